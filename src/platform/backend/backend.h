@@ -1,0 +1,52 @@
+// The display backend under the window manager.
+//
+// The window manager keeps every window as an in-process record and draws
+// every window into its own surface; a backend only shows top-level windows
+// (frames, dropdowns, popups) and feeds input back. Two exist: headless (no
+// display: tests, and whenever ZUV_DISPLAY=headless or no X server answers)
+// and x11.
+//
+// Input flows the other way through the wmInput* calls of window/input.h,
+// which both backends and the headless test driver use.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gdi/surface.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+
+    virtual SIZE screenSize() = 0;
+
+    // A top-level window got, lost or changed its native counterpart.
+    virtual void createNative(HWND top) = 0;
+    virtual void destroyNative(HWND top) = 0;
+    virtual void showNative(HWND top, bool show) = 0;
+    virtual void placeNative(HWND top, const RECT& screenRect) = 0;
+    virtual void setNativeTitle(HWND top, const std::string& title) = 0;
+    virtual void setNativeCursor(HWND top, HCURSOR cursor) = 0;
+
+    // Show the composed image of a top-level window (its whole window area,
+    // non-client parts included); dirty is in that image's coordinates.
+    virtual void present(HWND top, const Surface& image, const RECT& dirty) = 0;
+
+    // Wait at most timeoutMs (0: just poll, -1: until something happens) for
+    // native input and hand it to the window manager. True when anything
+    // arrived.
+    virtual bool pumpNative(int timeoutMs) = 0;
+};
+
+// The backend in use; chosen on first use from ZUV_DISPLAY and whether an X
+// server answers. Never null.
+Backend& backend();
+// Tests and the headless driver may force a backend before the first window.
+void setBackend(std::unique_ptr<Backend> b);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// A 32-bit pixel surface: the backing store of every window, memory bitmap
+// and printer page. Pixels are 0x00RRGGBB words, row-major, top row first,
+// which is also what the X11 backend hands to the server unchanged.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    Surface() = default;
+    Surface(int w, int h, std::uint32_t fill = 0x00FFFFFF) { resize(w, h, fill); }
+
+    // Resizing keeps the overlapping top-left part of the old image, so a
+    // window that grows keeps what it showed until it repaints.
+    void resize(int w, int h, std::uint32_t fill = 0x00FFFFFF) {
+        if (w < 0) w = 0;
+        if (h < 0) h = 0;
+        std::vector<std::uint32_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
+        const int cw = w < width ? w : width;
+        const int ch = h < height ? h : height;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+                next[static_cast<std::size_t>(y) * w + x] = pixels[static_cast<std::size_t>(y) * width + x];
+        width = w;
+        height = h;
+        pixels.swap(next);
+    }
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+}  // namespace platform
