@@ -121,9 +121,16 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
+std::string canonicalKey(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path : canonical.string();
+}
+
 class Compiler {
 public:
     std::vector<std::string> fileNames;
+    std::set<std::string> units;  // canonical paths of the scripts compiled on their own
 
     void add(CompiledResource r) {
         std::string key = keyString(r.type) + '\n' + keyString(r.name);
@@ -234,10 +241,10 @@ private:
     }
 
     void pushFile(const std::string& path, const Token* from) {
-        std::error_code ec;
-        fs::path canonical = fs::weakly_canonical(path, ec);
-        std::string key = ec ? path : canonical.string();
+        std::string key = canonicalKey(path);
         if (included_.count(key)) return;  // each file once per unit
+        if (from && c_.units.count(key))
+            error(*from, "'" + path + "' is compiled on its own; #include only headers (.zrh)");
         std::string text;
         if (!readWholeFile(path, text)) {
             if (from) error(*from, "cannot open include file '" + path + "'");
@@ -1067,6 +1074,7 @@ bool compileFiles(const std::vector<std::string>& files, std::vector<CompiledRes
     error.clear();
     try {
         Compiler c;
+        for (const std::string& f : files) c.units.insert(canonicalKey(f));
         for (const std::string& f : files) Unit(c, f).run();
         out = c.finish();
         return true;

@@ -147,8 +147,14 @@ TEST_F(Rescomp, DuplicatesAcrossFilesNameBothPlaces) {
     EXPECT_EQ(out[0].name.id, 7);
     EXPECT_EQ(out[1].name.name, "ID");
 
-    EXPECT_EQ(rescomp::findScripts(dir_, false), (std::vector<std::string>{a, c}));
-    EXPECT_EQ(rescomp::findScripts(dir_, true), (std::vector<std::string>{a, c, b}));
+    // A script of the set is not a header: including it would define its
+    // resources twice.
+    std::string d = write("d.zrc", "\n#include \"c.zrc\"\n");
+    EXPECT_FALSE(rescomp::compileFiles({a, c, d}, out, error_));
+    EXPECT_EQ(error_, d + ":2: '" + dir_ + "/c.zrc' is compiled on its own; #include only headers (.zrh)");
+
+    EXPECT_EQ(rescomp::findScripts(dir_, false), (std::vector<std::string>{a, c, d}));
+    EXPECT_EQ(rescomp::findScripts(dir_, true), (std::vector<std::string>{a, c, d, b}));
     EXPECT_TRUE(rescomp::findScripts(dir_ + "/absent", true).empty());
 }
 
