@@ -64,6 +64,7 @@ constexpr std::uint32_t kDsSetFont = 0x40;
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxMacroExpansions = 256;
+constexpr int kMaxExpressionDepth = 200;
 constexpr std::size_t kMaxText16 = 0xFFFF;
 
 std::string upper(std::string s) {
@@ -374,6 +375,13 @@ private:
     Value primary() {
         expandMacros();
         Token t = next();
+        // Bounds the recursion of parentheses and unary signs.
+        struct Depth {
+            int& d;
+            explicit Depth(int& depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(exprDepth_);
+        if (exprDepth_ > kMaxExpressionDepth) error(t, "expression nested too deeply");
         Value v;
         if (t.kind == Tok::Int) {
             v.i = t.ival;
@@ -1048,6 +1056,7 @@ private:
     std::map<std::string, std::pair<std::vector<Token>, std::string>> macros_;
     std::set<std::string> included_;
     Token mainEnd_;
+    int exprDepth_ = 0;
 };
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(Rescomp, MalformedScriptsFailWithFileAndLine) {
         for (std::size_t at; (at = s.find('$')) != std::string::npos;) s.replace(at, 1, dir_);
         return s;
     };
+    std::string deep = "1 GRAPHWIN { int16 " + std::string(100000, '(') + "1 }\n";
     for (const Case& c : cases) {
         std::vector<rescomp::CompiledResource> out;
         EXPECT_FALSE(compile(fill(c.script), out)) << c.script;
@@ -130,6 +131,9 @@ TEST_F(Rescomp, MalformedScriptsFailWithFileAndLine) {
         int line = c.line < 0 ? -c.line : c.line;
         EXPECT_EQ(error_, file + ":" + std::to_string(line) + ": " + fill(c.message)) << c.script;
     }
+    std::vector<rescomp::CompiledResource> out;
+    EXPECT_FALSE(compile(deep, out));
+    EXPECT_EQ(error_, dir_ + "/test.zrc:1: expression nested too deeply");
 }
 
 TEST_F(Rescomp, DuplicatesAcrossFilesNameBothPlaces) {
