@@ -81,7 +81,9 @@ std::string saveScreenPng(const std::string& name);
 
 // ---- Steps for when the program's own loop is idle ----
 // Each step returns true when it acted (the loop then looks for the work it
-// made) or false when it is not ready yet (the loop waits for a timer). The
+// made) or false when it is not ready yet (the loop waits for a timer). A
+// step injects input (platform/window/input.h) and leaves the reading to the
+// program's loop: a step that pumped would take that loop's messages. The
 // script is the idle hook while it lives; the one before comes back after.
 class IdleScript {
 public:
