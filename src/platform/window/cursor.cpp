@@ -91,9 +91,13 @@ void applyCursor() {
 
 using namespace platform::wm;
 
+// A null instance names the system's shapes by their numbers; any other name
+// is looked for among the program's resources (a null module is the program).
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;
-    if (!instance && IS_INTRESOURCE(name)) return systemCursor(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (HCURSOR c = systemCursor(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)))) return c;
+    }
     return fromResource(instance, name, false);
 }
 
@@ -101,7 +105,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;
     if (!instance && IS_INTRESOURCE(name)) {
         const auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
-        return id >= 32512 && id <= 32517 ? shared(id, true) : nullptr;
+        if (id >= 32512 && id <= 32517) return shared(id, true);
     }
     return fromResource(instance, name, true);
 }
