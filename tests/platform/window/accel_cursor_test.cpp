@@ -29,12 +29,6 @@ void press(UINT vk, unsigned mods = 0) {
     if (mods & zuvtest::kCtrl) platform::wmInputKey(VK_CONTROL, false);
 }
 
-std::vector<WPARAM> commands(HWND w) {
-    std::vector<WPARAM> out;
-    for (const Msg& m : find(w, WM_COMMAND)) out.push_back(m.wParam);
-    return out;
-}
-
 }  // namespace
 
 TEST(Accelerator, KeysBecomeCommandsMarkedAsAccelerators) {

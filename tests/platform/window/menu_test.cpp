@@ -27,12 +27,6 @@ HWND frameWithMenu(HMENU bar) {
     return w;
 }
 
-std::vector<WPARAM> commands(HWND w) {
-    std::vector<WPARAM> out;
-    for (const Msg& m : find(w, WM_COMMAND)) out.push_back(m.wParam);
-    return out;
-}
-
 }  // namespace
 
 TEST(Menu, ItemStatesByPositionAndByCommand) {
