@@ -155,6 +155,9 @@ struct State {
     } lastClick;
 
     bool anyDrawn = false;
+    // The window the desktop itself is placing, iconifying or focusing now:
+    // what it did is not echoed back to the backend.
+    HWND nativeChange = nullptr;
     HWND cursorTop = nullptr;  // the top-level window the pointer was over last
 
     POINT cursorPos;
