@@ -232,6 +232,7 @@ bool makeClip(PlatformDC* dc, Clip& out) {
     if (!s || s->width <= 0 || s->height <= 0 ||
         s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height))
         return false;
+    out.hasSlots = !s->paletteSlots.empty();
     RECT base;
     if (dc->kind == DCKind::Memory) {
         base = {0, 0, s->width, s->height};
@@ -247,21 +248,22 @@ bool makeClip(PlatformDC* dc, Clip& out) {
     base.bottom = std::min<LONG>(base.bottom, s->height);
     if (base.right <= base.left || base.bottom <= base.top) return false;
     if (!dc->st.hasClip) {
-        out.rects.push_back(base);
-    } else {
-        Region r = dc->st.clip;
-        r.offset(out.dx, out.dy);
-        out.rects = intersectRect(r, base).rects;
+        out.rects.assignOne(base);
+        out.box = base;
+        return true;
     }
-    if (out.rects.empty()) return false;
-    out.box = Region{out.rects}.box();
-    return true;
+    Region r = dc->st.clip;
+    r.offset(out.dx, out.dy);
+    Region inside = intersectRect(r, base);
+    out.rects.assign(inside.rects);
+    out.box = inside.box();
+    return !out.rects.empty();
 }
 
 void clipToRect(Clip& c, const RECT& r) {
-    Region reg{c.rects};
-    c.rects = intersectRect(reg, r).rects;
-    c.box = Region{c.rects}.box();
+    Region inside = intersectRect(Region{c.rects.vec()}, r);
+    c.rects.assign(inside.rects);
+    c.box = inside.box();
 }
 
 }  // namespace gdi

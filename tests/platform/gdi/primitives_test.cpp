@@ -425,3 +425,22 @@ TEST(Primitives, ArcsPiesAndChords) {
     EXPECT_EQ(chord.at(33, 7), 0u);       // between chord and arc
     EXPECT_EQ(chord.at(24, 16), 0xFFFFFFu);  // the centre side of the chord
 }
+
+TEST(Primitives, TrianglePathMatchesTheGeneralFiller) {
+    // Triangles take a path of their own; a repeated vertex sends the same
+    // shape through the general edge lists.
+    std::mt19937 rng(5);
+    for (int i = 0; i < 300; ++i) {
+        Canvas fast(32, 32), general(32, 32);
+        POINT p[4];
+        for (int k = 0; k < 3; ++k) p[k] = {static_cast<LONG>(rng() % 44) - 6, static_cast<LONG>(rng() % 44) - 6};
+        p[3] = p[2];
+        for (Canvas* c : {&fast, &general}) {
+            SelectObject(c->dc, GetStockObject(NULL_PEN));
+            SelectObject(c->dc, GetStockObject(BLACK_BRUSH));
+        }
+        Polygon(fast.dc, p, 3);
+        Polygon(general.dc, p, 4);
+        ASSERT_EQ(fast.painted(), general.painted()) << i;
+    }
+}
