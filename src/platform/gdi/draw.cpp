@@ -41,7 +41,7 @@ POINT dev(const Ctx& c, int x, int y) {
 
 int penWidth(const Ctx& c, const Pen* pen) {
     if (!pen || pen->style == PS_NULL) return 0;
-    return std::max(1, widthToDevice(c.m, pen->width));
+    return std::clamp(widthToDevice(c.m, pen->width), 1, 32767);
 }
 
 bool hasPen(const Pen* pen) { return pen && pen->style != PS_NULL; }

@@ -422,3 +422,33 @@ TEST(BadInput, RandomCallsNeverWriteOutsideTheClip) {
             }
     platform::gdiReleaseWindowDC(dc);
 }
+
+TEST(Palette, EightBitBitmapsHoldSystemSlots) {
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(8));
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 3, 1);
+    BITMAP bm;
+    GetObjectA(bmp, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 8);
+    EXPECT_EQ(bm.bmWidthBytes, 4);  // rows of whole words
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SetPixel(mem, 0, 0, PALETTEINDEX(13));  // static red, system slot 249
+    SetPixel(mem, 1, 0, RGB(0, 0, 0));
+    BYTE bits[4] = {};
+    EXPECT_EQ(GetBitmapBits(bmp, 4, bits), 4);
+    EXPECT_EQ(bits[0], 249);
+    EXPECT_EQ(bits[1], 0);
+    PALETTEENTRY e;
+    GetSystemPaletteEntries(screen, bits[0], 1, &e);
+    EXPECT_EQ(e.peRed, 255);
+    const BYTE back[4] = {255, 0, 249, 0};
+    SetBitmapBits(bmp, 4, back);
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(mem, 2, 0), RGB(255, 0, 0));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    DeleteDC(screen);
+    platform::gdiSetDisplayDepth(32);
+}
