@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -86,7 +87,12 @@ struct Match {
 };
 
 bool fcMatch(const char* family, bool bold, bool italic, Match& out) {
-    static bool ok = FcInit() == FcTrue;
+    static bool ok = [] {
+        if (FcInit() != FcTrue) return false;
+        // Fontconfig's configuration goes with the process.
+        std::atexit(FcFini);
+        return true;
+    }();
     if (!ok) return false;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;
