@@ -34,6 +34,18 @@ bool begin(PlatformDC* dc, Ctx& c) {
     return makeClip(dc, c.clip);
 }
 
+// A shape call: recorded on a metafile DC (false: done), or set up for
+// drawing (false when nothing is visible).
+bool startShape(PlatformDC* dc, MetaOp op, std::initializer_list<std::int32_t> args, int l, int t, int r, int b,
+                Ctx& c) {
+    if (recording(dc)) {
+        metaRecord(dc, op, args);
+        metaTouch(dc, l, t, r, b);
+        return false;
+    }
+    return begin(dc, c);
+}
+
 POINT dev(const Ctx& c, int x, int y) {
     POINT p = toDevice(c.m, x, y);
     return {p.x + c.clip.dx, p.y + c.clip.dy};
@@ -252,14 +264,9 @@ enum class ArcKind { Arc, Pie, Chord };
 BOOL arcShape(HDC h, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, kind == ArcKind::Arc ? MetaOp::Arc : kind == ArcKind::Pie ? MetaOp::Pie : MetaOp::Chord,
-                   {l, t, r, b, xs, ys, xe, ye});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    const MetaOp op = kind == ArcKind::Arc ? MetaOp::Arc : kind == ArcKind::Pie ? MetaOp::Pie : MetaOp::Chord;
+    if (!startShape(dc, op, {l, t, r, b, xs, ys, xe, ye}, l, t, r, b, c)) return TRUE;
     const RECT box = deviceBox(c, l, t, r, b);
     if (box.right - box.left < 1 || box.bottom - box.top < 1) return TRUE;
     const POINT ps = dev(c, xs, ys), pe = dev(c, xe, ye);
@@ -328,13 +335,8 @@ BOOL LineTo(HDC h, int x, int y) {
     if (!dc) return FALSE;
     const POINT from = dc->st.pos;
     dc->st.pos = {x, y};
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::LineTo, {x, y});
-        metaTouch(dc, from.x, from.y, x, y);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!startShape(dc, MetaOp::LineTo, {x, y}, from.x, from.y, x, y, c)) return TRUE;
     const POINT pts[2] = {dev(c, from.x, from.y), dev(c, x, y)};
     strokePath(c, pts, 2, false);
     notifyDrawn(dc);
@@ -438,13 +440,8 @@ BOOL Polygon(HDC h, const POINT* pts, int n) {
 BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::Rectangle, {l, t, r, b});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!startShape(dc, MetaOp::Rectangle, {l, t, r, b}, l, t, r, b, c)) return TRUE;
     const RECT box = deviceBox(c, l, t, r, b);
     const Pen* pen = dc->st.pen;
     if (hasPen(pen) && penWidth(c, pen) <= 1 && lineStyle(pen) != PS_SOLID) {
@@ -466,13 +463,8 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
 BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::RoundRect, {l, t, r, b, ew, eh});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!startShape(dc, MetaOp::RoundRect, {l, t, r, b, ew, eh}, l, t, r, b, c)) return TRUE;
     const RECT box = deviceBox(c, l, t, r, b);
     const Sector all;
     drawRoundShape(c, box, std::abs(widthToDevice(c.m, ew)), std::abs(widthToDevice(c.m, eh)), all, all, true);
@@ -483,13 +475,8 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
 BOOL Ellipse(HDC h, int l, int t, int r, int b) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::Ellipse, {l, t, r, b});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!startShape(dc, MetaOp::Ellipse, {l, t, r, b}, l, t, r, b, c)) return TRUE;
     const RECT box = deviceBox(c, l, t, r, b);
     const Sector all;
     drawRoundShape(c, box, box.right - box.left, box.bottom - box.top, all, all, true);

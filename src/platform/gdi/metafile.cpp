@@ -400,6 +400,22 @@ void playAll(HDC dc, const MetaRecorder& data) {
     for (HGDIOBJ o : p.made) DeleteObject(o);
 }
 
+BOOL deleteMeta(const void* h, bool enhanced) {
+    PlatformMetaFile* m = liveMeta(h, enhanced);
+    if (!m) return FALSE;
+    metafiles().erase(m);
+    delete m;
+    return TRUE;
+}
+
+PlatformMetaFile* copyMeta(const void* h, LPCSTR file, bool enhanced) {
+    PlatformMetaFile* m = liveMeta(h, enhanced);
+    if (!m || file) return nullptr;  // copies live in memory only
+    auto* copy = new PlatformMetaFile(*m);
+    metafiles().insert(copy);
+    return copy;
+}
+
 HDC newRecordingDC(bool enhanced) {
     PlatformDC* dc = liveDC(CreateCompatibleDC(nullptr));
     if (!dc) return nullptr;
@@ -446,21 +462,9 @@ BOOL PlayMetaFile(HDC h, HMETAFILE mf) {
     return TRUE;
 }
 
-BOOL DeleteMetaFile(HMETAFILE mf) {
-    PlatformMetaFile* m = liveMeta(mf, false);
-    if (!m) return FALSE;
-    metafiles().erase(m);
-    delete m;
-    return TRUE;
-}
+BOOL DeleteMetaFile(HMETAFILE mf) { return deleteMeta(mf, false); }
 
-HMETAFILE CopyMetaFileA(HMETAFILE mf, LPCSTR file) {
-    PlatformMetaFile* m = liveMeta(mf, false);
-    if (!m || file) return nullptr;
-    auto* copy = new PlatformMetaFile(*m);
-    metafiles().insert(copy);
-    return copy;
-}
+HMETAFILE CopyMetaFileA(HMETAFILE mf, LPCSTR file) { return copyMeta(mf, file, false); }
 
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description) {
     if (file) return nullptr;
@@ -523,18 +527,6 @@ BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE emf, const RECT* r) {
     return TRUE;
 }
 
-BOOL DeleteEnhMetaFile(HENHMETAFILE emf) {
-    PlatformMetaFile* m = liveMeta(emf, true);
-    if (!m) return FALSE;
-    metafiles().erase(m);
-    delete m;
-    return TRUE;
-}
+BOOL DeleteEnhMetaFile(HENHMETAFILE emf) { return deleteMeta(emf, true); }
 
-HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE emf, LPCSTR file) {
-    PlatformMetaFile* m = liveMeta(emf, true);
-    if (!m || file) return nullptr;
-    auto* copy = new PlatformMetaFile(*m);
-    metafiles().insert(copy);
-    return copy;
-}
+HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE emf, LPCSTR file) { return copyMeta(emf, file, true); }
