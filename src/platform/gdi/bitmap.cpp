@@ -434,13 +434,13 @@ struct DevRect {
 
 DevRect mapRect(PlatformDC* dc, int x, int y, int w, int h) {
     const Mapping m = mapping(dc);
-    const POINT a = toDevice(m, x, y), b = toDevice(m, x + w, y + h);
+    const POINT a = toDevice(m, x, y), b = toDevice(m, addSat(x, w), addSat(y, h));
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 bool sourceOf(PlatformDC* src, Source& out, platform::Surface& copy, const RECT& needed) {
     platform::Surface* s = target(src);
-    if (!s) return false;
+    if (!s || s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height)) return false;
     out.s = s;
     out.mono = isMonoTarget(src);
     out.bkRgb = resolveColor(src, src->st.bkColor).rgb;
@@ -668,7 +668,7 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
                 if (s->contains(sx0 + ox + xx, sy0 + oy + yy)) copy.at(xx, yy) = s->at(sx0 + ox + xx, sy0 + oy + yy);
         metaRecordBlit(dst, {x, y, w, h, (sr.w < 0) ? 1 : 0, (sr.h < 0) ? 1 : 0, static_cast<int>(rop)}, std::move(copy),
                        isMonoTarget(src) ? 1 : 32, src->st.bkColor, src->st.textColor);
-        metaTouch(dst, x, y, x + w, y + h);
+        metaTouch(dst, x, y, addSat(x, w), addSat(y, h));
         return TRUE;
     }
     Clip clip;
@@ -735,14 +735,14 @@ int dibToDevice(HDC h, int x, int y, int w, int hgt, int xs, int ysTopDown, int 
     if (!dc) return 0;
     if (recording(dc)) {
         // Record only the source rectangle.
-        const int sx0 = ws < 0 ? xs + ws + 1 : xs, sy0 = hs < 0 ? ysTopDown + hs + 1 : ysTopDown;
+        const int sx0 = ws < 0 ? addSat(addSat(xs, ws), 1) : xs, sy0 = hs < 0 ? addSat(addSat(ysTopDown, hs), 1) : ysTopDown;
         const int sw = std::abs(ws), sh = std::abs(hs);
         platform::Surface copy(sw, sh, 0);
         for (int yy = 0; yy < sh; ++yy)
             for (int xx = 0; xx < sw; ++xx)
                 if (img.contains(sx0 + xx, sy0 + yy)) copy.at(xx, yy) = img.at(sx0 + xx, sy0 + yy);
         metaRecordBlit(dc, {x, y, w, hgt, ws < 0 ? 1 : 0, hs < 0 ? 1 : 0, static_cast<int>(rop)}, std::move(copy), 32, 0, 0);
-        metaTouch(dc, x, y, x + w, y + hgt);
+        metaTouch(dc, x, y, addSat(x, w), addSat(y, hgt));
         return 1;
     }
     Clip clip;

@@ -569,13 +569,13 @@ BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* previous) {
 BOOL OffsetWindowOrgEx(HDC h, int dx, int dy, POINT* previous) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    return SetWindowOrgEx(h, dc->st.wOrg.x + dx, dc->st.wOrg.y + dy, previous);
+    return SetWindowOrgEx(h, addSat(dc->st.wOrg.x, dx), addSat(dc->st.wOrg.y, dy), previous);
 }
 
 BOOL OffsetViewportOrgEx(HDC h, int dx, int dy, POINT* previous) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    return SetViewportOrgEx(h, dc->st.vOrg.x + dx, dc->st.vOrg.y + dy, previous);
+    return SetViewportOrgEx(h, addSat(dc->st.vOrg.x, dx), addSat(dc->st.vOrg.y, dy), previous);
 }
 
 BOOL GetWindowExtEx(HDC h, SIZE* out) {

@@ -597,7 +597,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF colour) {
     if (!dc) return CLR_INVALID;
     if (recording(dc)) {
         metaRecord(dc, MetaOp::SetPixel, {x, y, static_cast<int>(colour)});
-        metaTouch(dc, x, y, x + 1, y + 1);
+        metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));
         return colour;
     }
     Ctx c;
@@ -635,7 +635,7 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hgt, DWORD rop) {
     if (((code >> 2) & 0x33) != (code & 0x33)) return FALSE;
     if (recording(dc)) {
         metaRecord(dc, MetaOp::PatBlt, {x, y, w, hgt, static_cast<int>(rop)});
-        metaTouch(dc, x, y, x + w, y + hgt);
+        metaTouch(dc, x, y, addSat(x, w), addSat(y, hgt));
         return TRUE;
     }
     Ctx c;
@@ -645,7 +645,7 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hgt, DWORD rop) {
     for (int P = 0; P < 2; ++P)
         for (int D = 0; D < 2; ++D)
             if ((code >> (4 * P + D)) & 1) idx |= 1 << (2 * P + D);
-    fillWithBrush(c, dc->st.brush, deviceBox(c, x, y, x + w, y + hgt), idx + 1);
+    fillWithBrush(c, dc->st.brush, deviceBox(c, x, y, addSat(x, w), addSat(y, hgt)), idx + 1);
     notifyDrawn(dc);
     return TRUE;
 }

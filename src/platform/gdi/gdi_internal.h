@@ -13,6 +13,13 @@ namespace gdi {
 
 enum class Kind : std::uint8_t { Pen = 1, Brush, Font, Bitmap, Palette, Region };
 
+// Sums of caller coordinates (a corner plus a size) saturate instead of
+// overflowing.
+inline int addSat(long long a, long long b) {
+    const long long v = a + b;
+    return v > 0x7FFFFFFFLL ? 0x7FFFFFFF : (v < -0x7FFFFFFFLL ? -0x7FFFFFFF : static_cast<int>(v));
+}
+
 }  // namespace gdi
 
 // Objects live until deleted and no DC (nor a saved DC state) holds them;

@@ -89,7 +89,7 @@ void metaRecordPoints(PlatformDC* dc, MetaOp op, const POINT* pts, int count, co
     for (int i = 0; i < count; ++i) {
         r.a.push_back(pts[i].x);
         r.a.push_back(pts[i].y);
-        metaTouch(dc, pts[i].x, pts[i].y, pts[i].x + 1, pts[i].y + 1);
+        metaTouch(dc, pts[i].x, pts[i].y, addSat(pts[i].x, 1), addSat(pts[i].y, 1));
     }
     if (counts) r.extra.assign(counts, counts + polys);
 }

@@ -234,7 +234,7 @@ BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* r, LPCSTR text, 
                        {x, y, static_cast<int>(options), r ? 1 : 0, r ? r->left : 0, r ? r->top : 0,
                         r ? r->right : 0, r ? r->bottom : 0},
                        text, length, dx, dx ? length : 0);
-        metaTouch(dc, x, y, x + 1, y + 1);
+        metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));
         if (r) metaTouch(dc, r->left, r->top, r->right, r->bottom);
         return TRUE;
     }
@@ -290,7 +290,7 @@ LONG TabbedTextOutA(HDC h, int x, int y, LPCSTR text, int length, int tabCount, 
     if (recording(dc)) {
         const std::size_t n = tabStops && tabCount > 0 ? static_cast<std::size_t>(tabCount) : 0;
         metaRecordText(dc, MetaOp::TabbedTextOut, {x, y, tabOrigin}, text, len, tabStops, n);
-        metaTouch(dc, x, y, x + 1, y + 1);
+        metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));
     } else {
         // A tab draws as blank advance, like a space.
         for (std::uint32_t& c : run.cps)

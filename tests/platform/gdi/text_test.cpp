@@ -285,3 +285,23 @@ TEST(Text, OpaqueRectangleAndClipOfExtTextOut) {
     EXPECT_EQ(b.b, 25);
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
 }
+
+TEST(Text, ManyFontSizesStayUsable) {
+    // More sizes than the instance cache keeps: old ones are dropped and
+    // made again on demand, measuring the same.
+    Canvas c(10, 10);
+    std::vector<LONG> first;
+    for (int round = 0; round < 2; ++round)
+        for (int h = 6; h < 106; ++h) {
+            HFONT f = makeFont(-h, "Arial");
+            SelectObject(c.dc, f);
+            SIZE sz;
+            GetTextExtentPoint32A(c.dc, "Size", 4, &sz);
+            if (round == 0)
+                first.push_back(sz.cx);
+            else
+                EXPECT_EQ(sz.cx, first[static_cast<std::size_t>(h - 6)]);
+            SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+            DeleteObject(f);
+        }
+}
