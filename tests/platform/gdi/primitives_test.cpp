@@ -351,6 +351,19 @@ TEST(Primitives, HatchAndPatternFills) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_EQ(c.at(x, y), t.at(((x - 1) % 3 + 3) % 3, y % 2));
 
+    // Of a larger bitmap the top-left 8 x 8 make the pattern.
+    HBITMAP big = CreateBitmap(10, 10, 1, 32, nullptr);
+    platform::Surface& bs = *platform::gdiBitmapSurface(big);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) bs.at(x, y) = 0xFFFFFF;  // the rest stays black
+    HBRUSH bigBrush = CreatePatternBrush(big);
+    Canvas tiled(20, 20);
+    RECT all{0, 0, 20, 20};
+    FillRect(tiled.dc, &all, bigBrush);
+    EXPECT_EQ(tiled.painted().size(), 0u);
+    DeleteObject(bigBrush);
+    DeleteObject(big);
+
     // A monochrome pattern draws black in the text colour, white in the background colour.
     const BYTE bits[2] = {0xA0, 0};  // 1 0 1 / 0 0 0, rows word-aligned
     const BYTE mono[4] = {bits[0], 0, 0x40, 0};
