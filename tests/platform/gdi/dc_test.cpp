@@ -452,3 +452,19 @@ TEST(Palette, EightBitBitmapsHoldSystemSlots) {
     DeleteDC(screen);
     platform::gdiSetDisplayDepth(32);
 }
+
+TEST(BadInput, InformationContextsDrawNothingAndSaySo) {
+    HDC ic = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(ic);
+    EXPECT_FALSE(Rectangle(ic, 0, 0, 10, 10));
+    EXPECT_FALSE(LineTo(ic, 5, 5));
+    EXPECT_EQ(GetPixel(ic, 0, 0), CLR_INVALID);
+    EXPECT_EQ(platform::gdiDCSurface(ic), nullptr);
+    // Measuring works without pixels.
+    SelectObject(ic, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE sz;
+    EXPECT_TRUE(GetTextExtentPoint32A(ic, "abc", 3, &sz));
+    EXPECT_GT(sz.cx, 0);
+    EXPECT_FALSE(CreateDCA("No Such Printer", nullptr, nullptr, nullptr));  // no print system registered
+    DeleteDC(ic);
+}
