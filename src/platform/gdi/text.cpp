@@ -238,6 +238,7 @@ BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* r, LPCSTR text, 
         if (r) metaTouch(dc, r->left, r->top, r->right, r->bottom);
         return TRUE;
     }
+    if (!target(dc)) return FALSE;  // an information context has no pixels
     const std::vector<std::uint32_t> cps = decodeText(text, length);
     std::vector<int> adv;
     if (dx) {

@@ -458,6 +458,7 @@ TEST(BadInput, InformationContextsDrawNothingAndSaySo) {
     ASSERT_TRUE(ic);
     EXPECT_FALSE(Rectangle(ic, 0, 0, 10, 10));
     EXPECT_FALSE(LineTo(ic, 5, 5));
+    EXPECT_FALSE(TextOutA(ic, 0, 0, "x", 1));
     EXPECT_EQ(GetPixel(ic, 0, 0), CLR_INVALID);
     EXPECT_EQ(platform::gdiDCSurface(ic), nullptr);
     // Measuring works without pixels.
