@@ -12,7 +12,7 @@
 // same on request (the toolkit's event wait calls it when idle), so an ended
 // program stays a zombie only until the next of these calls. No signal
 // handler is installed, so other code that waits for its own child processes
-// is not disturbed.
+// is not disturbed. These calls belong to the program's one thread.
 #pragma once
 
 #include <string>

@@ -16,6 +16,11 @@
 // lines, unknown sections and keys, their order), writes LF line ends, and
 // replaces the file atomically, so a crash leaves either the old or the new
 // file. A file that exists but cannot be read is never replaced.
+//
+// Parsed files are kept between calls while their size, modification time
+// and identity on disk stay the same, so reading hundreds of keys parses a
+// file once; a write through these calls is seen by the next read at once.
+// Like the rest of the layer, these calls belong to the program's one thread.
 #pragma once
 
 #include <string>
