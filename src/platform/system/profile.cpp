@@ -160,8 +160,9 @@ const IniLines& load(const std::string& path, Load& result) {
     static const IniLines empty;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
         forget(path);
-        result = (errno == ENOENT || errno == ENOTDIR) ? Load::Missing : Load::Unreadable;
+        result = (err == ENOENT || err == ENOTDIR) ? Load::Missing : Load::Unreadable;
         return empty;
     }
     for (CacheEntry& e : cache)
