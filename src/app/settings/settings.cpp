@@ -338,7 +338,7 @@ void gsiNoteEmptyHook(const char* name) {
     for (const std::string& n : names)
         if (n == name) return;
     names.emplace_back(name);
-    std::fprintf(stderr, "zuv: settings: %s is not available yet; what it keeps is neither read nor written\n",
+    std::fprintf(stderr, "zuv: settings: %s is not available yet; that step is skipped\n",
                  name);
 }
 

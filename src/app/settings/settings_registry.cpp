@@ -135,26 +135,7 @@ void* stKeyTarget(const StKey& key, bool writing) {
 
 const char* stKeyText(const StKey& key) { return key.key ? key.key : key.keyText; }
 
-namespace {
-
-bool inRange(const StKey& k, double v) {
-    switch (k.check) {
-    case stcNone:
-        return true;
-    case stcRange:
-        return v >= k.lo && v <= k.hi;
-    case stcAtLeast:
-        return v >= k.lo;
-    case stcAbove:
-        return v > k.lo;
-    case stcRangeToInt:
-        return v >= k.lo && v <= static_cast<double>(*k.hiRef);
-    }
-    return true;
-}
-
-// Stores a number into the row's variable in the row's own type.
-void storeNumber(const StKey& k, void* t, double v) {
+void stStoreNumber(const StKey& k, void* t, double v) {
     switch (k.kind) {
     case stkInt:
     case stkSetInt:
@@ -179,7 +160,7 @@ void storeNumber(const StKey& k, void* t, double v) {
     }
 }
 
-double loadNumber(const StKey& k, const void* t) {
+double stLoadNumber(const StKey& k, const void* t) {
     switch (k.kind) {
     case stkInt:
         return *static_cast<const std::int32_t*>(t);
@@ -190,9 +171,30 @@ double loadNumber(const StKey& k, const void* t) {
     case stkDouble:
     case stkDoubleAsFloat:
         return *static_cast<const double*>(t);
+    case stkFont:
+    case stkStockFont:
+        return static_cast<double>(*static_cast<const FontValue*>(t));
     default:
         return 0;
     }
+}
+
+namespace {
+
+bool inRange(const StKey& k, double v) {
+    switch (k.check) {
+    case stcNone:
+        return true;
+    case stcRange:
+        return v >= k.lo && v <= k.hi;
+    case stcAtLeast:
+        return v >= k.lo;
+    case stcAbove:
+        return v > k.lo;
+    case stcRangeToInt:
+        return v >= k.lo && v <= static_cast<double>(*k.hiRef);
+    }
+    return true;
 }
 
 // Reads one key by its kind; true when a value was found and stored.
@@ -242,7 +244,7 @@ void readRow(const StKey& k, const char* file, StMode mode) {
     void* t = stKeyTarget(k, false);
     if (!t) return;
     if (k.kind == stkSetInt) {
-        storeNumber(k, t, k.def);
+        stStoreNumber(k, t, k.def);
         return;
     }
     if (!readKey(k, t, file)) {
@@ -250,15 +252,15 @@ void readRow(const StKey& k, const char* file, StMode mode) {
         if (k.kind == stkString)
             std::snprintf(static_cast<char*>(t), k.capacity, "%s", k.defText ? k.defText : "");
         else
-            storeNumber(k, t, k.def);
+            stStoreNumber(k, t, k.def);
         return;
     }
     if (k.kind == stkString || k.kind == stkFont || k.kind == stkStockFont) return;
-    if (!inRange(k, loadNumber(k, t))) {
+    if (!inRange(k, stLoadNumber(k, t))) {
         if (k.flags & stfKeepOutside) {
             if (k.action) k.action(mode);
         } else {
-            storeNumber(k, t, k.fallback);
+            stStoreNumber(k, t, k.fallback);
         }
     }
 }

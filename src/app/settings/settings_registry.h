@@ -125,6 +125,10 @@ void stWriteBlock(const StBlock& block, const char* file);
 // does not exist.
 void* stKeyTarget(const StKey& key, bool writing);
 const char* stKeyText(const StKey& key);
+// A number kept in a row's variable, in the variable's own type (fonts as
+// their value).
+void stStoreNumber(const StKey& key, void* target, double value);
+double stLoadNumber(const StKey& key, const void* target);
 
 // Every block of the settings file, for checks that walk all keys.
 std::vector<const StBlock*> stAllBlocks();

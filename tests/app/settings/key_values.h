@@ -73,29 +73,6 @@ inline FontRecord* testFont() {
     return font;
 }
 
-inline void storeNumber(const StKey& k, void* t, double v) {
-    switch (k.kind) {
-    case stkInt:
-        *static_cast<std::int32_t*>(t) = static_cast<std::int32_t>(v);
-        break;
-    case stkBool:
-        *static_cast<BYTE*>(t) = static_cast<BYTE>(v);
-        break;
-    case stkFloat:
-        *static_cast<float*>(t) = static_cast<float>(v);
-        break;
-    case stkDouble:
-    case stkDoubleAsFloat:
-        *static_cast<double*>(t) = v;
-        break;
-    case stkStockFont:
-        *static_cast<FontValue*>(t) = static_cast<FontValue>(v);
-        break;
-    default:
-        break;
-    }
-}
-
 // Sets the key's variable to its test value (which) or to the other value.
 inline void set(const StKey& k, bool test) {
     void* t = stKeyTarget(k, false);
@@ -107,25 +84,7 @@ inline void set(const StKey& k, bool test) {
         *static_cast<FontValue*>(t) = test ? ouFontValueOf(testFont()) : 1;
     } else {
         double v = testNumber(k);
-        storeNumber(k, t, test ? v : otherNumber(k, v));
-    }
-}
-
-inline double loadNumber(const StKey& k, const void* t) {
-    switch (k.kind) {
-    case stkInt:
-        return *static_cast<const std::int32_t*>(t);
-    case stkBool:
-        return *static_cast<const BYTE*>(t);
-    case stkFloat:
-        return *static_cast<const float*>(t);
-    case stkDouble:
-    case stkDoubleAsFloat:
-        return *static_cast<const double*>(t);
-    case stkStockFont:
-        return static_cast<double>(*static_cast<const FontValue*>(t));
-    default:
-        return 0;
+        stStoreNumber(k, t, test ? v : otherNumber(k, v));
     }
 }
 
@@ -151,7 +110,7 @@ inline ::testing::AssertionResult holdsTest(const StKey& k) {
     }
     if (k.kind == stkFont) return sameFont(*static_cast<const FontValue*>(t), testFont());
     double want = testNumber(k);
-    double got = loadNumber(k, t);
+    double got = stLoadNumber(k, t);
     if (k.kind == stkDoubleAsFloat) want = static_cast<float>(want);
     if (k.kind == stkFloat) want = static_cast<float>(want);
     if (std::fabs(got - want) <= 1e-14 * std::fabs(want)) return ::testing::AssertionSuccess();
@@ -167,7 +126,7 @@ inline ::testing::AssertionResult holdsDefault(const StKey& k) {
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "\"" << static_cast<const char*>(t) << "\"";
     }
-    double got = k.kind == stkFont ? static_cast<double>(*static_cast<const FontValue*>(t)) : loadNumber(k, t);
+    double got = k.kind == stkFont ? static_cast<double>(*static_cast<const FontValue*>(t)) : stLoadNumber(k, t);
     double want = k.kind == stkFloat ? static_cast<float>(k.def) : k.def;
     if (got == want) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << got << " instead of " << want;

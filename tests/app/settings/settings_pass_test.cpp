@@ -380,6 +380,8 @@ TEST_F(SettingsPass, GridFrameKeysOnlyWhileAFrameExists) {
 TEST_F(SettingsPass, AMissingCanalFillFlagKeepsItsValue) {
     std::string file = projectFile("canal.ini");
     writeText(file, "[BC Display Options]\nCanal Reach Id Fill=1\n");
+    fwBcDisplay.canalReachIds.u.text.fill = 0;
+    fwBcDisplay.canalReachNodeIds.u.text.fill = 0;
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
     EXPECT_EQ(fwBcDisplay.canalReachNodeIds.u.text.fill, 0);
