@@ -1,8 +1,9 @@
 // What the settings passes ask of subsystems that own their own sections or
 // state. Each subsystem fills its entries when it exists; the passes call
-// an entry only when it is filled. An empty entry is said once per run on
-// stderr, naming it, and the sections it stands for are then neither read
-// nor written (their keys stay in the file untouched).
+// an entry only when it is filled. An empty entry is named once per run on
+// stderr and its step is skipped: the sections it stands for are neither
+// read nor written (their keys stay in the file untouched), the state it
+// resets stays as it is.
 #pragma once
 
 #include <string>
