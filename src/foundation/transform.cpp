@@ -374,10 +374,11 @@ int utMtxPolarDecompose(const Mtx4x4 m, Mtx4x4 s, Mtx4x4 q) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) k[i][j] = m[j][i];
     double normOne = utiMtxNorm3x3(k, true);
-    const double normInf = utiMtxNorm3x3(k, false);
+    double normInf = utiMtxNorm3x3(k, false);
     utMtxCopy4x4(next, k);
-    // Scaled Newton iteration towards the orthogonal factor; it converges
-    // quadratically, the bound only guards against a non-finite input.
+    // Scaled Newton iteration towards the orthogonal factor, until the step
+    // is below 1e-6 of the iterate; it converges quadratically, the bound
+    // only guards against a non-finite input.
     for (int iteration = 0; iteration < 100; ++iteration) {
         utiMtxAdjointTranspose(k, adjoint);
         const double det = utiDot(utiRow(k, 0), utiRow(adjoint, 0));
@@ -393,7 +394,11 @@ int utMtxPolarDecompose(const Mtx4x4 m, Mtx4x4 s, Mtx4x4 q) {
         utMtxCopy4x4(change, k);
         utiMtxCombine3x3(change, 1.0, k, -1.0, next);
         const double error = utiMtxNorm3x3(change, true);
+        // Both norms follow the iterate: with stale ones the scaling factor
+        // does not tend to 1 and the iteration settles on a multiple of the
+        // orthogonal factor.
         normOne = utiMtxNorm3x3(next, true);
+        normInf = utiMtxNorm3x3(next, false);
         utMtxCopy4x4(k, next);
         if (!(error > normOne * 1.0e-6)) break;
     }
