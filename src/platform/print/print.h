@@ -55,18 +55,14 @@ int EndDoc(HDC dc);
 // existing one stays as it was.
 int AbortDoc(HDC dc);
 
-namespace platform {
-
 // Asks the user for the file the file printer writes (docName is the
 // document's name); false when the user declines.
-using PrintFileChooser = bool (*)(const std::string& docName, std::string& path);
-void platformSetPrintFileChooser(PrintFileChooser chooser);
+using PlatformPrintFileChooser = bool (*)(const std::string& docName, std::string& path);
+void platformSetPrintFileChooser(PlatformPrintFileChooser chooser);
 
 // Printer DCs are made by this layer once it is installed with the graphics
 // layer; done on start-up of the program, and harmless to repeat.
 void platformInstallPrinting();
 
 // How long EndDoc waits for lp to take the file.
-inline constexpr int kLpTimeoutMs = 60000;
-
-}  // namespace platform
+inline constexpr int PLATFORM_LP_TIMEOUT_MS = 60000;

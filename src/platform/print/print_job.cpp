@@ -34,7 +34,7 @@ enum class Output { None, File, Queue };
 struct Job {
     HDC dc = nullptr;
     std::unique_ptr<Surface> page;
-    PrinterSettings printer;
+    PlatformPrinter printer;
     bool infoOnly = false;
 
     // The open document.
@@ -57,7 +57,7 @@ std::vector<std::unique_ptr<Job>>& jobs() {
     return all;
 }
 
-PrintFileChooser gChooser = nullptr;
+PlatformPrintFileChooser gChooser = nullptr;
 
 int failureOf(int err) {
     switch (err) {
@@ -119,7 +119,7 @@ int closeOutput(Job& job, bool keep) {
             std::vector<std::string> argv{"lp", "-d", job.printer.name};
             if (!job.name.empty()) argv.insert(argv.end(), {"-t", job.name});
             argv.push_back(job.writePath);
-            if (!runProgram(argv, nullptr, kLpTimeoutMs).ok()) failure = SP_ERROR;
+            if (!runProgram(argv, nullptr, PLATFORM_LP_TIMEOUT_MS).ok()) failure = SP_ERROR;
         } else if (!job.direct && std::rename(job.writePath.c_str(), job.target.c_str()) != 0) {
             failure = failureOf(errno);
         } else {
@@ -255,7 +255,7 @@ int renderPage(Job& job) {
 
 // The page size in pixels for the settings, the resolution lowered when the
 // page would be too large; false when not even the lowest fits.
-bool pageExtent(PrinterSettings& s, int& w, int& h) {
+bool pageExtent(PlatformPrinter& s, int& w, int& h) {
     for (;;) {
         const double pw = std::ceil(s.pageWidthPoints() * s.dpi / 72.0 - 1e-6);
         const double ph = std::ceil(s.pageHeightPoints() * s.dpi / 72.0 - 1e-6);
@@ -264,9 +264,9 @@ bool pageExtent(PrinterSettings& s, int& w, int& h) {
             h = static_cast<int>(ph);
             return true;
         }
-        if (s.dpi <= kPrintMinDpi) return false;
+        if (s.dpi <= PLATFORM_PRINT_MIN_DPI) return false;
         const double fit = s.dpi * std::sqrt(static_cast<double>(kMaxPagePixels) / (pw * ph));
-        s.dpi = std::max(kPrintMinDpi, std::min(s.dpi - 1, static_cast<int>(fit)));
+        s.dpi = std::max(PLATFORM_PRINT_MIN_DPI, std::min(s.dpi - 1, static_cast<int>(fit)));
     }
 }
 
@@ -347,10 +347,6 @@ int AbortDoc(HDC dc) {
     return 1;
 }
 
-namespace platform {
+void platformSetPrintFileChooser(PlatformPrintFileChooser chooser) { platform::print::gChooser = chooser; }
 
-void platformSetPrintFileChooser(PrintFileChooser chooser) { print::gChooser = chooser; }
-
-void platformInstallPrinting() { gdiSetPrinterFactory(print::makePrinterDC); }
-
-}  // namespace platform
+void platformInstallPrinting() { platform::gdiSetPrinterFactory(platform::print::makePrinterDC); }

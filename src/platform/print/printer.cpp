@@ -9,12 +9,10 @@
 #include "platform/system/profile.h"
 #include "platform/system/text.h"
 
-namespace platform {
-
 namespace {
 
-using sysdetail::equalsIgnoringCase;
-using sysdetail::trimBlanks;
+using platform::sysdetail::equalsIgnoringCase;
+using platform::sysdetail::trimBlanks;
 
 // A print system that does not answer must not hang the program.
 constexpr int kLpstatTimeoutMs = 5000;
@@ -46,26 +44,26 @@ bool paperByName(std::string_view name, short& id) {
     return false;
 }
 
-PrinterSettings filePrinter() {
-    PrinterSettings p;
+PlatformPrinter filePrinter() {
+    PlatformPrinter p;
     p.name = PLATFORM_FILE_PRINTER;
     p.toFile = true;
     return p;
 }
 
-void withDefaultPaper(PrinterSettings& p) {
+void withDefaultPaper(PlatformPrinter& p) {
     p.paper = platformDefaultPaper();
     platformPaperSize(p.paper, p.paperWidth, p.paperLength);
 }
 
 }  // namespace
 
-double PrinterSettings::pageWidthPoints() const {
+double PlatformPrinter::pageWidthPoints() const {
     const int across = orientation == DMORIENT_LANDSCAPE ? paperLength : paperWidth;
     return across * 72.0 / 254.0;
 }
 
-double PrinterSettings::pageHeightPoints() const {
+double PlatformPrinter::pageHeightPoints() const {
     const int down = orientation == DMORIENT_LANDSCAPE ? paperWidth : paperLength;
     return down * 72.0 / 254.0;
 }
@@ -102,17 +100,17 @@ short platformDefaultPaper() {
     return DMPAPER_A4;
 }
 
-std::vector<PrinterSettings> platformParsePrintQueues(std::string_view queues, std::string_view defaultLine) {
-    std::vector<PrinterSettings> out;
+std::vector<PlatformPrinter> platformParsePrintQueues(std::string_view queues, std::string_view defaultLine) {
+    std::vector<PlatformPrinter> out;
     while (!queues.empty()) {
         const std::size_t nl = queues.find('\n');
         const std::string_view line = trimLine(queues.substr(0, nl));
         // A queue name is one word (the print system allows no blanks in
         // it); a line with blanks is a message, not a queue.
         bool known = line.empty() || line.find_first_of(" \t") != std::string_view::npos;
-        for (const PrinterSettings& q : out) known = known || q.name == line;
+        for (const PlatformPrinter& q : out) known = known || q.name == line;
         if (!known) {
-            PrinterSettings q;
+            PlatformPrinter q;
             q.name = std::string(line);
             out.push_back(std::move(q));
         }
@@ -123,24 +121,24 @@ std::vector<PrinterSettings> platformParsePrintQueues(std::string_view queues, s
     const std::size_t colon = def.rfind(':');
     def = colon == std::string_view::npos ? std::string_view{} : trimLine(def.substr(colon + 1));
     bool marked = false;
-    for (PrinterSettings& q : out)
+    for (PlatformPrinter& q : out)
         if (!marked && q.name == def) q.isDefault = marked = true;
     if (!marked && !out.empty()) out.front().isDefault = true;
     return out;
 }
 
-std::vector<PrinterSettings> platformListPrinters() {
+std::vector<PlatformPrinter> platformListPrinters() {
     std::string queues, def;
-    std::vector<PrinterSettings> out;
-    if (print::runProgram({"lpstat", "-e"}, &queues, kLpstatTimeoutMs).ok()) {
-        print::runProgram({"lpstat", "-d"}, &def, kLpstatTimeoutMs);
+    std::vector<PlatformPrinter> out;
+    if (platform::print::runProgram({"lpstat", "-e"}, &queues, kLpstatTimeoutMs).ok()) {
+        platform::print::runProgram({"lpstat", "-d"}, &def, kLpstatTimeoutMs);
         out = platformParsePrintQueues(queues, def);
     }
     if (out.empty()) {
         out.push_back(filePrinter());
         out.back().isDefault = true;
     }
-    for (PrinterSettings& p : out) withDefaultPaper(p);
+    for (PlatformPrinter& p : out) withDefaultPaper(p);
     return out;
 }
 
@@ -155,50 +153,53 @@ bool platformSplitPrinterEntry(std::string_view entry, std::string& device, std:
     return !device.empty() && !driver.empty() && !port.empty();
 }
 
-std::string platformPrinterEntry(const PrinterSettings& printer) {
+std::string platformPrinterEntry(const PlatformPrinter& printer) {
     return printer.name + (printer.toFile ? ",PDF,FILE:" : ",lp,lp:");
 }
 
-bool platformFindPrinter(std::string_view device, PrinterSettings& out) {
+bool platformFindPrinter(std::string_view device, PlatformPrinter& out) {
     device = trimBlanks(device);
     if (device.empty()) return false;
-    for (const PrinterSettings& p : platformListPrinters()) {
+    // The file printer is there even beside print queues; no queue can
+    // have its name, which has blanks.
+    if (equalsIgnoringCase(device, PLATFORM_FILE_PRINTER)) {
+        out = filePrinter();
+        withDefaultPaper(out);
+        return true;
+    }
+    for (const PlatformPrinter& p : platformListPrinters()) {
         if (p.name != device) continue;
         out = p;
         return true;
     }
-    // The file printer is there even beside print queues.
-    if (!equalsIgnoringCase(device, PLATFORM_FILE_PRINTER)) return false;
-    out = filePrinter();
-    withDefaultPaper(out);
-    return true;
+    return false;
 }
 
-PrinterSettings platformDefaultPrinter() {
-    const std::vector<PrinterSettings> all = platformListPrinters();
+PlatformPrinter platformDefaultPrinter() {
+    const std::vector<PlatformPrinter> all = platformListPrinters();
     char entry[256];
     GetProfileStringA("windows", "device", "", entry, sizeof entry);
     std::string device, driver, port;
     if (platformSplitPrinterEntry(entry, device, driver, port)) {
-        for (const PrinterSettings& p : all)
+        for (const PlatformPrinter& p : all)
             if (p.name == device) return p;
-        PrinterSettings p;
+        PlatformPrinter p;
         if (equalsIgnoringCase(device, PLATFORM_FILE_PRINTER) && platformFindPrinter(device, p)) return p;
     }
-    for (const PrinterSettings& p : all)
+    for (const PlatformPrinter& p : all)
         if (p.isDefault) return p;
     return all.front();
 }
 
-bool platformApplyDevMode(const void* devMode, PrinterSettings& s) {
+bool platformApplyDevMode(const void* devMode, PlatformPrinter& s) {
     if (!devMode) return true;
     // The set-up dialog's block, locked, is the usual source; a block too
     // small for the record is not read at all.
-    if (globalIsBlock(devMode) && GlobalSize(devMode) < sizeof(DEVMODEA)) return true;
+    if (platform::globalIsBlock(devMode) && GlobalSize(devMode) < sizeof(DEVMODEA)) return true;
     DEVMODEA dm;
     std::memcpy(&dm, devMode, sizeof dm);
     if (dm.dmSize != sizeof(DEVMODEA)) return true;
-    PrinterSettings next = s;
+    PlatformPrinter next = s;
     if (dm.dmFields & DM_ORIENTATION) {
         if (dm.dmOrientation != DMORIENT_PORTRAIT && dm.dmOrientation != DMORIENT_LANDSCAPE) return false;
         next.orientation = dm.dmOrientation;
@@ -207,16 +208,17 @@ bool platformApplyDevMode(const void* devMode, PrinterSettings& s) {
         if (!platformPaperSize(dm.dmPaperSize, next.paperWidth, next.paperLength)) return false;
         next.paper = dm.dmPaperSize;
     }
-    if (dm.dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH)) {
-        if (dm.dmFields & DM_PAPERWIDTH) next.paperWidth = dm.dmPaperWidth;
-        if (dm.dmFields & DM_PAPERLENGTH) next.paperLength = dm.dmPaperLength;
-        next.paper = 0;
-    }
+    // A width or length overrides the paper's own; a paper of another size
+    // than the named one is a custom paper.
+    if (dm.dmFields & DM_PAPERWIDTH) next.paperWidth = dm.dmPaperWidth;
+    if (dm.dmFields & DM_PAPERLENGTH) next.paperLength = dm.dmPaperLength;
+    int w = 0, l = 0;
+    if (!platformPaperSize(next.paper, w, l) || w != next.paperWidth || l != next.paperLength) next.paper = 0;
     // At least an inch each way; the field's own range bounds the rest.
     if (next.paperWidth < 254 || next.paperLength < 254) return false;
     if (dm.dmFields & DM_PRINTQUALITY) {
         if (dm.dmPrintQuality > 0) {
-            if (dm.dmPrintQuality < kPrintMinDpi || dm.dmPrintQuality > kPrintMaxDpi) return false;
+            if (dm.dmPrintQuality < PLATFORM_PRINT_MIN_DPI || dm.dmPrintQuality > PLATFORM_PRINT_MAX_DPI) return false;
             next.dpi = dm.dmPrintQuality;
         }
         // Negative qualities (draft to high) keep the usual resolution.
@@ -225,7 +227,7 @@ bool platformApplyDevMode(const void* devMode, PrinterSettings& s) {
     return true;
 }
 
-HGLOBAL platformMakeDevMode(const PrinterSettings& p) {
+HGLOBAL platformMakeDevMode(const PlatformPrinter& p) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
     auto* dm = static_cast<DEVMODEA*>(GlobalLock(block));
     if (!dm) {
@@ -245,7 +247,7 @@ HGLOBAL platformMakeDevMode(const PrinterSettings& p) {
     return block;
 }
 
-HGLOBAL platformMakeDevNames(const PrinterSettings& p) {
+HGLOBAL platformMakeDevNames(const PlatformPrinter& p) {
     const std::string entry = platformPrinterEntry(p);
     std::string device, driver, port;
     if (!platformSplitPrinterEntry(entry, device, driver, port)) return nullptr;
@@ -273,5 +275,3 @@ HGLOBAL platformMakeDevNames(const PrinterSettings& p) {
     GlobalUnlock(block);
     return block;
 }
-
-}  // namespace platform

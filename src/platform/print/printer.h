@@ -69,15 +69,13 @@ struct DEVNAMES {
     WORD wDefault = 0;
 };
 
-namespace platform {
-
 // Print resolution unless the device mode asks for another; and the range a
 // device mode may ask for.
-inline constexpr int kPrintDefaultDpi = 300;
-inline constexpr int kPrintMinDpi = 72;
-inline constexpr int kPrintMaxDpi = 1200;
+inline constexpr int PLATFORM_PRINT_DEFAULT_DPI = 300;
+inline constexpr int PLATFORM_PRINT_MIN_DPI = 72;
+inline constexpr int PLATFORM_PRINT_MAX_DPI = 1200;
 
-struct PrinterSettings {
+struct PlatformPrinter {
     std::string name;  // the print queue, or PLATFORM_FILE_PRINTER
     bool toFile = false;
     bool isDefault = false;
@@ -85,7 +83,7 @@ struct PrinterSettings {
     int paperWidth = 2100;   // tenths of a millimetre, portrait
     int paperLength = 2970;
     short orientation = DMORIENT_PORTRAIT;
-    int dpi = kPrintDefaultDpi;
+    int dpi = PLATFORM_PRINT_DEFAULT_DPI;
 
     // The page as printed (orientation applied), in points.
     double pageWidthPoints() const;
@@ -101,30 +99,28 @@ short platformDefaultPaper();
 
 // The printers, the default one marked; the file printer alone when lpstat
 // is missing, fails or lists no queue. Each carries the default paper.
-std::vector<PrinterSettings> platformListPrinters();
+std::vector<PlatformPrinter> platformListPrinters();
 // The profile's printer when it names one of the list, else the default
 // queue, else the file printer.
-PrinterSettings platformDefaultPrinter();
+PlatformPrinter platformDefaultPrinter();
 // The printer of the list named device (the file printer by its name), with
 // the default paper; false when there is none such.
-bool platformFindPrinter(std::string_view device, PrinterSettings& out);
+bool platformFindPrinter(std::string_view device, PlatformPrinter& out);
 
 // Reads the output of `lpstat -e` (a queue a line) and `lpstat -d` (the
 // default after a colon). The first queue is the default when none is named.
-std::vector<PrinterSettings> platformParsePrintQueues(std::string_view queues, std::string_view defaultLine);
+std::vector<PlatformPrinter> platformParsePrintQueues(std::string_view queues, std::string_view defaultLine);
 
 // "device,driver,port" for the profile, and back; false unless all three
 // parts are there.
-std::string platformPrinterEntry(const PrinterSettings& printer);
+std::string platformPrinterEntry(const PlatformPrinter& printer);
 bool platformSplitPrinterEntry(std::string_view entry, std::string& device, std::string& driver, std::string& port);
 
 // Applies a device mode (null or of a foreign size: nothing) to settings.
 // False when it asks for what no page can be: an unknown paper without a
 // size, a size or resolution out of range.
-bool platformApplyDevMode(const void* devMode, PrinterSettings& settings);
+bool platformApplyDevMode(const void* devMode, PlatformPrinter& settings);
 // Global memory blocks for the set-up dialog to return; null when out of
 // memory.
-HGLOBAL platformMakeDevMode(const PrinterSettings& printer);
-HGLOBAL platformMakeDevNames(const PrinterSettings& printer);
-
-}  // namespace platform
+HGLOBAL platformMakeDevMode(const PlatformPrinter& printer);
+HGLOBAL platformMakeDevNames(const PlatformPrinter& printer);
