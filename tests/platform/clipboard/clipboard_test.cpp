@@ -70,8 +70,13 @@ protected:
         platform::clipboardSetChangeHook(nullptr);
     }
 
-    static bool readPngBytes(const std::vector<unsigned char>& png, platform::Surface& out) {
-        return platform::readPng(png.data(), png.size(), out);
+    // The picture other programs would be given (empty when none).
+    static platform::Surface exported() {
+        std::vector<unsigned char> png;
+        platform::Surface img;
+        EXPECT_TRUE(platform::clipboardExportPng(png));
+        EXPECT_TRUE(platform::readPng(png.data(), png.size(), img));
+        return img;
     }
 };
 
@@ -150,10 +155,7 @@ TEST_F(ClipboardTest, PackedDibComesBackByteForByteAndExportsAsPng) {
 
     EXPECT_TRUE(platform::clipboardHasExportImage());
     EXPECT_FALSE(platform::clipboardHasExportText());
-    std::vector<unsigned char> png;
-    ASSERT_TRUE(platform::clipboardExportPng(png));
-    platform::Surface img;
-    ASSERT_TRUE(readPngBytes(png, img));
+    const platform::Surface img = exported();
     ASSERT_EQ(img.width, 3);
     ASSERT_EQ(img.height, 2);
     // Bottom-up rows: the last row of the image is the first in the DIB.
@@ -252,10 +254,7 @@ TEST_F(ClipboardTest, PaletteAndMetafilePictureComeBackAndDrawIntoThePng) {
     CloseClipboard();
 
     // 6000 x 4500 hundredths of a millimetre at 96 dpi.
-    std::vector<unsigned char> png;
-    ASSERT_TRUE(platform::clipboardExportPng(png));
-    platform::Surface img;
-    ASSERT_TRUE(readPngBytes(png, img));
+    const platform::Surface img = exported();
     EXPECT_EQ(img.width, 227);
     EXPECT_EQ(img.height, 170);
     EXPECT_EQ(img.at(113, 85), 0x0AC81Eu);
@@ -292,10 +291,7 @@ TEST_F(ClipboardTest, SettingAFormatAgainFreesWhatItHeld) {
     EXPECT_EQ(CountClipboardFormats(), 2);
     CloseClipboard();
 
-    std::vector<unsigned char> png;
-    ASSERT_TRUE(platform::clipboardExportPng(png));
-    platform::Surface img;
-    ASSERT_TRUE(readPngBytes(png, img));
+    const platform::Surface img = exported();
     EXPECT_EQ(img.width, 5);
     EXPECT_EQ(img.height, 3);
 
