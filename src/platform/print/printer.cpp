@@ -157,6 +157,8 @@ std::string platformPrinterEntry(const PlatformPrinter& printer) {
     return printer.name + (printer.toFile ? ",PDF,FILE:" : ",lp,lp:");
 }
 
+std::string platformDefaultPrinterEntry() { return platformPrinterEntry(platformDefaultPrinter()); }
+
 bool platformFindPrinter(std::string_view device, PlatformPrinter& out) {
     device = trimBlanks(device);
     if (device.empty()) return false;

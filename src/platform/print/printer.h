@@ -114,6 +114,10 @@ std::vector<PlatformPrinter> platformParsePrintQueues(std::string_view queues, s
 // "device,driver,port" for the profile, and back; false unless all three
 // parts are there.
 std::string platformPrinterEntry(const PlatformPrinter& printer);
+// The entry of platformDefaultPrinter: what reading the profile's printer
+// should default to, so that a system whose profile names no printer still
+// has one.
+std::string platformDefaultPrinterEntry();
 bool platformSplitPrinterEntry(std::string_view entry, std::string& device, std::string& driver, std::string& port);
 
 // Applies a device mode (null or of a foreign size: nothing) to settings.

@@ -440,7 +440,9 @@ TEST_F(PrintTest, PagesNoPrinterCanHaveAreRefusedAndLargeOnesGetALowerResolution
 TEST_F(PrintTest, DefaultPrinterComesFromTheProfileThenTheDefaultQueueThenTheFilePrinter) {
     EXPECT_EQ(platformDefaultPrinter().name, PLATFORM_FILE_PRINTER);
     EXPECT_TRUE(platformDefaultPrinter().toFile);
+    EXPECT_EQ(platformDefaultPrinterEntry(), "Print to file (PDF),PDF,FILE:");
     withQueues();
+    EXPECT_EQ(platformDefaultPrinterEntry(), "lab,lp,lp:");
     struct Case {
         const char* entry;  // null: none
         const char* printer;
