@@ -1,0 +1,621 @@
+// The X11 backend end to end, on a private Xvfb server: a frame window with a
+// menu bar appears as an X window with its title and the window manager's
+// image, and real pointer clicks and key presses come back as a menu command
+// and key messages.
+//
+// The program under test runs in a forked child (the backend and the window
+// manager are process globals, and the child starts them on the X display);
+// it reports what it sees through a pipe, one line at a time. The test
+// process watches the server through its own connection and types and
+// clicks through XTest (loaded at run time; synthetic events sent with
+// XSendEvent where the library is missing).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/png.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+
+// Xlib after the layer's headers (its macros clash with their names).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTitle = "ZUV X11 test";
+constexpr UINT kOpenId = 101;
+constexpr UINT kExitId = 102;
+
+std::string findProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::stringstream ss(dirs);
+    std::string dir;
+    while (std::getline(ss, dir, ':')) {
+        if (dir.empty()) continue;
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// Reads lines from a pipe with a deadline.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    // False when the deadline passed or the writer went away.
+    bool next(std::string& line, Clock::time_point deadline) {
+        for (;;) {
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left < 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+            char chunk[512];
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) return false;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+// A private X server for this test, on a display number it picks itself.
+class Xvfb {
+public:
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(20000);
+            if (waitpid(pid_, &status, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+        }
+    }
+
+    bool start(const std::string& program, std::string& why) {
+        int fds[2];
+        if (pipe(fds) != 0) return why = "pipe failed", false;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const std::string fdText = std::to_string(fds[1]);
+        std::vector<std::string> args = {program, "-displayfd", fdText, "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The server's start-up chatter (keymap warnings) is not test output.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid_ = -1;
+            return why = "Xvfb could not be started", false;
+        }
+        // The server writes its display number once it accepts connections.
+        LineReader reader(fds[0]);
+        std::string number;
+        const bool got = reader.next(number, Clock::now() + std::chrono::seconds(10));
+        close(fds[0]);
+        if (!got || number.empty()) return why = "Xvfb did not come up within 10 s", false;
+        display_ = ":" + number;
+        return true;
+    }
+
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Pointer and keyboard input the way a user makes it (XTest), or as events
+// sent straight to the window where the XTest library is missing.
+class Injector {
+public:
+    explicit Injector(Display* dpy) : dpy_(dpy) {
+        if (void* lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            motion_ = reinterpret_cast<MotionFn>(dlsym(lib, "XTestFakeMotionEvent"));
+            button_ = reinterpret_cast<ButtonFn>(dlsym(lib, "XTestFakeButtonEvent"));
+            key_ = reinterpret_cast<KeyFn>(dlsym(lib, "XTestFakeKeyEvent"));
+        }
+        int opcode = 0, event = 0, error = 0;
+        real_ = motion_ && button_ && key_ && XQueryExtension(dpy_, "XTEST", &opcode, &event, &error);
+    }
+    bool real() const { return real_; }
+
+    void click(int x, int y) {
+        if (real_) {
+            motion_(dpy_, -1, x, y, 0);
+            button_(dpy_, 1, True, 0);
+            button_(dpy_, 1, False, 0);
+        } else {
+            sendButton(x, y, ButtonPress);
+            sendButton(x, y, ButtonRelease);
+        }
+        XSync(dpy_, False);
+    }
+
+    void move(int x, int y) {
+        if (real_) motion_(dpy_, -1, x, y, 0);
+        XSync(dpy_, False);
+    }
+
+    void typeKey(KeySym sym, ::Window target) {
+        const KeyCode code = XKeysymToKeycode(dpy_, sym);
+        if (real_) {
+            key_(dpy_, code, True, 0);
+            key_(dpy_, code, False, 0);
+        } else {
+            for (int type : {KeyPress, KeyRelease}) {
+                XEvent ev;
+                std::memset(&ev, 0, sizeof ev);
+                ev.xkey.type = type;
+                ev.xkey.display = dpy_;
+                ev.xkey.window = target;
+                ev.xkey.root = DefaultRootWindow(dpy_);
+                ev.xkey.keycode = code;
+                ev.xkey.same_screen = True;
+                XSendEvent(dpy_, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+            }
+        }
+        XSync(dpy_, False);
+    }
+
+private:
+    using MotionFn = int (*)(Display*, int, int, int, unsigned long);
+    using ButtonFn = int (*)(Display*, unsigned int, int, unsigned long);
+    using KeyFn = int (*)(Display*, unsigned int, int, unsigned long);
+
+    void sendButton(int x, int y, int type) {
+        // The topmost viewable window under the point gets it.
+        ::Window root = DefaultRootWindow(dpy_), target = 0;
+        int tx = 0, ty = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(dpy_, root, root, x, y, &tx, &ty, &child);
+        target = child;
+        if (!target) return;
+        XWindowAttributes wa;
+        XGetWindowAttributes(dpy_, target, &wa);
+        XEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.xbutton.type = type;
+        ev.xbutton.display = dpy_;
+        ev.xbutton.window = target;
+        ev.xbutton.root = root;
+        ev.xbutton.x = x - wa.x;
+        ev.xbutton.y = y - wa.y;
+        ev.xbutton.x_root = x;
+        ev.xbutton.y_root = y;
+        ev.xbutton.button = Button1;
+        ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        ev.xbutton.same_screen = True;
+        XSendEvent(dpy_, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
+    }
+
+    Display* dpy_;
+    MotionFn motion_ = nullptr;
+    ButtonFn button_ = nullptr;
+    KeyFn key_ = nullptr;
+    bool real_ = false;
+};
+
+std::uint64_t hashPixels(const std::vector<std::uint32_t>& pixels) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t p : pixels) {
+        h ^= p & 0xFFFFFFu;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// ---- The program under test (forked child) -----------------------------------
+
+int g_report = -1;
+
+void report(const std::string& line) {
+    const std::string text = line + "\n";
+    if (write(g_report, text.data(), text.size()) < 0) _exit(5);
+}
+
+std::string rectText(const RECT& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%ld %ld %ld %ld", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return buf;
+}
+
+LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND: report("COMMAND " + std::to_string(LOWORD(wParam))); return 0;
+    case WM_KEYDOWN: report("KEYDOWN " + std::to_string(wParam)); return 0;
+    case WM_CHAR:
+        report("CHAR " + std::to_string(wParam));
+        if (wParam == 'a') {
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            report("MAXIMIZED " + rectText(r));
+        }
+        return 0;
+    case WM_DESTROY:
+        report("DESTROYED");
+        PostQuitMessage(0);
+        return 0;
+    case WM_TIMER:
+        report("TIMEOUT");
+        _exit(3);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+[[noreturn]] void runProgram(const std::string& display, int reportFd) {
+    g_report = reportFd;
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("ZUV_DISPLAY");
+    if (std::strcmp(platform::backend().name(), "x11") != 0) {
+        report(std::string("BACKEND ") + platform::backend().name());
+        _exit(4);
+    }
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = frameProc;
+    wc.lpszClassName = "ZuvX11TestFrame";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&wc);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kOpenId, "&Open");
+    AppendMenuA(file, MF_STRING, kExitId, "E&xit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HWND frame = CreateWindowExA(0, wc.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 100, 80, 480, 320, nullptr, bar,
+                                 nullptr, nullptr);
+    if (!frame) {
+        report("NOFRAME");
+        _exit(6);
+    }
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+    SetTimer(frame, 1, 20000, nullptr);
+
+    RECT r{};
+    GetWindowRect(frame, &r);
+    report("FRAME " + rectText(r));
+    if (platform::wmMenuItemScreenRect(frame, bar, 0, r)) report("BAR " + rectText(r));
+
+    // Whenever the program goes idle: what the frame shows now, and where the
+    // first item of an open popup menu is.
+    std::uint64_t lastHash = 0;
+    bool popupReported = false;
+    platform::setIdleHook([&]() {
+        platform::Surface image;
+        if (platform::wmComposeWindow(frame, image)) {
+            const std::uint64_t h = hashPixels(image.pixels);
+            if (h != lastHash) {
+                lastHash = h;
+                report("IMAGE " + std::to_string(image.width) + " " + std::to_string(image.height) + " " +
+                       std::to_string(h));
+            }
+        }
+        const auto open = platform::wmOpenPopupMenus();
+        RECT item{};
+        if (!open.empty() && !popupReported && platform::wmMenuItemScreenRect(frame, open.back(), 0, item)) {
+            popupReported = true;
+            report("POPUP " + rectText(item));
+        }
+        return false;
+    });
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    _exit(0);
+}
+
+// ---- The test side -------------------------------------------------------------
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int cx() const { return (left + right) / 2; }
+    int cy() const { return (top + bottom) / 2; }
+};
+
+Rect parseRect(const std::string& rest) {
+    Rect r;
+    std::istringstream in(rest);
+    in >> r.left >> r.top >> r.right >> r.bottom;
+    return r;
+}
+
+std::string windowName(Display* dpy, ::Window w) {
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(dpy, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+// Viewable top-level windows of the server, bottom to top.
+std::vector<::Window> viewableWindows(Display* dpy, bool overrideRedirect) {
+    ::Window rootRet = 0, parentRet = 0;
+    ::Window* children = nullptr;
+    unsigned n = 0;
+    std::vector<::Window> out;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &rootRet, &parentRet, &children, &n)) return out;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable &&
+            (wa.override_redirect != 0) == overrideRedirect)
+            out.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return out;
+}
+
+platform::Surface grab(Display* dpy, ::Window w) {
+    platform::Surface s;
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(dpy, w, &wa)) return s;
+    XImage* xi = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(wa.width), static_cast<unsigned>(wa.height), AllPlanes,
+                           ZPixmap);
+    if (!xi) return s;
+    s.resize(wa.width, wa.height, 0);
+    for (int y = 0; y < wa.height; ++y)
+        for (int x = 0; x < wa.width; ++x) s.at(x, y) = static_cast<std::uint32_t>(XGetPixel(xi, x, y)) & 0xFFFFFFu;
+    XDestroyImage(xi);
+    return s;
+}
+
+void saveScreen(Display* dpy, const char* name) {
+    const char* dir = std::getenv("ZUV_TEST_OUTPUT");
+    if (!dir || !*dir) return;
+    std::string d = dir;
+    mkdir(d.c_str(), 0755);
+    const platform::Surface s = grab(dpy, DefaultRootWindow(dpy));
+    EXPECT_TRUE(platform::writePng(s, d + "/" + name)) << d + "/" + name;
+}
+
+class ChildProcess {
+public:
+    ~ChildProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+        if (fd >= 0) close(fd);
+    }
+    int exitCode(int timeoutMs) {
+        int status = 0;
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb on this machine";
+    Xvfb server;
+    std::string why;
+    ASSERT_TRUE(server.start(xvfb, why)) << why;
+    Display* dpy = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(dpy, nullptr) << "cannot connect to " << server.display();
+    struct Closer {
+        Display* d;
+        ~Closer() { XCloseDisplay(d); }
+    } closer{dpy};
+    Injector input(dpy);
+    if (!input.real()) std::fprintf(stderr, "XTest is not available; sending synthetic events instead\n");
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    ChildProcess child;
+    child.pid = fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        close(fds[0]);
+        runProgram(server.display(), fds[1]);
+    }
+    close(fds[1]);
+    child.fd = fds[0];
+    LineReader lines(child.fd);
+
+    // Everything the program reports, by kind; the latest of each kind wins.
+    std::map<std::string, std::string> latest;
+    std::vector<std::string> all;
+    auto pump = [&](Clock::time_point deadline) {
+        std::string line;
+        if (!lines.next(line, deadline)) return false;
+        all.push_back(line);
+        const auto sp = line.find(' ');
+        latest[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
+        return true;
+    };
+    auto waitFor = [&](const std::function<bool()>& done, int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (Clock::now() >= deadline) return false;
+            pump(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
+        }
+        return true;
+    };
+    auto history = [&] {
+        std::string s;
+        for (const auto& l : all) s += "  " + l + "\n";
+        return s;
+    };
+
+    ASSERT_TRUE(waitFor([&] { return latest.count("BAR") && latest.count("IMAGE"); }, 8000))
+        << "the program did not show its frame; it said:\n" << history();
+    const Rect frameRect = parseRect(latest["FRAME"]);
+    const Rect bar = parseRect(latest["BAR"]);
+
+    // The frame is a mapped X window with the frame's title and its place.
+    ::Window frameWin = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (::Window w : viewableWindows(dpy, false))
+                if (windowName(dpy, w) == kTitle) frameWin = w;
+            return frameWin != 0;
+        },
+        3000))
+        << "no viewable X window titled \"" << kTitle << "\"";
+    XWindowAttributes wa;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
+    EXPECT_EQ(wa.x, frameRect.left);
+    EXPECT_EQ(wa.y, frameRect.top);
+    EXPECT_EQ(wa.width, frameRect.right - frameRect.left);
+    EXPECT_EQ(wa.height, frameRect.bottom - frameRect.top);
+
+    // It shows exactly what the window manager composed.
+    platform::Surface shown;
+    const bool same = waitFor(
+        [&] {
+            shown = grab(dpy, frameWin);
+            std::istringstream in(latest["IMAGE"]);
+            int w = 0, h = 0;
+            std::uint64_t hash = 0;
+            in >> w >> h >> hash;
+            return shown.width == w && shown.height == h && hashPixels(shown.pixels) == hash;
+        },
+        5000);
+    EXPECT_TRUE(same) << "the X window does not show the composed image";
+
+    // The menu bar strip holds text on its background.
+    ASSERT_GT(bar.bottom, bar.top);
+    std::map<std::uint32_t, int> colours;
+    for (int y = bar.top - frameRect.top; y < bar.bottom - frameRect.top; ++y)
+        for (int x = bar.left - frameRect.left; x < bar.right - frameRect.left; ++x)
+            if (shown.contains(x, y)) ++colours[shown.at(x, y)];
+    int background = 0, total = 0;
+    for (auto& [c, n] : colours) {
+        background = std::max(background, n);
+        total += n;
+    }
+    EXPECT_GT(total - background, 10) << "the menu bar item shows no text";
+    saveScreen(dpy, "x11_frame.png");
+
+    // A click on the menu bar item opens its popup as an override-redirect window.
+    input.click(bar.cx(), bar.cy());
+    ::Window popupWin = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto pops = viewableWindows(dpy, true);
+            if (!pops.empty()) popupWin = pops.back();
+            return popupWin != 0 && latest.count("POPUP");
+        },
+        5000))
+        << "no popup menu appeared; the program said:\n" << history();
+    const Rect item = parseRect(latest["POPUP"]);
+    ASSERT_TRUE(XGetWindowAttributes(dpy, popupWin, &wa));
+    EXPECT_GE(item.left, wa.x);
+    EXPECT_GE(item.top, wa.y);
+    EXPECT_LE(item.right, wa.x + wa.width);
+    EXPECT_LE(item.bottom, wa.y + wa.height);
+    waitFor([] { return false; }, 300);  // let it paint before the picture
+    saveScreen(dpy, "x11_menu_open.png");
+
+    // A click on its first item is the menu command.
+    input.click(item.cx(), item.cy());
+    ASSERT_TRUE(waitFor([&] { return latest.count("COMMAND"); }, 5000))
+        << "no WM_COMMAND; the program said:\n" << history();
+    EXPECT_EQ(latest["COMMAND"], std::to_string(kOpenId));
+    EXPECT_TRUE(waitFor([&] { return viewableWindows(dpy, true).empty(); }, 3000)) << "the popup stayed open";
+
+    // A key typed with the pointer over the frame reaches it as key and character.
+    input.move(frameRect.cx(), frameRect.cy());
+    input.typeKey(XK_a, frameWin);
+    ASSERT_TRUE(waitFor([&] { return latest.count("CHAR"); }, 5000))
+        << "no WM_CHAR; the program said:\n" << history();
+    EXPECT_EQ(latest["KEYDOWN"], std::to_string('A'));
+    EXPECT_EQ(latest["CHAR"], std::to_string('a'));
+
+    // The program maximises its frame on that key: the X window covers the screen.
+    ASSERT_TRUE(waitFor([&] { return latest.count("MAXIMIZED"); }, 5000)) << history();
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return XGetWindowAttributes(dpy, frameWin, &wa) && wa.x <= 0 && wa.y <= 0 && wa.x + wa.width >= sw &&
+                   wa.y + wa.height >= sh;
+        },
+        3000))
+        << "maximised frame at " << wa.x << "," << wa.y << " " << wa.width << "x" << wa.height << "; the program has "
+        << latest["MAXIMIZED"];
+    waitFor([] { return false; }, 300);
+    saveScreen(dpy, "x11_maximized.png");
+
+    // The desktop's close request closes the frame.
+    XEvent close;
+    std::memset(&close, 0, sizeof close);
+    close.xclient.type = ClientMessage;
+    close.xclient.window = frameWin;
+    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, frameWin, False, NoEventMask, &close);
+    XSync(dpy, False);
+    EXPECT_TRUE(waitFor([&] { return latest.count("DESTROYED"); }, 5000)) << history();
+    EXPECT_EQ(child.exitCode(3000), 0) << history();
+    EXPECT_TRUE(viewableWindows(dpy, false).empty()) << "the frame's X window outlived it";
+}
+
+}  // namespace
