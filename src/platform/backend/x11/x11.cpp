@@ -582,6 +582,8 @@ void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
 }
 
 bool X11Backend::pumpNative(int timeoutMs) {
+    // Menu mode may have begun or ended since the popups were shown.
+    updateGrab();
     if (drain()) return true;
     if (timeoutMs == 0) return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
