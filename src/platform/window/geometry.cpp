@@ -89,7 +89,7 @@ void recalcNonClient(HWND h) {
     c.right = std::clamp<LONG>(c.right, c.left, ww);
     c.bottom = std::clamp<LONG>(c.bottom, c.top, wh);
     w->client = c;
-    if (w->surface.width != ww || w->surface.height != wh) w->surface.resize(ww, wh, GetSysColor(COLOR_BTNFACE) & 0xFFFFFF);
+    if (w->surface.width != ww || w->surface.height != wh) w->surface.resize(ww, wh, pixelOf(GetSysColor(COLOR_BTNFACE)));
     w->ncDirty = true;
     retargetDCs(h);
 }

@@ -71,7 +71,12 @@ struct Window {
 
     Surface surface;  // the whole window rectangle, non-client parts included
     HDC ownDC = nullptr;
-    std::vector<HDC> dcs;  // common DCs handed out and not yet released
+    struct DCRecord {
+        HDC dc = nullptr;
+        bool whole = false;  // a window DC (GetWindowDC) rather than a client DC
+    };
+    std::vector<DCRecord> dcs;  // DCs handed out and not yet released
+    Surface composed;           // top-level windows: the image last presented
 
     RECT update;  // client coordinates; empty when valid
     bool updateErase = false;
@@ -81,6 +86,7 @@ struct Window {
     bool sentSizeMove = false;
     bool destroying = false;
     bool ncActive = false;
+    int pressedButton = 0;  // HTCLOSE, HTMAXBUTTON, HTMINBUTTON while pushed
     std::unique_ptr<MdiClient> mdi;
 };
 
@@ -88,6 +94,7 @@ struct Window {
 // takes it.
 struct RawInput {
     enum Kind { Move, Button, Key, Char } kind = Move;
+    HWND top = nullptr;  // the native window that reported it (Move, Button)
     POINT screen;  // pointer position (Move, Button)
     int button = 0;
     bool down = false;
@@ -131,12 +138,31 @@ struct State {
     IdleHook idleHook;
     bool inIdleHook = false;
 
+    bool altTap = false;  // Alt went down and nothing else happened since
+    bool pendingDeactivate = false;
+    HWND pendingDeactivateWindow = nullptr;
+    struct LastClick {
+        HWND hwnd = nullptr;
+        UINT message = 0;  // the button-down message of the first click
+        DWORD time = 0;
+        POINT screen;
+        bool valid = false;
+    } lastClick;
+
+    bool anyDrawn = false;
+    HWND cursorTop = nullptr;  // the top-level window the pointer was over last
+
     POINT cursorPos;
     HCURSOR cursor = nullptr;
     int cursorShowCount = 0;
 };
 
 State& state();
+
+// 0x00RRGGBB pixel of a colour word.
+inline std::uint32_t pixelOf(COLORREF c) {
+    return (static_cast<std::uint32_t>(c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 // ---- Registry and tree (window.cpp) ----
 Window* win(HWND h);  // null unless h names a live window
@@ -209,11 +235,14 @@ unsigned usLayoutChar(UINT vk, bool shift, bool caps, bool ctrl);
 void setLastKeyChar(const MSG& msg, unsigned character);
 bool lastKeyChar(const MSG& msg, unsigned& character);
 UINT foldVk(UINT vk);
+bool syncCapsOn();
+void setCapsLock(bool on);
 
 // ---- Timers (timer.cpp) ----
 bool takeTimer(MSG& msg, HWND filter, bool remove);
 int msUntilNextTimer();  // -1 when none
 void killTimersOf(HWND h);
+bool timerExists(HWND h, UINT_PTR id, TIMERPROC proc);
 
 // ---- Focus (focus.cpp) ----
 void activateWindow(HWND h, WORD how);  // top-level activation with all its messages
