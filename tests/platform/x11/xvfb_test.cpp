@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
