@@ -33,6 +33,7 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
+#include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 
@@ -41,6 +42,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#if __has_include(<X11/extensions/Xfixes.h>)
+#include <X11/extensions/Xfixes.h>
+#define ZUV_TEST_XFIXES 1
+#endif
 
 extern char** environ;
 
@@ -301,7 +306,8 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     wc.lpfnWndProc = frameProc;
     wc.lpszClassName = "ZuvX11TestFrame";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorA(GetModuleHandleA(nullptr), "TARGET");
+    if (!wc.hCursor) report("NOCURSOR");
     RegisterClassA(&wc);
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
@@ -423,6 +429,38 @@ void saveScreen(Display* dpy, const char* name) {
     mkdir(d.c_str(), 0755);
     const platform::Surface s = grab(dpy, DefaultRootWindow(dpy));
     EXPECT_TRUE(platform::writePng(s, d + "/" + name)) << d + "/" + name;
+}
+
+// The cursor the server shows now, through XFixes (loaded at run time).
+struct ShownCursor {
+    bool known = false;
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+ShownCursor shownCursor(Display* dpy) {
+    ShownCursor out;
+#ifdef ZUV_TEST_XFIXES
+    static void* lib = dlopen("libXfixes.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return out;
+    auto query = reinterpret_cast<decltype(&XFixesQueryExtension)>(dlsym(lib, "XFixesQueryExtension"));
+    auto version = reinterpret_cast<decltype(&XFixesQueryVersion)>(dlsym(lib, "XFixesQueryVersion"));
+    auto get = reinterpret_cast<decltype(&XFixesGetCursorImage)>(dlsym(lib, "XFixesGetCursorImage"));
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!query || !version || !get || !query(dpy, &event, &error) || !version(dpy, &major, &minor)) return out;
+    XFixesCursorImage* img = get(dpy);
+    if (!img) return out;
+    out.known = true;
+    out.width = img->width;
+    out.height = img->height;
+    out.hotX = img->xhot;
+    out.hotY = img->yhot;
+    for (int i = 0; i < img->width * img->height; ++i) out.argb.push_back(static_cast<std::uint32_t>(img->pixels[i]));
+    XFree(img);
+#else
+    (void)dpy;
+#endif
+    return out;
 }
 
 class ChildProcess {
@@ -588,6 +626,29 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
         << "no WM_CHAR; the program said:\n" << history();
     EXPECT_EQ(latest["KEYDOWN"], std::to_string('A'));
     EXPECT_EQ(latest["CHAR"], std::to_string('a'));
+
+    // Over the client area the pointer shows the class's image cursor, alpha
+    // and hot spot as drawn.
+    EXPECT_FALSE(latest.count("NOCURSOR"));
+    ShownCursor cursor;
+    const bool shows = waitFor(
+        [&] {
+            cursor = shownCursor(dpy);
+            return !cursor.known || (cursor.width == 16 && cursor.height == 16);
+        },
+        3000);
+    if (!cursor.known) {
+        std::fprintf(stderr, "XFixes is not available; the cursor image is not checked\n");
+    } else {
+        EXPECT_TRUE(shows) << "cursor is " << cursor.width << "x" << cursor.height;
+        if (shows) {
+            EXPECT_EQ(cursor.hotX, 3);
+            EXPECT_EQ(cursor.hotY, 5);
+            EXPECT_EQ(cursor.argb[8 * 16 + 8], 0xFFFF0000u);   // the red square
+            EXPECT_EQ(cursor.argb[1 * 16 + 1], 0xFF000000u);   // the black diagonal
+            EXPECT_EQ(cursor.argb[0 * 16 + 15] >> 24, 0u);     // transparent
+        }
+    }
 
     // The program maximises its frame on that key: the X window covers the screen.
     ASSERT_TRUE(waitFor([&] { return latest.count("MAXIMIZED"); }, 5000)) << history();
