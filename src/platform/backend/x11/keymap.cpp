@@ -1,70 +1,58 @@
 #include "platform/backend/x11/keymap.h"
 
 #include "platform/backend/x11/text.h"
+#include "platform/window/window.h"
 
 #include <X11/keysym.h>
 
 namespace platform::x11 {
 namespace {
 
-// Virtual-key codes this translation produces.
-enum : UINT {
-    kVkBack = 0x08, kVkTab = 0x09, kVkClear = 0x0C, kVkReturn = 0x0D,
-    kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12, kVkPause = 0x13, kVkCapital = 0x14,
-    kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23,
-    kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28,
-    kVkSelect = 0x29, kVkExecute = 0x2B, kVkSnapshot = 0x2C, kVkInsert = 0x2D,
-    kVkDelete = 0x2E, kVkHelp = 0x2F, kVk0 = 0x30, kVkA = 0x41, kVkApps = 0x5D,
-    kVkNumpad0 = 0x60, kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSeparator = 0x6C,
-    kVkSubtract = 0x6D, kVkDecimal = 0x6E, kVkDivide = 0x6F, kVkF1 = 0x70,
-    kVkNumLock = 0x90, kVkScroll = 0x91,
-    kVkOem1 = 0xBA, kVkOemPlus = 0xBB, kVkOemComma = 0xBC, kVkOemMinus = 0xBD,
-    kVkOemPeriod = 0xBE, kVkOem2 = 0xBF, kVkOem3 = 0xC0, kVkOem4 = 0xDB,
-    kVkOem5 = 0xDC, kVkOem6 = 0xDD, kVkOem7 = 0xDE, kVkOem102 = 0xE2,
-};
+// The extra key between left Shift and Z of ISO keyboards (VK_OEM_102).
+constexpr int kVkOem102 = 0xE2;
 
 struct KeysymVk {
     std::uint32_t keysym;
-    UINT vk;
+    int vk;
 };
 
 // Keys outside the contiguous ranges handled in code. The punctuation keys
 // are named by their unshifted keysym (the backend looks up level 0 of the
 // key), as the OEM codes of a US keyboard name the keys, not what they type.
 constexpr KeysymVk kTable[] = {
-    {XK_BackSpace, kVkBack}, {XK_Tab, kVkTab}, {XK_ISO_Left_Tab, kVkTab}, {XK_KP_Tab, kVkTab},
-    {XK_Clear, kVkClear}, {XK_KP_Begin, kVkClear}, {XK_Return, kVkReturn}, {XK_KP_Enter, kVkReturn},
-    {XK_Shift_L, kVkShift}, {XK_Shift_R, kVkShift},
-    {XK_Control_L, kVkControl}, {XK_Control_R, kVkControl},
-    {XK_Alt_L, kVkMenu}, {XK_Alt_R, kVkMenu}, {XK_Meta_L, kVkMenu}, {XK_Meta_R, kVkMenu},
-    {XK_Pause, kVkPause}, {XK_Break, kVkPause}, {XK_Caps_Lock, kVkCapital},
-    {XK_Escape, kVkEscape}, {XK_space, kVkSpace}, {XK_KP_Space, kVkSpace},
-    {XK_Prior, kVkPrior}, {XK_KP_Prior, kVkPrior}, {XK_Next, kVkNext}, {XK_KP_Next, kVkNext},
-    {XK_End, kVkEnd}, {XK_KP_End, kVkEnd}, {XK_Home, kVkHome}, {XK_KP_Home, kVkHome},
-    {XK_Left, kVkLeft}, {XK_KP_Left, kVkLeft}, {XK_Up, kVkUp}, {XK_KP_Up, kVkUp},
-    {XK_Right, kVkRight}, {XK_KP_Right, kVkRight}, {XK_Down, kVkDown}, {XK_KP_Down, kVkDown},
-    {XK_Select, kVkSelect}, {XK_Execute, kVkExecute}, {XK_Print, kVkSnapshot},
-    {XK_Insert, kVkInsert}, {XK_KP_Insert, kVkInsert}, {XK_Delete, kVkDelete}, {XK_KP_Delete, kVkDelete},
-    {XK_Help, kVkHelp}, {XK_Menu, kVkApps},
-    {XK_KP_Multiply, kVkMultiply}, {XK_KP_Add, kVkAdd}, {XK_KP_Separator, kVkSeparator},
-    {XK_KP_Subtract, kVkSubtract}, {XK_KP_Decimal, kVkDecimal}, {XK_KP_Divide, kVkDivide},
-    {XK_Num_Lock, kVkNumLock}, {XK_Scroll_Lock, kVkScroll},
-    {XK_semicolon, kVkOem1}, {XK_equal, kVkOemPlus}, {XK_comma, kVkOemComma},
-    {XK_minus, kVkOemMinus}, {XK_period, kVkOemPeriod}, {XK_slash, kVkOem2},
-    {XK_grave, kVkOem3}, {XK_bracketleft, kVkOem4}, {XK_backslash, kVkOem5},
-    {XK_bracketright, kVkOem6}, {XK_apostrophe, kVkOem7}, {XK_less, kVkOem102},
+    {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB}, {XK_ISO_Left_Tab, VK_TAB}, {XK_KP_Tab, VK_TAB},
+    {XK_Clear, VK_CLEAR}, {XK_KP_Begin, VK_CLEAR}, {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN},
+    {XK_Shift_L, VK_SHIFT}, {XK_Shift_R, VK_SHIFT},
+    {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
+    {XK_Alt_L, VK_MENU}, {XK_Alt_R, VK_MENU}, {XK_Meta_L, VK_MENU}, {XK_Meta_R, VK_MENU},
+    {XK_Pause, VK_PAUSE}, {XK_Break, VK_PAUSE}, {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Escape, VK_ESCAPE}, {XK_space, VK_SPACE}, {XK_KP_Space, VK_SPACE},
+    {XK_Prior, VK_PRIOR}, {XK_KP_Prior, VK_PRIOR}, {XK_Next, VK_NEXT}, {XK_KP_Next, VK_NEXT},
+    {XK_End, VK_END}, {XK_KP_End, VK_END}, {XK_Home, VK_HOME}, {XK_KP_Home, VK_HOME},
+    {XK_Left, VK_LEFT}, {XK_KP_Left, VK_LEFT}, {XK_Up, VK_UP}, {XK_KP_Up, VK_UP},
+    {XK_Right, VK_RIGHT}, {XK_KP_Right, VK_RIGHT}, {XK_Down, VK_DOWN}, {XK_KP_Down, VK_DOWN},
+    {XK_Select, VK_SELECT}, {XK_Print, VK_SNAPSHOT},
+    {XK_Insert, VK_INSERT}, {XK_KP_Insert, VK_INSERT}, {XK_Delete, VK_DELETE}, {XK_KP_Delete, VK_DELETE},
+    {XK_Help, VK_HELP}, {XK_Menu, VK_APPS},
+    {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD}, {XK_KP_Separator, VK_SEPARATOR},
+    {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Divide, VK_DIVIDE},
+    {XK_Num_Lock, VK_NUMLOCK}, {XK_Scroll_Lock, VK_SCROLL},
+    {XK_semicolon, VK_OEM_1}, {XK_equal, VK_OEM_PLUS}, {XK_comma, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS}, {XK_period, VK_OEM_PERIOD}, {XK_slash, VK_OEM_2},
+    {XK_grave, VK_OEM_3}, {XK_bracketleft, VK_OEM_4}, {XK_backslash, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6}, {XK_apostrophe, VK_OEM_7}, {XK_less, kVkOem102},
 };
 
 }  // namespace
 
 UINT vkFromKeysym(std::uint32_t keysym) {
-    if (keysym >= XK_a && keysym <= XK_z) return kVkA + (keysym - XK_a);
-    if (keysym >= XK_A && keysym <= XK_Z) return kVkA + (keysym - XK_A);
-    if (keysym >= XK_0 && keysym <= XK_9) return kVk0 + (keysym - XK_0);
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return kVkNumpad0 + (keysym - XK_KP_0);
-    if (keysym >= XK_F1 && keysym <= XK_F24) return kVkF1 + (keysym - XK_F1);
+    if (keysym >= XK_a && keysym <= XK_z) return 'A' + (keysym - XK_a);
+    if (keysym >= XK_A && keysym <= XK_Z) return 'A' + (keysym - XK_A);
+    if (keysym >= XK_0 && keysym <= XK_9) return '0' + (keysym - XK_0);
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return VK_NUMPAD0 + (keysym - XK_KP_0);
+    if (keysym >= XK_F1 && keysym <= XK_F24) return VK_F1 + (keysym - XK_F1);
     for (const KeysymVk& e : kTable)
-        if (e.keysym == keysym) return e.vk;
+        if (e.keysym == keysym) return static_cast<UINT>(e.vk);
     return 0;
 }
 
