@@ -273,6 +273,13 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_COMMAND: report("COMMAND " + std::to_string(LOWORD(wParam))); return 0;
     case WM_KEYDOWN: report("KEYDOWN " + std::to_string(wParam)); return 0;
+    case WM_MOVE:
+    case WM_SIZE: {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        report("PLACED " + rectText(r));
+        return 0;
+    }
     case WM_CHAR:
         report("CHAR " + std::to_string(wParam));
         if (wParam == 'a') {
@@ -619,8 +626,15 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
     EXPECT_EQ(latest["COMMAND"], std::to_string(kOpenId));
     EXPECT_TRUE(waitFor([&] { return viewableWindows(dpy, true).empty(); }, 3000)) << "the popup stayed open";
 
+    // The desktop moves and sizes the frame: the window manager follows.
+    XMoveResizeWindow(dpy, frameWin, 200, 150, 500, 350);
+    XSync(dpy, False);
+    EXPECT_TRUE(waitFor([&] { return latest["PLACED"] == "200 150 700 500"; }, 3000))
+        << "the window manager has the frame at " << latest["PLACED"];
+    const Rect moved = parseRect(latest["PLACED"]);
+
     // A key typed with the pointer over the frame reaches it as key and character.
-    input.move(frameRect.cx(), frameRect.cy());
+    input.move(moved.cx(), moved.cy());
     input.typeKey(XK_a, frameWin);
     ASSERT_TRUE(waitFor([&] { return latest.count("CHAR"); }, 5000))
         << "no WM_CHAR; the program said:\n" << history();

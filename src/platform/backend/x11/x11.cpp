@@ -65,6 +65,12 @@ using Clock = std::chrono::steady_clock;
 int clampCoord(long v) { return v < -32768 ? -32768 : (v > 32767 ? 32767 : static_cast<int>(v)); }
 unsigned clampSize(long v) { return v < 1 ? 1u : (v > 32767 ? 32767u : static_cast<unsigned>(v)); }
 
+// A rectangle as X can hold it.
+RECT toX(const RECT& r) {
+    const int x = clampCoord(r.left), y = clampCoord(r.top);
+    return RECT{x, y, x + static_cast<LONG>(clampSize(r.right - r.left)), y + static_cast<LONG>(clampSize(r.bottom - r.top))};
+}
+
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -84,6 +90,7 @@ struct NativeWindow {
     bool wantMapped = false;  // shown by the window manager
     bool minimized = false;   // iconified by the desktop (reported)
     XWindow parent = 0;       // the desktop's frame after reparenting, else root
+    RECT known{};             // the geometry the server last confirmed (or was given at creation)
     struct Request {
         RECT rect;
         Clock::time_point when;
@@ -351,6 +358,9 @@ void X11Backend::createNative(HWND top) {
     n.hwnd = top;
     n.parent = root_;
     n.popup = (style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME));
+    n.known = toX(r);
+    const RECT& g = n.known;
+    const auto gw = static_cast<unsigned>(g.right - g.left), gh = static_cast<unsigned>(g.bottom - g.top);
 
     XSetWindowAttributes a;
     std::memset(&a, 0, sizeof a);
@@ -363,8 +373,7 @@ void X11Backend::createNative(HWND top) {
                    PropertyChangeMask;
     a.override_redirect = n.popup ? True : False;
     a.save_under = n.popup ? True : False;
-    n.xid = XCreateWindow(dpy_, root_, clampCoord(r.left), clampCoord(r.top), clampSize(r.right - r.left),
-                          clampSize(r.bottom - r.top), 0, depth_, InputOutput, visual_,
+    n.xid = XCreateWindow(dpy_, root_, g.left, g.top, gw, gh, 0, depth_, InputOutput, visual_,
                           CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask |
                               CWOverrideRedirect | CWSaveUnder,
                           &a);
@@ -397,10 +406,10 @@ void X11Backend::createNative(HWND top) {
         XSizeHints size;
         std::memset(&size, 0, sizeof size);
         size.flags = USPosition | USSize | PWinGravity;
-        size.x = clampCoord(r.left);
-        size.y = clampCoord(r.top);
-        size.width = static_cast<int>(clampSize(r.right - r.left));
-        size.height = static_cast<int>(clampSize(r.bottom - r.top));
+        size.x = g.left;
+        size.y = g.top;
+        size.width = static_cast<int>(gw);
+        size.height = static_cast<int>(gh);
         size.win_gravity = NorthWestGravity;
         XSetWMNormalHints(dpy_, n.xid, &size);
 
@@ -484,14 +493,16 @@ void X11Backend::updateGrab() {
 void X11Backend::placeNative(HWND top, const RECT& r) {
     NativeWindow* n = find(top);
     if (!n) return;
-    const RECT& last = n->pending.empty() ? RECT{} : n->pending.back().rect;
-    if (!n->pending.empty() && sameRect(last, r)) return;
-    n->pending.push_back({r, Clock::now()});
+    // What the server is asked for (and will echo) is the rectangle within
+    // X's limits; asking for what it has already would be answered by nothing.
+    const RECT asked = toX(r);
+    if (sameRect(n->pending.empty() ? n->known : n->pending.back().rect, asked)) return;
+    n->pending.push_back({asked, Clock::now()});
     // Only a handful can be in flight; a desktop that refuses requests
     // silently must not make the list grow.
     while (n->pending.size() > 64) n->pending.pop_front();
-    XMoveResizeWindow(dpy_, n->xid, clampCoord(r.left), clampCoord(r.top), clampSize(r.right - r.left),
-                      clampSize(r.bottom - r.top));
+    XMoveResizeWindow(dpy_, n->xid, asked.left, asked.top, static_cast<unsigned>(asked.right - asked.left),
+                      static_cast<unsigned>(asked.bottom - asked.top));
 }
 
 void X11Backend::setNativeTitle(HWND top, const std::string& title) {
@@ -863,6 +874,7 @@ void X11Backend::onConfigure(const XConfigureEvent& ce) {
         if (!n) return;
     }
     const RECT got{x, y, x + ce.width, y + ce.height};
+    n->known = got;
 
     // Answers to our own requests are no news; answers that never come (a
     // desktop that ignored a request) must not hold the list for ever.
