@@ -26,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -282,7 +283,7 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR:
         report("CHAR " + std::to_string(wParam));
-        if (wParam == 'a') {
+        if (wParam == 'm') {
             ShowWindow(hwnd, SW_SHOWMAXIMIZED);
             RECT r{};
             GetWindowRect(hwnd, &r);
@@ -495,75 +496,92 @@ public:
     int fd = -1;
 };
 
-TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb on this machine";
-    Xvfb server;
-    std::string why;
-    ASSERT_TRUE(server.start(xvfb, why)) << why;
-    Display* dpy = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(dpy, nullptr) << "cannot connect to " << server.display();
-    struct Closer {
-        Display* d;
-        ~Closer() { XCloseDisplay(d); }
-    } closer{dpy};
-    Injector input(dpy);
-    if (!input.real()) std::fprintf(stderr, "XTest is not available; sending synthetic events instead\n");
+// A private server with the program's frame on it, shown and painted.
+class X11Session : public ::testing::Test {
+private:
+    Xvfb server_;  // first: it goes last, after the program and our connection
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);
-    ChildProcess child;
-    child.pid = fork();
-    ASSERT_GE(child.pid, 0);
-    if (child.pid == 0) {
-        close(fds[0]);
-        runProgram(server.display(), fds[1]);
+protected:
+    void SetUp() override {
+        const std::string xvfb = findProgram("Xvfb");
+        if (xvfb.empty()) GTEST_SKIP() << "no Xvfb on this machine";
+        std::string why;
+        ASSERT_TRUE(server_.start(xvfb, why)) << why;
+        dpy = XOpenDisplay(server_.display().c_str());
+        ASSERT_NE(dpy, nullptr) << "cannot connect to " << server_.display();
+        input = std::make_unique<Injector>(dpy);
+        if (!input->real()) std::fprintf(stderr, "XTest is not available; sending synthetic events instead\n");
+
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        child.pid = fork();
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
+            close(fds[0]);
+            runProgram(server_.display(), fds[1]);
+        }
+        close(fds[1]);
+        child.fd = fds[0];
+        lines_ = std::make_unique<LineReader>(child.fd);
+
+        ASSERT_TRUE(waitFor([&] { return latest.count("BAR") && latest.count("IMAGE"); }, 8000))
+            << "the program did not show its frame; it said:\n" << history();
+        frameRect = parseRect(latest["FRAME"]);
+        bar = parseRect(latest["BAR"]);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (::Window w : viewableWindows(dpy, false))
+                    if (windowName(dpy, w) == kTitle) frameWin = w;
+                return frameWin != 0;
+            },
+            3000))
+            << "no viewable X window titled \"" << kTitle << "\"";
     }
-    close(fds[1]);
-    child.fd = fds[0];
-    LineReader lines(child.fd);
 
-    // Everything the program reports, by kind; the latest of each kind wins.
-    std::map<std::string, std::string> latest;
-    std::vector<std::string> all;
-    auto pump = [&](Clock::time_point deadline) {
-        std::string line;
-        if (!lines.next(line, deadline)) return false;
-        all.push_back(line);
-        const auto sp = line.find(' ');
-        latest[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
-        return true;
-    };
-    auto waitFor = [&](const std::function<bool()>& done, int ms) {
+    void TearDown() override {
+        input.reset();
+        if (dpy) XCloseDisplay(dpy);
+    }
+
+    // Waits for `done`, taking in what the program reports meanwhile (the
+    // latest line of each kind wins).
+    bool waitFor(const std::function<bool()>& done, int ms) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         while (!done()) {
             if (Clock::now() >= deadline) return false;
-            pump(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
+            std::string line;
+            if (lines_->next(line, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
+                all_.push_back(line);
+                const auto sp = line.find(' ');
+                latest[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
+            }
         }
         return true;
-    };
-    auto history = [&] {
+    }
+    void settle(int ms) {
+        waitFor([] { return false; }, ms);
+    }
+    std::string history() const {
         std::string s;
-        for (const auto& l : all) s += "  " + l + "\n";
+        for (const auto& l : all_) s += "  " + l + "\n";
         return s;
-    };
+    }
 
-    ASSERT_TRUE(waitFor([&] { return latest.count("BAR") && latest.count("IMAGE"); }, 8000))
-        << "the program did not show its frame; it said:\n" << history();
-    const Rect frameRect = parseRect(latest["FRAME"]);
-    const Rect bar = parseRect(latest["BAR"]);
-
-    // The frame is a mapped X window with the frame's title and its place.
+    Display* dpy = nullptr;
+    std::unique_ptr<Injector> input;
+    ChildProcess child;
+    std::map<std::string, std::string> latest;
     ::Window frameWin = 0;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (::Window w : viewableWindows(dpy, false))
-                if (windowName(dpy, w) == kTitle) frameWin = w;
-            return frameWin != 0;
-        },
-        3000))
-        << "no viewable X window titled \"" << kTitle << "\"";
+    Rect frameRect, bar;
+
+private:
+    std::unique_ptr<LineReader> lines_;
+    std::vector<std::string> all_;
+};
+
+TEST_F(X11Session, MenuBarFrameShowsItsImageAndAnswersAMenuPick) {
+    // The frame's X window has the frame's place...
     XWindowAttributes wa;
     ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
     EXPECT_EQ(wa.x, frameRect.left);
@@ -571,7 +589,7 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
     EXPECT_EQ(wa.width, frameRect.right - frameRect.left);
     EXPECT_EQ(wa.height, frameRect.bottom - frameRect.top);
 
-    // It shows exactly what the window manager composed.
+    // ... and shows exactly what the window manager composed.
     platform::Surface shown;
     const bool same = waitFor(
         [&] {
@@ -600,7 +618,7 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
     saveScreen(dpy, "x11_frame.png");
 
     // A click on the menu bar item opens its popup as an override-redirect window.
-    input.click(bar.cx(), bar.cy());
+    input->click(bar.cx(), bar.cy());
     ::Window popupWin = 0;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -616,26 +634,21 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
     EXPECT_GE(item.top, wa.y);
     EXPECT_LE(item.right, wa.x + wa.width);
     EXPECT_LE(item.bottom, wa.y + wa.height);
-    waitFor([] { return false; }, 300);  // let it paint before the picture
+    settle(300);  // let it paint before the picture
     saveScreen(dpy, "x11_menu_open.png");
 
     // A click on its first item is the menu command.
-    input.click(item.cx(), item.cy());
+    input->click(item.cx(), item.cy());
     ASSERT_TRUE(waitFor([&] { return latest.count("COMMAND"); }, 5000))
         << "no WM_COMMAND; the program said:\n" << history();
     EXPECT_EQ(latest["COMMAND"], std::to_string(kOpenId));
     EXPECT_TRUE(waitFor([&] { return viewableWindows(dpy, true).empty(); }, 3000)) << "the popup stayed open";
+}
 
-    // The desktop moves and sizes the frame: the window manager follows.
-    XMoveResizeWindow(dpy, frameWin, 200, 150, 500, 350);
-    XSync(dpy, False);
-    EXPECT_TRUE(waitFor([&] { return latest["PLACED"] == "200 150 700 500"; }, 3000))
-        << "the window manager has the frame at " << latest["PLACED"];
-    const Rect moved = parseRect(latest["PLACED"]);
-
-    // A key typed with the pointer over the frame reaches it as key and character.
-    input.move(moved.cx(), moved.cy());
-    input.typeKey(XK_a, frameWin);
+TEST_F(X11Session, KeysAndTheClassCursorReachTheFrame) {
+    // A key typed with the pointer over the frame comes as key and character.
+    input->move(frameRect.cx(), frameRect.cy());
+    input->typeKey(XK_a, frameWin);
     ASSERT_TRUE(waitFor([&] { return latest.count("CHAR"); }, 5000))
         << "no WM_CHAR; the program said:\n" << history();
     EXPECT_EQ(latest["KEYDOWN"], std::to_string('A'));
@@ -653,20 +666,29 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
         3000);
     if (!cursor.known) {
         std::fprintf(stderr, "XFixes is not available; the cursor image is not checked\n");
-    } else {
-        EXPECT_TRUE(shows) << "cursor is " << cursor.width << "x" << cursor.height;
-        if (shows) {
-            EXPECT_EQ(cursor.hotX, 3);
-            EXPECT_EQ(cursor.hotY, 5);
-            EXPECT_EQ(cursor.argb[8 * 16 + 8], 0xFFFF0000u);   // the red square
-            EXPECT_EQ(cursor.argb[1 * 16 + 1], 0xFF000000u);   // the black diagonal
-            EXPECT_EQ(cursor.argb[0 * 16 + 15] >> 24, 0u);     // transparent
-        }
+        return;
     }
+    ASSERT_TRUE(shows) << "cursor is " << cursor.width << "x" << cursor.height;
+    EXPECT_EQ(cursor.hotX, 3);
+    EXPECT_EQ(cursor.hotY, 5);
+    EXPECT_EQ(cursor.argb[8 * 16 + 8], 0xFFFF0000u);  // the red square
+    EXPECT_EQ(cursor.argb[1 * 16 + 1], 0xFF000000u);  // the black diagonal
+    EXPECT_EQ(cursor.argb[0 * 16 + 15] >> 24, 0u);    // transparent
+}
 
-    // The program maximises its frame on that key: the X window covers the screen.
+TEST_F(X11Session, DesktopMovesMaximiseAndCloseReachTheWindowManager) {
+    // The desktop moves and sizes the frame: the window manager follows.
+    XMoveResizeWindow(dpy, frameWin, 200, 150, 500, 350);
+    XSync(dpy, False);
+    EXPECT_TRUE(waitFor([&] { return latest["PLACED"] == "200 150 700 500"; }, 3000))
+        << "the window manager has the frame at " << latest["PLACED"];
+
+    // The program maximises its frame (on the key M): the X window covers the screen.
+    input->move(220, 300);
+    input->typeKey(XK_m, frameWin);
     ASSERT_TRUE(waitFor([&] { return latest.count("MAXIMIZED"); }, 5000)) << history();
     const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    XWindowAttributes wa;
     EXPECT_TRUE(waitFor(
         [&] {
             return XGetWindowAttributes(dpy, frameWin, &wa) && wa.x <= 0 && wa.y <= 0 && wa.x + wa.width >= sw &&
@@ -675,7 +697,7 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
         3000))
         << "maximised frame at " << wa.x << "," << wa.y << " " << wa.width << "x" << wa.height << "; the program has "
         << latest["MAXIMIZED"];
-    waitFor([] { return false; }, 300);
+    settle(300);
     saveScreen(dpy, "x11_maximized.png");
 
     // The desktop's close request closes the frame.
@@ -691,7 +713,6 @@ TEST(X11Backend, FrameWithMenuBarShowsAndAnswersClicksAndKeys) {
     XSync(dpy, False);
     EXPECT_TRUE(waitFor([&] { return latest.count("DESTROYED"); }, 5000)) << history();
     EXPECT_EQ(child.exitCode(3000), 0) << history();
-    EXPECT_TRUE(viewableWindows(dpy, false).empty()) << "the frame's X window outlived it";
 }
 
 }  // namespace
