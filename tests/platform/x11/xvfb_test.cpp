@@ -14,7 +14,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -430,13 +430,14 @@ platform::Surface grab(Display* dpy, ::Window w) {
     return s;
 }
 
+// The whole screen as a PNG in $ZUV_TEST_OUTPUT (or the working folder).
 void saveScreen(Display* dpy, const char* name) {
     const char* dir = std::getenv("ZUV_TEST_OUTPUT");
-    if (!dir || !*dir) return;
-    std::string d = dir;
-    mkdir(d.c_str(), 0755);
-    const platform::Surface s = grab(dpy, DefaultRootWindow(dpy));
-    EXPECT_TRUE(platform::writePng(s, d + "/" + name)) << d + "/" + name;
+    const std::filesystem::path folder = dir && *dir ? dir : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = (folder / name).string();
+    EXPECT_TRUE(platform::writePng(grab(dpy, DefaultRootWindow(dpy)), path)) << path;
 }
 
 // The cursor the server shows now, through XFixes (loaded at run time).
