@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,16 @@ public:
         XSync(dpy_, False);
     }
 
+    // Holds a key down for `ms` (the server repeats it meanwhile); XTest only.
+    void holdKey(KeySym sym, int ms) {
+        const KeyCode code = XKeysymToKeycode(dpy_, sym);
+        key_(dpy_, code, True, 0);
+        XSync(dpy_, False);
+        usleep(static_cast<useconds_t>(ms) * 1000);
+        key_(dpy_, code, False, 0);
+        XSync(dpy_, False);
+    }
+
     void typeKey(KeySym sym, ::Window target) {
         const KeyCode code = XKeysymToKeycode(dpy_, sym);
         if (real_) {
@@ -274,6 +285,7 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_COMMAND: report("COMMAND " + std::to_string(LOWORD(wParam))); return 0;
     case WM_KEYDOWN: report("KEYDOWN " + std::to_string(wParam)); return 0;
+    case WM_KEYUP: report("KEYUP " + std::to_string(wParam)); return 0;
     case WM_MOVE:
     case WM_SIZE: {
         RECT r{};
@@ -563,6 +575,7 @@ protected:
     void settle(int ms) {
         waitFor([] { return false; }, ms);
     }
+    int count(const std::string& line) const { return static_cast<int>(std::count(all_.begin(), all_.end(), line)); }
     std::string history() const {
         std::string s;
         for (const auto& l : all_) s += "  " + l + "\n";
@@ -654,6 +667,19 @@ TEST_F(X11Session, KeysAndTheClassCursorReachTheFrame) {
         << "no WM_CHAR; the program said:\n" << history();
     EXPECT_EQ(latest["KEYDOWN"], std::to_string('A'));
     EXPECT_EQ(latest["CHAR"], std::to_string('a'));
+
+    // A key held down repeats as presses alone, with one release at the end.
+    if (input->real()) {
+        XKeyboardControl repeat;
+        repeat.auto_repeat_mode = AutoRepeatModeOn;
+        XChangeKeyboardControl(dpy, KBAutoRepeatMode, &repeat);
+        input->holdKey(XK_b, 1200);
+        const std::string down = "KEYDOWN " + std::to_string('B'), up = "KEYUP " + std::to_string('B');
+        EXPECT_TRUE(waitFor([&] { return count(up) == 1; }, 3000)) << history();
+        settle(200);
+        EXPECT_GE(count(down), 3) << history();
+        EXPECT_EQ(count(up), 1) << history();
+    }
 
     // Over the client area the pointer shows the class's image cursor, alpha
     // and hot spot as drawn.
