@@ -68,7 +68,9 @@ unsigned clampSize(long v) { return v < 1 ? 1u : (v > 32767 ? 32767u : static_ca
 // A rectangle as X can hold it.
 RECT toX(const RECT& r) {
     const int x = clampCoord(r.left), y = clampCoord(r.top);
-    return RECT{x, y, x + static_cast<LONG>(clampSize(r.right - r.left)), y + static_cast<LONG>(clampSize(r.bottom - r.top))};
+    const unsigned w = clampSize(static_cast<long>(r.right) - r.left);
+    const unsigned h = clampSize(static_cast<long>(r.bottom) - r.top);
+    return RECT{x, y, x + static_cast<LONG>(w), y + static_cast<LONG>(h)};
 }
 
 bool sameRect(const RECT& a, const RECT& b) {
