@@ -428,6 +428,16 @@ std::vector<::Window> viewableWindows(Display* dpy, bool overrideRedirect) {
     return out;
 }
 
+// One channel of a pixel value, scaled to 8 bits.
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1ul)) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint32_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+}
+
+// A window's pixels as 0x00RRGGBB, whatever the visual.
 platform::Surface grab(Display* dpy, ::Window w) {
     platform::Surface s;
     XWindowAttributes wa;
@@ -435,9 +445,13 @@ platform::Surface grab(Display* dpy, ::Window w) {
     XImage* xi = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(wa.width), static_cast<unsigned>(wa.height), AllPlanes,
                            ZPixmap);
     if (!xi) return s;
+    const Visual* v = wa.visual;
     s.resize(wa.width, wa.height, 0);
     for (int y = 0; y < wa.height; ++y)
-        for (int x = 0; x < wa.width; ++x) s.at(x, y) = static_cast<std::uint32_t>(XGetPixel(xi, x, y)) & 0xFFFFFFu;
+        for (int x = 0; x < wa.width; ++x) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            s.at(x, y) = (channel(p, v->red_mask) << 16) | (channel(p, v->green_mask) << 8) | channel(p, v->blue_mask);
+        }
     XDestroyImage(xi);
     return s;
 }

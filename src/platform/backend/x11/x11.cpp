@@ -272,21 +272,30 @@ private:
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)) {
     XSetErrorHandler(onXError);
 
-    // A TrueColor visual: the default one when it is, else a 24-bit one.
+    // A TrueColor visual: the default one up to 24 bits, else a 24-bit one
+    // (a 32-bit visual would read our unused top byte as transparency), else
+    // whatever deeper TrueColor the default is.
     Visual* def = DefaultVisual(dpy_, screen_);
+    const int defDepth = DefaultDepth(dpy_, screen_);
     XVisualInfo vi;
     std::memset(&vi, 0, sizeof vi);
-    if (def->c_class == TrueColor) {
+    if (def->c_class == TrueColor && defDepth <= 24) {
         visual_ = def;
-        depth_ = DefaultDepth(dpy_, screen_);
-        colormap_ = DefaultColormap(dpy_, screen_);
+        depth_ = defDepth;
     } else if (XMatchVisualInfo(dpy_, screen_, 24, TrueColor, &vi)) {
         visual_ = vi.visual;
         depth_ = vi.depth;
-        colormap_ = XCreateColormap(dpy_, root_, visual_, AllocNone);
-        ownColormap_ = true;
+    } else if (def->c_class == TrueColor) {
+        visual_ = def;
+        depth_ = defDepth;
     } else {
         return;
+    }
+    if (visual_ == def) {
+        colormap_ = DefaultColormap(dpy_, screen_);
+    } else {
+        colormap_ = XCreateColormap(dpy_, root_, visual_, AllocNone);
+        ownColormap_ = true;
     }
     format_.redMask = static_cast<std::uint32_t>(visual_->red_mask);
     format_.greenMask = static_cast<std::uint32_t>(visual_->green_mask);
