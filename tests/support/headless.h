@@ -40,9 +40,11 @@ bool drag(HWND w, POINT from, POINT to, int steps = 4, int button = kLeft, unsig
 // The same in screen coordinates (captions, frames, menu bars).
 bool clickScreen(POINT p, int button = kLeft, unsigned mods = 0);
 bool moveToScreen(POINT p);
-// Injection only, without pumping (for tests of what the queue does with it).
+// Injection only, without pumping: for IdleScript steps, and for tests of
+// what the queue does with input.
 bool injectMove(HWND w, int x, int y);
 bool injectButton(HWND w, int x, int y, int button, bool down);
+bool injectClickScreen(POINT p, int button = kLeft);
 
 // ---- Keyboard ----
 void keyDown(UINT vk);
