@@ -100,20 +100,26 @@ private:
     std::string buffer_;
 };
 
+// Ends a child process and reaps it: asked to stop first when `gently`
+// (for up to 2 s), killed otherwise or after that.
+void endProcess(pid_t pid, bool gently) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (gently) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid, &status, WNOHANG) != 0) return;
+            usleep(20000);
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
 // A private X server for this test, on a display number it picks itself.
 class Xvfb {
 public:
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(20000);
-            if (waitpid(pid_, &status, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-            }
-        }
-    }
+    ~Xvfb() { endProcess(pid_, true); }
 
     bool start(const std::string& program, std::string& why) {
         int fds[2];
@@ -501,11 +507,7 @@ ShownCursor shownCursor(Display* dpy) {
 class ChildProcess {
 public:
     ~ChildProcess() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
+        endProcess(pid, false);
         if (fd >= 0) close(fd);
     }
     int exitCode(int timeoutMs) {
