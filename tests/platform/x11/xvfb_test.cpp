@@ -126,8 +126,10 @@ public:
         if (pipe(fds) != 0) return why = "pipe failed", false;
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fdText = std::to_string(fds[1]);
+        // -terminate: should this process die before it can stop the
+        // server, the server ends with its last client instead of lingering.
         std::vector<std::string> args = {program, "-displayfd", fdText, "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp"};
+                                         "-nolisten", "tcp", "-terminate"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
