@@ -1,0 +1,62 @@
+// Starting other programs.
+//
+// A program is started from an argument vector, never through a shell: no
+// word of a command line has any meaning but itself. A bare program name is
+// looked up in the program directory first, then on PATH; a name ending in
+// ".exe" is also found without that ending ("modflow.exe" finds "modflow").
+// The started program inherits only standard input, output and error, the
+// environment and default signal handling; it is not waited for.
+//
+// Finished programs are collected without blocking: each start collects the
+// programs started before that have ended, and platformReapChildren does the
+// same on request (the toolkit's event wait calls it when idle), so an ended
+// program stays a zombie only until the next of these calls. No signal
+// handler is installed, so other code that waits for its own child processes
+// is not disturbed. These calls belong to the program's one thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// The codes a failed start reports (0: started).
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr DWORD ERROR_BAD_FORMAT = 11;
+inline constexpr DWORD ERROR_GEN_FAILURE = 31;
+
+// Starts argv[0] with the arguments argv[1...] in workingDir (empty: the
+// current directory). Returns 0 when the program started, else 2 (program
+// not found), 3 (its folder or the working directory not found), 5 (access
+// denied), 8 (out of memory), 11 (not an executable program) or 31.
+DWORD platformStartProcess(const std::vector<std::string>& argv, const std::string& workingDir = {});
+
+// Splits a command line into words: words are separated by blanks and tabs;
+// a double quote starts or ends a part in which blanks belong to the word
+// (the quotes themselves are dropped, and "" is an empty word). Nothing else
+// is special: backslashes, ';', '|', '$' and the rest are plain characters.
+std::vector<std::string> platformSplitCommandLine(const char* commandLine);
+
+// Starts the program of a command line: platformSplitCommandLine, then
+// platformStartProcess. An empty command line gives 2.
+DWORD platformStartCommandLine(const char* commandLine, const char* workingDir = nullptr);
+
+// The executable that name stands for, or empty (code then says why, as
+// above).
+std::string platformFindProgram(const std::string& name, DWORD* code = nullptr);
+
+// Collects every started program that has ended.
+void platformReapChildren();
+
+// The program directory, ending with '/': the folder of the running
+// executable unless set (the -r option); null or empty returns to that.
+std::string platformProgramDirectory();
+void platformSetProgramDirectory(const char* dir);
+
+// The path of the running executable (module is ignored: the program is
+// the only module). Copies at most size - 1 characters and a NUL; returns
+// the length copied, or size when the path was cut; 0 on failure.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
