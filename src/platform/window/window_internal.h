@@ -227,6 +227,7 @@ void ncPaint(HWND h);
 LRESULT ncButtonDown(HWND h, WPARAM hit, LPARAM lParam);
 LRESULT ncButtonDblClk(HWND h, WPARAM hit, LPARAM lParam);
 LRESULT defSysCommand(HWND h, WPARAM cmd, LPARAM lParam);
+bool mayOpenIcon(HWND h);  // WM_QUERYOPEN for a minimised window; true when it may open
 int frameWidth(DWORD style, DWORD exStyle);
 
 // ---- Queue (queue.cpp) ----
