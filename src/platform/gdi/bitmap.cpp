@@ -322,10 +322,12 @@ void transfer(PlatformDC* dst, const Clip& clip, int dx, int dy, int dw, int dh,
     if (usesPattern(code) && pat.type == Paint::None) return;
     // Normalise mirroring: the destination runs left to right, top to bottom.
     bool flipX = false, flipY = false;
-    if (dw < 0) dx += dw, dw = -dw, flipX = !flipX;
-    if (dh < 0) dy += dh, dh = -dh, flipY = !flipY;
-    if (sw < 0) sx += sw, sw = -sw, flipX = !flipX;
-    if (sh < 0) sy += sh, sh = -sh, flipY = !flipY;
+    // A negative extent runs from its start leftwards (upwards), the start
+    // pixel included.
+    if (dw < 0) dx += dw + 1, dw = -dw, flipX = !flipX;
+    if (dh < 0) dy += dh + 1, dh = -dh, flipY = !flipY;
+    if (sw < 0) sx += sw + 1, sw = -sw, flipX = !flipX;
+    if (sh < 0) sy += sh + 1, sh = -sh, flipY = !flipY;
     if (dw == 0 || dh == 0 || (needS && (sw == 0 || sh == 0))) return;
     if (!needS) sw = dw, sh = dh;
     const bool dstMono = isMonoTarget(dst);
@@ -635,7 +637,7 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
         platform::Surface* s = target(src);
         if (!s) return FALSE;
         const DevRect sr = mapRect(src, xs, ys, ws, hsrc);
-        const int sx0 = std::min(sr.x, sr.x + sr.w), sy0 = std::min(sr.y, sr.y + sr.h);
+        const int sx0 = sr.w < 0 ? sr.x + sr.w + 1 : sr.x, sy0 = sr.h < 0 ? sr.y + sr.h + 1 : sr.y;
         const int sw = std::abs(sr.w), sh = std::abs(sr.h);
         if (static_cast<long long>(sw) * sh > kMaxPixels) return FALSE;
         platform::Surface copy(sw, sh, 0);
@@ -693,8 +695,8 @@ void playBlit(PlatformDC* dst, const MetaRecord& r) {
     source.area = {0, 0, r.pixels->width, r.pixels->height};
     int sw = r.pixels->width, sh = r.pixels->height;
     int sx = 0, sy = 0;
-    if (r.a[4]) sx = sw, sw = -sw;
-    if (r.a[5]) sy = sh, sh = -sh;
+    if (r.a[4]) sx = sw - 1, sw = -sw;
+    if (r.a[5]) sy = sh - 1, sh = -sh;
     transfer(dst, clip, dr.x + clip.dx, dr.y + clip.dy, dr.w, dr.h, &source, sx, sy, sw, sh,
              static_cast<DWORD>(r.a[6]), dst->st.stretchMode);
     notifyDrawn(dst);
@@ -712,7 +714,7 @@ int dibToDevice(HDC h, int x, int y, int w, int hgt, int xs, int ysTopDown, int 
     if (!dc) return 0;
     if (recording(dc)) {
         // Record only the source rectangle.
-        const int sx0 = std::min(xs, xs + ws), sy0 = std::min(ysTopDown, ysTopDown + hs);
+        const int sx0 = ws < 0 ? xs + ws + 1 : xs, sy0 = hs < 0 ? ysTopDown + hs + 1 : ysTopDown;
         const int sw = std::abs(ws), sh = std::abs(hs);
         platform::Surface copy(sw, sh, 0);
         for (int yy = 0; yy < sh; ++yy)

@@ -33,6 +33,9 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 void quietWarning(png_structp, png_const_charp) {}
 
+// Errors end the read or write through its jump buffer; nothing is printed.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }  // namespace
 
 bool writePng(const Surface& s, const std::string& path) {
@@ -41,7 +44,7 @@ bool writePng(const Surface& s, const std::string& path) {
         return false;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     std::vector<png_byte> row(static_cast<std::size_t>(s.width) * 3);
@@ -72,7 +75,7 @@ bool writePng(const Surface& s, const std::string& path) {
 
 bool readPng(const void* data, std::size_t size, Surface& out) {
     if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
