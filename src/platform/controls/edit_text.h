@@ -42,7 +42,9 @@ public:
     void moveCaret(int pos, bool extend);
     void selectAll() { setSel(0, -1); }
 
-    // Character and word boundaries around a position.
+    // Character and word boundaries around a position; snap moves a
+    // position into the text and back to the start of its character.
+    int snap(int pos) const { return clampPos(pos); }
     int prevChar(int pos) const;
     int nextChar(int pos) const;
     int wordLeft(int pos) const;
