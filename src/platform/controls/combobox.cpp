@@ -309,6 +309,13 @@ void comboListNotify(HWND combo, WORD code) {
     }
 }
 
+void comboListReleased(HWND combo) {
+    ComboState* s = stateOf(combo);
+    if (!s || !isClass(combo, "combobox") || !s->buttonDown) return;
+    s->buttonDown = false;
+    InvalidateRect(combo, nullptr, FALSE);
+}
+
 void comboListDone(HWND combo, bool ok) {
     ComboState* s = stateOf(combo);
     if (!s || !isClass(combo, "combobox")) return;
@@ -318,7 +325,13 @@ void comboListDone(HWND combo, bool ok) {
 LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     ComboState* s = stateOf(h);
     if (!s) {
-        if (msg == WM_NCCREATE) setStateOf(h, new ComboState);
+        if (msg == WM_NCCREATE) {
+            setStateOf(h, new ComboState);
+            // Scroll bars asked of a combo box are its list's, not its own.
+            const DWORD style = styleOf(h);
+            if (style & (WS_VSCROLL | WS_HSCROLL))
+                SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        }
         return DefWindowProcA(h, msg, wParam, lParam);
     }
     switch (msg) {

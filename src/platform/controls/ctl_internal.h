@@ -112,6 +112,9 @@ void comboListNotify(HWND combo, WORD code);
 // from the press that opened it, so that releasing over an item picks it.
 constexpr UINT kComboListTrackPress = WM_USER + 0x50;
 void comboListDone(HWND combo, bool ok);
+// The press that dropped the list ended without a pick: the arrow button
+// comes back up.
+void comboListReleased(HWND combo);
 
 // ---- Scroll bars of a window's frame ----
 // Paints the scroll bars a window's style asks for into its window DC

@@ -513,6 +513,7 @@ LRESULT comboListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         s->tracking = false;
+        comboListReleased(s->combo);
         return 0;
     }
     case WM_CAPTURECHANGED:

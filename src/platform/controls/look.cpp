@@ -224,7 +224,12 @@ void drawArrowButton(HDC dc, const RECT& r, Arrow arrow, bool pushed, bool disab
         frame2(dc, inner, sys(COLOR_3DSHADOW), sys(COLOR_3DSHADOW));
         shrink(inner, 1);
     } else {
-        drawEdge(dc, inner, Edge::Raised);
+        // Light grey outside and white inside, so that the button stands
+        // apart from a white field beside it.
+        frame2(dc, inner, sys(COLOR_3DLIGHT), sys(COLOR_3DDKSHADOW));
+        shrink(inner, 1);
+        frame2(dc, inner, sys(COLOR_3DHILIGHT), sys(COLOR_3DSHADOW));
+        shrink(inner, 1);
     }
     fillSolid(dc, inner, sys(COLOR_BTNFACE));
     RECT glyph = r;
