@@ -183,7 +183,9 @@ TEST_F(ScrollTest, ThumbTracksAndLandsWhereItIsLetGo) {
     EXPECT_EQ(tracked[0], landed);
     // The position rides in the high word of the thumb codes.
     for (const Note& n : scrollNotes()) {
-        if (n.code == SB_THUMBPOSITION) EXPECT_EQ(n.pos, landed);
+        if (n.code == SB_THUMBPOSITION) {
+            EXPECT_EQ(n.pos, landed);
+        }
     }
 }
 
