@@ -195,6 +195,11 @@ bool injectButton(HWND w, int x, int y, int button, bool down) {
     return true;
 }
 
+bool injectClickScreen(POINT p, int button) {
+    useHeadless();
+    return screenInject(p, button, true) && screenInject(p, button, false);
+}
+
 bool moveTo(HWND w, int x, int y) {
     if (!injectMove(w, x, y)) return false;
     pumpUntilIdle();

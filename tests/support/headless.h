@@ -40,9 +40,11 @@ bool drag(HWND w, POINT from, POINT to, int steps = 4, int button = kLeft, unsig
 // The same in screen coordinates (captions, frames, menu bars).
 bool clickScreen(POINT p, int button = kLeft, unsigned mods = 0);
 bool moveToScreen(POINT p);
-// Injection only, without pumping (for tests of what the queue does with it).
+// Injection only, without pumping: for IdleScript steps, and for tests of
+// what the queue does with input.
 bool injectMove(HWND w, int x, int y);
 bool injectButton(HWND w, int x, int y, int button, bool down);
+bool injectClickScreen(POINT p, int button = kLeft);
 
 // ---- Keyboard ----
 void keyDown(UINT vk);
@@ -81,7 +83,9 @@ std::string saveScreenPng(const std::string& name);
 
 // ---- Steps for when the program's own loop is idle ----
 // Each step returns true when it acted (the loop then looks for the work it
-// made) or false when it is not ready yet (the loop waits for a timer). The
+// made) or false when it is not ready yet (the loop waits for a timer). A
+// step injects input (platform/window/input.h) and leaves the reading to the
+// program's loop: a step that pumped would take that loop's messages. The
 // script is the idle hook while it lives; the one before comes back after.
 class IdleScript {
 public:

@@ -322,9 +322,23 @@ void wmInputChar(unsigned codepoint) {
     pushInput(r);
 }
 
+namespace {
+
+// Marks a change the desktop made, so that it is not sent back to it.
+struct NativeChange {
+    HWND before;
+    explicit NativeChange(HWND h) : before(state().nativeChange) { state().nativeChange = h; }
+    ~NativeChange() { state().nativeChange = before; }
+    NativeChange(const NativeChange&) = delete;
+    NativeChange& operator=(const NativeChange&) = delete;
+};
+
+}  // namespace
+
 void wmInputPlaced(HWND top, const RECT& screenRect) {
     Window* w = win(top);
     if (!w || !isTopLevel(w)) return;
+    NativeChange change(top);
     setWindowPos(top, nullptr, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
                  screenRect.bottom - screenRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -339,6 +353,7 @@ void wmInputActivate(HWND top, bool active) {
     if (!w || !isTopLevel(w)) return;
     if (active) {
         S.pendingDeactivate = false;
+        NativeChange change(top);
         activateWindow(top, WA_ACTIVE);
     } else if (S.active == top) {
         // Focus often moves between two of our windows as a leave then an
@@ -352,6 +367,7 @@ void wmInputMinimized(HWND top, bool minimized) {
     Window* w = win(top);
     if (!w || !isTopLevel(w)) return;
     const bool is = (w->style & WS_MINIMIZE) != 0;
+    NativeChange change(top);
     if (minimized && !is) ShowWindow(top, SW_SHOWMINNOACTIVE);
     else if (!minimized && is) ShowWindow(top, SW_RESTORE);
 }

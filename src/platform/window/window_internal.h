@@ -155,6 +155,9 @@ struct State {
     } lastClick;
 
     bool anyDrawn = false;
+    // The window the desktop itself is placing, iconifying or focusing now:
+    // what it did is not echoed back to the backend.
+    HWND nativeChange = nullptr;
     HWND cursorTop = nullptr;  // the top-level window the pointer was over last
 
     POINT cursorPos;
@@ -289,6 +292,11 @@ void mdiChildTitleChanged(HWND child);
 void mdiChildVisibilityChanged(HWND child);
 bool mdiBarButtonAt(HWND frame, POINT screen, WPARAM* command);
 void drawMdiBarButtons(HWND frame, HDC dc, const RECT& area, int pressed);
+
+// ---- Resources (menu.cpp) ----
+// The bytes of resource `name` of `type`; false when it is missing.
+bool resourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type, const void** data, std::size_t* size,
+                   HRSRC* found = nullptr);
 
 // ---- Cursors (cursor.cpp) ----
 HCURSOR systemCursor(int id);

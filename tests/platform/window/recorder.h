@@ -91,4 +91,11 @@ inline int indexOf(HWND h, UINT msg, int from = 0) {
 
 inline void clearLog() { log().clear(); }
 
+// The first parameters of the WM_COMMAND messages a window got.
+inline std::vector<WPARAM> commands(HWND h) {
+    std::vector<WPARAM> out;
+    for (const Msg& m : find(h, WM_COMMAND)) out.push_back(m.wParam);
+    return out;
+}
+
 }  // namespace wmtest
