@@ -242,7 +242,7 @@ void paint(HWND h, ComboState& s) {
     drawEdge(dc, field, Edge::Sunken);
     // The field itself has the colours of an edit (the parent may make it
     // grey; it sees the combo box as the control asking).
-    HBRUSH bg = controlBrush(h, dc, WM_CTLCOLOREDIT);
+    HBRUSH bg = controlBrush(h, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     const COLORREF textColour = GetTextColor(dc);
     FillRect(dc, &field, bg);
     if (s.type != CBS_SIMPLE) drawArrowButton(dc, buttonRect(h, s), Arrow::Down, s.buttonDown, !enabled);

@@ -198,6 +198,7 @@ struct PRINTDLGA {
 BOOL PrintDlgA(PRINTDLGA* pd);
 
 constexpr int kPrintDlgDefault = 1056;      // "Default printer" radio button
+constexpr int kPrintDlgDefaultName = 1089;  // which printer that is
 constexpr int kPrintDlgSpecific = 1057;     // "Specific printer" radio button
 constexpr int kPrintDlgPrinters = 1136;     // printer combo box
 constexpr int kPrintDlgPaper = 1137;        // paper size combo box
