@@ -61,14 +61,7 @@ LRESULT toList(const ComboState& s, UINT msg, WPARAM w = 0, LPARAM l = 0) {
 
 int curSel(const ComboState& s) { return static_cast<int>(toList(s, LB_GETCURSEL)); }
 
-std::string itemText(const ComboState& s, int i) {
-    const LRESULT n = toList(s, LB_GETTEXTLEN, static_cast<WPARAM>(i));
-    if (n < 0) return {};
-    std::string t(static_cast<std::size_t>(n) + 1, '\0');
-    toList(s, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t.data()));
-    t.resize(static_cast<std::size_t>(n));
-    return t;
-}
+std::string itemText(const ComboState& s, int i) { return s.list ? listItemText(s.list, i) : std::string(); }
 
 // The field shows the selected item.
 void showSelection(HWND h, ComboState& s) {

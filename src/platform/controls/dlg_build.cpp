@@ -41,6 +41,15 @@ DialogBuilder& DialogBuilder::item(const char* cls, const char* text, int id, DW
 
 void setCommDlgError(DWORD code) { lastError() = code; }
 
+bool runCommonDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, void* data) {
+    const INT_PTR r = DialogBoxIndirectParamA(instance, &t, owner, proc, reinterpret_cast<LPARAM>(data));
+    if (r < 0) {
+        setCommDlgError(CDERR_DIALOGFAILURE);
+        return false;
+    }
+    return r == IDOK;
+}
+
 void sendCommDlgHelp(HWND owner, HWND dialog, const void* data) {
     static const UINT msg = RegisterWindowMessageA(HELPMSGSTRINGA);
     if (owner && IsWindow(owner) && msg)

@@ -41,6 +41,10 @@ private:
     DialogTemplate t_;
 };
 
+// Runs a common dialog modally with `data` as its parameter; true when it
+// ended with IDOK. A dialog that could not be made sets
+// CDERR_DIALOGFAILURE.
+bool runCommonDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, void* data);
 // The error CommDlgExtendedError reports.
 void setCommDlgError(DWORD code);
 // The Help button of a common dialog: the registered help message to the

@@ -125,20 +125,11 @@ std::string joinPatterns(const std::vector<std::string>& p) {
     return s;
 }
 
-std::string itemText(HWND list, LRESULT i) {
-    const LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    if (n < 0) return {};
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<std::size_t>(n));
-    return s;
-}
-
 void enterSelectedFolder(HWND dlg, FileDialog& d) {
     HWND folders = GetDlgItem(dlg, kFileDlgFolders);
     const LRESULT i = SendMessageA(folders, LB_GETCURSEL, 0, 0);
     if (i < 0) return;
-    const std::string name = itemText(folders, i);
+    const std::string name = listItemText(folders, static_cast<int>(i));
     navigate(dlg, d, name == kParent ? parentFolder(d.folder) : resolvePath(d.folder, name));
 }
 
@@ -252,7 +243,7 @@ INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
             if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
                 HWND files = GetDlgItem(dlg, kFileDlgFiles);
                 const LRESULT i = SendMessageA(files, LB_GETCURSEL, 0, 0);
-                if (i >= 0) SetDlgItemTextA(dlg, kFileDlgName, itemText(files, i).c_str());
+                if (i >= 0) SetDlgItemTextA(dlg, kFileDlgName, listItemText(files, static_cast<int>(i)).c_str());
                 if (code == LBN_DBLCLK && i >= 0) {
                     dlgSetFocus(dlg, GetDlgItem(dlg, kFileDlgName));
                     accept(dlg, *d);
@@ -275,14 +266,9 @@ INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         case kFileDlgLookIn:
             if (code == CBN_SELCHANGE) {
                 HWND lookIn = GetDlgItem(dlg, kFileDlgLookIn);
-                const LRESULT i = SendMessageA(lookIn, CB_GETCURSEL, 0, 0);
-                const LRESULT n = SendMessageA(lookIn, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-                if (i >= 0 && n > 0) {
-                    std::string f(static_cast<std::size_t>(n) + 1, '\0');
-                    SendMessageA(lookIn, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(f.data()));
-                    f.resize(static_cast<std::size_t>(n));
-                    if (!navigate(dlg, *d, f)) fill(dlg, *d);
-                }
+                const std::string f =
+                    comboItemText(lookIn, static_cast<int>(SendMessageA(lookIn, CB_GETCURSEL, 0, 0)));
+                if (!f.empty() && !navigate(dlg, *d, f)) fill(dlg, *d);
             }
             return TRUE;
         default: return FALSE;
@@ -353,13 +339,8 @@ BOOL runFileDialog(OPENFILENAMEA* ofn, bool save) {
         b.item("Button", "&Read only", kFileDlgReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 214, y, 54, 12);
     }
 
-    const INT_PTR r = DialogBoxIndirectParamA(ofn->hInstance, &b.get(), ofn->hwndOwner, fileDialogProc,
-                                              reinterpret_cast<LPARAM>(&d));
-    if (r < 0) {
-        setCommDlgError(CDERR_DIALOGFAILURE);
+    if (!runCommonDialog(ofn->hInstance, b.get(), ofn->hwndOwner, fileDialogProc, &d) || d.result.empty())
         return FALSE;
-    }
-    if (r != IDOK || d.result.empty()) return FALSE;
 
     if (d.result.size() + 1 > ofn->nMaxFile) {
         // The size the path needs goes in the first two bytes.

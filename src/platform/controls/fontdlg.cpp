@@ -193,11 +193,7 @@ INT_PTR CALLBACK fontDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
             if (code == LBN_SELCHANGE) {
                 HWND sizes = GetDlgItem(dlg, kFontDlgSizes);
                 const LRESULT i = SendMessageA(sizes, LB_GETCURSEL, 0, 0);
-                char buf[16] = {};
-                if (i >= 0 && SendMessageA(sizes, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 15) {
-                    SendMessageA(sizes, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
-                    SetDlgItemTextA(dlg, kFontDlgSize, buf);
-                }
+                if (i >= 0) SetDlgItemTextA(dlg, kFontDlgSize, listItemText(sizes, static_cast<int>(i)).c_str());
                 updateSample(dlg, *d);
             }
             return TRUE;
@@ -269,13 +265,7 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
         .button("Cancel", IDCANCEL, 210, 23, 50, 14);
     if (cf->Flags & CF_SHOWHELP) b.button("&Help", kFontDlgHelp, 210, 44, 50, 14);
 
-    const INT_PTR r = DialogBoxIndirectParamA(cf->hInstance, &b.get(), cf->hwndOwner, fontDialogProc,
-                                              reinterpret_cast<LPARAM>(&d));
-    if (r < 0) {
-        setCommDlgError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    if (r != IDOK) return FALSE;
+    if (!runCommonDialog(cf->hInstance, b.get(), cf->hwndOwner, fontDialogProc, &d)) return FALSE;
 
     // The chosen font as a logical font: the height for the screen's 96 dpi,
     // the precisions of a TrueType-like face, and the caller's underline and

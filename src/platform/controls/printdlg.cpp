@@ -249,13 +249,7 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
         .button("Cancel", IDCANCEL, 190, 23, 50, 14);
     if (pd->Flags & PD_SHOWHELP) b.button("&Help", kPrintDlgHelp, 190, 44, 50, 14);
 
-    const INT_PTR r = DialogBoxIndirectParamA(pd->hInstance, &b.get(), pd->hwndOwner, setupProc,
-                                              reinterpret_cast<LPARAM>(&d));
-    if (r < 0) {
-        setCommDlgError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    if (r != IDOK) return FALSE;
+    if (!runCommonDialog(pd->hInstance, b.get(), pd->hwndOwner, setupProc, &d)) return FALSE;
     storeChoice(*pd, d.printers[static_cast<std::size_t>(d.chosen)], d.orientation, d.paper);
     return TRUE;
 }
