@@ -197,6 +197,7 @@ TEST_F(ComboTest, DropDownWithEditAndSimple) {
     zuvtest::click(list, 5, (ir.top + ir.bottom) / 2);
     EXPECT_EQ(cb(simple, CB_GETCURSEL), 1);
     EXPECT_EQ(textOf(simple), "south");
+    EXPECT_TRUE(IsChild(simple, GetFocus()));  // the click took the focus into the combo box
     EXPECT_EQ(countCode(61, CBN_SELCHANGE), 1);
     EXPECT_FALSE(cb(simple, CB_SHOWDROPDOWN, TRUE) && cb(simple, CB_GETDROPPEDSTATE));
 }
