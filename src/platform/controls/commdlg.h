@@ -7,8 +7,10 @@
 // user with '\' separators is understood as well.
 #pragma once
 
+#include "platform/clipboard/global_memory.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
+#include "platform/print/printer.h"
 
 // ---- Errors -------------------------------------------------------------------
 // CommDlgExtendedError: 0 after success and after Cancel; else why the last
@@ -137,44 +139,12 @@ constexpr DWORD PD_SHOWHELP = 0x00000800;
 constexpr DWORD PD_ENABLEPRINTHOOK = 0x00001000;  // not supported: the call fails with CDERR_NOHOOK
 constexpr DWORD PD_ENABLESETUPHOOK = 0x00002000;
 
-constexpr DWORD DM_ORIENTATION = 0x00000001;
-constexpr DWORD DM_PAPERSIZE = 0x00000002;
-constexpr DWORD DM_COPIES = 0x00000100;
-constexpr SHORT DMORIENT_PORTRAIT = 1;
-constexpr SHORT DMORIENT_LANDSCAPE = 2;
-constexpr SHORT DMPAPER_LETTER = 1;
-constexpr SHORT DMPAPER_A4 = 9;
-constexpr WORD DN_DEFAULTPRN = 0x0001;
-constexpr int CCHDEVICENAME = 32;
-
-// The printer settings of the set-up: this layout is ours, not a driver's.
-struct DEVMODEA {
-    CHAR dmDeviceName[CCHDEVICENAME] = {};
-    WORD dmSize = sizeof(DEVMODEA);
-    DWORD dmFields = 0;
-    SHORT dmOrientation = DMORIENT_PORTRAIT;
-    SHORT dmPaperSize = DMPAPER_LETTER;
-    SHORT dmCopies = 1;
-};
-
-// The printer's names: three NUL-terminated texts follow the record in the
-// same block, at the given offsets (in bytes from the record's start). The
-// driver is "lp" for a print queue of the system and "pdf" for printing to
-// a PDF file; the device is the queue's name (or "Print to file (PDF)");
-// the output is the queue's name again, or "FILE:".
-struct DEVNAMES {
-    WORD wDriverOffset = 0;
-    WORD wDeviceOffset = 0;
-    WORD wOutputOffset = 0;
-    WORD wDefault = 0;  // DN_DEFAULTPRN when this is the system's default printer
-};
-
 struct PRINTDLGA {
     DWORD lStructSize = sizeof(PRINTDLGA);
     HWND hwndOwner = nullptr;
-    HANDLE hDevMode = nullptr;   // in/out: a printer record (see below)
-    HANDLE hDevNames = nullptr;  // in/out
-    HDC hDC = nullptr;           // not made: printer DCs come from CreateDCA with these names
+    HGLOBAL hDevMode = nullptr;   // in/out: a DEVMODEA block (platform/print/printer.h)
+    HGLOBAL hDevNames = nullptr;  // in/out: a DEVNAMES block
+    HDC hDC = nullptr;  // not made: printer DCs come from CreateDCA with these names
     DWORD Flags = 0;
     WORD nFromPage = 0;
     WORD nToPage = 0;
@@ -187,14 +157,19 @@ struct PRINTDLGA {
     void* lpfnSetupHook = nullptr;
     LPCSTR lpPrintTemplateName = nullptr;
     LPCSTR lpSetupTemplateName = nullptr;
-    HANDLE hPrintTemplate = nullptr;
-    HANDLE hSetupTemplate = nullptr;
+    HGLOBAL hPrintTemplate = nullptr;
+    HGLOBAL hSetupTemplate = nullptr;
 };
 
-// PD_RETURNDEFAULT: the default printer's records without a dialog (the
-// handles must come in empty). Otherwise the print set-up dialog (printer,
-// paper size, orientation), started from the records passed in, which it
-// updates (or makes). TRUE on OK.
+// PD_RETURNDEFAULT: the default printer's blocks without a dialog (the
+// handles must come in empty). Otherwise the print set-up dialog: the
+// printers of the print layer (the system's print queues, or the file
+// printer), the paper (Letter or A4, or the paper the device mode already
+// has) and the orientation, started from the blocks passed in. On OK new
+// global memory blocks replace them (the old ones are freed); on Cancel
+// they stay. The caller frees the blocks with GlobalFree. TRUE on OK.
+// Page ranges and copies are not asked: without PD_PRINTSETUP the same
+// set-up dialog is shown.
 BOOL PrintDlgA(PRINTDLGA* pd);
 
 constexpr int kPrintDlgDefault = 1056;      // "Default printer" radio button
@@ -206,15 +181,3 @@ constexpr int kPrintDlgPortrait = 1080;
 constexpr int kPrintDlgLandscape = 1081;
 constexpr int kPrintDlgHelp = 1038;
 
-namespace platform {
-// The records behind PrintDlgA's handles: read or change them through the
-// pointer (null for a handle that is no such record); they live until
-// freed. Freeing null or an unknown handle does nothing.
-DEVMODEA* printDevMode(HANDLE devMode);
-DEVNAMES* printDevNames(HANDLE devNames);
-// The three texts of a DEVNAMES record.
-const char* printDriverName(const DEVNAMES* names);
-const char* printDeviceName(const DEVNAMES* names);
-const char* printOutputName(const DEVNAMES* names);
-void printFreeRecord(HANDLE record);
-}  // namespace platform

@@ -1,103 +1,84 @@
-// The print set-up dialog and the default printer: which printer (the
-// system's print queues, or a PDF file when there are none), the paper size
-// and the orientation, handed back as printer records behind handles.
+// The print set-up dialog and the default printer: which printer (the print
+// layer's list: the system's print queues, or the file printer), the paper
+// size and the orientation, handed back as the usual DEVMODEA and DEVNAMES
+// global memory blocks that printer DCs are made from.
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <unordered_map>
 
 #include "platform/controls/commdlg.h"
 #include "platform/controls/ctl_internal.h"
 #include "platform/controls/dlg_build.h"
-#include "platform/controls/printers.h"
 
 namespace platform::ctl {
 
 namespace {
 
-struct PrinterRecord {
-    bool isMode = true;
-    DEVMODEA mode;
-    std::vector<char> names;  // a DEVNAMES record and its texts
+struct Paper {
+    short id;
+    const char* name;
 };
 
-std::unordered_map<HANDLE, std::unique_ptr<PrinterRecord>>& records() {
-    static std::unordered_map<HANDLE, std::unique_ptr<PrinterRecord>> map;
-    return map;
+const Paper kPapers[] = {
+    {DMPAPER_LETTER, "Letter 8 1/2 x 11 in"}, {DMPAPER_A4, "A4 210 x 297 mm"},   {DMPAPER_LEGAL, "Legal 8 1/2 x 14 in"},
+    {DMPAPER_A3, "A3 297 x 420 mm"},          {DMPAPER_A5, "A5 148 x 210 mm"},
+};
+
+const char* paperName(short id) {
+    for (const Paper& p : kPapers)
+        if (p.id == id) return p.name;
+    return nullptr;
 }
 
-PrinterRecord* recordOf(HANDLE h) {
-    auto it = records().find(h);
-    return it == records().end() ? nullptr : it->second.get();
-}
-
-HANDLE addRecord(std::unique_ptr<PrinterRecord> r) {
-    HANDLE h = r.get();
-    records()[h] = std::move(r);
-    return h;
-}
-
-std::vector<char> namesBlock(const PrinterQueue& q) {
-    const std::string driver = q.toFile ? "pdf" : "lp";
-    const std::string device = q.name;
-    const std::string output = q.toFile ? "FILE:" : q.name;
-    std::vector<char> block(sizeof(DEVNAMES) + driver.size() + device.size() + output.size() + 3, '\0');
-    DEVNAMES dn;
-    std::size_t at = sizeof(DEVNAMES);
-    auto put = [&](const std::string& s) {
-        const auto offset = static_cast<WORD>(std::min<std::size_t>(at, 0xFFFF));
-        std::memcpy(block.data() + at, s.c_str(), s.size() + 1);
-        at += s.size() + 1;
-        return offset;
-    };
-    dn.wDriverOffset = put(driver);
-    dn.wDeviceOffset = put(device);
-    dn.wOutputOffset = put(output);
-    dn.wDefault = q.isDefault ? DN_DEFAULTPRN : 0;
-    std::memcpy(block.data(), &dn, sizeof dn);
-    return block;
-}
-
-DEVMODEA modeFor(const PrinterQueue& q, SHORT orientation, SHORT paper, SHORT copies) {
-    DEVMODEA m;
-    std::memcpy(m.dmDeviceName, q.name.data(), std::min<std::size_t>(q.name.size(), CCHDEVICENAME - 1));
-    m.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
-    m.dmOrientation = orientation;
-    m.dmPaperSize = paper;
-    m.dmCopies = copies > 0 ? copies : 1;
-    return m;
-}
-
-// Puts the choice into the caller's records, or into new ones when the
-// caller had none (a handle that is not one of ours is left alone).
-void storeChoice(PRINTDLGA& pd, const PrinterQueue& q, SHORT orientation, SHORT paper) {
-    const SHORT copies = static_cast<SHORT>(std::clamp<int>(pd.nCopies, 1, 0x7FFF));
-    PrinterRecord* mode = recordOf(pd.hDevMode);
-    if (mode && mode->isMode) {
-        mode->mode = modeFor(q, orientation, paper, copies);
-    } else {
-        auto r = std::make_unique<PrinterRecord>();
-        r->mode = modeFor(q, orientation, paper, copies);
-        pd.hDevMode = addRecord(std::move(r));
+// The printer the caller's DEVNAMES block names, when it is one of ours.
+bool printerOfNames(HGLOBAL names, PlatformPrinter& out) {
+    if (!platform::globalIsBlock(names)) return false;
+    const SIZE_T size = GlobalSize(names);
+    const auto* bytes = static_cast<const char*>(GlobalLock(names));
+    bool found = false;
+    if (bytes && size >= sizeof(DEVNAMES)) {
+        DEVNAMES dn;
+        std::memcpy(&dn, bytes, sizeof dn);
+        if (dn.wDeviceOffset >= sizeof(DEVNAMES) && dn.wDeviceOffset < size) {
+            const std::string device(bytes + dn.wDeviceOffset, strnlen(bytes + dn.wDeviceOffset, size - dn.wDeviceOffset));
+            found = platformFindPrinter(device, out);
+        }
     }
-    PrinterRecord* names = recordOf(pd.hDevNames);
-    if (names && !names->isMode) {
-        names->names = namesBlock(q);
-    } else {
-        auto r = std::make_unique<PrinterRecord>();
-        r->isMode = false;
-        r->names = namesBlock(q);
-        pd.hDevNames = addRecord(std::move(r));
+    GlobalUnlock(names);
+    return found;
+}
+
+// The caller's DEVMODEA block applied to the settings (a foreign or bad
+// block changes nothing).
+void applyMode(HGLOBAL mode, PlatformPrinter& settings) {
+    if (!platform::globalIsBlock(mode) || GlobalSize(mode) < sizeof(DEVMODEA)) return;
+    PlatformPrinter tried = settings;
+    if (platformApplyDevMode(GlobalLock(mode), tried)) settings = tried;
+    GlobalUnlock(mode);
+}
+
+// New blocks for the choice; the caller's old ones go.
+bool storeChoice(PRINTDLGA& pd, const PlatformPrinter& p) {
+    HGLOBAL mode = platformMakeDevMode(p);
+    HGLOBAL names = platformMakeDevNames(p);
+    if (!mode || !names) {
+        GlobalFree(mode);
+        GlobalFree(names);
+        return false;
     }
+    if (platform::globalIsBlock(pd.hDevMode)) GlobalFree(pd.hDevMode);
+    if (platform::globalIsBlock(pd.hDevNames)) GlobalFree(pd.hDevNames);
+    pd.hDevMode = mode;
+    pd.hDevNames = names;
+    return true;
 }
 
 struct SetupDialog {
     PRINTDLGA* pd = nullptr;
-    std::vector<PrinterQueue> printers;
+    std::vector<PlatformPrinter> printers;
     int defaultIndex = 0;
     int chosen = 0;
-    SHORT orientation = DMORIENT_PORTRAIT;
-    SHORT paper = DMPAPER_LETTER;
+    PlatformPrinter settings;  // paper and orientation
+    std::vector<short> papers;
 };
 
 void enableSpecific(HWND dlg, bool specific) {
@@ -110,7 +91,7 @@ INT_PTR CALLBACK setupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         d = reinterpret_cast<SetupDialog*>(lParam);
         SetWindowLongPtrA(dlg, DWLP_USER, lParam);
-        const PrinterQueue& def = d->printers[static_cast<std::size_t>(d->defaultIndex)];
+        const PlatformPrinter& def = d->printers[static_cast<std::size_t>(d->defaultIndex)];
         SetDlgItemTextA(dlg, kPrintDlgDefaultName, ("(currently " + def.name + ")").c_str());
         HWND list = GetDlgItem(dlg, kPrintDlgPrinters);
         for (const auto& p : d->printers) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p.name.c_str()));
@@ -119,11 +100,12 @@ INT_PTR CALLBACK setupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         CheckRadioButton(dlg, kPrintDlgDefault, kPrintDlgSpecific, specific ? kPrintDlgSpecific : kPrintDlgDefault);
         enableSpecific(dlg, specific);
         CheckRadioButton(dlg, kPrintDlgPortrait, kPrintDlgLandscape,
-                         d->orientation == DMORIENT_LANDSCAPE ? kPrintDlgLandscape : kPrintDlgPortrait);
+                         d->settings.orientation == DMORIENT_LANDSCAPE ? kPrintDlgLandscape : kPrintDlgPortrait);
         HWND paper = GetDlgItem(dlg, kPrintDlgPaper);
-        SendMessageA(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Letter 8 1/2 x 11 in"));
-        SendMessageA(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("A4 210 x 297 mm"));
-        SendMessageA(paper, CB_SETCURSEL, d->paper == DMPAPER_A4 ? 1 : 0, 0);
+        for (std::size_t i = 0; i < d->papers.size(); ++i) {
+            SendMessageA(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(paperName(d->papers[i])));
+            if (d->papers[i] == d->settings.paper) SendMessageA(paper, CB_SETCURSEL, i, 0);
+        }
         return TRUE;
     }
     case WM_COMMAND: {
@@ -133,9 +115,10 @@ INT_PTR CALLBACK setupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             const bool specific = IsDlgButtonChecked(dlg, kPrintDlgSpecific) == BST_CHECKED;
             const LRESULT i = SendDlgItemMessageA(dlg, kPrintDlgPrinters, CB_GETCURSEL, 0, 0);
             d->chosen = specific && i >= 0 ? static_cast<int>(i) : d->defaultIndex;
-            d->orientation = IsDlgButtonChecked(dlg, kPrintDlgLandscape) == BST_CHECKED ? DMORIENT_LANDSCAPE
-                                                                                          : DMORIENT_PORTRAIT;
-            d->paper = SendDlgItemMessageA(dlg, kPrintDlgPaper, CB_GETCURSEL, 0, 0) == 1 ? DMPAPER_A4 : DMPAPER_LETTER;
+            d->settings.orientation =
+                IsDlgButtonChecked(dlg, kPrintDlgLandscape) == BST_CHECKED ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            const LRESULT p = SendDlgItemMessageA(dlg, kPrintDlgPaper, CB_GETCURSEL, 0, 0);
+            if (p >= 0 && p < static_cast<LRESULT>(d->papers.size())) d->settings.paper = d->papers[static_cast<std::size_t>(p)];
             EndDialog(dlg, IDOK);
             return TRUE;
         }
@@ -156,35 +139,6 @@ INT_PTR CALLBACK setupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 using namespace platform::ctl;
 
-DEVMODEA* platform::printDevMode(HANDLE devMode) {
-    PrinterRecord* r = recordOf(devMode);
-    return r && r->isMode ? &r->mode : nullptr;
-}
-
-DEVNAMES* platform::printDevNames(HANDLE devNames) {
-    PrinterRecord* r = recordOf(devNames);
-    return r && !r->isMode ? reinterpret_cast<DEVNAMES*>(r->names.data()) : nullptr;
-}
-
-namespace {
-
-const char* nameAt(const DEVNAMES* names, WORD offset) {
-    if (!names) return "";
-    // Only a record of ours: its offsets are known to lie inside it.
-    for (const auto& [h, r] : records())
-        if (!r->isMode && reinterpret_cast<const DEVNAMES*>(r->names.data()) == names)
-            return offset < r->names.size() ? r->names.data() + offset : "";
-    return "";
-}
-
-}  // namespace
-
-const char* platform::printDriverName(const DEVNAMES* names) { return nameAt(names, names ? names->wDriverOffset : 0); }
-const char* platform::printDeviceName(const DEVNAMES* names) { return nameAt(names, names ? names->wDeviceOffset : 0); }
-const char* platform::printOutputName(const DEVNAMES* names) { return nameAt(names, names ? names->wOutputOffset : 0); }
-
-void platform::printFreeRecord(HANDLE record) { records().erase(record); }
-
 BOOL PrintDlgA(PRINTDLGA* pd) {
     setCommDlgError(0);
     if (!pd || pd->lStructSize != sizeof(PRINTDLGA)) {
@@ -195,11 +149,7 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
         setCommDlgError(CDERR_NOHOOK);
         return FALSE;
     }
-    std::vector<PrinterQueue> printers = listPrinters();
-    int defaultIndex = 0;
-    for (std::size_t i = 0; i < printers.size(); ++i)
-        if (printers[i].isDefault) defaultIndex = static_cast<int>(i);
-    const SHORT localePaper = localeUsesLetter() ? DMPAPER_LETTER : DMPAPER_A4;
+    const PlatformPrinter def = platformDefaultPrinter();
 
     if (pd->Flags & PD_RETURNDEFAULT) {
         // The default printer, silently; the caller's handles must be empty.
@@ -207,31 +157,36 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
             setCommDlgError(PDERR_RETDEFFAILURE);
             return FALSE;
         }
-        if (printers.empty()) {
+        if (!storeChoice(*pd, def)) {
             setCommDlgError(PDERR_NODEFAULTPRN);
             return FALSE;
         }
-        storeChoice(*pd, printers[static_cast<std::size_t>(defaultIndex)], DMORIENT_PORTRAIT, localePaper);
         return TRUE;
     }
 
     SetupDialog d;
     d.pd = pd;
-    d.printers = printers;
-    d.defaultIndex = defaultIndex;
-    d.chosen = defaultIndex;
-    d.paper = localePaper;
-    if (const DEVNAMES* names = platform::printDevNames(pd->hDevNames)) {
-        const std::string device = platform::printDeviceName(names);
-        for (std::size_t i = 0; i < printers.size(); ++i)
-            if (printers[i].name == device) d.chosen = static_cast<int>(i);
+    d.printers = platformListPrinters();
+    // The default printer may be the file printer beside print queues (the
+    // profile can name it): it is in the list then too.
+    auto named = [&](const std::string& name) {
+        for (std::size_t i = 0; i < d.printers.size(); ++i)
+            if (d.printers[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    if (named(def.name) < 0) d.printers.push_back(def);
+    d.defaultIndex = named(def.name);
+    d.chosen = d.defaultIndex;
+    d.settings = def;
+    PlatformPrinter callers;
+    if (printerOfNames(pd->hDevNames, callers) && named(callers.name) >= 0) {
+        d.chosen = named(callers.name);
+        d.settings = callers;
     }
-    if (const DEVMODEA* mode = platform::printDevMode(pd->hDevMode)) {
-        if (mode->dmFields & DM_ORIENTATION)
-            d.orientation = mode->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        if ((mode->dmFields & DM_PAPERSIZE) && (mode->dmPaperSize == DMPAPER_A4 || mode->dmPaperSize == DMPAPER_LETTER))
-            d.paper = mode->dmPaperSize;
-    }
+    applyMode(pd->hDevMode, d.settings);
+    d.papers = {DMPAPER_LETTER, DMPAPER_A4};
+    if (d.settings.paper != DMPAPER_LETTER && d.settings.paper != DMPAPER_A4 && paperName(d.settings.paper))
+        d.papers.push_back(d.settings.paper);
 
     DialogBuilder b("Print Setup", 246, 122);
     b.group("Printer", 6, 4, 178, 66)
@@ -250,6 +205,18 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
     if (pd->Flags & PD_SHOWHELP) b.button("&Help", kPrintDlgHelp, 190, 44, 50, 14);
 
     if (!runCommonDialog(pd->hInstance, b.get(), pd->hwndOwner, setupProc, &d)) return FALSE;
-    storeChoice(*pd, d.printers[static_cast<std::size_t>(d.chosen)], d.orientation, d.paper);
+    // The chosen printer with the paper and orientation of the dialog.
+    PlatformPrinter chosen = d.printers[static_cast<std::size_t>(d.chosen)];
+    chosen.orientation = d.settings.orientation;
+    chosen.paper = d.settings.paper;
+    int w = 0, l = 0;
+    if (platformPaperSize(chosen.paper, w, l)) {
+        chosen.paperWidth = w;
+        chosen.paperLength = l;
+    }
+    if (!storeChoice(*pd, chosen)) {
+        setCommDlgError(CDERR_DIALOGFAILURE);
+        return FALSE;
+    }
     return TRUE;
 }

@@ -1,26 +1,13 @@
 #include "platform/controls/text_clipboard.h"
 
+#include "platform/clipboard/clipboard.h"
+
 namespace platform {
 
 namespace {
 
-std::string& buffer() {
-    static std::string text;
-    return text;
-}
-
-bool bufferPut(HWND, const std::string& text) {
-    buffer() = text;
-    return true;
-}
-
-bool bufferGet(HWND, std::string& text) {
-    text = buffer();
-    return !text.empty();
-}
-
 TextClipboard& current() {
-    static TextClipboard c{bufferPut, bufferGet};
+    static TextClipboard c{clipboardPutText, clipboardGetText};
     return c;
 }
 
@@ -28,7 +15,7 @@ TextClipboard& current() {
 
 void ctlSetTextClipboard(const TextClipboard& clipboard) {
     if (clipboard.put && clipboard.get) current() = clipboard;
-    else current() = TextClipboard{bufferPut, bufferGet};
+    else current() = TextClipboard{clipboardPutText, clipboardGetText};
 }
 
 bool ctlPutClipboardText(HWND owner, const std::string& text) { return current().put(owner, text); }

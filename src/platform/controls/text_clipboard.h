@@ -1,9 +1,8 @@
 // The text that edit controls cut, copy and paste.
 //
-// Until the system clipboard exists, the text stays inside this process
-// behind these two calls. The clipboard service takes over by installing
-// its own pair with ctlSetTextClipboard; the edit controls never see the
-// difference.
+// It goes through the system clipboard (CF_TEXT). A test, or a program that
+// wants the edit fields' text kept elsewhere, installs its own pair of calls
+// with ctlSetTextClipboard; the edit fields never see the difference.
 #pragma once
 
 #include <string>
@@ -20,8 +19,8 @@ struct TextClipboard {
     bool (*get)(HWND owner, std::string& text) = nullptr;
 };
 
-// Installs a pair of calls; a pair with a null member restores the
-// in-process buffer.
+// Installs a pair of calls; a pair with a null member goes back to the
+// system clipboard.
 void ctlSetTextClipboard(const TextClipboard& clipboard);
 bool ctlPutClipboardText(HWND owner, const std::string& text);
 bool ctlGetClipboardText(HWND owner, std::string& text);

@@ -136,32 +136,44 @@ TEST(FontDialog, CancelAndBadSizesLeaveTheFontAlone) {
     EXPECT_FALSE(ChooseFontA(nullptr));
 }
 
+// The DEVNAMES block's device name and the DEVMODEA block, read back.
+std::string deviceOf(HGLOBAL names) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(names));
+    std::string device;
+    if (bytes) {
+        DEVNAMES dn;
+        std::memcpy(&dn, bytes, sizeof dn);
+        device = bytes + dn.wDeviceOffset;
+    }
+    GlobalUnlock(names);
+    return device;
+}
+
+DEVMODEA modeOf(HGLOBAL mode) {
+    DEVMODEA m;
+    if (const void* p = GlobalLock(mode)) std::memcpy(&m, p, sizeof m);
+    GlobalUnlock(mode);
+    return m;
+}
+
 TEST(PrintSetup, DefaultPrinterWithoutADialog) {
     setUp();
     PRINTDLGA pd;
     pd.Flags = PD_RETURNDEFAULT;
     ASSERT_TRUE(PrintDlgA(&pd));
-    DEVNAMES* names = platform::printDevNames(pd.hDevNames);
-    DEVMODEA* mode = platform::printDevMode(pd.hDevMode);
-    ASSERT_TRUE(names);
-    ASSERT_TRUE(mode);
-    EXPECT_EQ(names->wDefault, DN_DEFAULTPRN);
-    const std::string device = platform::printDeviceName(names);
-    EXPECT_FALSE(device.empty());
-    EXPECT_EQ(std::string(mode->dmDeviceName), device.substr(0, CCHDEVICENAME - 1));
-    const std::string driver = platform::printDriverName(names);
-    EXPECT_TRUE(driver == "lp" || driver == "pdf");
-    EXPECT_EQ(mode->dmOrientation, DMORIENT_PORTRAIT);
-    EXPECT_TRUE(mode->dmPaperSize == DMPAPER_A4 || mode->dmPaperSize == DMPAPER_LETTER);
+    ASSERT_TRUE(platform::globalIsBlock(pd.hDevNames));
+    ASSERT_TRUE(platform::globalIsBlock(pd.hDevMode));
+    const std::string device = deviceOf(pd.hDevNames);
+    EXPECT_EQ(device, platformDefaultPrinter().name);
+    const DEVMODEA mode = modeOf(pd.hDevMode);
+    EXPECT_EQ(mode.dmSize, sizeof(DEVMODEA));
+    EXPECT_EQ(std::string(mode.dmDeviceName), device.substr(0, CCHDEVICENAME - 1));
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
     // Handles already there: refused.
     EXPECT_FALSE(PrintDlgA(&pd));
     EXPECT_EQ(CommDlgExtendedError(), PDERR_RETDEFFAILURE);
-    platform::printFreeRecord(pd.hDevMode);
-    platform::printFreeRecord(pd.hDevNames);
-    EXPECT_EQ(platform::printDevMode(pd.hDevMode), nullptr);
-    platform::printFreeRecord(nullptr);
-    EXPECT_EQ(platform::printDevNames(reinterpret_cast<HANDLE>(&pd)), nullptr);
-    EXPECT_STREQ(platform::printDeviceName(nullptr), "");
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
 }
 
 TEST(PrintSetup, SetUpDialogChangesOrientationAndPaper) {
@@ -169,9 +181,10 @@ TEST(PrintSetup, SetUpDialogChangesOrientationAndPaper) {
     PRINTDLGA pd;
     pd.Flags = PD_RETURNDEFAULT;
     ASSERT_TRUE(PrintDlgA(&pd));
-    HANDLE modeHandle = pd.hDevMode;
+    HGLOBAL before = pd.hDevMode;
     pd.Flags = PD_PRINTSETUP;
     bool defaultChecked = false;
+    std::string shownPaper;
     zuvtest::IdleScript script({
         step([&] {
             HWND d = dialogWith(kPrintDlgPaper);
@@ -186,20 +199,32 @@ TEST(PrintSetup, SetUpDialogChangesOrientationAndPaper) {
     });
     ASSERT_TRUE(PrintDlgA(&pd));
     EXPECT_TRUE(defaultChecked);
-    EXPECT_EQ(pd.hDevMode, modeHandle);  // the caller's record, updated
-    const DEVMODEA* mode = platform::printDevMode(pd.hDevMode);
-    ASSERT_TRUE(mode);
-    EXPECT_EQ(mode->dmOrientation, DMORIENT_LANDSCAPE);
-    EXPECT_EQ(mode->dmPaperSize, DMPAPER_A4);
-    // Cancel changes nothing.
+    EXPECT_FALSE(platform::globalIsBlock(before));  // the old block was replaced
+    DEVMODEA mode = modeOf(pd.hDevMode);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(mode.dmPaperSize, DMPAPER_A4);
+    // The next set-up starts from these settings; Cancel changes nothing.
+    bool landscapeShown = false;
     zuvtest::IdleScript cancel({step([&] {
+        landscapeShown = IsDlgButtonChecked(dialogWith(kPrintDlgPaper), kPrintDlgLandscape) == BST_CHECKED;
         injectKey('R', zuvtest::kAlt);  // Portrait
         injectKey(VK_ESCAPE);
     })});
+    HGLOBAL kept = pd.hDevMode;
     EXPECT_FALSE(PrintDlgA(&pd));
-    EXPECT_EQ(platform::printDevMode(pd.hDevMode)->dmOrientation, DMORIENT_LANDSCAPE);
-    platform::printFreeRecord(pd.hDevMode);
-    platform::printFreeRecord(pd.hDevNames);
+    EXPECT_TRUE(landscapeShown);
+    EXPECT_EQ(pd.hDevMode, kept);
+    EXPECT_EQ(modeOf(pd.hDevMode).dmOrientation, DMORIENT_LANDSCAPE);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    // Foreign handles are not read, and bad structures refused.
+    pd.hDevMode = reinterpret_cast<HGLOBAL>(&pd);
+    pd.hDevNames = nullptr;
+    zuvtest::IdleScript ok({step([&] { injectKey(VK_RETURN); })});
+    EXPECT_TRUE(PrintDlgA(&pd));
+    EXPECT_TRUE(platform::globalIsBlock(pd.hDevMode));
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
     PRINTDLGA bad;
     bad.lStructSize = 3;
     EXPECT_FALSE(PrintDlgA(&bad));

@@ -1,6 +1,6 @@
 // The window-free parts of the controls: edit text, list items and
-// selection, scroll bar arithmetic, file filters and folder reading, print
-// queue parsing.
+// selection, scroll bar arithmetic, file filters and folder reading, and
+// the edit fields' clipboard.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,7 +13,6 @@
 #include "platform/controls/edit_text.h"
 #include "platform/controls/file_filter.h"
 #include "platform/controls/list_model.h"
-#include "platform/controls/printers.h"
 #include "platform/controls/scroll_math.h"
 #include "platform/controls/text_clipboard.h"
 
@@ -327,26 +326,9 @@ TEST(FileFilter, FoldersAndPaths) {
     std::filesystem::remove_all(dir);
 }
 
-// ---- Printers and the text clipboard ----------------------------------------
+// ---- The text clipboard of the edit fields ---------------------------------
 
-TEST(Printers, QueueListAndDefault) {
-    auto q = parsePrintQueues("office\nplotter\r\n\nno queue here\noffice\n", "system default destination: plotter\n");
-    ASSERT_EQ(q.size(), 2u);
-    EXPECT_FALSE(q[0].isDefault);
-    EXPECT_TRUE(q[1].isDefault);
-    q = parsePrintQueues("office\n", "no system default destination\n");
-    ASSERT_EQ(q.size(), 1u);
-    EXPECT_TRUE(q[0].isDefault);
-    EXPECT_TRUE(parsePrintQueues("", "").empty());
-    // Whatever the system has, there is always one printer and one default.
-    const auto all = listPrinters();
-    ASSERT_FALSE(all.empty());
-    int defaults = 0;
-    for (const auto& p : all) defaults += p.isDefault ? 1 : 0;
-    EXPECT_EQ(defaults, 1);
-}
-
-TEST(TextClipboard, InProcessBufferAndReplacement) {
+TEST(TextClipboard, SystemClipboardAndReplacement) {
     std::string got;
     EXPECT_TRUE(platform::ctlPutClipboardText(nullptr, "copied"));
     EXPECT_TRUE(platform::ctlGetClipboardText(nullptr, got));
