@@ -31,7 +31,15 @@ public:
     virtual void showNative(HWND top, bool show) = 0;
     virtual void placeNative(HWND top, const RECT& screenRect) = 0;
     virtual void setNativeTitle(HWND top, const std::string& title) = 0;
+    // The cursor to show while the pointer is over `top` (null: hidden).
+    // wmCursorImage (window/input.h) tells what a cursor handle shows.
     virtual void setNativeCursor(HWND top, HCURSOR cursor) = 0;
+    // The window was minimised by the program (SW_MINIMIZE and friends): the
+    // desktop iconifies it; showNative(top, true) and placeNative bring it
+    // back when it is restored.
+    virtual void minimizeNative(HWND top) = 0;
+    // The audible alarm (MessageBeep, Beep).
+    virtual void bell() = 0;
 
     // Show the composed image of a top-level window (its whole window area,
     // non-client parts included); dirty is in that image's coordinates.
@@ -48,5 +56,11 @@ public:
 Backend& backend();
 // Tests and the headless driver may force a backend before the first window.
 void setBackend(std::unique_ptr<Backend> b);
+
+// The backends that can be built. makeX11Backend returns null when no X
+// server answers (or when the program was built without it); the selection
+// then falls back to headless.
+std::unique_ptr<Backend> makeHeadlessBackend();
+std::unique_ptr<Backend> makeX11Backend();
 
 }  // namespace platform

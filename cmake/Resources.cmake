@@ -1,0 +1,42 @@
+# Resources: text scripts (*.zrc, with *.zrh files they include) and PNG images,
+# compiled at build time by tools/rescomp into one table source per program.
+# Every executable that links zuvcore needs exactly one table (it defines
+# zuvProgramModule); see docs/resources.md.
+
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/rescomp ${CMAKE_BINARY_DIR}/tools/rescomp)
+
+# The table of `folder` (all scripts below it when `recursive`) for `target`.
+function(zuv_compile_resource_table target folder recursive)
+  if(recursive)
+    file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/*.zrc ${folder}/*.zrh ${folder}/*.png)
+    set(flags -r)
+  else()
+    file(GLOB inputs CONFIGURE_DEPENDS ${folder}/*.zrc ${folder}/*.zrh ${folder}/*.png)
+    set(flags "")
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/generated/resources/${target}_resources.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/resources
+    COMMAND rescomp -o ${out} ${flags} ${folder}
+    DEPENDS rescomp ${inputs}
+    COMMENT "Compiling the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# A program's resources: every script under `folder`.
+function(zuv_add_resources target folder)
+  zuv_compile_resource_table(${target} ${folder} TRUE)
+endfunction()
+
+# A test program's resources: the scripts directly in its own folder, or an
+# empty table when it has none. Tests find their fixture files through
+# ZUV_TEST_SOURCE_DIR; the compiler's own tests link its library.
+function(zuv_add_test_resources target dir)
+  zuv_compile_resource_table(${target} ${dir} FALSE)
+  target_compile_definitions(${target} PRIVATE ZUV_TEST_SOURCE_DIR="${dir}")
+  if(dir MATCHES "/tests/tools/rescomp$")
+    target_link_libraries(${target} PRIVATE zuvrescomp)
+  endif()
+endfunction()

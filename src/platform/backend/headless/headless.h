@@ -1,0 +1,45 @@
+// The headless backend: no display. Windows live only in the window manager;
+// the test driver reads their images through wmComposeWindow. The screen size
+// is 1280x1024 unless ZUV_SCREEN=WxH says otherwise.
+#pragma once
+
+#include <map>
+
+#include "platform/backend/backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    const char* name() const override { return "headless"; }
+    SIZE screenSize() override { return screen_; }
+    void createNative(HWND) override {}
+    void destroyNative(HWND top) override { cursors_.erase(top); }
+    void showNative(HWND, bool) override {}
+    void placeNative(HWND, const RECT&) override {}
+    void setNativeTitle(HWND, const std::string&) override {}
+    void setNativeCursor(HWND top, HCURSOR cursor) override { cursors_[top] = cursor; }
+    void minimizeNative(HWND) override {}
+    void bell() override { ++bells_; }
+    void present(HWND, const Surface&, const RECT&) override { ++presents_; }
+    // Sleeps for the timeout; with no timeout (-1) no input can ever come,
+    // so the program is stopped loudly instead of hanging.
+    bool pumpNative(int timeoutMs) override;
+
+    // What a test may check.
+    int bells() const { return bells_; }
+    int presents() const { return presents_; }
+    HCURSOR cursorOf(HWND top) const;
+
+private:
+    SIZE screen_;
+    std::map<HWND, HCURSOR> cursors_;
+    int bells_ = 0;
+    int presents_ = 0;
+};
+
+// The headless backend in use, or null when another backend runs.
+HeadlessBackend* headlessBackend();
+
+}  // namespace platform
