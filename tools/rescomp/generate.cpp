@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,7 +44,10 @@ std::string generateTable(const std::vector<CompiledResource>& resources, const 
     constexpr std::size_t kChunk = 64;
     for (std::size_t i = 0; i < resources.size(); ++i) {
         const CompiledResource& r = resources[i];
-        out += "// " + r.where + "\n";
+        std::string where = r.where;
+        for (char& c : where)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';  // keep the comment on one line
+        out += "// " + where + "\n";
         out += "const char d" + std::to_string(i) + "[] =";
         if (r.data.empty()) out += " \"\"";
         for (std::size_t at = 0; at < r.data.size(); at += kChunk) {
