@@ -64,6 +64,7 @@ constexpr std::uint32_t kDsSetFont = 0x40;
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxMacroExpansions = 256;
+constexpr int kMaxExpressionDepth = 200;
 constexpr std::size_t kMaxText16 = 0xFFFF;
 
 std::string upper(std::string s) {
@@ -121,9 +122,16 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
+std::string canonicalKey(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path : canonical.string();
+}
+
 class Compiler {
 public:
     std::vector<std::string> fileNames;
+    std::set<std::string> units;  // canonical paths of the scripts compiled on their own
 
     void add(CompiledResource r) {
         std::string key = keyString(r.type) + '\n' + keyString(r.name);
@@ -234,10 +242,10 @@ private:
     }
 
     void pushFile(const std::string& path, const Token* from) {
-        std::error_code ec;
-        fs::path canonical = fs::weakly_canonical(path, ec);
-        std::string key = ec ? path : canonical.string();
+        std::string key = canonicalKey(path);
         if (included_.count(key)) return;  // each file once per unit
+        if (from && c_.units.count(key))
+            error(*from, "'" + path + "' is compiled on its own; #include only headers (.zrh)");
         std::string text;
         if (!readWholeFile(path, text)) {
             if (from) error(*from, "cannot open include file '" + path + "'");
@@ -367,6 +375,13 @@ private:
     Value primary() {
         expandMacros();
         Token t = next();
+        // Bounds the recursion of parentheses and unary signs.
+        struct Depth {
+            int& d;
+            explicit Depth(int& depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(exprDepth_);
+        if (exprDepth_ > kMaxExpressionDepth) error(t, "expression nested too deeply");
         Value v;
         if (t.kind == Tok::Int) {
             v.i = t.ival;
@@ -1041,6 +1056,7 @@ private:
     std::map<std::string, std::pair<std::vector<Token>, std::string>> macros_;
     std::set<std::string> included_;
     Token mainEnd_;
+    int exprDepth_ = 0;
 };
 
 }  // namespace
@@ -1067,6 +1083,7 @@ bool compileFiles(const std::vector<std::string>& files, std::vector<CompiledRes
     error.clear();
     try {
         Compiler c;
+        for (const std::string& f : files) c.units.insert(canonicalKey(f));
         for (const std::string& f : files) Unit(c, f).run();
         out = c.finish();
         return true;

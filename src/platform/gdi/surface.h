@@ -12,6 +12,12 @@ struct Surface {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    // On an emulated palette display, the system palette slot each pixel was
+    // drawn with (0xFFFF: drawn in a plain RGB colour), so that animating a
+    // palette entry recolours what was drawn in it. Empty unless palette
+    // colours were drawn; a size that no longer matches the pixels (after a
+    // resize) reads as empty.
+    std::vector<std::uint16_t> paletteSlots;
 
     Surface() = default;
     Surface(int w, int h, std::uint32_t fill = 0x00FFFFFF) { resize(w, h, fill); }
@@ -30,6 +36,7 @@ struct Surface {
         width = w;
         height = h;
         pixels.swap(next);
+        paletteSlots.clear();
     }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

@@ -121,6 +121,7 @@ TEST_F(Rescomp, MalformedScriptsFailWithFileAndLine) {
         for (std::size_t at; (at = s.find('$')) != std::string::npos;) s.replace(at, 1, dir_);
         return s;
     };
+    std::string deep = "1 GRAPHWIN { int16 " + std::string(100000, '(') + "1 }\n";
     for (const Case& c : cases) {
         std::vector<rescomp::CompiledResource> out;
         EXPECT_FALSE(compile(fill(c.script), out)) << c.script;
@@ -130,6 +131,9 @@ TEST_F(Rescomp, MalformedScriptsFailWithFileAndLine) {
         int line = c.line < 0 ? -c.line : c.line;
         EXPECT_EQ(error_, file + ":" + std::to_string(line) + ": " + fill(c.message)) << c.script;
     }
+    std::vector<rescomp::CompiledResource> out;
+    EXPECT_FALSE(compile(deep, out));
+    EXPECT_EQ(error_, dir_ + "/test.zrc:1: expression nested too deeply");
 }
 
 TEST_F(Rescomp, DuplicatesAcrossFilesNameBothPlaces) {
@@ -147,8 +151,14 @@ TEST_F(Rescomp, DuplicatesAcrossFilesNameBothPlaces) {
     EXPECT_EQ(out[0].name.id, 7);
     EXPECT_EQ(out[1].name.name, "ID");
 
-    EXPECT_EQ(rescomp::findScripts(dir_, false), (std::vector<std::string>{a, c}));
-    EXPECT_EQ(rescomp::findScripts(dir_, true), (std::vector<std::string>{a, c, b}));
+    // A script of the set is not a header: including it would define its
+    // resources twice.
+    std::string d = write("d.zrc", "\n#include \"c.zrc\"\n");
+    EXPECT_FALSE(rescomp::compileFiles({a, c, d}, out, error_));
+    EXPECT_EQ(error_, d + ":2: '" + dir_ + "/c.zrc' is compiled on its own; #include only headers (.zrh)");
+
+    EXPECT_EQ(rescomp::findScripts(dir_, false), (std::vector<std::string>{a, c, d}));
+    EXPECT_EQ(rescomp::findScripts(dir_, true), (std::vector<std::string>{a, c, d, b}));
     EXPECT_TRUE(rescomp::findScripts(dir_ + "/absent", true).empty());
 }
 

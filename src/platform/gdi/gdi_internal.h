@@ -1,0 +1,237 @@
+// Records behind the graphics handles, shared by the files of platform/gdi.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
+
+namespace gdi {
+
+enum class Kind : std::uint8_t { Pen = 1, Brush, Font, Bitmap, Palette, Region };
+
+}  // namespace gdi
+
+// Objects live until deleted and no DC (nor a saved DC state) holds them;
+// a handle is valid only while it is in the live registry.
+struct PlatformGdiObject {
+    explicit PlatformGdiObject(gdi::Kind k) : kind(k) {}
+    virtual ~PlatformGdiObject() = default;
+    gdi::Kind kind;
+    bool stock = false;
+    bool deleted = false;
+    int uses = 0;  // selections into DCs and saved states
+};
+
+namespace gdi {
+
+struct Pen : PlatformGdiObject {
+    Pen() : PlatformGdiObject(Kind::Pen) {}
+    int style = PS_SOLID;
+    int width = 0;
+    COLORREF color = 0;
+};
+
+struct Brush : PlatformGdiObject {
+    Brush() : PlatformGdiObject(Kind::Brush) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    // Pattern brushes keep a copy of the bitmap; a monochrome pattern draws
+    // its black pixels in the text colour and its white ones in the
+    // background colour of the DC it is used in.
+    platform::Surface pattern;
+    bool monoPattern = false;
+};
+
+struct Font : PlatformGdiObject {
+    Font() : PlatformGdiObject(Kind::Font) {}
+    LOGFONTA lf;
+};
+
+struct Bitmap : PlatformGdiObject {
+    Bitmap() : PlatformGdiObject(Kind::Bitmap) {}
+    platform::Surface surf;
+    int bpp = 32;  // what the bitmap claims to be; pixels are always 32-bit
+    PlatformDC* selectedIn = nullptr;
+};
+
+struct Palette : PlatformGdiObject {
+    Palette() : PlatformGdiObject(Kind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct RegionObj : PlatformGdiObject {
+    RegionObj() : PlatformGdiObject(Kind::Region) {}
+    Region rgn;
+};
+
+// Registry of live objects and DCs.
+void registerObject(PlatformGdiObject* o);
+PlatformGdiObject* liveObject(const void* h);
+template <class T>
+T* liveAs(const void* h, Kind k) {
+    PlatformGdiObject* o = liveObject(h);
+    return (o && o->kind == k) ? static_cast<T*>(o) : nullptr;
+}
+inline Pen* livePen(const void* h) { return liveAs<Pen>(h, Kind::Pen); }
+inline Brush* liveBrush(const void* h) { return liveAs<Brush>(h, Kind::Brush); }
+inline Font* liveFont(const void* h) { return liveAs<Font>(h, Kind::Font); }
+inline Bitmap* liveBitmap(const void* h) { return liveAs<Bitmap>(h, Kind::Bitmap); }
+inline Palette* livePalette(const void* h) { return liveAs<Palette>(h, Kind::Palette); }
+inline RegionObj* liveRegion(const void* h) { return liveAs<RegionObj>(h, Kind::Region); }
+
+// Holding an object keeps its memory while a DC uses it, even after the
+// program deleted the handle.
+void hold(PlatformGdiObject* o);
+void release(PlatformGdiObject* o);
+
+Pen* stockPen(int index);
+Brush* stockBrush(int index);
+Font* stockFont(int index);
+Palette* defaultPalette();
+Bitmap* defaultBitmap();  // the 1 x 1 monochrome bitmap of a new memory DC
+
+}  // namespace gdi
+
+namespace gdi {
+
+enum class DCKind : std::uint8_t { Memory, Window, Page, Info, Meta, EnhMeta };
+
+// What SaveDC keeps and RestoreDC puts back.
+struct DCState {
+    Pen* pen = nullptr;
+    Brush* brush = nullptr;
+    Font* font = nullptr;
+    Palette* palette = nullptr;
+    Bitmap* bitmap = nullptr;
+    COLORREF bkColor = 0x00FFFFFF;
+    COLORREF textColor = 0;
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int fillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int charExtra = 0;
+    POINT brushOrg;
+    POINT pos;
+    int mapMode = MM_TEXT;
+    POINT wOrg, vOrg;
+    SIZE wExt{1, 1}, vExt{1, 1};
+    bool hasClip = false;
+    Region clip;  // device coordinates of the DC
+    // A scale and offset after the mapping mode: enhanced metafiles play
+    // their picture into the caller's rectangle through it.
+    double outerSx = 1, outerSy = 1, outerOx = 0, outerOy = 0;
+};
+
+struct MetaRecorder;  // metafile.cpp
+
+}  // namespace gdi
+
+struct PlatformDC {
+    gdi::DCKind kind = gdi::DCKind::Memory;
+    HWND owner = nullptr;
+    platform::Surface* surface = nullptr;  // window and page DCs; memory DCs use their bitmap
+    POINT origin;                          // surface pixel of device point (0, 0)
+    RECT area;                             // where the DC may draw, in surface pixels
+    int dpiX = 96, dpiY = 96;
+    bool realized = false;  // its palette was realised into the system palette
+    gdi::DCState st;
+    std::vector<gdi::DCState> saved;
+    std::unique_ptr<gdi::MetaRecorder> rec;
+    int lineStyleStep = 0;  // where a styled pen is in its dash pattern
+};
+
+namespace gdi {
+
+PlatformDC* liveDC(const void* h);
+void registerDC(PlatformDC* dc);
+void unregisterDC(PlatformDC* dc);
+std::vector<PlatformDC*> allDCs();
+std::vector<Bitmap*> allBitmaps();
+
+platform::Surface* target(PlatformDC* dc);  // null when the DC has no pixels
+bool isMeta(const PlatformDC* dc);
+bool isPaletteDevice(PlatformDC* dc);  // draws through the emulated 8-bit palette
+int deviceBitsPerPixel(PlatformDC* dc);
+void notifyDrawn(PlatformDC* dc);
+
+// Logical to device (DC-relative) mapping.
+struct Mapping {
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    bool identity = true;  // sx == sy == 1
+};
+Mapping mapping(const PlatformDC* dc);
+POINT toDevice(const Mapping& m, int x, int y);  // clamped to +-32767
+int widthToDevice(const Mapping& m, int w);      // pen widths and sizes
+void recomputeIsotropic(gdi::DCState& st);
+
+// The clip of one primitive: rectangles in surface pixels, y-x banded.
+struct Clip {
+    platform::Surface* s = nullptr;
+    std::vector<RECT> rects;
+    RECT box{0, 0, 0, 0};
+    int dx = 0, dy = 0;  // device -> surface offset
+    bool empty() const { return rects.empty(); }
+};
+bool makeClip(PlatformDC* dc, Clip& out);
+void clipToRect(Clip& c, const RECT& surfaceRect);
+
+// A colour as drawn on one target: RGB and the system palette slot on an
+// emulated palette display (0xFFFF for none).
+struct Ink {
+    std::uint32_t rgb = 0;
+    std::uint16_t slot = 0xFFFF;
+};
+constexpr std::uint16_t kNoSlot = 0xFFFF;
+Ink resolveColor(PlatformDC* dc, COLORREF c);
+COLORREF inkToColorref(std::uint32_t rgb);
+std::uint32_t colorrefToRgb(COLORREF c);  // plain 0x00RRGGBB of an RGB colour word
+bool isMonoTarget(PlatformDC* dc);
+
+// Palette service for the raster and blit code (palette.cpp).
+Ink paletteInk(PlatformDC* dc, COLORREF c);
+std::uint16_t* slotRow(platform::Surface& s, int y, bool create);
+const PALETTEENTRY& systemPaletteEntry(int slot);
+int nearestSystemSlot(std::uint32_t rgb);
+
+// A paint: how spans are coloured (solid, hatch, pattern) and mixed.
+struct Paint {
+    enum Type : std::uint8_t { None, Solid, Hatch, Pattern } type = None;
+    Ink fg;
+    Ink bg;
+    bool opaqueBg = true;  // hatches: background pixels drawn
+    const std::uint8_t* hatch = nullptr;
+    std::vector<std::uint32_t> pat;
+    std::vector<std::uint16_t> patSlots;
+    int pw = 0, ph = 0;
+    int ox = 0, oy = 0;  // brush origin in surface pixels
+    int rop2 = R2_COPYPEN;
+};
+Paint penPaint(PlatformDC* dc, const Pen* pen, int rop2);
+Paint brushPaint(PlatformDC* dc, const Brush* brush, int rop2, const Clip& c);
+Paint solidPaint(PlatformDC* dc, COLORREF c, int rop2);
+Paint inkPaint(const Ink& ink, int rop2);
+
+// Spans in surface pixels, [x0, x1); clipped here.
+void fillSpan(const Clip& c, const Paint& p, int y, int x0, int x1);
+void fillRectDevice(const Clip& c, const Paint& p, RECT r);  // r in surface pixels
+// A polygon set in surface pixels scaled by 2^shift (shift 0: whole
+// pixels); winding or alternate fill.
+void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* counts, int polys, int fillMode,
+                  int shift = 0);
+// Lines with the pixel rule of LineTo: the end point is not drawn.
+void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, int style, int* styleStep,
+                 const Paint* gapPaint);
+void plotPixel(const Clip& c, const Paint& p, int x, int y);
+
+// 3-operand raster operation over whole words; each bit follows the truth
+// table of the code's index byte.
+std::uint32_t rop3(std::uint8_t code, std::uint32_t P, std::uint32_t S, std::uint32_t D);
+std::uint32_t rop2Apply(int rop, std::uint32_t P, std::uint32_t D);
+
+}  // namespace gdi
