@@ -1,0 +1,338 @@
+// Reading binary data set files: the header, one time step, and one value
+// of one step by direct positioning.
+//
+// Files come in the system's own little-endian order or the other one, and
+// as plain streams or Fortran unformatted records (every record enclosed in
+// 4-byte length words). Every item is read byte by byte and assembled in
+// the file's order, so the host's order never matters.
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "datasets/dataset.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+enum class ReadStatus { ok, endOfFile, error };
+
+ReadStatus daiReadBytes(std::FILE* file, unsigned char* bytes, std::size_t n) {
+    if (std::fread(bytes, 1, n, file) == n) return ReadStatus::ok;
+    return std::feof(file) ? ReadStatus::endOfFile : ReadStatus::error;
+}
+
+// An unsigned item of 1, 2, 4 or 8 bytes in the file's order.
+ReadStatus daiReadUnsigned(std::FILE* file, int width, bool swapped, std::uint64_t* value) {
+    unsigned char bytes[8];
+    const ReadStatus status = daiReadBytes(file, bytes, static_cast<std::size_t>(width));
+    if (status != ReadStatus::ok) return status;
+    std::uint64_t v = 0;
+    for (int b = 0; b < width; ++b) {
+        const int shift = swapped ? 8 * (width - 1 - b) : 8 * b;
+        v |= static_cast<std::uint64_t>(bytes[b]) << shift;
+    }
+    *value = v;
+    return ReadStatus::ok;
+}
+
+ReadStatus daiReadInt32(std::FILE* file, bool swapped, std::int32_t* value) {
+    std::uint64_t v = 0;
+    const ReadStatus status = daiReadUnsigned(file, 4, swapped, &v);
+    if (status == ReadStatus::ok) *value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return status;
+}
+
+// A value or time of 4 or 8 bytes, delivered as a float.
+ReadStatus daiReadReal(std::FILE* file, int sizefloat, bool swapped, float* value) {
+    std::uint64_t v = 0;
+    const ReadStatus status = daiReadUnsigned(file, sizefloat, swapped, &v);
+    if (status != ReadStatus::ok) return status;
+    if (sizefloat == 4) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(v);
+        std::memcpy(value, &bits, sizeof bits);
+    } else {
+        double d;
+        std::memcpy(&d, &v, sizeof d);
+        *value = static_cast<float>(d);
+    }
+    return ReadStatus::ok;
+}
+
+// Only the low-order byte of a flag counts.
+ReadStatus daiReadFlag(std::FILE* file, int sizeflag, bool swapped, std::uint8_t* flag) {
+    std::uint64_t v = 0;
+    const ReadStatus status = daiReadUnsigned(file, sizeflag, swapped, &v);
+    if (status == ReadStatus::ok) *flag = static_cast<std::uint8_t>(v & 0xFF);
+    return status;
+}
+
+void daiStop(const std::string& text) {
+    tkBeep();
+    gnMessage(mkStop, text.c_str());
+}
+
+// Told without a beep: the file was readable a moment ago.
+void daiPositionLost(const std::string& name) {
+    gnMessage(mkStop,
+              gnFormatText("Error setting file position in binary scalar file, %s (fileoffset)", name.c_str()).c_str());
+}
+
+std::string daiFileNamePart(const char* path) {
+    const std::string p = path ? path : "";
+    const std::size_t slash = p.find_last_of("/\\");
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// A record length word; they are skipped unchecked.
+bool daiSkipMarker(std::FILE* file, bool swapped) {
+    std::int32_t word = 0;
+    const ReadStatus status = daiReadInt32(file, swapped, &word);
+    if (status == ReadStatus::ok) return true;
+    gnMessage(mkStop, status == ReadStatus::endOfFile ? "Premature end of file." : "Could not read blocksize marker info.");
+    return false;
+}
+
+bool daiReadHeaderWord(std::FILE* file, bool swapped, std::int32_t* value, const char* what) {
+    if (daiReadInt32(file, swapped, value) == ReadStatus::ok) return true;
+    daiStop(std::string("Error reading from binary file (") + what + ")");
+    return false;
+}
+
+}  // namespace
+
+bool daReadBinaryHeader(std::FILE* file, const char* fileName, DaBinaryHeader* header) {
+    DaBinaryHeader h{};
+    std::rewind(file);
+    std::uint64_t raw = 0;
+    if (daiReadUnsigned(file, 4, false, &raw) != ReadStatus::ok) {
+        daiStop("Error reading from binary file (version)");
+        return false;
+    }
+    // The first word is small (a version or a record length): any of its
+    // upper 16 bits set means the file was written in the other byte order.
+    std::uint32_t first = static_cast<std::uint32_t>(raw);
+    if (first & 0xFFFF0000u) {
+        h.swapped = true;
+        first = ((first & 0xFFu) << 24) | ((first & 0xFF00u) << 8) | ((first >> 8) & 0xFF00u) | (first >> 24);
+    }
+    std::int32_t version = static_cast<std::int32_t>(first);
+    if (version == 20 || version == 28) {
+        h.markers = true;
+        if (daiReadInt32(file, h.swapped, &version) != ReadStatus::ok) {
+            daiStop("Error reading from binary file (version)");
+            return false;
+        }
+    }
+    if (version != 1000 && version != 2000 && version != 3000) {
+        daiStop("Error reading binary file. (It does not appear to be a recognizable format)");
+        return false;
+    }
+    h.version = version;
+
+    std::int32_t word = 0, sizefloat = 0, sizeflag = 0;
+    if (version == 3000) {
+        std::int32_t kind = 0;
+        if (!daiReadHeaderWord(file, h.swapped, &word, "boguscard")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &kind, "objecttype")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &word, "boguscard")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &sizefloat, "sizefloat")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &word, "boguscard")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &sizeflag, "sizeflag")) return false;
+        h.objectKind = kind;
+    } else {
+        std::int32_t count = 0, flag = 0;
+        if (!daiReadHeaderWord(file, h.swapped, &count, "numnodes")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &flag, "activeflag")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &sizefloat, "sizefloat")) return false;
+        if (!daiReadHeaderWord(file, h.swapped, &sizeflag, "sizeflag")) return false;
+        h.valueCount = count;
+        h.hasFlags = (flag & 0xFF) != 0;
+    }
+
+    if (sizefloat != 4 && sizefloat != 8 && sizefloat != 16) {
+        daiStop(gnFormatText("Error reading binary file %s, (sizefloat is %d, should be 4, 8 or 16)",
+                             daiFileNamePart(fileName).c_str(), sizefloat));
+        return false;
+    }
+    if (sizefloat == 16) {
+        tkBeep();
+        gnMessage(mkWarning, version == 3000
+                                 ? "File contains 16 byte floating point numbers. No t supported on this machine"
+                                 : "File contains 16 byte floating point numbers. Not supported on this machine");
+        return false;
+    }
+    const bool flagsUsed = version == 3000 || h.hasFlags;
+    if (flagsUsed && sizeflag != 1 && sizeflag != 2 && sizeflag != 4) {
+        daiStop(gnFormatText("Error reading binary file, (sizeflag is %d, should be 1, 2, or 4)", sizeflag));
+        return false;
+    }
+    h.sizefloat = sizefloat;
+    h.sizeflag = sizeflag;
+    if (h.markers && !daiSkipMarker(file, h.swapped)) return false;
+    *header = h;
+    return true;
+}
+
+long daReadBinaryScalarTimestep(std::FILE* file, float* time, std::vector<float>& values,
+                                std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
+                                int valueCount, int flagCount) {
+    const long start = std::ftell(file);
+    if (start < 0) return 0;
+    flags.clear();
+    if (valueCount < 0 || flagCount < 0) return 0;
+
+    bool hasFlags = header.hasFlags;
+    if (header.version == 3000) {
+        std::uint8_t status = 0;
+        const ReadStatus read = daiReadFlag(file, header.sizeflag, header.swapped, &status);
+        if (read == ReadStatus::endOfFile) return 0;  // the end of the steps
+        if (read == ReadStatus::error) {
+            daiStop("Error reading from binary file (STAT flag)");
+            return 0;
+        }
+        hasFlags = status != 0;
+    } else if (header.markers && !daiSkipMarker(file, header.swapped)) {
+        return 0;
+    }
+
+    const ReadStatus timeRead = daiReadReal(file, header.sizefloat, header.swapped, time);
+    if (timeRead == ReadStatus::endOfFile) return 0;
+    if (timeRead == ReadStatus::error) {
+        daiStop("Error reading scalar binary file, (timestep)");
+        return 0;
+    }
+    if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
+
+    try {
+        if (hasFlags) {
+            if (header.sizeflag != 1 && header.sizeflag != 2 && header.sizeflag != 4) {
+                tkBeep();
+                gnMessage(mkWarning, "sizeflag not supported in daReadBinaryScalarTimestep");
+                return 0;
+            }
+            flags.assign(static_cast<std::size_t>(flagCount), 0);
+            if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
+            for (std::uint8_t& flag : flags) {
+                if (daiReadFlag(file, header.sizeflag, header.swapped, &flag) != ReadStatus::ok) {
+                    flags.clear();
+                    daiStop("Error reading scalar binary file (activearray)");
+                    return 0;
+                }
+            }
+            if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
+        }
+        if (header.sizefloat != 4 && header.sizefloat != 8) {
+            tkBeep();
+            gnMessage(mkWarning, "sizefloat not supported in daReadBinaryScalarTimestep");
+            return 0;
+        }
+        values.assign(static_cast<std::size_t>(valueCount), 0.0f);
+    } catch (const std::bad_alloc&) {
+        flags.clear();
+        gnOutOfMemory("daReadBinaryScalarTimestep");
+        return 0;
+    }
+    if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
+    for (float& value : values) {
+        if (daiReadReal(file, header.sizefloat, header.swapped, &value) != ReadStatus::ok) {
+            daiStop("Error reading scalar binary file, (floatarray)");
+            return 0;
+        }
+    }
+    if (header.markers && header.version != 3000 && !daiSkipMarker(file, header.swapped)) return 0;
+    return start;
+}
+
+float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int index, std::uint8_t* active,
+                                     int valueCount) {
+    struct FileCloser {
+        std::FILE* f;
+        ~FileCloser() {
+            if (f) std::fclose(f);
+        }
+    };
+    const std::string name = daiFileNamePart(path);
+    FileCloser file{path ? std::fopen(path, "rb") : nullptr};
+    if (!file.f) {
+        daiStop(gnFormatText("Couldn't open binary scalar file, %s", name.c_str()));
+        return 0.0f;
+    }
+    DaBinaryHeader header;
+    if (!daReadBinaryHeader(file.f, path, &header)) return 0.0f;
+    if (header.version != 1000 && header.version != 3000) {
+        daiStop(gnFormatText("Error reading binary scalar file %s. (It does not appear to be the correct format)",
+                             name.c_str()));
+        return 0.0f;
+    }
+    const long i = static_cast<long>(index) - 1;
+    const long items = header.version == 1000 ? header.valueCount : valueCount;
+    if (i < 0 || i >= items || i >= valueCount) {
+        daiStop(gnFormatText("Error reading from scalar file %s. The number of scalars in the file (%ld) is not "
+                             "compatible with index size (%ld).",
+                             name.c_str(), items, i));
+        return 0.0f;
+    }
+    if (fileOffset < 0 || std::fseek(file.f, fileOffset, SEEK_SET) != 0) {
+        daiStop(gnFormatText("Error reading from binary scalar file, %s (fileoffset)", name.c_str()));
+        return 0.0f;
+    }
+
+    if (header.swapped || header.markers) {
+        float time = 0.0f;
+        std::vector<float> values;
+        std::vector<std::uint8_t> flags;
+        if (daReadBinaryScalarTimestep(file.f, &time, values, flags, header, valueCount, valueCount) == 0)
+            return 0.0f;
+        *active = flags.empty() ? 1 : flags[static_cast<std::size_t>(i)];
+        return values[static_cast<std::size_t>(i)];
+    }
+
+    const long f = header.sizefloat, g = header.sizeflag, n = valueCount;
+    long flagAt = -1, valueAt;
+    if (header.version == 3000) {
+        std::uint8_t status = 0;
+        const ReadStatus read = daiReadFlag(file.f, header.sizeflag, false, &status);
+        if (read == ReadStatus::endOfFile) return 0.0f;
+        if (read == ReadStatus::error) {
+            daiStop("Error reading from binary file (STAT flag)");
+            return 0.0f;
+        }
+        if (status != 0) {
+            flagAt = fileOffset + g + f + i * g;
+            valueAt = fileOffset + g + f + n * g + i * f;
+        } else {
+            valueAt = fileOffset + g + f + i * f;
+        }
+    } else if (header.hasFlags) {
+        flagAt = fileOffset + f + i * g;
+        valueAt = fileOffset + f + n * g + i * f;
+    } else {
+        valueAt = fileOffset + f + i * f;
+    }
+
+    std::uint8_t flag = 1;
+    if (flagAt >= 0) {
+        if (std::fseek(file.f, flagAt, SEEK_SET) != 0) {
+            daiPositionLost(name);
+            return 0.0f;
+        }
+        const ReadStatus read = daiReadFlag(file.f, header.sizeflag, false, &flag);
+        if (read != ReadStatus::ok) {
+            if (read == ReadStatus::error) daiStop("Error reading scalar binary file");
+            return 0.0f;
+        }
+    }
+    if (std::fseek(file.f, valueAt, SEEK_SET) != 0) {
+        daiPositionLost(name);
+        return 0.0f;
+    }
+    float value = 0.0f;
+    const ReadStatus read = daiReadReal(file.f, header.sizefloat, false, &value);
+    if (read != ReadStatus::ok) {
+        if (read == ReadStatus::error) daiStop("Error reading scalar binary file");
+        return 0.0f;
+    }
+    *active = flag;
+    return value;
+}

@@ -1,0 +1,86 @@
+// Plan geometry: the global tolerances, and the predicates, distances,
+// intersections, areas and angles that TIN editing, triangulation, map
+// cleaning, picking and interpolation lean on. Everything works on x and y;
+// z is carried along unless an operation says otherwise. A second family
+// works on integer screen points for hit-testing.
+//
+// Every predicate reads the tolerances at the moment it is called.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/types.h"
+#include "platform/types.h"
+
+struct TinVertex;
+struct TinTriangle;
+
+// The plan tolerance in world (view) units; 1e-9 until the scene extents
+// set it from what is displayed.
+extern double gmTolerance;
+// The vertical tolerance; 1e-10 until the scene extents set it.
+extern double gmZTolerance;
+
+// Both coordinates within gmTolerance (a square test, not a circle).
+bool gmPointsEqual2D(double x1, double y1, double x2, double y2);
+// P within gmTolerance of the line through A and B; when A and B lie within
+// gmTolerance of each other, P equal to A.
+bool gmPointOnVertexLine2D(const TinVertex* a, const TinVertex* b, double px, double py);
+bool gmPointOnLine2D(Mpoint3 a, Mpoint3 b, Mpoint3 p);
+// P on line AB within gmTolerance, or strictly on the same side as C. A
+// reference exactly on the line makes every P off the line false.
+bool gmPointsOnSameSide2D(const TinVertex* a, const TinVertex* b, const TinVertex* c, double px, double py);
+bool gmVerticesCollinear2D(const TinVertex* a, const TinVertex* b, const TinVertex* c);
+
+// Plan distance of P from segment AB.
+double gmDistancePointToSegment2D(Mpoint3 a, Mpoint3 b, Mpoint3 p);
+double gmDistanceVertexToSegment2D(const TinVertex* a, const TinVertex* b, const TinVertex* p);
+double gmDistancePointToVertexSegment2D(const TinVertex* a, const TinVertex* b, Mpoint3 p);
+int gmScreenDistancePointToSegment(int x1, int y1, int x2, int y2, int px, int py);
+// 3D distance of P from segment AB; c receives the closest point.
+double gmDistancePointToSegment3D(Mpoint3 a, Mpoint3 b, Mpoint3 p, Mpoint3* c);
+double gmDistanceVertices2D(const TinVertex* a, const TinVertex* b);
+
+// Segments P1P2 and P3P4: 0 no crossing, 1 crossing (x, y filled; touching
+// at an end counts), 2 parallel or collinear.
+int gmIntersectSegments2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                          double* x, double* y);
+// Segments V1V2 and V3V4, in view coordinates when project is set: crossed
+// 1 with the crossing point and the height on each segment, else 0.
+void gmIntersectVertexSegments(const TinVertex* v1, const TinVertex* v2, const TinVertex* v3, const TinVertex* v4,
+                               double* x, double* y, double* z1, double* z2, int project, std::uint8_t* crossed);
+
+// Polygons are closed implicitly (the last point joins the first).
+double gmComputeSignedArea2D(const Mpoint3* polygon, int n);
+double gmComputeScreenPolygonArea(const POINT* polygon, int n);
+void gmMakePolygonCounterClockwise(Mpoint3* polygon, int n);
+void gmMakePolygonClockwise(Mpoint3* polygon, int n);
+void gmMakeScreenPolygonCounterClockwise(POINT* polygon, int n);
+void gmMakeScreenPolygonClockwise(POINT* polygon, int n);
+// 1 inside, 0 on the boundary (within gmTolerance), -1 outside.
+int gmPointInPolygon2D(const Mpoint3* polygon, int n, double px, double py);
+// The same on integers, exactly.
+int gmPointInScreenPolygon(const POINT* polygon, int n, int px, int py);
+
+// Minus the signed plan area of the corners: positive for a clockwise triangle.
+double gmComputeTriangleArea2D(const TinTriangle* triangle);
+// Circumcircle in plan. Three collinear corners set the degenerate flag and
+// the centre is computed with the second corner moved off the line by
+// thousandths of the first edge. False, with the centre at the first corner
+// and radius 0, when no such move helps (the first corner coincides with
+// another).
+bool gmComputeCircumcenter2D(const TinTriangle* triangle, double* cx, double* cy, double* radiusSquared,
+                             std::uint8_t* degenerate);
+
+double gmCross2D(double ax, double ay, double bx, double by);
+// Counter-clockwise angle from u to v, 0 <= angle < 6.283185308.
+double gmComputeVectorAngle2D(double ux, double uy, double vx, double vy);
+// Counter-clockwise angle at P0 from P0P1 to P0P2.
+double gmComputeAngle2D(Mpoint3 p1, Mpoint3 p0, Mpoint3 p2);
+double gmComputeBisectorDirection2D(Mpoint3 p1, Mpoint3 p0, Mpoint3 p2);
+// Unsigned angle between u and v, 0..pi.
+double gmComputeVectorAngle3D(double ux, double uy, double uz, double vx, double vy, double vz);
+
+bool gmPointInScreenRect(int x, int y, int top, int left, int bottom, int right);
+bool gmEqualScreenPoints(int x1, int y1, int x2, int y2);
+Mpoint3 gmVertexToPoint(const TinVertex* vertex);

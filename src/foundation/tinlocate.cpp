@@ -1,0 +1,334 @@
+#include "foundation/tinlocate.h"
+
+#include <cmath>
+
+#include "datasets/dataset.h"
+#include "foundation/geom2d.h"
+#include "foundation/numeric.h"
+#include "grid/grid.h"
+#include "render/view.h"
+#include "tin/tin.h"
+
+TinTriangle* gmLastTriangle = nullptr;
+
+namespace {
+
+const TinVertex* gmiCorner(const TinTriangle* t, int k) { return t->corners[k % 3]; }
+
+// The edge k of the triangle beyond which the point lies (first failing
+// side test in the order 0, 1, 2), or -1 when the triangle holds it.
+int gmiEdgeBeyond(const TinTriangle* t, double px, double py) {
+    for (int k = 0; k < 3; ++k)
+        if (!gmPointsOnSameSide2D(gmiCorner(t, k), gmiCorner(t, k + 1), gmiCorner(t, k + 2), px, py)) return k;
+    return -1;
+}
+
+int gmiIncidentCount(const TinVertex* v) {
+    int n = 0;
+    for (const TriangleCornerLink* link = v->triangles; link; link = link->next) ++n;
+    return n;
+}
+
+// Turns round `pivot` from triangle t across edge (k + turn) % 3 while there
+// is a neighbour there, keeping k the pivot's corner index; at most as many
+// steps as the pivot has triangles. False when the fan does not end.
+bool gmiTurnToHull(TinTriangle** t, int* k, const TinVertex* pivot, int turn) {
+    const int limit = gmiIncidentCount(pivot);
+    TinTriangle* current = *t;
+    int index = *k;
+    for (int steps = 0;; ++steps) {
+        TinTriangle* next = trGetAdjacentTriangle(current, (index + turn) % 3);
+        if (!next) break;
+        if (steps >= limit) return false;
+        current = next;
+        index = trGetVertexIndex(current, pivot);
+        if (index < 0) return false;
+    }
+    *t = current;
+    *k = index;
+    return true;
+}
+
+// The plane through three points with z as height.
+void gmiPlane(const Mpoint3& A, const Mpoint3& B, const Mpoint3& C, double* a, double* b, double* c, double* d) {
+    *a = -((C.z - A.z) * B.y + (A.z - B.z) * C.y + (B.z - C.z) * A.y);
+    *b = -((A.x - B.x) * C.z + (C.x - A.x) * B.z + (B.x - C.x) * A.z);
+    *c = -((B.y - C.y) * A.x + (C.y - A.y) * B.x + (A.y - B.y) * C.x);
+    *d = -(*a * A.x + *b * A.y + *c * A.z);
+}
+
+void gmiTrianglePlane(const TinTriangle* t, bool values, double* a, double* b, double* c, double* d) {
+    Mpoint3 p[3];
+    for (int k = 0; k < 3; ++k) {
+        const TinVertex* v = t->corners[k];
+        p[k] = {v->x, v->y, values ? static_cast<double>(v->value) : v->z};
+    }
+    gmiPlane(p[0], p[1], p[2], a, b, c, d);
+}
+
+int gmiScreenCoordinate(double s) {
+    if (!(s > -2147483648.0)) return std::isnan(s) ? 0 : -2147483647 - 1;
+    if (s > 2147483647.0) return 2147483647;
+    return static_cast<int>(s);
+}
+
+POINT gmiToScreen(const Mpoint3& p) {
+    double sx, sy;
+    if (vwView.planView) {
+        sx = vwWorldToScreenX(p.x);
+        sy = vwWorldToScreenY(p.y);
+    } else {
+        vwWorldToScreen(p.x, p.y, p.z, &sx, &sy);
+    }
+    return {gmiScreenCoordinate(sx), gmiScreenCoordinate(sy)};
+}
+
+// Corners (i, j), (i+1, j), (i+1, j+1), (i, j+1) and the centre of a 2D
+// cell; the centre triangle k under the screen point, or -1.
+int gmiCellTriangleUnder(const GridCell* cell, Mpoint3 corners[4], Mpoint3* centre, int ids[4], int sx, int sy) {
+    gdGet2DGridCellNodeIds(cell->id, ids);
+    for (int k = 0; k < 4; ++k) corners[k] = gdGet2DGridNodeXYZ(ids[k]);
+    *centre = gdGet2DGridCellCenter(cell->id);
+    POINT screen[4];
+    for (int k = 0; k < 4; ++k) screen[k] = gmiToScreen(corners[k]);
+    const POINT middle = gmiToScreen(*centre);
+    for (int k = 0; k < 4; ++k) {
+        const POINT triangle[3] = {screen[k], screen[(k + 1) % 4], middle};
+        if (gmPointInScreenPolygon(triangle, 3, sx, sy) >= 0) return k;
+    }
+    return -1;
+}
+
+// The value takes the place of the coordinate along the axis that the 2D
+// grid does not span.
+Mpoint3 gmiWithValue(const Mpoint3& p, double value) {
+    switch (std::abs(gd2DGrid.codeI) + std::abs(gd2DGrid.codeJ)) {
+    case 4: return {p.x, value, p.z};
+    case 5: return {value, p.y, p.z};
+    default: return {p.x, p.y, value};
+    }
+}
+
+}  // namespace
+
+bool gmPointInTriangle2D(const TinTriangle* triangle, double px, double py) {
+    return gmiEdgeBeyond(triangle, px, py) < 0;
+}
+
+void gmFindTriangleContainingPoint(const TriangleList* list, TinTriangle** current, double px, double py,
+                                   std::uint8_t* notFound) {
+    for (TinTriangle* t = list->first; t; t = t->next) {
+        if (gmPointInTriangle2D(t, px, py)) {
+            *current = t;
+            *notFound = 0;
+            return;
+        }
+    }
+    *current = nullptr;
+    *notFound = 1;
+}
+
+void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** current, double px, double py,
+                                     std::uint8_t* failed) {
+    if (!list->first) {
+        *failed = 1;
+        return;
+    }
+    *failed = 0;
+    TinTriangle* t = *current ? *current : list->first;
+    // A walk that does not go round in circles visits each triangle at most
+    // once.
+    const long limit = (list->count > 0 ? list->count : 0) + 1L;
+    for (long steps = 0;; ++steps) {
+        const int k = gmiEdgeBeyond(t, px, py);
+        if (k < 0) break;
+        TinTriangle* next = trGetAdjacentTriangle(t, k);
+        if (!next || steps >= limit) {
+            *failed = 1;
+            break;
+        }
+        t = next;
+    }
+    *current = t;
+}
+
+void gmLocateTriangle2D(const TriangleList* list, TinTriangle** current, double px, double py, std::uint8_t* failed) {
+    if (!list->first) {
+        *failed = 1;
+        return;
+    }
+    gmWalkToTriangleContainingPoint(list, current, px, py, failed);
+    if (*failed) gmFindTriangleContainingPoint(list, current, px, py, failed);
+}
+
+TinVertex* gmFindNearestCorner(const TinTriangle* triangle, double px, double py) {
+    if (!triangle) return nullptr;
+    TinVertex* best = nullptr;
+    double bestDistance = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        TinVertex* v = triangle->corners[k];
+        const double d = (v->x - px) * (v->x - px) + (v->y - py) * (v->y - py);
+        if (!best || d < bestDistance) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void gmFindNearestListVertex(const VertexList* list, double px, double py, TinVertex** vertex) {
+    TinVertex* best = nullptr;
+    double bestDistance = 0.0;
+    for (TinVertex* v = list->first; v; v = v->next) {
+        const double d = (v->x - px) * (v->x - px) + (v->y - py) * (v->y - py);
+        if (!best || d < bestDistance) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    *vertex = best;
+}
+
+void gmFindNearestVertex(const VertexList* vertices, const TriangleList* triangles, double px, double py,
+                         TinVertex** vertex) {
+    TinTriangle* t = gmLastTriangle ? gmLastTriangle : triangles->first;
+    std::uint8_t failed = 1;
+    gmWalkToTriangleContainingPoint(triangles, &t, px, py, &failed);
+    if (!failed) {
+        gmLastTriangle = t;
+        *vertex = gmFindNearestCorner(t, px, py);
+    } else {
+        gmFindNearestListVertex(vertices, px, py, vertex);
+    }
+}
+
+void gmFindNearestBoundaryEdge(const TriangleList* list, double px, double py, TinTriangle** triangle, int* edge) {
+    bool found = false;
+    double bestDistance = 0.0;
+    for (TinTriangle* t = list->first; t; t = t->next) {
+        for (int k = 0; k < 3; ++k) {
+            if (trGetAdjacentTriangle(t, k)) continue;
+            if (gmPointsOnSameSide2D(gmiCorner(t, k), gmiCorner(t, k + 1), gmiCorner(t, k + 2), px, py)) continue;
+            const double d = gmDistancePointToVertexSegment2D(gmiCorner(t, k), gmiCorner(t, k + 1), {px, py, 0.0});
+            if (!found || d < bestDistance) {
+                found = true;
+                bestDistance = d;
+                *triangle = t;
+                *edge = k;
+            }
+        }
+    }
+}
+
+TinTriangle* gmFindBoundaryTriangle(const TriangleList* list, int* edge) {
+    for (TinTriangle* t = list->first; t; t = t->next)
+        for (int k = 0; k < 3; ++k)
+            if (!trGetAdjacentTriangle(t, k)) {
+                *edge = k;
+                return t;
+            }
+    return nullptr;
+}
+
+bool gmGetNextBoundaryEdge(TinTriangle** triangle, int* edge) {
+    TinTriangle* t = *triangle;
+    int k = trNextIndex(*edge);
+    const TinVertex* end = t->corners[k];
+    if (!gmiTurnToHull(&t, &k, end, 0)) return false;
+    *triangle = t;
+    *edge = k;
+    return true;
+}
+
+bool gmGetPreviousBoundaryEdge(TinTriangle** triangle, int* edge) {
+    TinTriangle* t = *triangle;
+    int k = *edge;
+    const TinVertex* start = t->corners[k];
+    if (!gmiTurnToHull(&t, &k, start, 2)) return false;
+    *triangle = t;
+    *edge = trPrevIndex(k);
+    return true;
+}
+
+void gmComputeTrianglePlane(const TinTriangle* triangle, double* a, double* b, double* c, double* d) {
+    gmiTrianglePlane(triangle, false, a, b, c, d);
+}
+
+void gmComputeTriangleValuePlane(const TinTriangle* triangle, double* a, double* b, double* c, double* d) {
+    gmiTrianglePlane(triangle, true, a, b, c, d);
+}
+
+int gmGetCellTrianglePlane(const GridCell* cell, double* a, double* b, double* c, double* d, int sx, int sy) {
+    Mpoint3 corners[4], centre;
+    int ids[4];
+    const int k = gmiCellTriangleUnder(cell, corners, &centre, ids, sx, sy);
+    if (k < 0) return 0;
+    gmiPlane(corners[k], corners[(k + 1) % 4], centre, a, b, c, d);
+    return 1;
+}
+
+int gmGetCellTriangleDataPlane(const GridCell* cell, double* a, double* b, double* c, double* d, int sx, int sy) {
+    Mpoint3 corners[4], centre;
+    int ids[4];
+    const int k = gmiCellTriangleUnder(cell, corners, &centre, ids, sx, sy);
+    if (k < 0) return 0;
+    double values[4];
+    for (int n = 0; n < 4; ++n) values[n] = gd2DGrid.nodes[ids[n] - 1]->value;
+    double centreValue;
+    if (gd2DGrid.type == 1) {
+        const DataSet* active = gd2DGrid.scalarDataSets.active;
+        if (!active || !active->activeTimeStep) return 0;
+        int cells = 0, nodes = 0;
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+        std::uint8_t activeFlag = 1;
+        centreValue = fnGetScalarDatumFromBinaryFile(active->fileName, active->activeTimeStep->fileOffset, cell->id,
+                                                     &activeFlag, cells);
+    } else {
+        centreValue = (values[0] + values[1] + values[2] + values[3]) / 4.0;
+    }
+    gmiPlane(gmiWithValue(corners[k], values[k]), gmiWithValue(corners[(k + 1) % 4], values[(k + 1) % 4]),
+             gmiWithValue(centre, centreValue), a, b, c, d);
+    return 1;
+}
+
+void gmGetVertexListZRange(const VertexList* list, double* largest, double* smallest) {
+    if (!list->first) {
+        *largest = *smallest = 0.0;
+        return;
+    }
+    *largest = *smallest = list->first->z;
+    for (const TinVertex* v = list->first->next; v; v = v->next) {
+        if (v->z > *largest)
+            *largest = v->z;
+        else if (v->z < *smallest)
+            *smallest = v->z;
+    }
+}
+
+bool gmTriangleValuesEqual(const TinTriangle* triangle) {
+    if (!triangle) return true;
+    const double a = triangle->corners[0]->value, b = triangle->corners[1]->value, c = triangle->corners[2]->value;
+    return std::fabs(gnMax3Double(a, b, c) - gnMin3Double(a, b, c)) < gmZTolerance;
+}
+
+void gmSwapTriangleEdge(TinTriangle* a, TinTriangle* b, std::uint8_t* notSwapped) {
+    *notSwapped = 1;
+    const int iB = trGetNeighborEdgeIndex(b, a);
+    if (iB < 0) return;
+    TinVertex* s0 = b->corners[iB];
+    TinVertex* s1 = b->corners[trNextIndex(iB)];
+    TinVertex* oB = b->corners[trPrevIndex(iB)];
+    const int iA = trGetVertexIndex(a, s0);
+    if (iA < 0) return;
+    TinVertex* oA = a->corners[trNextIndex(iA)];
+    // Only a strictly convex quadrilateral: s0 and s1 beyond the tolerance
+    // on opposite sides of the new diagonal.
+    if (gmPointsOnSameSide2D(oB, oA, s0, s1->x, s1->y) || gmPointsOnSameSide2D(oB, oA, s1, s0->x, s0->y)) return;
+    vrRemoveTriangleFromVertex(s1, b, trNextIndex(iB));
+    vrRemoveTriangleFromVertex(s0, a, iA);
+    vrAddTriangleToVertex(oB, a, iA);
+    vrAddTriangleToVertex(oA, b, trNextIndex(iB));
+    a->corners[iA] = oB;
+    b->corners[trNextIndex(iB)] = oA;
+    *notSwapped = 0;
+}

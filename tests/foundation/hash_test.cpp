@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "foundation/hash.h"
+#include "recorder.h"
+
+namespace {
+
+// A table with its caller-owned value array, as every user holds them.
+template <typename V>
+struct Table {
+    explicit Table(int count) : table(utHashTableInit(count)) {
+        values = static_cast<V*>(std::malloc(sizeof(V) * static_cast<std::size_t>(table->capacity)));
+    }
+    ~Table() {
+        utFreeHashTable(table);
+        std::free(values);
+    }
+    HashTable* table;
+    V* values;
+};
+
+TEST(HashTable, BucketCountIsTheLargestPrimeNotAboveTheRequest) {
+    const struct {
+        int requested, size;
+    } cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {100, 97}, {1000, 997}, {7919, 7919}};
+    for (const auto& c : cases) {
+        HashTable* t = utHashTableInit(c.requested);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->size, c.size) << c.requested;
+        EXPECT_EQ(t->capacity, c.size) << c.requested;
+        EXPECT_EQ(t->count, 0);
+        EXPECT_EQ(t->tolerance, 0.0001);
+        utFreeHashTable(t);
+    }
+    EXPECT_EQ(utFreeHashTable(nullptr), 1);
+}
+
+TEST(HashTable, PointToleranceIsSetOnFirstUseFromTheLargestRange) {
+    const struct {
+        double rx, ry, rz, tolerance;
+    } cases[] = {{10, 20, 5, 20 * 0.0001 / 1023}, {0.00001, 0.00002, 0, 0.0001 / 1023}, {3, 1, 2, 3 * 0.0001 / 1023}};
+    for (const auto& c : cases) {
+        Table<Mpoint3> t(10);
+        int found = -1;
+        utFindOrAddMpoint3(t.table, &t.values, 1, 1, 1, c.rx, c.ry, c.rz, 0, 0, 0, &found);
+        EXPECT_DOUBLE_EQ(t.table->tolerance, c.tolerance);
+        // It stays, also through a clear.
+        utClearHashTable(t.table);
+        utFindOrAddMpoint3(t.table, &t.values, 1, 1, 1, 1000, 1000, 1000, 0, 0, 0, &found);
+        EXPECT_DOUBLE_EQ(t.table->tolerance, c.tolerance);
+    }
+}
+
+TEST(HashTable, PointsAcrossACellBoundaryMergeAndPointsOneToleranceApartDoNot) {
+    Table<Mpoint3> t(10);
+    t.table->tolerance = 0.125;  // set by the caller: kept
+    const double range = 1023.0;  // one unit per cell
+    auto add = [&](double x, double y, double z, int* found) {
+        return utFindOrAddMpoint3(t.table, &t.values, x, y, z, range, range, range, 0, 0, 0, found);
+    };
+    int found = -1;
+    EXPECT_EQ(add(5.0 - 0.03, 2.5, 2.5, &found), 0);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(add(5.0 + 0.03, 2.5, 2.5, &found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(t.table->tolerance, 0.125);
+    // Near a corner of eight cells, from the other side on every axis.
+    EXPECT_EQ(add(7.02, 7.02, 6.98, &found), 1);
+    EXPECT_EQ(add(6.98, 6.97, 7.01, &found), 1);
+    EXPECT_EQ(found, 1);
+    // Exactly the tolerance apart on one axis: the comparison is strict.
+    EXPECT_EQ(add(2.25, 1.25, 1.25, &found), 2);
+    EXPECT_EQ(add(2.25, 1.375, 1.25, &found), 3);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(add(2.25, 1.3125, 1.25, &found), 2);
+    EXPECT_EQ(found, 1);
+}
+
+TEST(HashTable, GrowsTheValueArrayWithTheTable) {
+    Table<Mpoint3> t(4);
+    ASSERT_EQ(t.table->capacity, 3);
+    int found;
+    std::vector<int> capacities;
+    for (int i = 0; i < 200; ++i) {
+        const int before = t.table->capacity;
+        ASSERT_EQ(utFindOrAddMpoint3(t.table, &t.values, i, 2 * i, 3 * i, 200, 400, 600, 0, 0, 0, &found), i);
+        if (t.table->capacity != before) {
+            EXPECT_EQ(t.table->capacity, static_cast<int>(before * 1.2) + 1);
+            capacities.push_back(t.table->capacity);
+        }
+    }
+    EXPECT_EQ(capacities.front(), 4);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(t.values[i].x, i);
+        EXPECT_EQ(t.values[i].z, 3 * i);
+        ASSERT_EQ(utFindOrAddMpoint3(t.table, &t.values, i, 2 * i, 3 * i, 200, 400, 600, 0, 0, 0, &found), i);
+        EXPECT_EQ(found, 1);
+    }
+    // 97 grows to 117, then 141.
+    Table<HashEdge> e(97);
+    for (int i = 0; i < 118; ++i) utFindOrAddEdge(e.table, &e.values, i, i + 1, &found);
+    EXPECT_EQ(e.table->capacity, 141);
+}
+
+TEST(HashTable, ClearStartsAgainAtIndexZero) {
+    Table<Mpoint3> t(10);
+    int found;
+    for (int i = 0; i < 5; ++i) utFindOrAddNode(t.table, &t.values, i, i, i, &found);
+    utClearHashTable(t.table);
+    EXPECT_EQ(t.table->count, 0);
+    EXPECT_EQ(utFindOrAddNode(t.table, &t.values, 3, 3, 3, &found), 0);
+    EXPECT_EQ(found, 0);
+}
+
+TEST(HashTable, ColoursAreEqualOnlyWhenIdentical) {
+    Table<HashColor> t(10);
+    int found;
+    EXPECT_EQ(utFindOrAddColor(t.table, &t.values, {10, 20, 30}, &found), 0);
+    EXPECT_EQ(utFindOrAddColor(t.table, &t.values, {11, 20, 30}, &found), 1);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(utFindOrAddColor(t.table, &t.values, {10, 20, 30}, &found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(utFindColor(t.table, &t.values, {11, 20, 30}, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(utFindColor(t.table, &t.values, {12, 20, 30}, &found), -1);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(t.table->count, 2);
+    // Every colour of a grey ramp is its own.
+    for (int g = 0; g < 256; ++g) {
+        const HashColor c = {static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(255 - g)};
+        utFindOrAddColor(t.table, &t.values, c, &found);
+    }
+    EXPECT_EQ(t.table->count, 258);
+}
+
+TEST(HashTable, EdgesAreOrderedPairs) {
+    Table<HashEdge> t(10);
+    int found;
+    EXPECT_EQ(utFindOrAddEdge(t.table, &t.values, 3, 7, &found), 0);
+    EXPECT_EQ(utFindOrAddEdge(t.table, &t.values, 7, 3, &found), 1);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(utFindOrAddEdge(t.table, &t.values, 3, 7, &found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(utFindOrAddEdge(t.table, &t.values, 3, 8, &found), 2);
+    EXPECT_EQ(utFindOrAddEdge(t.table, &t.values, 2, 7, &found), 3);
+    EXPECT_EQ(utFindOrAddEdge(t.table, &t.values, 7, 3, &found), 1);
+    EXPECT_EQ(found, 1);
+}
+
+TEST(HashTable, PolygonsNeedTheSameIdsInTheSameOrder) {
+    Table<HashPolygon> t(10);
+    int found;
+    const int a[] = {1, 2, 3}, b[] = {2, 3, 1}, c[] = {1, 2, 3, 4}, d[] = {1, 3, 2};
+    EXPECT_EQ(utFindOrAddPolygon(t.table, &t.values, a, 3, &found), 0);
+    EXPECT_EQ(utFindOrAddPolygon(t.table, &t.values, b, 3, &found), 1);
+    EXPECT_EQ(utFindOrAddPolygon(t.table, &t.values, c, 4, &found), 2);
+    EXPECT_EQ(utFindOrAddPolygon(t.table, &t.values, d, 3, &found), 3);  // same key as a, other order
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(utFindOrAddPolygon(t.table, &t.values, a, 3, &found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_NE(t.values[0].ids, a);  // the table keeps its own copy
+    EXPECT_EQ(t.values[0].ids[2], 3);
+    for (int i = 0; i < t.table->count; ++i) std::free(t.values[i].ids);
+}
+
+// Random clouds of points clustered on cell boundaries, checked against a
+// brute-force search: found exactly when an earlier stored value lies
+// within the tolerance on every axis, and then that value's index. Offsets
+// are multiples of 0.3 tolerances, so no pair lies near the tolerance
+// itself, where rounding could decide either way.
+struct CloudCase {
+    const char* name;
+    int dimensions;
+    std::function<double(std::mt19937&, int axis)> boundary;  // a cell boundary on that axis
+    std::function<double(int axis)> tolerance;                 // once the table is in use
+    std::function<int(HashTable*, void**, const double*, int*)> lookup;
+};
+
+class HashCloudTest : public ::testing::TestWithParam<int> {};
+
+void runCloud(const CloudCase& c, unsigned seed) {
+    std::mt19937 random(seed);
+    HashTable* table = utHashTableInit(257);
+    void* values = std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table->capacity));
+    std::vector<std::vector<double>> stored;
+    std::uniform_int_distribution<int> offset(-4, 4), clusterSize(1, 12), pick(0, 3);
+    int lookups = 0, merged = 0;
+    for (int cluster = 0; cluster < 150; ++cluster) {
+        double centre[3];
+        for (int a = 0; a < c.dimensions; ++a) centre[a] = c.boundary(random, a);
+        const int n = clusterSize(random);
+        for (int k = 0; k < n; ++k) {
+            // The first lookup fixes the tolerance of a fresh table.
+            double p[3];
+            for (int a = 0; a < c.dimensions; ++a) {
+                const double t = lookups == 0 ? 0.0 : c.tolerance(a);
+                p[a] = centre[a] + (pick(random) == 0 ? 0 : offset(random)) * 0.3 * t;
+            }
+            int found = -1;
+            const int index = c.lookup(table, &values, p, &found);
+            ++lookups;
+            int expected = -1;
+            for (std::size_t s = 0; s < stored.size() && expected < 0; ++s) {
+                bool near = true;
+                for (int a = 0; a < c.dimensions; ++a) near = near && std::fabs(stored[s][a] - p[a]) < c.tolerance(a);
+                if (near) expected = static_cast<int>(s);
+            }
+            if (expected >= 0) {
+                ASSERT_EQ(found, 1) << c.name << " cluster " << cluster;
+                ASSERT_GE(index, 0);
+                for (int a = 0; a < c.dimensions; ++a)
+                    ASSERT_LT(std::fabs(stored[index][a] - p[a]), c.tolerance(a)) << c.name;
+                ++merged;
+            } else {
+                ASSERT_EQ(found, 0) << c.name << " cluster " << cluster;
+                ASSERT_EQ(index, static_cast<int>(stored.size()));
+                stored.emplace_back(p, p + c.dimensions);
+            }
+        }
+    }
+    EXPECT_GT(merged, 100) << c.name;
+    EXPECT_GT(stored.size(), 150u) << c.name;
+    utFreeHashTable(table);
+    std::free(values);
+}
+
+TEST(HashTable, LookupsAgreeWithABruteForceSearchOnCellBoundaries) {
+    // 3D points over a box of 0..50 x -20..80 x 3..4: cells of range/1023.
+    const double ranges[3] = {50, 100, 1}, origins[3] = {0, -20, 3};
+    HashTable* current = nullptr;
+    const CloudCase cases[] = {
+        {"points", 3,
+         [&](std::mt19937& r, int a) {
+             return origins[a] + std::uniform_int_distribution<int>(1, 20)(r) * ranges[a] / 1023.0;
+         },
+         [&](int) { return current->tolerance; },
+         [&](HashTable* t, void** v, const double* p, int* found) {
+             current = t;
+             return utFindOrAddMpoint3(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], ranges[0], ranges[1],
+                                       ranges[2], origins[0], origins[1], origins[2], found);
+         }},
+        {"normals", 3,
+         [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(400, 620)(r) / 511.0 - 1.0; },
+         [&](int) { return current->tolerance; },
+         [&](HashTable* t, void** v, const double* p, int* found) {
+             current = t;
+             return utFindOrAddNormal(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
+         }},
+        {"nodes", 3, [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(-6, 6)(r) * 1.0; },
+         [&](int) { return current->tolerance; },
+         [&](HashTable* t, void** v, const double* p, int* found) {
+             current = t;
+             return utFindOrAddNode(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
+         }},
+        {"plan points", 2,
+         [&](std::mt19937& r, int a) {
+             return origins[a] + std::uniform_int_distribution<int>(1, 40)(r) * ranges[a] / 16383.0;
+         },
+         [&](int a) { return ranges[a] * 0.0001 / 16383.0; },
+         [&](HashTable* t, void** v, const double* p, int* found) {
+             return utFindOrAddMpoint2(t, reinterpret_cast<Mpoint2**>(v), p[0], p[1], ranges[0], ranges[1],
+                                       origins[0], origins[1], found);
+         }},
+    };
+    for (const CloudCase& c : cases)
+        for (unsigned seed = 1; seed <= 5; ++seed) runCloud(c, seed);
+}
+
+TEST(HashTable, PlanPointsUseTheirOwnToleranceOnEachAxis) {
+    Table<Mpoint2> t(10);
+    int found;
+    // x tolerance 1e-4 * 16383 / 16383 = 1e-4 for range 16383... keep it simple:
+    // range 16383 in x (tolerance 0.0001), 163.83 in y (tolerance 0.000001).
+    EXPECT_EQ(utFindOrAddMpoint2(t.table, &t.values, 100.5, 10.5, 16383, 163.83, 0, 0, &found), 0);
+    EXPECT_EQ(utFindOrAddMpoint2(t.table, &t.values, 100.5 + 0.00009, 10.5, 16383, 163.83, 0, 0, &found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(utFindOrAddMpoint2(t.table, &t.values, 100.5, 10.5 + 0.000002, 16383, 163.83, 0, 0, &found), 1);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(t.table->tolerance, 0.0001);  // never touched by plan points
+}
+
+}  // namespace
