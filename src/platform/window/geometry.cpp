@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/window_internal.h"
 
 namespace platform::wm {
@@ -14,9 +15,6 @@ namespace {
 
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
-bool sameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 // Owned windows stay above their owner.
 void liftOwned(HWND owner) {
@@ -207,6 +205,10 @@ bool setWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags, 
     if (top) {
         if (sized || moved) backend().placeNative(h, windowScreenRect(h));
         if (wasVisible != visible) backend().showNative(h, visible);
+    }
+    if (wasVisible != visible && (w->exStyle & WS_EX_MDICHILD)) {
+        mdiChildVisibilityChanged(h);
+        if (!(w = win(h))) return true;
     }
 
     if (top && visible && !(wp.flags & SWP_NOACTIVATE) && state().active != h) activateWindow(h, WA_ACTIVE);
@@ -591,37 +593,4 @@ int GetSystemMetrics(int index) {
     case SM_CYMENUCHECK: return 13;
     default: return 0;
     }
-}
-
-DWORD GetSysColor(int index) {
-    // The Windows 95 standard scheme.
-    static const COLORREF colors[] = {
-        RGB(192, 192, 192),  // scroll bar
-        RGB(0, 128, 128),    // desktop
-        RGB(0, 0, 128),      // active caption
-        RGB(128, 128, 128),  // inactive caption
-        RGB(192, 192, 192),  // menu
-        RGB(255, 255, 255),  // window
-        RGB(0, 0, 0),        // window frame
-        RGB(0, 0, 0),        // menu text
-        RGB(0, 0, 0),        // window text
-        RGB(255, 255, 255),  // caption text
-        RGB(192, 192, 192),  // active border
-        RGB(192, 192, 192),  // inactive border
-        RGB(128, 128, 128),  // application workspace
-        RGB(0, 0, 128),      // highlight
-        RGB(255, 255, 255),  // highlight text
-        RGB(192, 192, 192),  // button face
-        RGB(128, 128, 128),  // button shadow
-        RGB(128, 128, 128),  // grey text
-        RGB(0, 0, 0),        // button text
-        RGB(192, 192, 192),  // inactive caption text
-        RGB(255, 255, 255),  // button highlight
-        RGB(0, 0, 0),        // 3-D dark shadow
-        RGB(192, 192, 192),  // 3-D light
-        RGB(0, 0, 0),        // tooltip text
-        RGB(255, 255, 225),  // tooltip background
-    };
-    if (index < 0 || index >= static_cast<int>(sizeof colors / sizeof colors[0])) return 0;
-    return colors[index];
 }

@@ -133,7 +133,7 @@ void installDrawnHook() {
 
 HBRUSH classBrush(HBRUSH b) {
     const auto v = reinterpret_cast<std::uintptr_t>(b);
-    if (v >= 1 && v <= 25) return GetSysColorBrush(static_cast<int>(v - 1));
+    if (v >= 1 && v <= 29) return GetSysColorBrush(static_cast<int>(v - 1));
     return b;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/window_internal.h"
 
 namespace platform::wm {

@@ -88,6 +88,11 @@ struct Window {
     bool ncActive = false;
     int pressedButton = 0;  // HTCLOSE, HTMAXBUTTON, HTMINBUTTON while pushed
     std::unique_ptr<MdiClient> mdi;
+
+    Window();
+    ~Window();  // where MdiClient is complete (mdi.cpp)
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 };
 
 // One pointer or key event from a backend, made into a message when a pump
@@ -281,6 +286,7 @@ void mdiChildStateChanged(HWND child, bool wasMaximized, bool wasMinimized);
 void mdiActivateChild(HWND client, HWND child);
 HWND mdiActiveChild(HWND client, bool* maximized = nullptr);
 void mdiChildTitleChanged(HWND child);
+void mdiChildVisibilityChanged(HWND child);
 bool mdiBarButtonAt(HWND frame, POINT screen, WPARAM* command);
 void drawMdiBarButtons(HWND frame, HDC dc, const RECT& area, int pressed);
 
