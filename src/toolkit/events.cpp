@@ -1,11 +1,9 @@
 // Toolkit events: window messages turned into events, the one queue with its
 // drop and merge rules, the blocking dequeue, the drain of pending messages,
 // the event wait, redraw requests and the key polls.
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
 
 #include "platform/controls/controls.h"
 #include "platform/system/process.h"
@@ -71,17 +69,25 @@ int keyCode(WPARAM key) {
 
 bool keyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
-// Polls a key until it is in the wanted state. The platform reads input
-// while we look at the queue, and waits for it when nothing is pending.
-void waitKeyState(int vk, bool down) {
+}  // namespace
+
+// Polls a key until it is in the wanted state. Pending messages are handled
+// meanwhile, so windows keep painting; the platform reads input while we
+// look at the queue and waits for it when nothing is pending.
+void tkiWaitKeyState(int vk, bool down) {
     while (keyDown(vk) != down) {
         MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        else
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // As in the event wait, a quit message ends the program.
+            if (msg.message == WM_QUIT) tkExitProgram(0);
+            tkiDispatch(msg);
+        } else {
             WaitMessage();
+        }
     }
 }
+
+namespace {
 
 bool listed(int number, const int* list, int count) {
     for (int i = 0; i < count; ++i)
@@ -313,7 +319,7 @@ int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int*
     if (dialogCount < 0 || !dialogs) dialogCount = 0;
     if (windowCount < 0 || !windows) windowCount = 0;
     if (acceptMenus != 1 && dialogCount == 0 && windowCount == 0) {
-        waitKeyState(VK_RETURN, true);
+        tkiWaitKeyState(VK_RETURN, true);
         return 1;
     }
     for (int i = 0; i < dialogCount; ++i) {
@@ -537,7 +543,7 @@ int tkCheckEscape() {
 
 int tkWaitSpaceRelease() {
     int down = keyDown(VK_SPACE) ? 1 : 0;
-    if (down) waitKeyState(VK_SPACE, false);
+    if (down) tkiWaitKeyState(VK_SPACE, false);
     return down;
 }
 

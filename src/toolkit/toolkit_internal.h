@@ -47,6 +47,8 @@ void tkiStatus(int show, const char* text);
 // accelerators and the current dialog's keyboard handling, else translate
 // and dispatch.
 void tkiDispatch(MSG& msg);
+// Polls a key until it is down (or up), handling pending messages meanwhile.
+void tkiWaitKeyState(int vk, bool down);
 // Loads a custom resource of the running program; false when it is missing.
 // `step` tells which step failed: 0 found, 1 not found, 2 not loaded, 3 not
 // locked.

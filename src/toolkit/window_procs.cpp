@@ -3,8 +3,6 @@
 // become toolkit events, the maximised state of MDI children, template
 // dialogs with their placement, and the About box.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -355,13 +353,7 @@ bool commonDialogMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             } else if (wParam == 13) {
                 // The OK command follows the release of Enter, so that the
                 // key does not reach whatever takes the focus next.
-                while (GetAsyncKeyState(VK_RETURN) & 0x8000) {
-                    MSG m;
-                    if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
-                        WaitMessage();
-                    else
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
+                tkiWaitKeyState(VK_RETURN, false);
                 tkQueueMessage(hwnd, WM_COMMAND, 1, 0, 1);
             }
             result = 0;

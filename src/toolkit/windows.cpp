@@ -2,6 +2,7 @@
 // resources, dialogs from dialog templates or from a CUSTOMDIALOG resource
 // with its chain of control resources, the placement rule, re-placement when
 // the frame is resized, and closing.
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -503,13 +504,17 @@ bool tkCloseWindow(int n) {
     return ok;
 }
 
+namespace {
+// The mode the last layout list was asked for; nothing reads it.
+int gLayoutMode = -1;
+}  // namespace
+
 int tkGetLayoutList(int* list, int* count, int mode) {
-    static int recorded = -1;
     if (list) {
-        recorded = mode;
+        gLayoutMode = mode;
         if (count) *count = 0;
         return 0;
     }
-    if (mode == 99) recorded = 0;
+    if (mode == 99) gLayoutMode = 0;
     return 0;
 }

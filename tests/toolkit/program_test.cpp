@@ -1,0 +1,208 @@
+// The program entry: start-up up to the program's main function, the frame
+// with its menu bar, menu picks as events and the close button.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/window/window.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+int waitAll(int accept, std::vector<int> dialogs, std::vector<int> windows, int* dialog = nullptr,
+            int* window = nullptr, int* x = nullptr, int* y = nullptr, int* modifiers = nullptr) {
+    int d = -5, w = -5, px = 0, py = 0, mods[6] = {};
+    int code = tkWaitEvent(accept, dialogs.data(), static_cast<int>(dialogs.size()), windows.data(),
+                           static_cast<int>(windows.size()), &px, &py, &d, &w, modifiers ? modifiers : mods);
+    if (dialog) *dialog = d;
+    if (window) *window = w;
+    if (x) *x = px;
+    if (y) *y = py;
+    return code;
+}
+
+// Window 0 fills the client; a point well inside it.
+HWND window0() { return tkGetWindowHandle(0); }
+
+}  // namespace
+
+TEST(Program, StartupReachesMainWithTheArgumentVector) {
+    int calls = 0;
+    std::vector<std::string> args;
+    bool frameHidden = false, clientMade = false;
+    int result = runProgram("  -dm tin  -f x ", [&](int argc, char** argv) {
+        ++calls;
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        EXPECT_EQ(argv[argc], nullptr);
+        frameHidden = tkFrame && !IsWindowVisible(tkFrame);
+        clientMade = tkClient != nullptr;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(args, (std::vector<std::string>{"nixo program", "-dm", "tin", "", "-f", "x"}));
+    EXPECT_TRUE(frameHidden);
+    EXPECT_TRUE(clientMade);
+}
+
+TEST(Program, AnEmptyCommandLineGivesOneArgument) {
+    std::vector<std::string> args;
+    runProgram("   ", [&](int argc, char** argv) {
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    });
+    EXPECT_EQ(args, std::vector<std::string>{"nixo program"});
+}
+
+TEST(Program, FrameCarriesTheModuleMenuWindowAndHelp) {
+    runProgram("", [&](int, char**) {
+        char title[64] = {};
+        GetWindowTextA(tkFrame, title, sizeof title);
+        EXPECT_STREQ(title, "ZUV 2.1");
+        EXPECT_EQ(tkGetAppTitle(), "ZUV 2.1");
+        EXPECT_EQ(tkHelpFile, "zuv.hlp");
+        EXPECT_EQ(tkIniFile, "[ZUV 2.1");
+        EXPECT_EQ(tkTileMode, 0);
+        EXPECT_EQ(tkBackingStore, 1);
+        HMENU bar = GetMenu(tkFrame);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(GetMenuItemCount(bar), 7);
+        char text[32];
+        GetMenuStringA(bar, 5, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, "&Window");
+        GetMenuStringA(bar, 6, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, "&Help");
+        EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 5), 4), 20014u);
+        EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 6), 0), 20021u);
+        // The MDI client sits right of the palette and above the edit strip.
+        RECT frame{}, client{};
+        GetClientRect(tkFrame, &frame);
+        GetWindowRect(tkClient, &client);
+        POINT at{client.left, client.top};
+        ScreenToClient(tkFrame, &at);
+        EXPECT_EQ(at.x, 98);
+        EXPECT_EQ(at.y, 1);
+        EXPECT_EQ(client.right - client.left, frame.right - 98);
+        EXPECT_EQ(client.bottom - client.top, frame.bottom - 74 - 1);
+    });
+}
+
+TEST(Program, ALeftClickInWindowZeroIsEventZero) {
+    runProgram("", [&](int, char**) {
+        Script script;
+        script.then([] {
+            keyDown(VK_SHIFT);
+            clickAt(window0(), 30, 40);
+            keyUp(VK_SHIFT);
+        });
+        int dialog, window, x, y, mods[6];
+        int code;
+        do code = waitAll(1, {}, {0}, &dialog, &window, &x, &y, mods);
+        while (code == EV_WINDOW_REDRAW || code == EV_RESIZE || code == EV_MOVE);
+        EXPECT_TRUE(IsZoomed(tkFrame)) << "the frame is shown maximised at the first wait";
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(x, 30);
+        EXPECT_EQ(y, 40);
+        EXPECT_EQ(window, 0);
+        EXPECT_EQ(dialog, -1);
+        EXPECT_EQ(mods[0], 1);  // shift
+        EXPECT_EQ(mods[2], 0);  // ctrl
+        EXPECT_EQ(mods[3], 0);  // not a double click
+    });
+}
+
+TEST(Program, AMenuPickIsQueuedTwiceAndTheSecondCopyIsTheMenuPick) {
+    runProgram("", [&](int, char**) {
+        Script script;
+        script.then([] { clickMenuBar(tkFrame, 3); }).when([] { return clickOpenPopupItem(5); });
+        int dialog = 0, window = 0, code;
+        do code = waitAll(1, {}, {0}, &dialog, &window);
+        while (code != EV_MENU);
+        EXPECT_EQ(tkCurrentEvent.control, 405);
+        EXPECT_EQ(dialog, -1);
+        EXPECT_EQ(window, -1);
+        ASSERT_NE(tkQueueHead(), nullptr);
+        EXPECT_EQ(tkQueueHead()->code, EV_MENU);
+        int popup = -1, item = -1;
+        EXPECT_EQ(tkGetMenuPick(&popup, &item), 0);
+        EXPECT_EQ(popup, 3);
+        EXPECT_EQ(item, 5);
+        EXPECT_EQ(tkGetMenuPick(&popup, &item), 1);
+    });
+}
+
+TEST(Program, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
+    runProgram("", [&](int, char**) {
+        Script script;
+        script.then([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); })
+            .then([] { clickMenuBar(tkFrame, 4); })
+            .when([] { return clickOpenPopupItem(5); });
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != EV_MENU);
+        EXPECT_EQ(tkMaximisedChild, 1);
+        EXPECT_EQ(tkCurrentEvent.control, 405);
+        int popup, item;
+        EXPECT_EQ(tkGetMenuPick(&popup, &item), 0);
+        EXPECT_EQ(popup, 3);
+    });
+}
+
+TEST(Program, TheCloseButtonIsTheLastItemOfTheFileMenu) {
+    runProgram("", [&](int, char**) {
+        Script script;
+        script.then([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); })
+            .then([] { platform::wmInputCloseRequest(tkFrame); });
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != EV_MENU);
+        // File holds New, Open, a separator and Exit: 99 + 4.
+        EXPECT_EQ(tkCurrentEvent.control, 103);
+        int popup, item;
+        ASSERT_EQ(tkGetMenuPick(&popup, &item), 0);
+        EXPECT_EQ(popup, 0);
+        EXPECT_EQ(item, 3);
+    });
+}
+
+TEST(Program, EnterInAGraphicWindowIsTheOkCode) {
+    runProgram("", [&](int, char**) {
+        Script script;
+        script.then([] {
+            clickAt(window0(), 5, 5);
+            tapKey(VK_RETURN);
+        });
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != EV_ENTER);
+        SUCCEED();
+    });
+}
+
+TEST(Program, AWaitWithNothingListedReturnsOnceEnterIsDown) {
+    runProgram("", [&](int, char**) {
+        bool pressed = false;
+        Script script;
+        script.then([&] {
+            pressed = true;
+            keyDown(VK_RETURN);
+        });
+        EXPECT_EQ(tkWaitEvent(0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+        EXPECT_TRUE(pressed);
+        keyUp(VK_RETURN);
+    });
+}
+
+TEST(Program, SwappingTheModuleMenuUnderAMaximisedChild) {
+    runProgram("", [&](int, char**) {
+        SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(tkFindWindow(0, 0, 1)->window), 0);
+        HMENU bar = GetMenu(tkFrame);
+        const int before = GetMenuItemCount(bar);
+        ASSERT_EQ(tkSwapModuleMenu(1), 0);
+        EXPECT_EQ(GetMenuItemCount(bar), before - 5 + 2);
+        char text[32];
+        GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, "&File");
+        GetMenuStringA(bar, 2, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, "&Mesh");
+        GetMenuStringA(bar, 3, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, "&Window");
+    });
+}
