@@ -54,14 +54,11 @@ HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count) {
 }
 
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
-    if (!name) return nullptr;
-    HRSRC res = FindResourceA(instance, name, RT_ACCELERATOR);
-    if (!res) return nullptr;
-    HGLOBAL data = LoadResource(instance, res);
-    const void* bytes = data ? LockResource(data) : nullptr;
-    if (!bytes) return nullptr;
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+    if (!resourceBytes(instance, name, RT_ACCELERATOR, &bytes, &size)) return nullptr;
     std::vector<AccelTemplateEntry> parsed;
-    if (!resParseAccelerators(bytes, SizeofResource(instance, res), parsed) || parsed.empty()) return nullptr;
+    if (!resParseAccelerators(bytes, size, parsed) || parsed.empty()) return nullptr;
     std::vector<ACCEL> entries;
     for (const AccelTemplateEntry& e : parsed) {
         ACCEL a;

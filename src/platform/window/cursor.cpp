@@ -52,22 +52,21 @@ bool systemCursorId(int id) {
 }
 
 HCURSOR fromResource(HINSTANCE instance, LPCSTR name, bool icon) {
-    HRSRC res = FindResourceA(instance, name, icon ? RT_ICON : RT_CURSOR);
-    if (!res) return nullptr;
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+    HRSRC res = nullptr;
+    if (!resourceBytes(instance, name, icon ? RT_ICON : RT_CURSOR, &bytes, &size, &res)) return nullptr;
     for (auto& p : all())
         if (p->resource == res) return p.get();
-    HGLOBAL data = LoadResource(instance, res);
-    const void* bytes = data ? LockResource(data) : nullptr;
-    if (!bytes) return nullptr;
     auto c = std::make_unique<PlatformCursor>();
     c->icon = icon;
     c->resource = res;
     if (icon) {
         c->png = static_cast<const unsigned char*>(bytes);
-        c->pngSize = SizeofResource(instance, res);
+        c->pngSize = size;
     } else {
         CursorTemplate t;
-        if (!resParseCursor(bytes, SizeofResource(instance, res), t)) return nullptr;
+        if (!resParseCursor(bytes, size, t)) return nullptr;
         c->png = static_cast<const unsigned char*>(t.png);
         c->pngSize = t.pngSize;
         c->hotX = t.hotX;
@@ -91,9 +90,13 @@ void applyCursor() {
 
 using namespace platform::wm;
 
+// A null instance names the system's shapes by their numbers; any other name
+// is looked for among the program's resources (a null module is the program).
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;
-    if (!instance && IS_INTRESOURCE(name)) return systemCursor(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (HCURSOR c = systemCursor(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)))) return c;
+    }
     return fromResource(instance, name, false);
 }
 
@@ -101,7 +104,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name) return nullptr;
     if (!instance && IS_INTRESOURCE(name)) {
         const auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
-        return id >= 32512 && id <= 32517 ? shared(id, true) : nullptr;
+        if (id >= 32512 && id <= 32517) return shared(id, true);
     }
     return fromResource(instance, name, true);
 }

@@ -119,9 +119,8 @@ HWND SetFocus(HWND hwnd) {
         activateWindow(root, WA_ACTIVE);
         if (!win(hwnd) || S.active != root) return nullptr;
     }
-    const HWND before = S.focus;
     setFocusInternal(hwnd);
-    return before;
+    return old && win(old) ? old : nullptr;
 }
 
 HWND GetFocus() { return win(state().focus) ? state().focus : nullptr; }

@@ -183,16 +183,19 @@ RECT arrangeArea(HWND client, bool leaveIconRow) {
     return r;
 }
 
-void restoreMaximized(HWND client) {
+// The children that tiling and cascading place, topmost first; a maximised
+// child is restored first, as those arrangements need every child normal.
+std::vector<HWND> arrangeable(HWND client, WPARAM how) {
     MdiClient* d = data(client);
     if (d && d->maximized && IsZoomed(d->maximized)) ShowWindow(d->maximized, SW_RESTORE);
-}
-
-LRESULT tile(HWND client, WPARAM how) {
-    restoreMaximized(client);
     std::vector<HWND> list;
     for (HWND k : zOrderChildren(client, true))
         if (!IsIconic(k) && (!(how & MDITILE_SKIPDISABLED) || IsWindowEnabled(k))) list.push_back(k);
+    return list;
+}
+
+LRESULT tile(HWND client, WPARAM how) {
+    const std::vector<HWND> list = arrangeable(client, how);
     if (list.empty()) return FALSE;
     const RECT area = arrangeArea(client, true);
     const int n = static_cast<int>(list.size());
@@ -206,7 +209,7 @@ LRESULT tile(HWND client, WPARAM how) {
     int k = 0;
     for (int line = 0; line < lines; ++line) {
         const int count = base + (line >= lines - extra ? 1 : 0);
-        const int l0 = area.left * 0 + along * line / lines, l1 = along * (line + 1) / lines;
+        const int l0 = along * line / lines, l1 = along * (line + 1) / lines;
         for (int j = 0; j < count; ++j, ++k) {
             const int a0 = across * j / count, a1 = across * (j + 1) / count;
             RECT r = horizontal ? RECT{area.left + a0, area.top + l0, area.left + a1, area.top + l1}
@@ -218,10 +221,7 @@ LRESULT tile(HWND client, WPARAM how) {
 }
 
 LRESULT cascade(HWND client, WPARAM how) {
-    restoreMaximized(client);
-    std::vector<HWND> list;
-    for (HWND k : zOrderChildren(client, true))
-        if (!IsIconic(k) && (!(how & MDITILE_SKIPDISABLED) || IsWindowEnabled(k))) list.push_back(k);
+    const std::vector<HWND> list = arrangeable(client, how);
     if (list.empty()) return FALSE;
     const RECT area = arrangeArea(client, true);
     const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);

@@ -96,6 +96,19 @@ void buildFromTemplate(HMENU menu, const std::vector<MenuTemplateItem>& items, i
 
 }  // namespace
 
+bool resourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type, const void** data, std::size_t* size, HRSRC* found) {
+    if (!name) return false;
+    HRSRC res = FindResourceA(instance, name, type);
+    if (!res) return false;
+    HGLOBAL loaded = LoadResource(instance, res);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return false;
+    *data = bytes;
+    *size = SizeofResource(instance, res);
+    if (found) *found = res;
+    return true;
+}
+
 Menu* menuRec(HMENU h) {
     if (!h) return nullptr;
     auto& R = registry();
@@ -198,14 +211,11 @@ HMENU CreateMenu() { return newMenu(false); }
 HMENU CreatePopupMenu() { return newMenu(true); }
 
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
-    if (!name) return nullptr;
-    HRSRC res = FindResourceA(instance, name, RT_MENU);
-    if (!res) return nullptr;
-    HGLOBAL data = LoadResource(instance, res);
-    const void* bytes = data ? LockResource(data) : nullptr;
-    if (!bytes) return nullptr;
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+    if (!resourceBytes(instance, name, RT_MENU, &bytes, &size)) return nullptr;
     std::vector<MenuTemplateItem> bar;
-    if (!resParseMenu(bytes, SizeofResource(instance, res), bar)) return nullptr;
+    if (!resParseMenu(bytes, size, bar)) return nullptr;
     HMENU menu = CreateMenu();
     buildFromTemplate(menu, bar, 0);
     return menu;

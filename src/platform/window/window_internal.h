@@ -290,6 +290,11 @@ void mdiChildVisibilityChanged(HWND child);
 bool mdiBarButtonAt(HWND frame, POINT screen, WPARAM* command);
 void drawMdiBarButtons(HWND frame, HDC dc, const RECT& area, int pressed);
 
+// ---- Resources (menu.cpp) ----
+// The bytes of resource `name` of `type`; false when it is missing.
+bool resourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type, const void** data, std::size_t* size,
+                   HRSRC* found = nullptr);
+
 // ---- Cursors (cursor.cpp) ----
 HCURSOR systemCursor(int id);
 void applyCursor();
