@@ -12,7 +12,7 @@ using namespace gdi;
 
 namespace {
 
-constexpr long long kMaxPixels = 1LL << 28;  // 1 GiB of pixels: larger fails cleanly
+constexpr long long kMaxPixels = 1LL << 27;  // 512 MiB of pixels: larger fails cleanly
 constexpr int kMaxSide = 65535;
 
 Bitmap* newBitmap(int w, int h, int bpp, std::uint32_t fill) {
@@ -260,6 +260,12 @@ std::vector<std::uint32_t> defaultTable(int bpp, PlatformDC* dc) {
     return t;
 }
 
+std::vector<std::uint32_t> systemTable() {
+    std::vector<std::uint32_t> t(256);
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = rgbOf(systemPaletteEntry(i));
+    return t;
+}
+
 // Decodes DIB scan lines [first, first + count) into an image of the whole
 // DIB (top row first); rows outside stay missing.
 bool decodeDib(const BITMAPINFO* info, const void* bits, UINT usage, PlatformDC* dc, int first, int count,
@@ -335,6 +341,9 @@ void transfer(PlatformDC* dst, const Clip& clip, int dx, int dy, int dw, int dh,
     platform::Surface& d = *clip.s;
     const bool shrinkX = sw > dw, shrinkY = sh > dh;
     const bool combine = needS && (shrinkX || shrinkY) && stretchMode != COLORONCOLOR;
+    // Palette slots travel with copied pixels between palette devices.
+    const bool copySlots = needS && code == 0xCC && !combine && !src->mono && isPaletteDevice(dst) &&
+                           !src->s->paletteSlots.empty() && src->s->paletteSlots.size() == src->s->pixels.size();
     // Source pixel as the destination sees it.
     auto fetch = [&](int x, int y, bool& ok) -> std::uint32_t {
         ok = x >= src->area.left && x < src->area.right && y >= src->area.top && y < src->area.bottom &&
@@ -356,7 +365,7 @@ void transfer(PlatformDC* dst, const Clip& clip, int dx, int dy, int dw, int dh,
             int syB = sy + static_cast<int>(static_cast<long long>(ry + 1) * sh / dh);
             if (syB <= syA) syB = syA + 1;
             std::uint32_t* row = d.pixels.data() + static_cast<std::size_t>(y) * d.width;
-            std::uint16_t* srow = slotRow(d, y, false);
+            std::uint16_t* srow = slotRow(d, y, copySlots);
             for (int x = x0; x < x1; ++x) {
                 const int rx = flipX ? dw - 1 - (x - dx) : x - dx;
                 std::uint32_t S = 0;
@@ -371,9 +380,7 @@ void transfer(PlatformDC* dst, const Clip& clip, int dx, int dy, int dw, int dh,
                         const int fy = sy + static_cast<int>((2LL * ry + 1) * sh / (2LL * dh));
                         S = fetch(fx, fy, ok);
                         if (!ok) continue;
-                        if (!src->s->paletteSlots.empty() &&
-                            src->s->paletteSlots.size() == src->s->pixels.size() && !src->mono && isPaletteDevice(dst))
-                            sSlot = src->s->paletteSlots[static_cast<std::size_t>(fy) * src->s->width + fx];
+                        if (copySlots) sSlot = src->s->paletteSlots[static_cast<std::size_t>(fy) * src->s->width + fx];
                     } else {
                         // Several source pixels meet in one: and, or, or average.
                         std::uint32_t acc = stretchMode == WHITEONBLACK ? 0 : 0xFFFFFF;
@@ -427,13 +434,13 @@ struct DevRect {
 
 DevRect mapRect(PlatformDC* dc, int x, int y, int w, int h) {
     const Mapping m = mapping(dc);
-    const POINT a = toDevice(m, x, y), b = toDevice(m, x + w, y + h);
+    const POINT a = toDevice(m, x, y), b = toDevice(m, addSat(x, w), addSat(y, h));
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 bool sourceOf(PlatformDC* src, Source& out, platform::Surface& copy, const RECT& needed) {
     platform::Surface* s = target(src);
-    if (!s) return false;
+    if (!s || s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height)) return false;
     out.s = s;
     out.mono = isMonoTarget(src);
     out.bkRgb = resolveColor(src, src->st.bkColor).rgb;
@@ -490,7 +497,9 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
     f.width = b->surf.width;
     f.bpp = b->bpp;
     f.rowBytes = row;
-    std::vector<std::uint32_t> table = defaultTable(b->bpp <= 8 ? b->bpp : 8, nullptr);
+    // An 8-bit bitmap holds what the palette device holds: system palette slots.
+    std::vector<std::uint32_t> table = b->bpp == 8 ? systemTable() : defaultTable(b->bpp <= 8 ? b->bpp : 8, nullptr);
+    const bool slots = b->bpp == 8 && b->surf.paletteSlots.size() == b->surf.pixels.size();
     if (b->bpp == 16) f.masks[0] = 0x7C00, f.masks[1] = 0x03E0, f.masks[2] = 0x1F;
     else f.masks[0] = 0xFF0000, f.masks[1] = 0xFF00, f.masks[2] = 0xFF;
     for (int c = 0; c < 3; ++c) maskShape(f.masks[c], f.shifts[c], f.widths[c]);
@@ -501,6 +510,11 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
     std::size_t done = 0;
     for (int y = 0; y < b->surf.height && done + row <= static_cast<std::size_t>(size); ++y) {
         encodeRow(f, b->surf.pixels.data() + static_cast<std::size_t>(y) * f.width, tmp.data(), q);
+        if (slots)
+            for (int x = 0; x < f.width; ++x) {
+                const std::uint16_t slot = b->surf.paletteSlots[static_cast<std::size_t>(y) * f.width + x];
+                if (slot != kNoSlot) tmp[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(slot);
+            }
         std::memcpy(out + done, tmp.data(), row);
         done += row;
     }
@@ -515,17 +529,24 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     f.width = b->surf.width;
     f.bpp = b->bpp;
     f.rowBytes = row;
-    if (b->bpp <= 8) f.colors = defaultTable(b->bpp, nullptr);
+    if (b->bpp <= 8) f.colors = b->bpp == 8 ? systemTable() : defaultTable(b->bpp, nullptr);
     if (b->bpp == 16) f.masks[0] = 0x7C00, f.masks[1] = 0x03E0, f.masks[2] = 0x1F;
     else f.masks[0] = 0xFF0000, f.masks[1] = 0xFF00, f.masks[2] = 0xFF;
     for (int c = 0; c < 3; ++c) maskShape(f.masks[c], f.shifts[c], f.widths[c]);
     const auto* in = static_cast<const std::uint8_t*>(bits);
+    // Bytes of an 8-bit bitmap are system palette slots and stay so.
+    if (b->bpp == 8)
+        b->surf.paletteSlots.assign(b->surf.pixels.size(), kNoSlot);
+    else
+        b->surf.paletteSlots.clear();
     std::size_t done = 0;
     for (int y = 0; y < b->surf.height && done + row <= size; ++y) {
         decodeRow(f, in + done, b->surf.pixels.data() + static_cast<std::size_t>(y) * f.width);
+        if (b->bpp == 8)
+            for (int x = 0; x < f.width; ++x)
+                b->surf.paletteSlots[static_cast<std::size_t>(y) * f.width + x] = in[done + static_cast<std::size_t>(x)];
         done += row;
     }
-    b->surf.paletteSlots.clear();
     return static_cast<LONG>(done);
 }
 
@@ -647,7 +668,7 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
                 if (s->contains(sx0 + ox + xx, sy0 + oy + yy)) copy.at(xx, yy) = s->at(sx0 + ox + xx, sy0 + oy + yy);
         metaRecordBlit(dst, {x, y, w, h, (sr.w < 0) ? 1 : 0, (sr.h < 0) ? 1 : 0, static_cast<int>(rop)}, std::move(copy),
                        isMonoTarget(src) ? 1 : 32, src->st.bkColor, src->st.textColor);
-        metaTouch(dst, x, y, x + w, y + h);
+        metaTouch(dst, x, y, addSat(x, w), addSat(y, h));
         return TRUE;
     }
     Clip clip;
@@ -714,14 +735,14 @@ int dibToDevice(HDC h, int x, int y, int w, int hgt, int xs, int ysTopDown, int 
     if (!dc) return 0;
     if (recording(dc)) {
         // Record only the source rectangle.
-        const int sx0 = ws < 0 ? xs + ws + 1 : xs, sy0 = hs < 0 ? ysTopDown + hs + 1 : ysTopDown;
+        const int sx0 = ws < 0 ? addSat(addSat(xs, ws), 1) : xs, sy0 = hs < 0 ? addSat(addSat(ysTopDown, hs), 1) : ysTopDown;
         const int sw = std::abs(ws), sh = std::abs(hs);
         platform::Surface copy(sw, sh, 0);
         for (int yy = 0; yy < sh; ++yy)
             for (int xx = 0; xx < sw; ++xx)
                 if (img.contains(sx0 + xx, sy0 + yy)) copy.at(xx, yy) = img.at(sx0 + xx, sy0 + yy);
         metaRecordBlit(dc, {x, y, w, hgt, ws < 0 ? 1 : 0, hs < 0 ? 1 : 0, static_cast<int>(rop)}, std::move(copy), 32, 0, 0);
-        metaTouch(dc, x, y, x + w, y + hgt);
+        metaTouch(dc, x, y, addSat(x, w), addSat(y, hgt));
         return 1;
     }
     Clip clip;

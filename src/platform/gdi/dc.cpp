@@ -232,6 +232,7 @@ bool makeClip(PlatformDC* dc, Clip& out) {
     if (!s || s->width <= 0 || s->height <= 0 ||
         s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height))
         return false;
+    out.hasSlots = !s->paletteSlots.empty();
     RECT base;
     if (dc->kind == DCKind::Memory) {
         base = {0, 0, s->width, s->height};
@@ -247,21 +248,22 @@ bool makeClip(PlatformDC* dc, Clip& out) {
     base.bottom = std::min<LONG>(base.bottom, s->height);
     if (base.right <= base.left || base.bottom <= base.top) return false;
     if (!dc->st.hasClip) {
-        out.rects.push_back(base);
-    } else {
-        Region r = dc->st.clip;
-        r.offset(out.dx, out.dy);
-        out.rects = intersectRect(r, base).rects;
+        out.rects.assignOne(base);
+        out.box = base;
+        return true;
     }
-    if (out.rects.empty()) return false;
-    out.box = Region{out.rects}.box();
-    return true;
+    Region r = dc->st.clip;
+    r.offset(out.dx, out.dy);
+    Region inside = intersectRect(r, base);
+    out.rects.assign(inside.rects);
+    out.box = inside.box();
+    return !out.rects.empty();
 }
 
 void clipToRect(Clip& c, const RECT& r) {
-    Region reg{c.rects};
-    c.rects = intersectRect(reg, r).rects;
-    c.box = Region{c.rects}.box();
+    Region inside = intersectRect(Region{c.rects.vec()}, r);
+    c.rects.assign(inside.rects);
+    c.box = inside.box();
 }
 
 }  // namespace gdi
@@ -412,117 +414,61 @@ HGDIOBJ GetCurrentObject(HDC h, UINT type) {
 // ---------------------------------------------------------------------------
 // Simple state
 
-COLORREF SetBkColor(HDC h, COLORREF c) {
+namespace {
+
+// A state value set (recorded on metafile DCs) and the old one returned;
+// failure when the DC is unknown or the value not allowed.
+template <class T>
+T setState(HDC h, MetaOp op, T DCState::*field, T value, bool allowed, T failure) {
     PlatformDC* dc = liveDC(h);
-    if (!dc) return CLR_INVALID;
-    metaRecord(dc, MetaOp::SetBkColor, {static_cast<int>(c)});
-    COLORREF old = dc->st.bkColor;
-    dc->st.bkColor = c;
+    if (!dc || !allowed) return failure;
+    metaRecord(dc, op, {static_cast<int>(value)});
+    const T old = dc->st.*field;
+    dc->st.*field = value;
     return old;
 }
 
+template <class T>
+T getState(HDC h, T DCState::*field, T failure) {
+    PlatformDC* dc = liveDC(h);
+    return dc ? dc->st.*field : failure;
+}
+
+constexpr int kNoExtra = static_cast<int>(0x80000000u);
+
+}  // namespace
+
+COLORREF SetBkColor(HDC h, COLORREF c) { return setState(h, MetaOp::SetBkColor, &DCState::bkColor, c, true, CLR_INVALID); }
 COLORREF SetTextColor(HDC h, COLORREF c) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc) return CLR_INVALID;
-    metaRecord(dc, MetaOp::SetTextColor, {static_cast<int>(c)});
-    COLORREF old = dc->st.textColor;
-    dc->st.textColor = c;
-    return old;
+    return setState(h, MetaOp::SetTextColor, &DCState::textColor, c, true, CLR_INVALID);
 }
-
-COLORREF GetBkColor(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.bkColor : CLR_INVALID;
-}
-
-COLORREF GetTextColor(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.textColor : CLR_INVALID;
-}
-
+COLORREF GetBkColor(HDC h) { return getState(h, &DCState::bkColor, CLR_INVALID); }
+COLORREF GetTextColor(HDC h) { return getState(h, &DCState::textColor, CLR_INVALID); }
 int SetBkMode(HDC h, int mode) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    metaRecord(dc, MetaOp::SetBkMode, {mode});
-    int old = dc->st.bkMode;
-    dc->st.bkMode = mode;
-    return old;
+    return setState(h, MetaOp::SetBkMode, &DCState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
 }
-
-int GetBkMode(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.bkMode : 0;
-}
-
+int GetBkMode(HDC h) { return getState(h, &DCState::bkMode, 0); }
 UINT SetTextAlign(HDC h, UINT align) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc) return GDI_ERROR;
-    metaRecord(dc, MetaOp::SetTextAlign, {static_cast<int>(align)});
-    UINT old = dc->st.textAlign;
-    dc->st.textAlign = align;
-    return old;
+    return setState(h, MetaOp::SetTextAlign, &DCState::textAlign, align, true, GDI_ERROR);
 }
-
-UINT GetTextAlign(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.textAlign : GDI_ERROR;
-}
-
+UINT GetTextAlign(HDC h) { return getState(h, &DCState::textAlign, GDI_ERROR); }
 int SetROP2(HDC h, int mode) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-    metaRecord(dc, MetaOp::SetROP2, {mode});
-    int old = dc->st.rop2;
-    dc->st.rop2 = mode;
-    return old;
+    return setState(h, MetaOp::SetROP2, &DCState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, 0);
 }
-
-int GetROP2(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.rop2 : 0;
-}
-
+int GetROP2(HDC h) { return getState(h, &DCState::rop2, 0); }
 int SetPolyFillMode(HDC h, int mode) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-    metaRecord(dc, MetaOp::SetPolyFillMode, {mode});
-    int old = dc->st.fillMode;
-    dc->st.fillMode = mode;
-    return old;
+    return setState(h, MetaOp::SetPolyFillMode, &DCState::fillMode, mode, mode == ALTERNATE || mode == WINDING, 0);
 }
-
-int GetPolyFillMode(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.fillMode : 0;
-}
-
+int GetPolyFillMode(HDC h) { return getState(h, &DCState::fillMode, 0); }
 int SetStretchBltMode(HDC h, int mode) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-    metaRecord(dc, MetaOp::SetStretchBltMode, {mode});
-    int old = dc->st.stretchMode;
-    dc->st.stretchMode = mode;
-    return old;
+    return setState(h, MetaOp::SetStretchBltMode, &DCState::stretchMode, mode,
+                    mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
-
-int GetStretchBltMode(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.stretchMode : 0;
-}
-
+int GetStretchBltMode(HDC h) { return getState(h, &DCState::stretchMode, 0); }
 int SetTextCharacterExtra(HDC h, int extra) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc) return static_cast<int>(0x80000000u);
-    metaRecord(dc, MetaOp::SetTextCharacterExtra, {extra});
-    int old = dc->st.charExtra;
-    dc->st.charExtra = extra;
-    return old;
+    return setState(h, MetaOp::SetTextCharacterExtra, &DCState::charExtra, extra, true, kNoExtra);
 }
-
-int GetTextCharacterExtra(HDC h) {
-    PlatformDC* dc = liveDC(h);
-    return dc ? dc->st.charExtra : static_cast<int>(0x80000000u);
-}
+int GetTextCharacterExtra(HDC h) { return getState(h, &DCState::charExtra, kNoExtra); }
 
 BOOL SetBrushOrgEx(HDC h, int x, int y, POINT* previous) {
     PlatformDC* dc = liveDC(h);
@@ -579,58 +525,57 @@ bool scalable(const PlatformDC* dc) { return dc->st.mapMode == MM_ISOTROPIC || d
 
 }  // namespace
 
-BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* previous) {
+namespace {
+
+BOOL setExtent(HDC h, MetaOp op, SIZE DCState::*field, int x, int y, SIZE* previous) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (previous) *previous = dc->st.wExt;
-    metaRecord(dc, MetaOp::SetWindowExtEx, {x, y});
+    if (previous) *previous = dc->st.*field;
+    metaRecord(dc, op, {x, y});
     if (!scalable(dc)) return TRUE;  // ignored in the fixed modes
     if (x == 0 || y == 0) return FALSE;
-    dc->st.wExt = {x, y};
+    dc->st.*field = {x, y};
     recomputeIsotropic(dc->st);
     return TRUE;
+}
+
+BOOL setOrigin(HDC h, MetaOp op, POINT DCState::*field, int x, int y, POINT* previous) {
+    PlatformDC* dc = liveDC(h);
+    if (!dc) return FALSE;
+    if (previous) *previous = dc->st.*field;
+    metaRecord(dc, op, {x, y});
+    dc->st.*field = {x, y};
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* previous) {
+    return setExtent(h, MetaOp::SetWindowExtEx, &DCState::wExt, x, y, previous);
 }
 
 BOOL SetViewportExtEx(HDC h, int x, int y, SIZE* previous) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->st.vExt;
-    metaRecord(dc, MetaOp::SetViewportExtEx, {x, y});
-    if (!scalable(dc)) return TRUE;
-    if (x == 0 || y == 0) return FALSE;
-    dc->st.vExt = {x, y};
-    recomputeIsotropic(dc->st);
-    return TRUE;
+    return setExtent(h, MetaOp::SetViewportExtEx, &DCState::vExt, x, y, previous);
 }
 
 BOOL SetWindowOrgEx(HDC h, int x, int y, POINT* previous) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->st.wOrg;
-    metaRecord(dc, MetaOp::SetWindowOrgEx, {x, y});
-    dc->st.wOrg = {x, y};
-    return TRUE;
+    return setOrigin(h, MetaOp::SetWindowOrgEx, &DCState::wOrg, x, y, previous);
 }
 
 BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* previous) {
-    PlatformDC* dc = liveDC(h);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->st.vOrg;
-    metaRecord(dc, MetaOp::SetViewportOrgEx, {x, y});
-    dc->st.vOrg = {x, y};
-    return TRUE;
+    return setOrigin(h, MetaOp::SetViewportOrgEx, &DCState::vOrg, x, y, previous);
 }
 
 BOOL OffsetWindowOrgEx(HDC h, int dx, int dy, POINT* previous) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    return SetWindowOrgEx(h, dc->st.wOrg.x + dx, dc->st.wOrg.y + dy, previous);
+    return SetWindowOrgEx(h, addSat(dc->st.wOrg.x, dx), addSat(dc->st.wOrg.y, dy), previous);
 }
 
 BOOL OffsetViewportOrgEx(HDC h, int dx, int dy, POINT* previous) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    return SetViewportOrgEx(h, dc->st.vOrg.x + dx, dc->st.vOrg.y + dy, previous);
+    return SetViewportOrgEx(h, addSat(dc->st.vOrg.x, dx), addSat(dc->st.vOrg.y, dy), previous);
 }
 
 BOOL GetWindowExtEx(HDC h, SIZE* out) {

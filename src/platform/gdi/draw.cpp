@@ -34,6 +34,25 @@ bool begin(PlatformDC* dc, Ctx& c) {
     return makeClip(dc, c.clip);
 }
 
+// The answer of a call that draws nothing: done when everything was
+// clipped away, a failure on a DC without pixels (an information context).
+BOOL nothingDrawn(PlatformDC* dc) { return target(dc) ? TRUE : FALSE; }
+
+// A shape call: recorded on a metafile DC, or set up for drawing; false
+// when nothing more is to be done, with the call's answer in done.
+bool startShape(PlatformDC* dc, MetaOp op, std::initializer_list<std::int32_t> args, int l, int t, int r, int b,
+                Ctx& c, BOOL& done) {
+    if (recording(dc)) {
+        metaRecord(dc, op, args);
+        metaTouch(dc, l, t, r, b);
+        done = TRUE;
+        return false;
+    }
+    if (begin(dc, c)) return true;
+    done = nothingDrawn(dc);
+    return false;
+}
+
 POINT dev(const Ctx& c, int x, int y) {
     POINT p = toDevice(c.m, x, y);
     return {p.x + c.clip.dx, p.y + c.clip.dy};
@@ -41,7 +60,7 @@ POINT dev(const Ctx& c, int x, int y) {
 
 int penWidth(const Ctx& c, const Pen* pen) {
     if (!pen || pen->style == PS_NULL) return 0;
-    return std::max(1, widthToDevice(c.m, pen->width));
+    return std::clamp(widthToDevice(c.m, pen->width), 1, 32767);
 }
 
 bool hasPen(const Pen* pen) { return pen && pen->style != PS_NULL; }
@@ -252,14 +271,10 @@ enum class ArcKind { Arc, Pie, Chord };
 BOOL arcShape(HDC h, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, kind == ArcKind::Arc ? MetaOp::Arc : kind == ArcKind::Pie ? MetaOp::Pie : MetaOp::Chord,
-                   {l, t, r, b, xs, ys, xe, ye});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    const MetaOp op = kind == ArcKind::Arc ? MetaOp::Arc : kind == ArcKind::Pie ? MetaOp::Pie : MetaOp::Chord;
+    BOOL done;
+    if (!startShape(dc, op, {l, t, r, b, xs, ys, xe, ye}, l, t, r, b, c, done)) return done;
     const RECT box = deviceBox(c, l, t, r, b);
     if (box.right - box.left < 1 || box.bottom - box.top < 1) return TRUE;
     const POINT ps = dev(c, xs, ys), pe = dev(c, xe, ye);
@@ -328,13 +343,9 @@ BOOL LineTo(HDC h, int x, int y) {
     if (!dc) return FALSE;
     const POINT from = dc->st.pos;
     dc->st.pos = {x, y};
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::LineTo, {x, y});
-        metaTouch(dc, from.x, from.y, x, y);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    BOOL done;
+    if (!startShape(dc, MetaOp::LineTo, {x, y}, from.x, from.y, x, y, c, done)) return done;
     const POINT pts[2] = {dev(c, from.x, from.y), dev(c, x, y)};
     strokePath(c, pts, 2, false);
     notifyDrawn(dc);
@@ -349,7 +360,7 @@ BOOL Polyline(HDC h, const POINT* pts, int n) {
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     dc->lineStyleStep = 0;
     const std::vector<POINT> d = devicePoints(c, pts, n);
     strokePath(c, d.data(), n, false);
@@ -371,7 +382,7 @@ BOOL PolylineTo(HDC h, const POINT* pts, DWORD n) {
     all.insert(all.end(), pts, pts + n);
     dc->st.pos = pts[n - 1];
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     const std::vector<POINT> d = devicePoints(c, all.data(), static_cast<int>(all.size()));
     strokePath(c, d.data(), static_cast<int>(d.size()), false);
     notifyDrawn(dc);
@@ -392,7 +403,7 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const INT* counts, int polys) {
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     const std::vector<POINT> d = devicePoints(c, pts, static_cast<int>(total));
     const Paint brush = brushPaint(dc, dc->st.brush, dc->st.rop2, c.clip);
     fillPolygons(c.clip, brush, d.data(), counts, polys, dc->st.fillMode);
@@ -414,7 +425,7 @@ BOOL Polygon(HDC h, const POINT* pts, int n) {
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     // Small polygons (the renderer's triangles) stay off the heap.
     POINT local[16];
     std::vector<POINT> big;
@@ -438,13 +449,9 @@ BOOL Polygon(HDC h, const POINT* pts, int n) {
 BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::Rectangle, {l, t, r, b});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    BOOL done;
+    if (!startShape(dc, MetaOp::Rectangle, {l, t, r, b}, l, t, r, b, c, done)) return done;
     const RECT box = deviceBox(c, l, t, r, b);
     const Pen* pen = dc->st.pen;
     if (hasPen(pen) && penWidth(c, pen) <= 1 && lineStyle(pen) != PS_SOLID) {
@@ -466,13 +473,9 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
 BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::RoundRect, {l, t, r, b, ew, eh});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    BOOL done;
+    if (!startShape(dc, MetaOp::RoundRect, {l, t, r, b, ew, eh}, l, t, r, b, c, done)) return done;
     const RECT box = deviceBox(c, l, t, r, b);
     const Sector all;
     drawRoundShape(c, box, std::abs(widthToDevice(c.m, ew)), std::abs(widthToDevice(c.m, eh)), all, all, true);
@@ -483,13 +486,9 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
 BOOL Ellipse(HDC h, int l, int t, int r, int b) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return FALSE;
-    if (recording(dc)) {
-        metaRecord(dc, MetaOp::Ellipse, {l, t, r, b});
-        metaTouch(dc, l, t, r, b);
-        return TRUE;
-    }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    BOOL done;
+    if (!startShape(dc, MetaOp::Ellipse, {l, t, r, b}, l, t, r, b, c, done)) return done;
     const RECT box = deviceBox(c, l, t, r, b);
     const Sector all;
     drawRoundShape(c, box, box.right - box.left, box.bottom - box.top, all, all, true);
@@ -535,7 +534,7 @@ int FillRect(HDC h, const RECT* r, HBRUSH brush) {
         return 1;
     }
     Ctx c;
-    if (!begin(dc, c)) return 1;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     fillWithBrush(c, b, deviceBox(c, r->left, r->top, r->right, r->bottom), R2_COPYPEN);
     notifyDrawn(dc);
     return 1;
@@ -551,7 +550,7 @@ int FrameRect(HDC h, const RECT* r, HBRUSH brush) {
         return 1;
     }
     Ctx c;
-    if (!begin(dc, c)) return 1;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     const RECT d = deviceBox(c, r->left, r->top, r->right, r->bottom);
     if (d.right <= d.left || d.bottom <= d.top) return 1;
     fillWithBrush(c, b, {d.left, d.top, d.right, d.top + 1}, R2_COPYPEN);
@@ -570,7 +569,7 @@ BOOL InvertRect(HDC h, const RECT* r) {
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     Ink white;
     white.rgb = 0x00FFFFFF;
     fillRectDevice(c.clip, inkPaint(white, R2_NOT), deviceBox(c, r->left, r->top, r->right, r->bottom));
@@ -583,7 +582,7 @@ BOOL DrawFocusRect(HDC h, const RECT* r) {
     if (!dc || !r) return FALSE;
     if (recording(dc)) return TRUE;  // focus marks are not part of pictures
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     const RECT d = deviceBox(c, r->left, r->top, r->right, r->bottom);
     if (d.right <= d.left || d.bottom <= d.top) return TRUE;
     // Every other pixel of the border inverted: drawing it twice removes it.
@@ -610,7 +609,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF colour) {
     if (!dc) return CLR_INVALID;
     if (recording(dc)) {
         metaRecord(dc, MetaOp::SetPixel, {x, y, static_cast<int>(colour)});
-        metaTouch(dc, x, y, x + 1, y + 1);
+        metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));
         return colour;
     }
     Ctx c;
@@ -648,17 +647,17 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hgt, DWORD rop) {
     if (((code >> 2) & 0x33) != (code & 0x33)) return FALSE;
     if (recording(dc)) {
         metaRecord(dc, MetaOp::PatBlt, {x, y, w, hgt, static_cast<int>(rop)});
-        metaTouch(dc, x, y, x + w, y + hgt);
+        metaTouch(dc, x, y, addSat(x, w), addSat(y, hgt));
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     // The equivalent pen mix: bit 2P + D of it is bit 4P + D of the code.
     int idx = 0;
     for (int P = 0; P < 2; ++P)
         for (int D = 0; D < 2; ++D)
             if ((code >> (4 * P + D)) & 1) idx |= 1 << (2 * P + D);
-    fillWithBrush(c, dc->st.brush, deviceBox(c, x, y, x + w, y + hgt), idx + 1);
+    fillWithBrush(c, dc->st.brush, deviceBox(c, x, y, addSat(x, w), addSat(y, hgt)), idx + 1);
     notifyDrawn(dc);
     return TRUE;
 }
@@ -677,7 +676,7 @@ BOOL paintRegion(HDC h, HRGN rgn, const Brush* b, int rop2, MetaOp op) {
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     const Paint p = brushPaint(dc, b, rop2, c.clip);
     for (const RECT& q : r->rgn.rects) fillRectDevice(c.clip, p, deviceBox(c, q.left, q.top, q.right, q.bottom));
     notifyDrawn(dc);
@@ -722,7 +721,7 @@ BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hgt) {
         return TRUE;
     }
     Ctx c;
-    if (!begin(dc, c)) return TRUE;
+    if (!begin(dc, c)) return nothingDrawn(dc);
     const Paint p = brushPaint(dc, b, R2_COPYPEN, c.clip);
     for (const RECT& q : frame.rgn.rects) fillRectDevice(c.clip, p, deviceBox(c, q.left, q.top, q.right, q.bottom));
     notifyDrawn(dc);

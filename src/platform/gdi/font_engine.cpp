@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace gdi {
 
@@ -86,7 +88,12 @@ struct Match {
 };
 
 bool fcMatch(const char* family, bool bold, bool italic, Match& out) {
-    static bool ok = FcInit() == FcTrue;
+    static bool ok = [] {
+        if (FcInit() != FcTrue) return false;
+        // Fontconfig's configuration goes with the process.
+        std::atexit(FcFini);
+        return true;
+    }();
     if (!ok) return false;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;
@@ -254,11 +261,35 @@ FontInstance& fontInstance(const LOGFONTA& lf, double scaleX, double scaleY) {
                    std::tie(o.face, o.height, o.width, o.escapement, o.weight, o.italic, o.pitch, o.sx, o.sy);
         }
     };
-    static std::map<Key, std::unique_ptr<FontInstance>> cache;
+    struct Entry {
+        std::unique_ptr<FontInstance> font;
+        unsigned long long lastUse = 0;
+    };
+    static std::map<Key, Entry> cache;
+    static unsigned long long tick = 0;
     const Key key{lower(lf.lfFaceName), lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfWeight, lf.lfItalic,
                   lf.lfPitchAndFamily, std::lround(scaleX * 4096), std::lround(scaleY * 4096)};
+    ++tick;
     auto it = cache.find(key);
-    if (it != cache.end()) return *it->second;
+    if (it != cache.end()) {
+        it->second.lastUse = tick;
+        return *it->second.font;
+    }
+    // Many sizes (zooming, printing) would pile up faces: the least recently
+    // used go. A call holds at most a few instances, all used just now.
+    constexpr std::size_t kKeep = 48, kMax = 64;
+    if (cache.size() >= kMax) {
+        std::vector<unsigned long long> uses;
+        for (const auto& [k, e] : cache) uses.push_back(e.lastUse);
+        std::nth_element(uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(cache.size() - kKeep), uses.end());
+        const unsigned long long cut = std::min(uses[cache.size() - kKeep], tick - 8);
+        for (auto i = cache.begin(); i != cache.end();) {
+            if (i->second.lastUse < cut)
+                i = cache.erase(i);
+            else
+                ++i;
+        }
+    }
 
     const Match& m = matchFace(lf);
     // The em size: a negative height is the character height, a positive
@@ -300,7 +331,7 @@ FontInstance& fontInstance(const LOGFONTA& lf, double scaleX, double scaleY) {
     const double angle = (lf.lfEscapement % 3600) / 10.0 * 3.14159265358979323846 / 180.0;
     auto inst = std::make_unique<FontInstance>(m.file, m.index, emY, emX, bold && !m.bold,
                                                lf.lfItalic && !m.italic, angle, m.family);
-    return *cache.emplace(key, std::move(inst)).first->second;
+    return *cache.emplace(key, Entry{std::move(inst), tick}).first->second.font;
 }
 
 std::vector<std::uint32_t> decodeText(const char* text, std::size_t len) {

@@ -13,6 +13,13 @@ namespace gdi {
 
 enum class Kind : std::uint8_t { Pen = 1, Brush, Font, Bitmap, Palette, Region };
 
+// Sums of caller coordinates (a corner plus a size) saturate instead of
+// overflowing.
+inline int addSat(long long a, long long b) {
+    const long long v = a + b;
+    return v > 0x7FFFFFFFLL ? 0x7FFFFFFF : (v < -0x7FFFFFFFLL ? -0x7FFFFFFF : static_cast<int>(v));
+}
+
 }  // namespace gdi
 
 // Objects live until deleted and no DC (nor a saved DC state) holds them;
@@ -170,12 +177,43 @@ POINT toDevice(const Mapping& m, int x, int y);  // clamped to +-32767
 int widthToDevice(const Mapping& m, int w);      // pen widths and sizes
 void recomputeIsotropic(gdi::DCState& st);
 
+// Clip rectangles: most clips are one rectangle, kept without allocating.
+class RectList {
+public:
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const RECT* begin() const { return n_ == 1 ? &one_ : many_.data(); }
+    const RECT* end() const { return begin() + n_; }
+    const RECT& operator[](std::size_t i) const { return begin()[i]; }
+    void clear() {
+        n_ = 0;
+        many_.clear();
+    }
+    void assignOne(const RECT& r) {
+        many_.clear();
+        one_ = r;
+        n_ = 1;
+    }
+    void assign(const std::vector<RECT>& v) {
+        if (v.size() == 1) return assignOne(v[0]);
+        many_ = v;
+        n_ = v.size();
+    }
+    std::vector<RECT> vec() const { return std::vector<RECT>(begin(), end()); }
+
+private:
+    std::size_t n_ = 0;
+    RECT one_;
+    std::vector<RECT> many_;
+};
+
 // The clip of one primitive: rectangles in surface pixels, y-x banded.
 struct Clip {
     platform::Surface* s = nullptr;
-    std::vector<RECT> rects;
+    RectList rects;
     RECT box{0, 0, 0, 0};
-    int dx = 0, dy = 0;  // device -> surface offset
+    int dx = 0, dy = 0;     // device -> surface offset
+    bool hasSlots = false;  // the surface keeps palette slots that writes must update
     bool empty() const { return rects.empty(); }
 };
 bool makeClip(PlatformDC* dc, Clip& out);

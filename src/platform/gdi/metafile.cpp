@@ -89,7 +89,7 @@ void metaRecordPoints(PlatformDC* dc, MetaOp op, const POINT* pts, int count, co
     for (int i = 0; i < count; ++i) {
         r.a.push_back(pts[i].x);
         r.a.push_back(pts[i].y);
-        metaTouch(dc, pts[i].x, pts[i].y, pts[i].x + 1, pts[i].y + 1);
+        metaTouch(dc, pts[i].x, pts[i].y, addSat(pts[i].x, 1), addSat(pts[i].y, 1));
     }
     if (counts) r.extra.assign(counts, counts + polys);
 }
@@ -400,6 +400,22 @@ void playAll(HDC dc, const MetaRecorder& data) {
     for (HGDIOBJ o : p.made) DeleteObject(o);
 }
 
+BOOL deleteMeta(const void* h, bool enhanced) {
+    PlatformMetaFile* m = liveMeta(h, enhanced);
+    if (!m) return FALSE;
+    metafiles().erase(m);
+    delete m;
+    return TRUE;
+}
+
+PlatformMetaFile* copyMeta(const void* h, LPCSTR file, bool enhanced) {
+    PlatformMetaFile* m = liveMeta(h, enhanced);
+    if (!m || file) return nullptr;  // copies live in memory only
+    auto* copy = new PlatformMetaFile(*m);
+    metafiles().insert(copy);
+    return copy;
+}
+
 HDC newRecordingDC(bool enhanced) {
     PlatformDC* dc = liveDC(CreateCompatibleDC(nullptr));
     if (!dc) return nullptr;
@@ -446,21 +462,9 @@ BOOL PlayMetaFile(HDC h, HMETAFILE mf) {
     return TRUE;
 }
 
-BOOL DeleteMetaFile(HMETAFILE mf) {
-    PlatformMetaFile* m = liveMeta(mf, false);
-    if (!m) return FALSE;
-    metafiles().erase(m);
-    delete m;
-    return TRUE;
-}
+BOOL DeleteMetaFile(HMETAFILE mf) { return deleteMeta(mf, false); }
 
-HMETAFILE CopyMetaFileA(HMETAFILE mf, LPCSTR file) {
-    PlatformMetaFile* m = liveMeta(mf, false);
-    if (!m || file) return nullptr;
-    auto* copy = new PlatformMetaFile(*m);
-    metafiles().insert(copy);
-    return copy;
-}
+HMETAFILE CopyMetaFileA(HMETAFILE mf, LPCSTR file) { return copyMeta(mf, file, false); }
 
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description) {
     if (file) return nullptr;
@@ -523,18 +527,6 @@ BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE emf, const RECT* r) {
     return TRUE;
 }
 
-BOOL DeleteEnhMetaFile(HENHMETAFILE emf) {
-    PlatformMetaFile* m = liveMeta(emf, true);
-    if (!m) return FALSE;
-    metafiles().erase(m);
-    delete m;
-    return TRUE;
-}
+BOOL DeleteEnhMetaFile(HENHMETAFILE emf) { return deleteMeta(emf, true); }
 
-HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE emf, LPCSTR file) {
-    PlatformMetaFile* m = liveMeta(emf, true);
-    if (!m || file) return nullptr;
-    auto* copy = new PlatformMetaFile(*m);
-    metafiles().insert(copy);
-    return copy;
-}
+HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE emf, LPCSTR file) { return copyMeta(emf, file, true); }

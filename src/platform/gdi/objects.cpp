@@ -186,8 +186,12 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     if (!bm || bm->surf.width <= 0 || bm->surf.height <= 0) return nullptr;
     auto* b = new Brush;
     b->style = BS_PATTERN;
-    b->pattern = bm->surf;
-    b->pattern.paletteSlots.clear();
+    // Patterns are at most 8 x 8: of a larger bitmap the top-left corner
+    // serves, which is what programs of the classic desktop paint.
+    const int w = std::min(bm->surf.width, 8), h = std::min(bm->surf.height, 8);
+    b->pattern.resize(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b->pattern.at(x, y) = bm->surf.at(x, y);
     b->monoPattern = bm->bpp == 1;
     registerObject(b);
     return b;

@@ -2,6 +2,7 @@
 // filler and the line stepper. Everything works on raw pixel rows; the clip
 // and the mix mode are decided once per span, not per pixel.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
@@ -75,10 +76,15 @@ inline std::uint16_t mixSlot(int rop, std::uint16_t P, std::uint16_t D) {
 }
 
 // Paints [x0, x1) of row y, already clipped.
-void paintRun(platform::Surface& s, const Paint& p, int y, int x0, int x1) {
+inline void paintRun(const Clip& c, const Paint& p, int y, int x0, int x1) {
+    platform::Surface& s = *c.s;
     std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
     const bool wantSlots = p.fg.slot != kNoSlot || (p.type == Paint::Hatch && p.bg.slot != kNoSlot) ||
                            (p.type == Paint::Pattern && !p.patSlots.empty());
+    if (!wantSlots && !c.hasSlots && p.type == Paint::Solid && p.rop2 == R2_COPYPEN) {
+        std::fill(row + x0, row + x1, p.fg.rgb);
+        return;
+    }
     std::uint16_t* srow = slotRow(s, y, wantSlots);
     const int n = x1 - x0;
     switch (p.type) {
@@ -221,14 +227,14 @@ void fillSpan(const Clip& c, const Paint& p, int y, int x0, int x1) {
         const RECT& r = c.rects[0];
         if (x0 < r.left) x0 = r.left;
         if (x1 > r.right) x1 = r.right;
-        if (x0 < x1) paintRun(*c.s, p, y, x0, x1);
+        if (x0 < x1) paintRun(c, p, y, x0, x1);
         return;
     }
     for (const RECT& r : c.rects) {
         if (r.top > y) break;
         if (y >= r.bottom) continue;
         const int a = std::max<int>(x0, r.left), b = std::min<int>(x1, r.right);
-        if (a < b) paintRun(*c.s, p, y, a, b);
+        if (a < b) paintRun(c, p, y, a, b);
     }
 }
 
@@ -250,12 +256,38 @@ void fillRectDevice(const Clip& c, const Paint& p, RECT r) {
 
 namespace {
 
+// The crossing of an edge with the scan line is the first pixel right of it,
+// ceil(V / den), stepped exactly from line to line without dividing.
 struct Edge {
     int yTop, yBottom;  // scan lines yTop .. yBottom - 1
-    long long V;        // (2 * x - 1) * dy at the first scan line's centre, times 2 dy denominator
-    long long step;     // 2 * dx per scan line
-    long long den;      // 2 * dy
+    long long V;        // numerator at the first scan line
+    long long step;     // added to V per scan line
+    long long den;
     int dir;
+    long long x = 0, rem = 0;      // ceil(V / den) and x * den - V (0 <= rem < den)
+    long long whole = 0, part = 0;  // step = whole * den + part, 0 <= part < den
+    void start() {
+        // A floating-point quotient lands within one of the exact one; the
+        // integer remainder then settles it (hardware 64-bit division is
+        // the slowest step of small polygons).
+        x = static_cast<long long>(std::ceil(static_cast<double>(V) / static_cast<double>(den)));
+        rem = x * den - V;
+        while (rem < 0) ++x, rem += den;
+        while (rem >= den) --x, rem -= den;
+        whole = static_cast<long long>(std::floor(static_cast<double>(step) / static_cast<double>(den)));
+        part = step - whole * den;
+        while (part < 0) --whole, part += den;
+        while (part >= den) ++whole, part -= den;
+    }
+    void next() {
+        x += whole;
+        if (part > rem) {
+            ++x;
+            rem += den - part;
+        } else {
+            rem -= part;
+        }
+    }
 };
 
 struct Crossing {
@@ -265,9 +297,74 @@ struct Crossing {
 
 }  // namespace
 
+namespace {
+
+// Sets up an edge from a to b (a above b) in units of 1/F pixel; false when
+// it crosses no scan line centre.
+bool makeEdge(POINT a, POINT b, long long F, int dir, Edge& e) {
+    // Scan line y samples at Y = (2y + 1) F / 2 and takes the edge while
+    // a.y <= Y < b.y; pixel x is right of the crossing X when (2x + 1) F >= 2 X.
+    e.yTop = static_cast<int>(ceilDiv(2LL * a.y - F, 2 * F));
+    e.yBottom = static_cast<int>(ceilDiv(2LL * b.y - F, 2 * F));
+    if (e.yTop >= e.yBottom) return false;
+    const long long dx = static_cast<long long>(b.x) - a.x;
+    const long long dy = static_cast<long long>(b.y) - a.y;
+    e.den = 2 * F * dy;
+    e.step = 2 * F * dx;
+    e.V = 2LL * a.x * dy + ((2LL * e.yTop + 1) * F - 2LL * a.y) * dx - F * dy;
+    e.dir = dir;
+    return true;
+}
+
+void skipTo(Edge& e, int y) {
+    if (e.yTop < y) {
+        e.V += e.step * (y - e.yTop);
+        e.yTop = y;
+    }
+    e.start();
+}
+
+// Triangles, the bulk of the scene renderer's work, without the general
+// edge lists: one long edge against the two short ones.
+void fillTriangle(const Clip& c, const Paint& p, POINT v0, POINT v1, POINT v2) {
+    if (v1.y < v0.y) std::swap(v0, v1);
+    if (v2.y < v1.y) std::swap(v1, v2);
+    if (v1.y < v0.y) std::swap(v0, v1);
+    Edge lng, up, down;
+    if (!makeEdge(v0, v2, 1, 1, lng)) return;
+    const bool hasUp = makeEdge(v0, v1, 1, 1, up);
+    const bool hasDown = makeEdge(v1, v2, 1, 1, down);
+    const int y0 = std::max<int>(lng.yTop, c.box.top);
+    const int y1 = std::min<int>(lng.yBottom, c.box.bottom);
+    if (y0 >= y1) return;
+    skipTo(lng, y0);
+    int y = y0;
+    for (int half = 0; half < 2; ++half) {
+        Edge& e = half == 0 ? up : down;
+        if (!(half == 0 ? hasUp : hasDown) || e.yBottom <= y) continue;
+        skipTo(e, y);
+        const int end = std::min(e.yBottom, y1);
+        for (; y < end; ++y) {
+            const long long a = lng.x, b = e.x;
+            if (a < b)
+                fillSpan(c, p, y, static_cast<int>(std::max(a, -0x40000000LL)), static_cast<int>(std::min(b, 0x40000000LL)));
+            else if (b < a)
+                fillSpan(c, p, y, static_cast<int>(std::max(b, -0x40000000LL)), static_cast<int>(std::min(a, 0x40000000LL)));
+            lng.next();
+            e.next();
+        }
+    }
+}
+
+}  // namespace
+
 void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* counts, int polys, int fillMode,
                   int shift) {
     const long long F = 1LL << shift;
+    if (polys == 1 && counts[0] == 3 && shift == 0) {
+        fillTriangle(c, p, pts[0], pts[1], pts[2]);
+        return;
+    }
     if (p.type == Paint::None || polys <= 0) return;
     static std::vector<Edge> edges;
     static std::vector<Edge*> active;
@@ -289,19 +386,8 @@ void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* co
                 std::swap(a, b);
                 dir = -1;
             }
-            // In units of 1/F pixel: scan line y samples at Y = (2y + 1) F / 2
-            // and takes the edge while a.y <= Y < b.y; pixel x is right of the
-            // crossing X when (2x + 1) F >= 2 X.
             Edge e;
-            e.yTop = static_cast<int>(ceilDiv(2LL * a.y - F, 2 * F));
-            e.yBottom = static_cast<int>(ceilDiv(2LL * b.y - F, 2 * F));
-            if (e.yTop >= e.yBottom) continue;
-            const long long dx = static_cast<long long>(b.x) - a.x;
-            const long long dy = static_cast<long long>(b.y) - a.y;
-            e.den = 2 * F * dy;
-            e.step = 2 * F * dx;
-            e.V = 2LL * a.x * dy + ((2LL * e.yTop + 1) * F - 2LL * a.y) * dx - F * dy;
-            e.dir = dir;
+            if (!makeEdge(a, b, F, dir, e)) continue;
             edges.push_back(e);
             minY = std::min(minY, e.yTop);
             maxY = std::max(maxY, e.yBottom);
@@ -314,11 +400,7 @@ void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* co
     if (y0 >= y1) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
     // Edges starting above the clip start part-way down.
-    for (Edge& e : edges)
-        if (e.yTop < y0) {
-            e.V += e.step * (y0 - e.yTop);
-            e.yTop = y0;
-        }
+    for (Edge& e : edges) skipTo(e, y0);
     active.clear();
     std::size_t next = 0;
     for (int y = y0; y < y1; ++y) {
@@ -331,9 +413,8 @@ void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* co
         for (std::size_t i = 0; i < active.size(); ++i) {
             Edge* e = active[i];
             if (e->yBottom <= y) continue;
-            xs.push_back({static_cast<int>(std::clamp<long long>(ceilDiv(e->V, e->den), -0x40000000LL, 0x40000000LL)),
-                          e->dir});
-            e->V += e->step;
+            xs.push_back({static_cast<int>(std::clamp<long long>(e->x, -0x40000000LL, 0x40000000LL)), e->dir});
+            e->next();
             active[keep++] = e;
         }
         active.resize(keep);
@@ -455,7 +536,7 @@ void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, 
                 const int y = static_cast<int>(n0 + sn * runOff);
                 int a = static_cast<int>(m0 + sm * runStart), b = static_cast<int>(m0 + sm * (i - 1));
                 if (a > b) std::swap(a, b);
-                paintRun(*c.s, p, y, a, b + 1);
+                paintRun(c, p, y, a, b + 1);
                 runStart = i;
                 runOff = off;
             }
@@ -468,7 +549,7 @@ void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, 
         const int y = static_cast<int>(n0 + sn * runOff);
         int a = static_cast<int>(m0 + sm * runStart), b = static_cast<int>(m0 + sm * i1);
         if (a > b) std::swap(a, b);
-        paintRun(*c.s, p, y, a, b + 1);
+        paintRun(c, p, y, a, b + 1);
         return;
     }
     for (long long i = i0; i <= i1; ++i) {
@@ -478,7 +559,7 @@ void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, 
         if (styled && !dashOn(style, static_cast<int>((stepBase + i) % 24))) use = gapPaint;
         if (use && use->type != Paint::None) {
             if (simple)
-                paintRun(*c.s, *use, y, x, x + 1);
+                paintRun(c, *use, y, x, x + 1);
             else
                 fillSpan(c, *use, y, x, x + 1);
         }

@@ -25,11 +25,15 @@ void Region::setRect(const RECT& r) {
 }
 
 void Region::offset(int dx, int dy) {
+    auto add = [](LONG v, int d) {
+        const long long s = static_cast<long long>(v) + d;
+        return static_cast<LONG>(s > 0x7FFFFFFFLL ? 0x7FFFFFFF : (s < -0x7FFFFFFFLL ? -0x7FFFFFFF : s));
+    };
     for (RECT& r : rects) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+        r.left = add(r.left, dx);
+        r.right = add(r.right, dx);
+        r.top = add(r.top, dy);
+        r.bottom = add(r.bottom, dy);
     }
 }
 

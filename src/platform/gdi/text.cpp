@@ -234,10 +234,11 @@ BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* r, LPCSTR text, 
                        {x, y, static_cast<int>(options), r ? 1 : 0, r ? r->left : 0, r ? r->top : 0,
                         r ? r->right : 0, r ? r->bottom : 0},
                        text, length, dx, dx ? length : 0);
-        metaTouch(dc, x, y, x + 1, y + 1);
+        metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));
         if (r) metaTouch(dc, r->left, r->top, r->right, r->bottom);
         return TRUE;
     }
+    if (!target(dc)) return FALSE;  // an information context has no pixels
     const std::vector<std::uint32_t> cps = decodeText(text, length);
     std::vector<int> adv;
     if (dx) {
@@ -252,32 +253,52 @@ BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* r, LPCSTR text, 
     return TRUE;
 }
 
+namespace {
+
+// A run with tabs: code points and advances, each tab reaching its stop.
+struct TabbedRun {
+    std::vector<std::uint32_t> cps;
+    std::vector<int> adv;
+    int width = 0, height = 0;
+};
+
+TabbedRun measureTabbed(PlatformDC* dc, const Mapping& m, LPCSTR text, std::size_t len, int tabCount,
+                        const INT* stops, int originShift) {
+    FontInstance& f = currentFont(dc, m);
+    TabbedRun run;
+    run.cps = decodeText(text, len);
+    run.adv = tabbedAdvances(f, run.cps, extraDevice(dc, m), makeTabs(dc, m, f, tabCount, stops), originShift);
+    run.width = sum(run.adv);
+    run.height = f.metrics().height;
+    return run;
+}
+
+// Width and height in logical units, packed as the tabbed calls answer.
+DWORD packExtent(const Mapping& m, int w, int h) {
+    return MAKELONG(static_cast<WORD>(std::lround(w / std::fabs(m.sx))),
+                    static_cast<WORD>(std::lround(h / std::fabs(m.sy))));
+}
+
+}  // namespace
+
 LONG TabbedTextOutA(HDC h, int x, int y, LPCSTR text, int length, int tabCount, const INT* tabStops,
                     int tabOrigin) {
     PlatformDC* dc = liveDC(h);
     const std::size_t len = textLength(text, length);
     if (!dc || len > 0x100000) return 0;
     const Mapping m = mapping(dc);
-    FontInstance& f = currentFont(dc, m);
-    const std::vector<std::uint32_t> cps = decodeText(text, len);
-    const Tabs tabs = makeTabs(dc, m, f, tabCount, tabStops);
-    const int shift = widthToDevice(m, x - tabOrigin);
-    const std::vector<int> adv = tabbedAdvances(f, cps, extraDevice(dc, m), tabs, shift);
-    const int w = sum(adv);
+    TabbedRun run = measureTabbed(dc, m, text, len, tabCount, tabStops, widthToDevice(m, x - tabOrigin));
     if (recording(dc)) {
-        std::vector<std::int32_t> stops(tabStops ? tabStops : nullptr, tabStops ? tabStops + std::max(0, tabCount) : nullptr);
-        metaRecordText(dc, MetaOp::TabbedTextOut, {x, y, tabOrigin}, text, len, stops.data(), stops.size());
-        metaTouch(dc, x, y, x + 1, y + 1);
+        const std::size_t n = tabStops && tabCount > 0 ? static_cast<std::size_t>(tabCount) : 0;
+        metaRecordText(dc, MetaOp::TabbedTextOut, {x, y, tabOrigin}, text, len, tabStops, n);
+        metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));
     } else {
-        std::vector<std::uint32_t> shown = cps;
-        for (std::uint32_t& c : shown)
+        // A tab draws as blank advance, like a space.
+        for (std::uint32_t& c : run.cps)
             if (c == '\t') c = ' ';
-        // Tabs draw as blank advance; a space glyph is blank.
-        textAt(dc, x, y, shown, adv, 0, nullptr);
+        textAt(dc, x, y, run.cps, run.adv, 0, nullptr);
     }
-    const int hgt = f.metrics().height;
-    return static_cast<LONG>(MAKELONG(static_cast<WORD>(w / std::max(1e-9, std::fabs(m.sx))),
-                                      static_cast<WORD>(hgt / std::max(1e-9, std::fabs(m.sy)))));
+    return static_cast<LONG>(packExtent(m, run.width, run.height));
 }
 
 DWORD GetTabbedTextExtentA(HDC h, LPCSTR text, int length, int tabCount, const INT* tabStops) {
@@ -285,11 +306,8 @@ DWORD GetTabbedTextExtentA(HDC h, LPCSTR text, int length, int tabCount, const I
     const std::size_t len = textLength(text, length);
     if (!dc || len > 0x100000) return 0;
     const Mapping m = mapping(dc);
-    FontInstance& f = currentFont(dc, m);
-    const std::vector<std::uint32_t> cps = decodeText(text, len);
-    const int w = sum(tabbedAdvances(f, cps, extraDevice(dc, m), makeTabs(dc, m, f, tabCount, tabStops), 0));
-    return MAKELONG(static_cast<WORD>(std::lround(w / std::fabs(m.sx))),
-                    static_cast<WORD>(std::lround(f.metrics().height / std::fabs(m.sy))));
+    const TabbedRun run = measureTabbed(dc, m, text, len, tabCount, tabStops, 0);
+    return packExtent(m, run.width, run.height);
 }
 
 BOOL GetTextExtentPoint32A(HDC h, LPCSTR text, int length, SIZE* out) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,9 +51,9 @@ struct Canvas {
     }
     void save(const std::string& name) const {
         const char* dir = std::getenv("ZUV_TEST_OUTPUT");
-        if (!dir) return;
-        std::string cmd = std::string("mkdir -p '") + dir + "'";
-        if (std::system(cmd.c_str()) != 0) return;
+        if (!dir || !*dir) return;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
         platform::writePng(surface(), std::string(dir) + "/" + name);
     }
 };

@@ -351,6 +351,19 @@ TEST(Primitives, HatchAndPatternFills) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_EQ(c.at(x, y), t.at(((x - 1) % 3 + 3) % 3, y % 2));
 
+    // Of a larger bitmap the top-left 8 x 8 make the pattern.
+    HBITMAP big = CreateBitmap(10, 10, 1, 32, nullptr);
+    platform::Surface& bs = *platform::gdiBitmapSurface(big);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) bs.at(x, y) = 0xFFFFFF;  // the rest stays black
+    HBRUSH bigBrush = CreatePatternBrush(big);
+    Canvas tiled(20, 20);
+    RECT all{0, 0, 20, 20};
+    FillRect(tiled.dc, &all, bigBrush);
+    EXPECT_EQ(tiled.painted().size(), 0u);
+    DeleteObject(bigBrush);
+    DeleteObject(big);
+
     // A monochrome pattern draws black in the text colour, white in the background colour.
     const BYTE bits[2] = {0xA0, 0};  // 1 0 1 / 0 0 0, rows word-aligned
     const BYTE mono[4] = {bits[0], 0, 0x40, 0};
@@ -424,4 +437,23 @@ TEST(Primitives, ArcsPiesAndChords) {
     Chord(chord.dc, 0, 0, 41, 41, 40, 20, 20, 0);
     EXPECT_EQ(chord.at(33, 7), 0u);       // between chord and arc
     EXPECT_EQ(chord.at(24, 16), 0xFFFFFFu);  // the centre side of the chord
+}
+
+TEST(Primitives, TrianglePathMatchesTheGeneralFiller) {
+    // Triangles take a path of their own; a repeated vertex sends the same
+    // shape through the general edge lists.
+    std::mt19937 rng(5);
+    for (int i = 0; i < 300; ++i) {
+        Canvas fast(32, 32), general(32, 32);
+        POINT p[4];
+        for (int k = 0; k < 3; ++k) p[k] = {static_cast<LONG>(rng() % 44) - 6, static_cast<LONG>(rng() % 44) - 6};
+        p[3] = p[2];
+        for (Canvas* c : {&fast, &general}) {
+            SelectObject(c->dc, GetStockObject(NULL_PEN));
+            SelectObject(c->dc, GetStockObject(BLACK_BRUSH));
+        }
+        Polygon(fast.dc, p, 3);
+        Polygon(general.dc, p, 4);
+        ASSERT_EQ(fast.painted(), general.painted()) << i;
+    }
 }
