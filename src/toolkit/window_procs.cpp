@@ -261,7 +261,9 @@ LRESULT tkMdiGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             } else if (r && tkWindowFromHandle(hwnd) == r) {
                 tkPaintEvent(r, 0);
             } else {
-                ValidateRect(hwnd, nullptr);
+                // Not yet a window of the table (it is being opened): its
+                // background is all there is to show.
+                return DefMDIChildProcA(hwnd, msg, wParam, lParam);
             }
             return 0;
         }

@@ -203,3 +203,52 @@ TEST(Program, SwappingTheModuleMenuUnderAMaximisedChild) {
         EXPECT_STREQ(text, "&Window");
     });
 }
+
+TEST(Program, TheAboutBoxClosesOnOkOnly) {
+    runProgram("", [&](int, char**) {
+        std::string date;
+        bool stillOpenAfterClose = false;
+        auto aboutBox = [] {
+            HWND top = topmostWindow();
+            return top && zuvtest::text(top) == "About ZUV" ? top : nullptr;
+        };
+        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20024, 0); }),
+                                    [&] {
+                                        HWND box = aboutBox();
+                                        if (!box) return false;
+                                        date = zuvtest::text(GetDlgItem(box, 7));
+                                        PostMessageA(box, WM_CLOSE, 0, 0);
+                                        return true;
+                                    },
+                                    [&] {
+                                        HWND box = aboutBox();
+                                        stillOpenAfterClose = box != nullptr;
+                                        return box && clickButtonIn(box, "OK");
+                                    },
+                                    act([] { clickAt(window0(), 3, 3); })});
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != 0);
+        EXPECT_EQ(date, "Feb 23 1998");
+        EXPECT_TRUE(stillOpenAfterClose);
+        EXPECT_EQ(aboutBox(), nullptr);
+    });
+}
+
+TEST(Program, HelpCommandsSayThatHelpIsMissing) {
+    runProgram("", [&](int, char**) {
+        std::string said;
+        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20021, 0); }),
+                                    [&] {
+                                        HWND box = topmostWindow();
+                                        if (!box || box == tkFrame) return false;
+                                        said = windowTexts(box);
+                                        return clickButtonIn(box, "OK");
+                                    },
+                                    act([] { clickAt(window0(), 3, 3); })});
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != 0);
+        EXPECT_NE(said.find("Help is not installed (zuv.hlp)."), std::string::npos) << said;
+    });
+}
