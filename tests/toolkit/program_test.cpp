@@ -252,3 +252,50 @@ TEST(Program, HelpCommandsSayThatHelpIsMissing) {
         EXPECT_NE(said.find("Help is not installed (zuv.hlp)."), std::string::npos) << said;
     });
 }
+
+namespace {
+int gTicks = 0;
+void tick() { ++gTicks; }
+}  // namespace
+
+TEST(Program, TheTimerCallbackRunsInsideTheEventWait) {
+    runProgram("", [&](int, char**) {
+        tkSetTimerCallback(tick);
+        zuvtest::IdleScript script({[] { return gTicks >= 3; }, act([] { clickAt(window0(), 3, 3); })});
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != 0);
+        EXPECT_GE(gTicks, 3);
+        tkSetTimerCallback(nullptr);
+        const int stopped = gTicks;
+        zuvtest::pumpFor(30);
+        EXPECT_EQ(gTicks, stopped);
+    });
+}
+
+namespace {
+// Shown as far as the window itself goes (the frame is still hidden).
+bool shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+}  // namespace
+
+TEST(Program, RelayoutPutsMdiChildrenBackInTheirPlaces) {
+    runProgram("", [&](int, char**) {
+        HWND w = tkFindWindow(0, 0, 1)->window;
+        RECT client{};
+        GetClientRect(tkClient, &client);
+        MoveWindow(w, 40, 30, 100, 80, TRUE);
+        tkRelayoutWindows(0);
+        RECT r{};
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.right - r.left, client.right);
+        EXPECT_EQ(r.bottom - r.top, client.bottom);
+        EXPECT_TRUE(shown(w));
+        tkRelayoutWindows(1);
+        EXPECT_FALSE(shown(w)) << "the second layout hides the graphics window";
+        tkRelayoutWindows(0);
+        EXPECT_TRUE(shown(w));
+        tkRelayoutWindows(1);
+        tkRelayoutWindows(-1);
+        EXPECT_FALSE(shown(w)) << "-1 repeats the layout used last";
+    });
+}
