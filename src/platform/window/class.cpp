@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/controls/controls.h"
 #include "platform/window/window_internal.h"
 
 namespace platform::wm {
@@ -37,6 +38,9 @@ void ensureSystemClasses() {
     S.systemClassesRegistered = true;
     registerMdiClientClass();
     registerMenuPopupClass();
+    // The standard controls belong to the controls layer; every program gets
+    // them as soon as it registers or creates its first window.
+    platform::ctlRegisterClasses();
 }
 
 namespace {

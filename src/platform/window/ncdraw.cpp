@@ -3,6 +3,7 @@
 // its buttons and icon, the menu bar and the client edge.
 #include <algorithm>
 
+#include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
 #include "platform/window/menu_internal.h"
@@ -240,6 +241,7 @@ void ncPaint(HWND h) {
     if ((w = win(h))) {
         if (width(L.vscroll) > 0) fillSys(dc, L.vscroll, COLOR_SCROLLBAR);
         if (width(L.hscroll) > 0) fillSys(dc, L.hscroll, COLOR_SCROLLBAR);
+        if (width(L.vscroll) > 0 || width(L.hscroll) > 0) platform::ctlPaintFrameScrollBars(h, dc, L.vscroll, L.hscroll);
         if (width(L.sizeBox) > 0) fillSys(dc, L.sizeBox, COLOR_3DFACE);
         // Client edge around the client area and its scroll bars.
         RECT area = L.client;

@@ -3,6 +3,7 @@
 // does (moving, sizing, the caption buttons, the system commands).
 #include <algorithm>
 
+#include "platform/controls/controls.h"
 #include "platform/window/window_internal.h"
 
 namespace platform::wm {
@@ -270,6 +271,10 @@ LRESULT ncButtonDown(HWND h, WPARAM hit, LPARAM lParam) {
     if (!w) return 0;
     const LRESULT code = static_cast<LRESULT>(hit);
     switch (code) {
+    case HTVSCROLL:
+    case HTHSCROLL:
+        platform::ctlTrackFrameScrollBar(h, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case HTCAPTION:
         if (!(w->style & WS_MAXIMIZE)) send(h, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
         return 0;
@@ -310,7 +315,9 @@ LRESULT ncButtonDown(HWND h, WPARAM hit, LPARAM lParam) {
 LRESULT ncButtonDblClk(HWND h, WPARAM hit, LPARAM lParam) {
     Window* w = win(h);
     if (!w) return 0;
-    if (static_cast<LRESULT>(hit) == HTCAPTION) {
+    if (static_cast<LRESULT>(hit) == HTVSCROLL || static_cast<LRESULT>(hit) == HTHSCROLL) {
+        platform::ctlTrackFrameScrollBar(h, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    } else if (static_cast<LRESULT>(hit) == HTCAPTION) {
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) send(h, WM_SYSCOMMAND, SC_RESTORE, lParam);
         else if (w->style & WS_MAXIMIZEBOX) send(h, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
     } else if (static_cast<LRESULT>(hit) == HTSYSMENU) {
