@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/controls/controls.h"
 #include "platform/system/process.h"
 
 namespace platform {
@@ -39,10 +40,10 @@ bool openWithXdgOpen(const std::string& page) {
     return platformStartProcess({"xdg-open", page}) == 0;
 }
 
-void tellOnStandardError(HWND, const char* text) { std::fprintf(stderr, "zuv: %s\n", text); }
+void tellTheUser(HWND owner, const char* text) { MessageBoxA(owner, text, "Help", MB_OK | MB_ICONINFORMATION); }
 
 HelpOpener gOpener = openWithXdgOpen;
-HelpNotifier gNotifier = tellOnStandardError;
+HelpNotifier gNotifier = tellTheUser;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ HelpPage helpFindPage(LPCSTR helpFile, UINT command, ULONG_PTR data) {
 }
 
 void helpSetOpener(HelpOpener opener) { gOpener = opener ? opener : openWithXdgOpen; }
-void helpSetNotifier(HelpNotifier notifier) { gNotifier = notifier ? notifier : tellOnStandardError; }
+void helpSetNotifier(HelpNotifier notifier) { gNotifier = notifier ? notifier : tellTheUser; }
 
 }  // namespace platform
 

@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/controls/commdlg.h"
 #include "platform/gdi/gdi.h"
 #include "platform/print/print.h"
 #include "platform/print/printer.h"
@@ -57,7 +58,28 @@ std::vector<std::unique_ptr<Job>>& jobs() {
     return all;
 }
 
-PlatformPrintFileChooser gChooser = nullptr;
+// The file printer asks where to write with the ordinary save dialog.
+bool askForPrintFile(const std::string& docName, std::string& path) {
+    std::vector<char> name(4096, '\0');
+    std::string proposed = docName.empty() ? std::string("output") : docName;
+    for (char& c : proposed)
+        if (c == '/' || c == '\\') c = '_';
+    proposed += ".pdf";
+    std::snprintf(name.data(), name.size(), "%s", proposed.c_str());
+    static const char filter[] = "PDF Files (*.pdf)\0*.pdf\0PostScript Files (*.ps)\0*.ps\0";
+    OPENFILENAMEA ofn;
+    ofn.lpstrFilter = filter;
+    ofn.lpstrFile = name.data();
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    ofn.lpstrTitle = "Print to File";
+    ofn.lpstrDefExt = "pdf";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameA(&ofn)) return false;
+    path = name.data();
+    return true;
+}
+
+PlatformPrintFileChooser gChooser = askForPrintFile;
 
 int failureOf(int err) {
     switch (err) {
