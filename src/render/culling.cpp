@@ -43,51 +43,52 @@ void cullTins(const ScreenBounds& s) {
     }
 }
 
-void cull2DGrid(const ScreenBounds& s) {
-    GridHeader& g = gd2DGrid;
+// Each node by its projected position, then each cell by its corners.
+void cullGrid(GridHeader& g, int nodes, int cells, const ScreenBounds& s, Mpoint3 (*position)(int id),
+              int (*cornerIds)(int id, int* ids)) {
     if (!g.nodes) return;
-    int cells = 0, nodes = 0;
-    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
     for (int id = 1; id <= nodes; ++id) {
         if (!g.nodes[id - 1]) continue;
-        const Mpoint3 p = gdGet2DGridNodeXYZ(id);
+        const Mpoint3 p = position(id);
         g.nodes[id - 1]->onScreen = onScreen(s, p.x, p.y, p.z);
     }
     if (!g.cells) return;
     for (int id = 1; id <= cells; ++id) {
         if (!g.cells[id - 1]) continue;
-        int ids[4];
-        gdGet2DGridCellNodeIds(id, ids);
+        int ids[8];
+        const int corners = cornerIds(id, ids);
         std::uint8_t any = 0;
-        for (int n : ids)
+        for (int c = 0; c < corners; ++c) {
+            const int n = ids[c];
             if (n >= 1 && n <= nodes && g.nodes[n - 1] && g.nodes[n - 1]->onScreen) any = 1;
+        }
         g.cells[id - 1]->onScreen = any;
     }
 }
 
+void cull2DGrid(const ScreenBounds& s) {
+    int cells = 0, nodes = 0;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    cullGrid(gd2DGrid, nodes, cells, s, gdGet2DGridNodeXYZ, [](int id, int* ids) {
+        gdGet2DGridCellNodeIds(id, ids);
+        return 4;
+    });
+}
+
 void cull3DGrid(const ScreenBounds& s) {
-    GridHeader& g = gd3DGrid;
-    if (!g.nodes) return;
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    const int nodes = (ni + 1) * (nj + 1) * (nk + 1);
-    const int cells = ni * nj * nk;
-    for (int id = 1; id <= nodes; ++id) {
-        if (!g.nodes[id - 1]) continue;
-        double p[3];
-        gdGet3DGridNodeXYZ(p, id);
-        g.nodes[id - 1]->onScreen = onScreen(s, p[0], p[1], p[2]);
-    }
-    if (!g.cells) return;
-    for (int id = 1; id <= cells; ++id) {
-        if (!g.cells[id - 1]) continue;
-        int ids[8];
-        gdGet3DGridCellNodeIds(id, ids);
-        std::uint8_t any = 0;
-        for (int n : ids)
-            if (n >= 1 && n <= nodes && g.nodes[n - 1] && g.nodes[n - 1]->onScreen) any = 1;
-        g.cells[id - 1]->onScreen = any;
-    }
+    cullGrid(
+        gd3DGrid, (ni + 1) * (nj + 1) * (nk + 1), ni * nj * nk, s,
+        [](int id) {
+            double p[3];
+            gdGet3DGridNodeXYZ(p, id);
+            return Mpoint3{p[0], p[1], p[2]};
+        },
+        [](int id, int* ids) {
+            gdGet3DGridCellNodeIds(id, ids);
+            return 8;
+        });
 }
 
 void cullMesh(const ScreenBounds& s, int is3D) {

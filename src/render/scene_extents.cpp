@@ -32,6 +32,15 @@ void vwiExtend(BoundingBox& box, double x, double y, double z, BYTE* first) {
     vwExtendExtents(x, y, z, &box.xmin, &box.xmax, &box.ymin, &box.ymax, &box.zmin, &box.zmax, first);
 }
 
+void vwiCopyCorners(const BoundingBox& box, double* minimum, double* maximum) {
+    minimum[0] = box.xmin;
+    minimum[1] = box.ymin;
+    minimum[2] = box.zmin;
+    maximum[0] = box.xmax;
+    maximum[1] = box.ymax;
+    maximum[2] = box.zmax;
+}
+
 // A point already in grid-frame coordinates.
 void vwiExtendFrame(double x, double y, double z) { vwiExtend(gridFrameExtents, x, y, z, &worldExtentsFirst); }
 
@@ -453,14 +462,7 @@ void vwComputeSceneExtents(BYTE* empty, BYTE skipDrawing) {
     sceneCentre[2] = (worldExtents.zmin + worldExtents.zmax) / 2.0;
 }
 
-void vwGetSceneExtents(double* minimum, double* maximum) {
-    minimum[0] = worldExtents.xmin;
-    minimum[1] = worldExtents.ymin;
-    minimum[2] = worldExtents.zmin;
-    maximum[0] = worldExtents.xmax;
-    maximum[1] = worldExtents.ymax;
-    maximum[2] = worldExtents.zmax;
-}
+void vwGetSceneExtents(double* minimum, double* maximum) { vwiCopyCorners(worldExtents, minimum, maximum); }
 
 void vwComputeGridFrameExtents(BYTE* empty, int gridFlag) {
     worldExtentsFirst = 1;
@@ -470,14 +472,7 @@ void vwComputeGridFrameExtents(BYTE* empty, int gridFlag) {
     *empty = vwiWalkScene(&walk, 1) ? 0 : 1;
 }
 
-void vwGetGridFrameExtents(double* minimum, double* maximum) {
-    minimum[0] = gridFrameExtents.xmin;
-    minimum[1] = gridFrameExtents.ymin;
-    minimum[2] = gridFrameExtents.zmin;
-    maximum[0] = gridFrameExtents.xmax;
-    maximum[1] = gridFrameExtents.ymax;
-    maximum[2] = gridFrameExtents.zmax;
-}
+void vwGetGridFrameExtents(double* minimum, double* maximum) { vwiCopyCorners(gridFrameExtents, minimum, maximum); }
 
 int vwFrameImage() {
     double margin = 0.05;

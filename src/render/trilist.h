@@ -22,6 +22,7 @@ struct TriListTriangle {
     std::int32_t kind;
     std::int32_t backface;     // 1 when the face looks away from the viewer
 };
+static_assert(sizeof(TriListTriangle) == 48, "a triangle is twelve 32-bit integers");
 
 struct TriList {
     std::int32_t ntris;

@@ -1,60 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "render/trilist.h"
+#include "trilist_builder.h"
 #include "render/trilist_draw.h"
 #include "view_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.141592654;
-
-template <typename T>
-T* copyOf(const std::vector<T>& v) {
-    T* p = static_cast<T*>(std::malloc(v.size() * sizeof(T)));
-    for (std::size_t i = 0; i < v.size(); ++i) p[i] = v[i];
-    return p;
-}
-
-// Neighbours of a consistently wound surface: the triangle holding the
-// reversed edge.
-void linkNeighbours(TriList* l) {
-    std::map<std::pair<int, int>, int> owner;
-    for (int t = 0; t < l->ntris; ++t)
-        for (int e = 0; e < 3; ++e) owner[{l->tris[t].vertex[e], l->tris[t].vertex[(e + 1) % 3]}] = t;
-    for (int t = 0; t < l->ntris; ++t)
-        for (int e = 0; e < 3; ++e) {
-            auto it = owner.find({l->tris[t].vertex[(e + 1) % 3], l->tris[t].vertex[e]});
-            l->tris[t].neighbor[e] = it == owner.end() ? 0 : it->second + 1;
-        }
-}
-
-TriList* makeList(const std::vector<Mpoint3>& verts, const std::vector<TriListTriangle>& tris) {
-    TriList* l = soInitTriList();
-    l->nverts = static_cast<int>(verts.size());
-    l->ntris = static_cast<int>(tris.size());
-    l->verts = copyOf(verts);
-    l->tris = copyOf(tris);
-    soComputeTriListBounds(l);
-    linkNeighbours(l);
-    l->normals = soAveragePartNormals(l->tris, l->verts, l->ntris, l->nverts, &l->nnormals);
-    return l;
-}
-
-TriListTriangle tri(int a, int b, int c, int kind) {
-    TriListTriangle t{};
-    t.vertex[0] = a;
-    t.vertex[1] = b;
-    t.vertex[2] = c;
-    t.kind = kind;
-    return t;
-}
 
 enum Face { kBottom, kTop, kFront, kBack, kLeft, kRight };  // -z, +z, -y, +y, -x, +x
 
@@ -71,7 +30,7 @@ TriList* cube(int kind) {
         t.push_back(tri(q[2], q[1], q[0], kind));
         t.push_back(tri(q[0], q[3], q[2], kind));
     }
-    return makeList(v, t);
+    return makeList(v, t, true);
 }
 
 // The undirected cube edges (vertex pairs) among the drawn segments.
@@ -159,7 +118,7 @@ TEST(TriListDraw, NearlyCoplanarFacesShareNoEdgeUnlessOneTurnsAway) {
     const double a = 10 * kPi / 180;
     RenderView view(0, 90, 1, {-2, 3, -2, 3});
     TriList* l = makeList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -std::cos(a), std::sin(a)}},
-                          {tri(0, 1, 2, 0), tri(1, 0, 3, 0)});
+                          {tri(0, 1, 2, 0), tri(1, 0, 3, 0)}, true);
     ASSERT_EQ(l->tris[0].neighbor[0], 2);
     ASSERT_TRUE(dpDrawTriList(l, -1, 30));
     auto shared = [&] {
@@ -180,7 +139,7 @@ TEST(TriListDraw, NearlyCoplanarFacesShareNoEdgeUnlessOneTurnsAway) {
 }
 
 TEST(TriListDraw, EdgesByKindAndBackFaces) {
-    TriList* l = makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}, {tri(0, 1, 2, 2), tri(2, 1, 3, 0)});
+    TriList* l = makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}, {tri(0, 1, 2, 2), tri(2, 1, 3, 0)}, true);
     ASSERT_EQ(l->tris[0].neighbor[1], 2);
     EXPECT_EQ(dpiTriListEdges(l, 0, 1.0, false), 1);  // kind 2: edge 0 only
     l->tris[1].backface = 1;
@@ -196,7 +155,7 @@ TEST(TriListDraw, EdgesByKindAndBackFaces) {
 
 TEST(TriListDraw, SegmentsIgnoredKindsNullListsAndEscape) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
-    TriList* l = makeList({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {tri(0, 1, 0, 4), tri(1, 2, 1, 4), tri(0, 1, 2, 5)});
+    TriList* l = makeList({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {tri(0, 1, 0, 4), tri(1, 2, 1, 4), tri(0, 1, 2, 5)}, true);
     ASSERT_TRUE(dpDrawTriList(l, -1, 0));
     ASSERT_EQ(view.recorder.segments.size(), 2u);
     EXPECT_EQ(view.recorder.segments[0].x0, 0);

@@ -1,41 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "render/trilist.h"
+#include "trilist_builder.h"
 
 namespace {
 
 constexpr double kPi = 3.141592654;
-
-template <typename T>
-T* copyOf(const std::vector<T>& v) {
-    if (v.empty()) return nullptr;
-    T* p = static_cast<T*>(std::malloc(v.size() * sizeof(T)));
-    for (std::size_t i = 0; i < v.size(); ++i) p[i] = v[i];
-    return p;
-}
-
-TriListTriangle tri(int a, int b, int c, int kind = 0) {
-    TriListTriangle t{};
-    t.vertex[0] = a;
-    t.vertex[1] = b;
-    t.vertex[2] = c;
-    t.kind = kind;
-    return t;
-}
-
-TriList* makeList(const std::vector<Mpoint3>& verts, const std::vector<TriListTriangle>& tris) {
-    TriList* l = soInitTriList();
-    l->nverts = static_cast<int>(verts.size());
-    l->ntris = static_cast<int>(tris.size());
-    l->verts = copyOf(verts);
-    l->tris = copyOf(tris);
-    soComputeTriListBounds(l);
-    return l;
-}
 
 // Two triangles sharing the edge (0,0,0)-(1,0,0); the second turned about
 // that edge by the given angle.
