@@ -341,33 +341,45 @@ void axDrawPlotAxes(int window, int control) {
         for (AxesSelection* s = axPlacement.selectedAxes; s; s = s->next) axiDrawSelectionMarker(s->axis);
 }
 
+namespace {
+
+// Calls f on every vertex of every list of every axis; true when there was
+// a list.
+template <typename F>
+bool axiEachListVertex(F f) {
+    bool visited = false;
+    for (const PlotAxis& axis : axPlotAxes.axes) {
+        for (const TriList* head : {axis.lineList, axis.labelList, axis.tickLists, axis.numberLists}) {
+            for (const TriList* l = head; l; l = l->next) {
+                visited = true;
+                for (int v = 0; v < l->nverts; ++v) f(l->verts[v]);
+            }
+        }
+    }
+    return visited;
+}
+
+void axiWiden(double lo[3], double hi[3], const double p[3]) {
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], p[k]);
+        hi[k] = std::max(hi[k], p[k]);
+    }
+}
+
+}  // namespace
+
 bool axGetPlotAxesExtents(double worldMin[3], double worldMax[3], double viewMin[3], double viewMax[3]) {
     for (int k = 0; k < 3; ++k) {
         worldMin[k] = viewMin[k] = 1e37;
         worldMax[k] = viewMax[k] = -1e37;
     }
     if (!axPlotAxes.displayAxes) return false;
-    bool visited = false;
-    for (const PlotAxis& axis : axPlotAxes.axes) {
-        for (const TriList* head : {axis.lineList, axis.labelList, axis.tickLists, axis.numberLists}) {
-            for (const TriList* l = head; l; l = l->next) {
-                visited = true;
-                for (int v = 0; v < l->nverts; ++v) {
-                    double p[3] = {l->verts[v].x, l->verts[v].y, l->verts[v].z};
-                    for (int k = 0; k < 3; ++k) {
-                        worldMin[k] = std::min(worldMin[k], p[k]);
-                        worldMax[k] = std::max(worldMax[k], p[k]);
-                    }
-                    vwTransformXYZ(&p[0], &p[1], &p[2]);
-                    for (int k = 0; k < 3; ++k) {
-                        viewMin[k] = std::min(viewMin[k], p[k]);
-                        viewMax[k] = std::max(viewMax[k], p[k]);
-                    }
-                }
-            }
-        }
-    }
-    return visited;
+    return axiEachListVertex([&](const Mpoint3& vertex) {
+        double p[3] = {vertex.x, vertex.y, vertex.z};
+        axiWiden(worldMin, worldMax, p);
+        vwTransformXYZ(&p[0], &p[1], &p[2]);
+        axiWiden(viewMin, viewMax, p);
+    });
 }
 
 bool axGetPlotAxesGridFrameExtents(double minimum[3], double maximum[3], int is3D) {
@@ -376,21 +388,9 @@ bool axGetPlotAxesGridFrameExtents(double minimum[3], double maximum[3], int is3
         maximum[k] = -1e37;
     }
     if (!axPlotAxes.displayAxes) return false;
-    bool visited = false;
-    for (const PlotAxis& axis : axPlotAxes.axes) {
-        for (const TriList* head : {axis.lineList, axis.labelList, axis.tickLists, axis.numberLists}) {
-            for (const TriList* l = head; l; l = l->next) {
-                visited = true;
-                for (int v = 0; v < l->nverts; ++v) {
-                    double p[3];
-                    vwWorldToGridFrame(l->verts[v].x, l->verts[v].y, l->verts[v].z, &p[0], &p[1], &p[2], is3D);
-                    for (int k = 0; k < 3; ++k) {
-                        minimum[k] = std::min(minimum[k], p[k]);
-                        maximum[k] = std::max(maximum[k], p[k]);
-                    }
-                }
-            }
-        }
-    }
-    return visited;
+    return axiEachListVertex([&](const Mpoint3& vertex) {
+        double p[3];
+        vwWorldToGridFrame(vertex.x, vertex.y, vertex.z, &p[0], &p[1], &p[2], is3D);
+        axiWiden(minimum, maximum, p);
+    });
 }
