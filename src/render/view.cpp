@@ -25,6 +25,18 @@ void vwiApplyWorkMatrix() {
         for (int j = 1; j <= 4; ++j) vwView.viewMatrix[i][j] = vwView.productMatrix[i][j];
 }
 
+// A rotation in the plane of axes i and j: m(i,i) = m(j,j) = cos t,
+// m(i,j) = -sin t, m(j,i) = sin t.
+void vwiRotateViewMatrix(double degrees, int i, int j) {
+    const double t = degrees * kPi / 180.0;
+    vwSetIdentity(vwView.workMatrix);
+    vwView.workMatrix[i][i] = std::cos(t);
+    vwView.workMatrix[i][j] = -std::sin(t);
+    vwView.workMatrix[j][i] = std::sin(t);
+    vwView.workMatrix[j][j] = std::cos(t);
+    vwiApplyWorkMatrix();
+}
+
 }  // namespace
 
 bool vwAllocViewMatrices() {
@@ -62,25 +74,9 @@ void vwScaleViewMatrix(double sx, double sy, double sz) {
     vwiApplyWorkMatrix();
 }
 
-void vwRotateViewMatrixZ(double degrees) {
-    const double t = degrees * kPi / 180.0;
-    vwSetIdentity(vwView.workMatrix);
-    vwView.workMatrix[1][1] = std::cos(t);
-    vwView.workMatrix[1][2] = -std::sin(t);
-    vwView.workMatrix[2][1] = std::sin(t);
-    vwView.workMatrix[2][2] = std::cos(t);
-    vwiApplyWorkMatrix();
-}
+void vwRotateViewMatrixZ(double degrees) { vwiRotateViewMatrix(degrees, 1, 2); }
 
-void vwRotateViewMatrixX(double degrees) {
-    const double t = degrees * kPi / 180.0;
-    vwSetIdentity(vwView.workMatrix);
-    vwView.workMatrix[2][2] = std::cos(t);
-    vwView.workMatrix[2][3] = -std::sin(t);
-    vwView.workMatrix[3][2] = std::sin(t);
-    vwView.workMatrix[3][3] = std::cos(t);
-    vwiApplyWorkMatrix();
-}
+void vwRotateViewMatrixX(double degrees) { vwiRotateViewMatrix(degrees, 2, 3); }
 
 void vwBuildViewMatrix() {
     vwSetIdentity(vwView.viewMatrix);
