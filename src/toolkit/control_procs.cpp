@@ -62,7 +62,7 @@ void tkShowButtonBitmap(WindowRecord*, ControlRecord* c, int up) {
     if (!c) return;
     char name[32];
     std::snprintf(name, sizeof name, up ? "ICONUP%d" : "ICONDOWN%d", c->bitmapNumber & 0xFFFF);
-    HBITMAP bitmap = LoadBitmapA(tkInstance, name);
+    HBITMAP bitmap = tkiLoadBitmap(name);
     if ((c->options & CO_OWNS_BITMAP) && c->bitmap) DeleteObject(c->bitmap);
     c->binding = BT_BITMAP;
     c->bitmap = bitmap;

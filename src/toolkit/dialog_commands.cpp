@@ -39,7 +39,7 @@ int tkDialogCommand(HWND dialog, WPARAM parameter, HWND control) {
     const int notification = HIWORD(parameter);
     if (id >= 10000) {
         tkiSaveScreens();
-        WinHelpA(tkFrame, tkHelpFile.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(id - 10000));
+        tkiOpenHelp(kHelpContext, id - 10000);
         return 1;
     }
     WindowRecord* record = tkWindowFromHandle(dialog);

@@ -114,9 +114,9 @@ LRESULT command(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case 20012: SendMessageA(tkClient, WM_MDIICONARRANGE, 0, 0); return 0;
         case 20013: restoreMdiChildren(false); return 0;
         case 20014: tkChooseFont(); return 0;
-        case 20021: WinHelpA(hwnd, tkHelpFile.c_str(), HELP_CONTENTS, 0); return 0;
-        case 20022: WinHelpA(hwnd, tkHelpFile.c_str(), HELP_HELPONHELP, 0); return 0;
-        case 20023: WinHelpA(hwnd, tkHelpFile.c_str(), HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>("")); return 0;
+        case 20021: tkiOpenHelp(kHelpContents, 0); return 0;
+        case 20022: tkiOpenHelp(kHelpOnHelp, 0); return 0;
+        case 20023: tkiOpenHelp(kHelpSearch, 0); return 0;
         case 20024: DialogBoxParamA(tkInstance, MAKEINTRESOURCEA(666), hwnd, tkAboutBoxProc, 0); return 0;
         default: queueMenuPickTwice(hwnd, menuCode(wParam)); return 0;
     }

@@ -101,7 +101,7 @@ void tkDrawControlFrame(HWND control) {
 }
 
 void tkiGreyDisabled(HDC dc, const RECT& area) {
-    HBITMAP mask = LoadBitmapA(tkInstance, "DISABLE_MASK");
+    HBITMAP mask = tkiLoadBitmap("DISABLE_MASK");
     if (!mask) return;
     HBRUSH pattern = CreatePatternBrush(mask);
     HGDIOBJ old = SelectObject(dc, pattern);

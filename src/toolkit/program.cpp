@@ -9,6 +9,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png.h"
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
 #include "platform/system/process.h"
@@ -222,6 +223,8 @@ void tkShutdownToolkit() {
 // ---- Classes and the frame --------------------------------------------------------------
 
 int tkRegisterClasses() {
+    // The standard controls the toolkit's dialogs are made of.
+    platform::ctlRegisterClasses();
     tkGreyBrush = CreateSolidBrush(PALETTERGB(192, 192, 192));
     tkCyanBrush = CreateSolidBrush(PALETTERGB(0, 255, 255));
     tkFormatMenuName(gMainMenuName, sizeof gMainMenuName, 0);
@@ -397,17 +400,10 @@ void tkMarkFontChange() {
 }
 
 int tkChooseFont() {
-    LOGFONTA font = gToolkitFont;
-    CHOOSEFONTA choose{};
-    choose.lStructSize = sizeof choose;
-    choose.hwndOwner = tkFrame;
-    choose.lpLogFont = &font;
-    choose.Flags = CF_SCREENFONTS | CF_SCALABLEONLY | CF_FORCEFONTEXIST | (gFontChosen ? CF_INITTOLOGFONTSTRUCT : 0);
-    if (!ChooseFontA(&choose)) return 1;
-    gFontChosen = true;
-    tkMarkFontChange();
-    gToolkitFont = font;
-    return 0;
+    // The system font dialog is not part of the platform yet; saying so is
+    // better than a command that does nothing.
+    tkMessageBox("The font dialog is not available in this version.", "Select Font");
+    return 1;
 }
 
 int tkSetDefaultFont(const char*) {
@@ -443,6 +439,24 @@ int tkGetFontSize(int* height, int* width) {
     if (height) *height = h;
     if (width) *width = w;
     return h;
+}
+
+// ---- Help and bitmaps -----------------------------------------------------------------------
+
+void tkiOpenHelp(TkHelpRequest, unsigned long) {
+    // No help engine is part of the platform yet: the user is told instead
+    // of seeing nothing happen.
+    std::string text = "Help is not installed (" + tkHelpFile + ").";
+    tkMessageBox(text.c_str(), "Help");
+}
+
+HBITMAP tkiLoadBitmap(LPCSTR name) {
+    HRSRC found = FindResourceA(tkInstance, name, RT_BITMAP);
+    if (!found) return nullptr;
+    const void* data = LockResource(LoadResource(tkInstance, found));
+    platform::Surface image;
+    if (!data || !platform::readPng(data, SizeofResource(tkInstance, found), image)) return nullptr;
+    return CreateBitmap(image.width, image.height, 1, 32, image.pixels.data());
 }
 
 // ---- Launching programs ---------------------------------------------------------------------

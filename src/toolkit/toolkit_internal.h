@@ -56,6 +56,13 @@ bool tkiLoadCustom(int id, const char* type, const void*& data, std::size_t& siz
 // A fatal toolkit failure: the text through tkWarning, then the exit with -1.
 [[noreturn]] void tkiFatal(const char* text);
 [[noreturn]] void tkiFatalf(const char* format, long a, long b = 0);
+// A bitmap resource of the running program (a PNG) as a bitmap; null when
+// the program has none of that name.
+HBITMAP tkiLoadBitmap(LPCSTR name);
+// The help file named in MAINPROGRAMINFORMATION: its contents, help on
+// using help, a search, or the topic of a context id.
+enum TkHelpRequest { kHelpContents, kHelpOnHelp, kHelpSearch, kHelpContext };
+void tkiOpenHelp(TkHelpRequest request, unsigned long context);
 // The client rectangle of a window (all zero for no window).
 RECT tkiClientRect(HWND hwnd);
 

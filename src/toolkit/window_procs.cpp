@@ -532,7 +532,7 @@ INT_PTR tkAboutBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     static HBITMAP picture;
     switch (msg) {
         case WM_INITDIALOG:
-            picture = LoadBitmapA(tkInstance, MAKEINTRESOURCEA(6660));
+            picture = tkiLoadBitmap(MAKEINTRESOURCEA(6660));
             SetDlgItemTextA(hwnd, 7, "Feb 23 1998");
             tkCentreOnDesktop(hwnd);
             return 1;

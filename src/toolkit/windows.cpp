@@ -318,8 +318,8 @@ int tkCreateDialogControls(WindowRecord* record, const ResourceHeader& head) {
             SetWindowWord(hwnd, TK_GB_TARGET, static_cast<WORD>(h.group));
             std::string up = resHeaderText(res.data, res.size, 0);
             std::string down = resHeaderText(res.data, res.size, 1);
-            HBITMAP upBitmap = up.empty() ? nullptr : LoadBitmapA(tkInstance, up.c_str());
-            HBITMAP downBitmap = down.empty() ? nullptr : LoadBitmapA(tkInstance, down.c_str());
+            HBITMAP upBitmap = up.empty() ? nullptr : tkiLoadBitmap(up.c_str());
+            HBITMAP downBitmap = down.empty() ? nullptr : tkiLoadBitmap(down.c_str());
             SetWindowLongPtrA(hwnd, TK_GB_UP_BITMAP, reinterpret_cast<LONG_PTR>(upBitmap));
             SetWindowLongPtrA(hwnd, TK_GB_DOWN_BITMAP, reinterpret_cast<LONG_PTR>(downBitmap));
         }

@@ -30,11 +30,7 @@ int nextDialogEvent(int n, int* dialog = nullptr) {
 
 HWND item(int n, int id) { return GetDlgItem(tkGetWindowHandle(n), id); }
 
-void clickItem(int n, int id) {
-    RECT r{};
-    GetClientRect(item(n, id), &r);
-    clickAt(item(n, id), r.right / 2, r.bottom / 2);
-}
+void clickItem(int n, int id) { clickCentre(item(n, id)); }
 
 std::string textOf(HWND hwnd) {
     char buffer[256] = {};
@@ -54,21 +50,40 @@ void bindReal(int n, int id, double* value, int digits) {
 
 TEST(DialogWait, ADialogWaitedAloneRefusesMenusAndOtherWindowsUntilCancel) {
     runProgram("", [&](int, char**) {
-        tkFindWindow(0, 0, 1);
-        Script script;
-        script.then([] { clickAt(tkGetWindowHandle(0), 10, 10); })
-            .then([] { PostMessageA(tkFrame, WM_CLOSE, 0, 0); })
-            .then([] { clickMenuBar(tkFrame, 0); })
-            .then([] { clickItem(26, 2); });
-        int dialog = -5;
-        EXPECT_EQ(nextDialogEvent(26, &dialog), EV_CANCEL);
+        const int graphics[] = {0};
+        {
+            // The program's own wait comes first, with menus accepted.
+            zuvtest::IdleScript script({act([] { clickAt(tkGetWindowHandle(0), 10, 10); })});
+            int code;
+            do code = tkWaitEvent(1, nullptr, 0, graphics, 1, nullptr, nullptr, nullptr, nullptr, nullptr);
+            while (code != 0);
+        }
+        zuvtest::IdleScript script({act([] { clickAt(tkGetWindowHandle(0), 10, 10); }),
+                                    act([] { PostMessageA(tkFrame, WM_CLOSE, 0, 0); }),
+                                    act([] { clickItem(26, 2); })});
+        std::vector<int> codes;
+        int dialog = -5, code;
+        do {
+            code = waitDialog(26, &dialog);
+            codes.push_back(code);
+        } while (code != EV_ENTER && code != EV_CANCEL);
+        EXPECT_EQ(code, EV_CANCEL);
         EXPECT_EQ(dialog, 26);
+        for (int c : codes) {
+            EXPECT_NE(c, 0) << "a click in window 0";
+            EXPECT_NE(c, EV_MENU) << "a menu pick";
+        }
         EXPECT_EQ(tkCurrentDialog, tkGetWindowHandle(26));
-        // The menu bar was disabled for the dialog's wait.
+        // The menu bar was disabled for the dialog's wait, without greying.
         HMENU bar = GetMenu(tkFrame);
         EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_DISABLED);
         EXPECT_FALSE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED);
         EXPECT_TRUE(platform::wmOpenPopupMenus().empty());
+        // The next wait with menus accepted enables the bar again.
+        zuvtest::IdleScript again({act([] { clickAt(tkGetWindowHandle(0), 10, 10); })});
+        do code = tkWaitEvent(1, nullptr, 0, graphics, 1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        while (code != 0);
+        EXPECT_FALSE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_DISABLED);
     });
 }
 
@@ -76,12 +91,10 @@ TEST(DialogWait, OkWhileAnEditFieldHasTheFocusStoresItsValueFirst) {
     runProgram("", [&](int, char**) {
         double value = 2.5;
         bindReal(26, 10, &value, 2);
-        Script script;
-        script.then([] { clickItem(26, 10); })
-            .then([] {
-                SetWindowTextA(item(26, 10), "7.25");
-                clickItem(26, 1);
-            });
+        zuvtest::IdleScript script({act([] { clickItem(26, 10); }), act([] {
+                                        SetWindowTextA(item(26, 10), "7.25");
+                                        clickItem(26, 1);
+                                    })});
         int code;
         do code = nextDialogEvent(26);
         while (code != EV_ENTER);
@@ -138,8 +151,12 @@ TEST(DialogCommands, ARadioButtonReadsItsGroupAndReportsItsOwnId) {
         ControlRecord* group = tkFindWindowControl(26, 5, 1);
         group->variable = &choice;
         group->binding = BT_INDEX;
-        Script script;
-        script.then([] { clickItem(26, 7); });
+        // A styled radio button reports its click as a press (1048).
+        zuvtest::IdleScript script({act([] {
+            SendMessageA(item(26, 6), BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageA(item(26, 7), BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageA(tkGetWindowHandle(26), TKM_PRESS, 7, reinterpret_cast<LPARAM>(item(26, 7)));
+        })});
         EXPECT_EQ(nextDialogEvent(26), 7);
         EXPECT_EQ(choice, 1);
     });

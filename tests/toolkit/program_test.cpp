@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
@@ -86,12 +87,11 @@ TEST(Program, FrameCarriesTheModuleMenuWindowAndHelp) {
 
 TEST(Program, ALeftClickInWindowZeroIsEventZero) {
     runProgram("", [&](int, char**) {
-        Script script;
-        script.then([] {
-            keyDown(VK_SHIFT);
+        zuvtest::IdleScript script({act([] {
+            platform::wmInputKey(VK_SHIFT, true);
             clickAt(window0(), 30, 40);
-            keyUp(VK_SHIFT);
-        });
+            platform::wmInputKey(VK_SHIFT, false);
+        })});
         int dialog, window, x, y, mods[6];
         int code;
         do code = waitAll(1, {}, {0}, &dialog, &window, &x, &y, mods);
@@ -110,8 +110,7 @@ TEST(Program, ALeftClickInWindowZeroIsEventZero) {
 
 TEST(Program, AMenuPickIsQueuedTwiceAndTheSecondCopyIsTheMenuPick) {
     runProgram("", [&](int, char**) {
-        Script script;
-        script.then([] { clickMenuBar(tkFrame, 3); }).when([] { return clickOpenPopupItem(5); });
+        zuvtest::IdleScript script({[] { return clickMenuBar(tkFrame, 3); }, [] { return clickOpenPopupItem(5); }});
         int dialog = 0, window = 0, code;
         do code = waitAll(1, {}, {0}, &dialog, &window);
         while (code != EV_MENU);
@@ -130,10 +129,9 @@ TEST(Program, AMenuPickIsQueuedTwiceAndTheSecondCopyIsTheMenuPick) {
 
 TEST(Program, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
     runProgram("", [&](int, char**) {
-        Script script;
-        script.then([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); })
-            .then([] { clickMenuBar(tkFrame, 4); })
-            .when([] { return clickOpenPopupItem(5); });
+        zuvtest::IdleScript script(
+            {act([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); }),
+             [] { return clickMenuBar(tkFrame, 4); }, [] { return clickOpenPopupItem(5); }});
         int code;
         do code = waitAll(1, {}, {0});
         while (code != EV_MENU);
@@ -147,9 +145,9 @@ TEST(Program, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
 
 TEST(Program, TheCloseButtonIsTheLastItemOfTheFileMenu) {
     runProgram("", [&](int, char**) {
-        Script script;
-        script.then([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); })
-            .then([] { platform::wmInputCloseRequest(tkFrame); });
+        zuvtest::IdleScript script(
+            {act([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); }),
+             act([] { platform::wmInputCloseRequest(tkFrame); })});
         int code;
         do code = waitAll(1, {}, {0});
         while (code != EV_MENU);
@@ -164,11 +162,11 @@ TEST(Program, TheCloseButtonIsTheLastItemOfTheFileMenu) {
 
 TEST(Program, EnterInAGraphicWindowIsTheOkCode) {
     runProgram("", [&](int, char**) {
-        Script script;
-        script.then([] {
+        zuvtest::IdleScript script({act([] {
             clickAt(window0(), 5, 5);
-            tapKey(VK_RETURN);
-        });
+            platform::wmInputKey(VK_RETURN, true);
+            platform::wmInputKey(VK_RETURN, false);
+        })});
         int code;
         do code = waitAll(1, {}, {0});
         while (code != EV_ENTER);
@@ -179,14 +177,13 @@ TEST(Program, EnterInAGraphicWindowIsTheOkCode) {
 TEST(Program, AWaitWithNothingListedReturnsOnceEnterIsDown) {
     runProgram("", [&](int, char**) {
         bool pressed = false;
-        Script script;
-        script.then([&] {
+        zuvtest::IdleScript script({act([&] {
             pressed = true;
-            keyDown(VK_RETURN);
-        });
+            platform::wmInputKey(VK_RETURN, true);
+        })});
         EXPECT_EQ(tkWaitEvent(0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
         EXPECT_TRUE(pressed);
-        keyUp(VK_RETURN);
+        platform::wmInputKey(VK_RETURN, false);
     });
 }
 

@@ -32,18 +32,14 @@ std::string textOf(HWND hwnd) {
 // In a child process: answers the warning box by writing its texts to the
 // standard error stream (where the death test reads them) and pressing OK.
 void answerWarningsOnStderr() {
-    static Script* script = nullptr;
-    delete script;
-    script = new Script;
-    for (int i = 0; i < 8; ++i) {
-        script->when([] {
-            HWND top = topmostWindow();
-            if (!top || top == tkFrame) return false;
-            std::fprintf(stderr, "box: %s\n", windowTexts(top).c_str());
-            std::fflush(stderr);
-            return pressButtonIn(top, "OK");
-        });
-    }
+    std::vector<std::function<bool()>> steps(8, [] {
+        HWND top = topmostWindow();
+        if (!top || top == tkFrame) return false;
+        std::fprintf(stderr, "box: %s\n", windowTexts(top).c_str());
+        std::fflush(stderr);
+        return clickButtonIn(top, "OK");
+    });
+    new zuvtest::IdleScript(std::move(steps));  // lives until the process ends
 }
 
 void fatalDuring(std::function<void()> action) {
