@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/util.h"
 #include "platform/clipboard/global_memory.h"
 #include "platform/window/window.h"
@@ -43,21 +47,48 @@ void ditherStep(double* channels, Carry& carry) {
     }
 }
 
-int channelByte(double v) {
-    const double scaled = v * 255.0;
-    if (!(scaled > 0.0)) return 0;
-    if (scaled >= 255.0) return 255;
-    return static_cast<int>(scaled);
-}
-
-// The colour of one rendered pixel: RGB, or the palette entry a negative
-// red names, as 0x00RRGGBB.
-std::uint32_t pixelRgb(const ShadeColor& p) {
-    if (p.red >= 0) return std::uint32_t(channelByte(p.red)) << 16 | std::uint32_t(channelByte(p.green)) << 8 |
-                           std::uint32_t(channelByte(p.blue));
-    const double code = -p.red - 100.0;
+std::uint32_t paletteRgb(double red) {
+    const double code = -red - 100.0;
     const PALETTEENTRY& e = drPaletteTable[code > 0 ? (code < 255 ? static_cast<int>(code) : 255) : 0];
     return std::uint32_t(e.peRed) << 16 | std::uint32_t(e.peGreen) << 8 | e.peBlue;
+}
+
+// Rendered pixels as 0x00RRGGBB: each channel 0 to 1 as a byte, truncated,
+// out-of-range and undefined values held to the byte's range; a negative red
+// names a palette entry. Two channels are converted at a time where the
+// processor has SSE2.
+void convertRow(const ShadeColor* __restrict in, std::uint32_t* __restrict out, int n) {
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(255.0), low = _mm_setzero_pd();
+    for (int i = 0; i < n; ++i) {
+        const double* p = &in[i].red;
+        // max returns its second operand for NaN, so undefined channels give 0.
+        const __m128d rg = _mm_min_pd(_mm_max_pd(_mm_mul_pd(_mm_loadu_pd(p), scale), low), scale);
+        const __m128d b = _mm_min_sd(_mm_max_sd(_mm_mul_sd(_mm_load_sd(p + 2), scale), low), scale);
+        const __m128i irg = _mm_cvttpd_epi32(rg);
+        out[i] = p[0] < 0 ? paletteRgb(p[0])
+                          : static_cast<std::uint32_t>(_mm_cvtsi128_si32(irg)) << 16 |
+                                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(irg, 4))) << 8 |
+                                static_cast<std::uint32_t>(_mm_cvttsd_si32(b));
+    }
+#else
+    for (int i = 0; i < n; ++i) {
+        const double c[3] = {in[i].red * 255.0, in[i].green * 255.0, in[i].blue * 255.0};
+        std::uint32_t v = 0;
+        for (double x : c) {
+            x = x > 0.0 ? x : 0.0;
+            x = x < 255.0 ? x : 255.0;
+            v = v << 8 | static_cast<std::uint32_t>(static_cast<int>(x));
+        }
+        out[i] = in[i].red < 0 ? paletteRgb(in[i].red) : v;
+    }
+#endif
+}
+
+std::uint32_t pixelRgb(const ShadeColor& p) {
+    std::uint32_t v;
+    convertRow(&p, &v, 1);
+    return v;
 }
 
 bool bigEnough(long long w, long long h) {
@@ -148,7 +179,13 @@ int drDrawPixelRow(int y, int x0, int x1, ShadeColor* pixels) {
     if (uiGetRowDithering()) drDitherPixelRow(pixels, x0, x1);
     const int r = own->originY + own->height - y;
     const ShadeColor* row = pixels + x0;
-    driWriteLine(drScanDC, drScanBitmap, 0, n, [row](int i) { return pixelRgb(row[i]); });
+    platform::Surface* scan = drIsPaletteDisplay() ? nullptr : platform::gdiBitmapSurface(drScanBitmap);
+    if (scan && n <= scan->width) {
+        convertRow(row, scan->pixels.data(), n);
+        scan->paletteSlots.clear();
+    } else {
+        driWriteLine(drScanDC, drScanBitmap, 0, n, [row](int i) { return pixelRgb(row[i]); });
+    }
 
     if (drMetafileLock)
         StretchBlt(own->dc, x0 + own->originX, r, n, 1, drScanDC, 0, 0, n, 1, SRCCOPY);
