@@ -126,3 +126,72 @@ void tkiDrawBitmap(HDC dc, HBITMAP bitmap, const RECT& to, bool stretch) {
     SelectObject(memory, old);
     DeleteDC(memory);
 }
+
+void tkDrawSunkenPanel(HWND hwnd, HDC dc) {
+    if (!dc) return;
+    const RECT c = tkiClientRect(hwnd);
+    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    HGDIOBJ oldPen = SelectObject(dc, black);
+    HGDIOBJ oldBrush = SelectObject(dc, grey);
+    Rectangle(dc, c.left, c.top, c.right, c.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(grey);
+    DeleteObject(black);
+    const COLORREF dark = RGB(96, 96, 96), white = RGB(255, 255, 255);
+    for (int inset : {1, 2}) {
+        line(dc, dark, c.left + inset, c.bottom - inset, c.left + inset, c.top + inset);
+        line(dc, dark, c.left + inset, c.top + inset, c.right - inset, c.top + inset);
+    }
+    for (int inset : {2, 1}) {
+        line(dc, white, c.right - inset, c.top + inset, c.right - inset, c.bottom - inset);
+        line(dc, white, c.left + inset, c.bottom - inset, c.right - inset, c.bottom - inset);
+    }
+}
+
+void tkEraseControlFrame(HWND control) {
+    HWND parent = control ? GetParent(control) : nullptr;
+    if (!parent) return;
+    RECT w{};
+    GetWindowRect(control, &w);
+    POINT p{w.left - 3, w.top - 3};
+    MapWindowPoints(nullptr, parent, &p, 1);
+    RECT area{p.x, p.y, p.x + (w.right - w.left) + 5, p.y + (w.bottom - w.top) + 5};
+    HDC dc = GetDC(parent);
+    if (!dc) return;
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    FillRect(dc, &area, face);
+    DeleteObject(face);
+    ReleaseDC(parent, dc);
+}
+
+void tkDrawGreyBox(HWND hwnd) {
+    HDC dc = GetDC(hwnd);
+    if (!dc) return;
+    const RECT c = tkiClientRect(hwnd);
+    HPEN black = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    HGDIOBJ oldPen = SelectObject(dc, black);
+    HGDIOBJ oldBrush = SelectObject(dc, grey);
+    Rectangle(dc, c.left, c.top, c.right, c.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(grey);
+    DeleteObject(black);
+    ReleaseDC(hwnd, dc);
+}
+
+void tkFillBordered(HWND hwnd, HDC dc, COLORREF colour) {
+    if (!dc) return;
+    const RECT c = tkiClientRect(hwnd);
+    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH fill = CreateSolidBrush(colour);
+    HGDIOBJ oldPen = SelectObject(dc, black);
+    HGDIOBJ oldBrush = SelectObject(dc, fill);
+    Rectangle(dc, 0, 0, c.right, c.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(fill);
+    DeleteObject(black);
+}
