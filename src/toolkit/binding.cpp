@@ -16,7 +16,8 @@ HWND tkiPreviousInGroup(HWND hwnd);  // windows.cpp
 int tkExponentDigits(double value, int digits) {
     if (digits <= 0) return digits;
     const double a = std::fabs(value);
-    if (a > 1000000.0 || (a < std::pow(0.1, digits - 1) && a > 1e-30)) return -digits;
+    // 1 / 10^(n-1) is the exact double of 0.01, 0.001, ...; 0.1^(n-1) is not.
+    if (a > 1000000.0 || (a < 1.0 / std::pow(10.0, digits - 1) && a > 1e-30)) return -digits;
     return digits;
 }
 
