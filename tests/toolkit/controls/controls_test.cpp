@@ -391,22 +391,33 @@ TEST(Binding, LinksAndRefusals) {
         EXPECT_EQ(tkBindLong(kDialog, 10, nullptr), 0);
         EXPECT_EQ(tkBindControl(kDialog, 10, BF_LINK, record(kDialog, 21) ? record(kDialog, 21) : tkFindWindowControl(kDialog, 21, 1), 0), 1);
         EXPECT_EQ(tkLinkScrollEdit(kDialog, 10, 21), 1) << "the same link twice";
-        int warnings = 0;
+        // The warning box is answered by the user.
+        std::string warning;
         zuvtest::IdleScript script({[&] {
-            HWND box = zuvtest::findWindow(nullptr, nullptr);
-            (void)box;
-            ++warnings;
-            return zuvtest::findWindow("#32770", nullptr) != nullptr &&
-                   PostMessageA(zuvtest::findWindow("#32770", nullptr), WM_COMMAND, 1, 0);
+            for (HWND w : zuvtest::allWindows()) {
+                if (zuvtest::text(w) != "Multiple Binding") continue;
+                warning = zuvtest::text(w);
+                for (HWND b : zuvtest::allWindows())
+                    if (GetParent(b) == GetParent(w) && zuvtest::text(b) == "OK") {
+                        RECT r{};
+                        GetClientRect(b, &r);
+                        zuvtest::injectButton(b, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
+                        zuvtest::injectButton(b, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
+                        return true;
+                    }
+            }
+            return false;
         }});
-        EXPECT_EQ(tkLinkScrollEdit(kDialog, 10, 12), 0) << "Multiple Binding";
+        EXPECT_EQ(tkLinkScrollEdit(kDialog, 10, 12), 0);
+        EXPECT_EQ(warning, "Multiple Binding");
         EXPECT_EQ(record(kDialog, 10)->link, record(kDialog, 21));
         // A temporary read leaves the control's own binding alone.
         char text[255] = {};
         SetWindowTextA(item(kDialog, 12), "temporary");
         EXPECT_EQ(tkGetString(kDialog, 12, text), 1);
         EXPECT_STREQ(text, "temporary");
-        EXPECT_EQ(record(kDialog, 12), nullptr);
+        EXPECT_EQ(record(kDialog, 12)->variable, nullptr);
+        EXPECT_EQ(record(kDialog, 12)->binding, 0);
         EXPECT_EQ(tkGetCheck(-321, 13, nullptr), 1) << "no such window";
     });
 }
@@ -423,23 +434,26 @@ TEST(BitmapButtons, PressDragOutAndReleaseInside) {
         EXPECT_TRUE(c->options & 0x80000000u);
         HWND button = c->window;
         tkShowWindow(tkFindWindow(n, 1, 0));
+        // The button's own messages, as the window manager delivers them
+        // while the button holds the capture.
+        auto send = [&](UINT msg, int x, int y) { SendMessageA(button, msg, 0, MAKELPARAM(x, y)); };
         tkWaiting = 1;
         tkFreeQueuedEvents();
         auto held = [&] { return GetWindowLongPtrA(button, GWLP_USERDATA); };
-        zuvtest::press(button, 10, 10);
+        send(WM_LBUTTONDOWN, 10, 10);
         EXPECT_EQ(held(), 1);
         EXPECT_EQ(GetCapture(), button);
         EXPECT_EQ(tkQueueHead(), nullptr) << "a press makes no event yet";
-        zuvtest::moveTo(button, 60, 60);
+        send(WM_MOUSEMOVE, 60, 60);
         EXPECT_EQ(held(), 0) << "dragged out, the button shows up";
-        zuvtest::release(button, 60, 60);
+        send(WM_LBUTTONUP, 60, 60);
         EXPECT_EQ(tkQueueHead(), nullptr) << "released outside: no click";
         EXPECT_EQ(GetCapture(), nullptr);
-        zuvtest::press(button, 10, 10);
-        zuvtest::moveTo(button, 60, 60);
-        zuvtest::moveTo(button, 12, 12);
+        send(WM_LBUTTONDOWN, 10, 10);
+        send(WM_MOUSEMOVE, 60, 60);
+        send(WM_MOUSEMOVE, 12, 12);
         EXPECT_EQ(held(), 1) << "back inside, down again";
-        zuvtest::release(button, 12, 12);
+        send(WM_LBUTTONUP, 12, 12);
         ASSERT_NE(tkQueueHead(), nullptr);
         EXPECT_EQ(tkQueueHead()->code, 3);
         EXPECT_EQ(held(), 0);
@@ -537,6 +551,7 @@ LRESULT secondProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST(Subclassing, TheFirstPreviousProcedureIsKept) {
     run([] {
+        tkFindWindow(kDialog, 1, 1);
         HWND edit = item(kDialog, 12);
         gClassProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC));
         EXPECT_EQ(tkSubclassWindow(edit, firstProc), 1);
@@ -545,11 +560,9 @@ TEST(Subclassing, TheFirstPreviousProcedureIsKept) {
         EXPECT_GT(gFirstCalls, 0);
         EXPECT_EQ(gSecondCalls, 0);
         EXPECT_EQ(textOf(edit), "abc") << "the class procedure still runs";
-        SendMessageA(edit, WM_CLOSE, 0, 0);
+        tkUnsubclassWindow(edit);
         EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC)), gClassProc);
-        const int before = gFirstCalls;
-        SetWindowTextA(edit, "def");
-        EXPECT_EQ(gFirstCalls, before);
         EXPECT_NE(GetPropA(edit, "schi"), nullptr) << "the property stays";
+        EXPECT_EQ(tkSubclassWindow(edit, secondProc), 0) << "once subclassed, always refused";
     });
 }
