@@ -4,20 +4,12 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
+#include "toolkit/toolkit_paint.h"
 
 namespace {
 constexpr const char* kPrevious = "schi";
 
 WNDPROC previousOf(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetPropA(hwnd, kPrevious)); }
-
-void line(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
 
 // The sunken edge of a toolkit edit field, drawn in its parent; a mixed
 // field gets a smaller edge filled with button face and no text.
@@ -37,14 +29,14 @@ void drawEditEdge(HWND edit, bool mixed) {
     DeleteObject(fill);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF text = GetSysColor(COLOR_BTNTEXT), face = GetSysColor(COLOR_BTNFACE);
-    line(dc, shadow, r.left, r.bottom - 1, r.left, r.top);
-    line(dc, shadow, r.left, r.top, r.right, r.top);
-    line(dc, light, r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
-    line(dc, light, r.right - 1, r.bottom - 1, r.right - 1, r.top);
-    line(dc, text, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
-    line(dc, text, r.left + 1, r.top + 1, r.right - 1, r.top + 1);
-    line(dc, face, r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
-    line(dc, face, r.right - 2, r.bottom - 2, r.right - 2, r.top + 1);
+    tkiLine(dc, shadow, r.left, r.bottom - 1, r.left, r.top);
+    tkiLine(dc, shadow, r.left, r.top, r.right, r.top);
+    tkiLine(dc, light, r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+    tkiLine(dc, light, r.right - 1, r.bottom - 1, r.right - 1, r.top);
+    tkiLine(dc, text, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
+    tkiLine(dc, text, r.left + 1, r.top + 1, r.right - 1, r.top + 1);
+    tkiLine(dc, face, r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
+    tkiLine(dc, face, r.right - 2, r.bottom - 2, r.right - 2, r.top + 1);
     ReleaseDC(parent, dc);
 }
 
