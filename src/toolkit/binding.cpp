@@ -1,19 +1,23 @@
 // Showing a bound variable in its control and reading the control back into
 // the variable, for every kind of standard control; the number format and
 // the switch to exponent form of bound doubles.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/controls/controls.h"
 #include "toolkit/toolkit_internal.h"
+#include "toolkit/controls_internal.h"
 
 HWND tkiPreviousInGroup(HWND hwnd);  // windows.cpp
 
 int tkExponentDigits(double value, int digits) {
     if (digits <= 0) return digits;
     const double a = std::fabs(value);
-    if (a > 1000000.0 || (a < std::pow(0.1, digits - 1) && a > 1e-30)) return -digits;
+    // 1 / 10^(n-1) is the exact double of 0.01, 0.001, ...; 0.1^(n-1) is not.
+    if (a > 1000000.0 || (a < 1.0 / std::pow(10.0, digits - 1) && a > 1e-30)) return -digits;
     return digits;
 }
 
@@ -214,19 +218,24 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
             char buffer[255] = {};
             GetWindowTextA(c->window, buffer, sizeof buffer);
             text = buffer;
-            // A text that does not begin with a number leaves the variable
-            // as it was.
-            longValid = std::sscanf(buffer, "%ld", &asLong) == 1;
-            realValid = std::sscanf(buffer, "%lf", &asReal) == 1;
+            longValid = std::sscanf(buffer, "%ld", &asLong) == 1 && asLong >= INT32_MIN && asLong <= INT32_MAX;
+            realValid = std::sscanf(buffer, "%lf", &asReal) == 1 && std::isfinite(asReal);
             break;
         }
         case CK_CHECKBOX: fromInteger(static_cast<long>(SendMessageA(c->window, BM_GETCHECK, 0, 0))); break;
         case CK_LISTBOX:
         case CK_COMBOBOX: {
             const bool list = c->kind == CK_LISTBOX;
-            LRESULT selected = SendMessageA(c->window, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0) & 0xFFFF;
-            LRESULT data = SendMessageA(c->window, list ? LB_GETITEMDATA : CB_GETITEMDATA, static_cast<WPARAM>(selected), 0);
-            fromInteger(static_cast<long>(data & 0xFFFF));
+            LRESULT selected = SendMessageA(c->window, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0);
+            // Nothing selected reads as no selection (-1), the value that
+            // clears the selection when shown, never as item 65535.
+            if (selected < 0) {
+                fromInteger(-1);
+                break;
+            }
+            LRESULT data = SendMessageA(c->window, list ? LB_GETITEMDATA : CB_GETITEMDATA,
+                                        static_cast<WPARAM>(selected & 0xFFFF), 0);
+            fromInteger(data < 0 ? -1 : static_cast<long>(data & 0xFFFF));
             break;
         }
         case CK_SCROLLBAR: {
@@ -245,10 +254,18 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         default: tkWaiting = waiting; return 0;
     }
     const int t = type(c);
+    if (((t & (BT_INDEX | BT_LONG)) && !longValid) || ((t & BT_REAL) && !realValid)) {
+        // A text that is not a number leaves the variable as it was: the
+        // field shows the value again and the user is told.
+        tkShowBoundValue(c, 0);
+        tkiInvalidEntry(c);
+        tkWaiting = waiting;
+        return 0;
+    }
     if (t & BT_FLAG) {
         *static_cast<std::int8_t*>(c->variable) = static_cast<std::int8_t>(asLong & 0xFF);
     } else if (t & (BT_INDEX | BT_LONG)) {
-        if (longValid) {
+        {
             std::int32_t v = static_cast<std::int32_t>(asLong);
             if (limits(c)) {
                 if (v < c->minimum.i) v = c->minimum.i;
@@ -258,7 +275,7 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         }
         if (limits(c)) tkShowBoundValue(c, 0);
     } else if (t & BT_REAL) {
-        if (realValid) setReal(c, asReal);
+        setReal(c, asReal);
         if (c->kind == CK_EDIT) c->digits = tkExponentDigits(getReal(c), c->digits);
         tkShowBoundValue(c, 0);
     } else if (t & BT_STRING) {

@@ -116,7 +116,8 @@ LRESULT tkCanvasWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (!IsWindowEnabled(hwnd)) tkiGreyDisabled(dc, client);
             }
             EndPaint(hwnd, &ps);
-            if (!isBitmapButton(o.control)) tkDrawControlFrame(hwnd);
+            // A button whose bitmap is missing shows the frame of a plain canvas.
+            if (!isBitmapButton(o.control) || !o.control->bitmap) tkDrawControlFrame(hwnd);
             return 0;
         }
         case WM_MOUSEMOVE: {

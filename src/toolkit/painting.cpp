@@ -19,15 +19,30 @@ std::uint16_t tkOutcode(int x, int y, int left, int top, int right, int bottom) 
     return code;
 }
 
-namespace {
-
-void line(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1) {
+void tkiLine(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
     SelectObject(dc, old);
     DeleteObject(pen);
+}
+
+namespace {
+
+void line(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1) { tkiLine(dc, colour, x0, y0, x1, y1); }
+
+// A rectangle outlined in black with a pen of `width` and filled with `fill`.
+void outlinedRect(HDC dc, int width, COLORREF fill, int l, int t, int r, int b) {
+    HPEN black = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(fill);
+    HGDIOBJ oldPen = SelectObject(dc, black);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    Rectangle(dc, l, t, r, b);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(black);
 }
 
 // Highlight along the top and left, shadow along the bottom and right.
@@ -125,4 +140,49 @@ void tkiDrawBitmap(HDC dc, HBITMAP bitmap, const RECT& to, bool stretch) {
         BitBlt(dc, to.left, to.top, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
+}
+
+void tkDrawSunkenPanel(HWND hwnd, HDC dc) {
+    if (!dc) return;
+    const RECT c = tkiClientRect(hwnd);
+    outlinedRect(dc, 1, RGB(192, 192, 192), c.left, c.top, c.right, c.bottom);
+    const COLORREF dark = RGB(96, 96, 96), white = RGB(255, 255, 255);
+    for (int inset : {1, 2}) {
+        line(dc, dark, c.left + inset, c.bottom - inset, c.left + inset, c.top + inset);
+        line(dc, dark, c.left + inset, c.top + inset, c.right - inset, c.top + inset);
+    }
+    for (int inset : {2, 1}) {
+        line(dc, white, c.right - inset, c.top + inset, c.right - inset, c.bottom - inset);
+        line(dc, white, c.left + inset, c.bottom - inset, c.right - inset, c.bottom - inset);
+    }
+}
+
+void tkEraseControlFrame(HWND control) {
+    HWND parent = control ? GetParent(control) : nullptr;
+    if (!parent) return;
+    RECT w{};
+    GetWindowRect(control, &w);
+    POINT p{w.left - 3, w.top - 3};
+    MapWindowPoints(nullptr, parent, &p, 1);
+    RECT area{p.x, p.y, p.x + (w.right - w.left) + 5, p.y + (w.bottom - w.top) + 5};
+    HDC dc = GetDC(parent);
+    if (!dc) return;
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    FillRect(dc, &area, face);
+    DeleteObject(face);
+    ReleaseDC(parent, dc);
+}
+
+void tkDrawGreyBox(HWND hwnd) {
+    HDC dc = GetDC(hwnd);
+    if (!dc) return;
+    const RECT c = tkiClientRect(hwnd);
+    outlinedRect(dc, 2, RGB(192, 192, 192), c.left, c.top, c.right, c.bottom);
+    ReleaseDC(hwnd, dc);
+}
+
+void tkFillBordered(HWND hwnd, HDC dc, COLORREF colour) {
+    if (!dc) return;
+    const RECT c = tkiClientRect(hwnd);
+    outlinedRect(dc, 1, colour, 0, 0, c.right, c.bottom);
 }

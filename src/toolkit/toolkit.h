@@ -379,3 +379,4 @@ int tkPreTranslateKey(const MSG* msg);
 int tkShowBoundValue(ControlRecord* record, int alsoLinked);
 int tkReadBoundValue(ControlRecord* record, int alsoLinked);
 void tkShowBoundValues(WindowRecord* record);
+#include "toolkit/controls.h"

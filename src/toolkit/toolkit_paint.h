@@ -14,6 +14,8 @@ std::uint16_t tkOutcode(int x, int y, int left, int top, int right, int bottom);
 void tkDrawColorSwatch(HWND unused, HDC dc, COLORREF colour, int raised, RECT* rect);
 // The etched two-pixel frame around a control, drawn in its parent.
 void tkDrawControlFrame(HWND control);
+// A one-pixel solid line.
+void tkiLine(HDC dc, COLORREF colour, int x0, int y0, int x1, int y1);
 // The greyed look of a disabled bitmap over an area.
 void tkiGreyDisabled(HDC dc, const RECT& area);
 // A bitmap copied at its own size to the area's top-left, or stretched over it.

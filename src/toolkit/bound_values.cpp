@@ -1,0 +1,214 @@
+// Binding controls to program variables: the bind calls and links, limits,
+// the typed temporary reads and the restore of a dialog's values on Cancel.
+#include <cstring>
+
+#include "platform/controls/controls.h"
+#include "toolkit/controls_internal.h"
+#include "toolkit/toolkit_internal.h"
+
+namespace {
+
+int typeOf(const ControlRecord* c) { return c->binding & BT_TYPE_MASK; }
+
+// The spreadsheet control is not part of this program yet; its records
+// never come about (the class refuses to be made), and a binding call that
+// meets one says so instead of pretending.
+int refuseSheet() {
+    tkWarning("Pelisk Message\nThe spreadsheet control is not available.");
+    return 0;
+}
+
+}  // namespace
+
+void tkiInvalidEntry(const ControlRecord* c) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    (void)c;
+    tkiStatus(1, "The entry is not a valid number; the previous value is kept.");
+}
+
+bool tkiTemporary(ControlRecord& c, int n, int id) { return tkInitControl(&c, n, id); }
+
+void tkiDropTemporary(ControlRecord& c) { tkFreeControlCanvases(&c); }
+
+int tkiShowThrough(ControlRecord* c, void* value, int alsoLinked) {
+    c->variable = value;
+    const int shown = tkShowBoundValue(c, alsoLinked);
+    c->variable = nullptr;
+    return shown;
+}
+
+int tkBindControl(int n, int id, int type, void* variable, int digits) {
+    if (!variable) return 0;
+    WindowRecord* w = tkFindWindow(n, 1, 1);
+    if (!w || !w->window) return 0;
+    ControlRecord* c = tkFindControl(w, id, 1);
+    if (!c || !c->window) return 0;
+    if ((type & BT_REAL) && digits >= 0 && !(type & BF_LINK)) {
+        double v;
+        std::memcpy(&v, variable, sizeof v);
+        digits = tkExponentDigits(v, digits);
+    }
+    if (c->kind == CK_SPREADSHEET) return refuseSheet();
+    if (digits != 0) c->digits = digits;
+    c->binding |= static_cast<std::uint16_t>(type);
+    if (type & BF_LINK) {
+        auto* other = static_cast<ControlRecord*>(variable);
+        if (c->link && c->link != other) {
+            tkWarning("Multiple Binding");
+            return 0;
+        }
+        if (c->link == other) return 1;
+        c->link = other;
+        other->binding |= BF_LINKED;
+        return 1;
+    }
+    c->variable = variable;
+    c->options |= CO_BOUND;
+    tkShowBoundValue(c, 1);
+    return 1;
+}
+
+int tkBindCheck(int n, int id, std::int8_t* flag) { return tkBindControl(n, id, BT_FLAG, flag, 0) & 0xFF; }
+int tkBindSelection(int n, int id, std::int32_t* index) {
+    return tkBindControl(n, id, BT_INDEX, index, 0) & 0xFF;
+}
+int tkBindLong(int n, int id, std::int32_t* value) { return tkBindControl(n, id, BT_LONG, value, 0) & 0xFF; }
+int tkBindReal(int n, int id, double* value, int digits) {
+    return tkBindControl(n, id, BT_REAL, value, digits) & 0xFF;
+}
+int tkBindString(int n, int id, char* buffer) { return tkBindControl(n, id, BT_STRING, buffer, 0) & 0xFF; }
+
+int tkLinkScrollEdit(int n, int id, int other) {
+    ControlRecord* mine = tkFindWindowControl(n, id, 1);
+    ControlRecord* theirs = tkFindWindowControl(n, other, 1);
+    if (!mine || !theirs) return 1;
+    return tkBindControl(n, id, BF_LINK, theirs, 0);
+}
+
+int tkSetControlLimits(int n, int id, int type, const void* minimum, const void* maximum) {
+    ControlRecord* c = tkFindWindowControl(n, id, 1);
+    if (!c || !minimum || !maximum) return 0;
+    if (c->kind == CK_SPREADSHEET) return refuseSheet();
+    c->binding = static_cast<std::uint16_t>((c->binding & 0xF000) | (type & BT_TYPE_MASK) | BF_LIMITS);
+    if (!tkSingleBit(c->binding & 0x3F)) return 0;
+    if (c->kind != CK_EDIT && c->kind != CK_SCROLLBAR) return 0;
+    bool changed = false;
+    if (type == BT_LONG) {
+        std::memcpy(&c->minimum.i, minimum, sizeof(std::int32_t));
+        std::memcpy(&c->maximum.i, maximum, sizeof(std::int32_t));
+        if (c->variable) {
+            std::int32_t v;
+            std::memcpy(&v, c->variable, sizeof v);
+            const std::int32_t was = v;
+            if (v < c->minimum.i) v = c->minimum.i;
+            else if (v > c->maximum.i) v = c->maximum.i;
+            std::memcpy(c->variable, &v, sizeof v);
+            changed = v != was;
+        }
+    } else if (type == BT_REAL) {
+        std::memcpy(&c->minimum.d, minimum, sizeof(double));
+        std::memcpy(&c->maximum.d, maximum, sizeof(double));
+        if (c->variable) {
+            double v;
+            std::memcpy(&v, c->variable, sizeof v);
+            if (!(c->minimum.d <= v)) v = c->minimum.d, changed = true;
+            else if (c->maximum.d < v) v = c->maximum.d, changed = true;
+            std::memcpy(c->variable, &v, sizeof v);
+        }
+    } else {
+        return 0;
+    }
+    if (changed) tkShowBoundValue(c, 1);
+    return 1;
+}
+
+int tkSetLongLimits(int n, int id, std::int32_t minimum, std::int32_t maximum) {
+    return tkSetControlLimits(n, id, BT_LONG, &minimum, &maximum) ? 0 : 1;
+}
+
+int tkSetRealLimits(int n, int id, double minimum, double maximum) {
+    return tkSetControlLimits(n, id, BT_REAL, &minimum, &maximum) ? 0 : 1;
+}
+
+namespace {
+
+int temporaryRead(int n, int id, int type, void* out) {
+    WindowRecord* w = tkFindWindow(n, 1, 0);
+    if (!w || !w->window) return 1;
+    ControlRecord c{};
+    tkiTemporary(c, n, id);
+    c.binding = static_cast<std::uint16_t>(type);
+    c.variable = out;
+    const int read = tkReadBoundValue(&c, 1);
+    tkiDropTemporary(c);
+    return read;
+}
+
+// tkGetReal and tkGetLong: the value of a control bound (or typed by its
+// limits) as a real or a long.
+int typedRead(int n, int id, int type, void* out, std::size_t width) {
+    WindowRecord* w = tkFindWindow(n, 1, 1);
+    if (!w || !w->window) return 1;
+    ControlRecord* c = tkFindControl(w, id, 0);
+    if (!c) return 1;
+    if (c->kind == CK_SPREADSHEET) {
+        refuseSheet();
+        return 1;
+    }
+    if (!(typeOf(c) & type)) return 1;
+    if (c->variable) {
+        if (!tkReadBoundValue(c, 1)) return 1;
+        std::memcpy(out, c->variable, width);
+        return 0;
+    }
+    c->variable = out;
+    const int read = tkReadBoundValue(c, 1);
+    c->variable = nullptr;
+    if (!read) std::memset(out, 0, width);
+    return read ? 0 : 1;
+}
+
+}  // namespace
+
+int tkGetCheck(int n, int id, std::int8_t* flag) { return temporaryRead(n, id, BT_FLAG, flag); }
+int tkGetSelection(int n, int id, std::int32_t* index) { return temporaryRead(n, id, BT_INDEX, index); }
+int tkGetString(int n, int id, char* buffer) { return temporaryRead(n, id, BT_STRING, buffer); }
+
+int tkGetReal(int n, int id, double* out) {
+    if (!out) return 1;
+    return typedRead(n, id, BT_REAL, out, sizeof(double));
+}
+
+int tkGetLong(int n, int id, std::int32_t* out) {
+    if (!out) return 1;
+    const int result = typedRead(n, id, BT_LONG, out, sizeof(std::int32_t));
+    if (result) *out = 0;
+    return result;
+}
+
+int tkRestoreBoundValues(int n) {
+    WindowRecord* w = tkFindWindow(n, 1, 1);
+    if (!w) return 1;
+    for (ControlRecord* c = w->firstControl; c; c = c->next) {
+        if (!c->variable || c->kind == CK_SPREADSHEET) continue;
+        const int type = typeOf(c);
+        if (type & BT_FLAG) {
+            *static_cast<std::int8_t*>(c->variable) = c->saved.flag;
+        } else if (type & (BT_INDEX | BT_LONG)) {
+            std::memcpy(c->variable, &c->saved.i, sizeof(std::int32_t));
+        } else if (type & BT_REAL) {
+            std::memcpy(c->variable, &c->saved.d, sizeof(double));
+        } else if (type & BT_STRING) {
+            if (!((c->options & CO_OWNS_TEXT) && c->saved.text)) continue;
+            std::strncpy(static_cast<char*>(c->variable), c->saved.text, 254);
+            static_cast<char*>(c->variable)[254] = '\0';
+        } else {
+            continue;
+        }
+        tkShowBoundValue(c, 1);
+    }
+    tkDrainMessages();
+    return 0;
+}
+
+int tkCommitSheetEdit(int, int) { return 0; }

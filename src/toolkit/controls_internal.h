@@ -1,0 +1,17 @@
+// What the toolkit's control sources share among themselves.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+// A typed entry that is not a number: the user hears it and reads it on
+// the status line.
+void tkiInvalidEntry(const ControlRecord* c);
+// A record for the control as tkFindControl would make it, not in any chain.
+// Its canvas, if any, goes with tkiDropTemporary.
+bool tkiTemporary(ControlRecord& c, int n, int id);
+void tkiDropTemporary(ControlRecord& c);
+// Shows a value through a variable stored for the moment.
+int tkiShowThrough(ControlRecord* c, void* value, int alsoLinked);
+// Checks and clears the buttons of a radio group; in the mixed state every
+// button shows unchecked.
+void tkiApplyRadioGroup(ControlRecord* group, int checkedId);
