@@ -1,5 +1,7 @@
 #include "render/draw_calls_extra.h"
 
+#include "toolkit/draw.h"
+
 const RdExtraDrawRecorder* rdExtraDrawRecorder = nullptr;
 
 // The recorder's entry when there is one, else the layer.
@@ -13,8 +15,22 @@ const RdExtraDrawRecorder* rdExtraDrawRecorder = nullptr;
 void rdFillUnitPolygon(int n, const Mpoint2* points, const double* color) {
     RD_EXTRA(fillUnitPolygon, drFillUnitPolygon, n, points, color);
 }
-void rdMoveToUnit(double x, double y) { RD_EXTRA(moveToUnit, drMoveToUnit, x, y); }
-void rdLineToUnit(double x, double y) { RD_EXTRA(lineToUnit, drLineToUnit, x, y); }
+void rdMoveToUnit(double x, double y) {
+    if (rdExtraDrawRecorder && rdExtraDrawRecorder->moveToUnit) {
+        rdExtraDrawRecorder->moveToUnit(x, y);
+        return;
+    }
+    const Mpoint2 p{x, y};
+    drMoveToUnit(&p);
+}
+void rdLineToUnit(double x, double y) {
+    if (rdExtraDrawRecorder && rdExtraDrawRecorder->lineToUnit) {
+        rdExtraDrawRecorder->lineToUnit(x, y);
+        return;
+    }
+    const Mpoint2 p{x, y};
+    drLineToUnit(&p);
+}
 void rdSetDrawMode(int mode) { RD_EXTRA(setDrawMode, drSetDrawMode, mode); }
 void rdSetWindowBackground(int color, int window, int control) {
     RD_EXTRA(setWindowBackground, drSetWindowBackground, color, window, control);

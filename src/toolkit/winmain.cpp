@@ -3,12 +3,15 @@
 // teardown. Kept on its own so that programs which never start the toolkit
 // this way need no main function of their own.
 #include "platform/gdi/gdi.h"
+#include "platform/print/print.h"
 #include "toolkit/toolkit_internal.h"
 
 void tkiReleaseFrameResources();  // program.cpp
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     tkInstance = instance;
+    // Printing to a file asks the user where, through the save dialog.
+    platformSetPrintFileChooser(platformAskForPrintFile);
     if (!tkRegisterClasses()) {
         tkWarning("Cannot register classes.");
         return -1;

@@ -59,6 +59,8 @@ int AbortDoc(HDC dc);
 // document's name); false when the user declines.
 using PlatformPrintFileChooser = bool (*)(const std::string& docName, std::string& path);
 void platformSetPrintFileChooser(PlatformPrintFileChooser chooser);
+// The chooser the program installs: the save dialog, "Print to File".
+bool platformAskForPrintFile(const std::string& docName, std::string& path);
 
 // Printer DCs are made by this layer once it is installed with the graphics
 // layer; done on start-up of the program, and harmless to repeat.

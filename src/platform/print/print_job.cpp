@@ -58,28 +58,7 @@ std::vector<std::unique_ptr<Job>>& jobs() {
     return all;
 }
 
-// The file printer asks where to write with the ordinary save dialog.
-bool askForPrintFile(const std::string& docName, std::string& path) {
-    std::vector<char> name(4096, '\0');
-    std::string proposed = docName.empty() ? std::string("output") : docName;
-    for (char& c : proposed)
-        if (c == '/' || c == '\\') c = '_';
-    proposed += ".pdf";
-    std::snprintf(name.data(), name.size(), "%s", proposed.c_str());
-    static const char filter[] = "PDF Files (*.pdf)\0*.pdf\0PostScript Files (*.ps)\0*.ps\0";
-    OPENFILENAMEA ofn;
-    ofn.lpstrFilter = filter;
-    ofn.lpstrFile = name.data();
-    ofn.nMaxFile = static_cast<DWORD>(name.size());
-    ofn.lpstrTitle = "Print to File";
-    ofn.lpstrDefExt = "pdf";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameA(&ofn)) return false;
-    path = name.data();
-    return true;
-}
-
-PlatformPrintFileChooser gChooser = askForPrintFile;
+PlatformPrintFileChooser gChooser = nullptr;
 
 int failureOf(int err) {
     switch (err) {
@@ -372,3 +351,25 @@ int AbortDoc(HDC dc) {
 void platformSetPrintFileChooser(PlatformPrintFileChooser chooser) { platform::print::gChooser = chooser; }
 
 void platformInstallPrinting() { platform::gdiSetPrinterFactory(platform::print::makePrinterDC); }
+
+// The file printer asks where to write with the ordinary save dialog; the
+// program installs this at start-up.
+bool platformAskForPrintFile(const std::string& docName, std::string& path) {
+    std::vector<char> name(4096, '\0');
+    std::string proposed = docName.empty() ? std::string("output") : docName;
+    for (char& c : proposed)
+        if (c == '/' || c == '\\') c = '_';
+    proposed += ".pdf";
+    std::snprintf(name.data(), name.size(), "%s", proposed.c_str());
+    static const char filter[] = "PDF Files (*.pdf)\0*.pdf\0PostScript Files (*.ps)\0*.ps\0";
+    OPENFILENAMEA ofn;
+    ofn.lpstrFilter = filter;
+    ofn.lpstrFile = name.data();
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    ofn.lpstrTitle = "Print to File";
+    ofn.lpstrDefExt = "pdf";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameA(&ofn)) return false;
+    path = name.data();
+    return true;
+}
