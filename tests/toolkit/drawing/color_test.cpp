@@ -8,6 +8,7 @@
 #include "drawing_fixture.h"
 #include "media/dxf_color.h"
 #include "toolkit/draw.h"
+#include "toolkit/filmloop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -284,5 +285,25 @@ TEST(Color, DxfColourNumbersDuringAnExport) {
             {1, 0, 0, 10}, {0, 0, 0.4, 176}, {1, 1, 1, 255}, {0, 0, 0, 250}, {0.5, 0.5, 0.5, 252}, {0, 1, 0, 90},
         };
         for (const auto& c : numbers) EXPECT_EQ(dxiColorNumber(c.r, c.g, c.b), c.number) << c.r << c.g << c.b;
+    });
+}
+
+TEST(Color, ShutdownReleasesTheLayer) {
+    runDrawing(8, [] {
+        selectSmallWindow();
+        drSetColor(9);
+        drBeginOffscreenCanvas(5, -1);
+        ASSERT_EQ(drCreateFrameStream(nullptr), 0);
+        ASSERT_NE(drGetFrameCount(), -1);
+        drShutdown();
+        EXPECT_EQ(drGetFrameCount(), -1) << "the stream is closed";
+        EXPECT_EQ(drCurrentCanvas, nullptr);
+        EXPECT_EQ(tkFindWindow(5, 0, 0), nullptr);
+        for (HBITMAP b : drPatternBrushes) EXPECT_EQ(b, nullptr);
+        // Drawing after shutdown does nothing rather than fail.
+        drMoveTo(1, 1);
+        drLineTo(5, 5);
+        ShadeColor row[2] = {{1, 0, 0}, {0, 1, 0}};
+        EXPECT_EQ(drDrawPixelRow(1, 0, 1, row), 1);
     });
 }
