@@ -46,9 +46,11 @@ BYTE toByte(double v) {
     return static_cast<BYTE>(static_cast<int>(scaled));
 }
 
+}  // namespace
+
 // The palette table with the fixed colours and, on palette displays, the
 // logical palette of 236 animatable entries.
-void createPalette() {
+void drCreatePalette() {
     std::fill(std::begin(drPaletteTable), std::end(drPaletteTable), PALETTEENTRY{});
     for (int i = 0; i < 20; ++i) drPaletteTable[i] = {kFixed[i][0], kFixed[i][1], kFixed[i][2], PC_RESERVED};
     if (!drIsPaletteDisplay()) return;
@@ -60,6 +62,8 @@ void createPalette() {
     std::memcpy(lp->palPalEntry, drPaletteTable, 236 * sizeof(PALETTEENTRY));
     drPalette = CreatePalette(lp);
 }
+
+namespace {
 
 // The 13 pattern bitmaps from the program's PNG resources.
 void loadPatterns() {
@@ -131,6 +135,7 @@ COLORREF driEntryColor(int n) {
 // ---- Start-up and shutdown -------------------------------------------------------------
 
 void drInitialize() {
+    if (gHasPalette) return;  // set up once
     HDC reference = driReferenceDC();
     const int depth = reference ? GetDeviceCaps(reference, PLANES) * GetDeviceCaps(reference, BITSPIXEL) : 0;
     if (depth < 4) {
@@ -157,7 +162,7 @@ void drInitialize() {
         type = 20;
     }
     driReleaseReferenceDC(reference);
-    createPalette();
+    drCreatePalette();
     double tint[3] = {1, 1, 1};
     drSetRenderPalette(type, tint, 0, 0);
     drParams = DrParameters{};
@@ -172,6 +177,7 @@ void driShutdownColors() {
         DeleteObject(drPalette);
         drPalette = nullptr;
     }
+    gHasPalette = false;
 }
 
 void driShutdownLayer() {
