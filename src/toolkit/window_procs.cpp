@@ -55,6 +55,28 @@ void updateMaximisedFlag(WPARAM sizeType) {
         tkMaximisedChild = 1;
 }
 
+// The buttons of a graphic window that give it the focus and an event; the
+// middle button's press and release are left to the default processing.
+bool takesButton(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: return true;
+        default: return false;
+    }
+}
+
+// Focus to the window and the press or release queued as an event.
+LRESULT queueButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    SetFocus(hwnd);
+    tkQueueMessage(hwnd, msg, wParam, lParam, 1);
+    return 0;
+}
+
 bool isBackspaceEnterEscapeDelete(WPARAM key) { return key == 8 || key == 13 || key == 27 || key == 46; }
 
 void showRecordCursor(HWND hwnd) {
@@ -229,6 +251,7 @@ void tkPlaceDialog(HWND dialog, int top, int left) {
 }
 
 LRESULT tkMdiGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (takesButton(msg)) return queueButton(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_CREATE: {
             auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -261,7 +284,9 @@ LRESULT tkMdiGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             } else if (r && tkWindowFromHandle(hwnd) == r) {
                 tkPaintEvent(r, 0);
             } else {
-                ValidateRect(hwnd, nullptr);
+                // Not yet a window of the table (it is being opened): its
+                // background is all there is to show.
+                return DefMDIChildProcA(hwnd, msg, wParam, lParam);
             }
             return 0;
         }
@@ -284,16 +309,6 @@ LRESULT tkMdiGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             showRecordCursor(hwnd);
             return 0;
         }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-            SetFocus(hwnd);
-            tkQueueMessage(hwnd, msg, wParam, lParam, 1);
-            return 0;
         case TKM_SAVESCREEN: saveScreenImage(hwnd); return 0;
         case TKM_REALIZEPALETTE: realisePalette(hwnd, reinterpret_cast<HPALETTE>(wParam), mdiRecord(hwnd)); return 0;
         default: return DefMDIChildProcA(hwnd, msg, wParam, lParam);
@@ -301,6 +316,7 @@ LRESULT tkMdiGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT tkGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (takesButton(msg)) return queueButton(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_CREATE:
         case WM_DESTROY: return 0;
@@ -325,16 +341,6 @@ LRESULT tkGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCMOUSEMOVE:
             if (!tkCurrentDialog) showRecordCursor(hwnd);
             return DefWindowProcA(hwnd, msg, wParam, lParam);
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-            SetFocus(hwnd);
-            tkQueueMessage(hwnd, msg, wParam, lParam, 1);
-            return 0;
         case WM_KEYUP:
             if (isBackspaceEnterEscapeDelete(wParam)) tkQueueMessage(hwnd, WM_CHAR, wParam, lParam, 1);
             return 0;

@@ -486,10 +486,10 @@ void tkRelayoutWindows(int mode) {
             if (r->number == 1040) resourceId = 10400;
         }
         SendMessageA(tkClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+        ShowWindow(child, (mode == 1 && r->number == 1000) ? SW_HIDE : SW_SHOWNORMAL);
         Loaded res;
         if (!load(resourceId, "GRAPHWIN", res) && !load(resourceId, "CUSTOMDIALOG", res)) continue;
         RECT place = placeIn(res.head, tkClient);
-        ShowWindow(child, (mode == 1 && r->number == 1000) ? SW_HIDE : SW_SHOWNORMAL);
         MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
     }
 }

@@ -38,6 +38,15 @@ std::string textOf(HWND hwnd) {
     return buffer;
 }
 
+// Dialog n shown, its commands accepted as during a wait, the queue empty.
+WindowRecord* shownAndWaiting(int n) {
+    WindowRecord* r = tkFindWindow(n, 1, 1);
+    tkShowWindow(r);
+    tkWaiting = 1;
+    tkFreeQueuedEvents();
+    return r;
+}
+
 void bindReal(int n, int id, double* value, int digits) {
     ControlRecord* c = tkFindWindowControl(n, id, 1);
     c->variable = value;
@@ -107,10 +116,7 @@ TEST(DialogCommands, EnteringAnEditQueuesAnEventAndLeavingItRewritesTheText) {
     runProgram("", [&](int, char**) {
         double value = 1.0 / 3.0;
         bindReal(26, 13, &value, 3);
-        WindowRecord* r = tkFindWindow(26, 1, 1);
-        tkShowWindow(r);
-        tkWaiting = 1;
-        tkFreeQueuedEvents();
+        WindowRecord* r = shownAndWaiting(26);
         tkDialogCommand(r->window, MAKEWPARAM(13, 256), item(26, 13));
         ASSERT_NE(tkQueueHead(), nullptr);
         EXPECT_EQ(tkQueueHead()->code, 13);
@@ -132,10 +138,7 @@ TEST(DialogCommands, EnteringAnEditQueuesAnEventAndLeavingItRewritesTheText) {
 
 TEST(DialogCommands, ListBoxesReportOnlyASelectionChange) {
     runProgram("", [&](int, char**) {
-        WindowRecord* r = tkFindWindow(26, 1, 1);
-        tkShowWindow(r);
-        tkWaiting = 1;
-        tkFreeQueuedEvents();
+        WindowRecord* r = shownAndWaiting(26);
         tkDialogCommand(r->window, MAKEWPARAM(9, 4), item(26, 9));
         EXPECT_EQ(tkQueueHead(), nullptr);
         tkDialogCommand(r->window, MAKEWPARAM(9, 1), item(26, 9));
@@ -164,10 +167,7 @@ TEST(DialogCommands, ARadioButtonReadsItsGroupAndReportsItsOwnId) {
 
 TEST(DialogCommands, RadioButtonsWithoutAGroupControlStillReport) {
     runProgram("", [&](int, char**) {
-        WindowRecord* r = tkFindWindow(28, 1, 1);
-        tkShowWindow(r);
-        tkWaiting = 1;
-        tkFreeQueuedEvents();
+        WindowRecord* r = shownAndWaiting(28);
         // The group is walked round once and the command goes on.
         EXPECT_EQ(tkDialogCommand(r->window, MAKEWPARAM(4, 0), item(28, 4)), 1);
         ASSERT_NE(tkQueueHead(), nullptr);

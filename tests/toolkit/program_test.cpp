@@ -203,3 +203,111 @@ TEST(Program, SwappingTheModuleMenuUnderAMaximisedChild) {
         EXPECT_STREQ(text, "&Window");
     });
 }
+
+TEST(Program, TheAboutBoxClosesOnOkOnly) {
+    runProgram("", [&](int, char**) {
+        std::string date;
+        bool stillOpenAfterClose = false;
+        auto aboutBox = [] {
+            HWND top = topmostWindow();
+            return top && zuvtest::text(top) == "About ZUV" ? top : nullptr;
+        };
+        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20024, 0); }),
+                                    [&] {
+                                        HWND box = aboutBox();
+                                        if (!box) return false;
+                                        date = zuvtest::text(GetDlgItem(box, 7));
+                                        PostMessageA(box, WM_CLOSE, 0, 0);
+                                        return true;
+                                    },
+                                    [&] {
+                                        HWND box = aboutBox();
+                                        stillOpenAfterClose = box != nullptr;
+                                        return box && clickButtonIn(box, "OK");
+                                    },
+                                    act([] { clickAt(window0(), 3, 3); })});
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != 0);
+        EXPECT_EQ(date, "Feb 23 1998");
+        EXPECT_TRUE(stillOpenAfterClose);
+        EXPECT_EQ(aboutBox(), nullptr);
+    });
+}
+
+TEST(Program, HelpCommandsSayThatHelpIsMissing) {
+    runProgram("", [&](int, char**) {
+        std::string said;
+        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20021, 0); }),
+                                    [&] {
+                                        HWND box = topmostWindow();
+                                        if (!box || box == tkFrame) return false;
+                                        said = windowTexts(box);
+                                        return clickButtonIn(box, "OK");
+                                    },
+                                    act([] { clickAt(window0(), 3, 3); })});
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != 0);
+        EXPECT_NE(said.find("Help is not installed (zuv.hlp)."), std::string::npos) << said;
+    });
+}
+
+namespace {
+int gTicks = 0;
+void tick() { ++gTicks; }
+}  // namespace
+
+TEST(Program, TheTimerCallbackRunsInsideTheEventWait) {
+    runProgram("", [&](int, char**) {
+        tkSetTimerCallback(tick);
+        zuvtest::IdleScript script({[] { return gTicks >= 3; }, act([] { clickAt(window0(), 3, 3); })});
+        int code;
+        do code = waitAll(1, {}, {0});
+        while (code != 0);
+        EXPECT_GE(gTicks, 3);
+        tkSetTimerCallback(nullptr);
+        const int stopped = gTicks;
+        zuvtest::pumpFor(30);
+        EXPECT_EQ(gTicks, stopped);
+    });
+}
+
+namespace {
+// Shown as far as the window itself goes (the frame is still hidden).
+bool shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+}  // namespace
+
+TEST(Program, RelayoutPutsMdiChildrenBackInTheirPlaces) {
+    runProgram("", [&](int, char**) {
+        HWND w = tkFindWindow(0, 0, 1)->window;
+        RECT client{};
+        GetClientRect(tkClient, &client);
+        MoveWindow(w, 40, 30, 100, 80, TRUE);
+        tkRelayoutWindows(0);
+        RECT r{};
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.right - r.left, client.right);
+        EXPECT_EQ(r.bottom - r.top, client.bottom);
+        EXPECT_TRUE(shown(w));
+        tkRelayoutWindows(1);
+        EXPECT_FALSE(shown(w)) << "the second layout hides the graphics window";
+        tkRelayoutWindows(0);
+        EXPECT_TRUE(shown(w));
+        tkRelayoutWindows(1);
+        tkRelayoutWindows(-1);
+        EXPECT_FALSE(shown(w)) << "-1 repeats the layout used last";
+    });
+}
+
+TEST(Program, AWaitListingWindowZeroTakesMenuEventsEvenWhenMenusAreRefused) {
+    runProgram("", [&](int, char**) {
+        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_CLOSE, 0, 0); })});
+        int dialog = 0, window = 0, code;
+        do code = waitAll(0, {}, {0}, &dialog, &window);
+        while (code != EV_MENU);
+        EXPECT_EQ(dialog, -1);
+        EXPECT_EQ(window, -1);
+        EXPECT_EQ(tkCurrentEvent.control, 103);
+    });
+}
