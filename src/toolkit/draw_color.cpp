@@ -9,8 +9,6 @@
 
 #include "foundation/geom3d.h"
 #include "media/dxf_color.h"
-#include "platform/gdi/png.h"
-#include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "toolkit/draw_internal.h"
 #include "toolkit/filmloop.h"
@@ -70,20 +68,7 @@ void loadPatterns() {
     for (int i = 0; i < DR_PATTERN_BRUSHES; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "CUSTOMBRUSH%d", i);
-        HRSRC found = FindResourceA(nullptr, name, RT_BITMAP);
-        HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-        const void* data = loaded ? LockResource(loaded) : nullptr;
-        platform::Surface image;
-        if (!data || !platform::readPng(data, SizeofResource(nullptr, found), image)) continue;
-        HBITMAP bitmap = CreateBitmap(image.width, image.height, 1, 32, nullptr);
-        platform::Surface* pixels = bitmap ? platform::gdiBitmapSurface(bitmap) : nullptr;
-        if (!pixels) {
-            if (bitmap) DeleteObject(bitmap);
-            continue;
-        }
-        pixels->pixels = image.pixels;
-        pixels->paletteSlots.clear();
-        drPatternBrushes[i] = bitmap;
+        drPatternBrushes[i] = tkiLoadBitmap(name);
     }
 }
 
