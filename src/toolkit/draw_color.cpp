@@ -262,8 +262,8 @@ int drSetColor(int n) {
 
 int drSetColorRGB(const double* rgb) {
     if (!rgb) return 0;
-    const COLORREF color = drRgbToColorref(rgb[0], rgb[1], rgb[2]);
-    if (driOwn()) changeColor(color);
+    if (!driOwn()) return 0;
+    changeColor(drRgbToColorref(rgb[0], rgb[1], rgb[2]));
     return dxExportRunning ? dxSetColorFromRgb(rgb[0], rgb[1], rgb[2]) : 0;
 }
 
