@@ -433,10 +433,11 @@ void drGetBackgroundColor(double* red, double* green, double* blue) {
     drSplitColorref(GetBkColor(own->dc), red, green, blue);
 }
 
-int drClearCanvas() {
-    Canvas* own = driOwn();
-    if (!own || drMetafileLock) return 0;
-    const RECT r{own->originX, own->originY, own->originX + own->width, own->originY + own->height};
+namespace {
+
+// Fills a rectangle of the own canvas with its background colour, and of
+// the backing canvas as the mirror mode says; the mirror is never cleared.
+void clearRect(Canvas* own, const RECT& r) {
     const COLORREF background = GetBkColor(own->dc);
     fillOn(own, r, background);
     const int mode = driMirrorMode();
@@ -444,6 +445,15 @@ int drClearCanvas() {
         fillOn(drCurrentBacking, r, background);
     else if (mode == 2 || mode == 3)
         driInvalidateBacking();
+}
+
+}  // namespace
+
+int drClearCanvas() {
+    Canvas* own = driOwn();
+    if (!own || drMetafileLock) return 0;
+    const RECT r{own->originX, own->originY, own->originX + own->width, own->originY + own->height};
+    clearRect(own, r);
     return ValidateRect(drCurrentHandle, &r);
 }
 
@@ -465,13 +475,7 @@ void drClearViewport() {
     const double w = own->width, h = own->height, ox = own->originX, oy = own->originY;
     const RECT r{driTrunc(w * drViewport[0] + ox), driTrunc(oy + h - h * drViewport[3]),
                  driTrunc(w * drViewport[1] + ox), driTrunc(oy + h - h * drViewport[2])};
-    const COLORREF background = GetBkColor(own->dc);
-    fillOn(own, r, background);
-    const int mode = driMirrorMode();
-    if (mode == 4 || mode == 5)
-        fillOn(drCurrentBacking, r, background);
-    else if (mode == 2 || mode == 3)
-        driInvalidateBacking();
+    clearRect(own, r);
 }
 
 // ---- Temporary canvases ------------------------------------------------------------------------

@@ -9,8 +9,6 @@
 
 #include "foundation/geom3d.h"
 #include "media/dxf_color.h"
-#include "platform/gdi/png.h"
-#include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "toolkit/draw_internal.h"
 #include "toolkit/filmloop.h"
@@ -46,9 +44,11 @@ BYTE toByte(double v) {
     return static_cast<BYTE>(static_cast<int>(scaled));
 }
 
+}  // namespace
+
 // The palette table with the fixed colours and, on palette displays, the
 // logical palette of 236 animatable entries.
-void createPalette() {
+void drCreatePalette() {
     std::fill(std::begin(drPaletteTable), std::end(drPaletteTable), PALETTEENTRY{});
     for (int i = 0; i < 20; ++i) drPaletteTable[i] = {kFixed[i][0], kFixed[i][1], kFixed[i][2], PC_RESERVED};
     if (!drIsPaletteDisplay()) return;
@@ -61,25 +61,14 @@ void createPalette() {
     drPalette = CreatePalette(lp);
 }
 
+namespace {
+
 // The 13 pattern bitmaps from the program's PNG resources.
 void loadPatterns() {
     for (int i = 0; i < DR_PATTERN_BRUSHES; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "CUSTOMBRUSH%d", i);
-        HRSRC found = FindResourceA(nullptr, name, RT_BITMAP);
-        HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-        const void* data = loaded ? LockResource(loaded) : nullptr;
-        platform::Surface image;
-        if (!data || !platform::readPng(data, SizeofResource(nullptr, found), image)) continue;
-        HBITMAP bitmap = CreateBitmap(image.width, image.height, 1, 32, nullptr);
-        platform::Surface* pixels = bitmap ? platform::gdiBitmapSurface(bitmap) : nullptr;
-        if (!pixels) {
-            if (bitmap) DeleteObject(bitmap);
-            continue;
-        }
-        pixels->pixels = image.pixels;
-        pixels->paletteSlots.clear();
-        drPatternBrushes[i] = bitmap;
+        drPatternBrushes[i] = tkiLoadBitmap(name);
     }
 }
 
@@ -131,6 +120,7 @@ COLORREF driEntryColor(int n) {
 // ---- Start-up and shutdown -------------------------------------------------------------
 
 void drInitialize() {
+    if (gHasPalette) return;  // set up once
     HDC reference = driReferenceDC();
     const int depth = reference ? GetDeviceCaps(reference, PLANES) * GetDeviceCaps(reference, BITSPIXEL) : 0;
     if (depth < 4) {
@@ -157,7 +147,7 @@ void drInitialize() {
         type = 20;
     }
     driReleaseReferenceDC(reference);
-    createPalette();
+    drCreatePalette();
     double tint[3] = {1, 1, 1};
     drSetRenderPalette(type, tint, 0, 0);
     drParams = DrParameters{};
@@ -172,6 +162,7 @@ void driShutdownColors() {
         DeleteObject(drPalette);
         drPalette = nullptr;
     }
+    gHasPalette = false;
 }
 
 void driShutdownLayer() {
@@ -271,8 +262,8 @@ int drSetColor(int n) {
 
 int drSetColorRGB(const double* rgb) {
     if (!rgb) return 0;
-    const COLORREF color = drRgbToColorref(rgb[0], rgb[1], rgb[2]);
-    if (driOwn()) changeColor(color);
+    if (!driOwn()) return 0;
+    changeColor(drRgbToColorref(rgb[0], rgb[1], rgb[2]));
     return dxExportRunning ? dxSetColorFromRgb(rgb[0], rgb[1], rgb[2]) : 0;
 }
 

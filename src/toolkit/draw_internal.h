@@ -24,6 +24,10 @@ extern PALETTEENTRY drPaletteTable[256];
 // The logical palette (palette displays only).
 extern HPALETTE drPalette;
 
+// Fills the fixed entries of the palette table and, on palette displays,
+// makes the logical palette.
+void drCreatePalette();
+
 // The render palette and colour ramp.
 struct DrRenderPalette {
     int type = 0;

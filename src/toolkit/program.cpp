@@ -70,7 +70,7 @@ constexpr UINT kStyleVHB = CS_VREDRAW | CS_HREDRAW | CS_BYTEALIGNWINDOW;
 
 HBRUSH sysBrush(int index) { return reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(index + 1)); }
 
-struct ClassSpec {
+struct ClassEntry {
     const char* const* name;
     UINT style;
     int extra;
@@ -78,7 +78,7 @@ struct ClassSpec {
     int background;  // COLOR_* index, or -1 grey brush, -2 cyan brush
 };
 
-const ClassSpec kClasses[] = {
+const ClassEntry kClasses[] = {
     {&tkMainWndCls, kStyleVHOB, 0, tkFrameWndProc, COLOR_WINDOW},
     {&tkGraphicWndCls, kStyleVHDOB, 0, tkGraphicWndProc, COLOR_WINDOW},
     {&tkTopGraphicWndCls, kStyleVHDOB, 0, tkGraphicWndProc, COLOR_WINDOW},
@@ -233,30 +233,30 @@ int tkRegisterClasses() {
         tkWarning("Already running");
         return 0;
     }
-    for (const ClassSpec& spec : kClasses) {
+    for (const ClassEntry& entry : kClasses) {
         WNDCLASSA wc;
-        wc.style = spec.style;
-        wc.lpfnWndProc = spec.proc;
-        wc.cbWndExtra = spec.extra;
+        wc.style = entry.style;
+        wc.lpfnWndProc = entry.proc;
+        wc.cbWndExtra = entry.extra;
         wc.hInstance = tkInstance;
-        if (spec.name == &tkMainWndCls) {
+        if (entry.name == &tkMainWndCls) {
             wc.hIcon = LoadIconA(tkInstance, MAKEINTRESOURCEA(1));
             wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
             wc.lpszMenuName = gMainMenuName;
-        } else if (spec.name == &tkSpreadSheetCls) {
+        } else if (entry.name == &tkSpreadSheetCls) {
             wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         }
-        wc.hbrBackground = spec.background == -1   ? tkGreyBrush
-                           : spec.background == -2 ? tkCyanBrush
-                                                   : sysBrush(spec.background);
-        wc.lpszClassName = *spec.name;
+        wc.hbrBackground = entry.background == -1   ? tkGreyBrush
+                           : entry.background == -2 ? tkCyanBrush
+                                                   : sysBrush(entry.background);
+        wc.lpszClassName = *entry.name;
         if (!RegisterClassA(&wc)) return 0;
     }
     return 1;
 }
 
 void tkUnregisterClasses() {
-    for (const ClassSpec& spec : kClasses) UnregisterClassA(*spec.name, tkInstance);
+    for (const ClassEntry& entry : kClasses) UnregisterClassA(*entry.name, tkInstance);
 }
 
 void tkReadProgramInformation(const void* data, std::size_t size, std::string& title) {

@@ -280,3 +280,33 @@ TEST(Canvas, PenAndBrushFollowTheParametersOnEveryCanvas) {
         }
     });
 }
+
+TEST(Canvas, ScreenPositionAndScreenSize) {
+    runDrawing(32, [] {
+        ASSERT_NE(tkFindWindow(5, 0, 1), nullptr);
+        RECT r{};
+        GetWindowRect(tkGetWindowHandle(5), &r);
+        int x = -1, y = -1;
+        EXPECT_EQ(drGetWindowScreenPosition(&x, &y, 5, -1), 0);
+        EXPECT_EQ(x, r.left);
+        EXPECT_EQ(y, r.top);
+        EXPECT_EQ(drGetWindowScreenPosition(&x, &y, 5, 9), 1) << "no such control";
+        int w = 0, h = 0;
+        drGetScreenSize(&w, &h);
+        EXPECT_GT(w, 0);
+        EXPECT_GT(h, 0);
+    });
+}
+
+TEST(Canvas, BackgroundsInRgbAndErasing) {
+    runDrawing(32, [] {
+        ASSERT_NE(tkFindWindow(5, 0, 1), nullptr);
+        drSelectCanvas(5, -1);
+        const double teal[3] = {0, 0.6, 0.6};
+        drSetWindowBackgroundRGB(teal, 5, -1);
+        EXPECT_EQ(GetBkMode(ownCanvas(5)->dc), TRANSPARENT);
+        EXPECT_EQ(drEraseCanvas(), 0);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 1, 1), 0x009999u);
+        EXPECT_EQ(pixelAt(backingCanvas(5), 1, 1), 0x009999u);
+    });
+}

@@ -8,6 +8,7 @@
 #include "drawing_fixture.h"
 #include "media/dxf_color.h"
 #include "toolkit/draw.h"
+#include "toolkit/filmloop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -78,21 +79,22 @@ TEST(Color, OutOfRangeEntryNumbersAreHeldToThePalette) {
     });
 }
 
-TEST(Color, SetColorIsPaletteRelativeOnPaletteDisplays) {
+TEST(Color, SetColorIsPlainRgbOnTrueColourDisplays) {
     runDrawing(32, [] {
         selectSmallWindow();
         EXPECT_EQ(drSetColor(9), 0);
         EXPECT_EQ(ownCanvas(5)->penColor, 0x000000FFu);
     });
-    EXPECT_EXIT(
-        {
-            runDrawing(8, [] {
-                selectSmallWindow();
-                drSetColor(9);
-                std::exit(ownCanvas(5)->penColor == 0x020000FFu ? 0 : 1);
-            });
-        },
-        testing::ExitedWithCode(0), "");
+}
+
+TEST(Color, SetColorIsPaletteRelativeOnPaletteDisplays) {
+    runDrawing(8, [] {
+        selectSmallWindow();
+        drSetColor(9);
+        EXPECT_EQ(ownCanvas(5)->penColor, 0x020000FFu);
+        EXPECT_EQ(backingCanvas(5)->penColor, 0x020000FFu);
+        EXPECT_EQ(drRgbToColorref(1, 0.5, 0), 0x02007FFFu);
+    });
 }
 
 TEST(Color, RgbToColorrefRoundsUpByAHundredthAndHoldsTheRange) {
@@ -230,18 +232,13 @@ TEST(Color, SixteenBitDisplaysKeepTheirClassUnderARamp) {
 }
 
 TEST(Color, NearestIndexOfAPaletteCodeTakesTheEntrysColour) {
-    EXPECT_EXIT(
-        {
-            runDrawing(8, [] {
-                double rgb[3] = {-103, 0, 0};
-                const std::uint16_t index = drGetNearestColorIndex(rgb);
-                const bool ok = std::fabs(rgb[0] - 0.6) < 1e-9 && std::fabs(rgb[1] - 0.6) < 1e-9 && index == 3;
-                double cube[3] = {0.4, 0.6, 0.8};
-                const bool cubeOk = drGetNearestColorIndex(cube) == 20 + 2 + 6 * 3 + 36 * 4;
-                std::exit(ok && cubeOk ? 0 : 1);
-            });
-        },
-        testing::ExitedWithCode(0), "");
+    runDrawing(8, [] {
+        double rgb[3] = {-103, 0, 0};
+        EXPECT_EQ(drGetNearestColorIndex(rgb), 3);
+        expectRgb(rgb, 0.6, 0.6, 0.6);
+        double cube[3] = {0.4, 0.6, 0.8};
+        EXPECT_EQ(drGetNearestColorIndex(cube), 20 + 2 + 6 * 3 + 36 * 4);
+    });
 }
 
 TEST(Color, NearestIndexOnTrueColourKeepsAllThreeChannels) {
@@ -284,5 +281,25 @@ TEST(Color, DxfColourNumbersDuringAnExport) {
             {1, 0, 0, 10}, {0, 0, 0.4, 176}, {1, 1, 1, 255}, {0, 0, 0, 250}, {0.5, 0.5, 0.5, 252}, {0, 1, 0, 90},
         };
         for (const auto& c : numbers) EXPECT_EQ(dxiColorNumber(c.r, c.g, c.b), c.number) << c.r << c.g << c.b;
+    });
+}
+
+TEST(Color, ShutdownReleasesTheLayer) {
+    runDrawing(8, [] {
+        selectSmallWindow();
+        drSetColor(9);
+        drBeginOffscreenCanvas(5, -1);
+        ASSERT_EQ(drCreateFrameStream(nullptr), 0);
+        ASSERT_NE(drGetFrameCount(), -1);
+        drShutdown();
+        EXPECT_EQ(drGetFrameCount(), -1) << "the stream is closed";
+        EXPECT_EQ(drCurrentCanvas, nullptr);
+        EXPECT_EQ(tkFindWindow(5, 0, 0), nullptr);
+        for (HBITMAP b : drPatternBrushes) EXPECT_EQ(b, nullptr);
+        // Drawing after shutdown does nothing rather than fail.
+        drMoveTo(1, 1);
+        drLineTo(5, 5);
+        ShadeColor row[2] = {{1, 0, 0}, {0, 1, 0}};
+        EXPECT_EQ(drDrawPixelRow(1, 0, 1, row), 1);
     });
 }

@@ -103,12 +103,25 @@ MemoryCanvas::~MemoryCanvas() {
     tkRecycleCanvas(canvas);
 }
 
-std::string tempPath(const std::string& name) {
-    static std::string dir;
-    if (dir.empty()) {
+namespace {
+
+// The test's own temporary folder, removed when the process ends.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zuv-drawing-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir = pattern;
-        platformSetTempDirectory(dir.c_str());
+        if (mkdtemp(pattern.data())) path = pattern;
+        platformSetTempDirectory(path.c_str());
     }
-    return dir + "/" + name;
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+std::string tempPath(const std::string& name) {
+    static TempFolder folder;
+    return folder.path + "/" + name;
 }

@@ -289,7 +289,7 @@ TEST(Pixels, CapturedCanvasPixelsAreBlueGreenRed) {
         EXPECT_EQ(pixels[0], 0);
         EXPECT_EQ(pixels[2], 255);
         EXPECT_EQ(pixels[3 * 5 + 0], 255) << "white beyond the rectangle";
-        EXPECT_EQ(drCaptureCanvasPixels(6, 9, &count, &map, &width, &height, &pixels), 1);
+        EXPECT_EQ(drCaptureCanvasPixels(5, 9, &count, &map, &width, &height, &pixels), 1) << "no such control";
     });
 }
 

@@ -132,9 +132,7 @@ TEST(Primitives, WithTheBackingNotDrawnOnlyRowsAndBlocksReachIt) {
             p.draw();
             EXPECT_GT(countIn(ownCanvas(5), 2, 2, 16, 16, kRed), 0);
             EXPECT_EQ(countIn(backingCanvas(5), 2, 2, 16, 16, kRed) > 0, p.backingInEveryMode);
-            if (std::string(p.name) != "pixel block") {
-                EXPECT_FALSE(backingCanvas(5)->flags & CF_BACKING_VALID);
-            }
+            EXPECT_FALSE(backingCanvas(5)->flags & CF_BACKING_VALID);
         }
     });
 }
