@@ -3,11 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/resource/resource_table.h"
 #include "platform/window/window.h"
-
-// Benchmarks are built without a resource table; this one needs no resources.
-const PlatformModule zuvProgramModule{nullptr, 0};
 
 namespace {
 

@@ -39,7 +39,15 @@ void gmiSides(const TinVertex* a, const TinVertex* b, const TinVertex* c, const 
     *sr = gmiDot(n, gmiPoint(r)) + d;
 }
 
-bool gmiSameSign(double sp, double sr) { return (sp < 0.0 && sr < 0.0) || (sp > 0.0 && sr > 0.0); }
+// P off the plane beyond the tolerance and on R's side; onPlane answers
+// for a P within the tolerance.
+bool gmiSideTest(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r, const Mpoint3& p,
+                 double tolerance, bool onPlane) {
+    double sp, sr;
+    gmiSides(a, b, c, r, p, &sp, &sr);
+    if (std::fabs(sp) <= tolerance) return onPlane;
+    return (sp < 0.0 && sr < 0.0) || (sp > 0.0 && sr > 0.0);
+}
 
 bool gmiThroughVertex(const Tetra* t, int face, const TinVertex* v) { return t->vertices[face] != v; }
 
@@ -126,10 +134,7 @@ bool gmPointOnPlaneOrSameSide3D(const TinVertex* a, const TinVertex* b, const Ti
 
 bool gmPointOnPlaneOrSameSide3DTol(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r,
                                    Mpoint3 p, double tolerance) {
-    double sp, sr;
-    gmiSides(a, b, c, r, p, &sp, &sr);
-    if (std::fabs(sp) <= tolerance) return true;
-    return gmiSameSign(sp, sr);
+    return gmiSideTest(a, b, c, r, p, tolerance, true);
 }
 
 bool gmPointStrictlySameSide3D(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r,
@@ -139,10 +144,7 @@ bool gmPointStrictlySameSide3D(const TinVertex* a, const TinVertex* b, const Tin
 
 bool gmPointStrictlySameSide3DTol(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r,
                                   Mpoint3 p, double tolerance) {
-    double sp, sr;
-    gmiSides(a, b, c, r, p, &sp, &sr);
-    if (std::fabs(sp) <= tolerance) return false;
-    return gmiSameSign(sp, sr);
+    return gmiSideTest(a, b, c, r, p, tolerance, false);
 }
 
 bool gmPointOnPlaneOrOppositeSide3D(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r,

@@ -203,10 +203,21 @@ int utMtxInvert4x4(const Mtx4x4 m, Mtx4x4 result) {
     Mtx4x4 work;
     utMtxCopy4x4(work, m);
 
-    // A rigid transform (unit columns) inverts by transposing its rotation.
+    // A rigid transform inverts by transposing its rotation. The product of
+    // the squared column lengths alone would also let through a scale of 2
+    // and 0.5, a shear of unit columns or a perspective row, whose inverse
+    // is no transpose: each column must be a unit vector, at right angles
+    // to the others, over the row (0, 0, 0, 1).
     double product = 1.0;
-    for (int c = 0; c < 3; ++c) product *= m[0][c] * m[0][c] + m[1][c] * m[1][c] + m[2][c] * m[2][c];
-    if (product > 0.999 && product < 1.001) {
+    bool rigid = m[3][0] == 0.0 && m[3][1] == 0.0 && m[3][2] == 0.0 && m[3][3] == 1.0;
+    for (int c = 0; c < 3; ++c) {
+        const double length = m[0][c] * m[0][c] + m[1][c] * m[1][c] + m[2][c] * m[2][c];
+        product *= length;
+        rigid = rigid && length > 0.999 && length < 1.001;
+        for (int d = c + 1; d < 3; ++d)
+            rigid = rigid && std::fabs(m[0][c] * m[0][d] + m[1][c] * m[1][d] + m[2][c] * m[2][d]) < 0.001;
+    }
+    if (rigid && product > 0.999 && product < 1.001) {
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) result[i][j] = m[j][i];
             result[i][3] = -(m[0][i] * m[0][3] + m[1][i] * m[1][3] + m[2][i] * m[2][3]);

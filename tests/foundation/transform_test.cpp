@@ -52,6 +52,10 @@ TEST(Transforms, InverseOfRigidAndGeneralMatrices) {
         {"unit first column, second of length 2", {1, 0, 0, 3, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
         {"shear with a perspective row", {1, 2, 0, 1, 0, 1, 3, 0, 4, 0, 1, 2, 0.5, 0, 0, 1}},
         {"needs pivoting", {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
+        // Column lengths whose product is 1 without being a rotation.
+        {"scale by 2 and 0.5", {2, 0, 0, 1, 0, 0.5, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1}},
+        {"shear of unit columns", {1, 0.6, 0, 0, 0, 0.8, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"rotation over a perspective row", {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0.5, 1}},
     };
     for (const auto& c : cases) {
         Mtx4x4 m, inverse, product;

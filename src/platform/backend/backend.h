@@ -26,6 +26,15 @@ public:
     virtual SIZE screenSize() = 0;
 
     // A top-level window got, lost or changed its native counterpart.
+    //
+    // The window manager draws every top-level window whole, frame, caption
+    // and menu bar included, so a native window needs no decorations of the
+    // desktop's. A window with WS_POPUP and without WS_CAPTION (popup menus,
+    // class "#32768", among them) is a transient popup that the desktop
+    // must not manage. GetWindow(top, GW_OWNER) names a window's owner,
+    // GetWindowLongPtrA(top, GWL_STYLE/GWL_EXSTYLE) its styles (WS_EX_TOPMOST
+    // keeps it above the others). While GetCapture() is not null, pointer
+    // input must keep coming wherever the pointer goes (a pointer grab).
     virtual void createNative(HWND top) = 0;
     virtual void destroyNative(HWND top) = 0;
     virtual void showNative(HWND top, bool show) = 0;

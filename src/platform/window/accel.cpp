@@ -13,10 +13,14 @@ struct PlatformAccelTable {
 namespace platform::wm {
 namespace {
 
+// Handles are serial numbers, as window handles are: a destroyed table's
+// handle never comes back for a new one.
 std::unordered_map<HACCEL, std::unique_ptr<PlatformAccelTable>>& tables() {
     static std::unordered_map<HACCEL, std::unique_ptr<PlatformAccelTable>> t;
     return t;
 }
+
+std::uintptr_t nextAccelSerial = 1;
 
 PlatformAccelTable* table(HACCEL h) {
     auto it = tables().find(h);
@@ -48,7 +52,7 @@ HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count) {
     if (!entries || count <= 0 || count > 32767) return nullptr;
     auto t = std::make_unique<PlatformAccelTable>();
     t->entries.assign(entries, entries + count);
-    HACCEL h = t.get();
+    HACCEL h = reinterpret_cast<HACCEL>((nextAccelSerial++ << 4) | 0x4);
     tables().emplace(h, std::move(t));
     return h;
 }

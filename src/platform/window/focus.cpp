@@ -64,7 +64,8 @@ void activateWindow(HWND h, WORD how) {
     }
     if (!h || !win(h) || S.active != h) return;
     setWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (win(h) && (win(h)->style & WS_VISIBLE)) backend().showNative(h, true);
+    // Raised above the program's other windows, unless the desktop raised it.
+    if (win(h) && (win(h)->style & WS_VISIBLE) && S.nativeChange != h) backend().showNative(h, true);
     if (win(h)) send(h, WM_NCACTIVATE, TRUE, 0);
     if (win(h) && S.active == h)
         send(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0), reinterpret_cast<LPARAM>(old));

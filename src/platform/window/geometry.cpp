@@ -202,7 +202,7 @@ bool setWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags, 
         markDrawn(h);
         if (w->parent) markDrawn(w->parent);
     }
-    if (top) {
+    if (top && state().nativeChange != h) {
         if (sized || moved) backend().placeNative(h, windowScreenRect(h));
         if (wasVisible != visible) backend().showNative(h, visible);
     }
@@ -269,7 +269,7 @@ void minimize(HWND h, bool show) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     if (show) flags |= SWP_SHOWWINDOW;
     setWindowPos(h, nullptr, r.left, r.top, width(r), height(r), flags, true);
-    if ((w = win(h)) && isTopLevel(w)) backend().minimizeNative(h);
+    if ((w = win(h)) && isTopLevel(w) && state().nativeChange != h) backend().minimizeNative(h);
     if ((w = win(h)) && (w->exStyle & WS_EX_MDICHILD)) mdiChildStateChanged(h, wasMax, false);
 }
 

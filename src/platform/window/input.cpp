@@ -185,11 +185,45 @@ bool mouseActivate(const Converted& c) {
     return r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT;
 }
 
-void processPendingDeactivate() {
+// Marks a change the desktop made, so that it is not sent back to it.
+struct NativeChange {
+    HWND before;
+    explicit NativeChange(HWND h) : before(state().nativeChange) { state().nativeChange = h; }
+    ~NativeChange() { state().nativeChange = before; }
+    NativeChange(const NativeChange&) = delete;
+    NativeChange& operator=(const NativeChange&) = delete;
+};
+
+void applyNativeEvents() {
     auto& S = state();
-    if (!S.pendingDeactivate) return;
-    S.pendingDeactivate = false;
-    if (S.active && S.active == S.pendingDeactivateWindow) activateWindow(nullptr, WA_INACTIVE);
+    while (!S.nativeEvents.empty()) {
+        const State::NativeEvent e = S.nativeEvents.front();
+        S.nativeEvents.pop_front();
+        Window* w = win(e.top);
+        if (!w || !isTopLevel(w)) continue;
+        NativeChange change(e.top);
+        switch (e.kind) {
+        case State::NativeEvent::Placed:
+            setWindowPos(e.top, nullptr, e.rect.left, e.rect.top, e.rect.right - e.rect.left, e.rect.bottom - e.rect.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        case State::NativeEvent::Minimized:
+            if (!(w->style & WS_MINIMIZE)) ShowWindow(e.top, SW_SHOWMINNOACTIVE);
+            break;
+        case State::NativeEvent::Restored:
+            if (w->style & WS_MINIMIZE) ShowWindow(e.top, SW_RESTORE);
+            break;
+        case State::NativeEvent::Activated: activateWindow(e.top, WA_ACTIVE); break;
+        case State::NativeEvent::Deactivated: {
+            // Focus moving between two of our windows comes as a leave and an
+            // enter; only a leave with no enter after it leaves the program.
+            bool enterFollows = false;
+            for (const auto& later : S.nativeEvents) enterFollows = enterFollows || later.kind == State::NativeEvent::Activated;
+            if (!enterFollows && S.active == e.top) activateWindow(nullptr, WA_INACTIVE);
+            break;
+        }
+        }
+    }
 }
 
 }  // namespace
@@ -198,7 +232,7 @@ bool hasInput() { return !state().input.empty(); }
 
 bool takeInput(MSG& m, HWND filter, UINT fmin, UINT fmax, bool remove) {
     auto& S = state();
-    processPendingDeactivate();
+    applyNativeEvents();
     for (std::size_t i = 0; i < S.input.size(); ++i) {
         const RawInput r = S.input[i];
         Converted c;
@@ -322,45 +356,39 @@ void wmInputChar(unsigned codepoint) {
     pushInput(r);
 }
 
-void wmInputPlaced(HWND top, const RECT& screenRect) {
+namespace {
+
+void pushNative(State::NativeEvent::Kind kind, HWND top, RECT rect = RECT{}) {
     Window* w = win(top);
     if (!w || !isTopLevel(w)) return;
-    setWindowPos(top, nullptr, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
-                 screenRect.bottom - screenRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    State::NativeEvent e;
+    e.kind = kind;
+    e.top = top;
+    e.rect = rect;
+    state().nativeEvents.push_back(e);
 }
+
+}  // namespace
+
+void wmInputPlaced(HWND top, const RECT& screenRect) { pushNative(State::NativeEvent::Placed, top, screenRect); }
 
 void wmInputCloseRequest(HWND top) {
     if (Window* w = win(top); w && isTopLevel(w)) PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void wmInputActivate(HWND top, bool active) {
-    auto& S = state();
-    Window* w = win(top);
-    if (!w || !isTopLevel(w)) return;
-    if (active) {
-        S.pendingDeactivate = false;
-        activateWindow(top, WA_ACTIVE);
-    } else if (S.active == top) {
-        // Focus often moves between two of our windows as a leave then an
-        // enter; the enter cancels this before the next pump looks.
-        S.pendingDeactivate = true;
-        S.pendingDeactivateWindow = top;
-    }
+    pushNative(active ? State::NativeEvent::Activated : State::NativeEvent::Deactivated, top);
 }
 
 void wmInputMinimized(HWND top, bool minimized) {
-    Window* w = win(top);
-    if (!w || !isTopLevel(w)) return;
-    const bool is = (w->style & WS_MINIMIZE) != 0;
-    if (minimized && !is) ShowWindow(top, SW_SHOWMINNOACTIVE);
-    else if (!minimized && is) ShowWindow(top, SW_RESTORE);
+    pushNative(minimized ? State::NativeEvent::Minimized : State::NativeEvent::Restored, top);
 }
 
 void wmInputExposed(HWND top) {
     Window* w = win(top);
     if (!w || !isTopLevel(w)) return;
+    // The whole image goes out again with the next present.
     markDrawn(top);
-    presentAll(true);
 }
 
 }  // namespace platform

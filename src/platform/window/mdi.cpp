@@ -586,10 +586,12 @@ LRESULT DefMDIChildProcA(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_MAXIMIZE:
+            if (!mayOpenIcon(child)) return 0;
             ShowWindow(child, SW_SHOWMAXIMIZED);
             mdiActivateChild(client, child);
             return 0;
         case SC_RESTORE:
+            if (!mayOpenIcon(child)) return 0;
             ShowWindow(child, SW_RESTORE);
             mdiActivateChild(client, child);
             return 0;

@@ -319,13 +319,22 @@ LRESULT ncButtonDblClk(HWND h, WPARAM hit, LPARAM lParam) {
     return 0;
 }
 
+bool mayOpenIcon(HWND h) {
+    // A minimised window is asked before it opens; it may refuse.
+    return !IsIconic(h) || (send(h, WM_QUERYOPEN) && win(h));
+}
+
 LRESULT defSysCommand(HWND h, WPARAM cmd, LPARAM lParam) {
     if (!win(h)) return 0;
     switch (cmd & 0xFFF0) {
     case SC_CLOSE: send(h, WM_CLOSE); return 0;
     case SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(h, SW_MAXIMIZE); return 0;
-    case SC_RESTORE: ShowWindow(h, SW_RESTORE); return 0;
+    case SC_MAXIMIZE:
+        if (mayOpenIcon(h)) ShowWindow(h, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        if (mayOpenIcon(h)) ShowWindow(h, SW_RESTORE);
+        return 0;
     case SC_MOVE:
     case SC_SIZE: trackMoveSize(h, cmd); return 0;
     case SC_MOUSEMENU:

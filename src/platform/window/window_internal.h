@@ -144,8 +144,15 @@ struct State {
     bool inIdleHook = false;
 
     bool altTap = false;  // Alt went down and nothing else happened since
-    bool pendingDeactivate = false;
-    HWND pendingDeactivateWindow = nullptr;
+    // What the desktop did to native windows (moved, iconified, focused),
+    // applied when a pump next looks at its queue: the backend may report it
+    // from anywhere, and applying it sends messages.
+    struct NativeEvent {
+        enum Kind { Placed, Minimized, Restored, Activated, Deactivated } kind = Placed;
+        HWND top = nullptr;
+        RECT rect;
+    };
+    std::deque<NativeEvent> nativeEvents;
     struct LastClick {
         HWND hwnd = nullptr;
         UINT message = 0;  // the button-down message of the first click
@@ -155,6 +162,9 @@ struct State {
     } lastClick;
 
     bool anyDrawn = false;
+    // The window the desktop itself is placing, iconifying or focusing now:
+    // what it did is not echoed back to the backend.
+    HWND nativeChange = nullptr;
     HWND cursorTop = nullptr;  // the top-level window the pointer was over last
 
     POINT cursorPos;
@@ -217,6 +227,7 @@ void ncPaint(HWND h);
 LRESULT ncButtonDown(HWND h, WPARAM hit, LPARAM lParam);
 LRESULT ncButtonDblClk(HWND h, WPARAM hit, LPARAM lParam);
 LRESULT defSysCommand(HWND h, WPARAM cmd, LPARAM lParam);
+bool mayOpenIcon(HWND h);  // WM_QUERYOPEN for a minimised window; true when it may open
 int frameWidth(DWORD style, DWORD exStyle);
 
 // ---- Queue (queue.cpp) ----

@@ -235,3 +235,22 @@ TEST(Geometry, CaptionButtonsActOnRelease) {
     EXPECT_TRUE(got(w, WM_CLOSE));
     EXPECT_FALSE(IsWindow(w));
 }
+
+TEST(Geometry, AMinimisedWindowIsAskedBeforeItOpens) {
+    zuvtest::useHeadless();
+    HWND w = makeTop("T", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    ShowWindow(w, SW_MINIMIZE);
+    bool refuse = true;
+    handler() = [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_QUERYOPEN) return refuse ? FALSE : TRUE;
+        return std::nullopt;
+    };
+    clearLog();
+    SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(got(w, WM_QUERYOPEN));
+    EXPECT_TRUE(IsIconic(w));
+    refuse = false;
+    SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(w));
+    handler() = nullptr;
+}

@@ -287,7 +287,34 @@ TEST(Input, ApplicationActivationComesWithTheFirstActiveWindow) {
     EXPECT_EQ(find(a, WM_ACTIVATEAPP)[0].wParam, static_cast<WPARAM>(FALSE));
     EXPECT_EQ(GetActiveWindow(), nullptr);
     platform::wmInputActivate(a, true);
+    zuvtest::pumpUntilIdle();
     EXPECT_EQ(GetActiveWindow(), a);
+    // Focus moving between two of the program's windows does not leave it.
+    HWND b = makeTop("B");
+    zuvtest::pumpUntilIdle();
+    clearLog();
+    platform::wmInputActivate(b, false);
+    platform::wmInputActivate(a, true);
+    zuvtest::pumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_TRUE(find(nullptr, WM_ACTIVATEAPP).empty());
+    // The desktop moved a window: the program hears of it.
+    clearLog();
+    platform::wmInputPlaced(a, RECT{10, 20, 310, 220});
+    zuvtest::pumpUntilIdle();
+    RECT r;
+    GetWindowRect(a, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.bottom, 220);
+    EXPECT_TRUE(got(a, WM_MOVE));
+    platform::wmInputMinimized(a, true);
+    zuvtest::pumpUntilIdle();
+    EXPECT_TRUE(IsIconic(a));
+    platform::wmInputMinimized(a, false);
+    zuvtest::pumpUntilIdle();
+    EXPECT_FALSE(IsIconic(a));
+    GetWindowRect(a, &r);
+    EXPECT_EQ(r.left, 10);
 }
 
 TEST(Input, DisabledWindowsRefuseClicksWithABeep) {

@@ -436,3 +436,25 @@ TEST(Mdi, TheFrameLooksLikeAWindows95Frame) {
     zuvtest::pumpUntilIdle();
     EXPECT_FALSE(zuvtest::savePng(mdi.frame, "mdi_frame_maximized").empty());
 }
+
+TEST(Mdi, SetMenuMovesTheChildsEntriesAndTheWindowList) {
+    Mdi mdi;
+    HWND a = mdi.child("Graphics");
+    SendMessageA(mdi.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    HMENU old = GetMenu(mdi.frame);
+    HMENU next = LoadMenuA(nullptr, "MainMenu1");
+    HMENU windows = CreatePopupMenu();
+    AppendMenuA(windows, MF_STRING, 1, "&Cascade");
+    AppendMenuA(next, MF_POPUP, reinterpret_cast<UINT_PTR>(windows), "&Windows");
+    const LRESULT previous = SendMessageA(mdi.client, WM_MDISETMENU, reinterpret_cast<WPARAM>(next), reinterpret_cast<LPARAM>(windows));
+    EXPECT_EQ(reinterpret_cast<HMENU>(previous), old);
+    EXPECT_EQ(GetMenu(mdi.frame), next);
+    // The maximised child's entries moved to the new bar and left the old one.
+    EXPECT_EQ(GetSubMenu(next, 0), GetSystemMenu(a, FALSE));
+    EXPECT_EQ(GetMenuItemID(next, GetMenuItemCount(next) - 1), static_cast<UINT>(SC_RESTORE));
+    EXPECT_EQ(GetMenuItemCount(old), 5);
+    // The list moved to the new window menu.
+    EXPECT_EQ(GetMenuItemCount(gWindowMenu), 3);
+    EXPECT_EQ(GetMenuItemCount(windows), 3);
+    EXPECT_EQ(GetMenuItemID(windows, 2), 32000u);
+}

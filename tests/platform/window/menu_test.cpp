@@ -287,3 +287,58 @@ TEST(Menu, TheBarLaysItsItemsOutLeftToRight) {
     GetClientRect(frame, &c2);
     EXPECT_EQ((300 - c2.bottom) - 27, 2 * 19);
 }
+
+TEST(Menu, DraggingAcrossTheBarAndReleasingOnAnItemPicksIt) {
+    zuvtest::useHeadless();
+    HWND frame = frameWithMenu(LoadMenuA(nullptr, "MainMenu0"));
+    HMENU bar = GetMenu(frame);
+    RECT file, edit;
+    ASSERT_TRUE(platform::wmMenuItemScreenRect(frame, bar, 0, file));
+    ASSERT_TRUE(platform::wmMenuItemScreenRect(frame, bar, 1, edit));
+    RECT wr;
+    GetWindowRect(frame, &wr);
+    clearLog();
+    std::vector<HMENU> opened;
+    // Press on File, drag over Edit (its popup replaces File's), down onto
+    // "Copy", release there.
+    zuvtest::IdleScript script({[&] {
+                                    platform::wmInputMouseMove(frame, (edit.left + edit.right) / 2 - wr.left, edit.top + 5 - wr.top);
+                                    return true;
+                                },
+                                [&] {
+                                    opened = platform::wmOpenPopupMenus();
+                                    RECT copy;
+                                    if (opened.size() != 1 || !platform::wmMenuItemScreenRect(frame, opened[0], 2, copy)) return false;
+                                    const POINT c{(copy.left + copy.right) / 2, (copy.top + copy.bottom) / 2};
+                                    platform::wmInputMouseMove(frame, c.x - wr.left, c.y - wr.top);
+                                    platform::wmInputMouseButton(frame, c.x - wr.left, c.y - wr.top, platform::kButtonLeft, false);
+                                    return true;
+                                }});
+    platform::wmInputMouseMove(frame, file.left + 5 - wr.left, file.top + 5 - wr.top);
+    platform::wmInputMouseButton(frame, file.left + 5 - wr.left, file.top + 5 - wr.top, platform::kButtonLeft, true);
+    zuvtest::pumpUntilIdle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], GetSubMenu(bar, 1));
+    EXPECT_EQ(find(frame, WM_INITMENUPOPUP).size(), 2u);
+    EXPECT_EQ(commands(frame), (std::vector<WPARAM>{203}));
+}
+
+TEST(Menu, AClickOutsideClosesTheMenu) {
+    zuvtest::useHeadless();
+    HWND frame = frameWithMenu(LoadMenuA(nullptr, "MainMenu0"));
+    RECT r;
+    ASSERT_TRUE(platform::wmMenuItemScreenRect(frame, GetMenu(frame), 0, r));
+    clearLog();
+    zuvtest::IdleScript script({[&] {
+        RECT wr;
+        GetWindowRect(frame, &wr);
+        return zuvtest::injectClickScreen(POINT{wr.right - 30, wr.bottom - 30});
+    }});
+    zuvtest::clickScreen(POINT{r.left + 5, r.top + 5});
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(platform::wmInMenuMode());
+    EXPECT_TRUE(got(frame, WM_EXITMENULOOP));
+    EXPECT_TRUE(commands(frame).empty());
+    // The click that closed the menu went nowhere else.
+    EXPECT_TRUE(find(frame, WM_LBUTTONDOWN).empty());
+}

@@ -1,0 +1,389 @@
+// The two passes over the settings file: read every setting (its default,
+// then the file over it) and write every setting, section by section in
+// the order of the file.
+#include "app/settings/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <optional>
+
+#include "app/settings/settings_keys.h"
+#include "app/settings/settings_pass.h"
+#include "app/shell_options.h"
+#include "datasets/dataset_options.h"
+#include "display/isosurface_data.h"
+#include "grid/grid_display_options.h"
+#include "grid/grid_frame.h"
+#include "mesh/mesh_options.h"
+#include "mesh/meshgen_options.h"
+#include "models/femwater/femwater_display_options.h"
+#include "models/modflow/modflow_options.h"
+#include "models/modpath/modpath_options.h"
+#include "models/mt3d/mt3d_options.h"
+#include "render/display_style.h"
+#include "render/view_options.h"
+#include "select/selection_options.h"
+
+SettingsHooks gsSettingsHooks;
+
+namespace {
+
+constexpr const char* kNotDefined = "__NOT_DEFINED__";
+constexpr std::size_t kPrefixLimit = 255;
+
+std::string& iniPrefix() {
+    static std::string prefix = kNotDefined;
+    return prefix;
+}
+
+std::optional<unsigned>& fixedSeed() {
+    static std::optional<unsigned> seed;
+    return seed;
+}
+
+std::vector<std::string>& emptyHooks() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void seedRandomGenerator() {
+    std::srand(fixedSeed() ? *fixedSeed() : static_cast<unsigned>(std::time(nullptr)));
+}
+
+// The save directories of the models start in the start-up directory.
+void resetSaveDirectory(char (&dir)[256]) {
+    if (!gsSettingsHooks.getStartDirectory) {
+        gsiNoteEmptyHook("getStartDirectory");
+        return;
+    }
+    std::string start;
+    gsSettingsHooks.getStartDirectory(start);
+    std::snprintf(dir, sizeof dir, "%s", start.c_str());
+}
+
+// Cap i lies between iso-surface i - 1 and i; every cap is defined.
+void setIsoCapBounds() {
+    IsoSurfaceData& d = isoSurfaceData;
+    for (int n = 0; n < kIsoCapCount; ++n) {
+        IsoCap& c = d.caps[n];
+        c.defined = 1;
+        if (n > 0) c.lower = d.surfaces[n - 1].value;
+        if (n < kIsoSurfaceCount) c.upper = d.surfaces[n].value;
+    }
+}
+
+void updateIsoSurfaces() {
+    const SettingsHooks& h = gsSettingsHooks;
+    if (grid3DDisplay.displayIsosurfaces) {
+        if (!h.grid3DExists) {
+            gsiNoteEmptyHook("grid3DExists");
+        } else if (h.grid3DExists()) {
+            GS_CALL_HOOK(isUpdateIsoSurfaces, 0);
+            return;
+        }
+    }
+    if (mesh3DDisplay.displayIsosurfaces) {
+        if (!h.mesh3DExists)
+            gsiNoteEmptyHook("mesh3DExists");
+        else if (h.mesh3DExists())
+            GS_CALL_HOOK(isUpdateIsoSurfaces, 1);
+    }
+}
+
+// What a fresh start sets before any key is read.
+void freshStart() {
+    GS_CALL_HOOK(setGeometricTolerances, 1e-9, 1e-10);
+    ttTolerances[0] = 1e-9;
+    ttTolerances[1] = 1e-9;
+    dpSetDisplayStyle(&selectionMarkerStyle, dsLine, 0, 0, 1, 0);
+    gdDeleteGridFrame();
+    StoredView& v = vwStoredView;
+    v.theta = 0.0;
+    v.alpha = 90.0;
+    v.planView = 1;
+    v.frontView = 0;
+    v.sideView = 0;
+}
+
+void readViewing(const char* file, StMode mode) {
+    if (gsSettingsHooks.loadView)
+        gsSettingsHooks.loadView(&vwStoredView);
+    else
+        gsiNoteEmptyHook("loadView");
+    if (mode == StMode::Defaults) freshStart();
+    stReadBlock(stViewAnglesBlock(), file, mode);
+    stReadBlock(stViewWindowBlock(), file, mode);
+    stReadBlock(stViewZoomBlock(), file, mode);
+    stReadBlock(stViewRestBlock(), file, mode);
+    GS_CALL_HOOK(applyView, &vwStoredView);
+}
+
+void read(const StBlock& block, const char* file, StMode mode) { stReadBlock(block, file, mode); }
+
+void readAll(const char* file, StMode mode) {
+    const bool fresh = mode == StMode::Defaults;
+    readViewing(file, mode);
+    read(stLightingBlock(), file, mode);
+    read(stMaterialsBlock(), file, mode);
+    read(stImagesBlock(), file, mode);
+    GS_CALL_HOOK(flReadFilmLoopDefaults, file);
+    read(stDrawingGridBlock(), file, mode);
+    read(stDxfBlock(), file, mode);
+    read(stMiscellaneousBlock(), file, mode);
+    read(stSolidsBlock(), file, mode);
+    read(stTinsBlock(), file, mode);
+    read(st2DMeshesBlock(), file, mode);
+    GS_CALL_HOOK(myReadMeshingDefaults, file);
+    read(stTinDisplayOpacityBlock(), file, mode);
+    read(stTinDisplayBlock(), file, mode);
+    read(st2DScatterDisplayBlock(), file, mode);
+    read(st3DScatterDisplayBlock(), file, mode);
+    read(stScatterInterpolationBlock(), file, mode);
+    GS_CALL_HOOK(inRead2DInterpolationDefaults, file);
+    GS_CALL_HOOK(inRead3DInterpolationDefaults, file);
+    GS_CALL_HOOK(ikReadKrigingDefaults, file);
+    read(st2DGridDisplayBlock(), file, mode);
+    read(st2DGridOpacityBlock(), file, mode);
+    read(st2DGridOptimizeBlock(), file, mode);
+    read(st3DGridDisplayHeadBlock(), file, mode);
+    read(st3DGridVectorsBlock(), file, mode);
+    read(st3DGridLayerContoursBlock(), file, mode);
+    read(st3DGridDisplayTailBlock(), file, mode);
+    read(st2DMeshOpacityBlock(), file, mode);
+    read(st2DMeshNodesElementsBlock(), file, mode);
+    read(st2DMeshNodeNumbersBlock(), file, mode);
+    read(st2DMeshMethodBoundaryBlock(), file, mode);
+    read(st2DMeshMaterialsBlock(), file, mode);
+    read(st2DMeshElementNumbersBlock(), file, mode);
+    read(st2DMeshDisplayTailBlock(), file, mode);
+    read(st3DMeshBlock(), file, mode);
+    GS_CALL_HOOK(cmReadMeshQualityDefaults, file);
+    read(stContourBlock(), file, mode);
+    read(stContourLabelBlock(), file, mode);
+    read(stColorRampBlock(), file, mode);
+    read(stFringeBlock(), file, mode);
+    if (fresh) {
+        GS_CALL_HOOK(egInitEdgeHash);
+        GS_CALL_HOOK(spInitPrimitiveDefaults);
+    }
+    read(st2DDataColorBlock(), file, mode);
+    read(st3DDataColorBlock(), file, mode);
+    read(stIsoSurfaceOptionsBlock(), file, mode);
+    read(stIsoSurfaceReadBlock(), file, mode);
+    setIsoCapBounds();
+    updateIsoSurfaces();
+    if (fresh) {
+        GS_CALL_HOOK(obInitPlotDefaults);
+        GS_CALL_HOOK(bhClearBoreholeListHead);
+    }
+    read(stBoreholeBlock(), file, mode);
+    read(stCrossSectionBlock(), file, mode);
+    read(stVectorBlock(), file, mode);
+    if (fresh) {
+        resetSaveDirectory(mpSaveDirectory);
+        GS_CALL_HOOK(mpReadCheckDefaults, file);
+    }
+    mpReadDisplayDefaults(file);
+    read(stModpathBlock(), file, mode);
+    if (fresh) {
+        resetSaveDirectory(mtSaveDirectory);
+        GS_CALL_HOOK(mtReadCheckDefaults, file);
+    }
+    mtReadDisplayDefaults(file);
+    read(stMt3dBlock(), file, mode);
+    if (fresh) {
+        resetSaveDirectory(mfSaveDirectory);
+        mfReadIunitDefaults(file);
+    }
+    mfReadDisplayDefaults(file);
+    if (fresh) GS_CALL_HOOK(mfReadCheckDefaults, file);
+    read(stModflowBlock(), file, mode);
+    read(stFileFormatsBlock(), file, mode);
+    read(stRayTracingBlock(), file, mode);
+    read(stFeatureStuffBlock(), file, mode);
+    read(stObservationToolsBlock(), file, mode);
+    read(stMapDrawToolsBlock(), file, mode);
+    if (fresh) {
+        resetSaveDirectory(fwSaveDirectory);
+        GS_CALL_HOOK(fwReadCheckDefaults, file);
+        GS_CALL_HOOK(spReadCheckDefaults, file);
+        GS_CALL_HOOK(daInitFileFilters);
+        GS_CALL_HOOK(fdRead2DGridDefaults, file);
+        GS_CALL_HOOK(fdRead3DGridDefaults, file);
+        GS_CALL_HOOK(fdReadGridCreationDefaults, file);
+        GS_CALL_HOOK(meClear2DMesh);
+        GS_CALL_HOOK(meClear3DMesh);
+        GS_CALL_HOOK(xyReadSeriesDefaults, file);
+    }
+    fwReadBCDisplayDefaults(file);
+    spReadDisplayDefaults(file);
+    if (fresh) GS_CALL_HOOK(daResetFileTexts);
+    GS_CALL_HOOK(axReadPlotAxesOptions, file);
+    if (fresh) activityFlagOption = 0;
+}
+
+// One step of the writer: a block of keys, or a section writer of another
+// module.
+struct WriteStep {
+    const StBlock& (*block)();
+    void (*writer)(const char* file);
+};
+
+void loadViewForWriting(const char*) {
+    if (gsSettingsHooks.loadView)
+        gsSettingsHooks.loadView(&vwStoredView);
+    else
+        gsiNoteEmptyHook("loadView");
+}
+
+#define ST_HOOK_WRITER(name) [](const char* f) { GS_CALL_HOOK(name, f, 0); }
+
+const WriteStep kWritePlan[] = {
+    {nullptr, loadViewForWriting},
+    {stViewAnglesBlock, nullptr},
+    {stViewZoomBlock, nullptr},
+    {stViewWindowBlock, nullptr},
+    {stViewRestBlock, nullptr},
+    {stLightingBlock, nullptr},
+    {stMaterialsBlock, nullptr},
+    {stImagesBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(flWriteFilmLoopDefaults)},
+    {stDrawingGridBlock, nullptr},
+    {stDxfBlock, nullptr},
+    {stMiscellaneousBlock, nullptr},
+    {stSolidsBlock, nullptr},
+    {stTinsBlock, nullptr},
+    {stTinDisplayBlock, nullptr},
+    {stTinDisplayOpacityBlock, nullptr},
+    {st2DScatterDisplayBlock, nullptr},
+    {st3DScatterDisplayBlock, nullptr},
+    {stScatterInterpolationBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(inWrite2DInterpolationDefaults)},
+    {nullptr, ST_HOOK_WRITER(inWrite3DInterpolationDefaults)},
+    {nullptr, ST_HOOK_WRITER(ikWriteKrigingDefaults)},
+    {st2DGridOpacityBlock, nullptr},
+    {st2DGridDisplayBlock, nullptr},
+    {st2DGridOptimizeBlock, nullptr},
+    {st3DGridDisplayHeadBlock, nullptr},
+    {st3DGridLayerContoursBlock, nullptr},
+    {st3DGridVectorsBlock, nullptr},
+    {st3DGridDisplayTailBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(fdWriteGridCreationDefaults)},
+    {st2DMeshesBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(myWriteMeshingDefaults)},
+    {st2DMeshOpacityBlock, nullptr},
+    {st2DMeshNodesElementsBlock, nullptr},
+    {st2DMeshMethodBoundaryBlock, nullptr},
+    {st2DMeshNodeNumbersBlock, nullptr},
+    {st2DMeshElementNumbersBlock, nullptr},
+    {st2DMeshMaterialsBlock, nullptr},
+    {st2DMeshDisplayTailBlock, nullptr},
+    {st3DMeshBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(cmWriteMeshQualityDefaults)},
+    {stContourBlock, nullptr},
+    {stContourLabelBlock, nullptr},
+    {stVectorBlock, nullptr},
+    {stColorRampBlock, nullptr},
+    {stFringeBlock, nullptr},
+    {st2DDataColorBlock, nullptr},
+    {st3DDataColorBlock, nullptr},
+    {stIsoSurfaceOptionsBlock, nullptr},
+    {stIsoSurfaceValuesBlock, nullptr},
+    {stIsoCapsBlock, nullptr},
+    {stBoreholeBlock, nullptr},
+    {stCrossSectionBlock, nullptr},
+    {mpDisplayDefaultsBlock, nullptr},
+    {stModpathBlock, nullptr},
+    {mtDisplayDefaultsBlock, nullptr},
+    {stMt3dBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(mtWriteCheckDefaults)},
+    {mfDisplayDefaultsBlock, nullptr},
+    {stModflowBlock, nullptr},
+    {mfIunitWriteBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(mfWriteCheckDefaults)},
+    {stFileFormatsBlock, nullptr},
+    {fwBCDisplayWriteBlock, nullptr},
+    {stRayTracingBlock, nullptr},
+    {nullptr, ST_HOOK_WRITER(fwWriteCheckDefaults)},
+    {nullptr, ST_HOOK_WRITER(spWriteCheckDefaults)},
+    {nullptr, ST_HOOK_WRITER(fwWriteRunDefaults)},
+    {nullptr, ST_HOOK_WRITER(xyWriteSeriesDefaults)},
+    {stFeatureStuffBlock, nullptr},
+    {stObservationToolsBlock, nullptr},
+    {stMapDrawToolsBlock, nullptr},
+    {nullptr, [](const char* f) { GS_CALL_HOOK(axWritePlotAxesOptions, f); }},
+    {spDisplayDefaultsBlock, nullptr},
+};
+
+#undef ST_HOOK_WRITER
+
+// The file a pass works on: the given name, or the default one. False
+// (after telling the user) when the name cannot be had.
+bool passFile(const char* fileName, const char* operation, std::string& out) {
+    try {
+        out = fileName ? std::string(fileName) : gsDefaultSettingsFileName();
+        return true;
+    } catch (const std::bad_alloc&) {
+        GS_CALL_HOOK(outOfMemory, operation);
+        return false;
+    }
+}
+
+}  // namespace
+
+void gsiNoteEmptyHook(const char* name) {
+    std::vector<std::string>& names = emptyHooks();
+    for (const std::string& n : names)
+        if (n == name) return;
+    names.emplace_back(name);
+    std::fprintf(stderr, "zuv: settings: %s is not available yet; that step is skipped\n",
+                 name);
+}
+
+const std::vector<std::string>& gsEmptySettingsHooks() { return emptyHooks(); }
+
+void gsSetIniPrefix(const char* prefix) {
+    std::string p = prefix ? prefix : kNotDefined;
+    if (p.size() > kPrefixLimit) p.resize(kPrefixLimit);
+    iniPrefix() = p;
+}
+
+std::string gsDefaultSettingsFileName() {
+    const std::string& prefix = iniPrefix();
+    if (prefix == kNotDefined) return "ZUV.INI";
+    return prefix + "ZUV.INI";
+}
+
+std::string stResolveFile(const char* file) { return file ? std::string(file) : gsDefaultSettingsFileName(); }
+
+void gsSetRandomSeed(unsigned seed) { fixedSeed() = seed; }
+void gsClearRandomSeed() { fixedSeed().reset(); }
+
+void gsInitializeGlobalVariables(const char* fileName) {
+    printImageOption = 1;
+    std::string file;
+    if (!passFile(fileName, "gsInitializeGlobalVariables", file)) return;
+    seedRandomGenerator();
+    readAll(file.c_str(), fileName ? StMode::Project : StMode::Defaults);
+}
+
+BOOL gsSaveDefaults(const char* fileName) {
+    std::string file;
+    if (!passFile(fileName, "gsSaveDefaults", file)) return FALSE;
+    for (const WriteStep& step : kWritePlan) {
+        if (step.block)
+            stWriteBlock(step.block(), file.c_str());
+        else
+            step.writer(file.c_str());
+    }
+    return TRUE;
+}
+
+std::vector<const StBlock*> stAllBlocks() {
+    std::vector<const StBlock*> blocks;
+    for (const WriteStep& step : kWritePlan)
+        if (step.block) blocks.push_back(&step.block());
+    return blocks;
+}

@@ -1,0 +1,85 @@
+// What the settings passes ask of subsystems that own their own sections or
+// state. Each subsystem fills its entries when it exists; the passes call
+// an entry only when it is filled. An empty entry is named once per run on
+// stderr and its step is skipped: the sections it stands for are neither
+// read nor written (their keys stay in the file untouched), the state it
+// resets stays as it is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct StoredView;
+
+struct SettingsHooks {
+    // Window toolkit and drawing layer.
+    void (*outOfMemory)(const char* operation) = nullptr;               // gnOutOfMemory
+    void (*getStartDirectory)(std::string& directory) = nullptr;        // ouGetStartDirectory
+    void (*setWindowBackground)(int color, int window, int control) = nullptr; // drSetWindowBackground
+
+    // Foundation: the global tolerances (gmTolerance, gmZTolerance).
+    void (*setGeometricTolerances)(double tolerance, double zTolerance) = nullptr;
+
+    // The view: load fills the record from the current view, apply makes
+    // the record the current view (recomputing what depends on it).
+    void (*loadView)(StoredView* view) = nullptr;
+    void (*applyView)(const StoredView* view) = nullptr;
+
+    // Section readers and writers of other subsystems (writers take the
+    // file and an ignored 0).
+    void (*flReadFilmLoopDefaults)(const char* file) = nullptr;
+    void (*flWriteFilmLoopDefaults)(const char* file, int) = nullptr;
+    void (*inRead2DInterpolationDefaults)(const char* file) = nullptr;
+    void (*inWrite2DInterpolationDefaults)(const char* file, int) = nullptr;
+    void (*inRead3DInterpolationDefaults)(const char* file) = nullptr;
+    void (*inWrite3DInterpolationDefaults)(const char* file, int) = nullptr;
+    void (*ikReadKrigingDefaults)(const char* file) = nullptr;
+    void (*ikWriteKrigingDefaults)(const char* file, int) = nullptr;
+    void (*fdRead2DGridDefaults)(const char* file) = nullptr;
+    void (*fdRead3DGridDefaults)(const char* file) = nullptr;
+    void (*fdReadGridCreationDefaults)(const char* file) = nullptr;
+    void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
+    void (*myReadMeshingDefaults)(const char* file) = nullptr;
+    void (*myWriteMeshingDefaults)(const char* file, int) = nullptr;
+    void (*cmReadMeshQualityDefaults)(const char* file) = nullptr;
+    void (*cmWriteMeshQualityDefaults)(const char* file, int) = nullptr;
+    void (*mpReadCheckDefaults)(const char* file) = nullptr;
+    void (*mtReadCheckDefaults)(const char* file) = nullptr;
+    void (*mtWriteCheckDefaults)(const char* file, int) = nullptr;
+    void (*mfReadCheckDefaults)(const char* file) = nullptr;
+    void (*mfWriteCheckDefaults)(const char* file, int) = nullptr;
+    void (*fwReadCheckDefaults)(const char* file) = nullptr;
+    void (*fwWriteCheckDefaults)(const char* file, int) = nullptr;
+    void (*spReadCheckDefaults)(const char* file) = nullptr;
+    void (*spWriteCheckDefaults)(const char* file, int) = nullptr;
+    void (*fwWriteRunDefaults)(const char* file, int) = nullptr;
+    void (*xyReadSeriesDefaults)(const char* file) = nullptr;
+    void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
+    void (*axReadPlotAxesOptions)(const char* file) = nullptr;
+    void (*axWritePlotAxesOptions)(const char* file) = nullptr;
+
+    // Module state reset by a fresh start (defaults mode).
+    void (*egInitEdgeHash)() = nullptr;
+    void (*spInitPrimitiveDefaults)() = nullptr;
+    void (*obInitPlotDefaults)() = nullptr;
+    void (*bhClearBoreholeListHead)() = nullptr;
+    void (*daInitFileFilters)() = nullptr;
+    void (*daResetFileTexts)() = nullptr;
+    void (*meClear2DMesh)() = nullptr;  // meClearMesh on the 2D mesh header
+    void (*meClear3DMesh)() = nullptr;  // meClearMesh on the 3D mesh header
+    void (*feInitCoverages)() = nullptr;
+    void (*feInitAttributeSeries)() = nullptr;
+    void (*mwFreeMapLines)() = nullptr;
+    void (*mwFreeMapShapes)() = nullptr;
+    void (*mwFreeMapTexts)() = nullptr;
+
+    // Iso-surfaces are rebuilt after their values were read.
+    bool (*grid3DExists)() = nullptr;
+    bool (*mesh3DExists)() = nullptr;
+    void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
+};
+
+extern SettingsHooks gsSettingsHooks;
+
+// The names of the entries a pass needed and found empty, in the order met.
+const std::vector<std::string>& gsEmptySettingsHooks();

@@ -1,0 +1,184 @@
+// Keys of the contour, contour label, colour ramp, fringe, data colour and
+// iso-surface sections.
+#include "app/settings/settings_keys.h"
+#include "display/contour_options.h"
+#include "display/isosurface_data.h"
+#include "render/color_ramp_options.h"
+
+namespace {
+
+void copyContourColor(StMode) { contourDrawColor = contourOptions.line.color; }
+void reverseRamp(StMode) { rampReversed = 1; }
+void clearIsoSurfaces(StMode) { isClearIsoSurfaces(); }
+
+void dataColor(StBlock& bl, const char* section, DataColorOptions& o) {
+    StBuilder b(bl, section);
+    b.b("Data Color Specified Interval", &o.specifiedRange, 0);
+    b.b("Display Data Colors", &o.displayDataColors, 0);
+    b.d("Minimum Data Color Value", &o.minimum, 0.0);
+    b.d("Maximum Data Color Value", &o.maximum, 1.0);
+}
+
+}  // namespace
+
+const StBlock& stContourBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Contour Options");
+        ContourOptions& c = contourOptions;
+        b.i("Contour Interval Option", &c.intervalOption, 0).range(0, 2, 0);
+        b.i("Number Of Contours", &c.numberOfContours, 15).atLeast(1, 15);
+        b.df("Contour Interval", &c.interval, 5.0).range(1e-5, 1e37, 5.0);
+        b.i("Number Of Specified Contours", &c.numberOfSpecified, 0).range(0, 10, 0);
+        for (int n = 1; n <= 10; ++n) {
+            SpecifiedContour& e = c.specified[n - 1];
+            b.f(nullptr, &e.value, 0.0).numbered("Specified Contour Value #%d", n);
+            b.b(nullptr, &e.label, 0).numbered("Specified Contour Label #%d", n);
+            b.b(nullptr, &e.bold, 0).numbered("Specified Contours Bold #%d", n);
+        }
+        b.i("Contouring Method", &c.method, 0).range(0, 2, 0);
+        b.d("Contour Spline Tension Factor", &c.splineTension, 0.0).range(0, 1, 0.0);
+        b.b("Bold Contours", &c.boldContours, 0);
+        b.i("Bold nth Value", &c.boldNth, 3).rangeToInt(1, &c.numberOfContours, 3);
+        b.d("Bold Contour Interval", &c.boldInterval, 25.0).range(0.0001, 1e37, 25.0);
+        b.b("Draw Current Contour Bold", &c.drawCurrentBold, 0);
+        b.b("Label Contours", &c.labelContours, 0);
+        b.i("Label nth Value", &c.labelNth, 3).rangeToInt(1, &c.numberOfContours, 3);
+        b.d("Contour Label Interval", &c.labelInterval, 25.0).range(0.0001, 1e37, 25.0);
+        b.b("Contour Specified Interval", &c.specifiedRange, 0);
+        b.d("Maximum Contour Value", &c.maximumValue, 1.0);
+        b.d("Minimum Contour Value", &c.minimumValue, 0.0);
+        b.i("Color Option", &c.colorOption, 0).range(0, 1, 0);
+        b.color("Contour Color", &c.line.color, 18);
+        b.action(copyContourColor);
+        b.i("Contour Thickness", &c.line.u.line.width, 1);
+        b.i("Contour Style", &c.line.u.line.style, 0);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& stContourLabelBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Contour Label Options");
+        ContourOptions& c = contourOptions;
+        b.font("Contour Label Font", &c.label.u.text.font);
+        b.b("Contour Label Fill", &c.label.u.text.fill, 1);
+        b.b("Contour Label Display", &c.label.display, 0);
+        b.color("Contour Label Color", &c.label.color, 1);
+        b.i("Decimal Places", &c.decimalPlaces, 2).atLeast(0, 2);
+        b.d("Label Spacing", &c.labelSpacing, 3000.0).range(0.0001, 1e37, 100.0);
+        b.i("Label Value", &c.labelValue, 0).range(0, 1, 0);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& stColorRampBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Color Ramp Options");
+        ColorRampOptions& r = colorRampOptions;
+        b.i("Ramp Hues/Intensity", &r.hueOrIntensity, 0).range(0, 1, 0);
+        b.color("Ramp Color", &r.rampColor, 18);
+        b.b("Display Legend", &r.displayLegend, 0);
+        b.i("Legend Width", &r.legendWidth, 15).range(3, 200, 15);
+        b.i("Legend Height", &r.legendHeight, 200).range(20, 1000, 200);
+        b.d("Min Hue", &r.minHue, 240.0).range(0, 360, 0.0);
+        b.d("Max Hue", &r.maxHue, 0.0).range(0, 360, 0.0);
+        b.action(reverseRamp);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& stFringeBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Fringe Options");
+        FringeOptions& f = fringeOptions;
+        b.b("Fringe Specified Interval", &f.specifiedRange, 0);
+        b.b("Display Fringes", &f.displayFringes, 0);
+        b.d("Minimum Fringe Value", &f.minimum, 1.0).range(0, 1e37, 0.0);
+        b.d("Maximum Fringe Value", &f.maximum, 1.0).range(0, 1e37, 0.0);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& st2DDataColorBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        dataColor(bl, "2D Data Color Options", dataColor2D);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& st3DDataColorBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        dataColor(bl, "3D Data Color Options", dataColor3D);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& stIsoSurfaceOptionsBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Iso-surface Options");
+        IsoSurfaceOptions& o = isoSurfaceOptions;
+        b.b("Define As Cross-Section", &o.defineAsCrossSection, 0);
+        b.b("Interior Edge Removal", &o.interiorEdgeRemoval, 0);
+        b.d("Feature Angle", &o.featureAngle, 0.01).range(0, 1, 1.0);
+        b.d("Isosurface Opacity", &o.opacity, 1.0);
+        b.b("Iso Visible Region Only", &o.visibleRegionOnly, 1);
+        b.i("Isosurface Number Defaults", &o.numberDefaults, 2);
+        return bl;
+    }();
+    return block;
+}
+
+namespace {
+void isoValue(StBuilder& b, int n) {
+    b.d(nullptr, &isoSurfaceData.surfaces[n].value, 1e37).numbered("Isosurface %d Value", n);
+}
+void isoCap(StBuilder& b, int n) { b.b(nullptr, &isoSurfaceData.caps[n].exists, 0).numbered("Isocap %d Exists", n); }
+}  // namespace
+
+const StBlock& stIsoSurfaceReadBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Iso-surface Options");
+        b.action(clearIsoSurfaces);
+        for (int n = 0; n < kIsoSurfaceCount; ++n) {
+            isoValue(b, n);
+            isoCap(b, n);
+        }
+        isoCap(b, kIsoSurfaceCount);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& stIsoSurfaceValuesBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Iso-surface Options");
+        for (int n = 0; n < kIsoSurfaceCount; ++n) isoValue(b, n);
+        return bl;
+    }();
+    return block;
+}
+
+const StBlock& stIsoCapsBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Iso-surface Options");
+        for (int n = 0; n < kIsoCapCount; ++n) isoCap(b, n);
+        return bl;
+    }();
+    return block;
+}

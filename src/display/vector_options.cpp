@@ -1,0 +1,3 @@
+#include "display/vector_options.h"
+
+VectorOptions vectorOptions;

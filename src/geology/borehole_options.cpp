@@ -1,0 +1,3 @@
+#include "geology/borehole_options.h"
+
+BoreholeDisplayOptions boreholeDisplay;

@@ -1,0 +1,8 @@
+#include "grid/grid_display_options.h"
+
+Grid2DDisplayOptions grid2DDisplay;
+Grid3DDisplayOptions grid3DDisplay;
+BYTE layerContoursValid = 0;
+std::int32_t orthoMode = 0;
+std::int32_t orthoDirection = 1;
+std::int32_t orthoSlice = 1;

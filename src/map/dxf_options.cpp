@@ -1,0 +1,3 @@
+#include "map/dxf_options.h"
+
+double dxfOpacity = 1.0;

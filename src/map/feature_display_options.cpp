@@ -1,0 +1,3 @@
+#include "map/feature_display_options.h"
+
+FeatureDisplayOptions featureDisplayOptions;

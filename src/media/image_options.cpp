@@ -1,0 +1,3 @@
+#include "media/image_options.h"
+
+BYTE imageDisplayFlag = 1;

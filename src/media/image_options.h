@@ -1,0 +1,6 @@
+// The registered image's display flag.
+#pragma once
+
+#include "platform/types.h"
+
+extern BYTE imageDisplayFlag;

@@ -1,0 +1,208 @@
+#include "models/femwater/femwater_display_options.h"
+
+#include "app/settings/settings_registry.h"
+
+FwBcDisplayOptions fwBcDisplay;
+Seep2DDisplayOptions spDisplay;
+char fwSaveDirectory[256] = {};
+
+namespace {
+
+struct SymbolKeys {
+    DisplayStyle FwBcDisplayOptions::*style;
+    const char* display;
+    const char* shape;
+    const char* size;
+    const char* color;
+    int shapeDef, sizeDef, colorDef;
+    int shapeElse;  // -1: the default
+};
+
+constexpr SymbolKeys kBcSymbols[] = {
+    {&FwBcDisplayOptions::wells, "Display Wells", "Well Symbol", "Well Symbol Size", "Well Symbol Color", 6, 15, 1, -1},
+    {&FwBcDisplayOptions::wellConc, "Display Well Conc", "Well Conc. Symbol", "Well Conc. Symbol Size",
+     "Well Conc. Symbol Color", 1, 12, 0, -1},
+    {&FwBcDisplayOptions::rainEvapSeepage, "Display Rain/Evap/Seepage", "Rain/Evap/Seepage Symbol",
+     "Rain/Evap/Seepage Symbol Size", "Rain/Evap/Seepage Symbol Color", 8, 15, 6, -1},
+    {&FwBcDisplayOptions::rainEvapSeepageConc, "Display Rain/Evap/Seepage Conc", "Rain/Evap/Seepage Conc. Symbol",
+     "Rain/Evap/Seepage Conc. Size", "Rain/Evap/Seepage Conc. Color", 3, 12, 0, -1},
+    {&FwBcDisplayOptions::head, "Display Head", "Head Symbol", "Head Symbol Size", "Head Symbol Color", 7, 15, 9, -1},
+    {&FwBcDisplayOptions::headConc, "Display Head Conc", "Head Conc. Symbol", "Head Conc. Symbol Size",
+     "Head Conc. Symbol Color", 2, 12, 0, -1},
+    {&FwBcDisplayOptions::flux, "Display Flux", "Flux Symbol", "Flux Symbol Size", "Flux Symbol Color", 5, 15, 15, -1},
+    {&FwBcDisplayOptions::fluxConc, "Display Flux Conc", "Flux Conc. Symbol", "Flux Conc. Symbol Size",
+     "Flux Conc. Symbol Color", 0, 12, 0, -1},
+    {&FwBcDisplayOptions::gradFlux, "Display Grad. Flux", "Grad. Flux Symbol", "Grad. Flux Symbol Size",
+     "Grad. Flux Symbol Color", 6, 15, 14, -1},
+    {&FwBcDisplayOptions::gradFluxConc, "Display Grad. Flux Conc", "Grad. Flux Conc. Symbol",
+     "Grad. Flux Conc. Symbol Size", "Grad. Flux Conc. Symbol Color", 1, 12, 0, -1},
+};
+
+constexpr SymbolKeys kCanalSymbols[] = {
+    {&FwBcDisplayOptions::canalReachVertices, "Display Canal Reach Vertices", "Canal Reach Vertices Symbol",
+     "Canal Reach Vertices Symbol Size", "Canal Reach Vertices Symbol Color", 6, 12, 0, 1},
+    {&FwBcDisplayOptions::canalReachNodes, "Display Canal Reach Nodes", "Canal Reach Nodes Symbol",
+     "Canal Reach Nodes Symbol Size", "Canal Reach Nodes Symbol Color", 6, 12, 9, 9},
+    {&FwBcDisplayOptions::canalInteriorGates, "Display Canal Interior Gates", "Canal Interior Gates Symbol",
+     "Canal Interior Gates Symbol Size", "Canal Interior Gates Symbol Color", 1, 12, 8, -1},
+    {&FwBcDisplayOptions::canalWeirs, "Display Canal Weirs", "Canal Weirs Symbol", "Canal Weirs Symbol Size",
+     "Canal Weirs Symbol Color", 1, 12, 6, -1},
+    {&FwBcDisplayOptions::canalFluxGates, "Display Canal Flux Gates", "Canal Flux Gates Symbol",
+     "Canal Flux Gates Symbol Size", "Canal Flux Gates Symbol Color", 1, 12, 18, -1},
+    {&FwBcDisplayOptions::canalHeadGates, "Display Canal Head Gates", "Canal Head Gates Symbol",
+     "Canal Head Gates Symbol Size", "Canal Head Gates Symbol Color", 1, 12, 12, -1},
+    {&FwBcDisplayOptions::canalPumpingStations, "Display Canal Pumping Stations", "Canal Pumping Stations Symbol",
+     "Canal Pumping Stations Symbol Size", "Canal Pumping Stations Symbol Color", 3, 12, 13, -1},
+    {&FwBcDisplayOptions::canalSiphons, "Display Canal Siphons", "Canal Siphon Symbol", "Canal Siphon Symbol Size",
+     "Canal Siphon Symbol Color", 3, 12, 15, -1},
+};
+
+template <std::size_t N>
+void symbols(StBuilder& b, const SymbolKeys (&keys)[N]) {
+    for (const SymbolKeys& k : keys) {
+        int shapeElse = k.shapeElse < 0 ? k.shapeDef : k.shapeElse;
+        stSymbolGroup(b, &(fwBcDisplay.*k.style), k.display, 1, k.shape, k.shapeDef, shapeElse, k.size, k.sizeDef,
+                      k.sizeDef, k.color, k.colorDef, k.colorDef);
+    }
+}
+
+// Width 1 or more, else 3.
+void canalLine(StBuilder& b, DisplayStyle* s, const char* display, const char* color, int colorDef,
+               const char* style, const char* width) {
+    b.b(display, &s->display, 1);
+    b.color(color, &s->color, colorDef);
+    b.i(style, &s->u.line.style, 0);
+    b.i(width, &s->u.line.width, 4).atLeast(1, 3);
+    b.setInt(&s->kind, dsLine);
+}
+
+// The fill flag has no default: a missing key keeps what the style held.
+void canalText(StBuilder& b, DisplayStyle* s, const char* display, int displayDef, const char* color,
+               const char* font, const char* fill) {
+    b.b(display, &s->display, displayDef);
+    b.color(color, &s->color, 1);
+    b.font(font, &s->u.text.font);
+    b.b(fill, &s->u.text.fill, 0).noDefault();
+    b.setInt(&s->kind, dsText);
+}
+
+void bcHead(StBuilder& b) {
+    FwBcDisplayOptions& o = fwBcDisplay;
+    symbols(b, kBcSymbols);
+    canalLine(b, &o.canalEdges, "Display Canal Edges", "Canal Edges Color", 9, "Canal Edges Style", "Canal Edges Width");
+    canalLine(b, &o.canalPumpingLinks, "Display Canal Pumping Links", "Canal Pumping Links Color", 0,
+              "Canal Pumping Links Style", "Canal Pumping Links Width");
+    symbols(b, kCanalSymbols);
+}
+
+void bcTexts(StBuilder& b) {
+    FwBcDisplayOptions& o = fwBcDisplay;
+    canalText(b, &o.canalReachIds, "Display Canal Reach Ids", 1, "Canal Reach Id Color", "Canal Reach Id Font",
+              "Canal Reach Id Fill");
+    canalText(b, &o.canalReachNodeIds, "Display Canal Reach Node Ids", 0, "Canal Reach Node Id Color",
+              "Canal Reach Node Id Font", "Canal Reach Node Id Fill");
+}
+
+void bcFlags(StBuilder& b) {
+    b.b("Display Canal Reach Flow Directions", &fwBcDisplay.displayCanalReachFlowDirections, 1);
+    b.b("Display Canal Reaches", &fwBcDisplay.displayCanalReaches, 1);
+}
+
+void bcSimulation(StBuilder& b) {
+    FwBcDisplayOptions& o = fwBcDisplay;
+    b.d("Canal Simulation Time Step Subdivision Factor", &o.canalTimeStepSubdivision, 0.5);
+    b.d("Canal Simulation Max Reach Head Change per Step", &o.canalMaxReachHeadChange, 5.0);
+    b.d("Canal Simulation Convergence Criterion for Head", &o.canalHeadConvergence, 0.1);
+}
+
+void bcLegend(StBuilder& b) { b.b("Display Symbol Legend", &fwBcDisplay.displaySymbolLegend, 0); }
+
+}  // namespace
+
+void fwReadBCDisplayDefaults(const char* file) {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "BC Display Options");
+        bcHead(b);
+        bcTexts(b);
+        bcFlags(b);
+        bcSimulation(b);
+        bcLegend(b);
+        return bl;
+    }();
+    std::string name = stResolveFile(file);
+    stReadBlock(block, name.c_str(), file ? StMode::Project : StMode::Defaults);
+}
+
+const StBlock& fwBCDisplayWriteBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "BC Display Options");
+        bcHead(b);
+        bcFlags(b);
+        bcLegend(b);
+        bcTexts(b);
+        bcSimulation(b);
+        return bl;
+    }();
+    return block;
+}
+
+namespace {
+
+void seepSymbol(StBuilder& b, DisplayStyle* s, const char* display, const char* shape, const char* size,
+                const char* color, int shapeDef, int colorDef, int colorElse) {
+    stSymbolGroup(b, s, display, 1, shape, shapeDef, shapeDef, size, 15, 15, color, colorDef, colorElse);
+}
+
+void seepLine(StBuilder& b, DisplayStyle* s, const char* display, int displayDef, const char* style,
+              const char* width, int widthDef, const char* color, int colorDef) {
+    b.b(display, &s->display, displayDef);
+    b.i(style, &s->u.line.style, 0);
+    b.i(width, &s->u.line.width, widthDef).atLeast(1, 3);
+    b.color(color, &s->color, colorDef);
+    b.setInt(&s->kind, dsLine);
+}
+
+// The fill byte of these styles is neither read nor written.
+void seepText(StBuilder& b, DisplayStyle* s, const char* display, const char* color, const char* font) {
+    b.b(display, &s->display, 0);
+    b.color(color, &s->color, 1);
+    b.font(font, &s->u.text.font);
+    b.setInt(&s->kind, dsText);
+}
+
+}  // namespace
+
+const StBlock& spDisplayDefaultsBlock() {
+    static const StBlock block = [] {
+        StBlock bl;
+        StBuilder b(bl, "Seep2D BC Display Options");
+        Seep2DDisplayOptions& o = spDisplay;
+        seepSymbol(b, &o.head, "Display Head", "Head Symbol", "Head Symbol Size", "Head Symbol Color", 7, 15, 9);
+        seepSymbol(b, &o.exitFace, "Display Exit Face", "Exit Face Symbol", "Exit Face Symbol Size",
+                   "Exit Face Symbol Color", 6, 9, 9);
+        seepSymbol(b, &o.flowRate, "Display Flow Rate", "Flow Rate Symbol", "Flow Rate Symbol Size",
+                   "Flow Rate Symbol Color", 8, 18, 9);
+        seepSymbol(b, &o.flux, "Display Flux", "Flux Symbol", "Flux Symbol Size", "Flux Symbol Color", 5, 6, 6);
+        seepLine(b, &o.velocityVectors, "Display Velocity Vectors", 1, "Velocity Vector", "Velocity Vector Size", 2,
+                 "Velocity Vector Color", 1);
+        seepLine(b, &o.flowLines, "Display Flow Lines", 0, "Flow Line", "Flow Line Size", 1, "Flow Line Color", 15);
+        seepText(b, &o.projectTitle, "Display Seep 2D Project Title", "Seep 2D Project Title Color",
+                 "Seep 2D Project Title Font");
+        seepText(b, &o.totalFlowrate, "Display Seep 2D Total Flowrate", "Seep 2D Total Flowrate Color",
+                 "Seep 2D Total Flowrate Font");
+        seepText(b, &o.bcValues, "Display Seep 2D BC Values", "Seep 2D BC Values Color", "Seep 2D BC Values Font");
+        seepText(b, &o.nodalFlows, "Display Seep 2D Nodal Flows", "Seep 2D Nodal Flows Color",
+                 "Seep 2D Nodal Flows Font");
+        b.b("Display Symbol Legend", &o.displaySymbolLegend, 0);
+        b.s("Problem Title", o.problemTitle, sizeof o.problemTitle, "Seep 2D Analysis in ZUV");
+        return bl;
+    }();
+    return block;
+}
+
+void spReadDisplayDefaults(const char* file) {
+    std::string name = stResolveFile(file);
+    stReadBlock(spDisplayDefaultsBlock(), name.c_str(), file ? StMode::Project : StMode::Defaults);
+}

@@ -1,0 +1,1065 @@
+// The X11 backend: every top-level window of the window manager (frames,
+// dialogs, dropdowns, popup menus) is an X window showing the window's
+// composed image; X input comes back through the wmInput* seam.
+//
+// Decorations: the window manager draws every window whole, caption and frame
+// included, and handles caption drags, sizing borders and the caption buttons
+// itself (placing the window through placeNative). So our X windows ask the
+// desktop for no decorations (_MOTIF_WM_HINTS) and show the composed image
+// as it is; letting the desktop decorate as well would give two title bars.
+// Maximising is the window manager's too: it places the frame over the whole
+// screen, which an undecorated window fills exactly.
+//
+// Popup windows without a dialog or sizing frame (menus, dropdown lists) are
+// override-redirect windows: the desktop neither moves nor focuses them.
+// While a menu is tracked the pointer is grabbed on its topmost popup, so a
+// click anywhere on the screen reaches the menu loop and closes the menu.
+//
+// Pointer positions are handed over relative to the window manager's own
+// rectangle of the window (root position minus GetWindowRect's origin): that
+// stays right while the window moves under a drag, when the X window's
+// position lags behind what the window manager has already placed.
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/x11/keymap.h"
+#include "platform/backend/x11/pixel.h"
+#include "platform/backend/x11/text.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+
+// Xlib comes after the layer's headers: its macros (None, Bool, Status, True,
+// False) must not reach them.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <png.h>
+#if __has_include(<X11/extensions/Xrender.h>)
+#include <X11/extensions/Xrender.h>
+#define ZUV_X11_RENDER 1
+#endif
+
+namespace platform {
+namespace {
+
+using XWindow = ::Window;
+using Clock = std::chrono::steady_clock;
+
+// X limits coordinates to 16 bits and sizes to 1 … 32767.
+int clampCoord(long v) { return v < -32768 ? -32768 : (v > 32767 ? 32767 : static_cast<int>(v)); }
+unsigned clampSize(long v) { return v < 1 ? 1u : (v > 32767 ? 32767u : static_cast<unsigned>(v)); }
+
+// A rectangle as X can hold it.
+RECT toX(const RECT& r) {
+    const int x = clampCoord(r.left), y = clampCoord(r.top);
+    const unsigned w = clampSize(static_cast<long>(r.right) - r.left);
+    const unsigned h = clampSize(static_cast<long>(r.bottom) - r.top);
+    return RECT{x, y, x + static_cast<LONG>(w), y + static_cast<LONG>(h)};
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+int onXError(Display* dpy, XErrorEvent* e) {
+    char text[256] = {};
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "x11: %s (request %d.%d, resource 0x%lx)\n", text, e->request_code, e->minor_code,
+                 e->resourceid);
+    return 0;
+}
+
+struct NativeWindow {
+    HWND hwnd = nullptr;
+    XWindow xid = 0;
+    bool popup = false;       // override-redirect
+    bool wantMapped = false;  // shown by the window manager
+    bool minimized = false;   // iconified by the desktop (reported)
+    XWindow parent = 0;       // the desktop's frame after reparenting, else root
+    RECT known{};             // the geometry the server last confirmed (or was given at creation)
+    struct Request {
+        RECT rect;
+        Clock::time_point when;
+    };
+    // Geometries asked of the server whose ConfigureNotify has not come back
+    // yet: their echoes are not news to the window manager, and reporting
+    // them would drag a moving window back.
+    std::deque<Request> pending;
+    XIC xic = nullptr;
+    ::Cursor cursor = 0;
+};
+
+// XRender, when the library is present, for colour cursors with alpha. Loaded
+// at run time so that the program still runs (with two-colour cursors) where
+// it is not installed; it stays loaded, as Xlib keeps its hooks.
+struct RenderApi {
+#ifdef ZUV_X11_RENDER
+    decltype(&XRenderQueryExtension) queryExtension = nullptr;
+    decltype(&XRenderQueryVersion) queryVersion = nullptr;
+    decltype(&XRenderFindStandardFormat) findStandardFormat = nullptr;
+    decltype(&XRenderCreatePicture) createPicture = nullptr;
+    decltype(&XRenderFreePicture) freePicture = nullptr;
+    decltype(&XRenderCreateCursor) createCursor = nullptr;
+#endif
+    bool usable = false;
+};
+
+template <typename F>
+bool loadSymbol(void* lib, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(lib, name));
+    return out != nullptr;
+}
+
+RenderApi loadRender(Display* dpy) {
+    RenderApi api;
+#ifdef ZUV_X11_RENDER
+    void* lib = dlopen("libXrender.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return api;
+    if (!loadSymbol(lib, "XRenderQueryExtension", api.queryExtension) ||
+        !loadSymbol(lib, "XRenderQueryVersion", api.queryVersion) ||
+        !loadSymbol(lib, "XRenderFindStandardFormat", api.findStandardFormat) ||
+        !loadSymbol(lib, "XRenderCreatePicture", api.createPicture) ||
+        !loadSymbol(lib, "XRenderFreePicture", api.freePicture) ||
+        !loadSymbol(lib, "XRenderCreateCursor", api.createCursor))
+        return api;
+    int event = 0, error = 0, major = 0, minor = 0;
+    // Cursors from pictures came with version 0.5 of the extension.
+    api.usable = api.queryExtension(dpy, &event, &error) && api.queryVersion(dpy, &major, &minor) &&
+                 (major > 0 || minor >= 5);
+#else
+    (void)dpy;
+#endif
+    return api;
+}
+
+// A decoded cursor image: 0xAARRGGBB words, straight (not premultiplied).
+struct ArgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+bool decodePng(const unsigned char* data, std::size_t size, ArgbImage& out) {
+    if (!data || size == 0) return false;
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, data, size)) return false;
+    // Cursor images are small; anything huge is not one.
+    if (img.width == 0 || img.height == 0 || img.width > 1024 || img.height > 1024) {
+        png_image_free(&img);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return false;
+    }
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const unsigned char* p = &rgba[i * 4];
+        out.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    return true;
+}
+
+int cursorFontShape(int systemId) {
+    switch (systemId) {
+    case 32513: return XC_xterm;                // IDC_IBEAM
+    case 32514: return XC_watch;                // IDC_WAIT
+    case 32515: return XC_crosshair;            // IDC_CROSS
+    case 32516: return XC_sb_up_arrow;          // IDC_UPARROW
+    case 32640:                                 // IDC_SIZE
+    case 32646: return XC_fleur;                // IDC_SIZEALL
+    case 32642: return XC_bottom_right_corner;  // IDC_SIZENWSE
+    case 32643: return XC_bottom_left_corner;   // IDC_SIZENESW
+    case 32644: return XC_sb_h_double_arrow;    // IDC_SIZEWE
+    case 32645: return XC_sb_v_double_arrow;    // IDC_SIZENS
+    case 32648: return XC_circle;               // IDC_NO
+    case 32649: return XC_hand2;                // IDC_HAND
+    case 32650: return XC_watch;                // IDC_APPSTARTING
+    default: return XC_left_ptr;                // IDC_ARROW and anything unknown
+    }
+}
+
+class X11Backend final : public Backend {
+public:
+    explicit X11Backend(Display* dpy);
+    ~X11Backend() override;
+    bool ready() const { return visual_ != nullptr; }
+
+    const char* name() const override { return "x11"; }
+    SIZE screenSize() override { return SIZE{DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }
+    void createNative(HWND top) override;
+    void destroyNative(HWND top) override;
+    void showNative(HWND top, bool show) override;
+    void placeNative(HWND top, const RECT& screenRect) override;
+    void setNativeTitle(HWND top, const std::string& title) override;
+    void setNativeCursor(HWND top, HCURSOR cursor) override;
+    void minimizeNative(HWND top) override;
+    void bell() override;
+    void present(HWND top, const Surface& image, const RECT& dirty) override;
+    bool pumpNative(int timeoutMs) override;
+
+private:
+    enum AtomIndex {
+        kWmProtocols, kWmDeleteWindow, kWmState, kMotifHints, kNetWmName, kUtf8String, kNetWmWindowType,
+        kTypeNormal, kTypeDialog, kTypePopupMenu, kWmS0, kAtomCount
+    };
+
+    NativeWindow* find(HWND top);
+    HWND hwndOf(XWindow xid) const;
+    bool drain();
+    void handle(XEvent& ev);
+    POINT relative(HWND top, int xRoot, int yRoot);
+    void onButton(const XButtonEvent& be);
+    void onMotion(XMotionEvent me);
+    void onKeyPress(XKeyEvent& ke);
+    void onKeyRelease(XKeyEvent& ke);
+    UINT vkOf(const XKeyEvent& ke, KeySym looked);
+    void onFocus(const XFocusChangeEvent& fe);
+    void onConfigure(const XConfigureEvent& ce);
+    void onIconState(HWND top);
+    void syncKeyboard();
+    void updateGrab();
+    bool desktopManaged();
+    ::Cursor cursorFor(HCURSOR cursor);
+    ::Cursor imageCursor(const ArgbImage& img, int hotX, int hotY);
+    ::Cursor blankCursor();
+
+    Display* dpy_;
+    int screen_;
+    XWindow root_;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    Colormap colormap_ = 0;
+    bool ownColormap_ = false;
+    x11::PixelFormat format_;
+    bool direct_ = false;  // surface words go to the server unchanged
+    GC gc_ = nullptr;
+    XIM xim_ = nullptr;
+    bool detectableRepeat_ = false;
+    Atom atoms_[kAtomCount] = {};
+    RenderApi render_;
+    std::unordered_map<HWND, NativeWindow> windows_;
+    std::unordered_map<XWindow, HWND> byXid_;
+    std::vector<XWindow> popupStack_;  // mapped popups, last shown last
+    XWindow grabbedBy_ = 0;
+    std::unordered_map<unsigned, UINT> keysDown_;  // keycode -> virtual key reported down
+    std::map<std::uint64_t, ::Cursor> cursors_;
+    ::Cursor blank_ = 0;
+};
+
+X11Backend::X11Backend(Display* dpy) : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)) {
+    XSetErrorHandler(onXError);
+
+    // A TrueColor visual: the default one up to 24 bits, else a 24-bit one
+    // (a 32-bit visual would read our unused top byte as transparency), else
+    // whatever deeper TrueColor the default is.
+    Visual* def = DefaultVisual(dpy_, screen_);
+    const int defDepth = DefaultDepth(dpy_, screen_);
+    XVisualInfo vi;
+    std::memset(&vi, 0, sizeof vi);
+    if (def->c_class == TrueColor && defDepth <= 24) {
+        visual_ = def;
+        depth_ = defDepth;
+    } else if (XMatchVisualInfo(dpy_, screen_, 24, TrueColor, &vi)) {
+        visual_ = vi.visual;
+        depth_ = vi.depth;
+    } else if (def->c_class == TrueColor) {
+        visual_ = def;
+        depth_ = defDepth;
+    } else {
+        return;
+    }
+    if (visual_ == def) {
+        colormap_ = DefaultColormap(dpy_, screen_);
+    } else {
+        colormap_ = XCreateColormap(dpy_, root_, visual_, AllocNone);
+        ownColormap_ = true;
+    }
+    format_.redMask = static_cast<std::uint32_t>(visual_->red_mask);
+    format_.greenMask = static_cast<std::uint32_t>(visual_->green_mask);
+    format_.blueMask = static_cast<std::uint32_t>(visual_->blue_mask);
+    int count = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(dpy_, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == depth_ && formats[i].bits_per_pixel == 32) direct_ = x11::isSurfaceFormat(format_);
+        XFree(formats);
+    }
+
+    static const char* const names[kAtomCount] = {
+        "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_MOTIF_WM_HINTS", "_NET_WM_NAME", "UTF8_STRING",
+        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU", nullptr};
+    char wmS[32];
+    std::snprintf(wmS, sizeof wmS, "WM_S%d", screen_);
+    const char* list[kAtomCount];
+    for (int i = 0; i < kAtomCount; ++i) list[i] = names[i];
+    list[kWmS0] = wmS;
+    XInternAtoms(dpy_, const_cast<char**>(list), kAtomCount, False, atoms_);
+
+    // Without this the server sends a release before every repeated press;
+    // where it is refused, onKeyRelease pairs them up itself.
+    Bool supported = False;
+    detectableRepeat_ = XkbSetDetectableAutoRepeat(dpy_, True, &supported) && supported;
+
+    // An input method for composed and dead-key characters; plain key lookup
+    // serves where none can be opened.
+    if (XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        xim_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+        if (!xim_) {
+            XSetLocaleModifiers("@im=none");
+            xim_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+        }
+    }
+    render_ = loadRender(dpy_);
+}
+
+X11Backend::~X11Backend() {
+    for (auto& [hwnd, n] : windows_) {
+        if (n.xic) XDestroyIC(n.xic);
+        XDestroyWindow(dpy_, n.xid);
+    }
+    for (auto& [key, c] : cursors_) XFreeCursor(dpy_, c);
+    if (blank_) XFreeCursor(dpy_, blank_);
+    if (gc_) XFreeGC(dpy_, gc_);
+    if (xim_) XCloseIM(xim_);
+    if (ownColormap_) XFreeColormap(dpy_, colormap_);
+    XCloseDisplay(dpy_);
+}
+
+NativeWindow* X11Backend::find(HWND top) {
+    auto it = windows_.find(top);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+HWND X11Backend::hwndOf(XWindow xid) const {
+    auto it = byXid_.find(xid);
+    return it == byXid_.end() ? nullptr : it->second;
+}
+
+void X11Backend::createNative(HWND top) {
+    if (!top || find(top)) return;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(top, GWL_STYLE));
+    RECT r{};
+    GetWindowRect(top, &r);
+
+    NativeWindow n;
+    n.hwnd = top;
+    n.parent = root_;
+    n.popup = (style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME));
+    n.known = toX(r);
+    const RECT& g = n.known;
+    const auto gw = static_cast<unsigned>(g.right - g.left), gh = static_cast<unsigned>(g.bottom - g.top);
+
+    XSetWindowAttributes a;
+    std::memset(&a, 0, sizeof a);
+    a.background_pixmap = 0;  // None: nothing painted before the image comes
+    a.border_pixel = 0;
+    a.bit_gravity = NorthWestGravity;
+    a.colormap = colormap_;
+    a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                   ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                   PropertyChangeMask;
+    a.override_redirect = n.popup ? True : False;
+    a.save_under = n.popup ? True : False;
+    n.xid = XCreateWindow(dpy_, root_, g.left, g.top, gw, gh, 0, depth_, InputOutput, visual_,
+                          CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask |
+                              CWOverrideRedirect | CWSaveUnder,
+                          &a);
+    if (!n.xid) return;
+
+    Atom type = atoms_[n.popup ? kTypePopupMenu : kTypeNormal];
+    if (!n.popup) {
+        XClassHint cls;
+        char zuv[] = "zuv";
+        cls.res_name = zuv;
+        cls.res_class = zuv;
+        XSetClassHint(dpy_, n.xid, &cls);
+
+        Atom protocols[] = {atoms_[kWmDeleteWindow]};
+        XSetWMProtocols(dpy_, n.xid, protocols, 1);
+
+        // flags = decorations, decorations = none.
+        long motif[5] = {2, 0, 0, 0, 0};
+        XChangeProperty(dpy_, n.xid, atoms_[kMotifHints], atoms_[kMotifHints], 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(motif), 5);
+
+        XWMHints hints;
+        std::memset(&hints, 0, sizeof hints);
+        hints.flags = InputHint | StateHint;
+        hints.input = True;
+        hints.initial_state = NormalState;
+        XSetWMHints(dpy_, n.xid, &hints);
+
+        // The program places its windows itself.
+        XSizeHints size;
+        std::memset(&size, 0, sizeof size);
+        size.flags = USPosition | USSize | PWinGravity;
+        size.x = g.left;
+        size.y = g.top;
+        size.width = static_cast<int>(gw);
+        size.height = static_cast<int>(gh);
+        size.win_gravity = NorthWestGravity;
+        XSetWMNormalHints(dpy_, n.xid, &size);
+
+        if (HWND owner = GetWindow(top, GW_OWNER)) {
+            if (NativeWindow* o = find(owner)) {
+                XSetTransientForHint(dpy_, n.xid, o->xid);
+                type = atoms_[kTypeDialog];
+            }
+        }
+        if (xim_) {
+            n.xic = XCreateIC(xim_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, n.xid,
+                              XNFocusWindow, n.xid, static_cast<char*>(nullptr));
+        }
+    }
+    XChangeProperty(dpy_, n.xid, atoms_[kNetWmWindowType], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    n.cursor = cursorFor(nullptr);
+    XDefineCursor(dpy_, n.xid, n.cursor);
+
+    byXid_[n.xid] = top;
+    windows_.emplace(top, std::move(n));
+}
+
+void X11Backend::destroyNative(HWND top) {
+    NativeWindow* n = find(top);
+    if (!n) return;
+    const XWindow xid = n->xid;
+    if (n->xic) XDestroyIC(n->xic);
+    XDestroyWindow(dpy_, xid);
+    byXid_.erase(xid);
+    windows_.erase(top);
+    std::erase(popupStack_, xid);
+    if (grabbedBy_ == xid) grabbedBy_ = 0;  // the server ended the grab with the window
+    updateGrab();
+    XFlush(dpy_);
+}
+
+bool X11Backend::desktopManaged() {
+    // ICCCM window managers own the WM_Sn selection of their screen.
+    return XGetSelectionOwner(dpy_, atoms_[kWmS0]) != 0;
+}
+
+void X11Backend::showNative(HWND top, bool show) {
+    NativeWindow* n = find(top);
+    if (!n) return;
+    n->wantMapped = show;
+    if (show) {
+        if (n->popup) {
+            XMapRaised(dpy_, n->xid);
+            std::erase(popupStack_, n->xid);
+            popupStack_.push_back(n->xid);
+        } else {
+            XMapWindow(dpy_, n->xid);
+        }
+    } else if (n->popup) {
+        XUnmapWindow(dpy_, n->xid);
+        std::erase(popupStack_, n->xid);
+    } else {
+        // Withdrawing (not just unmapping) tells the desktop the window is
+        // gone, not iconified.
+        XWithdrawWindow(dpy_, n->xid, screen_);
+    }
+    if (n->popup) updateGrab();
+    XFlush(dpy_);
+}
+
+void X11Backend::updateGrab() {
+    const XWindow want = (!popupStack_.empty() && wmInMenuMode()) ? popupStack_.back() : 0;
+    if (want == grabbedBy_) return;
+    if (want) {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                              LeaveWindowMask;
+        const int status = XGrabPointer(dpy_, want, True, mask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+        grabbedBy_ = status == GrabSuccess ? want : 0;
+    } else {
+        XUngrabPointer(dpy_, CurrentTime);
+        grabbedBy_ = 0;
+    }
+}
+
+void X11Backend::placeNative(HWND top, const RECT& r) {
+    NativeWindow* n = find(top);
+    if (!n) return;
+    // What the server is asked for (and will echo) is the rectangle within
+    // X's limits; asking for what it has already would be answered by nothing.
+    const RECT asked = toX(r);
+    if (sameRect(n->pending.empty() ? n->known : n->pending.back().rect, asked)) return;
+    n->pending.push_back({asked, Clock::now()});
+    // Only a handful can be in flight; a desktop that refuses requests
+    // silently must not make the list grow.
+    while (n->pending.size() > 64) n->pending.pop_front();
+    XMoveResizeWindow(dpy_, n->xid, asked.left, asked.top, static_cast<unsigned>(asked.right - asked.left),
+                      static_cast<unsigned>(asked.bottom - asked.top));
+}
+
+void X11Backend::setNativeTitle(HWND top, const std::string& title) {
+    NativeWindow* n = find(top);
+    if (!n) return;
+    const std::string utf8 = x11::titleAsUtf8(title);
+    XChangeProperty(dpy_, n->xid, atoms_[kNetWmName], atoms_[kUtf8String], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    // WM_NAME is Latin-1 (STRING) where it can be, for desktops that read
+    // only the classic property.
+    std::string latin1;
+    if (x11::latin1FromUtf8(utf8, latin1))
+        XChangeProperty(dpy_, n->xid, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+    else
+        XChangeProperty(dpy_, n->xid, XA_WM_NAME, atoms_[kUtf8String], 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+
+void X11Backend::setNativeCursor(HWND top, HCURSOR cursor) {
+    NativeWindow* n = find(top);
+    if (!n) return;
+    const ::Cursor c = cursorFor(cursor);
+    if (c == n->cursor) return;
+    n->cursor = c;
+    XDefineCursor(dpy_, n->xid, c);
+    XFlush(dpy_);
+}
+
+void X11Backend::minimizeNative(HWND top) {
+    NativeWindow* n = find(top);
+    if (!n || n->popup) return;
+    // With no desktop window manager nobody would act on the iconify request:
+    // the window is taken off the screen until it is shown again.
+    if (desktopManaged())
+        XIconifyWindow(dpy_, n->xid, screen_);
+    else
+        XUnmapWindow(dpy_, n->xid);
+    XFlush(dpy_);
+}
+
+void X11Backend::bell() {
+    XBell(dpy_, 0);
+    XFlush(dpy_);
+}
+
+void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
+    NativeWindow* n = find(top);
+    if (!n || image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
+        return;
+    const int left = dirty.left < 0 ? 0 : static_cast<int>(dirty.left);
+    const int top0 = dirty.top < 0 ? 0 : static_cast<int>(dirty.top);
+    const int right = dirty.right > image.width ? image.width : static_cast<int>(dirty.right);
+    const int bottom = dirty.bottom > image.height ? image.height : static_cast<int>(dirty.bottom);
+    if (left >= right || top0 >= bottom) return;
+    const int w = right - left;
+    const int h = bottom - top0;
+    if (!gc_) gc_ = XCreateGC(dpy_, n->xid, 0, nullptr);
+
+    const int one = 1;
+    const int hostOrder = *reinterpret_cast<const char*>(&one) == 1 ? LSBFirst : MSBFirst;
+    if (direct_) {
+        // The surface itself, read in place: Xlib only reads it (and swaps
+        // bytes for a server of the other order).
+        char* data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(image.pixels.data()));
+        XImage* xi = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, data, image.width, image.height, 32,
+                                  image.width * 4);
+        if (!xi) return;
+        xi->byte_order = hostOrder;
+        XPutImage(dpy_, n->xid, gc_, xi, left, top0, left, top0, w, h);
+        xi->data = nullptr;
+        XDestroyImage(xi);
+    } else {
+        XImage* xi = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, nullptr, w, h, 32, 0);
+        if (!xi) return;
+        std::vector<char> buffer(static_cast<std::size_t>(xi->bytes_per_line) * h);
+        xi->data = buffer.data();
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(top0 + y) * image.width + left];
+            for (int x = 0; x < w; ++x) XPutPixel(xi, x, y, x11::packPixel(row[x], format_));
+        }
+        XPutImage(dpy_, n->xid, gc_, xi, 0, 0, left, top0, w, h);
+        xi->data = nullptr;
+        XDestroyImage(xi);
+    }
+    XFlush(dpy_);
+}
+
+bool X11Backend::pumpNative(int timeoutMs) {
+    // Menu mode may have begun or ended since the popups were shown.
+    updateGrab();
+    if (drain()) return true;
+    if (timeoutMs == 0) return false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    for (;;) {
+        int wait = -1;
+        if (timeoutMs > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            wait = static_cast<int>(left);
+        }
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        const int r = poll(&p, 1, wait);
+        if (r < 0 && errno != EINTR) return false;
+        // Readable may mean only part of an event, or a reply: keep waiting.
+        if (r > 0 && drain()) return true;
+        if (r == 0) return false;
+    }
+}
+
+bool X11Backend::drain() {
+    bool any = false;
+    // XPending flushes what we have asked of the server and reads what came.
+    while (XPending(dpy_) > 0) {
+        XEvent ev;
+        XNextEvent(dpy_, &ev);
+        any = true;
+        if (XFilterEvent(&ev, 0)) continue;  // taken by the input method
+        handle(ev);
+    }
+    return any;
+}
+
+POINT X11Backend::relative(HWND top, int xRoot, int yRoot) {
+    RECT r{};
+    GetWindowRect(top, &r);
+    return POINT{xRoot - r.left, yRoot - r.top};
+}
+
+void X11Backend::handle(XEvent& ev) {
+    switch (ev.type) {
+    case Expose:
+        if (ev.xexpose.count == 0)
+            if (HWND h = hwndOf(ev.xexpose.window)) wmInputExposed(h);
+        break;
+    case ButtonPress:
+    case ButtonRelease: onButton(ev.xbutton); break;
+    case MotionNotify: onMotion(ev.xmotion); break;
+    case EnterNotify:
+    case LeaveNotify:
+        // Crossing tells where the pointer is now; grab crossings do not.
+        if (ev.xcrossing.mode == NotifyNormal)
+            if (HWND h = hwndOf(ev.xcrossing.window)) {
+                const POINT p = relative(h, ev.xcrossing.x_root, ev.xcrossing.y_root);
+                wmInputMouseMove(h, p.x, p.y);
+            }
+        break;
+    case KeyPress: onKeyPress(ev.xkey); break;
+    case KeyRelease: onKeyRelease(ev.xkey); break;
+    case FocusIn:
+    case FocusOut: onFocus(ev.xfocus); break;
+    case ConfigureNotify: onConfigure(ev.xconfigure); break;
+    case ReparentNotify:
+        if (HWND h = hwndOf(ev.xreparent.window))
+            if (NativeWindow* n = find(h)) n->parent = ev.xreparent.parent;
+        break;
+    case MapNotify:
+        if (HWND h = hwndOf(ev.xmap.window)) {
+            NativeWindow* n = find(h);
+            if (n && n->minimized) {
+                n->minimized = false;
+                wmInputMinimized(h, false);
+            }
+        }
+        break;
+    case UnmapNotify:
+        if (HWND h = hwndOf(ev.xunmap.window)) onIconState(h);
+        break;
+    case PropertyNotify:
+        if (ev.xproperty.atom == atoms_[kWmState])
+            if (HWND h = hwndOf(ev.xproperty.window)) onIconState(h);
+        break;
+    case ClientMessage:
+        if (ev.xclient.message_type == atoms_[kWmProtocols] && ev.xclient.format == 32 &&
+            static_cast<Atom>(ev.xclient.data.l[0]) == atoms_[kWmDeleteWindow])
+            if (HWND h = hwndOf(ev.xclient.window)) wmInputCloseRequest(h);
+        break;
+    case MappingNotify:
+        if (ev.xmapping.request == MappingKeyboard || ev.xmapping.request == MappingModifier)
+            XRefreshKeyboardMapping(&ev.xmapping);
+        break;
+    default: break;
+    }
+}
+
+void X11Backend::onButton(const XButtonEvent& be) {
+    int button = -1;
+    switch (be.button) {
+    case Button1: button = kButtonLeft; break;
+    case Button2: button = kButtonMiddle; break;
+    case Button3: button = kButtonRight; break;
+    default: return;  // wheel and extra buttons: the window manager has no use for them
+    }
+    HWND h = hwndOf(be.window);
+    if (!h) return;
+    const POINT p = relative(h, be.x_root, be.y_root);
+    wmInputMouseButton(h, p.x, p.y, button, be.type == ButtonPress);
+}
+
+void X11Backend::onMotion(XMotionEvent me) {
+    // Only the latest of a run of moves over the same window matters.
+    while (XEventsQueued(dpy_, QueuedAlready) > 0) {
+        XEvent next;
+        XPeekEvent(dpy_, &next);
+        if (next.type != MotionNotify || next.xmotion.window != me.window) break;
+        XNextEvent(dpy_, &next);
+        me = next.xmotion;
+    }
+    HWND h = hwndOf(me.window);
+    if (!h) return;
+    const POINT p = relative(h, me.x_root, me.y_root);
+    wmInputMouseMove(h, p.x, p.y);
+}
+
+UINT X11Backend::vkOf(const XKeyEvent& ke, KeySym looked) {
+    // Keypad keys mean what Num Lock makes of them; every other key is named
+    // by its unshifted symbol in the current group, then in the first group
+    // (so a Latin layout names the keys of a non-Latin one).
+    if (looked && x11::isKeypadKeysym(static_cast<std::uint32_t>(looked)))
+        if (UINT vk = x11::vkFromKeysym(static_cast<std::uint32_t>(looked))) return vk;
+    const auto keycode = static_cast<KeyCode>(ke.keycode);
+    const int group = XkbGroupForCoreState(ke.state);
+    if (UINT vk = x11::vkFromKeysym(static_cast<std::uint32_t>(XkbKeycodeToKeysym(dpy_, keycode, group, 0))))
+        return vk;
+    if (looked)
+        if (UINT vk = x11::vkFromKeysym(static_cast<std::uint32_t>(looked))) return vk;
+    return x11::vkFromKeysym(static_cast<std::uint32_t>(XkbKeycodeToKeysym(dpy_, keycode, 0, 0)));
+}
+
+void X11Backend::onKeyPress(XKeyEvent& ke) {
+    KeySym keysym = 0;
+    std::string text;
+    bool keyPart = true;  // false: the input method committed text without a key
+    HWND h = hwndOf(ke.window);
+    NativeWindow* n = h ? find(h) : nullptr;
+    if (n && n->xic) {
+        char small[64];
+        Status status = 0;
+        int len = Xutf8LookupString(n->xic, &ke, small, sizeof small, &keysym, &status);
+        if (status == XBufferOverflow && len > 0) {
+            std::vector<char> big(static_cast<std::size_t>(len) + 1);
+            len = Xutf8LookupString(n->xic, &ke, big.data(), len + 1, &keysym, &status);
+            if (len > 0) text.assign(big.data(), static_cast<std::size_t>(len));
+        } else if (len > 0) {
+            text.assign(small, static_cast<std::size_t>(len));
+        }
+        if (status == XLookupNone) return;
+        if (status == XLookupChars) keyPart = false;
+        if (status != XLookupKeySym && status != XLookupBoth) keysym = 0;
+        if (status == XLookupKeySym) text.clear();
+    } else {
+        char latin1[32];
+        const int len = XLookupString(&ke, latin1, sizeof latin1, &keysym, nullptr);
+        for (int i = 0; i < len; ++i) x11::appendUtf8(text, static_cast<unsigned char>(latin1[i]));
+    }
+
+    // The code points typed, in order.
+    std::vector<unsigned> typed;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t used = 0;
+        const unsigned cp = x11::decodeUtf8(std::string_view(text).substr(i), used);
+        if (used == 0) break;
+        typed.push_back(cp);
+        i += used;
+    }
+    const UINT vk = keyPart ? vkOf(ke, keysym) : 0;
+    if (vk) {
+        keysDown_[ke.keycode] = vk;
+        const unsigned ch = x11::charFromKey(static_cast<std::uint32_t>(keysym), text);
+        wmInputKey(vk, true, ch);
+        // A key that typed more than one character hands on the rest.
+        if (ch != 0)
+            for (std::size_t i = 1; i < typed.size(); ++i) wmInputChar(typed[i]);
+    } else {
+        for (unsigned cp : typed)
+            if (cp >= 0x20 && cp != 0x7F) wmInputChar(cp);
+    }
+}
+
+void X11Backend::onKeyRelease(XKeyEvent& ke) {
+    // Auto-repeat without detectable repeat: a release followed at once by a
+    // press of the same key at the same time is a repeat; the press reports it.
+    if (!detectableRepeat_ && XEventsQueued(dpy_, QueuedAfterReading) > 0) {
+        XEvent next;
+        XPeekEvent(dpy_, &next);
+        if (next.type == KeyPress && next.xkey.keycode == ke.keycode && next.xkey.time == ke.time) return;
+    }
+    UINT vk = 0;
+    if (auto it = keysDown_.find(ke.keycode); it != keysDown_.end()) {
+        vk = it->second;
+        keysDown_.erase(it);
+    } else {
+        KeySym keysym = 0;
+        char ignored[32];
+        XLookupString(&ke, ignored, sizeof ignored, &keysym, nullptr);
+        vk = vkOf(ke, keysym);
+    }
+    if (vk) wmInputKey(vk, false, 0);
+}
+
+void X11Backend::onFocus(const XFocusChangeEvent& fe) {
+    // Focus that moves inside our window, follows the pointer, or comes and
+    // goes with a keyboard grab (the desktop's window switcher) is no change
+    // of the active window.
+    if (fe.mode == NotifyGrab || fe.mode == NotifyUngrab) return;
+    if (fe.detail == NotifyInferior || fe.detail == NotifyPointer || fe.detail == NotifyPointerRoot ||
+        fe.detail == NotifyDetailNone)
+        return;
+    HWND h = hwndOf(fe.window);
+    NativeWindow* n = h ? find(h) : nullptr;
+    if (!n) return;
+    if (fe.type == FocusIn) {
+        if (n->xic) XSetICFocus(n->xic);
+        syncKeyboard();
+        wmInputActivate(h, true);
+    } else {
+        if (n->xic) XUnsetICFocus(n->xic);
+        // Releases of keys held now go to another client.
+        keysDown_.clear();
+        wmInputActivate(h, false);
+    }
+}
+
+void X11Backend::syncKeyboard() {
+    // Keys and buttons pressed or released while another client had the
+    // focus: bring the live state in line without making messages.
+    char keys[32] = {};
+    XQueryKeymap(dpy_, keys);
+    int minCode = 8, maxCode = 255;
+    XDisplayKeycodes(dpy_, &minCode, &maxCode);
+    bool down[256] = {};
+    bool known[256] = {};
+    for (int kc = minCode; kc <= maxCode && kc < 256; ++kc) {
+        const UINT vk = x11::vkFromKeysym(
+            static_cast<std::uint32_t>(XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(kc), 0, 0)));
+        if (vk == 0 || vk > 255) continue;
+        known[vk] = true;
+        if (keys[kc / 8] & (1 << (kc % 8))) down[vk] = true;
+    }
+    XWindow rootRet = 0, childRet = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(dpy_, root_, &rootRet, &childRet, &rx, &ry, &wx, &wy, &mask)) {
+        known[VK_LBUTTON] = known[VK_RBUTTON] = known[VK_MBUTTON] = true;
+        down[VK_LBUTTON] = (mask & Button1Mask) != 0;
+        down[VK_RBUTTON] = (mask & Button3Mask) != 0;
+        down[VK_MBUTTON] = (mask & Button2Mask) != 0;
+    }
+    for (UINT vk = 1; vk < 256; ++vk)
+        if (known[vk]) wmInputSyncKey(vk, down[vk]);
+    XkbStateRec state;
+    std::memset(&state, 0, sizeof state);
+    if (XkbGetState(dpy_, XkbUseCoreKbd, &state) == Success) wmInputSyncCapsLock((state.locked_mods & LockMask) != 0);
+}
+
+void X11Backend::onConfigure(const XConfigureEvent& ce) {
+    HWND h = hwndOf(ce.window);
+    NativeWindow* n = h ? find(h) : nullptr;
+    if (!n) return;
+    // Position on the root: synthetic events (from the desktop) and windows
+    // still on the root say it directly; a reparented window's real event
+    // is relative to the desktop's frame, so ask the server.
+    int x = ce.x, y = ce.y;
+    if (!ce.send_event && n->parent != root_) {
+        XWindow child = 0;
+        if (!XTranslateCoordinates(dpy_, n->xid, root_, 0, 0, &x, &y, &child)) return;
+        n = find(h);  // no callbacks ran, but stay safe against reentry
+        if (!n) return;
+    }
+    const RECT got{x, y, x + ce.width, y + ce.height};
+    n->known = got;
+
+    // Answers to our own requests are no news; answers that never come (a
+    // desktop that ignored a request) must not hold the list for ever.
+    const auto now = Clock::now();
+    while (!n->pending.empty() && now - n->pending.front().when > std::chrono::seconds(2)) n->pending.pop_front();
+    for (std::size_t i = 0; i < n->pending.size(); ++i) {
+        if (sameRect(n->pending[i].rect, got)) {
+            n->pending.erase(n->pending.begin(), n->pending.begin() + static_cast<long>(i) + 1);
+            return;
+        }
+    }
+    // A geometry nobody asked for, while requests are still in flight, is
+    // the answer to the oldest one as the desktop changed it; it is reported
+    // once the requests have settled, so a moving window is not pulled back.
+    if (!n->pending.empty()) {
+        n->pending.pop_front();
+        if (!n->pending.empty()) return;
+    }
+    RECT wm{};
+    GetWindowRect(h, &wm);
+    if (!sameRect(wm, got)) wmInputPlaced(h, got);
+}
+
+void X11Backend::onIconState(HWND top) {
+    NativeWindow* n = find(top);
+    if (!n || n->popup || n->minimized || !n->wantMapped) return;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(dpy_, n->xid, atoms_[kWmState], 0, 2, False, atoms_[kWmState], &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        if (format == 32 && count >= 1) iconic = reinterpret_cast<long*>(data)[0] == IconicState;
+        XFree(data);
+    }
+    if (!iconic) return;
+    n->minimized = true;
+    wmInputMinimized(top, true);
+}
+
+::Cursor X11Backend::blankCursor() {
+    if (!blank_) {
+        char bits[1] = {0};
+        Pixmap p = XCreateBitmapFromData(dpy_, root_, bits, 1, 1);
+        XColor black;
+        std::memset(&black, 0, sizeof black);
+        blank_ = XCreatePixmapCursor(dpy_, p, p, &black, &black, 0, 0);
+        XFreePixmap(dpy_, p);
+    }
+    return blank_;
+}
+
+::Cursor X11Backend::cursorFor(HCURSOR cursor) {
+    CursorImage ci;
+    if (!cursor || !wmCursorImage(cursor, ci)) return blankCursor();
+    // System cursors are keyed by their number; images by their bytes and hot
+    // spot (FNV-1a), so a handle reused for another image gets its own cursor.
+    std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ci.systemId));
+    if (ci.systemId == 0) {
+        if (!ci.png || ci.pngSize == 0) return blankCursor();
+        std::uint64_t hash = 1469598103934665603ull;
+        auto mix = [&hash](std::uint64_t v) {
+            hash ^= v;
+            hash *= 1099511628211ull;
+        };
+        for (std::size_t i = 0; i < ci.pngSize; ++i) mix(ci.png[i]);
+        mix(static_cast<std::uint32_t>(ci.hotX));
+        mix(static_cast<std::uint32_t>(ci.hotY));
+        key = hash | (1ull << 63);
+    }
+    if (auto it = cursors_.find(key); it != cursors_.end()) return it->second;
+    ::Cursor c = 0;
+    if (ci.systemId != 0) {
+        c = XCreateFontCursor(dpy_, static_cast<unsigned>(cursorFontShape(ci.systemId)));
+    } else {
+        ArgbImage img;
+        if (!decodePng(ci.png, ci.pngSize, img)) {
+            std::fprintf(stderr, "x11: a cursor image is not a readable PNG; showing the arrow\n");
+            c = XCreateFontCursor(dpy_, XC_left_ptr);
+        } else {
+            c = imageCursor(img, ci.hotX, ci.hotY);
+        }
+    }
+    if (!c) return blankCursor();
+    cursors_[key] = c;
+    return c;
+}
+
+::Cursor X11Backend::imageCursor(const ArgbImage& img, int hotX, int hotY) {
+    const int w = img.width, h = img.height;
+    const unsigned hx = static_cast<unsigned>(hotX < 0 ? 0 : (hotX >= w ? w - 1 : hotX));
+    const unsigned hy = static_cast<unsigned>(hotY < 0 ? 0 : (hotY >= h ? h - 1 : hotY));
+#ifdef ZUV_X11_RENDER
+    if (render_.usable) {
+        // A 32-bit picture with premultiplied alpha.
+        XImage* xi = XCreateImage(dpy_, nullptr, 32, ZPixmap, 0, nullptr, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), 32, 0);
+        if (xi) {
+            std::vector<char> buffer(static_cast<std::size_t>(xi->bytes_per_line) * h);
+            xi->data = buffer.data();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t p = img.pixels[static_cast<std::size_t>(y) * w + x];
+                    const std::uint32_t a = p >> 24;
+                    auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                    XPutPixel(xi, x, y,
+                              (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) | pm(p & 0xFF));
+                }
+            ::Cursor c = 0;
+            Pixmap pix = XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h), 32);
+            GC gc = XCreateGC(dpy_, pix, 0, nullptr);
+            XPutImage(dpy_, pix, gc, xi, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            if (XRenderPictFormat* fmt = render_.findStandardFormat(dpy_, PictStandardARGB32)) {
+                Picture pict = render_.createPicture(dpy_, pix, fmt, 0, nullptr);
+                c = render_.createCursor(dpy_, pict, hx, hy);
+                render_.freePicture(dpy_, pict);
+            }
+            XFreeGC(dpy_, gc);
+            XFreePixmap(dpy_, pix);
+            xi->data = nullptr;
+            XDestroyImage(xi);
+            if (c) return c;
+        }
+    }
+#endif
+    // Two colours: opaque dark pixels black, opaque light ones white, the
+    // rest transparent.
+    const int stride = (w + 7) / 8;
+    std::vector<char> source(static_cast<std::size_t>(stride) * h, 0);
+    std::vector<char> mask(source.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = img.pixels[static_cast<std::size_t>(y) * w + x];
+            if ((p >> 24) < 128) continue;
+            const unsigned lum = (((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000;
+            const std::size_t at = static_cast<std::size_t>(y) * stride + x / 8;
+            const char bit = static_cast<char>(1 << (x % 8));
+            mask[at] = static_cast<char>(mask[at] | bit);
+            if (lum < 128) source[at] = static_cast<char>(source[at] | bit);
+        }
+    Pixmap src = XCreateBitmapFromData(dpy_, root_, source.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+    Pixmap msk = XCreateBitmapFromData(dpy_, root_, mask.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XColor fg, bg;
+    std::memset(&fg, 0, sizeof fg);
+    std::memset(&bg, 0, sizeof bg);
+    fg.flags = bg.flags = DoRed | DoGreen | DoBlue;
+    bg.red = bg.green = bg.blue = 0xFFFF;
+    ::Cursor c = XCreatePixmapCursor(dpy_, src, msk, &fg, &bg, hx, hy);
+    XFreePixmap(dpy_, src);
+    XFreePixmap(dpy_, msk);
+    return c;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeX11Backend() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        std::fprintf(stderr, "zuv: no X display (DISPLAY is not set); running headless\n");
+        return nullptr;
+    }
+    Display* dpy = XOpenDisplay(name);
+    if (!dpy) {
+        std::fprintf(stderr, "zuv: cannot open X display \"%s\"; running headless\n", name);
+        return nullptr;
+    }
+    auto b = std::make_unique<X11Backend>(dpy);
+    if (!b->ready()) {
+        std::fprintf(stderr, "zuv: X display \"%s\" has no true-colour visual; running headless\n", name);
+        return nullptr;
+    }
+    return b;
+}
+
+}  // namespace platform

@@ -1,0 +1,352 @@
+// Printer DCs and their documents: pages drawn into a surface, handed to
+// cairo as images and written as PDF or PostScript.
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/print/print.h"
+#include "platform/print/printer.h"
+#include "platform/print/run.h"
+#include "platform/system/files.h"
+#include "platform/system/text.h"
+
+namespace platform::print {
+
+namespace {
+
+// A page is one 32-bit surface; this bounds it (Letter at 600 dpi fits).
+constexpr long long kMaxPagePixels = 40LL << 20;
+
+enum class Output { None, File, Queue };
+
+struct Job {
+    HDC dc = nullptr;
+    std::unique_ptr<Surface> page;
+    PlatformPrinter printer;
+    bool infoOnly = false;
+
+    // The open document.
+    bool inDoc = false, inPage = false;
+    int pages = 0;
+    int error = 0;  // the first failure, kept for the calls after it
+    std::string name;
+    Output output = Output::None;
+    std::string target;     // the file asked for
+    std::string writePath;  // the file written: target itself, or a temporary file
+    bool direct = false;    // writing into target (a device or pipe) itself
+    int fd = -1;
+    int writeErrno = 0;
+    bool discard = false;  // an aborted document writes nothing more
+    cairo_surface_t* doc = nullptr;
+};
+
+std::vector<std::unique_ptr<Job>>& jobs() {
+    static std::vector<std::unique_ptr<Job>> all;
+    return all;
+}
+
+PlatformPrintFileChooser gChooser = nullptr;
+
+int failureOf(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return SP_OUTOFDISK;
+        case ENOMEM: return SP_OUTOFMEMORY;
+        default: return SP_ERROR;
+    }
+}
+
+cairo_status_t writeToJob(void* closure, const unsigned char* data, unsigned int length) {
+    auto* job = static_cast<Job*>(closure);
+    if (job->discard) return CAIRO_STATUS_SUCCESS;
+    if (job->writeErrno) return CAIRO_STATUS_WRITE_ERROR;
+    while (length > 0) {
+        const ssize_t n = ::write(job->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            job->writeErrno = n < 0 ? errno : EIO;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The failure of the document so far, 0 while it is sound.
+int documentFailure(Job& job) {
+    if (job.error) return job.error;
+    if (job.writeErrno) return job.error = failureOf(job.writeErrno);
+    if (job.doc) {
+        const cairo_status_t st = cairo_surface_status(job.doc);
+        if (st == CAIRO_STATUS_NO_MEMORY) return job.error = SP_OUTOFMEMORY;
+        if (st != CAIRO_STATUS_SUCCESS) return job.error = SP_ERROR;
+    }
+    return 0;
+}
+
+// Ends the document's output; with keep, the written file takes its place
+// (and a queue gets it). Returns 0 or a failure.
+int closeOutput(Job& job, bool keep) {
+    if (!keep || job.pages == 0) job.discard = true;
+    if (job.doc) {
+        cairo_surface_finish(job.doc);
+        if (keep) documentFailure(job);
+        cairo_surface_destroy(job.doc);
+        job.doc = nullptr;
+    }
+    int failure = keep ? job.error : 0;
+    if (job.fd >= 0) {
+        if (keep && !failure && !job.direct && ::fsync(job.fd) != 0 && errno != EINVAL) failure = failureOf(errno);
+        if (::close(job.fd) != 0 && keep && !failure && errno != EINTR) failure = failureOf(errno);
+        job.fd = -1;
+    }
+    if (keep && !failure && job.pages > 0) {
+        if (job.output == Output::Queue) {
+            std::vector<std::string> argv{"lp", "-d", job.printer.name};
+            if (!job.name.empty()) argv.insert(argv.end(), {"-t", job.name});
+            argv.push_back(job.writePath);
+            if (!runProgram(argv, nullptr, PLATFORM_LP_TIMEOUT_MS).ok()) failure = SP_ERROR;
+        } else if (!job.direct && std::rename(job.writePath.c_str(), job.target.c_str()) != 0) {
+            failure = failureOf(errno);
+        } else {
+            job.writePath.clear();  // it is the target now
+        }
+    }
+    if (!job.direct && !job.writePath.empty()) std::remove(job.writePath.c_str());
+    job.writePath.clear();
+    job.inDoc = job.inPage = false;
+    job.output = Output::None;
+    return failure;
+}
+
+// Jobs whose DC was deleted: their page and any open document go.
+void sweep() {
+    auto& all = jobs();
+    for (std::size_t i = all.size(); i-- > 0;) {
+        Job& j = *all[i];
+        if (gdiIsValidDC(j.dc) && gdiDCSurface(j.dc) == j.page.get()) continue;
+        if (j.inDoc) closeOutput(j, false);
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// The job of a printer DC. The page surface stays alive as long as the job
+// does, so no other DC can draw into it: the pair identifies the job even if
+// a deleted DC's handle is reused.
+Job* jobOf(HDC dc) {
+    if (!dc) return nullptr;
+    for (auto& j : jobs())
+        if (j->dc == dc && gdiIsValidDC(dc) && gdiDCSurface(dc) == j->page.get()) return j.get();
+    return nullptr;
+}
+
+bool endsWithIgnoringCase(const std::string& s, const char* suffix) {
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && sysdetail::equalsIgnoringCase(std::string_view(s).substr(s.size() - n), suffix);
+}
+
+// Opens where the document goes: the file itself when it is a device or a
+// pipe, else a new temporary file beside it that replaces it at the end.
+int openFileOutput(Job& job, const std::string& path) {
+    job.target = platformNormalizePath(path);
+    struct stat st;
+    if (::stat(job.target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return SP_ERROR;
+        if (!S_ISREG(st.st_mode)) {
+            job.fd = ::open(job.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            if (job.fd < 0) return failureOf(errno);
+            job.direct = true;
+            job.writePath = job.target;
+            return 0;
+        }
+    }
+    const std::size_t slash = job.target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : job.target.substr(0, slash + 1);
+    if (!platformCreateTempFile(dir.empty() ? std::string(".") : dir, ".zuvprint", job.writePath, &job.fd))
+        return failureOf(errno);
+    // A temporary file is private; the printed file gets the usual mode, or
+    // keeps the one of the file it replaces.
+    mode_t mode = 0;
+    if (::stat(job.target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(job.fd, mode);
+    return 0;
+}
+
+int startDocument(Job& job, const DOCINFOA& info) {
+    job.target.clear();
+    job.writePath.clear();
+    job.direct = false;
+    job.name = info.lpszDocName ? info.lpszDocName : "";
+    std::string file = info.lpszOutput ? info.lpszOutput : "";
+    int failure = 0;
+    if (!file.empty()) {
+        job.output = Output::File;
+    } else if (!job.printer.toFile) {
+        job.output = Output::Queue;
+        if (!platformCreateTempFile(platformTempDirectory(), "zuvprint", job.writePath, &job.fd))
+            failure = failureOf(errno);
+    } else {
+        job.output = Output::File;
+        if (!gChooser) {
+            std::fprintf(stderr, "zuv: printing to a file needs a file dialog, and none is installed\n");
+            return SP_ERROR;
+        }
+        if (!gChooser(job.name, file) || file.empty()) return SP_USERABORT;
+    }
+    if (!failure && job.output == Output::File) failure = openFileOutput(job, file);
+    if (failure) return failure;
+
+    const double w = job.printer.pageWidthPoints(), h = job.printer.pageHeightPoints();
+    const bool postscript = job.output == Output::File && endsWithIgnoringCase(job.target, ".ps");
+    job.doc = postscript ? cairo_ps_surface_create_for_stream(writeToJob, &job, w, h)
+                         : cairo_pdf_surface_create_for_stream(writeToJob, &job, w, h);
+    job.inDoc = true;
+    job.pages = 0;
+    job.error = 0;
+    job.writeErrno = 0;
+    job.discard = false;
+    return documentFailure(job);
+}
+
+int renderPage(Job& job) {
+    Surface& page = *job.page;
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(page.pixels.data()), CAIRO_FORMAT_RGB24, page.width, page.height,
+        page.width * 4);
+    cairo_t* cr = cairo_create(job.doc);
+    const double scale = 72.0 / job.printer.dpi;
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    // Printer pixels stay sharp; smoothing would blur one-pixel lines.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_show_page(cr);
+    const cairo_status_t st = cairo_status(cr);
+    cairo_destroy(cr);
+    // The document has taken the page's pixels by now; the surface may be
+    // cleared for the next page.
+    cairo_surface_finish(image);
+    cairo_surface_destroy(image);
+    if (st == CAIRO_STATUS_NO_MEMORY) job.error = SP_OUTOFMEMORY;
+    else if (st != CAIRO_STATUS_SUCCESS && !job.writeErrno) job.error = SP_ERROR;
+    ++job.pages;
+    return documentFailure(job);
+}
+
+// The page size in pixels for the settings, the resolution lowered when the
+// page would be too large; false when not even the lowest fits.
+bool pageExtent(PlatformPrinter& s, int& w, int& h) {
+    for (;;) {
+        const double pw = std::ceil(s.pageWidthPoints() * s.dpi / 72.0 - 1e-6);
+        const double ph = std::ceil(s.pageHeightPoints() * s.dpi / 72.0 - 1e-6);
+        if (pw * ph <= static_cast<double>(kMaxPagePixels)) {
+            w = static_cast<int>(pw);
+            h = static_cast<int>(ph);
+            return true;
+        }
+        if (s.dpi <= PLATFORM_PRINT_MIN_DPI) return false;
+        const double fit = s.dpi * std::sqrt(static_cast<double>(kMaxPagePixels) / (pw * ph));
+        s.dpi = std::max(PLATFORM_PRINT_MIN_DPI, std::min(s.dpi - 1, static_cast<int>(fit)));
+    }
+}
+
+HDC makePrinterDC(LPCSTR, LPCSTR device, LPCSTR, const void* devMode, bool infoOnly) {
+    sweep();
+    if (!device || !*device) return nullptr;
+    auto job = std::make_unique<Job>();
+    if (!platformFindPrinter(device, job->printer) || !platformApplyDevMode(devMode, job->printer)) return nullptr;
+    int w = 0, h = 0;
+    if (!pageExtent(job->printer, w, h)) return nullptr;
+    try {
+        job->page = std::make_unique<Surface>(w, h);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    job->infoOnly = infoOnly;
+    job->dc = gdiCreatePageDC(job->page.get(), job->printer.dpi, job->printer.dpi);
+    if (!job->dc) return nullptr;
+    HDC dc = job->dc;
+    jobs().push_back(std::move(job));
+    return dc;
+}
+
+[[maybe_unused]] const bool gInstalled = (gdiSetPrinterFactory(makePrinterDC), true);
+
+}  // namespace
+
+}  // namespace platform::print
+
+using platform::print::Job;
+using platform::print::jobOf;
+
+int StartDocA(HDC dc, const DOCINFOA* doc) {
+    platform::print::sweep();
+    Job* job = jobOf(dc);
+    if (!job || job->infoOnly || job->inDoc || !doc) return SP_ERROR;
+    static int lastJob = 0;
+    const int failure = platform::print::startDocument(*job, *doc);
+    if (failure) {
+        platform::print::closeOutput(*job, false);
+        return failure;
+    }
+    lastJob = lastJob % 0x7FFF + 1;
+    return lastJob;
+}
+
+int StartPage(HDC dc) {
+    Job* job = jobOf(dc);
+    if (!job || !job->inDoc || job->inPage) return SP_ERROR;
+    if (const int failure = platform::print::documentFailure(*job)) return failure;
+    std::fill(job->page->pixels.begin(), job->page->pixels.end(), 0x00FFFFFFu);
+    job->page->paletteSlots.clear();
+    job->inPage = true;
+    return 1;
+}
+
+int EndPage(HDC dc) {
+    Job* job = jobOf(dc);
+    if (!job || !job->inDoc || !job->inPage) return SP_ERROR;
+    job->inPage = false;
+    if (const int failure = platform::print::documentFailure(*job)) return failure;
+    const int failure = platform::print::renderPage(*job);
+    return failure ? failure : 1;
+}
+
+int EndDoc(HDC dc) {
+    Job* job = jobOf(dc);
+    if (!job || !job->inDoc) return SP_ERROR;
+    if (job->inPage) EndPage(dc);
+    const int failure = platform::print::closeOutput(*job, true);
+    return failure ? failure : 1;
+}
+
+int AbortDoc(HDC dc) {
+    Job* job = jobOf(dc);
+    if (!job || !job->inDoc) return SP_ERROR;
+    platform::print::closeOutput(*job, false);
+    return 1;
+}
+
+void platformSetPrintFileChooser(PlatformPrintFileChooser chooser) { platform::print::gChooser = chooser; }
+
+void platformInstallPrinting() { platform::gdiSetPrinterFactory(platform::print::makePrinterDC); }

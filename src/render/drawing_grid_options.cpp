@@ -1,0 +1,3 @@
+#include "render/drawing_grid_options.h"
+
+DrawingGridOptions drawingGrid;

@@ -1,0 +1,3 @@
+#include "render/point_draw_options.h"
+
+std::int32_t mapPointSize = 2;

@@ -1,0 +1,3 @@
+#include "render/raytrace_options.h"
+
+RayTraceOptions rayTraceOptions;

@@ -1,0 +1,3 @@
+#include "render/view_options.h"
+
+StoredView vwStoredView;

@@ -1,0 +1,5 @@
+#include "select/selection_options.h"
+
+DisplayStyle selectionMarkerStyle;
+TinSelectionState tinSelectionState;
+MeshSelectionState meshSelectionState;

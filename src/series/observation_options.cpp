@@ -1,0 +1,3 @@
+#include "series/observation_options.h"
+
+ObservationDisplayOptions obDisplayOptions;

@@ -1,0 +1,4 @@
+#include "tin/tin_options.h"
+
+TinEditOptions tinOptions;
+TinDisplayOptions tinDisplay;

@@ -1,0 +1,393 @@
+// The two passes as a whole: file names, modes, section order, the calls
+// into other modules and the state a fresh start resets.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/shell_options.h"
+#include "datasets/dataset_options.h"
+#include "datasets/material_options.h"
+#include "display/isosurface_data.h"
+#include "grid/grid_display_options.h"
+#include "grid/grid_frame.h"
+#include "map/drawing_object_options.h"
+#include "mesh/mesh_options.h"
+#include "mesh/meshgen_options.h"
+#include "models/check/check_options.h"
+#include "models/femwater/femwater_display_options.h"
+#include "models/modflow/modflow_options.h"
+#include "models/modpath/modpath_options.h"
+#include "render/color_ramp_options.h"
+#include "render/lighting_options.h"
+#include "render/view_options.h"
+#include "select/selection_options.h"
+#include "series/observation_options.h"
+#include "settings_fixture.h"
+
+namespace {
+
+using SettingsPass = SettingsTest;
+
+std::vector<std::string> sectionsOf(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') names.push_back(line.substr(1, line.size() - 2));
+        pos = end + 1;
+    }
+    return names;
+}
+
+// Each writer of another module marks its place with the first section it
+// writes.
+#define MARK(section) [](const char* f, int) { WritePrivateProfileStringA(section, "written", "1", f); }
+
+TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
+    SettingsHooks& h = gsSettingsHooks;
+    h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
+    h.inWrite2DInterpolationDefaults = MARK("2D Interpolation Options");
+    h.inWrite3DInterpolationDefaults = MARK("3D Interpolation Options");
+    h.ikWriteKrigingDefaults = MARK("Kriging Options");
+    h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
+    h.myWriteMeshingDefaults = MARK("Mesh From Poly Options");
+    h.cmWriteMeshQualityDefaults = MARK("MESH QUALITY CHECK set up");
+    h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
+    h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
+    h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
+    h.spWriteCheckDefaults = MARK("SEEP2D CHECK set up");
+    h.fwWriteRunDefaults = MARK("Run Option Parameters");
+    h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
+    h.axWritePlotAxesOptions = [](const char* f) { WritePrivateProfileStringA("Plot Axes Options", "written", "1", f); };
+    std::string file = projectFile("fresh.ini");
+    ASSERT_TRUE(gsSaveDefaults(file.c_str()));
+    const std::vector<std::string> expected = {
+        "Viewing", "Lighting/Shading", "Materials", "Images", "Film Loop Options", "Drawing Grid Options",
+        "DXF Options", "Miscellaneous", "Solids", "TINS", "TIN Display Options",
+        "2D Scatter Point Sets Display Options", "3D Scatter Point Sets Display Options",
+        "2D Scatter Interpolation Options", "2D Interpolation Options", "3D Interpolation Options", "Kriging Options",
+        "2D Grid Display Options", "3D Grid Display Options", "Create Finite Difference Grid", "2D Meshes",
+        "Mesh From Poly Options", "2D Mesh Display Options", "3D Meshes", "3D Mesh Display Options",
+        "MESH QUALITY CHECK set up", "Contour Options", "Contour Label Options", "Vector Options",
+        "Color Ramp Options", "Fringe Options", "2D Data Color Options", "3D Data Color Options",
+        "Iso-surface Options", "Borehole Display Options", "Cross Section Options", "MODPATH Display Options",
+        "Modpath File Numbers", "Modpath General Options", "Modpath Layer Data", "Modpath Output Options",
+        "Modpath Particle Options", "Modpath ITOP Default", "MT3D Display Options", "MT3D basic package",
+        "MT3D advection package", "MT3D ssm package", "MT3D chemical package", "MT3D output control",
+        "MT3D CHECK set up", "MODFLOW Display Options", "MODFLOW basic package", "Stress Periods Init.",
+        "MODFLOW block centered flow package", "MODFLOW river package", "MODFLOW stream package",
+        "MODFLOW drain package", "MODFLOW general head boundary package", "MODFLOW well package",
+        "MODFLOW recharge package", "MODFLOW evapotranspiration package", "MODFLOW SIP Package",
+        "MODFLOW PCG2 Package", "MODFLOW SSOR Package", "MODFLOW output control", "MODFLOW IUNIT set up",
+        "MODFLOW CHECK set up", "File Formats", "BC Display Options", "Ray Tracing Options", "FEMWATER CHECK set up",
+        "SEEP2D CHECK set up", "Run Option Parameters", "XY Growth/Decay", "Feature Stuff", "Observation Tools",
+        "Map Draw Tools", "Plot Axes Options", "Seep2D BC Display Options",
+    };
+    EXPECT_EQ(sectionsOf(readText(file)), expected);
+}
+
+TEST_F(SettingsPass, KeysWithinASectionKeepTheWritersOrder) {
+    std::string file = projectFile("order.ini");
+    gsSaveDefaults(file.c_str());
+    std::string text = readText(file);
+    auto at = [&](const char* key) { return text.find(std::string("\n") + key + "="); };
+    // "Z Magnification Factor" third in "Viewing"; the opacity keys last in
+    // "TIN Display Options" but first in "2D Grid Display Options".
+    EXPECT_LT(at("Oblique View Alpha"), at("Z Magnification Factor"));
+    EXPECT_LT(at("Z Magnification Factor"), at("X World Maximum"));
+    EXPECT_LT(at("Vector Color"), at("TIN Opacity"));
+    EXPECT_LT(at("Default Opacity"), at("Display Grid Nodes"));
+    EXPECT_LT(at("GHB1"), at("CHD1"));
+    EXPECT_LT(at("CHD1"), at("RCH1"));
+    EXPECT_LT(at("PCG2"), at("STR1"));
+    EXPECT_LT(at("STR1"), at("GFD1"));
+    EXPECT_NE(text.find("\nIsocap 12 Exists=0\n"), std::string::npos);
+}
+
+TEST_F(SettingsPass, AnUnknownSectionAndUnknownKeysSurviveASave) {
+    std::string file = projectFile("kept.ini");
+    writeText(file, "[Own Notes]\nremember=this\n[Lighting/Shading]\nAmbient Light=0.5\nHand Written=yes\n");
+    gsInitializeGlobalVariables(file.c_str());
+    gsSaveDefaults(file.c_str());
+    std::string text = readText(file);
+    EXPECT_NE(text.find("[Own Notes]\nremember=this\n"), std::string::npos);
+    EXPECT_NE(text.find("Hand Written=yes"), std::string::npos);
+    EXPECT_NE(text.find("Ambient Light=5.000000000000000e-01"), std::string::npos);
+}
+
+TEST_F(SettingsPass, TheDefaultFileLivesInTheSettingsFolderBehindTheIniPrefix) {
+    EXPECT_EQ(gsDefaultSettingsFileName(), "ZUV.INI");
+    gsSaveDefaults(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(configDir() + "/ZUV.INI"));
+
+    gsSetIniPrefix("test");
+    EXPECT_EQ(gsDefaultSettingsFileName(), "testZUV.INI");
+    gsSaveDefaults(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(configDir() + "/testZUV.INI"));
+
+    std::string run = projectFile("run/");
+    std::filesystem::create_directories(run);
+    gsSetIniPrefix(run.c_str());
+    gsSaveDefaults(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(run + "ZUV.INI"));
+
+    gsSetIniPrefix("__NOT_DEFINED__");
+    EXPECT_EQ(gsDefaultSettingsFileName(), "ZUV.INI");
+    gsSetIniPrefix(std::string(300, 'p').c_str());
+    EXPECT_EQ(gsDefaultSettingsFileName(), std::string(255, 'p') + "ZUV.INI");
+}
+
+TEST_F(SettingsPass, DefaultsModeSetsPlanViewWhateverTheFileHolds) {
+    writeText(configDir() + "/ZUV.INI",
+              "[Lighting/Shading]\nAmbient Light=0.9\n[Viewing]\nOblique View Theta=30\nOblique View Alpha=10\n"
+              "X World Maximum=500\nLast Oblique View Theta=33\n");
+    vwStoredView.theta = 12;
+    vwStoredView.xMax = 7;
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(ambientLight, 0.9);
+    EXPECT_EQ(vwStoredView.theta, 0.0);
+    EXPECT_EQ(vwStoredView.alpha, 90.0);
+    EXPECT_EQ(vwStoredView.planView, 1);
+    EXPECT_EQ(vwStoredView.xMax, 7.0);
+    EXPECT_EQ(vwStoredView.lastObliqueTheta, 33.0);
+}
+
+TEST_F(SettingsPass, ProjectModeReadsTheStoredViewAndDerivesItsFlags) {
+    struct Case {
+        const char* angles;
+        BYTE plan, side, front;
+    };
+    const Case cases[] = {
+        {"Oblique View Theta=0\nOblique View Alpha=90\n", 1, 0, 0},
+        {"Oblique View Theta=90\nOblique View Alpha=0\n", 0, 1, 0},
+        {"Oblique View Theta=0\nOblique View Alpha=0\n", 0, 0, 1},
+        {"Oblique View Theta=30\nOblique View Alpha=20\n", 0, 0, 0},
+    };
+    std::string file = projectFile("view.ini");
+    for (const Case& c : cases) {
+        writeText(file, std::string("[Viewing]\n") + c.angles + "Y World Minimum=-4\n");
+        gsInitializeGlobalVariables(file.c_str());
+        EXPECT_EQ(vwStoredView.planView, c.plan) << c.angles;
+        EXPECT_EQ(vwStoredView.sideView, c.side) << c.angles;
+        EXPECT_EQ(vwStoredView.frontView, c.front) << c.angles;
+        EXPECT_EQ(vwStoredView.yMin, -4.0);
+    }
+    // Without the angles they stay as they were, and the flags follow them.
+    vwStoredView.theta = 90;
+    vwStoredView.alpha = 0;
+    writeText(file, "[Viewing]\n");
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(vwStoredView.theta, 90.0);
+    EXPECT_EQ(vwStoredView.sideView, 1);
+}
+
+TEST_F(SettingsPass, TheViewModuleLoadsAndTakesTheStoredView) {
+    static StoredView current;
+    current = StoredView{};
+    current.theta = 45;
+    current.alpha = 30;
+    current.zMagnification = 2.5;
+    gsSettingsHooks.loadView = [](StoredView* v) { *v = current; };
+    gsSettingsHooks.applyView = [](const StoredView* v) { current = *v; };
+    std::string file = projectFile("viewhooks.ini");
+    gsSaveDefaults(file.c_str());
+    current = StoredView{};
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(current.theta, 45.0);
+    EXPECT_EQ(current.alpha, 30.0);
+    EXPECT_EQ(current.zMagnification, 2.5);
+    EXPECT_EQ(current.planView, 0);
+}
+
+TEST_F(SettingsPass, IsoCapsRunBetweenTheIsoSurfaceValues) {
+    std::string file = projectFile("iso.ini");
+    writeText(file, "[Iso-surface Options]\nIsosurface 0 Value=10\nIsosurface 1 Value=20\nIsocap 12 Exists=1\n"
+                    "Isocap 1 Exists=1\n");
+    gsInitializeGlobalVariables(file.c_str());
+    const IsoSurfaceData& d = isoSurfaceData;
+    EXPECT_EQ(d.caps[0].upper, 10.0);
+    EXPECT_EQ(d.caps[1].lower, 10.0);
+    EXPECT_EQ(d.caps[1].upper, 20.0);
+    EXPECT_EQ(d.caps[2].lower, 20.0);
+    EXPECT_EQ(d.caps[2].upper, 1e37);
+    EXPECT_EQ(d.caps[12].lower, 1e37);
+    EXPECT_EQ(d.caps[1].exists, 1);
+    EXPECT_EQ(d.caps[12].exists, 1);
+    EXPECT_EQ(d.caps[0].exists, 0);
+    for (const IsoCap& c : d.caps) EXPECT_EQ(c.defined, 1);
+    EXPECT_EQ(d.surfaces[11].value, 1e37);
+}
+
+TEST_F(SettingsPass, IsoSurfacesAreRebuiltForTheObjectThatShowsThem) {
+    static std::vector<int> updates;
+    updates.clear();
+    gsSettingsHooks.grid3DExists = [] { return false; };
+    gsSettingsHooks.mesh3DExists = [] { return true; };
+    gsSettingsHooks.isUpdateIsoSurfaces = [](int flag) { updates.push_back(flag); };
+    std::string file = projectFile("isoupdate.ini");
+    writeText(file, "[3D Grid Display Options]\nDisplay Isosurfaces=1\n[3D Mesh Display Options]\nDisplay Isosurfaces=1\n");
+    gsInitializeGlobalVariables(file.c_str());
+    gsSettingsHooks.grid3DExists = [] { return true; };
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(updates, (std::vector<int>{1, 0}));
+}
+
+TEST_F(SettingsPass, EveryReadSeedsTheRandomGenerator) {
+    gsSetRandomSeed(42);
+    gsInitializeGlobalVariables(nullptr);
+    int first = std::rand();
+    std::srand(42);
+    EXPECT_EQ(first, std::rand());
+    std::rand();
+    gsInitializeGlobalVariables(projectFile("none.ini").c_str());
+    EXPECT_EQ(std::rand(), first);
+}
+
+// The readers of other modules get the pass's own file, and the ones of a
+// fresh start only run in defaults mode.
+std::vector<std::string> calls;
+
+TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
+    SettingsHooks& h = gsSettingsHooks;
+    h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
+    h.axReadPlotAxesOptions = [](const char* f) { calls.push_back(std::string("axes ") + f); };
+    h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
+    h.mfReadCheckDefaults = [](const char* f) { calls.push_back(std::string("mfcheck ") + f); };
+    h.setWindowBackground = [](int c, int w, int ctl) {
+        calls.push_back("background " + std::to_string(c) + " " + std::to_string(w) + " " + std::to_string(ctl));
+    };
+    h.egInitEdgeHash = [] { calls.push_back("edges"); };
+    h.mwFreeMapTexts = [] { calls.push_back("texts"); };
+    gsSetIniPrefix("p");
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "edges", "mfcheck pZUV.INI", "texts",
+                                               "grid2d pZUV.INI", "axes pZUV.INI"}));
+    calls.clear();
+    std::string file = projectFile("mode.ini");
+    writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(calls, (std::vector<std::string>{"background 7 0 -1", "film " + file, "axes " + file}));
+}
+
+TEST_F(SettingsPass, EmptyHooksAreNamed) {
+    gsInitializeGlobalVariables(nullptr);
+    const std::vector<std::string>& empty = gsEmptySettingsHooks();
+    for (const char* name : {"flReadFilmLoopDefaults", "axReadPlotAxesOptions", "feInitCoverages", "mwFreeMapLines",
+                             "getStartDirectory", "setGeometricTolerances"})
+        EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
+}
+
+TEST_F(SettingsPass, AFreshStartResetsModuleState) {
+    gsSettingsHooks.getStartDirectory = [](std::string& d) { d = "/start/here/"; };
+    ttTolerances[0] = 5;
+    selectionMarkerStyle.color = 9;
+    tinSelectionState.selectedVertexCount = 4;
+    meshSelectionState.elementsSelected = 1;
+    modelCheckerKind = mckModflow;
+    layerContoursValid = 1;
+    particleLegendFlag = 1;
+    activityFlagOption = 2;
+    printImageOption = 0;
+    mfBasicImportValues.values = {1, 2, 3};
+    mfBasicImportValues.count = 3;
+    std::snprintf(mapTextTemplate.string, sizeof mapTextTemplate.string, "%s", "old");
+    mapLineTemplate.selected = 1;
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(ttTolerances[0], 1e-9);
+    EXPECT_EQ(selectionMarkerStyle.kind, dsLine);
+    EXPECT_EQ(selectionMarkerStyle.color, 0);
+    EXPECT_EQ(selectionMarkerStyle.u.line.width, 1);
+    EXPECT_EQ(tinSelectionState.selectedVertexCount, 0);
+    EXPECT_EQ(meshSelectionState.elementsSelected, 0);
+    EXPECT_EQ(modelCheckerKind, mckNone);
+    EXPECT_EQ(layerContoursValid, 0);
+    EXPECT_EQ(particleLegendFlag, 0);
+    EXPECT_EQ(activityFlagOption, 0);
+    EXPECT_EQ(printImageOption, 1);
+    EXPECT_EQ(mfBasicImportValues.count, 0);
+    EXPECT_TRUE(mfBasicImportValues.values.empty());
+    EXPECT_STREQ(mapTextTemplate.string, "text");
+    EXPECT_EQ(mapTextTemplate.line.kind, laText);
+    EXPECT_EQ(mapLineTemplate.selected, 0);
+    EXPECT_STREQ(mpSaveDirectory, "/start/here/");
+    EXPECT_STREQ(fwSaveDirectory, "/start/here/");
+    EXPECT_EQ(rampReversed, 1);
+    EXPECT_EQ(obDisplayOptions.arcVertices.u.symbol.size, 4);
+    EXPECT_EQ(obDisplayOptions.arcIds.u.text.font, 2);
+
+    // A project's settings leave them alone.
+    mfBasicImportValues.count = 3;
+    std::snprintf(mapTextTemplate.string, sizeof mapTextTemplate.string, "%s", "old");
+    std::snprintf(mpSaveDirectory, sizeof mpSaveDirectory, "%s", "/proj/");
+    tinSelectionState.selectedVertexCount = 4;
+    activityFlagOption = 2;
+    gsInitializeGlobalVariables(projectFile("p.ini").c_str());
+    EXPECT_EQ(mfBasicImportValues.count, 3);
+    EXPECT_STREQ(mapTextTemplate.string, "old");
+    EXPECT_STREQ(mpSaveDirectory, "/proj/");
+    EXPECT_EQ(tinSelectionState.selectedVertexCount, 4);
+    EXPECT_EQ(activityFlagOption, 2);
+    EXPECT_EQ(modelCheckerKind, mckNone);
+}
+
+TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
+    std::string file = projectFile("iunit.ini");
+    writeText(file, "[MODFLOW IUNIT set up]\nWEL1=17\n");
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(mfIunitSlots.wel1, 2);
+    writeText(configDir() + "/ZUV.INI", "[MODFLOW IUNIT set up]\nWEL1=17\n");
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(mfIunitSlots.wel1, 17);
+    EXPECT_EQ(mfIunitSlots.bcf1, 24);
+}
+
+TEST_F(SettingsPass, MaterialsAreWrittenFromTheCurrentMaterial) {
+    static MaterialProperties current;
+    current.kxx = 42.0;
+    current.porosity = 0.3;
+    mlCurrentMaterialProperties = [] { return &current; };
+    std::string file = projectFile("materials.ini");
+    gsSaveDefaults(file.c_str());
+    mlCurrentMaterialProperties = nullptr;
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(mlDefaultMaterial.kxx, 42.0);
+    EXPECT_EQ(mlDefaultMaterial.porosity, 0.0);
+    EXPECT_EQ(readText(file).find("Porosity"), std::string::npos);
+}
+
+TEST_F(SettingsPass, GridFrameKeysOnlyWhileAFrameExists) {
+    std::string file = projectFile("frame.ini");
+    writeText(file, "[Feature Stuff]\nGrid Frame Color=25\nGrid Frame Width=3\n");
+    gsInitializeGlobalVariables(file.c_str());
+    gridFrame = new GridFrame;
+    gridFrame->line.colour = 5;
+    gridFrame->line.style = 1;
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(gridFrame->line.colour, 13);
+    EXPECT_EQ(gridFrame->line.width, 3);
+    EXPECT_EQ(gridFrame->line.style, 1);
+    gdDeleteGridFrame();
+    std::string empty = projectFile("noframe.ini");
+    gsSaveDefaults(empty.c_str());
+    EXPECT_EQ(readText(empty).find("Grid Frame"), std::string::npos);
+    gsSaveDefaults(file.c_str());
+    EXPECT_NE(readText(file).find("Grid Frame Width=3"), std::string::npos);
+}
+
+TEST_F(SettingsPass, AMissingCanalFillFlagKeepsItsValue) {
+    std::string file = projectFile("canal.ini");
+    writeText(file, "[BC Display Options]\nCanal Reach Id Fill=1\n");
+    fwBcDisplay.canalReachIds.u.text.fill = 0;
+    fwBcDisplay.canalReachNodeIds.u.text.fill = 0;
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
+    EXPECT_EQ(fwBcDisplay.canalReachNodeIds.u.text.fill, 0);
+    writeText(file, "");
+    gsInitializeGlobalVariables(file.c_str());
+    EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
+}
+
+}  // namespace

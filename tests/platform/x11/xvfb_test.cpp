@@ -1,0 +1,763 @@
+// The X11 backend end to end, on a private Xvfb server: a frame window with a
+// menu bar appears as an X window with its title and the window manager's
+// image, and real pointer clicks and key presses come back as a menu command
+// and key messages.
+//
+// The program under test runs in a forked child (the backend and the window
+// manager are process globals, and the child starts them on the X display);
+// it reports what it sees through a pipe, one line at a time. The test
+// process watches the server through its own connection and types and
+// clicks through XTest (loaded at run time; synthetic events sent with
+// XSendEvent where the library is missing).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/png.h"
+#include "platform/resource/resource.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+
+// Xlib after the layer's headers (its macros clash with their names).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#if __has_include(<X11/extensions/Xfixes.h>)
+#include <X11/extensions/Xfixes.h>
+#define ZUV_TEST_XFIXES 1
+#endif
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTitle = "ZUV X11 test";
+constexpr UINT kOpenId = 101;
+constexpr UINT kExitId = 102;
+
+std::string findProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::stringstream ss(dirs);
+    std::string dir;
+    while (std::getline(ss, dir, ':')) {
+        if (dir.empty()) continue;
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// Reads lines from a pipe with a deadline.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    // False when the deadline passed or the writer went away.
+    bool next(std::string& line, Clock::time_point deadline) {
+        for (;;) {
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left < 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+            char chunk[512];
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) return false;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+// Ends a child process and reaps it: asked to stop first when `gently`
+// (for up to 2 s), killed otherwise or after that.
+void endProcess(pid_t pid, bool gently) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (gently) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid, &status, WNOHANG) != 0) return;
+            usleep(20000);
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
+// A private X server for this test, on a display number it picks itself.
+class Xvfb {
+public:
+    ~Xvfb() { endProcess(pid_, true); }
+
+    bool start(const std::string& program, std::string& why) {
+        int fds[2];
+        if (pipe(fds) != 0) return why = "pipe failed", false;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const std::string fdText = std::to_string(fds[1]);
+        // -terminate: should this process die before it can stop the
+        // server, the server ends with its last client instead of lingering.
+        std::vector<std::string> args = {program, "-displayfd", fdText, "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp", "-terminate"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The server's start-up chatter (keymap warnings) is not test output.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid_ = -1;
+            return why = "Xvfb could not be started", false;
+        }
+        // The server writes its display number once it accepts connections.
+        LineReader reader(fds[0]);
+        std::string number;
+        const bool got = reader.next(number, Clock::now() + std::chrono::seconds(10));
+        close(fds[0]);
+        if (!got || number.empty()) return why = "Xvfb did not come up within 10 s", false;
+        display_ = ":" + number;
+        return true;
+    }
+
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Pointer and keyboard input the way a user makes it (XTest), or as events
+// sent straight to the window where the XTest library is missing.
+class Injector {
+public:
+    explicit Injector(Display* dpy) : dpy_(dpy) {
+        if (void* lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            motion_ = reinterpret_cast<MotionFn>(dlsym(lib, "XTestFakeMotionEvent"));
+            button_ = reinterpret_cast<ButtonFn>(dlsym(lib, "XTestFakeButtonEvent"));
+            key_ = reinterpret_cast<KeyFn>(dlsym(lib, "XTestFakeKeyEvent"));
+        }
+        int opcode = 0, event = 0, error = 0;
+        real_ = motion_ && button_ && key_ && XQueryExtension(dpy_, "XTEST", &opcode, &event, &error);
+    }
+    bool real() const { return real_; }
+
+    void click(int x, int y) {
+        if (real_) {
+            motion_(dpy_, -1, x, y, 0);
+            button_(dpy_, 1, True, 0);
+            button_(dpy_, 1, False, 0);
+        } else {
+            sendButton(x, y, ButtonPress);
+            sendButton(x, y, ButtonRelease);
+        }
+        XSync(dpy_, False);
+    }
+
+    void move(int x, int y) {
+        if (real_) motion_(dpy_, -1, x, y, 0);
+        XSync(dpy_, False);
+    }
+
+    // Holds a key down for `ms` (the server repeats it meanwhile); XTest only.
+    void holdKey(KeySym sym, int ms) {
+        const KeyCode code = XKeysymToKeycode(dpy_, sym);
+        key_(dpy_, code, True, 0);
+        XSync(dpy_, False);
+        usleep(static_cast<useconds_t>(ms) * 1000);
+        key_(dpy_, code, False, 0);
+        XSync(dpy_, False);
+    }
+
+    void typeKey(KeySym sym, ::Window target) {
+        const KeyCode code = XKeysymToKeycode(dpy_, sym);
+        if (real_) {
+            key_(dpy_, code, True, 0);
+            key_(dpy_, code, False, 0);
+        } else {
+            for (int type : {KeyPress, KeyRelease}) {
+                XEvent ev;
+                std::memset(&ev, 0, sizeof ev);
+                ev.xkey.type = type;
+                ev.xkey.display = dpy_;
+                ev.xkey.window = target;
+                ev.xkey.root = DefaultRootWindow(dpy_);
+                ev.xkey.keycode = code;
+                ev.xkey.same_screen = True;
+                XSendEvent(dpy_, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+            }
+        }
+        XSync(dpy_, False);
+    }
+
+private:
+    using MotionFn = int (*)(Display*, int, int, int, unsigned long);
+    using ButtonFn = int (*)(Display*, unsigned int, int, unsigned long);
+    using KeyFn = int (*)(Display*, unsigned int, int, unsigned long);
+
+    void sendButton(int x, int y, int type) {
+        // The topmost viewable window under the point gets it.
+        ::Window root = DefaultRootWindow(dpy_), target = 0;
+        int tx = 0, ty = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(dpy_, root, root, x, y, &tx, &ty, &child);
+        target = child;
+        if (!target) return;
+        XWindowAttributes wa;
+        XGetWindowAttributes(dpy_, target, &wa);
+        XEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.xbutton.type = type;
+        ev.xbutton.display = dpy_;
+        ev.xbutton.window = target;
+        ev.xbutton.root = root;
+        ev.xbutton.x = x - wa.x;
+        ev.xbutton.y = y - wa.y;
+        ev.xbutton.x_root = x;
+        ev.xbutton.y_root = y;
+        ev.xbutton.button = Button1;
+        ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        ev.xbutton.same_screen = True;
+        XSendEvent(dpy_, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
+    }
+
+    Display* dpy_;
+    MotionFn motion_ = nullptr;
+    ButtonFn button_ = nullptr;
+    KeyFn key_ = nullptr;
+    bool real_ = false;
+};
+
+std::uint64_t hashPixels(const std::vector<std::uint32_t>& pixels) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t p : pixels) {
+        h ^= p & 0xFFFFFFu;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// ---- The program under test (forked child) -----------------------------------
+
+int g_report = -1;
+
+void report(const std::string& line) {
+    const std::string text = line + "\n";
+    if (write(g_report, text.data(), text.size()) < 0) _exit(5);
+}
+
+std::string rectText(const RECT& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%ld %ld %ld %ld", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return buf;
+}
+
+LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND: report("COMMAND " + std::to_string(LOWORD(wParam))); return 0;
+    case WM_KEYDOWN: report("KEYDOWN " + std::to_string(wParam)); return 0;
+    case WM_KEYUP: report("KEYUP " + std::to_string(wParam)); return 0;
+    case WM_MOVE:
+    case WM_SIZE: {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        report("PLACED " + rectText(r));
+        return 0;
+    }
+    case WM_CHAR:
+        report("CHAR " + std::to_string(wParam));
+        if (wParam == 'm') {
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            report("MAXIMIZED " + rectText(r));
+        }
+        return 0;
+    case WM_DESTROY:
+        report("DESTROYED");
+        PostQuitMessage(0);
+        return 0;
+    case WM_TIMER:
+        report("TIMEOUT");
+        _exit(3);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+[[noreturn]] void runProgram(const std::string& display, int reportFd) {
+    g_report = reportFd;
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("ZUV_DISPLAY");
+    if (std::strcmp(platform::backend().name(), "x11") != 0) {
+        report(std::string("BACKEND ") + platform::backend().name());
+        _exit(4);
+    }
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = frameProc;
+    wc.lpszClassName = "ZuvX11TestFrame";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+    wc.hCursor = LoadCursorA(GetModuleHandleA(nullptr), "TARGET");
+    if (!wc.hCursor) report("NOCURSOR");
+    RegisterClassA(&wc);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kOpenId, "&Open");
+    AppendMenuA(file, MF_STRING, kExitId, "E&xit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HWND frame = CreateWindowExA(0, wc.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 100, 80, 480, 320, nullptr, bar,
+                                 nullptr, nullptr);
+    if (!frame) {
+        report("NOFRAME");
+        _exit(6);
+    }
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+    SetTimer(frame, 1, 20000, nullptr);
+
+    RECT r{};
+    GetWindowRect(frame, &r);
+    report("FRAME " + rectText(r));
+    if (platform::wmMenuItemScreenRect(frame, bar, 0, r)) report("BAR " + rectText(r));
+
+    // Whenever the program goes idle: what the frame shows now, and where the
+    // first item of an open popup menu is.
+    std::uint64_t lastHash = 0;
+    bool popupReported = false;
+    platform::setIdleHook([&]() {
+        platform::Surface image;
+        if (platform::wmComposeWindow(frame, image)) {
+            const std::uint64_t h = hashPixels(image.pixels);
+            if (h != lastHash) {
+                lastHash = h;
+                report("IMAGE " + std::to_string(image.width) + " " + std::to_string(image.height) + " " +
+                       std::to_string(h));
+            }
+        }
+        const auto open = platform::wmOpenPopupMenus();
+        RECT item{};
+        if (!open.empty() && !popupReported && platform::wmMenuItemScreenRect(frame, open.back(), 0, item)) {
+            popupReported = true;
+            report("POPUP " + rectText(item));
+        }
+        return false;
+    });
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    _exit(0);
+}
+
+// ---- The test side -------------------------------------------------------------
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int cx() const { return (left + right) / 2; }
+    int cy() const { return (top + bottom) / 2; }
+};
+
+Rect parseRect(const std::string& rest) {
+    Rect r;
+    std::istringstream in(rest);
+    in >> r.left >> r.top >> r.right >> r.bottom;
+    return r;
+}
+
+std::string windowName(Display* dpy, ::Window w) {
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(dpy, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+// Viewable top-level windows of the server, bottom to top.
+std::vector<::Window> viewableWindows(Display* dpy, bool overrideRedirect) {
+    ::Window rootRet = 0, parentRet = 0;
+    ::Window* children = nullptr;
+    unsigned n = 0;
+    std::vector<::Window> out;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &rootRet, &parentRet, &children, &n)) return out;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable &&
+            (wa.override_redirect != 0) == overrideRedirect)
+            out.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return out;
+}
+
+// One channel of a pixel value, scaled to 8 bits.
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1ul)) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint32_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+}
+
+// A window's pixels as 0x00RRGGBB, whatever the visual.
+platform::Surface grab(Display* dpy, ::Window w) {
+    platform::Surface s;
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(dpy, w, &wa)) return s;
+    XImage* xi = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(wa.width), static_cast<unsigned>(wa.height), AllPlanes,
+                           ZPixmap);
+    if (!xi) return s;
+    const Visual* v = wa.visual;
+    s.resize(wa.width, wa.height, 0);
+    for (int y = 0; y < wa.height; ++y)
+        for (int x = 0; x < wa.width; ++x) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            s.at(x, y) = (channel(p, v->red_mask) << 16) | (channel(p, v->green_mask) << 8) | channel(p, v->blue_mask);
+        }
+    XDestroyImage(xi);
+    return s;
+}
+
+// The whole screen as a PNG in $ZUV_TEST_OUTPUT (or the working folder).
+void saveScreen(Display* dpy, const char* name) {
+    const char* dir = std::getenv("ZUV_TEST_OUTPUT");
+    const std::filesystem::path folder = dir && *dir ? dir : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = (folder / name).string();
+    EXPECT_TRUE(platform::writePng(grab(dpy, DefaultRootWindow(dpy)), path)) << path;
+}
+
+// The cursor the server shows now, through XFixes (loaded at run time).
+struct ShownCursor {
+    bool known = false;
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+ShownCursor shownCursor(Display* dpy) {
+    ShownCursor out;
+#ifdef ZUV_TEST_XFIXES
+    static void* lib = dlopen("libXfixes.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return out;
+    auto query = reinterpret_cast<decltype(&XFixesQueryExtension)>(dlsym(lib, "XFixesQueryExtension"));
+    auto version = reinterpret_cast<decltype(&XFixesQueryVersion)>(dlsym(lib, "XFixesQueryVersion"));
+    auto get = reinterpret_cast<decltype(&XFixesGetCursorImage)>(dlsym(lib, "XFixesGetCursorImage"));
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!query || !version || !get || !query(dpy, &event, &error) || !version(dpy, &major, &minor)) return out;
+    XFixesCursorImage* img = get(dpy);
+    if (!img) return out;
+    out.known = true;
+    out.width = img->width;
+    out.height = img->height;
+    out.hotX = img->xhot;
+    out.hotY = img->yhot;
+    for (int i = 0; i < img->width * img->height; ++i) out.argb.push_back(static_cast<std::uint32_t>(img->pixels[i]));
+    XFree(img);
+#else
+    (void)dpy;
+#endif
+    return out;
+}
+
+class ChildProcess {
+public:
+    ~ChildProcess() {
+        endProcess(pid, false);
+        if (fd >= 0) close(fd);
+    }
+    int exitCode(int timeoutMs) {
+        int status = 0;
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+// A private server with the program's frame on it, shown and painted.
+class X11Session : public ::testing::Test {
+private:
+    Xvfb server_;  // first: it goes last, after the program and our connection
+
+protected:
+    void SetUp() override {
+        const std::string xvfb = findProgram("Xvfb");
+        if (xvfb.empty()) GTEST_SKIP() << "no Xvfb on this machine";
+        std::string why;
+        ASSERT_TRUE(server_.start(xvfb, why)) << why;
+        dpy = XOpenDisplay(server_.display().c_str());
+        ASSERT_NE(dpy, nullptr) << "cannot connect to " << server_.display();
+        input = std::make_unique<Injector>(dpy);
+        if (!input->real()) std::fprintf(stderr, "XTest is not available; sending synthetic events instead\n");
+
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        child.pid = fork();
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
+            close(fds[0]);
+            runProgram(server_.display(), fds[1]);
+        }
+        close(fds[1]);
+        child.fd = fds[0];
+        lines_ = std::make_unique<LineReader>(child.fd);
+
+        ASSERT_TRUE(waitFor([&] { return latest.count("BAR") && latest.count("IMAGE"); }, 8000))
+            << "the program did not show its frame; it said:\n" << history();
+        frameRect = parseRect(latest["FRAME"]);
+        bar = parseRect(latest["BAR"]);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (::Window w : viewableWindows(dpy, false))
+                    if (windowName(dpy, w) == kTitle) frameWin = w;
+                return frameWin != 0;
+            },
+            3000))
+            << "no viewable X window titled \"" << kTitle << "\"";
+    }
+
+    void TearDown() override {
+        input.reset();
+        if (dpy) XCloseDisplay(dpy);
+    }
+
+    // Waits for `done`, taking in what the program reports meanwhile (the
+    // latest line of each kind wins).
+    bool waitFor(const std::function<bool()>& done, int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (Clock::now() >= deadline) return false;
+            std::string line;
+            if (lines_->next(line, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
+                all_.push_back(line);
+                const auto sp = line.find(' ');
+                latest[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
+            }
+        }
+        return true;
+    }
+    void settle(int ms) {
+        waitFor([] { return false; }, ms);
+    }
+    int count(const std::string& line) const { return static_cast<int>(std::count(all_.begin(), all_.end(), line)); }
+    std::string history() const {
+        std::string s;
+        for (const auto& l : all_) s += "  " + l + "\n";
+        return s;
+    }
+
+    Display* dpy = nullptr;
+    std::unique_ptr<Injector> input;
+    ChildProcess child;
+    std::map<std::string, std::string> latest;
+    ::Window frameWin = 0;
+    Rect frameRect, bar;
+
+private:
+    std::unique_ptr<LineReader> lines_;
+    std::vector<std::string> all_;
+};
+
+TEST_F(X11Session, MenuBarFrameShowsItsImageAndAnswersAMenuPick) {
+    // The frame's X window has the frame's place...
+    XWindowAttributes wa;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
+    EXPECT_EQ(wa.x, frameRect.left);
+    EXPECT_EQ(wa.y, frameRect.top);
+    EXPECT_EQ(wa.width, frameRect.right - frameRect.left);
+    EXPECT_EQ(wa.height, frameRect.bottom - frameRect.top);
+
+    // ... and shows exactly what the window manager composed.
+    platform::Surface shown;
+    const bool same = waitFor(
+        [&] {
+            shown = grab(dpy, frameWin);
+            std::istringstream in(latest["IMAGE"]);
+            int w = 0, h = 0;
+            std::uint64_t hash = 0;
+            in >> w >> h >> hash;
+            return shown.width == w && shown.height == h && hashPixels(shown.pixels) == hash;
+        },
+        5000);
+    EXPECT_TRUE(same) << "the X window does not show the composed image";
+
+    // The menu bar strip holds text on its background.
+    ASSERT_GT(bar.bottom, bar.top);
+    std::map<std::uint32_t, int> colours;
+    for (int y = bar.top - frameRect.top; y < bar.bottom - frameRect.top; ++y)
+        for (int x = bar.left - frameRect.left; x < bar.right - frameRect.left; ++x)
+            if (shown.contains(x, y)) ++colours[shown.at(x, y)];
+    int background = 0, total = 0;
+    for (auto& [c, n] : colours) {
+        background = std::max(background, n);
+        total += n;
+    }
+    EXPECT_GT(total - background, 10) << "the menu bar item shows no text";
+    saveScreen(dpy, "x11_frame.png");
+
+    // A click on the menu bar item opens its popup as an override-redirect window.
+    input->click(bar.cx(), bar.cy());
+    ::Window popupWin = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto pops = viewableWindows(dpy, true);
+            if (!pops.empty()) popupWin = pops.back();
+            return popupWin != 0 && latest.count("POPUP");
+        },
+        5000))
+        << "no popup menu appeared; the program said:\n" << history();
+    const Rect item = parseRect(latest["POPUP"]);
+    ASSERT_TRUE(XGetWindowAttributes(dpy, popupWin, &wa));
+    EXPECT_GE(item.left, wa.x);
+    EXPECT_GE(item.top, wa.y);
+    EXPECT_LE(item.right, wa.x + wa.width);
+    EXPECT_LE(item.bottom, wa.y + wa.height);
+    settle(300);  // let it paint before the picture
+    saveScreen(dpy, "x11_menu_open.png");
+
+    // A click on its first item is the menu command.
+    input->click(item.cx(), item.cy());
+    ASSERT_TRUE(waitFor([&] { return latest.count("COMMAND"); }, 5000))
+        << "no WM_COMMAND; the program said:\n" << history();
+    EXPECT_EQ(latest["COMMAND"], std::to_string(kOpenId));
+    EXPECT_TRUE(waitFor([&] { return viewableWindows(dpy, true).empty(); }, 3000)) << "the popup stayed open";
+}
+
+TEST_F(X11Session, KeysAndTheClassCursorReachTheFrame) {
+    // A key typed with the pointer over the frame comes as key and character.
+    input->move(frameRect.cx(), frameRect.cy());
+    input->typeKey(XK_a, frameWin);
+    ASSERT_TRUE(waitFor([&] { return latest.count("CHAR"); }, 5000))
+        << "no WM_CHAR; the program said:\n" << history();
+    EXPECT_EQ(latest["KEYDOWN"], std::to_string('A'));
+    EXPECT_EQ(latest["CHAR"], std::to_string('a'));
+
+    // A key held down repeats as presses alone, with one release at the end.
+    if (input->real()) {
+        XKeyboardControl repeat;
+        repeat.auto_repeat_mode = AutoRepeatModeOn;
+        XChangeKeyboardControl(dpy, KBAutoRepeatMode, &repeat);
+        input->holdKey(XK_b, 1200);
+        const std::string down = "KEYDOWN " + std::to_string('B'), up = "KEYUP " + std::to_string('B');
+        EXPECT_TRUE(waitFor([&] { return count(up) == 1; }, 3000)) << history();
+        settle(200);
+        EXPECT_GE(count(down), 3) << history();
+        EXPECT_EQ(count(up), 1) << history();
+    }
+
+    // Over the client area the pointer shows the class's image cursor, alpha
+    // and hot spot as drawn.
+    EXPECT_FALSE(latest.count("NOCURSOR"));
+    ShownCursor cursor;
+    const bool shows = waitFor(
+        [&] {
+            cursor = shownCursor(dpy);
+            return !cursor.known || (cursor.width == 16 && cursor.height == 16);
+        },
+        3000);
+    if (!cursor.known) {
+        std::fprintf(stderr, "XFixes is not available; the cursor image is not checked\n");
+        return;
+    }
+    ASSERT_TRUE(shows) << "cursor is " << cursor.width << "x" << cursor.height;
+    EXPECT_EQ(cursor.hotX, 3);
+    EXPECT_EQ(cursor.hotY, 5);
+    EXPECT_EQ(cursor.argb[8 * 16 + 8], 0xFFFF0000u);  // the red square
+    EXPECT_EQ(cursor.argb[1 * 16 + 1], 0xFF000000u);  // the black diagonal
+    EXPECT_EQ(cursor.argb[0 * 16 + 15] >> 24, 0u);    // transparent
+}
+
+TEST_F(X11Session, DesktopMovesMaximiseAndCloseReachTheWindowManager) {
+    // The desktop moves and sizes the frame: the window manager follows.
+    XMoveResizeWindow(dpy, frameWin, 200, 150, 500, 350);
+    XSync(dpy, False);
+    EXPECT_TRUE(waitFor([&] { return latest["PLACED"] == "200 150 700 500"; }, 3000))
+        << "the window manager has the frame at " << latest["PLACED"];
+
+    // The program maximises its frame (on the key M): the X window covers the screen.
+    input->move(220, 300);
+    input->typeKey(XK_m, frameWin);
+    ASSERT_TRUE(waitFor([&] { return latest.count("MAXIMIZED"); }, 5000)) << history();
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    XWindowAttributes wa;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return XGetWindowAttributes(dpy, frameWin, &wa) && wa.x <= 0 && wa.y <= 0 && wa.x + wa.width >= sw &&
+                   wa.y + wa.height >= sh;
+        },
+        3000))
+        << "maximised frame at " << wa.x << "," << wa.y << " " << wa.width << "x" << wa.height << "; the program has "
+        << latest["MAXIMIZED"];
+    settle(300);
+    saveScreen(dpy, "x11_maximized.png");
+
+    // The desktop's close request closes the frame.
+    XEvent close;
+    std::memset(&close, 0, sizeof close);
+    close.xclient.type = ClientMessage;
+    close.xclient.window = frameWin;
+    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, frameWin, False, NoEventMask, &close);
+    XSync(dpy, False);
+    EXPECT_TRUE(waitFor([&] { return latest.count("DESTROYED"); }, 5000)) << history();
+    EXPECT_EQ(child.exitCode(3000), 0) << history();
+}
+
+}  // namespace
