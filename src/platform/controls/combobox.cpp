@@ -61,14 +61,7 @@ LRESULT toList(const ComboState& s, UINT msg, WPARAM w = 0, LPARAM l = 0) {
 
 int curSel(const ComboState& s) { return static_cast<int>(toList(s, LB_GETCURSEL)); }
 
-std::string itemText(const ComboState& s, int i) {
-    const LRESULT n = toList(s, LB_GETTEXTLEN, static_cast<WPARAM>(i));
-    if (n < 0) return {};
-    std::string t(static_cast<std::size_t>(n) + 1, '\0');
-    toList(s, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t.data()));
-    t.resize(static_cast<std::size_t>(n));
-    return t;
-}
+std::string itemText(const ComboState& s, int i) { return s.list ? listItemText(s.list, i) : std::string(); }
 
 // The field shows the selected item.
 void showSelection(HWND h, ComboState& s) {
@@ -242,7 +235,7 @@ void paint(HWND h, ComboState& s) {
     drawEdge(dc, field, Edge::Sunken);
     // The field itself has the colours of an edit (the parent may make it
     // grey; it sees the combo box as the control asking).
-    HBRUSH bg = controlBrush(h, dc, WM_CTLCOLOREDIT);
+    HBRUSH bg = controlBrush(h, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     const COLORREF textColour = GetTextColor(dc);
     FillRect(dc, &field, bg);
     if (s.type != CBS_SIMPLE) drawArrowButton(dc, buttonRect(h, s), Arrow::Down, s.buttonDown, !enabled);

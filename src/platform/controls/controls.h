@@ -396,4 +396,12 @@ namespace platform {
 // Registers the control and dialog classes; the window manager calls it
 // when it registers its own classes, and calling it again does nothing.
 void ctlRegisterClasses();
+
+// The scroll bars of window frames, for the window manager, which lays out
+// the frame: draws the bars of `hwnd` into its window DC (the rectangles in
+// window coordinates, empty for a bar the window does not have), and follows
+// a press on one (hit HTVSCROLL or HTHSCROLL, the point in screen
+// coordinates) until the button comes up; false for any other hit.
+void ctlPaintFrameScrollBars(HWND hwnd, HDC windowDC, const RECT& vbar, const RECT& hbar);
+bool ctlTrackFrameScrollBar(HWND hwnd, WPARAM hit, POINT screen);
 }  // namespace platform

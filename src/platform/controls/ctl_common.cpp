@@ -45,6 +45,22 @@ HWND topLevelOf(HWND h) {
 
 bool keyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+namespace {
+
+std::string itemText(HWND h, int i, UINT lenMsg, UINT textMsg) {
+    const LRESULT n = SendMessageA(h, lenMsg, static_cast<WPARAM>(i), 0);
+    if (n < 0) return {};
+    std::string t(static_cast<std::size_t>(n) + 1, '\0');
+    SendMessageA(h, textMsg, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t.data()));
+    t.resize(static_cast<std::size_t>(n));
+    return t;
+}
+
+}  // namespace
+
+std::string listItemText(HWND list, int i) { return itemText(list, i, LB_GETTEXTLEN, LB_GETTEXT); }
+std::string comboItemText(HWND combo, int i) { return itemText(combo, i, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+
 void notifyParent(HWND ctl, WORD code) {
     HWND parent = GetParent(ctl);
     if (!parent) return;

@@ -39,6 +39,11 @@ bool isDialogWindow(HWND h);
 HWND topLevelOf(HWND h);
 bool keyDown(int vk);
 
+// The text of item i of a list box (lb) or combo box (cb); empty for a bad
+// index.
+std::string listItemText(HWND list, int i);
+std::string comboItemText(HWND combo, int i);
+
 // WM_COMMAND to the parent: (id, code), the control in lParam.
 void notifyParent(HWND ctl, WORD code);
 // The brush a control paints its background with: asks its parent (or

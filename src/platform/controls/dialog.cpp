@@ -84,7 +84,12 @@ std::vector<HWND> controlOrder(HWND dialog) {
     return out;
 }
 
-bool usable(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
+// A control that can take the focus once its dialog shows: its own style
+// counts, not whether the dialog is shown yet.
+bool usable(HWND c) {
+    const DWORD style = styleOf(c);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 bool isPushButton(HWND c) { return (dlgCodeOf(c) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 

@@ -404,6 +404,15 @@ LRESULT scrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 using namespace platform::ctl;
 
+void platform::ctlPaintFrameScrollBars(HWND hwnd, HDC windowDC, const RECT& vbar, const RECT& hbar) {
+    if (IsWindow(hwnd) && windowDC) paintFrameScrollBars(hwnd, windowDC, vbar, hbar);
+}
+
+bool platform::ctlTrackFrameScrollBar(HWND hwnd, WPARAM hit, POINT screen) {
+    if (!IsWindow(hwnd)) return false;
+    return handleFrameScrollPress(hwnd, hit, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+}
+
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     BarState* s = barOf(hwnd, bar);
     if (!s || !info) return 0;

@@ -126,6 +126,7 @@ inline void injectText(const std::string& text) {
         else if (c == '/') injectKey(VK_OEM_2);
         else if (c == '_') injectKey(VK_OEM_MINUS, zuvtest::kShift);
         else if (c == '-') injectKey(VK_OEM_MINUS);
+        else if (c == ';') injectKey(VK_OEM_1);
         else ADD_FAILURE() << "injectText: no key for " << c;
     }
 }
