@@ -137,7 +137,8 @@ constexpr GsMenuPair kPaletteCommands[12] = {{3, 10}, {3, 11}, {2, 3}, {3, 12}, 
 HWND controlWindow(int id) { return tkGetControlHandle(1, id); }
 
 void showControl(int id, bool show) {
-    if (HWND h = controlWindow(id)) ShowWindow(h, show ? SW_SHOW : SW_HIDE);
+    ControlRecord* c = tkFindWindowControl(1, id, 0);
+    if (c && c->window) ShowWindow(c->window, show ? SW_SHOW : SW_HIDE);
 }
 
 void setHelp(int id, const char* text) {
