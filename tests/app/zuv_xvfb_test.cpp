@@ -128,8 +128,12 @@ protected:
 
     pid_t startZuv(std::vector<std::string> words) {
         words.insert(words.begin(), zuv_);
-        return spawn(words, {"DISPLAY=" + display_, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/config",
-                             "PATH=/usr/bin:/bin"});
+        std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + home_,
+                                        "XDG_CONFIG_HOME=" + home_ + "/config", "PATH=/usr/bin:/bin"};
+        // A sanitizer build's program keeps the sanitizer settings of the tests.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+        return spawn(words, env);
     }
 
     // Until the screen shows more than the empty root, or the time is up.
