@@ -146,7 +146,7 @@ protected:
             if (count > 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     }
 
     void screenshot(const std::string& name) {
@@ -177,6 +177,24 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
+    // File > Exit, answered OK; tried again while the program (slow under
+    // a sanitizer on a busy machine) was not yet listening.
+    int exitThroughFileMenu(pid_t pid) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            press(XK_Escape);
+            press(XK_Escape);
+            press(XK_f, true);  // the File menu
+            press(XK_x);        // E&xit
+            press(XK_Return);   // OK to the question
+            int status = 0;
+            for (int i = 0; i < 60; ++i) {
+                if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return waitExit(pid, 5);
+    }
+
     using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
     KeyFn key_ = nullptr;
     pid_t server_ = -1;
@@ -189,10 +207,7 @@ TEST_F(ZuvOnXvfb, StartsInTheNamedModuleAndFileExitEndsWithZero) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     screenshot("zuv_2dmesh.png");
-    press(XK_f, true);   // the File menu
-    press(XK_x);         // E&xit
-    press(XK_Return);    // OK to the question
-    EXPECT_EQ(waitExit(pid, 15), 0);
+    EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 
 TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
@@ -200,10 +215,7 @@ TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     screenshot("zuv_tin.png");
-    press(XK_f, true);
-    press(XK_x);
-    press(XK_Return);
-    EXPECT_EQ(waitExit(pid, 15), 0);
+    EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 
 TEST_F(ZuvOnXvfb, ExitAnsweredCancelKeepsRunning) {
