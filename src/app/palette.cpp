@@ -284,6 +284,7 @@ void gsInitToolPalette() {
     for (int id = 38; id <= 47; ++id) gsSetPaletteBitmap(id, id + 102);
     gsSetPaletteBitmap(48, 152);
     gsSetPaletteBitmap(49, 151);
+    gsSetPaletteBitmap(150, 150);
     gsSelectStartModule();
     if (WindowRecord* w = tkFindWindow(1, 1, 0)) w->paintCallback = gsRepaintToolPaletteState;
     gsResetOrthoControls();
