@@ -28,12 +28,14 @@ BYTE buttonDisabled[64] = {};
 void setButtonEnabled(int id, bool enable) {
     if (id < 0 || id >= 64) return;
     if (enable == (buttonDisabled[id] == 0)) return;
+    // Until the palette exists there is no button to change, and nothing is
+    // remembered.
+    ControlRecord* c = tkFindWindowControl(1, id, 0);
+    if (!c || !c->window) return;
     buttonDisabled[id] = enable ? 0 : 1;
-    if (ControlRecord* c = tkFindWindowControl(1, id, 0)) c->disabled = enable ? 0 : 1;
-    if (HWND h = tkGetControlHandle(1, id)) {
-        EnableWindow(h, enable ? TRUE : FALSE);
-        InvalidateRect(h, nullptr, FALSE);
-    }
+    c->disabled = enable ? 0 : 1;
+    EnableWindow(c->window, enable ? TRUE : FALSE);
+    InvalidateRect(c->window, nullptr, FALSE);
 }
 
 // Every item of the module's bar is enabled exactly when this build can
