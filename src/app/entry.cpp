@@ -15,25 +15,3 @@ int main(int argc, char** argv) {
     }
     return WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
 }
-
-// The program's main function: the toolkit set up for use, then the event
-// loop on the graphics window with menus accepted until File > Exit (the
-// File menu's last item, which the frame's close button picks too).
-int zuvMain(int, char**) {
-    tkSetDefaultFont("Fonts.inc");
-    tkResetWindowTable();
-    const int windows[] = {0};
-    for (;;) {
-        int x, y, dialog, window, modifiers[6];
-        int code = tkWaitEvent(1, nullptr, 0, windows, 1, &x, &y, &dialog, &window, modifiers);
-        if (code != EV_MENU) continue;
-        int popup = -1, item = -1;
-        if (tkGetMenuPick(&popup, &item) != 0) continue;
-        HMENU bar = GetMenu(tkFrame);
-        HMENU file = bar ? GetSubMenu(bar, tkMaximisedChild) : nullptr;
-        if (popup == 0 && file && item == GetMenuItemCount(file) - 1) break;
-    }
-    tkCloseWindow(1);
-    tkCloseWindow(2);
-    return 0;
-}

@@ -1,264 +1,355 @@
 #!/usr/bin/env python3
-"""Draws the toolkit's own cursors and button bitmaps as PNG files.
-
-Run from the repository root:  python3 tools/icons/make_icons.py
-Writes resources/zuv/cursors/*.png and resources/zuv/icons/*.png. Shapes are
-drawn as distance fields (strokes, rings, filled polygons) so that edges are
-clean at 24 and 32 pixels; cursors are black with a white outline.
+"""Draws the tool palette's button pictures: ICONUP<n> (released) and
+ICONDOWN<n> (pressed), 24 x 24 PNG, written by hand with zlib so that no
+imaging library is needed. Run from the repository root; writes
+resources/zuv/icons/*.png and resources/zuv/icons.zrc.
 """
 import math
-import os
 import struct
 import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SIZE = 24
+FACE, FACE_DOWN = (192, 192, 192), (168, 168, 168)
+LIGHT, DARK, BLACK = (255, 255, 255), (128, 128, 128), (0, 0, 0)
+BLUE, RED, GREEN, BROWN = (0, 0, 160), (176, 0, 0), (0, 120, 0), (128, 80, 0)
 
 
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+def png(pixels):
+    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
+    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def seg_dist(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    length = dx * dx + dy * dy
-    t = 0.0 if length == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+class Canvas:
+    def __init__(self, down):
+        self.p = [[FACE_DOWN if down else FACE for _ in range(SIZE)] for _ in range(SIZE)]
+        hi, lo = (DARK, LIGHT) if down else (LIGHT, DARK)
+        for i in range(SIZE):
+            self.p[0][i] = self.p[i][0] = hi
+            self.p[SIZE - 1][i] = self.p[i][SIZE - 1] = lo
+        self.shift = 1 if down else 0
+
+    def dot(self, x, y, c):
+        x, y = int(round(x)) + self.shift, int(round(y)) + self.shift
+        if 1 <= x < SIZE - 1 and 1 <= y < SIZE - 1:
+            self.p[y][x] = c
+
+    def line(self, x0, y0, x1, y1, c=BLACK):
+        n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
+        for i in range(n + 1):
+            t = i / n
+            self.dot(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c)
+
+    def poly(self, pts, c=BLACK):
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            self.line(*a, *b, c)
+
+    def box(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.dot(x, y, c)
+
+    def circle(self, cx, cy, r, c=BLACK, fill=False):
+        for y in range(SIZE):
+            for x in range(SIZE):
+                d = math.hypot(x - cx, y - cy)
+                if (fill and d <= r) or abs(d - r) < 0.5:
+                    self.dot(x, y, c)
 
 
-def inside_poly(px, py, pts):
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return inside
+# Glyph pieces, each drawing into the 24 x 24 face.
+def arrow(c):  # the select pointer, top left
+    c.poly([(3, 3), (3, 12), (5, 10), (7, 14), (8, 13), (6, 9), (9, 9)])
 
 
-class Shape:
-    """A set of strokes, rings, arcs and polygons; `dist` is 0 inside."""
-
-    def __init__(self):
-        self.parts = []
-
-    def line(self, a, b, w):
-        self.parts.append(("line", a, b, w / 2.0))
-        return self
-
-    def ring(self, c, r, w):
-        self.parts.append(("ring", c, r, w / 2.0))
-        return self
-
-    def arc(self, c, r, w, start, end):
-        self.parts.append(("arc", c, r, w / 2.0, start, end))
-        return self
-
-    def poly(self, pts):
-        self.parts.append(("poly", pts))
-        return self
-
-    def disc(self, c, r):
-        self.parts.append(("disc", c, r))
-        return self
-
-    def dist(self, x, y):
-        best = 1e9
-        for p in self.parts:
-            kind = p[0]
-            if kind == "line":
-                d = seg_dist(x, y, *p[1], *p[2]) - p[3]
-            elif kind == "ring":
-                d = abs(math.hypot(x - p[1][0], y - p[1][1]) - p[2]) - p[3]
-            elif kind == "disc":
-                d = math.hypot(x - p[1][0], y - p[1][1]) - p[2]
-            elif kind == "arc":
-                (cx, cy), r, hw, a0, a1 = p[1], p[2], p[3], p[4], p[5]
-                ang = math.degrees(math.atan2(-(y - cy), x - cx)) % 360
-                if (a0 <= ang <= a1) if a0 <= a1 else (ang >= a0 or ang <= a1):
-                    d = abs(math.hypot(x - cx, y - cy) - r) - hw
-                else:
-                    ends = []
-                    for a in (a0, a1):
-                        ex = cx + r * math.cos(math.radians(a))
-                        ey = cy - r * math.sin(math.radians(a))
-                        ends.append(math.hypot(x - ex, y - ey) - hw)
-                    d = min(ends)
-            else:
-                pts = p[1]
-                edge = min(seg_dist(x, y, *pts[i], *pts[(i + 1) % len(pts)]) for i in range(len(pts)))
-                d = -edge if inside_poly(x, y, pts) else edge
-            best = min(best, d)
-        return best
+def plus(c):  # the create mark, bottom right
+    c.line(17, 14, 17, 20, RED)
+    c.line(14, 17, 20, 17, RED)
 
 
-def coverage(d):
-    return max(0.0, min(1.0, 0.5 - d))
+def tin(c, col=BLUE):
+    c.poly([(6, 18), (12, 6), (19, 16)], col)
+    c.line(12, 6, 11, 18, col)
+    c.line(6, 18, 19, 16, col)
 
 
-def render(size, layers, background=None):
-    """layers: (shape, rgb, grow) painted in order; grow widens the shape."""
-    rows = []
-    for j in range(size):
-        row = []
-        for i in range(size):
-            x, y = i + 0.5, j + 0.5
-            r, g, b, a = background if background else (0, 0, 0, 0)
-            r, g, b, a = r / 255.0, g / 255.0, b / 255.0, a / 255.0
-            for shape, rgb, grow in layers:
-                c = coverage(shape.dist(x, y) - grow)
-                if c <= 0:
-                    continue
-                sr, sg, sb = (v / 255.0 for v in rgb)
-                out_a = c + a * (1 - c)
-                if out_a > 0:
-                    r = (sr * c + r * a * (1 - c)) / out_a
-                    g = (sg * c + g * a * (1 - c)) / out_a
-                    b = (sb * c + b * a * (1 - c)) / out_a
-                a = out_a
-            row.append((round(r * 255), round(g * 255), round(b * 255), round(a * 255)))
-        rows.append(row)
-    return rows
+def vertex(c):
+    c.box(11, 11, 13, 13, BLUE)
 
 
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
+def triangle(c):
+    c.poly([(7, 18), (12, 8), (18, 18)], BLUE)
 
 
-def cursor(shape):
-    return render(32, [(shape, WHITE, 1.5), (shape, BLACK, 0.0)])
+def string(c):
+    for x, y in [(6, 16), (11, 12), (15, 15), (19, 9)]:
+        c.box(x - 1, y - 1, x + 1, y + 1, BLUE)
+    c.poly([(6, 16), (11, 12), (15, 15), (19, 9)], BLUE)
 
 
-def magnifier(sign):
-    s = Shape().ring((12, 12), 8, 2.2).line((18, 18), (28, 28), 3.5)
-    s.line((8, 12), (16, 12), 2.0)
-    if sign == "+":
-        s.line((12, 8), (12, 16), 2.0)
-    return s
+def swap(c):
+    c.poly([(6, 12), (12, 6), (18, 12), (12, 18)], BLUE)
+    c.line(6, 12, 18, 12, RED)
 
 
-def arrow_head(tip, direction, length=5.0, half=4.0):
-    dx, dy = direction
-    bx, by = tip[0] - dx * length, tip[1] - dy * length
-    return [tip, (bx - dy * half, by + dx * half), (bx + dy * half, by - dx * half)]
+def label(c):
+    c.line(4, 16, 20, 8, BLUE)
+    c.box(9, 9, 15, 13, LIGHT)
+    c.line(10, 11, 14, 11, BLACK)
 
 
-def cursors():
-    out = {}
-    out["forbidden"] = (Shape().ring((15.5, 15.5), 11, 3.5).line((8, 8), (23, 23), 3.5), 15, 15)
-    out["zoomin"] = (magnifier("+"), 12, 12)
-    out["zoomout"] = (magnifier("-"), 12, 12)
-    pan = Shape().line((16, 5), (16, 27), 2.0).line((5, 16), (27, 16), 2.0)
-    for tip, d in (((16, 2), (0, -1)), ((16, 30), (0, 1)), ((2, 16), (-1, 0)), ((30, 16), (1, 0))):
-        pan.poly(arrow_head(tip, d))
-    out["pan"] = (pan, 15, 15)
-    # Three quarters of a turn with an arrow head at its open end.
-    rot = Shape().arc((16, 16), 10, 2.2, 100, 20)
-    end = (16 + 10 * math.cos(math.radians(20)), 16 - 10 * math.sin(math.radians(20)))
-    rot.poly(arrow_head((end[0] - 0.5, end[1] + 5.5), (0.0, 1.0), 6.0, 4.5))
-    rot.disc((16, 16), 1.5)
-    out["rotate"] = (rot, 15, 15)
-    knife = Shape().poly([(2, 29), (19, 8), (24, 13)]).line((21, 10), (28, 3), 4.0)
-    out["knife"] = (knife, 2, 29)
-    return out
+def borehole(c):
+    c.box(11, 4, 13, 20, BROWN)
+    c.line(9, 10, 15, 10, BLACK)
+    c.line(9, 15, 15, 15, BLACK)
 
 
-def button(size, art, pressed):
-    """A bitmap for a button: the art on button-face grey, shifted when down."""
-    face = (192, 192, 192, 255)
-    shift = 1.0 if pressed else 0.0
-    layers = []
-    for shape, rgb in art:
-        moved = Shape()
-        for p in shape.parts:
-            moved.parts.append(shifted(p, shift))
-        layers.append((moved, rgb, 0.0))
-    return render(size, layers, face)
+def contact(c):
+    c.box(11, 4, 13, 20, DARK)
+    c.line(7, 12, 17, 12, RED)
 
 
-def shifted(part, s):
-    def mv(pt):
-        return (pt[0] + s, pt[1] + s)
-
-    kind = part[0]
-    if kind == "line":
-        return ("line", mv(part[1]), mv(part[2]), part[3])
-    if kind in ("ring", "disc"):
-        return (kind, mv(part[1])) + part[2:]
-    if kind == "arc":
-        return ("arc", mv(part[1])) + part[2:]
-    return ("poly", [mv(p) for p in part[1]])
+def segment(c):
+    c.box(11, 4, 13, 20, DARK)
+    c.box(11, 9, 13, 15, RED)
 
 
-def message_icons():
-    """Pictures of the message boxes: 214 Information, 216 Inquiry,
-    218 Warning, 314 Stop; 32 pixels."""
-    icons = {}
-    blue, red, yellow = (0, 64, 192), (200, 0, 0), (240, 200, 0)
-    icons[214] = [(Shape().disc((16, 16), 13), blue),
-                  (Shape().disc((16, 9), 2.2).line((16, 14), (16, 24), 3.5), WHITE)]
-    q = Shape().arc((16, 12), 5, 3.0, 300, 180).line((16, 17), (16, 20), 3.0).disc((16, 25), 2.0)
-    icons[216] = [(Shape().disc((16, 16), 13), (0, 128, 0)), (q, WHITE)]
-    icons[218] = [(Shape().poly([(16, 2), (30, 28), (2, 28)]), BLACK),
-                  (Shape().poly([(16, 5), (27.5, 26.5), (4.5, 26.5)]), yellow),
-                  (Shape().line((16, 11), (16, 19), 3.0).disc((16, 23), 1.8), BLACK)]
-    octagon = [(16 + 14 * math.cos(math.radians(22.5 + 45 * k)), 16 + 14 * math.sin(math.radians(22.5 + 45 * k)))
-               for k in range(8)]
-    icons[314] = [(Shape().poly(octagon), red),
-                  (Shape().line((10, 10), (22, 22), 3.5).line((22, 10), (10, 22), 3.5), WHITE)]
-    return icons
+def cube(c):
+    c.poly([(6, 9), (14, 9), (14, 18), (6, 18)], BLUE)
+    c.poly([(6, 9), (10, 5), (18, 5), (14, 9)], BLUE)
+    c.line(18, 5, 18, 14, BLUE)
+    c.line(18, 14, 14, 18, BLUE)
 
 
-def arrow_icons():
-    """Up and down (98, 99), left and right (105, 106) arrows; 24 pixels."""
-    icons = {}
-    for number, d in ((98, (0, -1)), (99, (0, 1)), (105, (-1, 0)), (106, (1, 0))):
-        tip = (12 + 7 * d[0], 12 + 7 * d[1])
-        tail = (12 - 6 * d[0], 12 - 6 * d[1])
-        s = Shape().poly(arrow_head(tip, d, 7.0, 6.0)).line(tail, (12, 12), 3.0)
-        icons[number] = [(s, BLACK)]
-    return icons
+def section(c):
+    c.poly([(5, 8), (19, 8), (19, 17), (5, 17)], BROWN)
+    c.line(5, 12, 19, 13, BROWN)
 
 
-def disable_mask():
-    """8 x 8 checker: every other pixel of a disabled bitmap goes light."""
-    rows = []
-    for j in range(8):
-        rows.append([(0, 0, 0, 255) if (i + j) % 2 else (192, 192, 192, 255) for i in range(8)])
-    return rows
+def knife(c):
+    c.line(4, 20, 20, 4, RED)
+    c.line(5, 20, 20, 5, RED)
+
+
+def mesh(c):
+    c.poly([(5, 5), (19, 5), (19, 19), (5, 19)], BLUE)
+    c.line(12, 5, 12, 19, BLUE)
+    c.line(5, 12, 19, 12, BLUE)
+    c.line(5, 5, 12, 12, BLUE)
+
+
+def grid(c, n=4, col=GREEN):
+    for i in range(n + 1):
+        v = 5 + i * 14 // n
+        c.line(v, 5, v, 19, col)
+        c.line(5, v, 19, v, col)
+
+
+def cell(c):
+    grid(c)
+    c.box(9, 9, 11, 11, RED)
+
+
+def row(c):
+    grid(c)
+    c.box(6, 9, 18, 11, RED)
+
+
+def column(c):
+    grid(c)
+    c.box(9, 6, 11, 18, RED)
+
+
+def layer(c):
+    cube(c)
+    c.line(6, 14, 14, 14, RED)
+
+
+def addrow(c):
+    grid(c, 2)
+    c.line(5, 9, 19, 9, RED)
+
+
+def addcolumn(c):
+    grid(c, 2)
+    c.line(9, 5, 9, 19, RED)
+
+
+def move(c):
+    grid(c, 2)
+    c.line(12, 3, 12, 21, RED)
+    c.line(9, 6, 12, 3, RED)
+    c.line(15, 6, 12, 3, RED)
+
+
+def scatter(c):
+    for x, y in [(6, 7), (15, 5), (10, 12), (18, 14), (7, 18), (14, 19)]:
+        c.box(x - 1, y - 1, x, y, BLUE)
+
+
+def element(c, sides, quad=False):
+    pts = [(12 + 7 * math.cos(a), 12 + 7 * math.sin(a)) for a in
+           [math.pi * (-0.5 + 2 * i / sides) + (math.pi / 4 if sides == 4 else 0) for i in range(sides)]]
+    c.poly(pts, BLUE)
+    for x, y in pts:
+        c.box(int(x) - 1, int(y) - 1, int(x) + 1, int(y) + 1, BLACK)
+    if quad:
+        for a, b in zip(pts, pts[1:] + pts[:1]):
+            m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            c.box(int(m[0]), int(m[1]), int(m[0]) + 1, int(m[1]) + 1, RED)
+
+
+def solid3d(c, top):
+    c.poly(top, BLUE)
+    for x, y in top:
+        c.line(x, y, x, y + 8, BLUE)
+    c.poly([(x, y + 8) for x, y in top], BLUE)
+
+
+def pan(c):
+    c.line(12, 3, 12, 21)
+    c.line(3, 12, 21, 12)
+    for a, b, d, e in [(12, 3, 9, 6), (12, 3, 15, 6), (12, 21, 9, 18), (12, 21, 15, 18),
+                       (3, 12, 6, 9), (3, 12, 6, 15), (21, 12, 18, 9), (21, 12, 18, 15)]:
+        c.line(a, b, d, e)
+
+
+def zoom(c):
+    c.circle(10, 10, 6)
+    c.line(14, 14, 20, 20)
+    c.line(15, 14, 20, 19)
+
+
+def rotate(c):
+    for i in range(40):
+        a = math.pi * 1.6 * i / 40
+        c.dot(12 + 7 * math.cos(a), 12 + 7 * math.sin(a), BLACK)
+    c.line(19, 12, 17, 9)
+    c.line(19, 12, 21, 9)
+
+
+def eye(c, shut=False):
+    c.poly([(4, 12), (8, 8), (16, 8), (20, 12), (16, 16), (8, 16)])
+    if shut:
+        c.line(4, 12, 20, 12)
+    else:
+        c.circle(12, 12, 2, BLUE, fill=True)
+
+
+def view(c, kind):
+    if kind == "plan":
+        c.poly([(6, 6), (18, 6), (18, 18), (6, 18)], BLUE)
+    elif kind == "front":
+        c.poly([(5, 10), (19, 10), (19, 18), (5, 18)], BLUE)
+    elif kind == "side":
+        c.poly([(9, 6), (15, 6), (15, 18), (9, 18)], BLUE)
+    else:
+        cube(c)
+
+
+def options(c):
+    c.poly([(5, 5), (19, 5), (19, 19), (5, 19)])
+    for y in (9, 13, 17):
+        c.line(8, y, 16, y, BLUE)
+
+
+def attributes(c):
+    c.poly([(5, 5), (19, 5), (19, 19), (5, 19)])
+    c.line(8, 9, 16, 9, RED)
+    c.line(8, 13, 13, 13, RED)
+
+
+def isolate(c):
+    c.poly([(4, 4), (20, 4), (20, 20), (4, 20)], DARK)
+    c.box(10, 10, 14, 14, BLUE)
+
+
+def refresh(c, due=False):
+    rotate(c)
+    if due:
+        c.box(10, 10, 14, 14, RED)
+
+
+def frame(c):
+    for x, y in [(4, 4), (20, 4), (4, 20), (20, 20)]:
+        c.line(x, y, x + (4 if x < 12 else -4), y)
+        c.line(x, y, x, y + (4 if y < 12 else -4))
+    c.box(9, 9, 15, 15, BLUE)
+
+
+def shade(c):
+    for y in range(6, 19):
+        for x in range(6, 19):
+            if (x - 12) ** 2 + (y - 12) ** 2 <= 36:
+                g = max(40, 230 - 14 * ((x - 9) ** 2 + (y - 9) ** 2) ** 0.5 * 1.6)
+                c.dot(x, y, (0, 0, int(g)))
+
+
+def slice_button(c, up):
+    pts = [(12, 7), (18, 16), (6, 16)] if up else [(12, 17), (18, 8), (6, 8)]
+    c.poly(pts)
+
+
+def picture(c):
+    tin(c, GREEN)
+    grid(c, 2, BLUE)
+
+
+def with_(*parts):
+    def draw(c):
+        for p in parts:
+            p(c)
+    return draw
+
+
+GLYPHS = {
+    1: with_(arrow, vertex), 2: with_(arrow, triangle), 3: with_(arrow, tin), 4: with_(arrow, cube),
+    5: with_(arrow, string), 6: swap, 7: with_(vertex, plus), 8: with_(triangle, plus), 9: with_(arrow, contact),
+    10: label, 11: with_(arrow, section), 12: rotate, 14: with_(arrow, lambda c: c.poly([(6, 9), (14, 9), (14, 18), (6, 18)], RED)),
+    15: with_(arrow, lambda c: c.box(10, 10, 18, 18, BROWN)), 16: with_(arrow, segment), 17: with_(arrow, borehole),
+    18: with_(section, knife), 19: with_(arrow, lambda c: solid3d(c, [(8, 6), (16, 6), (18, 10), (10, 10)])),
+    20: lambda c: element(c, 3), 21: lambda c: element(c, 3, True), 22: lambda c: element(c, 4),
+    23: lambda c: element(c, 4, True), 24: with_(lambda c: element(c, 4), lambda c: c.line(7, 7, 17, 17, RED)),
+    25: lambda c: refresh(c, True),
+    31: tin, 32: borehole, 33: cube, 34: mesh, 35: grid, 36: scatter,
+    37: lambda c: solid3d(c, [(5, 6), (15, 6), (19, 10), (9, 10)]), 38: layer, 39: with_(scatter, lambda c: c.line(4, 20, 20, 4, DARK)),
+    40: pan, 41: zoom, 42: with_(arrow, lambda c: c.box(15, 15, 18, 18, BLUE)), 61: with_(arrow, lambda c: c.box(14, 6, 16, 20, BLUE)),
+    72: with_(arrow, scatter), 78: with_(arrow, row), 79: with_(arrow, column), 84: with_(arrow, cell), 85: addrow,
+    86: addcolumn, 87: move, 88: with_(arrow, cell), 89: with_(arrow, row), 90: with_(arrow, column),
+    91: with_(arrow, layer), 92: addrow, 93: addcolumn, 94: with_(layer, lambda c: c.line(6, 11, 14, 11, RED)), 95: move,
+    140: lambda c: view(c, "plan"), 141: lambda c: view(c, "oblique"), 142: lambda c: eye(c, True),
+    143: lambda c: view(c, "front"), 144: lambda c: view(c, "side"), 145: eye, 146: options, 147: attributes,
+    148: isolate, 149: refresh, 150: picture, 151: shade, 152: frame,
+    213: with_(arrow, lambda c: c.box(12, 12, 19, 19, GREEN)),
+    222: lambda c: (c.poly([(12, 4), (5, 18), (19, 18)], BLUE), c.line(12, 4, 14, 13, BLUE), c.line(5, 18, 14, 13, BLUE), c.line(19, 18, 14, 13, BLUE)),
+    223: lambda c: (c.poly([(5, 16), (15, 19), (19, 13), (9, 11)], BLUE), [c.line(12, 4, x, y, BLUE) for x, y in [(5, 16), (15, 19), (19, 13), (9, 11)]]),
+    224: lambda c: solid3d(c, [(6, 6), (18, 6), (12, 11)]), 225: lambda c: solid3d(c, [(5, 6), (15, 6), (19, 10), (9, 10)]),
+    228: with_(borehole, plus), 229: with_(contact, plus), 230: lambda c: (c.poly([(5, 18), (9, 6), (15, 13), (19, 5)], BLUE), c.box(4, 17, 6, 19, RED)),
+    232: with_(arrow, lambda c: c.circle(15, 15, 2, RED, True)), 233: with_(lambda c: c.poly([(4, 18), (10, 8), (16, 12)], BLUE), plus),
+    234: with_(arrow, lambda c: c.line(8, 20, 20, 10, BLUE)), 235: with_(lambda c: c.line(4, 16, 20, 8, BLUE), lambda c: c.box(11, 11, 13, 13, RED), plus),
+    236: with_(arrow, lambda c: (c.line(8, 20, 20, 10, BLUE), c.box(13, 14, 15, 16, BLACK))),
+    238: with_(arrow, lambda c: c.poly([(9, 12), (19, 9), (20, 19), (11, 20)], GREEN)), 239: lambda c: (c.line(7, 6, 17, 6), c.line(12, 6, 12, 19)),
+    240: lambda c: c.poly([(5, 7), (19, 7), (19, 17), (5, 17)]), 241: lambda c: c.circle(12, 12, 7),
+    242: lambda c: c.line(5, 19, 19, 5), 243: with_(arrow, lambda c: (c.poly([(11, 11), (20, 11), (20, 19), (11, 19)]), c.circle(15, 15, 2))),
+    300: with_(arrow, lambda c: c.poly([(6, 18), (10, 12), (15, 14), (19, 7)], BLUE)),
+    301: with_(arrow, lambda c: c.circle(15, 15, 3, GREEN, True)),
+    302: lambda c: slice_button(c, False), 303: lambda c: slice_button(c, True),
+}
 
 
 def main():
-    out_cursors = os.path.join(ROOT, "resources", "zuv", "cursors")
-    out_icons = os.path.join(ROOT, "resources", "zuv", "icons")
-    for name, (shape, hx, hy) in cursors().items():
-        write_png(os.path.join(out_cursors, name + ".png"), 32, 32, cursor(shape))
-        print("%s: hot spot %d, %d" % (name, hx, hy))
-    for number, art in message_icons().items():
-        write_png(os.path.join(out_icons, "iconup%d.png" % number), 32, 32, button(32, art, False))
-        write_png(os.path.join(out_icons, "icondown%d.png" % number), 32, 32, button(32, art, True))
-    for number, art in arrow_icons().items():
-        write_png(os.path.join(out_icons, "iconup%d.png" % number), 24, 24, button(24, art, False))
-        write_png(os.path.join(out_icons, "icondown%d.png" % number), 24, 24, button(24, art, True))
-    write_png(os.path.join(out_icons, "disable_mask.png"), 8, 8, disable_mask())
+    lines = ["// The tool palette's button pictures, released (ICONUP) and pressed", "// (ICONDOWN). Drawn by tools/icons/make_icons.py.", ""]
+    for n, glyph in sorted(GLYPHS.items()):
+        for down, name in ((False, "iconup"), (True, "icondown")):
+            c = Canvas(down)
+            glyph(c)
+            with open(f"resources/zuv/icons/{name}{n}.png", "wb") as f:
+                f.write(png(c.p))
+        lines.append(f'ICONUP{n} BITMAP "icons/iconup{n}.png"')
+        lines.append(f'ICONDOWN{n} BITMAP "icons/icondown{n}.png"')
+    with open("resources/zuv/icons.zrc", "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,189 @@
+// The command line of zuv, the files it names for the start, and the about
+// box.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/shell.h"
+#include "platform/controls/controls.h"
+#include "platform/window/window.h"
+#include "render/scene_extents.h"
+#include "toolkit/messages.h"
+#include "toolkit/toolkit.h"
+
+std::string rootDirOption = kNotDefined;
+std::string tmpDirOption = kNotDefined;
+std::string iniPrefixOption = kNotDefined;
+int defaultModuleOption = 0;
+std::vector<std::string> startupFiles;
+std::string workingDir;
+
+namespace {
+
+struct ModuleName {
+    const char* name;
+    int code;
+};
+constexpr ModuleName kModuleNames[] = {
+    {"tin", MODULE_TIN},       {"borehole", MODULE_BOREHOLE}, {"solid", MODULE_SOLID},   {"2dmesh", MODULE_2DMESH},
+    {"2dgrid", MODULE_2DGRID}, {"2dscat", MODULE_2DSCAT},     {"3dmesh", MODULE_3DMESH}, {"3dgrid", MODULE_3DGRID},
+    {"3dscat", MODULE_3DSCAT}, {"map", MODULE_MAP},
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void rule() {
+    std::fputs(std::string(67, '-').c_str(), stdout);
+    std::fputs("\n", stdout);
+}
+
+// No reader of project or data files is part of this build yet: a start-up
+// file is refused with a message rather than skipped in silence.
+void openNamedFile(const std::string& name) {
+    std::string text = "ZUV cannot read ";
+    text += name;
+    text += " yet: opening files is not available in this version.";
+    gnMessage(mkWarning, text.c_str());
+}
+
+}  // namespace
+
+void gsResetCommandLineOptions() {
+    rootDirOption = kNotDefined;
+    tmpDirOption = kNotDefined;
+    iniPrefixOption = kNotDefined;
+    defaultModuleOption = 0;
+    startupFiles.clear();
+}
+
+int gsGetOptionCode(const char* argument) {
+    if (!argument) return 99;
+    while (*argument && isBlank(*argument)) ++argument;
+    std::string word;
+    while (*argument && !isBlank(*argument))
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(*argument++)));
+    static const char* const options[] = {"-help", "-about", "-dm", "-r", "-tmp", "-ini", "-f"};
+    for (int i = 0; i < 7; ++i)
+        if (word == options[i]) return i + 1;
+    return 99;
+}
+
+int gsModuleCodeFromName(char* name) {
+    if (!name) return -1;
+    for (char* c = name; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (const ModuleName& m : kModuleNames)
+        if (std::strcmp(name, m.name) == 0) return m.code;
+    return -1;
+}
+
+bool gsParseCommandLine(int argc, char** argv, int* exitCode) {
+    int status = 0;
+    bool stop = false;
+    auto usageError = [&] {
+        gsPrintUsage();
+        status = 2;
+        stop = true;
+    };
+    // An option that takes a value and is the last word is a usage error.
+    auto value = [&](int& position, std::string& out) {
+        if (position >= argc || !argv[position]) {
+            usageError();
+            return false;
+        }
+        out = argv[position++];
+        return true;
+    };
+    int position = 1;
+    while (position < argc && !stop) {
+        const int code = gsGetOptionCode(argv[position]);
+        ++position;
+        std::string word;
+        switch (code) {
+            case 1:
+                gsPrintUsage();
+                stop = true;
+                break;
+            case 2:
+                gsPrintAbout();
+                gsPrintContact();
+                stop = true;
+                break;
+            case 3:
+                if (!value(position, word)) break;
+                defaultModuleOption = gsModuleCodeFromName(word.data());
+                if (defaultModuleOption == -1) usageError();
+                break;
+            case 4: value(position, rootDirOption); break;
+            case 5: value(position, tmpDirOption); break;
+            case 6: value(position, iniPrefixOption); break;
+            case 7:
+                startupFiles.clear();
+                while (position < argc && argv[position] && argv[position][0] != '-')
+                    startupFiles.emplace_back(argv[position++]);
+                if (startupFiles.empty()) usageError();
+                break;
+            default: usageError(); break;
+        }
+    }
+    if (exitCode) *exitCode = status;
+    return !stop;
+}
+
+void gsPrintUsage() {
+    static const char* const texts[] = {
+        "\nThe following commands are available in ZUV:\n\n",
+        "-help\n",
+        "\tThe help command displays usage information for ZUV commands.\n\t",
+        "Usage:  zuv -help\n\n",
+        "-about\n",
+        "\tThe about command displays ZUV copyright and vendor information.\n",
+        "\tUsage:  zuv -about\n\n",
+        "-dm <module>\n",
+        "\tThe default module command is used to specify the default module.\n",
+        "\tPossible values include:  tin, borehole, solid, 2dmesh, 2dgrid,\n\t",
+        "2dscat, 3dmesh, 3dgrid, 3dscat, and map.\n\t",
+        "Usage:  zuv -dm tin\n\n",
+        "-tmp <file spec>\n",
+        "\tThe temp directory command is used to specify the path name for \n\tthe temporary directory.  \n\t",
+        "Usage:  zuv -tmp /tmp\n\n",
+        "-f <file file file...>\n",
+        "\tThe file command is used to specify a file to open by ZUV at startup.  \n\t",
+        "Usage:  zuv -f models/transport.sup\n\n",
+    };
+    for (const char* t : texts) std::fputs(t, stdout);
+    std::fflush(stdout);
+}
+
+void gsPrintAbout() {
+    rule();
+    std::fputs("   ZUV\n\n", stdout);
+    std::fputs("   Groundwater and subsurface modelling environment.\n", stdout);
+    std::fputs("   Builds TINs, boreholes, solids, meshes, grids, scatter point sets\n", stdout);
+    std::fputs("   and maps, and prepares and reads back groundwater model runs.\n\n", stdout);
+    std::fputs("   This program is provided as is, without warranty of any kind.\n", stdout);
+    rule();
+    std::fflush(stdout);
+}
+
+void gsPrintContact() {
+    std::fputs("   Questions and reports: see the README that came with ZUV.\n", stdout);
+    rule();
+    std::fflush(stdout);
+}
+
+void gsOpenStartupFiles() {
+    for (const std::string& name : startupFiles) {
+        std::FILE* file = std::fopen(name.c_str(), "rb");
+        if (!file) {
+            gnMessage(mkWarning, "File cannot be opened.  Check permissions");
+            continue;
+        }
+        std::fclose(file);
+        openNamedFile(name);
+    }
+    startupFiles.clear();
+    startupFiles.shrink_to_fit();
+    vwFrameImage();
+    tkRequestRedraw(0);
+}

@@ -1,0 +1,277 @@
+// Every menu command reaches its code here: gsDoMenu picks the current
+// module's handler, which sends File, Edit, Display and View to the shared
+// handlers and its own popups to its own.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/settings/settings.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "app/shell_services.h"
+#include "platform/system/process.h"
+#include "render/scene_extents.h"
+#include "render/view.h"
+#include "toolkit/messages.h"
+#include "toolkit/toolkit.h"
+
+BYTE autoRedraw = 1;
+
+namespace {
+
+// A command whose subsystem is not part of this build. Its item is greyed
+// by the enabling pass, so this is reached only through a path that does
+// not look at menus; it says so instead of doing nothing.
+void commandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
+
+// Module popups whose subsystems have not arrived: every item is greyed.
+#define ZUV_POPUP_NOT_BUILT(name) \
+    void name(int) { commandNotBuilt(); }
+
+}  // namespace
+
+ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoBuildTinMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoModifyTinMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoBuildMeshMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo2DGridGridsMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DMeshMeshesMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DGridGridsMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DDataDataMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DDataScatterMenu)
+ZUV_POPUP_NOT_BUILT(gsiDo3DDataInterpolationMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
+ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
+
+namespace {
+
+struct Popup {
+    GsPopupHandler handler;
+    const char* name;
+};
+
+#define P(fn) Popup{fn, #fn}
+constexpr Popup kShared[4] = {Popup{nullptr, "gsiDoFileMenu"}, P(gsiDoEditMenu), P(gsiDoDisplayMenu),
+                              P(gsiDoViewMenu)};
+// The module popups from menu index 4, by module menu index.
+constexpr Popup kModulePopups[10][5] = {
+    {P(gsiDoTinDataMenu), P(gsiDoBuildTinMenu), P(gsiDoModifyTinMenu)},
+    {P(gsiDoBoreholeDataMenu), P(gsiDoBoreholesMenu)},
+    {P(gsiDoSolidsMenu)},
+    {P(gsiDo2DMeshDataMenu), P(gsiDoBuildMeshMenu), P(gsiDoModifyMeshMenu), P(gsiDoSeep2DMenu)},
+    {P(gsiDo2DGridDataMenu), P(gsiDo2DGridGridsMenu)},
+    {P(gsiDo2DDataDataMenu), P(gsiDo2DDataScatterMenu), P(gsiDo2DDataInterpolationMenu)},
+    {P(gsiDo3DMeshDataMenu), P(gsiDo3DMeshMeshesMenu), P(gsiDoFemwaterMenu)},
+    {P(gsiDo3DGridDataMenu), P(gsiDo3DGridGridsMenu), P(gsiDoModflowMenu), P(gsiDoModpathMenu), P(gsiDoMt3dMenu)},
+    {P(gsiDo3DDataDataMenu), P(gsiDo3DDataScatterMenu), P(gsiDo3DDataInterpolationMenu)},
+    {P(gsiDoFeatureObjectsMenu), P(gsiDoDrawingObjectsMenu), P(gsiDoImagesMenu), P(gsiDoDxfMenu)},
+};
+#undef P
+
+// The module handler: File with the quit flag, the other popups with the
+// item alone; an index without a popup does nothing.
+void doModuleMenu(int menuIndex, BYTE* quitFlag, int menu, int item) {
+    if (menu == 0) {
+        gsiDoFileMenu(item, quitFlag);
+        return;
+    }
+    if (GsPopupHandler handler = gsPopupHandler(menuIndex, menu, nullptr)) handler(item);
+}
+
+}  // namespace
+
+GsPopupHandler gsPopupHandler(int menuIndex, int menu, const char** name) {
+    const Popup* p = nullptr;
+    if (menuIndex >= 0 && menuIndex <= 9) {
+        if (menu >= 0 && menu <= 3)
+            p = &kShared[menu];
+        else if (menu >= 4 && menu <= 8 && kModulePopups[menuIndex][menu - 4].handler)
+            p = &kModulePopups[menuIndex][menu - 4];
+    }
+    if (name) *name = p ? p->name : nullptr;
+    return p ? p->handler : nullptr;
+}
+
+void gsiDoTinMenu(BYTE* q, int m, int i) { doModuleMenu(0, q, m, i); }
+void gsiDoBoreholeMenu(BYTE* q, int m, int i) { doModuleMenu(1, q, m, i); }
+void gsiDoSolidMenu(BYTE* q, int m, int i) { doModuleMenu(2, q, m, i); }
+void gsiDo2DMeshMenu(BYTE* q, int m, int i) { doModuleMenu(3, q, m, i); }
+void gsiDo2DGridMenu(BYTE* q, int m, int i) { doModuleMenu(4, q, m, i); }
+void gsiDo2DDataMenu(BYTE* q, int m, int i) { doModuleMenu(5, q, m, i); }
+void gsiDo3DMeshMenu(BYTE* q, int m, int i) { doModuleMenu(6, q, m, i); }
+void gsiDo3DGridMenu(BYTE* q, int m, int i) { doModuleMenu(7, q, m, i); }
+void gsiDo3DDataMenu(BYTE* q, int m, int i) { doModuleMenu(8, q, m, i); }
+void gsiDoMapMenu(BYTE* q, int m, int i) { doModuleMenu(9, q, m, i); }
+
+void gsDoMenu(BYTE* quitFlag, int menu, int item) {
+    using Handler = void (*)(BYTE*, int, int);
+    static constexpr Handler handlers[10] = {gsiDoTinMenu,    gsiDoBoreholeMenu, gsiDoSolidMenu, gsiDo2DMeshMenu,
+                                             gsiDo2DGridMenu, gsiDo2DDataMenu,   gsiDo3DMeshMenu, gsiDo3DGridMenu,
+                                             gsiDo3DDataMenu, gsiDoMapMenu};
+    if (currentMenuIndex >= 0 && currentMenuIndex <= 9) handlers[currentMenuIndex](quitFlag, menu, item);
+}
+
+// ---- File ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string editorName;
+BYTE editorNameNotSet = 1;
+
+void editFile() {
+    std::string path;
+    if (!gsAskOpenFileName("Choose File", &path)) return;
+    // The editor is the user's own ($VISUAL, $EDITOR) or the desktop's;
+    // the file goes to it as one argument, never through a shell.
+    if (editorNameNotSet) {
+        editorName = gsDefaultEditor();
+        editorNameNotSet = 0;
+    }
+    std::vector<std::string> argv = gsEditorArguments(editorName, path);
+    if (argv.size() < 2) {
+        gnMessage(mkWarning, "Enter the name of an editor program.");
+        return;
+    }
+    DWORD code = platformStartProcess(argv);
+    if (code > 32) return;
+    tkReportLaunchError(code);
+}
+
+}  // namespace
+
+std::string gsDefaultEditor() {
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return value;
+    }
+    return "xdg-open";
+}
+
+std::vector<std::string> gsEditorArguments(const std::string& editor, const std::string& path) {
+    std::vector<std::string> argv;
+    std::string word;
+    for (char c : editor) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) argv.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) argv.push_back(word);
+    if (argv.empty()) return argv;
+    argv.push_back(path);
+    return argv;
+}
+
+void gsiDoFileMenu(int item, BYTE* quitFlag) {
+    if (!gsCommandBuilt(currentMenuIndex, 0, item)) {
+        if (item >= 0 && item <= 17) commandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 8: gsSaveDefaults(nullptr); break;
+        case 10: editFile(); break;
+        case 17:
+            if (gsAskOkCancel("Are you sure you want to exit ZUV?") && quitFlag) *quitFlag = 1;
+            break;
+        default: break;
+    }
+}
+
+// ---- Edit, Display, View ---------------------------------------------------------------------
+
+namespace {
+
+void resetRefreshButton() {
+    gsSetPaletteBitmap(47, 149);
+}
+
+void standardView(void (*set)()) {
+    vwSavePreviousView();
+    set();
+    vwBuildViewMatrix();
+    vwFrameImage();
+    tkRequestRedraw(0);
+}
+
+}  // namespace
+
+void gsiDoEditMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 1, item)) {
+        commandNotBuilt();
+        return;
+    }
+    if (item == 10) confirmDeletions = confirmDeletions == 0 ? 1 : 0;
+}
+
+void gsiDoDisplayMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 2, item)) {
+        commandNotBuilt();
+        return;
+    }
+    if (item == 13) {
+        autoRedraw = autoRedraw == 0 ? 1 : 0;
+        if (autoRedraw) {
+            tkRequestRedraw(0);
+            resetRefreshButton();
+        }
+    }
+}
+
+void gsiDoViewMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 3, item)) {
+        commandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0:
+            if (autoRedraw) {
+                tkRequestRedraw(0);
+            } else {
+                gsRedrawGraphicsWindow(0);
+                resetRefreshButton();
+            }
+            break;
+        case 1:
+            vwFrameImage();
+            tkRequestRedraw(0);
+            break;
+        case 10: standardView(vwSetPlanView); break;
+        case 11: standardView(vwSetObliqueView); break;
+        case 12: standardView(vwSetFrontView); break;
+        case 13: standardView(vwSetSideView); break;
+        case 15: vwSwapPreviousView(); break;
+        default: break;
+    }
+}
+
+// The commands this build carries out; every other item is greyed.
+bool gsCommandBuilt(int menuIndex, int menu, int item) {
+    if (menuIndex < 0 || menuIndex > 9) return false;
+    switch (menu) {
+        case 0: return item == 8 || item == 10 || item == 17;
+        case 1: return item == 10;
+        case 2: return item == 13;
+        case 3: return item == 0 || item == 1 || (item >= 10 && item <= 13) || item == 15;
+        default: return false;
+    }
+}

@@ -1,0 +1,137 @@
+// The application shell: the program's main function and its event loop,
+// the command line, module switching and the tool palette, menu dispatch
+// and the enabling of menu items and palette buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grid/grid_display_options.h"
+#include "platform/types.h"
+
+// ---- Command line ------------------------------------------------------------------------
+
+// The marker of an option text that the command line did not set.
+inline constexpr const char* kNotDefined = "__NOT_DEFINED__";
+
+extern std::string rootDirOption;    // -r
+extern std::string tmpDirOption;     // -tmp
+extern std::string iniPrefixOption;  // -ini
+extern int defaultModuleOption;      // -dm: a module code 3..12, 0 when absent
+extern std::vector<std::string> startupFiles;  // -f
+// The directory of the model programs, with a trailing separator.
+extern std::string workingDir;
+
+// Sets the option texts back to the marker and empties the rest.
+void gsResetCommandLineOptions();
+// Reads the options. True when the program may go on; false after help,
+// about or a usage error was printed, with the exit status in *exitCode
+// (0 after -help and -about, 2 after a usage error).
+bool gsParseCommandLine(int argc, char** argv, int* exitCode);
+// 1 -help, 2 -about, 3 -dm, 4 -r, 5 -tmp, 6 -ini, 7 -f, 99 anything else.
+int gsGetOptionCode(const char* argument);
+// Lower-cases name in place; the module code 3..12, or -1.
+int gsModuleCodeFromName(char* name);
+void gsPrintUsage();
+void gsPrintAbout();
+void gsPrintContact();
+// Opens the -f files on the first pass of the loop and frees the list.
+void gsOpenStartupFiles();
+void gsAboutBox();
+
+// ---- Modules and tools -------------------------------------------------------------------
+
+enum : int {
+    MODULE_TIN = 3,
+    MODULE_BOREHOLE = 4,
+    MODULE_SOLID = 5,
+    MODULE_2DMESH = 6,
+    MODULE_2DGRID = 7,
+    MODULE_2DSCAT = 8,
+    MODULE_3DMESH = 9,
+    MODULE_3DGRID = 10,
+    MODULE_3DSCAT = 11,
+    MODULE_MAP = 12,
+};
+
+extern int currentModule;
+extern int currentMenuIndex;
+extern int currentTool;
+extern int toolButtonCount;
+extern int toolCursor;
+// orthoMode, orthoSlice and orthoDirection belong to the grid display
+// options (grid/grid_display_options.h).
+extern std::int32_t lastOrthoSlice;
+
+// One tool of a module's palette: its code, its picture and its help text.
+struct GsTool {
+    int code;
+    int bitmap;
+    const char* help;
+};
+// The tools of a module in button order (module code 3..12); count in *count.
+const GsTool* gsModuleTools(int module, int* count);
+// The three view tools: Pan 52, Zoom 53, Rotate 54.
+const GsTool* gsViewTool(int code);
+
+void gsSwitchModule(int module);
+void gsSelectTool(int tool);
+int gsHandleToolPaletteButton(int control);
+int gsGetToolButton(int tool);
+int gsGetButtonTool(int control);
+int gsGetDefaultTool();
+void gsSetToolHelpTexts();
+bool gsSelectionFitsTool(int tool);
+void gsApplyDefaultModule();
+void gsSelectStartModule();
+void gsInitToolPalette();
+void gsRepaintToolPaletteState();
+void gsResetOrthoControls();
+
+// The palette's command buttons 38..49 as (menu index, item index).
+struct GsMenuPair {
+    int menu;
+    int item;
+};
+GsMenuPair gsPaletteCommand(int button);
+
+// ---- Menus -------------------------------------------------------------------------------
+
+extern BYTE autoRedraw;
+
+void gsDoMenu(BYTE* quitFlag, int menu, int item);
+
+// A popup handler takes the item index.
+using GsPopupHandler = void (*)(int item);
+// The handler of popup `menu` in the module whose menu index is menuIndex
+// (0..9), and its name; null when the module has no such popup. File (0)
+// has its own handler with the quit flag and answers null here.
+GsPopupHandler gsPopupHandler(int menuIndex, int menu, const char** name);
+
+void gsiDoFileMenu(int item, BYTE* quitFlag);
+void gsiDoEditMenu(int item);
+void gsiDoDisplayMenu(int item);
+void gsiDoViewMenu(int item);
+
+// Whether a menu command of the current module can be carried out in this
+// build: commands whose subsystem has not arrived stay greyed.
+bool gsCommandBuilt(int menuIndex, int menu, int item);
+
+void gsUpdateEditMenus(BYTE confirm);
+void gsUpdateViewMenus(BYTE automatic);
+
+// ---- Main loop ---------------------------------------------------------------------------
+
+void gsRedrawGraphicsWindow(int window);
+void gsFreeAllData();
+// The resize rule of the graphics window: keeps the left and top edges of
+// the view window and its scale. A zero remembered size leaves it alone.
+void gsResizeViewWindow(int newWidth, int newHeight);
+
+// The editor started by File > Edit File: $VISUAL, else $EDITOR, else
+// xdg-open, until the user names another in the dialog.
+std::string gsDefaultEditor();
+// The argument vector of the editor for a file: the words of the editor
+// name, then the path as one argument.
+std::vector<std::string> gsEditorArguments(const std::string& editor, const std::string& path);

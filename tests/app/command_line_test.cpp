@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+
+namespace {
+
+const char* const kUsage =
+    "\nThe following commands are available in ZUV:\n\n"
+    "-help\n\tThe help command displays usage information for ZUV commands.\n\tUsage:  zuv -help\n\n"
+    "-about\n\tThe about command displays ZUV copyright and vendor information.\n\tUsage:  zuv -about\n\n"
+    "-dm <module>\n\tThe default module command is used to specify the default module.\n"
+    "\tPossible values include:  tin, borehole, solid, 2dmesh, 2dgrid,\n\t2dscat, 3dmesh, 3dgrid, 3dscat, and map.\n"
+    "\tUsage:  zuv -dm tin\n\n"
+    "-tmp <file spec>\n\tThe temp directory command is used to specify the path name for \n"
+    "\tthe temporary directory.  \n\tUsage:  zuv -tmp /tmp\n\n"
+    "-f <file file file...>\n\tThe file command is used to specify a file to open by ZUV at startup.  \n"
+    "\tUsage:  zuv -f models/transport.sup\n\n";
+
+struct Parse {
+    bool goOn;
+    int status;
+    std::string out;
+};
+
+Parse parse(std::vector<std::string> words) {
+    gsResetCommandLineOptions();
+    words.insert(words.begin(), "nixo program");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    Parse p;
+    p.status = -1;
+    p.goOn = gsParseCommandLine(static_cast<int>(words.size()), argv.data(), &p.status);
+    p.out = testing::internal::GetCapturedStdout();
+    return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpPrintsTheUsageExactlyAndStopsWithZero) {
+    Parse p = parse({"-help", "-dm", "bogus"});
+    EXPECT_FALSE(p.goOn);
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out, kUsage);
+}
+
+TEST(CommandLine, AboutPrintsRulesAndStopsWithZero) {
+    Parse p = parse({"-ABOUT"});
+    EXPECT_FALSE(p.goOn);
+    EXPECT_EQ(p.status, 0);
+    const std::string rule(67, '-');
+    EXPECT_EQ(p.out.rfind(rule + "\n   ZUV\n\n", 0), 0u);
+    EXPECT_EQ(p.out.substr(p.out.size() - 68), rule + "\n");
+}
+
+TEST(CommandLine, UsageErrorsPrintTheUsageAndStopWithNonZero) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"models/x.sup"},       // a file without -f
+        {"-dm", "volcano"},     // no such module
+        {"-f", "-dm", "map"},   // -f without a file
+        {"-dm"},                // values missing at the end
+        {"-r"},
+        {"-tmp"},
+        {"-ini"},
+        {"-f"},
+        {""},                   // an empty word is no option
+    };
+    for (const auto& words : cases) {
+        Parse p = parse(words);
+        EXPECT_FALSE(p.goOn) << words[0];
+        EXPECT_EQ(p.status, 2) << words[0];
+        EXPECT_EQ(p.out, kUsage) << words[0];
+    }
+}
+
+TEST(CommandLine, OptionsInAnyCaseOrderAndRepetition) {
+    Parse p = parse({"-DM", "TIN", "-f", "a.tin", "b.tin", "-dm", "map", "-r", "/opt/zuv", "-TMP", "/scratch",
+                     "-ini", "test"});
+    EXPECT_TRUE(p.goOn);
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(defaultModuleOption, MODULE_MAP);
+    EXPECT_EQ(startupFiles, (std::vector<std::string>{"a.tin", "b.tin"}));
+    EXPECT_EQ(rootDirOption, "/opt/zuv");
+    EXPECT_EQ(tmpDirOption, "/scratch");
+    EXPECT_EQ(iniPrefixOption, "test");
+
+    p = parse({"-f", "a", "-f", "b", "", "-dm", "2dmesh"});
+    EXPECT_TRUE(p.goOn);
+    EXPECT_EQ(startupFiles, (std::vector<std::string>{"b", ""}));  // a later -f replaces; an empty word is a name
+    EXPECT_EQ(defaultModuleOption, MODULE_2DMESH);
+}
+
+TEST(CommandLine, ValuesOfAnyLengthAreKeptWhole) {
+    const std::string longPath(5000, 'p');
+    Parse p = parse({"-r", longPath, "-f", longPath});
+    EXPECT_TRUE(p.goOn);
+    EXPECT_EQ(rootDirOption, longPath);
+    ASSERT_EQ(startupFiles.size(), 1u);
+    EXPECT_EQ(startupFiles[0], longPath);
+    EXPECT_EQ(gsGetOptionCode((std::string(300, ' ') + "-f").c_str()), 7);
+    EXPECT_EQ(gsGetOptionCode((std::string("-f") + std::string(400, 'x')).c_str()), 99);
+}
+
+TEST(CommandLine, OptionCodesAndModuleNames) {
+    EXPECT_EQ(gsGetOptionCode(" \t-Help"), 1);
+    EXPECT_EQ(gsGetOptionCode("-about extra"), 2);
+    EXPECT_EQ(gsGetOptionCode("-dmx"), 99);
+    EXPECT_EQ(gsGetOptionCode(nullptr), 99);
+    const char* names[] = {"tin", "borehole", "solid", "2dmesh", "2dgrid", "2dscat", "3dmesh", "3dgrid", "3dscat", "map"};
+    for (int i = 0; i < 10; ++i) {
+        std::string upper = names[i];
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(gsModuleCodeFromName(upper.data()), i + 3);
+        EXPECT_EQ(upper, names[i]);  // lower-cased in place
+    }
+    char bad[] = "3dthing";
+    EXPECT_EQ(gsModuleCodeFromName(bad), -1);
+}

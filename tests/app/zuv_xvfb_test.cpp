@@ -1,0 +1,231 @@
+// The built zuv program on a private Xvfb server: it comes up with the
+// menu bar, tool palette and edit strip of its module, and File > Exit,
+// answered OK, ends it with status 0.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gdi/png.h"
+#include "platform/gdi/surface.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+std::string onPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// The zuv binary sits in the build folder, one above the test programs.
+std::string zuvBinary() {
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    for (std::filesystem::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (std::filesystem::exists(dir / "zuv")) return (dir / "zuv").string();
+    return {};
+}
+
+pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& env, int stdoutFd = -1) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (auto& e : envCopy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a child; -1 when it did not end in time (it is then killed).
+int waitExit(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+class ZuvOnXvfb : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xvfb = onPath("Xvfb");
+        zuv_ = zuvBinary();
+        if (xvfb.empty() || zuv_.empty()) GTEST_SKIP() << "Xvfb or the zuv binary is not available";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const std::string fdText = std::to_string(fds[1]);
+        std::vector<std::string> args = {xvfb, "-displayfd", fdText, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawn(&server_, xvfb.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not come up";
+        display_ = ":" + number;
+        x_ = XOpenDisplay(display_.c_str());
+        ASSERT_NE(x_, nullptr);
+        if (void* lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL))
+            key_ = reinterpret_cast<KeyFn>(dlsym(lib, "XTestFakeKeyEvent"));
+        home_ = testing::TempDir() + "zuvhome" + std::to_string(getpid());
+        std::filesystem::create_directories(home_);
+    }
+
+    void TearDown() override {
+        if (x_) XCloseDisplay(x_);
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+
+    pid_t startZuv(std::vector<std::string> words) {
+        words.insert(words.begin(), zuv_);
+        std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + home_,
+                                        "XDG_CONFIG_HOME=" + home_ + "/config", "PATH=/usr/bin:/bin"};
+        // A sanitizer build's program keeps the sanitizer settings of the tests.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+        return spawn(words, env);
+    }
+
+    // Until the screen shows more than the empty root, or the time is up.
+    void waitForWindows() {
+        for (int i = 0; i < 100; ++i) {
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+            if (children) XFree(children);
+            if (count > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+
+    void screenshot(const std::string& name) {
+        Window root = DefaultRootWindow(x_);
+        XWindowAttributes a;
+        XGetWindowAttributes(x_, root, &a);
+        XImage* image = XGetImage(x_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        platform::Surface s(a.width, a.height);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                s.pixels[static_cast<std::size_t>(y) * a.width + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        XDestroyImage(image);
+        const char* out = std::getenv("ZUV_TEST_OUTPUT");
+        const std::string dir = out && *out ? out : testing::TempDir();
+        EXPECT_TRUE(platform::writePng(s, dir + "/" + name));
+    }
+
+    void press(KeySym sym, bool withAlt = false) {
+        ASSERT_NE(key_, nullptr) << "XTest is not available";
+        const unsigned alt = XKeysymToKeycode(x_, XK_Alt_L);
+        const unsigned code = XKeysymToKeycode(x_, sym);
+        if (withAlt) key_(x_, alt, True, 0);
+        key_(x_, code, True, 0);
+        key_(x_, code, False, 0);
+        if (withAlt) key_(x_, alt, False, 0);
+        XSync(x_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+    // File > Exit, answered OK; tried again while the program (slow under
+    // a sanitizer on a busy machine) was not yet listening.
+    int exitThroughFileMenu(pid_t pid) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            press(XK_Escape);
+            press(XK_Escape);
+            press(XK_f, true);  // the File menu
+            press(XK_x);        // E&xit
+            press(XK_Return);   // OK to the question
+            int status = 0;
+            for (int i = 0; i < 60; ++i) {
+                if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return waitExit(pid, 5);
+    }
+
+    using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
+    KeyFn key_ = nullptr;
+    pid_t server_ = -1;
+    Display* x_ = nullptr;
+    std::string display_, zuv_, home_;
+};
+
+TEST_F(ZuvOnXvfb, StartsInTheNamedModuleAndFileExitEndsWithZero) {
+    pid_t pid = startZuv({"-dm", "2dmesh"});
+    ASSERT_GT(pid, 0);
+    waitForWindows();
+    screenshot("zuv_2dmesh.png");
+    EXPECT_EQ(exitThroughFileMenu(pid), 0);
+}
+
+TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
+    pid_t pid = startZuv({});
+    ASSERT_GT(pid, 0);
+    waitForWindows();
+    screenshot("zuv_tin.png");
+    EXPECT_EQ(exitThroughFileMenu(pid), 0);
+}
+
+TEST_F(ZuvOnXvfb, ExitAnsweredCancelKeepsRunning) {
+    pid_t pid = startZuv({"-dm", "map"});
+    ASSERT_GT(pid, 0);
+    waitForWindows();
+    press(XK_f, true);
+    press(XK_x);
+    press(XK_Escape);  // Cancel to the question
+    EXPECT_EQ(waitExit(pid, 2), -1);  // still running: killed after the wait
+}
+
+}  // namespace
