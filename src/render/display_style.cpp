@@ -1,5 +1,9 @@
 #include "render/display_style.h"
 
+#include "render/draw_calls.h"
+
+DisplayStyle dpScratchStyle;
+
 void dpSetDisplayStyle(DisplayStyle* style, std::int32_t kind, std::int32_t color, std::intptr_t a, std::int32_t b,
                        std::int32_t flag) {
     style->kind = kind;
@@ -50,6 +54,26 @@ void dpCopyDisplayStyle(DisplayStyle* dst, const DisplayStyle* src) {
         break;
     case dsFill:
         dst->u.fill.pattern = src->u.fill.pattern;
+        break;
+    default:
+        break;
+    }
+}
+
+void dpApplyDisplayStyle(const DisplayStyle* style) {
+    rdSetColor(style->color);
+    switch (style->kind) {
+    case dsPoint:
+        rdSetPointSize(style->u.point.radius);
+        break;
+    case dsLine:
+        rdSetLineStyle(style->u.line.style, style->u.line.width);
+        break;
+    case dsSymbol:
+        rdSetLineStyle(0, 2);
+        break;
+    case dsFill:
+        rdSetFillPattern(style->u.fill.pattern);
         break;
     default:
         break;

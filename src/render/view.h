@@ -1,15 +1,23 @@
 // The view: angles, z magnification, the view window, the 4x4 view matrix
 // and the linear mapping from view space to the pixels of the main
-// graphics window.
+// graphics window (window 0).
+//
+// Three coordinate systems meet here: world (the model's x, y, z), view
+// space (z magnified, turned by the bearing, tilted by the dip; x to the
+// right, y up) and screen (pixels of window 0's canvas, origin top left,
+// y down).
 //
 // The view matrix is a 1-based 4x4 matrix; points are row vectors
 // multiplied on its left, with a homogeneous division. Grid frames use
-// column vectors instead (the grid headers' matrices).
+// column vectors instead (the grid headers' matrices). Angles are degrees,
+// turned into radians with pi taken as 3.141592654.
 #pragma once
 
 #include "foundation/matrix.h"
 
 struct TinVertex;
+struct MeshNode;
+struct TriList;
 
 struct ViewWindow {
     double xMin, xMax, yMin, yMax;
@@ -44,10 +52,20 @@ struct ViewState {
 
 extern ViewState vwView;
 
+// ---- Set-up and matrix ----------------------------------------------------------------
+
 // Allocates the four view matrices; false (all of them null) when one
 // cannot be made, after the allocator's report.
 bool vwAllocViewMatrices();
 void vwFreeViewMatrices();
+
+// The start-up window: 0..1000 in x, 0..1000 x (canvas height / width) in
+// y, z 0..1.
+void vwInitViewWindow();
+// Widens the view window to the aspect of window 0's canvas (never
+// narrows it) and computes the screen mapping. The matrix is not touched.
+// Without a canvas (no size, or zero) the mapping stays as it was.
+void vwSetUpViewMapping();
 
 void vwSetIdentity(DoubleMatrix2D m);
 // Multiply the view matrix on the right by a scale or a rotation.
@@ -57,18 +75,106 @@ void vwRotateViewMatrixX(double degrees);
 // The view matrix from zMagnification, theta and alpha: scale z, turn about
 // z by theta, tilt about x by 90 - alpha.
 void vwBuildViewMatrix();
+// A world normal (three doubles, in place) turned into view space with z
+// stretching taken into account; the view matrix is rebuilt afterwards.
+void vwRotateNormal(double* normal);
+// vwRotateNormal on each normal of an array, with the rotation built once.
+void vwRotateNormals(Mpoint3* normals, int count);
+// The inverse of the view matrix into inverseViewMatrix; false when memory
+// runs out or the matrix is singular. Call before each use of the inverse.
+bool vwInvertViewMatrix();
 
-// The point (three doubles) replaced by its view-space position.
-void vwTransformPoint(double* point);
-// The vertex's view-space position; the vertex is not changed.
-void vwTransformVertex(const TinVertex* vertex, double* x, double* y, double* z);
+// ---- 2D mapping between view space and the screen -------------------------------------
 
 double vwWorldToScreenX(double x);
 double vwWorldToScreenY(double y);
-// Screen position of a world point: through the view matrix unless the
-// view is the plan view, then the 2D mapping.
-void vwWorldToScreen(double x, double y, double z, double* sx, double* sy);
+double vwScreenToWorldX(double sx);
+double vwScreenToWorldY(double sy);
+double vwPixelToWorldX(int px);
+double vwPixelToWorldY(int py);
 
-// A point of the grid frame of the 3D grid (flag set) or the 2D grid
-// (clear) in world coordinates.
+// ---- Transforms and projections ---------------------------------------------------------
+// "Projected": through the view matrix, then the 2D mapping. The calls
+// taking x, y, z skip the matrix in plan view, where it is the z scale
+// alone and the screen point is the same.
+
+void vwTransformXYZ(double* x, double* y, double* z);
+// The point (three doubles) replaced by its view-space position.
+void vwTransformPoint(double* point);
+// As vwTransformPoint, then made unit length.
+void vwTransformDirection(double* point);
+void vwTransformPointTo(const double* point, double* x, double* y, double* z);
+// The vertex's or node's view-space position; the record is not changed.
+void vwTransformVertex(const TinVertex* vertex, double* x, double* y, double* z);
+void vwTransformMeshNode(const MeshNode* node, double* x, double* y, double* z);
+// Screen position of a world point.
+void vwWorldToScreen(double x, double y, double z, double* sx, double* sy);
+void vwProjectPoint(const double* point, double* sx, double* sy);
+void vwProjectVertex(const TinVertex* vertex, double* sx, double* sy);
+void vwProjectMeshNode(const MeshNode* node, double* sx, double* sy);
+// Pen moves, lines and square point markers at projected world points on
+// the current canvas.
+void vwMoveTo3D(double x, double y, double z);
+void vwLineTo3D(double x, double y, double z);
+void vwPointMarker3D(double x, double y, double z);
+
+// ---- Inverse mapping and picking ------------------------------------------------------
+
+// View space to world, in place, through inverseViewMatrix.
+void vwUntransformPoint(double* point);
+// The world point where the view ray through the pixel meets the plane
+// a x + b y + c z + d = 0; false (point not written) when the ray runs
+// parallel to it. Refreshes the inverse itself.
+bool vwPickPointOnPlane(int px, int py, double a, double b, double c, double d, double* point);
+// The world z at which (x, y, z) lands at view-space y = vy; failed is 1
+// (z not written) when there is none.
+void vwSolveZAtViewY(double x, double y, double vy, double* z, unsigned char* failed);
+// Diagonal of the view window and z range: a length scale that follows the view.
+double vwGetViewDiagonal();
+
+// ---- Plane views ------------------------------------------------------------------------
+
+// The world point under a pixel read as the front (x-z), side (y-z) or
+// otherwise plan plane, snapped to the drawing grid while snapping is on.
+void vwScreenToWorld(int sx, int sy, double* point);
+// vwScreenToWorld of the pixel into point, and the pixel moved onto that
+// (snapped) point. pixel holds x and y.
+void vwSnapScreenPoint(int* pixel, double* point);
+
+// ---- Cached screen positions ----------------------------------------------------------
+
+// The 16-bit screen position of every node of the 2D and 3D mesh.
+// Positions beyond the 16-bit range are held at its ends.
+void vwProjectAllMeshNodes();
+
+// ---- Grid frames ------------------------------------------------------------------------
+// The rotated frame of the 3D grid (flag set) or the 2D grid (clear).
+
+void vwWorldToGridFrame(double x, double y, double z, double* gx, double* gy, double* gz, int is3D);
 void vwGridFrameToWorld(double gx, double gy, double gz, double* x, double* y, double* z, int is3D);
+// Every vertex of the list and then its two box corners, in place (the
+// box is not recomputed).
+void vwTriListGridFrameToWorld(TriList* list, int is3D);
+
+// ---- Standard views and the previous view -------------------------------------------
+
+// The angles and flags of the standard views, with the matrix rebuilt:
+// plan (theta 0, alpha 90), front (0, 0), side (90, 0), and oblique (the
+// last oblique angles, with the flags derived from them).
+void vwSetPlanView();
+void vwSetFrontView();
+void vwSetSideView();
+void vwSetObliqueView();
+// planView, frontView and sideView from theta and alpha, compared exactly.
+void vwDeriveViewFlags();
+
+// Keeps the current view as the previous view.
+void vwSavePreviousView();
+// Exchanges the current and the previous view (in the 3D grid's ortho
+// mode: returns to the previous ortho plane) and requests a redraw.
+void vwSwapPreviousView();
+
+// The settings pass's view entries (loadView, applyView and
+// setGeometricTolerances), filled by the shell's start-up before the
+// settings are read.
+void vwInstallSettingsHooks();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/gdi/gdi.h"
+#include "toolkit/draw_internal.h"
 #include "toolkit/toolkit_internal.h"
 
 Canvas* drCurrentCanvas = nullptr;
@@ -14,7 +15,7 @@ Canvas* drCurrentMirror = nullptr;
 int drCurrentWindow = -1;
 int drCurrentControl = -1;
 HWND drCurrentHandle = nullptr;
-HBRUSH drPatternBrushes[DR_PATTERN_BRUSHES] = {};
+HBITMAP drPatternBrushes[DR_PATTERN_BRUSHES] = {};
 
 namespace {
 
@@ -124,8 +125,7 @@ void drClearCurrentCanvases() {
 }
 
 void drShutdown() {
-    // The rest of the drawing layer (palette, scan-line context, font
-    // records, frame stream, control styling) releases itself here as it is
-    // added; the toolkit's records go first.
+    // The toolkit's records go first: their canvases hold the palette.
     tkShutdownToolkit();
+    driShutdownLayer();
 }

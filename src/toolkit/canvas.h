@@ -54,10 +54,12 @@ extern int drCurrentWindow;   // stored window number; -1 at start
 extern int drCurrentControl;  // -1 for a window's own canvas
 extern HWND drCurrentHandle;
 
-// Pattern brushes of the drawing layer (fill kinds 7 to 19), made by its
-// start-up; the toolkit deletes those that exist at shutdown.
+// The pattern bitmaps "CUSTOMBRUSH0" to "CUSTOMBRUSH12" of fill kinds 7 to
+// 19, loaded by the drawing layer's start-up; each pattern brush is made
+// from one of them in the colours of the moment. The toolkit deletes those
+// that exist at shutdown.
 constexpr int DR_PATTERN_BRUSHES = 13;
-extern HBRUSH drPatternBrushes[DR_PATTERN_BRUSHES];
+extern HBITMAP drPatternBrushes[DR_PATTERN_BRUSHES];
 
 // A zero-filled record; running out of memory is fatal.
 Canvas* tkNewCanvas();

@@ -377,6 +377,13 @@ LRESULT comboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, FALSE);
         notify(h, CBN_KILLFOCUS);
         return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        // The colours of the combo box's own edit come from its parent,
+        // which sees the edit (lying in the combo box) as the control.
+        if (HWND parent = GetParent(h)) return SendMessageA(parent, msg, wParam, lParam);
+        break;
     case WM_COMMAND: {
         const HWND from = reinterpret_cast<HWND>(lParam);
         if (from && from == s->edit) {

@@ -63,18 +63,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // ---- Dialog styles, messages and window longs -------------------------------
 constexpr DWORD DS_ABSALIGN = 0x0001;
 constexpr DWORD DS_SYSMODAL = 0x0002;
-constexpr DWORD DS_3DLOOK = 0x0004;
-constexpr DWORD DS_FIXEDSYS = 0x0008;
-constexpr DWORD DS_NOFAILCREATE = 0x0010;
-constexpr DWORD DS_LOCALEDIT = 0x0020;
+constexpr DWORD DS_3DLOOK = 0x0004;  // every dialog has the 3-D look
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
-constexpr DWORD DS_NOIDLEMSG = 0x0100;
-constexpr DWORD DS_SETFOREGROUND = 0x0200;
 constexpr DWORD DS_CONTROL = 0x0400;
 constexpr DWORD DS_CENTER = 0x0800;
-constexpr DWORD DS_CENTERMOUSE = 0x1000;
-constexpr DWORD DS_CONTEXTHELP = 0x2000;
 
 constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
@@ -156,10 +149,7 @@ constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
-constexpr DWORD ES_MULTILINE = 0x0004;
-constexpr DWORD ES_UPPERCASE = 0x0008;
-constexpr DWORD ES_LOWERCASE = 0x0010;
-constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_MULTILINE = 0x0004;  // refused: edits are single-line
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_NOHIDESEL = 0x0100;
 constexpr DWORD ES_READONLY = 0x0800;
@@ -186,14 +176,11 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 // ---- List boxes ---------------------------------------------------------------------
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
-constexpr DWORD LBS_NOREDRAW = 0x0004;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
-constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
-constexpr DWORD LBS_NOSEL = 0x4000;
 constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
 
 constexpr UINT LB_ADDSTRING = 0x0180;

@@ -301,8 +301,11 @@ LRESULT listBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (!s->combo && !s->focused) {
-            SetFocus(h);
+        // A click gives the list the focus; in a simple combo box the
+        // focus goes to the combo box (its edit field) instead.
+        const HWND focus = GetFocus();
+        if (s->combo ? (focus != s->combo && !IsChild(s->combo, focus)) : !s->focused) {
+            SetFocus(s->combo ? s->combo : h);
             if (!(s = stateOf(h))) return 0;
         }
         const int i = itemAt(*s, GET_Y_LPARAM(lParam));

@@ -197,6 +197,7 @@ TEST_F(ComboTest, DropDownWithEditAndSimple) {
     zuvtest::click(list, 5, (ir.top + ir.bottom) / 2);
     EXPECT_EQ(cb(simple, CB_GETCURSEL), 1);
     EXPECT_EQ(textOf(simple), "south");
+    EXPECT_TRUE(IsChild(simple, GetFocus()));  // the click took the focus into the combo box
     EXPECT_EQ(countCode(61, CBN_SELCHANGE), 1);
     EXPECT_FALSE(cb(simple, CB_SHOWDROPDOWN, TRUE) && cb(simple, CB_GETDROPPEDSTATE));
 }
@@ -211,6 +212,36 @@ TEST_F(ComboTest, EmptyComboTakesKeysAndClicks) {
     EXPECT_FALSE(cb(h, CB_GETDROPPEDSTATE));
     DestroyWindow(h);
     EXPECT_EQ(droppedList(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctltest;
+
+TEST(ComboColours, TheEditOfAComboBoxAsksTheComboBoxsParent) {
+    setUp();
+    HWND p = makeParent();
+    HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    HWND askedFor = nullptr;
+    parentHook() = [&](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_CTLCOLOREDIT) {
+            askedFor = reinterpret_cast<HWND>(l);
+            return reinterpret_cast<LRESULT>(grey);
+        }
+        return std::nullopt;
+    };
+    HWND combo = makeControl(p, "ComboBox", "", CBS_DROPDOWN, 10, 10, 150, 100, 63);
+    HWND edit = GetWindow(combo, GW_CHILD);
+    InvalidateRect(edit, nullptr, TRUE);
+    zuvtest::pumpUntilIdle();
+    EXPECT_TRUE(askedFor == edit || askedFor == combo);
+    const platform::Surface img = zuvtest::image(edit);
+    EXPECT_EQ(img.at(img.width - 3, 2), 0xC0C0C0u);
+    parentHook() = nullptr;
+    DestroyWindow(p);
+    DeleteObject(grey);
 }
 
 }  // namespace

@@ -228,6 +228,10 @@ TEST_F(ListTest, EmptyListTakesKeysAndClicks) {
     EXPECT_EQ(lb(h, LB_FINDSTRING, static_cast<WPARAM>(-1), "x"), LB_ERR);
     EXPECT_EQ(lb(h, LB_ADDSTRING, 0, nullptr), 0);  // a null text is an empty item
     EXPECT_EQ(itemText(h, 0), "");
+    const std::string huge(200000, 'm');
+    EXPECT_EQ(lb(h, LB_ADDSTRING, 0, huge.c_str()), 1);
+    zuvtest::pumpUntilIdle();
+    EXPECT_EQ(lb(h, LB_GETTEXTLEN, 1), 200000);
 }
 
 }  // namespace

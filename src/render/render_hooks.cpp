@@ -1,0 +1,21 @@
+#include "render/render_hooks.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+RenderHooks rdHooks;
+
+void rdNoteEmptyHook(const char* name) {
+    static std::set<std::string> said;
+    if (said.insert(name).second) std::fprintf(stderr, "render: %s is not connected\n", name);
+}
+
+int rdCheckAbort() { return rdHooks.gnCheckAbort ? rdHooks.gnCheckAbort() : 0; }
+
+void rdRequestRedraw(int window) {
+    if (rdHooks.tkRequestRedraw)
+        rdHooks.tkRequestRedraw(window);
+    else
+        rdNoteEmptyHook("tkRequestRedraw");
+}

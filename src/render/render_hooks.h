@@ -1,0 +1,111 @@
+// What the view and the scene drawing ask of subsystems that hold their own
+// objects and services: the toolkit's Escape poll and redraw request, the
+// data ranges of the data sets, the mesh and grid display lists, and one
+// step of the scene extents walk for each kind of object that its own
+// subsystem walks.
+//
+// Each subsystem fills its entries when it is connected. An empty entry
+// contributes nothing: its objects enter no extents, the Escape key never
+// interrupts, no range is known. Entries whose absence changes what the
+// user sees (a redraw request, a data range) are named once on stderr
+// when they are first needed.
+#pragma once
+
+#include "platform/types.h"
+
+struct NodeList;
+struct ElementList;
+struct TriList;
+struct VwExtentsWalk;
+
+// Called for each list of a chain of display triangle lists: its list
+// (may be null), its shown flag and whether it belongs to active cells.
+using RdTriListVisitor = void (*)(TriList* list, bool shown, bool activeCells, void* context);
+
+struct RenderHooks {
+    // Window toolkit: -1 when the Escape key is down (after a beep), else
+    // 0; a forced redraw of a toolkit window.
+    int (*gnCheckAbort)() = nullptr;
+    int (*tkRequestRedraw)(int window) = nullptr;
+
+    // Data sets: the range of the active values of the shown objects
+    // (maximum -1e37 and minimum 1e37 when there are none).
+    void (*fnGetActiveScalarRange)(double* maximum, double* minimum, int group) = nullptr;
+    void (*fnGetActiveVectorRange)(double* maximum, double* minimum) = nullptr;
+    // Vector options: true, with the range, while the user's magnitude
+    // range is on.
+    bool (*getVectorColorRange)(double* minimum, double* maximum) = nullptr;
+
+    // Meshes: the node and element lists of the 2D (0) or 3D (1) mesh, null
+    // without a mesh; their vector-arrow lists; the 3D mesh shell; its
+    // boundary lists, their up-to-date flag and their rebuild.
+    NodeList* (*meshNodeList)(int is3D) = nullptr;
+    ElementList* (*meshElementList)(int is3D) = nullptr;
+    TriList* (*meshVectorTriList)(int is3D) = nullptr;
+    TriList* (*mesh3DShellTriList)() = nullptr;
+    bool (*meshBoundaryListsValid)() = nullptr;
+    void (*bdBuildAllMeshboundaryTrilists)() = nullptr;
+    void (*forEachMeshBoundaryTriList)(RdTriListVisitor visitor, void* context) = nullptr;
+
+    // Grid display: the 3D grid's boundary lists, their up-to-date flag and
+    // rebuilds, its shell, the vector-arrow lists of the 2D (0) and 3D (1)
+    // grid, the ortho slice's box, the layer boundary's box, and the ortho
+    // planes for View Last.
+    bool (*gridBoundaryListsValid)() = nullptr;
+    void (*gdBuildAllGridBoundaryTrilists)() = nullptr;
+    void (*orBuildOrthoSlice)() = nullptr;
+    void (*forEachGridBoundaryTriList)(RdTriListVisitor visitor, void* context) = nullptr;
+    TriList* (*gridShellTriList)() = nullptr;
+    TriList* (*gridVectorTriList)(int is3D) = nullptr;
+    bool (*orGetOrthoSliceBox)(double* minimum, double* maximum) = nullptr;
+    bool (*gdGetLayerBoundaryBox)(double* minimum, double* maximum) = nullptr;
+    int (*orGetPreviousOrthoPlane)() = nullptr;
+    void (*orSetOrthoDirection)(int button, int force) = nullptr;
+
+    // Steps of the scene extents walk (see scene_extents.h) for objects of
+    // other subsystems. Each takes its objects into the walk with
+    // vwWalkPoint, vwWalkBox and vwWalkTextCorners and returns whether it
+    // counts as found, as the walk's table says for its step.
+    //
+    // Solids: the box of each visible solid.
+    bool (*solidExtents)(VwExtentsWalk* walk) = nullptr;
+    // Cross sections: each part's box of each visible section, and its
+    // vector box while "Cross Section Options" "Display Vectors" is on.
+    bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;
+    // Boreholes: the whole step, its condition included.
+    bool (*boreholeExtents)(VwExtentsWalk* walk) = nullptr;
+    // Every point of every 2D (0) or 3D (1) scatter set; called while a
+    // scatter display option is on; found when a set has points.
+    bool (*scatterExtents)(VwExtentsWalk* walk, int is3D) = nullptr;
+    // Particles: the box of the current set's list while particles are drawn.
+    bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
+    // The imported DXF drawing: its points, while one is loaded.
+    bool (*dxfExtents)(VwExtentsWalk* walk) = nullptr;
+    // The registered image widens viewExtents (only) by its rectangle; see
+    // the image module. Called in plan view.
+    bool (*tmExtendSceneExtentsByImage)(BYTE* viewFirst) = nullptr;
+    bool (*tmSceneExtentsMatchImage)() = nullptr;
+    // Map coverages: every feature point and node of each shown coverage;
+    // found when a point entered.
+    bool (*coverageExtents)(VwExtentsWalk* walk) = nullptr;
+    // Drawing objects of the map: each returns whether objects of its kind
+    // exist, and takes them into the walk only when told to enter.
+    bool (*mapLineExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
+    bool (*mapShapeExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
+    bool (*mapTextExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
+    // Plot axes: whether "Display Axes" is on, the rebuild of their
+    // display lists, and their boxes (false when they have no lists).
+    bool (*axDisplayAxes)() = nullptr;
+    void (*axBuildPlotAxes)() = nullptr;
+    bool (*axGetPlotAxesExtents)(double* worldMin, double* worldMax, double* viewMin, double* viewMax) = nullptr;
+    bool (*axGetPlotAxesGridFrameExtents)(double* minimum, double* maximum, int gridFlag) = nullptr;
+};
+
+extern RenderHooks rdHooks;
+
+// gnCheckAbort, or 0 while the toolkit is not connected.
+int rdCheckAbort();
+// tkRequestRedraw; named on stderr while the toolkit is not connected.
+void rdRequestRedraw(int window);
+// Names an empty entry on stderr, once per run.
+void rdNoteEmptyHook(const char* name);

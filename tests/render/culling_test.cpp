@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "foundation/gridbuilder.h"
+#include "foundation/tinbuilder.h"
+#include "mesh/mesh.h"
+#include "render/trilist_draw.h"
+#include "view_fixture.h"
+
+namespace {
+
+// A TIN in the TIN list: one vertex inside the window, the others outside,
+// and a triangle whose corners all lie outside though it covers the window.
+class CulledTin {
+public:
+    CulledTin() {
+        inside = b.vertex(10, 10);
+        left = b.vertex(-50, 10);
+        below = b.vertex(-50, -50);
+        edge = b.vertex(400, 300);  // on the canvas's far corner: counts as inside
+        far1 = b.vertex(-1000, -1000);
+        far2 = b.vertex(3000, -1000);
+        far3 = b.vertex(-1000, 3000);
+        touching = b.triangle(inside, left, below);
+        outside = b.triangle(far1, far3, far2);
+        tin = {};
+        tin.visible = 1;
+        tin.vertices = *b.vertices();
+        tin.triangles = *b.triangles();
+        tnFirstTin = &tin;
+    }
+    ~CulledTin() { tnFirstTin = nullptr; }
+    CulledTin(const CulledTin&) = delete;
+    CulledTin& operator=(const CulledTin&) = delete;
+
+    TinBuilder b;
+    Tin tin;
+    TinVertex *inside, *left, *below, *edge, *far1, *far2, *far3;
+    TinTriangle *touching, *outside;
+};
+
+}  // namespace
+
+TEST(Culling, FlagsFollowTheWindowAndAreKeptUntilItChanges) {
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    CulledTin t;
+    vwRefreshProjectionCache();
+    EXPECT_EQ(t.inside->visible, 1);
+    EXPECT_EQ(t.edge->visible, 1);
+    EXPECT_EQ(t.left->visible, 0);
+    EXPECT_EQ(t.far2->visible, 0);
+    EXPECT_EQ(t.touching->visible, 1);
+    EXPECT_EQ(t.outside->visible, 0);  // covers the window, but no corner is on it
+
+    // Redrawing without a view change does not project again.
+    t.left->visible = 1;
+    vwRefreshProjectionCache();
+    EXPECT_EQ(t.left->visible, 1);
+
+    // Panning does.
+    vwView.viewWindow = {-100, 300, 0, 300};
+    vwSetUpViewMapping();
+    vwRefreshProjectionCache();
+    EXPECT_EQ(t.left->visible, 1);
+    EXPECT_EQ(t.edge->visible, 0);
+    t.left->visible = 0;
+    vwView.zMax = 50;  // the z range counts too
+    vwRefreshProjectionCache();
+    EXPECT_EQ(t.left->visible, 1);
+
+    vwMarkAllOnScreen();
+    EXPECT_EQ(t.far1->visible, 1);
+    EXPECT_EQ(t.outside->visible, 1);
+}
+
+TEST(Culling, GridCellsAndMeshElementsFollowTheirCorners) {
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    GridBuilder grid(false, 1, 2, 0, {-200, -100, 100}, {0, 100}, {});
+    MeshNode nodes[3] = {};
+    nodes[0].x = 50;
+    nodes[1].x = -50;
+    nodes[2].x = -60;
+    nodes[0].next = &nodes[1];
+    nodes[1].next = &nodes[2];
+    MeshNode* firstElementNodes[2] = {&nodes[0], &nodes[1]};
+    MeshNode* secondElementNodes[2] = {&nodes[1], &nodes[2]};
+    Element elements[2] = {};
+    elements[0].nodeCount = 2;
+    elements[0].nodes = firstElementNodes;
+    elements[1].nodeCount = 2;
+    elements[1].nodes = secondElementNodes;
+    elements[0].next = &elements[1];
+    static NodeList nodeList{};
+    static ElementList elementList{};
+    nodeList.first = &nodes[0];
+    elementList.first = &elements[0];
+    rdHooks.meshNodeList = [](int is3D) { return is3D ? nullptr : &nodeList; };
+    rdHooks.meshElementList = [](int is3D) { return is3D ? nullptr : &elementList; };
+
+    vwRefreshProjectionCache();
+    EXPECT_EQ(grid.cell(gdGet2DGridCellId(1, 1, 1, 2))->onScreen, 0);  // x -200..-100
+    EXPECT_EQ(grid.cell(gdGet2DGridCellId(2, 1, 1, 2))->onScreen, 1);  // its corner x 100 is on
+    EXPECT_EQ(grid.node(grid.nodeId(2, 1))->onScreen, 0);
+    EXPECT_EQ(nodes[0].onScreen, 1);
+    EXPECT_EQ(nodes[1].onScreen, 0);
+    EXPECT_EQ(elements[0].onScreen, 1);
+    EXPECT_EQ(elements[1].onScreen, 0);
+
+    // Everything shown is marked for the interactive rotation; a hidden
+    // node and element stay as they were.
+    nodes[1].visible = 1;
+    elements[0].visible = 1;
+    grid.node(grid.nodeId(1, 1))->shown = 0;
+    vwMarkAllOnScreen();
+    EXPECT_EQ(nodes[1].onScreen, 1);
+    EXPECT_EQ(nodes[2].onScreen, 0);
+    EXPECT_EQ(elements[1].onScreen, 0);
+    EXPECT_EQ(grid.node(grid.nodeId(1, 1))->onScreen, 0);
+    EXPECT_EQ(grid.node(grid.nodeId(2, 1))->onScreen, 1);
+    EXPECT_EQ(grid.cell(gdGet2DGridCellId(1, 1, 1, 2))->onScreen, 1);
+}
