@@ -299,3 +299,15 @@ TEST(Program, RelayoutPutsMdiChildrenBackInTheirPlaces) {
         EXPECT_FALSE(shown(w)) << "-1 repeats the layout used last";
     });
 }
+
+TEST(Program, AWaitListingWindowZeroTakesMenuEventsEvenWhenMenusAreRefused) {
+    runProgram("", [&](int, char**) {
+        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_CLOSE, 0, 0); })});
+        int dialog = 0, window = 0, code;
+        do code = waitAll(0, {}, {0}, &dialog, &window);
+        while (code != EV_MENU);
+        EXPECT_EQ(dialog, -1);
+        EXPECT_EQ(window, -1);
+        EXPECT_EQ(tkCurrentEvent.control, 103);
+    });
+}
