@@ -50,6 +50,16 @@ bool fileExists(const std::string& path) {
 
 // Creates and removes a scratch file of a unique name: the probe never
 // touches a file of the user's.
+// Escape in a dialog is the command of button 2, which in the replace
+// question is Replace: only a press of the button itself replaces files.
+WNDPROC replaceButtonProc = nullptr;
+bool replacePressed = false;
+
+LRESULT replaceButtonFilter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONUP || (msg == WM_KEYUP && wParam == VK_SPACE)) replacePressed = true;
+    return CallWindowProcA(replaceButtonProc, hwnd, msg, wParam, lParam);
+}
+
 bool directoryWritable(const std::string& directory) {
     std::string pattern = directory + "zuvXXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -161,10 +171,17 @@ int ouConfirmReplace(const char* message) {
     }
     tkBeep();
     gnSetMessageKind(n, mkWarning);
+    replacePressed = false;
+    HWND replace = tkGetControlHandle(n, 2);
+    if (replace)
+        replaceButtonProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            replace, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&replaceButtonFilter)));
     const int codes[] = {EV_ENTER, EV_CANCEL, EV_ESCAPE};
     const int code = gniWaitFor(n, codes, 3);
+    if (replace && IsWindow(replace))
+        SetWindowLongPtrA(replace, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replaceButtonProc));
     tkCloseWindow(n);
-    return code == EV_CANCEL ? 1 : 0;
+    return code == EV_CANCEL && replacePressed ? 1 : 0;
 }
 
 void ouCheckDiskFull() {

@@ -10,6 +10,7 @@
 
 #include "geology/borehole.h"
 #include "platform/controls/controls.h"
+#include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "select/selection_lists.h"
 #include "services_fixture.h"
@@ -245,9 +246,12 @@ TEST(OptionDialog, ShiftWithTheSecondOptionGivesTwo) {
         zuvtest::IdleScript script({whenShown(92, [&] {
             clickItem(92, 5);
             help = tkFindWindowControl(92, 5, 0) ? tkFindWindowControl(92, 5, 0)->helpText : "";
-            clickItem(92, 1, zuvtest::kShift);
+            platform::wmInputKey(VK_SHIFT, true);
+            clickItem(92, 1);
         })});
         EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "Shade it", "Lines only", &selection));
+        platform::wmInputKey(VK_SHIFT, false);
+        tkDrainMessages();
         EXPECT_EQ(selection, 2);
         EXPECT_EQ(help, "Lines only");
         zuvtest::IdleScript cancel({whenShown(92, [] { clickItem(92, 2); })});
