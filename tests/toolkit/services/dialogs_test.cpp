@@ -243,12 +243,18 @@ TEST(OptionDialog, ShiftWithTheSecondOptionGivesTwo) {
     runServices([] {
         int selection = 0;
         std::string help;
+        // A styled radio button checks itself and reports its press.
         zuvtest::IdleScript script({whenShown(92, [&] {
-            clickItem(92, 5);
-            help = tkFindWindowControl(92, 5, 0) ? tkFindWindowControl(92, 5, 0)->helpText : "";
-            platform::wmInputKey(VK_SHIFT, true);
-            clickItem(92, 1);
-        })});
+                                        SendMessageA(dialogItem(92, 4), BM_SETCHECK, BST_UNCHECKED, 0);
+                                        SendMessageA(dialogItem(92, 5), BM_SETCHECK, BST_CHECKED, 0);
+                                        SendMessageA(tkGetWindowHandle(92), TKM_PRESS, 5,
+                                                     reinterpret_cast<LPARAM>(dialogItem(92, 5)));
+                                    }),
+                                    whenShown(92, [&] {
+                                        help = tkFindWindowControl(92, 5, 0) ? tkFindWindowControl(92, 5, 0)->helpText : "";
+                                        platform::wmInputKey(VK_SHIFT, true);
+                                        clickItem(92, 1);
+                                    })});
         EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "Shade it", "Lines only", &selection));
         platform::wmInputKey(VK_SHIFT, false);
         tkDrainMessages();
