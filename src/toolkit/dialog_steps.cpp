@@ -95,13 +95,17 @@ namespace {
 // the chosen toolkit font, or its 10-pixel fallback.
 class ToolkitFontDC {
 public:
-    ToolkitFontDC() {
+    explicit ToolkitFontDC(HFONT controlFont = nullptr) {
+        dc_ = CreateCompatibleDC(nullptr);
+        if (controlFont) {
+            if (dc_) old_ = SelectObject(dc_, controlFont);
+            return;
+        }
         LOGFONTA lf{};
         if (const auto* chosen = static_cast<const LOGFONTA*>(tkGetToolkitFont()))
             lf = *chosen;
         else
             lf.lfHeight = -10;
-        dc_ = CreateCompatibleDC(nullptr);
         font_ = CreateFontIndirectA(&lf);
         if (dc_ && font_) old_ = SelectObject(dc_, font_);
     }
@@ -137,3 +141,24 @@ void gniTextMetrics(TEXTMETRICA* metrics) {
 }
 
 int gniMeasureTextCallback(const char* text, void*) { return gniMeasureText(text); }
+
+int gniMeasureInControl(const char* text, void* control) {
+    HWND h = static_cast<HWND>(control);
+    HFONT f = h ? reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)) : nullptr;
+    if (!f) return gniMeasureText(text);
+    if (!text || !*text) return 0;
+    ToolkitFontDC font(f);
+    if (!font.dc()) return 0;
+    SIZE size{};
+    GetTextExtentPoint32A(font.dc(), text, static_cast<int>(std::strlen(text)), &size);
+    return size.cx;
+}
+
+int gniLineWidth(int n, int id, int wrapWidth) {
+    if (!tkFindWindow(n, 1, 1)) return wrapWidth;
+    HWND h = GetDlgItem(tkGetWindowHandle(n), id);
+    if (!h) return wrapWidth;
+    RECT r{};
+    GetClientRect(h, &r);
+    return r.right > 0 && r.right < wrapWidth ? r.right : wrapWidth;
+}

@@ -25,6 +25,12 @@ void gniSetLongLimits(int n, int id, long minimum, long maximum);
 int gniWaitFor(int n, const int* codes, int count, int* shift = nullptr);
 // The width of a text in pixels in the toolkit's default font.
 int gniMeasureText(const char* text);
+// The width a message line of dialog n may take: the wrap width, or less
+// when static `id` is narrower (its own font then measures the lines).
+int gniLineWidth(int n, int id, int wrapWidth);
+// Measures in the font of the control given as context (an HWND), or in
+// the toolkit font when the context is null.
+int gniMeasureInControl(const char* text, void* control);
 // The metrics of the toolkit's default font.
 void gniTextMetrics(TEXTMETRICA* metrics);
 // The same with the signature of the pure wrap and layout functions.

@@ -152,12 +152,14 @@ int ouCheckFile(const char* directory, const char* names, int count) {
 int ouConfirmReplace(const char* message) {
     const int n = kReplaceDialog;
     const char* text = message ? message : "";
-    if (gniMeasureText(text) < kReplaceWrapWidth) {
+    HWND first = tkFindWindow(n, 1, 1) ? GetDlgItem(tkGetWindowHandle(n), 3) : nullptr;
+    const int width = gniLineWidth(n, 3, kReplaceWrapWidth);
+    if (gniMeasureInControl(text, first) < width) {
         for (int id = 3; id <= 7; ++id) gniShowControl(n, id, id == 5);
         gniSetText(n, 5, text);
     } else {
         const std::vector<std::string> lines =
-            gniWrapLines(text, kReplaceWrapWidth, false, gniMeasureTextCallback, nullptr);
+            gniWrapLines(text, width, false, gniMeasureInControl, first);
         for (int i = 0; i < 5; ++i) {
             const int id = 3 + i;
             const bool shown = i < static_cast<int>(lines.size());

@@ -77,7 +77,11 @@ namespace {
 // Puts the three-line layout of a text into the statics `first`,
 // `first` + 1 and `first` + 2 of dialog n.
 void gniShowMessageLines(int n, int first, const char* text, int wrapWidth) {
-    const GnMessageLayout layout = gniLayoutMessage(text, wrapWidth, gniMeasureTextCallback, nullptr);
+    // A line never takes more than its static can show in its own font, so
+    // no word is clipped where the static is narrower than the wrap width.
+    HWND line = tkFindWindow(n, 1, 1) ? GetDlgItem(tkGetWindowHandle(n), first) : nullptr;
+    const GnMessageLayout layout =
+        gniLayoutMessage(text, gniLineWidth(n, first, wrapWidth), gniMeasureInControl, line);
     for (int i = 0; i < 3; ++i) {
         gniSetText(n, first + i, layout.lines[i].c_str());
         gniShowControl(n, first + i, layout.shown[i]);

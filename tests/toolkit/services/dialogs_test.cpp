@@ -42,12 +42,17 @@ TEST(MessageBox, LinesFollowTheWidthOfTheText) {
             std::string text;
             bool top, bottom;  // statics 3 and 5 shown
         };
+        tkFindWindow(16, 1, 1);
+        HWND firstLine = dialogItem(16, 3);
+        const int width = gniLineWidth(16, 3, 380);
+        EXPECT_LE(width, 380);
         std::string oneWide;
-        while (gniMeasureText((oneWide + "x").c_str()) < 380) oneWide += "x";
-        oneWide += "x";  // exactly at or just over 380 pixels: the wrapped layout
+        while (gniMeasureInControl((oneWide + "x").c_str(), firstLine) <= width) oneWide += "x";
+        oneWide += " xx";  // just over: the wrapped layout, two lines
         const Case cases[] = {
             {"Short.", false, false},
             {oneWide, true, false},
+            {words(3, 4), false, false},
             {words(40, 6), true, true},
             // A long word with no blank is cut after the overflowing character.
             {std::string(2000, 'w'), true, true},
@@ -69,7 +74,7 @@ TEST(MessageBox, LinesFollowTheWidthOfTheText) {
             EXPECT_EQ(shown[2], c.bottom) << c.text.size();
             for (const std::string& line : seen) {
                 EXPECT_LE(line.size(), 254u);
-                EXPECT_LE(gniMeasureText(line.c_str()), 380 + gniMeasureText("w"));
+                EXPECT_LE(gniMeasureInControl(line.c_str(), firstLine), width + gniMeasureInControl("w", firstLine));
             }
             if (!c.top) {
                 EXPECT_EQ(seen[1], c.text);
