@@ -73,21 +73,33 @@ bool directoryWritable(const std::string& directory) {
 
 }  // namespace
 
-void ouSetFilterBuilder(OuFilterBuilder builder) { filterBuilder = builder ? builder : allFiles; }
+namespace {
 
-bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType) {
-    const std::string filter = filterBuilder(fileType);
-    std::vector<char> file(256, '\0');
+// Runs the open or save dialog owned by the frame with the first filter
+// selected; the chosen path comes back in `file`.
+bool runFileDialog(bool save, const std::string& filter, std::vector<char>& file, const char* initialDir,
+                   const char* title, DWORD flags) {
     OPENFILENAMEA ofn;
     ofn.hwndOwner = tkFrame;
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrInitialDir = nullptr;
-    ofn.lpstrTitle = prompt;
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP;
-    const bool chosen = GetOpenFileNameA(&ofn) != FALSE;
+    ofn.lpstrInitialDir = initialDir;
+    ofn.lpstrTitle = title;
+    ofn.Flags = flags;
+    return (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE;
+}
+
+}  // namespace
+
+void ouSetFilterBuilder(OuFilterBuilder builder) { filterBuilder = builder ? builder : allFiles; }
+
+bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType) {
+    const std::string filter = filterBuilder(fileType);
+    std::vector<char> file(256, '\0');
+    const bool chosen =
+        runFileDialog(false, filter, file, nullptr, prompt, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP);
     splitPath(chosen ? file.data() : "", chosen, directory, name);
     if (chosen) ouSetStartDirectory(directory.c_str());
     // An Escape that closed the dialog must not abort what follows.
@@ -101,16 +113,8 @@ bool ouGetSaveFileName(const char*, std::string& directory, std::string& name, i
     std::vector<char> file(256, '\0');
     std::snprintf(file.data(), file.size(), "%s", name.c_str());
     const std::string initial = directory;
-    OPENFILENAMEA ofn;
-    ofn.hwndOwner = tkFrame;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrInitialDir = initial.c_str();
-    ofn.lpstrTitle = "Save Data";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_SHOWHELP;
-    const bool chosen = GetSaveFileNameA(&ofn) != FALSE;
+    const bool chosen =
+        runFileDialog(true, filter, file, initial.c_str(), "Save Data", OFN_OVERWRITEPROMPT | OFN_SHOWHELP);
     splitPath(chosen ? file.data() : "", chosen, directory, name);
     errno = 0;
     return chosen;
