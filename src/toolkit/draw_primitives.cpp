@@ -134,25 +134,7 @@ void moveOrLine(bool line, double x, double y) {
 
 // ---- Text ---------------------------------------------------------------------------------
 
-LOGFONTA logFontOf(const FontRecord& f) {
-    LOGFONTA lf;
-    lf.lfHeight = f.height;
-    lf.lfWidth = f.width;
-    lf.lfEscapement = f.escapement;
-    lf.lfOrientation = f.orientation;
-    lf.lfWeight = f.weight;
-    lf.lfItalic = f.italic;
-    lf.lfUnderline = f.underline;
-    lf.lfStrikeOut = f.strikeOut;
-    lf.lfCharSet = f.charSet;
-    lf.lfOutPrecision = f.outPrecision;
-    lf.lfClipPrecision = f.clipPrecision;
-    lf.lfQuality = f.quality;
-    lf.lfPitchAndFamily = f.pitchAndFamily;
-    std::memcpy(lf.lfFaceName, f.faceName, sizeof lf.lfFaceName);
-    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
-    return lf;
-}
+LOGFONTA logFontOf(const FontRecord& f) { return ouLogFontOf(f); }
 
 // Makes the font of one canvas, scaled by the mirror mapping on the mirror.
 void makeFont(Canvas* c, FontValue font, bool mirrorScaled) {

@@ -1,6 +1,8 @@
 #include "toolkit/font_record.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 FontRecord* ouNewFont(const int numbers[13], const char* faceName) {
@@ -35,4 +37,70 @@ void ouFontToString(FontValue font, std::string& out) {
                   unsigned(f->strikeOut), unsigned(f->charSet), unsigned(f->outPrecision),
                   unsigned(f->clipPrecision), unsigned(f->quality), unsigned(f->pitchAndFamily), f->faceName);
     out = buf;
+}
+
+LOGFONTA ouLogFontOf(const FontRecord& f) {
+    LOGFONTA lf{};
+    lf.lfHeight = f.height;
+    lf.lfWidth = f.width;
+    lf.lfEscapement = f.escapement;
+    lf.lfOrientation = f.orientation;
+    lf.lfWeight = f.weight;
+    lf.lfItalic = f.italic;
+    lf.lfUnderline = f.underline;
+    lf.lfStrikeOut = f.strikeOut;
+    lf.lfCharSet = f.charSet;
+    lf.lfOutPrecision = f.outPrecision;
+    lf.lfClipPrecision = f.clipPrecision;
+    lf.lfQuality = f.quality;
+    lf.lfPitchAndFamily = f.pitchAndFamily;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%.31s", f.faceName);
+    return lf;
+}
+
+FontRecord ouFontRecordFrom(const LOGFONTA& lf) {
+    FontRecord f;
+    f.height = lf.lfHeight;
+    f.width = lf.lfWidth;
+    f.escapement = lf.lfEscapement;
+    f.orientation = lf.lfOrientation;
+    f.weight = lf.lfWeight;
+    f.italic = lf.lfItalic;
+    f.underline = lf.lfUnderline;
+    f.strikeOut = lf.lfStrikeOut;
+    f.charSet = lf.lfCharSet;
+    f.outPrecision = lf.lfOutPrecision;
+    f.clipPrecision = lf.lfClipPrecision;
+    f.quality = lf.lfQuality;
+    f.pitchAndFamily = lf.lfPitchAndFamily;
+    char face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+    std::snprintf(f.faceName, sizeof f.faceName, "%s", face);
+    return f;
+}
+
+bool ouFontFromString(const char* text, FontValue* font) {
+    if (!font) return true;
+    *font = 0;
+    const char* p = text ? text : "";
+    int numbers[13];
+    for (int& n : numbers) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) return true;
+        n = static_cast<int>(v);
+        p = end;
+    }
+    while (*p == ' ') ++p;
+    std::string face = "Arial";
+    if (*p == '"') {
+        const char* close = std::strchr(p + 1, '"');
+        face.assign(p + 1, close ? static_cast<std::size_t>(close - p - 1) : std::strlen(p + 1));
+    } else if (*p) {
+        face = p;
+    }
+    FontRecord* f = ouNewFont(numbers, face.c_str());
+    if (!f) return false;
+    *font = ouFontValueOf(f);
+    return true;
 }

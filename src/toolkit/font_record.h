@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdi/gdi.h"
 #include "platform/types.h"
 
 struct FontRecord {
@@ -39,6 +40,16 @@ inline FontValue ouFontValueOf(const FontRecord* f) { return reinterpret_cast<Fo
 // The thirteen numbers in field order, then the face name (cut to 31
 // characters). The record belongs to the caller; null when memory runs out.
 FontRecord* ouNewFont(const int numbers[13], const char* faceName);
+
+// The same fields as the system's logical font.
+LOGFONTA ouLogFontOf(const FontRecord& f);
+FontRecord ouFontRecordFrom(const LOGFONTA& lf);
+
+// Reads the text form back: thirteen integers and a quoted face name
+// ("Arial" when the name is missing) give a new record owned by the
+// caller; a text with fewer than thirteen integers (such as "1" or "2")
+// gives stock value 0. false only when memory ran out.
+bool ouFontFromString(const char* text, FontValue* font);
 
 // The text form of a font value: "1" for the stock fonts 0 and 1, "2" for
 // stock font 2, otherwise the thirteen numbers (the byte fields unsigned)

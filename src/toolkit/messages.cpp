@@ -1,9 +1,17 @@
 #include "toolkit/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/window/window.h"
+#include "toolkit/dialog_steps.h"
+#include "toolkit/toolkit.h"
+
+void tkShowButtonBitmap(WindowRecord* window, ControlRecord* control, int up);  // control_procs.cpp
 
 namespace {
 
@@ -16,7 +24,14 @@ void gniPresentOnStderr(int kind, const char* text) {
     std::fflush(stderr);
 }
 
-GnMessagePresenter gnPresenter = gniPresentOnStderr;
+GnMessagePresenter gnRecorder = nullptr;
+int gnMessageDepth = 0;  // message boxes open now
+
+constexpr int kMessageDialog = 16;
+constexpr int kInquiryDialog = 17;
+constexpr int kThreeButtonDialog = 31;
+constexpr int kWrapWidth = 380;
+constexpr int kThreeButtonWrapWidth = 300;
 
 // A line slot holds 254 characters and its terminator.
 constexpr std::size_t kMaxLineLength = 254;
@@ -35,10 +50,59 @@ const char* gnMessageKindTitle(int kind) {
 }
 
 GnMessagePresenter gnSetMessagePresenter(GnMessagePresenter presenter) {
-    GnMessagePresenter previous = gnPresenter;
-    gnPresenter = presenter ? presenter : gniPresentOnStderr;
+    GnMessagePresenter previous = gnRecorder;
+    gnRecorder = presenter;
     return previous;
 }
+
+void gnSetMessageKind(int n, int kind) {
+    int bitmap = 0;
+    switch (kind) {
+    case mkStop: bitmap = 314; break;
+    case mkInformation: bitmap = 214; break;
+    case mkInquiry: bitmap = 216; break;
+    case mkWarning: bitmap = 218; break;
+    default: return;
+    }
+    if (ControlRecord* icon = gniControl(n, 10)) {
+        icon->bitmapNumber = bitmap;
+        icon->saved.i = -9999;
+        tkShowButtonBitmap(tkFindWindow(n, 1, 0), icon, 1);
+    }
+    gniSetTitle(n, gnMessageKindTitle(kind));
+}
+
+namespace {
+
+// Puts the three-line layout of a text into the statics `first`,
+// `first` + 1 and `first` + 2 of dialog n.
+void gniShowMessageLines(int n, int first, const char* text, int wrapWidth) {
+    // A line never takes more than its static can show in its own font, so
+    // no word is clipped where the static is narrower than the wrap width.
+    HWND line = tkFindWindow(n, 1, 1) ? GetDlgItem(tkGetWindowHandle(n), first) : nullptr;
+    const GnMessageLayout layout =
+        gniLayoutMessage(text, gniLineWidth(n, first, wrapWidth), gniMeasureInControl, line);
+    for (int i = 0; i < 3; ++i) {
+        gniSetText(n, first + i, layout.lines[i].c_str());
+        gniShowControl(n, first + i, layout.shown[i]);
+    }
+}
+
+// True when the message is taken by a recorder or, without a frame, by the
+// error stream; false when a dialog has to ask.
+bool gniNoDialog(int kind, const char* text) {
+    if (gnRecorder) {
+        gnRecorder(kind, text);
+        return true;
+    }
+    if (!tkFrame || !IsWindow(tkFrame) || tkShuttingDown) {
+        gniPresentOnStderr(kind, text);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::string gnFormatText(const char* format, ...) {
     va_list args;
@@ -57,11 +121,92 @@ std::string gnFormatText(const char* format, ...) {
 }
 
 void gnMessage(int kind, const char* text) {
-    gnPresenter(kind, text ? text : "");
+    if (!text) text = "";
+    if (gniNoDialog(kind, text)) return;
+    if (gnMessageDepth > 0) {
+        // A message raised while a message box is up (by a paint of the box
+        // itself, say) cannot reuse dialog 16: the system box says it.
+        const char* title = gnMessageKindTitle(kind);
+        tkMessageBox(text, title ? title : "");
+        return;
+    }
+    ++gnMessageDepth;
+    gniShowMessageLines(kMessageDialog, 3, text, kWrapWidth);
+    gnSetMessageKind(kMessageDialog, kind);
+    const int ok[] = {EV_ENTER};
+    gniWaitFor(kMessageDialog, ok, 1);
+    tkCloseWindow(kMessageDialog);
+    --gnMessageDepth;
+}
+
+void gnInquiry(int kind, const char* text, unsigned char* answer) {
+    if (!text) text = "";
+    if (gniNoDialog(kind, text)) {
+        // Nobody can answer: the caller goes the safe way.
+        if (answer) *answer = 0;
+        return;
+    }
+    gniShowMessageLines(kInquiryDialog, 3, text, kWrapWidth);
+    gnSetMessageKind(kInquiryDialog, kind);
+    const int codes[] = {EV_ENTER, EV_CANCEL};
+    const int code = gniWaitFor(kInquiryDialog, codes, 2);
+    tkCloseWindow(kInquiryDialog);
+    if (answer) *answer = code == EV_ENTER ? 1 : 0;
+}
+
+void gnInquiryYesNo(int kind, const char* text, unsigned char* answer) {
+    if (!text) text = "";
+    if (gniNoDialog(kind, text)) {
+        if (answer) *answer = 0;
+        return;
+    }
+    gniSetText(kInquiryDialog, 1, "Yes");
+    gniSetText(kInquiryDialog, 2, "No");
+    gnInquiry(kind, text, answer);
+    // The captions go back at once, so the dialog is made again (hidden)
+    // and the next inquiry finds it with OK and Cancel.
+    gniSetText(kInquiryDialog, 1, "OK");
+    gniSetText(kInquiryDialog, 2, "Cancel");
+}
+
+int gnInquiryYesNoCancel(int kind, const char* text, const char* yes, const char* no, const char* cancel) {
+    if (!text) text = "";
+    if (gniNoDialog(kind, text)) return -1;
+    gniSetText(kThreeButtonDialog, 1, yes ? yes : "Yes");
+    gniSetText(kThreeButtonDialog, 3, no ? no : "No");
+    gniSetText(kThreeButtonDialog, 2, cancel ? cancel : "Cancel");
+    gniShowMessageLines(kThreeButtonDialog, 4, text, kThreeButtonWrapWidth);
+    gnSetMessageKind(kThreeButtonDialog, kind);
+    const int codes[] = {EV_ENTER, EV_CANCEL, 3};
+    const int code = gniWaitFor(kThreeButtonDialog, codes, 3);
+    tkCloseWindow(kThreeButtonDialog);
+    return code == EV_ENTER ? 1 : code == 3 ? 0 : -1;
+}
+
+void gnWrapText(const char* text, char** lines, int* count, int width, int indent) {
+    if (!lines || !count) return;
+    std::free(*lines);
+    *lines = nullptr;
+    *count = 0;
+    const std::vector<std::string> wrapped = gniWrapLines(text, width, indent != 0, gniMeasureTextCallback, nullptr);
+    constexpr std::size_t kSlot = kMaxLineLength + 1;
+    char* block = static_cast<char*>(std::calloc(wrapped.size(), kSlot));
+    if (!block) {
+        gnOutOfMemory("gnWrapText");
+        return;
+    }
+    for (std::size_t i = 0; i < wrapped.size(); ++i)
+        std::memcpy(block + i * kSlot, wrapped[i].data(), std::min(wrapped[i].size(), kMaxLineLength));
+    *lines = block;
+    *count = static_cast<int>(wrapped.size());
 }
 
 int tkBeep() {
-    // No sound device is driven yet: the terminal bell is the beep.
+    // Without a frame the terminal bell is the beep.
+    if (tkFrame && IsWindow(tkFrame)) {
+        MessageBeep(0);
+        return 0;
+    }
     std::fputc('\a', stderr);
     std::fflush(stderr);
     return 0;

@@ -1,11 +1,11 @@
 // Telling the user: the message box of every failure, the out-of-memory
-// report and the beep.
+// report, the beep, the inquiries and word wrap of message texts.
 //
-// The message box itself is a toolkit dialog; until the dialog layer is in
-// place the texts go to a presenter, a replaceable function that shows one
-// finished message. The default presenter writes "<kind>: <text>" to the
-// standard error stream; the dialog layer installs the real message box, and
-// tests install one that records what was said.
+// The message box is toolkit dialog 16; the inquiries are dialogs 17 and
+// 31. Before the frame window exists (start-up, the converter's batch runs,
+// tests without a program) a message goes to the standard error stream as
+// "<kind>: <text>". Tests may install a recorder that takes every message
+// in place of the dialog.
 #pragma once
 
 #include <string>
@@ -35,11 +35,29 @@ void gnOutOfMemory(const char* functionName);
 // The default message beep. Returns 0.
 int tkBeep();
 
-// Presents one finished message: its kind and its whole text.
+// A recorder of finished messages (kind and whole text) for tests.
 using GnMessagePresenter = void (*)(int kind, const char* text);
 
-// Installs a presenter (null puts the default back); returns the previous one.
+// Installs a recorder that takes every message in place of the dialog (null
+// puts the dialog back); returns the previous one (null for the dialog).
 GnMessagePresenter gnSetMessagePresenter(GnMessagePresenter presenter);
+
+// Gives dialog n the title and icon of the message kind; any other kind
+// sets neither.
+void gnSetMessageKind(int n, int kind);
+
+// OK/Cancel inquiry (dialog 17): *answer = 1 for OK, 0 for Cancel.
+void gnInquiry(int kind, const char* text, unsigned char* answer);
+// The same with the buttons captioned "Yes" and "No".
+void gnInquiryYesNo(int kind, const char* text, unsigned char* answer);
+// Three buttons (dialog 31) captioned by the arguments ("Yes", "No",
+// "Cancel" for null ones): 1 for button 1, 0 for button 3, -1 for button 2.
+int gnInquiryYesNoCancel(int kind, const char* text, const char* yes, const char* no, const char* cancel);
+
+// Word wrap into one heap block of `*count` slots of 255 characters (line i
+// at offset 255 * i, NUL-terminated). A block handed back in *lines is
+// freed first; the caller frees the last one with std::free.
+void gnWrapText(const char* text, char** lines, int* count, int width, int indent);
 
 // Measures a text in pixels in the toolkit's default font.
 using GnTextMeasure = int (*)(const char* text, void* context);

@@ -11,6 +11,7 @@
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
 #include "toolkit/canvas.h"
+#include "toolkit/help_texts.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {
@@ -308,6 +309,7 @@ int tkCreateDialogControls(WindowRecord* record, const ResourceHeader& head) {
         if (!hwnd) tkiFatalf("Fatal Pelisk Error\nCreating Control %d", id);
         c->window = hwnd;
         c->kind = info->recordKind;
+        tkLoadHelpText(static_cast<unsigned>(record->number % 1000), c);
         if (kind == 7 || kind == 10) {
             SetScrollRange(hwnd, SB_CTL, 0, 10001, FALSE);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 100);
@@ -413,6 +415,7 @@ bool tkScanDialogControls(WindowRecord* record) {
             else
                 tkRecycleCanvas(own);
         }
+        tkLoadHelpText(static_cast<unsigned>(record->number % 1000), c);
         if (record->lastControl)
             record->lastControl->next = c;
         else

@@ -1,0 +1,36 @@
+// The standard input dialogs of every module: numbers, texts and names, a
+// choice of two options, the list of the current module's objects, the
+// duplicate-node options; the busy cursor and a few small utilities.
+#pragma once
+
+// The code of the current module (3 TINs, 4 boreholes, 5 solids, 8 2D
+// scatter sets, 11 3D scatter sets, ...); kept by the application shell,
+// read by the object list.
+extern int ModuleCode;
+
+// true when cancelled; on OK *selection is 0 or 1, plus one with Shift.
+bool gnSelectOption(const char* title, const char* option1, const char* option2, const char* help1,
+                    const char* help2, int* selection);
+// true for OK. A text that is not a number is refused with a message and
+// the dialog stays open; Cancel leaves the value as it was.
+bool gnInputReal(double* value, int digits, double minimum, double maximum, const char* prompt, const char* title);
+bool gnInputRealInline(double* value, int digits, double minimum, double maximum, const char* prompt,
+                       const char* title);
+bool gnInputLong(long* value, long minimum, long maximum, const char* prompt, const char* title);
+// The buffer holds at least 255 characters. *cancelled = 0 for OK, 1 for Cancel.
+void gnInputString(const char* prompt, char* buffer, unsigned char* cancelled);
+// As gnInputString; "default" and "elevation" are refused.
+void gnInputName(const char* prompt, char* name, unsigned char* cancelled);
+// Selects the marked objects of the current module; *cancelled is written
+// only when the list was shown.
+void gnWinListDialog(unsigned char* cancelled, unsigned char toggle);
+// Fills the list box with the current module's objects ("** " before the
+// selected ones); marks and names (count slots of 255) are the caller's to
+// free with std::free. 1 when a list was built.
+int gniMakeWinList(int window, int control, char** marks, char** names, int* count);
+void gnDuplicateNodeOptions(unsigned char* cancelled);
+void gnBusyCursor(int on);
+int gnCheckAbort();
+void gnFillCanvas(int window, int control, int entry);
+int gnRandomNonZero();
+char* gnCutAtPeriod(char* text);
