@@ -11,10 +11,13 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "platform/window/window.h"
+#include "render/render_hooks.h"
+#include "render/scene.h"
 #include "render/scene_extents.h"
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "toolkit/draw.h"
+#include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -84,8 +87,6 @@ void gsResizeViewWindow(int newWidth, int newHeight) {
     }
 }
 
-// No object kind is part of this build yet, so the scene is the empty
-// background; the master display routine takes this place when it lands.
 void gsRedrawGraphicsWindow(int window) {
     if (window != 0) return;
     int width = 0, height = 0;
@@ -96,7 +97,9 @@ void gsRedrawGraphicsWindow(int window) {
     }
     vwRefreshProjectionCache();
     drSelectCanvas(0, -1);
-    drEraseCanvas();
+    gnBusyCursor(1);
+    dpDrawScene();
+    gnBusyCursor(0);
     tkCancelRedraw(0);
 }
 
@@ -140,6 +143,8 @@ int zuvMain(int argc, char** argv) {
     tkSetDefaultFont("Fonts.inc");
     tkResetWindowTable();
     vwInstallSettingsHooks();
+    rdHooks.gnCheckAbort = gnCheckAbort;
+    rdHooks.tkRequestRedraw = tkRequestRedraw;
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();

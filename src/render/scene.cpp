@@ -1,0 +1,753 @@
+// The master display routine: one pass over every object of every module in
+// a fixed order.
+#include "render/scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "display/contour_options.h"
+#include "geology/borehole_options.h"
+#include "geology/cross_section_options.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "interp/scatter.h"
+#include "interp/scatter_options.h"
+#include "map/feature_display_options.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
+#include "media/image_options.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
+#include "render/colors.h"
+#include "render/display_style.h"
+#include "render/draw_calls.h"
+#include "render/draw_calls_extra.h"
+#include "render/drawing_grid_options.h"
+#include "render/item_draw.h"
+#include "render/legends.h"
+#include "render/plot_axes.h"
+#include "render/render_hooks.h"
+#include "render/scene_hooks.h"
+#include "render/scene_internal.h"
+#include "render/trilist.h"
+#include "render/trilist_draw.h"
+#include "render/view.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "toolkit/draw.h"
+
+DpSceneHooks dpHooks;
+
+void dpNoteEmptyDrawer(const char* name) {
+    static std::set<std::string> said;
+    if (said.insert(name).second) std::fprintf(stderr, "scene: %s is not connected; its items are not drawn\n", name);
+}
+
+namespace {
+
+// Layer names: the object's base name and the current item's. Built in
+// fixed buffers; names are cut, never overrun.
+char baseLayer[256];
+char itemLayer[256];
+
+// Joins up to three parts into a 256-byte buffer, cutting what does not fit.
+void join(char* out, const char* a, const char* b, const char* c) {
+    std::size_t n = 0;
+    for (const char* part : {a, b, c})
+        for (const char* q = part; q && *q && n + 1 < sizeof baseLayer; ++q) out[n++] = *q;
+    out[n] = '\0';
+}
+
+void setBase(const char* prefix, const char* name = "") { join(baseLayer, prefix, name, nullptr); }
+
+void layer(const char* suffix) {
+    join(itemLayer, baseLayer, suffix, nullptr);
+    dxSetLayerName(itemLayer);
+}
+
+void directLayer(const char* prefix, const char* name, const char* suffix) {
+    join(itemLayer, prefix, name, suffix);
+    dxSetLayerName(itemLayer);
+}
+
+// Calls an optional drawer, naming it once when it is not connected.
+#define DP_CALL(entry, ...)                             \
+    do {                                                \
+        if (dpHooks.entry)                              \
+            dpHooks.entry(__VA_ARGS__);                 \
+        else                                            \
+            dpNoteEmptyDrawer(#entry);                  \
+    } while (0)
+
+bool ask(DpPredicate p) { return p && p(); }
+
+void scalarRange(double* maximum, double* minimum) {
+    *maximum = -1e37;
+    *minimum = 1e37;
+    if (rdHooks.fnGetActiveScalarRange)
+        rdHooks.fnGetActiveScalarRange(maximum, minimum, 0);
+    else
+        rdNoteEmptyHook("fnGetActiveScalarRange");
+}
+
+void drawLabels(void* labels, BYTE* interrupt) {
+    if (labels) DP_CALL(cnDrawContourLabels, labels, contourDrawColor, interrupt);
+}
+
+void* labelsOf(int object) { return dpHooks.contourLabels ? dpHooks.contourLabels(object) : nullptr; }
+
+bool vectorsOf(int object) { return dpHooks.hasActiveVectorDataSet && dpHooks.hasActiveVectorDataSet(object); }
+
+// The grid's own contour drawer with colour fill, or linear contours
+// without labels; otherwise the contours through a temporary TIN.
+bool ownContourDrawer() {
+    return contourOptions.method == 1 || (contourOptions.method == 0 && !contourOptions.labelContours);
+}
+
+struct Pass {
+    BYTE interrupt = 0;
+    BYTE trilistAbort = 0;
+    LegendFlags legends;
+};
+
+// ---- TINs ---------------------------------------------------------------------------------------
+
+bool drawTin(Tin* tin, Pass& p) {
+    const bool hasTriangles = tin->triangles.first != nullptr;
+    const bool hasVertices = tin->vertices.first != nullptr;
+    char name[sizeof tin->name + 1];
+    std::memcpy(name, tin->name, sizeof tin->name);
+    name[sizeof tin->name] = '\0';
+    setBase("zuv_tin_", name);
+    if (tinDisplay.displayContours && hasTriangles) {
+        layer("_contours");
+        p.legends.contours = 1;
+        dpPrepareContourRamp();
+        p.interrupt = 0;
+        DP_CALL(cnDisplayAllContours, tin, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (tinDisplay.triangles.display && hasTriangles) {
+        layer("_triangles");
+        rdSetColor(dpiTinMaterialColor(tin));
+        rdSetLineStyle(0, 1);
+        dpDrawTriangles(tin->triangles.first, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (tinDisplay.boundary.display && hasTriangles) {
+        layer("_boundary");
+        dpApplyDisplayStyle(&tinDisplay.boundary);
+        dpDrawTinBoundary(tin->triangles.first);
+    }
+    if (tinDisplay.circumcircles.display && vwView.planView && hasTriangles) {
+        layer("_ccircles");
+        dpApplyDisplayStyle(&tinDisplay.circumcircles);
+        dpDrawCircumcircles(tin->triangles.first);
+    }
+    if (tinDisplay.thiessenPolygons.display && vwView.planView && hasTriangles) {
+        layer("_thiessen");
+        dpApplyDisplayStyle(&tinDisplay.thiessenPolygons);
+        dpDrawThiessenPolygons(tin->triangles.first);
+    }
+    if (tinDisplay.displayVectors && tin->vertices.vectorDataSets.active) {
+        TriList* arrows = dpHooks.tinVectorTriList ? dpHooks.tinVectorTriList(tin) : nullptr;
+        if (arrows) {
+            layer("_arrows");
+            rdSetLineStyle(0, 1);
+            DP_CALL(arDrawArrows, arrows, tinDisplay.vectorColor);
+            p.legends.vectors = 1;
+        }
+    }
+    if (tinDisplay.displayVertices) {
+        layer("_nodes");
+        dpDrawTinVertices(tin->vertices);
+    }
+    if (tinDisplay.elevations.display && hasVertices) {
+        layer("_elevations");
+        dpDrawTinVertexElevations(tin->vertices);
+    }
+    if (tinDisplay.vertexNumbers.display && hasVertices) {
+        layer("_nodenums");
+        dpDrawTinVertexNumbers(tin->vertices, &tinDisplay.vertexNumbers);
+    }
+    if (tinDisplay.displayContours && tin->contourLabels) {
+        layer("_clabels");
+        drawLabels(tin->contourLabels, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    return true;
+}
+
+// ---- 2D grid ----------------------------------------------------------------------------------
+
+bool draw2DGrid(Pass& p) {
+    const Grid2DDisplayOptions& o = grid2DDisplay;
+    const bool hasCells = gd2DGrid.cells != nullptr;
+    setBase("zuv_2dgrid");
+    if (o.displayCellMaterials && hasCells) {
+        layer("_materials");
+        DP_CALL(gdDraw2DGridMaterials, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.displayContours && hasCells) {
+        layer("_contours");
+        p.legends.contours = 1;
+        double maximum, minimum;
+        scalarRange(&maximum, &minimum);
+        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        dpPrepareContourRamp();
+        if (ownContourDrawer())
+            DP_CALL(gdDraw2DGridContours, &p.interrupt);
+        else
+            DP_CALL(contourObjectAsTin, 1, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.cells.display && hasCells) {
+        layer("_cells");
+        DP_CALL(gdDraw2DGridCells, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.gridBoundary.display && hasCells) {
+        layer("_boundary");
+        dpApplyDisplayStyle(&o.gridBoundary);
+        DP_CALL(gdDraw2DGridBoundary);
+    }
+    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(7)) {
+        if (TriList* arrows = rdHooks.gridVectorTriList(0)) {
+            layer("_arrows");
+            rdSetLineStyle(0, 1);
+            DP_CALL(arDrawArrows, arrows, o.vectorColor);
+            p.legends.vectors = 1;
+        }
+    }
+    if (o.nodes.display && hasCells) {
+        layer("_nodes");
+        DP_CALL(gdDraw2DGridNodes);
+    }
+    if (o.nodalElevations.display && hasCells) {
+        layer("_elevations");
+        dpApplyDisplayStyle(&o.nodalElevations);
+        dpDraw2DGridNodeElevations();
+    }
+    if (o.ijIndices.display && hasCells) {
+        layer("_oindices");
+        DP_CALL(gdDraw2DGridIndices);
+    }
+    if (o.ijOrientation.display && hasCells) {
+        layer("_orientations");
+        DP_CALL(gdDisplay2DGridOrientation);
+    }
+    if (o.displayContours && labelsOf(1)) {
+        layer("_clabels");
+        drawLabels(labelsOf(1), &p.interrupt);
+    }
+    return true;
+}
+
+// ---- 2D mesh ----------------------------------------------------------------------------------
+
+bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE* interrupt) {
+    if (!dpHooks.seep2DUseFlowLineDataSet || !dpHooks.seep2DFlowNet) {
+        dpNoteEmptyDrawer("seep2DFlowNet");
+        return true;
+    }
+    double kx = 0.0, ky = 0.0, flow = 0.0;
+    if (!dpHooks.seep2DFlowNet(&kx, &ky, &flow)) return true;
+    dpHooks.seep2DUseFlowLineDataSet(1);
+    double maximum, minimum;
+    scalarRange(&maximum, &minimum);
+    const ContourOptions saved = contourOptions;
+    contourOptions.method = 0;
+    contourOptions.intervalOption = 1;
+    contourOptions.colorOption = 0;
+    contourOptions.specifiedRange = 0;
+    DP_CALL(mcInitContourIntervals, minimum, maximum);
+    const double interval = dpiFlowLineInterval(intervals, headMaximum - headMinimum, kx, ky, flow, maximum - minimum);
+    // Without a usable interval (no head drop, no flow, no channels) there
+    // are no flow lines to draw.
+    if (interval > 0.0) {
+        contourOptions.interval = interval;
+        DP_CALL(mcDisplayAllMeshContours, 0, interrupt, 1);
+    }
+    contourOptions.method = saved.method;
+    contourOptions.intervalOption = saved.intervalOption;
+    contourOptions.colorOption = saved.colorOption;
+    contourOptions.specifiedRange = saved.specifiedRange;
+    contourOptions.interval = saved.interval;
+    dpHooks.seep2DUseFlowLineDataSet(0);
+    return true;
+}
+
+bool draw2DMesh(Pass& p) {
+    const Mesh2DDisplayOptions& o = mesh2DDisplay;
+    NodeList* nodes = rdHooks.meshNodeList ? rdHooks.meshNodeList(0) : nullptr;
+    ElementList* elements = rdHooks.meshElementList ? rdHooks.meshElementList(0) : nullptr;
+    const bool hasElements = elements && elements->first;
+    const bool hasNodes = nodes && nodes->first;
+    setBase("zuv_2dmesh");
+    if (o.displayElementMaterials && hasElements) {
+        layer("_materials");
+        DP_CALL(mdDraw2DMeshMaterials, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.displayContours && hasElements) {
+        layer("_contours");
+        p.legends.contours = 1;
+        double maximum, minimum;
+        scalarRange(&maximum, &minimum);
+        DP_CALL(mcInitContourIntervals, minimum, maximum);
+        const double intervals = contourOptions.interval > 0.0 ? (maximum - minimum) / contourOptions.interval : 0.0;
+        dpPrepareContourRamp();
+        DP_CALL(mcDisplayAllMeshContours, 0, &p.interrupt, 0);
+        if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.elements.display && hasElements) {
+        layer("_elements");
+        DP_CALL(mdDrawElementListEdges, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.meshBoundary.display && hasElements) {
+        layer("_boundary");
+        dpApplyDisplayStyle(&o.meshBoundary);
+        DP_CALL(mdDraw2DMeshBoundary);
+    }
+    if (o.thinElements.display && hasElements) {
+        layer("_telements");
+        DP_CALL(mdDrawThinElements);
+    }
+    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(6)) {
+        if (TriList* arrows = rdHooks.meshVectorTriList(0)) {
+            layer("_arrows");
+            rdSetLineStyle(0, 1);
+            DP_CALL(arDrawArrows, arrows, o.vectorColor);
+            p.legends.vectors = 1;
+        }
+    }
+    if (o.nodes.display && hasNodes) {
+        layer("_nodes");
+        dpApplyDisplayStyle(&o.nodes);
+        DP_CALL(mdDraw2DMeshNodes);
+    }
+    if (o.nodalElevations.display && hasNodes) {
+        layer("_elevations");
+        dpDraw2DMeshNodeElevations();
+    }
+    if (o.elementNumbers.display && hasElements) {
+        layer("_elemnums");
+        DP_CALL(mdDrawElementNumbers);
+    }
+    if (o.nodeNumbers.display && hasNodes) {
+        layer("_nodenums");
+        DP_CALL(mdDrawNodeNumbers);
+    }
+    if (o.displayContours && labelsOf(0)) {
+        layer("_clabels");
+        drawLabels(labelsOf(0), &p.interrupt);
+    }
+    if (hasNodes && ask(dpHooks.seep2DDisplayOn)) DP_CALL(spDrawSeep2DDisplay);
+    return true;
+}
+
+// ---- 3D grid ----------------------------------------------------------------------------------
+
+bool draw3DGrid(Pass& p) {
+    const Grid3DDisplayOptions& o = grid3DDisplay;
+    const bool hasCells = gd3DGrid.cells != nullptr;
+    const bool ortho = orthoMode != 0;
+    if (ask(dpHooks.layerContoursStale) && labelsOf(2)) DP_CALL(cnFreeGridLayerContourLabels);
+    setBase("zuv_3dgrid");
+    if (hasCells && ask(dpHooks.transportModelExists)) {
+        layer("_bcs");
+        DP_CALL(mtDrawTransportSymbols);
+    }
+    if (hasCells) {
+        layer("_cells");
+        bool stopped = false;
+        if (!ortho) {
+            if (dpHooks.gdDraw3DGridCells)
+                stopped = dpHooks.gdDraw3DGridCells();
+            else
+                dpNoteEmptyDrawer("gdDraw3DGridCells");
+        } else if (dpHooks.orDrawOrthoSlice) {
+            stopped = dpHooks.orDrawOrthoSlice();
+        } else {
+            dpNoteEmptyDrawer("orDrawOrthoSlice");
+        }
+        if (stopped) return false;
+    }
+    if (o.gridShell.display) {
+        layer("_shell");
+        DP_CALL(gdDraw3DGridShell);
+    }
+    const bool layerContours = o.displayLayerContours && o.layerContouringOption != 0;
+    if (!ortho && !layerContours && o.displayGridContours && hasCells && (o.displayCells || o.gridShell.display)) {
+        layer("_contours");
+        p.legends.contours = 1;
+        DP_CALL(gdRefreshNodeElevations);
+        double maximum, minimum;
+        scalarRange(&maximum, &minimum);
+        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        dpPrepareContourRamp();
+        if (ownContourDrawer())
+            DP_CALL(gdDisp3DgridBoundaryContours, &p.interrupt);
+        else
+            DP_CALL(contourObjectAsTin, 2, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.displayLayerContours && hasCells) {
+        layer("_contours");
+        DP_CALL(gdRefreshNodeElevations);
+        dpPrepareContourRamp();
+        p.interrupt = 0;
+        if (dpHooks.gdDraw3DGridLayerContours)
+            p.legends.contours = dpHooks.gdDraw3DGridLayerContours(ownContourDrawer() ? 0 : 1, &p.interrupt) ? 1 : 0;
+        else
+            dpNoteEmptyDrawer("gdDraw3DGridLayerContours");
+        if (p.interrupt) return false;
+    }
+    if (o.layerBoundary.display) {
+        layer("_boundary");
+        DP_CALL(gdDrawLayerBoundary);
+    }
+    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(10)) {
+        if (TriList* arrows = rdHooks.gridVectorTriList(1)) {
+            layer("_arrows");
+            rdSetLineStyle(0, 1);
+            DP_CALL(arDrawArrows, arrows, o.vectorColor);
+            p.legends.vectors = 1;
+        }
+    }
+    if (o.nodes.display && ask(dpHooks.gridHasNodes)) {
+        layer("_nodes");
+        DP_CALL(gdDisplay3DGridNodes);
+    }
+    if (hasCells && ask(dpHooks.modflowModelExists)) {
+        layer("_bcs");
+        DP_CALL(mfDrawBcSymbols);
+    }
+    if (o.cellNumbers.display && hasCells) {
+        layer("_elemnums");
+        DP_CALL(gdDisplay3DGridCellNumbers);
+    }
+    if (o.ijkIndices.display && hasCells) {
+        layer("_oindices");
+        DP_CALL(gdDraw3DGridIndices);
+    }
+    if (o.ijkOrientation.display && hasCells) {
+        layer("_orientations");
+        DP_CALL(gdDisplay3DGridOrientation);
+    }
+    if ((o.displayGridContours || o.displayLayerContours) && labelsOf(2)) {
+        layer("_clabels");
+        drawLabels(labelsOf(2), &p.interrupt);
+    }
+    return true;
+}
+
+// ---- 3D mesh ----------------------------------------------------------------------------------
+
+bool draw3DMesh(Pass& p) {
+    const Mesh3DDisplayOptions& o = mesh3DDisplay;
+    NodeList* nodes = rdHooks.meshNodeList ? rdHooks.meshNodeList(1) : nullptr;
+    ElementList* elements = rdHooks.meshElementList ? rdHooks.meshElementList(1) : nullptr;
+    const bool hasElements = elements && elements->first;
+    const bool hasNodes = nodes && nodes->first;
+    setBase("zuv_3dmesh");
+    if (hasElements) {
+        layer("_elements");
+        DP_CALL(mdDraw3DMeshElements, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    if (o.meshShell.display && !p.trilistAbort) {
+        layer("_shell");
+        dpApplyDisplayStyle(&o.meshShell);
+        TriList* shell = dpHooks.mesh3DShell ? dpHooks.mesh3DShell() : nullptr;
+        if (shell) {
+            if (!dpDrawTriList(shell, o.meshShell.color, 0.0)) p.trilistAbort = 1;
+            if (dxExporting) dxWriteTriListEdges(shell, o.meshShell.color);
+        }
+    }
+    if (o.displayContours && hasElements) {
+        layer("_contours");
+        p.legends.contours = 1;
+        double maximum, minimum;
+        scalarRange(&maximum, &minimum);
+        DP_CALL(mcInitContourIntervals, minimum, maximum);
+        dpPrepareContourRamp();
+        if (ownContourDrawer())
+            DP_CALL(bdDraw3DMeshBoundaryContours, &p.interrupt);
+        else
+            DP_CALL(contourObjectAsTin, 3, &p.interrupt);
+        if (p.interrupt) return false;
+    }
+    layer("_bcs");
+    DP_CALL(fwDrawBcDisplay);
+    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(9)) {
+        if (TriList* arrows = rdHooks.meshVectorTriList(1)) {
+            layer("_arrows");
+            rdSetLineStyle(0, 1);
+            DP_CALL(arDrawArrows, arrows, o.vectorColor);
+            p.legends.vectors = 1;
+        }
+    }
+    if (hasElements && dpHooks.mdDrawElementBcSymbols) {
+        layer("_bcs");
+        dpHooks.mdDrawElementBcSymbols();
+    }
+    if (hasNodes && dpHooks.mdDrawNodeBcSymbols) {
+        layer("_bcs");
+        dpHooks.mdDrawNodeBcSymbols();
+    }
+    if (hasNodes && dpHooks.mdDrawWellSymbols) {
+        layer("_bcs");
+        dpHooks.mdDrawWellSymbols();
+    }
+    if (o.nodes.display && hasNodes) {
+        layer("_nodes");
+        DP_CALL(mdDraw3DMeshNodes);
+    }
+    if (o.nodeNumbers.display && hasNodes) {
+        layer("_nodenums");
+        DP_CALL(mdDraw3DMeshNodeNumbers);
+    }
+    if (o.elementNumbers.display && hasElements) {
+        layer("_elemnums");
+        DP_CALL(mdDraw3DMeshElementNumbers);
+    }
+    if (o.displayContours && labelsOf(3)) {
+        layer("_clabels");
+        drawLabels(labelsOf(3), &p.interrupt);
+    }
+    return true;
+}
+
+// ---- Solids, cross sections, iso-surfaces -----------------------------------------------------
+
+bool drawSolids(Pass& p) {
+    if (!dpHooks.nextSolid) return true;
+    const char* name = nullptr;
+    TriList* list = nullptr;
+    int color = 1;
+    bool visible = false;
+    for (int i = 0; !p.trilistAbort && dpHooks.nextSolid(i, &name, &list, &color, &visible); ++i) {
+        if (visible) {
+            directLayer("zuv_solid_", name ? name : "", "");
+            rdSetLineStyle(0, 1);
+            if (!dpDrawTriList(list, color, 0.0)) p.trilistAbort = 1;
+            if (dxExporting) {
+                rdSetLineStyle(0, 1);
+                dxWrite3DFaces(list, color);
+            }
+        }
+        if (rdCheckAbort()) return false;
+    }
+    return true;
+}
+
+void drawCrossSections(Pass& p) {
+    rdSetLineStyle(0, 1);
+    setBase("zuv_xsection");
+    const bool sections = ask(dpHooks.crossSectionsExist);
+    const bool fill = sections && crossSectionOptions.displayContours && contourOptions.method == 1;
+    if (fill) {
+        dpPrepareContourRamp();
+        DP_CALL(mcBeginXsectionFill);
+    }
+    if (dpHooks.nextCrossSectionPart) {
+        TriList* list = nullptr;
+        int color = 1;
+        double angle = 0.0;
+        void* labels = nullptr;
+        for (int i = 0; !p.trilistAbort && dpHooks.nextCrossSectionPart(i, &list, &color, &angle, &labels); ++i) {
+            if (crossSectionOptions.displayContours) {
+                p.legends.contours = 1;
+                layer("_contours");
+                dpPrepareContourRamp();
+                BYTE ownFlag = 0;
+                DP_CALL(mcContourXsectionTriList, list, &ownFlag);
+                if (labels) {
+                    layer("_clabel");
+                    drawLabels(labels, &ownFlag);
+                }
+            }
+            layer("_elements");
+            if (!dpDrawTriList(list, color, crossSectionOptions.interiorEdgeRemoval ? angle : 0.0)) p.interrupt = 1;
+            if (dxExporting) dxWrite3DFaces(list, color);
+            if (list && list->vertVectors && crossSectionOptions.displayVectors) {
+                rdSetLineStyle(0, 1);
+                layer("_arrows");
+                DP_CALL(arDrawArrows, list, crossSectionOptions.vectorColor);
+                p.legends.vectors = 1;
+            }
+        }
+    }
+    if (fill) dpPrepareContourRamp();
+    if (dpHooks.mcEndXsectionFill) dpHooks.mcEndXsectionFill();
+}
+
+void drawIsoSurfaces(Pass& p) {
+    directLayer("zuv_isosurf", "", "");
+    if (mesh3DDisplay.displayIsosurfaces && dpHooks.isDrawIsoSurfaces)
+        p.legends.isoSurfaces = dpHooks.isDrawIsoSurfaces(1) ? 1 : 0;
+    if (orthoMode == 0 && grid3DDisplay.displayIsosurfaces && dpHooks.isDrawIsoSurfaces)
+        p.legends.isoSurfaces = dpHooks.isDrawIsoSurfaces(0) ? 1 : 0;
+}
+
+// ---- Scatter sets ------------------------------------------------------------------------------
+
+// A set's name as a terminated string, whatever its buffer holds.
+const char* scatterName(const ScatterSet* s, char (&out)[sizeof ScatterSet::name + 1]) {
+    std::memcpy(out, s->name, sizeof s->name);
+    out[sizeof s->name] = '\0';
+    return out;
+}
+
+void drawScatterKind(ScatterSet* first, const ScatterDisplayOptions& o, const char* prefix, int module) {
+    if (!first) return;
+    char name[sizeof ScatterSet::name + 1];
+    if (o.displayPointSymbols)
+        for (ScatterSet* s = first; s; s = s->next) {
+            if (!s->visible) continue;
+            directLayer(prefix, scatterName(s, name), "_nodes");
+            dpDrawScatterSymbols(s->vertices, &s->style, module);
+        }
+    if (o.pointNumbers.display)
+        for (ScatterSet* s = first; s; s = s->next) {
+            if (!s->visible) continue;
+            directLayer(prefix, scatterName(s, name), "_nodenums");
+            dpDrawScatterPointNumbers(s->vertices, &o.pointNumbers);
+        }
+    if (o.scalarValues.display)
+        for (ScatterSet* s = first; s; s = s->next) {
+            if (!s->visible) continue;
+            directLayer(prefix, scatterName(s, name), "_nodescal");
+            dpDrawScatterPointValues(s->vertices, &o.scalarValues);
+        }
+}
+
+// ---- Map --------------------------------------------------------------------------------------
+
+void drawMap(Pass& p) {
+    const FeatureDisplayOptions& f = featureDisplayOptions;
+    if (f.displayPoly) {
+        DP_CALL(dpDisplayFeaturePolygons, &p.interrupt);
+        if (f.displayId) DP_CALL(dpDisplayFeaturePolygonIds, &p.interrupt);
+    }
+    if (f.displayArc || f.displayVertex) {
+        DP_CALL(dpDisplayFeatureArcs, &p.interrupt);
+        if (f.displayId) {
+            DP_CALL(dpDisplayFeatureArcIds, &p.interrupt);
+            if (!f.displayPoly) DP_CALL(dpDisplayFeaturePolygonIds, &p.interrupt);
+        }
+    }
+    if (f.displayPoint || f.displayNode || ask(dpHooks.observationPointsShown)) {
+        DP_CALL(dpDisplayFeaturePoints, &p.interrupt);
+        if (f.displayId || ask(dpHooks.observationLabelsShown)) DP_CALL(dpDisplayFeaturePointIds, &p.interrupt);
+    }
+    // Whatever the map drawers reported stops only their own loops.
+    p.interrupt = 0;
+    setBase("zuv_map_tools");
+    static const char* const suffixes[3] = {"_rects", "_lines", "_text"};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (!dpHooks.mapObjectsShown || !dpHooks.mapObjectsShown(kind)) continue;
+        layer(suffixes[kind]);
+        BYTE own = 0;
+        DP_CALL(mwDrawMapObjects, kind, &own);
+    }
+}
+
+// The whole pass; false when the user stopped it.
+bool drawPass() {
+    Pass p;
+    dpClearGraphicsWindow();
+    if (imageDisplayFlag && !(dpHooks.imageDrapeChoice && dpHooks.imageDrapeChoice() != 0))
+        DP_CALL(tmComputeImageViewport);
+
+    directLayer("zuv_boreholes", "", "");
+    DP_CALL(bhDrawAllBoreholes);
+    const BoreholeDisplayOptions& b = boreholeDisplay;
+    if (ask(dpHooks.boreholeSampleDataExist) &&
+        ((b.samplePoints.display && b.samplePointsUseRamp) || (b.sampleLines.display && b.sampleLinesUseRamp)))
+        p.legends.sampleRamp = 1;
+
+    for (Tin* tin = tnFirstTin; tin; tin = tin->next) {
+        if (!tin->vertices.first || !tin->visible) continue;
+        if (!drawTin(tin, p)) return false;
+    }
+    if (tnActiveTin && tinDisplay.displayContours) {
+        double maximum, minimum;
+        scalarRange(&maximum, &minimum);
+        DP_CALL(cnInitContourIntervals, maximum, minimum);
+    }
+    if (!draw2DGrid(p)) return false;
+    if (!draw2DMesh(p)) return false;
+    if (!draw3DGrid(p)) return false;
+    if (!draw3DMesh(p)) return false;
+    if (!drawSolids(p)) return false;
+    drawCrossSections(p);
+    drawIsoSurfaces(p);
+
+    drawScatterKind(scFirst3DScatterSet, scatter3DDisplay, "zuv_3dscat_", 11);
+    drawScatterKind(scFirst2DScatterSet, scatter2DDisplay, "zuv_2dscat_", 8);
+
+    if (ask(dpHooks.dxfDrawingExists)) DP_CALL(dxDisplayDXF);
+    drawMap(p);
+    if (ask(dpHooks.gridFrameShown)) DP_CALL(gdDrawGridFrame);
+    if (ask(dpHooks.startingLocationsShown)) DP_CALL(mpDrawStartingLocations);
+    if (ask(dpHooks.ptIsParticleDisplayOn)) DP_CALL(ptDrawParticleSet);
+    if (ask(dpHooks.observationPlotsExist)) DP_CALL(obDisplayAllPlots);
+    if (drawingGrid.displayLines || drawingGrid.displayPoints) DP_CALL(vwDrawSnapGrid);
+    if (axPlotAxes.displayAxes) axDrawPlotAxes(0, -1);
+
+    dpDrawLegends(p.legends.sampleRamp, p.legends.isoSurfaces, p.legends.contours, p.legends.vectors, 0, 0, 0, 0);
+    dpDrawOrientationTriad(0, -1, 0);
+    if (dpHooks.seDrawSelectionMarkers) dpHooks.seDrawSelectionMarkers();
+    rdFlush();
+    return true;
+}
+
+}  // namespace
+
+double dpiFlowLineInterval(double headIntervals, double headRange, double kx, double ky, double totalFlow,
+                           double flowRange) {
+    double channels = headIntervals;
+    if (kx != 0.0 && ky != 0.0) {
+        const double k = kx * ky;
+        const double denominator = headRange * std::sqrt(std::fabs(k));
+        // A head range of 0 (or a product of conductivities of the wrong
+        // sign) gives no channel count; fall back on the head intervals.
+        channels = (denominator > 0.0 && k > 0.0) ? headIntervals * totalFlow / denominator : headIntervals;
+    }
+    if (!std::isfinite(channels) || channels <= 0.0 || !std::isfinite(flowRange) || flowRange <= 0.0) return 0.0;
+    return flowRange / channels;
+}
+
+const char* dpCurrentLayerName() { return itemLayer; }
+
+void dpClearGraphicsWindow() { rdClearCanvas(); }
+
+void dpPrepareContourRamp() {
+    const bool any = tinDisplay.displayContours || grid2DDisplay.displayContours || mesh2DDisplay.displayContours ||
+                     mesh3DDisplay.displayContours || grid3DDisplay.displayGridContours ||
+                     grid3DDisplay.displayLayerContours || crossSectionOptions.displayContours ||
+                     dataColor2D.displayDataColors || dataColor3D.displayDataColors;
+    if (any) dpSelectColorRamp(1);
+}
+
+int dpDrawScene() {
+    if (drawPass()) {
+        if (dxExporting) {
+            dxEndFile();
+            dxExporting = 0;
+        }
+        return 0;
+    }
+    // An export that the user stopped is ended and closed here, so that no
+    // half-written file stays open with the flag still set.
+    if (dxExporting) dxCancelExport();
+    return 1;
+}

@@ -1,0 +1,191 @@
+// The drawers that the scene drawing calls in subsystems that hold their own
+// objects: contours and vectors, grids and their display, boreholes, solids
+// and cross sections, the map, the models, particles, plots, images and the
+// selection markers, and the few facts about their data that the fixed
+// order tests (does a model exist, is a list out of date).
+//
+// Each subsystem fills its entries when it lands. An empty drawer draws
+// nothing and claims nothing (no legend flag, no interruption); an empty
+// predicate answers "no". The scene names an empty drawer on stderr once,
+// the first time one of its items is asked for.
+#pragma once
+
+#include "platform/types.h"
+
+struct Tin;
+struct TriList;
+struct Material;
+
+// A drawer that stops its own loop on Escape and reports it in the flag.
+using DpInterruptDrawer = void (*)(BYTE* interrupt);
+using DpDrawer = void (*)();
+using DpPredicate = bool (*)();
+
+struct DpSceneHooks {
+    // ---- Materials: the palette colour of a material; -1 when unknown.
+    int (*materialColor)(const Material* material) = nullptr;
+
+    // ---- Images: the drape choice of the registered image (0 not draped)
+    // and the computation of its viewport.
+    int (*imageDrapeChoice)() = nullptr;
+    DpDrawer tmComputeImageViewport = nullptr;
+
+    // ---- Boreholes: the whole drawing, and whether sample data exist.
+    DpDrawer bhDrawAllBoreholes = nullptr;
+    DpPredicate boreholeSampleDataExist = nullptr;
+
+    // ---- Pickers: the symbol `shape` of `size` pixels centred on (x, y) in
+    // the current colour.
+    void (*apDrawSymbolShape)(int x, int y, int shape, int size) = nullptr;
+
+    // ---- Contours, labels and vectors.
+    void (*cnContourTriangle)(const struct TinTriangle* triangle, int color) = nullptr;
+    void (*cnDisplayAllContours)(Tin* tin, BYTE* interrupt) = nullptr;
+    void (*cnDrawContourLabels)(void* labels, int color, BYTE* interrupt) = nullptr;
+    void (*cnInitContourIntervals)(double maximum, double minimum) = nullptr;
+    void (*mcInitContourIntervals)(double minimum, double maximum) = nullptr;
+    // Mesh contours of the 2D mesh (0) or of the temporary 3D mesh lists
+    // (1); pass 1 is the flow-line pass of a flow net.
+    void (*mcDisplayAllMeshContours)(int is3D, BYTE* interrupt, int pass) = nullptr;
+    void (*arDrawArrows)(TriList* list, int color) = nullptr;
+    // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
+    // or 3D mesh (3); null when none.
+    void* (*contourLabels)(int object) = nullptr;
+    // Contours an object through a temporary TIN (object as above) and
+    // moves the labels to it: the path taken with linear contours and
+    // labels on.
+    void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
+    // The vector-arrow list of the TIN; the object's active vector data
+    // set exists.
+    TriList* (*tinVectorTriList)(Tin* tin) = nullptr;
+    bool (*hasActiveVectorDataSet)(int object) = nullptr;
+
+    // ---- 2D grid (drawers of the grid display).
+    DpInterruptDrawer gdDraw2DGridMaterials = nullptr;
+    DpInterruptDrawer gdDraw2DGridContours = nullptr;
+    DpInterruptDrawer gdDraw2DGridCells = nullptr;
+    DpDrawer gdDraw2DGridBoundary = nullptr;
+    DpDrawer gdDraw2DGridNodes = nullptr;
+    DpDrawer gdDraw2DGridIndices = nullptr;
+    DpDrawer gdDisplay2DGridOrientation = nullptr;
+
+    // ---- 2D mesh.
+    DpInterruptDrawer mdDraw2DMeshMaterials = nullptr;
+    DpInterruptDrawer mdDrawElementListEdges = nullptr;
+    DpDrawer mdDraw2DMeshBoundary = nullptr;
+    DpDrawer mdDrawThinElements = nullptr;
+    DpDrawer mdDraw2DMeshNodes = nullptr;
+    DpDrawer mdDrawElementNumbers = nullptr;
+    DpDrawer mdDrawNodeNumbers = nullptr;
+    // SEEP2D: any display option on, the drawing, the flow-net data (the
+    // flow-line data set exists; the material's kx and ky and the total
+    // flow rate), and the switch of the 2D mesh's active scalar data set
+    // to the flow lines (1) and back (0), with the refresh.
+    DpPredicate seep2DDisplayOn = nullptr;
+    DpDrawer spDrawSeep2DDisplay = nullptr;
+    DpPredicate seep2DShowFlowLines = nullptr;
+    bool (*seep2DFlowNet)(double* kx, double* ky, double* totalFlow) = nullptr;
+    void (*seep2DUseFlowLineDataSet)(int on) = nullptr;
+
+    // ---- 3D grid.
+    DpPredicate transportModelExists = nullptr;
+    DpDrawer mtDrawTransportSymbols = nullptr;
+    DpPredicate layerContoursStale = nullptr;
+    void (*cnFreeGridLayerContourLabels)() = nullptr;
+    // Returns true when the drawing was interrupted.
+    bool (*gdDraw3DGridCells)() = nullptr;
+    bool (*orDrawOrthoSlice)() = nullptr;
+    DpDrawer gdDraw3DGridShell = nullptr;
+    DpDrawer gdRefreshNodeElevations = nullptr;
+    DpInterruptDrawer gdDisp3DgridBoundaryContours = nullptr;
+    // Layer contours by the method rule; true when contours were drawn.
+    bool (*gdDraw3DGridLayerContours)(int asTins, BYTE* interrupt) = nullptr;
+    DpDrawer gdDrawLayerBoundary = nullptr;
+    DpPredicate gridHasNodes = nullptr;
+    DpDrawer gdDisplay3DGridNodes = nullptr;
+    DpPredicate modflowModelExists = nullptr;
+    DpDrawer mfDrawBcSymbols = nullptr;
+    DpDrawer gdDisplay3DGridCellNumbers = nullptr;
+    DpDrawer gdDraw3DGridIndices = nullptr;
+    DpDrawer gdDisplay3DGridOrientation = nullptr;
+
+    // ---- 3D mesh.
+    DpInterruptDrawer mdDraw3DMeshElements = nullptr;  // by "Element Display Method"
+    TriList* (*mesh3DShell)() = nullptr;               // built when missing or stale
+    DpInterruptDrawer bdDraw3DMeshBoundaryContours = nullptr;
+    DpDrawer fwDrawBcDisplay = nullptr;
+    DpDrawer mdDrawElementBcSymbols = nullptr;  // when any element BC option is on
+    DpDrawer mdDrawNodeBcSymbols = nullptr;     // when any node BC option is on
+    DpDrawer mdDrawWellSymbols = nullptr;       // when a well option is on
+    DpDrawer mdDraw3DMeshNodes = nullptr;
+    DpDrawer mdDraw3DMeshNodeNumbers = nullptr;
+    DpDrawer mdDraw3DMeshElementNumbers = nullptr;
+
+    // ---- Solids and cross sections: each visible solid in order (false
+    // after the last), with its name, list and material colour.
+    bool (*nextSolid)(int index, const char** name, TriList** list, int* color, bool* visible) = nullptr;
+    DpPredicate crossSectionsExist = nullptr;
+    // Each part of each visible section in order (false after the last):
+    // its list, material colour, edge angle in degrees, contour labels.
+    bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, void** labels) = nullptr;
+    void (*mcBeginXsectionFill)() = nullptr;
+    void (*mcContourXsectionTriList)(TriList* part, BYTE* interrupt) = nullptr;
+    void (*mcEndXsectionFill)() = nullptr;
+
+    // ---- Iso-surfaces: true when drawn.
+    bool (*isDrawIsoSurfaces)(int mesh) = nullptr;
+
+    // ---- Scatter data colours: the range of the current set's active
+    // data set of the 2D (8) or 3D (11) kind; false when none.
+    bool (*scatterActiveRange)(int module, double* minimum, double* maximum, const char** title) = nullptr;
+
+    // ---- Map: DXF drawing, features, drawing objects.
+    DpPredicate dxfDrawingExists = nullptr;
+    DpDrawer dxDisplayDXF = nullptr;
+    DpInterruptDrawer dpDisplayFeaturePolygons = nullptr;
+    DpInterruptDrawer dpDisplayFeaturePolygonIds = nullptr;
+    DpInterruptDrawer dpDisplayFeatureArcs = nullptr;
+    DpInterruptDrawer dpDisplayFeatureArcIds = nullptr;
+    DpInterruptDrawer dpDisplayFeaturePoints = nullptr;
+    DpInterruptDrawer dpDisplayFeaturePointIds = nullptr;
+    DpPredicate observationPointsShown = nullptr;  // "ObPtSym Display"
+    DpPredicate observationLabelsShown = nullptr;  // "ObPtId Display" or "ObPtName Display"
+    // Drawing objects: shapes (0), lines (1), texts (2); each shown and
+    // present.
+    bool (*mapObjectsShown)(int kind) = nullptr;
+    void (*mwDrawMapObjects)(int kind, BYTE* interrupt) = nullptr;
+
+    // ---- Grid frame, particles, plots.
+    DpPredicate gridFrameShown = nullptr;
+    DpDrawer gdDrawGridFrame = nullptr;
+    DpPredicate startingLocationsShown = nullptr;
+    DpDrawer mpDrawStartingLocations = nullptr;
+    DpPredicate ptIsParticleDisplayOn = nullptr;
+    DpDrawer ptDrawParticleSet = nullptr;  // the set and its marks
+    DpPredicate observationPlotsExist = nullptr;
+    DpDrawer obDisplayAllPlots = nullptr;
+    DpDrawer vwDrawSnapGrid = nullptr;
+
+    // ---- Legends of other subsystems: the texts of their symbol legends
+    // (for the column's width; each calls `text` per entry, titles with
+    // isTitle set), and the drawers, each moving y up by its height.
+    // Kinds: 0 MODFLOW, 1 MODPATH zones, 2 MODPATH terminate codes, 3 MT3D,
+    // 4 FEMWATER, 5 scatter symbols, 6 map symbols, 7 materials.
+    bool (*symbolLegendShown)(int kind) = nullptr;
+    void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
+                              void* context) = nullptr;
+    void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
+    // Colour legends: sample data (0), contours (1, mode in `mode`),
+    // vectors (2), particles (3); false when there is none.
+    bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
+        = nullptr;
+    DpPredicate particleWantsColorLegend = nullptr;
+
+    // ---- Selection markers.
+    DpDrawer seDrawSelectionMarkers = nullptr;
+};
+
+extern DpSceneHooks dpHooks;
+
+// Names an empty drawer on stderr, once per run.
+void dpNoteEmptyDrawer(const char* name);
