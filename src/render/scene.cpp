@@ -43,7 +43,7 @@ DpSceneHooks dpHooks;
 
 void dpNoteEmptyDrawer(const char* name) {
     static std::set<std::string> said;
-    if (said.insert(name).second) std::fprintf(stderr, "scene: %s is not connected; its items are not drawn\n", name);
+    if (said.insert(name).second) std::fprintf(stderr, "scene: %s is not connected yet; the scene is drawn without it\n", name);
 }
 
 namespace {
@@ -467,7 +467,7 @@ bool draw3DMesh(Pass& p) {
         dpApplyDisplayStyle(&o.meshShell);
         TriList* shell = dpHooks.mesh3DShell ? dpHooks.mesh3DShell() : nullptr;
         if (shell) {
-            if (!dpDrawTriList(shell, o.meshShell.color, 0.0)) p.trilistAbort = 1;
+            if (!dpDrawTriList(shell, o.meshShell.color, 0.0)) p.trilistAbort = 1;  // stopped by Escape
             if (dxExporting) dxWriteTriListEdges(shell, o.meshShell.color);
         }
     }
@@ -537,7 +537,7 @@ bool drawSolids(Pass& p) {
         if (visible) {
             directLayer("zuv_solid_", name ? name : "", "");
             rdSetLineStyle(0, 1);
-            if (!dpDrawTriList(list, color, 0.0)) p.trilistAbort = 1;
+            if (list && !dpDrawTriList(list, color, 0.0)) p.trilistAbort = 1;
             if (dxExporting) {
                 rdSetLineStyle(0, 1);
                 dxWrite3DFaces(list, color);
@@ -575,7 +575,8 @@ void drawCrossSections(Pass& p) {
                 }
             }
             layer("_elements");
-            if (!dpDrawTriList(list, color, crossSectionOptions.interiorEdgeRemoval ? angle : 0.0)) p.interrupt = 1;
+            if (list && !dpDrawTriList(list, color, crossSectionOptions.interiorEdgeRemoval ? angle : 0.0))
+                p.interrupt = 1;
             if (dxExporting) dxWrite3DFaces(list, color);
             if (list && list->vertVectors && crossSectionOptions.displayVectors) {
                 rdSetLineStyle(0, 1);

@@ -1,0 +1,396 @@
+// The master display routine: the fixed order of the pass, the TIN items
+// and their conditions, the interrupt by Escape, the DXF layers and the end
+// of an export, completed or stopped.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell_options.h"
+#include "display/contour_options.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
+#include "mesh/mesh.h"
+#include "render/draw_calls_extra.h"
+#include "render/legend_options.h"
+#include "render/scene.h"
+#include "render/scene_hooks.h"
+#include "render/scene_internal.h"
+#include "tin/tin_options.h"
+#include "tin_builder.h"
+#include "toolkit/messages.h"
+#include "view_fixture.h"
+
+namespace {
+
+std::vector<std::string> calls;
+std::vector<std::string> shown;
+
+void note(const char* what) { calls.push_back(std::string(what) + "@" + dpCurrentLayerName()); }
+
+void recordMessage(int, const char* text) { shown.emplace_back(text ? text : ""); }
+
+// Saves and restores the globals the scene reads, with a recorder in the
+// drawing layer's place and a plan view of 0..100 x 0..75 on 800 x 600.
+class SceneDrawing : public ::testing::Test {
+protected:
+    SceneDrawing()
+        : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), savedTin(tinDisplay), savedTriad(triadStyle),
+          savedContours(contourOptions) {
+        calls.clear();
+        shown.clear();
+        dpHooks = DpSceneHooks();
+        extra.clearCanvas = [] { calls.push_back("clear"); };
+        extra.flush = [] { calls.push_back("flush"); };
+        rdExtraDrawRecorder = &extra;
+        gnSetMessagePresenter(recordMessage);
+        triadStyle.display = 0;
+        tinDisplay = TinDisplayOptions();
+        tinDisplay.displayVertices = 0;
+    }
+    ~SceneDrawing() override {
+        rdExtraDrawRecorder = nullptr;
+        dpHooks = DpSceneHooks();
+        tinDisplay = savedTin;
+        triadStyle = savedTriad;
+        contourOptions = savedContours;
+        dxExporting = 0;
+        dxEndExport();
+        gnSetMessagePresenter(nullptr);
+    }
+
+    RenderView view;
+    RdExtraDrawRecorder extra;
+    TinDisplayOptions savedTin;
+    DisplayStyle savedTriad;
+    ContourOptions savedContours;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+}  // namespace
+
+TEST_F(SceneDrawing, AnEmptySceneClearsTheWindowDrawsNoItemAndFlushes) {
+    dpHooks.seDrawSelectionMarkers = [] { calls.push_back("markers"); };
+    EXPECT_EQ(dpDrawScene(), 0);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), "clear");
+    EXPECT_EQ(calls[calls.size() - 2], "markers");
+    EXPECT_EQ(calls.back(), "flush");
+    EXPECT_EQ(view.recorder.count("line"), 0);
+}
+
+TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
+    TestTin tin("a", 2, 2, 50.0);
+    tinDisplay.displayContours = 1;
+    tinDisplay.triangles.display = 1;
+    tinDisplay.boundary.display = 1;
+    tinDisplay.circumcircles.display = 1;
+    tinDisplay.thiessenPolygons.display = 1;
+    tinDisplay.displayVertices = 1;
+    tinDisplay.vertexNumbers.display = 1;
+    tin.tin()->contourLabels = &tin;  // any non-null label list
+    dpHooks.bhDrawAllBoreholes = [] { note("boreholes"); };
+    dpHooks.cnDisplayAllContours = [](Tin*, BYTE*) { note("tin contours"); };
+    dpHooks.cnDrawContourLabels = [](void*, int, BYTE*) { note("labels"); };
+    dpHooks.cnInitContourIntervals = [](double, double) { note("intervals"); };
+    dpHooks.mdDraw3DMeshElements = [](BYTE*) { note("3d mesh"); };
+    dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
+        if (i > 0) return false;
+        *name = "rock";
+        *list = nullptr;
+        *color = 2;
+        *visible = true;
+        note("solid");
+        return true;
+    };
+    dpHooks.crossSectionsExist = [] { return true; };
+    dpHooks.mcEndXsectionFill = [] { note("xsection fill"); };
+    dpHooks.dxfDrawingExists = [] { return true; };
+    dpHooks.dxDisplayDXF = [] { note("dxf drawing"); };
+    dpHooks.dpDisplayFeatureArcs = [](BYTE*) { note("arcs"); };
+    dpHooks.dpDisplayFeaturePoints = [](BYTE*) { note("points"); };
+    dpHooks.gridFrameShown = [] { return true; };
+    dpHooks.gdDrawGridFrame = [] { note("grid frame"); };
+    dpHooks.observationPlotsExist = [] { return true; };
+    dpHooks.obDisplayAllPlots = [] { note("plots"); };
+    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    // Stand-ins for the 3D mesh's element list: one element is enough.
+    static Element element{};
+    static ElementList elements{};
+    elements.first = &element;
+    rdHooks.meshElementList = [](int is3D) { return is3D ? &elements : nullptr; };
+
+    DrawRecorder& r = view.recorder;
+    ASSERT_EQ(dpDrawScene(), 0);
+    const std::vector<std::string> expected = {
+        "clear",
+        "boreholes@zuv_boreholes",
+        "tin contours@zuv_tin_a_contours",
+        "labels@zuv_tin_a_clabels",
+        "intervals@zuv_tin_a_clabels",
+        "3d mesh@zuv_3dmesh_elements",
+        "solid@zuv_3dmesh_bcs",
+        "xsection fill@zuv_solid_rock",
+        "dxf drawing@zuv_isosurf",
+        "arcs@zuv_isosurf",
+        "points@zuv_isosurf",
+        "grid frame@zuv_isosurf",
+        "plots@zuv_isosurf",
+        "markers@zuv_isosurf",
+        "flush",
+    };
+    // The solid is announced by its walker before its layer is set, and the
+    // layer of an item stays until the next item sets its own.
+    EXPECT_EQ(calls, expected);
+    EXPECT_GT(r.count("line"), 0);
+}
+
+TEST_F(SceneDrawing, TheTinItemsComeInTheirOrderOnTheirLayers) {
+    TestTin tin("new tin", 2, 2, 50.0);
+    tinDisplay.triangles.display = 1;
+    tinDisplay.boundary.display = 1;
+    tinDisplay.thiessenPolygons.display = 1;
+    tinDisplay.displayVertices = 1;
+    // The layers go to the DXF export, open or not; an open export keeps them.
+    const std::string path = tempPath("zuv_scene_layers.dxf");
+    ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+    dxExporting = 1;
+    ASSERT_EQ(dpDrawScene(), 0);
+    EXPECT_FALSE(dxExportOpen());
+    EXPECT_EQ(dxExporting, 0);
+    const std::string dxf = readFile(path);
+    const std::size_t triangles = dxf.find("zuv_tin_new_tin_triangles");
+    const std::size_t boundary = dxf.find("zuv_tin_new_tin_boundary");
+    const std::size_t nodes = dxf.find("zuv_tin_new_tin_nodes");
+    ASSERT_NE(triangles, std::string::npos);
+    ASSERT_NE(boundary, std::string::npos);
+    ASSERT_NE(nodes, std::string::npos);
+    EXPECT_LT(triangles, boundary);
+    EXPECT_LT(boundary, nodes);
+    EXPECT_EQ(occurrences(dxf, "3DFACE"), 8);
+    EXPECT_EQ(occurrences(dxf, "\nPOINT\n"), 9);
+    EXPECT_EQ(occurrences(dxf, "\nLINE\n"), 8) << "the eight hull edges";
+    EXPECT_TRUE(dxf.ends_with("  0\nENDSEC\n  0\nEOF\n")) << "the file is ended";
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneDrawing, ATinNamedWithBlanksAndDashesExportsOnAnUnderscoredLayer) {
+    TestTin tin("a b-c", 1, 1, 10.0);
+    tinDisplay.triangles.display = 1;
+    const std::string path = tempPath("zuv_scene_named.dxf");
+    ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+    dxExporting = 1;
+    ASSERT_EQ(dpDrawScene(), 0);
+    const std::string dxf = readFile(path);
+    EXPECT_EQ(occurrences(dxf, "  8\nzuv_tin_a_b_c_triangles\n"), 2);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneDrawing, EscapeDuringTinContoursReturnsBeforeThatTinsTriangles) {
+    TestTin tin("t", 4, 4, 50.0);
+    tinDisplay.displayContours = 1;
+    tinDisplay.triangles.display = 1;
+    dpHooks.cnDisplayAllContours = [](Tin*, BYTE* interrupt) {
+        note("contours");
+        *interrupt = 1;  // the user pressed Escape while contouring
+    };
+    dpHooks.mdDraw3DMeshElements = [](BYTE*) { note("3d mesh"); };
+    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    triadStyle.display = 1;
+    EXPECT_EQ(dpDrawScene(), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear", "contours@zuv_tin_t_contours"}));
+    EXPECT_EQ(view.recorder.count("line"), 0) << "neither the triangles nor the triad are drawn";
+}
+
+TEST_F(SceneDrawing, AStoppedExportIsEndedClosedAndReportedAsCancelled) {
+    TestTin tin("t", 2, 2, 50.0);
+    tinDisplay.displayContours = 1;
+    tinDisplay.triangles.display = 1;
+    dpHooks.cnDisplayAllContours = [](Tin*, BYTE* interrupt) { *interrupt = 1; };
+    const std::string path = tempPath("zuv_scene_stopped.dxf");
+    ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+    dxExporting = 1;
+    EXPECT_EQ(dpDrawScene(), 1);
+    EXPECT_FALSE(dxExportOpen());
+    EXPECT_EQ(dxExporting, 0) << "the next redraw must not write into a closed export";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("DXF export was cancelled"), std::string::npos) << shown[0];
+    const std::string dxf = readFile(path);
+    EXPECT_TRUE(dxf.ends_with("  0\nENDSEC\n  0\nEOF\n"));
+    EXPECT_EQ(occurrences(dxf, "3DFACE"), 0);
+    std::filesystem::remove(path);
+    // Without an export, a stopped pass says nothing.
+    EXPECT_EQ(dpDrawScene(), 1);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(SceneDrawing, AHiddenTinOrOneWithoutVerticesContributesNothing) {
+    TestTin hidden("hidden", 2, 2, 50.0);
+    hidden.tin()->visible = 0;
+    Tin empty{};
+    empty.visible = 1;
+    empty.next = tnFirstTin;
+    tnFirstTin = &empty;
+    tinDisplay.triangles.display = 1;
+    tinDisplay.displayVertices = 1;
+    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    EXPECT_EQ(dpDrawScene(), 0);
+    tnFirstTin = empty.next;
+    EXPECT_EQ(view.recorder.count("line"), 0);
+    EXPECT_EQ(view.recorder.count("marker"), 0);
+    for (const std::string& c : calls) EXPECT_EQ(c.find("zuv_tin"), std::string::npos) << c;
+}
+
+TEST_F(SceneDrawing, TinTrianglesTakeTheMaterialColourSolidAndOnePixelWide) {
+    TestTin tin("t", 1, 1, 10.0);
+    tinDisplay.triangles.display = 1;
+    dpSetDisplayStyle(&tinDisplay.triangles, dsLine, 3, 2, 4, 0);
+    dpHooks.materialColor = [](const Material*) { return 7; };
+    ASSERT_EQ(dpDrawScene(), 0);
+    const DrawRecorder& r = view.recorder;
+    int colour = -1, style = -1, width = -1;
+    for (const DrawnCall& c : r.calls) {
+        if (c.op == "color") colour = c.n;
+        if (c.op == "lineStyle") {
+            style = static_cast<int>(c.a);
+            width = c.n;
+        }
+        if (c.op == "line") break;
+    }
+    EXPECT_EQ(colour, 7);
+    EXPECT_EQ(style, 0);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(r.count("line"), 6);
+}
+
+TEST_F(SceneDrawing, ThiessenPolygonsAndCircumcirclesAreDrawnOnlyInPlanView) {
+    TestTin tin("t", 2, 2, 50.0);
+    tinDisplay.thiessenPolygons.display = 1;
+    tinDisplay.circumcircles.display = 1;
+    const std::string path = tempPath("zuv_scene_plan.dxf");
+    for (bool plan : {true, false}) {
+        view.set(plan ? 0.0 : 30.0, plan ? 90.0 : 40.0, 1.0);
+        view.recorder.clear();
+        ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+        dxExporting = 1;
+        ASSERT_EQ(dpDrawScene(), 0);
+        const std::string dxf = readFile(path);
+        EXPECT_EQ(view.recorder.count("line") > 0, plan);
+        EXPECT_EQ(occurrences(dxf, "CIRCLE"), plan ? 8 : 0);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneDrawing, ADegenerateTriangleGetsNoCircumcircle) {
+    TestTin tin("t", 1, 1, 10.0);
+    tin.addLoose(0, 20, 5, 20, 10, 20);
+    tinDisplay.circumcircles.display = 1;
+    const std::string path = tempPath("zuv_scene_degenerate.dxf");
+    ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+    dxExporting = 1;
+    ASSERT_EQ(dpDrawScene(), 0);
+    EXPECT_EQ(occurrences(readFile(path), "CIRCLE"), 2);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneDrawing, LockedAndUnlockedVerticesKeepTheirOwnStylesInOnePass) {
+    TestTin tin("t", 1, 1, 10.0);
+    tinDisplay.displayVertices = 1;
+    dpSetDisplayStyle(&tinDisplay.lockedVertices, dsPoint, 4, 0, 5, 0);
+    dpSetDisplayStyle(&tinDisplay.unlockedVertices, dsPoint, 9, 0, 2, 0);
+    int locked = 0;
+    for (TinVertex* v = tin.tin()->vertices.first; v; v = v->next)
+        if ((v->locked = (v->x == 0.0)) != 0) ++locked;
+    ASSERT_EQ(locked, 2);
+    ASSERT_EQ(dpDrawScene(), 0);
+    int colour = -1, size = -1, lockedSeen = 0, unlockedSeen = 0;
+    for (const DrawnCall& c : view.recorder.calls) {
+        if (c.op == "color") colour = c.n;
+        if (c.op == "pointSize") size = c.n;
+        if (c.op != "marker") continue;
+        const bool isLocked = c.a < 40.0;  // x = 0 is the left edge, x = 10 lies 80 pixels right
+        EXPECT_EQ(colour, isLocked ? 4 : 9);
+        EXPECT_EQ(size, isLocked ? 5 : 2);
+        (isLocked ? lockedSeen : unlockedSeen)++;
+    }
+    EXPECT_EQ(lockedSeen, 2);
+    EXPECT_EQ(unlockedSeen, 2);
+}
+
+TEST_F(SceneDrawing, AVertexOffScreenIsNotDrawnButStillExported) {
+    TestTin tin("t", 1, 1, 10.0);
+    tinDisplay.displayVertices = 1;
+    tin.vertex()->visible = 0;
+    const std::string path = tempPath("zuv_scene_offscreen.dxf");
+    ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+    dxExporting = 1;
+    ASSERT_EQ(dpDrawScene(), 0);
+    EXPECT_EQ(view.recorder.count("marker"), 3);
+    EXPECT_EQ(occurrences(readFile(path), "\nPOINT\n"), 4);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneDrawing, TheGridIsContouredThroughATinOnlyWithLinearLabelledContours) {
+    // A stand-in for the 2D grid's cells: the drawing tests only that it has some.
+    static GridCell* cells[1] = {};
+    GridCell** saved = gd2DGrid.cells;
+    gd2DGrid.cells = cells;
+    const Grid2DDisplayOptions savedGrid = grid2DDisplay;
+    grid2DDisplay.displayContours = 1;
+    dpHooks.gdDraw2DGridContours = [](BYTE*) { note("own"); };
+    dpHooks.contourObjectAsTin = [](int object, BYTE*) { note(object == 1 ? "as tin" : "wrong object"); };
+    struct Case {
+        int method;
+        BYTE label;
+        const char* drawer;
+    };
+    for (const Case& c : {Case{0, 0, "own"}, Case{0, 1, "as tin"}, Case{1, 1, "own"}, Case{2, 0, "as tin"}}) {
+        contourOptions.method = c.method;
+        contourOptions.labelContours = c.label;
+        calls.clear();
+        ASSERT_EQ(dpDrawScene(), 0);
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[1], std::string(c.drawer) + "@zuv_2dgrid_contours") << c.method << " " << int(c.label);
+    }
+    gd2DGrid.cells = saved;
+    grid2DDisplay = savedGrid;
+}
+
+TEST(FlowNet, TheFlowLineIntervalNeverDividesByZero) {
+    struct Case {
+        double intervals, headRange, kx, ky, flow, flowRange, expected;
+    };
+    const Case cases[] = {
+        {10, 5, 0, 2, 3, 20, 2.0},           // kx 0: as many channels as head intervals
+        {10, 5, 4, 1, 3, 20, 20 / 3.0},      // 10 x 3 / (5 x 2) = 3 channels
+        {10, 0, 4, 1, 3, 20, 2.0},           // no head drop: the head intervals
+        {10, 5, 4, 1, 0, 20, 0.0},           // no flow: no flow lines
+        {0, 5, 4, 1, 3, 20, 0.0},            // no head intervals
+        {10, 5, 4, 1, 3, 0, 0.0},            // flat flow-line data set
+        {10, 5, -4, 1, 3, 20, 2.0},          // conductivities of opposite sign
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(dpiFlowLineInterval(c.intervals, c.headRange, c.kx, c.ky, c.flow, c.flowRange), c.expected,
+                    1e-12)
+            << c.intervals << " " << c.headRange << " " << c.kx << " " << c.flow << " " << c.flowRange;
+}
