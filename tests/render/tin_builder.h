@@ -1,13 +1,13 @@
 // A TIN for the scene tests: a grid of vertices split into triangles along
-// one diagonal, linked into the TIN list while it lives, every item marked
-// on screen. Everything it made is freed and unlinked afterwards.
+// one diagonal (made by the foundation tests' TinBuilder), linked into the
+// TIN list while it lives, every item marked on screen.
 #pragma once
 
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "foundation/tinbuilder.h"
 #include "tin/tin.h"
 
 class TestTin {
@@ -19,30 +19,17 @@ public:
         std::strncpy(tin_->name, name, sizeof tin_->name - 1);
         tin_->visible = 1;
         const double step = size / columns;
-        std::vector<TinVertex*> grid((columns + 1) * (rows + 1));
+        std::vector<TinVertex*> grid;
         for (int j = 0; j <= rows; ++j)
-            for (int i = 0; i <= columns; ++i) {
-                auto* v = new TinVertex{};
-                v->x = i * step;
-                v->y = j * step;
-                v->z = z ? z(v->x, v->y) : 0.0;
-                v->visible = 1;
-                v->active = 1;
-                v->next = tin_->vertices.first;
-                if (v->next) v->next->prev = v;
-                tin_->vertices.first = v;
-                v->id = ++tin_->vertices.count;
-                grid[j * (columns + 1) + i] = v;
-            }
+            for (int i = 0; i <= columns; ++i)
+                grid.push_back(builder_.vertex(i * step, j * step, z ? z(i * step, j * step) : 0.0));
+        auto at = [&](int i, int j) { return grid[j * (columns + 1) + i]; };
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < columns; ++i) {
-                TinVertex* a = grid[j * (columns + 1) + i];
-                TinVertex* b = grid[j * (columns + 1) + i + 1];
-                TinVertex* c = grid[(j + 1) * (columns + 1) + i + 1];
-                TinVertex* d = grid[(j + 1) * (columns + 1) + i];
-                add(a, d, c);  // clockwise seen from above
-                add(a, c, b);
+                builder_.triangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));  // clockwise seen from above
+                builder_.triangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
             }
+        sync();
         tin_->next = tnFirstTin;
         tnFirstTin = tin_;
         ++tnTinCount;
@@ -54,49 +41,30 @@ public:
         if (*p) *p = tin_->next;
         --tnTinCount;
         if (tnActiveTin == tin_) tnActiveTin = tnFirstTin;
-        trFreeTriangleList(&tin_->triangles);
-        for (TinVertex* v = tin_->vertices.first; v;) {
-            TinVertex* next = v->next;
-            delete v;
-            v = next;
-        }
-        delete tin_;
+        delete tin_;  // the builder frees the vertices and triangles
     }
     TestTin(const TestTin&) = delete;
     TestTin& operator=(const TestTin&) = delete;
 
     Tin* tin() const { return tin_; }
-    // The first vertex of the list (the last made).
+    // The first vertex of the list.
     TinVertex* vertex() const { return tin_->vertices.first; }
 
     // A triangle of three new vertices, not linked to the rest.
     TinTriangle* addLoose(double x0, double y0, double x1, double y1, double x2, double y2) {
-        TinVertex* v[3];
-        const double xy[3][2] = {{x0, y0}, {x1, y1}, {x2, y2}};
-        for (int k = 0; k < 3; ++k) {
-            v[k] = new TinVertex{};
-            v[k]->x = xy[k][0];
-            v[k]->y = xy[k][1];
-            v[k]->visible = 1;
-            v[k]->active = 1;
-            v[k]->next = tin_->vertices.first;
-            tin_->vertices.first = v[k];
-            v[k]->id = ++tin_->vertices.count;
-        }
-        return add(v[0], v[1], v[2]);
-    }
-
-private:
-    TinTriangle* add(TinVertex* a, TinVertex* b, TinVertex* c) {
-        TinTriangle* t = nullptr;
-        trNewTriangle(&tin_->triangles, &t);
-        t->corners[0] = a;
-        t->corners[1] = b;
-        t->corners[2] = c;
-        t->visible = 1;
-        trAttachToVertices(t);
+        TinTriangle* t = builder_.triangle(builder_.vertex(x0, y0), builder_.vertex(x1, y1), builder_.vertex(x2, y2));
+        sync();
         return t;
     }
 
+private:
+    // The TIN record shows the builder's lists, every triangle on screen.
+    void sync() {
+        for (TinTriangle* t = builder_.triangles()->first; t; t = t->next) t->visible = 1;
+        tin_->vertices = *builder_.vertices();
+        tin_->triangles = *builder_.triangles();
+    }
+
+    TinBuilder builder_;
     Tin* tin_;
 };

@@ -1,0 +1,234 @@
+// Colour-ramp legends (exponent rule, "__NONE__", side by side, text
+// colour) and the orientation triad (its corner, its size under z
+// magnification, erasing).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/shell_options.h"
+#include "datasets/material_options.h"
+#include "display/contour_options.h"
+#include "render/color_ramp_options.h"
+#include "render/legend_options.h"
+#include "render/legends.h"
+#include "render/scene_hooks.h"
+#include "scene_window.h"
+#include "toolkit/draw.h"
+#include "view_fixture.h"
+
+namespace {
+
+// A recorder and a plan view, with the legend options saved and put back.
+class Legends : public ::testing::Test {
+protected:
+    Legends()
+        : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), savedRamp(colorRampOptions),
+          savedContours(contourOptions), savedBackground(backgroundColor), savedMaterials(mlDisplayMaterialLegend) {
+        dpHooks = DpSceneHooks();
+        colorRampOptions.displayLegend = 1;
+        contourOptions.colorOption = 1;
+    }
+    ~Legends() override {
+        dpHooks = DpSceneHooks();
+        colorRampOptions = savedRamp;
+        contourOptions = savedContours;
+        backgroundColor = savedBackground;
+        mlDisplayMaterialLegend = savedMaterials;
+    }
+    RenderView view;
+    ColorRampOptions savedRamp;
+    ContourOptions savedContours;
+    std::int32_t savedBackground;
+    BYTE savedMaterials;
+};
+
+const char* legendTitle = "Head";
+int symbolLegends = 0;
+
+bool contourLegend(int which, int, double* minimum, double* maximum, char* title, int size) {
+    if (which != 1) return false;
+    *minimum = 2.0;
+    *maximum = 37.0;
+    std::snprintf(title, size, "%s", legendTitle);
+    return true;
+}
+
+}  // namespace
+
+TEST(LegendExponent, SmallOrLargeRangesUseExponentLabels) {
+    struct Case {
+        double minimum, maximum;
+        bool exponent;
+    };
+    const Case cases[] = {{5e-5, 2.0, true},  {1.0, 2000000.0, true}, {0.0, 100.0, false},
+                          {-5e-5, 1.0, true}, {0.0, 1e6, false},      {0.0001, 1.0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(dpiLegendNeedsExponent(c.minimum, c.maximum), c.exponent) << c.minimum << " " << c.maximum;
+}
+
+TEST_F(Legends, AContourLegendTitledNoneIsNotDrawn) {
+    dpHooks.colorLegendData = contourLegend;
+    for (const char* title : {"Head", "__NONE__"}) {
+        legendTitle = title;
+        view.recorder.clear();
+        dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
+        EXPECT_EQ(view.recorder.count("ramp") > 0, std::strcmp(title, "Head") == 0) << title;
+    }
+}
+
+TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
+    legendTitle = "Head";
+    dpHooks.colorLegendData = contourLegend;
+    mlDisplayMaterialLegend = 1;
+    symbolLegends = 0;
+    dpHooks.drawSymbolLegend = [](int kind, int, int* y) {
+        EXPECT_EQ(kind, 7);
+        *y -= 40;
+        ++symbolLegends;
+    };
+    colorRampOptions.displayLegend = 0;
+    dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(view.recorder.count("ramp"), 0);
+    EXPECT_EQ(symbolLegends, 1);
+}
+
+TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {
+    legendTitle = "Head";
+    dpHooks.colorLegendData = contourLegend;
+    for (int background : {1, 3}) {
+        backgroundColor = background;
+        view.recorder.clear();
+        dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
+        const auto colours = view.recorder.only("color");
+        ASSERT_FALSE(colours.empty());
+        EXPECT_EQ(colours.back().n, background == 1 ? 0 : 1);
+    }
+}
+
+TEST_F(Legends, AnEmptyRangeDrawsNothingAndKeepsTheBox) {
+    ColorLegendBox box{};
+    box.x = 10;
+    box.y = 15;
+    box.width = 15;
+    box.height = 200;
+    box.minimum = box.maximum = 4.0;
+    box.font = 2;
+    std::snprintf(box.title, sizeof box.title, "Flat");
+    dpiDrawColorLegend(&box);
+    EXPECT_EQ(box.x, 10);
+    EXPECT_EQ(view.recorder.count("ramp"), 0);
+}
+
+// On a real canvas: the second legend starts 15 pixels after the wider of
+// the first one's bar with labels and its title.
+TEST(LegendPicture, TwoLegendsStandSideBySide) {
+    runSceneWindow([](int width, int height) {
+        ASSERT_GE(width, 400);
+        ASSERT_GE(height, 300);
+        drSetWindowBackground(1, 0, -1);
+        drClearCanvas();
+        const std::uint32_t white = scenePixel(2, 2);
+        auto rightmostInk = [&](int y0, int y1) {
+            int right = -1;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (scenePixel(x, y) != white) right = std::max(right, x);
+            return right;
+        };
+        for (const char* title : {"Head", "A title much wider than the bar and its labels"}) {
+            drClearCanvas();
+            ColorLegendBox box{};
+            box.x = 10;
+            box.y = 15;
+            box.width = 15;
+            box.height = 200;
+            box.minimum = 2.0;
+            box.maximum = 37.0;
+            box.font = 2;
+            box.textColor = 0;
+            std::snprintf(box.title, sizeof box.title, "%s", title);
+            dpiDrawColorLegend(&box);
+            const int right = rightmostInk(0, 260);
+            ASSERT_GT(right, 25) << title;
+            // The advance is measured in text widths, which end a pixel or
+            // two after the last inked column.
+            EXPECT_GE(box.x - 15, right - 2) << title;
+            EXPECT_LE(box.x - 15, right + 4) << title;
+            const int first = box.x;
+            dpiDrawColorLegend(&box);
+            EXPECT_GT(rightmostInk(0, 260), first + 15) << "the second legend is drawn to the right";
+        }
+    });
+}
+
+TEST_F(Legends, TheTriadStaysFifteenPixelsFromTheCornerAndKeepsItsSize) {
+    DisplayStyle saved = triadStyle;
+    std::int32_t savedLength = triadLength;
+    triadStyle.display = 1;
+    triadStyle.color = 5;
+    triadLength = 60;
+    double reference = 0.0;
+    struct Case {
+        double theta, alpha, zMagnification;
+    };
+    for (const Case& c : {Case{0, 90, 1}, Case{0, 90, 8}, Case{30, 40, 1}, Case{30, 40, 10}, Case{200, 15, 0.2},
+                          Case{135, -20, 3}}) {
+        view.set(c.theta, c.alpha, c.zMagnification);
+        view.recorder.clear();
+        dpDrawOrientationTriad(0, -1, 0);
+        const auto& segments = view.recorder.segments;
+        ASSERT_FALSE(segments.empty());
+        double left = 1e9, bottom = -1e9, top = 1e9, right = -1e9;
+        for (const DrawnSegment& s : segments) {
+            left = std::min({left, s.x0, s.x1});
+            right = std::max({right, s.x0, s.x1});
+            bottom = std::max({bottom, s.y0, s.y1});
+            top = std::min({top, s.y0, s.y1});
+        }
+        // The placement keeps the projected axis ends (pulled back a little
+        // across the other two axes) 15 pixels from the edges; the cones
+        // reach a few pixels either way of them.
+        EXPECT_GE(left, 12.0) << c.theta << " " << c.alpha << " " << c.zMagnification;
+        EXPECT_LE(left, 22.0) << c.theta << " " << c.alpha << " " << c.zMagnification;
+        EXPECT_LE(bottom, view.recorder.height - 12.0) << c.theta << " " << c.alpha;
+        EXPECT_GE(bottom, view.recorder.height - 22.0) << c.theta << " " << c.alpha;
+        const double size = std::max(right - left, bottom - top);
+        EXPECT_LE(size, triadLength * 1.5);
+        if (c.theta == 30 && c.alpha == 40) {
+            if (reference == 0.0)
+                reference = size;
+            else
+                EXPECT_NEAR(size, reference, 1.0) << "the z magnification does not change the triad";
+        }
+        EXPECT_EQ(vwView.zMagnification, c.zMagnification) << "restored";
+    }
+    triadStyle = saved;
+    triadLength = savedLength;
+}
+
+TEST_F(Legends, ErasingTheTriadRedrawsItInTheBackgroundColourInPlace) {
+    DisplayStyle saved = triadStyle;
+    triadStyle.display = 1;
+    triadStyle.color = 5;
+    view.set(30, 40, 2);
+    dpDrawOrientationTriad(0, -1, 0);
+    const auto drawn = view.recorder.segments;
+    view.recorder.clear();
+    dpDrawOrientationTriad(0, -1, 1);
+    const auto erased = view.recorder.segments;
+    ASSERT_EQ(drawn.size(), erased.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_DOUBLE_EQ(drawn[i].x0, erased[i].x0);
+        EXPECT_DOUBLE_EQ(drawn[i].y1, erased[i].y1);
+    }
+    const auto colours = view.recorder.only("color");
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours.front().n, backgroundColor);
+    triadStyle.display = 0;
+    view.recorder.clear();
+    dpDrawOrientationTriad(0, -1, 0);
+    EXPECT_TRUE(view.recorder.segments.empty()) << "a hidden triad draws nothing";
+    triadStyle = saved;
+}

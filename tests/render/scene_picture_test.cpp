@@ -1,0 +1,74 @@
+// The scene drawn into a real graphics window: a TIN of a few thousand
+// triangles in an oblique view, with its boundary, vertices and the
+// orientation triad, saved as a picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/shell_options.h"
+#include "render/legend_options.h"
+#include "render/scene.h"
+#include "render/scene_extents.h"
+#include "render/trilist_draw.h"
+#include "render/view.h"
+#include "scene_window.h"
+#include "support/headless.h"
+#include "tin/tin_options.h"
+#include "tin_builder.h"
+#include "toolkit/draw.h"
+#include "toolkit/toolkit.h"
+
+TEST(ScenePicture, ATinOfThousandsOfTrianglesDrawsInAnObliqueView) {
+    runSceneWindow([](int width, int height) {
+        // Rolling hills over 1000 x 750 units, 40 x 30 cells: 2400 triangles.
+        TestTin tin("hills", 40, 30, 1000.0, [](double x, double y) {
+            return 40.0 * std::sin(x / 160.0) * std::cos(y / 130.0) + 0.03 * x;
+        });
+        ASSERT_EQ(tin.tin()->triangles.count, 2400);
+        const TinDisplayOptions saved = tinDisplay;
+        tinDisplay = TinDisplayOptions();
+        tinDisplay.triangles.display = 1;
+        tinDisplay.boundary.display = 1;
+        dpSetDisplayStyle(&tinDisplay.boundary, dsLine, 13, 0, 2, 0);
+        tinDisplay.displayVertices = 0;
+        triadStyle.display = 1;
+        triadStyle.color = 1;
+        triadLength = 60;
+        backgroundColor = 3;
+        drSetWindowBackground(backgroundColor, 0, -1);
+
+        vwView.theta = 30.0;
+        vwView.alpha = 35.0;
+        vwView.zMagnification = 3.0;
+        vwDeriveViewFlags();
+        vwInitViewWindow();
+        vwSetUpViewMapping();
+        vwBuildViewMatrix();
+        ASSERT_EQ(vwFrameImage(), 0);
+        vwMarkAllOnScreen();
+
+        ASSERT_EQ(dpDrawScene(), 0);
+
+        // The background shows at the corners; triangle lines cross the
+        // middle; the triad sits in the lower left corner.
+        const std::uint32_t background = scenePixel(width - 3, 3);
+        int inkMiddle = 0, inkTriad = 0;
+        for (int y = height / 3; y < 2 * height / 3; ++y)
+            for (int x = width / 3; x < 2 * width / 3; ++x)
+                if (scenePixel(x, y) != background) ++inkMiddle;
+        for (int y = height - 90; y < height - 10; ++y)
+            for (int x = 10; x < 90; ++x)
+                if (scenePixel(x, y) != background) ++inkTriad;
+        EXPECT_GT(inkMiddle, width * height / 60);
+        EXPECT_GT(inkTriad, 40);
+
+        const std::string path = zuvtest::savePng(tkGetWindowHandle(0), "scene-tin");
+        EXPECT_FALSE(path.empty());
+        if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+            std::filesystem::copy_file(path, std::string(docs) + "/scene-tin.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        tinDisplay = saved;
+    });
+}

@@ -1,0 +1,13 @@
+// Drawing the scene into a real canvas in a test: the toolkit started
+// headless with the body as the program's main function, the drawing layer
+// initialised, window 0 open and current and the view fitted to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Runs the body with window 0 current; width and height of its canvas are
+// passed in. Messages shown meanwhile are dropped.
+void runSceneWindow(const std::function<void(int width, int height)>& body);
+// 0x00RRGGBB of a pixel of window 0's canvas.
+std::uint32_t scenePixel(int x, int y);
