@@ -9,6 +9,7 @@
 
 #include "app/shell_options.h"
 #include "render/legend_options.h"
+#include "render/item_draw.h"
 #include "render/scene.h"
 #include "render/scene_extents.h"
 #include "render/trilist_draw.h"
@@ -69,6 +70,36 @@ TEST(ScenePicture, ATinOfThousandsOfTrianglesDrawsInAnObliqueView) {
         if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
             std::filesystem::copy_file(path, std::string(docs) + "/scene-tin.png",
                                        std::filesystem::copy_options::overwrite_existing);
+        tinDisplay = saved;
+    });
+}
+
+TEST(ScenePicture, HoldingEscapeStopsTheTinTrianglesAndThePass) {
+    runSceneWindow([](int, int) {
+        TestTin tin("big", 30, 30, 100.0);
+        const TinDisplayOptions saved = tinDisplay;
+        tinDisplay = TinDisplayOptions();
+        tinDisplay.triangles.display = 1;
+        tinDisplay.displayVertices = 0;
+        vwView.theta = 0.0;
+        vwView.alpha = 90.0;
+        vwView.zMagnification = 1.0;
+        vwDeriveViewFlags();
+        vwInitViewWindow();
+        vwSetUpViewMapping();
+        vwBuildViewMatrix();
+        ASSERT_EQ(vwFrameImage(), 0);
+        vwMarkAllOnScreen();
+
+        zuvtest::keyDown(VK_ESCAPE);
+        zuvtest::pumpUntilIdle();
+        BYTE stopped = 0;
+        dpDrawTriangles(tin.tin()->triangles.first, &stopped);
+        EXPECT_EQ(stopped, 1);
+        EXPECT_EQ(dpDrawScene(), 1) << "the pass returns at the TIN's triangles";
+        zuvtest::keyUp(VK_ESCAPE);
+        zuvtest::pumpUntilIdle();
+        EXPECT_EQ(dpDrawScene(), 0);
         tinDisplay = saved;
     });
 }
