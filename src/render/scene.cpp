@@ -113,6 +113,54 @@ struct Pass {
     LegendFlags legends;
 };
 
+// One row of an object's table: when shown, the item's layer and its drawer.
+void item(bool shown, const char* suffix, DpDrawer drawer, const char* name) {
+    if (!shown) return;
+    layer(suffix);
+    if (drawer)
+        drawer();
+    else
+        dpNoteEmptyDrawer(name);
+}
+#define DP_ITEM(shown, suffix, entry) item((shown), suffix, dpHooks.entry, #entry)
+
+// A row whose drawer takes the interrupt flag and is checked: false when
+// the user stopped it.
+bool checkedItem(Pass& p, bool shown, const char* suffix, DpInterruptDrawer drawer, const char* name) {
+    if (!shown) return true;
+    layer(suffix);
+    if (drawer)
+        drawer(&p.interrupt);
+    else
+        dpNoteEmptyDrawer(name);
+    return !p.interrupt;
+}
+#define DP_CHECKED(shown, suffix, entry) checkedItem(p, (shown), suffix, dpHooks.entry, #entry)
+
+// The start of an object's contours: their layer, the legend flag and the
+// range of the shown data.
+void beginContours(Pass& p, double* maximum, double* minimum) {
+    layer("_contours");
+    p.legends.contours = 1;
+    scalarRange(maximum, minimum);
+}
+
+// The vector arrows of an object: solid, one pixel wide, in its colour.
+void arrows(Pass& p, bool shown, TriList* list, int color) {
+    if (!shown || !list) return;
+    layer("_arrows");
+    rdSetLineStyle(0, 1);
+    DP_CALL(arDrawArrows, list, color);
+    p.legends.vectors = 1;
+}
+
+// The contour labels of an object, last of its items.
+void labelsItem(Pass& p, bool shown, void* labels) {
+    if (!shown || !labels) return;
+    layer("_clabels");
+    drawLabels(labels, &p.interrupt);
+}
+
 // ---- TINs ---------------------------------------------------------------------------------------
 
 bool drawTin(Tin* tin, Pass& p) {
@@ -152,15 +200,8 @@ bool drawTin(Tin* tin, Pass& p) {
         dpApplyDisplayStyle(&tinDisplay.thiessenPolygons);
         dpDrawThiessenPolygons(tin->triangles.first);
     }
-    if (tinDisplay.displayVectors && tin->vertices.vectorDataSets.active) {
-        TriList* arrows = dpHooks.tinVectorTriList ? dpHooks.tinVectorTriList(tin) : nullptr;
-        if (arrows) {
-            layer("_arrows");
-            rdSetLineStyle(0, 1);
-            DP_CALL(arDrawArrows, arrows, tinDisplay.vectorColor);
-            p.legends.vectors = 1;
-        }
-    }
+    if (tinDisplay.displayVectors && tin->vertices.vectorDataSets.active && dpHooks.tinVectorTriList)
+        arrows(p, true, dpHooks.tinVectorTriList(tin), tinDisplay.vectorColor);
     if (tinDisplay.displayVertices) {
         layer("_nodes");
         dpDrawTinVertices(tin->vertices);
@@ -173,11 +214,8 @@ bool drawTin(Tin* tin, Pass& p) {
         layer("_nodenums");
         dpDrawTinVertexNumbers(tin->vertices, &tinDisplay.vertexNumbers);
     }
-    if (tinDisplay.displayContours && tin->contourLabels) {
-        layer("_clabels");
-        drawLabels(tin->contourLabels, &p.interrupt);
-        if (p.interrupt) return false;
-    }
+    labelsItem(p, tinDisplay.displayContours, tin->contourLabels);
+    if (p.interrupt) return false;
     return true;
 }
 
@@ -187,16 +225,10 @@ bool draw2DGrid(Pass& p) {
     const Grid2DDisplayOptions& o = grid2DDisplay;
     const bool hasCells = gd2DGrid.cells != nullptr;
     setBase("zuv_2dgrid");
-    if (o.displayCellMaterials && hasCells) {
-        layer("_materials");
-        DP_CALL(gdDraw2DGridMaterials, &p.interrupt);
-        if (p.interrupt) return false;
-    }
+    if (!DP_CHECKED(o.displayCellMaterials && hasCells, "_materials", gdDraw2DGridMaterials)) return false;
     if (o.displayContours && hasCells) {
-        layer("_contours");
-        p.legends.contours = 1;
         double maximum, minimum;
-        scalarRange(&maximum, &minimum);
+        beginContours(p, &maximum, &minimum);
         DP_CALL(cnInitContourIntervals, maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
@@ -205,45 +237,22 @@ bool draw2DGrid(Pass& p) {
             DP_CALL(contourObjectAsTin, 1, &p.interrupt);
         if (p.interrupt) return false;
     }
-    if (o.cells.display && hasCells) {
-        layer("_cells");
-        DP_CALL(gdDraw2DGridCells, &p.interrupt);
-        if (p.interrupt) return false;
-    }
+    if (!DP_CHECKED(o.cells.display && hasCells, "_cells", gdDraw2DGridCells)) return false;
     if (o.gridBoundary.display && hasCells) {
         layer("_boundary");
         dpApplyDisplayStyle(&o.gridBoundary);
         DP_CALL(gdDraw2DGridBoundary);
     }
-    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(7)) {
-        if (TriList* arrows = rdHooks.gridVectorTriList(0)) {
-            layer("_arrows");
-            rdSetLineStyle(0, 1);
-            DP_CALL(arDrawArrows, arrows, o.vectorColor);
-            p.legends.vectors = 1;
-        }
-    }
-    if (o.nodes.display && hasCells) {
-        layer("_nodes");
-        DP_CALL(gdDraw2DGridNodes);
-    }
+    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(7)) arrows(p, true, rdHooks.gridVectorTriList(0), o.vectorColor);
+    DP_ITEM(o.nodes.display && hasCells, "_nodes", gdDraw2DGridNodes);
     if (o.nodalElevations.display && hasCells) {
         layer("_elevations");
         dpApplyDisplayStyle(&o.nodalElevations);
         dpDraw2DGridNodeElevations();
     }
-    if (o.ijIndices.display && hasCells) {
-        layer("_oindices");
-        DP_CALL(gdDraw2DGridIndices);
-    }
-    if (o.ijOrientation.display && hasCells) {
-        layer("_orientations");
-        DP_CALL(gdDisplay2DGridOrientation);
-    }
-    if (o.displayContours && labelsOf(1)) {
-        layer("_clabels");
-        drawLabels(labelsOf(1), &p.interrupt);
-    }
+    DP_ITEM(o.ijIndices.display && hasCells, "_oindices", gdDraw2DGridIndices);
+    DP_ITEM(o.ijOrientation.display && hasCells, "_orientations", gdDisplay2DGridOrientation);
+    labelsItem(p, o.displayContours, labelsOf(1));
     return true;
 }
 
@@ -288,16 +297,10 @@ bool draw2DMesh(Pass& p) {
     const bool hasElements = elements && elements->first;
     const bool hasNodes = nodes && nodes->first;
     setBase("zuv_2dmesh");
-    if (o.displayElementMaterials && hasElements) {
-        layer("_materials");
-        DP_CALL(mdDraw2DMeshMaterials, &p.interrupt);
-        if (p.interrupt) return false;
-    }
+    if (!DP_CHECKED(o.displayElementMaterials && hasElements, "_materials", mdDraw2DMeshMaterials)) return false;
     if (o.displayContours && hasElements) {
-        layer("_contours");
-        p.legends.contours = 1;
         double maximum, minimum;
-        scalarRange(&maximum, &minimum);
+        beginContours(p, &maximum, &minimum);
         DP_CALL(mcInitContourIntervals, minimum, maximum);
         const double intervals = contourOptions.interval > 0.0 ? (maximum - minimum) / contourOptions.interval : 0.0;
         dpPrepareContourRamp();
@@ -305,28 +308,14 @@ bool draw2DMesh(Pass& p) {
         if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
         if (p.interrupt) return false;
     }
-    if (o.elements.display && hasElements) {
-        layer("_elements");
-        DP_CALL(mdDrawElementListEdges, &p.interrupt);
-        if (p.interrupt) return false;
-    }
+    if (!DP_CHECKED(o.elements.display && hasElements, "_elements", mdDrawElementListEdges)) return false;
     if (o.meshBoundary.display && hasElements) {
         layer("_boundary");
         dpApplyDisplayStyle(&o.meshBoundary);
         DP_CALL(mdDraw2DMeshBoundary);
     }
-    if (o.thinElements.display && hasElements) {
-        layer("_telements");
-        DP_CALL(mdDrawThinElements);
-    }
-    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(6)) {
-        if (TriList* arrows = rdHooks.meshVectorTriList(0)) {
-            layer("_arrows");
-            rdSetLineStyle(0, 1);
-            DP_CALL(arDrawArrows, arrows, o.vectorColor);
-            p.legends.vectors = 1;
-        }
-    }
+    DP_ITEM(o.thinElements.display && hasElements, "_telements", mdDrawThinElements);
+    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(6)) arrows(p, true, rdHooks.meshVectorTriList(0), o.vectorColor);
     if (o.nodes.display && hasNodes) {
         layer("_nodes");
         dpApplyDisplayStyle(&o.nodes);
@@ -336,18 +325,9 @@ bool draw2DMesh(Pass& p) {
         layer("_elevations");
         dpDraw2DMeshNodeElevations();
     }
-    if (o.elementNumbers.display && hasElements) {
-        layer("_elemnums");
-        DP_CALL(mdDrawElementNumbers);
-    }
-    if (o.nodeNumbers.display && hasNodes) {
-        layer("_nodenums");
-        DP_CALL(mdDrawNodeNumbers);
-    }
-    if (o.displayContours && labelsOf(0)) {
-        layer("_clabels");
-        drawLabels(labelsOf(0), &p.interrupt);
-    }
+    DP_ITEM(o.elementNumbers.display && hasElements, "_elemnums", mdDrawElementNumbers);
+    DP_ITEM(o.nodeNumbers.display && hasNodes, "_nodenums", mdDrawNodeNumbers);
+    labelsItem(p, o.displayContours, labelsOf(0));
     if (hasNodes && ask(dpHooks.seep2DDisplayOn)) DP_CALL(spDrawSeep2DDisplay);
     return true;
 }
@@ -360,10 +340,7 @@ bool draw3DGrid(Pass& p) {
     const bool ortho = orthoMode != 0;
     if (ask(dpHooks.layerContoursStale) && labelsOf(2)) DP_CALL(cnFreeGridLayerContourLabels);
     setBase("zuv_3dgrid");
-    if (hasCells && ask(dpHooks.transportModelExists)) {
-        layer("_bcs");
-        DP_CALL(mtDrawTransportSymbols);
-    }
+    DP_ITEM(hasCells && ask(dpHooks.transportModelExists), "_bcs", mtDrawTransportSymbols);
     if (hasCells) {
         layer("_cells");
         bool stopped = false;
@@ -379,10 +356,7 @@ bool draw3DGrid(Pass& p) {
         }
         if (stopped) return false;
     }
-    if (o.gridShell.display) {
-        layer("_shell");
-        DP_CALL(gdDraw3DGridShell);
-    }
+    DP_ITEM(o.gridShell.display, "_shell", gdDraw3DGridShell);
     const bool layerContours = o.displayLayerContours && o.layerContouringOption != 0;
     if (!ortho && !layerContours && o.displayGridContours && hasCells && (o.displayCells || o.gridShell.display)) {
         layer("_contours");
@@ -409,42 +383,14 @@ bool draw3DGrid(Pass& p) {
             dpNoteEmptyDrawer("gdDraw3DGridLayerContours");
         if (p.interrupt) return false;
     }
-    if (o.layerBoundary.display) {
-        layer("_boundary");
-        DP_CALL(gdDrawLayerBoundary);
-    }
-    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(10)) {
-        if (TriList* arrows = rdHooks.gridVectorTriList(1)) {
-            layer("_arrows");
-            rdSetLineStyle(0, 1);
-            DP_CALL(arDrawArrows, arrows, o.vectorColor);
-            p.legends.vectors = 1;
-        }
-    }
-    if (o.nodes.display && ask(dpHooks.gridHasNodes)) {
-        layer("_nodes");
-        DP_CALL(gdDisplay3DGridNodes);
-    }
-    if (hasCells && ask(dpHooks.modflowModelExists)) {
-        layer("_bcs");
-        DP_CALL(mfDrawBcSymbols);
-    }
-    if (o.cellNumbers.display && hasCells) {
-        layer("_elemnums");
-        DP_CALL(gdDisplay3DGridCellNumbers);
-    }
-    if (o.ijkIndices.display && hasCells) {
-        layer("_oindices");
-        DP_CALL(gdDraw3DGridIndices);
-    }
-    if (o.ijkOrientation.display && hasCells) {
-        layer("_orientations");
-        DP_CALL(gdDisplay3DGridOrientation);
-    }
-    if ((o.displayGridContours || o.displayLayerContours) && labelsOf(2)) {
-        layer("_clabels");
-        drawLabels(labelsOf(2), &p.interrupt);
-    }
+    DP_ITEM(o.layerBoundary.display, "_boundary", gdDrawLayerBoundary);
+    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(10)) arrows(p, true, rdHooks.gridVectorTriList(1), o.vectorColor);
+    DP_ITEM(o.nodes.display && ask(dpHooks.gridHasNodes), "_nodes", gdDisplay3DGridNodes);
+    DP_ITEM(hasCells && ask(dpHooks.modflowModelExists), "_bcs", mfDrawBcSymbols);
+    DP_ITEM(o.cellNumbers.display && hasCells, "_elemnums", gdDisplay3DGridCellNumbers);
+    DP_ITEM(o.ijkIndices.display && hasCells, "_oindices", gdDraw3DGridIndices);
+    DP_ITEM(o.ijkOrientation.display && hasCells, "_orientations", gdDisplay3DGridOrientation);
+    labelsItem(p, (o.displayGridContours || o.displayLayerContours), labelsOf(2));
     return true;
 }
 
@@ -457,11 +403,7 @@ bool draw3DMesh(Pass& p) {
     const bool hasElements = elements && elements->first;
     const bool hasNodes = nodes && nodes->first;
     setBase("zuv_3dmesh");
-    if (hasElements) {
-        layer("_elements");
-        DP_CALL(mdDraw3DMeshElements, &p.interrupt);
-        if (p.interrupt) return false;
-    }
+    if (!DP_CHECKED(hasElements, "_elements", mdDraw3DMeshElements)) return false;
     if (o.meshShell.display && !p.trilistAbort) {
         layer("_shell");
         dpApplyDisplayStyle(&o.meshShell);
@@ -472,10 +414,8 @@ bool draw3DMesh(Pass& p) {
         }
     }
     if (o.displayContours && hasElements) {
-        layer("_contours");
-        p.legends.contours = 1;
         double maximum, minimum;
-        scalarRange(&maximum, &minimum);
+        beginContours(p, &maximum, &minimum);
         DP_CALL(mcInitContourIntervals, minimum, maximum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
@@ -486,14 +426,7 @@ bool draw3DMesh(Pass& p) {
     }
     layer("_bcs");
     DP_CALL(fwDrawBcDisplay);
-    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(9)) {
-        if (TriList* arrows = rdHooks.meshVectorTriList(1)) {
-            layer("_arrows");
-            rdSetLineStyle(0, 1);
-            DP_CALL(arDrawArrows, arrows, o.vectorColor);
-            p.legends.vectors = 1;
-        }
-    }
+    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(9)) arrows(p, true, rdHooks.meshVectorTriList(1), o.vectorColor);
     if (hasElements && dpHooks.mdDrawElementBcSymbols) {
         layer("_bcs");
         dpHooks.mdDrawElementBcSymbols();
@@ -506,22 +439,10 @@ bool draw3DMesh(Pass& p) {
         layer("_bcs");
         dpHooks.mdDrawWellSymbols();
     }
-    if (o.nodes.display && hasNodes) {
-        layer("_nodes");
-        DP_CALL(mdDraw3DMeshNodes);
-    }
-    if (o.nodeNumbers.display && hasNodes) {
-        layer("_nodenums");
-        DP_CALL(mdDraw3DMeshNodeNumbers);
-    }
-    if (o.elementNumbers.display && hasElements) {
-        layer("_elemnums");
-        DP_CALL(mdDraw3DMeshElementNumbers);
-    }
-    if (o.displayContours && labelsOf(3)) {
-        layer("_clabels");
-        drawLabels(labelsOf(3), &p.interrupt);
-    }
+    DP_ITEM(o.nodes.display && hasNodes, "_nodes", mdDraw3DMeshNodes);
+    DP_ITEM(o.nodeNumbers.display && hasNodes, "_nodenums", mdDraw3DMeshNodeNumbers);
+    DP_ITEM(o.elementNumbers.display && hasElements, "_elemnums", mdDraw3DMeshElementNumbers);
+    labelsItem(p, o.displayContours, labelsOf(3));
     return true;
 }
 

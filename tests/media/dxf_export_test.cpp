@@ -3,24 +3,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "render/display_style.h"
 #include "render/trilist.h"
+#include "../render/text_file.h"
 #include "../render/view_fixture.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // An open export to a temporary file in a plan view of 0..100 x 0..75
 // shown on 800 x 600 pixels (8 pixels a unit).
@@ -38,7 +30,7 @@ protected:
     // The entities written so far.
     std::string entities() {
         dxEndExport();
-        const std::string all = readFile(path);
+        const std::string all = readTextFile(path);
         const std::size_t start = all.find("ENTITIES\n");
         const std::size_t end = all.rfind("  0\nENDSEC\n");
         return all.substr(start + 9, end - start - 9);
@@ -52,7 +44,7 @@ protected:
 TEST_F(DxfExport, TheFileHasItsSectionsAndEndsOnce) {
     dxEndExport();
     dxEndExport();  // a second end writes nothing
-    const std::string all = readFile(path);
+    const std::string all = readTextFile(path);
     EXPECT_TRUE(all.starts_with("  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n"));
     EXPECT_NE(all.find("  9\n$LUPREC\n 70\n    14\n  0\nENDSEC\n"), std::string::npos);
     EXPECT_NE(all.find("  2\nTABLES\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n"), std::string::npos);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/shell.h"
 #include "display/contour_options.h"
@@ -20,22 +18,10 @@
 #include "render/scene.h"
 #include "render/scene_hooks.h"
 #include "tin/tin_options.h"
+#include "text_file.h"
 #include "view_fixture.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 class Items : public ::testing::Test {
 protected:
@@ -61,7 +47,7 @@ protected:
     std::string closeExport() {
         dxEndExport();
         dxExporting = 0;
-        return readFile(path);
+        return readTextFile(path);
     }
     RenderView view;
     DataColorOptions saved2D, saved3D;
@@ -166,7 +152,7 @@ TEST_F(Items, ScatterSetsAreDrawnThreeDFirstOnTheirOwnLayers) {
     triadStyle.display = 0;
     openExport();
     EXPECT_EQ(dpDrawScene(), 0);
-    const std::string dxf = readFile(path);
+    const std::string dxf = readTextFile(path);
     scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
     triadStyle = savedTriad;
     const std::size_t nodes3D = dxf.find("zuv_3dscat_cpt_nodes");

@@ -40,15 +40,7 @@ TEST(ScenePicture, ATinOfThousandsOfTrianglesDrawsInAnObliqueView) {
         backgroundColor = 3;
         drSetWindowBackground(backgroundColor, 0, -1);
 
-        vwView.theta = 30.0;
-        vwView.alpha = 35.0;
-        vwView.zMagnification = 3.0;
-        vwDeriveViewFlags();
-        vwInitViewWindow();
-        vwSetUpViewMapping();
-        vwBuildViewMatrix();
-        ASSERT_EQ(vwFrameImage(), 0);
-        vwMarkAllOnScreen();
+        ASSERT_TRUE(frameSceneView(30.0, 35.0, 3.0));
 
         ASSERT_EQ(dpDrawScene(), 0);
 
@@ -81,15 +73,7 @@ TEST(ScenePicture, HoldingEscapeStopsTheTinTrianglesAndThePass) {
         tinDisplay = TinDisplayOptions();
         tinDisplay.triangles.display = 1;
         tinDisplay.displayVertices = 0;
-        vwView.theta = 0.0;
-        vwView.alpha = 90.0;
-        vwView.zMagnification = 1.0;
-        vwDeriveViewFlags();
-        vwInitViewWindow();
-        vwSetUpViewMapping();
-        vwBuildViewMatrix();
-        ASSERT_EQ(vwFrameImage(), 0);
-        vwMarkAllOnScreen();
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
 
         zuvtest::keyDown(VK_ESCAPE);
         zuvtest::pumpUntilIdle();

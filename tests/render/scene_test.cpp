@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "tin/tin_options.h"
 #include "tin_builder.h"
 #include "toolkit/messages.h"
+#include "text_file.h"
 #include "view_fixture.h"
 
 namespace {
@@ -71,19 +70,6 @@ protected:
     DisplayStyle savedTriad;
     ContourOptions savedContours;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
@@ -178,7 +164,7 @@ TEST_F(SceneDrawing, TheTinItemsComeInTheirOrderOnTheirLayers) {
     ASSERT_EQ(dpDrawScene(), 0);
     EXPECT_FALSE(dxExportOpen());
     EXPECT_EQ(dxExporting, 0);
-    const std::string dxf = readFile(path);
+    const std::string dxf = readTextFile(path);
     const std::size_t triangles = dxf.find("zuv_tin_new_tin_triangles");
     const std::size_t boundary = dxf.find("zuv_tin_new_tin_boundary");
     const std::size_t nodes = dxf.find("zuv_tin_new_tin_nodes");
@@ -201,7 +187,7 @@ TEST_F(SceneDrawing, ATinNamedWithBlanksAndDashesExportsOnAnUnderscoredLayer) {
     ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
     dxExporting = 1;
     ASSERT_EQ(dpDrawScene(), 0);
-    const std::string dxf = readFile(path);
+    const std::string dxf = readTextFile(path);
     EXPECT_EQ(occurrences(dxf, "  8\nzuv_tin_a_b_c_triangles\n"), 2);
     std::filesystem::remove(path);
 }
@@ -235,7 +221,7 @@ TEST_F(SceneDrawing, AStoppedExportIsEndedClosedAndReportedAsCancelled) {
     EXPECT_EQ(dxExporting, 0) << "the next redraw must not write into a closed export";
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("DXF export was cancelled"), std::string::npos) << shown[0];
-    const std::string dxf = readFile(path);
+    const std::string dxf = readTextFile(path);
     EXPECT_TRUE(dxf.ends_with("  0\nENDSEC\n  0\nEOF\n"));
     EXPECT_EQ(occurrences(dxf, "3DFACE"), 0);
     std::filesystem::remove(path);
@@ -294,7 +280,7 @@ TEST_F(SceneDrawing, ThiessenPolygonsAndCircumcirclesAreDrawnOnlyInPlanView) {
         ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
         dxExporting = 1;
         ASSERT_EQ(dpDrawScene(), 0);
-        const std::string dxf = readFile(path);
+        const std::string dxf = readTextFile(path);
         EXPECT_EQ(view.recorder.count("line") > 0, plan);
         EXPECT_EQ(occurrences(dxf, "CIRCLE"), plan ? 8 : 0);
     }
@@ -309,7 +295,7 @@ TEST_F(SceneDrawing, ADegenerateTriangleGetsNoCircumcircle) {
     ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
     dxExporting = 1;
     ASSERT_EQ(dpDrawScene(), 0);
-    EXPECT_EQ(occurrences(readFile(path), "CIRCLE"), 2);
+    EXPECT_EQ(occurrences(readTextFile(path), "CIRCLE"), 2);
     std::filesystem::remove(path);
 }
 
@@ -346,7 +332,7 @@ TEST_F(SceneDrawing, AVertexOffScreenIsNotDrawnButStillExported) {
     dxExporting = 1;
     ASSERT_EQ(dpDrawScene(), 0);
     EXPECT_EQ(view.recorder.count("marker"), 3);
-    EXPECT_EQ(occurrences(readFile(path), "\nPOINT\n"), 4);
+    EXPECT_EQ(occurrences(readTextFile(path), "\nPOINT\n"), 4);
     std::filesystem::remove(path);
 }
 

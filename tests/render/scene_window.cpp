@@ -6,6 +6,8 @@
 #include "platform/resource/resource.h"
 #include "platform/system/files.h"
 #include "platform/window/window.h"
+#include "render/scene_extents.h"
+#include "render/trilist_draw.h"
 #include "render/view.h"
 #include "support/headless.h"
 #include "toolkit/canvas.h"
@@ -49,4 +51,17 @@ std::uint32_t scenePixel(int x, int y) {
     if (!canvas) return 0xFFFFFFFFu;
     const COLORREF c = GetPixel(canvas->dc, x, y);
     return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+bool frameSceneView(double theta, double alpha, double zMagnification) {
+    vwView.theta = theta;
+    vwView.alpha = alpha;
+    vwView.zMagnification = zMagnification;
+    vwDeriveViewFlags();
+    vwInitViewWindow();
+    vwSetUpViewMapping();
+    vwBuildViewMatrix();
+    if (vwFrameImage() != 0) return false;
+    vwMarkAllOnScreen();
+    return true;
 }

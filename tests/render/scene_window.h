@@ -11,3 +11,6 @@
 void runSceneWindow(const std::function<void(int width, int height)>& body);
 // 0x00RRGGBB of a pixel of window 0's canvas.
 std::uint32_t scenePixel(int x, int y);
+// Sets the view's angles and z magnification, frames it on the scene and
+// marks everything on screen; false when the scene is empty.
+bool frameSceneView(double theta, double alpha, double zMagnification);
