@@ -30,3 +30,5 @@ bool dpiLegendNeedsExponent(double minimum, double maximum);
 // The triad into the canvas of (window, control), or in the background
 // colour when erase is set.
 void dpDrawOrientationTriad(int window, int control, int erase);
+// The Triad Options dialog (221): 0 after OK, 1 after Cancel.
+int dpTriadOptionsDialog();

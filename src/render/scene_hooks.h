@@ -37,6 +37,9 @@ struct DpSceneHooks {
     // ---- Pickers: the symbol `shape` of `size` pixels centred on (x, y) in
     // the current colour.
     void (*apDrawSymbolShape)(int x, int y, int shape, int size) = nullptr;
+    // The colour and pattern picker at (x, y) with the colour in *color;
+    // true, with the chosen colour, after OK.
+    bool (*apColorPatternDialog)(int x, int y, int* color) = nullptr;
 
     // ---- Contours, labels and vectors.
     void (*cnContourTriangle)(const struct TinTriangle* triangle, int color) = nullptr;
