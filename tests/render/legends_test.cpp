@@ -232,3 +232,26 @@ TEST_F(Legends, ErasingTheTriadRedrawsItInTheBackgroundColourInPlace) {
     EXPECT_TRUE(view.recorder.segments.empty()) << "a hidden triad draws nothing";
     triadStyle = saved;
 }
+
+TEST_F(Legends, OnAColourCubeTheBarRowsAreRgbColoursOfTheUsersRamp) {
+    view.recorder.paletteType = 2;
+    ColorLegendBox box{};
+    box.x = 10;
+    box.y = 15;
+    box.width = 15;
+    box.height = 100;
+    box.minimum = 0.0;
+    box.maximum = 10.0;
+    box.font = 2;
+    std::snprintf(box.title, sizeof box.title, "Head");
+    dpiDrawColorLegend(&box);
+    EXPECT_EQ(view.recorder.count("ramp"), 0);
+    const auto rows = view.recorder.only("rgb");
+    EXPECT_EQ(rows.size(), 101u) << "one colour a pixel row, bottom and top rows included";
+    const auto palettes = view.recorder.only("palette");
+    ASSERT_FALSE(palettes.empty());
+    EXPECT_EQ(palettes.back().n, 2) << "the colour cube is loaded back";
+    // The bottom row has the ramp's low end, the top row its high end.
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_NE(rows.front().a, rows.back().a);
+}

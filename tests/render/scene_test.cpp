@@ -17,6 +17,7 @@
 #include "mesh/mesh.h"
 #include "render/draw_calls_extra.h"
 #include "render/legend_options.h"
+#include "render/item_draw.h"
 #include "render/scene.h"
 #include "render/scene_hooks.h"
 #include "render/scene_internal.h"
@@ -379,4 +380,25 @@ TEST(FlowNet, TheFlowLineIntervalNeverDividesByZero) {
         EXPECT_NEAR(dpiFlowLineInterval(c.intervals, c.headRange, c.kx, c.ky, c.flow, c.flowRange), c.expected,
                     1e-12)
             << c.intervals << " " << c.headRange << " " << c.kx << " " << c.flow << " " << c.flowRange;
+}
+
+TEST_F(SceneDrawing, ErasingVerticesDrawsThemInTheBackgroundWithTheirOwnRadius) {
+    TestTin tin("t", 1, 1, 10.0);
+    dpSetDisplayStyle(&tinDisplay.lockedVertices, dsPoint, 4, 0, 5, 0);
+    dpSetDisplayStyle(&tinDisplay.unlockedVertices, dsPoint, 9, 0, 2, 0);
+    TinTriangle* t = tin.tin()->triangles.first;
+    t->corners[0]->locked = 1;
+    t->corners[1]->locked = 0;
+    t->corners[2]->locked = 0;
+    view.recorder.clear();
+    dpEraseTriangleVertices(t);
+    std::vector<int> sizes;
+    for (const DrawnCall& c : view.recorder.calls) {
+        if (c.op == "color") {
+            EXPECT_EQ(c.n, backgroundColor);
+        }
+        if (c.op == "pointSize") sizes.push_back(c.n);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{5, 2, 2}));
+    EXPECT_EQ(view.recorder.count("marker"), 3);
 }
