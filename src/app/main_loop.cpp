@@ -11,6 +11,9 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "platform/window/window.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
+#include "render/plot_axes.h"
 #include "render/render_hooks.h"
 #include "render/scene.h"
 #include "render/scene_extents.h"
@@ -145,6 +148,8 @@ int zuvMain(int argc, char** argv) {
     vwInstallSettingsHooks();
     rdHooks.gnCheckAbort = gnCheckAbort;
     rdHooks.tkRequestRedraw = tkRequestRedraw;
+    axHooks.dxfExporting = [] { return dxExporting != 0; };
+    axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();

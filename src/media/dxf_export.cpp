@@ -152,7 +152,7 @@ void dxCancelExport() {
     if (wasOpen) {
         std::string text = "The DXF export was cancelled; " + lastPath + " holds only the part of the scene drawn "
                            "before it was stopped.";
-        gnMessage(2, text.c_str());
+        gnMessage(mkWarning, text.c_str());
     }
 }
 

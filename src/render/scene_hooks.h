@@ -54,9 +54,9 @@ struct DpSceneHooks {
     // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
     // or 3D mesh (3); null when none.
     void* (*contourLabels)(int object) = nullptr;
-    // Contours an object through a temporary TIN (object as above) and
-    // moves the labels to it: the path taken with linear contours and
-    // labels on.
+    // Contours an object through temporary lists (a TIN for the grids,
+    // node and element lists for the 3D mesh) and moves the labels to it:
+    // the path taken unless the object's own contour drawer serves.
     void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
     // The vector-arrow list of the TIN; the object's active vector data
     // set exists.
