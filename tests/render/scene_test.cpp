@@ -15,6 +15,7 @@
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
 #include "render/draw_calls_extra.h"
 #include "render/legend_options.h"
 #include "render/item_draw.h"
@@ -401,4 +402,58 @@ TEST_F(SceneDrawing, ErasingVerticesDrawsThemInTheBackgroundWithTheirOwnRadius) 
     }
     EXPECT_EQ(sizes, (std::vector<int>{5, 2, 2}));
     EXPECT_EQ(view.recorder.count("marker"), 3);
+}
+
+TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourOptions) {
+    static MeshNode node{};
+    static Element element{};
+    static NodeList nodes{};
+    static ElementList elements{};
+    nodes.first = &node;
+    elements.first = &element;
+    rdHooks.meshNodeList = [](int is3D) { return is3D ? nullptr : &nodes; };
+    rdHooks.meshElementList = [](int is3D) { return is3D ? nullptr : &elements; };
+    static double headMaximum = 7.0, headMinimum = 7.0;
+    rdHooks.fnGetActiveScalarRange = [](double* maximum, double* minimum, int) {
+        *maximum = headMaximum;
+        *minimum = headMinimum;
+    };
+    dpHooks.mcDisplayAllMeshContours = [](int, BYTE*, int pass) {
+        calls.push_back("contours pass " + std::to_string(pass) + " interval " +
+                        std::to_string(static_cast<int>(contourOptions.interval * 100)));
+    };
+    dpHooks.seep2DShowFlowLines = [] { return true; };
+    dpHooks.seep2DFlowNet = [](double* kx, double* ky, double* flow) {
+        *kx = 1.0;
+        *ky = 4.0;
+        *flow = 3.0;
+        return true;
+    };
+    dpHooks.seep2DUseFlowLineDataSet = [](int on) {
+        calls.push_back(on ? "flow lines on" : "flow lines off");
+        // The flow-line data set ranges from 0 to 12.
+        headMaximum = on ? 12.0 : 7.0;
+        headMinimum = on ? 0.0 : 7.0;
+    };
+    const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
+    mesh2DDisplay.displayContours = 1;
+    contourOptions.interval = 0.5;
+    contourOptions.method = 2;
+    ASSERT_EQ(dpDrawScene(), 0);
+    const std::vector<std::string> flat = {"clear", "contours pass 0 interval 50", "flow lines on", "flow lines off",
+                                           "flush"};
+    EXPECT_EQ(calls, flat) << "a head range of 0 gives no flow channels";
+    EXPECT_EQ(contourOptions.interval, 0.5);
+    EXPECT_EQ(contourOptions.method, 2);
+
+    // With a head drop of 2 over intervals of 0.5: 4 head intervals, 4 x 3 /
+    // (2 x 2) = 3 channels, flow lines every 12 / 3 = 4.
+    headMaximum = 9.0;
+    calls.clear();
+    ASSERT_EQ(dpDrawScene(), 0);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[3], "contours pass 1 interval 400");
+    EXPECT_EQ(contourOptions.interval, 0.5);
+    mesh2DDisplay = savedMesh;
+    rdHooks = RenderHooks();
 }
