@@ -82,6 +82,13 @@ void directLayer(const char* prefix, const char* name, const char* suffix) {
             dpNoteEmptyDrawer(#entry);                  \
     } while (0)
 
+// The same for drawers called whatever the data: while their subsystem is
+// not connected it holds no objects, so there is nothing to name.
+#define DP_CALL_QUIET(entry, ...)                       \
+    do {                                                \
+        if (dpHooks.entry) dpHooks.entry(__VA_ARGS__);  \
+    } while (0)
+
 bool ask(DpPredicate p) { return p && p(); }
 
 void scalarRange(double* maximum, double* minimum) {
@@ -425,7 +432,7 @@ bool draw3DMesh(Pass& p) {
         if (p.interrupt) return false;
     }
     layer("_bcs");
-    DP_CALL(fwDrawBcDisplay);
+    DP_CALL_QUIET(fwDrawBcDisplay);
     if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(9)) arrows(p, true, rdHooks.meshVectorTriList(1), o.vectorColor);
     if (hasElements && dpHooks.mdDrawElementBcSymbols) {
         layer("_bcs");
@@ -556,19 +563,19 @@ void drawScatterKind(ScatterSet* first, const ScatterDisplayOptions& o, const ch
 void drawMap(Pass& p) {
     const FeatureDisplayOptions& f = featureDisplayOptions;
     if (f.displayPoly) {
-        DP_CALL(dpDisplayFeaturePolygons, &p.interrupt);
-        if (f.displayId) DP_CALL(dpDisplayFeaturePolygonIds, &p.interrupt);
+        DP_CALL_QUIET(dpDisplayFeaturePolygons, &p.interrupt);
+        if (f.displayId) DP_CALL_QUIET(dpDisplayFeaturePolygonIds, &p.interrupt);
     }
     if (f.displayArc || f.displayVertex) {
-        DP_CALL(dpDisplayFeatureArcs, &p.interrupt);
+        DP_CALL_QUIET(dpDisplayFeatureArcs, &p.interrupt);
         if (f.displayId) {
-            DP_CALL(dpDisplayFeatureArcIds, &p.interrupt);
-            if (!f.displayPoly) DP_CALL(dpDisplayFeaturePolygonIds, &p.interrupt);
+            DP_CALL_QUIET(dpDisplayFeatureArcIds, &p.interrupt);
+            if (!f.displayPoly) DP_CALL_QUIET(dpDisplayFeaturePolygonIds, &p.interrupt);
         }
     }
     if (f.displayPoint || f.displayNode || ask(dpHooks.observationPointsShown)) {
-        DP_CALL(dpDisplayFeaturePoints, &p.interrupt);
-        if (f.displayId || ask(dpHooks.observationLabelsShown)) DP_CALL(dpDisplayFeaturePointIds, &p.interrupt);
+        DP_CALL_QUIET(dpDisplayFeaturePoints, &p.interrupt);
+        if (f.displayId || ask(dpHooks.observationLabelsShown)) DP_CALL_QUIET(dpDisplayFeaturePointIds, &p.interrupt);
     }
     // Whatever the map drawers reported stops only their own loops.
     p.interrupt = 0;
@@ -587,10 +594,10 @@ bool drawPass() {
     Pass p;
     dpClearGraphicsWindow();
     if (imageDisplayFlag && !(dpHooks.imageDrapeChoice && dpHooks.imageDrapeChoice() != 0))
-        DP_CALL(tmComputeImageViewport);
+        DP_CALL_QUIET(tmComputeImageViewport);
 
     directLayer("zuv_boreholes", "", "");
-    DP_CALL(bhDrawAllBoreholes);
+    DP_CALL_QUIET(bhDrawAllBoreholes);
     const BoreholeDisplayOptions& b = boreholeDisplay;
     if (ask(dpHooks.boreholeSampleDataExist) &&
         ((b.samplePoints.display && b.samplePointsUseRamp) || (b.sampleLines.display && b.sampleLinesUseRamp)))
