@@ -12,6 +12,3 @@ bool tkiTemporary(ControlRecord& c, int n, int id);
 void tkiDropTemporary(ControlRecord& c);
 // Shows a value through a variable stored for the moment.
 int tkiShowThrough(ControlRecord* c, void* value, int alsoLinked);
-// Checks and clears the buttons of a radio group; in the mixed state every
-// button shows unchecked.
-void tkiApplyRadioGroup(ControlRecord* group, int checkedId);
