@@ -10,10 +10,9 @@
 #include "toolkit/control_styling.h"
 #include "toolkit/control_styling_internal.h"
 #include "toolkit/controls.h"
+#include "toolkit/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
-
-HWND tkiNextInGroup(HWND hwnd);  // windows.cpp
 
 namespace {
 
@@ -124,22 +123,10 @@ void drawButton(HWND hwnd, HDC dc, int state, bool pressed) {
 
 void redrawButton(HWND hwnd, bool radio) { tkDrawCheckGlyph(hwnd, shownState(hwnd, radio), pressedNow(hwnd) ? 1 : 0); }
 
-// The radio group control of a radio button's group, walking the group
-// forward and round its end.
-HWND radioGroupOf(HWND button) {
-    HWND w = button;
-    for (int steps = 0; steps < 4096; ++steps) {
-        w = tkiNextInGroup(w);
-        if (!w || w == button) return nullptr;
-        if (tkiClassIs(w, tkRadioGroupCls)) return w;
-    }
-    return nullptr;
-}
-
 // The record of the current radio group, when it is this button's.
 ControlRecord* currentGroupFor(HWND button) {
     HWND group = gCurrentRadioGroup;
-    if (!group || !IsWindow(group) || GetParent(group) != GetParent(button)) group = radioGroupOf(button);
+    if (!group || !IsWindow(group) || GetParent(group) != GetParent(button)) group = tkiRadioGroupOf(button);
     if (!group) return nullptr;
     ControlRecord* g = tkiStyledRecord(group);
     if (!g || g->kind != CK_RADIOGROUP) return nullptr;
@@ -190,6 +177,13 @@ void clickRadioButton(HWND hwnd, bool shift) {
     reportClick(hwnd);
 }
 
+void clickButton(HWND hwnd, bool radio, bool shift) {
+    if (radio)
+        clickRadioButton(hwnd, shift);
+    else
+        clickCheckBox(hwnd, shift);
+}
+
 // What check boxes and radio buttons share: pressing, tracking, releasing,
 // Space, painting. True when the message was handled.
 bool commonButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool radio, LRESULT& result) {
@@ -234,10 +228,7 @@ bool commonButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool
                 return true;
             }
             gPressedInside = false;
-            if (radio)
-                clickRadioButton(hwnd, shiftHeld());
-            else
-                clickCheckBox(hwnd, shiftHeld());
+            clickButton(hwnd, radio, shiftHeld());
             return true;
         }
         case WM_CAPTURECHANGED:
@@ -257,10 +248,7 @@ bool commonButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool
         case WM_KEYUP:
             if (wParam != VK_SPACE || gSpaceButton != hwnd) return false;
             gSpaceButton = nullptr;
-            if (radio)
-                clickRadioButton(hwnd, shiftHeld());
-            else
-                clickCheckBox(hwnd, shiftHeld());
+            clickButton(hwnd, radio, shiftHeld());
             return true;
         case WM_CHAR: return wParam == ' ';
         case WM_KILLFOCUS:
@@ -268,12 +256,7 @@ bool commonButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool
             return false;
         case BM_CLICK:
             // The dialog manager's click (arrows in a group, mnemonics).
-            if (IsWindowEnabled(hwnd)) {
-                if (radio)
-                    clickRadioButton(hwnd, false);
-                else
-                    clickCheckBox(hwnd, false);
-            }
+            if (IsWindowEnabled(hwnd)) clickButton(hwnd, radio, false);
             return true;
         default: return false;
     }
@@ -329,7 +312,7 @@ LRESULT tkRadioButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (commonButtonMessage(hwnd, msg, wParam, lParam, true, result)) return result;
     switch (msg) {
         case WM_SETFOCUS:
-            if (HWND group = radioGroupOf(hwnd)) gCurrentRadioGroup = group;
+            if (HWND group = tkiRadioGroupOf(hwnd)) gCurrentRadioGroup = group;
             return tkCallOriginalProc(hwnd, msg, wParam, lParam);
         case BM_SETCHECK:
             tkCallOriginalProc(hwnd, msg, wParam, lParam);

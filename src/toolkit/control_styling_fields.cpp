@@ -18,6 +18,12 @@ void dropCapture(HWND hwnd) {
     if (GetCapture() == hwnd) ReleaseCapture();
 }
 
+void fillFace(HDC dc, const RECT& area) {
+    HBRUSH face = tkSysColorBrush(COLOR_BTNFACE);
+    FillRect(dc, &area, face);
+    DeleteObject(face);
+}
+
 void redrawWhole(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW); }
 
 // A mixed edit field: button face, the hatch inside less 3 pixels, and the
@@ -29,9 +35,7 @@ void paintMixedEdit(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     OffsetRect(&r, -r.left, -r.top);
-    HBRUSH face = tkSysColorBrush(COLOR_BTNFACE);
-    FillRect(dc, &r, face);
-    DeleteObject(face);
+    fillFace(dc, r);
     RECT inside = r;
     InflateRect(&inside, -3, -3);
     if (inside.right > inside.left && inside.bottom > inside.top) {
@@ -61,9 +65,7 @@ void paintDisabledText(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     if (dc) {
         RECT client = tkiClientRect(hwnd);
-        HBRUSH face = tkSysColorBrush(COLOR_BTNFACE);
-        FillRect(dc, &client, face);
-        DeleteObject(face);
+        fillFace(dc, client);
         char text[128] = {};
         const int length = GetWindowTextA(hwnd, text, sizeof text);
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
@@ -218,10 +220,7 @@ LRESULT tkComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // behind it, then the box paints its field and button.
         HDC dc = GetDC(hwnd);
         if (dc) {
-            RECT client = tkiClientRect(hwnd);
-            HBRUSH face = tkSysColorBrush(COLOR_BTNFACE);
-            FillRect(dc, &client, face);
-            DeleteObject(face);
+            fillFace(dc, tkiClientRect(hwnd));
             ReleaseDC(hwnd, dc);
         }
     }
