@@ -87,7 +87,7 @@ std::vector<int> waitUntilClosed(int n) {
 }
 
 // What a check box or radio button glyph shows, read from the screen.
-enum class Look { Unchecked, Checked, Mixed, Other };
+enum class Look { Unchecked, Checked, Mixed, Greyed, Other };
 
 Look glyphLook(HWND button, bool radio) {
     platform::Surface s = zuvtest::image(button);
@@ -104,7 +104,10 @@ Look glyphLook(HWND button, bool radio) {
     const std::uint32_t corner = s.at(2, top + 2) & 0xFFFFFF;
     if (mark == 0x000000) return Look::Checked;
     if (mark == 0xFFFFFF) return Look::Unchecked;
-    if (mark == 0x808080 && corner == 0xC0C0C0) return Look::Mixed;
+    // The mixed field is dithered white and button face; a disabled one is
+    // plain button face.
+    const std::uint32_t beside = s.at(3, top + 2) & 0xFFFFFF;
+    if (mark == 0x808080 && corner == 0xC0C0C0) return beside == 0xFFFFFF ? Look::Mixed : Look::Greyed;
     return Look::Other;
 }
 
@@ -113,6 +116,7 @@ const char* name(Look l) {
         case Look::Unchecked: return "unchecked";
         case Look::Checked: return "checked";
         case Look::Mixed: return "mixed";
+        case Look::Greyed: return "greyed";
         default: return "other";
     }
 }
@@ -286,6 +290,26 @@ TEST(CheckBoxes, QuickSecondClickAndTheKeyboardAlsoToggle) {
     });
 }
 
+TEST(CheckBoxes, AGreyedBoxShowsTheGreyGlyphAndIgnoresClicks) {
+    run([] {
+        std::int8_t label = 1;
+        tkBindCheck(kDialog, 12, &label);
+        std::vector<std::string> looks;
+        auto look = act([&looks] { looks.push_back(name(glyphLook(item(kDialog, 12), false))); });
+        zuvtest::IdleScript script({
+            act([] { tkDisableControl(kDialog, 12); }), look,
+            clickStep(kDialog, 12), look,
+            act([] { tkEnableControl(kDialog, 12); }), look,
+            clickStep(kDialog, 1),
+        });
+        const std::vector<int> codes = waitUntilClosed(kDialog);
+        EXPECT_EQ(looks, (std::vector<std::string>{"greyed", "greyed", "checked"}));
+        EXPECT_EQ(codes, (std::vector<int>{1}));
+        EXPECT_EQ(label, 1);
+        tkCloseWindow(kDialog);
+    });
+}
+
 TEST(RadioGroups, ClicksChooseAndShiftMakesTheWholeGroupMixed) {
     run([] {
         std::int32_t interval = 0;
@@ -369,14 +393,10 @@ TEST(Edits, MultiValueFieldsShowTheHatchUntilAClickReturnsThem) {
             HWND h = item(kDialog, 31);
             enabled.push_back(IsWindowEnabled(h) != FALSE);
             bytes.push_back(record(kDialog, 31)->mixed);
-            platform::Surface s = zuvtest::image(h);
             // The hatch is grey and button face; a normal field is white
-            // behind its text.
-            std::uint32_t darkest = 0xFFFFFF;
-            for (int y = 4; y < s.height - 4; ++y)
-                for (int x = 4; x < s.width - 4; ++x) darkest = std::min(darkest, s.at(x, y) & 0xFFFFFF);
+            // beside its text.
+            platform::Surface s = zuvtest::image(h);
             centre.push_back(s.at(s.width - 5, s.height / 2) & 0xFFFFFF);
-            (void)darkest;
         });
         zuvtest::IdleScript script({
             observe,
@@ -478,9 +498,8 @@ TEST(HelpTexts, EnteringAStyledControlShowsItsText) {
 
 TEST(SavedText, CaptionsAreKeptCutAndFreed) {
     run([] {
-        HWND h = item(kDialog, 24);
         tkFindWindow(kDialog, 1, 1);
-        h = item(kDialog, 24);
+        HWND h = item(kDialog, 24);
         char buffer[200] = {};
         EXPECT_EQ(tkGetSavedText(h, buffer, sizeof buffer), -1) << "nothing saved yet";
         EXPECT_EQ(tkSaveText(h), 0);
