@@ -294,12 +294,12 @@ LRESULT tkCheckBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (commonButtonMessage(hwnd, msg, wParam, lParam, false, result)) return result;
     switch (msg) {
         case BM_GETCHECK: return checkWord(hwnd) & kCheckBit;
-        case BM_SETCHECK: {
-            const WORD w = checkWord(hwnd);
-            SetWindowWord(hwnd, 0, static_cast<WORD>((w & ~static_cast<WORD>(3)) | (wParam & 3)));
+        case BM_SETCHECK:
+            // Any set check value is a check: a flag byte of 2 must not
+            // read back as 0.
+            setCheckBit(hwnd, (wParam & 3) != 0);
             redrawButton(hwnd, false);
             return 0;
-        }
         case WM_ENABLE:
             redrawButton(hwnd, false);
             return 0;
