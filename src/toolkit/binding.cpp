@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/controls/controls.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/controls_internal.h"
 
@@ -128,8 +129,7 @@ bool showRadioGroup(ControlRecord* c) {
     if (id < first || id > last) return false;
     HWND button = GetDlgItem(dialog, id);
     if (!button || !IsWindowEnabled(button)) return true;
-    for (int other = first; other <= last; ++other)
-        if (HWND b = GetDlgItem(dialog, other)) SendMessageA(b, BM_SETCHECK, other == id ? BST_CHECKED : BST_UNCHECKED, 0);
+    tkApplyRadioGroupState(dialog, button, c);
     return true;
 }
 

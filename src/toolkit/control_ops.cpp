@@ -8,6 +8,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
@@ -60,20 +61,6 @@ int setNumber(int n, int id, int type, const void* value, std::size_t width, int
 bool isEditClass(HWND hwnd) { return tkiClassIs(hwnd, "Edit") || tkiClassIs(hwnd, "SuperEditCls"); }
 
 }  // namespace
-
-void tkiApplyRadioGroup(ControlRecord* group, int checkedId) {
-    HWND dialog = group && group->window ? GetParent(group->window) : nullptr;
-    if (!dialog) return;
-    WindowRecord* w = tkWindowFromHandle(dialog);
-    for (int id = firstOf(group); id <= lastOf(group); ++id) {
-        HWND b = GetDlgItem(dialog, id);
-        if (!b) continue;
-        if (ControlRecord* r = tkFindControl(w, id, group->mixed == 2)) r->mixed = group->mixed;
-        const bool checked = group->mixed != 2 && id == checkedId;
-        SendMessageA(b, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        repaint(b, FALSE);
-    }
-}
 
 int tkSetCheck(int n, int id, int flag) {
     WindowRecord* w = tkFindWindow(n, 1, 1);
@@ -168,7 +155,10 @@ int tkSetMixedState(int n, int id, int state) {
         if ((c->kind == CK_EDIT || c->kind == CK_LISTBOX) && !c->disabled) EnableWindow(c->window, TRUE);
     }
     repaint(c->window, FALSE);
-    if (c->kind == CK_RADIOGROUP) tkiApplyRadioGroup(c, firstOf(c));
+    if (c->kind == CK_RADIOGROUP) {
+        HWND dialog = GetParent(c->window);
+        tkApplyRadioGroupState(dialog, GetDlgItem(dialog, firstOf(c)), c);
+    }
     return 0;
 }
 

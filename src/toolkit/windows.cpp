@@ -11,6 +11,7 @@
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
 #include "toolkit/canvas.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/help_texts.h"
 #include "toolkit/toolkit_internal.h"
 
@@ -273,6 +274,7 @@ int tkCreateDialog(WindowRecord* record) {
     }
     record->window = hwnd;
     tkCreateDialogControls(record, head);
+    tkStyleDialogControls(tkInstance, hwnd, 1, 1);
     return 1;
 }
 
