@@ -5,6 +5,7 @@
 
 #include "render/display_style.h"
 #include "toolkit/draw.h"
+#include "toolkit/draw_internal.h"
 #include "toolkit/pickers.h"
 #include "toolkit/toolkit.h"
 
@@ -166,6 +167,21 @@ void apDrawPatternSwatches(int window, int control, const DisplayStyle* style) {
 
 // ---- Symbols ------------------------------------------------------------------------------
 
+namespace {
+
+// A filled square covers exactly size x size pixels: a wider pen would
+// spread its outline past the right and bottom edges, so the square is
+// drawn with a pen of one pixel and the line style put back after.
+void filledSquare(int x, int y, int size) {
+    const int width = drParams.lineWidth, type = drParams.lineType;
+    const int code = type == 1 ? 1 : type == 3 ? 2 : type == 2 ? 3 : 0;
+    drSetLineStyle(0, 1);
+    drDrawFilledRectangle(x, y, size, size);
+    drSetLineStyle(code, width);
+}
+
+}  // namespace
+
 void apDrawSymbolShape(double x, double y, int shape, int size) {
     const int h = truncInt(size * 0.5);
     const double d = h;
@@ -177,7 +193,7 @@ void apDrawSymbolShape(double x, double y, int shape, int size) {
             drSetPointSize(h);
             drDrawPointMarker(x, y, 1);
             break;
-        case 1: drDrawFilledRectangle(truncInt(x) - h, truncInt(y) - h, size, size); break;
+        case 1: filledSquare(truncInt(x) - h, truncInt(y) - h, size); break;
         case 2: drDrawPolygon(4, diamond); break;
         case 3: drDrawPolygon(3, triangle); break;
         case 4:
