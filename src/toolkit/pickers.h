@@ -32,6 +32,26 @@ void apGetSwatchRect(int width, int height, int n, RECT* rect);
 // above the canvas, fall to the last column or row.
 int apFindSwatchAtPoint(int width, int height, int x, int y);
 
+// A press repeated at exactly the point of the press before it (the second
+// half of a double click) chooses nothing; the first press always counts.
+class ApSwatchClicks {
+public:
+    bool accept(int x, int y) {
+        if (seen_ && x == x_ && y == y_) return false;
+        seen_ = true;
+        x_ = x;
+        y_ = y;
+        return true;
+    }
+
+private:
+    bool seen_ = false;
+    int x_ = 0;
+    int y_ = 0;
+};
+// The swatch under a press in the canvas of (window, control).
+int apSwatchAtClick(int window, int control, int x, int y);
+
 // ---- Drawing on the canvas of (window, control) -----------------------------------------
 // Each of these makes that canvas current first; the samples that say so put
 // the canvas that was current back afterwards.

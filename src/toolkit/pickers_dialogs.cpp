@@ -18,36 +18,12 @@ constexpr int kSymbolSwatchCanvas = 13;
 constexpr int kSymbolSampleCanvas = 6;
 const char* const kTextSample = "AaBbCc 1234567890";
 
-// A press repeated at exactly the point of the one before (the second half
-// of a double click) chooses nothing; the first press always counts.
-class ClickFilter {
-public:
-    bool accept(int x, int y) {
-        if (seen_ && x == x_ && y == y_) return false;
-        seen_ = true;
-        x_ = x;
-        y_ = y;
-        return true;
-    }
-
-private:
-    bool seen_ = false;
-    int x_ = 0;
-    int y_ = 0;
-};
-
 int waitOn(int n, int* x, int* y) {
     int dialog = -1, window = -1, modifiers[6] = {};
     return tkWaitEvent(0, &n, 1, nullptr, 0, x, y, &dialog, &window, modifiers);
 }
 
 bool isCancel(int code) { return code == EV_CANCEL || code == EV_CLOSE; }
-
-int swatchAt(int n, int control, int x, int y) {
-    int width = 1, height = 1;
-    drGetWindowCanvasSize(&width, &height, n, control);
-    return apFindSwatchAtPoint(width, height, x, y);
-}
 
 // Moves the frame from one swatch to another: the old one in `oldEntry`,
 // the new one in white.
@@ -174,7 +150,7 @@ bool runAttributeDialog(Attributes kind, DisplayStyle* style, int sampleBackgrou
     if (kind == Attributes::Symbol && sampleBackground >= 0) drSetWindowBackground(sampleBackground, n, d.sample);
     drSelectCanvas(n, d.swatches);
 
-    ClickFilter clicks;
+    ApSwatchClicks clicks;
     Drawn drawn;
     bool ok = false;
     for (;;) {
@@ -197,7 +173,7 @@ bool runAttributeDialog(Attributes kind, DisplayStyle* style, int sampleBackgrou
             sampleDue = true;
         } else if (code == d.swatches) {
             if (!clicks.accept(x, y)) continue;
-            const int chosen = swatchAt(n, d.swatches, x, y);
+            const int chosen = apSwatchAtClick(n, d.swatches, x, y);
             if (chosen != style->color) moveFrame(n, d.swatches, style->color, chosen, 1);
             style->color = chosen;
             sampleDue = true;
@@ -228,7 +204,7 @@ void apColorPatternDialog(int kind, int, int, int initial, int* out) {
     tkSetWindowTitle(n, kind == 1 ? "Colors" : "Patterns", 7);
     int chosen = initial;
     int framed = initial;
-    ClickFilter clicks;
+    ApSwatchClicks clicks;
     for (;;) {
         int x = 0, y = 0;
         const int code = waitOn(n, &x, &y);
@@ -249,7 +225,7 @@ void apColorPatternDialog(int kind, int, int, int initial, int* out) {
             framed = chosen;
         } else if (code == kSwatchCanvas) {
             if (!clicks.accept(x, y)) continue;
-            chosen = swatchAt(n, kSwatchCanvas, x, y);
+            chosen = apSwatchAtClick(n, kSwatchCanvas, x, y);
             if (chosen != framed) moveFrame(n, kSwatchCanvas, framed, chosen, 1);
             framed = chosen;
         }
@@ -293,7 +269,7 @@ void apFillOptionsDialog(int, int, DisplayStyle* style) {
     const std::int32_t rememberedPattern = style->u.fill.pattern;
     const NotedCanvas noted;
     drSelectCanvas(n, colorCanvas);
-    ClickFilter colorClicks, patternClicks;
+    ApSwatchClicks colorClicks, patternClicks;
     for (;;) {
         int x = 0, y = 0;
         const int code = waitOn(n, &x, &y);
@@ -308,12 +284,12 @@ void apFillOptionsDialog(int, int, DisplayStyle* style) {
             apDrawPatternSwatches(n, patternCanvas, style);
         } else if (code == colorCanvas) {
             if (!colorClicks.accept(x, y)) continue;
-            style->color = swatchAt(n, colorCanvas, x, y);
+            style->color = apSwatchAtClick(n, colorCanvas, x, y);
             // The patterns are shown in the colour: the whole dialog repaints.
             tkRequestRedraw(n);
         } else if (code == patternCanvas) {
             if (!patternClicks.accept(x, y)) continue;
-            const int chosen = swatchAt(n, patternCanvas, x, y);
+            const int chosen = apSwatchAtClick(n, patternCanvas, x, y);
             if (chosen != style->u.fill.pattern) moveFrame(n, patternCanvas, style->u.fill.pattern, chosen, style->color);
             style->u.fill.pattern = chosen;
         }

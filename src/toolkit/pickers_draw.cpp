@@ -110,6 +110,12 @@ int apFindSwatchAtPoint(int width, int height, int x, int y) {
     return column + kColumns * row;
 }
 
+int apSwatchAtClick(int window, int control, int x, int y) {
+    int width = 1, height = 1;
+    drGetWindowCanvasSize(&width, &height, window, control);
+    return apFindSwatchAtPoint(width, height, x, y);
+}
+
 // ---- Swatches -----------------------------------------------------------------------------
 
 void apFrameSwatch(int window, int control, int n, int entry) {

@@ -1,0 +1,324 @@
+// The plot axes options dialog and its item attribute dialog, driven
+// headless: OK keeps what was changed, Cancel puts everything back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls/controls.h"
+#include "platform/resource/resource.h"
+#include "platform/window/window.h"
+#include "render/plot_axes.h"
+#include "render/plot_axes_dialog.h"
+#include "render/render_hooks.h"
+#include "render/scene_extents.h"
+#include "render/stroke_font.h"
+#include "render/view.h"
+#include "support/headless.h"
+#include "toolkit/draw.h"
+#include "toolkit/messages.h"
+#include "toolkit/pickers.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+std::function<void()> gBody;
+bool gSceneShown = true;
+
+std::vector<std::string>& told() {
+    static std::vector<std::string> said;
+    return said;
+}
+
+// A box of 10 x 5 x 2 stands for the shown objects, seen from above.
+void makeScene() {
+    vwAllocViewMatrices();
+    rdHooks = RenderHooks();
+    rdHooks.solidExtents = [](VwExtentsWalk* walk) {
+        if (!gSceneShown) return false;
+        for (int c = 0; c < 8; ++c)
+            vwWalkPoint(walk, (c & 1) ? 10.0 : 0.0, (c & 2) ? 5.0 : 0.0, (c & 4) ? 2.0 : 0.0);
+        return true;
+    };
+    axPlotAxes = {};
+    axPlacement = {};
+    axReadPlotAxesOptions("/nonexistent-zuv-folder/axes.ini");
+    axPlotAxes.displayAxes = 1;
+    vwView.theta = 0;
+    vwView.alpha = 90;
+    vwView.zMagnification = 1;
+    vwDeriveViewFlags();
+    vwBuildViewMatrix();
+    vwView.viewWindow = {0, 100, 0, 100};
+    vwSetUpViewMapping();
+    vwFrameImage();
+}
+
+void runAxes(const std::function<void()>& body) {
+    zuvtest::useHeadless();
+    told().clear();
+    gBody = [&body] {
+        drInitialize();
+        const GnMessagePresenter previous =
+            gnSetMessagePresenter([](int, const char* text) { told().push_back(text ? text : ""); });
+        makeScene();
+        body();
+        axiClearSelectedAxes();
+        axFreePlotAxes();
+        ftFreeFont();
+        vwFreeViewMatrices();
+        rdHooks = RenderHooks();
+        gnSetMessagePresenter(previous);
+    };
+    char line[] = "";
+    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
+    gBody = nullptr;
+}
+
+HWND item(int n, int id) {
+    HWND dialog = tkGetWindowHandle(n);
+    return dialog ? GetDlgItem(dialog, id) : nullptr;
+}
+
+std::function<bool()> whenShown(int n, std::function<void()> action) {
+    return [n, action = std::move(action)] {
+        if (!tkIsWindowShown(n)) return false;
+        action();
+        return true;
+    };
+}
+
+void clickAt(int n, int id, int x, int y, unsigned mods = 0) {
+    HWND h = item(n, id);
+    ASSERT_NE(h, nullptr) << n << " " << id;
+    if (mods & zuvtest::kShift) zuvtest::keyDown(VK_SHIFT);
+    zuvtest::injectButton(h, x, y, zuvtest::kLeft, true);
+    zuvtest::injectButton(h, x, y, zuvtest::kLeft, false);
+    if (mods & zuvtest::kShift) zuvtest::keyUp(VK_SHIFT);
+}
+
+void clickItem(int n, int id) {
+    RECT r{};
+    GetClientRect(item(n, id), &r);
+    clickAt(n, id, r.right / 2, r.bottom / 2);
+}
+
+// Check boxes and radio buttons report their press as the styled
+// controls do.
+void press(int n, int id) {
+    SendMessageA(tkGetWindowHandle(n), TKM_PRESS, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item(n, id)));
+}
+
+void chooseRadio(int n, int first, int last, int chosen) {
+    for (int id = first; id <= last; ++id)
+        SendMessageA(item(n, id), BM_SETCHECK, id == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
+    press(n, chosen);
+}
+
+void toggleCheck(int n, int id) {
+    const LRESULT now = SendMessageA(item(n, id), BM_GETCHECK, 0, 0);
+    SendMessageA(item(n, id), BM_SETCHECK, now == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    press(n, id);
+}
+
+void typeInto(int n, int id, const std::string& text) {
+    HWND edit = item(n, id);
+    HWND dialog = tkGetWindowHandle(n);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_SETFOCUS), reinterpret_cast<LPARAM>(edit));
+    SetWindowTextA(edit, text.c_str());
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+}
+
+// A click on the middle of an axis in the preview (the preview's mapping
+// is the view's while the dialog runs).
+void clickAxis(int axis, unsigned mods = 0) {
+    const PlotAxis& a = axPlotAxes.axes[axis];
+    double sx, sy, ex, ey;
+    vwWorldToScreen(a.start[0], a.start[1], a.start[2], &sx, &sy);
+    vwWorldToScreen(a.end[0], a.end[1], a.end[2], &ex, &ey);
+    clickAt(axPreviewWindow, axPreviewCanvas, static_cast<int>(std::lround((sx + ex) / 2)),
+            static_cast<int>(std::lround((sy + ey) / 2)), mods);
+}
+
+void clickSwatch(int n, int canvas, int swatch) {
+    RECT client{};
+    GetClientRect(item(n, canvas), &client);
+    RECT r{};
+    apGetSwatchRect(client.right, client.bottom, swatch, &r);
+    clickAt(n, canvas, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+int firstCandidate() { return axPlacement.candidateCount > 0 ? axPlacement.candidates[0] : 0; }
+
+TEST(PlotAxesDialog, AnEmptySceneOnlyTellsSo) {
+    runAxes([] {
+        gSceneShown = false;
+        axPlotAxes.axes[2].line.color = 13;
+        axPlotAxesOptionsDialog();
+        gSceneShown = true;
+        EXPECT_EQ(told(), std::vector<std::string>{
+                              "No object is defined in ZUV.  Define an object before specifying the plot axes."});
+        EXPECT_FALSE(tkIsWindowShown(axPreviewWindow));
+        EXPECT_EQ(axPlotAxes.axes[2].line.color, 13);
+    });
+}
+
+TEST(PlotAxesDialog, OkKeepsTheChangedOptionsAndItemAttributes) {
+    runAxes([] {
+        int axis = -1;
+        std::string itemTitle;
+        bool zNoteShown = false, zControlsShown = true;
+        zuvtest::IdleScript script({
+            whenShown(axPreviewWindow,
+                      [&] {
+                          zNoteShown = zuvtest::visible(item(axPreviewWindow, 329));
+                          zControlsShown = zuvtest::visible(item(axPreviewWindow, 304));
+                          chooseRadio(axPreviewWindow, 111, 112, 112);
+                      }),
+            whenShown(axPreviewWindow, [] { typeInto(axPreviewWindow, 104, "-5"); }),
+            whenShown(axPreviewWindow, [] { toggleCheck(axPreviewWindow, 335); }),
+            whenShown(axPreviewWindow,
+                      [&] {
+                          axis = firstCandidate();
+                          clickAxis(axis);
+                      }),
+            whenShown(axPreviewWindow, [] { clickItem(axPreviewWindow, 6); }),
+            whenShown(axAttributesWindow,
+                      [&] {
+                          itemTitle = zuvtest::text(tkGetWindowHandle(axAttributesWindow));
+                          clickSwatch(axAttributesWindow, 3, 9);
+                      }),
+            whenShown(axAttributesWindow, [] { typeInto(axAttributesWindow, 10, "5"); }),
+            whenShown(axAttributesWindow, [] { chooseRadio(axAttributesWindow, 13, 15, 15); }),
+            whenShown(axAttributesWindow, [] { clickItem(axAttributesWindow, 1); }),
+            [] {
+                if (!tkIsWindowShown(axPreviewWindow) || tkIsWindowShown(axAttributesWindow)) return false;
+                zuvtest::savePng(tkGetWindowHandle(axPreviewWindow), "plot-axes-dialog");
+                clickItem(axPreviewWindow, 1);
+                return true;
+            },
+        });
+        axPlotAxesOptionsDialog();
+        EXPECT_TRUE(zNoteShown);  // plan view: no z axes
+        EXPECT_FALSE(zControlsShown);
+        EXPECT_EQ(itemTitle, "Tick Attributes");
+        EXPECT_EQ(axPlotAxes.scaleMode[0], 1);
+        EXPECT_EQ(axPlotAxes.rangeMin[0], -5.0);
+        EXPECT_EQ(axPlotAxes.useExponential, 1);
+        ASSERT_GE(axis, 0);
+        EXPECT_EQ(axPlotAxes.axes[axis].ticks.color, 9);
+        EXPECT_EQ(axPlotAxes.axes[axis].ticks.u.line.width, 5);
+        EXPECT_EQ(axPlotAxes.axes[axis].tickStyle, 2);
+        EXPECT_EQ(axPlacement.selectedAxes, nullptr);
+        EXPECT_FALSE(tkIsWindowShown(axPreviewWindow));
+    });
+}
+
+TEST(PlotAxesDialog, CancelPutsEverythingBack) {
+    runAxes([] {
+        // x on a manual range; y automatic.
+        axPlotAxes.scaleMode[0] = 1;
+        axPlotAxes.rangeMin[0] = 0;
+        axPlotAxes.rangeMax[0] = 20;
+        axPlotAxes.tickInterval[0] = 5;
+        const PlotAxes before = axPlotAxes;
+        int axis = -1;
+        BYTE ticksShownInside = 9;
+        zuvtest::IdleScript script({
+            whenShown(axPreviewWindow, [] { chooseRadio(axPreviewWindow, 211, 212, 212); }),
+            whenShown(axPreviewWindow, [] { typeInto(axPreviewWindow, 105, "77"); }),
+            whenShown(axPreviewWindow, [] { toggleCheck(axPreviewWindow, 335); }),
+            whenShown(axPreviewWindow,
+                      [&] {
+                          axis = firstCandidate();
+                          clickAxis(axis);
+                      }),
+            whenShown(axPreviewWindow, [] { toggleCheck(axPreviewWindow, 10); }),
+            whenShown(axPreviewWindow, [] { clickItem(axPreviewWindow, 4); }),
+            whenShown(axAttributesWindow, [] { clickSwatch(axAttributesWindow, 3, 14); }),
+            whenShown(axAttributesWindow, [] { clickItem(axAttributesWindow, 1); }),
+            [&] {
+                if (!tkIsWindowShown(axPreviewWindow) || tkIsWindowShown(axAttributesWindow)) return false;
+                ticksShownInside = axPlotAxes.axes[axis].ticks.display;
+                clickItem(axPreviewWindow, 2);
+                return true;
+            },
+        });
+        axPlotAxesOptionsDialog();
+        ASSERT_GE(axis, 0);
+        EXPECT_NE(ticksShownInside, before.axes[axis].ticks.display);  // the box did act
+        EXPECT_EQ(axPlotAxes.scaleMode[0], 1);
+        EXPECT_EQ(axPlotAxes.scaleMode[1], 0);
+        EXPECT_EQ(axPlotAxes.rangeMax[0], 20.0);
+        EXPECT_EQ(axPlotAxes.useExponential, before.useExponential);
+        EXPECT_EQ(axPlotAxes.axes[axis].ticks.display, before.axes[axis].ticks.display);
+        EXPECT_EQ(axPlotAxes.axes[axis].line.color, before.axes[axis].line.color);
+        EXPECT_EQ(axPlacement.selectedAxes, nullptr);
+    });
+}
+
+TEST(AxisItemDialog, CancelGivesZeroAndLeavesEveryValue) {
+    runAxes([] {
+        std::int32_t color = 4, manual = 0, orientation = 0;
+        double size = 1.5;
+        char text[axLabelTextSize] = "Easting";
+        bool changed = true;
+        bool sizeEnabledAfterManual = false;
+        zuvtest::IdleScript script({
+            whenShown(axAttributesWindow, [] { clickSwatch(axAttributesWindow, 3, 12); }),
+            whenShown(axAttributesWindow, [] { chooseRadio(axAttributesWindow, 6, 7, 7); }),
+            whenShown(axAttributesWindow,
+                      [&] {
+                          sizeEnabledAfterManual = zuvtest::enabled(item(axAttributesWindow, 9));
+                          typeInto(axAttributesWindow, 9, "3.25");
+                      }),
+            whenShown(axAttributesWindow, [] { typeInto(axAttributesWindow, 10, "Northing"); }),
+            whenShown(axAttributesWindow, [] { chooseRadio(axAttributesWindow, 13, 15, 14); }),
+            whenShown(axAttributesWindow, [] {
+                zuvtest::savePng(tkGetWindowHandle(axAttributesWindow), "axis-label-attributes");
+                clickItem(axAttributesWindow, 2);
+            }),
+        });
+        EXPECT_EQ(axiAxisLabelAttributesDialog(&color, &manual, &size, text, &orientation, &changed), 0);
+        EXPECT_TRUE(sizeEnabledAfterManual);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(color, 4);
+        EXPECT_EQ(manual, 0);
+        EXPECT_EQ(size, 1.5);
+        EXPECT_STREQ(text, "Easting");
+        EXPECT_EQ(orientation, 0);
+    });
+}
+
+TEST(AxisItemDialog, OkTellsWhetherAnythingChanged) {
+    runAxes([] {
+        std::int32_t color = 4, width = 2;
+        bool changed = true;
+        bool sizeHidden = false;
+        zuvtest::IdleScript same({whenShown(axAttributesWindow, [&] {
+            sizeHidden = !zuvtest::visible(item(axAttributesWindow, 9));
+            clickItem(axAttributesWindow, 1);
+        })});
+        EXPECT_EQ(axiAxisAttributesDialog(&color, &width, &changed), 1);
+        EXPECT_FALSE(changed);
+        EXPECT_TRUE(sizeHidden);
+
+        zuvtest::IdleScript wider({
+            whenShown(axAttributesWindow, [] { typeInto(axAttributesWindow, 10, "80"); }),
+            whenShown(axAttributesWindow, [] { clickItem(axAttributesWindow, 1); }),
+        });
+        EXPECT_EQ(axiAxisAttributesDialog(&color, &width, &changed), 1);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(width, 50);
+        EXPECT_EQ(color, 4);
+    });
+}
+
+}  // namespace
+
+int zuvMain(int, char**) {
+    if (gBody) gBody();
+    return 0;
+}
