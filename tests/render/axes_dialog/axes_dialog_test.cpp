@@ -9,6 +9,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
+#include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/plot_axes.h"
 #include "render/plot_axes_dialog.h"
@@ -256,6 +257,65 @@ TEST(PlotAxesDialog, CancelPutsEverythingBack) {
         EXPECT_EQ(axPlotAxes.axes[axis].ticks.display, before.axes[axis].ticks.display);
         EXPECT_EQ(axPlotAxes.axes[axis].line.color, before.axes[axis].line.color);
         EXPECT_EQ(axPlacement.selectedAxes, nullptr);
+    });
+}
+
+TEST(PlotAxesDialog, TwoAxesWithDifferentTickColoursShowTheTicksMixed) {
+    runAxes([] {
+        int first = -1, second = -1, ticksMixed = 0, lineMixed = 1;
+        bool tickCanvasEnabled = true, lineCanvasEnabled = false;
+        zuvtest::IdleScript script({
+            whenShown(axPreviewWindow,
+                      [&] {
+                          ASSERT_GE(axPlacement.candidateCount, 2);
+                          first = axPlacement.candidates[0];
+                          second = axPlacement.candidates[1];
+                          axPlotAxes.axes[first].ticks.color = 9;
+                          axPlotAxes.axes[second].ticks.color = 15;
+                          axPlotAxes.axes[second].line = axPlotAxes.axes[first].line;
+                          clickAxis(first);
+                      }),
+            whenShown(axPreviewWindow,
+                      [&] {
+                          platform::wmInputKey(VK_SHIFT, true);
+                          clickAxis(second);
+                      }),
+            whenShown(axPreviewWindow,
+                      [&] {
+                          platform::wmInputKey(VK_SHIFT, false);
+                          tkIsMixedState(axPreviewWindow, 10, &ticksMixed);
+                          tkIsMixedState(axPreviewWindow, 8, &lineMixed);
+                          tickCanvasEnabled = zuvtest::enabled(item(axPreviewWindow, 6));
+                          lineCanvasEnabled = zuvtest::enabled(item(axPreviewWindow, 4));
+                          clickItem(axPreviewWindow, 1);
+                      }),
+        });
+        axPlotAxesOptionsDialog();
+        EXPECT_EQ(ticksMixed, 1);
+        EXPECT_EQ(lineMixed, 0);
+        EXPECT_FALSE(tickCanvasEnabled);
+        EXPECT_TRUE(lineCanvasEnabled);
+    });
+}
+
+TEST(PlotAxesDialog, AMinimumTypedAboveTheMaximumIsHeldToIt) {
+    runAxes([] {
+        axPlotAxes.scaleMode[0] = 1;
+        axPlotAxes.rangeMin[0] = 0;
+        axPlotAxes.rangeMax[0] = 10;
+        axPlotAxes.tickInterval[0] = 2;
+        std::string shown;
+        zuvtest::IdleScript script({
+            whenShown(axPreviewWindow, [] { typeInto(axPreviewWindow, 104, "50"); }),
+            whenShown(axPreviewWindow,
+                      [&] {
+                          shown = zuvtest::text(item(axPreviewWindow, 104));
+                          clickItem(axPreviewWindow, 1);
+                      }),
+        });
+        axPlotAxesOptionsDialog();
+        EXPECT_EQ(axPlotAxes.rangeMin[0], 10.0);
+        EXPECT_EQ(shown, "10.0000");
     });
 }
 
