@@ -91,18 +91,30 @@ void setHelp(const std::initializer_list<std::pair<int, const char*>>& texts) {
     for (const auto& t : texts) tkSetHelpText(kItemDialog, t.first, t.second);
 }
 
+struct UseTexts {
+    const char* title;
+    const char* sizeTitle;   // 4
+    const char* editLabel;   // 11
+    const char* groupTitle;  // 17
+    const char* choices[3];  // 13, 14, 15
+};
+
+void setTexts(const UseTexts& t) {
+    const int n = kItemDialog;
+    tkSetWindowTitle(n, t.title, 7);
+    const std::pair<int, const char*> labels[] = {{4, t.sizeTitle}, {11, t.editLabel}, {17, t.groupTitle},
+                                                  {13, t.choices[0]}, {14, t.choices[1]}, {15, t.choices[2]}};
+    for (const auto& l : labels)
+        if (l.second) tkSetLabel(n, l.first, l.second);
+}
+
 // Titles, captions, help texts and which controls show, by use.
 void describeUse(ItemUse use) {
     const int n = kItemDialog;
     switch (use) {
         case ItemUse::Label:
-            tkSetWindowTitle(n, "Axis Label Attributes", 7);
-            tkSetLabel(n, 4, "Axis label size");
-            tkSetLabel(n, 11, "Axis label");
-            tkSetLabel(n, 17, "Label Orientation");
-            tkSetLabel(n, 13, "Parallel");
-            tkSetLabel(n, 14, "Perdendicular");
-            tkSetLabel(n, 15, " ");
+            setTexts({"Axis Label Attributes", "Axis label size", "Axis label", "Label Orientation",
+                      {"Parallel", "Perdendicular", " "}});
             tkDisableControl(n, 15);
             setHelp({{3, "Select the desired color for the label of the selected axis"},
                      {6, "ZUV will calculate the size of the axis label automatically."},
@@ -114,13 +126,7 @@ void describeUse(ItemUse use) {
                      {14, "The axis label will be positioned perpendicular to the selected axis."}});
             break;
         case ItemUse::Ticks:
-            tkSetWindowTitle(n, "Tick Attributes", 7);
-            tkSetLabel(n, 4, "Tick Length");
-            tkSetLabel(n, 11, "Tick width");
-            tkSetLabel(n, 17, "Tick Style");
-            tkSetLabel(n, 13, "Outside");
-            tkSetLabel(n, 14, "Inside");
-            tkSetLabel(n, 15, "Straddle");
+            setTexts({"Tick Attributes", "Tick Length", "Tick width", "Tick Style", {"Outside", "Inside", "Straddle"}});
             tkEnableControl(n, 15);
             setHelp({{3, "Choose a color for the ticks of the currently selected axis."},
                      {6, "ZUV will automatically calculate the length of the ticks for the currently selected "
@@ -135,8 +141,7 @@ void describeUse(ItemUse use) {
                      {15, "The ticks will be placed on the currently selected axis straddling the axis."}});
             break;
         case ItemUse::Numbers:
-            tkSetWindowTitle(n, "Tick Numbers Attributes", 7);
-            tkSetLabel(n, 4, "Tick Numbers Size");
+            setTexts({"Tick Numbers Attributes", "Tick Numbers Size", nullptr, nullptr, {nullptr, nullptr, nullptr}});
             for (int id : {10, 11, 12, 17}) tkHideControl(n, id);
             setHelp({{3, "Choose a color for the tick numbers for the currently selected axis."},
                      {6, "ZUV will automatically calculate an appropriate size for the tick numbers for the "
@@ -146,8 +151,7 @@ void describeUse(ItemUse use) {
                          "height of the label in world coordinates."}});
             break;
         case ItemUse::Line:
-            tkSetWindowTitle(n, "Axis Attributes", 7);
-            tkSetLabel(n, 11, "Line width");
+            setTexts({"Axis Attributes", nullptr, "Line width", nullptr, {nullptr, nullptr, nullptr}});
             for (int id : {4, 5, 8, 9, 12, 17}) tkHideControl(n, id);
             setHelp({{3, "Choose a color the for the currently selected axis."},
                      {10, "Enter the width (in pixels) for the currently selected axis."}});

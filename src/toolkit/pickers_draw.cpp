@@ -54,14 +54,27 @@ void swatchBox(int width, int height, int n, int* x, int* y, int* w, int* h) {
     *h = r.bottom - r.top;
 }
 
-// The pattern swatches in one colour on light grey.
-void paintPatterns(int window, int control, int entry) {
+// Starts a swatch grid on the canvas of (window, control): cleared in a
+// background entry, outlines 2 pixels wide. The canvas's width and height.
+void beginGrid(int window, int control, int background, int* width, int* height) {
     drSelectCanvas(window, control);
-    drSetWindowBackground(2, window, control);
+    drSetWindowBackground(background, window, control);
     drSetLineStyle(0, 2);
     drClearCanvas();
+    *width = canvasWidth();
+    *height = canvasHeight();
+}
+
+void endGrid() {
+    drSetLineStyle(0, 1);
+    drFlush();
+}
+
+// The pattern swatches in one colour on light grey.
+void paintPatterns(int window, int control, int entry) {
+    int width, height;
+    beginGrid(window, control, 2, &width, &height);
     drSetColor(entry);
-    const int width = canvasWidth(), height = canvasHeight();
     for (int n = 0; n < kSwatches; ++n) {
         int x, y, w, h;
         swatchBox(width, height, n, &x, &y, &w, &h);
@@ -71,8 +84,7 @@ void paintPatterns(int window, int control, int entry) {
         drSetFillEnabled(0);
         drDrawRectangle(x, y, w, h);
     }
-    drSetLineStyle(0, 1);
-    drFlush();
+    endGrid();
 }
 
 }  // namespace
@@ -132,11 +144,8 @@ void apHighlightSwatch(int window, int control, int n) { apFrameSwatch(window, c
 void apUnhighlightSwatch(int window, int control, int n) { apFrameSwatch(window, control, n, 1); }
 
 void apPaintColorSwatches(int window, int control) {
-    drSelectCanvas(window, control);
-    drSetWindowBackground(1, window, control);
-    drSetLineStyle(0, 2);
-    drClearCanvas();
-    const int width = canvasWidth(), height = canvasHeight();
+    int width, height;
+    beginGrid(window, control, 1, &width, &height);
     for (int n = 0; n < kSwatches; ++n) {
         int x, y, w, h;
         swatchBox(width, height, n, &x, &y, &w, &h);
@@ -145,8 +154,7 @@ void apPaintColorSwatches(int window, int control) {
         drSetColor(1);
         drDrawRectangle(x, y, w, h);
     }
-    drSetLineStyle(0, 1);
-    drFlush();
+    endGrid();
 }
 
 void apDrawColorSwatches(int window, int control, int index) {

@@ -17,6 +17,7 @@
 #include "render/scene_extents.h"
 #include "render/stroke_font.h"
 #include "render/view.h"
+#include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
@@ -25,7 +26,13 @@
 
 namespace {
 
-std::function<void()> gBody;
+using zuvtest::chooseRadio;
+using zuvtest::clickItem;
+using zuvtest::clickSwatch;
+using zuvtest::toggleCheck;
+using zuvtest::typeInto;
+using zuvtest::whenShown;
+
 bool gSceneShown = true;
 
 std::vector<std::string>& told() {
@@ -58,10 +65,8 @@ void makeScene() {
 }
 
 void runAxes(const std::function<void()>& body) {
-    zuvtest::useHeadless();
     told().clear();
-    gBody = [&body] {
-        drInitialize();
+    zuvtest::runInToolkit([&body] {
         const GnMessagePresenter previous =
             gnSetMessagePresenter([](int, const char* text) { told().push_back(text ? text : ""); });
         makeScene();
@@ -72,83 +77,20 @@ void runAxes(const std::function<void()>& body) {
         vwFreeViewMatrices();
         rdHooks = RenderHooks();
         gnSetMessagePresenter(previous);
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
+    });
 }
 
-HWND item(int n, int id) {
-    HWND dialog = tkGetWindowHandle(n);
-    return dialog ? GetDlgItem(dialog, id) : nullptr;
-}
-
-std::function<bool()> whenShown(int n, std::function<void()> action) {
-    return [n, action = std::move(action)] {
-        if (!tkIsWindowShown(n)) return false;
-        action();
-        return true;
-    };
-}
-
-void clickAt(int n, int id, int x, int y, unsigned mods = 0) {
-    HWND h = item(n, id);
-    ASSERT_NE(h, nullptr) << n << " " << id;
-    if (mods & zuvtest::kShift) zuvtest::keyDown(VK_SHIFT);
-    zuvtest::injectButton(h, x, y, zuvtest::kLeft, true);
-    zuvtest::injectButton(h, x, y, zuvtest::kLeft, false);
-    if (mods & zuvtest::kShift) zuvtest::keyUp(VK_SHIFT);
-}
-
-void clickItem(int n, int id) {
-    RECT r{};
-    GetClientRect(item(n, id), &r);
-    clickAt(n, id, r.right / 2, r.bottom / 2);
-}
-
-// Check boxes and radio buttons report their press as the styled
-// controls do.
-void press(int n, int id) {
-    SendMessageA(tkGetWindowHandle(n), TKM_PRESS, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item(n, id)));
-}
-
-void chooseRadio(int n, int first, int last, int chosen) {
-    for (int id = first; id <= last; ++id)
-        SendMessageA(item(n, id), BM_SETCHECK, id == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
-    press(n, chosen);
-}
-
-void toggleCheck(int n, int id) {
-    const LRESULT now = SendMessageA(item(n, id), BM_GETCHECK, 0, 0);
-    SendMessageA(item(n, id), BM_SETCHECK, now == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-    press(n, id);
-}
-
-void typeInto(int n, int id, const std::string& text) {
-    HWND edit = item(n, id);
-    HWND dialog = tkGetWindowHandle(n);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_SETFOCUS), reinterpret_cast<LPARAM>(edit));
-    SetWindowTextA(edit, text.c_str());
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
-}
+HWND item(int n, int id) { return zuvtest::dialogItem(n, id); }
 
 // A click on the middle of an axis in the preview (the preview's mapping
 // is the view's while the dialog runs).
-void clickAxis(int axis, unsigned mods = 0) {
+void clickAxis(int axis) {
     const PlotAxis& a = axPlotAxes.axes[axis];
     double sx, sy, ex, ey;
     vwWorldToScreen(a.start[0], a.start[1], a.start[2], &sx, &sy);
     vwWorldToScreen(a.end[0], a.end[1], a.end[2], &ex, &ey);
-    clickAt(axPreviewWindow, axPreviewCanvas, static_cast<int>(std::lround((sx + ex) / 2)),
-            static_cast<int>(std::lround((sy + ey) / 2)), mods);
-}
-
-void clickSwatch(int n, int canvas, int swatch) {
-    RECT client{};
-    GetClientRect(item(n, canvas), &client);
-    RECT r{};
-    apGetSwatchRect(client.right, client.bottom, swatch, &r);
-    clickAt(n, canvas, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    zuvtest::clickAt(axPreviewWindow, axPreviewCanvas, static_cast<int>(std::lround((sx + ex) / 2)),
+                     static_cast<int>(std::lround((sy + ey) / 2)));
 }
 
 int firstCandidate() { return axPlacement.candidateCount > 0 ? axPlacement.candidates[0] : 0; }
@@ -379,6 +321,6 @@ TEST(AxisItemDialog, OkTellsWhetherAnythingChanged) {
 }  // namespace
 
 int zuvMain(int, char**) {
-    if (gBody) gBody();
+    zuvtest::runToolkitBody();
     return 0;
 }

@@ -113,15 +113,6 @@ TEST(PointAttributes, OkKeepsColourAndRadiusAndCancelRestoresThem) {
     });
 }
 
-DisplayStyle symbolStyle(int color, int shape, int size) {
-    DisplayStyle s;
-    s.kind = dsSymbol;
-    s.color = color;
-    s.u.symbol.shape = shape;
-    s.u.symbol.size = size;
-    return s;
-}
-
 TEST(SymbolPicker, OkGivesOneWithColourShapeAndSize) {
     runPickers([] {
         DisplayStyle style = symbolStyle(1, 0, 6);
