@@ -69,9 +69,16 @@ void clickSwatch(int n, int canvas, int swatch) {
 }
 
 namespace {
+
+// An event queued from a script step waits for the loop's next message:
+// an empty one wakes it.
+void wake(int n) { PostMessageA(tkGetWindowHandle(n), WM_NULL, 0, 0); }
+
 void pressed(int n, int id) {
     SendMessageA(tkGetWindowHandle(n), TKM_PRESS, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(dialogItem(n, id)));
+    wake(n);
 }
+
 }  // namespace
 
 void chooseRadio(int n, int first, int last, int chosen) {
@@ -94,6 +101,7 @@ void typeInto(int n, int id, const std::string& text) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_SETFOCUS), reinterpret_cast<LPARAM>(edit));
     SetWindowTextA(edit, text.c_str());
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+    wake(n);
 }
 
 std::uint32_t canvasPixel(int n, int control, int x, int y) {

@@ -17,7 +17,10 @@ TEST(LineAttributes, OkKeepsColourWidthAndStyle) {
             whenShown(AP_LINE_DIALOG, [] { clickSwatch(AP_LINE_DIALOG, 3, 9); }),
             whenShown(AP_LINE_DIALOG, [] { typeInto(AP_LINE_DIALOG, 5, "7"); }),
             whenShown(AP_LINE_DIALOG, [] { chooseRadio(AP_LINE_DIALOG, 9, 10, 10); }),
-            whenShown(AP_LINE_DIALOG, [] { clickItem(AP_LINE_DIALOG, 1); }),
+            whenShown(AP_LINE_DIALOG, [] {
+                zuvtest::savePng(tkGetWindowHandle(AP_LINE_DIALOG), "line-attributes");
+                clickItem(AP_LINE_DIALOG, 1);
+            }),
         });
         apLineAttributesDialog(0, 0, &style);
         EXPECT_EQ(style.color, 9);
@@ -93,14 +96,23 @@ TEST(PointAttributes, OkKeepsColourAndRadiusAndCancelRestoresThem) {
         style.kind = dsPoint;
         style.color = 1;
         style.u.point.radius = 3;
+        std::uint32_t offCentre = 0;
         zuvtest::IdleScript ok({
             whenShown(AP_POINT_DIALOG, [] { clickSwatch(AP_POINT_DIALOG, 3, 14); }),
             whenShown(AP_POINT_DIALOG, [] { typeInto(AP_POINT_DIALOG, 5, "60"); }),
-            whenShown(AP_POINT_DIALOG, [] { clickItem(AP_POINT_DIALOG, 1); }),
+            whenShown(AP_POINT_DIALOG, [&] {
+                // The sample follows the radius typed (held to 50): a big round point.
+                RECT r{};
+                GetClientRect(dialogItem(AP_POINT_DIALOG, 4), &r);
+                offCentre = canvasPixel(AP_POINT_DIALOG, 4, r.right / 2 + 15, r.bottom / 2);
+                zuvtest::savePng(tkGetWindowHandle(AP_POINT_DIALOG), "point-attributes");
+                clickItem(AP_POINT_DIALOG, 1);
+            }),
         });
         apPointAttributesDialog(0, 0, &style);
         EXPECT_EQ(style.color, 14);
         EXPECT_EQ(style.u.point.radius, 50);
+        EXPECT_EQ(offCentre, 0x00CCFFu);  // palette entry 14
 
         zuvtest::IdleScript cancel({
             whenShown(AP_POINT_DIALOG, [] { clickSwatch(AP_POINT_DIALOG, 3, 0); }),
