@@ -260,3 +260,18 @@ TEST(Symbols, EveryShapeDrawsAroundItsCentreAndOthersDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Symbols, TheLargestSizeTheSymbolPickerAllowsDrawsAtOnce) {
+    runPickers([] {
+        ASSERT_EQ(drSelectCanvas(AP_COLOR_DIALOG, 3), 0);
+        for (int shape = 0; shape <= 9; ++shape) {
+            DisplayStyle style = symbolStyle(1, shape, INT32_MAX);
+            apDrawSymbol(40.5, 50.5, &style);
+        }
+        tkCloseWindow(AP_COLOR_DIALOG);
+    });
+}
+
+}  // namespace
