@@ -32,6 +32,19 @@ void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
     FillRect(dc, &r, brush);
 }
 
+// Fills `outer` except `hole`: the parts of a layer that nothing drawn
+// later covers, so that each pixel is written about once per paint.
+void fillAround(HDC dc, const RECT& outer, RECT hole, HBRUSH brush) {
+    hole.left = std::clamp(hole.left, outer.left, outer.right);
+    hole.right = std::clamp(hole.right, hole.left, outer.right);
+    hole.top = std::clamp(hole.top, outer.top, outer.bottom);
+    hole.bottom = std::clamp(hole.bottom, hole.top, outer.bottom);
+    fill(dc, outer.left, outer.top, outer.right, hole.top, brush);
+    fill(dc, outer.left, hole.bottom, outer.right, outer.bottom, brush);
+    fill(dc, outer.left, hole.top, hole.left, hole.bottom, brush);
+    fill(dc, hole.right, hole.top, outer.right, hole.bottom, brush);
+}
+
 // A filled box with one-pixel lines starting one pixel in from its
 // top-left corner; the bottom or right line is left out where the box is
 // cut by the data area.
@@ -100,7 +113,25 @@ void ssPaintSheet(HDC dc, CellTable cells, SheetState* state, HWND sheet) {
     HGDIOBJ oldFont = ssSheetFont() ? SelectObject(mem, ssSheetFont()) : nullptr;
     {
         Brushes b;
-        fill(mem, 0, 0, width, height, b.highlight);
+        const int titleHeight = state->rowLabels[0].size;
+        const int titleWidth = state->columnLabels[0].size;
+        const SheetRange range = ssGetVisibleRange(sheet);
+        RECT inner{6, 6, width - 6, height - 6};
+        // The area of the data frame, and the part of the data area that
+        // the visible cells cover.
+        RECT frame = inner;
+        if (state->flags & SS_HSCROLL) frame.bottom -= 15;
+        if (state->flags & SS_VSCROLL) frame.right -= 15;
+        frame.left += titleWidth;
+        frame.top += titleHeight;
+        const RECT& area = range.data;
+        RECT covered{area.left, area.top, area.left, area.top};
+        for (int c = range.firstColumn; c <= range.lastColumn; ++c) covered.right += state->columnLabels[c + 1].size;
+        for (int r = range.firstRow; r <= range.lastRow; ++r) covered.bottom += state->rowLabels[r + 1].size;
+        covered.right = std::min(covered.right, area.right);
+        covered.bottom = std::min(covered.bottom, area.bottom);
+
+        fillAround(mem, RECT{0, 0, width, height}, inner, b.highlight);
         SetBkMode(mem, TRANSPARENT);
         SetTextColor(mem, (state->flags & SS_GREYED) ? RGB(128, 128, 128) : GetSysColor(COLOR_BTNTEXT));
 
@@ -112,14 +143,9 @@ void ssPaintSheet(HDC dc, CellTable cells, SheetState* state, HWND sheet) {
         }
         fill(mem, width - 2, 0, width, height, b.shadow);
         fill(mem, 0, height - 2, width, height, b.shadow);
-        RECT inner{6, 6, width - 6, height - 6};
-        fill(mem, inner.left, inner.top, inner.right, inner.bottom, b.face);
+        fillAround(mem, inner, frame.right > frame.left && frame.bottom > frame.top ? frame : RECT{}, b.face);
         if (state->flags & SS_HSCROLL) inner.bottom -= 15;
         if (state->flags & SS_VSCROLL) inner.right -= 15;
-
-        const int titleHeight = state->rowLabels[0].size;
-        const int titleWidth = state->columnLabels[0].size;
-        const SheetRange range = ssGetVisibleRange(sheet);
 
         // Column and row titles: raised boxes, left out where they would
         // reach the end of their band.
@@ -142,16 +168,15 @@ void ssPaintSheet(HDC dc, CellTable cells, SheetState* state, HWND sheet) {
 
         // The data area: a dark outline, a light line, a shadow strip along
         // the top and left, then the face.
-        RECT data{inner.left + titleWidth, inner.top + titleHeight, inner.right, inner.bottom};
-        fill(mem, data.left, data.top, data.right, data.bottom, b.text);
+        RECT data = frame;
+        fillAround(mem, data, RECT{data.left + 1, data.top + 1, data.right - 1, data.bottom - 1}, b.text);
         InflateRect(&data, -1, -1);
-        fill(mem, data.left, data.top, data.right, data.bottom, b.highlight);
+        fillAround(mem, data, RECT{data.left, data.top, data.right - 2, data.bottom - 2}, b.highlight);
         fill(mem, data.left, data.top, data.right, data.top + 2, b.shadow);
         fill(mem, data.left, data.top, data.left + 2, data.bottom, b.shadow);
         InflateRect(&data, -2, -2);
-        fill(mem, data.left, data.top, data.right, data.bottom, b.face);
+        if (data.right > data.left && data.bottom > data.top) fillAround(mem, data, covered, b.face);
 
-        const RECT& area = range.data;
         for (int c = range.firstColumn, x = area.left; c <= range.lastColumn; ++c) {
             const int w = state->columnLabels[c + 1].size;
             const int right = std::min(x + w, static_cast<int>(area.right));
