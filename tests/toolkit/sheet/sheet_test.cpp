@@ -601,6 +601,50 @@ TEST(Sheet, ASheetSmallerThanOneCellSizesItsDefaultsWithoutDividingByZero) {
     });
 }
 
+TEST(Sheet, PassingThroughACellKeepsItsFullValueAndScrollingChecksTheEntry) {
+    run([] {
+        Table table(20, 200);
+        table.columns[1][1] = 0.123456;
+        setUpTable(table);
+        tkSetSheetCurrentCell(kDialog, kSheet, 2, 2);
+        ASSERT_EQ(tkSetRealLimits(kDialog, kSheet, 0.0, 5000.0), 0);
+        int before = 0;
+        zuvtest::IdleScript script({
+            act([] { clickCell(1, 1); }),
+            act([] { EXPECT_EQ(textOf(editor()), "0.12"); }),
+            act([] { pressKey(VK_DOWN); }),
+            act([] { clickCell(2, 2); }),
+            act([&] {
+                typeOver("9999");
+                before = bells();
+            }),
+            act([] {
+                SendMessageA(sheetOf(), WM_VSCROLL, SB_LINEDOWN,
+                             reinterpret_cast<LPARAM>(ssState(sheetOf())->verticalBar));
+            }),
+            act([&] {
+                EXPECT_GE(bells(), before + 1) << "the entry is checked as the editor goes";
+                EXPECT_FALSE(ssState(sheetOf())->flags & SS_EDITING) << "and the sheet scrolls all the same";
+                EXPECT_EQ(ssGetVisibleRange(sheetOf()).firstRow, 1);
+            }),
+            act([] { clickButton(1); }),
+        });
+        EXPECT_EQ(waitForEnd(&table), EV_ENTER);
+        EXPECT_TRUE(script.finished());
+        EXPECT_DOUBLE_EQ(table.columns[1][1], 0.123456) << "showing a cell in the editor is no change of its value";
+        EXPECT_DOUBLE_EQ(table.columns[2][2], 9999.0) << "the typed value stays until corrected or cancelled";
+        tkCloseWindow(kDialog);
+    });
+}
+
+TEST(Sheet, ScrollStepIsAFractionOfTheScrollBarScale) {
+    run([] {
+        EXPECT_EQ(tkSetScrollStep(52, 20, 0.05), 0);
+        EXPECT_EQ(GetWindowLongPtrA(GetDlgItem(tkGetWindowHandle(52), 20), GWLP_USERDATA), 500);
+        EXPECT_EQ(tkSetScrollStep(52, 99, 0.05), 1) << "no such control";
+    });
+}
+
 TEST(Sheet, PictureOfATable) {
     run([] {
         Table table(6, 12);
