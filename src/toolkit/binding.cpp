@@ -160,13 +160,12 @@ int readSheetCell(ControlRecord* c) {
     }
     const int t = cell->binding & BT_TYPE_MASK;
     if (t & BT_LONG) {
-        long v = 0;
-        if (std::sscanf(text.c_str(), "%ld", &v) != 1 || v < INT32_MIN || v > INT32_MAX) return 0;
-        const auto value = static_cast<std::int32_t>(v);
-        std::memcpy(cell->variable, &value, sizeof value);
+        std::int32_t v = 0;
+        if (!ssiParseLong(text, &v)) return 0;
+        std::memcpy(cell->variable, &v, sizeof v);
     } else if (t & BT_REAL) {
         double v = 0;
-        if (std::sscanf(text.c_str(), "%lf", &v) != 1 || !std::isfinite(v)) return 0;
+        if (!ssiParseReal(text, &v)) return 0;
         std::memcpy(cell->variable, &v, sizeof v);
         cell->digits = tkExponentDigits(v, cell->digits);
     } else if (t & BT_STRING) {

@@ -140,6 +140,13 @@ void ssProtectCells(HWND sheet, int row, int column, int on);
 // The text a bound cell shows for its variable (limits applied and written
 // back when the cell has them); " " for a cell without a variable.
 std::string ssiCellText(SheetCell& cell);
+// The leading number of a cell's text; false when it does not begin with
+// one (or the number does not fit).
+bool ssiParseLong(const std::string& text, std::int32_t* out);
+bool ssiParseReal(const std::string& text, double* out);
+// A text into a caller's buffer, which holds at least the sheet's maximum
+// entry length: cut to maxEntry - 1 characters (and never past 254).
+void ssiCopyText(char* buffer, const std::string& text, int maxEntry);
 // Puts a cell's text into the editor unless the user has changed what the
 // editor holds; loading it is not a change of the user's.
 void ssiLoadEditor(SheetState* state, const std::string& text);

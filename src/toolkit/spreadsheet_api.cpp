@@ -45,21 +45,14 @@ int readBlock(int n, int id, int columns, int rows, int c0, int r0, void* const*
         if (!column) continue;
         for (int r = r0; r < lastRow; ++r) {
             const std::string& text = cells[c][r].text;
-            const char* start = text.c_str();
-            char* end = nullptr;
             if (type == BT_LONG) {
-                const long long v = std::strtoll(start, &end, 10);
-                if (end != start && v >= INT32_MIN && v <= INT32_MAX)
-                    static_cast<std::int32_t*>(column)[r - r0] = static_cast<std::int32_t>(v);
+                std::int32_t v;
+                if (ssiParseLong(text, &v)) static_cast<std::int32_t*>(column)[r - r0] = v;
             } else if (type == BT_REAL) {
-                const double v = std::strtod(start, &end);
-                if (end != start && std::isfinite(v)) static_cast<double*>(column)[r - r0] = v;
+                double v;
+                if (ssiParseReal(text, &v)) static_cast<double*>(column)[r - r0] = v;
             } else if (char* buffer = static_cast<char**>(column)[r - r0]) {
-                // Buffers hold at least the sheet's maximum entry length.
-                const std::size_t room = static_cast<std::size_t>(std::clamp(maxEntry - 1, 0, 254));
-                const std::size_t length = std::min(text.size(), room);
-                std::memcpy(buffer, text.data(), length);
-                buffer[length] = '\0';
+                ssiCopyText(buffer, text, maxEntry);
             }
         }
     }
@@ -103,12 +96,7 @@ int writeBlock(int n, int id, int columns, int rows, int c0, int r0, const void*
             } else if (type == BT_STRING) {
                 const char* text = static_cast<const char* const*>(column)[j];
                 cell.text = text ? std::string(text, strnlen(text, 254)) : std::string();
-                if (cell.variable) {
-                    const std::size_t room = static_cast<std::size_t>(std::clamp(maxEntry - 1, 0, 254));
-                    const std::size_t length = std::min(cell.text.size(), room);
-                    std::memcpy(cell.variable, cell.text.data(), length);
-                    static_cast<char*>(cell.variable)[length] = '\0';
-                }
+                if (cell.variable) ssiCopyText(static_cast<char*>(cell.variable), cell.text, maxEntry);
             } else {
                 return 0;
             }

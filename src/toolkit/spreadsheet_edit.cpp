@@ -54,35 +54,6 @@ std::string boundedText(const char* text, std::size_t limit = 254) {
     return text ? std::string(text, strnlen(text, limit)) : std::string();
 }
 
-// Copies a text into a caller's buffer that holds at least the sheet's
-// maximum entry length (and at most 255 bytes are ever written).
-void copyInto(char* buffer, const std::string& text, int maxEntry) {
-    const std::size_t room = static_cast<std::size_t>(std::clamp(maxEntry - 1, 0, 254));
-    const std::size_t n = std::min(text.size(), room);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
-
-// The leading number of a text; false when the text does not begin with one.
-bool parseLong(const std::string& text, std::int32_t* out) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(start, &end, 10);
-    if (end == start || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = static_cast<std::int32_t>(v);
-    return true;
-}
-
-bool parseReal(const std::string& text, double* out) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(start, &end);
-    if (end == start || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 void queueSheetEvent(HWND sheet, int forced) {
     tkQueueMessage(GetParent(sheet), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(sheet)),
                    reinterpret_cast<LPARAM>(sheet), forced);
@@ -132,6 +103,32 @@ void collapseSelection(HWND editor) {
 }
 
 }  // namespace
+
+void ssiCopyText(char* buffer, const std::string& text, int maxEntry) {
+    const std::size_t room = static_cast<std::size_t>(std::clamp(maxEntry - 1, 0, 254));
+    const std::size_t n = std::min(text.size(), room);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+bool ssiParseLong(const std::string& text, std::int32_t* out) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(start, &end, 10);
+    if (end == start || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool ssiParseReal(const std::string& text, double* out) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(start, &end);
+    if (end == start || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
 
 std::string ssiCellText(SheetCell& cell) {
     if (!cell.variable) return " ";
@@ -244,7 +241,7 @@ void ssCommitCellEdit(HWND sheet) {
         if (type & BT_LONG) {
             std::int32_t v = 0;
             // An entry that is not a number keeps the value the cell had.
-            if (!text.empty() && !parseLong(text, &v)) {
+            if (!text.empty() && !ssiParseLong(text, &v)) {
                 tkiInvalidEntry(nullptr);
                 v = getLong(*cell);
             }
@@ -252,14 +249,14 @@ void ssCommitCellEdit(HWND sheet) {
             text = longText(v);
         } else if (type & BT_REAL) {
             double v = 0.0;
-            if (!text.empty() && !parseReal(text, &v)) {
+            if (!text.empty() && !ssiParseReal(text, &v)) {
                 tkiInvalidEntry(nullptr);
                 v = getReal(*cell);
             }
             setReal(*cell, v);
             text = tkFormatReal(v, tkExponentDigits(v, cell->digits));
         } else if (type & BT_STRING) {
-            copyInto(static_cast<char*>(cell->variable), text, std::max(ssMaxEntry(sheet), 1));
+            ssiCopyText(static_cast<char*>(cell->variable), text, ssMaxEntry(sheet));
         }
     }
     cell->text = text;
