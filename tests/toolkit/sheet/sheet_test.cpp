@@ -645,6 +645,23 @@ TEST(Sheet, ScrollStepIsAFractionOfTheScrollBarScale) {
     });
 }
 
+TEST(Sheet, ASheetOutsideAToolkitDialogShowsThePlaceholderGrid) {
+    run([] {
+        HWND host = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                    nullptr, nullptr);
+        HWND sheet = CreateWindowExA(0, "SpreadSheetCls", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, host, nullptr,
+                                     nullptr, nullptr);
+        ASSERT_NE(sheet, nullptr);
+        ssRedrawSheet(sheet);
+        const platform::Surface picture = zuvtest::image(sheet);
+        int grey = 0;
+        for (std::uint32_t pixel : picture.pixels)
+            if ((pixel & 0xFFFFFF) == 0xC0C0C0) ++grey;
+        EXPECT_GT(grey, 100) << "grid lines";
+        DestroyWindow(host);
+    });
+}
+
 TEST(Sheet, PictureOfATable) {
     run([] {
         Table table(6, 12);
