@@ -13,6 +13,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/control_styling.h"
 #include "toolkit/help_texts.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {
@@ -385,6 +386,9 @@ bool tkScanDialogControls(WindowRecord* record) {
             }
         } else if (cls == tkSpreadSheetCls) {
             kind = CK_SPREADSHEET;
+            char name[48];
+            std::snprintf(name, sizeof name, "SpreadSheet%dWindow%d", GetDlgCtrlID(child), record->number % 1000);
+            ssLoadSheetDefaults(child, name);
         } else if (cls == tkCanvasWndCls) {
             kind = CK_CANVAS;
             canvas = true;
