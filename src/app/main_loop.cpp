@@ -13,7 +13,9 @@
 #include "platform/window/window.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
+#include "render/legends.h"
 #include "render/plot_axes.h"
+#include "render/plot_axes_dialog.h"
 #include "render/render_hooks.h"
 #include "render/scene.h"
 #include "render/scene_extents.h"
@@ -150,6 +152,7 @@ int zuvMain(int argc, char** argv) {
     rdHooks.tkRequestRedraw = tkRequestRedraw;
     axHooks.dxfExporting = [] { return dxExporting != 0; };
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
+    axDialogHooks.dpDrawOrientationTriad = dpDrawOrientationTriad;
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();

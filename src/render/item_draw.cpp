@@ -25,6 +25,7 @@
 #include "tin/tin_options.h"
 #include "toolkit/controls.h"
 #include "toolkit/draw.h"
+#include "toolkit/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -39,16 +40,7 @@ void applyVertexStyle(const TinVertex* v) {
 }
 
 void symbolAt(double sx, double sy, const DisplayStyle* style) {
-    if (dpHooks.apDrawSymbolShape) {
-        dpHooks.apDrawSymbolShape(static_cast<int>(sx), static_cast<int>(sy), style->u.symbol.shape,
-                                  style->u.symbol.size);
-        return;
-    }
-    // Until the pickers' symbols are connected a point keeps a square marker
-    // of the symbol's size, so that scatter points stay visible.
-    dpNoteEmptyDrawer("apDrawSymbolShape");
-    rdSetPointSize(style->u.symbol.size / 2 > 0 ? style->u.symbol.size / 2 : 1);
-    rdDrawPointMarker(sx, sy, 0);
+    apDrawSymbolShape(sx, sy, style->u.symbol.shape, style->u.symbol.size);
 }
 
 // Screen position of a label: the plan mapping in plan view, else the

@@ -34,13 +34,6 @@ struct DpSceneHooks {
     DpDrawer bhDrawAllBoreholes = nullptr;
     DpPredicate boreholeSampleDataExist = nullptr;
 
-    // ---- Pickers: the symbol `shape` of `size` pixels centred on (x, y) in
-    // the current colour.
-    void (*apDrawSymbolShape)(int x, int y, int shape, int size) = nullptr;
-    // The colour and pattern picker at (x, y) with the colour in *color;
-    // true, with the chosen colour, after OK.
-    bool (*apColorPatternDialog)(int x, int y, int* color) = nullptr;
-
     // ---- Contours, labels and vectors.
     void (*cnContourTriangle)(const struct TinTriangle* triangle, int color) = nullptr;
     void (*cnDisplayAllContours)(Tin* tin, BYTE* interrupt) = nullptr;

@@ -5,9 +5,9 @@
 #include "render/legend_options.h"
 #include "render/legends.h"
 #include "render/render_hooks.h"
-#include "render/scene_hooks.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_steps.h"
+#include "toolkit/pickers.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
@@ -45,13 +45,8 @@ int dpTriadOptionsDialog() {
             tkGetCheck(n, kShown, &on);
             enableLength(on != 0);
         } else if (code == kSwatch) {
-            if (dpHooks.apColorPatternDialog) {
-                int chosen = color;
-                if (dpHooks.apColorPatternDialog(300, 300, &chosen)) color = chosen;
-                gnFillCanvas(n, kSwatch, color);
-            } else {
-                dpNoteEmptyDrawer("apColorPatternDialog");
-            }
+            apColorPatternDialog(1, 300, 300, color, &color);
+            gnFillCanvas(n, kSwatch, color);
         } else if (code == EV_ENTER) {
             // The axis size is held to 1 to 1000 by its control; a text
             // that is no number is refused there and the dialog stays open.

@@ -1,53 +1,28 @@
 // The Triad Options dialog driven by clicks: OK stores the length, the
-// shown flag and the colour; Cancel puts everything back; the length field
-// is greyed while the triad is off. (A click on the check box greys it at
-// once only when check boxes report their clicks, which their styling
-// brings.)
+// shown flag and the colour chosen in the colour picker; Cancel puts
+// everything back; the length field is greyed while the triad is off.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
-#include "platform/window/input.h"
-#include "platform/window/window.h"
 #include "render/legend_options.h"
 #include "render/legends.h"
 #include "render/render_hooks.h"
-#include "render/scene_hooks.h"
 #include "scene_window.h"
+#include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "toolkit/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr int kDialog = 221;
 
-HWND item(int id) { return tkGetControlHandle(kDialog, id); }
-
-void click(int id) {
-    HWND h = item(id);
-    ASSERT_NE(h, nullptr) << id;
-    RECT r{};
-    GetClientRect(h, &r);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
-}
-
-std::function<bool()> whenShown(std::function<void()> action) {
-    return [action = std::move(action)] {
-        if (!tkIsWindowShown(kDialog)) return false;
-        action();
-        return true;
-    };
-}
-
-std::function<bool()> step(std::function<void()> action) {
-    return [action = std::move(action)] {
-        action();
-        return true;
-    };
-}
+using zuvtest::clickItem;
+using zuvtest::dialogItem;
+using zuvtest::toggleCheck;
+using zuvtest::typeInto;
+using zuvtest::whenShown;
 
 // Runs the dialog with the triad shown, colour 5 and length 40.
 struct TriadDialog {
@@ -73,14 +48,14 @@ TEST(TriadDialog, OkStoresTheLengthAndTheShownFlag) {
             ++*counter;
             return 0;
         };
-        TriadDialog d({whenShown([] {
-                           EXPECT_EQ(zuvtest::text(item(5)), "40");
-                           EXPECT_TRUE(IsWindowEnabled(item(5)));
-                           const std::string path = zuvtest::savePng(tkGetWindowHandle(kDialog), "triad-options");
-                           EXPECT_FALSE(path.empty());
-                           SetWindowTextA(item(5), "120");
-                           click(1);
-                       })});
+        TriadDialog d({whenShown(kDialog, [] {
+            EXPECT_EQ(zuvtest::text(dialogItem(kDialog, 5)), "40");
+            EXPECT_TRUE(IsWindowEnabled(dialogItem(kDialog, 5)));
+            const std::string path = zuvtest::savePng(tkGetWindowHandle(kDialog), "triad-options");
+            EXPECT_FALSE(path.empty());
+            typeInto(kDialog, 5, "120");
+            clickItem(kDialog, 1);
+        })});
         EXPECT_TRUE(d.finished);
         EXPECT_EQ(d.result, 0);
         EXPECT_EQ(triadLength, 120);
@@ -92,12 +67,22 @@ TEST(TriadDialog, OkStoresTheLengthAndTheShownFlag) {
     });
 }
 
-TEST(TriadDialog, CancelRestoresEverythingTheUserChanged) {
+TEST(TriadDialog, TheLengthIsGreyedWhileTheTriadIsOffAndCancelRestores) {
     runSceneWindow([](int, int) {
-        TriadDialog d({whenShown([] { click(3); }), step([] {
-                           SetWindowTextA(item(5), "300");
-                           click(2);
-                       })});
+        TriadDialog d({whenShown(kDialog, [] { toggleCheck(kDialog, 3); }),
+                       whenShown(kDialog,
+                                 [] {
+                                     EXPECT_FALSE(IsWindowEnabled(dialogItem(kDialog, 5)));
+                                     EXPECT_FALSE(IsWindowEnabled(dialogItem(kDialog, 6)));
+                                     toggleCheck(kDialog, 3);
+                                 }),
+                       whenShown(kDialog,
+                                 [] {
+                                     EXPECT_TRUE(IsWindowEnabled(dialogItem(kDialog, 5)));
+                                     typeInto(kDialog, 5, "300");
+                                     toggleCheck(kDialog, 3);
+                                 }),
+                       whenShown(kDialog, [] { clickItem(kDialog, 2); })});
         EXPECT_TRUE(d.finished);
         EXPECT_EQ(d.result, 1);
         EXPECT_EQ(triadStyle.display, 1);
@@ -108,14 +93,9 @@ TEST(TriadDialog, CancelRestoresEverythingTheUserChanged) {
 
 TEST(TriadDialog, TheTriadTurnedOffAndALengthBeyondTheLimitIsHeldAtIt) {
     runSceneWindow([](int, int) {
-        TriadDialog d({whenShown([] { click(3); }), step([] {
-                           click(3);  // on again: the length comes back
-                       }),
-                       step([] {
-                           EXPECT_TRUE(IsWindowEnabled(item(5)));
-                           click(3);
-                           SetWindowTextA(item(5), "5000");
-                           click(1);
+        TriadDialog d({whenShown(kDialog, [] { toggleCheck(kDialog, 3); }), whenShown(kDialog, [] {
+                           typeInto(kDialog, 5, "5000");
+                           clickItem(kDialog, 1);
                        })});
         EXPECT_EQ(d.result, 0);
         EXPECT_EQ(triadStyle.display, 0);
@@ -125,33 +105,13 @@ TEST(TriadDialog, TheTriadTurnedOffAndALengthBeyondTheLimitIsHeldAtIt) {
 
 TEST(TriadDialog, TheSwatchOpensTheColourPickerAndOkKeepsItsColour) {
     runSceneWindow([](int, int) {
-        dpHooks.apColorPatternDialog = [](int x, int y, int* color) {
-            EXPECT_EQ(x, 300);
-            EXPECT_EQ(y, 300);
-            EXPECT_EQ(*color, 5);
-            *color = 12;
-            return true;
-        };
         for (int button : {2, 1}) {
-            TriadDialog d({whenShown([] { click(4); }), step([button] { click(button); })});
+            TriadDialog d({whenShown(kDialog, [] { clickItem(kDialog, 4); }),
+                           whenShown(AP_COLOR_DIALOG, [] { zuvtest::clickSwatch(AP_COLOR_DIALOG, 3, 12); }),
+                           whenShown(AP_COLOR_DIALOG, [] { clickItem(AP_COLOR_DIALOG, 1); }),
+                           whenShown(kDialog, [button] { clickItem(kDialog, button); })});
+            EXPECT_TRUE(d.finished);
             EXPECT_EQ(triadStyle.color, button == 1 ? 12 : 5) << button;
-        }
-        dpHooks = DpSceneHooks();
-    });
-}
-
-TEST(TriadDialog, TheLengthIsGreyedWhileTheTriadIsOff) {
-    runSceneWindow([](int, int) {
-        for (BYTE shown : {0, 1}) {
-            triadStyle.display = shown;
-            zuvtest::IdleScript script({whenShown([shown] {
-                EXPECT_EQ(IsWindowEnabled(item(5)) != 0, shown != 0);
-                EXPECT_EQ(IsWindowEnabled(item(6)) != 0, shown != 0);
-                EXPECT_TRUE(IsWindowEnabled(item(4)));
-                click(2);
-            })});
-            EXPECT_EQ(dpTriadOptionsDialog(), 1);
-            EXPECT_TRUE(script.finished());
         }
     });
 }
