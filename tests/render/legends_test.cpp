@@ -55,6 +55,21 @@ bool contourLegend(int which, int, double* minimum, double* maximum, char* title
     return true;
 }
 
+// A legend box at (10, 15), 15 pixels wide, in font 2 and text colour 0.
+ColorLegendBox legendBox(double minimum, double maximum, int height, const char* title) {
+    ColorLegendBox box{};
+    box.x = 10;
+    box.y = 15;
+    box.width = 15;
+    box.height = height;
+    box.minimum = minimum;
+    box.maximum = maximum;
+    box.font = 2;
+    box.textColor = 0;
+    std::snprintf(box.title, sizeof box.title, "%s", title);
+    return box;
+}
+
 }  // namespace
 
 TEST(LegendExponent, SmallOrLargeRangesUseExponentLabels) {
@@ -108,14 +123,7 @@ TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {
 }
 
 TEST_F(Legends, AnEmptyRangeDrawsNothingAndKeepsTheBox) {
-    ColorLegendBox box{};
-    box.x = 10;
-    box.y = 15;
-    box.width = 15;
-    box.height = 200;
-    box.minimum = box.maximum = 4.0;
-    box.font = 2;
-    std::snprintf(box.title, sizeof box.title, "Flat");
+    ColorLegendBox box = legendBox(4.0, 4.0, 200, "Flat");
     dpiDrawColorLegend(&box);
     EXPECT_EQ(box.x, 10);
     EXPECT_EQ(view.recorder.count("ramp"), 0);
@@ -139,16 +147,7 @@ TEST(LegendPicture, TwoLegendsStandSideBySide) {
         };
         for (const char* title : {"Head", "A title much wider than the bar and its labels"}) {
             drClearCanvas();
-            ColorLegendBox box{};
-            box.x = 10;
-            box.y = 15;
-            box.width = 15;
-            box.height = 200;
-            box.minimum = 2.0;
-            box.maximum = 37.0;
-            box.font = 2;
-            box.textColor = 0;
-            std::snprintf(box.title, sizeof box.title, "%s", title);
+            ColorLegendBox box = legendBox(2.0, 37.0, 200, title);
             dpiDrawColorLegend(&box);
             const int right = rightmostInk(0, 260);
             ASSERT_GT(right, 25) << title;
@@ -235,15 +234,7 @@ TEST_F(Legends, ErasingTheTriadRedrawsItInTheBackgroundColourInPlace) {
 
 TEST_F(Legends, OnAColourCubeTheBarRowsAreRgbColoursOfTheUsersRamp) {
     view.recorder.paletteType = 2;
-    ColorLegendBox box{};
-    box.x = 10;
-    box.y = 15;
-    box.width = 15;
-    box.height = 100;
-    box.minimum = 0.0;
-    box.maximum = 10.0;
-    box.font = 2;
-    std::snprintf(box.title, sizeof box.title, "Head");
+    ColorLegendBox box = legendBox(0.0, 10.0, 100, "Head");
     dpiDrawColorLegend(&box);
     EXPECT_EQ(view.recorder.count("ramp"), 0);
     const auto rows = view.recorder.only("rgb");
