@@ -256,11 +256,11 @@ def arrow_icons():
 
 
 def disable_mask():
-    """8 x 8 checker: every other pixel of a disabled bitmap goes light."""
-    rows = []
-    for j in range(8):
-        rows.append([(0, 0, 0, 255) if (i + j) % 2 else (192, 192, 192, 255) for i in range(8)])
-    return rows
+    """8 x 8 of the shadow grey, ORed over a disabled bitmap: every dark
+    stroke turns grey while the button face, the highlights and the frame's
+    shadow (already at least this grey) stay as they are, so the whole
+    picture reads as greyed, not as a speckled copy of itself."""
+    return [[(128, 128, 128, 255)] * 8 for _ in range(8)]
 
 
 def main():
