@@ -10,10 +10,11 @@
 #include "app/shell.h"
 #include "shell_fixture.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/toolkit.h"
 
 TEST(AboutBox, ShowsTitleVersionDateNameAndPicture) {
-    runShell([] {
+    zuvtest::runAsProgram([] {
         std::string title, version, date, name, caption;
         int pictureInk = 0;
         zuvtest::IdleScript script({whenShown(161, [&] {
@@ -45,7 +46,7 @@ TEST(AboutBox, ShowsTitleVersionDateNameAndPicture) {
 // Escape does not close it; Enter does. Opened again, it fills in its
 // texts afresh.
 TEST(AboutBox, OnlyContinueOrEnterClosesIt) {
-    runShell([] {
+    zuvtest::runAsProgram([] {
         int steps = 0;
         std::string again;
         zuvtest::IdleScript script({whenShown(161, [&] { ++steps, typeKey(VK_ESCAPE); }),

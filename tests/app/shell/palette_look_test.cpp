@@ -9,6 +9,7 @@
 #include "platform/window/window.h"
 #include "shell_fixture.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && 
 // is clear of the shown controls (and of the frames they may draw), the
 // palette's face must show through.
 TEST(ToolPalette, SlotsTheModuleDoesNotUseShowNothing) {
-    runShell([] {
+    zuvtest::runAsProgram([] {
         HWND palette = setUpPalette();
         ASSERT_NE(palette, nullptr);
         ASSERT_EQ(currentModule, 3);
@@ -78,7 +79,7 @@ TEST(ToolPalette, SlotsTheModuleDoesNotUseShowNothing) {
 // A greyed picture keeps no dark stroke: every channel of every pixel is at
 // least the shadow grey, while an enabled button keeps its dark ink.
 TEST(ToolPalette, GreyedButtonsLookGreyed) {
-    runShell([] {
+    zuvtest::runAsProgram([] {
         HWND palette = setUpPalette();
         ASSERT_NE(palette, nullptr);
         for (int id : {40, 43, 44, 45, 46, 49}) tkDisableControl(1, id);
