@@ -3,33 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
-#include "platform/resource/resource.h"
-#include "platform/system/files.h"
 #include "platform/window/window.h"
 #include "render/scene_extents.h"
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/canvas.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 
-namespace {
-std::function<void()> gBody;
-}
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
-
 void runSceneWindow(const std::function<void(int, int)>& body) {
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
     gnSetMessagePresenter([](int, const char*) {});
-    gBody = [&body] {
-        drInitialize();
+    zuvtest::runAsProgram([&body] {
         ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
         ASSERT_EQ(drSelectCanvas(0, -1), 0);
         int width = 0, height = 0;
@@ -39,10 +28,7 @@ void runSceneWindow(const std::function<void(int, int)>& body) {
         ASSERT_TRUE(vwAllocViewMatrices());
         body(width, height);
         vwFreeViewMatrices();
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
+    });
     gnSetMessagePresenter(nullptr);
 }
 
