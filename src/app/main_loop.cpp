@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
@@ -69,6 +70,7 @@ void gsAboutBox() {
 int zuvMain(int argc, char** argv) {
     BYTE quitFlag = 0;
     BYTE editFieldActive = 0;
+    BYTE zoomOutShown = 0;
     gsResetCommandLineOptions();
     if (argc > 1) {
         int status = 0;
@@ -127,9 +129,25 @@ int zuvMain(int argc, char** argv) {
             firstPass = 0;
         }
 
+        // The view tools' cursors; Shift with the zoom tool shows zooming out.
+        if (window == 0 && currentTool == 52) tkSetWindowCursor(0, -1, 7);
+        if (window == 0 && currentTool == 54) tkSetWindowCursor(0, -1, 8);
+        if (currentTool == 53) {
+            if (window == 0 && modifiers[0]) {
+                tkSetWindowCursor(0, -1, 6);
+                zoomOutShown = 1;
+            } else if (zoomOutShown && !modifiers[0]) {
+                tkSetWindowCursor(0, -1, 5);
+                zoomOutShown = 0;
+            }
+        }
+
         if (code == EV_MENU) {
             int menu = -1, item = -1;
             if (tkGetMenuPick(&menu, &item) == 0) gsDoMenu(&quitFlag, menu, item);
+        } else if ((code == EV_BACKSPACE || code == EV_DELETE) && !editFieldActive && currentTool != 3 &&
+                   currentTool != 18) {
+            gsDeleteSelection();
         } else if (window == 0) {
             if (code == EV_WINDOW_REDRAW) {
                 if (autoRedraw) {
@@ -148,7 +166,7 @@ int zuvMain(int argc, char** argv) {
             } else if (code == 0) {
                 if (currentTool >= 52 && currentTool <= 54)
                     ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
-                                       modifiers[5], x, y, currentTool == 53 && modifiers[0]);
+                                       modifiers[5], x, y, zoomOutShown);
                 editFieldActive = 0;
             }
         } else if (dialog == 2) {
