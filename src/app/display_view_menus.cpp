@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "grid/grid.h"
 #include "render/drawing_grid.h"
 #include "render/plot_axes.h"
 #include "render/render_hooks.h"
@@ -63,6 +64,30 @@ void viewAngle() {
 }
 
 }  // namespace
+
+void gsiSwitchOrthoMode() {
+    const GsSharedMenuHooks& h = gsSharedMenuHooks;
+    if (!h.orEnterOrthoMode || !h.gdAllocGridDisplayArrays) {
+        notAvailable();
+        return;
+    }
+    // Rotating makes no sense on one slice.
+    if (currentTool == 54) gsSelectTool(gsGetDefaultTool());
+    if (orthoMode == 1) {
+        orthoMode = 0;
+    } else if (orthoMode == 0) {
+        orthoMode = 1;
+        h.orEnterOrthoMode();
+    }
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    h.gdAllocGridDisplayArrays(ni, nj, nk, 1);
+    invalidateGridDisplayLists();
+    if (h.invalidateOrthoSlice) h.invalidateOrthoSlice();
+    if (h.orUpdateOrthoControls) h.orUpdateOrthoControls(0);
+    tkRequestRedraw(0);
+    vwFrameImage();
+}
 
 void gsiDisplayOptions() {
     const int module = currentMenuIndex;
@@ -145,6 +170,7 @@ void gsiDoViewMenu(int item) {
             if (!cancelled) frameAndRedraw();
             break;
         }
+        case 8: gsiSwitchOrthoMode(); break;
         case 9: viewAngle(); break;
         case 10: standardView(vwSetPlanView, 38); break;
         case 11: standardView(vwSetObliqueView, 0); break;
@@ -178,7 +204,9 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 13: return true;
                 default: return false;
             }
-        case 3: return item == 0 || item == 1 || item == 2 || item == 3 || (item >= 9 && item <= 13) || item == 15;
+        case 3:
+            if (item == 8) return h.orEnterOrthoMode && h.gdAllocGridDisplayArrays;
+            return item == 0 || item == 1 || item == 2 || item == 3 || (item >= 9 && item <= 13) || item == 15;
         default: return false;
     }
 }

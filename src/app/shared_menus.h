@@ -26,6 +26,12 @@ struct GsSharedMenuHooks {
     // for rebuilding.
     void (*orUpdateOrthoControls)(int force) = nullptr;
     void (*invalidateGridDisplayLists)() = nullptr;
+    // Entering the 3D grid's ortho mode (the slice set up), the grid
+    // display arrays made for ni x nj x nk cells, and the ortho slice's
+    // display marked out of date. The View menu's mode switch needs them.
+    void (*orEnterOrthoMode)() = nullptr;
+    void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int flag) = nullptr;
+    void (*invalidateOrthoSlice)() = nullptr;
     // Every TIN's contours marked out of date (after Edit > Delete).
     void (*cnInvalidateTinContours)() = nullptr;
     // The shaded renderer's cached scene marked out of date.
@@ -37,6 +43,8 @@ void gsiDeleteAll();
 void gsiDisplayOptions();
 void gsiBackgroundColor();
 void gsiSelectAll();
+// View > Viewing Mode: the 3D grid between general and ortho mode.
+void gsiSwitchOrthoMode();
 
 // Whether Edit (1), Display (2) or View (3) item can be carried out in the
 // module of that menu index in this build.

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "render/drawing_grid.h"
 #include "render/drawing_grid_options.h"
 #include "render/view.h"
 #include "render/view_tools.h"
+#include "grid/grid_display_options.h"
 #include "support/headless.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
@@ -74,6 +76,37 @@ TEST(ViewMenu, ViewLastAfterViewAngleReturnsToTheViewBeforeTheDialog) {
         }
         EXPECT_DOUBLE_EQ(vwView.theta, 30.0);
         EXPECT_DOUBLE_EQ(vwView.previousView.theta, previousTheta);
+        vwFreeViewMatrices();
+    });
+}
+
+std::vector<std::string> orthoCalls;
+
+TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
+    runProgram([] {
+        openView();
+        GsSharedMenuHooks& h = gsSharedMenuHooks;
+        h.orEnterOrthoMode = [] { orthoCalls.push_back("enter"); };
+        h.gdAllocGridDisplayArrays = [](int, int, int, int flag) { orthoCalls.push_back("arrays " + std::to_string(flag)); };
+        h.invalidateGridDisplayLists = [] { orthoCalls.push_back("lists"); };
+        h.invalidateOrthoSlice = [] { orthoCalls.push_back("slice"); };
+        h.orUpdateOrthoControls = [](int force) { orthoCalls.push_back("controls " + std::to_string(force)); };
+        currentModule = MODULE_3DGRID;
+        currentMenuIndex = 7;
+        currentTool = 54;
+        orthoMode = 0;
+        gsiDoViewMenu(8);
+        EXPECT_EQ(orthoMode, 1);
+        // The rotate tool gives way to the module's first tool.
+        EXPECT_NE(currentTool, 54);
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"enter", "arrays 1", "lists", "slice", "controls 0"}));
+        orthoCalls.clear();
+        gsiDoViewMenu(8);
+        EXPECT_EQ(orthoMode, 0);
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"arrays 1", "lists", "slice", "controls 0"}));
+        gsSharedMenuHooks = GsSharedMenuHooks();
+        currentModule = 0;
+        currentMenuIndex = 0;
         vwFreeViewMatrices();
     });
 }
