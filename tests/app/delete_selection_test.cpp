@@ -20,34 +20,29 @@ namespace {
 // What the rows did, in order.
 std::vector<std::string> calls;
 unsigned selectedMask = 0;  // bit k: kind k has a selection
-unsigned extraMask = 0;
+unsigned extraMask = 0;     // bit e: extra e has a selection
 std::vector<std::string> messages;
 
-template <int K>
+// Row K of the kinds (Extra false) or of the extras (Extra true).
+template <bool Extra, int K>
 bool selectedRow() {
-    return (selectedMask >> K) & 1u;
+    return ((Extra ? extraMask : selectedMask) >> K) & 1u;
 }
-template <int K>
+template <bool Extra, int K>
 void removeRow() {
-    calls.push_back("remove " + std::to_string(K));
-    selectedMask &= ~(1u << K);
-}
-template <int E>
-bool selectedExtra() {
-    return (extraMask >> E) & 1u;
-}
-template <int E>
-void removeExtra() {
-    calls.push_back("extra " + std::to_string(E));
+    calls.push_back((Extra ? "extra " : "remove ") + std::to_string(K));
+    if (!Extra) selectedMask &= ~(1u << K);
 }
 
 template <int... K>
 void installRows(std::integer_sequence<int, K...>) {
-    ((gsDeleteHooks.rows[K].selected = selectedRow<K>, gsDeleteHooks.rows[K].remove = removeRow<K>), ...);
+    ((gsDeleteHooks.rows[K].selected = selectedRow<false, K>, gsDeleteHooks.rows[K].remove = removeRow<false, K>),
+     ...);
 }
 template <int... E>
 void installExtras(std::integer_sequence<int, E...>) {
-    ((gsDeleteHooks.extras[E].selected = selectedExtra<E>, gsDeleteHooks.extras[E].remove = removeExtra<E>), ...);
+    ((gsDeleteHooks.extras[E].selected = selectedRow<true, E>, gsDeleteHooks.extras[E].remove = removeRow<true, E>),
+     ...);
 }
 
 class DeleteSelection : public ::testing::Test {
