@@ -124,7 +124,6 @@ void vwZMagnificationDialog(BYTE* cancelled) {
         }
         gnMessage(mkWarning, "Z magnification can be positive or negative, but not zero.");
     }
-    tkUnlinkControl(n, 3);
     tkCloseWindow(n);
 }
 

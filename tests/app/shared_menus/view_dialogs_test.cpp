@@ -57,7 +57,12 @@ TEST(ViewMenu, ViewLastAfterViewAngleReturnsToTheViewBeforeTheDialog) {
         vwView.previousView.theta = 0.0;
         vwView.previousView.alpha = 90.0;
         {
-            zuvtest::IdleScript script({fillAndClick(28, {{5, "60"}, {6, "10"}}, 1)});
+            zuvtest::IdleScript script({[] {
+                                            if (!tkIsWindowShown(28)) return false;
+                                            zuvtest::savePng(tkGetWindowHandle(28), "view-angle");
+                                            return true;
+                                        },
+                                        fillAndClick(28, {{5, "60"}, {6, "10"}}, 1)});
             gsiDoViewMenu(9);
             EXPECT_TRUE(script.finished());
         }
