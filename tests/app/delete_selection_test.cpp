@@ -219,3 +219,38 @@ TEST_F(DeleteSelection, DeleteAllClosesTheModulesCheckersAndRefreshesTheOrthoCon
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeleteSelection, SelectAllByTheCurrentTool) {
+    Tin shown{}, hidden{};
+    shown.visible = 1;
+    shown.next = &hidden;
+    tnFirstTin = &shown;
+    currentTool = 2;
+    gsiSelectAll();
+    EXPECT_TRUE(seInSelection(&seSelectedTins, &shown));
+    EXPECT_FALSE(seInSelection(&seSelectedTins, &hidden));
+    // Again: the selected TIN stays selected.
+    gsiSelectAll();
+    EXPECT_TRUE(seInSelection(&seSelectedTins, &shown));
+    seClearAllSelections(1);
+
+    // The vertex tool with a hidden active TIN only beeps.
+    tnActiveTin = &hidden;
+    currentTool = 0;
+    gsiSelectAll();
+    EXPECT_TRUE(messages.empty());
+    // A tool that selects nothing is told, one whose kind is not built says so.
+    currentTool = 4;
+    gsiSelectAll();
+    currentTool = 12;
+    gsiSelectAll();
+    EXPECT_EQ(messages, (std::vector<std::string>{"You must choose one of the select tools first",
+                                                  "This command is not available in this version of ZUV."}));
+    tnActiveTin = nullptr;
+    tnFirstTin = nullptr;
+    currentTool = 0;
+}
+
+}  // namespace
