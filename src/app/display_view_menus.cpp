@@ -18,8 +18,6 @@
 
 namespace {
 
-void notAvailable() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
-
 void resetRefreshButton() { gsSetPaletteBitmap(47, 149); }
 
 void invalidateGridDisplayLists() {
@@ -68,7 +66,7 @@ void viewAngle() {
 void gsiSwitchOrthoMode() {
     const GsSharedMenuHooks& h = gsSharedMenuHooks;
     if (!h.orEnterOrthoMode || !h.gdAllocGridDisplayArrays) {
-        notAvailable();
+        gsCommandNotBuilt();
         return;
     }
     // Rotating makes no sense on one slice.
@@ -92,7 +90,7 @@ void gsiSwitchOrthoMode() {
 void gsiDisplayOptions() {
     const int module = currentMenuIndex;
     if (module < 0 || module > 9 || !gsSharedMenuHooks.displayOptions[module]) {
-        notAvailable();
+        gsCommandNotBuilt();
         return;
     }
     if (currentModule == MODULE_3DGRID) gsStorePendingElevationEdits();
@@ -114,7 +112,7 @@ void gsiBackgroundColor() {
 
 void gsiDoDisplayMenu(int item) {
     if (!gsCommandBuilt(currentMenuIndex, 2, item)) {
-        notAvailable();
+        gsCommandNotBuilt();
         return;
     }
     switch (item) {
@@ -134,7 +132,7 @@ void gsiDoDisplayMenu(int item) {
 
 void gsiDoViewMenu(int item) {
     if (!gsCommandBuilt(currentMenuIndex, 3, item)) {
-        notAvailable();
+        gsCommandNotBuilt();
         return;
     }
     switch (item) {

@@ -15,9 +15,9 @@
 
 GsSharedMenuHooks gsSharedMenuHooks;
 
-namespace {
+void gsCommandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
 
-void notAvailable() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
+namespace {
 
 struct DeleteAllRow {
     const char* question;
@@ -92,7 +92,7 @@ void gsiSelectAll() {
     if (gsSharedMenuHooks.selectAll[tool])
         gsSharedMenuHooks.selectAll[tool]();
     else
-        notAvailable();
+        gsCommandNotBuilt();
 }
 
 void gsiDeleteAll() {
@@ -100,7 +100,7 @@ void gsiDeleteAll() {
     if (module < 0 || module > 9) return;
     void (*deleteAll)() = gsSharedMenuHooks.deleteAll[module];
     if (!deleteAll) {
-        notAvailable();
+        gsCommandNotBuilt();
         return;
     }
     if (confirmDeletions) {
@@ -123,7 +123,7 @@ void gsiDeleteAll() {
 
 void gsiDoEditMenu(int item) {
     if (!gsCommandBuilt(currentMenuIndex, 1, item)) {
-        notAvailable();
+        gsCommandNotBuilt();
         return;
     }
     switch (item) {

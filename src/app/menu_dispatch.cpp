@@ -18,18 +18,9 @@
 
 BYTE autoRedraw = 1;
 
-namespace {
-
-// A command whose subsystem is not part of this build. Its item is greyed
-// by the enabling pass, so this is reached only through a path that does
-// not look at menus; it says so instead of doing nothing.
-void commandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
-
 // Module popups whose subsystems have not arrived: every item is greyed.
 #define ZUV_POPUP_NOT_BUILT(name) \
-    void name(int) { commandNotBuilt(); }
-
-}  // namespace
+    void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBuildTinMenu)
@@ -185,7 +176,7 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 
 void gsiDoFileMenu(int item, BYTE* quitFlag) {
     if (!gsCommandBuilt(currentMenuIndex, 0, item)) {
-        if (item >= 0 && item <= 17) commandNotBuilt();
+        if (item >= 0 && item <= 17) gsCommandNotBuilt();
         return;
     }
     switch (item) {

@@ -39,6 +39,11 @@ struct GsSharedMenuHooks {
 };
 extern GsSharedMenuHooks gsSharedMenuHooks;
 
+// A command whose subsystem is not part of this build. Its item is greyed
+// by the enabling pass, so this is reached only through a path that does
+// not look at menus; it says so instead of doing nothing.
+void gsCommandNotBuilt();
+
 void gsiDeleteAll();
 void gsiDisplayOptions();
 void gsiBackgroundColor();
