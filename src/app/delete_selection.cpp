@@ -39,13 +39,7 @@ bool builtInSelected(int kind) {
 bool kindSelected(int kind) {
     // A material zone counts only where the 3D mesh's zones can be deleted.
     if (kind == GS_DELETE_MATERIAL_ZONES && currentModule != MODULE_3DMESH) return false;
-    const GsDeleteRow& row = gsDeleteHooks.rows[kind];
-    return row.selected ? row.selected() : builtInSelected(kind);
-}
-
-bool extraSelected(int extra) {
-    const GsExtraDeleteRow& row = gsDeleteHooks.extras[extra];
-    return row.selected && row.selected();
+    return gsKindHasSelection(kind);
 }
 
 // A selected kind whose subsystem cannot delete in this build: the user
@@ -118,6 +112,18 @@ void deleteKind(int kind) {
 
 }  // namespace
 
+bool gsKindHasSelection(int kind) {
+    if (kind < 0 || kind >= GS_DELETE_KIND_COUNT) return false;
+    const GsDeleteRow& row = gsDeleteHooks.rows[kind];
+    return row.selected ? row.selected() : builtInSelected(kind);
+}
+
+bool gsExtraHasSelection(int extra) {
+    if (extra < 0 || extra >= GS_DELETE_EXTRA_COUNT) return false;
+    const GsExtraDeleteRow& row = gsDeleteHooks.extras[extra];
+    return row.selected && row.selected();
+}
+
 int gsDeletePriorityKind() {
     for (int kind = 0; kind < GS_DELETE_KIND_COUNT; ++kind)
         if (kindSelected(kind)) return kind;
@@ -127,7 +133,7 @@ int gsDeletePriorityKind() {
 void gsDeleteSelection() {
     const int kind = gsDeletePriorityKind();
     bool extras = false;
-    for (int e = 0; e < GS_DELETE_EXTRA_COUNT && !extras; ++e) extras = extraSelected(e);
+    for (int e = 0; e < GS_DELETE_EXTRA_COUNT && !extras; ++e) extras = gsExtraHasSelection(e);
     if (kind < 0 && !extras) {
         tkBeep();
         return;
@@ -136,7 +142,7 @@ void gsDeleteSelection() {
     if (gsDeleteHooks.clearNearestVertexCache) gsDeleteHooks.clearNearestVertexCache();
     if (kind >= 0) deleteKind(kind);
     for (int e = 0; e < GS_DELETE_EXTRA_COUNT; ++e)
-        if (extraSelected(e)) gsDeleteHooks.extras[e].remove();
+        if (gsExtraHasSelection(e)) gsDeleteHooks.extras[e].remove();
     gsStorePendingElevationEdits();
     seClearAllSelections(1);
     tkRequestRedraw(0);

@@ -102,3 +102,9 @@ void gsStorePendingElevationEdits();
 // The kind gsDeleteSelection would delete now, or -1 when nothing
 // deletable is selected.
 int gsDeletePriorityKind();
+// Something of the kind is selected (a GsDeleteKind), whatever the module;
+// the TIN, borehole, solid and scatter set selections are the shell's own
+// when their rows do not answer.
+bool gsKindHasSelection(int kind);
+// The same for an extra (a GsDeleteExtra).
+bool gsExtraHasSelection(int extra);

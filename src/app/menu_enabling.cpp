@@ -14,7 +14,6 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
 
@@ -61,28 +60,6 @@ void setItem(int popup, int item, bool want) {
 void setPaletteCommand(int button, bool want) {
     const GsMenuPair pair = gsPaletteCommand(button);
     setButtonEnabled(button, want && gsCommandBuilt(currentMenuIndex, pair.menu, pair.item));
-}
-
-bool selectedKind(int kind) {
-    const GsDeleteRow& row = gsDeleteHooks.rows[kind];
-    if (row.selected) return row.selected();
-    switch (kind) {
-        case GS_DELETE_TINS: return seSelectedTins.first != nullptr;
-        case GS_DELETE_BOREHOLES: return seSelectedBoreholes.first != nullptr;
-        case GS_DELETE_SOLIDS: return seSelectedSolids.first != nullptr;
-        default: break;
-    }
-    const ScatterSet* first = kind == GS_DELETE_2DSCATTER_SETS   ? scFirst2DScatterSet
-                              : kind == GS_DELETE_3DSCATTER_SETS ? scFirst3DScatterSet
-                                                                 : nullptr;
-    for (const ScatterSet* s = first; s; s = s->next)
-        if (s->selected) return true;
-    return false;
-}
-
-bool selectedExtra(int extra) {
-    const GsExtraDeleteRow& row = gsDeleteHooks.extras[extra];
-    return row.selected && row.selected();
 }
 
 bool meshHasData(int is3D) {
@@ -133,9 +110,9 @@ void setEditSelection() {
     if (currentModule == MODULE_MAP && currentTool == 63) setItem(1, 0, true);
     // Attributes: not for the kinds that have none of their own, nor while
     // a boundary is being moved.
-    const bool attributes = !selectedKind(GS_DELETE_3DMESH_BCS) && !selectedKind(GS_DELETE_3DMESH_NODES) &&
-                            !selectedKind(GS_DELETE_CROSS_SECTIONS) && !selectedKind(GS_DELETE_VERTICES) &&
-                            !selectedKind(GS_DELETE_2DMESH_NODES) && !selectedKind(GS_DELETE_TRIANGLES) &&
+    const bool attributes = !gsKindHasSelection(GS_DELETE_3DMESH_BCS) && !gsKindHasSelection(GS_DELETE_3DMESH_NODES) &&
+                            !gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) && !gsKindHasSelection(GS_DELETE_VERTICES) &&
+                            !gsKindHasSelection(GS_DELETE_2DMESH_NODES) && !gsKindHasSelection(GS_DELETE_TRIANGLES) &&
                             currentTool != 31 && currentTool != 50;
     if (attributes) {
         setItem(1, 8, true);
@@ -162,17 +139,17 @@ EditDecision decideEdit() {
         case MODULE_TIN:
             d.listTool = 2;
             if (!tnFirstTin) break;
-            if (selectedKind(GS_DELETE_VERTICES) || selectedKind(GS_DELETE_TRIANGLES))
+            if (gsKindHasSelection(GS_DELETE_VERTICES) || gsKindHasSelection(GS_DELETE_TRIANGLES))
                 pick(true, 0);
             else
-                pick(selectedKind(GS_DELETE_TINS), selectedKind(GS_DELETE_TINS) ? 1 : 0);
+                pick(gsKindHasSelection(GS_DELETE_TINS), gsKindHasSelection(GS_DELETE_TINS) ? 1 : 0);
             break;
         case MODULE_BOREHOLE:
             d.listTool = 12;
             if (!bhFirstBorehole) break;
-            if (selectedKind(GS_DELETE_CONTACTS))
+            if (gsKindHasSelection(GS_DELETE_CONTACTS))
                 pick(true, 0);
-            else if (selectedKind(GS_DELETE_SEGMENTS) || selectedKind(GS_DELETE_BOREHOLES))
+            else if (gsKindHasSelection(GS_DELETE_SEGMENTS) || gsKindHasSelection(GS_DELETE_BOREHOLES))
                 pick(true, 1);
             else
                 pick(false, 0);
@@ -180,14 +157,14 @@ EditDecision decideEdit() {
         case MODULE_SOLID:
             if (!slFirstSolid) break;
             d.listTool = 13;
-            if (selectedKind(GS_DELETE_SOLIDS))
+            if (gsKindHasSelection(GS_DELETE_SOLIDS))
                 pick(true, 1);
             else
-                pick(selectedKind(GS_DELETE_CROSS_SECTIONS), 0);
+                pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS), 0);
             break;
         case MODULE_2DMESH:
             if (!meshHasData(0)) break;
-            pick(selectedKind(GS_DELETE_2DMESH_NODES) || selectedKind(GS_DELETE_2DMESH_ELEMENTS), 1);
+            pick(gsKindHasSelection(GS_DELETE_2DMESH_NODES) || gsKindHasSelection(GS_DELETE_2DMESH_ELEMENTS), 1);
             break;
         case MODULE_2DGRID:
             if (!grid2DExists()) break;
@@ -196,35 +173,35 @@ EditDecision decideEdit() {
         case MODULE_2DSCAT:
             d.listTool = 32;
             if (!scFirst2DScatterSet) break;
-            pick(selectedKind(GS_DELETE_2DSCATTER_SETS), selectedKind(GS_DELETE_2DSCATTER_SETS) ? 1 : 0);
+            pick(gsKindHasSelection(GS_DELETE_2DSCATTER_SETS), gsKindHasSelection(GS_DELETE_2DSCATTER_SETS) ? 1 : 0);
             break;
         case MODULE_3DMESH:
             if (!meshHasData(1)) break;
-            pick(selectedKind(GS_DELETE_3DMESH_BCS) || selectedKind(GS_DELETE_MATERIAL_ZONES) ||
-                     selectedKind(GS_DELETE_3DMESH_ELEMENTS) || selectedKind(GS_DELETE_3DMESH_NODES) ||
-                     selectedKind(GS_DELETE_CROSS_SECTIONS) || selectedExtra(GS_DELETE_CANAL_REACHES),
+            pick(gsKindHasSelection(GS_DELETE_3DMESH_BCS) || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) ||
+                     gsKindHasSelection(GS_DELETE_3DMESH_ELEMENTS) || gsKindHasSelection(GS_DELETE_3DMESH_NODES) ||
+                     gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || gsExtraHasSelection(GS_DELETE_CANAL_REACHES),
                  1);
             break;
         case MODULE_3DGRID:
             if (!grid3DExists()) break;
-            pick(selectedKind(GS_DELETE_CROSS_SECTIONS) || selectedKind(GS_DELETE_MATERIAL_ZONES) ||
-                     selectedExtra(GS_DELETE_STARTING_LOCATIONS),
+            pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) ||
+                     gsExtraHasSelection(GS_DELETE_STARTING_LOCATIONS),
                  1);
             break;
         case MODULE_3DSCAT: {
             d.listTool = 32;
             if (!scFirst3DScatterSet) break;
-            const bool sets = selectedKind(GS_DELETE_3DSCATTER_SETS);
-            const bool points = selectedKind(GS_DELETE_VERTICES);
+            const bool sets = gsKindHasSelection(GS_DELETE_3DSCATTER_SETS);
+            const bool points = gsKindHasSelection(GS_DELETE_VERTICES);
             pick(sets || points, sets ? 1 : points ? -1 : 0);
             break;
         }
         case MODULE_MAP: {
             d.listTool = -2;  // not set in the map module
             bool any = false;
-            for (int kind : {GS_DELETE_FEATURE_POINTS, GS_DELETE_ARCS, GS_DELETE_POLYGONS}) any = any || selectedKind(kind);
+            for (int kind : {GS_DELETE_FEATURE_POINTS, GS_DELETE_ARCS, GS_DELETE_POLYGONS}) any = any || gsKindHasSelection(kind);
             for (int e : {GS_DELETE_LINE_VERTICES, GS_DELETE_LINES, GS_DELETE_SHAPES, GS_DELETE_TEXTS})
-                any = any || selectedExtra(e);
+                any = any || gsExtraHasSelection(e);
             // Without coverages in this build the map has data only when
             // something of it is selected.
             if (any) pick(true, 0);
@@ -269,7 +246,7 @@ void gsUpdateEditMenus(BYTE confirm) {
     }
     // Selecting scatter points in the 2D scatter module leaves Delete greyed:
     // they cannot be deleted one by one there.
-    if (currentModule == MODULE_2DSCAT && d.state == kSelection && !selectedKind(GS_DELETE_2DSCATTER_SETS))
+    if (currentModule == MODULE_2DSCAT && d.state == kSelection && !gsKindHasSelection(GS_DELETE_2DSCATTER_SETS))
         setItem(1, 0, false);
 }
 
