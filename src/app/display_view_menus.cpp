@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "render/drawing_grid.h"
 #include "render/plot_axes.h"
+#include "render/plot_axes_dialog.h"
 #include "render/render_hooks.h"
 #include "render/scene_extents.h"
 #include "render/trilist_draw.h"
@@ -169,6 +170,11 @@ void gsiDoViewMenu(int item) {
             break;
         }
         case 8: gsiSwitchOrthoMode(); break;
+        case 5:
+            // The axes may have changed the scene's extents, even after Cancel.
+            axPlotAxesOptionsDialog();
+            frameAndRedraw();
+            break;
         case 9: viewAngle(); break;
         case 10: standardView(vwSetPlanView, 38); break;
         case 11: standardView(vwSetObliqueView, 0); break;
@@ -204,7 +210,8 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
             }
         case 3:
             if (item == 8) return h.orEnterOrthoMode && h.gdAllocGridDisplayArrays;
-            return item == 0 || item == 1 || item == 2 || item == 3 || (item >= 9 && item <= 13) || item == 15;
+            return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || (item >= 9 && item <= 13) ||
+                   item == 15;
         default: return false;
     }
 }

@@ -11,8 +11,6 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "platform/system/process.h"
-#include "render/scene_extents.h"
-#include "render/view.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 

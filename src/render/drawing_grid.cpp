@@ -10,11 +10,12 @@
 #include "render/render_hooks.h"
 #include "render/view.h"
 #include "toolkit/dialog_steps.h"
+#include "toolkit/pickers.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 SnapGridLines vwSnapGridLines;
-void (*vwColorPatternDialog)(int mode, int x, int y, int current, int* chosen) = nullptr;
+void (*vwColorPatternDialog)(int mode, int x, int y, int current, int* chosen) = apColorPatternDialog;
 
 namespace {
 

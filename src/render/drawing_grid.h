@@ -23,9 +23,8 @@ void vwDrawingGridDialog();
 
 // The colour picker (mode 1 colours) opened at a screen position with the
 // current palette index; *chosen is the index picked, or the current one
-// after Cancel. Filled by the pickers when they are connected; while it is
-// empty a colour cannot be chosen, which is said once.
+// after Cancel. The toolkit's picker; a test may put its own in its place.
 extern void (*vwColorPatternDialog)(int mode, int x, int y, int current, int* chosen);
-// Runs the colour picker through the entry above: the chosen index, or
-// `current` when there is no picker.
+// Runs the colour picker through the entry above at the cursor: the chosen
+// index, or `current` when there is no picker.
 int vwPickColor(int current);

@@ -14,6 +14,7 @@
 #include "platform/resource/resource_header.h"
 #include "platform/system/process.h"
 #include "toolkit/canvas.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 HINSTANCE tkInstance = nullptr;
@@ -289,6 +290,7 @@ void tkCreateFrameWindow() {
 }
 
 void tkiReleaseFrameResources() {
+    ssDeleteSheetFont();
     if (tkGreyBrush) DeleteObject(tkGreyBrush);
     if (tkCyanBrush) DeleteObject(tkCyanBrush);
     tkGreyBrush = tkCyanBrush = nullptr;

@@ -81,12 +81,11 @@ TEST(MenuEnabling, ViewAndDisplayItemsOfThisBuild) {
         gsUpdateEditMenus(1);
         gsUpdateViewMenus(autoRedraw);
         EXPECT_EQ(gsMenuItemText(2, 13), "Manual &Redraw");
-        for (int item : {0, 1, 2, 3, 9, 10, 11, 12, 13, 15}) EXPECT_TRUE(on(3, item)) << "View " << item;
-        // Plot axes and the triad are wired with their dialogs.
-        EXPECT_FALSE(on(3, 5));
-        EXPECT_FALSE(on(3, 6));
+        for (int item : {0, 1, 2, 3, 5, 9, 10, 11, 12, 13, 15}) EXPECT_TRUE(on(3, item)) << "View " << item;
+        EXPECT_TRUE(on(3, 5));   // Plot Axes Opts
+        EXPECT_FALSE(on(3, 6));  // the triad's options come with the legends
         EXPECT_TRUE(on(2, 11));  // Drawing Grid Opts
-        EXPECT_FALSE(on(2, 1));  // Background Color waits for the colour picker
+        EXPECT_TRUE(on(2, 1));   // Background Color
         EXPECT_FALSE(on(2, 9));  // Shade
         for (int item : {3, 4, 5}) EXPECT_FALSE(on(2, item));
         gsiDoDisplayMenu(13);

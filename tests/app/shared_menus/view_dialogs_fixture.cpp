@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
@@ -63,14 +62,6 @@ std::function<bool()> fillAndClick(int n, std::initializer_list<EditText> edits,
         clickControl(n, click);
         return true;
     };
-}
-
-void pressCheckBox(int n, int id) {
-    HWND h = control(n, id);
-    ASSERT_NE(h, nullptr) << "dialog " << n << " control " << id;
-    const LRESULT state = SendMessageA(h, BM_GETCHECK, 0, 0);
-    SendMessageA(h, BM_SETCHECK, state == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-    SendMessageA(tkGetWindowHandle(n), TKM_PRESS, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(h));
 }
 
 std::string controlText(int n, int id) {

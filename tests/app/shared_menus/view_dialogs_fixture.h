@@ -18,8 +18,5 @@ struct EditText {
 std::function<bool()> fillAndClick(int n, std::initializer_list<EditText> edits, int click);
 // Clicks control id of dialog n (injected; the dialog's loop reads it).
 void clickControl(int n, int id);
-// A click on check box id of dialog n as the styled check box reports it:
-// its state toggled and the press sent to the dialog.
-void pressCheckBox(int n, int id);
 std::string controlText(int n, int id);
 bool controlEnabled(int n, int id);

@@ -15,6 +15,7 @@
 #include "support/headless.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
+#include "toolkit/pickers.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 #include "view_dialogs_fixture.h"
@@ -187,6 +188,28 @@ TEST(ViewDialogs, WindowBoundsGreyTheEdgeTheOptionDerivesAndCancelRestores) {
         EXPECT_EQ(changed, 0);
         EXPECT_DOUBLE_EQ(vwView.viewWindow.xMin, before.xMin);
         EXPECT_DOUBLE_EQ(vwView.viewWindow.xMax, before.xMax);
+
+        // Picking the y range greys the right edge instead; x follows y.
+        {
+            zuvtest::IdleScript script({[&] {
+                                            if (!tkIsWindowShown(29)) return false;
+                                            clickControl(29, 13);
+                                            return true;
+                                        },
+                                        [&] {
+                                            rightEnabled = controlEnabled(29, 8);
+                                            topEnabled = controlEnabled(29, 9);
+                                            return true;
+                                        },
+                                        fillAndClick(29, {{7, "10"}, {10, "0"}, {9, "50"}}, 1)});
+            vwWindowBoundsDialog(&changed);
+        }
+        EXPECT_FALSE(rightEnabled);
+        EXPECT_TRUE(topEnabled);
+        EXPECT_EQ(windowBoundsOption, 1);
+        EXPECT_NEAR(vwView.viewWindow.xMin, 10.0, 1e-9);
+        EXPECT_NEAR(vwView.viewWindow.xMax, 10.0 + 50.0 * w / h, 1e-9);
+        windowBoundsOption = 0;
         vwFreeViewMatrices();
     });
 }
@@ -206,7 +229,7 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
                 [&] {
                     if (!tkIsWindowShown(12)) return false;
                     lineEditBefore = controlEnabled(12, 8);
-                    pressCheckBox(12, 11);
+                    clickControl(12, 11);
                     return true;
                 },
                 [&] {
@@ -216,7 +239,7 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
                 },
                 [&] {
                     colourSeen = drawingGrid.color;
-                    pressCheckBox(12, 7);
+                    clickControl(12, 7);
                     return true;
                 },
                 fillAndClick(12, {{4, "25"}, {8, "9"}}, 2),
@@ -240,7 +263,7 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
             zuvtest::IdleScript script({
                 [&] {
                     if (!tkIsWindowShown(12)) return false;
-                    pressCheckBox(12, 12);
+                    clickControl(12, 12);
                     return true;
                 },
                 [&] {
@@ -255,7 +278,7 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
         EXPECT_EQ(drawingGrid.pointSpacing, 3);
         EXPECT_EQ(drawingGrid.displayPoints, 1);
         EXPECT_EQ(drawingGrid.shown, 1);
-        vwColorPatternDialog = nullptr;
+        vwColorPatternDialog = apColorPatternDialog;
     });
 }
 

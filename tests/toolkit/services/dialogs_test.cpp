@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "geology/borehole.h"
+#include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -268,6 +269,37 @@ TEST(OptionDialog, ShiftWithTheSecondOptionGivesTwo) {
         zuvtest::IdleScript cancel({whenShown(92, [] { clickItem(92, 2); })});
         EXPECT_TRUE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
         EXPECT_EQ(selection, 2);
+    });
+}
+
+TEST(OptionDialog, ClickedOptionsAreChosen) {
+    runServices([] {
+        // Clicks on the radio buttons themselves, as the user makes them.
+        int selection = 0;
+        zuvtest::IdleScript script({whenShown(92, [] { clickItem(92, 5); }),
+                                    whenShown(92, [] { clickItem(92, 4); }),
+                                    whenShown(92, [] { clickItem(92, 5); }),
+                                    whenShown(92, [] { clickItem(92, 1); })});
+        EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
+        EXPECT_EQ(selection, 1);
+        zuvtest::IdleScript back({whenShown(92, [] { clickItem(92, 4); }), whenShown(92, [] { clickItem(92, 1); })});
+        EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
+        EXPECT_EQ(selection, 0);
+    });
+}
+
+TEST(DuplicateNodes, TheClickedActionIsKeptOnOkAndRestoredOnCancel) {
+    runServices([] {
+        mesh2DOptions.removeDuplicateOption = 0;
+        unsigned char cancelled = 9;
+        zuvtest::IdleScript script({whenShown(60, [] { clickItem(60, 7); }), whenShown(60, [] { clickItem(60, 2); })});
+        gnDuplicateNodeOptions(&cancelled);
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_EQ(mesh2DOptions.removeDuplicateOption, 0);
+        zuvtest::IdleScript again({whenShown(60, [] { clickItem(60, 7); }), whenShown(60, [] { clickItem(60, 1); })});
+        gnDuplicateNodeOptions(&cancelled);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_EQ(mesh2DOptions.removeDuplicateOption, 1);
     });
 }
 
