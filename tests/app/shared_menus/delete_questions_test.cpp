@@ -20,7 +20,7 @@ bool textsSelected = false;
 std::function<bool()> answer(int button) {
     return [button] {
         if (!tkIsWindowShown(17)) return false;
-        clickControl(17, button);
+        zuvtest::clickItem(17, button);
         return true;
     };
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/resource/resource.h"
@@ -13,17 +14,6 @@
 
 void tkiReleaseFrameResources();  // toolkit/program.cpp
 
-namespace {
-
-HWND control(int n, int id) {
-    HWND dialog = tkGetWindowHandle(n);
-    return dialog ? GetDlgItem(dialog, id) : nullptr;
-}
-}  // namespace
-
-// The toolkit started as the program's entry starts it, with the test body
-// in place of the main function: the View menu's handlers reach the
-// program's own shell, whose main function this program links.
 void runProgram(const std::function<void()>& body) {
     zuvtest::useHeadless();
     tkInstance = GetModuleHandleA(nullptr);
@@ -45,32 +35,15 @@ void runProgram(const std::function<void()>& body) {
     zuvtest::pumpUntilIdle();
 }
 
-void clickControl(int n, int id) {
-    HWND h = control(n, id);
-    ASSERT_NE(h, nullptr) << "dialog " << n << " control " << id;
-    RECT r{};
-    GetClientRect(h, &r);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
-}
-
 std::function<bool()> fillAndClick(int n, std::initializer_list<EditText> edits, int click) {
     std::vector<EditText> texts(edits);
-    return [n, texts, click] {
-        if (!tkIsWindowShown(n)) return false;
-        for (const EditText& e : texts) SetWindowTextA(control(n, e.id), e.text);
-        clickControl(n, click);
-        return true;
-    };
-}
-
-std::string controlText(int n, int id) {
-    char buffer[256] = {};
-    if (HWND h = control(n, id)) GetWindowTextA(h, buffer, sizeof buffer);
-    return buffer;
+    return zuvtest::whenShown(n, [n, texts, click] {
+        for (const EditText& e : texts) zuvtest::typeInto(n, e.id, e.text);
+        zuvtest::clickItem(n, click);
+    });
 }
 
 bool controlEnabled(int n, int id) {
-    HWND h = control(n, id);
+    HWND h = zuvtest::dialogItem(n, id);
     return h && IsWindowEnabled(h);
 }

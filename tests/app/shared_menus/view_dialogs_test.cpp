@@ -193,7 +193,7 @@ TEST(ViewDialogs, WindowBoundsGreyTheEdgeTheOptionDerivesAndCancelRestores) {
         {
             zuvtest::IdleScript script({[&] {
                                             if (!tkIsWindowShown(29)) return false;
-                                            clickControl(29, 13);
+                                            zuvtest::clickItem(29, 13);
                                             return true;
                                         },
                                         [&] {
@@ -229,17 +229,17 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
                 [&] {
                     if (!tkIsWindowShown(12)) return false;
                     lineEditBefore = controlEnabled(12, 8);
-                    clickControl(12, 11);
+                    zuvtest::clickItem(12, 11);
                     return true;
                 },
                 [&] {
                     lineEditAfter = controlEnabled(12, 8);
-                    clickControl(12, 15);
+                    zuvtest::clickItem(12, 15);
                     return true;
                 },
                 [&] {
                     colourSeen = drawingGrid.color;
-                    clickControl(12, 7);
+                    zuvtest::clickItem(12, 7);
                     return true;
                 },
                 fillAndClick(12, {{4, "25"}, {8, "9"}}, 2),
@@ -263,7 +263,7 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
             zuvtest::IdleScript script({
                 [&] {
                     if (!tkIsWindowShown(12)) return false;
-                    clickControl(12, 12);
+                    zuvtest::clickItem(12, 12);
                     return true;
                 },
                 [&] {
