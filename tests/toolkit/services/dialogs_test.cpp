@@ -95,6 +95,54 @@ TEST(MessageBox, OnlyOkClosesAMessage) {
     });
 }
 
+// Each kind shows its picture in control 10 beside the text (the sign's own
+// colour is there), whichever of the three message dialogs asks; a kind of
+// no known picture shows none.
+TEST(MessageBox, EachKindShowsItsPicture) {
+    runServices([] {
+        struct Case {
+            int kind;
+            std::uint32_t colour;  // 0: no picture
+        } cases[] = {{mkStop, 0xE00000}, {mkInformation, 0x0000A0}, {mkInquiry, 0x0000A0}, {mkWarning, 0xFFE000},
+                     {7, 0}};
+        // How many pixels of the colour control 10 of dialog n shows.
+        auto count = [](int n, std::uint32_t colour) {
+            platform::Surface s;
+            EXPECT_TRUE(platform::wmComposeWindow(dialogItem(n, 10), s));
+            int k = 0;
+            for (std::uint32_t p : s.pixels) k += (p & 0xFFFFFF) == colour;
+            return k;
+        };
+        for (const Case& c : cases) {
+            int seen = -1;
+            const std::uint32_t colour = c.colour ? c.colour : 0xE00000;
+            zuvtest::IdleScript script({whenShown(16, [&] {
+                seen = count(16, colour);
+                typeKey(VK_RETURN);
+            })});
+            gnMessage(c.kind, "A message.");
+            if (c.colour)
+                EXPECT_GT(seen, 20) << c.kind;
+            else
+                EXPECT_EQ(seen, 0);
+        }
+        unsigned char answer = 0;
+        int inquiry = -1, three = -1;
+        zuvtest::IdleScript script({whenShown(17, [&] {
+                                        inquiry = count(17, 0x0000A0);
+                                        typeKey(VK_RETURN);
+                                    }),
+                                    whenShown(31, [&] {
+                                        three = count(31, 0xFFE000);
+                                        clickItem(31, 2);
+                                    })});
+        gnInquiry(mkInquiry, "Go on?", &answer);
+        gnInquiryYesNoCancel(mkWarning, "Save?", nullptr, nullptr, nullptr);
+        EXPECT_GT(inquiry, 20);
+        EXPECT_GT(three, 20);
+    });
+}
+
 TEST(MessageBox, TheStopMessagePicture) {
     runServices([] {
         zuvtest::IdleScript script({whenShown(16, [] {
