@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
@@ -21,6 +22,7 @@
 #include "render/scene_extents.h"
 #include "render/trilist_draw.h"
 #include "render/view.h"
+#include "select/tool_dispatch.h"
 #include "toolkit/draw.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -30,55 +32,7 @@ namespace {
 BYTE firstPass = 1;
 int rememberedWidth = 0;
 int rememberedHeight = 0;
-// Remembered states of palette buttons 40, 43, 44, 45, 46, 49: 1 disabled.
-BYTE buttonDisabled[64] = {};
-
-void setButtonEnabled(int id, bool enable) {
-    if (id < 0 || id >= 64) return;
-    if (enable == (buttonDisabled[id] == 0)) return;
-    // Until the palette exists there is no button to change, and nothing is
-    // remembered.
-    ControlRecord* c = tkFindWindowControl(1, id, 0);
-    if (!c || !c->window) return;
-    buttonDisabled[id] = enable ? 0 : 1;
-    c->disabled = enable ? 0 : 1;
-    EnableWindow(c->window, enable ? TRUE : FALSE);
-    InvalidateRect(c->window, nullptr, FALSE);
-}
-
-// Every item of the module's bar is enabled exactly when this build can
-// carry it out: no object kind exists yet, so nothing is selected and no
-// data command has anything to act on.
-void enableBuiltCommands() {
-    HMENU bar = tkFrame ? GetMenu(tkFrame) : nullptr;
-    if (!bar) return;
-    const int popups = GetMenuItemCount(bar) - (tkMaximisedChild ? 5 : 2);
-    for (int m = 0; m < popups; ++m) {
-        HMENU popup = GetSubMenu(bar, m + (tkMaximisedChild ? 1 : 0));
-        if (!popup) continue;
-        const int count = GetMenuItemCount(popup);
-        for (int i = 0; i < count; ++i) {
-            const bool want = gsCommandBuilt(currentMenuIndex, m, i);
-            if (want != gsMenuItemEnabled(m, i)) gsEnableMenuItem(m, i, want);
-        }
-    }
-}
-
 }  // namespace
-
-void gsUpdateEditMenus(BYTE confirm) {
-    enableBuiltCommands();
-    gsSetMenuItemText(1, 10, confirm ? "Do Not Confirm Deletions" : "Confirm Deletions", 'c');
-    setButtonEnabled(45, false);
-}
-
-void gsUpdateViewMenus(BYTE automatic) {
-    gsSetMenuItemText(2, 13, automatic ? "Manual Redraw" : "Automatic Redraw", 'r');
-    for (int id : {40, 43, 44, 46, 49}) {
-        const GsMenuPair pair = gsPaletteCommand(id);
-        setButtonEnabled(id, gsCommandBuilt(currentMenuIndex, pair.menu, pair.item));
-    }
-}
 
 void gsResizeViewWindow(int newWidth, int newHeight) {
     if (rememberedWidth > 0 && rememberedHeight > 0 && newWidth > 0 && newHeight > 0) {
@@ -116,6 +70,7 @@ void gsFreeAllData() {
 int zuvMain(int argc, char** argv) {
     BYTE quitFlag = 0;
     BYTE editFieldActive = 0;
+    BYTE zoomOutShown = 0;
     gsResetCommandLineOptions();
     if (argc > 1) {
         int status = 0;
@@ -179,9 +134,25 @@ int zuvMain(int argc, char** argv) {
             firstPass = 0;
         }
 
+        // The view tools' cursors; Shift with the zoom tool shows zooming out.
+        if (window == 0 && currentTool == 52) tkSetWindowCursor(0, -1, 7);
+        if (window == 0 && currentTool == 54) tkSetWindowCursor(0, -1, 8);
+        if (currentTool == 53) {
+            if (window == 0 && modifiers[0]) {
+                tkSetWindowCursor(0, -1, 6);
+                zoomOutShown = 1;
+            } else if (zoomOutShown && !modifiers[0]) {
+                tkSetWindowCursor(0, -1, 5);
+                zoomOutShown = 0;
+            }
+        }
+
         if (code == EV_MENU) {
             int menu = -1, item = -1;
             if (tkGetMenuPick(&menu, &item) == 0) gsDoMenu(&quitFlag, menu, item);
+        } else if ((code == EV_BACKSPACE || code == EV_DELETE) && !editFieldActive && currentTool != 3 &&
+                   currentTool != 18) {
+            gsDeleteSelection();
         } else if (window == 0) {
             if (code == EV_WINDOW_REDRAW) {
                 if (autoRedraw) {
@@ -198,6 +169,9 @@ int zuvMain(int argc, char** argv) {
             } else if (code == EV_CLOSE) {
                 gsDoMenu(&quitFlag, 0, 17);
             } else if (code == 0) {
+                if (currentTool >= 52 && currentTool <= 54)
+                    ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
+                                       modifiers[5], x, y, zoomOutShown);
                 editFieldActive = 0;
             }
         } else if (dialog == 2) {

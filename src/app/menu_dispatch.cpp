@@ -6,30 +6,19 @@
 #include <string>
 
 #include "app/settings/settings.h"
+#include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "platform/system/process.h"
-#include "render/plot_axes_dialog.h"
-#include "render/scene_extents.h"
-#include "render/view.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 
 BYTE autoRedraw = 1;
 
-namespace {
-
-// A command whose subsystem is not part of this build. Its item is greyed
-// by the enabling pass, so this is reached only through a path that does
-// not look at menus; it says so instead of doing nothing.
-void commandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
-
 // Module popups whose subsystems have not arrived: every item is greyed.
 #define ZUV_POPUP_NOT_BUILT(name) \
-    void name(int) { commandNotBuilt(); }
-
-}  // namespace
+    void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBuildTinMenu)
@@ -185,7 +174,7 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 
 void gsiDoFileMenu(int item, BYTE* quitFlag) {
     if (!gsCommandBuilt(currentMenuIndex, 0, item)) {
-        if (item >= 0 && item <= 17) commandNotBuilt();
+        if (item >= 0 && item <= 17) gsCommandNotBuilt();
         return;
     }
     switch (item) {
@@ -198,86 +187,14 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
     }
 }
 
-// ---- Edit, Display, View ---------------------------------------------------------------------
-
-namespace {
-
-void resetRefreshButton() {
-    gsSetPaletteBitmap(47, 149);
-}
-
-void standardView(void (*set)()) {
-    vwSavePreviousView();
-    set();
-    vwBuildViewMatrix();
-    vwFrameImage();
-    tkRequestRedraw(0);
-}
-
-}  // namespace
-
-void gsiDoEditMenu(int item) {
-    if (!gsCommandBuilt(currentMenuIndex, 1, item)) {
-        commandNotBuilt();
-        return;
-    }
-    if (item == 10) confirmDeletions = confirmDeletions == 0 ? 1 : 0;
-}
-
-void gsiDoDisplayMenu(int item) {
-    if (!gsCommandBuilt(currentMenuIndex, 2, item)) {
-        commandNotBuilt();
-        return;
-    }
-    if (item == 13) {
-        autoRedraw = autoRedraw == 0 ? 1 : 0;
-        if (autoRedraw) {
-            tkRequestRedraw(0);
-            resetRefreshButton();
-        }
-    }
-}
-
-void gsiDoViewMenu(int item) {
-    if (!gsCommandBuilt(currentMenuIndex, 3, item)) {
-        commandNotBuilt();
-        return;
-    }
-    switch (item) {
-        case 0:
-            if (autoRedraw) {
-                tkRequestRedraw(0);
-            } else {
-                gsRedrawGraphicsWindow(0);
-                resetRefreshButton();
-            }
-            break;
-        case 1:
-            vwFrameImage();
-            tkRequestRedraw(0);
-            break;
-        case 5:
-            axPlotAxesOptionsDialog();
-            vwFrameImage();
-            tkRequestRedraw(0);
-            break;
-        case 10: standardView(vwSetPlanView); break;
-        case 11: standardView(vwSetObliqueView); break;
-        case 12: standardView(vwSetFrontView); break;
-        case 13: standardView(vwSetSideView); break;
-        case 15: vwSwapPreviousView(); break;
-        default: break;
-    }
-}
-
 // The commands this build carries out; every other item is greyed.
 bool gsCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
     switch (menu) {
         case 0: return item == 8 || item == 10 || item == 17;
-        case 1: return item == 10;
-        case 2: return item == 13;
-        case 3: return item == 0 || item == 1 || item == 5 || (item >= 10 && item <= 13) || item == 15;
+        case 1:
+        case 2:
+        case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
         default: return false;
     }
 }

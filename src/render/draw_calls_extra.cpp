@@ -49,5 +49,8 @@ void rdClearCanvas() {
     }
     drClearCanvas();
 }
+void rdDrawFilledRectangle(int x, int y, int width, int height) {
+    RD_EXTRA(filledRectangle, drDrawFilledRectangle, x, y, width, height);
+}
 
 #undef RD_EXTRA

@@ -18,6 +18,7 @@ struct RdExtraDrawRecorder {
     void (*flush)() = nullptr;
     void (*clearCanvas)() = nullptr;
     void (*setWindowBackground)(int color, int window, int control) = nullptr;
+    void (*filledRectangle)(int x, int y, int width, int height) = nullptr;
 };
 
 // Null while the drawing layer draws.
@@ -30,3 +31,5 @@ void rdSetDrawMode(int mode);
 void rdFlush();
 void rdClearCanvas();
 void rdSetWindowBackground(int color, int window, int control);
+// A rectangle of canvas pixels filled with the current colour.
+void rdDrawFilledRectangle(int x, int y, int width, int height);

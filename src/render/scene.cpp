@@ -1,6 +1,7 @@
 // The master display routine: one pass over every object of every module in
 // a fixed order.
 #include "render/scene.h"
+#include "render/drawing_grid.h"
 
 #include <cmath>
 #include <cstdio>
@@ -629,7 +630,7 @@ bool drawPass() {
     if (ask(dpHooks.startingLocationsShown)) DP_CALL(mpDrawStartingLocations);
     if (ask(dpHooks.ptIsParticleDisplayOn)) DP_CALL(ptDrawParticleSet);
     if (ask(dpHooks.observationPlotsExist)) DP_CALL(obDisplayAllPlots);
-    if (drawingGrid.displayLines || drawingGrid.displayPoints) DP_CALL(vwDrawSnapGrid);
+    if (drawingGrid.displayLines || drawingGrid.displayPoints) vwDrawSnapGrid();
     if (axPlotAxes.displayAxes) axDrawPlotAxes(0, -1);
 
     dpDrawLegends(p.legends.sampleRamp, p.legends.isoSurfaces, p.legends.contours, p.legends.vectors, 0, 0, 0, 0);

@@ -160,7 +160,6 @@ struct DpSceneHooks {
     DpDrawer ptDrawParticleSet = nullptr;  // the set and its marks
     DpPredicate observationPlotsExist = nullptr;
     DpDrawer obDisplayAllPlots = nullptr;
-    DpDrawer vwDrawSnapGrid = nullptr;
 
     // ---- Legends of other subsystems: the texts of their symbol legends
     // (for the column's width; each calls `text` per entry, titles with

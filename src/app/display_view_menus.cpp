@@ -1,0 +1,217 @@
+// The Display and View popups.
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "app/shell_services.h"
+#include "grid/grid.h"
+#include "render/drawing_grid.h"
+#include "render/plot_axes.h"
+#include "render/plot_axes_dialog.h"
+#include "render/render_hooks.h"
+#include "render/scene_extents.h"
+#include "render/trilist_draw.h"
+#include "render/view.h"
+#include "render/view_tools.h"
+#include "toolkit/draw.h"
+#include "toolkit/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+void resetRefreshButton() { gsSetPaletteBitmap(47, 149); }
+
+void invalidateGridDisplayLists() {
+    if (gsSharedMenuHooks.invalidateGridDisplayLists) gsSharedMenuHooks.invalidateGridDisplayLists();
+}
+
+void frameAndRedraw() {
+    vwFrameImage();
+    tkRequestRedraw(0);
+}
+
+// The standard views keep the view they leave for View Last. In the 3D
+// grid's ortho mode the slices follow the view (the palette's slice button
+// of the plane; 0 for the oblique view, which has none).
+void standardView(void (*set)(), int orthoButton) {
+    vwSavePreviousView();
+    set();
+    if (orthoMode == 1 && orthoButton) {
+        if (rdHooks.orSetOrthoDirection)
+            rdHooks.orSetOrthoDirection(orthoButton, 1);
+        else
+            rdNoteEmptyHook("orSetOrthoDirection");
+    }
+    vwBuildViewMatrix();
+    frameAndRedraw();
+}
+
+void viewAngle() {
+    // The view before the dialog is the one View Last returns to: the
+    // dialog changes the angles in place, so the view is kept before it
+    // opens, and put back as it was when the dialog is cancelled.
+    const PreviousView before = vwView.previousView;
+    vwSavePreviousView();
+    BYTE cancelled = 1;
+    vwViewAngleDialog(&cancelled);
+    if (cancelled) {
+        vwView.previousView = before;
+        return;
+    }
+    vwBuildViewMatrix();
+    frameAndRedraw();
+}
+
+}  // namespace
+
+void gsiSwitchOrthoMode() {
+    const GsSharedMenuHooks& h = gsSharedMenuHooks;
+    if (!h.orEnterOrthoMode || !h.gdAllocGridDisplayArrays) {
+        gsCommandNotBuilt();
+        return;
+    }
+    // Rotating makes no sense on one slice.
+    if (currentTool == 54) gsSelectTool(gsGetDefaultTool());
+    if (orthoMode == 1) {
+        orthoMode = 0;
+    } else if (orthoMode == 0) {
+        orthoMode = 1;
+        h.orEnterOrthoMode();
+    }
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    h.gdAllocGridDisplayArrays(ni, nj, nk, 1);
+    invalidateGridDisplayLists();
+    if (h.invalidateOrthoSlice) h.invalidateOrthoSlice();
+    if (h.orUpdateOrthoControls) h.orUpdateOrthoControls(0);
+    tkRequestRedraw(0);
+    vwFrameImage();
+}
+
+void gsiDisplayOptions() {
+    const int module = currentMenuIndex;
+    if (module < 0 || module > 9 || !gsSharedMenuHooks.displayOptions[module]) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (currentModule == MODULE_3DGRID) gsStorePendingElevationEdits();
+    const bool changed = gsSharedMenuHooks.displayOptions[module]();
+    if ((currentModule == MODULE_2DMESH || currentModule == MODULE_2DGRID) &&
+        gsSharedMenuHooks.invalidateShadedScene)
+        gsSharedMenuHooks.invalidateShadedScene();
+    // The scatter dialogs redraw by themselves.
+    if (changed && currentModule != MODULE_2DSCAT && currentModule != MODULE_3DSCAT) tkRequestRedraw(0);
+}
+
+void gsiBackgroundColor() {
+    const int chosen = vwPickColor(backgroundColor);
+    if (chosen == backgroundColor) return;
+    backgroundColor = chosen;
+    drSetWindowBackground(backgroundColor, 0, -1);
+    tkRequestRedraw(0);
+}
+
+void gsiDoDisplayMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 2, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: gsiDisplayOptions(); break;
+        case 1: gsiBackgroundColor(); break;
+        case 11: vwDrawingGridDialog(); break;
+        case 13:
+            autoRedraw = autoRedraw == 0 ? 1 : 0;
+            if (autoRedraw) {
+                tkRequestRedraw(0);
+                resetRefreshButton();
+            }
+            break;
+        default: break;
+    }
+}
+
+void gsiDoViewMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 3, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0:
+            axPlotAxes.layoutValid = 0;
+            invalidateGridDisplayLists();
+            if (autoRedraw) {
+                tkRequestRedraw(0);
+            } else {
+                gsRedrawGraphicsWindow(0);
+                resetRefreshButton();
+            }
+            break;
+        case 1:
+            vwFrameImage();
+            invalidateGridDisplayLists();
+            tkRequestRedraw(0);
+            break;
+        case 2: {
+            vwSavePreviousView();
+            BYTE changed = 0;
+            vwWindowBoundsDialog(&changed);
+            if (changed) {
+                vwRefreshProjectionCache();
+                tkRequestRedraw(0);
+            }
+            break;
+        }
+        case 3: {
+            vwSavePreviousView();
+            BYTE cancelled = 1;
+            vwZMagnificationDialog(&cancelled);
+            if (!cancelled) frameAndRedraw();
+            break;
+        }
+        case 8: gsiSwitchOrthoMode(); break;
+        case 5:
+            // The axes may have changed the scene's extents, even after Cancel.
+            axPlotAxesOptionsDialog();
+            frameAndRedraw();
+            break;
+        case 9: viewAngle(); break;
+        case 10: standardView(vwSetPlanView, 38); break;
+        case 11: standardView(vwSetObliqueView, 0); break;
+        case 12: standardView(vwSetFrontView, 41); break;
+        case 13: standardView(vwSetSideView, 42); break;
+        case 15: vwSwapPreviousView(); break;
+        default: break;
+    }
+}
+
+bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
+    const int module = menuIndex;
+    if (module < 0 || module > 9) return false;
+    const GsSharedMenuHooks& h = gsSharedMenuHooks;
+    switch (menu) {
+        case 1:
+            switch (item) {
+                case 0:
+                case 3:
+                case 4:
+                case 6:
+                case 10: return true;
+                case 1: return h.deleteAll[module] != nullptr;
+                default: return false;
+            }
+        case 2:
+            switch (item) {
+                case 0: return h.displayOptions[module] != nullptr;
+                case 1: return vwColorPatternDialog != nullptr;
+                case 11:
+                case 13: return true;
+                default: return false;
+            }
+        case 3:
+            if (item == 8) return h.orEnterOrthoMode && h.gdAllocGridDisplayArrays;
+            return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || (item >= 9 && item <= 13) ||
+                   item == 15;
+        default: return false;
+    }
+}

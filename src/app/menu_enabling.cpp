@@ -1,0 +1,276 @@
+// Enabling and greying the shared menus and the palette's command buttons
+// from the data present and the selection, on every pass of the event
+// loop. An item is enabled only when this build can also carry it out
+// (gsCommandBuilt): the rules below can grey what is built, never enable
+// what is not.
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "app/shell_services.h"
+#include "geology/borehole.h"
+#include "grid/grid.h"
+#include "interp/scatter.h"
+#include "mesh/mesh.h"
+#include "platform/controls/controls.h"
+#include "platform/window/window.h"
+#include "render/render_hooks.h"
+#include "tin/tin.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// Remembered states of palette buttons 40, 43, 44, 45, 46, 49: 1 disabled.
+BYTE buttonDisabled[64] = {};
+
+void setButtonEnabled(int id, bool enable) {
+    if (id < 0 || id >= 64) return;
+    if (enable == (buttonDisabled[id] == 0)) return;
+    // Until the palette exists there is no button to change, and nothing is
+    // remembered.
+    ControlRecord* c = tkFindWindowControl(1, id, 0);
+    if (!c || !c->window) return;
+    buttonDisabled[id] = enable ? 0 : 1;
+    c->disabled = enable ? 0 : 1;
+    EnableWindow(c->window, enable ? TRUE : FALSE);
+    InvalidateRect(c->window, nullptr, FALSE);
+}
+
+// Items of every popup start from what this build can carry out; the
+// shared popups' rules then grey what the data and selection rule out.
+void enableBuiltCommands() {
+    HMENU bar = tkFrame ? GetMenu(tkFrame) : nullptr;
+    if (!bar) return;
+    const int popups = GetMenuItemCount(bar) - (tkMaximisedChild ? 5 : 2);
+    for (int m = 0; m < popups; ++m) {
+        HMENU popup = GetSubMenu(bar, m + (tkMaximisedChild ? 1 : 0));
+        if (!popup) continue;
+        const int count = GetMenuItemCount(popup);
+        for (int i = 0; i < count; ++i) {
+            const bool want = gsCommandBuilt(currentMenuIndex, m, i);
+            if (want != gsMenuItemEnabled(m, i)) gsEnableMenuItem(m, i, want);
+        }
+    }
+}
+
+void setItem(int popup, int item, bool want) {
+    const bool enable = want && gsCommandBuilt(currentMenuIndex, popup, item);
+    if (enable != gsMenuItemEnabled(popup, item)) gsEnableMenuItem(popup, item, enable);
+}
+
+void setPaletteCommand(int button, bool want) {
+    const GsMenuPair pair = gsPaletteCommand(button);
+    setButtonEnabled(button, want && gsCommandBuilt(currentMenuIndex, pair.menu, pair.item));
+}
+
+bool meshHasData(int is3D) {
+    const NodeList* nodes = rdHooks.meshNodeList ? rdHooks.meshNodeList(is3D) : nullptr;
+    const ElementList* elements = rdHooks.meshElementList ? rdHooks.meshElementList(is3D) : nullptr;
+    return (nodes && nodes->count > 0) || (elements && elements->count > 0);
+}
+
+bool grid2DExists() {
+    int cells = 0, nodes = 0;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    return cells > 0;
+}
+
+bool grid3DExists() {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    return ni > 0 && nj > 0 && nk > 0;
+}
+
+// The map tools that select: others leave Select All and Select With Poly
+// greyed in the map module.
+bool mapSelectTool(int tool) { return tool == 64 || tool == 75 || tool == 66 || tool == 67 || tool == 73; }
+
+void disableEditCommands() {
+    setItem(0, 9, false);
+    for (int item : {0, 1, 3, 4, 5, 6, 8}) setItem(1, item, false);
+    setPaletteCommand(45, false);
+    setItem(1, 10, true);
+}
+
+void setEditNoSelection() {
+    const bool selects = currentModule != MODULE_MAP || mapSelectTool(currentTool);
+    setItem(1, 0, false);
+    setItem(1, 1, true);
+    setItem(1, 4, false);
+    setItem(1, 3, selects);
+    setItem(1, 5, selects);
+    setItem(1, 8, false);
+    setPaletteCommand(45, false);
+    setItem(1, 10, true);
+}
+
+void setEditSelection() {
+    const bool selects = currentModule != MODULE_MAP || mapSelectTool(currentTool);
+    setItem(1, 1, true);
+    for (int item : {0, 3, 4, 5}) setItem(1, item, selects);
+    if (currentModule == MODULE_MAP && currentTool == 63) setItem(1, 0, true);
+    // Attributes: not for the kinds that have none of their own, nor while
+    // a boundary is being moved.
+    const bool attributes = !gsKindHasSelection(GS_DELETE_3DMESH_BCS) && !gsKindHasSelection(GS_DELETE_3DMESH_NODES) &&
+                            !gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) && !gsKindHasSelection(GS_DELETE_VERTICES) &&
+                            !gsKindHasSelection(GS_DELETE_2DMESH_NODES) && !gsKindHasSelection(GS_DELETE_TRIANGLES) &&
+                            currentTool != 31 && currentTool != 50;
+    if (attributes) {
+        setItem(1, 8, true);
+        setPaletteCommand(45, true);
+    }
+    setItem(1, 10, true);
+}
+
+enum EditState { kNothing, kNoSelection, kSelection };
+
+struct EditDecision {
+    EditState state = kNothing;
+    int getInfo = 1;    // File 9: 0 greyed, 1 enabled, -1 left as it is
+    int listTool = -1;  // Edit 6 enabled with this tool only; -1 greyed
+};
+
+EditDecision decideEdit() {
+    EditDecision d;
+    auto pick = [&](bool selection, int getInfo) {
+        d.state = selection ? kSelection : kNoSelection;
+        d.getInfo = getInfo;
+    };
+    switch (currentModule) {
+        case MODULE_TIN:
+            d.listTool = 2;
+            if (!tnFirstTin) break;
+            if (gsKindHasSelection(GS_DELETE_VERTICES) || gsKindHasSelection(GS_DELETE_TRIANGLES))
+                pick(true, 0);
+            else
+                pick(gsKindHasSelection(GS_DELETE_TINS), gsKindHasSelection(GS_DELETE_TINS) ? 1 : 0);
+            break;
+        case MODULE_BOREHOLE:
+            d.listTool = 12;
+            if (!bhFirstBorehole) break;
+            if (gsKindHasSelection(GS_DELETE_CONTACTS))
+                pick(true, 0);
+            else if (gsKindHasSelection(GS_DELETE_SEGMENTS) || gsKindHasSelection(GS_DELETE_BOREHOLES))
+                pick(true, 1);
+            else
+                pick(false, 0);
+            break;
+        case MODULE_SOLID:
+            if (!slFirstSolid) break;
+            d.listTool = 13;
+            if (gsKindHasSelection(GS_DELETE_SOLIDS))
+                pick(true, 1);
+            else
+                pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS), 0);
+            break;
+        case MODULE_2DMESH:
+            if (!meshHasData(0)) break;
+            pick(gsKindHasSelection(GS_DELETE_2DMESH_NODES) || gsKindHasSelection(GS_DELETE_2DMESH_ELEMENTS), 1);
+            break;
+        case MODULE_2DGRID:
+            if (!grid2DExists()) break;
+            pick(false, 1);
+            break;
+        case MODULE_2DSCAT:
+            d.listTool = 32;
+            if (!scFirst2DScatterSet) break;
+            pick(gsKindHasSelection(GS_DELETE_2DSCATTER_SETS), gsKindHasSelection(GS_DELETE_2DSCATTER_SETS) ? 1 : 0);
+            break;
+        case MODULE_3DMESH:
+            if (!meshHasData(1)) break;
+            pick(gsKindHasSelection(GS_DELETE_3DMESH_BCS) || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) ||
+                     gsKindHasSelection(GS_DELETE_3DMESH_ELEMENTS) || gsKindHasSelection(GS_DELETE_3DMESH_NODES) ||
+                     gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || gsExtraHasSelection(GS_DELETE_CANAL_REACHES),
+                 1);
+            break;
+        case MODULE_3DGRID:
+            if (!grid3DExists()) break;
+            pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) ||
+                     gsExtraHasSelection(GS_DELETE_STARTING_LOCATIONS),
+                 1);
+            break;
+        case MODULE_3DSCAT: {
+            d.listTool = 32;
+            if (!scFirst3DScatterSet) break;
+            const bool sets = gsKindHasSelection(GS_DELETE_3DSCATTER_SETS);
+            const bool points = gsKindHasSelection(GS_DELETE_VERTICES);
+            pick(sets || points, sets ? 1 : points ? -1 : 0);
+            break;
+        }
+        case MODULE_MAP: {
+            d.listTool = -2;  // not set in the map module
+            bool any = false;
+            for (int kind : {GS_DELETE_FEATURE_POINTS, GS_DELETE_ARCS, GS_DELETE_POLYGONS}) any = any || gsKindHasSelection(kind);
+            for (int e : {GS_DELETE_LINE_VERTICES, GS_DELETE_LINES, GS_DELETE_SHAPES, GS_DELETE_TEXTS})
+                any = any || gsExtraHasSelection(e);
+            // Without coverages in this build the map has data only when
+            // something of it is selected.
+            if (any) pick(true, 0);
+            break;
+        }
+        default: break;
+    }
+    return d;
+}
+
+void setSwitch(int item, int button, bool enable) {
+    setItem(2, item, enable);
+    setPaletteCommand(button, enable);
+}
+
+bool anythingDisplayable() {
+    return tnFirstTin || bhFirstBorehole || slFirstSolid || meshHasData(0) || meshHasData(1) || grid2DExists() ||
+           grid3DExists() || scFirst2DScatterSet || scFirst3DScatterSet;
+}
+
+}  // namespace
+
+void gsDisableHide() { setSwitch(3, 40, false); }
+void gsEnableHide() { setSwitch(3, 40, true); }
+void gsDisableShow() { setSwitch(4, 43, false); }
+void gsEnableShow() { setSwitch(4, 43, true); }
+void gsDisableIsolate() { setSwitch(5, 46, false); }
+void gsEnableIsolate() { setSwitch(5, 46, true); }
+
+void gsUpdateEditMenus(BYTE confirm) {
+    enableBuiltCommands();
+    gsSetMenuItemText(1, 10, confirm ? "Do Not Confirm Deletions" : "Confirm Deletions", 'c');
+    const EditDecision d = decideEdit();
+    switch (d.state) {
+        case kNothing: disableEditCommands(); break;
+        case kNoSelection: setEditNoSelection(); break;
+        case kSelection: setEditSelection(); break;
+    }
+    if (d.state != kNothing) {
+        if (d.getInfo >= 0) setItem(0, 9, d.getInfo == 1);
+        if (d.listTool != -2) setItem(1, 6, d.listTool >= 0 && currentTool == d.listTool);
+    }
+    // Selecting scatter points in the 2D scatter module leaves Delete greyed:
+    // they cannot be deleted one by one there.
+    if (currentModule == MODULE_2DSCAT && d.state == kSelection && !gsKindHasSelection(GS_DELETE_2DSCATTER_SETS))
+        setItem(1, 0, false);
+}
+
+void gsUpdateViewMenus(BYTE automatic) {
+    gsSetMenuItemText(2, 13, automatic ? "Manual Redraw" : "Automatic Redraw", 'r');
+    const bool orthoCells = grid3DExists() && orthoMode == 1 && gd3DGrid.type == 1;
+    if (orthoCells) {
+        for (int item : {9, 7, 8}) setItem(2, item, false);
+        for (int item : {11, 9}) setItem(3, item, false);
+        setPaletteCommand(49, false);
+    } else {
+        const bool displayable = anythingDisplayable();
+        for (int item : {7, 8}) setItem(2, item, true);
+        for (int item : {11, 9}) setItem(3, item, true);
+        setItem(2, 9, displayable);
+        setPaletteCommand(49, displayable);
+    }
+    // The observation plot needs observation coverages, which this build
+    // does not have.
+    setItem(2, 15, false);
+    setItem(2, 16, false);
+    // Hide, Show and Isolate act on selections the shell does not keep.
+    gsDisableHide();
+    gsDisableShow();
+    gsDisableIsolate();
+    setPaletteCommand(44, true);
+}

@@ -1,0 +1,65 @@
+// The Edit, Display and View popups shared by every module, their
+// enabling, and what they ask of subsystems that hold the objects.
+#pragma once
+
+#include "platform/types.h"
+
+// Module subsystems fill their entries when they are connected (index: the
+// module's menu index 0..9, module code - 3). A command whose entry is
+// empty is greyed; reached anyway it says it is not available.
+struct GsSharedMenuHooks {
+    // Delete All: every object of the module (and what goes with them).
+    void (*deleteAll[10])() = {};
+    // Display Opts: the module's display options dialog; true when it was
+    // not cancelled (or, for the map, when something changed).
+    bool (*displayOptions[10])() = {};
+    // Select All by tool code 0..77: selects and marks every object of the
+    // tool's kind. Tools 0, 1, 2 and 32 are handled by the shell itself
+    // where their lists are its own.
+    void (*selectAll[78])() = {};
+    // The model checker window: the kind open (1 MODFLOW, 2 FEMWATER, 3
+    // MODPATH, 4 MT3D, 5 3D mesh quality, 6 SEEP2D) or 0, and closing it
+    // as by its Done button.
+    int (*openModelChecker)() = nullptr;
+    void (*closeModelChecker)() = nullptr;
+    // The 3D grid: its ortho controls refreshed; its display lists marked
+    // for rebuilding.
+    void (*orUpdateOrthoControls)(int force) = nullptr;
+    void (*invalidateGridDisplayLists)() = nullptr;
+    // Entering the 3D grid's ortho mode (the slice set up), the grid
+    // display arrays made for ni x nj x nk cells, and the ortho slice's
+    // display marked out of date. The View menu's mode switch needs them.
+    void (*orEnterOrthoMode)() = nullptr;
+    void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int flag) = nullptr;
+    void (*invalidateOrthoSlice)() = nullptr;
+    // Every TIN's contours marked out of date (after Edit > Delete).
+    void (*cnInvalidateTinContours)() = nullptr;
+    // The shaded renderer's cached scene marked out of date.
+    void (*invalidateShadedScene)() = nullptr;
+};
+extern GsSharedMenuHooks gsSharedMenuHooks;
+
+// A command whose subsystem is not part of this build. Its item is greyed
+// by the enabling pass, so this is reached only through a path that does
+// not look at menus; it says so instead of doing nothing.
+void gsCommandNotBuilt();
+
+void gsiDeleteAll();
+void gsiDisplayOptions();
+void gsiBackgroundColor();
+void gsiSelectAll();
+// View > Viewing Mode: the 3D grid between general and ortho mode.
+void gsiSwitchOrthoMode();
+
+// Whether Edit (1), Display (2) or View (3) item can be carried out in the
+// module of that menu index in this build.
+bool gsSharedCommandBuilt(int menuIndex, int menu, int item);
+
+// The Hide, Show and Isolate switches: the Display item and the palette
+// button of each.
+void gsDisableHide();
+void gsEnableHide();
+void gsDisableShow();
+void gsEnableShow();
+void gsDisableIsolate();
+void gsEnableIsolate();

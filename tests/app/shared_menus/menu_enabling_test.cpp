@@ -1,0 +1,99 @@
+// The shared menus greyed and enabled from the data and the selection.
+#include <gtest/gtest.h>
+
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "app/shell_services.h"
+#include "interp/scatter.h"
+#include "select/selection_lists.h"
+#include "tin/tin.h"
+#include "view_dialogs_fixture.h"
+
+namespace {
+
+bool on(int popup, int item) { return gsMenuItemEnabled(popup, item); }
+
+void module(int code, int tool) {
+    currentModule = code;
+    currentMenuIndex = code - 3;
+    currentTool = tool;
+    ASSERT_TRUE(gsLoadModuleMenu(currentMenuIndex));
+}
+
+TEST(MenuEnabling, EditFollowsTheDataAndTheSelection) {
+    runProgram([] {
+        module(MODULE_TIN, 2);
+        confirmDeletions = 1;
+        gsUpdateEditMenus(confirmDeletions);
+        // No TIN: nothing to edit, but the confirmation toggle.
+        for (int item : {0, 1, 3, 4, 6}) EXPECT_FALSE(on(1, item)) << item;
+        EXPECT_TRUE(on(1, 10));
+        EXPECT_EQ(gsMenuItemText(1, 10), "Do Not &Confirm Deletions");
+
+        Tin tin{};
+        tin.visible = 1;
+        tnFirstTin = &tin;
+        gsUpdateEditMenus(0);
+        EXPECT_EQ(gsMenuItemText(1, 10), "&Confirm Deletions");
+        EXPECT_FALSE(on(1, 0));  // nothing selected
+        EXPECT_TRUE(on(1, 3));   // Select All
+        EXPECT_FALSE(on(1, 4));
+        EXPECT_TRUE(on(1, 6));  // Select From List with the TIN tool
+        seInsertTinIntoSelectedTins(&tin, 0);
+        gsUpdateEditMenus(0);
+        EXPECT_TRUE(on(1, 0));
+        EXPECT_TRUE(on(1, 4));
+        // Delete All waits for the TIN module's deletion.
+        EXPECT_FALSE(on(1, 1));
+        gsSharedMenuHooks.deleteAll[0] = [] {};
+        gsUpdateEditMenus(0);
+        EXPECT_TRUE(on(1, 1));
+        currentTool = 0;
+        gsUpdateEditMenus(0);
+        EXPECT_FALSE(on(1, 6));
+
+        seClearAllSelections(0);
+        tnFirstTin = nullptr;
+        gsSharedMenuHooks = GsSharedMenuHooks();
+
+        // Scatter points selected in the 2D scatter module leave Delete
+        // greyed; a selected set enables it.
+        ScatterSet set{};
+        scFirst2DScatterSet = &set;
+        module(MODULE_2DSCAT, 33);
+        gsDeleteHooks.rows[GS_DELETE_VERTICES].selected = [] { return true; };
+        gsUpdateEditMenus(1);
+        EXPECT_FALSE(on(1, 0));
+        set.selected = 1;
+        gsUpdateEditMenus(1);
+        EXPECT_TRUE(on(1, 0));
+        gsDeleteHooks = GsDeleteHooks();
+        scFirst2DScatterSet = nullptr;
+    });
+}
+
+TEST(MenuEnabling, ViewAndDisplayItemsOfThisBuild) {
+    runProgram([] {
+        module(MODULE_TIN, 0);
+        autoRedraw = 1;
+        gsUpdateEditMenus(1);
+        gsUpdateViewMenus(autoRedraw);
+        EXPECT_EQ(gsMenuItemText(2, 13), "Manual &Redraw");
+        for (int item : {0, 1, 2, 3, 5, 9, 10, 11, 12, 13, 15}) EXPECT_TRUE(on(3, item)) << "View " << item;
+        EXPECT_TRUE(on(3, 5));   // Plot Axes Opts
+        EXPECT_FALSE(on(3, 6));  // the triad's options come with the legends
+        EXPECT_TRUE(on(2, 11));  // Drawing Grid Opts
+        EXPECT_TRUE(on(2, 1));   // Background Color
+        EXPECT_FALSE(on(2, 9));  // Shade
+        for (int item : {3, 4, 5}) EXPECT_FALSE(on(2, item));
+        gsiDoDisplayMenu(13);
+        gsUpdateViewMenus(autoRedraw);
+        EXPECT_EQ(gsMenuItemText(2, 13), "Automatic &Redraw");
+        gsiDoDisplayMenu(13);
+        EXPECT_EQ(autoRedraw, 1);
+    });
+}
+
+}  // namespace

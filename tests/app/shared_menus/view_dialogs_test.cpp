@@ -1,0 +1,285 @@
+// The view dialogs and the View menu's use of them, driven headless.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "render/drawing_grid.h"
+#include "render/drawing_grid_options.h"
+#include "render/view.h"
+#include "render/view_tools.h"
+#include "grid/grid_display_options.h"
+#include "support/headless.h"
+#include "toolkit/draw.h"
+#include "toolkit/messages.h"
+#include "toolkit/pickers.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/toolkit_internal.h"
+#include "view_dialogs_fixture.h"
+
+namespace {
+
+std::vector<std::string> messages;
+
+void recordMessages() {
+    messages.clear();
+    gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
+}
+
+// The graphics window and the view matrices, as the program's start-up
+// makes them.
+void openView() {
+    tkFindWindow(0, 0, 1);
+    // The frame shows at the first wait; shown now, window 0 has the size
+    // the dialogs will see.
+    if (tkFrame) ShowWindow(tkFrame, tkShowCommand);
+    tkFirstWait = 0;
+    zuvtest::pumpUntilIdle();
+    drSelectCanvas(0, -1);
+    ASSERT_TRUE(vwAllocViewMatrices());
+    vwInitViewWindow();
+    vwSetUpViewMapping();
+}
+
+void setAngles(double theta, double alpha) {
+    vwView.theta = theta;
+    vwView.alpha = alpha;
+    vwDeriveViewFlags();
+    vwBuildViewMatrix();
+}
+
+TEST(ViewMenu, ViewLastAfterViewAngleReturnsToTheViewBeforeTheDialog) {
+    runProgram([] {
+        openView();
+        setAngles(30.0, 40.0);
+        vwView.previousView.theta = 0.0;
+        vwView.previousView.alpha = 90.0;
+        {
+            zuvtest::IdleScript script({[] {
+                                            if (!tkIsWindowShown(28)) return false;
+                                            zuvtest::savePng(tkGetWindowHandle(28), "view-angle");
+                                            return true;
+                                        },
+                                        fillAndClick(28, {{5, "60"}, {6, "10"}}, 1)});
+            gsiDoViewMenu(9);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_DOUBLE_EQ(vwView.theta, 60.0);
+        EXPECT_DOUBLE_EQ(vwView.alpha, 10.0);
+        EXPECT_DOUBLE_EQ(vwView.lastObliqueAlpha, 10.0);
+        gsiDoViewMenu(15);
+        EXPECT_DOUBLE_EQ(vwView.theta, 30.0);
+        EXPECT_DOUBLE_EQ(vwView.alpha, 40.0);
+
+        // Cancel changes neither the view nor the view View Last returns to.
+        const double previousTheta = vwView.previousView.theta;
+        {
+            zuvtest::IdleScript script({fillAndClick(28, {{5, "123"}}, 2)});
+            gsiDoViewMenu(9);
+        }
+        EXPECT_DOUBLE_EQ(vwView.theta, 30.0);
+        EXPECT_DOUBLE_EQ(vwView.previousView.theta, previousTheta);
+        vwFreeViewMatrices();
+    });
+}
+
+std::vector<std::string> orthoCalls;
+
+TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
+    runProgram([] {
+        openView();
+        GsSharedMenuHooks& h = gsSharedMenuHooks;
+        h.orEnterOrthoMode = [] { orthoCalls.push_back("enter"); };
+        h.gdAllocGridDisplayArrays = [](int, int, int, int flag) { orthoCalls.push_back("arrays " + std::to_string(flag)); };
+        h.invalidateGridDisplayLists = [] { orthoCalls.push_back("lists"); };
+        h.invalidateOrthoSlice = [] { orthoCalls.push_back("slice"); };
+        h.orUpdateOrthoControls = [](int force) { orthoCalls.push_back("controls " + std::to_string(force)); };
+        currentModule = MODULE_3DGRID;
+        currentMenuIndex = 7;
+        currentTool = 54;
+        orthoMode = 0;
+        gsiDoViewMenu(8);
+        EXPECT_EQ(orthoMode, 1);
+        // The rotate tool gives way to the module's first tool.
+        EXPECT_NE(currentTool, 54);
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"enter", "arrays 1", "lists", "slice", "controls 0"}));
+        orthoCalls.clear();
+        gsiDoViewMenu(8);
+        EXPECT_EQ(orthoMode, 0);
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"arrays 1", "lists", "slice", "controls 0"}));
+        gsSharedMenuHooks = GsSharedMenuHooks();
+        currentModule = 0;
+        currentMenuIndex = 0;
+        vwFreeViewMatrices();
+    });
+}
+
+TEST(ViewDialogs, ZMagnificationRefusesZeroAndTinyValues) {
+    runProgram([] {
+        openView();
+        recordMessages();
+        vwView.zMagnification = 3.0;
+        BYTE cancelled = 9;
+        {
+            zuvtest::IdleScript script({fillAndClick(23, {{3, "0"}}, 1), fillAndClick(23, {{3, "1e-31"}}, 1),
+                                        fillAndClick(23, {{3, "-2"}}, 1)});
+            vwZMagnificationDialog(&cancelled);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_DOUBLE_EQ(vwView.zMagnification, -2.0);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0], "Z magnification can be positive or negative, but not zero.");
+        // The matrix follows: z is scaled by -2 (plan view, z into the screen).
+        double x = 0, y = 0, z = 1;
+        vwTransformXYZ(&x, &y, &z);
+        EXPECT_DOUBLE_EQ(std::abs(z), 2.0);
+
+        {
+            zuvtest::IdleScript script({fillAndClick(23, {{3, "7"}}, 2)});
+            vwZMagnificationDialog(&cancelled);
+        }
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_DOUBLE_EQ(vwView.zMagnification, -2.0);
+        gnSetMessagePresenter(nullptr);
+        vwFreeViewMatrices();
+    });
+}
+
+TEST(ViewDialogs, WindowBoundsGreyTheEdgeTheOptionDerivesAndCancelRestores) {
+    runProgram([] {
+        openView();
+        int w = 0, h = 0;
+        drGetWindowCanvasSize(&w, &h, 0, -1);
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        windowBoundsOption = 0;
+        bool rightEnabled = false, topEnabled = true;
+        BYTE changed = 9;
+        {
+            zuvtest::IdleScript script({[&] {
+                                            if (!tkIsWindowShown(29)) return false;
+                                            rightEnabled = controlEnabled(29, 8);
+                                            topEnabled = controlEnabled(29, 9);
+                                            zuvtest::savePng(tkGetWindowHandle(29), "window-bounds");
+                                            return true;
+                                        },
+                                        fillAndClick(29, {{7, "0"}, {8, "100"}, {10, "20"}}, 1)});
+            vwWindowBoundsDialog(&changed);
+        }
+        EXPECT_TRUE(rightEnabled);
+        EXPECT_FALSE(topEnabled);
+        EXPECT_EQ(changed, 1);
+        // x 0..100 is kept; y follows the canvas's aspect from its bottom.
+        EXPECT_NEAR(vwView.viewWindow.xMin, 0.0, 1e-9);
+        EXPECT_NEAR(vwView.viewWindow.xMax, 100.0, 1e-9);
+        EXPECT_NEAR(vwView.viewWindow.yMin, 20.0, 1e-9);
+        EXPECT_NEAR(vwView.viewWindow.yMax, 20.0 + 100.0 * h / w, 1e-9);
+        EXPECT_DOUBLE_EQ(vwView.previousView.viewWindow.xMax, 1000.0);
+
+        const ViewWindow before = vwView.viewWindow;
+        {
+            zuvtest::IdleScript script({fillAndClick(29, {{7, "-500"}, {8, "5"}}, 2)});
+            vwWindowBoundsDialog(&changed);
+        }
+        EXPECT_EQ(changed, 0);
+        EXPECT_DOUBLE_EQ(vwView.viewWindow.xMin, before.xMin);
+        EXPECT_DOUBLE_EQ(vwView.viewWindow.xMax, before.xMax);
+
+        // Picking the y range greys the right edge instead; x follows y.
+        {
+            zuvtest::IdleScript script({[&] {
+                                            if (!tkIsWindowShown(29)) return false;
+                                            zuvtest::clickItem(29, 13);
+                                            return true;
+                                        },
+                                        [&] {
+                                            rightEnabled = controlEnabled(29, 8);
+                                            topEnabled = controlEnabled(29, 9);
+                                            return true;
+                                        },
+                                        fillAndClick(29, {{7, "10"}, {10, "0"}, {9, "50"}}, 1)});
+            vwWindowBoundsDialog(&changed);
+        }
+        EXPECT_FALSE(rightEnabled);
+        EXPECT_TRUE(topEnabled);
+        EXPECT_EQ(windowBoundsOption, 1);
+        EXPECT_NEAR(vwView.viewWindow.xMin, 10.0, 1e-9);
+        EXPECT_NEAR(vwView.viewWindow.xMax, 10.0 + 50.0 * w / h, 1e-9);
+        windowBoundsOption = 0;
+        vwFreeViewMatrices();
+    });
+}
+
+TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
+    runProgram([] {
+        vwColorPatternDialog = [](int mode, int, int, int current, int* chosen) {
+            EXPECT_EQ(mode, 1);
+            EXPECT_EQ(current, 1);
+            *chosen = 7;
+        };
+        drawingGrid = DrawingGridOptions();
+        bool lineEditBefore = true, lineEditAfter = false;
+        int colourSeen = -1;
+        {
+            zuvtest::IdleScript script({
+                [&] {
+                    if (!tkIsWindowShown(12)) return false;
+                    lineEditBefore = controlEnabled(12, 8);
+                    zuvtest::clickItem(12, 11);
+                    return true;
+                },
+                [&] {
+                    lineEditAfter = controlEnabled(12, 8);
+                    zuvtest::clickItem(12, 15);
+                    return true;
+                },
+                [&] {
+                    colourSeen = drawingGrid.color;
+                    zuvtest::clickItem(12, 7);
+                    return true;
+                },
+                fillAndClick(12, {{4, "25"}, {8, "9"}}, 2),
+            });
+            vwDrawingGridDialog();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_FALSE(lineEditBefore);
+        EXPECT_TRUE(lineEditAfter);
+        EXPECT_EQ(colourSeen, 7);
+        const DrawingGridOptions defaults;
+        EXPECT_EQ(drawingGrid.color, 1);
+        EXPECT_EQ(drawingGrid.displayLines, 0);
+        EXPECT_EQ(drawingGrid.snapToGrid, 0);
+        EXPECT_DOUBLE_EQ(drawingGrid.spacing, defaults.spacing);
+        EXPECT_EQ(drawingGrid.lineSpacing, defaults.lineSpacing);
+
+        // OK takes the values, the spacing held at its lower limit, and the
+        // grid is shown while lines or points are.
+        {
+            zuvtest::IdleScript script({
+                [&] {
+                    if (!tkIsWindowShown(12)) return false;
+                    zuvtest::clickItem(12, 12);
+                    return true;
+                },
+                [&] {
+                    zuvtest::savePng(tkGetWindowHandle(12), "drawing-grid-options");
+                    return true;
+                },
+                fillAndClick(12, {{4, "0"}, {14, "3"}}, 1),
+            });
+            vwDrawingGridDialog();
+        }
+        EXPECT_DOUBLE_EQ(drawingGrid.spacing, 1e-6);
+        EXPECT_EQ(drawingGrid.pointSpacing, 3);
+        EXPECT_EQ(drawingGrid.displayPoints, 1);
+        EXPECT_EQ(drawingGrid.shown, 1);
+        vwColorPatternDialog = apColorPatternDialog;
+    });
+}
+
+}  // namespace
