@@ -74,3 +74,6 @@ void cbEndCopy();
 // of 0 maps the picture onto (width, height), a positive one gives its
 // size in hundredths of a millimetre, a negative one leaves the viewport.
 void cbSetMetafileMapping(HDC dc, int mappingMode, int xExtent, int yExtent, int width, int height);
+
+// The name the menus know the dialog by.
+inline void drCopyToClipboard() { cbCopyToClipboardDialog(); }

@@ -565,14 +565,19 @@ TEST(CopyDialog, CancelCopiesNothingAndKeepsTheChoices) {
         installHooks();
         emptyClipboard();
         cbCopySettings = CbCopySettings{0, 1, 0, 0};
-        zuvtest::IdleScript script({step([] { choose(7, 6, 7); }), step([] { choose(15, 15, 16); }),
-                                    step([] { clickItem(2); })});
+        std::string picture;
+        zuvtest::IdleScript script({step([&] {
+                                        picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "copy-dialog");
+                                        choose(7, 6, 7);
+                                    }),
+                                    step([] { choose(15, 15, 16); }), step([] { clickItem(2); })});
         cbCopyToClipboardDialog();
         EXPECT_EQ(cbCopySettings.source, 0);
         EXPECT_EQ(cbCopySettings.picture, 1);
         EXPECT_EQ(cbCopySettings.shadedOutput, 0);
         EXPECT_EQ(cbCopySettings.metafileKind, 0);
         EXPECT_EQ(gLog.drawn + gLog.rendered + gLog.plots, 0);
+        EXPECT_FALSE(picture.empty());
         ASSERT_TRUE(OpenClipboard(nullptr));
         EXPECT_EQ(CountClipboardFormats(), 0);
         CloseClipboard();
