@@ -96,12 +96,7 @@ HENHMETAFILE pictureMetafile() {
 
 // ---- The owner (forked child) -------------------------------------------------------
 
-int g_report = -1;
-
-void report(const std::string& line) {
-    const std::string text = line + "\n";
-    if (write(g_report, text.data(), text.size()) < 0) _exit(5);
-}
+using xvfbtest::report;
 
 LRESULT ownerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_TIMER) {
@@ -112,13 +107,7 @@ LRESULT ownerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 [[noreturn]] void runOwner(const std::string& display, Offer offer, int reportFd) {
-    g_report = reportFd;
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("ZUV_DISPLAY");
-    if (std::strcmp(platform::backend().name(), "x11") != 0) {
-        report(std::string("BACKEND ") + platform::backend().name());
-        _exit(4);
-    }
+    xvfbtest::startOnDisplay(display, reportFd);
     WNDCLASSA wc{};
     wc.lpfnWndProc = ownerProc;
     wc.lpszClassName = "ZuvClipboardOwner";

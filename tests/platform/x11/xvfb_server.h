@@ -12,9 +12,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/backend/backend.h"
 
 extern char** environ;
 
@@ -125,5 +128,30 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// ---- In the forked child that runs the program under test ----
+
+inline int& reportFd() {
+    static int fd = -1;
+    return fd;
+}
+
+// One line to the test, through the pipe given to startOnDisplay.
+inline void report(const std::string& line) {
+    const std::string text = line + "\n";
+    if (write(reportFd(), text.data(), text.size()) < 0) _exit(5);
+}
+
+// Starts the platform on the X display, reporting to fd; a child that gets
+// another backend says so and ends with status 4.
+inline void startOnDisplay(const std::string& display, int fd) {
+    reportFd() = fd;
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("ZUV_DISPLAY");
+    if (std::strcmp(platform::backend().name(), "x11") != 0) {
+        report(std::string("BACKEND ") + platform::backend().name());
+        _exit(4);
+    }
+}
 
 }  // namespace xvfbtest

@@ -176,12 +176,7 @@ std::uint64_t hashPixels(const std::vector<std::uint32_t>& pixels) {
 
 // ---- The program under test (forked child) -----------------------------------
 
-int g_report = -1;
-
-void report(const std::string& line) {
-    const std::string text = line + "\n";
-    if (write(g_report, text.data(), text.size()) < 0) _exit(5);
-}
+using xvfbtest::report;
 
 std::string rectText(const RECT& r) {
     char buf[96];
@@ -223,13 +218,7 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 [[noreturn]] void runProgram(const std::string& display, int reportFd) {
-    g_report = reportFd;
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("ZUV_DISPLAY");
-    if (std::strcmp(platform::backend().name(), "x11") != 0) {
-        report(std::string("BACKEND ") + platform::backend().name());
-        _exit(4);
-    }
+    xvfbtest::startOnDisplay(display, reportFd);
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = frameProc;
