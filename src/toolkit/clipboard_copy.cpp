@@ -188,7 +188,10 @@ void cbCopyBitmap(int window, int control) {
     if (!findTarget(window, control, handle, own)) return;
     // The window's own canvas is the one copied, whatever was current.
     drSelectCanvas(window, control);
-    const Canvas* source = drCurrentBacking && drCurrentBacking->dc ? drCurrentBacking : own;
+    // The backing store holds the picture while drawing goes into it;
+    // otherwise the window itself does.
+    const bool backingDrawn = (own->flags & CF_BACKING_DRAWN) && drCurrentBacking && drCurrentBacking->dc;
+    const Canvas* source = backingDrawn ? drCurrentBacking : own;
     const int width = std::max<int>(1, own->width), height = std::max<int>(1, own->height);
     HDC memory = CreateCompatibleDC(own->dc);
     HBITMAP bitmap = CreateCompatibleBitmap(own->dc, width, height);
