@@ -179,6 +179,7 @@ TEST(ClipboardCopy, AMetafileOfA400By300CanvasCarriesExtents6000By4500) {
         CloseClipboard();
         EXPECT_EQ(pict.xExt, 6000);
         EXPECT_EQ(pict.yExt, 4500);
+        emptyClipboard();
     });
 }
 
@@ -229,6 +230,7 @@ TEST(ClipboardCopy, EnhancedMetafileHasTheClientFrameAndPlaysBackAsDrawn) {
         ASSERT_TRUE(platform::readPng(png.data(), png.size(), read));
         EXPECT_NEAR(read.width, own->width, 1);
         EXPECT_NEAR(read.height, own->height, 1);
+        emptyClipboard();
     });
 }
 
@@ -537,6 +539,7 @@ TEST(CopyDialog, WireframeCopyIsAMetafileOfTheSceneWithoutThePlots) {
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
         CloseClipboard();
         cbHooks = ClipboardHooks{};
+        emptyClipboard();
     });
 }
 
@@ -556,6 +559,7 @@ TEST(CopyDialog, PlotWindowCopyDrawsThePlotsIntoANormalMetafileWhenAsked) {
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
         CloseClipboard();
         cbHooks = ClipboardHooks{};
+        emptyClipboard();
     });
 }
 
