@@ -19,7 +19,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
 #include "platform/window/window.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -168,51 +168,8 @@ protected:
         ASSERT_EQ(line, "READY");
     }
 
-    // What `xclip -selection clipboard -t target -o` prints; false when it
-    // fails or takes longer than 15 s.
     bool paste(const std::string& target, std::string& out) {
-        out.clear();
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        std::vector<std::string> args = {xclip_, "-selection", "clipboard", "-t", target, "-o"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string displayVar = "DISPLAY=" + server_.display();
-        char* envp[] = {displayVar.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, xclip_.c_str(), &actions, nullptr, argv.data(), envp);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            return false;
-        }
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
-        bool open = true;
-        while (open && Clock::now() < deadline) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) continue;
-            char chunk[65536];
-            const ssize_t n = read(fds[0], chunk, sizeof chunk);
-            if (n <= 0)
-                open = false;
-            else
-                out.append(chunk, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-        if (open) {
-            xvfbtest::endProcess(pid, false);
-            return false;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return xvfbtest::pasteWithXclip(xclip_, server_.display(), target, out);
     }
 
     bool pastePng(platform::Surface& image) {

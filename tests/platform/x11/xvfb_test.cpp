@@ -38,7 +38,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 // Xlib after the layer's headers (its macros clash with their names).
 #include <X11/Xatom.h>
