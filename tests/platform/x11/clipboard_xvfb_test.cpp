@@ -19,7 +19,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
 #include "platform/window/window.h"
-#include "support/xvfb_server.h"
+#include "support/clipboard_paste.h"
 
 namespace {
 
@@ -137,49 +137,11 @@ LRESULT ownerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- The test side ---------------------------------------------------------------------
 
-class ClipboardOnX11 : public testing::Test {
+class ClipboardOnX11 : public xvfbtest::PasteFixture {
 protected:
-    void SetUp() override {
-        const std::string xvfb = xvfbtest::findProgram("Xvfb");
-        xclip_ = xvfbtest::findProgram("xclip");
-        if (xvfb.empty() || xclip_.empty())
-            GTEST_SKIP() << "Xvfb or xclip is not installed (tools/install-deps installs both)";
-        std::string why;
-        ASSERT_TRUE(server_.start(xvfb, why)) << why;
-    }
-
-    void TearDown() override { xvfbtest::endProcess(owner_, false); }
-
     void startOwner(Offer offer) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        owner_ = fork();
-        ASSERT_GE(owner_, 0);
-        if (owner_ == 0) {
-            close(fds[0]);
-            runOwner(server_.display(), offer, fds[1]);
-        }
-        close(fds[1]);
-        xvfbtest::LineReader reader(fds[0]);
-        std::string line;
-        const bool got = reader.next(line, Clock::now() + std::chrono::seconds(15));
-        close(fds[0]);
-        ASSERT_TRUE(got) << "the owner did not come up";
-        ASSERT_EQ(line, "READY");
+        startChild([this, offer](int fd) { runOwner(display(), offer, fd); });
     }
-
-    bool paste(const std::string& target, std::string& out) {
-        return xvfbtest::pasteWithXclip(xclip_, server_.display(), target, out);
-    }
-
-    bool pastePng(platform::Surface& image) {
-        std::string png;
-        return paste("image/png", png) && platform::readPng(png.data(), png.size(), image);
-    }
-
-    xvfbtest::Xvfb server_;
-    std::string xclip_;
-    pid_t owner_ = -1;
 };
 
 bool lists(const std::string& targets, const char* name) {
