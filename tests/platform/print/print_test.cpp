@@ -552,7 +552,11 @@ TEST(PrintPaper, TheSystemsPaperIsTheDefault) {
         EnvVar all("LC_ALL", std::nullopt);
         EnvVar paper("LC_PAPER", std::nullopt);
         EnvVar lang("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
-        if (fileExists("/etc/papersize") && !c.papersize) continue;
+        // Without a paper the table knows in the environment ("tabloid" is
+        // none), the system file decides where there is one (as on machines
+        // with the PDF tools installed).
+        const bool named = c.papersize && std::string(c.papersize) != "tabloid";
+        if (fileExists("/etc/papersize") && !named) continue;
         EXPECT_EQ(platformDefaultPaper(), c.paper) << (c.papersize ? c.papersize : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
