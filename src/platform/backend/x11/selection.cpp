@@ -41,8 +41,9 @@ std::string latin1(const std::string& utf8) {
     while (!rest.empty()) {
         std::size_t used = 0;
         const unsigned cp = decodeUtf8(rest, used);
-        if (used == 0) used = 1;
-        out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+        const bool valid = used != 0;
+        if (!valid) used = 1;
+        out += valid && cp <= 0xFF ? static_cast<char>(cp) : '?';
         rest.remove_prefix(std::min(used, rest.size()));
     }
     return out;
