@@ -75,5 +75,10 @@ void cbEndCopy();
 // size in hundredths of a millimetre, a negative one leaves the viewport.
 void cbSetMetafileMapping(HDC dc, int mappingMode, int xExtent, int yExtent, int width, int height);
 
+// Bits per pixel of a bitmap copy: 8 on palette displays (colour class
+// below 3), else the display's colour resolution when it is 8, 16, 24 or
+// 32, else 16 up to colour class 10 and 24 above.
+int cbiBitmapBits(int colorMode, int colorResolution);
+
 // The name the menus know the dialog by.
 inline void drCopyToClipboard() { cbCopyToClipboardDialog(); }

@@ -109,6 +109,13 @@ bool putMetafilePicture(HMETAFILE metafile, const Canvas* canvas) {
 
 }  // namespace
 
+int cbiBitmapBits(int colorMode, int colorResolution) {
+    if (colorMode < 3) return 8;
+    if (colorResolution == 8 || colorResolution == 16 || colorResolution == 24 || colorResolution == 32)
+        return colorResolution;
+    return colorMode <= 10 ? 16 : 24;
+}
+
 void cbBeginMetafile(int window, int control, int enhanced) {
     if (drMetafileLock) return;  // one recording at a time
     HWND handle = nullptr;
@@ -206,15 +213,7 @@ void cbCopyBitmap(int window, int control) {
     BitBlt(memory, 0, 0, width, height, source->dc, own->originX, own->originY, SRCCOPY);
     SelectObject(memory, previous);
 
-    int bits = 8;
-    if (drColorMode >= 3) {
-        const int resolution = GetDeviceCaps(own->dc, COLORRES);
-        if (resolution == 8 || resolution == 16 || resolution == 24 || resolution == 32)
-            bits = resolution;
-        else
-            bits = drColorMode <= 10 ? 16 : 24;
-    }
-    HGLOBAL dib = drBitmapToDib(bitmap, bits, memory, 0);
+    HGLOBAL dib = drBitmapToDib(bitmap, cbiBitmapBits(drColorMode, GetDeviceCaps(own->dc, COLORRES)), memory, 0);
     if (!dib) {
         gnMessage(mkStop, "The picture could not be copied: out of memory.");
     } else if (openForCopy(handle, "picture")) {

@@ -266,6 +266,20 @@ TEST_P(BitmapCopy, HasTheDepthOfTheDisplayAndTheWindowsPixels) {
     });
 }
 
+TEST(ClipboardCopy, BitmapBitsFollowTheColourClassAndResolution) {
+    struct Case {
+        int colorMode, colorResolution, bits;
+    };
+    const Case cases[] = {
+        {0, 18, 8},  {2, 24, 8},    // palette displays
+        {10, 15, 16},               // a 16-bit display that reports 15
+        {10, 16, 16}, {20, 24, 24}, {20, 32, 32}, {20, 8, 8},
+        {20, 18, 24}, {10, 0, 16},  // resolutions that are no DIB depth
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cbiBitmapBits(c.colorMode, c.colorResolution), c.bits) << c.colorMode << " " << c.colorResolution;
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, BitmapCopy,
                          testing::Values(std::pair{8, 8}, std::pair{16, 16}, std::pair{24, 24}, std::pair{32, 24}));
 
