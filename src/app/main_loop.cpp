@@ -105,14 +105,6 @@ void gsFreeAllData() {
     drShutdown();
 }
 
-void gsAboutBox() {
-    char text[256];
-    std::snprintf(text, sizeof text, "ZUV v%s\nBuilt %s\n\nGroundwater and subsurface modelling environment.",
-                  "2.1", __DATE__);
-    MessageBoxA(tkFrame, text, "Zuvarin", MB_OK);
-    tkRequestRedraw(0);
-}
-
 int zuvMain(int argc, char** argv) {
     BYTE quitFlag = 0;
     BYTE editFieldActive = 0;

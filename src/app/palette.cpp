@@ -136,9 +136,13 @@ constexpr GsMenuPair kPaletteCommands[12] = {{3, 10}, {3, 11}, {2, 3}, {3, 12}, 
 
 HWND controlWindow(int id) { return tkGetControlHandle(1, id); }
 
+// Through the toolkit, so that a hidden slot takes its frame with it and
+// shows nothing, and a shown one comes back enabled unless it is greyed.
 void showControl(int id, bool show) {
-    ControlRecord* c = tkFindWindowControl(1, id, 0);
-    if (c && c->window) ShowWindow(c->window, show ? SW_SHOW : SW_HIDE);
+    if (show)
+        tkShowControl(1, id);
+    else
+        tkHideControl(1, id);
 }
 
 void setHelp(int id, const char* text) {
@@ -269,8 +273,9 @@ void gsResetOrthoControls() {
     showControl(65, true);
     gsSetPaletteBitmap(64, 302);
     gsSetPaletteBitmap(65, 303);
-    for (int id = 63; id <= 67; ++id)
-        if (HWND h = controlWindow(id)) EnableWindow(h, FALSE);
+    // Greyed through the toolkit, which repaints the buttons in their greyed
+    // look and keeps them greyed when they are shown again.
+    tkDisableControls(1, 63, 67);
 }
 
 void gsInitToolPalette() {

@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "platform/controls/controls.h"
-#include "toolkit/toolkit_internal.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/controls_internal.h"
+#include "toolkit/spreadsheet.h"
+#include "toolkit/toolkit_internal.h"
 
 HWND tkiPreviousInGroup(HWND hwnd);  // windows.cpp
 
@@ -128,8 +130,7 @@ bool showRadioGroup(ControlRecord* c) {
     if (id < first || id > last) return false;
     HWND button = GetDlgItem(dialog, id);
     if (!button || !IsWindowEnabled(button)) return true;
-    for (int other = first; other <= last; ++other)
-        if (HWND b = GetDlgItem(dialog, other)) SendMessageA(b, BM_SETCHECK, other == id ? BST_CHECKED : BST_UNCHECKED, 0);
+    tkApplyRadioGroupState(dialog, button, c);
     return true;
 }
 
@@ -142,6 +143,39 @@ int radioGroupOffset(ControlRecord* c) {
         if (b && SendMessageA(b, BM_GETCHECK, 0, 0) == BST_CHECKED) return id - first;
     }
     return -1;
+}
+
+// The current cell of a sheet read into its variable: the editor's text
+// while a cell is edited, else the cell's own text. Limits are left to the
+// next show of the cell.
+int readSheetCell(ControlRecord* c) {
+    SheetState* state = ssState(c->window);
+    SheetCell* cell = ssCurrentCell(c->window);
+    if (!state || !cell || !cell->variable) return 0;
+    std::string text = cell->text;
+    if (state->flags & SS_EDITING) {
+        char buffer[255] = {};
+        GetWindowTextA(state->editor, buffer, sizeof buffer);
+        text = buffer;
+    }
+    const int t = cell->binding & BT_TYPE_MASK;
+    if (t & BT_LONG) {
+        std::int32_t v = 0;
+        if (!ssiParseLong(text, &v)) return 0;
+        std::memcpy(cell->variable, &v, sizeof v);
+    } else if (t & BT_REAL) {
+        double v = 0;
+        if (!ssiParseReal(text, &v)) return 0;
+        std::memcpy(cell->variable, &v, sizeof v);
+        cell->digits = tkExponentDigits(v, cell->digits);
+    } else if (t & BT_STRING) {
+        const std::size_t n = std::min<std::size_t>(text.size(), 254);
+        std::memcpy(cell->variable, text.data(), n);
+        static_cast<char*>(cell->variable)[n] = '\0';
+    } else {
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -185,6 +219,16 @@ int tkShowBoundValue(ControlRecord* c, int alsoLinked) {
         case CK_COMBOBOX: shown = showListSelection(c); break;
         case CK_SCROLLBAR: shown = showScrollBar(c); break;
         case CK_RADIOGROUP: shown = showRadioGroup(c); break;
+        case CK_SPREADSHEET:
+            if (SheetCell* cell = ssCurrentCell(c->window)) {
+                cell->text = ssiCellText(*cell);
+                int column, row;
+                ssGetCurrentCell(c->window, &column, &row);
+                ssRepaintCell(c->window, column, row, ssCells(c->window));
+            } else {
+                shown = false;
+            }
+            break;
         default: shown = false; break;
     }
     if (!shown) {
@@ -251,6 +295,11 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
             break;
         }
         case CK_RADIOGROUP: fromInteger(radioGroupOffset(c)); break;
+        case CK_SPREADSHEET: {
+            const int read = readSheetCell(c);
+            tkWaiting = waiting;
+            return read;
+        }
         default: tkWaiting = waiting; return 0;
     }
     const int t = type(c);

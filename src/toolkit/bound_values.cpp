@@ -4,17 +4,31 @@
 
 #include "platform/controls/controls.h"
 #include "toolkit/controls_internal.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {
 
 int typeOf(const ControlRecord* c) { return c->binding & BT_TYPE_MASK; }
 
-// The spreadsheet control is not part of this program yet; its records
-// never come about (the class refuses to be made), and a binding call that
-// meets one says so instead of pretending.
-int refuseSheet() {
-    tkWarning("Pelisk Message\nThe spreadsheet control is not available.");
+// Limits of a spreadsheet go to its current cell; showing the cell clamps.
+int sheetLimits(ControlRecord* c, int type, const void* minimum, const void* maximum) {
+    SheetCell* cell = ssCurrentCell(c->window);
+    if (!cell) return 0;
+    if (type == BT_LONG) {
+        cell->binding &= static_cast<std::uint16_t>(~BT_TYPE_MASK);
+        std::memcpy(&cell->minimum.i, minimum, sizeof(std::int32_t));
+        std::memcpy(&cell->maximum.i, maximum, sizeof(std::int32_t));
+        cell->binding |= BF_LIMITS | BT_LONG;
+        return 1;
+    }
+    if (type == BT_REAL) {
+        cell->binding &= static_cast<std::uint16_t>(~BT_TYPE_MASK);
+        std::memcpy(&cell->minimum.d, minimum, sizeof(double));
+        std::memcpy(&cell->maximum.d, maximum, sizeof(double));
+        cell->binding |= BF_LIMITS | BT_REAL;
+        return 1;
+    }
     return 0;
 }
 
@@ -48,7 +62,12 @@ int tkBindControl(int n, int id, int type, void* variable, int digits) {
         std::memcpy(&v, variable, sizeof v);
         digits = tkExponentDigits(v, digits);
     }
-    if (c->kind == CK_SPREADSHEET) return refuseSheet();
+    if (c->kind == CK_SPREADSHEET) {
+        int column, row;
+        ssGetCurrentCell(c->window, &column, &row);
+        ssBindCell(c, c->window, variable, column, row, digits, type & BT_TYPE_MASK);
+        return 1;
+    }
     if (digits != 0) c->digits = digits;
     c->binding |= static_cast<std::uint16_t>(type);
     if (type & BF_LINK) {
@@ -88,7 +107,8 @@ int tkLinkScrollEdit(int n, int id, int other) {
 int tkSetControlLimits(int n, int id, int type, const void* minimum, const void* maximum) {
     ControlRecord* c = tkFindWindowControl(n, id, 1);
     if (!c || !minimum || !maximum) return 0;
-    if (c->kind == CK_SPREADSHEET) return refuseSheet();
+    // The sheet's own binding word keeps its cell-table mark.
+    if (c->kind == CK_SPREADSHEET) return c->window ? sheetLimits(c, type, minimum, maximum) : 0;
     c->binding = static_cast<std::uint16_t>((c->binding & 0xF000) | (type & BT_TYPE_MASK) | BF_LIMITS);
     if (!tkSingleBit(c->binding & 0x3F)) return 0;
     if (c->kind != CK_EDIT && c->kind != CK_SCROLLBAR) return 0;
@@ -152,8 +172,11 @@ int typedRead(int n, int id, int type, void* out, std::size_t width) {
     ControlRecord* c = tkFindControl(w, id, 0);
     if (!c) return 1;
     if (c->kind == CK_SPREADSHEET) {
-        refuseSheet();
-        return 1;
+        SheetCell* cell = c->window ? ssCurrentCell(c->window) : nullptr;
+        if (!cell || !(cell->binding & type) || !cell->variable) return 1;
+        if (!tkReadBoundValue(c, 1)) return 1;
+        std::memcpy(out, cell->variable, width);
+        return 0;
     }
     if (!(typeOf(c) & type)) return 1;
     if (c->variable) {
@@ -190,7 +213,11 @@ int tkRestoreBoundValues(int n) {
     WindowRecord* w = tkFindWindow(n, 1, 1);
     if (!w) return 1;
     for (ControlRecord* c = w->firstControl; c; c = c->next) {
-        if (!c->variable || c->kind == CK_SPREADSHEET) continue;
+        if (c->kind == CK_SPREADSHEET) {
+            ssRestoreCellValues(c);
+            continue;
+        }
+        if (!c->variable) continue;
         const int type = typeOf(c);
         if (type & BT_FLAG) {
             *static_cast<std::int8_t*>(c->variable) = c->saved.flag;

@@ -8,7 +8,9 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/controls_internal.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
 
@@ -21,6 +23,8 @@ void repaint(HWND hwnd, BOOL erase) {
 
 int firstOf(const ControlRecord* group) { return (static_cast<std::uint32_t>(group->digits) >> 16) & 0xFFFF; }
 int lastOf(const ControlRecord* group) { return group->digits & 0xFFFF; }
+
+void repaintCurrentCell(HWND sheet);
 
 // A value put into a control through a record made for the moment.
 int showTemporary(int n, int id, int type, void* value, int alsoLinked, int digits = 0) {
@@ -45,8 +49,22 @@ int setNumber(int n, int id, int type, const void* value, std::size_t width, int
     std::memcpy(&scratch, value, width);
     if (!c) return showTemporary(n, id, type, &scratch, 1, digits) ? 0 : 1;
     if (c->kind == CK_SPREADSHEET) {
-        tkWarning("Pelisk Message\nThe spreadsheet control is not available.");
-        return 1;
+        // The current cell: its variable, when it has one, and its text.
+        SheetCell* cell = c->window ? ssCurrentCell(c->window) : nullptr;
+        if (!cell) return 1;
+        if (cell->variable) std::memcpy(cell->variable, value, width);
+        if (type == BT_REAL) {
+            cell->digits = digits;
+            cell->text = tkFormatReal(scratch, digits);
+        } else {
+            std::int32_t v;
+            std::memcpy(&v, value, sizeof v);
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(v));
+            cell->text = buffer;
+        }
+        repaintCurrentCell(c->window);
+        return 0;
     }
     c->binding |= static_cast<std::uint16_t>(type);
     if (type == BT_REAL) c->digits = digits;
@@ -57,23 +75,15 @@ int setNumber(int n, int id, int type, const void* value, std::size_t width, int
     return tkiShowThrough(c, &scratch, 1) ? 0 : 1;
 }
 
+void repaintCurrentCell(HWND sheet) {
+    int column, row;
+    ssGetCurrentCell(sheet, &column, &row);
+    ssRepaintCell(sheet, column, row, ssCells(sheet));
+}
+
 bool isEditClass(HWND hwnd) { return tkiClassIs(hwnd, "Edit") || tkiClassIs(hwnd, "SuperEditCls"); }
 
 }  // namespace
-
-void tkiApplyRadioGroup(ControlRecord* group, int checkedId) {
-    HWND dialog = group && group->window ? GetParent(group->window) : nullptr;
-    if (!dialog) return;
-    WindowRecord* w = tkWindowFromHandle(dialog);
-    for (int id = firstOf(group); id <= lastOf(group); ++id) {
-        HWND b = GetDlgItem(dialog, id);
-        if (!b) continue;
-        if (ControlRecord* r = tkFindControl(w, id, group->mixed == 2)) r->mixed = group->mixed;
-        const bool checked = group->mixed != 2 && id == checkedId;
-        SendMessageA(b, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        repaint(b, FALSE);
-    }
-}
 
 int tkSetCheck(int n, int id, int flag) {
     WindowRecord* w = tkFindWindow(n, 1, 1);
@@ -145,8 +155,12 @@ int tkSetText(int n, int id, const char* text) {
         return tkShowBoundValue(c, 1) ? 0 : 1;
     }
     if (c && c->kind == CK_SPREADSHEET) {
-        tkWarning("Pelisk Message\nThe spreadsheet control is not available.");
-        return 1;
+        // The current cell shows the text; its variable is not changed.
+        SheetCell* cell = c->window ? ssCurrentCell(c->window) : nullptr;
+        if (!cell) return 1;
+        cell->text = buffer;
+        repaintCurrentCell(c->window);
+        return 0;
     }
     const bool alsoLinked = !(c && !c->variable && (c->binding & BT_TYPE_MASK) == BT_STRING);
     if (alsoLinked) tkDrainMessages();
@@ -168,7 +182,10 @@ int tkSetMixedState(int n, int id, int state) {
         if ((c->kind == CK_EDIT || c->kind == CK_LISTBOX) && !c->disabled) EnableWindow(c->window, TRUE);
     }
     repaint(c->window, FALSE);
-    if (c->kind == CK_RADIOGROUP) tkiApplyRadioGroup(c, firstOf(c));
+    if (c->kind == CK_RADIOGROUP) {
+        HWND dialog = GetParent(c->window);
+        tkApplyRadioGroupState(dialog, GetDlgItem(dialog, firstOf(c)), c);
+    }
     return 0;
 }
 
@@ -191,8 +208,18 @@ int tkDisableControl(int n, int id) {
     if (!c || !c->window) return 1;
     if (c->kind == CK_RADIOGROUP) return tkDisableControl(n, id);
     if (c->kind == CK_SPREADSHEET) {
-        tkWarning("Pelisk Message\nThe spreadsheet control is not available.");
-        return 1;
+        if (!c->disabled) {
+            EnableWindow(c->window, FALSE);
+            c->disabled = 1;
+            if (SheetState* s = ssState(c->window)) {
+                EnableWindow(s->verticalBar, FALSE);
+                EnableWindow(s->horizontalBar, FALSE);
+                s->flags |= SS_GREYED;
+                if (c->binding & BT_CELLS) ssRedrawSheet(c->window);
+            }
+        }
+        tkDrainMessages();
+        return 0;
     }
     if (c->mixed == 2) repaint(c->window, TRUE);
     if (!c->disabled) {
@@ -230,7 +257,14 @@ int tkEnableControl(int n, int id) {
         if (wasDisabled) {
             if (c->mixed != 2) EnableWindow(c->window, TRUE);
             c->disabled = 0;
-            if (c->kind == CK_RADIOBUTTON) {
+            if (c->kind == CK_SPREADSHEET) {
+                if (SheetState* s = ssState(c->window)) {
+                    EnableWindow(s->verticalBar, TRUE);
+                    EnableWindow(s->horizontalBar, TRUE);
+                    s->flags &= static_cast<std::uint16_t>(~SS_GREYED);
+                    if (c->binding & BT_CELLS) ssRedrawSheet(c->window);
+                }
+            } else if (c->kind == CK_RADIOBUTTON) {
                 // The group markers before the button, backwards round the
                 // dialog: a bound group shows its value and ends the visit,
                 // an unbound one checks its first button.

@@ -368,12 +368,3 @@ LRESULT tkColorButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT tkSpreadSheetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        // The spreadsheet control is not part of this program yet: a dialog
-        // that holds one cannot be built, and says so.
-        tkWarning("Pelisk Message\nThe spreadsheet control is not available.");
-        return FALSE;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}

@@ -12,6 +12,6 @@ bool tkiTemporary(ControlRecord& c, int n, int id);
 void tkiDropTemporary(ControlRecord& c);
 // Shows a value through a variable stored for the moment.
 int tkiShowThrough(ControlRecord* c, void* value, int alsoLinked);
-// Checks and clears the buttons of a radio group; in the mixed state every
-// button shows unchecked.
-void tkiApplyRadioGroup(ControlRecord* group, int checkedId);
+// The radio group control of a radio button's group, found by walking the
+// group forward and round its end; null for a group without one.
+HWND tkiRadioGroupOf(HWND button);

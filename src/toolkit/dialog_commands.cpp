@@ -7,6 +7,7 @@
 
 #include "platform/controls/controls.h"
 #include "toolkit/canvas.h"
+#include "toolkit/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 
 HWND tkiNextInGroup(HWND hwnd);  // windows.cpp
@@ -15,10 +16,16 @@ namespace {
 
 bool isEdit(const std::string& cls) { return cls == "Edit" || cls == "SuperEditCls"; }
 
+void queueScrollEvent(HWND dialog, HWND bar, int forced) {
+    tkQueueMessage(dialog, WM_VSCROLL, 0, reinterpret_cast<LPARAM>(bar), forced);
+}
+
+}  // namespace
+
 // The radio group control of a radio button's group: the group is walked
 // forward from the button, round its end, until the group control is met. A
 // group without one ends the walk where it began.
-HWND radioGroupOf(HWND button) {
+HWND tkiRadioGroupOf(HWND button) {
     HWND w = button;
     for (int steps = 0; steps < 4096; ++steps) {
         w = tkiNextInGroup(w);
@@ -27,12 +34,6 @@ HWND radioGroupOf(HWND button) {
     }
     return nullptr;
 }
-
-void queueScrollEvent(HWND dialog, HWND bar, int forced) {
-    tkQueueMessage(dialog, WM_VSCROLL, 0, reinterpret_cast<LPARAM>(bar), forced);
-}
-
-}  // namespace
 
 int tkDialogCommand(HWND dialog, WPARAM parameter, HWND control) {
     const int id = LOWORD(parameter);
@@ -58,7 +59,7 @@ int tkDialogCommand(HWND dialog, WPARAM parameter, HWND control) {
 
     ControlRecord* target = tkFindControl(record, id, 0);
     if (style & 4) {
-        if (HWND group = radioGroupOf(control)) target = tkFindControl(record, GetDlgCtrlID(group), 0);
+        if (HWND group = tkiRadioGroupOf(control)) target = tkFindControl(record, GetDlgCtrlID(group), 0);
     } else if (cls == "ListBox" || cls == "ComboBox") {
         if (notification != 1) return 1;
     } else if (isEdit(cls)) {

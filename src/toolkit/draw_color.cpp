@@ -10,6 +10,7 @@
 #include "foundation/geom3d.h"
 #include "media/dxf_color.h"
 #include "platform/window/window.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/draw_internal.h"
 #include "toolkit/filmloop.h"
 #include "toolkit/toolkit_internal.h"
@@ -170,6 +171,7 @@ void driShutdownLayer() {
     driShutdownPixels();
     driShutdownCanvases();
     drCloseFrameStream();
+    tkDeleteStyleResources();
 }
 
 // ---- The render palette ------------------------------------------------------------------

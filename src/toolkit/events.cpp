@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "platform/system/process.h"
 #include "toolkit/messages.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 EventRecord tkCurrentEvent = {};
@@ -508,6 +509,11 @@ void tkSaveBoundValues(WindowRecord* record) {
     if (!record) return;
     for (ControlRecord* c = record->firstControl; c; c = c->next) {
         if (!c->variable) continue;
+        if (c->kind == CK_SPREADSHEET) {
+            // Cell tables keep their copies in their cells.
+            ssSaveCellValues(c);
+            continue;
+        }
         const int type = c->binding & BT_TYPE_MASK;
         if (type & BT_FLAG) {
             c->saved.flag = *static_cast<const std::int8_t*>(c->variable);
@@ -527,7 +533,6 @@ void tkSaveBoundValues(WindowRecord* record) {
                 c->options &= ~CO_OWNS_TEXT;
             }
         }
-        // Spreadsheet cell tables (type 64) keep their copies in their cells.
     }
 }
 

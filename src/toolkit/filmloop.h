@@ -21,6 +21,8 @@
 constexpr std::uint32_t DR_FRAME_PALETTE = 0x08000000u;
 constexpr std::uint32_t DR_FRAME_RUNS = 0x30000000u;
 constexpr std::uint32_t DR_FRAME_BLOCK = 0xA0000000u;
+// The largest frame in pixels: the largest bitmap the display layer makes.
+constexpr long long DR_FRAME_MAX_PIXELS = 1LL << 27;
 
 // 0, or 1 when the file cannot be opened: a new stream in the named file
 // (truncated), or in a new temporary file "tmp..." when name is null.
@@ -86,3 +88,11 @@ bool driReadFrame(int n, DrFrame& frame);
 // layouts of 8, 16, 24 and 32 bits (rows padded to 16 bits); `prefer` breaks
 // the tie of very narrow frames. 0 when none fits.
 int driFrameBitsPerPixel(int width, int bytesPerRow, int prefer);
+// Appends one frame record (rows of `header.height` x `header.bytesPerRow`
+// bytes; the palette is stored by palette frames only) at the end of the
+// stream: the new frame count, or -1 after telling the user.
+int driAppendFrameRecord(std::uint32_t tag, const DrFramePalette& palette, const DrFrameHeader& header,
+                         const std::uint8_t* bits, const char* caller);
+// Reads a palette record at the stream's position; false at its end or
+// without a stream.
+bool driReadFramePaletteRecord(DrFramePalette& palette);

@@ -15,6 +15,7 @@
 #include "platform/resource/resource_header.h"
 #include "platform/system/process.h"
 #include "toolkit/canvas.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 HINSTANCE tkInstance = nullptr;
@@ -296,6 +297,7 @@ void tkCreateFrameWindow() {
 }
 
 void tkiReleaseFrameResources() {
+    ssDeleteSheetFont();
     if (tkGreyBrush) DeleteObject(tkGreyBrush);
     if (tkCyanBrush) DeleteObject(tkCyanBrush);
     tkGreyBrush = tkCyanBrush = nullptr;

@@ -202,7 +202,7 @@ constexpr int TK_CB_PRESSED = 0;         // colour button: word
 constexpr int TK_CB_COLOR = 2;           // 32-bit colour
 constexpr int TK_CB_EXTRA = 8;
 constexpr int TK_SS_CELLS = 16;          // spreadsheet: its cell table
-constexpr int TK_SS_EXTRA = 32;
+constexpr int TK_SS_EXTRA = 40;          // layout in spreadsheet.h
 
 // ---- Process-wide state ---------------------------------------------------------------
 using TkStatusCallback = void (*)(int show, const char* text);

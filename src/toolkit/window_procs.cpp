@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "toolkit/canvas.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
 
@@ -365,6 +366,10 @@ bool commonDialogMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             result = 0;
             return true;
         case WM_COMMAND: result = tkDialogCommand(hwnd, wParam, reinterpret_cast<HWND>(lParam)); return true;
+        case TKM_PRESS:
+            // A styled check box reports its click this way, not by a command.
+            result = tkDialogCommand(hwnd, wParam, reinterpret_cast<HWND>(lParam));
+            return true;
         case WM_HSCROLL:
         case WM_VSCROLL: result = tkDialogScroll(hwnd, wParam, reinterpret_cast<HWND>(lParam)); return true;
         case WM_CLOSE:
@@ -394,6 +399,10 @@ LRESULT tkCustomDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (WindowRecord* r = tkWindowFromHandle(hwnd)) tkRequestRedraw(r->number);
             return 0;
         case WM_PAINT: paintPanel(hwnd, true); return 0;
+        case WM_CLOSE:
+            SendMessageA(hwnd, WM_COMMAND, 2, 0);
+            tkReleaseControlStyling(hwnd);
+            return 0;
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE:
             clearHover(hwnd);
@@ -439,6 +448,7 @@ INT_PTR tkTemplateDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     switch (msg) {
         case WM_INITDIALOG:
             tkCentreOnDesktop(hwnd);
+            tkStyleDialogControls(tkInstance, hwnd, 1, 0);
             gDialogStack.push_back(hwnd);
             acquireDialogBrush();
             if (HWND ok = GetDlgItem(hwnd, 1)) SetFocus(ok);
@@ -508,7 +518,10 @@ INT_PTR tkTemplateDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 1;
         }
         case WM_GETDLGCODE: return 128;
-        case WM_CLOSE: SendMessageA(hwnd, WM_COMMAND, 2, 0); return 1;
+        case WM_CLOSE:
+            SendMessageA(hwnd, WM_COMMAND, 2, 0);
+            tkReleaseControlStyling(hwnd);
+            return 1;
         case WM_MOVE:
             if (WindowRecord* r = tkWindowFromHandle(hwnd)) tkPaintEvent(r, 1);
             return 0;

@@ -11,7 +11,9 @@
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
 #include "toolkit/canvas.h"
+#include "toolkit/control_styling.h"
 #include "toolkit/help_texts.h"
+#include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {
@@ -273,6 +275,7 @@ int tkCreateDialog(WindowRecord* record) {
     }
     record->window = hwnd;
     tkCreateDialogControls(record, head);
+    tkStyleDialogControls(tkInstance, hwnd, 1, 1);
     return 1;
 }
 
@@ -383,6 +386,9 @@ bool tkScanDialogControls(WindowRecord* record) {
             }
         } else if (cls == tkSpreadSheetCls) {
             kind = CK_SPREADSHEET;
+            char name[48];
+            std::snprintf(name, sizeof name, "SpreadSheet%dWindow%d", GetDlgCtrlID(child), record->number % 1000);
+            ssLoadSheetDefaults(child, name);
         } else if (cls == tkCanvasWndCls) {
             kind = CK_CANVAS;
             canvas = true;

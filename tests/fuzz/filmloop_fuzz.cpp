@@ -1,10 +1,12 @@
 // libFuzzer target of the film-loop reader: any bytes as a stream file,
-// indexed and every frame read back. Built only with clang's -fsanitize=fuzzer
-// (tests/fuzz/CMakeLists.txt); the deterministic counterpart that CI runs is
-// FilmLoop.TheReaderSurvivesRandomAndMutatedBytes.
+// indexed and every frame read back. Built with clang's -fsanitize=fuzzer from
+// the reader's own sources only (tools/fuzz-filmloop, which CI runs for a short
+// while; tests/fuzz/CMakeLists.txt in a clang build); the deterministic
+// counterpart in the test suite is FilmLoop.TheReaderSurvivesRandomAndMutatedBytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/system/files.h"
@@ -13,14 +15,15 @@
 
 namespace {
 
-void silent(int, const char*) {}
-
 // One file reused for every input.
 const std::string& streamPath() {
     static const std::string path = [] {
-        gnSetMessagePresenter(silent);
         std::string made;
-        platformCreateTempFile(platformTempDirectory(), "fuzz", made);
+        // Without its file the target would test nothing, quietly.
+        if (!platformCreateTempFile(platformTempDirectory(), "fuzz", made)) {
+            std::fprintf(stderr, "fuzz_filmloop: no temporary file in %s\n", platformTempDirectory().c_str());
+            std::abort();
+        }
         return made;
     }();
     return path;
@@ -31,7 +34,7 @@ const std::string& streamPath() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = streamPath();
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
+    if (!f) std::abort();
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
     const int count = drOpenFrameStream(path.c_str());

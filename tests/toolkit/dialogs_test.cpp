@@ -165,6 +165,25 @@ TEST(DialogCommands, ARadioButtonReadsItsGroupAndReportsItsOwnId) {
     });
 }
 
+TEST(DialogCommands, AClickedRadioButtonAndCheckBoxSetTheirVariables) {
+    runProgram("", [&](int, char**) {
+        std::int32_t choice = 0;
+        std::int8_t flag = 0;
+        ControlRecord* group = tkFindWindowControl(26, 5, 1);
+        group->variable = &choice;
+        group->binding = BT_INDEX;
+        ControlRecord* check = tkFindWindowControl(26, 8, 1);
+        check->variable = &flag;
+        check->binding = BT_FLAG;
+        zuvtest::IdleScript script({act([] { clickItem(26, 7); }), act([] { clickItem(26, 8); })});
+        EXPECT_EQ(nextDialogEvent(26), 7);
+        EXPECT_EQ(choice, 1);
+        EXPECT_EQ(SendMessageA(item(26, 6), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_EQ(nextDialogEvent(26), 8);
+        EXPECT_EQ(flag, 1);
+    });
+}
+
 TEST(DialogCommands, RadioButtonsWithoutAGroupControlStillReport) {
     runProgram("", [&](int, char**) {
         WindowRecord* r = shownAndWaiting(28);

@@ -208,22 +208,39 @@ def shifted(part, s):
     return ("poly", [mv(p) for p in part[1]])
 
 
+def balloon(d, grow):
+    """A speech balloon (round, its tail to the lower left), moved d pixels
+    right and down and widened by `grow` pixels for its outline."""
+    return (Shape().disc((16 + d, 14 + d), 12 + grow)
+            .poly([(9 + d - grow, 21 + d), (5 + d - 1.4 * grow, 30 + d + grow), (17 + d + grow, 24 + d)]))
+
+
 def message_icons():
-    """Pictures of the message boxes: 214 Information, 216 Inquiry,
-    218 Warning, 314 Stop; 32 pixels."""
+    """Pictures of the message boxes in the classic desktop's manner: each
+    sign outlined in black over a grey shadow. 214 Information and 216
+    Inquiry are speech balloons, 218 Warning a triangle, 314 Stop a red
+    disc with a white cross; 32 pixels."""
     icons = {}
-    blue, red, yellow = (0, 64, 192), (200, 0, 0), (240, 200, 0)
-    icons[214] = [(Shape().disc((16, 16), 13), blue),
-                  (Shape().disc((16, 9), 2.2).line((16, 14), (16, 24), 3.5), WHITE)]
-    q = Shape().arc((16, 12), 5, 3.0, 300, 180).line((16, 17), (16, 20), 3.0).disc((16, 25), 2.0)
-    icons[216] = [(Shape().disc((16, 16), 13), (0, 128, 0)), (q, WHITE)]
-    icons[218] = [(Shape().poly([(16, 2), (30, 28), (2, 28)]), BLACK),
-                  (Shape().poly([(16, 5), (27.5, 26.5), (4.5, 26.5)]), yellow),
-                  (Shape().line((16, 11), (16, 19), 3.0).disc((16, 23), 1.8), BLACK)]
-    octagon = [(16 + 14 * math.cos(math.radians(22.5 + 45 * k)), 16 + 14 * math.sin(math.radians(22.5 + 45 * k)))
-               for k in range(8)]
-    icons[314] = [(Shape().poly(octagon), red),
-                  (Shape().line((10, 10), (22, 22), 3.5).line((22, 10), (10, 22), 3.5), WHITE)]
+    blue, red, yellow, shadow = (0, 0, 160), (224, 0, 0), (255, 224, 0), (128, 128, 128)
+
+    def framed(outline, colour):
+        # outline(d, grow): the sign's shape moved by d and widened by grow.
+        return [(outline(1.5, 1.2), shadow), (outline(0, 1.2), BLACK), (outline(0, 0), colour)]
+
+    def disc(d, grow):
+        return Shape().disc((15 + d, 15 + d), 12.5 + grow)
+
+    def triangle(d, grow):
+        pts = [(16, 3 - 1.6 * grow), (29.5 + 1.4 * grow, 27 + 0.8 * grow), (2.5 - 1.4 * grow, 27 + 0.8 * grow)]
+        return Shape().poly([(x + d, y + d) for x, y in pts])
+
+    info = Shape().disc((16, 8.5), 2.2).line((16, 13), (16, 20.5), 3.6).line((13.2, 20.8), (18.8, 20.8), 2.0)
+    icons[214] = framed(balloon, WHITE) + [(info, blue)]
+    q = Shape().arc((16, 10.5), 4.6, 3.2, 300, 180).line((16, 15), (16, 17.5), 3.2).disc((16, 21.6), 2.0)
+    icons[216] = framed(balloon, WHITE) + [(q, blue)]
+    icons[218] = framed(triangle, yellow) + [(Shape().line((16, 11), (16, 19), 3.2).disc((16, 23.2), 1.9), BLACK)]
+    icons[314] = framed(disc, red) + [
+        (Shape().line((10.5, 9.5), (19.5, 20.5), 3.6).line((19.5, 9.5), (10.5, 20.5), 3.6), WHITE)]
     return icons
 
 
@@ -239,11 +256,11 @@ def arrow_icons():
 
 
 def disable_mask():
-    """8 x 8 checker: every other pixel of a disabled bitmap goes light."""
-    rows = []
-    for j in range(8):
-        rows.append([(0, 0, 0, 255) if (i + j) % 2 else (192, 192, 192, 255) for i in range(8)])
-    return rows
+    """8 x 8 of the shadow grey, ORed over a disabled bitmap: every dark
+    stroke turns grey while the button face, the highlights and the frame's
+    shadow (already at least this grey) stay as they are, so the whole
+    picture reads as greyed, not as a speckled copy of itself."""
+    return [[(128, 128, 128, 255)] * 8 for _ in range(8)]
 
 
 def main():

@@ -316,6 +316,42 @@ inline std::uint32_t patternAt(const Paint& p, int x, int y) {
 bool usesSource(std::uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 bool usesPattern(std::uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 
+// A plain copy between rectangles of one size: the rows the renderers draw
+// and every repaint from a backing canvas come this way, so it runs without
+// the stretch arithmetic and the raster switch of each pixel. Destination
+// pixels whose source lies outside the readable area stay as they are, as
+// in the general path.
+void copySameSize(const Clip& clip, int dx, int dy, int w, int h, const Source& src, int sx, int sy, bool copySlots) {
+    platform::Surface& d = *clip.s;
+    const platform::Surface& s = *src.s;
+    auto lo = [](long long a, long long b) { return static_cast<int>(std::max(a, b)); };
+    auto hi = [](long long a, long long b) { return static_cast<int>(std::min(a, b)); };
+    for (const RECT& cr : clip.rects) {
+        const int x0 = lo(std::max<long long>(cr.left, dx), static_cast<long long>(src.area.left) - sx + dx);
+        const int x1 = hi(std::min<long long>(cr.right, static_cast<long long>(dx) + w),
+                          static_cast<long long>(src.area.right) - sx + dx);
+        const int y0 = lo(std::max<long long>(cr.top, dy), static_cast<long long>(src.area.top) - sy + dy);
+        const int y1 = hi(std::min<long long>(cr.bottom, static_cast<long long>(dy) + h),
+                          static_cast<long long>(src.area.bottom) - sy + dy);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const std::size_t n = static_cast<std::size_t>(x1 - x0);
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t ys = static_cast<std::size_t>(y - dy + sy);
+            if (src.haveRow && !(*src.haveRow)[ys]) continue;
+            const std::size_t from = ys * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x0 - dx + sx);
+            const std::uint32_t* __restrict in = s.pixels.data() + from;
+            std::uint32_t* __restrict out = d.pixels.data() + static_cast<std::size_t>(y) * d.width + x0;
+            for (std::size_t i = 0; i < n; ++i) out[i] = in[i] & 0xFFFFFFu;
+            std::uint16_t* slots = slotRow(d, y, copySlots);
+            if (!slots) continue;
+            if (copySlots)
+                std::memcpy(slots + x0, s.paletteSlots.data() + from, n * sizeof(std::uint16_t));
+            else
+                std::fill(slots + x0, slots + x1, kNoSlot);
+        }
+    }
+}
+
 // Copies (with stretching, mirroring and the raster operation) the source
 // rectangle onto the destination rectangle, both in surface pixels; a
 // negative size mirrors.
@@ -344,6 +380,10 @@ void transfer(PlatformDC* dst, const Clip& clip, int dx, int dy, int dw, int dh,
     // Palette slots travel with copied pixels between palette devices.
     const bool copySlots = needS && code == 0xCC && !combine && !src->mono && isPaletteDevice(dst) &&
                            !src->s->paletteSlots.empty() && src->s->paletteSlots.size() == src->s->pixels.size();
+    if (needS && !combine && code == 0xCC && sw == dw && sh == dh && !flipX && !flipY && !src->mono && !dstMono) {
+        copySameSize(clip, dx, dy, dw, dh, *src, sx, sy, copySlots);
+        return;
+    }
     // Source pixel as the destination sees it.
     auto fetch = [&](int x, int y, bool& ok) -> std::uint32_t {
         ok = x >= src->area.left && x < src->area.right && y >= src->area.top && y < src->area.bottom &&

@@ -1,11 +1,13 @@
 // Bitmaps, DIB conversion, block transfers and raster operations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "canvas.h"
+#include "platform/gdi/window_dc.h"
 
 namespace {
 
@@ -262,6 +264,73 @@ TEST(Blit, OverlappingCopyWithinOneSurface) {
     BitBlt(c.dc, 2, 0, 6, 1, c.dc, 0, 0, SRCCOPY);
     const std::uint32_t want[10] = {0, 1, 0, 1, 2, 3, 4, 5, 8, 9};
     for (int x = 0; x < 10; ++x) EXPECT_EQ(c.at(x, 0), want[x]);
+}
+
+// Same-size copies take a path of their own: it must honour the clip, the
+// destination origin, and leave pixels whose source lies outside the source
+// bitmap as they were, exactly as the stretching path does.
+TEST(Blit, SameSizeCopyHonoursClipAndSourceEdges) {
+    Canvas src(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) src.surface().at(x, y) = static_cast<std::uint32_t>(0x010000 * (x + 1) + 0x0100 * (y + 1));
+    struct Case {
+        int dx, dy, w, h, sx, sy;
+        bool hole;  // a clip with a hole in the middle (several rectangles)
+    };
+    for (Case c : {Case{1, 1, 8, 6, -2, -1, true}, Case{0, 0, 6, 5, 0, 0, false}, Case{3, 2, 4, 3, 4, 3, false},
+                   Case{-2, -1, 9, 9, 0, 0, true}}) {
+        Canvas dst(10, 8, 0x777777);
+        if (c.hole) ExcludeClipRect(dst.dc, 4, 3, 6, 5);
+        ASSERT_TRUE(BitBlt(dst.dc, c.dx, c.dy, c.w, c.h, src.dc, c.sx, c.sy, SRCCOPY));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const int fx = x - c.dx + c.sx, fy = y - c.dy + c.sy;
+                const bool inside = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
+                const bool clipped = c.hole && x >= 4 && x < 6 && y >= 3 && y < 5;
+                const bool readable = fx >= 0 && fx < 6 && fy >= 0 && fy < 5;
+                const std::uint32_t want = inside && !clipped && readable ? src.at(fx, fy) : 0x777777u;
+                ASSERT_EQ(dst.at(x, y), want) << "case " << c.dx << "," << c.dy << " at " << x << "," << y;
+            }
+    }
+}
+
+// On the emulated palette display a same-size copy carries the palette slots
+// of its pixels, so animating the palette recolours the copy too; a copy of
+// plain colours over them drops the slots.
+TEST(Blit, SameSizeCopyCarriesPaletteSlots) {
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(8));
+    platform::Surface a(8, 4, 0xFFFFFF), b(8, 4, 0xFFFFFF), plain(8, 4, 0x123456);
+    HWND wa = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x2001));
+    HWND wb = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x2002));
+    HWND wp = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x2003));
+    HDC da = platform::gdiCreateWindowDC(wa, &a, POINT{0, 0}, RECT{0, 0, 8, 4});
+    HDC db = platform::gdiCreateWindowDC(wb, &b, POINT{0, 0}, RECT{0, 0, 8, 4});
+    HDC dp = platform::gdiCreateWindowDC(wp, &plain, POINT{0, 0}, RECT{0, 0, 8, 4});
+    std::vector<std::uint8_t> mem(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(mem.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = {255, 0, 0, PC_RESERVED};
+    (&lp->palPalEntry[0])[1] = {0, 0, 255, PC_RESERVED};
+    HPALETTE pal = CreatePalette(lp);
+    for (HDC dc : {da, db}) {
+        SelectPalette(dc, pal, FALSE);
+        RealizePalette(dc);
+    }
+    const RECT all{0, 0, 8, 4};
+    HBRUSH idx = CreateSolidBrush(PALETTEINDEX(1));
+    FillRect(da, &all, idx);
+    BitBlt(db, 0, 0, 8, 4, da, 0, 0, SRCCOPY);
+    BitBlt(db, 4, 0, 4, 4, dp, 0, 0, SRCCOPY);  // plain colour over the right half
+    EXPECT_EQ(b.at(1, 1), 0x0000FFu);
+    const PALETTEENTRY now[1] = {{0, 200, 0, PC_RESERVED}};
+    EXPECT_TRUE(AnimatePalette(pal, 1, 1, now));
+    EXPECT_EQ(b.at(1, 1), 0x00C800u);  // the copy follows the palette
+    EXPECT_EQ(b.at(5, 1), 0x123456u);  // the plain copy does not
+    for (HDC dc : {da, db, dp}) platform::gdiReleaseWindowDC(dc);
+    DeleteObject(idx);
+    DeleteObject(pal);
+    platform::gdiSetDisplayDepth(32);
 }
 
 TEST(Png, WritesAndReadsBack) {

@@ -540,23 +540,22 @@ TEST(PrintPaper, TheSystemsPaperIsTheDefault) {
         const char* papersize;
         const char* lang;
         short paper;
+        // False where the answer comes from past PAPERSIZE, which a machine's
+        // own /etc/papersize (installed with the print tools) decides first.
+        bool envDecides;
     } cases[] = {
-        {"letter", nullptr, DMPAPER_LETTER},
-        {"A4\n", "en_US.UTF-8", DMPAPER_A4},
-        {nullptr, "en_US.UTF-8", DMPAPER_LETTER},
-        {nullptr, "de_DE.UTF-8", DMPAPER_A4},
-        {"tabloid", "fr_CA.UTF-8", DMPAPER_LETTER},
+        {"letter", nullptr, DMPAPER_LETTER, true},
+        {"A4\n", "en_US.UTF-8", DMPAPER_A4, true},
+        {nullptr, "en_US.UTF-8", DMPAPER_LETTER, false},
+        {nullptr, "de_DE.UTF-8", DMPAPER_A4, false},
+        {"tabloid", "fr_CA.UTF-8", DMPAPER_LETTER, false},
     };
     for (const Case& c : cases) {
         EnvVar size("PAPERSIZE", c.papersize ? std::optional<std::string>(c.papersize) : std::nullopt);
         EnvVar all("LC_ALL", std::nullopt);
         EnvVar paper("LC_PAPER", std::nullopt);
         EnvVar lang("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
-        // Without a paper the table knows in the environment ("tabloid" is
-        // none), the system file decides where there is one (as on machines
-        // with the PDF tools installed).
-        const bool named = c.papersize && std::string(c.papersize) != "tabloid";
-        if (fileExists("/etc/papersize") && !named) continue;
+        if (fileExists("/etc/papersize") && !c.envDecides) continue;
         EXPECT_EQ(platformDefaultPaper(), c.paper) << (c.papersize ? c.papersize : "-") << " " << (c.lang ? c.lang : "-");
     }
 }

@@ -376,7 +376,13 @@ TEST(MixedState, OnOffAndTheToolkitsDisabledMark) {
         std::int32_t choice = 1;
         tkBindSelection(kDialog, 15, &choice);
         tkSetMixedState(kDialog, 15, 1);
-        for (int id = 16; id <= 18; ++id) EXPECT_EQ(zuvtest::checkState(item(kDialog, id)), 0) << id;
+        // Every button is marked mixed (its check bit set, shown unchecked:
+        // see the styling tests).
+        for (int id = 16; id <= 18; ++id) {
+            ControlRecord* b = tkFindWindowControl(kDialog, id, 0);
+            ASSERT_NE(b, nullptr) << id;
+            EXPECT_EQ(b->mixed, 2) << id;
+        }
         tkSetMixedState(kDialog, 15, 0);
         EXPECT_EQ(zuvtest::checkState(item(kDialog, 16)), 1);
         EXPECT_EQ(tkSetMixedState(kDialog, 20, 1), 1) << "scroll bars take no mixed state";
@@ -551,8 +557,9 @@ LRESULT secondProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST(Subclassing, TheFirstPreviousProcedureIsKept) {
     run([] {
-        tkFindWindow(kDialog, 1, 1);
-        HWND edit = item(kDialog, 12);
+        // An edit of its own: the dialog's fields are already restyled.
+        HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 12,
+                                    tkFindWindow(kDialog, 1, 1)->window, nullptr, nullptr, nullptr);
         gClassProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC));
         EXPECT_EQ(tkSubclassWindow(edit, firstProc), 1);
         EXPECT_EQ(tkSubclassWindow(edit, secondProc), 0);

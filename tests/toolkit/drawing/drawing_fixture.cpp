@@ -9,35 +9,24 @@
 #include "platform/system/files.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-std::function<void()> gBody;
 std::vector<std::string> gMessages;
 
 void recordMessage(int, const char* text) { gMessages.emplace_back(text ? text : ""); }
 
 }  // namespace
 
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
-
 void runDrawing(int depth, const std::function<void()>& body) {
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(depth));
     gnSetMessagePresenter(recordMessage);
-    gBody = [&body] {
-        drInitialize();
-        body();
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
+    zuvtest::runAsProgram(body);
 }
 
 const std::vector<std::string>& messages() { return gMessages; }

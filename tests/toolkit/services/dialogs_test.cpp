@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "geology/borehole.h"
+#include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -91,6 +92,54 @@ TEST(MessageBox, OnlyOkClosesAMessage) {
                                     whenShown(16, [&] { ++steps, clickItem(16, 1); })});
         gnMessage(mkInformation, "Done.");
         EXPECT_EQ(steps, 2);
+    });
+}
+
+// Each kind shows its picture in control 10 beside the text (the sign's own
+// colour is there), whichever of the three message dialogs asks; a kind of
+// no known picture shows none.
+TEST(MessageBox, EachKindShowsItsPicture) {
+    runServices([] {
+        struct Case {
+            int kind;
+            std::uint32_t colour;  // 0: no picture
+        } cases[] = {{mkStop, 0xE00000}, {mkInformation, 0x0000A0}, {mkInquiry, 0x0000A0}, {mkWarning, 0xFFE000},
+                     {7, 0}};
+        // How many pixels of the colour control 10 of dialog n shows.
+        auto count = [](int n, std::uint32_t colour) {
+            platform::Surface s;
+            EXPECT_TRUE(platform::wmComposeWindow(dialogItem(n, 10), s));
+            int k = 0;
+            for (std::uint32_t p : s.pixels) k += (p & 0xFFFFFF) == colour;
+            return k;
+        };
+        for (const Case& c : cases) {
+            int seen = -1;
+            const std::uint32_t colour = c.colour ? c.colour : 0xE00000;
+            zuvtest::IdleScript script({whenShown(16, [&] {
+                seen = count(16, colour);
+                typeKey(VK_RETURN);
+            })});
+            gnMessage(c.kind, "A message.");
+            if (c.colour)
+                EXPECT_GT(seen, 20) << c.kind;
+            else
+                EXPECT_EQ(seen, 0);
+        }
+        unsigned char answer = 0;
+        int inquiry = -1, three = -1;
+        zuvtest::IdleScript script({whenShown(17, [&] {
+                                        inquiry = count(17, 0x0000A0);
+                                        typeKey(VK_RETURN);
+                                    }),
+                                    whenShown(31, [&] {
+                                        three = count(31, 0xFFE000);
+                                        clickItem(31, 2);
+                                    })});
+        gnInquiry(mkInquiry, "Go on?", &answer);
+        gnInquiryYesNoCancel(mkWarning, "Save?", nullptr, nullptr, nullptr);
+        EXPECT_GT(inquiry, 20);
+        EXPECT_GT(three, 20);
     });
 }
 
@@ -268,6 +317,37 @@ TEST(OptionDialog, ShiftWithTheSecondOptionGivesTwo) {
         zuvtest::IdleScript cancel({whenShown(92, [] { clickItem(92, 2); })});
         EXPECT_TRUE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
         EXPECT_EQ(selection, 2);
+    });
+}
+
+TEST(OptionDialog, ClickedOptionsAreChosen) {
+    runServices([] {
+        // Clicks on the radio buttons themselves, as the user makes them.
+        int selection = 0;
+        zuvtest::IdleScript script({whenShown(92, [] { clickItem(92, 5); }),
+                                    whenShown(92, [] { clickItem(92, 4); }),
+                                    whenShown(92, [] { clickItem(92, 5); }),
+                                    whenShown(92, [] { clickItem(92, 1); })});
+        EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
+        EXPECT_EQ(selection, 1);
+        zuvtest::IdleScript back({whenShown(92, [] { clickItem(92, 4); }), whenShown(92, [] { clickItem(92, 1); })});
+        EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
+        EXPECT_EQ(selection, 0);
+    });
+}
+
+TEST(DuplicateNodes, TheClickedActionIsKeptOnOkAndRestoredOnCancel) {
+    runServices([] {
+        mesh2DOptions.removeDuplicateOption = 0;
+        unsigned char cancelled = 9;
+        zuvtest::IdleScript script({whenShown(60, [] { clickItem(60, 7); }), whenShown(60, [] { clickItem(60, 2); })});
+        gnDuplicateNodeOptions(&cancelled);
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_EQ(mesh2DOptions.removeDuplicateOption, 0);
+        zuvtest::IdleScript again({whenShown(60, [] { clickItem(60, 7); }), whenShown(60, [] { clickItem(60, 1); })});
+        gnDuplicateNodeOptions(&cancelled);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_EQ(mesh2DOptions.removeDuplicateOption, 1);
     });
 }
 

@@ -2,32 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
+#include "support/program_body.h"
 #include "toolkit/toolkit.h"
 
-namespace {
-std::function<void()> gBody;
-}
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
-
-void runServices(const std::function<void()>& body) {
-    zuvtest::useHeadless();
-    gBody = [&body] {
-        drInitialize();
-        body();
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
-}
+void runServices(const std::function<void()>& body) { zuvtest::runAsProgram(body); }
 
 HWND dialogItem(int n, int id) {
     HWND dialog = tkGetWindowHandle(n);

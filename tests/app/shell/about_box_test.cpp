@@ -1,0 +1,63 @@
+// The about box (dialog 161) driven headless: what it shows, and that only
+// Continue or Enter closes it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/shell.h"
+#include "shell_fixture.h"
+#include "support/headless.h"
+#include "support/program_body.h"
+#include "toolkit/toolkit.h"
+
+TEST(AboutBox, ShowsTitleVersionDateNameAndPicture) {
+    zuvtest::runAsProgram([] {
+        std::string title, version, date, name, caption;
+        int pictureInk = 0;
+        zuvtest::IdleScript script({whenShown(161, [&] {
+            title = zuvtest::text(tkGetWindowHandle(161));
+            version = zuvtest::text(dialogItem(161, 33));
+            date = zuvtest::text(dialogItem(161, 34));
+            name = zuvtest::text(dialogItem(161, 6));
+            caption = zuvtest::text(dialogItem(161, 1));
+            // The picture's blue grid lines are there.
+            const platform::Surface s = zuvtest::image(dialogItem(161, 100));
+            for (std::uint32_t p : s.pixels) pictureInk += (p & 0xFFFFFF) == 0x0000A0;
+            const std::string path = zuvtest::savePng(tkGetWindowHandle(161), "about-box");
+            if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+                std::filesystem::copy_file(path, std::string(docs) + "/about-box.png",
+                                           std::filesystem::copy_options::overwrite_existing);
+            clickItem(161, 1);
+        })});
+        gsAboutBox();
+        EXPECT_EQ(title, "Zuvarin");
+        EXPECT_EQ(version, "ZUV v2.1");
+        EXPECT_EQ(date, __DATE__);
+        EXPECT_NE(name.find("ZUV"), std::string::npos);
+        EXPECT_EQ(caption, "Continue");
+        EXPECT_GT(pictureInk, 20);
+        EXPECT_FALSE(tkIsWindowShown(161));
+    });
+}
+
+// Escape does not close it; Enter does. Opened again, it fills in its
+// texts afresh.
+TEST(AboutBox, OnlyContinueOrEnterClosesIt) {
+    zuvtest::runAsProgram([] {
+        int steps = 0;
+        std::string again;
+        zuvtest::IdleScript script({whenShown(161, [&] { ++steps, typeKey(VK_ESCAPE); }),
+                                    whenShown(161, [&] { ++steps, typeKey(VK_RETURN); }),
+                                    whenShown(161, [&] {
+                                        again = zuvtest::text(dialogItem(161, 33));
+                                        clickItem(161, 1);
+                                    })});
+        gsAboutBox();
+        EXPECT_EQ(steps, 2);
+        gsAboutBox();
+        EXPECT_EQ(again, "ZUV v2.1");
+    });
+}
