@@ -410,14 +410,6 @@ void clickItem(int id) {
     zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
 }
 
-// A radio button chosen as the styled control does it on a click: it checks
-// itself and reports its press to the dialog.
-void choose(int id, int first, int last) {
-    for (int b = first; b <= last; ++b)
-        SendMessageA(item(b), BM_SETCHECK, b == id ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageA(tkGetWindowHandle(kDialog), TKM_PRESS, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item(id)));
-}
-
 // Which of the choices 9, 10, 12, 13, 15 and 16 are enabled, as "1" or "0".
 std::string enabledChoices() {
     std::string out;
@@ -480,33 +472,33 @@ TEST(CopyDialog, ChoicesGreyAsTheyStopMatteringAndOkCopiesAShadedBitmap) {
             step([&] {
                 seen.push_back(enabledChoices());
                 enhancedChecked = static_cast<int>(SendMessageA(item(16), BM_GETCHECK, 0, 0));
-                choose(7, 6, 7);
+                clickItem(7);
             }),
             step([&] {
                 seen.push_back(enabledChoices());
-                choose(6, 6, 7);
+                clickItem(6);
             }),
             step([&] {
                 seen.push_back(enabledChoices());
-                choose(10, 9, 10);
+                clickItem(10);
             }),
             step([&] {
                 seen.push_back(enabledChoices());
-                choose(13, 12, 13);
+                clickItem(13);
             }),
             step([&] {
                 seen.push_back(enabledChoices());
-                choose(12, 12, 13);
+                clickItem(12);
             }),
             step([&] {
                 seen.push_back(enabledChoices());
-                choose(9, 9, 10);
+                clickItem(9);
             }),
             step([&] {
                 seen.push_back(enabledChoices());
-                choose(10, 9, 10);
+                clickItem(10);
             }),
-            step([&] { choose(13, 12, 13); }),
+            step([&] { clickItem(13); }),
             step([&] { clickItem(1); }),
         });
         cbCopyToClipboardDialog();
@@ -563,7 +555,7 @@ TEST(CopyDialog, PlotWindowCopyDrawsThePlotsIntoANormalMetafileWhenAsked) {
         installHooks();
         emptyClipboard();
         cbCopySettings = CbCopySettings{};
-        zuvtest::IdleScript script({step([] { choose(15, 15, 16); }), step([] { choose(7, 6, 7); }),
+        zuvtest::IdleScript script({step([] { clickItem(15); }), step([] { clickItem(7); }),
                                     step([] { clickItem(1); })});
         cbCopyToClipboardDialog();
         EXPECT_EQ(gLog.plots, 1);
@@ -586,9 +578,9 @@ TEST(CopyDialog, CancelCopiesNothingAndKeepsTheChoices) {
         std::string picture;
         zuvtest::IdleScript script({step([&] {
                                         picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "copy-dialog");
-                                        choose(7, 6, 7);
+                                        clickItem(7);
                                     }),
-                                    step([] { choose(15, 15, 16); }), step([] { clickItem(2); })});
+                                    step([] { clickItem(15); }), step([] { clickItem(2); })});
         cbCopyToClipboardDialog();
         EXPECT_EQ(cbCopySettings.source, 0);
         EXPECT_EQ(cbCopySettings.picture, 1);
