@@ -17,6 +17,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/png.h"
 #include "platform/window/window.h"
+#include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/draw.h"
@@ -396,19 +397,8 @@ namespace {
 
 constexpr int kDialog = 279;
 
-HWND item(int id) {
-    HWND dialog = tkGetWindowHandle(kDialog);
-    return dialog ? GetDlgItem(dialog, id) : nullptr;
-}
-
-void clickItem(int id) {
-    HWND h = item(id);
-    ASSERT_NE(h, nullptr) << id;
-    RECT r{};
-    GetClientRect(h, &r);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
-}
+HWND item(int id) { return zuvtest::dialogItem(kDialog, id); }
+void clickItem(int id) { zuvtest::clickItem(kDialog, id); }
 
 // Which of the choices 9, 10, 12, 13, 15 and 16 are enabled, as "1" or "0".
 std::string enabledChoices() {
@@ -417,13 +407,7 @@ std::string enabledChoices() {
     return out;
 }
 
-std::function<bool()> step(std::function<void()> action) {
-    return [action = std::move(action)] {
-        if (!tkIsWindowShown(kDialog)) return false;
-        action();
-        return true;
-    };
-}
+std::function<bool()> step(std::function<void()> action) { return zuvtest::whenShown(kDialog, std::move(action)); }
 
 struct HookLog {
     int drawn = 0;
