@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clipboard/clipboard.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
@@ -219,6 +220,12 @@ void tkShutdownToolkit() {
     }
     tkShutdownRecords();
     tkFreePools();
+    // The clipboard's contents end with the program; they are freed while
+    // the graphics layer still knows its objects.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
 }
 
 // ---- Classes and the frame --------------------------------------------------------------

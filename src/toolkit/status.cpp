@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/dialog_steps.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
@@ -129,7 +130,7 @@ int gnPromptForClick(const char* text) {
 }
 
 unsigned char gnProgress(double fraction, const char* title, int mode) {
-    if (!tkIsWindowShown(kStatusWindow) || drMetafileLock) return 1;
+    if (!tkIsWindowShown(kStatusWindow) || drMetafileLock || drClipboardCopyActive) return 1;
     const int percent = static_cast<int>(fraction * 100);
     if (mode == 1 && std::abs(percent - gnLastPercent) < 1) return 1;
     gnLastPercent = percent;

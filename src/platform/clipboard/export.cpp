@@ -1,5 +1,6 @@
 // The clipboard's contents as other programs on the desktop take them: text
 // as UTF-8, pictures as PNG.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -201,6 +202,27 @@ bool metafilePictToPng(HGLOBAL block, std::vector<unsigned char>& png) {
     return played && s && encodePng(*s, png);
 }
 
+// An enhanced metafile is drawn at the size of its frame on the device it
+// was recorded for.
+bool enhMetafileToPng(HENHMETAFILE emf, std::vector<unsigned char>& png) {
+    SIZE size{};
+    if (!gdiEnhMetaFileFrame(emf, nullptr, &size)) return false;
+    const int w = static_cast<int>(std::clamp<LONG>(size.cx, 1, 4096));
+    const int h = static_cast<int>(std::clamp<LONG>(size.cy, 1, 4096));
+    Canvas canvas(w, h);
+    if (!canvas.ok()) return false;
+    HPALETTE oldPalette = nullptr;
+    if (const Entry* pal = find(CF_PALETTE)) {
+        oldPalette = SelectPalette(canvas.dc, static_cast<HPALETTE>(const_cast<void*>(pal->data)), FALSE);
+        RealizePalette(canvas.dc);
+    }
+    const RECT r{0, 0, w, h};
+    const bool played = PlayEnhMetaFile(canvas.dc, emf, &r) != FALSE;
+    if (oldPalette) SelectPalette(canvas.dc, oldPalette, FALSE);
+    const Surface* s = gdiBitmapSurface(canvas.bitmap);
+    return played && s && encodePng(*s, png);
+}
+
 bool bitmapToPng(HBITMAP bitmap, std::vector<unsigned char>& png) {
     const Surface* s = gdiBitmapSurface(bitmap);
     return s && encodePng(*s, png);
@@ -237,10 +259,8 @@ bool clipboardExportText(std::string& utf8) {
     return true;
 }
 
-// Enhanced metafiles are not offered: drawing one needs its frame, which the
-// graphics layer does not yet tell.
 bool clipboardHasExportImage() {
-    return clip::find(CF_DIB) || clip::find(CF_BITMAP) || clip::find(CF_METAFILEPICT);
+    return clip::find(CF_DIB) || clip::find(CF_BITMAP) || clip::find(CF_METAFILEPICT) || clip::find(CF_ENHMETAFILE);
 }
 
 bool clipboardExportPng(std::vector<unsigned char>& png) {
@@ -249,6 +269,8 @@ bool clipboardExportPng(std::vector<unsigned char>& png) {
     if (const clip::Entry* e = clip::find(CF_BITMAP))
         return clip::bitmapToPng(static_cast<HBITMAP>(const_cast<void*>(e->data)), png);
     if (const clip::Entry* e = clip::find(CF_METAFILEPICT)) return clip::metafilePictToPng(e->data, png);
+    if (const clip::Entry* e = clip::find(CF_ENHMETAFILE))
+        return clip::enhMetafileToPng(static_cast<HENHMETAFILE>(const_cast<void*>(e->data)), png);
     return false;
 }
 

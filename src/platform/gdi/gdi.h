@@ -630,6 +630,11 @@ Surface* gdiDCSurface(HDC dc);
 // window area of their window), in surface pixels.
 bool gdiDCArea(HDC dc, RECT* out);
 bool gdiIsValidDC(HDC dc);
+// An enhanced metafile's picture: its frame in hundredths of a millimetre
+// (as given when it was made, else around what was drawn) and the frame's
+// size in pixels of the device it was recorded for. False for anything but
+// a live enhanced metafile, or one without a picture.
+bool gdiEnhMetaFileFrame(HENHMETAFILE emf, RECT* frame, SIZE* pixels);
 bool gdiIsValidObject(HGDIOBJ object);
 
 }  // namespace platform

@@ -429,6 +429,22 @@ HDC newRecordingDC(bool enhanced) {
     return dc;
 }
 
+// The picture of an enhanced metafile in recording pixels: its frame when
+// one was given, else what was drawn. False when it has no area.
+bool pictureRect(const MetaRecorder& data, double& l, double& t, double& r, double& b) {
+    if (data.frame.right > data.frame.left && data.frame.bottom > data.frame.top) {
+        l = data.frame.left * data.refDpiX / 2540.0;
+        t = data.frame.top * data.refDpiY / 2540.0;
+        r = data.frame.right * data.refDpiX / 2540.0;
+        b = data.frame.bottom * data.refDpiY / 2540.0;
+    } else if (data.haveBounds) {
+        l = data.bounds.left, t = data.bounds.top, r = data.bounds.right, b = data.bounds.bottom;
+    } else {
+        return false;
+    }
+    return r - l > 0 && b - t > 0;
+}
+
 HMETAFILE closeRecording(HDC h, bool enhanced) {
     PlatformDC* dc = liveDC(h);
     if (!dc || dc->kind != (enhanced ? DCKind::EnhMeta : DCKind::Meta) || !dc->rec) return nullptr;
@@ -497,19 +513,8 @@ BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE emf, const RECT* r) {
     PlatformMetaFile* m = liveMeta(emf, true);
     if (!dc || !m || !r) return FALSE;
     const MetaRecorder& data = m->data;
-    // The picture in recording pixels: the frame when given, else what was drawn.
-    double l, t, rr, b;
-    if (data.frame.right > data.frame.left && data.frame.bottom > data.frame.top) {
-        l = data.frame.left * data.refDpiX / 2540.0;
-        t = data.frame.top * data.refDpiY / 2540.0;
-        rr = data.frame.right * data.refDpiX / 2540.0;
-        b = data.frame.bottom * data.refDpiY / 2540.0;
-    } else if (data.haveBounds) {
-        l = data.bounds.left, t = data.bounds.top, rr = data.bounds.right, b = data.bounds.bottom;
-    } else {
-        return TRUE;  // nothing drawn
-    }
-    if (rr - l <= 0 || b - t <= 0) return TRUE;
+    double l = 0, t = 0, rr = 0, b = 0;
+    if (!pictureRect(data, l, t, rr, b)) return TRUE;  // nothing drawn
     POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
     LPtoDP(h, corners, 2);
     SaveDC(h);
@@ -530,3 +535,27 @@ BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE emf, const RECT* r) {
 BOOL DeleteEnhMetaFile(HENHMETAFILE emf) { return deleteMeta(emf, true); }
 
 HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE emf, LPCSTR file) { return copyMeta(emf, file, true); }
+
+namespace platform {
+
+bool gdiEnhMetaFileFrame(HENHMETAFILE emf, RECT* frame, SIZE* pixels) {
+    PlatformMetaFile* m = liveMeta(emf, true);
+    if (!m) return false;
+    const MetaRecorder& data = m->data;
+    double l = 0, t = 0, r = 0, b = 0;
+    if (!pictureRect(data, l, t, r, b)) return false;
+    if (frame) {
+        if (data.frame.right > data.frame.left && data.frame.bottom > data.frame.top) {
+            *frame = data.frame;
+        } else {
+            *frame = RECT{static_cast<LONG>(std::lround(l * 2540.0 / data.refDpiX)),
+                          static_cast<LONG>(std::lround(t * 2540.0 / data.refDpiY)),
+                          static_cast<LONG>(std::lround(r * 2540.0 / data.refDpiX)),
+                          static_cast<LONG>(std::lround(b * 2540.0 / data.refDpiY))};
+        }
+    }
+    if (pixels) *pixels = SIZE{static_cast<LONG>(std::lround(r - l)), static_cast<LONG>(std::lround(b - t))};
+    return true;
+}
+
+}  // namespace platform

@@ -284,6 +284,42 @@ TEST(Metafile, ReplayEqualsDirectDrawing) {
     EXPECT_FALSE(CreateMetaFileA("picture.wmf"));
 }
 
+TEST(Metafile, AnEnhancedMetafileTellsItsFrameOrWhatWasDrawn) {
+    HDC ref = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    const RECT frame{0, 0, 100 * 2540 / 96, 80 * 2540 / 96};
+    HDC rec = CreateEnhMetaFileA(ref, nullptr, &frame, nullptr);
+    Rectangle(rec, 10, 10, 20, 20);
+    HENHMETAFILE framed = CloseEnhMetaFile(rec);
+    RECT got{};
+    SIZE pixels{};
+    ASSERT_TRUE(platform::gdiEnhMetaFileFrame(framed, &got, &pixels));
+    EXPECT_EQ(got.right, frame.right);
+    EXPECT_EQ(got.bottom, frame.bottom);
+    EXPECT_EQ(pixels.cx, 100);
+    EXPECT_EQ(pixels.cy, 80);
+
+    // Without a frame: around what was drawn.
+    rec = CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
+    Rectangle(rec, 10, 20, 60, 50);
+    HENHMETAFILE bare = CloseEnhMetaFile(rec);
+    ASSERT_TRUE(platform::gdiEnhMetaFileFrame(bare, &got, &pixels));
+    EXPECT_EQ(pixels.cx, 50);
+    EXPECT_EQ(pixels.cy, 30);
+    EXPECT_NEAR(got.left, 10 * 2540 / 96, 1);
+
+    // Nothing drawn, a normal metafile, or nothing at all: no picture.
+    HENHMETAFILE empty = CloseEnhMetaFile(CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(platform::gdiEnhMetaFileFrame(empty, &got, &pixels));
+    HMETAFILE normal = CloseMetaFile(CreateMetaFileA(nullptr));
+    EXPECT_FALSE(platform::gdiEnhMetaFileFrame(reinterpret_cast<HENHMETAFILE>(normal), &got, &pixels));
+    EXPECT_FALSE(platform::gdiEnhMetaFileFrame(nullptr, &got, &pixels));
+    DeleteEnhMetaFile(framed);
+    DeleteEnhMetaFile(bare);
+    DeleteEnhMetaFile(empty);
+    DeleteMetaFile(normal);
+    DeleteDC(ref);
+}
+
 TEST(Metafile, RecordsBlitsWithTheirPixels) {
     Canvas src(4, 4, 0x112233);
     HDC rec = CreateMetaFileA(nullptr);

@@ -38,6 +38,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "support/xvfb_server.h"
 
 // Xlib after the layer's headers (its macros clash with their names).
 #include <X11/Xatom.h>
@@ -54,114 +55,14 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using xvfbtest::endProcess;
+using xvfbtest::findProgram;
+using xvfbtest::LineReader;
+using xvfbtest::Xvfb;
 
 constexpr const char* kTitle = "ZUV X11 test";
 constexpr UINT kOpenId = 101;
 constexpr UINT kExitId = 102;
-
-std::string findProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::stringstream ss(dirs);
-    std::string dir;
-    while (std::getline(ss, dir, ':')) {
-        if (dir.empty()) continue;
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-// Reads lines from a pipe with a deadline.
-class LineReader {
-public:
-    explicit LineReader(int fd) : fd_(fd) {}
-    // False when the deadline passed or the writer went away.
-    bool next(std::string& line, Clock::time_point deadline) {
-        for (;;) {
-            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-                line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return true;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left < 0) return false;
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-            char chunk[512];
-            const ssize_t n = read(fd_, chunk, sizeof chunk);
-            if (n <= 0) return false;
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-
-private:
-    int fd_;
-    std::string buffer_;
-};
-
-// Ends a child process and reaps it: asked to stop first when `gently`
-// (for up to 2 s), killed otherwise or after that.
-void endProcess(pid_t pid, bool gently) {
-    if (pid <= 0) return;
-    int status = 0;
-    if (gently) {
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid, &status, WNOHANG) != 0) return;
-            usleep(20000);
-        }
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-}
-
-// A private X server for this test, on a display number it picks itself.
-class Xvfb {
-public:
-    ~Xvfb() { endProcess(pid_, true); }
-
-    bool start(const std::string& program, std::string& why) {
-        int fds[2];
-        if (pipe(fds) != 0) return why = "pipe failed", false;
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        const std::string fdText = std::to_string(fds[1]);
-        // -terminate: should this process die before it can stop the
-        // server, the server ends with its last client instead of lingering.
-        std::vector<std::string> args = {program, "-displayfd", fdText, "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp", "-terminate"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The server's start-up chatter (keymap warnings) is not test output.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            pid_ = -1;
-            return why = "Xvfb could not be started", false;
-        }
-        // The server writes its display number once it accepts connections.
-        LineReader reader(fds[0]);
-        std::string number;
-        const bool got = reader.next(number, Clock::now() + std::chrono::seconds(10));
-        close(fds[0]);
-        if (!got || number.empty()) return why = "Xvfb did not come up within 10 s", false;
-        display_ = ":" + number;
-        return true;
-    }
-
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // Pointer and keyboard input the way a user makes it (XTest), or as events
 // sent straight to the window where the XTest library is missing.
@@ -275,12 +176,7 @@ std::uint64_t hashPixels(const std::vector<std::uint32_t>& pixels) {
 
 // ---- The program under test (forked child) -----------------------------------
 
-int g_report = -1;
-
-void report(const std::string& line) {
-    const std::string text = line + "\n";
-    if (write(g_report, text.data(), text.size()) < 0) _exit(5);
-}
+using xvfbtest::report;
 
 std::string rectText(const RECT& r) {
     char buf[96];
@@ -322,13 +218,7 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 [[noreturn]] void runProgram(const std::string& display, int reportFd) {
-    g_report = reportFd;
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("ZUV_DISPLAY");
-    if (std::strcmp(platform::backend().name(), "x11") != 0) {
-        report(std::string("BACKEND ") + platform::backend().name());
-        _exit(4);
-    }
+    xvfbtest::startOnDisplay(display, reportFd);
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = frameProc;

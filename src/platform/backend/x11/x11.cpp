@@ -38,6 +38,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/keymap.h"
 #include "platform/backend/x11/pixel.h"
+#include "platform/backend/x11/selection.h"
 #include "platform/backend/x11/text.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -267,6 +268,7 @@ private:
     std::unordered_map<unsigned, UINT> keysDown_;  // keycode -> virtual key reported down
     std::map<std::uint64_t, ::Cursor> cursors_;
     ::Cursor blank_ = 0;
+    std::unique_ptr<x11::ClipboardOwner> clipboard_;
 };
 
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)) {
@@ -334,9 +336,11 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy), screen_(DefaultScreen(dpy)), r
         }
     }
     render_ = loadRender(dpy_);
+    clipboard_ = std::make_unique<x11::ClipboardOwner>(dpy_, root_);
 }
 
 X11Backend::~X11Backend() {
+    clipboard_.reset();
     for (auto& [hwnd, n] : windows_) {
         if (n.xic) XDestroyIC(n.xic);
         XDestroyWindow(dpy_, n.xid);
@@ -645,6 +649,7 @@ POINT X11Backend::relative(HWND top, int xRoot, int yRoot) {
 }
 
 void X11Backend::handle(XEvent& ev) {
+    if (clipboard_ && clipboard_->handle(ev)) return;
     switch (ev.type) {
     case Expose:
         if (ev.xexpose.count == 0)
