@@ -5,6 +5,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "grid/grid.h"
+#include "render/legends.h"
 #include "render/drawing_grid.h"
 #include "render/plot_axes.h"
 #include "render/plot_axes_dialog.h"
@@ -175,6 +176,7 @@ void gsiDoViewMenu(int item) {
             axPlotAxesOptionsDialog();
             frameAndRedraw();
             break;
+        case 6: dpTriadOptionsDialog(); break;
         case 9: viewAngle(); break;
         case 10: standardView(vwSetPlanView, 38); break;
         case 11: standardView(vwSetObliqueView, 0); break;
@@ -196,7 +198,8 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 3:
                 case 4:
                 case 6:
-                case 10: return true;
+                case 10:
+                case 12: return true;
                 case 1: return h.deleteAll[module] != nullptr;
                 default: return false;
             }
@@ -210,7 +213,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
             }
         case 3:
             if (item == 8) return h.orEnterOrthoMode && h.gdAllocGridDisplayArrays;
-            return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || (item >= 9 && item <= 13) ||
+            return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 6 || (item >= 9 && item <= 13) ||
                    item == 15;
         default: return false;
     }

@@ -9,6 +9,7 @@
 #include "interp/scatter.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -144,6 +145,7 @@ void gsiDoEditMenu(int item) {
             break;
         }
         case 10: confirmDeletions = confirmDeletions == 0 ? 1 : 0; break;
+        case 12: drCopyToClipboard(); break;
         default: break;
     }
 }

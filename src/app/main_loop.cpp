@@ -23,6 +23,7 @@
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "select/tool_dispatch.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/draw.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -100,6 +101,7 @@ int zuvMain(int argc, char** argv) {
     axHooks.dxfExporting = [] { return dxExporting != 0; };
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
     axDialogHooks.dpDrawOrientationTriad = dpDrawOrientationTriad;
+    cbHooks.drawScene = [] { dpDrawScene(); };
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();

@@ -81,9 +81,9 @@ TEST(MenuEnabling, ViewAndDisplayItemsOfThisBuild) {
         gsUpdateEditMenus(1);
         gsUpdateViewMenus(autoRedraw);
         EXPECT_EQ(gsMenuItemText(2, 13), "Manual &Redraw");
-        for (int item : {0, 1, 2, 3, 5, 9, 10, 11, 12, 13, 15}) EXPECT_TRUE(on(3, item)) << "View " << item;
-        EXPECT_TRUE(on(3, 5));   // Plot Axes Opts
-        EXPECT_FALSE(on(3, 6));  // the triad's options come with the legends
+        for (int item : {0, 1, 2, 3, 5, 6, 9, 10, 11, 12, 13, 15}) EXPECT_TRUE(on(3, item)) << "View " << item;
+        EXPECT_FALSE(on(3, 7));  // Lighting Opts: its dialog is not built
+        EXPECT_TRUE(on(1, 12));  // Copy To Clipboard
         EXPECT_TRUE(on(2, 11));  // Drawing Grid Opts
         EXPECT_TRUE(on(2, 1));   // Background Color
         EXPECT_FALSE(on(2, 9));  // Shade
