@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "files/file_filters.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -140,6 +141,7 @@ int zuvMain(int argc, char** argv) {
     tkSetDefaultFont("Fonts.inc");
     tkResetWindowTable();
     vwInstallSettingsHooks();
+    ouInstallFileFilters();
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();
