@@ -552,7 +552,11 @@ TEST(PrintPaper, TheSystemsPaperIsTheDefault) {
         EnvVar all("LC_ALL", std::nullopt);
         EnvVar paper("LC_PAPER", std::nullopt);
         EnvVar lang("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
-        if (fileExists("/etc/papersize") && !c.papersize) continue;
+        // An unknown PAPERSIZE falls back like none at all: to the system's
+        // paper file when there is one (ghostscript's paper library writes
+        // it), before the locale.
+        const bool known = c.papersize && std::string(c.papersize) != "tabloid";
+        if (fileExists("/etc/papersize") && !known) continue;
         EXPECT_EQ(platformDefaultPaper(), c.paper) << (c.papersize ? c.papersize : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
