@@ -10,6 +10,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "platform/system/process.h"
+#include "render/plot_axes_dialog.h"
 #include "render/scene_extents.h"
 #include "render/shaded_render.h"
 #include "render/view.h"
@@ -281,6 +282,11 @@ void gsiDoViewMenu(int item) {
             vwFrameImage();
             tkRequestRedraw(0);
             break;
+        case 5:
+            axPlotAxesOptionsDialog();
+            vwFrameImage();
+            tkRequestRedraw(0);
+            break;
         case 10: standardView(vwSetPlanView); break;
         case 11: standardView(vwSetObliqueView); break;
         case 12: standardView(vwSetFrontView); break;
@@ -297,7 +303,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 0: return item == 8 || item == 10 || item == 12 || item == 17;
         case 1: return item == 10;
         case 2: return item == 13;
-        case 3: return item == 0 || item == 1 || (item >= 10 && item <= 13) || item == 15;
+        case 3: return item == 0 || item == 1 || item == 5 || (item >= 10 && item <= 13) || item == 15;
         default: return false;
     }
 }

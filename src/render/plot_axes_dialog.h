@@ -141,3 +141,27 @@ struct AxPickHooks {
     void (*iaGetRectangle)(int x, int y, RECT* rectangle) = nullptr;
 };
 extern AxPickHooks axPickHooks;
+
+// ---- The dialogs themselves ------------------------------------------------------------------
+
+// Runs the plot axes options dialog (228) to OK or Cancel. The View menu
+// frames the view and redraws window 0 after it.
+void axPlotAxesOptionsDialog();
+
+// The attribute dialog (229) of one item of the selection, on the values
+// given: 1 after OK (*changed tells whether a value differs from its value
+// at entry), 0 after Cancel (every value as at entry).
+int axiAxisAttributesDialog(std::int32_t* color, std::int32_t* width, bool* changed);
+int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, char* text,
+                                 std::int32_t* orientation, bool* changed);
+int axiTickAttributesDialog(std::int32_t* color, std::int32_t* lengthManual, double* length, std::int32_t* style,
+                            std::int32_t* width, bool* changed);
+int axiTickNumbersAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, bool* changed);
+
+// What the dialog's repaint asks of the legends module, filled when it is
+// connected: the orientation triad drawn into a window's canvas (erase 0).
+// While empty the preview has no triad (said once on stderr).
+struct AxDialogHooks {
+    void (*dpDrawOrientationTriad)(int window, int control, int erase) = nullptr;
+};
+extern AxDialogHooks axDialogHooks;

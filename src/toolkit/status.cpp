@@ -10,6 +10,7 @@
 #include "toolkit/dialog_steps.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
+#include "toolkit/pickers.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
@@ -193,49 +194,10 @@ void gniDrawProgress(double fraction, const char* title) {
     repaintStrip();
 }
 
+// The marker shapes are the pickers' point symbols.
 void gnDrawSymbol(double x, double y, int shape, int size) {
     drSetLineStyle(0, 2);
-    const int h = static_cast<int>(size * 0.5);
-    auto outline = [&](std::initializer_list<Mpoint2> points) {
-        const Mpoint2* p = points.begin();
-        drMoveTo(p[0].x, p[0].y);
-        for (std::size_t i = 1; i < points.size(); ++i) drLineTo(p[i].x, p[i].y);
-        drLineTo(p[0].x, p[0].y);
-    };
-    switch (shape) {
-    case 0:
-        drSetPointSize(h);
-        drDrawPointMarker(x, y, 1);
-        break;
-    case 1: drDrawFilledRectangle(static_cast<int>(x - h), static_cast<int>(y - h), size, size); break;
-    case 2: {
-        const Mpoint2 p[4] = {{x, y - h}, {x + h, y}, {x, y + h}, {x - h, y}};
-        drDrawPolygon(4, p);
-        break;
-    }
-    case 3: {
-        const Mpoint2 p[3] = {{x, y - h}, {x + h, y + h}, {x - h, y + h}};
-        drDrawPolygon(3, p);
-        break;
-    }
-    case 4:
-        drMoveTo(x, y - h);
-        drLineTo(x, y + h);
-        drMoveTo(x - h, y);
-        drLineTo(x + h, y);
-        break;
-    case 5: drDrawArc(static_cast<int>(x - h), static_cast<int>(y - h), size, size, 0, 360); break;
-    case 6: outline({{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}}); break;
-    case 7: outline({{x, y - h}, {x + h, y}, {x, y + h}, {x - h, y}}); break;
-    case 8: outline({{x, y - h}, {x + h, y + h}, {x - h, y + h}}); break;
-    case 9:
-        drMoveTo(x - h, y - h);
-        drLineTo(x + h, y + h);
-        drMoveTo(x + h, y - h);
-        drLineTo(x - h, y + h);
-        break;
-    default: break;
-    }
+    apDrawSymbolShape(x, y, shape, size);
 }
 
 void gnDrawSymbolInCanvas(int window, int control, int size, int shape, int entry) {

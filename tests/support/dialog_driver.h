@@ -1,0 +1,42 @@
+// Driving the toolkit's modal dialogs headless: a test body run as the
+// program's main function, and the user's part in numbered dialogs (clicks
+// on controls and swatches, radio buttons and check boxes, typing into
+// edits), as IdleScript steps or from the body.
+//
+// A test program that uses runInToolkit defines its main function as
+//     int zuvMain(int, char**) { zuvtest::runToolkitBody(); return 0; }
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/types.h"
+
+namespace zuvtest {
+
+// Starts the toolkit headless with the drawing layer initialised and runs
+// the body inside it.
+void runInToolkit(const std::function<void()>& body);
+// The body given to runInToolkit; called by the program's main function.
+void runToolkitBody();
+
+HWND dialogItem(int n, int id);
+// Script step: act once dialog n is shown.
+std::function<bool()> whenShown(int n, std::function<void()> action);
+// A press and release at a point of a control, or at its middle.
+void clickAt(int n, int id, int x, int y);
+void clickItem(int n, int id);
+// A press and release at the middle of swatch `swatch` of a swatch canvas.
+void clickSwatch(int n, int canvas, int swatch);
+// A radio button of a toolkit group chosen, a check box toggled, as the
+// user's click does it: template check boxes and radio buttons report
+// their press through the styled controls' press message.
+void chooseRadio(int n, int first, int last, int chosen);
+void toggleCheck(int n, int id);
+// Replaces an edit's text as typing would, then leaves the field.
+void typeInto(int n, int id, const std::string& text);
+// 0x00RRGGBB of a pixel of a control's canvas.
+std::uint32_t canvasPixel(int n, int control, int x, int y);
+
+}  // namespace zuvtest
