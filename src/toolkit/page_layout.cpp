@@ -4,10 +4,15 @@
 // inches). A preview shows the page and the picture, which can be dragged.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "files/file_filters.h"
+#include "platform/window/window.h"
+#include "render/display_style.h"
 #include "toolkit/draw.h"
 #include "toolkit/page_layout.h"
+#include "toolkit/pickers.h"
 #include "toolkit/print.h"
 #include "toolkit/toolkit.h"
 
@@ -51,9 +56,28 @@ void syncLayout() {
     w.yOffset = pl.bottom;
 }
 
+// The texts the dialog last put into its number fields: only a text the
+// user changed is a typed value (a shown value read back would come back
+// rounded to the field's digits).
+std::map<int, std::string> shownTexts;
+
+std::string fieldText(int id) {
+    char text[256] = {};
+    if (HWND h = tkGetControlHandle(kDialog, id)) GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+void noteShown(int id) { shownTexts[id] = fieldText(id); }
+
+bool retyped(int id) {
+    const auto it = shownTexts.find(id);
+    return it == shownTexts.end() || it->second != fieldText(id);
+}
+
 void showReal(int id, double value, int digits) {
     if (pl.quiet) return;
     tkSetReal(kDialog, id, value, digits);
+    noteShown(id);
 }
 
 void showSizes() {
@@ -62,6 +86,8 @@ void showSizes() {
     if (!pl.quiet) {
         tkShowBoundValue(tkFindWindowControl(kDialog, kHeightBar, 0), 0);
         tkShowBoundValue(tkFindWindowControl(kDialog, kWidthBar, 0), 0);
+        noteShown(kHeightField);
+        noteShown(kWidthField);
     }
 }
 
@@ -167,7 +193,7 @@ void drawPreview() {
 // Reads an edit field as a number; false when it holds none.
 bool typed(int id, double* out) {
     double v = 0;
-    if (tkGetReal(kDialog, id, &v) != 1 || !std::isfinite(v)) return false;
+    if (tkGetReal(kDialog, id, &v) != 0 || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
@@ -186,12 +212,14 @@ void takeTypedScale(double value) {
 
 void readTypedValues(int code) {
     double v = 0;
-    if (typed(kScaleField, &v) && (code == kScaleField || std::fabs(v - pl.shownU) > 1e-9 * std::max(1.0, pl.shownU)))
+    if ((code == kScaleField || retyped(kScaleField)) && typed(kScaleField, &v)) {
         takeTypedScale(v);
-    if (code != kWidthBar && typed(kWidthField, &v)) pl.typedL = v;
-    if (code != kHeightBar && typed(kHeightField, &v)) pl.typedM = v;
-    if (typed(kHorizontalField, &v)) pl.typedH = v;
-    if (typed(kVerticalField, &v)) pl.typedV = v;
+        noteShown(kScaleField);
+    }
+    if (code != kWidthBar && retyped(kWidthField) && typed(kWidthField, &v)) pl.typedL = v;
+    if (code != kHeightBar && retyped(kHeightField) && typed(kHeightField, &v)) pl.typedM = v;
+    if (retyped(kHorizontalField) && typed(kHorizontalField, &v)) pl.typedH = v;
+    if (retyped(kVerticalField) && typed(kVerticalField, &v)) pl.typedV = v;
 }
 
 
@@ -657,11 +685,12 @@ void pniClose() {
     if (!pl.quiet) {
         // The fields as typed, before the dialog goes.
         double v = 0;
-        if (typed(kScaleField, &v)) pl.U = std::clamp(v, pl.Smin, std::max(pl.Smin, pl.Smax));
-        if (typed(kWidthField, &v)) pl.typedL = v;
-        if (typed(kHeightField, &v)) pl.typedM = v;
-        if (typed(kHorizontalField, &v)) pl.typedH = v;
-        if (typed(kVerticalField, &v)) pl.typedV = v;
+        pl.U = pl.shownU;
+        if (retyped(kScaleField) && typed(kScaleField, &v)) pl.U = std::clamp(v, pl.Smin, std::max(pl.Smin, pl.Smax));
+        if (retyped(kWidthField) && typed(kWidthField, &v)) pl.typedL = v;
+        if (retyped(kHeightField) && typed(kHeightField, &v)) pl.typedM = v;
+        if (retyped(kHorizontalField) && typed(kHorizontalField, &v)) pl.typedH = v;
+        if (retyped(kVerticalField) && typed(kVerticalField, &v)) pl.typedV = v;
         std::int8_t flag = 0;
         if (tkGetCheck(kDialog, kLegendBox, &flag) == 1) pnWorkingLayout.legendShown = flag ? 1 : 0;
         drSelectCanvas(0, -1);
@@ -684,8 +713,8 @@ void bindControls() {
     tkSetLabel(kDialog, kScaleLabel, w.legendUnits == 1 ? "1 cm. = " : "1 in. = ");
     tkSetScrollNotify(kDialog, kHeightBar, 1);
     tkSetScrollNotify(kDialog, kWidthBar, 1);
-    tkSetRealLimits(kDialog, kHeightBar, 0.01, pl.Q);
-    tkSetRealLimits(kDialog, kWidthBar, 0.01, pl.P);
+    for (int id : {kHeightBar, kHeightField}) tkSetRealLimits(kDialog, id, 0.01, pl.Q);
+    for (int id : {kWidthBar, kWidthField}) tkSetRealLimits(kDialog, id, 0.01, pl.P);
     tkLinkScrollEdit(kDialog, kHeightBar, kHeightField);
     tkLinkScrollEdit(kDialog, kWidthBar, kWidthField);
     tkBindCheck(kDialog, kAspectBox, &pl.aspect);
@@ -701,6 +730,8 @@ void bindControls() {
     tkBindSelection(kDialog, kVerticalGroup, &pl.vMode);
     tkBindReal(kDialog, kVerticalField, &pl.vValue, 2);
     pniUpdateMargins(0, 2);
+    shownTexts.clear();
+    for (int id : {kHeightField, kWidthField, kScaleField, kHorizontalField, kVerticalField}) noteShown(id);
 }
 
 }  // namespace
@@ -721,6 +752,20 @@ void pnPageLayoutDialog(int window, int control) {
 
 namespace {
 
-void runTextAttributes() {}
+// The legend's colour and font through the text attributes dialog (199);
+// its fill behind the text means nothing for the legend, which is always
+// drawn on an opaque background.
+void runTextAttributes() {
+    DisplayStyle style{};
+    style.display = 1;
+    style.color = pnWorkingLayout.legendColor;
+    style.u.text.font = pnWorkingLayout.legendFont;
+    style.u.text.fill = 1;
+    apTextAttributesDialog(0, 0, &style);
+    pnWorkingLayout.legendColor = style.color;
+    pnWorkingLayout.legendFont = style.u.text.font;
+    drSelectCanvas(kDialog, kPreview);
+    drawPreview();
+}
 
 }  // namespace
