@@ -327,6 +327,38 @@ void pniUpdateScaleLimits() {
     setLimits(kScaleField, pl.Smin, pl.Smax);
 }
 
+namespace {
+
+// A new width (or height) of the picture; with the aspect kept, the other
+// side follows. The scale follows the width as pniFollowScale says.
+void resizePicture(bool width, double value, bool closing) {
+    if (pl.cw <= 0 || pl.ch <= 0) return;
+    if (width) {
+        pl.L = value;
+        pl.sx = pl.L / pl.cw;
+        if (pl.aspect) {
+            pl.sy = pl.sx;
+            pl.M = pl.ch * pl.sy;
+        }
+    } else {
+        pl.M = value;
+        pl.sy = pl.M / pl.ch;
+        if (pl.aspect) {
+            pl.sx = pl.sy;
+            pl.L = pl.cw * pl.sx;
+        }
+    }
+    pl.rememberedL = pl.typedL = pl.L;
+    pl.rememberedM = pl.typedM = pl.M;
+    if (pl.aspect) showSizes();
+    pniUpdateMargins(pl.hMode, pl.vMode);
+    marginsChanged();
+    pniFollowScale(closing);
+    drawPreview();
+}
+
+}  // namespace
+
 void pniApplyTypedChanges(int code, bool closing) {
     // A: a new scale resizes the picture, keeping its proportions.
     if (std::fabs(pnWorkingLayout.scale - pl.rememberedScale) > 0.0001 && pnWorkingLayout.scale > 0 && pl.cw > 0 &&
@@ -343,38 +375,11 @@ void pniApplyTypedChanges(int code, bool closing) {
         pl.rememberedM = pl.typedM = pl.M;
         drawPreview();
     }
-    // B: a typed width.
-    if (code != kWidthBar && std::fabs(pl.typedL - pl.rememberedL) > 0.1 && pl.typedL > 0 && pl.cw > 0) {
-        pl.L = pl.typedL;
-        pl.sx = pl.L / pl.cw;
-        if (pl.aspect) {
-            pl.sy = pl.sx;
-            pl.M = pl.ch * pl.sy;
-            showReal(kHeightField, pl.M, 2);
-        }
-        pniUpdateMargins(pl.hMode, pl.vMode);
-        marginsChanged();
-        pniFollowScale(closing);
-        pl.rememberedL = pl.typedL = pl.L;
-        pl.rememberedM = pl.typedM = pl.M;
-        drawPreview();
-    }
-    // C: a typed height.
-    if (code != kHeightBar && std::fabs(pl.typedM - pl.rememberedM) > 0.1 && pl.typedM > 0 && pl.ch > 0) {
-        pl.M = pl.typedM;
-        pl.sy = pl.M / pl.ch;
-        if (pl.aspect) {
-            pl.sx = pl.sy;
-            pl.L = pl.cw * pl.sx;
-            showReal(kWidthField, pl.L, 2);
-        }
-        pniUpdateMargins(pl.hMode, pl.vMode);
-        marginsChanged();
-        pniFollowScale(closing);
-        pl.rememberedL = pl.typedL = pl.L;
-        pl.rememberedM = pl.typedM = pl.M;
-        drawPreview();
-    }
+    // B and C: a typed width or height.
+    if (code != kWidthBar && std::fabs(pl.typedL - pl.rememberedL) > 0.1 && pl.typedL > 0)
+        resizePicture(true, pl.typedL, closing);
+    if (code != kHeightBar && std::fabs(pl.typedM - pl.rememberedM) > 0.1 && pl.typedM > 0)
+        resizePicture(false, pl.typedM, closing);
     // D: a typed position value of either axis.
     if (pl.typedH != pl.rememberedH || pl.typedV != pl.rememberedV) {
         const double freeWidth = pl.Wp - pl.L, freeHeight = pl.Hp - pl.M;
@@ -409,39 +414,9 @@ void pniFollowScale(bool closing) {
     showScale();
 }
 
-void pniHeightChanged(double height) {
-    if (pl.ch <= 0) return;
-    pl.M = height;
-    pl.rememberedM = pl.typedM = pl.M;
-    pl.sy = pl.M / pl.ch;
-    if (pl.aspect) {
-        pl.sx = pl.sy;
-        pl.L = pl.cw * pl.sx;
-        pl.rememberedL = pl.typedL = pl.L;
-        showSizes();
-    }
-    pniUpdateMargins(pl.hMode, pl.vMode);
-    marginsChanged();
-    pniFollowScale(false);
-    drawPreview();
-}
+void pniHeightChanged(double height) { resizePicture(false, height, false); }
 
-void pniWidthChanged(double width) {
-    if (pl.cw <= 0) return;
-    pl.L = width;
-    pl.rememberedL = pl.typedL = pl.L;
-    pl.sx = pl.L / pl.cw;
-    if (pl.aspect) {
-        pl.sy = pl.sx;
-        pl.M = pl.ch * pl.sy;
-        pl.rememberedM = pl.typedM = pl.M;
-        showSizes();
-    }
-    pniUpdateMargins(pl.hMode, pl.vMode);
-    marginsChanged();
-    pniFollowScale(false);
-    drawPreview();
-}
+void pniWidthChanged(double width) { resizePicture(true, width, false); }
 
 void pniSetAspect(bool on) {
     pl.aspect = on ? 1 : 0;
