@@ -11,13 +11,12 @@
 
 #include "app/shell_options.h"
 #include "files/file_filters.h"
+#include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "print_fixture.h"
 #include "render/view.h"
 #include "support/headless.h"
 #include "toolkit/draw.h"
-#include "platform/gdi/gdi.h"
-#include "toolkit/canvas.h"
 #include "toolkit/print.h"
 #include "toolkit/toolkit.h"
 
@@ -150,6 +149,16 @@ TEST(Printing, TheGraphicsWindowOnAPdfPage) {
         EXPECT_EQ(legend, expected);
         ASSERT_TRUE(runTool("pdftotext '" + file + "' -", text));
         EXPECT_NE(text.find(legend), std::string::npos) << text;
+
+        // The legend stays switched on, but a picture that lost its
+        // proportions gets none.
+        ASSERT_TRUE(printWindow({whenShown(19, [] {
+            pnWorkingLayout.yScale *= 1.05;
+            clickItem(19, 1);
+        })}));
+        EXPECT_EQ(pnCurrentLayout.legendShown, 1);
+        ASSERT_TRUE(runTool("pdftotext '" + file + "' -", text));
+        EXPECT_EQ(text.find("1 inch"), std::string::npos) << text;
     });
 }
 
@@ -189,5 +198,74 @@ TEST(Printing, DisplayOptionsChooseTheKindOfPicture) {
         zuvtest::IdleScript cancel({whenShown(92, [] { clickItem(92, 2); })});
         EXPECT_EQ(ouSelectPostscriptImage(), 1);
         EXPECT_EQ(printImageOption, 0) << "Cancel keeps the choice";
+    });
+}
+
+TEST(Printing, AnotherWindowIsRefittedAndGetsTheJob) {
+    runPrinting([] {
+        zuvtest::IdleScript first({whenShown(19, [] { clickItem(19, 2); })});
+        int ok = 0;
+        pnPrintWindow(&ok, 0, -1);
+        ASSERT_EQ(pnCurrentLayout.printWindow, 1000);
+
+        tkFindWindow(138, 0, 1);
+        drSelectCanvas(138, -1);
+        int w = 0, h = 0;
+        drGetWindowCanvasSize(&w, &h, 138, -1);
+        int shownFor = -1, shownWidth = 0;
+        zuvtest::IdleScript second({whenShown(19, [&] {
+            shownFor = pnWorkingLayout.printWindow;
+            shownWidth = pnWorkingLayout.canvasWidth;
+            clickItem(19, 1);
+        })});
+        pnPrintWindow(&ok, 138, -1);
+        ASSERT_EQ(ok, 1);
+        EXPECT_EQ(shownFor, 1138) << "refitted before the dialog shows the layout";
+        EXPECT_EQ(shownWidth, w);
+        EXPECT_EQ(pnCurrentLayout.canvasHeight, h);
+        EXPECT_NE(tkGetCanvas(138, -1, 0x4000), nullptr) << "the plot window prints";
+        EXPECT_EQ(tkGetCanvas(0, -1, 0x4000), nullptr);
+        pnPrintWindow(&ok, 138, -1);
+        EXPECT_EQ(tkGetCanvas(138, -1, 0x4000), nullptr) << "detached after the second call";
+        EXPECT_FALSE(pnPrinting());
+    });
+}
+
+TEST(Printing, APrinterSetUpIsKeptWhenThePrintIsCancelled) {
+    runPrinting([] {
+        double widthBefore = 0, heightBefore = 0;
+        zuvtest::IdleScript script({
+            whenShown(19,
+                      [&] {
+                          widthBefore = pnCurrentLayout.pageWidth;
+                          heightBefore = pnCurrentLayout.pageHeight;
+                          clickItem(19, 47);
+                      }),
+            [] {
+                HWND setup = zuvtest::findWindow(nullptr, "Print Setup");
+                if (!setup || !IsWindowVisible(setup)) return false;
+                HWND landscape = GetDlgItem(setup, 1081);
+                HWND okButton = GetDlgItem(setup, 1);
+                if (!landscape || !okButton) return false;
+                SendMessageA(GetDlgItem(setup, 1080), BM_SETCHECK, BST_UNCHECKED, 0);
+                SendMessageA(landscape, BM_SETCHECK, BST_CHECKED, 0);
+                zuvtest::injectButton(okButton, 3, 3, zuvtest::kLeft, true);
+                zuvtest::injectButton(okButton, 3, 3, zuvtest::kLeft, false);
+                return true;
+            },
+            [] {
+                HWND setup = zuvtest::findWindow(nullptr, "Print Setup");
+                if ((setup && IsWindowVisible(setup)) || !tkIsWindowShown(19)) return false;
+                clickItem(19, 2);
+                return true;
+            },
+        });
+        int ok = 0;
+        pnPrintWindow(&ok, 0, -1);
+        EXPECT_EQ(ok, 0);
+        EXPECT_GT(heightBefore, widthBefore) << "portrait at first";
+        EXPECT_DOUBLE_EQ(pnCurrentLayout.pageWidth, heightBefore) << "landscape after the set-up";
+        EXPECT_DOUBLE_EQ(pnCurrentLayout.pageHeight, widthBefore);
+        EXPECT_EQ(pnCurrentLayout.printWindow, 1000);
     });
 }
