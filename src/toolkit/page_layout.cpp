@@ -166,6 +166,13 @@ int previewWidth() {
 
 double paletteCode(int entry) { return -(entry + 100.0); }
 
+// A preview position truncated toward zero; held to a range any canvas
+// takes, and 0 for what is not a number.
+int toPixel(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -1.0e6, 1.0e6));
+}
+
 void fillRect(int x, int y, int width, int height, int entry) {
     if (width <= 0 || height <= 0) return;
     const int xs[4] = {x, x + width, x + width, x};
@@ -510,13 +517,13 @@ void pniComputePreviewPage(int width, int height) {
     }
     if (pl.Wp / pl.Hp > static_cast<double>(width) / height) {
         pl.pw = width;
-        pl.ph = static_cast<int>(pl.Hp / pl.Wp * pl.pw);
+        pl.ph = toPixel(pl.Hp / pl.Wp * pl.pw);
         pl.x0 = 0;
-        pl.y0 = static_cast<int>((height - pl.ph) * 0.5);
+        pl.y0 = toPixel((height - pl.ph) * 0.5);
     } else {
         pl.ph = height;
-        pl.pw = static_cast<int>(pl.Wp / pl.Hp * pl.ph);
-        pl.x0 = static_cast<int>((width - pl.pw) * 0.5);
+        pl.pw = toPixel(pl.Wp / pl.Hp * pl.ph);
+        pl.x0 = toPixel((width - pl.pw) * 0.5);
         pl.y0 = 0;
     }
     pl.kx = pl.pw / pl.Wp;
@@ -524,10 +531,10 @@ void pniComputePreviewPage(int width, int height) {
 }
 
 void pniComputePictureBox() {
-    pl.J = static_cast<int>(pl.left * pl.kx + pl.x0);
-    pl.R = static_cast<int>(pl.kx * (pl.L + pl.left) + pl.x0);
-    pl.K = static_cast<int>(pl.bottom * pl.ky + pl.y0);
-    pl.T = static_cast<int>(pl.ky * (pl.M + pl.bottom) + pl.y0);
+    pl.J = toPixel(pl.left * pl.kx + pl.x0);
+    pl.R = toPixel(pl.kx * (pl.L + pl.left) + pl.x0);
+    pl.K = toPixel(pl.bottom * pl.ky + pl.y0);
+    pl.T = toPixel(pl.ky * (pl.M + pl.bottom) + pl.y0);
 }
 
 void pniDrawPreviewPicture(int entry) {
