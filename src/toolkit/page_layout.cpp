@@ -152,6 +152,18 @@ void marginsChanged() {
     showValues();
 }
 
+void drawPreview();
+
+// After the picture moved: the values of the modes shown and remembered,
+// room and limits, and the preview.
+void settlePosition() {
+    marginsChanged();
+    pl.rememberedH = pl.typedH = pl.hValue;
+    pl.rememberedV = pl.typedV = pl.vValue;
+    roomAndLimits();
+    drawPreview();
+}
+
 int previewHeight() {
     int w = 0, h = 0;
     drGetWindowCanvasSize(&w, &h, kDialog, kPreview);
@@ -389,22 +401,18 @@ void pniApplyTypedChanges(int code, bool closing) {
         resizePicture(false, pl.typedM, closing);
     // D: a typed position value of either axis.
     if (pl.typedH != pl.rememberedH || pl.typedV != pl.rememberedV) {
-        const double freeWidth = pl.Wp - pl.L, freeHeight = pl.Hp - pl.M;
+        const double freeWidth = std::max(0.0, pl.Wp - pl.L), freeHeight = std::max(0.0, pl.Hp - pl.M);
         // The value stays within the limits of its field: the picture stays
         // on the page.
         const double h = pl.hMode == 1 ? std::clamp(pl.typedH, -freeWidth / 2, freeWidth / 2)
-                                       : std::clamp(pl.typedH, 0.0, std::max(0.0, freeWidth));
+                                       : std::clamp(pl.typedH, 0.0, freeWidth);
         const double v = pl.vMode == 1 ? std::clamp(pl.typedV, -freeHeight / 2, freeHeight / 2)
-                                       : std::clamp(pl.typedV, 0.0, std::max(0.0, freeHeight));
+                                       : std::clamp(pl.typedV, 0.0, freeHeight);
         (pl.hMode == 0 ? pl.left : pl.hMode == 1 ? pl.hOffset : pl.right) = h;
         (pl.vMode == 0 ? pl.top : pl.vMode == 1 ? pl.vOffset : pl.bottom) = v;
         pniUpdateMargins(pl.hMode, pl.vMode);
-        roomAndLimits();
-        marginsChanged();
-        pl.rememberedH = pl.typedH = pl.hValue;
-        pl.rememberedV = pl.typedV = pl.vValue;
         showSizes();
-        drawPreview();
+        settlePosition();
     }
 }
 
@@ -451,11 +459,7 @@ void pniCenter() {
     pl.vOffset = 0;
     pniUpdateMargins(1, 1);
     pniUpdateMargins(pl.hMode, pl.vMode);
-    marginsChanged();
-    pl.rememberedH = pl.typedH = pl.hValue;
-    pl.rememberedV = pl.typedV = pl.vValue;
-    roomAndLimits();
-    drawPreview();
+    settlePosition();
 }
 
 void pniMaxAspect() {
@@ -470,10 +474,7 @@ void pniMaxAspect() {
     pl.hOffset = pl.vOffset = 0;
     pl.left = pl.right = (pl.Wp - pl.L) / 2;
     pl.top = pl.bottom = (pl.Hp - pl.M) / 2;
-    marginsChanged();
-    pl.rememberedH = pl.typedH = pl.hValue;
-    pl.rememberedV = pl.typedV = pl.vValue;
-    roomAndLimits();
+    settlePosition();
     pnWorkingLayout.scale = pl.N / pl.L;
     pl.rememberedScale = pnWorkingLayout.scale;
     showScale();
@@ -483,19 +484,13 @@ void pniMaxAspect() {
 void pniSetHorizontalMode(int mode) {
     pl.hMode = mode;
     pniUpdateMargins(pl.hMode, pl.vMode);
-    marginsChanged();
-    pl.rememberedH = pl.typedH = pl.hValue;
-    roomAndLimits();
-    drawPreview();
+    settlePosition();
 }
 
 void pniSetVerticalMode(int mode) {
     pl.vMode = mode;
     pniUpdateMargins(pl.hMode, pl.vMode);
-    marginsChanged();
-    pl.rememberedV = pl.typedV = pl.vValue;
-    roomAndLimits();
-    drawPreview();
+    settlePosition();
 }
 
 void pniSetLegendUnits(int units) {
@@ -604,11 +599,7 @@ void pniDrop() {
     pl.bottom = (pl.K - pl.y0) / pl.ky;
     pniUpdateMargins(0, 2);
     pniUpdateMargins(pl.hMode, pl.vMode);
-    marginsChanged();
-    pl.rememberedH = pl.typedH = pl.hValue;
-    pl.rememberedV = pl.typedV = pl.vValue;
-    roomAndLimits();
-    drawPreview();
+    settlePosition();
 }
 
 // ---- Opening and closing ------------------------------------------------------------------------
