@@ -165,7 +165,10 @@ TEST(Printing, TheGraphicsWindowOnAPdfPage) {
 TEST(Printing, CancelOpensNoJob) {
     runPrinting([] {
         const std::string file = printedFile();
-        zuvtest::IdleScript script({whenShown(19, [] { clickItem(19, 2); })});
+        zuvtest::IdleScript script({whenShown(19, [] {
+            EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(19), "printing-dialog").empty());
+            clickItem(19, 2);
+        })});
         int ok = 7;
         pnPrintWindow(&ok, 0, -1);
         EXPECT_EQ(ok, 0);
