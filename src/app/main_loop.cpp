@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "files/file_filters.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -102,6 +103,7 @@ int zuvMain(int argc, char** argv) {
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
     axDialogHooks.dpDrawOrientationTriad = dpDrawOrientationTriad;
     cbHooks.drawScene = [] { dpDrawScene(); };
+    ouInstallFileFilters();
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();

@@ -11,6 +11,14 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "platform/system/process.h"
+#include "render/plot_axes_dialog.h"
+#include "render/scene_extents.h"
+#include "render/shaded_render.h"
+#include "render/view.h"
+#include "select/selection_lists.h"
+#include "toolkit/draw.h"
+#include "toolkit/print.h"
+#include "toolkit/standard_dialogs.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -172,6 +180,26 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
     return argv;
 }
 
+void gsPrintGraphicsWindow() {
+    drSetPrintWindow(0, -1);
+    int ok = 0;
+    pnPrintWindow(&ok, 0, -1);
+    if (ok) {
+        gnBusyCursor(1);
+        if (printImageOption == 0) {
+            drSelectCanvas(0, -1);
+            seClearAllSelections(1);
+            sdRenderScene();
+        } else {
+            seClearAllSelections(1);
+            gsRedrawGraphicsWindow(0);
+        }
+        pnPrintWindow(&ok, 0, -1);
+        gnBusyCursor(0);
+    }
+    drSetPrintWindow(-1, -1);
+}
+
 void gsiDoFileMenu(int item, BYTE* quitFlag) {
     if (!gsCommandBuilt(currentMenuIndex, 0, item)) {
         if (item >= 0 && item <= 17) gsCommandNotBuilt();
@@ -180,6 +208,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
     switch (item) {
         case 8: gsSaveDefaults(nullptr); break;
         case 10: editFile(); break;
+        case 12: gsPrintGraphicsWindow(); break;
         case 17:
             if (gsAskOkCancel("Are you sure you want to exit ZUV?") && quitFlag) *quitFlag = 1;
             break;
@@ -191,7 +220,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
 bool gsCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
     switch (menu) {
-        case 0: return item == 8 || item == 10 || item == 17;
+        case 0: return item == 8 || item == 10 || item == 12 || item == 17;
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);

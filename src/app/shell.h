@@ -110,6 +110,9 @@ using GsPopupHandler = void (*)(int item);
 GsPopupHandler gsPopupHandler(int menuIndex, int menu, const char** name);
 
 void gsiDoFileMenu(int item, BYTE* quitFlag);
+// File > Print: the main graphics window, shaded or as a wireframe by the
+// print picture choice.
+void gsPrintGraphicsWindow();
 void gsiDoEditMenu(int item);
 void gsiDoDisplayMenu(int item);
 void gsiDoViewMenu(int item);

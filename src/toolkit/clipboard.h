@@ -30,20 +30,13 @@ extern CbCopySettings cbCopySettings;
 // indicator do not draw meanwhile, so nothing foreign reaches the copy.
 extern int drClipboardCopyActive;
 
-// What the copy asks of subsystems that draw the pictures. Each fills its
-// entry when it is connected; an empty entry draws nothing (the copy then
-// holds an empty picture) and is named once on the standard error stream.
+// The scene drawing as the copy asks for it (the wireframe display into the
+// current canvas). The program fills it; while it is empty the copy holds
+// an empty picture and says so once on the standard error stream. The
+// shaded render and the observation plots come through their own entry
+// points (sdRenderScene, obDisplayAllPlots).
 struct ClipboardHooks {
-    // The whole scene into the current canvas (wireframe display).
     void (*drawScene)() = nullptr;
-    // The scene in the current display mode (shaded, hidden-line, ray-traced).
-    void (*renderScene)() = nullptr;
-    // Every displayed observation plot into the plot window (138).
-    void (*displayAllPlots)() = nullptr;
-    // The flag that the plot window is open (the scene drawing then also
-    // redraws the plots): read and set.
-    int (*plotWindowShown)() = nullptr;
-    void (*setPlotWindowShown)(int shown) = nullptr;
 };
 extern ClipboardHooks cbHooks;
 

@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
+#include "render/shaded_render.h"
 #include "select/selection_lists.h"
+#include "series/plot_window.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_steps.h"
@@ -45,19 +47,6 @@ void drawScene() {
         noteEmptyHook("the scene drawing");
 }
 
-void renderScene() {
-    if (cbHooks.renderScene)
-        cbHooks.renderScene();
-    else
-        noteEmptyHook("the shaded rendering");
-}
-
-void displayAllPlots() {
-    if (cbHooks.displayAllPlots)
-        cbHooks.displayAllPlots();
-    else
-        noteEmptyHook("the observation plots");
-}
 
 void enable(int id, bool on) {
     if (on)
@@ -129,29 +118,29 @@ void makeCopy() {
     const int enhanced = cbCopySettings.metafileKind == 1;
     if (cbCopySettings.source == 1) {
         cbBeginMetafile(kPlotWindow, -1, enhanced);
-        displayAllPlots();
+        obDisplayAllPlots();
         cbEndMetafile(kPlotWindow, -1, enhanced);
         return;
     }
     // The scene drawing also redraws the plot window while it is shown; the
     // copy takes the scene alone.
-    const int plotShown = cbHooks.plotWindowShown ? cbHooks.plotWindowShown() : 0;
-    if (cbHooks.setPlotWindowShown) cbHooks.setPlotWindowShown(0);
+    const BYTE plotShown = obPlotWindowShown;
+    obPlotWindowShown = 0;
     if (cbCopySettings.picture == 0) {
         cbBeginMetafile(kMainWindow, -1, enhanced);
         drawScene();
         cbEndMetafile(kMainWindow, -1, enhanced);
     } else if (cbCopySettings.shadedOutput == 1) {
         seClearAllSelections(1);
-        renderScene();
+        sdRenderScene();
         cbCopyBitmap(kMainWindow, -1);
     } else {
         cbBeginMetafile(kMainWindow, -1, enhanced);
         seClearAllSelections(1);
-        renderScene();
+        sdRenderScene();
         cbEndMetafile(kMainWindow, -1, enhanced);
     }
-    if (cbHooks.setPlotWindowShown) cbHooks.setPlotWindowShown(plotShown);
+    obPlotWindowShown = plotShown;
 }
 
 }  // namespace

@@ -4,9 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
+
+// A text drawn on a surface that keeps its texts (printer pages): its
+// reference point on the baseline, its width along the baseline, its
+// cell height and angle (radians, counter-clockwise), in pixels, its
+// colour (0x00RRGGBB) and its characters (UTF-8). The print layer lays
+// the texts over the page image as real text, so a printed file can be
+// searched and its text copied.
+struct TextRun {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double angle = 0;
+    std::uint32_t color = 0;
+    std::string text;
+};
 
 struct Surface {
     int width = 0;
@@ -18,6 +35,10 @@ struct Surface {
     // colours were drawn; a size that no longer matches the pixels (after a
     // resize) reads as empty.
     std::vector<std::uint16_t> paletteSlots;
+    // The texts drawn since the surface was last cleared, kept only when
+    // keepTexts is set.
+    bool keepTexts = false;
+    std::vector<TextRun> texts;
 
     Surface() = default;
     Surface(int w, int h, std::uint32_t fill = 0x00FFFFFF) { resize(w, h, fill); }

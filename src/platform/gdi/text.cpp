@@ -129,6 +129,37 @@ bool beginText(PlatformDC* dc, Clip& clip, Mapping& m) {
 
 // Text at a logical point with the DC's alignment; shared by TextOut,
 // ExtTextOut and TabbedTextOut (which passes its own advances).
+// Records a drawn text on a surface that keeps its texts.
+void keepText(platform::Surface& s, PlatformDC* dc, double x, double y, int width, const FontMetrics& fm, double angle,
+              const std::vector<std::uint32_t>& cps) {
+    platform::TextRun run;
+    run.x = x;
+    run.y = y;
+    run.width = width;
+    run.height = fm.ascent + fm.descent;
+    run.angle = angle;
+    run.color = resolveColor(dc, dc->st.textColor).rgb;
+    for (std::uint32_t cp : cps) {
+        if (cp < 0x20) continue;
+        if (cp < 0x80) {
+            run.text += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            run.text += static_cast<char>(0xC0 | (cp >> 6));
+            run.text += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            run.text += static_cast<char>(0xE0 | (cp >> 12));
+            run.text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            run.text += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x110000) {
+            run.text += static_cast<char>(0xF0 | (cp >> 18));
+            run.text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            run.text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            run.text += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    if (!run.text.empty()) s.texts.push_back(std::move(run));
+}
+
 void textAt(PlatformDC* dc, int x, int y, const std::vector<std::uint32_t>& cps, std::vector<int> adv,
             UINT options, const RECT* rect) {
     Clip clip;
@@ -177,6 +208,8 @@ void textAt(PlatformDC* dc, int x, int y, const std::vector<std::uint32_t>& cps,
     style.underline = lf.lfUnderline != 0;
     style.strike = lf.lfStrikeOut != 0;
     drawRun(dc, clip, f, std::round(bx), std::round(by), cps, adv, dc->st.bkMode == OPAQUE, style);
+    if (platform::Surface* s = target(dc); s && s->keepTexts && width > 0)
+        keepText(*s, dc, bx, by, width, fm, ang, cps);
     notifyDrawn(dc);
 }
 

@@ -229,25 +229,81 @@ int startDocument(Job& job, const DOCINFOA& info) {
     return documentFailure(job);
 }
 
+// The page's texts as real text over the image, in the colour they were
+// drawn in but almost transparent: the image shows them already, and the
+// file's text can now be searched and copied. Each is stretched to the
+// width it took on the page.
+void layTexts(cairo_t* cr, const std::vector<platform::TextRun>& texts) {
+    for (const platform::TextRun& t : texts) {
+        if (t.text.empty() || !(t.width > 0) || !(t.height > 0)) continue;
+        cairo_save(cr);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, t.height);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, t.text.c_str(), &e);
+        cairo_translate(cr, t.x, t.y);
+        cairo_rotate(cr, -t.angle);
+        if (e.x_advance > 0) cairo_scale(cr, t.width / e.x_advance, 1.0);
+        cairo_set_source_rgba(cr, ((t.color >> 16) & 0xFF) / 255.0, ((t.color >> 8) & 0xFF) / 255.0,
+                              (t.color & 0xFF) / 255.0, 1.0 / 255.0);
+        cairo_move_to(cr, 0, 0);
+        cairo_show_text(cr, t.text.c_str());
+        cairo_restore(cr);
+    }
+}
+
+// The smallest rectangle that holds every pixel that is not white; false
+// for a blank page.
+bool inkedArea(const Surface& page, int& left, int& top, int& right, int& bottom) {
+    left = page.width;
+    top = page.height;
+    right = bottom = -1;
+    for (int y = 0; y < page.height; ++y) {
+        const std::uint32_t* row = page.pixels.data() + static_cast<std::size_t>(y) * page.width;
+        int first = -1, last = -1;
+        for (int x = 0; x < page.width; ++x) {
+            if ((row[x] & 0x00FFFFFFu) == 0x00FFFFFFu) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right >= 0;
+}
+
 int renderPage(Job& job) {
     Surface& page = *job.page;
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(page.pixels.data()), CAIRO_FORMAT_RGB24, page.width, page.height,
-        page.width * 4);
     cairo_t* cr = cairo_create(job.doc);
     const double scale = 72.0 / job.printer.dpi;
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, image, 0, 0);
-    // Printer pixels stay sharp; smoothing would blur one-pixel lines.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
+    // Only the part of the page that carries ink goes into the document as
+    // an image: the paper is white anyway, the file is smaller, and the
+    // picture's extent on the page is the image's.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    cairo_surface_t* image = nullptr;
+    if (inkedArea(page, left, top, right, bottom)) {
+        auto* origin = reinterpret_cast<unsigned char*>(page.pixels.data() + static_cast<std::size_t>(top) * page.width + left);
+        image = cairo_image_surface_create_for_data(origin, CAIRO_FORMAT_RGB24, right - left + 1, bottom - top + 1,
+                                                    page.width * 4);
+        cairo_set_source_surface(cr, image, left, top);
+        // Printer pixels stay sharp; smoothing would blur one-pixel lines.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    }
+    layTexts(cr, page.texts);
     cairo_show_page(cr);
     const cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
     // The document has taken the page's pixels by now; the surface may be
     // cleared for the next page.
-    cairo_surface_finish(image);
-    cairo_surface_destroy(image);
+    if (image) {
+        cairo_surface_finish(image);
+        cairo_surface_destroy(image);
+    }
     if (st == CAIRO_STATUS_NO_MEMORY) job.error = SP_OUTOFMEMORY;
     else if (st != CAIRO_STATUS_SUCCESS && !job.writeErrno) job.error = SP_ERROR;
     ++job.pages;
@@ -280,6 +336,7 @@ HDC makePrinterDC(LPCSTR, LPCSTR device, LPCSTR, const void* devMode, bool infoO
     if (!pageExtent(job->printer, w, h)) return nullptr;
     try {
         job->page = std::make_unique<Surface>(w, h);
+        job->page->keepTexts = true;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -320,6 +377,7 @@ int StartPage(HDC dc) {
     if (const int failure = platform::print::documentFailure(*job)) return failure;
     std::fill(job->page->pixels.begin(), job->page->pixels.end(), 0x00FFFFFFu);
     job->page->paletteSlots.clear();
+    job->page->texts.clear();
     job->inPage = true;
     return 1;
 }

@@ -19,6 +19,8 @@
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "render/shaded_render.h"
+#include "series/plot_window.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/draw.h"
 #include "toolkit/draw_internal.h"
@@ -413,7 +415,6 @@ struct HookLog {
     int drawn = 0;
     int rendered = 0;
     int plots = 0;
-    int plotShown = 1;
     int plotShownWhileDrawing = -1;
     bool lockedWhileDrawing = false;
 };
@@ -421,24 +422,23 @@ HookLog gLog;
 
 void installHooks() {
     gLog = HookLog{};
+    obPlotWindowShown = 1;
     cbHooks.drawScene = [] {
         ++gLog.drawn;
-        gLog.plotShownWhileDrawing = gLog.plotShown;
+        gLog.plotShownWhileDrawing = obPlotWindowShown;
         gLog.lockedWhileDrawing = drMetafileLock != nullptr;
         drawPicture();
     };
-    cbHooks.renderScene = [] {
+    sdHooks.renderScene = [] {
         ++gLog.rendered;
         gLog.lockedWhileDrawing = drMetafileLock != nullptr;
         drawPicture();
     };
-    cbHooks.displayAllPlots = [] {
+    obHooks.displayAllPlots = [] {
         ++gLog.plots;
         gLog.lockedWhileDrawing = drMetafileLock != nullptr;
         drawPicture();
     };
-    cbHooks.plotWindowShown = [] { return gLog.plotShown; };
-    cbHooks.setPlotWindowShown = [](int shown) { gLog.plotShown = shown; };
 }
 
 }  // namespace
@@ -504,7 +504,7 @@ TEST(CopyDialog, ChoicesGreyAsTheyStopMatteringAndOkCopiesAShadedBitmap) {
         EXPECT_EQ(gLog.rendered, 1);
         EXPECT_EQ(gLog.drawn, 0);
         EXPECT_FALSE(gLog.lockedWhileDrawing) << "a bitmap copy records no metafile";
-        EXPECT_EQ(gLog.plotShown, 1);
+        EXPECT_EQ(obPlotWindowShown, 1);
         ASSERT_TRUE(OpenClipboard(nullptr));
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
         EXPECT_EQ(CountClipboardFormats(), 1);
@@ -524,7 +524,7 @@ TEST(CopyDialog, WireframeCopyIsAMetafileOfTheSceneWithoutThePlots) {
         EXPECT_EQ(gLog.drawn, 1);
         EXPECT_TRUE(gLog.lockedWhileDrawing);
         EXPECT_EQ(gLog.plotShownWhileDrawing, 0) << "the scene is drawn without redrawing the plots";
-        EXPECT_EQ(gLog.plotShown, 1) << "the plot window stays open";
+        EXPECT_EQ(obPlotWindowShown, 1) << "the plot window stays open";
         ASSERT_TRUE(OpenClipboard(nullptr));
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
         CloseClipboard();

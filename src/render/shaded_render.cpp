@@ -1,0 +1,13 @@
+#include "render/shaded_render.h"
+
+#include "render/render_hooks.h"
+
+ShadedRenderHooks sdHooks;
+
+void sdRenderScene() {
+    if (sdHooks.renderScene) {
+        sdHooks.renderScene();
+        return;
+    }
+    rdNoteEmptyHook("sdRenderScene");
+}

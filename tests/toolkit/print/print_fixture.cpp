@@ -1,0 +1,129 @@
+#include "print_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/controls/controls.h"
+#include "platform/print/print.h"
+#include "platform/print/printer.h"
+#include "platform/resource/resource.h"
+#include "platform/system/profile.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "support/headless.h"
+#include "toolkit/draw.h"
+#include "toolkit/print.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+std::function<void()> gBody;
+std::string gFolder;
+
+bool chooseFile(const std::string&, std::string& path) {
+    path = printedFile();
+    return true;
+}
+
+}  // namespace
+
+int zuvMain(int, char**) {
+    if (gBody) gBody();
+    return 0;
+}
+
+std::string printedFile() { return gFolder + "/printed.pdf"; }
+
+void runPrinting(const std::function<void()>& body) {
+    char pattern[] = "/tmp/zuv-print-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    gFolder = pattern;
+    setenv("XDG_CONFIG_HOME", gFolder.c_str(), 1);
+    setenv("PAPERSIZE", "a4", 1);
+    zuvtest::useHeadless();
+    pnResetPrinting();
+    PlatformPrinter filePrinter;
+    ASSERT_TRUE(platformFindPrinter(PLATFORM_FILE_PRINTER, filePrinter));
+    WriteProfileStringA("windows", "device", platformPrinterEntry(filePrinter).c_str());
+    gBody = [&body] {
+        drInitialize();
+        // The program's start-up installs the save dialog as the chooser.
+        platformSetPrintFileChooser(chooseFile);
+        // The graphics window, as the program's event wait makes it.
+        tkFindWindow(0, 0, 1);
+        drSelectCanvas(0, -1);
+        body();
+    };
+    char line[] = "";
+    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
+    gBody = nullptr;
+    pnResetPrinting();
+    std::error_code ec;
+    std::filesystem::remove_all(gFolder, ec);
+}
+
+HWND dialogItem(int n, int id) {
+    HWND dialog = tkGetWindowHandle(n);
+    return dialog ? GetDlgItem(dialog, id) : nullptr;
+}
+
+std::string itemText(int n, int id) {
+    char buffer[512] = {};
+    if (HWND h = dialogItem(n, id)) GetWindowTextA(h, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::function<bool()> whenShown(int n, std::function<void()> action) {
+    return [n, action = std::move(action)] {
+        if (!tkIsWindowShown(n)) return false;
+        action();
+        return true;
+    };
+}
+
+std::function<bool()> whenOnlyShown(int n, int above, std::function<void()> action) {
+    return [n, above, action = std::move(action)] {
+        if (!tkIsWindowShown(n) || tkIsWindowShown(above)) return false;
+        action();
+        return true;
+    };
+}
+
+void clickItem(int n, int id) {
+    HWND h = dialogItem(n, id);
+    ASSERT_NE(h, nullptr) << "dialog " << n << " control " << id;
+    RECT r{};
+    GetClientRect(h, &r);
+    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
+    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
+}
+
+void pressRadio(int n, int id) {
+    HWND h = dialogItem(n, id);
+    ASSERT_NE(h, nullptr) << "dialog " << n << " control " << id;
+    // The group's other buttons go out, as a click would leave them.
+    for (HWND sibling = GetWindow(GetParent(h), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        if (sibling != h && SendMessageA(sibling, BM_GETCHECK, 0, 0) == BST_CHECKED) SendMessageA(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(tkGetWindowHandle(n), TKM_PRESS, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(h));
+}
+
+bool runTool(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return false;
+    std::array<char, 4096> chunk{};
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+    return pclose(pipe) == 0;
+}
+
+bool haveTool(const char* name) {
+    std::string out;
+    return runTool(std::string("command -v ") + name + " >/dev/null", out);
+}
