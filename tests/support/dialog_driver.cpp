@@ -13,25 +13,6 @@
 
 namespace zuvtest {
 
-namespace {
-std::function<void()> gBody;
-}
-
-void runToolkitBody() {
-    if (gBody) gBody();
-}
-
-void runInToolkit(const std::function<void()>& body) {
-    useHeadless();
-    gBody = [&body] {
-        drInitialize();
-        body();
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
-}
-
 HWND dialogItem(int n, int id) {
     HWND dialog = tkGetWindowHandle(n);
     return dialog ? GetDlgItem(dialog, id) : nullptr;

@@ -3,8 +3,8 @@
 // on controls and swatches, radio buttons and check boxes, typing into
 // edits), as IdleScript steps or from the body.
 //
-// A test program that uses runInToolkit defines its main function as
-//     int zuvMain(int, char**) { zuvtest::runToolkitBody(); return 0; }
+// A test program that uses runInToolkit takes its main function from
+// support/program_body (so it must not define zuvMain itself).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,8 @@
 namespace zuvtest {
 
 // Starts the toolkit headless with the drawing layer initialised and runs
-// the body inside it.
+// the body inside it (runAsProgram).
 void runInToolkit(const std::function<void()>& body);
-// The body given to runInToolkit; called by the program's main function.
-void runToolkitBody();
 
 HWND dialogItem(int n, int id);
 // Script step: act once dialog n is shown.

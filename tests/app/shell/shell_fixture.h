@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "platform/types.h"
+#include "support/dialog_driver.h"
 
-HWND dialogItem(int n, int id);
+using zuvtest::dialogItem;
 // Script step: act once dialog n is shown.
-std::function<bool()> whenShown(int n, std::function<void()> action);
-void clickItem(int n, int id);
+using zuvtest::whenShown;
+using zuvtest::clickItem;
 void typeKey(UINT vk);

@@ -319,8 +319,3 @@ TEST(AxisItemDialog, OkTellsWhetherAnythingChanged) {
 }
 
 }  // namespace
-
-int zuvMain(int, char**) {
-    zuvtest::runToolkitBody();
-    return 0;
-}

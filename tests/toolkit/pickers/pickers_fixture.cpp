@@ -1,10 +1,5 @@
 #include "pickers_fixture.h"
 
-int zuvMain(int, char**) {
-    zuvtest::runToolkitBody();
-    return 0;
-}
-
 DisplayStyle lineStyle(int color, int width, int style) {
     DisplayStyle s;
     s.kind = dsLine;

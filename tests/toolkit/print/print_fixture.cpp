@@ -67,23 +67,10 @@ void runPrinting(const std::function<void()>& body) {
     std::filesystem::remove_all(gFolder, ec);
 }
 
-HWND dialogItem(int n, int id) {
-    HWND dialog = tkGetWindowHandle(n);
-    return dialog ? GetDlgItem(dialog, id) : nullptr;
-}
-
 std::string itemText(int n, int id) {
     char buffer[512] = {};
     if (HWND h = dialogItem(n, id)) GetWindowTextA(h, buffer, sizeof buffer);
     return buffer;
-}
-
-std::function<bool()> whenShown(int n, std::function<void()> action) {
-    return [n, action = std::move(action)] {
-        if (!tkIsWindowShown(n)) return false;
-        action();
-        return true;
-    };
 }
 
 std::function<bool()> whenOnlyShown(int n, int above, std::function<void()> action) {
@@ -92,15 +79,6 @@ std::function<bool()> whenOnlyShown(int n, int above, std::function<void()> acti
         action();
         return true;
     };
-}
-
-void clickItem(int n, int id) {
-    HWND h = dialogItem(n, id);
-    ASSERT_NE(h, nullptr) << "dialog " << n << " control " << id;
-    RECT r{};
-    GetClientRect(h, &r);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
-    zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
 }
 
 void pressRadio(int n, int id) {

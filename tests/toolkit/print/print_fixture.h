@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "support/dialog_driver.h"
 
 // Runs a test body as the program's main function, with the settings (and
 // so the profile's default printer: the file printer on A4) in a scratch
@@ -13,13 +14,13 @@
 void runPrinting(const std::function<void()>& body);
 std::string printedFile();
 
-HWND dialogItem(int n, int id);
+using zuvtest::dialogItem;
 std::string itemText(int n, int id);
 // Script steps that act once dialog n is shown (and, for whenOnlyShown, no
 // dialog it opened is shown above it).
-std::function<bool()> whenShown(int n, std::function<void()> action);
+using zuvtest::whenShown;
 std::function<bool()> whenOnlyShown(int n, int above, std::function<void()> action);
-void clickItem(int n, int id);
+using zuvtest::clickItem;
 // A styled radio button's press as the control reports it.
 void pressRadio(int n, int id);
 

@@ -10,11 +10,6 @@
 
 void runServices(const std::function<void()>& body) { zuvtest::runAsProgram(body); }
 
-HWND dialogItem(int n, int id) {
-    HWND dialog = tkGetWindowHandle(n);
-    return dialog ? GetDlgItem(dialog, id) : nullptr;
-}
-
 std::string itemText(int n, int id) {
     char buffer[512] = {};
     if (HWND h = dialogItem(n, id)) GetWindowTextA(h, buffer, sizeof buffer);
@@ -24,14 +19,6 @@ std::string itemText(int n, int id) {
 bool itemVisible(int n, int id) {
     HWND h = dialogItem(n, id);
     return h && IsWindowVisible(h);
-}
-
-std::function<bool()> whenShown(int n, std::function<void()> action) {
-    return [n, action = std::move(action)] {
-        if (!tkIsWindowShown(n)) return false;
-        action();
-        return true;
-    };
 }
 
 void clickItem(int n, int id, unsigned mods) {

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "platform/types.h"
+#include "support/dialog_driver.h"
 
 void runServices(const std::function<void()>& body);
 // The control of dialog n.
-HWND dialogItem(int n, int id);
+using zuvtest::dialogItem;
 std::string itemText(int n, int id);
 bool itemVisible(int n, int id);
 // Script steps: act once dialog n is shown.
-std::function<bool()> whenShown(int n, std::function<void()> action);
+using zuvtest::whenShown;
 void clickItem(int n, int id, unsigned mods = 0);
 void typeKey(UINT vk);
 void typeText(const std::string& text);
