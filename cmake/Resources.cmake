@@ -12,8 +12,9 @@ function(zuv_compile_resource_table target folder recursive)
     set(flags -r)
   else()
     file(GLOB inputs CONFIGURE_DEPENDS ${folder}/*.zrc ${folder}/*.zrh ${folder}/*.png)
-    # Test scripts include the programs' own headers and pictures.
-    file(GLOB_RECURSE shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.zrh ${CMAKE_SOURCE_DIR}/resources/*.png)
+    # Test scripts include the programs' own headers, scripts and pictures.
+    file(GLOB_RECURSE shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.zrh ${CMAKE_SOURCE_DIR}/resources/*.zrc
+         ${CMAKE_SOURCE_DIR}/resources/*.png)
     list(APPEND inputs ${shared})
     set(flags "")
   endif()
