@@ -20,28 +20,14 @@
 
 #include "platform/gdi/png.h"
 #include "platform/gdi/surface.h"
+#include "support/xvfb_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-extern char** environ;
 
 namespace {
-
-std::string onPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
 
 // The zuv binary sits in the build folder, one above the test programs.
 std::string zuvBinary() {
@@ -84,30 +70,12 @@ int waitExit(pid_t pid, int seconds) {
 class ZuvOnXvfb : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string xvfb = onPath("Xvfb");
+        const std::string xvfb = xvfbtest::findProgram("Xvfb");
         zuv_ = zuvBinary();
         if (xvfb.empty() || zuv_.empty()) GTEST_SKIP() << "Xvfb or the zuv binary is not available";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const std::string fdText = std::to_string(fds[1]);
-        std::vector<std::string> args = {xvfb, "-displayfd", fdText, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawn(&server_, xvfb.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not come up";
-        display_ = ":" + number;
+        std::string why;
+        ASSERT_TRUE(server_.start(xvfb, why, "1024x768x24")) << why;
+        display_ = server_.display();
         x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr);
         if (void* lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL))
@@ -118,10 +86,6 @@ protected:
 
     void TearDown() override {
         if (x_) XCloseDisplay(x_);
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
     }
@@ -197,7 +161,7 @@ protected:
 
     using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
     KeyFn key_ = nullptr;
-    pid_t server_ = -1;
+    xvfbtest::Xvfb server_;
     Display* x_ = nullptr;
     std::string display_, zuv_, home_;
 };

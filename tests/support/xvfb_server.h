@@ -88,14 +88,14 @@ class Xvfb {
 public:
     ~Xvfb() { endProcess(pid_, true); }
 
-    bool start(const std::string& program, std::string& why) {
+    bool start(const std::string& program, std::string& why, const std::string& screen = "1280x1024x24") {
         int fds[2];
         if (pipe(fds) != 0) return why = "pipe failed", false;
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fdText = std::to_string(fds[1]);
         // -terminate: should this process die before it can stop the
         // server, the server ends with its last client instead of lingering.
-        std::vector<std::string> args = {program, "-displayfd", fdText, "-screen", "0", "1280x1024x24",
+        std::vector<std::string> args = {program, "-displayfd", fdText, "-screen", "0", screen,
                                          "-nolisten", "tcp", "-terminate"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
