@@ -1,5 +1,6 @@
 #include "toolkit/font_record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,9 +74,11 @@ FontRecord ouFontRecordFrom(const LOGFONTA& lf) {
     f.clipPrecision = lf.lfClipPrecision;
     f.quality = lf.lfQuality;
     f.pitchAndFamily = lf.lfPitchAndFamily;
-    char face[LF_FACESIZE + 1] = {};
-    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-    std::snprintf(f.faceName, sizeof f.faceName, "%s", face);
+    // A logical font's face need not end in a NUL; the record keeps at most
+    // what fits before its own.
+    const std::size_t n = strnlen(lf.lfFaceName, std::min(sizeof lf.lfFaceName, sizeof f.faceName - 1));
+    std::memcpy(f.faceName, lf.lfFaceName, n);
+    f.faceName[n] = '\0';
     return f;
 }
 
