@@ -111,6 +111,16 @@ void place(HWND bar, int x, int y, int width, int height, bool show) {
     if ((IsWindowVisible(bar) != FALSE) != show) ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
 }
 
+// Scrolls one direction so that `cell` is fully visible where it can be; a
+// cell larger than the area is shown from its start. True when the bar moved.
+bool scrollToShow(HWND bar, int cell, int first, int lastFull) {
+    int to = cell < first || lastFull < first ? cell : first + (cell - lastFull);
+    to = std::min(to, cell);
+    const int before = GetScrollPos(bar, SB_CTL);
+    SetScrollPos(bar, SB_CTL, to, TRUE);
+    return GetScrollPos(bar, SB_CTL) != before;
+}
+
 }  // namespace
 
 SheetRange ssGetVisibleRange(HWND sheet) {
@@ -255,25 +265,8 @@ void ssScrollCellIntoView(HWND sheet, int row, int column) {
             continue;
         }
         bool moved = false;
-        if (rowOut) {
-            // A row taller than the area is shown from its top.
-            int to = row < range.firstRow || range.lastFullRow < range.firstRow
-                         ? row
-                         : range.firstRow + (row - range.lastFullRow);
-            to = std::min(to, row);
-            const int before = GetScrollPos(s->verticalBar, SB_CTL);
-            SetScrollPos(s->verticalBar, SB_CTL, to, TRUE);
-            moved = GetScrollPos(s->verticalBar, SB_CTL) != before;
-        }
-        if (columnOut) {
-            int to = column < range.firstColumn || range.lastFullColumn < range.firstColumn
-                         ? column
-                         : range.firstColumn + (column - range.lastFullColumn);
-            to = std::min(to, column);
-            const int before = GetScrollPos(s->horizontalBar, SB_CTL);
-            SetScrollPos(s->horizontalBar, SB_CTL, to, TRUE);
-            moved = GetScrollPos(s->horizontalBar, SB_CTL) != before || moved;
-        }
+        if (rowOut) moved = scrollToShow(s->verticalBar, row, range.firstRow, range.lastFullRow);
+        if (columnOut) moved = scrollToShow(s->horizontalBar, column, range.firstColumn, range.lastFullColumn) || moved;
         if (moved) redrawInset(sheet, s);
         range = ssGetVisibleRange(sheet);
         const bool full = row >= range.firstRow && row <= range.lastFullRow && column >= range.firstColumn &&
