@@ -1,0 +1,14 @@
+// The directory that scratch files (the data sets' binary value files and a
+// few others) live in, found once and re-tested each time a path is made.
+#pragma once
+#include <string>
+
+// The temporary directory, ending with '/'. Asks the user while no candidate
+// is writable; returns false only when the search gave up, after telling the
+// user.
+bool daGetTempDirectory(std::string& out);
+// Creates a new, uniquely named scratch file in the temporary directory (the
+// file exists when this returns, so no other process can take the name) and
+// gives its path in out. name is appended to the unique part. Returns false,
+// after telling the user, when no writable directory could be found.
+bool daMakeTempFilePath(const char* name, std::string& out);
