@@ -162,6 +162,9 @@ struct ControlRecord {
     Canvas* mirrorCanvas;
     TkValue saved;
     void* variable;
+    // Bytes of a bound text (BT_STRING): it keeps capacity - 1 characters
+    // and the NUL, however much the user types.
+    std::uint32_t capacity;
     TkValue minimum;
     TkValue maximum;
     ControlRecord* next;
