@@ -89,9 +89,6 @@ Canvas* driOwn();
 // The pen and brush of a canvas made again from the current parameters.
 void driRemakePen(Canvas* canvas);
 
-// A double truncated toward zero and saturated to the device range; NaN
-// gives the lower bound.
-int driTrunc(double v);
 // Mirror-mapped coordinates of a canvas point.
 int driMirrorX(double x);
 int driMirrorY(double y);
