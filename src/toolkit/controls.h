@@ -99,6 +99,17 @@ int tkLoadMainMenu(long module);
 // The cursor of a type: 1 I-beam, 2 cross, 3 hourglass, 4 to 9 the program's
 // cursors "FORBIDDEN", "ZOOMIN", "ZOOMOUT", "PAN", "ROTATE", "KNIFE", any
 // other the arrow.
+enum : int {
+    TK_CURSOR_IBEAM = 1,
+    TK_CURSOR_CROSS = 2,
+    TK_CURSOR_HOURGLASS = 3,
+    TK_CURSOR_FORBIDDEN = 4,
+    TK_CURSOR_ZOOMIN = 5,
+    TK_CURSOR_ZOOMOUT = 6,
+    TK_CURSOR_PAN = 7,
+    TK_CURSOR_ROTATE = 8,
+    TK_CURSOR_KNIFE = 9,
+};
 HCURSOR tkCursorOfType(int type);
 int tkSetWindowCursor(int n, int control, int type);
 int tkSetWindowsCursor(int type, int unused, const int* dialogs, int dialogCount, const int* windows,

@@ -378,7 +378,7 @@ int tkScrollToValue(ControlRecord* record);
 void tkShowScrollValue(ControlRecord* record);
 int tkPreTranslateKey(const MSG* msg);
 
-// ---- Binding (what the core uses of it) ---------------------------------------------------
+// ---- Binding: showing a bound value and reading it back ------------------------------------
 int tkShowBoundValue(ControlRecord* record, int alsoLinked);
 int tkReadBoundValue(ControlRecord* record, int alsoLinked);
 void tkShowBoundValues(WindowRecord* record);
