@@ -84,6 +84,7 @@ protected:
         ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
         tool("lpstat", kNoQueues);
+        platformForgetPrinters();
         tool("lp", kLp);
         const char* old = std::getenv("PATH");
         path.emplace("PATH", bin + ":" + (old ? old : "/usr/bin:/bin"));
