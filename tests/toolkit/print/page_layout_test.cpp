@@ -80,7 +80,7 @@ TEST(PageLayoutRules, OpeningDerivesRoomLimitsAndValues) {
     EXPECT_DOUBLE_EQ(s.maximumScale, 125000.0);
 }
 
-TEST(PageLayoutRules, TypedChangesApplyInOrderAToD) {
+TEST(PageLayoutRules, TypedChangesApplyScaleThenSizesThenPosition) {
     struct Case {
         const char* name;
         std::function<void(PlState&)> change;
