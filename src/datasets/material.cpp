@@ -24,10 +24,9 @@ Material* mlDefaultListMaterial = nullptr;
 MaterialList* mlZoneMaterialList = nullptr;
 MlHooks mlHooks;
 
-namespace {
+int mlColorCounter = 5;
 
-// Starts at 5 when the program starts and keeps running across File New.
-int mliColorCounter = 5;
+namespace {
 
 void mliSetName(Material* m, const char* format, int id) { std::snprintf(m->name, sizeof m->name, format, id); }
 
@@ -126,9 +125,9 @@ Material* mlNewMaterial(MaterialList* list) {
         return nullptr;
     }
     m->opacity = 1.0;
-    m->color = mliColorCounter;
-    mliColorCounter = (mliColorCounter + 2) % 20;
-    if (mliColorCounter == backgroundColor) mliColorCounter = (mliColorCounter + 2) % 20;
+    m->color = mlColorCounter;
+    mlColorCounter = (mlColorCounter + 2) % 20;
+    if (mlColorCounter == backgroundColor) mlColorCounter = (mlColorCounter + 2) % 20;
     m->pattern = 0;
     m->properties = mlDefaultMaterial;
     m->next = list->first;

@@ -69,6 +69,9 @@ enum MaterialKindCode : int {
 extern MaterialList* mlMaterialList;
 extern Material* mlCurrentMaterial;
 extern Material* mlDefaultListMaterial;
+// The colour of the next new material: starts at 5 when the program starts
+// and keeps running across File New.
+extern int mlColorCounter;
 // The MODPATH zone materials; created and freed by the MODPATH model.
 extern MaterialList* mlZoneMaterialList;
 
