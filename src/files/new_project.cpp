@@ -14,6 +14,7 @@
 #include "render/trilist.h"
 #include "render/view.h"
 #include "select/selection_lists.h"
+#include "toolkit/toolkit.h"
 
 DaDeleteHooks daDeleteHooks;
 
@@ -161,7 +162,9 @@ void daNewProject() {
     vwView.frontView = 0;
     vwView.sideView = 0;
     vwBuildViewMatrix();
-    vwFrameImage();
+    // Framing measures the graphics window; without one (a batch run)
+    // there is nothing to frame.
+    if (tkGetWindowHandle(0)) vwFrameImage();
 
     seClearAllSelections(0);
     daClearTins();
