@@ -5,7 +5,9 @@
 // as plain streams or Fortran unformatted records (every record enclosed in
 // 4-byte length words). Every item is read byte by byte and assembled in
 // the file's order, so the host's order never matters.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -434,10 +436,98 @@ bool fnGetVectorDataFromBinaryFile(const char* path, std::int64_t fileOffset, in
     return daiGetStep(path, fileOffset, valueCount, flagCount, values, flags, true);
 }
 
+namespace {
+
+std::uint64_t daiLittle(const unsigned char* b, int width) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < width; ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+    return v;
+}
+
+float daiLittleReal(const unsigned char* b, int sizefloat) {
+    const std::uint64_t v = daiLittle(b, sizefloat);
+    if (sizefloat == 4) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(v);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    double d;
+    std::memcpy(&d, &v, 8);
+    return static_cast<float>(d);
+}
+
+enum class Quick { done, fallBack };
+
+// The value under the moving cursor is asked for at every mouse move: for
+// a well-formed file in our own byte order without records, read the
+// header and the one or two items with positioned reads and no stdio.
+// Anything else (another order, records, a header or position in doubt)
+// falls back to the general reader, which also says what is wrong.
+Quick daiQuickDatum(const char* path, std::int64_t offset, int index, int valueCount, std::uint8_t* active,
+                    float* value) {
+    if (!path || offset <= 0 || index < 1 || index > valueCount) return Quick::fallBack;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Quick::fallBack;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    unsigned char head[28];
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return Quick::fallBack;
+    const std::uint32_t version = static_cast<std::uint32_t>(daiLittle(head, 4));
+    std::int64_t f, g;
+    bool hasFlags = false, statusFirst = false;
+    if (version == 3000) {
+        f = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+        g = static_cast<std::int32_t>(daiLittle(head + 24, 4));
+        statusFirst = true;
+    } else if (version == 1000) {
+        const std::int64_t count = static_cast<std::int32_t>(daiLittle(head + 4, 4));
+        if (index > count) return Quick::fallBack;
+        hasFlags = (head[8] & 0xFF) != 0;
+        f = static_cast<std::int32_t>(daiLittle(head + 12, 4));
+        g = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+    } else {
+        return Quick::fallBack;
+    }
+    if ((f != 4 && f != 8) || (g != 1 && g != 2 && g != 4)) return Quick::fallBack;
+    const std::int64_t i = index - 1, n = valueCount;
+    std::int64_t base = offset;
+    if (statusFirst) {
+        unsigned char status[4];
+        if (::pread(fd, status, static_cast<std::size_t>(g), offset) != g) return Quick::fallBack;
+        hasFlags = status[0] != 0;
+        base += g;
+    }
+    std::uint8_t flag = 1;
+    if (hasFlags) {
+        unsigned char item[4];
+        if (::pread(fd, item, static_cast<std::size_t>(g), base + f + i * g) != g) return Quick::fallBack;
+        flag = item[0];
+    }
+    unsigned char item[8];
+    const std::int64_t at = base + f + (hasFlags ? n * g : 0) + i * f;
+    if (::pread(fd, item, static_cast<std::size_t>(f), at) != f) return Quick::fallBack;
+    *value = daiLittleReal(item, static_cast<int>(f));
+    *active = flag;
+    return Quick::done;
+}
+
+}  // namespace
+
 float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, int index, std::uint8_t* active,
                                      int valueCount) {
+    if constexpr (std::endian::native == std::endian::little) {
+        float value = 0.0f;
+        if (daiQuickDatum(path, fileOffset, index, valueCount, active, &value) == Quick::done) return value;
+    }
     const std::string name = daiFileNamePart(path);
+    // Two small reads at known places: a full stdio buffer would read (and
+    // copy) kilobytes around each of them. The buffer outlives the file.
+    char small[64];
     FileCloser file{path ? std::fopen(path, "rb") : nullptr};
+    if (file.f) std::setvbuf(file.f, small, _IOFBF, sizeof small);
     if (!file.f) {
         daiStop(gnFormatText("Couldn't open binary scalar file, %s", name.c_str()));
         return 0.0f;
