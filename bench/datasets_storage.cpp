@@ -54,8 +54,13 @@ void BM_WriteHundredStepsOfAMillionValues(benchmark::State& state) {
     ScratchFile scratch;
     const std::vector<float> values(kValues, 1.5f);
     for (auto _ : state) {
+        // A fresh file each time, as a new data set gets: truncating the
+        // last one would be timed too.
         const auto offsets = writeSteps(scratch.path(), values);
         if (offsets.size() != kSteps) state.SkipWithError("write failed");
+        state.PauseTiming();
+        std::remove(scratch.path().c_str());
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * kSteps * static_cast<std::int64_t>(kValues) * 4);
 }
