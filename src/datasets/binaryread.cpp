@@ -17,6 +17,7 @@
 #include <string>
 
 #include "datasets/dataset.h"
+#include "datasets/open_file.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -360,19 +361,12 @@ std::int64_t daiReadStep(std::FILE* file, float* time, std::vector<float>& value
     return start;
 }
 
-struct FileCloser {
-    std::FILE* f;
-    ~FileCloser() {
-        if (f) std::fclose(f);
-    }
-};
-
 bool daiGetStep(const char* path, std::int64_t fileOffset, int valueCount, int flagCount, std::vector<float>& values,
                 std::vector<std::uint8_t>& flags, bool vector) {
     values.clear();
     flags.clear();
     const std::string name = daiFileNamePart(path);
-    FileCloser file{path ? std::fopen(path, "rb") : nullptr};
+    FnOpenFile file{path ? std::fopen(path, "rb") : nullptr};
     if (!file.f) {
         daiStop(gnFormatText(vector ? "Couldn't open data set vector file, %s" : "Couldn't open binary scalar file, %s",
                              name.c_str()));
@@ -526,7 +520,7 @@ float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, 
     // Two small reads at known places: a full stdio buffer would read (and
     // copy) kilobytes around each of them. The buffer outlives the file.
     char small[64];
-    FileCloser file{path ? std::fopen(path, "rb") : nullptr};
+    FnOpenFile file{path ? std::fopen(path, "rb") : nullptr};
     if (file.f) std::setvbuf(file.f, small, _IOFBF, sizeof small);
     if (!file.f) {
         daiStop(gnFormatText("Couldn't open binary scalar file, %s", name.c_str()));

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "datasets/dataset.h"
+#include "datasets/open_file.h"
 #include "grid/grid.h"
 #include "interp/scatter.h"
 #include "select/datum_active.h"
@@ -12,15 +13,6 @@
 #include "toolkit/standard_dialogs.h"
 
 namespace {
-
-struct OpenFile {
-    std::FILE* f = nullptr;
-    ~OpenFile() { close(); }
-    void close() {
-        if (f) std::fclose(f);
-        f = nullptr;
-    }
-};
 
 int fniScatterId(int module) {
     if (!fnObjectHooks.activeScatterSet || !fnObjectHooks.scatterSetId) return 0;
@@ -88,7 +80,7 @@ bool fniCopyList(DataSetList* dst, DataSetList* src, int valueCount, int cellCou
             }
             DataSet* c = fnNewFunction(dst);
             if (!c) return fail();
-            OpenFile file;
+            FnOpenFile file;
             file.f = fnInitializeBinaryFile(3000, dstKind, c->fileName.c_str());
             if (!file.f) return fail();
             const std::int64_t info =
@@ -170,7 +162,7 @@ DataSet* fnCopyFunction(DataSetList* list, DataSet* dataSet, int valueCount, int
         if (s && !fniRead(dataSet, s, valueCount, cellCount, vector, values, flags)) return nullptr;
         DataSet* copy = fnNewFunction(list);
         if (!copy) return nullptr;
-        OpenFile file;
+        FnOpenFile file;
         auto fail = [&]() -> DataSet* {
             file.close();
             fnDeleteFunction(list, &copy);
@@ -217,7 +209,7 @@ void fnNewFunctionToScalarList(DataSetList* list, int module, const char* name, 
     d->name = name ? name : "";
     int objectKind = 0, objectId = 0;
     fnGetObjectKindAndId(module, &objectKind, &objectId);
-    OpenFile file;
+    FnOpenFile file;
     file.f = fnInitializeBinaryFile(3000, objectKind, d->fileName.c_str());
     if (!file.f) {
         tkBeep();

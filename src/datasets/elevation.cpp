@@ -13,19 +13,13 @@
 #include <new>
 
 #include "datasets/dataset.h"
+#include "datasets/open_file.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 
 namespace {
-
-struct OpenFile {
-    std::FILE* f = nullptr;
-    ~OpenFile() {
-        if (f) std::fclose(f);
-    }
-};
 
 void noiRecomputeMaxIds(NodeList* nodes, ElementList* elements) {
     int maxNode = 0;
@@ -169,7 +163,7 @@ bool noiStoreElevations(DataSetList* list, int objectKind, Counts counts,
         delete fresh;
         return false;
     };
-    OpenFile file;
+    FnOpenFile file;
     file.f = fnInitializeBinaryFile(3000, objectKind, fresh->fileName.c_str());
     if (!file.f) return restore();
     if (fnWriteScalarInfoToBinaryFile(counts.values, counts.cells, 0, old->name.c_str(), file.f) == 0) return restore();
@@ -239,7 +233,7 @@ bool noBuildNodeElevationFunction(NodeList* nodes, int module) {
     bool created = false;
     DataSet* d = noiElevationDataSet(&nodes->scalarDataSets, &nodes->vectorDataSets, "elevation", &created);
     if (!d) return true;
-    OpenFile file;
+    FnOpenFile file;
     file.f = fnInitializeBinaryFile(3000, module == 9 ? dok3DMesh : dok2DMesh, d->fileName.c_str());
     if (!file.f) {
         tkBeep();
@@ -294,7 +288,7 @@ bool noBuildGridNodeElevationFunction(GridHeader* grid, int module) {
         int ni, nj, nk;
         counts = gdi3DCounts(&ni, &nj, &nk);
     }
-    OpenFile file;
+    FnOpenFile file;
     file.f = fnInitializeBinaryFile(3000, twoD ? dok2DGrid : dok3DGrid, d->fileName.c_str());
     if (!file.f) {
         tkBeep();
