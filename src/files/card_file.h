@@ -32,6 +32,11 @@ constexpr int DA_LINE_START = 1024;
 
 struct DaLine {
     explicit DaLine(const char* owner = "daReadLine", int capacity = DA_LINE_START);
+    // The cursor points into the buffer: a copy would read its source's.
+    DaLine(const DaLine&) = delete;
+    DaLine& operator=(const DaLine&) = delete;
+    DaLine(DaLine&&) = default;
+    DaLine& operator=(DaLine&&) = default;
 
     // The part of the line not taken yet.
     const char* text() const { return cursor; }

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/file_hooks.h"
 #include "files/polygon_file.h"
+#include "file_dialog_step.h"
 #include "files_fixture.h"
-#include "platform/controls/commdlg.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 
@@ -98,16 +99,6 @@ protected:
     }
 };
 
-// The open file dialog on screen.
-HWND fileDialog() {
-    for (HWND w : zuvtest::allWindows()) {
-        char cls[16] = {};
-        GetClassNameA(w, cls, sizeof cls);
-        if (std::string(cls) == "#32770" && GetDlgItem(w, kFileDlgFiles) && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
-}
-
 TEST_F(PolygonFile, WrittenPolygonReadsBackAsClosedArcs) {
     const std::string path = root + "/outline.ply";
     const std::vector<Mpoint3> points = {{0, 0, 1}, {10.5, 0, 2}, {10.5, 7.25, 3}, {0, 7.25, 4}};
@@ -115,14 +106,7 @@ TEST_F(PolygonFile, WrittenPolygonReadsBackAsClosedArcs) {
         std::string proposed;
         bool nothingWritten = true;
         {
-            zuvtest::IdleScript script({[&] {
-                HWND d = fileDialog();
-                if (!d) return false;
-                proposed = zuvtest::text(GetDlgItem(d, kFileDlgName));
-                SetWindowTextA(GetDlgItem(d, kFileDlgName), path.c_str());
-                PostMessageA(d, WM_COMMAND, IDOK, 0);
-                return true;
-            }});
+            zuvtest::IdleScript script({filestest::answerFileDialog(path, nullptr, &proposed)});
             nothingWritten = daWritePolygonFile(points.data(), static_cast<int>(points.size()));
             EXPECT_TRUE(script.finished());
         }
@@ -219,9 +203,16 @@ TEST_F(PolygonFile, WithoutMapCoveragesNothingIsBuilt) {
     EXPECT_EQ(told(), (Told{{mkStop, "Cannot open file " + root + "/missing.ply, check permissions"}}));
 }
 
-TEST_F(PolygonFile, NothingToSaveWritesNothing) {
+TEST_F(PolygonFile, NothingToSaveOrCancelWritesNothing) {
     EXPECT_TRUE(daWritePolygonFile(nullptr, 0));
     EXPECT_EQ(told(), (Told{{mkWarning, "no polygon to save."}}));
+    const Mpoint3 point{1, 2, 3};
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({filestest::answerFileDialog("")});
+        EXPECT_TRUE(daWritePolygonFile(&point, 1));
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_FALSE(std::filesystem::exists(root + "/points.ply"));
 }
 
 }  // namespace
