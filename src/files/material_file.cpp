@@ -1,69 +1,15 @@
 #include "files/material_file.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "datasets/material.h"
+#include "files/card_file.h"
 #include "render/colors.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
 
 namespace {
-
-// One line of any length, without its LF or CRLF; false at the end of the
-// file with nothing read.
-bool daiReadMaterialLine(std::FILE* file, std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
-bool daiSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
-// The next token: a quoted text (quotes removed) or a run of characters up
-// to a separator; empty at the end of the line.
-std::string daiNextToken(const char*& p) {
-    while (*p && daiSeparator(*p)) ++p;
-    std::string token;
-    if (*p == '"') {
-        ++p;
-        while (*p && *p != '"') token.push_back(*p++);
-        if (*p == '"') ++p;
-        return token;
-    }
-    while (*p && !daiSeparator(*p)) token.push_back(*p++);
-    return token;
-}
-
-// A missing or unreadable number reads as 0.
-long daiIntToken(const char*& p) {
-    const std::string t = daiNextToken(p);
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    return end == t.c_str() ? 0 : v;
-}
-
-double daiDoubleToken(const char*& p) {
-    const std::string t = daiNextToken(p);
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    return end == t.c_str() ? 0.0 : v;
-}
-
-int daiClampInt(long v) {
-    if (v > 2147483647L) return 2147483647;
-    if (v < -2147483647L - 1) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
 
 std::string daiLower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -82,8 +28,7 @@ void daiWriteMaterialData(int* error, const char* path) {
     }
     std::fputs("MAT\n", file);
     for (Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next) {
-        for (char* c = m->name; *c; ++c)
-            if (*c == ' ') *c = '_';
+        daBlanksToUnderscores(m->name);
         std::fprintf(file, "MN\t%d\t\"%s\"\n", m->id, m->name);
         std::fprintf(file, "MS\t%d\t%d\n", m->id, m->pattern);
         std::fprintf(file, "OPAQ\t%d\t%lf\n", m->id, m->opacity);
@@ -96,26 +41,40 @@ void daiWriteMaterialData(int* error, const char* path) {
 }
 
 int daiReadMaterialData(std::FILE* file, const char* /*name*/) {
-    std::string line;
-    while (daiReadMaterialLine(file, line)) {
-        const char* p = line.c_str();
-        const std::string card = daiLower(daiNextToken(p));
+    DaLine line("daiReadMaterialData");
+    if (line.outOfMemory) {
+        gnOutOfMemory("daiReadMaterialData");
+        return 0;
+    }
+    std::string card, text;
+    while (daReadLine(line, file)) {
+        if (!daGetToken(line, card)) continue;
+        card = daiLower(card);
         if (card != "mn" && card != "mc" && card != "ms" && card != "opaq") continue;
-        const int id = daiClampInt(daiIntToken(p));
+        // A missing or unreadable operand reads as 0.
+        int id = 0;
+        daGetIntToken(line, &id);
         std::uint8_t created = 0;
         Material* m = mlGetMaterialById(id, &created);
         if (!m) continue;
         if (card == "mn") {
-            const std::string n = daiNextToken(p);
+            daGetToken(line, text);
             // The name field holds 254 characters and its terminator.
-            std::snprintf(m->name, sizeof m->name, "%.254s", n.c_str());
+            std::snprintf(m->name, sizeof m->name, "%.254s", text.c_str());
         } else if (card == "mc") {
-            const long r = daiIntToken(p), g = daiIntToken(p), b = daiIntToken(p);
+            int r = 0, g = 0, b = 0;
+            daGetIntToken(line, &r);
+            daGetIntToken(line, &g);
+            daGetIntToken(line, &b);
             m->color = dpGetNearestPaletteColor(r / 256.0, g / 256.0, b / 256.0);
         } else if (card == "ms") {
-            m->pattern = daiClampInt(daiIntToken(p));
+            int pattern = 0;
+            daGetIntToken(line, &pattern);
+            m->pattern = pattern;
         } else {
-            m->opacity = daiDoubleToken(p);
+            double opacity = 0.0;
+            daGetDoubleToken(line, &opacity);
+            m->opacity = opacity;
         }
     }
     return 0;
