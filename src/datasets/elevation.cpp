@@ -9,6 +9,7 @@
 // it is stored and mapped back.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <new>
 
@@ -282,7 +283,7 @@ bool noBuildGridNodeElevationFunction(GridHeader* grid, int module) {
         int cells = 0;
         gdGet2DGridCellAndNodeCounts(&cells, &nodeCount);
         counts = gdi2DCounts();
-        delete[] grid->nodeElevations;
+        std::free(grid->nodeElevations);
         grid->nodeElevations = nullptr;
     } else {
         int ni, nj, nk;
@@ -301,7 +302,10 @@ bool noBuildGridNodeElevationFunction(GridHeader* grid, int module) {
         if (twoD) {
             values.assign(static_cast<std::size_t>(counts.values), static_cast<float>(grid->defaultThirdCoordinate));
             // Every node lies in the plane: relative elevation 0.
-            grid->nodeElevations = new double[static_cast<std::size_t>(std::max(nodeCount, 1))]();
+            // The grid's arrays are malloc'd: the grid code frees them.
+            grid->nodeElevations =
+                static_cast<double*>(std::calloc(static_cast<std::size_t>(std::max(nodeCount, 1)), sizeof(double)));
+            if (!grid->nodeElevations) throw std::bad_alloc();
         } else {
             gnBusyCursor(1);
             gdi3DElevations(values);
@@ -408,7 +412,7 @@ void noMapFunctionToGridElevations(DataSet* dataSet) {
                                        counts.cells, values, flags))
         return;
     if (!gd2DGrid.nodeElevations) {
-        gd2DGrid.nodeElevations = new (std::nothrow) double[static_cast<std::size_t>(nodes)]();
+        gd2DGrid.nodeElevations = static_cast<double*>(std::calloc(static_cast<std::size_t>(nodes), sizeof(double)));
         if (!gd2DGrid.nodeElevations) {
             gnOutOfMemory("noMapFunctionToGridElevations");
             return;

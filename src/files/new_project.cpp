@@ -1,5 +1,7 @@
 #include "files/new_project.h"
 
+#include <cstdlib>
+
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
@@ -110,7 +112,7 @@ void daDelete2DGrid() {
     daiCall(daDeleteHooks.elFreeGridCells, 7, cells);
     daiDeleteGridDataSets(&gd2DGrid);
     daiCall(daDeleteHooks.noFreeGridNodes, 7, nodes);
-    delete[] gd2DGrid.nodeElevations;
+    std::free(gd2DGrid.nodeElevations);
     gd2DGrid.nodeElevations = nullptr;
     mlFreeMaterialzoneList(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -167,7 +168,7 @@ protected:
         fnDeleteAllFunctions(&gd3DGrid.vectorDataSets);
         fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
         fnDeleteAllFunctions(&gd2DGrid.vectorDataSets);
-        delete[] gd2DGrid.nodeElevations;
+        std::free(gd2DGrid.nodeElevations);
         gd2DGrid = GridHeader{};
         gd3DGrid = GridHeader{};
         ScratchTest::TearDown();

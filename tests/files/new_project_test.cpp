@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ protected:
         gd2DGrid.countZ = 2;
         gd2DGrid.originY = 7.0;
         gd2DGrid.defaultThirdCoordinate = 7.0;
-        gd2DGrid.nodeElevations = new double[9]();
+        gd2DGrid.nodeElevations = static_cast<double*>(std::calloc(9, sizeof(double)));
         makeDataSet(&gd2DGrid.scalarDataSets, "a", {{0.0, {1, 2, 3, 4}, {}}});
         makeDataSet(&gd2DGrid.vectorDataSets, "v", {{0.0, {1, 2, 3}, {}}}, 0, dok2DGrid, true);
         gd3DGrid = GridHeader{};
