@@ -122,6 +122,9 @@ struct MeshHooks {
     void (*gdGet3DGridCellHexNodeIds)(int cellId, int ids[8]) = nullptr;
     // Shows a point and a value in the edit window's fields.
     void (*ewShowCoordinates)(double x, double y, double z, double value) = nullptr;
+    // Whether the 3D mesh's display zone of the material is shown (false
+    // when the material has no zone).
+    bool (*mlIs3DMaterialZoneVisible)(const Material* material) = nullptr;
 };
 extern MeshHooks meHooks;
 
