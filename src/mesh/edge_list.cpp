@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <sys/mman.h>
+
 #include "mesh/mesh_boundary.h"
 #include "toolkit/messages.h"
 
@@ -15,7 +17,9 @@ std::uint8_t mdEdgeListStale = 1;
 
 namespace {
 
-MeshEdge* mdiFreeStack = nullptr;
+// The free stack runs through the store in array order, so its top is
+// always the record after the last one taken.
+std::int32_t mdiFreeTop = 0;
 MeshEdge** mdiBuckets = nullptr;
 int mdiBucketCount = 0;
 bool mdiOverflowTold = false;
@@ -27,19 +31,22 @@ constexpr int kWedgeEdges[][2] = {{0, 2}, {1, 2}, {0, 1}, {3, 4}, {4, 5}, {3, 5}
 constexpr int kHexEdges[][2] = {{0, 1}, {0, 4}, {1, 5}, {4, 5}, {0, 3}, {1, 2},
                                 {4, 7}, {5, 6}, {2, 3}, {2, 6}, {3, 7}, {6, 7}};
 
-std::uint64_t mdiMix(const void* p) {
-    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
+// Symmetric in the two nodes: the sum of their places in the node pool.
+// Nodes made together lie together, so the edges of neighbouring elements
+// fall into neighbouring buckets and the build stays in the cache.
+int mdiBucket(const MeshNode* a, const MeshNode* b) {
+    const auto ka = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a) / sizeof(MeshNode));
+    const auto kb = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(b) / sizeof(MeshNode));
+    return static_cast<int>((ka + kb) % static_cast<std::uint64_t>(mdiBucketCount));
 }
 
-// Symmetric in the two nodes, and spread over every bucket.
-int mdiBucket(const MeshNode* a, const MeshNode* b) {
-    return static_cast<int>((mdiMix(a) + mdiMix(b)) % static_cast<std::uint64_t>(mdiBucketCount));
+// A store of hundreds of megabytes is written record by record: large
+// pages spare the first touch of each small page.
+void mdiAdviseLargePages(void* block, std::size_t bytes) {
+    constexpr std::uintptr_t kLarge = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 int mdiLargestId(const ElementList* list) {
@@ -70,7 +77,7 @@ void mdiFreeEdgeList() {
     mdEdgeStore = nullptr;
     mdEdgeCount = 0;
     mdEdgeCapacity = 0;
-    mdiFreeStack = nullptr;
+    mdiFreeTop = 0;
 }
 
 bool mdiInitEdgeAvailStack(const ElementList* list) {
@@ -83,9 +90,10 @@ bool mdiInitEdgeAvailStack(const ElementList* list) {
         return false;
     }
     mdEdgeCapacity = static_cast<std::int32_t>(capacity);
-    for (std::int32_t i = 0; i < mdEdgeCapacity; ++i)
-        mdEdgeStore[i].next = i + 1 < mdEdgeCapacity ? &mdEdgeStore[i + 1] : nullptr;
-    mdiFreeStack = mdEdgeStore;
+    mdiAdviseLargePages(mdEdgeStore, sizeof(MeshEdge) * static_cast<std::size_t>(capacity));
+    // Records are linked as they are taken: the store of a large mesh is
+    // mostly never touched.
+    mdiFreeTop = 0;
     return true;
 }
 
@@ -107,7 +115,7 @@ void mdiAddEdge(MeshNode* a, MeshNode* b, Material* material) {
     const int bucket = mdiBucket(a, b);
     for (const MeshEdge* e = mdiBuckets[bucket]; e; e = e->chain)
         if ((e->a == a && e->b == b) || (e->a == b && e->b == a)) return;
-    if (!mdiFreeStack) {
+    if (mdiFreeTop >= mdEdgeCapacity) {
         // The store holds 12 edges for every element id: only a corrupt
         // list gets here. The edge is dropped; nothing is written past it.
         if (!mdiOverflowTold) {
@@ -117,8 +125,8 @@ void mdiAddEdge(MeshNode* a, MeshNode* b, Material* material) {
         }
         return;
     }
-    MeshEdge* e = mdiFreeStack;
-    mdiFreeStack = e->next;
+    MeshEdge* e = &mdEdgeStore[mdiFreeTop++];
+    e->next = mdiFreeTop < mdEdgeCapacity ? &mdEdgeStore[mdiFreeTop] : nullptr;
     ++mdEdgeCount;
     e->chain = mdiBuckets[bucket];
     mdiBuckets[bucket] = e;
@@ -147,7 +155,7 @@ bool mdiHashElementEdges(const ElementList* list) {
     std::free(mdiBuckets);
     mdiBuckets = nullptr;
     mdiBucketCount = 0;
-    mdiFreeStack = nullptr;
+    mdiFreeTop = 0;
     if (mdEdgeCount == 0) {
         mdiFreeEdgeList();
         return true;

@@ -55,13 +55,13 @@ bool meIsOnSameSide(Mpoint3 a, Mpoint3 b, Mpoint3 c, Mpoint3 p) {
     // difference.
     const double dx = 1000.0 * (b.x / 1000.0 - a.x / 1000.0);
     const double dy = 1000.0 * (b.y / 1000.0 - a.y / 1000.0);
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (length <= meGeometryTolerance) return gmPointsEqual2D(a.x, a.y, p.x, p.y);
-    const double nx = -dy / length, ny = dx / length;
-    const double k = -(nx * a.x + ny * a.y);
-    const double sp = nx * p.x + ny * p.y + k;
-    const double sc = nx * c.x + ny * c.y + k;
-    if (std::fabs(sp) <= meGeometryTolerance) return true;
+    const double lengthSquared = dx * dx + dy * dy;
+    if (lengthSquared <= meGeometryTolerance * meGeometryTolerance) return gmPointsEqual2D(a.x, a.y, p.x, p.y);
+    // The distances from the line times its length: the tolerance is
+    // compared in the same scale, and the signs need no square root.
+    const double sp = dx * (p.y - a.y) - dy * (p.x - a.x);
+    const double sc = dx * (c.y - a.y) - dy * (c.x - a.x);
+    if (sp * sp <= meGeometryTolerance * meGeometryTolerance * lengthSquared) return true;
     return (sp < 0.0 && sc < 0.0) || (sp > 0.0 && sc > 0.0);
 }
 

@@ -10,7 +10,11 @@
 MeshHooks meHooks;
 
 void meiNoteEmptyHook(const char* name) {
+    // Callers pass literals: a name seen before is found by its address
+    // first, so the note costs nothing on the hot paths.
+    static std::set<const void*> seenAddresses;
     static std::set<std::string> named;
+    if (!seenAddresses.insert(name).second) return;
     if (named.insert(name).second) std::fprintf(stderr, "zuv: the meshes need %s, which is not connected\n", name);
 }
 
