@@ -138,6 +138,14 @@ void meClear3DMesh();
 // Fills the render hooks the meshes serve and clears both meshes.
 void meConnectMesh();
 
+struct GridHeader;
+// Returns the first nodeCount grid nodes to the pool with their array, and
+// empties the grid's data sets (and the 2D grid's node elevations).
+void noFreeGridNodes(GridHeader* grid, int nodeCount);
+void elInitGridContourLabels(GridHeader* grid);
+// The volume of the 3D grid cell with the id (from 1); 0 for no such cell.
+double elGet3DGridCellVolume(int cellId);
+
 // ---- Node lists -----------------------------------------------------------------------
 
 NodeList* noInitNodeList(NodeList* list);

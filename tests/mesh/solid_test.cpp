@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "mesh/element_topology.h"
+#include "grid/grid.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
 #include "mesh_fixture.h"
@@ -497,4 +499,39 @@ TEST(Boundary, AnEdgeNoOtherFaceSharesHasNoNeighbourFace) {
     EXPECT_EQ(bdGetNeighborFaceBefore(f, elGetFaceNode(f->element, f->face, 0)), nullptr);
     EXPECT_EQ(bdGetNeighborFaceAfter(f, elGetFaceNode(f->element, f->face, 2)), nullptr);
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+}
+
+TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
+    static double xs[] = {0, 2, 5}, ys[] = {0, 3}, zs[] = {0, 4};
+    GridHeader& g = gd3DGrid;
+    g.codeI = -2, g.codeJ = 1, g.codeK = -3;
+    g.countX = 2, g.countY = 1, g.countZ = 1;
+    g.coordX = xs, g.coordY = ys, g.coordZ = zs;
+    g.originX = 10, g.originY = 20, g.originZ = 0;
+    GridCell cells[2] = {};
+    GridCell* array[2] = {&cells[0], &cells[1]};
+    cells[0].id = 1, cells[0].i = 1, cells[0].j = 1, cells[0].k = 1;
+    cells[1].id = 2, cells[1].i = 1, cells[1].j = 2, cells[1].k = 1;
+    g.cells = array;
+    for (double angle : {0.0, 45.0, 30.0}) {
+        g.angle = angle;
+        EXPECT_NEAR(elGet3DGridCellVolume(1), 2 * 3 * 4, 1e-9) << angle;
+        EXPECT_NEAR(elGet3DGridCellVolume(2), 3 * 3 * 4, 1e-9) << angle;
+    }
+    EXPECT_EQ(elGet3DGridCellVolume(3), 0.0);
+    EXPECT_EQ(elGet3DGridCellVolume(0), 0.0);
+    g.cells = nullptr;
+    g.coordX = g.coordY = g.coordZ = nullptr;
+
+    // Freeing the nodes without a node array clears the flags only.
+    g.elevationStale = 1;
+    g.hasDataSets = 1;
+    g.elevationsEdited = 1;
+    noFreeGridNodes(&g, 0);
+    EXPECT_EQ(g.elevationStale, 0);
+    EXPECT_EQ(g.hasDataSets, 0);
+    EXPECT_EQ(g.elevationsEdited, 1);
+    gd2DGrid.nodeElevations = static_cast<double*>(std::malloc(4 * sizeof(double)));
+    noFreeGridNodes(&gd2DGrid, 0);
+    EXPECT_EQ(gd2DGrid.nodeElevations, nullptr);
 }
