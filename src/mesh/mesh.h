@@ -136,7 +136,7 @@ void meClearMesh(Mesh* mesh);
 void meClear2DMesh();
 void meClear3DMesh();
 // Fills the render hooks the meshes serve and clears both meshes.
-void meConnectMesh();
+void meshConnect();
 
 struct GridHeader;
 // Returns the first nodeCount grid nodes to the pool with their array, and

@@ -43,7 +43,7 @@ ElementList* meiElementList(int is3D) { return is3D ? &me3DMesh.elements : &me2D
 
 }  // namespace
 
-void meConnectMesh() {
+void meshConnect() {
     rdHooks.meshNodeList = meiNodeList;
     rdHooks.meshElementList = meiElementList;
     me2DMesh.elements.contourLabels = nullptr;

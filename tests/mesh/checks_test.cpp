@@ -15,46 +15,21 @@
 #include "mesh_fixture.h"
 #include "models/check/mesh_quality.h"
 #include "support/dialog_driver.h"
+#include "support/frame_runner.h"
 #include "support/headless.h"
 #include "platform/window/window.h"
-#include "platform/resource/resource.h"
-#include "toolkit/draw.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_internal.h"
 
 using meshtest::TestMesh;
 
 void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
 void gsiDo3DMeshMenu(BYTE* quit, int menu, int item);
 
-void tkiReleaseFrameResources();  // toolkit/program.cpp
-
 namespace {
 
-// The toolkit's frame up on the headless display, the body run, the frame
-// taken down: the shell's own main function stays linked for its menus.
-void runWithFrame(const std::function<void()>& body) {
-    zuvtest::useHeadless();
-    tkInstance = GetModuleHandleA(nullptr);
-    ASSERT_TRUE(tkRegisterClasses());
-    tkCreateFrameWindow();
-    if (tkFrame) SetTimer(tkFrame, 1, 1, nullptr);
-    MSG msg{};
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    drInitialize();
-    body();
-    tkiReleaseFrameResources();
-    if (tkFrame && IsWindow(tkFrame)) DestroyWindow(tkFrame);
-    tkFrame = nullptr;
-    tkUnregisterClasses();
-    PostQuitMessage(0);
-    zuvtest::pumpUntilIdle();
-}
+using zuvtest::runWithFrame;
 
 std::vector<std::string>& told() {
     static std::vector<std::string> messages;

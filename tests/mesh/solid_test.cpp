@@ -447,6 +447,10 @@ TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
             for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) upward += bdFaceIsUpward(f);
             EXPECT_EQ(upward, 1);  // the top; the sides are seen edge-on
             EXPECT_TRUE(bdElementFaceIsUpward(m.elements.first, 1));
+            // Front facing allows an edge-on face; upward does not.
+            EXPECT_TRUE(elIsFaceFrontFacing(m.elements.first, 1));
+            EXPECT_TRUE(elIsFaceFrontFacing(m.elements.first, 2));
+            EXPECT_FALSE(elIsFaceFrontFacing(m.elements.first, 0));
             EXPECT_FALSE(bdElementFaceIsUpward(m.elements.first, 2));
             EXPECT_TRUE(bdNodeIsOnUpwardFace(m.elements.first->nodes[6]));
             EXPECT_FALSE(bdNodeIsOnUpwardFace(m.elements.first->nodes[0]));
