@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -214,6 +217,33 @@ TEST(Quality, TetrahedronAlphaAndElementShapes) {
     EXPECT_EQ(illFormed, 1);
 }
 
+TEST(Quality, SettingsKeepTheTetrahedronKeysAndMendBadLimits) {
+    char folder[] = "/tmp/zuv-mesh-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/ZUV.INI";
+    {
+        std::ofstream ini(file);
+        ini << "[MESH QUALITY CHECK set up]\nCheck Tet Alpha=0\nTet Alpha Value=0.5\nPyramid Alpha Value=2.5\n"
+               "Hex Alpha Value=1e40\n";
+    }
+    cmReadMeshQualityDefaults(file.c_str());
+    EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
+    EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 4.0);  // below 1
+    EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 2.5);
+    EXPECT_EQ(meshQualityOptions.hexahedronAlphaLimit, 4.0);  // above 1e37
+    EXPECT_EQ(meshQualityOptions.checkWedges, 1);              // missing
+    meshQualityOptions.tetrahedronAlphaLimit = 3.25;
+    meshQualityOptions.pyramidAlphaLimit = 9.0;
+    const std::string written = std::string(folder) + "/written.ini";
+    cmWriteMeshQualityDefaults(written.c_str(), 0);
+    meshQualityOptions = MeshQualityCheckerOptions();
+    cmReadMeshQualityDefaults(written.c_str());
+    EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 3.25);
+    EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
+    EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 4.0);  // only the tetrahedron keys are written
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Quality, ABadTetrahedronJoinsWhenTheUserAnswersNo) {
     runWithFrame([] {
         ttTolerances[0] = 1e-9;
@@ -318,6 +348,12 @@ TEST(DuplicateNodes, BuildMeshFindsAndRemovesThemThroughTheDialog) {
                 gsiDo2DMeshMenu(&quit, 5, 4);
             EXPECT_EQ(info, "There were " + std::to_string(c.found) + " duplicate nodes found");
             EXPECT_EQ(mesh.nodes.count, c.left);
+            if (c.remove && c.threeD) {
+                // Three coincident in space: the newest of them stays.
+                EXPECT_EQ(mesh.nodes.first, made[4]);
+                EXPECT_EQ(mesh.nodes.first->next, made[3]);
+                EXPECT_EQ(mesh.nodes.first->next->next, made[2]);
+            }
             if (c.remove && !c.threeD) {
                 // The newest node of the coincident group stays.
                 EXPECT_EQ(mesh.nodes.first, made[4]);
