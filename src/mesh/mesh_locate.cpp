@@ -257,7 +257,7 @@ void meFindElementUnderCursor(const ElementList* list, const NodeList* nodes, Su
     (void)list;
     *notFound = 1;
     int frameX = 0, frameY = 0, cx = 0, cy = 0;
-    tkGetCursorPosition(0, 0, &frameX, &frameY, &cx, &cy);
+    if (tkGetCursorPosition(0, -1, &frameX, &frameY, &cx, &cy) != 0) return;
     double point[3] = {0.0, 0.0, 0.0};
     vwScreenToWorld(cx, cy, point);
     *x = point[0];
