@@ -539,3 +539,57 @@ TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
     noFreeGridNodes(&gd2DGrid, 0);
     EXPECT_EQ(gd2DGrid.nodeElevations, nullptr);
 }
+
+TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
+    static double xs[] = {0, 2}, ys[] = {0, 3}, zs[] = {1, 5};
+    GridHeader& g = gd3DGrid;
+    g.codeI = 1, g.codeJ = 2, g.codeK = 3;
+    g.countX = g.countY = g.countZ = 1;
+    g.coordX = xs, g.coordY = ys, g.coordZ = zs;
+    g.originX = g.originY = g.originZ = 0;
+    g.angle = 0;
+    GridCell cell{};
+    cell.id = 1, cell.i = 1, cell.j = 1, cell.k = 1;
+    GridCell* cells[1] = {&cell};
+    GridNode nodes[8] = {};
+    GridNode* nodePointers[8];
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= 2; ++j)
+            for (int i = 1; i <= 2; ++i) {
+                const int id = gdGet3DGridNodeId(i, j, k, 1, 2, 3);
+                GridNode& n = nodes[id - 1];
+                n.id = id, n.i = static_cast<std::int16_t>(i), n.j = static_cast<std::int16_t>(j),
+                n.k = static_cast<std::int16_t>(k);
+                nodePointers[id - 1] = &n;
+            }
+    g.cells = cells;
+    g.nodes = nodePointers;
+    // With i along x and j along y the cell's own corner order runs
+    // counter-clockwise, as a hexahedron's does.
+    meHooks.gdGet3DGridCellHexNodeIds = [](int id, int ids[8]) { gdGet3DGridCellNodeIds(id, ids); };
+    TriList* fromCell = elCreateCellMtriList(&cell);
+    ASSERT_NE(fromCell, nullptr);
+    TestMesh m;
+    std::vector<MeshNode*> corners;
+    for (int c = 0; c < 8; ++c) corners.push_back(m.node(fromCell->verts[c].x, fromCell->verts[c].y, fromCell->verts[c].z));
+    TriList* fromElement = elCreateElementMtriList(m.element(corners));
+    ASSERT_EQ(fromCell->ntris, 24);
+    ASSERT_EQ(fromCell->nverts, fromElement->nverts);
+    EXPECT_EQ(fromCell->verts[0].z, 1.0);
+    EXPECT_EQ(fromCell->verts[6].x, 2.0);
+    EXPECT_EQ(fromCell->verts[6].y, 3.0);
+    for (int v = 0; v < fromCell->nverts; ++v) {
+        EXPECT_EQ(fromCell->verts[v].x, fromElement->verts[v].x);
+        EXPECT_EQ(fromCell->verts[v].y, fromElement->verts[v].y);
+        EXPECT_EQ(fromCell->verts[v].z, fromElement->verts[v].z);
+    }
+    for (int t = 0; t < fromCell->ntris; ++t)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(fromCell->tris[t].vertex[k], fromElement->tris[t].vertex[k]);
+    soFreeTriList(&fromCell);
+    soFreeTriList(&fromElement);
+    meHooks.gdGet3DGridCellHexNodeIds = nullptr;
+    EXPECT_EQ(elCreateCellMtriList(&cell), nullptr);  // not connected: no list
+    g.cells = nullptr;
+    g.nodes = nullptr;
+    g.coordX = g.coordY = g.coordZ = nullptr;
+}
