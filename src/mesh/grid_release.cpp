@@ -16,8 +16,8 @@ void noFreeGridNodes(GridHeader* grid, int nodeCount) {
     }
     grid->elevationStale = 0;
     grid->hasDataSets = 0;
-    meiDeleteAllDataSets(&grid->scalarDataSets);
-    meiDeleteAllDataSets(&grid->vectorDataSets);
+    fnDeleteAllFunctions(&grid->scalarDataSets);
+    fnDeleteAllFunctions(&grid->vectorDataSets);
     if (grid == &gd2DGrid && grid->nodeElevations) {
         std::free(grid->nodeElevations);
         grid->nodeElevations = nullptr;

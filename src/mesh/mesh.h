@@ -109,12 +109,11 @@ extern Mesh me3DMesh;
 // never names a freed element.
 extern SubTriangle meLastHitSubTriangle;
 
-// What the meshes need of the data sets, the contours and the grids before
-// those subsystems connect themselves. An empty entry is named on stderr
-// the first time it is needed; nothing is pretended in its place.
+// What the meshes need of the shell, the contours, the grids, the edit
+// strip and the material zones before those subsystems connect themselves.
+// An empty entry is named on stderr the first time it is needed; nothing is
+// pretended in its place.
 struct MeshHooks {
-    void (*fnDeleteAllFunctions)(DataSetList* list) = nullptr;
-    void (*fnNewElevationFunction)(DataSetList* list) = nullptr;
     // Raises the program-wide elevation-rebuild flag.
     void (*fnRaiseDataSetsChanged)() = nullptr;
     void (*cnDeleteContourLabels)(void** labels, std::uint8_t* exist) = nullptr;

@@ -1,5 +1,6 @@
 // The one 2D and the one 3D mesh record, their reset, and the connection of
 // the meshes to the scene drawing.
+#include "datasets/material.h"
 #include "mesh/mesh_internal.h"
 #include "render/render_hooks.h"
 
@@ -14,8 +15,8 @@ void meClearMesh(Mesh* mesh) {
     nodes.elevationStale = 0;
     nodes.dataSetsCurrent = 0;
     nodes.elevationsEdited = 0;
-    meiClearDataSetList(&nodes.scalarDataSets);
-    meiClearDataSetList(&nodes.vectorDataSets);
+    fnInitFunctionList(&nodes.scalarDataSets);
+    fnInitFunctionList(&nodes.vectorDataSets);
     // The contour labels are left alone: elFreeElementList has cleared them.
     mesh->elements.count = 0;
     mesh->elements.maxId = 0;
@@ -41,11 +42,26 @@ namespace {
 NodeList* meiNodeList(int is3D) { return is3D ? &me3DMesh.nodes : &me2DMesh.nodes; }
 ElementList* meiElementList(int is3D) { return is3D ? &me3DMesh.elements : &me2DMesh.elements; }
 
+// The data sets name the meshes by module: 6 the 2D mesh, 9 the 3D mesh.
+constexpr int kMesh2DModule = 6;
+constexpr int kMesh3DModule = 9;
+NodeList* meiModuleNodeList(int module) {
+    if (module == kMesh2DModule) return &me2DMesh.nodes;
+    return module == kMesh3DModule ? &me3DMesh.nodes : nullptr;
+}
+ElementList* meiModuleElementList(int module) {
+    if (module == kMesh2DModule) return &me2DMesh.elements;
+    return module == kMesh3DModule ? &me3DMesh.elements : nullptr;
+}
+
 }  // namespace
 
 void meshConnect() {
     rdHooks.meshNodeList = meiNodeList;
     rdHooks.meshElementList = meiElementList;
+    fnObjectHooks.meshNodeList = meiModuleNodeList;
+    fnObjectHooks.meshElementList = meiModuleElementList;
+    mlHooks.elDeleteElementWithNodes = elDeleteElementWithOrphans;
     me2DMesh.elements.contourLabels = nullptr;
     me2DMesh.elements.labelsExist = 0;
     me3DMesh.elements.contourLabels = nullptr;

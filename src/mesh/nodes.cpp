@@ -18,24 +18,6 @@ void meiNoteEmptyHook(const char* name) {
     if (named.insert(name).second) std::fprintf(stderr, "zuv: the meshes need %s, which is not connected\n", name);
 }
 
-void meiClearDataSetList(DataSetList* list) {
-    list->first = nullptr;
-    list->count = 0;
-    list->active = nullptr;
-    list->mapped = nullptr;
-    list->stepValues = nullptr;
-}
-
-void meiDeleteAllDataSets(DataSetList* list) {
-    if (list->first || list->count) {
-        if (meHooks.fnDeleteAllFunctions)
-            meHooks.fnDeleteAllFunctions(list);
-        else
-            meiNoteEmptyHook("fnDeleteAllFunctions");
-    }
-    meiClearDataSetList(list);
-}
-
 void meiRaiseDataSetsChanged() {
     if (meHooks.fnRaiseDataSetsChanged)
         meHooks.fnRaiseDataSetsChanged();
@@ -48,8 +30,8 @@ namespace {
 // The node set changed: the data sets no longer match it.
 void noiDiscardDataSets(NodeList* list) {
     list->dataSetsCurrent = 0;
-    meiDeleteAllDataSets(&list->scalarDataSets);
-    meiDeleteAllDataSets(&list->vectorDataSets);
+    fnDeleteAllFunctions(&list->scalarDataSets);
+    fnDeleteAllFunctions(&list->vectorDataSets);
     list->elevationStale = 1;
     meiRaiseDataSetsChanged();
 }
@@ -60,8 +42,8 @@ NodeList* noInitNodeList(NodeList* list) {
     list->elevationStale = 0;
     list->dataSetsCurrent = 0;
     list->elevationsEdited = 0;
-    meiClearDataSetList(&list->scalarDataSets);
-    meiClearDataSetList(&list->vectorDataSets);
+    fnInitFunctionList(&list->scalarDataSets);
+    fnInitFunctionList(&list->vectorDataSets);
     list->count = 0;
     list->maxId = 0;
     list->first = nullptr;
@@ -70,10 +52,7 @@ NodeList* noInitNodeList(NodeList* list) {
 
 NodeList* noInitNodeListWithElevation(NodeList* list) {
     noInitNodeList(list);
-    if (meHooks.fnNewElevationFunction)
-        meHooks.fnNewElevationFunction(&list->scalarDataSets);
-    else
-        meiNoteEmptyHook("fnNewElevationFunction");
+    fnNewElevationFunction(&list->scalarDataSets);
     return list;
 }
 
@@ -86,8 +65,8 @@ void noFreeNodeList(NodeList* list) {
         gmFreeg(prMeshNode, node);
         node = next;
     }
-    meiDeleteAllDataSets(&list->scalarDataSets);
-    meiDeleteAllDataSets(&list->vectorDataSets);
+    fnDeleteAllFunctions(&list->scalarDataSets);
+    fnDeleteAllFunctions(&list->vectorDataSets);
     list->count = 0;
     list->maxId = 0;
     list->first = nullptr;

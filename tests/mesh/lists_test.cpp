@@ -2,6 +2,11 @@
 // and the remembered sub-triangle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "datasets/dataset.h"
 #include "mesh/mesh.h"
 #include "mesh_fixture.h"
 
@@ -9,27 +14,29 @@ using meshtest::TestMesh;
 
 namespace {
 
-int deletedLists = 0;
 int raisedFlags = 0;
 
-void countDataSetCalls() {
-    deletedLists = 0;
+void countRaisedFlags() {
     raisedFlags = 0;
-    meHooks.fnDeleteAllFunctions = [](DataSetList* list) {
-        ++deletedLists;
-        list->first = nullptr;
-        list->count = 0;
-    };
     meHooks.fnRaiseDataSetsChanged = [] { ++raisedFlags; };
 }
 
-// A data set record standing for one the list owns.
-DataSet fakeDataSet{};
-
-void giveDataSet(NodeList* list) {
-    list->scalarDataSets.first = &fakeDataSet;
-    list->scalarDataSets.count = 1;
-}
+// Data sets keep their scratch files in a folder of the test's own.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        char name[] = "/tmp/zuv-mesh-XXXXXX";
+        if (mkdtemp(name)) path = name;
+        setenv("TEMP", path.c_str(), 1);
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    int files() const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) n += entry.is_regular_file();
+        return n;
+    }
+};
 
 }  // namespace
 
@@ -57,19 +64,25 @@ TEST(NodeList, IdsContinueFromTheLargestIdUntilItIsRecomputed) {
 }
 
 TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
+    ScratchFolder scratch;
     TestMesh m;
-    countDataSetCalls();
+    countRaisedFlags();
     MeshNode* a = m.node(0, 0);
     m.nodes.elevationStale = 0;
-    giveDataSet(&m.nodes);
+    ASSERT_NE(fnNewFunction(&m.nodes.scalarDataSets), nullptr);
+    ASSERT_NE(fnNewFunction(&m.nodes.vectorDataSets), nullptr);
+    EXPECT_EQ(scratch.files(), 2);
     m.node(1, 0);
-    EXPECT_EQ(deletedLists, 1);
     EXPECT_EQ(m.nodes.scalarDataSets.count, 0);
+    EXPECT_EQ(m.nodes.vectorDataSets.first, nullptr);
+    EXPECT_EQ(scratch.files(), 0);  // the scratch files went with them
     EXPECT_EQ(m.nodes.elevationStale, 1);
     EXPECT_EQ(raisedFlags, 2);
 
     // Deleting with the flag clear keeps the data sets and the flags.
-    giveDataSet(&m.nodes);
+    fnNewElevationFunction(&m.nodes.scalarDataSets);
+    ASSERT_EQ(m.nodes.scalarDataSets.count, 1);
+    EXPECT_EQ(m.nodes.scalarDataSets.mapped, m.nodes.scalarDataSets.first);
     m.nodes.elevationStale = 0;
     noDeleteNode(&m.nodes, &a);
     EXPECT_EQ(m.nodes.scalarDataSets.count, 1);
@@ -80,9 +93,19 @@ TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
     MeshNode* b = m.nodes.first;
     noDeleteNode(&m.nodes, &b);
     EXPECT_EQ(m.nodes.scalarDataSets.count, 0);
+    EXPECT_EQ(m.nodes.scalarDataSets.mapped, nullptr);
     EXPECT_EQ(m.nodes.dataSetsCurrent, 0);
     EXPECT_EQ(m.nodes.elevationStale, 1);
     EXPECT_EQ(raisedFlags, 3);
+
+    // A list made with its elevation data set, and freed with it.
+    NodeList list{};
+    noInitNodeListWithElevation(&list);
+    ASSERT_NE(list.scalarDataSets.first, nullptr);
+    EXPECT_EQ(list.scalarDataSets.active, list.scalarDataSets.first);
+    noFreeNodeList(&list);
+    EXPECT_EQ(list.scalarDataSets.first, nullptr);
+    EXPECT_EQ(scratch.files(), 0);
 }
 
 TEST(NodeList, NearestNodeAndExtents) {
