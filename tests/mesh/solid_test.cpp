@@ -318,7 +318,7 @@ TEST(Blocks, BoundaryEdgesAndVolumesAgreeWithBruteForce) {
     for (const Case c : {Case{CellSplit::hexahedra, 1}, Case{CellSplit::tetrahedra, 6}, Case{CellSplit::pyramids, 6},
                          Case{CellSplit::wedges, 2}}) {
         meClearMesh(&me3DMesh);
-        TestMesh& m = *new TestMesh;  // released with the 3D mesh below
+        TestMesh m;
         buildBlock(m, nx, ny, nz, c.split);
         me3DMesh.nodes = m.nodes;
         me3DMesh.elements = m.elements;
@@ -390,6 +390,7 @@ TEST(Blocks, BoundaryEdgesAndVolumesAgreeWithBruteForce) {
         EXPECT_EQ(me3DMesh.boundaryFaces, nullptr);
         for (MeshNode* n = m.nodes.first; n; n = n->next) ASSERT_EQ(n->boundaryNode, nullptr);
         mdiFreeEdgeList();
+        meClearMesh(&me3DMesh);
     }
 }
 
@@ -426,7 +427,7 @@ TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
     };
     for (const Case c : {Case{1, 6, 8}, Case{2, 10, 12}}) {
         meClearMesh(&me3DMesh);
-        TestMesh& m = *new TestMesh;
+        TestMesh m;
         buildBlock(m, 1, 1, c.nz, CellSplit::hexahedra);
         me3DMesh.nodes = m.nodes;
         me3DMesh.elements = m.elements;
@@ -476,12 +477,13 @@ TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
             EXPECT_EQ(faces, 10);
         }
         bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        meClearMesh(&me3DMesh);
     }
 }
 
 TEST(Boundary, AnEdgeNoOtherFaceSharesHasNoNeighbourFace) {
     meClearMesh(&me3DMesh);
-    TestMesh& m = *new TestMesh;
+    TestMesh m;
     buildBlock(m, 1, 1, 1, CellSplit::hexahedra);
     me3DMesh.nodes = m.nodes;
     me3DMesh.elements = m.elements;
@@ -503,6 +505,7 @@ TEST(Boundary, AnEdgeNoOtherFaceSharesHasNoNeighbourFace) {
     EXPECT_EQ(bdGetNeighborFaceBefore(f, elGetFaceNode(f->element, f->face, 0)), nullptr);
     EXPECT_EQ(bdGetNeighborFaceAfter(f, elGetFaceNode(f->element, f->face, 2)), nullptr);
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    meClearMesh(&me3DMesh);
 }
 
 TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
