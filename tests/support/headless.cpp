@@ -241,12 +241,25 @@ bool drag(HWND w, POINT from, POINT to, int steps, int button, unsigned mods) {
     if (steps < 1) steps = 1;
     modsDown(mods);
     bool ok = injectMove(w, from.x, from.y) && injectButton(w, from.x, from.y, button, true);
-    pumpUntilIdle();
-    for (int i = 1; ok && i <= steps; ++i) {
-        ok = injectMove(w, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    // The moves and the release wait in a script: a program that holds on in
+    // a loop of its own while the button is down takes one each time it
+    // polls the button; what is left is played after the press was handled,
+    // with the program's messages between, for drags made of messages.
+    std::vector<std::function<bool()>> moves;
+    for (int i = 1; i <= steps; ++i)
+        moves.push_back([&ok, w, from, to, i, steps] {
+            ok = ok && injectMove(w, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            return true;
+        });
+    moves.push_back([&ok, w, to, button] {
+        ok = ok && injectButton(w, to.x, to.y, button, false);
+        return true;
+    });
+    {
+        IdleScript script(std::move(moves));
         pumpUntilIdle();
+        while (script.step()) pumpUntilIdle();
     }
-    ok = ok && injectButton(w, to.x, to.y, button, false);
     modsUp(mods);
     pumpUntilIdle();
     return ok;
@@ -509,5 +522,12 @@ IdleScript::IdleScript(std::vector<std::function<bool()>> steps) : steps_(std::m
 }
 
 IdleScript::~IdleScript() { platform::setIdleHook(std::move(previous_)); }
+
+bool IdleScript::step() {
+    if (finished()) return false;
+    steps_[next_]();
+    ++next_;
+    return true;
+}
 
 }  // namespace zuvtest

@@ -35,7 +35,9 @@ bool press(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
 bool release(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
 bool click(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
 bool doubleClick(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
-// Press at `from`, move in steps, release at `to`; the program runs between steps.
+// Press at `from`, move in steps, release at `to`; the program runs between
+// steps. A program that polls the button while it is held (a drag loop of
+// its own) gets the next move or the release at each poll.
 bool drag(HWND w, POINT from, POINT to, int steps = 4, int button = kLeft, unsigned mods = 0);
 // The same in screen coordinates (captions, frames, menu bars).
 bool clickScreen(POINT p, int button = kLeft, unsigned mods = 0);
@@ -94,6 +96,8 @@ public:
     IdleScript(const IdleScript&) = delete;
     IdleScript& operator=(const IdleScript&) = delete;
     bool finished() const { return next_ >= steps_.size(); }
+    // Runs the next step now, ready or not; false when none is left.
+    bool step();
 
 private:
     std::vector<std::function<bool()>> steps_;

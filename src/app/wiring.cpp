@@ -1,0 +1,13 @@
+#include "app/wiring.h"
+
+#include "files/file_filters.h"
+#include "media/dxf_export.h"
+#include "render/render_hooks.h"
+#include "toolkit/toolkit.h"
+
+void zuvConnectSubsystems() {
+    toolkitConnect();
+    renderConnect();
+    mediaConnect();
+    ouInstallFileFilters();
+}
