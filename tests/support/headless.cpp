@@ -1,9 +1,12 @@
 #include "support/headless.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -385,6 +388,36 @@ bool pickMenu(HWND frame, const std::vector<std::string>& path) {
         });
     }
     return runPick([&] { return clickMenuItem(frame, bar, first); }, std::move(later));
+}
+
+std::vector<std::function<bool()>> menuPickSteps(std::function<HWND()> frameOf, const std::vector<std::string>& path) {
+    std::vector<std::function<bool()>> steps;
+    if (path.empty()) return steps;
+    const std::string first = path[0];
+    auto owner = std::make_shared<HWND>(nullptr);
+    steps.push_back([owner, frameOf, first] {
+        const HWND frame = *owner = frameOf ? frameOf() : nullptr;
+        const HMENU bar = frame ? GetMenu(frame) : nullptr;
+        const int pos = bar ? findItem(bar, first) : -1;
+        EXPECT_GE(pos, 0) << "no menu " << first;
+        if (pos >= 0) clickMenuItem(frame, bar, pos);
+        return true;
+    });
+    for (std::size_t level = 1; level < path.size(); ++level) {
+        const std::string name = path[level];
+        steps.push_back([owner, level, name] {
+            const auto open = platform::wmOpenPopupMenus();
+            if (open.size() < level) return false;
+            const int pos = findItem(open[level - 1], name);
+            EXPECT_GE(pos, 0) << "no menu item " << name;
+            if (pos >= 0)
+                clickMenuItem(*owner, open[level - 1], pos);
+            else
+                escapeMenus();
+            return true;
+        });
+    }
+    return steps;
 }
 
 bool pickMenuByKeys(HWND frame, const std::vector<std::string>& path) {

@@ -63,6 +63,11 @@ bool pickMenu(HWND frame, const std::vector<std::string>& path);
 bool pickMenuByPosition(HWND frame, const std::vector<int>& positions);
 // The same through the keyboard: Alt, then each item's mnemonic letter.
 bool pickMenuByKeys(HWND frame, const std::vector<std::string>& path);
+// The same pick as IdleScript steps, for when the program runs its own
+// loop: a click on the bar's item, then one on each item once its popup is
+// open. A name that is not found fails the test. The frame is asked for
+// when the first step runs (the program may not have made it yet).
+std::vector<std::function<bool()>> menuPickSteps(std::function<HWND()> frame, const std::vector<std::string>& path);
 
 // ---- Reading the screen ----
 std::string text(HWND w);
