@@ -26,6 +26,9 @@ void runAsProgram(const std::function<void()>& body) {
         drInitialize();
         zuvConnectSubsystems();
         body();
+        // As the program's own end does: the toolkit's records and the
+        // drawing layer go, so the next test's program starts afresh.
+        drShutdown();
     };
     char line[] = "";
     WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
