@@ -2,6 +2,7 @@
 
 #include "files/file_filters.h"
 #include "media/dxf_export.h"
+#include "mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "toolkit/toolkit.h"
 
@@ -9,5 +10,6 @@ void zuvConnectSubsystems() {
     toolkitConnect();
     renderConnect();
     mediaConnect();
+    meshConnect();
     ouInstallFileFilters();
 }

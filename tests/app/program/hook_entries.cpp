@@ -6,6 +6,11 @@
 #include "app/delete_selection.h"
 #include "app/settings/settings_hooks.h"
 #include "app/shared_menus.h"
+#include "datasets/dataset.h"
+#include "datasets/material.h"
+#include "files/file_hooks.h"
+#include "files/new_project.h"
+#include "mesh/mesh.h"
 #include "render/plot_axes.h"
 #include "render/render_hooks.h"
 #include "render/scene_hooks.h"
@@ -20,12 +25,18 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 34 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 97 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 48 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(DpSceneHooks) == 96 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 44 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
+static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 9 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
+static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 4 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
@@ -73,7 +84,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, mapLineExtents),
         ENTRY(rdHooks, mapShapeExtents),
         ENTRY(rdHooks, mapTextExtents),
-        ENTRY(dpHooks, materialColor),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, bhDrawAllBoreholes),
@@ -188,8 +198,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
         ENTRY(gsSettingsHooks, myReadMeshingDefaults),
         ENTRY(gsSettingsHooks, myWriteMeshingDefaults),
-        ENTRY(gsSettingsHooks, cmReadMeshQualityDefaults),
-        ENTRY(gsSettingsHooks, cmWriteMeshQualityDefaults),
         ENTRY(gsSettingsHooks, mpReadCheckDefaults),
         ENTRY(gsSettingsHooks, mtReadCheckDefaults),
         ENTRY(gsSettingsHooks, mtWriteCheckDefaults),
@@ -208,8 +216,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
-        ENTRY(gsSettingsHooks, meClear2DMesh),
-        ENTRY(gsSettingsHooks, meClear3DMesh),
         ENTRY(gsSettingsHooks, feInitCoverages),
         ENTRY(gsSettingsHooks, feInitAttributeSeries),
         ENTRY(gsSettingsHooks, mwFreeMapLines),
@@ -223,6 +229,89 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(cbHooks, drawScene),
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
+        ENTRY(meHooks, fnRaiseDataSetsChanged),
+        ENTRY(meHooks, cnDeleteContourLabels),
+        ENTRY(meHooks, gdGet3DGridCellHexNodeIds),
+        ENTRY(meHooks, ewShowCoordinates),
+        ENTRY(meHooks, mlIs3DMaterialZoneVisible),
+        ENTRY(daDeleteHooks, tnDeleteAllTins),
+        ENTRY(daDeleteHooks, egClearEdgeHash),
+        ENTRY(daDeleteHooks, egFreeEdgePool),
+        ENTRY(daDeleteHooks, seClearTinSelections),
+        ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
+        ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
+        ENTRY(daDeleteHooks, soDeleteAllSolids),
+        ENTRY(daDeleteHooks, xsDeleteXSectionsOfKind),
+        ENTRY(daDeleteHooks, xsDeleteAllXSections),
+        ENTRY(daDeleteHooks, meshParts),
+        ENTRY(daDeleteHooks, meClearLastHitElement),
+        ENTRY(daDeleteHooks, elFreeElementList),
+        ENTRY(daDeleteHooks, noFreeNodeList),
+        ENTRY(daDeleteHooks, meClearMesh),
+        ENTRY(daDeleteHooks, seClearMeshSelections),
+        ENTRY(daDeleteHooks, mdFreeMeshDisplayArrays),
+        ENTRY(daDeleteHooks, meFreeBoundaryLists),
+        ENTRY(daDeleteHooks, elFreeGridCells),
+        ENTRY(daDeleteHooks, noFreeGridNodes),
+        ENTRY(daDeleteHooks, seClearGridSelections),
+        ENTRY(daDeleteHooks, ewResetEditWindow),
+        ENTRY(daDeleteHooks, gdFreeGridBoundaryTrilists),
+        ENTRY(daDeleteHooks, gdFreeGridDisplayArrays),
+        ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
+        ENTRY(daDeleteHooks, fdRead2DGridDefaults),
+        ENTRY(daDeleteHooks, fdRead3DGridDefaults),
+        ENTRY(daDeleteHooks, orFreeOrthoSliceBuffer),
+        ENTRY(daDeleteHooks, orUpdateOrthoControls),
+        ENTRY(daDeleteHooks, freeGridFrame),
+        ENTRY(daDeleteHooks, scDeleteAllScatteredDataSets),
+        ENTRY(daDeleteHooks, obClearObjectLinks),
+        ENTRY(daDeleteHooks, fwDeleteModel),
+        ENTRY(daDeleteHooks, fwDeleteAllReaches),
+        ENTRY(daDeleteHooks, mfDeleteModel),
+        ENTRY(daDeleteHooks, mpDeleteModel),
+        ENTRY(daDeleteHooks, mtDeleteModel),
+        ENTRY(daDeleteHooks, ptDeleteGridParticleSets),
+        ENTRY(daDeleteHooks, ptDeleteAllParticleSets),
+        ENTRY(daDeleteHooks, spDeleteSeep2DData),
+        ENTRY(daDeleteHooks, mtFreeSpeciesList),
+        ENTRY(daDeleteHooks, mtFreeParameterList),
+        ENTRY(daDeleteHooks, isIsoSurfaceOwner),
+        ENTRY(daDeleteHooks, isClearIsoSurfaces),
+        ENTRY(daDeleteHooks, isFreeIsoSurfaces),
+        ENTRY(daDeleteHooks, feHasFeatureObjects),
+        ENTRY(daDeleteHooks, feDeleteAllCoverages),
+        ENTRY(daDeleteHooks, feInitCoverages),
+        ENTRY(daDeleteHooks, mwHasMapObjects),
+        ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
+        ENTRY(daDeleteHooks, tmImageRegistered),
+        ENTRY(daDeleteHooks, tmDeleteImage),
+        ENTRY(daDeleteHooks, obFreePlotData),
+        ENTRY(daDeleteHooks, dxFreeDXFData),
+        ENTRY(daFileHooks, currentCoverage),
+        ENTRY(daFileHooks, feNewFeatureArc),
+        ENTRY(daFileHooks, feNewFeaturePoly),
+        ENTRY(daFileHooks, feNewFeaturePoint),
+        ENTRY(daFileHooks, feLinkArcEndToNode),
+        ENTRY(daFileHooks, feBuildPolygonFromArcs),
+        ENTRY(daFileHooks, setFeaturePointXYZ),
+        ENTRY(daFileHooks, setArcNodes),
+        ENTRY(daFileHooks, setArcVertices),
+        ENTRY(fnHooks, obForgetDataSet),
+        ENTRY(fnHooks, obUpdateObservationDataSetLinks),
+        ENTRY(fnHooks, ikFreeKrigingData),
+        ENTRY(fnObjectHooks, meshNodeList),
+        ENTRY(fnObjectHooks, meshElementList),
+        ENTRY(fnObjectHooks, activeScatterSet),
+        ENTRY(fnObjectHooks, scatterSetId),
+        ENTRY(fnObjectHooks, boreholeSampleCount),
+        ENTRY(fnObjectHooks, meshDisplayChanged),
+        ENTRY(fnObjectHooks, gridDisplayChanged),
+        ENTRY(mlHooks, boreholeMaterials),
+        ENTRY(mlHooks, solidMaterials),
+        ENTRY(mlHooks, xsectionMaterials),
+        ENTRY(mlHooks, mapMaterials),
+        ENTRY(mlHooks, freeTexture),
+        ENTRY(mlHooks, elDeleteElementWithNodes),
         ENTRY(gsDeleteHooks, clearNearestVertexCache),
         ENTRY(gsDeleteHooks, buildVertexElevations),
         ENTRY(gsDeleteHooks, buildMeshNodeElevations),
