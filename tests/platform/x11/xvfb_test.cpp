@@ -905,4 +905,49 @@ TEST_F(X11Session, MaximisedFrameLeavesTheDesktopsPanelsFree) {
     EXPECT_EQ(r.right - f, sw) << latest["MAXIMIZED"];
 }
 
+// The same frame on a screen of 192 dpi (Xft.dpi, as desktops set it).
+class X11HiDpiSession : public X11Session {
+protected:
+    void prepareServer() override {
+        const char text[] = "Xft.dpi:\t192\n";
+        XChangeProperty(dpy, DefaultRootWindow(dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text), static_cast<int>(sizeof text - 1));
+        XSync(dpy, False);
+    }
+};
+
+TEST_F(X11HiDpiSession, EveryPixelIsDrawnTwiceAsLargeAndClicksLandWhereTheyAreShown) {
+    // The program keeps its layout; the screen shows it at twice the size.
+    XWindowAttributes wa;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
+    EXPECT_EQ(wa.x, 2 * frameRect.left);
+    EXPECT_EQ(wa.y, 2 * frameRect.top);
+    EXPECT_EQ(wa.width, 2 * (frameRect.right - frameRect.left));
+    EXPECT_EQ(wa.height, 2 * (frameRect.bottom - frameRect.top));
+    settle(300);
+    const platform::Surface shown = grab(dpy, frameWin);
+    ASSERT_EQ(shown.width, wa.width);
+    int blocksBroken = 0;
+    std::map<std::uint32_t, int> colours;
+    for (int y = 0; y + 1 < shown.height; y += 2)
+        for (int x = 0; x + 1 < shown.width; x += 2) {
+            const std::uint32_t p = shown.at(x, y);
+            ++colours[p];
+            if (shown.at(x + 1, y) != p || shown.at(x, y + 1) != p || shown.at(x + 1, y + 1) != p) ++blocksBroken;
+        }
+    EXPECT_EQ(blocksBroken, 0) << "program pixels are not whole 2x2 squares";
+    EXPECT_GT(colours.size(), 3u) << "the frame shows nothing";
+    saveScreen(dpy, "x11_hidpi.png");
+
+    // A click on the menu bar item where the screen shows it opens the menu,
+    // and a click on its first item is the command.
+    input->click(2 * bar.cx(), 2 * bar.cy());
+    ASSERT_TRUE(waitFor([&] { return latest.count("POPUP"); }, 5000)) << history();
+    const Rect item = parseRect(latest["POPUP"]);
+    settle(200);
+    input->click(2 * item.cx(), 2 * item.cy());
+    ASSERT_TRUE(waitFor([&] { return latest.count("COMMAND"); }, 5000)) << history();
+    EXPECT_EQ(latest["COMMAND"], std::to_string(kOpenId));
+}
+
 }  // namespace
