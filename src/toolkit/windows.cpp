@@ -471,6 +471,59 @@ void replace(WindowRecord* r, void*) {
 
 }  // namespace
 
+namespace {
+
+// The smallest extent of the parent at which a window placed by (first,
+// last) is at least `need` long; 0 when its length does not grow with
+// the parent's.
+long extentFor(int first, int last, long need) {
+    // A start measured from the parent's far edge moves with it; then only
+    // an end measured from the same edge keeps the length, which is fixed.
+    const auto fromFar = [](int v) { return v < 0 || v > 20000; };
+    if (fromFar(first) || (first > 9999 && first <= 20000)) return 0;
+    const long start = first;
+    if (last < 0) return need + start - last;
+    if (last > 20000) return need + start + (last - 20000);
+    if (last > 10000) return (need + start) * 10000 / (last - 10000) + 1;
+    return 0;  // a fixed end: nothing to ask of the parent
+}
+
+struct MinimumClient {
+    long width = 0, height = 0;
+};
+
+// What one placed window needs: its fixed controls stay inside it.
+void needOf(WindowRecord* r, void* context) {
+    auto* out = static_cast<MinimumClient*>(context);
+    if (!(r->flags & WF_PLACED) || !r->window || !IsWindowVisible(r->window)) return;
+    Loaded res;
+    if (!load(r->number, "CUSTOMDIALOG", res)) return;
+    long right = 0, bottom = 0;
+    int id = res.head.nextId;
+    int kind = res.head.nextKind;
+    std::set<int> seen;
+    while (id != -1 && seen.insert(id).second) {
+        if (!(kind >= 1 && kind <= 10 && kind != 8)) break;
+        Loaded ctl;
+        if (!load(id, controlKind(kind)->type, ctl)) break;
+        const ResourceHeader& h = ctl.head;
+        if (h.right >= 0 && h.right <= 9999 && h.left >= 0 && h.left <= 9999) right = std::max<long>(right, h.right);
+        if (h.bottom >= 0 && h.bottom <= 9999 && h.top >= 0 && h.top <= 9999) bottom = std::max<long>(bottom, h.bottom);
+        id = h.nextId;
+        kind = h.nextKind;
+    }
+    out->width = std::max(out->width, extentFor(res.head.left, res.head.right, right));
+    out->height = std::max(out->height, extentFor(res.head.top, res.head.bottom, bottom));
+}
+
+}  // namespace
+
+SIZE tkMinimumFrameClient() {
+    MinimumClient m;
+    tkForEachWindow(needOf, &m);
+    return SIZE{static_cast<LONG>(m.width), static_cast<LONG>(m.height)};
+}
+
 void tkPlaceMdiClient(HWND frame) {
     Loaded res;
     if (tkClient && load(1, "MDICLIENTWINDOW", res)) {

@@ -182,6 +182,25 @@ TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     screenshot("zuv_tin.png");
+    // The frame tells the desktop how small it may be: the palette's last
+    // row of buttons and the edit strip stay whole.
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+    bool hinted = false;
+    for (unsigned i = 0; i < count; ++i) {
+        XSizeHints hints;
+        long supplied = 0;
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(x_, children[i], &a) || a.override_redirect || a.map_state != IsViewable) continue;
+        if (!XGetWMNormalHints(x_, children[i], &hints, &supplied) || !(hints.flags & PMinSize)) continue;
+        hinted = true;
+        EXPECT_GE(hints.min_height, 460) << "the palette would be cut";
+        EXPECT_GE(hints.min_width, 300);
+        EXPECT_LE(hints.min_height, 768);
+    }
+    if (children) XFree(children);
+    EXPECT_TRUE(hinted) << "the frame has no smallest size";
     EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 

@@ -90,6 +90,8 @@ int onXError(Display* dpy, XErrorEvent* e) {
 struct NativeWindow {
     HWND hwnd = nullptr;
     bool maximized = false;   // as last asked of (or reported by) the desktop
+    int minWidth = 0;         // the smallest size last told to the desktop
+    int minHeight = 0;
     XWindow xid = 0;
     bool popup = false;       // override-redirect
     bool wantMapped = false;  // shown by the window manager
@@ -250,6 +252,8 @@ private:
     void onNetState(HWND top);
     bool desktopSaysMaximized(XWindow xid);
     void setSizeHints(NativeWindow& n, const RECT& device);
+    void refreshMinimum(NativeWindow& n, const RECT& device);
+    SIZE minimumOf(const NativeWindow& n);
     // Between the program's coordinates and the screen's pixels.
     RECT toDevice(const RECT& r) const;
     RECT toLogicalRect(const RECT& r) const;
@@ -474,19 +478,34 @@ void X11Backend::setSizeHints(NativeWindow& n, const RECT& g) {
     size.width = static_cast<int>(g.right - g.left);
     size.height = static_cast<int>(g.bottom - g.top);
     size.win_gravity = NorthWestGravity;
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(n.hwnd, GWL_STYLE));
-    if (style & WS_THICKFRAME) {
-        MINMAXINFO mmi{};
-        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        mmi.ptMaxTrackSize = POINT{32767, 32767};
-        SendMessageA(n.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-        if (mmi.ptMinTrackSize.x > 0 && mmi.ptMinTrackSize.y > 0) {
-            size.flags |= PMinSize;
-            size.min_width = static_cast<int>(clampSize(static_cast<long>(mmi.ptMinTrackSize.x) * scale_));
-            size.min_height = static_cast<int>(clampSize(static_cast<long>(mmi.ptMinTrackSize.y) * scale_));
-        }
+    const SIZE least = minimumOf(n);
+    if (least.cx > 0) {
+        size.flags |= PMinSize;
+        size.min_width = least.cx;
+        size.min_height = least.cy;
     }
+    n.minWidth = size.min_width;
+    n.minHeight = size.min_height;
     XSetWMNormalHints(dpy_, n.xid, &size);
+}
+
+SIZE X11Backend::minimumOf(const NativeWindow& n) {
+    // Only a window with a sizing border has a smallest size worth telling.
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(n.hwnd, GWL_STYLE));
+    if (n.popup || !(style & WS_THICKFRAME)) return SIZE{0, 0};
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    SendMessageA(n.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (mmi.ptMinTrackSize.x <= 0 || mmi.ptMinTrackSize.y <= 0) return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(clampSize(static_cast<long>(mmi.ptMinTrackSize.x) * scale_)),
+                static_cast<LONG>(clampSize(static_cast<long>(mmi.ptMinTrackSize.y) * scale_))};
+}
+
+void X11Backend::refreshMinimum(NativeWindow& n, const RECT& device) {
+    // The smallest size grows when tool windows appear in the frame.
+    const SIZE least = minimumOf(n);
+    if (least.cx != n.minWidth || least.cy != n.minHeight) setSizeHints(n, device);
 }
 
 RECT X11Backend::toDevice(const RECT& r) const {
@@ -589,6 +608,7 @@ void X11Backend::placeNative(HWND top, const RECT& r) {
     // What the server is asked for (and will echo) is the rectangle within
     // X's limits; asking for what it has already would be answered by nothing.
     const RECT asked = toDevice(r);
+    refreshMinimum(*n, asked);
     if (sameRect(n->pending.empty() ? n->known : n->pending.back().rect, asked)) return;
     n->pending.push_back({asked, Clock::now()});
     // Only a handful can be in flight; a desktop that refuses requests
@@ -718,6 +738,9 @@ void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
     const int w = right - left;
     const int h = bottom - top0;
     if (!gc_) gc_ = XCreateGC(dpy_, n->xid, 0, nullptr);
+    // Tool windows appear in a frame after it is shown: the smallest size
+    // the desktop knows follows what the frame now holds.
+    refreshMinimum(*n, n->pending.empty() ? n->known : n->pending.back().rect);
 
     const int one = 1;
     const int hostOrder = *reinterpret_cast<const char*>(&one) == 1 ? LSBFirst : MSBFirst;
