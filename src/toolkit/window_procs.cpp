@@ -563,8 +563,7 @@ INT_PTR tkAboutBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             tkCentreOnDesktop(hwnd);
             return 1;
         case WM_COMMAND:
-            // OK, Enter, Escape and the close box all end the box.
-            if (LOWORD(wParam) == 1 || LOWORD(wParam) == 2) {
+            if (LOWORD(wParam) == 1) {
                 EndDialog(hwnd, 1);
                 if (picture) DeleteObject(picture);
                 picture = nullptr;
