@@ -434,6 +434,24 @@ bool tkScanDialogControls(WindowRecord* record) {
 
 namespace {
 
+// Calls f with each control of a window resource's chain, in chain order.
+// Only these kinds are followed; a list box, combo box or unknown kind ends
+// the walk, and so does a chain that loops.
+template <typename F>
+void forEachChainControl(const Loaded& res, F f) {
+    int id = res.head.nextId;
+    int kind = res.head.nextKind;
+    std::set<int> seen;
+    while (id != -1 && seen.insert(id).second) {
+        if (!(kind >= 1 && kind <= 10 && kind != 8)) break;
+        Loaded ctl;
+        if (!load(id, controlKind(kind)->type, ctl)) break;
+        f(ctl);
+        id = ctl.head.nextId;
+        kind = ctl.head.nextKind;
+    }
+}
+
 // Re-places one window that the frame's resize moves, and the controls of
 // its chain inside its new size.
 void replace(WindowRecord* r, void*) {
@@ -443,15 +461,7 @@ void replace(WindowRecord* r, void*) {
     RECT place = placeIn(res.head, tkFrame);
     if (!(GetWindowLongA(r->window, GWL_STYLE) & WS_CHILD)) place = toScreen(place);
     MoveWindow(r->window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
-    int id = res.head.nextId;
-    int kind = res.head.nextKind;
-    std::set<int> seen;
-    while (id != -1 && seen.insert(id).second) {
-        // Only these kinds are followed; a list box, combo box or unknown
-        // kind ends the walk.
-        if (!(kind >= 1 && kind <= 10 && kind != 8)) break;
-        Loaded ctl;
-        if (!load(id, controlKind(kind)->type, ctl)) break;
+    forEachChainControl(res, [r](const Loaded& ctl) {
         if (ctl.head.fixed != 1) {
             HWND hwnd = GetDlgItem(r->window, ctl.head.id);
             if (hwnd) {
@@ -464,9 +474,7 @@ void replace(WindowRecord* r, void*) {
                 }
             }
         }
-        id = ctl.head.nextId;
-        kind = ctl.head.nextKind;
-    }
+    });
 }
 
 }  // namespace
@@ -499,19 +507,11 @@ void needOf(WindowRecord* r, void* context) {
     Loaded res;
     if (!load(r->number, "CUSTOMDIALOG", res)) return;
     long right = 0, bottom = 0;
-    int id = res.head.nextId;
-    int kind = res.head.nextKind;
-    std::set<int> seen;
-    while (id != -1 && seen.insert(id).second) {
-        if (!(kind >= 1 && kind <= 10 && kind != 8)) break;
-        Loaded ctl;
-        if (!load(id, controlKind(kind)->type, ctl)) break;
+    forEachChainControl(res, [&](const Loaded& ctl) {
         const ResourceHeader& h = ctl.head;
         if (h.right >= 0 && h.right <= 9999 && h.left >= 0 && h.left <= 9999) right = std::max<long>(right, h.right);
         if (h.bottom >= 0 && h.bottom <= 9999 && h.top >= 0 && h.top <= 9999) bottom = std::max<long>(bottom, h.bottom);
-        id = h.nextId;
-        kind = h.nextKind;
-    }
+    });
     out->width = std::max(out->width, extentFor(res.head.left, res.head.right, right));
     out->height = std::max(out->height, extentFor(res.head.top, res.head.bottom, bottom));
 }

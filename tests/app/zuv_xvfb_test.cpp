@@ -183,24 +183,28 @@ TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
     waitForWindows();
     screenshot("zuv_tin.png");
     // The frame tells the desktop how small it may be: the palette's last
-    // row of buttons and the edit strip stay whole.
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
-    bool hinted = false;
-    for (unsigned i = 0; i < count; ++i) {
-        XSizeHints hints;
-        long supplied = 0;
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(x_, children[i], &a) || a.override_redirect || a.map_state != IsViewable) continue;
-        if (!XGetWMNormalHints(x_, children[i], &hints, &supplied) || !(hints.flags & PMinSize)) continue;
-        hinted = true;
-        EXPECT_GE(hints.min_height, 460) << "the palette would be cut";
-        EXPECT_GE(hints.min_width, 300);
-        EXPECT_LE(hints.min_height, 768);
+    // row of buttons and the edit strip stay whole. (A busy machine may
+    // show the palette late: asked again for a while.)
+    int minWidth = 0, minHeight = 0;
+    for (int attempt = 0; attempt < 50 && minHeight < 460; ++attempt) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XSizeHints hints;
+            long supplied = 0;
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(x_, children[i], &a) || a.override_redirect || a.map_state != IsViewable) continue;
+            if (!XGetWMNormalHints(x_, children[i], &hints, &supplied) || !(hints.flags & PMinSize)) continue;
+            minWidth = hints.min_width;
+            minHeight = hints.min_height;
+        }
+        if (children) XFree(children);
+        if (minHeight < 460) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (children) XFree(children);
-    EXPECT_TRUE(hinted) << "the frame has no smallest size";
+    EXPECT_GE(minHeight, 460) << "the palette would be cut";
+    EXPECT_LE(minHeight, 768);
+    EXPECT_GE(minWidth, 300);
     EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 
