@@ -841,9 +841,8 @@ TEST_F(X11DesktopSession, MinimiseButtonIconifiesAndActivationRestoresTheWholeFr
 
     // The frame's own button: the desktop holds the window as an icon.
     input->click(bx, by);
-    ASSERT_TRUE(waitFor([&] { return wmState(dpy, frameWin) == IconicState; }, 5000))
+    ASSERT_TRUE(waitFor([&] { return wmState(dpy, frameWin) == IconicState && latest["SIZE"] == "1"; }, 5000))
         << "not iconified; the program said:\n" << history();
-    EXPECT_EQ(latest["SIZE"], std::to_string(SIZE_MINIMIZED));
 
     // Restored from the taskbar: the whole window, where it was.
     activate(dpy, frameWin, display());
