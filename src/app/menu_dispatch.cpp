@@ -158,17 +158,27 @@ void editFile() {
         editorName = gsDefaultEditor();
         editorNameNotSet = 0;
     }
-    std::vector<std::string> argv = gsEditorArguments(editorName, path);
-    if (argv.size() < 2) {
-        gnMessage(mkWarning, "Enter the name of an editor program.");
-        return;
-    }
-    DWORD code = platformStartProcess(argv);
-    if (code > 32) return;
-    tkReportLaunchError(code);
+    gsLaunchEditor(editorName, path);
 }
 
 }  // namespace
+
+bool gsLaunchEditor(const std::string& editor, const std::string& path) {
+    std::vector<std::string> argv = gsEditorArguments(editor, path);
+    if (argv.size() < 2) {
+        gnMessage(mkWarning, "Enter the name of an editor program.");
+        return false;
+    }
+    // The start reports 0 when the editor runs; any other code says why not,
+    // and the message is about the editor, not the user's file.
+    const DWORD code = platformStartProcess(argv);
+    if (code == 0) return true;
+    std::string text = "The editor \"" + argv[0] + "\" cannot be started: ";
+    text += code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? "no such program was found (set VISUAL or EDITOR to the editor you use)."
+                                         : tkLaunchErrorText(code);
+    gnMessage(mkWarning, text.c_str());
+    return false;
+}
 
 std::string gsDefaultEditor() {
     for (const char* variable : {"VISUAL", "EDITOR"}) {
