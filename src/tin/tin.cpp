@@ -54,7 +54,7 @@ void trInitTriangleList(TriangleList* list) {
     list->first = nullptr;
 }
 
-void trFreeTriangleList(TriangleList* list) {
+void triFreeTriangles(TriangleList* list) {
     TinTriangle* triangle = list->first;
     while (triangle) {
         TinTriangle* next = triangle->next;
@@ -63,7 +63,108 @@ void trFreeTriangleList(TriangleList* list) {
         triangle = next;
     }
     list->first = nullptr;
+}
+
+void trFreeTriangleList(TriangleList* list) {
+    triFreeTriangles(list);
     list->count = 0;
+}
+
+void trAppendTriangleList(TriangleList* destination, TriangleList* source) {
+    if (!source->first) return;
+    if (destination->first) {
+        TinTriangle* last = destination->first;
+        while (last->next) last = last->next;
+        last->next = source->first;
+    } else {
+        destination->first = source->first;
+    }
+    destination->count += source->count;
+    source->first = nullptr;
+    source->count = 0;
+}
+
+void trMoveTriangleToList(TinTriangle* triangle, TriangleList* from, TriangleList* to) {
+    if (!triangle) return;
+    for (TinTriangle** at = &from->first; *at; at = &(*at)->next) {
+        if (*at == triangle) {
+            *at = triangle->next;
+            --from->count;
+            break;
+        }
+    }
+    triangle->next = to->first;
+    to->first = triangle;
+    ++to->count;
+}
+
+void trDeleteTriangleAndLinks(TriangleList* list, TinTriangle** triangle) {
+    TinTriangle* t = *triangle;
+    if (!t) return;
+    for (int k = 0; k < 3; ++k)
+        if (t->corners[k]) vrRemoveTriangleFromVertex(t->corners[k], t, k);
+    trDeleteTriangle(list, triangle);
+}
+
+void trDetachFromVertices(TinTriangle* triangle) {
+    if (!triangle) return;
+    for (int k = 0; k < 3; ++k)
+        if (triangle->corners[k]) vrRemoveTriangleFromVertex(triangle->corners[k], triangle, k);
+}
+
+TinTriangle* trGetNeighborBeforeVertex(const TinTriangle* triangle, const TinVertex* vertex) {
+    const int k = trGetVertexIndex(triangle, vertex);
+    return k < 0 ? nullptr : trGetAdjacentTriangle(triangle, trPrevIndex(k));
+}
+
+TinTriangle* trGetNeighborAfterVertex(const TinTriangle* triangle, const TinVertex* vertex) {
+    const int k = trGetVertexIndex(triangle, vertex);
+    return k < 0 ? nullptr : trGetAdjacentTriangle(triangle, k);
+}
+
+TinTriangle* trFindTriangleWithEdge(const TinVertex* a, const TinVertex* b) {
+    for (const TriangleCornerLink* link = a->triangles; link; link = link->next) {
+        TinTriangle* t = link->triangle;
+        const int k = trGetVertexIndex(t, a);
+        if (k >= 0 && t->corners[trNextIndex(k)] == b) return t;
+    }
+    return nullptr;
+}
+
+bool trFindTriangleWithVertices(const TinVertex* a, const TinVertex* b, TinTriangle** triangle) {
+    for (const TriangleCornerLink* link = a->triangles; link; link = link->next) {
+        *triangle = link->triangle;
+        if (trGetVertexIndex(link->triangle, b) >= 0) return true;
+    }
+    return false;
+}
+
+int trGetEdgeIndexOfNeighbor(const TinTriangle* neighbor, const TinTriangle* triangle) {
+    return trGetEdgeIndexToNeighbor(triangle, neighbor);
+}
+
+void trGetSharedEdgeVertices(const TinTriangle* triangle, const TinTriangle* neighbor, TinVertex** a,
+                             TinVertex** b) {
+    const int k = trGetEdgeIndexToNeighbor(triangle, neighbor);
+    *a = k < 0 ? nullptr : triangle->corners[k];
+    *b = k < 0 ? nullptr : triangle->corners[trNextIndex(k)];
+}
+
+int trCountBoundaryEdges(const TriangleList* list) {
+    int count = 0;
+    for (const TinTriangle* t = list->first; t; t = t->next)
+        for (int k = 0; k < 3; ++k)
+            if (!trGetAdjacentTriangle(t, k)) ++count;
+    return count;
+}
+
+void trComputeCentroid(double point[3], const TinTriangle* triangle) {
+    point[0] = point[1] = point[2] = 0.0;
+    for (const TinVertex* v : triangle->corners) {
+        point[0] += v->x / 3.0;
+        point[1] += v->y / 3.0;
+        point[2] += v->z / 3.0;
+    }
 }
 
 int trNewTriangle(TriangleList* list, TinTriangle** triangle) {
