@@ -1,6 +1,9 @@
 #include "tin/tin.h"
 
+#include <cstdlib>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/tinlocate.h"
 #include "toolkit/messages.h"
@@ -18,11 +21,25 @@ int trGetVertexIndex(const TinTriangle* triangle, const TinVertex* vertex) {
 TinTriangle* trGetAdjacentTriangle(const TinTriangle* triangle, int k) {
     const TinVertex* a = triangle->corners[k];
     const TinVertex* b = triangle->corners[trNextIndex(k)];
-    for (const TriangleCornerLink* link = b->triangles; link; link = link->next) {
-        TinTriangle* other = link->triangle;
-        if (other == triangle) continue;
-        const int j = trGetVertexIndex(other, b);
-        if (j >= 0 && other->corners[trNextIndex(j)] == a) return other;
+    // The neighbour holds both ends, so either chain finds it; the two are
+    // walked in step, and a chain that ends without it ends the search. A
+    // vertex with a long chain (an enclosing vertex, a hub) costs no more
+    // than its partner's.
+    const TriangleCornerLink* la = a->triangles;
+    const TriangleCornerLink* lb = b->triangles;
+    while (la && lb) {
+        TinTriangle* other = lb->triangle;
+        if (other != triangle) {
+            const int j = trGetVertexIndex(other, b);
+            if (j >= 0 && other->corners[trNextIndex(j)] == a) return other;
+        }
+        other = la->triangle;
+        if (other != triangle) {
+            const int j = trGetVertexIndex(other, a);
+            if (j >= 0 && other->corners[trPrevIndex(j)] == b) return other;
+        }
+        la = la->next;
+        lb = lb->next;
     }
     return nullptr;
 }
@@ -54,12 +71,49 @@ void trInitTriangleList(TriangleList* list) {
     list->first = nullptr;
 }
 
+namespace {
+
+// Triangles come from blocks and go back to a free stack threaded through
+// their `next`; a triangulation of a million points makes two million of
+// them, and one allocation each would cost more than the triangulation.
+// Blocks are kept for the life of the program.
+constexpr std::size_t kTrianglesPerBlock = 8192;
+std::vector<std::unique_ptr<TinTriangle[]>> triangleBlocks;
+TinTriangle* freeTriangles = nullptr;
+
+TinTriangle* takeTriangle() {
+    if (!freeTriangles) {
+        TinTriangle* block = new (std::nothrow) TinTriangle[kTrianglesPerBlock];
+        if (!block) return nullptr;
+        try {
+            triangleBlocks.emplace_back(block);
+        } catch (const std::bad_alloc&) {
+            delete[] block;
+            return nullptr;
+        }
+        for (std::size_t i = kTrianglesPerBlock; i-- > 0;) {
+            block[i].next = freeTriangles;
+            freeTriangles = &block[i];
+        }
+    }
+    TinTriangle* t = freeTriangles;
+    freeTriangles = t->next;
+    return t;
+}
+
+}  // namespace
+
+void triFreeTriangle(TinTriangle* triangle) {
+    if (gmLastTriangle == triangle) gmLastTriangle = nullptr;
+    triangle->next = freeTriangles;
+    freeTriangles = triangle;
+}
+
 void triFreeTriangles(TriangleList* list) {
     TinTriangle* triangle = list->first;
     while (triangle) {
         TinTriangle* next = triangle->next;
-        if (gmLastTriangle == triangle) gmLastTriangle = nullptr;
-        delete triangle;
+        triFreeTriangle(triangle);
         triangle = next;
     }
     list->first = nullptr;
@@ -168,7 +222,7 @@ void trComputeCentroid(double point[3], const TinTriangle* triangle) {
 }
 
 int trNewTriangle(TriangleList* list, TinTriangle** triangle) {
-    TinTriangle* t = new (std::nothrow) TinTriangle;
+    TinTriangle* t = takeTriangle();
     if (!t) {
         gnOutOfMemory("trNewTriangle");
         *triangle = nullptr;
@@ -206,6 +260,6 @@ void trDeleteTriangle(TriangleList* list, TinTriangle** triangle) {
             break;
         }
     }
-    delete t;
+    triFreeTriangle(t);
     *triangle = nullptr;
 }

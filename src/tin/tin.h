@@ -210,6 +210,9 @@ void trComputeCentroid(double point[3], const TinTriangle* triangle);
 
 void trInitTriangleList(TriangleList* list);
 void triFreeTriangles(TriangleList* list);
+// Gives one triangle, already out of its list and its corners' chains,
+// back to the triangle blocks.
+void triFreeTriangle(TinTriangle* triangle);
 // Links the source's chain after the destination's; the source is left empty.
 void trAppendTriangleList(TriangleList* destination, TriangleList* source);
 // Unlinks the triangle from one list and puts it first in the other.

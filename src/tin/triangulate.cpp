@@ -70,7 +70,10 @@ bool clockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
     return cross(a, b, c) < 0.0 && !collinear(a, b, c);
 }
 
-double planDistance(const TinVertex* a, const TinVertex* b) { return std::hypot(b->x - a->x, b->y - a->y); }
+double planDistance(const TinVertex* a, const TinVertex* b) {
+    const double dx = b->x - a->x, dy = b->y - a->y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 }  // namespace
 
@@ -101,7 +104,8 @@ bool tniInCircumcircle(const TinTriangle* t, const TinTriangle* n, int k) {
 
     const TinVertex* d = n->corners[k];
     const double r = std::sqrt(ux * ux + uy * uy);
-    const double dd = std::hypot(d->x - cx, d->y - cy);
+    const double ex = d->x - cx, ey = d->y - cy;
+    const double dd = std::sqrt(ex * ex + ey * ey);
     const double diff = r - dd;
     if (std::fabs(diff) > tol) return diff > tol;
 
@@ -114,7 +118,6 @@ bool tniInCircumcircle(const TinTriangle* t, const TinTriangle* n, int k) {
     const TinVertex* p = t->corners[kp];
     if (std::fabs(planDistance(d, y) - planDistance(x, p)) >= 10.0 * tol) return false;
     if (std::fabs(planDistance(d, x) - planDistance(y, p)) >= 10.0 * tol) return false;
-    const double ex = d->x - cx, ey = d->y - cy;
     if (std::fabs(ey) <= 10.0 * tol) return false;
     if (ey > 0.0) return ex > -10.0 * tol;
     return ex < 10.0 * tol;
@@ -126,17 +129,17 @@ namespace {
 // place when n's far corner is in t's circle. A swap that would leave a
 // flat or counter-clockwise triangle is refused: a flat triangle always
 // asks for a swap, and swapping it into another flat one would never end.
-bool swapOnce(TinTriangle* t, TinTriangle* n) {
+bool swapOnce(TinTriangle* t, TinTriangle* n, TinVertex* p) {
     if (!n) return false;
-    const int o = trGetEdgeIndexToNeighbor(n, t);
-    if (o < 0) return false;
-    TinVertex* x = n->corners[o];
-    TinVertex* y = n->corners[trNextIndex(o)];
+    // The shared edge is t's edge opposite p, which n holds reversed.
+    const int kp = trGetVertexIndex(t, p);
+    if (kp < 0) return false;
+    const int kx = trPrevIndex(kp);
+    TinVertex* x = t->corners[kx];
+    TinVertex* y = t->corners[trNextIndex(kp)];
+    const int o = trGetVertexIndex(n, x);
+    if (o < 0 || n->corners[trNextIndex(o)] != y) return false;
     TinVertex* d = n->corners[trPrevIndex(o)];
-    const int kx = trGetVertexIndex(t, x);
-    const int ky = trGetVertexIndex(t, y);
-    if (kx < 0 || ky < 0) return false;
-    TinVertex* p = t->corners[3 - kx - ky];
     if (!tniInCircumcircle(t, n, trPrevIndex(o))) return false;
     if (!clockwise(y, d, p) || !clockwise(x, p, d)) return false;
     eraseTriangle(t);
@@ -160,7 +163,7 @@ struct PendingSwap {
 std::vector<PendingSwap> swapStack;
 
 bool swapFrom(TinTriangle* t, TinVertex* p, TinTriangle* n) {
-    if (!swapOnce(t, n)) return false;
+    if (!swapOnce(t, n, p)) return false;
     swapStack.clear();
     swapStack.push_back({n, p});
     swapStack.push_back({t, p});
@@ -170,7 +173,7 @@ bool swapFrom(TinTriangle* t, TinVertex* p, TinTriangle* n) {
         const int k = trGetVertexIndex(s.triangle, s.p);
         if (k < 0) continue;
         TinTriangle* m = trGetAdjacentTriangle(s.triangle, trNextIndex(k));
-        if (!swapOnce(s.triangle, m)) continue;
+        if (!swapOnce(s.triangle, m, s.p)) continue;
         swapStack.push_back({m, s.p});
         swapStack.push_back({s.triangle, s.p});
     }
@@ -497,8 +500,7 @@ void tniRemoveEnclosingTriangles(TriangleList* triangles) {
         trDetachFromVertices(t);
         *at = t->next;
         --triangles->count;
-        if (gmLastTriangle == t) gmLastTriangle = nullptr;
-        delete t;
+        triFreeTriangle(t);
     }
     if (drawList) {
         for (const TinTriangle* t = triangles->first; t; t = t->next)
