@@ -798,6 +798,140 @@ bool allCollinear(const VertexList* list) {
 
 }  // namespace
 
+void tnAddVertexOutsideHull(VertexList* vertices, TriangleList* triangles, TinVertex* p, int draw) {
+    gnBusyCursor(1);
+    const VertexList* saved = drawList;
+    drawList = draw ? vertices : nullptr;
+    if (triangles->first) {
+        TinTriangle* t = nullptr;
+        int k = -1;
+        gmFindNearestBoundaryEdge(triangles, p->x, p->y, &t, &k);
+        if (t && k >= 0) {
+            // Forwards to the last hull edge that p sees...
+            TinTriangle* const t0 = t;
+            const int k0 = k;
+            const long limit = 3L * triangles->count + 3;
+            for (long steps = 0; steps < limit; ++steps) {
+                if (!gmGetNextBoundaryEdge(&t, &k)) break;
+                if (t == t0 && k == k0) break;
+                const TinVertex* q = t->corners[k];
+                const TinVertex* r = t->corners[trNextIndex(k)];
+                if (tniIsCounterClockwiseOrFurther(r, q, p)) break;
+            }
+            gmGetPreviousBoundaryEdge(&t, &k);
+            // ...then backwards, joining p to each edge it sees.
+            TriangleList made;
+            trInitTriangleList(&made);
+            for (long steps = 0; steps < limit; ++steps) {
+                TinVertex* s = t->corners[k];
+                TinVertex* r = t->corners[trNextIndex(k)];
+                if (tniIsCounterClockwiseOrFurther(p, r, s)) break;
+                TinTriangle* before = t;
+                int kb = k;
+                const bool more = gmGetPreviousBoundaryEdge(&before, &kb);
+                TinTriangle* u = newTriangle(&made, p, r, s);
+                if (!u) break;
+                trAttachToVertices(u);
+                drawTriangle(u);
+                if (!more || (before == t && kb == k)) break;
+                t = before;
+                k = kb;
+            }
+            for (TinTriangle* u = made.first; u; u = u->next)
+                for (int e = 0; e < 3; ++e) swapOpposite(u, u->corners[trPrevIndex(e)]);
+            trAppendTriangleList(triangles, &made);
+        }
+    } else if (vertices->count == 3) {
+        TinVertex* a = vertices->first;
+        TinVertex* b = a->next;
+        TinVertex* c = b->next;
+        if (!collinear(a, b, c)) {
+            TinTriangle* t = newTriangle(triangles, a, b, c);
+            if (t) {
+                if (gmComputeTriangleArea2D(t) < 0.0) std::swap(t->corners[0], t->corners[1]);
+                trAttachToVertices(t);
+                if (tinDisplay.triangles.display) dpDrawTriangle(t);
+                if (tinDisplay.displayVertices) dpDrawTriangleVertices(t);
+            }
+        }
+    }
+    drawList = saved;
+    gnBusyCursor(0);
+}
+
+bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
+    if (ring->count < 3) return true;
+    const VertexList* saved = drawList;
+    drawList = draw ? ring : nullptr;
+    // The ring in order; clipped corners leave it.
+    std::vector<TinVertex*> cycle;
+    for (TinVertex* v = ring->first; v; v = v->next) cycle.push_back(v);
+    std::vector<TinVertex*> clipped;
+    std::size_t head = 0;  // index into `cycle` of the ring's first vertex
+    std::vector<std::size_t> next(cycle.size()), prev(cycle.size());
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+        next[i] = (i + 1) % cycle.size();
+        prev[i] = (i + cycle.size() - 1) % cycle.size();
+    }
+    std::size_t alive = cycle.size();
+    std::size_t v = head;
+    std::size_t misses = 0;  // corners looked at since the last ear
+    bool complete = true;
+    while (alive > 2) {
+        const std::size_t w = next[v], u = next[w];
+        TinVertex *V = cycle[v], *W = cycle[w], *U = cycle[u];
+        // An ear turns clockwise (a flat corner is no ear) and holds no
+        // other ring vertex.
+        bool ear = !tniIsCounterClockwiseOrFurther(V, W, U) && !collinear(V, W, U);
+        if (ear && alive >= 4)
+            for (std::size_t q = next[u]; q != v && ear; q = next[q])
+                if (gmPointsOnSameSide2D(V, W, U, cycle[q]->x, cycle[q]->y) &&
+                    gmPointsOnSameSide2D(W, U, V, cycle[q]->x, cycle[q]->y) &&
+                    gmPointsOnSameSide2D(U, V, W, cycle[q]->x, cycle[q]->y))
+                    ear = false;
+        if (ear) {
+            TinTriangle* t = newTriangle(triangles, V, W, U);
+            if (!t) {
+                complete = false;
+                break;
+            }
+            trAttachToVertices(t);
+            drawTriangle(t);
+            next[v] = u;
+            prev[u] = v;
+            if (w == head) head = u;
+            clipped.push_back(W);
+            --alive;
+            misses = 0;
+            continue;
+        }
+        // A whole turn without an ear: the rest is flat or not a simple
+        // ring. Stop rather than go round for ever.
+        if (++misses > alive) {
+            complete = false;
+            break;
+        }
+        v = next[v];
+    }
+    // The list again: the ring from its first vertex, then the clipped
+    // vertices, the last clipped first.
+    std::vector<TinVertex*> order;
+    for (std::size_t i = 0, at = head; i < alive; ++i, at = next[at]) order.push_back(cycle[at]);
+    order.insert(order.end(), clipped.rbegin(), clipped.rend());
+    TinVertex* previous = nullptr;
+    for (TinVertex* x : order) {
+        x->prev = previous;
+        x->next = nullptr;
+        if (previous)
+            previous->next = x;
+        else
+            ring->first = x;
+        previous = x;
+    }
+    drawList = saved;
+    return complete;
+}
+
 int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
     if (!vertices->first) {
         gnMessage(mkWarning, "No vertices to check.");

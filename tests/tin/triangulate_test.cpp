@@ -15,6 +15,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "render/view.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
@@ -83,8 +84,15 @@ protected:
         tinOptions.displayTriangulationProgress = 0;
         messages.clear();
         previous_ = gnSetMessagePresenter(record);
+        // The program sets the view up at start; some drawing is done
+        // whatever the draw flag.
+        ASSERT_TRUE(vwAllocViewMatrices());
+        vwSetIdentity(vwView.viewMatrix);
     }
-    void TearDown() override { gnSetMessagePresenter(previous_); }
+    void TearDown() override {
+        vwFreeViewMatrices();
+        gnSetMessagePresenter(previous_);
+    }
 
 private:
     GnMessagePresenter previous_ = nullptr;
@@ -411,6 +419,88 @@ TEST_F(Triangulation, ProgressSettingIsRestoredInTheScatterModules) {
         s.add(randomPoints(40, 7));
         EXPECT_FALSE(s.triangulate(1));
         EXPECT_EQ(tinOptions.displayTriangulationProgress, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Triangulation, AVertexOutsideTheHullJoinsEveryEdgeItSees) {
+    struct Case {
+        double px, py;
+        int added;
+    };
+    // A 3 x 3 grid of points (8 triangles); points beyond one side, beyond a
+    // corner and far off.
+    const Case cases[] = {{1.0, -1.0, 2}, {-1.0, -1.0, 4}, {5.0, 1.0, 2}, {1.0, 30.0, 2}};
+    for (const Case& c : cases) {
+        Surface s;
+        std::vector<std::array<double, 2>> points;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) points.push_back({i * 1.0, j * 1.0});
+        s.add(points);
+        ASSERT_FALSE(s.triangulate(2));
+        ASSERT_EQ(s.triangles.count, 8);
+        TinVertex* p = nullptr;
+        vrNewVertex(&s.vertices, &p);
+        p->x = c.px;
+        p->y = c.py;
+        tnAddVertexOutsideHull(&s.vertices, &s.triangles, p, 0);
+        EXPECT_EQ(s.triangles.count, 8 + c.added) << c.px << " " << c.py;
+        const Check k = check(s);
+        EXPECT_EQ(k.notClockwise, 0);
+        EXPECT_EQ(k.unmatchedEdges, 0);
+        EXPECT_EQ(k.unusedVertices, 0);
+    }
+    // No triangles yet and three vertices: the first triangle, clockwise.
+    Surface s;
+    s.add({{0, 0}, {1, 0}, {0, 1}});
+    tnAddVertexOutsideHull(&s.vertices, &s.triangles, s.vertices.first, 0);
+    ASSERT_EQ(s.triangles.count, 1);
+    EXPECT_EQ(check(s).notClockwise, 0);
+}
+
+TEST_F(Triangulation, EarClippingFillsRingsAndStopsOnFlatOnes) {
+    struct Case {
+        std::vector<std::array<double, 2>> ring;  // clockwise
+        bool complete;
+        int triangles;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}, true, 2},
+        // An L shape: its reflex corner must not be cut.
+        {{{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}}, true, 4},
+        // A ring with a flat corner (1, 0) on its bottom side.
+        {{{0, 0}, {0, 2}, {2, 2}, {2, 0}, {1, 0}}, true, 3},
+        // Every vertex on one line: no ear at all.
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        s.add(c.ring);
+        EXPECT_EQ(tnTriangulatePolygon(&s.vertices, &s.triangles, 0), c.complete);
+        EXPECT_EQ(s.triangles.count, c.triangles);
+        EXPECT_EQ(s.vertices.count, static_cast<int>(c.ring.size()));
+        std::vector<int> ids = s.order();
+        std::sort(ids.begin(), ids.end());
+        std::vector<int> all(c.ring.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i) + 1;
+        EXPECT_EQ(ids, all) << "every vertex stays in the list, once";
+        const Check k = check(s);
+        EXPECT_EQ(k.notClockwise, 0);
+        EXPECT_EQ(k.unmatchedEdges, 0);
+        double area = 0.0;
+        for (const TinTriangle* t = s.triangles.first; t; t = t->next) area += gmComputeTriangleArea2D(t);
+        double ringArea = 0.0;
+        for (std::size_t i = 0; i < c.ring.size(); ++i) {
+            const auto& a = c.ring[i];
+            const auto& b = c.ring[(i + 1) % c.ring.size()];
+            ringArea += a[0] * b[1] - b[0] * a[1];
+        }
+        if (c.complete) {
+            EXPECT_NEAR(area, std::fabs(ringArea) / 2.0, 1e-9);
+        }
     }
 }
 
