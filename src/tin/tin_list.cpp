@@ -16,10 +16,6 @@
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 
-Tin* tnFirstTin = nullptr;
-int tnTinCount = 0;
-Tin* tnActiveTin = nullptr;
-
 namespace {
 
 Tin* allocateTin(const char* failure) {
