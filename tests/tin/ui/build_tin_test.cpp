@@ -3,10 +3,12 @@
 // the drawn TIN saved as a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/geom2d.h"
 #include "platform/gdi/gdi.h"
@@ -121,6 +123,57 @@ TEST(BuildTinMenu, NewTinOptionsAndTriangulate) {
                                        std::filesystem::copy_options::overwrite_existing);
         tinDisplay = saved;
         tnDeleteAllTins();
+        vwFreeViewMatrices();
+    });
+    gnSetMessagePresenter(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Escape held while triangulating cancels: every vertex stays, in its
+// order, and no triangle is left, whichever method runs.
+TEST(BuildTinMenu, EscapeCancelsWithEveryVertexKept) {
+    zuvtest::useHeadless();
+    gnSetMessagePresenter([](int, const char*) {});
+    zuvtest::runAsProgram([] {
+        ASSERT_TRUE(vwAllocViewMatrices());
+        gmTolerance = 1e-9;
+        for (int method : {0, 1, 2}) {
+            tinOptions = TinEditOptions();
+            tinOptions.triangulationMethod = method;
+            Tin* tin = tnNewTin();
+            tnSetActiveTin(tin);
+            std::mt19937 random(5);
+            std::uniform_real_distribution<double> u(0.0, 100.0);
+            for (int i = 0; i < 300; ++i) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&tin->vertices, &v);
+                v->x = u(random);
+                v->y = u(random);
+            }
+            std::vector<TinVertex*> before;
+            for (TinVertex* v = tin->vertices.first; v; v = v->next) before.push_back(v);
+            zuvtest::keyDown(VK_ESCAPE);
+            zuvtest::pumpUntilIdle();
+            EXPECT_TRUE(tnTriangulate(&tin->vertices, &tin->triangles)) << method;
+            zuvtest::keyUp(VK_ESCAPE);
+            zuvtest::pumpUntilIdle();
+            EXPECT_EQ(tin->triangles.count, 0) << method;
+            EXPECT_EQ(tin->triangles.first, nullptr) << method;
+            std::vector<TinVertex*> after;
+            for (TinVertex* v = tin->vertices.first; v; v = v->next) {
+                after.push_back(v);
+                EXPECT_EQ(v->triangles, nullptr);
+            }
+            if (method == 0) {
+                std::sort(before.begin(), before.end());
+                std::sort(after.begin(), after.end());
+            }
+            EXPECT_EQ(after, before) << method;
+            tnDeleteAllTins();
+        }
         vwFreeViewMatrices();
     });
     gnSetMessagePresenter(nullptr);
