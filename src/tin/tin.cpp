@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+
+#include <sys/mman.h>
 #include <vector>
 
 #include "foundation/tinlocate.h"
@@ -76,29 +78,42 @@ namespace {
 // Triangles come from blocks and go back to a free stack threaded through
 // their `next`; a triangulation of a million points makes two million of
 // them, and one allocation each would cost more than the triangulation.
-// Blocks are kept for the life of the program.
-constexpr std::size_t kTrianglesPerBlock = 8192;
-std::vector<std::unique_ptr<TinTriangle[]>> triangleBlocks;
+// A block is 4 MB on a 2 MB boundary, offered to the kernel as huge pages,
+// so that filling it costs two page faults rather than a thousand. Blocks
+// are kept for the life of the program.
+constexpr std::size_t kBlockBytes = 4u << 20;
+constexpr std::size_t kBlockAlignment = 2u << 20;
+constexpr std::size_t kTrianglesPerBlock = kBlockBytes / sizeof(TinTriangle);
+
+struct BlockFree {
+    void operator()(TinTriangle* block) const { std::free(block); }
+};
+std::vector<std::unique_ptr<TinTriangle, BlockFree>> triangleBlocks;
 TinTriangle* freeTriangles = nullptr;
+TinTriangle* blockNext = nullptr;  // unused part of the newest block
+TinTriangle* blockEnd = nullptr;
 
 TinTriangle* takeTriangle() {
-    if (!freeTriangles) {
-        TinTriangle* block = new (std::nothrow) TinTriangle[kTrianglesPerBlock];
-        if (!block) return nullptr;
+    if (freeTriangles) {
+        TinTriangle* t = freeTriangles;
+        freeTriangles = t->next;
+        return t;
+    }
+    if (blockNext == blockEnd) {
+        void* memory = std::aligned_alloc(kBlockAlignment, kBlockBytes);
+        if (!memory) return nullptr;
+        madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+        auto* block = static_cast<TinTriangle*>(memory);
         try {
             triangleBlocks.emplace_back(block);
         } catch (const std::bad_alloc&) {
-            delete[] block;
+            std::free(memory);
             return nullptr;
         }
-        for (std::size_t i = kTrianglesPerBlock; i-- > 0;) {
-            block[i].next = freeTriangles;
-            freeTriangles = &block[i];
-        }
+        blockNext = block;
+        blockEnd = block + kTrianglesPerBlock;
     }
-    TinTriangle* t = freeTriangles;
-    freeTriangles = t->next;
-    return t;
+    return blockNext++;
 }
 
 }  // namespace

@@ -362,8 +362,9 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
         const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
         keyed.emplace_back(hilbertKey(gx, gy), v);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Equal keys keep the list order: the position breaks the tie.
+    for (std::size_t i = 0; i < keyed.size(); ++i) keyed[i].first = keyed[i].first << 32 | (i & 0xFFFFFFFFu);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) vertices[i] = keyed[i].second;
     return vertices;
 }
