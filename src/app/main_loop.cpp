@@ -24,6 +24,7 @@
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "select/tool_dispatch.h"
+#include "tin/tin.h"
 #include "tin/tin_menus.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/draw.h"
@@ -36,8 +37,10 @@ BYTE firstPass = 1;
 int rememberedWidth = 0;
 int rememberedHeight = 0;
 
-// The current module's own menus, on every pass.
+// The current module's own menus, on every pass, after the elevation data
+// sets that went stale are rebuilt.
 void gsiUpdateModuleMenus() {
+    tnRefreshStaleElevations();
     if (currentModule == MODULE_TIN) {
         tnUpdateBuildTinMenu();
         tnUpdateModifyTinMenu();

@@ -247,3 +247,11 @@ void vrLoadActiveVectorValues(VertexList* list) {
     }
     std::free(read);
 }
+
+void tnRefreshStaleElevations() {
+    for (Tin* tin = tnFirstTin; tin; tin = tin->next) {
+        if (!tin->vertices.elevationStale) continue;
+        vrBuildVertexElevationFunction(&tin->vertices);
+        tin->vertices.elevationStale = 0;
+    }
+}

@@ -261,3 +261,29 @@ TEST_F(ElevationDataSet, EditedElevationsAreSavedOrLeftInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ElevationDataSet, StaleElevationsAreRebuiltForEveryTin) {
+    addPoints(8);
+    Tin* other = tnNewTin();
+    TinVertex* v = nullptr;
+    vrNewVertex(&other->vertices, &v);
+    v->z = 4.5;
+    Tin* fresh = tnNewTin();  // no vertices added: not stale
+    ASSERT_EQ(tin->vertices.elevationStale, 1);
+    tnRefreshStaleElevations();
+    for (Tin* t : {tin, other}) {
+        EXPECT_EQ(t->vertices.elevationStale, 0);
+        ASSERT_EQ(t->vertices.scalarDataSets.count, 1);
+        EXPECT_EQ(t->vertices.scalarDataSets.mapped, t->vertices.scalarDataSets.first);
+        EXPECT_EQ(readBack(t->vertices.scalarDataSets.mapped, t->vertices.count), [&] {
+            std::vector<float> z;
+            for (const TinVertex* w = t->vertices.first; w; w = w->next) z.push_back(float(w->z));
+            return z;
+        }());
+    }
+    EXPECT_EQ(fresh->vertices.scalarDataSets.first->timeSteps, nullptr);
+}
+
+}  // namespace
