@@ -70,6 +70,23 @@ bool clockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
     return cross(a, b, c) < 0.0 && !collinear(a, b, c);
 }
 
+// Makes the list's chain run in the given order (every vertex of the list,
+// each once); the count follows.
+void relinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
+    TinVertex* previous = nullptr;
+    list->first = nullptr;
+    for (TinVertex* v : order) {
+        v->prev = previous;
+        v->next = nullptr;
+        if (previous)
+            previous->next = v;
+        else
+            list->first = v;
+        previous = v;
+    }
+    list->count = static_cast<std::int32_t>(order.size());
+}
+
 double planDistance(const TinVertex* a, const TinVertex* b) {
     const double dx = b->x - a->x, dy = b->y - a->y;
     return std::sqrt(dx * dx + dy * dy);
@@ -733,19 +750,9 @@ bool tniTriangulateByConvexHull(VertexList* list, TriangleList* triangles) {
     for (TinVertex* v = interior.first; v; v = v->next) interiorOrder.push_back(v);
     auto finishOrder = [&]() {
         // Rebuild the chain: interior reversed, then hull.
-        TinVertex* previous = nullptr;
-        auto link = [&](TinVertex* v) {
-            v->prev = previous;
-            v->next = nullptr;
-            if (previous)
-                previous->next = v;
-            else
-                list->first = v;
-            previous = v;
-        };
-        for (auto it = interiorOrder.rbegin(); it != interiorOrder.rend(); ++it) link(*it);
-        for (TinVertex* v : hullOrder) link(v);
-        list->count = static_cast<std::int32_t>(interiorOrder.size() + hullOrder.size());
+        std::vector<TinVertex*> order(interiorOrder.rbegin(), interiorOrder.rend());
+        order.insert(order.end(), hullOrder.begin(), hullOrder.end());
+        relinkVertices(list, order);
         interior.first = nullptr;
         interior.count = 0;
     };
@@ -919,16 +926,7 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
     std::vector<TinVertex*> order;
     for (std::size_t i = 0, at = head; i < alive; ++i, at = next[at]) order.push_back(cycle[at]);
     order.insert(order.end(), clipped.rbegin(), clipped.rend());
-    TinVertex* previous = nullptr;
-    for (TinVertex* x : order) {
-        x->prev = previous;
-        x->next = nullptr;
-        if (previous)
-            previous->next = x;
-        else
-            ring->first = x;
-        previous = x;
-    }
+    relinkVertices(ring, order);
     drawList = saved;
     return complete;
 }
