@@ -20,6 +20,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/hash.h"
 #include "foundation/tinlocate.h"
+#include "render/draw_calls.h"
 #include "render/item_draw.h"
 #include "render/render_hooks.h"
 #include "tin/tin.h"
@@ -35,8 +36,16 @@ namespace {
 // the live drawing; null when nothing is drawn.
 const VertexList* drawList = nullptr;
 
+// Triangle edges in the colour of the active TIN's material (colour 1
+// without an active TIN).
 void drawTriangle(const TinTriangle* t) {
-    if (drawList) dpDrawTriangle(t);
+    if (!drawList) return;
+    rdSetColor(tnActiveTin ? dpiTinMaterialColor(tnActiveTin) : 1);
+    dpDrawTriangle(t);
+}
+
+void drawVertex(const TinVertex* v) {
+    if (drawList) dpDrawVertexSymbol(v, v->locked ? &tinDisplay.lockedVertices : &tinDisplay.unlockedVertices);
 }
 
 void eraseTriangle(const TinTriangle* t) {
@@ -330,7 +339,7 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
         }
     }
     if (inserted && drawList) {
-        dpDrawVertex(p);
+        drawVertex(p);
         drFlush();
     }
     drawList = saved;
@@ -524,7 +533,7 @@ void tniRemoveEnclosingTriangles(TriangleList* triangles) {
         for (const TinTriangle* t = triangles->first; t; t = t->next)
             for (int k = 0; k < 3; ++k)
                 if (!trGetAdjacentTriangle(t, k)) {
-                    dpDrawTriangle(t);
+                    drawTriangle(t);
                     dpDrawTriangleVertices(t);
                     break;
                 }
@@ -732,8 +741,8 @@ bool tniTriangulateHull(VertexList* hull, TriangleList* triangles) {
         trAttachToVertices(t);
     }
     if (drawList) {
-        for (const TinTriangle* t = triangles->first; t; t = t->next) dpDrawTriangle(t);
-        for (const TinVertex* v = hull->first; v; v = v->next) dpDrawVertex(v);
+        for (const TinTriangle* t = triangles->first; t; t = t->next) drawTriangle(t);
+        for (const TinVertex* v = hull->first; v; v = v->next) drawVertex(v);
     }
     tniSwapAllEdges(triangles->first, drawList != nullptr);
     return false;
