@@ -261,8 +261,13 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     h.setWindowBackground = [](int c, int w, int ctl) {
         calls.push_back("background " + std::to_string(c) + " " + std::to_string(w) + " " + std::to_string(ctl));
     };
-    // The edge hash is emptied on a fresh start.
+    // The edge hash is emptied on a fresh start (its record, which the
+    // emptying does not free, is known here through the free list).
     TinVertex a{}, b{};
+    TinEdge* record = nullptr;
+    egNewEdge(&record);
+    TinEdge* kept = record;
+    egFreeEdge(&record);
     egAddEdge(&a, &b, 0);
     h.mwFreeMapTexts = [] { calls.push_back("texts"); };
     gsSetIniPrefix("p");
@@ -272,6 +277,8 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     TinEdge* left = nullptr;
     egCollectEdges(&left);
     EXPECT_EQ(left, nullptr);
+    egFreeEdge(&kept);
+    egFreeEdgePool();
     calls.clear();
     std::string file = projectFile("mode.ini");
     writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
