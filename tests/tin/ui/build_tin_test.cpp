@@ -27,6 +27,7 @@
 #include "tin/triangulate.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
+#include "../tin_scratch.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -54,6 +55,7 @@ void pick(int item) {
 }
 
 TEST(BuildTinMenu, NewTinOptionsAndTriangulate) {
+    TinScratch scratch;
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
     gnSetMessagePresenter([](int, const char*) {});
@@ -160,6 +162,7 @@ namespace {
 // Escape held while triangulating cancels: every vertex stays, in its
 // order, and no triangle is left, whichever method runs.
 TEST(BuildTinMenu, EscapeCancelsWithEveryVertexKept) {
+    TinScratch scratch;
     zuvtest::useHeadless();
     gnSetMessagePresenter([](int, const char*) {});
     zuvtest::runAsProgram([] {
