@@ -182,22 +182,37 @@ void vrSetElevationsFromDataSet(DataSet* dataSet) {
         if (inRange(v, values.size())) v->z = values[static_cast<std::size_t>(v->id - 1)];
 }
 
+namespace {
+
+// The active step of the list's active data set: the value cache when it is
+// set, else the step read from its file. False when there is nothing to
+// load; *available is the number of items the values hold.
+bool activeStep(const DataSetList& sets, int count, bool vector, std::vector<float>& read,
+                std::vector<std::uint8_t>& flags, const float** values, std::size_t* available) {
+    *values = sets.stepValues;
+    *available = static_cast<std::size_t>(count);
+    if (*values) return true;
+    DataSet* set = sets.active;
+    if (!set || !set->activeTimeStep) return false;
+    const bool ok = vector ? fnGetVectorDataFromBinaryFile(set->fileName.c_str(), set->activeTimeStep->fileOffset,
+                                                           count, count, read, flags)
+                           : fnGetScalarDataFromBinaryFile(set->fileName.c_str(), set->activeTimeStep->fileOffset,
+                                                           count, count, read, flags);
+    if (!ok) return false;
+    *values = read.data();
+    *available = vector ? read.size() / 3 : read.size();
+    return true;
+}
+
+}  // namespace
+
 void vrLoadActiveDataSetValues(VertexList* list) {
-    DataSetList& sets = list->scalarDataSets;
-    if (!sets.first) return;
+    if (!list->scalarDataSets.first) return;
     std::vector<float> read;
     std::vector<std::uint8_t> flags;
-    const float* values = sets.stepValues;
-    std::size_t available = static_cast<std::size_t>(list->count);
-    if (!values) {
-        DataSet* set = sets.active;
-        if (!set || !set->activeTimeStep) return;
-        if (!fnGetScalarDataFromBinaryFile(set->fileName.c_str(), set->activeTimeStep->fileOffset, list->count,
-                                           list->count, read, flags))
-            return;
-        values = read.data();
-        available = read.size();
-    }
+    const float* values = nullptr;
+    std::size_t available = 0;
+    if (!activeStep(list->scalarDataSets, list->count, false, read, flags, &values, &available)) return;
     for (TinVertex* v = list->first; v; v = v->next) {
         if (!inRange(v, available)) continue;
         const std::size_t i = static_cast<std::size_t>(v->id - 1);
@@ -207,20 +222,11 @@ void vrLoadActiveDataSetValues(VertexList* list) {
 }
 
 void vrLoadActiveVectorValues(VertexList* list) {
-    DataSetList& sets = list->vectorDataSets;
     std::vector<float> read;
     std::vector<std::uint8_t> flags;
-    const float* values = sets.stepValues;
-    std::size_t available = static_cast<std::size_t>(list->count);
-    if (!values) {
-        DataSet* set = sets.active;
-        if (!set || !set->activeTimeStep) return;
-        if (!fnGetVectorDataFromBinaryFile(set->fileName.c_str(), set->activeTimeStep->fileOffset, list->count,
-                                           list->count, read, flags))
-            return;
-        values = read.data();
-        available = read.size() / 3;
-    }
+    const float* values = nullptr;
+    std::size_t available = 0;
+    if (!activeStep(list->vectorDataSets, list->count, true, read, flags, &values, &available)) return;
     for (TinVertex* v = list->first; v; v = v->next) {
         if (!inRange(v, available)) continue;
         const std::size_t i = 3 * static_cast<std::size_t>(v->id - 1);

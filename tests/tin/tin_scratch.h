@@ -24,6 +24,13 @@ public:
         std::error_code ignored;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
+    // Files left in it.
+    std::size_t fileCount() const {
+        std::size_t n = 0;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_, ignored)) n += entry.is_regular_file();
+        return n;
+    }
     TinScratch(const TinScratch&) = delete;
     TinScratch& operator=(const TinScratch&) = delete;
 

@@ -14,7 +14,7 @@
 
 #include "tin/tin.h"
 #include "datasets/dataset.h"
-#include "files/temp_directory.h"
+#include "tin_scratch.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "foundation/geom2d.h"
@@ -35,12 +35,6 @@ std::vector<float> readBack(const DataSet* d, int count) {
 class ElevationDataSet : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/zuv-tin-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        scratch_ = dir;
-        candidates_ = {scratch_};
-        daiSetTempDirectoryCandidates(&candidates_);
-        daiForgetTempDirectory();
         ModuleCode = 3;
         gmTolerance = 1e-9;
         gnSetMessagePresenter([](int, const char*) {});
@@ -51,16 +45,9 @@ protected:
         tnDeleteAllTins();
         gnSetMessagePresenter(nullptr);
         // Deleting the TINs deleted their data sets' files.
-        std::size_t left = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch_)) left += entry.is_regular_file();
-        EXPECT_EQ(left, 0u);
-        daiSetTempDirectoryCandidates(nullptr);
-        daiForgetTempDirectory();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
+        EXPECT_EQ(scratch_.fileCount(), 0u);
     }
-    std::string scratch_;
-    std::vector<std::string> candidates_;
+    TinScratch scratch_;
     void addPoints(int n) {
         for (int i = 0; i < n; ++i) {
             TinVertex* v = nullptr;
