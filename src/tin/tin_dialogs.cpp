@@ -66,7 +66,7 @@ void tnEditTinAttributes(std::uint8_t* cancelled) {
     // name takes it back, cut to its 29 characters, after OK.
     char name[256];
     std::snprintf(name, sizeof name, "%s", selected ? selected->name : "new tin");
-    tkBindString(kAttributesDialog, kNameEdit, name);
+    tkBindString(kAttributesDialog, kNameEdit, name, sizeof name);
     showMaterialName();
     const bool ok = runDialog(kAttributesDialog, [](int code) {
         if (code != kMaterialButton) return;
