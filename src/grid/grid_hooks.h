@@ -1,0 +1,51 @@
+// What the grids ask of the data sets, the materials and the model, cross
+// section and grid display modules. Each entry is filled by its module when
+// it is connected; an empty entry is named once on stderr and its step is
+// skipped (the grid records themselves stay consistent).
+#pragma once
+
+#include "platform/types.h"
+
+struct DataSetList;
+struct GridHeader;
+struct Material;
+struct MaterialZone;
+
+struct GdGridHooks {
+    // Data sets.
+    void (*fnInitFunctionList)(DataSetList* list) = nullptr;
+    void (*fnDeleteAllFunctions)(DataSetList* list) = nullptr;
+    void (*fnNewElevationFunction)(DataSetList* list) = nullptr;
+    // Rebuilds the grid's elevation data set (kind 7 the 2D grid, 10 the 3D).
+    void (*noBuildGridNodeElevationFunction)(GridHeader* grid, int kind) = nullptr;
+    // Raises the program-wide flag by which stale elevation data sets are
+    // rebuilt.
+    void (*fnRaiseDataSetsChanged)() = nullptr;
+    // Deleting the grids' records and data sets (then the settings reset).
+    void (*daDelete2DGrid)() = nullptr;
+    void (*daDelete3DGrid)() = nullptr;
+    // Materials.
+    Material* (*mlCurrentMaterial)() = nullptr;
+    int (*mlMaterialId)(const Material* material) = nullptr;
+    Material* (*mlGetMaterialById)(int id, BYTE* created) = nullptr;
+    void (*mlNewMaterialzone)(MaterialZone** zones, int* count, Material* material, char* text) = nullptr;
+    // Grid display work data.
+    void (*elInitGridContourLabels)(GridHeader* grid) = nullptr;
+    void (*gdAlloc2DCellContourBuffers)(int cells, int nodes) = nullptr;
+    // Cross sections cut through the 3D grid (kind 2), each deleted.
+    void (*xsDelete3DGridXSections)() = nullptr;
+    // The model's per-stress-period areal arrays (nj x ni) put into the
+    // order of new i and j codes after a renumbering swapped ni and nj.
+    void (*mfReorderArealArrays)(int oldNi, int oldNj, int oldCodeI, int oldCodeJ, int newCodeI, int newCodeJ) = nullptr;
+    // Extents of the active scatter set and of the active coverage's points:
+    // false when there is none.
+    bool (*scGetScatterSetExtents)(bool is3D, double minimum[3], double maximum[3]) = nullptr;
+    bool (*feGetActiveCoverageExtents)(double minimum[3], double maximum[3]) = nullptr;
+    // Deleting the models built on the 3D grid.
+    void (*deleteGridModels)() = nullptr;
+};
+
+extern GdGridHooks gdGridHooks;
+
+// Says once per run that an entry is empty.
+void gdiHookMissing(const char* name);
