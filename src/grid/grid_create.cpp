@@ -361,8 +361,13 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
     return true;
 }
 
-bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* materials, const BYTE* active,
-                    const BYTE* shown, bool stepsGiven) {
+namespace {
+
+// The 3D build; a grid from an adaptive definition or a map shows its
+// progress from 2000 cells on and leaves its elevation data set to the
+// next display.
+bool build3D(GridCreationParams* p, int materialId, const std::int32_t* materials, const BYTE* active,
+             const BYTE* shown, bool stepsGiven, bool fromMap) {
     GridHeader& g = gd3DGrid;
     if (!codesValid(g, true)) return false;
     gnBusyCursor(1);
@@ -400,8 +405,11 @@ bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
         abandon(g, true, 0, 0);
         return false;
     }
-    const bool nodeBar = nodeCount > 10000, cellBar = cellCount > 10000;
-    if (nodeBar) gnProgress(0.0, "Building grid node structure", 0);
+    const bool nodeBar = fromMap ? cellCount > 2000 : nodeCount > 10000;
+    const bool cellBar = fromMap ? cellCount > 2000 : cellCount > 10000;
+    const char* nodeTitle = fromMap ? "Building grid node structure from map data." : "Building grid node structure";
+    const char* cellTitle = fromMap ? "Building grid cell structure from map data." : "Building grid cell structure";
+    if (nodeBar) gnProgress(0.0, nodeTitle, 0);
     // The z of each node layer once; x and y come from the lines per node.
     for (int k = 1; k <= nk + 1; ++k) {
         for (int i = 1; i <= ni + 1; ++i)
@@ -422,7 +430,7 @@ bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
                 node->value = static_cast<float>(z);
                 g.nodes[node->id - 1] = node;
             }
-        progress(nodeBar, static_cast<double>(k) / (nk + 1), "Building grid node structure");
+        progress(nodeBar, static_cast<double>(k) / (nk + 1), nodeTitle);
     }
     if (nodeBar) gnProgress(1.0, "", 2);
     g.cells = static_cast<GridCell**>(std::calloc(cellCount, sizeof(GridCell*)));
@@ -432,7 +440,7 @@ bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
         return false;
     }
     Material* given = materials ? nullptr : materialById(materialId);
-    if (cellBar) gnProgress(0.0, "Building grid cell structure", 0);
+    if (cellBar) gnProgress(0.0, cellTitle, 0);
     for (int k = 1; k <= nk; ++k) {
         for (int i = 1; i <= ni; ++i)
             for (int j = 1; j <= nj; ++j) {
@@ -452,7 +460,7 @@ bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
                 if (shown) cell->shown = shown[id - 1];
                 g.cells[id - 1] = cell;
             }
-        progress(cellBar, static_cast<double>(k) / nk, "Building grid cell structure");
+        progress(cellBar, static_cast<double>(k) / nk, cellTitle);
     }
     if (cellBar) gnProgress(1.0, "", 2);
     if (g.type == 0 && (active || shown))
@@ -467,8 +475,12 @@ bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
             if (active) g.nodes[n]->active = anyActive;
             if (shown) g.nodes[n]->shown = anyShown;
         }
-    rebuildElevations(g, 10);
-    g.elevationStale = 0;
+    if (fromMap) {
+        g.elevationStale = 1;
+    } else {
+        rebuildElevations(g, 10);
+        g.elevationStale = 0;
+    }
     gd3DGridDisplayValid = 0;
     gd3DGridContourListsValid = 0;
     if (gsSharedMenuHooks.gdAllocGridDisplayArrays)
@@ -477,6 +489,17 @@ bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
         gdiHookMissing("gdAllocGridDisplayArrays");
     gnBusyCursor(0);
     return true;
+}
+
+}  // namespace
+
+bool fdiBuild3DGrid(GridCreationParams* p, int materialId, const std::int32_t* materials, const BYTE* active,
+                    const BYTE* shown, bool stepsGiven) {
+    return build3D(p, materialId, materials, active, shown, stepsGiven, false);
+}
+
+bool fdiBuild3DGridFromMap(GridCreationParams* params, int materialId) {
+    return build3D(params, materialId, nullptr, nullptr, nullptr, true, true);
 }
 
 bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t* materials, const BYTE* active,

@@ -56,6 +56,9 @@ bool fdiBuild2DGrid(GridCreationParams* params, int materialId, const std::int32
                     const BYTE* shown, bool stepsGiven);
 bool fdiBuild3DGrid(GridCreationParams* params, int materialId, const std::int32_t* materials, const BYTE* active,
                     const BYTE* shown, bool stepsGiven);
+// The 3D build from grid lines already in the header, for adaptive grids
+// and maps: its elevation data set is left stale for the next display.
+bool fdiBuild3DGridFromMap(GridCreationParams* params, int materialId);
 bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t* materials, const BYTE* active,
                  const BYTE* shown, bool is2D);
 // A 3D grid of unit cells, ni x nj x nk.
