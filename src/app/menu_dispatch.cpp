@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "grid/grid_create.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
 #include "render/scene_extents.h"
@@ -39,7 +40,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoBuildMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DGridGridsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
@@ -47,7 +47,6 @@ ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshMeshesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DGridGridsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
@@ -224,6 +223,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
+        // Create Grid... of the 2D and 3D grid modules.
+        case 5: return (menuIndex == 4 || menuIndex == 7) && item == 0;
         default: return false;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/settings/settings.h"
+#include "app/settings/settings_hooks.h"
 #include "app/shared_menus.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -552,4 +553,36 @@ void fdDelete3DGridXSections() {
         gdGridHooks.xsDelete3DGridXSections();
     else
         gdiHookMissing("xsDelete3DGridXSections");
+}
+
+void gdiReleaseGridStorage(bool is3D) {
+    GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    int ni = 0, nj = 0, nk = 1;
+    if (dims(g, is3D, &ni, &nj, &nk)) {
+        const std::size_t nodes = static_cast<std::size_t>(ni + 1) * (nj + 1) * (is3D ? nk + 1 : 1);
+        const std::size_t cells = static_cast<std::size_t>(ni) * nj * nk;
+        g.hasDataSets = 0;  // the data sets go below, not one node at a time
+        if (g.nodes)
+            for (std::size_t n = 0; n < nodes; ++n) noDeleteGridNode(&g, &g.nodes[n]);
+        if (g.cells)
+            for (std::size_t c = 0; c < cells; ++c) elDeleteCell(&g.cells[c]);
+    }
+    if (gdGridHooks.fnDeleteAllFunctions) {
+        gdGridHooks.fnDeleteAllFunctions(&g.scalarDataSets);
+        gdGridHooks.fnDeleteAllFunctions(&g.vectorDataSets);
+    }
+    fdiResetGrid(&g, is3D);
+    if (is3D)
+        gd3DGridDisplayValid = 0;
+    else
+        gd2DGridZoneListsValid = 0;
+}
+
+void gdConnectGrids() {
+    SettingsHooks& h = gsSettingsHooks;
+    h.fdRead2DGridDefaults = fdRead2DGridDefaults;
+    h.fdRead3DGridDefaults = fdRead3DGridDefaults;
+    h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
+    h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
+    h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
 }

@@ -71,5 +71,11 @@ int fdiCurrentMaterialId();
 // Warns that a direction along the axis (letter) would hold too many cells;
 // false then.
 bool fdiCheckCellCount(char axis, double count);
-// Connects the grids to the settings passes and the shared menus.
+// Gives every record of the grid back to the pool, drops its data sets and
+// empties it, keeping its type and codes.
+void gdiReleaseGridStorage(bool is3D);
+// Connects the grids to the settings passes.
 void gdConnectGrids();
+// The Grids popups of the 2D and 3D grid modules, by item index.
+void gsiDo2DGridGridsMenu(int item);
+void gsiDo3DGridGridsMenu(int item);
