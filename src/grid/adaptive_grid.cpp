@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "app/shared_menus.h"
 #include "grid/adaptive_grid_build.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -361,14 +360,14 @@ bool fdiBuild3DAdaptiveGrid(AdaptiveGridDef* def) {
     if (g.type == 1) {
         orthoDirection = 1;
         orthoSlice = 1;
-        if (gsSharedMenuHooks.orEnterOrthoMode) {
-            gsSharedMenuHooks.orEnterOrthoMode();
+        if (gdGridHooks.orEnterOrthoMode) {
+            gdGridHooks.orEnterOrthoMode();
         } else {
             gdiHookMissing("orEnterOrthoMode");
             orthoMode = 1;
         }
-        if (gsSharedMenuHooks.orUpdateOrthoControls)
-            gsSharedMenuHooks.orUpdateOrthoControls(1);
+        if (gdGridHooks.orUpdateOrthoControls)
+            gdGridHooks.orUpdateOrthoControls(1);
         else
             gdiHookMissing("orUpdateOrthoControls");
     }

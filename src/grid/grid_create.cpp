@@ -8,8 +8,6 @@
 #include <string>
 
 #include "app/settings/settings.h"
-#include "app/settings/settings_hooks.h"
-#include "app/shared_menus.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
@@ -484,8 +482,8 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
     }
     gd3DGridDisplayValid = 0;
     gd3DGridContourListsValid = 0;
-    if (gsSharedMenuHooks.gdAllocGridDisplayArrays)
-        gsSharedMenuHooks.gdAllocGridDisplayArrays(ni, nj, nk, 1);
+    if (gdGridHooks.gdAllocGridDisplayArrays)
+        gdGridHooks.gdAllocGridDisplayArrays(ni, nj, nk, 1);
     else
         gdiHookMissing("gdAllocGridDisplayArrays");
     gnBusyCursor(0);
@@ -576,13 +574,4 @@ void gdiReleaseGridStorage(bool is3D) {
         gd3DGridDisplayValid = 0;
     else
         gd2DGridZoneListsValid = 0;
-}
-
-void gdConnectGrids() {
-    SettingsHooks& h = gsSettingsHooks;
-    h.fdRead2DGridDefaults = fdRead2DGridDefaults;
-    h.fdRead3DGridDefaults = fdRead3DGridDefaults;
-    h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
-    h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
-    h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
 }

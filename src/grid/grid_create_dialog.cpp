@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shared_menus.h"
 #include "app/shell.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -282,15 +281,15 @@ bool fdCreateGrid(bool want2D) {
     const bool built = fdiBuild3DGrid(&p, material, nullptr, nullptr, nullptr, false);
     if (built && gd3DGrid.type == 1) {
         orthoSlice = 1;
-        if (gsSharedMenuHooks.orEnterOrthoMode) {
-            gsSharedMenuHooks.orEnterOrthoMode();
+        if (gdGridHooks.orEnterOrthoMode) {
+            gdGridHooks.orEnterOrthoMode();
         } else {
             gdiHookMissing("orEnterOrthoMode");
             orthoMode = 1;
         }
     }
-    if (gsSharedMenuHooks.orUpdateOrthoControls)
-        gsSharedMenuHooks.orUpdateOrthoControls(1);
+    if (gdGridHooks.orUpdateOrthoControls)
+        gdGridHooks.orUpdateOrthoControls(1);
     else
         gdiHookMissing("orUpdateOrthoControls");
     return built;

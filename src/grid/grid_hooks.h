@@ -41,6 +41,11 @@ struct GdGridHooks {
     // false when there is none.
     bool (*scGetScatterSetExtents)(bool is3D, double minimum[3], double maximum[3]) = nullptr;
     bool (*feGetActiveCoverageExtents)(double minimum[3], double maximum[3]) = nullptr;
+    // The 3D grid's ortho mode entered (its slice set up) and its controls
+    // refreshed; the display work arrays made for ni x nj x nk cells.
+    void (*orEnterOrthoMode)() = nullptr;
+    void (*orUpdateOrthoControls)(int force) = nullptr;
+    void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int kind) = nullptr;
     // Deleting the models built on the 3D grid.
     void (*deleteGridModels)() = nullptr;
 };

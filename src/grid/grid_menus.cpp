@@ -67,16 +67,12 @@ void createGrid(bool is3D) {
 
 }  // namespace
 
+// The other items of the popups come with the grid editing commands; until
+// then the enabling pass keeps them greyed.
 void gsiDo2DGridGridsMenu(int item) {
-    if (item == 0)
-        createGrid(false);
-    else
-        gsCommandNotBuilt();
+    if (item == 0) createGrid(false);
 }
 
 void gsiDo3DGridGridsMenu(int item) {
-    if (item == 0)
-        createGrid(true);
-    else
-        gsCommandNotBuilt();
+    if (item == 0) createGrid(true);
 }

@@ -1,0 +1,27 @@
+// Connecting the grids to the settings passes, and their display needs to
+// the shared menus' entries of the 3D grid's ortho mode and display arrays.
+#include "app/settings/settings_hooks.h"
+#include "app/shared_menus.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "grid/grid_hooks.h"
+
+void gdConnectGrids() {
+    SettingsHooks& h = gsSettingsHooks;
+    h.fdRead2DGridDefaults = fdRead2DGridDefaults;
+    h.fdRead3DGridDefaults = fdRead3DGridDefaults;
+    h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
+    h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
+    h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
+    // The grid display fills the shared menus' entries when it lands; the
+    // grids reach them through their own table.
+    gdGridHooks.orEnterOrthoMode = [] {
+        if (gsSharedMenuHooks.orEnterOrthoMode) gsSharedMenuHooks.orEnterOrthoMode();
+    };
+    gdGridHooks.orUpdateOrthoControls = [](int force) {
+        if (gsSharedMenuHooks.orUpdateOrthoControls) gsSharedMenuHooks.orUpdateOrthoControls(force);
+    };
+    gdGridHooks.gdAllocGridDisplayArrays = [](int ni, int nj, int nk, int kind) {
+        if (gsSharedMenuHooks.gdAllocGridDisplayArrays) gsSharedMenuHooks.gdAllocGridDisplayArrays(ni, nj, nk, kind);
+    };
+}
