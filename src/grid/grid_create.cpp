@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/settings/settings.h"
 #include "grid/grid.h"
@@ -409,7 +410,14 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
     const char* nodeTitle = fromMap ? "Building grid node structure from map data." : "Building grid node structure";
     const char* cellTitle = fromMap ? "Building grid cell structure from map data." : "Building grid cell structure";
     if (nodeBar) gnProgress(0.0, nodeTitle, 0);
-    // The z of each node layer once; x and y come from the lines per node.
+    // A node's value is its world z, which the rotation about z leaves alone:
+    // one value per node layer (indexed by k).
+    std::vector<float> layerZ(static_cast<std::size_t>(nk) + 2, 0.0f);
+    for (int k = 1; k <= nk + 1; ++k) {
+        double x, y, z;
+        gdGet3DGridNodeXYZFromIJK(&x, &y, &z, 1, 1, k);
+        layerZ[static_cast<std::size_t>(k)] = static_cast<float>(z);
+    }
     for (int k = 1; k <= nk + 1; ++k) {
         for (int i = 1; i <= ni + 1; ++i)
             for (int j = 1; j <= nj + 1; ++j) {
@@ -424,9 +432,7 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
                 node->j = static_cast<std::int16_t>(j);
                 node->k = static_cast<std::int16_t>(k);
                 node->id = gdGet3DGridNodeId(i, j, k, g.codeI, g.codeJ, g.codeK);
-                double x, y, z;
-                gdGet3DGridNodeXYZFromIJK(&x, &y, &z, i, j, k);
-                node->value = static_cast<float>(z);
+                node->value = layerZ[static_cast<std::size_t>(k)];
                 g.nodes[node->id - 1] = node;
             }
         progress(nodeBar, static_cast<double>(k) / (nk + 1), nodeTitle);

@@ -246,8 +246,25 @@ GridCell* gdFind2DGridCellContaining(double x, double y, double z) {
     return locate(false, x, y, z, false, p) ? cellAtPositions(false, p) : nullptr;
 }
 GridCell* gdFind3DGridCellContaining(double x, double y, double z) {
-    int p[3];
-    return locate(true, x, y, z, false, p) ? cellAtPositions(true, p) : nullptr;
+    // The per-point path of interpolation and picking: the index of each
+    // direction straight from its position, and the id from the indices.
+    GridHeader& g = gd3DGrid;
+    if (!g.cells) return nullptr;
+    double v[3];
+    toFrame(g, x, y, z, v);
+    const int codes[3] = {g.codeI, g.codeJ, g.codeK};
+    int index[3], n[3];
+    int seen = 0;
+    for (int d = 0; d < 3; ++d) {
+        const int a = axisOf(codes[d]);
+        if (a < 1 || a > 3 || (seen & (1 << a))) return nullptr;
+        seen |= 1 << a;
+        n[d] = countOnAxis(g, a);
+        const int p = cellPositionOf(coordsOnAxis(g, a), n[d], v[a - 1]);
+        if (p < 0) return nullptr;
+        index[d] = cellIndex(codes[d], p, n[d]);
+    }
+    return g.cells[((index[2] - 1) * n[0] + (index[0] - 1)) * n[1] + index[1] - 1];
 }
 
 void gdGet3DGridCellIndicesAtPoint(int* i, int* j, int* k, double x, double y, double z) {
