@@ -358,18 +358,8 @@ bool fdiBuild3DAdaptiveGrid(AdaptiveGridDef* def) {
         return false;
     }
     if (g.type == 1) {
-        orthoDirection = 1;
-        orthoSlice = 1;
-        if (gdGridHooks.orEnterOrthoMode) {
-            gdGridHooks.orEnterOrthoMode();
-        } else {
-            gdiHookMissing("orEnterOrthoMode");
-            orthoMode = 1;
-        }
-        if (gdGridHooks.orUpdateOrthoControls)
-            gdGridHooks.orUpdateOrthoControls(1);
-        else
-            gdiHookMissing("orUpdateOrthoControls");
+        fdiEnterOrthoMode();
+        fdiUpdateOrthoControls();
     }
     gnBusyCursor(0);
     return true;

@@ -133,6 +133,21 @@ void progress(bool show, double fraction, const char* title) {
     if (show) gnProgress(fraction, title, 1);
 }
 
+// A mesh-centred grid shows and uses a node while any of its cells does.
+void nodeFlagsFromCells(GridHeader& g, bool is3D, std::size_t nodeCount, bool active, bool shown) {
+    for (std::size_t n = 0; n < nodeCount; ++n) {
+        int ids[8];
+        const int count = is3D ? gdGet3DGridNodeCells(g.nodes[n]->id, ids) : gdGet2DGridNodeCells(g.nodes[n]->id, ids);
+        bool anyActive = false, anyShown = false;
+        for (int c = 0; c < count; ++c) {
+            anyActive = anyActive || g.cells[ids[c] - 1]->active;
+            anyShown = anyShown || g.cells[ids[c] - 1]->shown;
+        }
+        if (active) g.nodes[n]->active = anyActive;
+        if (shown) g.nodes[n]->shown = anyShown;
+    }
+}
+
 }  // namespace
 
 void fdiResetGrid(GridHeader* grid, bool is3D) {
@@ -340,19 +355,7 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
             if (shown) cell->shown = shown[id - 1];
             g.cells[id - 1] = cell;
         }
-    // A mesh-centred grid shows and uses a node while any of its cells does.
-    if (g.type == 0 && (active || shown))
-        for (std::size_t n = 0; n < nodeCount; ++n) {
-            int ids[4];
-            const int count = gdGet2DGridNodeCells(g.nodes[n]->id, ids);
-            bool anyActive = false, anyShown = false;
-            for (int c = 0; c < count; ++c) {
-                anyActive = anyActive || g.cells[ids[c] - 1]->active;
-                anyShown = anyShown || g.cells[ids[c] - 1]->shown;
-            }
-            if (active) g.nodes[n]->active = anyActive;
-            if (shown) g.nodes[n]->shown = anyShown;
-        }
+    if (g.type == 0 && (active || shown)) nodeFlagsFromCells(g, false, nodeCount, active != nullptr, shown != nullptr);
     gd2DGridZoneListsValid = 0;
     rebuildElevations(g, 7);
     g.elevationStale = 0;
@@ -468,18 +471,7 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
         progress(cellBar, static_cast<double>(k) / nk, cellTitle);
     }
     if (cellBar) gnProgress(1.0, "", 2);
-    if (g.type == 0 && (active || shown))
-        for (std::size_t n = 0; n < nodeCount; ++n) {
-            int ids[8];
-            const int count = gdGet3DGridNodeCells(g.nodes[n]->id, ids);
-            bool anyActive = false, anyShown = false;
-            for (int c = 0; c < count; ++c) {
-                anyActive = anyActive || g.cells[ids[c] - 1]->active;
-                anyShown = anyShown || g.cells[ids[c] - 1]->shown;
-            }
-            if (active) g.nodes[n]->active = anyActive;
-            if (shown) g.nodes[n]->shown = anyShown;
-        }
+    if (g.type == 0 && (active || shown)) nodeFlagsFromCells(g, true, nodeCount, active != nullptr, shown != nullptr);
     if (fromMap) {
         g.elevationStale = 1;
     } else {
@@ -580,4 +572,22 @@ void gdiReleaseGridStorage(bool is3D) {
         gd3DGridDisplayValid = 0;
     else
         gd2DGridZoneListsValid = 0;
+}
+
+void fdiEnterOrthoMode() {
+    orthoDirection = 1;
+    orthoSlice = 1;
+    if (gdGridHooks.orEnterOrthoMode) {
+        gdGridHooks.orEnterOrthoMode();
+    } else {
+        gdiHookMissing("orEnterOrthoMode");
+        orthoMode = 1;
+    }
+}
+
+void fdiUpdateOrthoControls() {
+    if (gdGridHooks.orUpdateOrthoControls)
+        gdGridHooks.orUpdateOrthoControls(1);
+    else
+        gdiHookMissing("orUpdateOrthoControls");
 }

@@ -71,6 +71,10 @@ int fdiCurrentMaterialId();
 // Warns that a direction along the axis (letter) would hold too many cells;
 // false then.
 bool fdiCheckCellCount(char axis, double count);
+// A new cell-centred 3D grid is shown one slice at a time from its first
+// slice; the ortho controls follow.
+void fdiEnterOrthoMode();
+void fdiUpdateOrthoControls();
 // Gives every record of the grid back to the pool, drops its data sets and
 // empties it, keeping its type and codes.
 void gdiReleaseGridStorage(bool is3D);

@@ -279,18 +279,8 @@ bool fdCreateGrid(bool want2D) {
         return fdiBuild2DGrid(&p, material, nullptr, nullptr, nullptr, false);
     }
     const bool built = fdiBuild3DGrid(&p, material, nullptr, nullptr, nullptr, false);
-    if (built && gd3DGrid.type == 1) {
-        orthoSlice = 1;
-        if (gdGridHooks.orEnterOrthoMode) {
-            gdGridHooks.orEnterOrthoMode();
-        } else {
-            gdiHookMissing("orEnterOrthoMode");
-            orthoMode = 1;
-        }
-    }
-    if (gdGridHooks.orUpdateOrthoControls)
-        gdGridHooks.orUpdateOrthoControls(1);
-    else
-        gdiHookMissing("orUpdateOrthoControls");
+    // The 3D ortho mode shows a new cell-centred grid from its first slice.
+    if (built && gd3DGrid.type == 1) fdiEnterOrthoMode();
+    fdiUpdateOrthoControls();
     return built;
 }

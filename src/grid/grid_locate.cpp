@@ -64,28 +64,29 @@ int usedCodes(const GridHeader& g, bool is3D, int codes[3]) {
     return is3D ? 3 : 2;
 }
 
-GridNode* nodeAtPositions(bool is3D, const int p[3]) {
+// The grid indices of 0-based world positions (node or cell rule); false
+// for codes that name no axis.
+bool indicesAt(bool is3D, const int p[3], bool nodes, int index[3]) {
     const GridHeader& g = header(is3D);
     int codes[3];
     const int used = usedCodes(g, is3D, codes);
-    int index[3] = {1, 1, 1};
+    index[0] = index[1] = index[2] = 1;
     for (int d = 0; d < used; ++d) {
-        if (!validAxis(codes[d])) return nullptr;
-        index[d] = nodeIndex(codes[d], p[axisOf(codes[d]) - 1], countAlong(g, codes[d]));
+        if (!validAxis(codes[d])) return false;
+        const int n = countAlong(g, codes[d]), q = p[axisOf(codes[d]) - 1];
+        index[d] = nodes ? nodeIndex(codes[d], q, n) : cellIndex(codes[d], q, n);
     }
-    return nodeAt(is3D, index[0], index[1], index[2]);
+    return true;
+}
+
+GridNode* nodeAtPositions(bool is3D, const int p[3]) {
+    int index[3];
+    return indicesAt(is3D, p, true, index) ? nodeAt(is3D, index[0], index[1], index[2]) : nullptr;
 }
 
 GridCell* cellAtPositions(bool is3D, const int p[3]) {
-    const GridHeader& g = header(is3D);
-    int codes[3];
-    const int used = usedCodes(g, is3D, codes);
-    int index[3] = {1, 1, 1};
-    for (int d = 0; d < used; ++d) {
-        if (!validAxis(codes[d])) return nullptr;
-        index[d] = cellIndex(codes[d], p[axisOf(codes[d]) - 1], countAlong(g, codes[d]));
-    }
-    return cellAt(is3D, index[0], index[1], index[2]);
+    int index[3];
+    return indicesAt(is3D, p, false, index) ? cellAt(is3D, index[0], index[1], index[2]) : nullptr;
 }
 
 // Positions of a world point along the used axes (node or cell rule);
