@@ -216,6 +216,10 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
         tkBindReal(kDialog, p + 13, limitOf(d, a), 3);
     }
     tkBindReal(kDialog, kAngleEdit, &d.angle, 3);
+    // The pictures of the directions; a 2D grid has no K.
+    const int pictures[3] = {want2D ? 78 : 89, want2D ? 79 : 90, want2D ? 0 : 91};
+    for (int e = 0; e < 3; ++e)
+        if (pictures[e]) tkSetIconBitmap(kDialog, senseGroup(e) + 7, pictures[e], 0, 0, 0);
     if (want2D) {
         for (int id = senseGroup(2); id <= senseGroup(2) + 8; ++id) tkDisableControl(kDialog, id);
     }
