@@ -121,4 +121,45 @@ TEST(CreateGridDialog, UnsuitableBaseSizesKeepTheDialogOpen) {
     });
 }
 
+TEST(CreateGridDialog, ATwoDimensionalGridInPlaneXzAsksForItsY) {
+    zuvtest::runInToolkit([] {
+        fdReadCreateGridDefaults("/nonexistent-zuv-folder/zuv.ini");
+        gd2DGrid = GridHeader{};
+        gd2DGrid.type = 0;
+        gd2DGrid.codeI = -2, gd2DGrid.codeJ = 1;
+        bool yPanelOn = true, xPanelOn = false, kOn = true;
+        std::string prompt;
+        zuvtest::IdleScript script({
+            // I along z: the plane becomes xz and the Y panel goes.
+            whenShown(kDialog, [] { chooseRadio(kDialog, 14, 16, 16); }),
+            whenShown(kDialog,
+                      [&] {
+                          yPanelOn = zuvtest::enabled(zuvtest::dialogItem(kDialog, 204));
+                          xPanelOn = zuvtest::enabled(zuvtest::dialogItem(kDialog, 104));
+                          kOn = zuvtest::enabled(zuvtest::dialogItem(kDialog, 34));
+                          clickItem(kDialog, 1);
+                      }),
+            whenShown(23,
+                      [&] {
+                          prompt = zuvtest::text(zuvtest::dialogItem(23, 6));
+                          typeInto(23, 3, "42.5");
+                          clickItem(23, 1);
+                      }),
+        });
+        ASSERT_TRUE(fdCreateGrid(true));
+        EXPECT_FALSE(yPanelOn);
+        EXPECT_TRUE(xPanelOn);
+        EXPECT_FALSE(kOn);
+        EXPECT_EQ(prompt, "Input default Y value for 2D grid :");
+        EXPECT_EQ(gd2DGrid.codeI, -3);
+        EXPECT_EQ(gd2DGrid.codeJ, 1);
+        EXPECT_EQ(gd2DGrid.countY, 0);
+        EXPECT_EQ(gd2DGrid.countZ, 4);
+        EXPECT_EQ(gd2DGrid.originY, 42.5);
+        EXPECT_EQ(gd2DGrid.defaultThirdCoordinate, 42.5);
+        gdiReleaseGridStorage(false);
+        gmFreeAllPools();
+    });
+}
+
 }  // namespace
