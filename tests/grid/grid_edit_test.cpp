@@ -102,6 +102,11 @@ TEST(GridRenumber, RecordsKeepTheirWorldPlaceUnderNewCodes) {
     GridHeader& g = grid.header();
     GridCell* low = grid.cell(1, 1, 1);  // the smallest x, y and z
     GridNode* lowNode = grid.node(1, 1, 1);
+    // Under (1, 2, 3): ni = 4 along x, nj = 3 along y, nk = 2.
+    EXPECT_EQ(low->id, 1);
+    EXPECT_EQ(gdGet3DGridCellId(4, 3, 2, 1, 2, 3), 24);
+    EXPECT_EQ(gdGet3DGridNodeId(1, 1, 2, 1, 2, 3), 21);
+    EXPECT_EQ(gdGet3DGridNodeId(5, 4, 3, 1, 2, 3), 60);
     low->selected = 1;
     low->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
     const Mpoint3 before = gdGet3DGridCellCenter(low->id);
