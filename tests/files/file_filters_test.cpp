@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_options.h"
 #include "files/file_filters.h"
 #include "render/view.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/standard_dialogs.h"
 
 namespace {
@@ -129,4 +133,43 @@ TEST(FileFilters, TheStringFormForTheDialogs) {
 TEST(FileFilters, WorldWidthIsTheViewWindowsWidth) {
     vwView.viewWindow = ViewWindow{-250.0, 750.0, 0.0, 10.0};
     EXPECT_DOUBLE_EQ(ouGetWorldWidth(), 1000.0);
+}
+
+TEST(FileFilters, PostscriptPictureChoice) {
+    constexpr int kOptionDialog = 92;
+    struct Case {
+        const char* name;
+        int before;
+        int chosen;  // radio item, or 0 to cancel
+        int after;
+    };
+    const Case cases[] = {
+        {"cancel keeps wireframe", 1, 0, 1},
+        {"cancel keeps shaded", 0, 0, 0},
+        {"shaded chosen", 1, 4, 0},
+        {"wireframe chosen", 0, 5, 1},
+    };
+    zuvtest::runInToolkit([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            printImageOption = c.before;
+            std::string title;
+            int result = 0;
+            {
+                zuvtest::IdleScript script({
+                    zuvtest::whenShown(kOptionDialog,
+                                       [&] {
+                                           title = zuvtest::text(tkGetWindowHandle(kOptionDialog));
+                                           if (c.chosen) zuvtest::chooseRadio(kOptionDialog, 4, 5, c.chosen);
+                                       }),
+                    zuvtest::whenShown(kOptionDialog, [&] { zuvtest::clickItem(kOptionDialog, c.chosen ? 1 : 2); }),
+                });
+                result = ouSelectPostscriptImage();
+                EXPECT_TRUE(script.finished());
+            }
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(title, "Select Postscript Image");
+            EXPECT_EQ(printImageOption, c.after);
+        }
+    });
 }

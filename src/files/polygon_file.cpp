@@ -1,0 +1,117 @@
+#include "files/polygon_file.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/card_file.h"
+#include "files/file_hooks.h"
+#include "toolkit/file_dialogs.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+// The filter code of polygon files in the open and save dialogs.
+constexpr int kPolygonFilter = 13;
+
+// Builds one polygon in the coverage: an arc whose both ends are the first
+// point's node, the other points its vertices, and the polygon inside it.
+void buildPolygon(Coverage* coverage, const std::vector<Mpoint3>& points) {
+    const DaFileHooks& h = daFileHooks;
+    FeatureArc* arc = nullptr;
+    FeaturePoly* polygon = nullptr;
+    h.feNewFeatureArc(coverage, &arc);
+    h.feNewFeaturePoly(coverage, &polygon);
+    if (!arc || !polygon) return;
+    FeaturePoint* node = nullptr;
+    h.feNewFeaturePoint(coverage, &node, 'n');
+    if (!node) return;
+    h.setFeaturePointXYZ(node, points[0].x, points[0].y, points[0].z);
+    std::vector<FeaturePoint*> vertices;
+    vertices.reserve(points.size() - 1);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        FeaturePoint* vertex = nullptr;
+        h.feNewFeaturePoint(coverage, &vertex, 'v');
+        if (!vertex) return;
+        h.setFeaturePointXYZ(vertex, points[i].x, points[i].y, points[i].z);
+        vertices.push_back(vertex);
+    }
+    h.setArcNodes(arc, node, node);
+    if (!h.setArcVertices(arc, vertices.data(), static_cast<int>(vertices.size()))) return;
+    h.feLinkArcEndToNode(node, arc, 0);
+    h.feLinkArcEndToNode(node, arc, 1);
+    h.feBuildPolygonFromArcs(coverage, polygon, &arc, 1);
+}
+
+}  // namespace
+
+void daReadPolygonFile(const char* path) {
+    DaFile file(path ? std::fopen(path, "r") : nullptr);
+    if (!file) {
+        const std::string text = gnFormatText("Cannot open file %s, check permissions", path ? path : "");
+        gnMessage(mkStop, text.c_str());
+        return;
+    }
+    std::vector<std::vector<Mpoint3>> polygons;
+    DaLine line("daReadPolygonFile");
+    std::string word;
+    while (daReadLine(line, file.get())) {
+        if (!daGetToken(line, word) || word != "POLY") continue;
+        long count = 0;
+        daGetLongToken(line, &count);
+        if (count < 1) continue;  // a polygon without points has nothing to build
+        std::vector<Mpoint3> points;
+        for (long i = 0; i < count; ++i) {
+            if (!daReadLine(line, file.get())) {
+                if (line.outOfMemory) return;  // already reported
+                const std::string text =
+                    gnFormatText("The polygon file %s ends inside a polygon; nothing was read.", path);
+                gnMessage(mkStop, text.c_str());
+                return;
+            }
+            Mpoint3 p{0.0, 0.0, 0.0};
+            daGetDoubleToken(line, &p.x);
+            daGetDoubleToken(line, &p.y);
+            daGetDoubleToken(line, &p.z);
+            points.push_back(p);
+        }
+        polygons.push_back(std::move(points));
+    }
+    if (line.outOfMemory) return;
+    file.reset();
+    if (polygons.empty()) return;
+
+    if (!daMapHooksReady()) {
+        gnMessage(mkStop, "Polygon files are read into map coverages, which this build does not have; "
+                          "nothing was read.");
+        return;
+    }
+    Coverage* coverage = daFileHooks.currentCoverage();
+    if (!coverage) return;
+    for (const std::vector<Mpoint3>& points : polygons) buildPolygon(coverage, points);
+}
+
+bool daWritePolygonFile(const Mpoint3* points, int count) {
+    if (count <= 0 || !points) {
+        gnMessage(mkWarning, "no polygon to save.");
+        return true;
+    }
+    std::string directory;
+    std::string name = "points.ply";
+    if (!ouGetSaveFileName("Enter the file name", directory, name, kPolygonFilter)) return true;
+    const std::string path = directory + name;
+    std::FILE* raw = std::fopen(path.c_str(), "w");
+    if (!raw) {
+        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        return false;
+    }
+    DaFile file(raw);
+    std::fprintf(raw, "POLY %1d\n", count);
+    for (int i = 0; i < count; ++i) std::fprintf(raw, "%1.15e %1.15e %1.15e\n", points[i].x, points[i].y, points[i].z);
+    const bool failed = std::ferror(raw) != 0;
+    if (std::fclose(file.release()) != 0 || failed) {
+        const std::string text = gnFormatText("Error: Could not write the file %s.", path.c_str());
+        gnMessage(mkStop, text.c_str());
+    }
+    return false;
+}

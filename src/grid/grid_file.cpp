@@ -1,0 +1,189 @@
+// Reading the adaptive grid files into an adaptive grid definition.
+#include "grid/grid_file.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "files/card_file.h"
+#include "files/file_type.h"
+#include "grid/grid.h"
+#include "toolkit/file_dialogs.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+// What one reader differs in.
+struct AdaptiveFormat {
+    bool is3D;
+    int fileType;
+    int filterCode;  // of the open dialog
+    const char* readerName;
+    const char* openTitle;
+    const char* wrongKind;
+    int (*lookup)(DaLine&);
+};
+
+const AdaptiveFormat k2DFormat = {
+    false, kFileTypeAdaptiveGrid2D, 14, "daRead2DAdaptiveGridFile", "Open 2D Adaptive Grid File",
+    "Error: the file %s is not an adaptive twoD grid generation polygon file.", daiLookup2DAdaptiveGridCard};
+const AdaptiveFormat k3DFormat = {
+    true, kFileTypeAdaptiveGrid3D, 15, "daRead3DAdaptiveGridFile", "Open 3D Adaptive Grid File",
+    "Error: the file %s is not an adaptive threeD grid generation polygon file.", daiLookup3DAdaptiveGridCard};
+
+// The cards in a form both files share: the 3D lookup's codes shifted onto
+// the 2D ones.
+enum Card { cIdentifier, cAxes, cBoundsX, cBoundsY, cBoundsZ, cRows, cColumns, cLayers, cCenterX, cCenterY,
+            cCenterZ, cBoundaryX, cBoundaryY, cBoundaryZ, cType, cPlane, cOther };
+
+Card cardOf(const AdaptiveFormat& format, int code) {
+    if (format.is3D) {
+        static const Card k3D[] = {cIdentifier, cAxes,      cBoundsX,   cBoundsY,   cBoundsZ, cRows,
+                                   cColumns,    cLayers,    cCenterX,   cCenterY,   cCenterZ, cBoundaryX,
+                                   cBoundaryY,  cBoundaryZ, cType,      cOther};
+        return code >= 0 && code <= 15 ? k3D[code] : cOther;
+    }
+    static const Card k2D[] = {cIdentifier, cAxes,    cBoundsX,   cBoundsY,   cBoundsZ,   cRows,  cColumns, cCenterX,
+                               cCenterY,    cCenterZ, cBoundaryX, cBoundaryY, cBoundaryZ, cType,  cPlane,   cOther};
+    return code >= 0 && code <= 15 ? k2D[code] : cOther;
+}
+
+// One direction code from a token such as "+x" or "-y": the sign from its
+// first character, the axis from its second (1 x, 2 y, 3 anything else).
+int axisCode(const std::string& token) {
+    const char sign = token.empty() ? '\0' : token[0];
+    const char axis = token.size() > 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(token[1]))) : '\0';
+    const int code = axis == 'x' ? 1 : axis == 'y' ? 2 : 3;
+    return sign == '+' ? code : -code;
+}
+
+// Appends a refine point to a list; false when the list cannot grow.
+bool appendRefinePoint(RefinePoint** list, int* count, DaLine& line, double origin, int kind) {
+    void* grown = std::realloc(*list, sizeof(RefinePoint) * static_cast<std::size_t>(*count + 1));
+    if (!grown) return false;
+    *list = static_cast<RefinePoint*>(grown);
+    RefinePoint& point = (*list)[*count];
+    point = RefinePoint{};
+    daGetDoubleToken(line, &point.position);
+    point.position -= origin;
+    daGetDoubleToken(line, &point.baseSize);
+    daGetDoubleToken(line, &point.bias);
+    if (!daGetDoubleToken(line, &point.maxSize)) point.maxSize = 1e+37;
+    point.kind = kind;
+    ++*count;
+    return true;
+}
+
+void readBounds(DaLine& line, double* origin, double* maximum, double* length) {
+    double low = 0.0, high = 0.0;
+    daGetDoubleToken(line, &low);
+    daGetDoubleToken(line, &high);
+    *origin = low;
+    *maximum = high;
+    *length = high - low;
+}
+
+// The grid settings the file gives; they reach the grid only after the
+// whole file was read.
+struct GridSettings {
+    int codes[3];
+    int type;
+    double plane;
+};
+
+int readAdaptiveGridFile(const AdaptiveFormat& format, AdaptiveGridDef* def, const char* givenPath) {
+    if (!def) return 1;
+    std::string path = givenPath ? givenPath : "";
+    if (!givenPath) {
+        std::string directory, name;
+        if (!ouGetOpenFileName(format.openTitle, directory, name, format.filterCode)) return 1;
+        path = directory + name;
+    }
+
+    gnBusyCursor(1);
+    DaFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        tkBeep();
+        gnBusyCursor(0);
+        const std::string text = gnFormatText("Error: the file %s does not exist", path.c_str());
+        gnMessage(mkStop, text.c_str());
+        return 1;
+    }
+    const int kind = daIdentifyFileType(path.c_str(), file);
+    if (kind != format.fileType) {
+        gnBusyCursor(0);
+        if (kind != kFileTypeUnreadable) {
+            tkBeep();
+            const std::string text = gnFormatText(format.wrongKind, path.c_str());
+            gnMessage(mkStop, text.c_str());
+        }
+        return 1;
+    }
+
+    GridHeader& grid = format.is3D ? gd3DGrid : gd2DGrid;
+    GridSettings settings{{grid.codeI, grid.codeJ, grid.codeK}, grid.type, grid.defaultThirdCoordinate};
+
+    DaLine line(format.readerName);
+    daReadLine(line, file.get());  // the rest of the identifier line
+    std::string token;
+    bool failed = line.outOfMemory;
+    while (!failed && daReadLine(line, file.get())) {
+        const Card card = cardOf(format, format.lookup(line));
+        switch (card) {
+        case cAxes: {
+            const int axes = format.is3D ? 3 : 2;
+            for (int a = 0; a < axes; ++a)
+                if (daGetToken(line, token)) settings.codes[a] = axisCode(token);
+            break;
+        }
+        case cBoundsX: readBounds(line, &def->originX, &def->maxX, &def->lengthX); break;
+        case cBoundsY: readBounds(line, &def->originY, &def->maxY, &def->lengthY); break;
+        case cBoundsZ: readBounds(line, &def->originZ, &def->maxZ, &def->lengthZ); break;
+        case cRows: daGetIntToken(line, &def->numCellsI); break;
+        case cColumns: daGetIntToken(line, &def->numCellsJ); break;
+        case cLayers: daGetIntToken(line, &def->numCellsK); break;
+        case cCenterX: failed = !appendRefinePoint(&def->centerX, &def->numCenterX, line, def->originX, 1); break;
+        case cCenterY: failed = !appendRefinePoint(&def->centerY, &def->numCenterY, line, def->originY, 1); break;
+        case cCenterZ: failed = !appendRefinePoint(&def->centerZ, &def->numCenterZ, line, def->originZ, 1); break;
+        case cBoundaryX:
+            failed = !appendRefinePoint(&def->boundaryX, &def->numBoundaryX, line, def->originX, 0);
+            break;
+        case cBoundaryY:
+            failed = !appendRefinePoint(&def->boundaryY, &def->numBoundaryY, line, def->originY, 0);
+            break;
+        case cBoundaryZ:
+            failed = !appendRefinePoint(&def->boundaryZ, &def->numBoundaryZ, line, def->originZ, 0);
+            break;
+        case cType: daGetIntToken(line, &settings.type); break;
+        case cPlane: daGetDoubleToken(line, &settings.plane); break;
+        case cIdentifier:
+        case cOther: break;
+        }
+        if (failed) gnOutOfMemory(format.readerName);
+    }
+    failed = failed || line.outOfMemory;
+    file.reset();
+    gnBusyCursor(0);
+    if (failed) return 1;
+
+    grid.codeI = settings.codes[0];
+    grid.codeJ = settings.codes[1];
+    if (format.is3D) {
+        grid.codeK = settings.codes[2];
+    } else {
+        grid.defaultThirdCoordinate = settings.plane;
+    }
+    grid.type = settings.type;
+    return 0;
+}
+
+}  // namespace
+
+int daRead2DAdaptiveGridFile(AdaptiveGridDef* def, const char* path) {
+    return readAdaptiveGridFile(k2DFormat, def, path);
+}
+
+int daRead3DAdaptiveGridFile(AdaptiveGridDef* def, const char* path) {
+    return readAdaptiveGridFile(k3DFormat, def, path);
+}

@@ -1,0 +1,218 @@
+// Polygon files written through the save dialog and read back into map
+// coverages, against a recording stand-in for the map's feature entries.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/file_hooks.h"
+#include "files/polygon_file.h"
+#include "file_dialog_step.h"
+#include "files_fixture.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+
+namespace {
+
+using filestest::Scratch;
+using filestest::Told;
+using filestest::told;
+
+// What the map entries were asked to make. Pointers handed to the reader
+// are addresses of these records, never dereferenced by it.
+struct PointRec {
+    char kind;
+    double x = 0, y = 0, z = 0;
+};
+struct ArcRec {
+    PointRec* begin = nullptr;
+    PointRec* end = nullptr;
+    std::vector<PointRec*> vertices;
+    std::vector<int> linkedEnds;  // ends linked to a node
+    PointRec* linkedNode = nullptr;
+};
+struct PolyRec {
+    std::vector<ArcRec*> boundary;
+};
+
+struct MapRecorder {
+    int coverageTag = 0;
+    std::deque<PointRec> points;
+    std::deque<ArcRec> arcs;
+    std::deque<PolyRec> polys;
+};
+MapRecorder* gMap = nullptr;
+
+template <typename T, typename R>
+T* as(R* r) {
+    return reinterpret_cast<T*>(r);
+}
+
+void installRecorder(MapRecorder& map) {
+    gMap = &map;
+    DaFileHooks& h = daFileHooks;
+    h.currentCoverage = [] { return as<Coverage>(&gMap->coverageTag); };
+    h.feNewFeatureArc = [](Coverage*, FeatureArc** out) {
+        gMap->arcs.emplace_back();
+        *out = as<FeatureArc>(&gMap->arcs.back());
+    };
+    h.feNewFeaturePoly = [](Coverage*, FeaturePoly** out) {
+        gMap->polys.emplace_back();
+        *out = as<FeaturePoly>(&gMap->polys.back());
+    };
+    h.feNewFeaturePoint = [](Coverage*, FeaturePoint** out, char kind) {
+        gMap->points.push_back(PointRec{kind});
+        *out = as<FeaturePoint>(&gMap->points.back());
+    };
+    h.feLinkArcEndToNode = [](FeaturePoint* node, FeatureArc* arc, int end) {
+        ArcRec* a = as<ArcRec>(arc);
+        a->linkedEnds.push_back(end);
+        a->linkedNode = as<PointRec>(node);
+    };
+    h.feBuildPolygonFromArcs = [](Coverage*, FeaturePoly* polygon, FeatureArc** arcs, int count) {
+        for (int i = 0; i < count; ++i) as<PolyRec>(polygon)->boundary.push_back(as<ArcRec>(arcs[i]));
+    };
+    h.setFeaturePointXYZ = [](FeaturePoint* p, double x, double y, double z) {
+        PointRec* r = as<PointRec>(p);
+        r->x = x;
+        r->y = y;
+        r->z = z;
+    };
+    h.setArcNodes = [](FeatureArc* arc, FeaturePoint* begin, FeaturePoint* end) {
+        as<ArcRec>(arc)->begin = as<PointRec>(begin);
+        as<ArcRec>(arc)->end = as<PointRec>(end);
+    };
+    h.setArcVertices = [](FeatureArc* arc, FeaturePoint** vertices, int count) {
+        for (int i = 0; i < count; ++i) as<ArcRec>(arc)->vertices.push_back(as<PointRec>(vertices[i]));
+        return true;
+    };
+}
+
+class PolygonFile : public Scratch {
+protected:
+    void TearDown() override {
+        daFileHooks = DaFileHooks{};
+        gMap = nullptr;
+        Scratch::TearDown();
+    }
+};
+
+TEST_F(PolygonFile, WrittenPolygonReadsBackAsClosedArcs) {
+    const std::string path = root + "/outline.ply";
+    const std::vector<Mpoint3> points = {{0, 0, 1}, {10.5, 0, 2}, {10.5, 7.25, 3}, {0, 7.25, 4}};
+    zuvtest::runInToolkit([&] {
+        std::string proposed;
+        bool nothingWritten = true;
+        {
+            zuvtest::IdleScript script({filestest::answerFileDialog(path, nullptr, &proposed)});
+            nothingWritten = daWritePolygonFile(points.data(), static_cast<int>(points.size()));
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_FALSE(nothingWritten);
+        EXPECT_EQ(proposed, "points.ply");
+    });
+    EXPECT_EQ(read(path),
+              "POLY 4\n"
+              "0.000000000000000e+00 0.000000000000000e+00 1.000000000000000e+00\n"
+              "1.050000000000000e+01 0.000000000000000e+00 2.000000000000000e+00\n"
+              "1.050000000000000e+01 7.250000000000000e+00 3.000000000000000e+00\n"
+              "0.000000000000000e+00 7.250000000000000e+00 4.000000000000000e+00\n");
+
+    // Read back twice over, as two blocks of one file.
+    const std::string twice = write("twice.ply", read(path) + "junk line\n" + read(path));
+    MapRecorder map;
+    installRecorder(map);
+    daReadPolygonFile(twice.c_str());
+    EXPECT_TRUE(told().empty());
+    ASSERT_EQ(map.arcs.size(), 2u);
+    ASSERT_EQ(map.polys.size(), 2u);
+    for (std::size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b);
+        const ArcRec& arc = map.arcs[b];
+        ASSERT_NE(arc.begin, nullptr);
+        EXPECT_EQ(arc.begin, arc.end);  // one node closes the arc
+        EXPECT_EQ(arc.begin->kind, 'n');
+        EXPECT_EQ(arc.linkedNode, arc.begin);
+        EXPECT_EQ(arc.linkedEnds, (std::vector<int>{0, 1}));
+        EXPECT_DOUBLE_EQ(arc.begin->x, 0);
+        EXPECT_DOUBLE_EQ(arc.begin->z, 1);
+        ASSERT_EQ(arc.vertices.size(), 3u);
+        for (std::size_t v = 0; v < 3; ++v) {
+            EXPECT_EQ(arc.vertices[v]->kind, 'v');
+            EXPECT_DOUBLE_EQ(arc.vertices[v]->x, points[v + 1].x);
+            EXPECT_DOUBLE_EQ(arc.vertices[v]->y, points[v + 1].y);
+            EXPECT_DOUBLE_EQ(arc.vertices[v]->z, points[v + 1].z);
+        }
+        ASSERT_EQ(map.polys[b].boundary.size(), 1u);
+        EXPECT_EQ(map.polys[b].boundary[0], &map.arcs[b]);
+    }
+    EXPECT_EQ(map.points.size(), 8u);
+}
+
+TEST_F(PolygonFile, ReadingEdgeCases) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t arcs;
+        std::vector<std::size_t> vertices;
+        std::vector<Mpoint3> nodes;
+        bool stop;  // a Stop message and nothing built
+    };
+    const Case cases[] = {
+        {"triangle, CRLF, missing numbers", "POLY 3\r\n1 2 3\r\n4 5\r\n7,8,9\r\n", 1, {2}, {{1, 2, 3}}, false},
+        {"lower-case header is skipped", "poly 3\n1 2 3\n4 5 6\n7 8 9\n", 0, {}, {}, false},
+        {"ends inside a polygon", "POLY 3\n1 2 3\n4 5 6\n", 0, {}, {}, true},
+        {"huge count, few lines", "POLY 2000000000\n1 2 3\n", 0, {}, {}, true},
+        {"no points", "POLY 0\nPOLY -4\nPOLY 1\n5 5 5", 1, {0}, {{5, 5, 5}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told().clear();
+        MapRecorder map;
+        installRecorder(map);
+        daReadPolygonFile(write("case.ply", c.bytes).c_str());
+        ASSERT_EQ(map.arcs.size(), c.arcs);
+        EXPECT_EQ(map.polys.size(), c.arcs);
+        for (std::size_t a = 0; a < c.arcs; ++a) {
+            EXPECT_EQ(map.arcs[a].vertices.size(), c.vertices[a]);
+            EXPECT_DOUBLE_EQ(map.arcs[a].begin->x, c.nodes[a].x);
+            EXPECT_DOUBLE_EQ(map.arcs[a].begin->y, c.nodes[a].y);
+            EXPECT_DOUBLE_EQ(map.arcs[a].begin->z, c.nodes[a].z);
+        }
+        EXPECT_EQ(!told().empty() && told()[0].first == mkStop, c.stop);
+    }
+    // The missing third number of the second point reads as 0.
+    MapRecorder map;
+    installRecorder(map);
+    daReadPolygonFile(write("case.ply", "POLY 3\n1 2 3\n4 5\n7 8 9\n").c_str());
+    ASSERT_EQ(map.arcs.size(), 1u);
+    EXPECT_DOUBLE_EQ(map.arcs[0].vertices[0]->y, 5);
+    EXPECT_DOUBLE_EQ(map.arcs[0].vertices[0]->z, 0);
+}
+
+TEST_F(PolygonFile, WithoutMapCoveragesNothingIsBuilt) {
+    daReadPolygonFile(write("p.ply", "POLY 3\n1 2 3\n4 5 6\n7 8 9\n").c_str());
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].first, mkStop);
+    EXPECT_NE(told()[0].second.find("map coverages"), std::string::npos);
+
+    told().clear();
+    daReadPolygonFile((root + "/missing.ply").c_str());
+    EXPECT_EQ(told(), (Told{{mkStop, "Cannot open file " + root + "/missing.ply, check permissions"}}));
+}
+
+TEST_F(PolygonFile, NothingToSaveOrCancelWritesNothing) {
+    EXPECT_TRUE(daWritePolygonFile(nullptr, 0));
+    EXPECT_EQ(told(), (Told{{mkWarning, "no polygon to save."}}));
+    const Mpoint3 point{1, 2, 3};
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({filestest::answerFileDialog("")});
+        EXPECT_TRUE(daWritePolygonFile(&point, 1));
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_FALSE(std::filesystem::exists(root + "/points.ply"));
+}
+
+}  // namespace
