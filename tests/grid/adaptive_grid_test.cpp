@@ -1,6 +1,10 @@
 // Grid lines around refine points, the checks of a definition and the
 // adaptive builds.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "grid/adaptive_grid_build.h"
 #include "grid_fixture.h"
@@ -164,6 +168,52 @@ TEST(AdaptiveBuild, TwoDimensionalGridInItsPlane) {
     EXPECT_EQ(gd2DGrid.nodes[0]->value, 12.0f);
     fdiFreeAdaptiveGridDef(&def);
     BuiltGrid::release(false);
+}
+
+// An adaptive grid file in a scratch folder, removed afterwards.
+class AdaptiveFile {
+public:
+    explicit AdaptiveFile(const std::string& text) {
+        std::string t = (std::filesystem::temp_directory_path() / "zuv-adaptive-XXXXXX").string();
+        if (::mkdtemp(t.data())) dir_ = t;
+        path_ = dir_ + "/site.agg";
+        std::ofstream(path_) << text;
+    }
+    ~AdaptiveFile() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    const char* path() const { return path_.c_str(); }
+
+private:
+    std::string dir_, path_;
+};
+
+TEST(AdaptiveOpen, AGridInPlaneXzChecksTheRefinePointsOfBothItsAxes) {
+    MessageLog log;
+    gd2DGrid = GridHeader{};
+    AdaptiveFile file("AGG2D\nIJ -z +x\nBNDX 0 100\nBNDZ 0 40\nNROW 4\nNCOL 10\nCBZ 55 2 1.5\nCBZ 20 2 1.5\n");
+    ASSERT_TRUE(fdOpen2DAdaptiveGridFile(file.path()));
+    EXPECT_TRUE(log.contains(mkWarning, "Out of range cell boundary refine point detected."));
+    EXPECT_EQ(gd2DGrid.codeI, -3);
+    EXPECT_EQ(gd2DGrid.countY, 0);
+    EXPECT_EQ(gd2DGrid.countX, 10);
+    // The z lines gather round the one point left, at 20.
+    bool atPoint = false;
+    for (int q = 0; q <= gd2DGrid.countZ; ++q) atPoint = atPoint || gd2DGrid.coordZ[q] == 20;
+    EXPECT_TRUE(atPoint);
+    EXPECT_EQ(gd2DGrid.coordZ[gd2DGrid.countZ], 40);
+    BuiltGrid::release(false);
+}
+
+TEST(AdaptiveOpen, AThreeDimensionalFileThatCannotDivideAnAxisBuildsNothing) {
+    MessageLog log;
+    gd3DGrid = GridHeader{};
+    AdaptiveFile file("AGG3D\nIJK -y +x -z\nBNDX 0 100\nBNDY 0 50\nBNDZ 0 10\nNROW 5\nNCOL 10\n");
+    EXPECT_FALSE(fdOpen3DAdaptiveGridFile(file.path()));
+    EXPECT_TRUE(log.contains(
+        mkStop, "Error in grid poly file.  Information to define cell size in the Z-dimension is not sufficient."));
+    EXPECT_EQ(gd3DGrid.cells, nullptr);
 }
 
 }  // namespace
