@@ -96,8 +96,7 @@ public:
     BuiltGrid& operator=(const BuiltGrid&) = delete;
 
     static void release(bool is3D) {
-        GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
-        fdiResetGrid(&g, is3D);
+        gdiReleaseGridStorage(is3D);
         gmFreeAllPools();
     }
     bool built() const { return built_; }
