@@ -93,6 +93,23 @@ TEST(GridShape, NormalsSizesAndAreas) {
     EXPECT_EQ(gdGet3DGridWorldOrderIndex(1, 3, 1, 1), 3 * (2 + 2 * 3) + 2);
 }
 
+TEST(GridShape, FaceCornersLieOnTheSideOfTheFaceDirection) {
+    // Face 0 (+i) with code i = -1 lies on the side of the smallest x.
+    BuiltGrid grid(true, -1, 2, 3, {0, 10, 20}, {0, 5}, {0, 2});
+    const struct {
+        int face, axis;
+        double side;
+    } cases[] = {{0, 0, 10}, {1, 0, 20}, {2, 1, 5}, {3, 1, 0}, {4, 2, 2}, {5, 2, 0}};
+    for (const auto& c : cases) {
+        double corners[4][3];
+        gdGet3DGridCellFaceCorners(grid.cell(1, 1, 1), c.face, corners);
+        for (int q = 0; q < 4; ++q) EXPECT_EQ(corners[q][c.axis], c.side) << "face " << c.face;
+        // The four corners span the other two axes of the cell.
+        EXPECT_NE(corners[0][(c.axis + 1) % 3], corners[2][(c.axis + 1) % 3]);
+        EXPECT_NE(corners[0][(c.axis + 2) % 3], corners[2][(c.axis + 2) % 3]);
+    }
+}
+
 TEST(GridShape, TwoDimensionalCornersCounterClockwise) {
     // (codes, whether c0..c3 already turn counter-clockwise seen from +z)
     const struct {
