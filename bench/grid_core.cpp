@@ -28,7 +28,7 @@ void build(int nx, int ny, int nz) {
 }
 
 void release() {
-    fdiResetGrid(&gd3DGrid, true);
+    gdiReleaseGridStorage(true);
     gmFreeAllPools();
 }
 

@@ -198,12 +198,8 @@ namespace {
 void noiDropDataSets(GridHeader* grid) {
     if (!grid->hasDataSets) return;
     grid->hasDataSets = 0;
-    if (gdGridHooks.fnDeleteAllFunctions) {
-        gdGridHooks.fnDeleteAllFunctions(&grid->scalarDataSets);
-        gdGridHooks.fnDeleteAllFunctions(&grid->vectorDataSets);
-    } else {
-        gdiHookMissing("fnDeleteAllFunctions");
-    }
+    fnDeleteAllFunctions(&grid->scalarDataSets);
+    fnDeleteAllFunctions(&grid->vectorDataSets);
     grid->elevationStale = 1;
     if (gdGridHooks.fnRaiseDataSetsChanged)
         gdGridHooks.fnRaiseDataSetsChanged();
@@ -236,18 +232,9 @@ void noInitGridNodeData(GridHeader* grid) {
     grid->elevationStale = 0;
     grid->elevationsEdited = 0;
     grid->hasDataSets = 0;
-    if (gdGridHooks.fnInitFunctionList) {
-        gdGridHooks.fnInitFunctionList(&grid->scalarDataSets);
-        gdGridHooks.fnInitFunctionList(&grid->vectorDataSets);
-    } else {
-        gdiHookMissing("fnInitFunctionList");
-        grid->scalarDataSets = DataSetList{};
-        grid->vectorDataSets = DataSetList{};
-    }
-    if (gdGridHooks.fnNewElevationFunction)
-        gdGridHooks.fnNewElevationFunction(&grid->scalarDataSets);
-    else
-        gdiHookMissing("fnNewElevationFunction");
+    fnInitFunctionList(&grid->scalarDataSets);
+    fnInitFunctionList(&grid->vectorDataSets);
+    fnNewElevationFunction(&grid->scalarDataSets);
 }
 
 void elNewCell(GridCell** cell, Material* material) {

@@ -2,6 +2,7 @@
 // the shared menus' entries of the 3D grid's ortho mode and display arrays.
 #include "app/settings/settings_hooks.h"
 #include "app/shared_menus.h"
+#include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_hooks.h"
@@ -13,6 +14,12 @@ void gdConnectGrids() {
     h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
     h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
     h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
+    // The deleters release the records and then reset the header through
+    // the settings (keeping type and codes).
+    daDeleteHooks.elFreeGridCells = [](int module, int) { gdiFreeGridCells(module == 10); };
+    daDeleteHooks.noFreeGridNodes = [](int module, int) { gdiFreeGridNodes(module == 10); };
+    daDeleteHooks.fdRead2DGridDefaults = [] { fdRead2DGridDefaults(nullptr); };
+    daDeleteHooks.fdRead3DGridDefaults = [] { fdRead3DGridDefaults(nullptr); };
     // The grid display fills the shared menus' entries when it lands; the
     // grids reach them through their own table.
     gdGridHooks.orEnterOrthoMode = [] {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings/settings.h"
+#include "datasets/material.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
@@ -58,30 +59,17 @@ void readGridDefaults(GridHeader& g, bool is3D, const char* file) {
 }
 
 Material* materialById(int id) {
-    if (!gdGridHooks.mlGetMaterialById) {
-        gdiHookMissing("mlGetMaterialById");
-        return nullptr;
-    }
-    BYTE created = 0;
-    return gdGridHooks.mlGetMaterialById(id, &created);
+    std::uint8_t created = 0;
+    return mlGetMaterialById(id, &created);
 }
 
 void addZone(GridHeader& g, Material* material) {
     if (!material) return;
-    if (!gdGridHooks.mlNewMaterialzone) {
-        gdiHookMissing("mlNewMaterialzone");
-        return;
-    }
-    char text[32] = "";
-    gdGridHooks.mlNewMaterialzone(&g.materialZones, &g.materialZoneCount, material, text);
+    std::uint8_t created = 0;
+    mlNewMaterialzone(&g.materialZones, &g.materialZoneCount, material, &created);
 }
 
-void rebuildElevations(GridHeader& g, int kind) {
-    if (gdGridHooks.noBuildGridNodeElevationFunction)
-        gdGridHooks.noBuildGridNodeElevationFunction(&g, kind);
-    else
-        gdiHookMissing("noBuildGridNodeElevationFunction");
-}
+void rebuildElevations(GridHeader& g, int kind) { noBuildGridNodeElevationFunction(&g, kind); }
 
 // Gives every record of the grid back to the pool and empties it, so that
 // a failed build leaves no half grid behind.
@@ -246,11 +234,7 @@ void fdSaveCreateGridDefaults(const char* file) {
     stWriteInt(kSection, "3D K-Direction", gd3DGrid.codeK, f);
 }
 
-int fdiCurrentMaterialId() {
-    if (!gdGridHooks.mlCurrentMaterial || !gdGridHooks.mlMaterialId) return 1;
-    const Material* m = gdGridHooks.mlCurrentMaterial();
-    return m ? gdGridHooks.mlMaterialId(m) : 1;
-}
+int fdiCurrentMaterialId() { return mlCurrentMaterial ? mlCurrentMaterial->id : 1; }
 
 bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* materials, const BYTE* active,
                     const BYTE* shown, bool stepsGiven) {
@@ -285,7 +269,7 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
     for (int a = 1; a <= 3; ++a) *countOf[a - 1] = a == out ? 0 : counts[a - 1];
 
     noInitGridNodeData(&g);
-    if (DataSet* elevation = g.scalarDataSets.mapped) std::snprintf(elevation->name, sizeof elevation->name, "default");
+    if (DataSet* elevation = g.scalarDataSets.mapped) elevation->name = "default";
     if (gdGridHooks.elInitGridContourLabels)
         gdGridHooks.elInitGridContourLabels(&g);
     else
@@ -323,8 +307,7 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
             node->value = static_cast<float>(world[out - 1]);
             g.nodes[node->id - 1] = node;
         }
-    Material* current = gdGridHooks.mlCurrentMaterial ? gdGridHooks.mlCurrentMaterial() : nullptr;
-    addZone(g, current);
+    addZone(g, mlCurrentMaterial);
     Material* given = materials ? nullptr : materialById(materialId);
     if (!materials) addZone(g, given);
     g.cells = static_cast<GridCell**>(std::calloc(cellCount ? cellCount : 1, sizeof(GridCell*)));
@@ -551,22 +534,32 @@ void fdDelete3DGridXSections() {
         gdiHookMissing("xsDelete3DGridXSections");
 }
 
-void gdiReleaseGridStorage(bool is3D) {
+void gdiFreeGridCells(bool is3D) {
     GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
     int ni = 0, nj = 0, nk = 1;
-    if (dims(g, is3D, &ni, &nj, &nk)) {
-        const std::size_t nodes = static_cast<std::size_t>(ni + 1) * (nj + 1) * (is3D ? nk + 1 : 1);
-        const std::size_t cells = static_cast<std::size_t>(ni) * nj * nk;
-        g.hasDataSets = 0;  // the data sets go below, not one node at a time
-        if (g.nodes)
-            for (std::size_t n = 0; n < nodes; ++n) noDeleteGridNode(&g, &g.nodes[n]);
-        if (g.cells)
-            for (std::size_t c = 0; c < cells; ++c) elDeleteCell(&g.cells[c]);
-    }
-    if (gdGridHooks.fnDeleteAllFunctions) {
-        gdGridHooks.fnDeleteAllFunctions(&g.scalarDataSets);
-        gdGridHooks.fnDeleteAllFunctions(&g.vectorDataSets);
-    }
+    if (g.cells && dims(g, is3D, &ni, &nj, &nk))
+        for (std::size_t c = 0; c < static_cast<std::size_t>(ni) * nj * nk; ++c) elDeleteCell(&g.cells[c]);
+    std::free(g.cells);
+    g.cells = nullptr;
+}
+
+void gdiFreeGridNodes(bool is3D) {
+    GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    int ni = 0, nj = 0, nk = 1;
+    g.hasDataSets = 0;  // the data sets go with the grid, not one node at a time
+    if (g.nodes && dims(g, is3D, &ni, &nj, &nk))
+        for (std::size_t n = 0; n < static_cast<std::size_t>(ni + 1) * (nj + 1) * (is3D ? nk + 1 : 1); ++n)
+            noDeleteGridNode(&g, &g.nodes[n]);
+    std::free(g.nodes);
+    g.nodes = nullptr;
+}
+
+void gdiReleaseGridStorage(bool is3D) {
+    GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    gdiFreeGridCells(is3D);
+    fnDeleteAllFunctions(&g.scalarDataSets);
+    fnDeleteAllFunctions(&g.vectorDataSets);
+    gdiFreeGridNodes(is3D);
     fdiResetGrid(&g, is3D);
     if (is3D)
         gd3DGridDisplayValid = 0;

@@ -75,10 +75,14 @@ bool fdiCheckCellCount(char axis, double count);
 // slice; the ortho controls follow.
 void fdiEnterOrthoMode();
 void fdiUpdateOrthoControls();
+// Give the grid's cells (with their model values) or nodes back to the pool
+// and free their table.
+void gdiFreeGridCells(bool is3D);
+void gdiFreeGridNodes(bool is3D);
 // Gives every record of the grid back to the pool, drops its data sets and
 // empties it, keeping its type and codes.
 void gdiReleaseGridStorage(bool is3D);
-// Connects the grids to the settings passes.
+// Connects the grids to the settings passes and the deleters.
 void gdConnectGrids();
 // The Grids popups of the 2D and 3D grid modules, by item index.
 void gsiDo2DGridGridsMenu(int item);

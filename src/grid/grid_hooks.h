@@ -12,23 +12,9 @@ struct Material;
 struct MaterialZone;
 
 struct GdGridHooks {
-    // Data sets.
-    void (*fnInitFunctionList)(DataSetList* list) = nullptr;
-    void (*fnDeleteAllFunctions)(DataSetList* list) = nullptr;
-    void (*fnNewElevationFunction)(DataSetList* list) = nullptr;
-    // Rebuilds the grid's elevation data set (kind 7 the 2D grid, 10 the 3D).
-    void (*noBuildGridNodeElevationFunction)(GridHeader* grid, int kind) = nullptr;
     // Raises the program-wide flag by which stale elevation data sets are
     // rebuilt.
     void (*fnRaiseDataSetsChanged)() = nullptr;
-    // Deleting the grids' records and data sets (then the settings reset).
-    void (*daDelete2DGrid)() = nullptr;
-    void (*daDelete3DGrid)() = nullptr;
-    // Materials.
-    Material* (*mlCurrentMaterial)() = nullptr;
-    int (*mlMaterialId)(const Material* material) = nullptr;
-    Material* (*mlGetMaterialById)(int id, BYTE* created) = nullptr;
-    void (*mlNewMaterialzone)(MaterialZone** zones, int* count, Material* material, char* text) = nullptr;
     // Grid display work data.
     void (*elInitGridContourLabels)(GridHeader* grid) = nullptr;
     void (*gdAlloc2DCellContourBuffers)(int cells, int nodes) = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/shell.h"
+#include "files/new_project.h"
 #include "app/shared_menus.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -14,13 +15,10 @@
 namespace {
 
 void deleteGrid(bool is3D) {
-    void (*remove)() = is3D ? gdGridHooks.daDelete3DGrid : gdGridHooks.daDelete2DGrid;
-    if (remove) {
-        remove();
-    } else {
-        gdiHookMissing(is3D ? "daDelete3DGrid" : "daDelete2DGrid");
-        gdiReleaseGridStorage(is3D);
-    }
+    if (is3D)
+        daDelete3DGrid();
+    else
+        daDelete2DGrid();
 }
 
 // The models of the old 3D grid go with it once the user agrees.

@@ -13,19 +13,12 @@ using namespace gdi;
 namespace {
 
 void dropAllDataSets(GridHeader& g) {
-    if (!gdGridHooks.fnDeleteAllFunctions) {
-        gdiHookMissing("fnDeleteAllFunctions");
-        return;
-    }
-    gdGridHooks.fnDeleteAllFunctions(&g.scalarDataSets);
-    gdGridHooks.fnDeleteAllFunctions(&g.vectorDataSets);
+    fnDeleteAllFunctions(&g.scalarDataSets);
+    fnDeleteAllFunctions(&g.vectorDataSets);
 }
 
 void rebuildElevations(GridHeader& g, int kind) {
-    if (gdGridHooks.noBuildGridNodeElevationFunction)
-        gdGridHooks.noBuildGridNodeElevationFunction(&g, kind);
-    else
-        gdiHookMissing("noBuildGridNodeElevationFunction");
+    noBuildGridNodeElevationFunction(&g, kind);
     g.elevationStale = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "app/shell_options.h"
+#include "datasets/material.h"
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "geology/borehole_options.h"
@@ -69,12 +70,7 @@ void forEachIncident(const TinVertex* vertex, F f) {
 }  // namespace
 
 int dpiTinMaterialColor(const Tin* tin) {
-    if (dpHooks.materialColor && tin) {
-        const int c = dpHooks.materialColor(tin->material);
-        if (c >= 0) return c;
-    } else if (!dpHooks.materialColor) {
-        dpNoteEmptyDrawer("materialColor");
-    }
+    if (tin && tin->material) return tin->material->color;
     return tinDisplay.triangles.color;
 }
 

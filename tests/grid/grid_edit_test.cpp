@@ -97,7 +97,6 @@ TEST(GridNodeCells, BorderNodesOfA3DGridTouchOnlyTheirCells) {
 }
 
 TEST(GridRenumber, RecordsKeepTheirWorldPlaceUnderNewCodes) {
-    DataSetCalls::install();
     BuiltGrid grid(true, 1, 2, 3, {0, 1, 2, 3, 4}, {0, 1, 2, 3}, {0, 1, 2});
     GridHeader& g = grid.header();
     GridCell* low = grid.cell(1, 1, 1);  // the smallest x, y and z
@@ -110,7 +109,8 @@ TEST(GridRenumber, RecordsKeepTheirWorldPlaceUnderNewCodes) {
     low->selected = 1;
     low->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
     const Mpoint3 before = gdGet3DGridCellCenter(low->id);
-    DataSetCalls::deleteAll() = DataSetCalls::rebuilds() = 0;
+    fnNewFunction(&g.scalarDataSets);
+    fnNewFunction(&g.vectorDataSets);
     geRenumber3DGrid(-2, 1, -3, 1, 2, 3);
     int ni, nj, nk;
     gdGet3DGridDimensions(&ni, &nj, &nk);
@@ -131,20 +131,22 @@ TEST(GridRenumber, RecordsKeepTheirWorldPlaceUnderNewCodes) {
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.z, before.z);
-    EXPECT_EQ(DataSetCalls::deleteAll(), 2);
-    EXPECT_EQ(DataSetCalls::rebuilds(), 1);
+    // The data sets are gone; the elevation data set is built again.
+    EXPECT_EQ(g.vectorDataSets.count, 0);
+    ASSERT_EQ(g.scalarDataSets.count, 1);
+    EXPECT_EQ(g.scalarDataSets.first, g.scalarDataSets.mapped);
     // Every record is filed under its id again.
     for (int id = 1; id <= 24; ++id) EXPECT_EQ(g.cells[id - 1]->id, id);
     for (int id = 1; id <= 60; ++id) EXPECT_EQ(g.nodes[id - 1]->id, id);
     // The same codes again: same ids, the data sets still rebuilt.
+    fnNewFunction(&g.scalarDataSets);
     geRenumber3DGrid(-2, 1, -3, -2, 1, -3);
     EXPECT_EQ(low->id, 21);
-    EXPECT_EQ(DataSetCalls::rebuilds(), 2);
+    EXPECT_EQ(g.scalarDataSets.count, 1);
 }
 
 TEST(GridRenumber, TwoDimensionalRenumbering) {
     MessageLog log;
-    DataSetCalls::install();
     // 2 cells along y and 3 along x.
     BuiltGrid grid(false, -2, 1, 0, {0, 1, 2, 3}, {0, 1, 2}, {});
     GridNode* node = grid.node(1, 1);
@@ -162,12 +164,13 @@ TEST(GridRenumber, TwoDimensionalRenumbering) {
 }
 
 TEST(GridRenumber, AGridWithoutCellsKeepsItsDataSets) {
-    DataSetCalls::install();
     gd3DGrid = GridHeader{};
     gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+    fnNewFunction(&gd3DGrid.scalarDataSets);
     geRenumber3DGrid(-2, 1, -3, 1, 2, 3);
-    EXPECT_EQ(DataSetCalls::deleteAll(), 0);
+    EXPECT_EQ(gd3DGrid.scalarDataSets.count, 1);
     EXPECT_EQ(gd3DGrid.codeI, 1);
+    fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
 }
 
 TEST(GridBoundaryCodes, CornersEdgesAndFacesInWorldTerms) {

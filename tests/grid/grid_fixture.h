@@ -2,13 +2,17 @@
 // show, and data set hooks that count what the grids ask of them.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files/temp_directory.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -37,28 +41,27 @@ private:
     GnMessagePresenter previous_ = nullptr;
 };
 
-// Counts the calls the grids make into the data set module.
-struct DataSetCalls {
-    static int& deleteAll() {
-        static int n = 0;
-        return n;
+// The data sets' scratch files go to a folder of the test program's own,
+// removed at the end (each test runs in a process of its own under CTest).
+class GridScratchEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/zuv-grid-XXXXXX";
+        if (::mkdtemp(pattern)) dir_ = pattern;
+        candidates_ = {dir_};
+        daiSetTempDirectoryCandidates(&candidates_);
+        daiForgetTempDirectory();
     }
-    static int& rebuilds() {
-        static int n = 0;
-        return n;
+    void TearDown() override {
+        daiSetTempDirectoryCandidates(nullptr);
+        daiForgetTempDirectory();
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
-    static void install() {
-        deleteAll() = rebuilds() = 0;
-        gdGridHooks.fnDeleteAllFunctions = [](DataSetList* list) {
-            ++deleteAll();
-            *list = DataSetList{};
-        };
-        gdGridHooks.noBuildGridNodeElevationFunction = [](GridHeader* g, int) {
-            ++rebuilds();
-            g->hasDataSets = 1;
-        };
-        gdGridHooks.fnInitFunctionList = [](DataSetList* list) { *list = DataSetList{}; };
-    }
+
+private:
+    std::string dir_;
+    std::vector<std::string> candidates_;
 };
 
 // The 2D or 3D grid built from grid lines per world axis (an empty list for

@@ -5,22 +5,27 @@
 namespace {
 
 TEST(GridRecords, TheFirstNewNodeOfAGridWithDataSetsDropsThemOnce) {
-    DataSetCalls::install();
     BuiltGrid grid(false, -2, 1, 0, {0, 1}, {0, 1}, {});
     ASSERT_TRUE(grid.built());
     GridHeader& g = grid.header();
     EXPECT_EQ(g.hasDataSets, 1);
-    DataSetCalls::deleteAll() = 0;
+    ASSERT_EQ(g.scalarDataSets.count, 1);
+    EXPECT_EQ(g.scalarDataSets.mapped->name, "default");
+    fnNewFunction(&g.vectorDataSets);
     GridNode* a = nullptr;
     GridNode* b = nullptr;
     noNewGridNode(&g, &a);
+    EXPECT_EQ(g.scalarDataSets.count, 0);
+    EXPECT_EQ(g.vectorDataSets.count, 0);
+    // A data set made after the first new node stays: the rule acts once.
+    fnNewFunction(&g.scalarDataSets);
     noNewGridNode(&g, &b);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->active, 1);
     EXPECT_EQ(a->shown, 1);
     EXPECT_EQ(a->selected, 0);
     EXPECT_EQ(a->value, 0.0f);
-    EXPECT_EQ(DataSetCalls::deleteAll(), 2);  // the scalar and the vector list, once
+    EXPECT_EQ(g.scalarDataSets.count, 1);
     EXPECT_EQ(g.hasDataSets, 0);
     EXPECT_EQ(g.elevationStale, 1);
     noDeleteGridNode(&g, &a);
@@ -28,7 +33,7 @@ TEST(GridRecords, TheFirstNewNodeOfAGridWithDataSetsDropsThemOnce) {
     GridNode* none = nullptr;
     noDeleteGridNode(&g, &none);  // a null record is left alone
     noDeleteGridNode(&g, &b);
-    EXPECT_EQ(DataSetCalls::deleteAll(), 2);
+    EXPECT_EQ(g.scalarDataSets.count, 1);
 }
 
 TEST(GridRecords, DeletingACellFreesOnlyTheModelBlocksItHas) {
