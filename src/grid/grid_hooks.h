@@ -32,8 +32,6 @@ struct GdGridHooks {
     void (*orEnterOrthoMode)() = nullptr;
     void (*orUpdateOrthoControls)(int force) = nullptr;
     void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int kind) = nullptr;
-    // Deleting the models built on the 3D grid.
-    void (*deleteGridModels)() = nullptr;
 };
 
 extern GdGridHooks gdGridHooks;

@@ -1,5 +1,6 @@
 // The Grids popups of the 2D and 3D grid modules.
 #include <cstdio>
+#include <initializer_list>
 
 #include "app/shell.h"
 #include "files/new_project.h"
@@ -35,10 +36,9 @@ bool askToDropModels() {
     unsigned char answer = 0;
     gnInquiry(mkInquiry, text, &answer);
     if (!answer) return false;
-    if (gdGridHooks.deleteGridModels)
-        gdGridHooks.deleteGridModels();
-    else
-        gdiHookMissing("deleteGridModels");
+    // The model modules reach the deleters through the same entries.
+    for (void (*remove)() : {daDeleteHooks.mfDeleteModel, daDeleteHooks.mpDeleteModel, daDeleteHooks.mtDeleteModel})
+        if (remove) remove();
     mfModelExists = mpModelExists = mtModelExists = 0;
     return true;
 }
