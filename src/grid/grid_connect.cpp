@@ -1,7 +1,5 @@
-// Connecting the grids to the settings passes, and their display needs to
-// the shared menus' entries of the 3D grid's ortho mode and display arrays.
+// Connecting the grids to the settings passes and the deleters.
 #include "app/settings/settings_hooks.h"
-#include "app/shared_menus.h"
 #include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -20,15 +18,4 @@ void gdConnectGrids() {
     daDeleteHooks.noFreeGridNodes = [](int module, int) { gdiFreeGridNodes(module == 10); };
     daDeleteHooks.fdRead2DGridDefaults = [] { fdRead2DGridDefaults(nullptr); };
     daDeleteHooks.fdRead3DGridDefaults = [] { fdRead3DGridDefaults(nullptr); };
-    // The grid display fills the shared menus' entries when it lands; the
-    // grids reach them through their own table.
-    gdGridHooks.orEnterOrthoMode = [] {
-        if (gsSharedMenuHooks.orEnterOrthoMode) gsSharedMenuHooks.orEnterOrthoMode();
-    };
-    gdGridHooks.orUpdateOrthoControls = [](int force) {
-        if (gsSharedMenuHooks.orUpdateOrthoControls) gsSharedMenuHooks.orUpdateOrthoControls(force);
-    };
-    gdGridHooks.gdAllocGridDisplayArrays = [](int ni, int nj, int nk, int kind) {
-        if (gsSharedMenuHooks.gdAllocGridDisplayArrays) gsSharedMenuHooks.gdAllocGridDisplayArrays(ni, nj, nk, kind);
-    };
 }

@@ -41,7 +41,8 @@ private:
     GnMessagePresenter previous_ = nullptr;
 };
 
-// The data sets' scratch files go to a folder of the test program's own,
+// The data sets' scratch files and the settings folder are a folder of the
+// test program's own,
 // removed at the end (each test runs in a process of its own under CTest).
 class GridScratchEnvironment : public ::testing::Environment {
 public:
@@ -51,6 +52,9 @@ public:
         candidates_ = {dir_};
         daiSetTempDirectoryCandidates(&candidates_);
         daiForgetTempDirectory();
+        // The settings the grids read on a delete come from here, not from
+        // the user's own settings folder.
+        ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     }
     void TearDown() override {
         daiSetTempDirectoryCandidates(nullptr);

@@ -24,6 +24,7 @@ constexpr int kDialog = 55;
 constexpr int kInquiry = 17;
 
 void startFrom(int type) {
+    gdConnectGrids();
     gd3DGrid = GridHeader{};
     gd3DGrid.type = type;
     gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
@@ -123,6 +124,7 @@ TEST(CreateGridDialog, UnsuitableBaseSizesKeepTheDialogOpen) {
 
 TEST(CreateGridDialog, ATwoDimensionalGridInPlaneXzAsksForItsY) {
     zuvtest::runInToolkit([] {
+        gdConnectGrids();
         fdReadCreateGridDefaults("/nonexistent-zuv-folder/zuv.ini");
         gd2DGrid = GridHeader{};
         gd2DGrid.type = 0;
