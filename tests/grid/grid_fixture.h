@@ -42,8 +42,8 @@ private:
 };
 
 // The data sets' scratch files and the settings folder are a folder of the
-// test program's own,
-// removed at the end (each test runs in a process of its own under CTest).
+// test program's own, removed at the end (each test runs in a process of its
+// own under CTest).
 class GridScratchEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
