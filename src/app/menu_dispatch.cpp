@@ -11,6 +11,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "grid/grid_create.h"
+#include "mesh/element_checks.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
 #include "render/scene_extents.h"
@@ -36,7 +37,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBuildMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
@@ -44,7 +44,6 @@ ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DMeshMeshesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
@@ -57,6 +56,22 @@ ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
+
+void gsiDoBuildMeshMenu(int item) {
+    if (!gsCommandBuilt(3, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (item == 4) meFindDuplicateNodes();
+}
+
+void gsiDo3DMeshMeshesMenu(int item) {
+    if (!gsCommandBuilt(6, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (item == 3) meFindDuplicateNodes();
+}
 
 namespace {
 
@@ -223,8 +238,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
+        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
         // Create Grid... of the 2D and 3D grid modules.
-        case 5: return (menuIndex == 4 || menuIndex == 7) && item == 0;
+        case 5:
+            return (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
+                   ((menuIndex == 4 || menuIndex == 7) && item == 0);
         default: return false;
     }
 }

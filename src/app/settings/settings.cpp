@@ -17,7 +17,9 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "mesh/mesh_options.h"
+#include "mesh/mesh.h"
 #include "mesh/meshgen_options.h"
+#include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
@@ -159,7 +161,7 @@ void readAll(const char* file, StMode mode) {
     read(st2DMeshElementNumbersBlock(), file, mode);
     read(st2DMeshDisplayTailBlock(), file, mode);
     read(st3DMeshBlock(), file, mode);
-    GS_CALL_HOOK(cmReadMeshQualityDefaults, file);
+    cmReadMeshQualityDefaults(file);
     read(stContourBlock(), file, mode);
     read(stContourLabelBlock(), file, mode);
     read(stColorRampBlock(), file, mode);
@@ -213,8 +215,8 @@ void readAll(const char* file, StMode mode) {
         GS_CALL_HOOK(fdRead2DGridDefaults, file);
         GS_CALL_HOOK(fdRead3DGridDefaults, file);
         GS_CALL_HOOK(fdReadGridCreationDefaults, file);
-        GS_CALL_HOOK(meClear2DMesh);
-        GS_CALL_HOOK(meClear3DMesh);
+        meClear2DMesh();
+        meClear3DMesh();
         GS_CALL_HOOK(xyReadSeriesDefaults, file);
     }
     fwReadBCDisplayDefaults(file);
@@ -281,7 +283,7 @@ const WriteStep kWritePlan[] = {
     {st2DMeshMaterialsBlock, nullptr},
     {st2DMeshDisplayTailBlock, nullptr},
     {st3DMeshBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(cmWriteMeshQualityDefaults)},
+    {nullptr, [](const char* f) { cmWriteMeshQualityDefaults(f, 0); }},
     {stContourBlock, nullptr},
     {stContourLabelBlock, nullptr},
     {stVectorBlock, nullptr},

@@ -54,7 +54,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.ikWriteKrigingDefaults = MARK("Kriging Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
     h.myWriteMeshingDefaults = MARK("Mesh From Poly Options");
-    h.cmWriteMeshQualityDefaults = MARK("MESH QUALITY CHECK set up");
     h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
     h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
     h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
