@@ -4,6 +4,7 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_hooks.h"
+#include "mesh/mesh.h"
 
 void gdConnectGrids() {
     SettingsHooks& h = gsSettingsHooks;
@@ -15,7 +16,7 @@ void gdConnectGrids() {
     // The deleters release the records and then reset the header through
     // the settings (keeping type and codes).
     daDeleteHooks.elFreeGridCells = [](int module, int) { gdiFreeGridCells(module == 10); };
-    daDeleteHooks.noFreeGridNodes = [](int module, int) { gdiFreeGridNodes(module == 10); };
+    daDeleteHooks.noFreeGridNodes = [](int module, int count) { noFreeGridNodes(module == 10 ? &gd3DGrid : &gd2DGrid, count); };
     daDeleteHooks.fdRead2DGridDefaults = [] { fdRead2DGridDefaults(nullptr); };
     daDeleteHooks.fdRead3DGridDefaults = [] { fdRead3DGridDefaults(nullptr); };
 }

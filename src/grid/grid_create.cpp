@@ -10,6 +10,7 @@
 
 #include "app/settings/settings.h"
 #include "datasets/material.h"
+#include "mesh/mesh.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
@@ -270,10 +271,7 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
 
     noInitGridNodeData(&g);
     if (DataSet* elevation = g.scalarDataSets.mapped) elevation->name = "default";
-    if (gdGridHooks.elInitGridContourLabels)
-        gdGridHooks.elInitGridContourLabels(&g);
-    else
-        gdiHookMissing("elInitGridContourLabels");
+    elInitGridContourLabels(&g);
     int ni = 0, nj = 0, nk = 1;
     dims(g, false, &ni, &nj, &nk);
     const std::size_t nodeCount = static_cast<std::size_t>(ni + 1) * (nj + 1);

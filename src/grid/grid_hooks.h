@@ -16,7 +16,6 @@ struct GdGridHooks {
     // rebuilt.
     void (*fnRaiseDataSetsChanged)() = nullptr;
     // Grid display work data.
-    void (*elInitGridContourLabels)(GridHeader* grid) = nullptr;
     void (*gdAlloc2DCellContourBuffers)(int cells, int nodes) = nullptr;
     // Cross sections cut through the 3D grid (kind 2), each deleted.
     void (*xsDelete3DGridXSections)() = nullptr;
