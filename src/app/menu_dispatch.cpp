@@ -220,7 +220,11 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         return;
     }
     switch (item) {
-        case 8: gsSaveDefaults(nullptr); break;
+        case 8: {
+            std::string failure;
+            if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
+            break;
+        }
         case 10: editFile(); break;
         case 12: gsPrintGraphicsWindow(); break;
         case 17:

@@ -11,6 +11,7 @@
 
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_pass.h"
+#include "platform/system/profile.h"
 #include "app/shell_options.h"
 #include "datasets/dataset_options.h"
 #include "display/isosurface_data.h"
@@ -371,16 +372,24 @@ void gsInitializeGlobalVariables(const char* fileName) {
     readAll(file.c_str(), fileName ? StMode::Project : StMode::Defaults);
 }
 
-BOOL gsSaveDefaults(const char* fileName) {
+BOOL gsSaveDefaults(const char* fileName, std::string* message) {
     std::string file;
     if (!passFile(fileName, "gsSaveDefaults", file)) return FALSE;
+    // Every key of the pass, including those other modules write, goes to
+    // the file in one replace.
+    platformProfileBeginBatch();
     for (const WriteStep& step : kWritePlan) {
         if (step.block)
             stWriteBlock(step.block(), file.c_str());
         else
             step.writer(file.c_str());
     }
-    return TRUE;
+    ProfileFailure failure;
+    if (platformProfileCommitBatch(&failure)) return TRUE;
+    if (message)
+        *message = "The default settings could not be saved to \"" + failure.path + "\": " + failure.reason +
+                   ". The file keeps its previous settings.";
+    return FALSE;
 }
 
 std::vector<const StBlock*> stAllBlocks() {

@@ -24,6 +24,9 @@
 #include "select/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
+#include "support/file_watch.h"
+#include "app/shell.h"
+#include "toolkit/messages.h"
 
 namespace {
 
@@ -387,6 +390,81 @@ TEST_F(SettingsPass, AMissingCanalFillFlagKeepsItsValue) {
     writeText(file, "");
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
+}
+
+TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
+    FileReplacements renames(configDir());
+    ASSERT_TRUE(renames.watching());
+    // Another module's writer joins the same replace.
+    gsSettingsHooks.mfWriteCheckDefaults = [](const char* f, int) {
+        WritePrivateProfileStringA("MODFLOW CHECK set up", "written", "1", f);
+    };
+    std::string message = "untouched";
+    ASSERT_TRUE(gsSaveDefaults(nullptr, &message));
+    EXPECT_EQ(message, "untouched");
+    EXPECT_EQ(renames.onto("ZUV.INI"), 1);
+    const std::string text = readText(configDir() + "/ZUV.INI");
+    EXPECT_NE(text.find("[Viewing]\n"), std::string::npos);
+    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nwritten=1\n"), std::string::npos);
+
+    // Saving the same settings again changes nothing on disk.
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    EXPECT_EQ(renames.onto("ZUV.INI"), 0);
+}
+
+class SaveDefaultsFailure : public SettingsPass {
+protected:
+    void SetUp() override {
+        SettingsPass::SetUp();
+        previous = gnSetMessagePresenter([](int kind, const char* text) {
+            shown.push_back(std::to_string(kind) + ":" + text);
+        });
+        shown.clear();
+        writeText(ini(), kOld);
+    }
+    void TearDown() override {
+        gnSetMessagePresenter(previous);
+        SettingsPass::TearDown();
+    }
+
+    // The old file is intact and the user was told once which file failed.
+    void expectReportedAndKept(const std::string& message) {
+        EXPECT_NE(message.find("\"" + ini() + "\""), std::string::npos) << message;
+        EXPECT_EQ(readText(ini()), kOld);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configDir()), {}), 1);
+    }
+
+    static constexpr const char* kOld = "; mine\n[Lighting/Shading]\nAmbient Light=0.25\n";
+    static inline std::vector<std::string> shown;
+    GnMessagePresenter previous = nullptr;
+    std::string ini() const { return configDir() + "/ZUV.INI"; }
+};
+
+TEST_F(SaveDefaultsFailure, AFullDiskIsReportedAndTheOldFileKept) {
+    std::string message;
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+    }
+    expectReportedAndKept(message);
+
+    // The File menu's Save Defaults shows the same message as a Stop.
+    {
+        FileSizeLimit full(64);
+        gsiDoFileMenu(8, nullptr);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::to_string(mkStop) + ":" + message);
+    expectReportedAndKept(shown[0]);
+}
+
+TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
+    std::string message;
+    EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+    ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
+    expectReportedAndKept(message);
 }
 
 }  // namespace
