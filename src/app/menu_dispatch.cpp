@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "grid/grid_create.h"
 #include "mesh/element_checks.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
@@ -40,14 +41,12 @@ ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DGridGridsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DGridGridsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
@@ -277,10 +276,12 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
-        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh).
+        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
+        // Create Grid... of the 2D and 3D grid modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
-                   (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3);
+                   (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
+                   ((menuIndex == 4 || menuIndex == 7) && item == 0);
         default: return false;
     }
 }
