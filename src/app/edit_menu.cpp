@@ -14,8 +14,6 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-GsSharedMenuHooks gsSharedMenuHooks;
-
 void gsCommandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
 
 namespace {

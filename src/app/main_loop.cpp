@@ -1,5 +1,6 @@
 // The program's main function: start-up in a fixed order, the one event
 // loop, and shut-down.
+#include "datasets/material.h"
 #include <cstdio>
 #include <cstdlib>
 
@@ -113,6 +114,8 @@ int zuvMain(int argc, char** argv) {
     tkResetWindowTable();
     zuvConnectSubsystems();
     gsInitializeGlobalVariables(nullptr);
+    // Material defaults come from the settings just read.
+    mlMaterialList = mlInitializeMaterialList();
     drSelectCanvas(0, -1);
     vwInitViewWindow();
     vwSetUpViewMapping();
@@ -214,6 +217,7 @@ int zuvMain(int argc, char** argv) {
         (void)editFieldActive;
     }
     gsFreeAllData();
+    mlDeleteMaterialList();
     tkCloseWindow(gsToolPalette);
     tkCloseWindow(gsEditStrip);
     return 0;

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "files/file_filters.h"
+#include "grid/grid_create.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
@@ -11,5 +12,7 @@ void zuvConnectSubsystems() {
     renderConnect();
     mediaConnect();
     meshConnect();
+    gdConnectGrids();
+    gdConnectGridDisplay();
     ouInstallFileFilters();
 }

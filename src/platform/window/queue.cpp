@@ -57,7 +57,6 @@ bool takeMessage(MSG& m, HWND filter, UINT fmin, UINT fmax, bool remove) {
 // Nothing to take: present, give the idle hook its turn, then wait for
 // input or the next timer.
 void waitForMore() {
-    auto& S = state();
     presentAll(true);
     if (backend().pumpNative(0)) return;
     if (runIdleHook()) return;
