@@ -15,6 +15,8 @@
 #include "render/scene_extents.h"
 #include "render/shaded_render.h"
 #include "render/view.h"
+#include "tin/tin.h"
+#include "tin/triangulate.h"
 #include "select/selection_lists.h"
 #include "toolkit/draw.h"
 #include "toolkit/print.h"
@@ -29,7 +31,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBuildTinMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyTinMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
@@ -58,6 +59,22 @@ ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
+
+// Build TIN: the commands of the TIN module that this build carries out.
+void gsiDoBuildTinMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    std::uint8_t cancelled = 0;
+    switch (item) {
+        case 0: tnEditTinAttributes(&cancelled); break;
+        case 1: tnActivateSelectedTin(); break;
+        case 3: tnTriangulationOptionsDialog(); break;
+        case 4: tnRetriangulate(); break;
+        default: break;
+    }
+}
 
 namespace {
 
@@ -224,6 +241,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
+        case 5: return menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4);
         default: return false;
     }
 }

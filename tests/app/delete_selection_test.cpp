@@ -13,6 +13,7 @@
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
+#include "tin/tin_hooks.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -163,10 +164,19 @@ TEST_F(DeleteSelection, PendingElevationEditsAreStoredBeforeTheSelectionsAreEmpt
     tnFirstTin = tin;
     static int rebuilt = 0;
     rebuilt = 0;
-    gsDeleteHooks.buildVertexElevations = [](VertexList* v) {
+    // The rebuild reaches the data set module for the new "elevation" data
+    // set; counting those requests counts the rebuilds.
+    tnHooks.fnNewFunction = [](DataSetList*) -> DataSet* {
         ++rebuilt;
-        EXPECT_EQ(v->elevationsEdited, 1);
+        EXPECT_EQ(tnFirstTin->vertices.elevationsEdited, 1);
+        return nullptr;
     };
+    tnHooks.fnResetFunction = [](DataSet*) {};
+    tnHooks.fnInitializeBinaryFile = [](int, int, const char*) -> std::FILE* { return nullptr; };
+    tnHooks.fnWriteScalarInfoToBinaryFile = [](int, int, int, const char*, std::FILE*) {};
+    tnHooks.fniNewFunctionTimeStep = [](DataSet*) -> DataSetTimeStep* { return nullptr; };
+    tnHooks.fnWriteScalarTimeStepToBinaryFile = [](int, int, const std::uint8_t*, const float*, double,
+                                                   std::FILE*) -> long { return 0; };
     pendingElevationEdits = 1;
     seInsertTinIntoSelectedTins(tin, 0);
     selectedMask = 1u << GS_DELETE_CONTACTS;
@@ -177,6 +187,7 @@ TEST_F(DeleteSelection, PendingElevationEditsAreStoredBeforeTheSelectionsAreEmpt
     EXPECT_EQ(tin->vertices.elevationsEdited, 0);
     EXPECT_EQ(seSelectedTins.first, nullptr);
     tnFirstTin = nullptr;
+    tnHooks = TinHooks{};
     delete tin;
 }
 

@@ -59,7 +59,6 @@ struct SettingsHooks {
     void (*axWritePlotAxesOptions)(const char* file) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
-    void (*egInitEdgeHash)() = nullptr;
     void (*spInitPrimitiveDefaults)() = nullptr;
     void (*obInitPlotDefaults)() = nullptr;
     void (*bhClearBoreholeListHead)() = nullptr;

@@ -8,6 +8,8 @@
 #include "app/shell_options.h"
 #include "datasets/dataset_options.h"
 #include "datasets/material_options.h"
+#include "tin/edge_hash.h"
+#include "tin/tin.h"
 #include "display/isosurface_data.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
@@ -259,12 +261,17 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     h.setWindowBackground = [](int c, int w, int ctl) {
         calls.push_back("background " + std::to_string(c) + " " + std::to_string(w) + " " + std::to_string(ctl));
     };
-    h.egInitEdgeHash = [] { calls.push_back("edges"); };
+    // The edge hash is emptied on a fresh start.
+    TinVertex a{}, b{};
+    egAddEdge(&a, &b, 0);
     h.mwFreeMapTexts = [] { calls.push_back("texts"); };
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "edges", "mfcheck pZUV.INI", "texts",
-                                               "grid2d pZUV.INI", "axes pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "texts", "grid2d pZUV.INI",
+                                               "axes pZUV.INI"}));
+    TinEdge* left = nullptr;
+    egCollectEdges(&left);
+    EXPECT_EQ(left, nullptr);
     calls.clear();
     std::string file = projectFile("mode.ini");
     writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
