@@ -45,7 +45,12 @@ double weightedMean(Nodal kind, TriangleList triangles, VertexList points, doubl
     const int count = iniGetWeightVertices(x, y, points, triangles, &list, failed, useSubset,
                                            o.weightsQuadrantOption, o.weightsSearchLocal, o.weightsNumberOfPoints);
     if (*failed || count <= 0 || !list) return 0.0;
-    const double radiusSquared = list[count - 1].distanceSquared;
+    // The radius is the farthest listed point: the last of every list but
+    // the quadrant lists, whose blocks are ordered only within themselves
+    // and may end with the target itself (radius 0, weights without bound).
+    double radiusSquared = list[count - 1].distanceSquared;
+    for (int i = 0; i < count; ++i)
+        if (list[i].vertex) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
     double sumW = 0.0;
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
