@@ -159,10 +159,13 @@ bool usesTriangulation(const Interpolation2DOptions& o, int count) {
     return o.nodalSearchLocal != 0 || o.weightsSearchLocal != 0 || o.weightsComputation == 2;
 }
 
-bool usesGlobalSearch(const Interpolation2DOptions& o, int count) {
+// Searches the point index can answer: the global ones, and the ring
+// searches wherever their result is the unique nearest set.
+bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
+    if (o.method == 2) return true;
     if (o.method == 1) {
-        if (o.weightsComputation == 0 && o.weightsSearchLocal == 0) return true;
-        if (o.idwNodalFunction == 2 || (o.idwNodalFunction == 1 && count >= 5)) return o.nodalSearchLocal == 0;
+        if (o.weightsComputation == 0) return true;
+        return o.idwNodalFunction == 2 || (o.idwNodalFunction == 1 && count >= 5);
     }
     return false;
 }
@@ -181,7 +184,8 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*o
     }
     inWork.currentTriangle = nullptr;
     // The index only speeds the global searches up; without it they scan.
-    if (usesGlobalSearch(o, points->count) && points->count > 32) inPointIndex.build(points, 2);
+    iniForgetHull();
+    if (usesNearestSearch(o, points->count) && points->count > 32) inPointIndex.build(points, 2);
     switch (o.method) {
     case 0:
         return true;
@@ -262,4 +266,5 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
     gmLastTriangle = nullptr;
     inWork.currentTriangle = nullptr;
     inPointIndex.clear();
+    iniForgetHull();
 }

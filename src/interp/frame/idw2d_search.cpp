@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
+#include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "interp/frame/interpolate_internal.h"
 #include "toolkit/messages.h"
@@ -152,7 +155,91 @@ bool ringsUntilStable(int n, int* frontierCount, ClosestVertex* heap, int* fill,
     }
 }
 
+// The ring search of a triangulation finds the n nearest points: the points
+// of any disk induce a connected part of a Delaunay triangulation, so a
+// ring that improves nothing has nothing closer behind it. Where the n-th
+// and the next distance differ, that set is unique and the index gives it
+// directly, farthest last like the rings; at a tie the rings' own visiting
+// order decides, so they run. -1 when the rings must run.
+int nearestByIndex(VertexList* points, double x, double y, int n, const TinVertex* exclude, ClosestVertex* out) {
+    if (!inPointIndex.serves(points, 2) || !inPointIndex.allTriangulated()) return -1;
+    ClosestVertex probe[65];
+    std::vector<ClosestVertex> large;
+    ClosestVertex* list = probe;
+    if (n + 1 > 65) {
+        large.resize(n + 1);
+        list = large.data();
+    }
+    const double p[2] = {x, y};
+    const int found = inPointIndex.nearest(p, n + 1, -1, exclude, list);
+    int take = found;
+    if (found == n + 1) {
+        if (!(list[n - 1].distanceSquared < list[n].distanceSquared)) return -1;
+        take = n;
+    }
+    for (int i = 0; i < take; ++i) out[i] = list[i];
+    out[take].vertex = nullptr;
+    return take;
+}
+
 }  // namespace
+
+namespace {
+
+struct HullCache {
+    const TriangleList* list = nullptr;
+    const TinTriangle* first = nullptr;
+    int count = -1;
+    std::vector<std::pair<TinTriangle*, int>> edges;
+} hull;
+
+}  // namespace
+
+void iniForgetHull() {
+    hull.list = nullptr;
+    hull.first = nullptr;
+    hull.count = -1;
+    hull.edges.clear();
+}
+
+bool iniNearestHullEdge(const TriangleList* triangles, double x, double y, TinTriangle** triangle, int* edge) {
+    if (hull.list != triangles || hull.first != triangles->first || hull.count != triangles->count) {
+        iniForgetHull();
+        try {
+            for (TinTriangle* t = triangles->first; t; t = t->next)
+                for (int k = 0; k < 3; ++k)
+                    if (!trGetAdjacentTriangle(t, k)) hull.edges.push_back({t, k});
+        } catch (const std::bad_alloc&) {
+            iniForgetHull();
+            TinTriangle* t = nullptr;
+            int e = -1;
+            gmFindNearestBoundaryEdge(triangles, x, y, &t, &e);
+            if (!t) return false;
+            *triangle = t;
+            *edge = e;
+            return true;
+        }
+        hull.list = triangles;
+        hull.first = triangles->first;
+        hull.count = triangles->count;
+    }
+    bool found = false;
+    double best = 0.0;
+    for (const auto& [t, k] : hull.edges) {
+        const TinVertex* a = t->corners[k];
+        const TinVertex* b = t->corners[(k + 1) % 3];
+        const TinVertex* c = t->corners[(k + 2) % 3];
+        if (gmPointsOnSameSide2D(a, b, c, x, y)) continue;
+        const double d = gmDistancePointToVertexSegment2D(a, b, {x, y, 0.0});
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            *triangle = t;
+            *edge = k;
+        }
+    }
+    return found;
+}
 
 bool iniInsertClosestVertex(double x, double y, TinVertex* vertex, ClosestVertex* list, int n) {
     return insertAt(iniDistance2D(vertex, x, y), vertex, list, n);
@@ -234,15 +321,21 @@ int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, doubl
         return 0;
     }
     if (!triangles.first) return scanInto(points, x, y, n, heap, quadrant);
+    if (quadrant < 0) {
+        const int direct = nearestByIndex(&points, x, y, n, nullptr, heap);
+        if (direct >= 0) return direct;
+    }
     if (inWork.stampCounter > kInStampLimit) iniResetStamps(&points);
+    // The walk from the last triangle; a point it finds outside lies beyond
+    // the hull of the convex triangulation, and the search starts from the
+    // hull edge nearest to it.
     TinTriangle* t = inWork.currentTriangle;
     std::uint8_t outside = 0;
-    gmLocateTriangle2D(&triangles, &t, x, y, &outside);
+    gmWalkToTriangleContainingPoint(&triangles, &t, x, y, &outside);
     if (outside) {
-        TinTriangle* hull = nullptr;
+        TinTriangle* nearest = nullptr;
         int edge = 0;
-        gmFindNearestBoundaryEdge(&triangles, x, y, &hull, &edge);
-        if (hull) t = hull;
+        if (iniNearestHullEdge(&triangles, x, y, &nearest, &edge)) t = nearest;
     }
     if (!t) t = triangles.first;
     inWork.currentTriangle = t;
@@ -402,6 +495,10 @@ int iniFindClosestVerticesToVertexLocal(VertexList points, TinVertex* vertex, in
     if (!inWork.frontier || !inWork.nextFrontier) {
         *failed = 1;
         return 0;
+    }
+    {
+        const int direct = nearestByIndex(&points, vertex->x, vertex->y, n, vertex, list);
+        if (direct >= 0) return direct;
     }
     if (inWork.stampCounter > kInStampLimit) iniResetStamps(&points);
     const std::int32_t start = inWork.stampCounter;

@@ -104,6 +104,12 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points);
 void iniBuild3DQuadraticNormalEquations(double x0, double y0, double z0, double f0, const ClosestVertex* list, int n,
                                         DoubleMatrix2D matrix, DoubleVector rhs);
 
+// The nearest hull edge facing the point, as gmFindNearestBoundaryEdge
+// finds it, from a list of the hull edges kept while the triangulation is
+// unchanged. False when no hull edge faces the point.
+bool iniNearestHullEdge(const TriangleList* triangles, double x, double y, TinTriangle** triangle, int* edge);
+void iniForgetHull();
+
 // ---- Least-squares solution with fall-backs -------------------------------
 
 // Solves the band system of order n (5 or 9) built in coordinates scaled by
@@ -129,6 +135,9 @@ public:
     int nearest(const double* p, int n, int region, const TinVertex* exclude, ClosestVertex* out);
     // Marks for the fill-up pass of the quadrant search.
     void setTaken(const TinVertex* v, bool taken);
+    // Every point of the list had incident triangles when the index was
+    // built, so the rings of a search can reach every one of them.
+    bool allTriangulated() const { return allTriangulated_; }
 
 private:
     struct Node {
@@ -155,6 +164,7 @@ private:
     int slotOf(const TinVertex* v) const;
     std::vector<std::pair<const TinVertex*, int>> byAddress_;
     std::vector<Node> nodes_;
+    bool allTriangulated_ = false;
     std::vector<Candidate> best_;  // sorted ascending, size k
     int k_ = 0;
 };

@@ -31,6 +31,7 @@ void InPointIndex::clear() {
     taken_.clear();
     nodes_.clear();
     byAddress_.clear();
+    allTriangulated_ = false;
 }
 
 bool InPointIndex::serves(const VertexList* points, int dimension) const {
@@ -42,7 +43,11 @@ bool InPointIndex::build(const VertexList* points, int dimension) {
     clear();
     try {
         std::vector<TinVertex*> byRank;
-        for (TinVertex* v = points->first; v; v = v->next) byRank.push_back(v);
+        allTriangulated_ = true;
+        for (TinVertex* v = points->first; v; v = v->next) {
+            byRank.push_back(v);
+            if (!v->triangles) allTriangulated_ = false;
+        }
         const int n = static_cast<int>(byRank.size());
         if (n == 0) return true;
         dim_ = dimension;

@@ -327,3 +327,48 @@ TEST_F(SearchFixture, DegenerateDataGiveFiniteValuesNeverLeftovers) {
         }
     }
 }
+
+TEST_F(SearchFixture, RingsAndTheIndexFindTheSameNearestSets) {
+    fillUniform2D(set, 500, 61, linearField);
+    inOptions2D.method = 0;
+    ASSERT_TRUE(inPrepareInterpolate2D(&set.list, &set.triangles, 0));
+    auto sorted = [](std::vector<ClosestVertex> l, int count) {
+        l.resize(count);
+        std::sort(l.begin(), l.end(), [](const ClosestVertex& a, const ClosestVertex& b) {
+            return a.distanceSquared < b.distanceSquared;
+        });
+        return l;
+    };
+    // Targets inside, on the rim and well outside the hull, and every vertex.
+    auto targets = interiorTargets(40, 2, -3.0, 13.0);
+    for (int n = 1; n <= 32; ++n) {
+        for (const auto& t : targets) {
+            std::vector<ClosestVertex> rings(n + 4), direct(n + 4);
+            std::uint8_t failed = 0;
+            inPointIndex.clear();
+            const int a = iniFindClosestVerticesLocal(set.triangles, set.list, t.first, t.second, n, rings.data(), -1,
+                                                      &failed);
+            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            const int b = iniFindClosestVerticesLocal(set.triangles, set.list, t.first, t.second, n, direct.data(), -1,
+                                                      &failed);
+            ASSERT_EQ(a, b);
+            EXPECT_EQ(rings[a - 1].distanceSquared, direct[b - 1].distanceSquared) << "farthest last";
+            const auto x = sorted(rings, a), y = sorted(direct, b);
+            for (int i = 0; i < a; ++i) EXPECT_EQ(x[i].vertex, y[i].vertex);
+        }
+        for (int k = 0; k < 500; k += 37) {
+            TinVertex* v = set.inOrder[k];
+            std::vector<ClosestVertex> rings(n + 4), direct(n + 4);
+            std::uint8_t failed = 0;
+            inPointIndex.clear();
+            const int a = iniFindClosestVerticesToVertexLocal(set.list, v, n, rings.data(), &failed);
+            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            const int b = iniFindClosestVerticesToVertexLocal(set.list, v, n, direct.data(), &failed);
+            ASSERT_EQ(a, b);
+            const auto x = sorted(rings, a), y = sorted(direct, b);
+            for (int i = 0; i < a; ++i) EXPECT_EQ(x[i].vertex, y[i].vertex);
+            EXPECT_EQ(rings[a - 1].distanceSquared, direct[b - 1].distanceSquared);
+        }
+    }
+    inPointIndex.clear();
+}
