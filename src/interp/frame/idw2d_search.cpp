@@ -501,7 +501,10 @@ int iniFindClosestVerticesToVertexLocal(VertexList points, TinVertex* vertex, in
         if (direct >= 0) return direct;
     }
     if (inWork.stampCounter > kInStampLimit) iniResetStamps(&points);
-    const std::int32_t start = inWork.stampCounter;
+    // A fresh stamp: the last ring of the previous search stamped its
+    // corners with the counter's current value, and they must count as
+    // unvisited here.
+    const std::int32_t start = ++inWork.stampCounter;
     inWork.searchStamp = start;
     inVisitStamp(vertex) = start;
     ++inWork.stampCounter;

@@ -35,7 +35,9 @@ void InPointIndex::clear() {
 }
 
 bool InPointIndex::serves(const VertexList* points, int dimension) const {
-    return points && list_ == points && dim_ == dimension && first_ == points->first && count_ == points->count &&
+    // Lists are handed on by value, so the chain (its first point and its
+    // count) identifies the list, not the record's address.
+    return points && list_ && dim_ == dimension && first_ == points->first && count_ == points->count &&
            count_ > 0;
 }
 
