@@ -116,7 +116,8 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
     if (n <= 0) return 0;
     const int block = 8 * n;
     try {
-        octantBlocks.assign(static_cast<std::size_t>(8) * block, ClosestVertex{nullptr, kInFarDistance});
+        // Entries past the counts found are never read.
+        if (static_cast<int>(octantBlocks.size()) < 8 * block) octantBlocks.resize(static_cast<std::size_t>(8) * block);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("iniFindClosestVerticesByOctant");
         return 0;
@@ -127,28 +128,19 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
         // for n per octant, and deeper only where octants fall short.
         const double p[3] = {x, y, z};
         int depth = n;
-        bool full[8];
-        for (int o = 0; o < 8; ++o) {
-            counts[o] = inPointIndex.nearest(p, depth, o + 1, nullptr, &octantBlocks[static_cast<std::size_t>(o) * block]);
-            full[o] = counts[o] == depth;
-        }
         for (;;) {
+            inPointIndex.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
             int total = 0;
             bool anyFull = false;
             for (int o = 0; o < 8; ++o) {
                 total += counts[o];
-                anyFull = anyFull || full[o];
+                anyFull = anyFull || counts[o] == depth;
             }
             if (total >= block || !anyFull || depth >= block) break;
             depth = std::min(block, depth * 2);
-            for (int o = 0; o < 8; ++o)
-                if (full[o]) {
-                    counts[o] = inPointIndex.nearest(p, depth, o + 1, nullptr,
-                                                     &octantBlocks[static_cast<std::size_t>(o) * block]);
-                    full[o] = counts[o] == depth;
-                }
         }
     } else {
+        clearList(octantBlocks.data(), 8 * block);
         for (TinVertex* v = points.first; v; v = v->next) {
             const int o = iniOctantOf(v, x, y, z) - 1;
             insert3D(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block], block);

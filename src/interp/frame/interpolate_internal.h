@@ -133,6 +133,10 @@ public:
     // vertex `exclude` and any point marked taken; written ascending into
     // out (null, 1e15 past the end of what was found). Returns the count.
     int nearest(const double* p, int n, int region, const TinVertex* exclude, ClosestVertex* out);
+    // The blocks of the octant search in one pass: block o - 1 gets the
+    // `depth` nearest points of octant o (ascending, ties in list order;
+    // blocks are `stride` entries apart). Counts found go to counts[8].
+    void nearestByOctant(const double* p, int depth, ClosestVertex* blocks, int stride, int counts[8]);
     // Marks for the fill-up pass of the quadrant search.
     void setTaken(const TinVertex* v, bool taken);
     // Every point of the list had incident triangles when the index was
@@ -151,6 +155,7 @@ private:
     };
     int buildNode(int begin, int end, int depth);
     void search(int node, const double* p, int region, int excludeRank);
+    void searchOctants(int node, const double* p);
     bool passes(int i, const double* p, int region) const;
     const VertexList* list_ = nullptr;
     const TinVertex* first_ = nullptr;
@@ -166,6 +171,7 @@ private:
     std::vector<Node> nodes_;
     bool allTriangulated_ = false;
     std::vector<Candidate> best_;  // sorted ascending, size k
+    std::vector<Candidate> octantBest_;  // 8 lists of k, for the octant pass
     int k_ = 0;
 };
 extern InPointIndex inPointIndex;

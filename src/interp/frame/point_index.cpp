@@ -197,8 +197,7 @@ void InPointIndex::search(int id, const double* p, int region, int excludeRank) 
         }
         return sum;
     };
-    // A box that cannot hold a point of the region is skipped. Octant 1
-    // also takes every point with a zero difference, so it is not pruned.
+    // A box that cannot hold a point of the region is skipped.
     auto regionPossible = [&](const Node& b) {
         if (region < 0) return true;
         int sx, sy, sz = 0;
@@ -206,7 +205,17 @@ void InPointIndex::search(int id, const double* p, int region, int excludeRank) 
             sx = (region == 0 || region == 1) ? 1 : -1;
             sy = (region == 0 || region == 2) ? 1 : -1;
         } else {
-            if (region == 1) return true;
+            if (region == 1) {
+                // Octant 1 also takes every point with a zero difference:
+                // a box is out only when no axis can give a zero and some
+                // axis cannot give a positive difference.
+                bool zeroPossible = false, allPositive = true;
+                for (int a = 0; a < 3; ++a) {
+                    if (b.lo[a] <= p[a] && p[a] <= b.hi[a]) zeroPossible = true;
+                    if (!(b.hi[a] > p[a])) allPositive = false;
+                }
+                return zeroPossible || allPositive;
+            }
             const int bits = region - 1;
             sx = (bits & 4) ? -1 : 1;
             sy = (bits & 2) ? -1 : 1;
@@ -251,4 +260,104 @@ int InPointIndex::nearest(const double* p, int n, int region, const TinVertex* e
         }
     }
     return found;
+}
+
+namespace {
+
+// Which octants a box can hold points of, as bits 0..7 for octants 1..8.
+unsigned octantsOfBox(const double* lo, const double* hi, const double* p) {
+    bool pos[3], neg[3], zero = false;
+    for (int a = 0; a < 3; ++a) {
+        pos[a] = hi[a] > p[a];
+        neg[a] = lo[a] < p[a];
+        if (lo[a] <= p[a] && p[a] <= hi[a]) zero = true;
+    }
+    unsigned mask = 0;
+    for (int o = 0; o < 8; ++o) {
+        const bool xs = (o & 4) ? neg[0] : pos[0];
+        const bool ys = (o & 2) ? neg[1] : pos[1];
+        const bool zs = (o & 1) ? neg[2] : pos[2];
+        if (xs && ys && zs) mask |= 1u << o;
+    }
+    if (zero) mask |= 1u;
+    return mask;
+}
+
+}  // namespace
+
+void InPointIndex::searchOctants(int id, const double* p) {
+    const Node& node = nodes_[id];
+    if (node.left < 0) {
+        for (int s = node.begin; s < node.end; ++s) {
+            const double* c = &coords_[static_cast<std::size_t>(s) * 3];
+            const double dx = c[0] - p[0];
+            const double dy = c[1] - p[1];
+            const double dz = c[2] - p[2];
+            int o = 0;
+            if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
+            const double d = dx * dx + dy * dy + dz * dz;
+            Candidate* best = &octantBest_[static_cast<std::size_t>(o) * k_];
+            const Candidate& worst = best[k_ - 1];
+            const int r = rank_[s];
+            if (d > worst.d || (d == worst.d && (worst.rank < 0 || r > worst.rank))) continue;
+            int pos = k_ - 1;
+            while (pos > 0 && (best[pos - 1].d > d || (best[pos - 1].d == d && best[pos - 1].rank > r))) {
+                best[pos] = best[pos - 1];
+                --pos;
+            }
+            best[pos] = Candidate{d, r};
+        }
+        return;
+    }
+    auto wanted = [&](const Node& b) {
+        double sum = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            double g = 0.0;
+            if (p[a] < b.lo[a]) g = b.lo[a] - p[a];
+            else if (p[a] > b.hi[a]) g = p[a] - b.hi[a];
+            sum += g * g;
+        }
+        // Cheap tests first: beyond every list's farthest, or within the
+        // nearest of them; only in between does the box's octants matter.
+        double lowest = 1e300, highest = 0.0;
+        for (int o = 0; o < 8; ++o) {
+            const double w = octantBest_[static_cast<std::size_t>(o) * k_ + k_ - 1].d;
+            lowest = std::min(lowest, w);
+            highest = std::max(highest, w);
+        }
+        if (sum > highest) return -1.0;
+        if (sum <= lowest) return sum;
+        const unsigned mask = octantsOfBox(b.lo, b.hi, p);
+        for (int o = 0; o < 8; ++o)
+            if ((mask & (1u << o)) && sum <= octantBest_[static_cast<std::size_t>(o) * k_ + k_ - 1].d) return sum;
+        return -1.0;
+    };
+    const double dl = wanted(nodes_[node.left]);
+    const double dr = wanted(nodes_[node.right]);
+    if (dl >= 0 && (dr < 0 || dl <= dr)) {
+        searchOctants(node.left, p);
+        if (dr >= 0 && wanted(nodes_[node.right]) >= 0) searchOctants(node.right, p);
+    } else if (dr >= 0) {
+        searchOctants(node.right, p);
+        if (dl >= 0 && wanted(nodes_[node.left]) >= 0) searchOctants(node.left, p);
+    }
+}
+
+void InPointIndex::nearestByOctant(const double* p, int depth, ClosestVertex* blocks, int stride, int counts[8]) {
+    k_ = depth;
+    octantBest_.assign(static_cast<std::size_t>(8) * depth, Candidate{kInFarDistance, -1});
+    if (!nodes_.empty() && depth > 0) searchOctants(0, p);
+    for (int o = 0; o < 8; ++o) {
+        counts[o] = 0;
+        ClosestVertex* out = blocks + static_cast<std::size_t>(o) * stride;
+        const Candidate* best = &octantBest_[static_cast<std::size_t>(o) * depth];
+        for (int i = 0; i < depth; ++i) {
+            if (best[i].rank >= 0) {
+                out[i] = ClosestVertex{vertex_[slotOfRank_[best[i].rank]], best[i].d};
+                ++counts[o];
+            } else {
+                out[i] = ClosestVertex{nullptr, kInFarDistance};
+            }
+        }
+    }
 }
