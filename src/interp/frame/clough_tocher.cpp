@@ -29,6 +29,7 @@ struct CloughTocherTriangle {
     // (1, 2), (0, 1), (2, 0): indexed [k][a][b] with a the power of the
     // centroid's coordinate and b that of Vi's (Vj's is 3 - a - b).
     double b[3][4][4];
+    const TinTriangle* triangle;  // the triangle set up, until forgotten
 } ct;
 
 constexpr int kSubCorners[3][2] = {{1, 2}, {0, 1}, {2, 0}};
@@ -131,7 +132,12 @@ int iniCloughTocherSubTriangle(double u, double v) {
     return v <= u / s ? 0 : 2;
 }
 
+bool iniCloughTocherTriangleIsSet(const TinTriangle* triangle) { return triangle && ct.triangle == triangle; }
+
+void iniForgetPatch() { ct.triangle = nullptr; }
+
 void iniSetCloughTocherTriangle(const TinTriangle* triangle) {
+    ct.triangle = triangle;
     double gx[3], gy[3];
     for (int i = 0; i < 3; ++i) {
         TinVertex* v = triangle->corners[i];

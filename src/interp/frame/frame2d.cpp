@@ -174,6 +174,7 @@ bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
 
 bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*objectKind*/) {
     const Interpolation2DOptions& o = inOptions2D;
+    iniForgetPatch();
     inPointIndex.clear();
     if (usesTriangulation(o, points->count)) {
         const int saved = tinOptions.triangulationMethod;
@@ -245,7 +246,9 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
         break;
     case 2:
         if (TinTriangle* t = locate(triangles, x, y)) {
-            iniSetCloughTocherTriangle(t);
+            // Consecutive targets mostly fall in the same triangle, whose
+            // patch holds until the next preparation changes the nodal data.
+            if (!iniCloughTocherTriangleIsSet(t)) iniSetCloughTocherTriangle(t);
             result = iniCloughTocher(x, y);
         }
         break;
@@ -267,4 +270,5 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
     inWork.currentTriangle = nullptr;
     inPointIndex.clear();
     iniForgetHull();
+    iniForgetPatch();
 }

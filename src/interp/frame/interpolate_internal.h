@@ -90,6 +90,10 @@ void iniBlendWeights(double x, double y, double w[3]);
 void iniSetCloughTocherTriangle(const TinTriangle* triangle);
 double iniCloughTocher(double x, double y);
 int iniCloughTocherSubTriangle(double u, double v);
+// Whether the triangle's patch is the one set up (its corners' data
+// unchanged since); iniForgetPatch drops it.
+bool iniCloughTocherTriangleIsSet(const TinTriangle* triangle);
+void iniForgetPatch();
 
 // ---- 3D ------------------------------------------------------------------
 
