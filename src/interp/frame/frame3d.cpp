@@ -27,17 +27,6 @@ void clearList(ClosestVertex* list, int n) {
     for (int i = 0; i < n; ++i) list[i] = ClosestVertex{nullptr, kInFarDistance};
 }
 
-bool insert3D(double d, TinVertex* v, ClosestVertex* list, int n) {
-    if (!(d < list[n - 1].distanceSquared)) return false;
-    int pos = n - 1;
-    while (pos > 0 && list[pos - 1].distanceSquared > d) {
-        list[pos] = list[pos - 1];
-        --pos;
-    }
-    list[pos] = ClosestVertex{v, d};
-    return true;
-}
-
 }  // namespace
 
 bool inInitializeInterpolate3D() {
@@ -106,7 +95,7 @@ int iniFindClosestVertices3D(VertexList points, double x, double y, double z, in
         return inPointIndex.nearest(p, n, -1, nullptr, list);
     }
     clearList(list, n);
-    for (TinVertex* v = points.first; v; v = v->next) insert3D(iniDistance3D(v, x, y, z), v, list, n);
+    for (TinVertex* v = points.first; v; v = v->next) iniInsertSorted(iniDistance3D(v, x, y, z), v, list, n);
     int found = n;
     while (found > 0 && !list[found - 1].vertex) --found;
     return found;
@@ -143,7 +132,7 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
         clearList(octantBlocks.data(), 8 * block);
         for (TinVertex* v = points.first; v; v = v->next) {
             const int o = iniOctantOf(v, x, y, z) - 1;
-            insert3D(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block], block);
+            iniInsertSorted(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block], block);
         }
         for (int o = 0; o < 8; ++o) {
             const ClosestVertex* b = &octantBlocks[static_cast<std::size_t>(o) * block];

@@ -45,17 +45,6 @@ bool iniIsInQuadrant(int quadrant, const TinVertex* v, double x, double y) {
 
 namespace {
 
-bool insertAt(double d, TinVertex* vertex, ClosestVertex* list, int n) {
-    if (!(d < list[n - 1].distanceSquared)) return false;
-    int pos = n - 1;
-    while (pos > 0 && list[pos - 1].distanceSquared > d) {
-        list[pos] = list[pos - 1];
-        --pos;
-    }
-    list[pos] = ClosestVertex{vertex, d};
-    return true;
-}
-
 void clearList(ClosestVertex* list, int n) {
     for (int i = 0; i < n; ++i) list[i] = ClosestVertex{nullptr, kInFarDistance};
 }
@@ -241,8 +230,19 @@ bool iniNearestHullEdge(const TriangleList* triangles, double x, double y, TinTr
     return found;
 }
 
+bool iniInsertSorted(double d, TinVertex* vertex, ClosestVertex* list, int n) {
+    if (!(d < list[n - 1].distanceSquared)) return false;
+    int pos = n - 1;
+    while (pos > 0 && list[pos - 1].distanceSquared > d) {
+        list[pos] = list[pos - 1];
+        --pos;
+    }
+    list[pos] = ClosestVertex{vertex, d};
+    return true;
+}
+
 bool iniInsertClosestVertex(double x, double y, TinVertex* vertex, ClosestVertex* list, int n) {
-    return insertAt(iniDistance2D(vertex, x, y), vertex, list, n);
+    return iniInsertSorted(iniDistance2D(vertex, x, y), vertex, list, n);
 }
 
 void iniFindClosestVerticesGlobal(VertexList points, double x, double y, int n, ClosestVertex* list) {
@@ -363,26 +363,16 @@ int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, doubl
     return finishHeap(heap, fill, n);
 }
 
-int iniFindClosestVerticesByQuadrantGlobal(VertexList points, double x, double y, int n, ClosestVertex* list) {
-    const int total = 4 * n;
-    clearList(list, total);
-    const bool indexed = inPointIndex.serves(&points, 2);
-    const double p[2] = {x, y};
-    int found = 0;
-    for (int q = 0; q < 4; ++q) {
-        ClosestVertex* block = list + found;
-        if (indexed) {
-            found += inPointIndex.nearest(p, n, q, nullptr, block);
-        } else {
-            for (TinVertex* v = points.first; v; v = v->next)
-                if (iniIsInQuadrant(q, v, x, y)) iniInsertClosestVertex(x, y, v, block, n);
-            found += countFilled(block, n);
-        }
-    }
+namespace {
+
+// Fills the entries after the quadrant blocks with the nearest points not
+// yet listed; the count is the list's length without empty entries at its end.
+int fillUpQuadrants(VertexList points, double x, double y, ClosestVertex* list, int found, int total) {
     if (found < total) {
         const int rest = total - found;
         ClosestVertex* block = list + found;
-        if (indexed) {
+        if (inPointIndex.serves(&points, 2)) {
+            const double p[2] = {x, y};
             for (int i = 0; i < found; ++i) inPointIndex.setTaken(list[i].vertex, true);
             inPointIndex.nearest(p, rest, -1, nullptr, block);
             for (int i = 0; i < found; ++i) inPointIndex.setTaken(list[i].vertex, false);
@@ -399,6 +389,27 @@ int iniFindClosestVerticesByQuadrantGlobal(VertexList points, double x, double y
     return result;
 }
 
+}  // namespace
+
+int iniFindClosestVerticesByQuadrantGlobal(VertexList points, double x, double y, int n, ClosestVertex* list) {
+    const int total = 4 * n;
+    clearList(list, total);
+    const bool indexed = inPointIndex.serves(&points, 2);
+    const double p[2] = {x, y};
+    int found = 0;
+    for (int q = 0; q < 4; ++q) {
+        ClosestVertex* block = list + found;
+        if (indexed) {
+            found += inPointIndex.nearest(p, n, q, nullptr, block);
+        } else {
+            for (TinVertex* v = points.first; v; v = v->next)
+                if (iniIsInQuadrant(q, v, x, y)) iniInsertClosestVertex(x, y, v, block, n);
+            found += countFilled(block, n);
+        }
+    }
+    return fillUpQuadrants(points, x, y, list, found, total);
+}
+
 int iniFindClosestVerticesByQuadrantLocal(TriangleList triangles, VertexList points, double x, double y, int n,
                                           ClosestVertex* list, std::uint8_t* failed) {
     const int total = 4 * n;
@@ -411,26 +422,7 @@ int iniFindClosestVerticesByQuadrantLocal(TriangleList triangles, VertexList poi
         if (*failed) return 0;
     }
     clearList(list + found, total + 4 - found);
-    if (found < total) {
-        const int rest = total - found;
-        ClosestVertex* block = list + found;
-        const bool indexed = inPointIndex.serves(&points, 2);
-        if (indexed) {
-            const double p[2] = {x, y};
-            for (int i = 0; i < found; ++i) inPointIndex.setTaken(list[i].vertex, true);
-            inPointIndex.nearest(p, rest, -1, nullptr, block);
-            for (int i = 0; i < found; ++i) inPointIndex.setTaken(list[i].vertex, false);
-        } else {
-            for (TinVertex* v = points.first; v; v = v->next) {
-                bool listed = false;
-                for (int i = 0; i < found && !listed; ++i) listed = list[i].vertex == v;
-                if (!listed) iniInsertClosestVertex(x, y, v, block, rest);
-            }
-        }
-    }
-    int result = total;
-    while (result > 0 && !list[result - 1].vertex) --result;
-    return result;
+    return fillUpQuadrants(points, x, y, list, found, total);
 }
 
 int iniGetWeightVertices(double x, double y, VertexList points, TriangleList triangles, ClosestVertex** list,

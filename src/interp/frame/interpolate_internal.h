@@ -55,6 +55,10 @@ void iniResetStamps(VertexList* points);
 bool iniInitializeClosestVertices(int n);
 bool iniIsInQuadrant(int quadrant, const TinVertex* v, double x, double y);
 bool iniInsertClosestVertex(double x, double y, TinVertex* vertex, ClosestVertex* list, int n);
+// The sorted insertion of an entry whose squared distance is known: before
+// the first strictly greater distance, the last entry dropping out; nothing
+// unless strictly nearer than the last.
+bool iniInsertSorted(double distanceSquared, TinVertex* vertex, ClosestVertex* list, int n);
 void iniFindClosestVerticesGlobal(VertexList points, double x, double y, int n, ClosestVertex* list);
 int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, double x, double y, int n,
                                 ClosestVertex* heap, int quadrant, std::uint8_t* failed);
