@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "mesh/element_checks.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
 #include "render/scene_extents.h"
@@ -36,7 +37,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBuildMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
@@ -45,7 +45,6 @@ ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DMeshMeshesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridGridsMenu)
@@ -74,6 +73,22 @@ void gsiDoBuildTinMenu(int item) {
         case 4: tnRetriangulate(); break;
         default: break;
     }
+}
+
+void gsiDoBuildMeshMenu(int item) {
+    if (!gsCommandBuilt(3, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (item == 4) meFindDuplicateNodes();
+}
+
+void gsiDo3DMeshMeshesMenu(int item) {
+    if (!gsCommandBuilt(6, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (item == 3) meFindDuplicateNodes();
 }
 
 namespace {
@@ -223,7 +238,11 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         return;
     }
     switch (item) {
-        case 8: gsSaveDefaults(nullptr); break;
+        case 8: {
+            std::string failure;
+            if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
+            break;
+        }
         case 10: editFile(); break;
         case 12: gsPrintGraphicsWindow(); break;
         case 17:
@@ -241,7 +260,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
-        case 5: return menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4);
+        // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
+        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh).
+        case 5:
+            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
+                   (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3);
         default: return false;
     }
 }

@@ -5,12 +5,19 @@
 // as plain streams or Fortran unformatted records (every record enclosed in
 // 4-byte length words). Every item is read byte by byte and assembled in
 // the file's order, so the host's order never matters.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string>
 
 #include "datasets/dataset.h"
+#include "datasets/open_file.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -174,10 +181,92 @@ bool daReadBinaryHeader(std::FILE* file, const char* fileName, DaBinaryHeader* h
     return true;
 }
 
-long daReadBinaryScalarTimestep(std::FILE* file, float* time, std::vector<float>& values,
-                                std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
-                                int valueCount, int flagCount) {
-    const long start = std::ftell(file);
+namespace {
+
+// Bytes between the position and the end of the file; -1 when unknown.
+std::int64_t daiRemaining(std::FILE* file) {
+    struct stat info;
+    const std::int64_t at = ftello(file);
+    if (at < 0 || fstat(fileno(file), &info) != 0) return -1;
+    return static_cast<std::int64_t>(info.st_size) - at;
+}
+
+void daiSwapBlock(unsigned char* bytes, std::size_t count, int width) {
+    for (std::size_t i = 0; i < count; ++i) std::reverse(bytes + i * width, bytes + (i + 1) * width);
+}
+
+// count reals of sizefloat bytes into floats; the file must hold them.
+ReadStatus daiReadReals(std::FILE* file, int sizefloat, bool swapped, float* out, std::size_t count) {
+    if (sizefloat == 4) {
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(out);
+        const ReadStatus status = daiReadBytes(file, bytes, count * 4);
+        if (status != ReadStatus::ok) return status;
+        const bool reverse = swapped != (std::endian::native == std::endian::big);
+        if (reverse) daiSwapBlock(bytes, count, 4);
+        return ReadStatus::ok;
+    }
+    constexpr std::size_t chunk = 8192;
+    unsigned char buffer[chunk * 8];
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t n = std::min(chunk, count - done);
+        const ReadStatus status = daiReadBytes(file, buffer, n * 8);
+        if (status != ReadStatus::ok) return status;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t v = 0;
+            for (int b = 0; b < 8; ++b) {
+                const int shift = swapped ? 8 * (7 - b) : 8 * b;
+                v |= static_cast<std::uint64_t>(buffer[i * 8 + b]) << shift;
+            }
+            double d;
+            std::memcpy(&d, &v, 8);
+            out[done + i] = static_cast<float>(d);
+        }
+        done += n;
+    }
+    return ReadStatus::ok;
+}
+
+// count flags of sizeflag bytes, keeping each one's low-order byte.
+ReadStatus daiReadFlags(std::FILE* file, int sizeflag, bool swapped, std::uint8_t* out, std::size_t count) {
+    if (sizeflag == 1) return daiReadBytes(file, out, count);
+    constexpr std::size_t chunk = 8192;
+    unsigned char buffer[chunk * 4];
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t n = std::min(chunk, count - done);
+        const ReadStatus status = daiReadBytes(file, buffer, n * static_cast<std::size_t>(sizeflag));
+        if (status != ReadStatus::ok) return status;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char* item = buffer + i * static_cast<std::size_t>(sizeflag);
+            out[done + i] = swapped ? item[sizeflag - 1] : item[0];
+        }
+        done += n;
+    }
+    return ReadStatus::ok;
+}
+
+struct StepTexts {
+    const char* function;    // named in the warnings and the out-of-memory report
+    const char* timeFailed;
+    const char* flagsFailed;
+    const char* valuesFailed;       // 4-byte values
+    const char* doubleValuesFailed; // 8-byte values
+};
+
+const StepTexts kScalarTexts = {"daReadBinaryScalarTimestep", "Error reading scalar binary file, (timestep)",
+                                "Error reading scalar binary file (activearray)",
+                                "Error reading scalar binary file, (floatarray)",
+                                "Error reading scalar binary file, (floatarray)"};
+const StepTexts kVectorTexts = {"daReadBinaryVectorTimestep", "Error reading vector binary file, (timestep)",
+                                "Error reading vector binary file (activearray)",
+                                "Error reading vector binary file, (vector)",
+                                "Error reading vector binary file, (doublevector)"};
+
+std::int64_t daiReadStep(std::FILE* file, float* time, std::vector<float>& values, std::vector<std::uint8_t>& flags,
+                         const DaBinaryHeader& header, int valueCount, int flagCount, int width,
+                         const StepTexts& texts) {
+    const std::int64_t start = ftello(file);
     if (start < 0) return 0;
     flags.clear();
     if (valueCount < 0 || flagCount < 0) return 0;
@@ -192,68 +281,247 @@ long daReadBinaryScalarTimestep(std::FILE* file, float* time, std::vector<float>
             return 0;
         }
         hasFlags = status != 0;
-    } else if (header.markers && !daiSkipMarker(file, header.swapped)) {
-        return 0;
+    } else if (header.markers) {
+        std::int32_t word = 0;
+        const ReadStatus read = daiReadInt32(file, header.swapped, &word);
+        if (read == ReadStatus::endOfFile) return 0;  // no further step record
+        if (read == ReadStatus::error) {
+            gnMessage(mkStop, "Could not read blocksize marker info.");
+            return 0;
+        }
     }
 
     const ReadStatus timeRead = daiReadReal(file, header.sizefloat, header.swapped, time);
     if (timeRead == ReadStatus::endOfFile) return 0;
     if (timeRead == ReadStatus::error) {
-        daiStop("Error reading scalar binary file, (timestep)");
+        daiStop(texts.timeFailed);
         return 0;
     }
     if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
 
+    // Nothing is allocated beyond what the rest of the file can hold, so a
+    // hostile count costs a message, not the memory.
+    const std::int64_t remaining = daiRemaining(file);
     try {
         if (hasFlags) {
             if (header.sizeflag != 1 && header.sizeflag != 2 && header.sizeflag != 4) {
                 tkBeep();
-                gnMessage(mkWarning, "sizeflag not supported in daReadBinaryScalarTimestep");
+                gnMessage(mkWarning, gnFormatText("sizeflag not supported in %s", texts.function).c_str());
                 return 0;
             }
-            flags.assign(static_cast<std::size_t>(flagCount), 0);
             if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
-            for (std::uint8_t& flag : flags) {
-                if (daiReadFlag(file, header.sizeflag, header.swapped, &flag) != ReadStatus::ok) {
-                    flags.clear();
-                    daiStop("Error reading scalar binary file (activearray)");
-                    return 0;
-                }
+            const std::int64_t need = static_cast<std::int64_t>(flagCount) * header.sizeflag;
+            if (remaining >= 0 && need > remaining) {
+                daiStop(texts.flagsFailed);
+                return 0;
             }
-            if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
+            flags.resize(static_cast<std::size_t>(flagCount));
+            if (daiReadFlags(file, header.sizeflag, header.swapped, flags.data(), flags.size()) != ReadStatus::ok) {
+                flags.clear();
+                daiStop(texts.flagsFailed);
+                return 0;
+            }
+            if (header.markers && !daiSkipMarker(file, header.swapped)) {
+                flags.clear();
+                return 0;
+            }
         }
         if (header.sizefloat != 4 && header.sizefloat != 8) {
+            flags.clear();
             tkBeep();
-            gnMessage(mkWarning, "sizefloat not supported in daReadBinaryScalarTimestep");
+            gnMessage(mkWarning, gnFormatText("sizefloat not supported in %s", texts.function).c_str());
             return 0;
         }
-        values.assign(static_cast<std::size_t>(valueCount), 0.0f);
+        if (header.markers && !daiSkipMarker(file, header.swapped)) {
+            flags.clear();
+            return 0;
+        }
+        const std::size_t count = static_cast<std::size_t>(valueCount) * static_cast<std::size_t>(width);
+        const std::int64_t left = daiRemaining(file);
+        if (left >= 0 && static_cast<std::int64_t>(count) * header.sizefloat > left) {
+            flags.clear();
+            daiStop(header.sizefloat == 8 ? texts.doubleValuesFailed : texts.valuesFailed);
+            return 0;
+        }
+        values.resize(count);
     } catch (const std::bad_alloc&) {
         flags.clear();
-        gnOutOfMemory("daReadBinaryScalarTimestep");
+        gnOutOfMemory(texts.function);
         return 0;
     }
-    if (header.markers && !daiSkipMarker(file, header.swapped)) return 0;
-    for (float& value : values) {
-        if (daiReadReal(file, header.sizefloat, header.swapped, &value) != ReadStatus::ok) {
-            daiStop("Error reading scalar binary file, (floatarray)");
-            return 0;
-        }
+    if (daiReadReals(file, header.sizefloat, header.swapped, values.data(), values.size()) != ReadStatus::ok) {
+        flags.clear();
+        daiStop(header.sizefloat == 8 ? texts.doubleValuesFailed : texts.valuesFailed);
+        return 0;
     }
-    if (header.markers && header.version != 3000 && !daiSkipMarker(file, header.swapped)) return 0;
+    if (header.markers && header.version != 3000 && !daiSkipMarker(file, header.swapped)) {
+        flags.clear();
+        return 0;
+    }
     return start;
 }
 
-float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int index, std::uint8_t* active,
-                                     int valueCount) {
-    struct FileCloser {
-        std::FILE* f;
-        ~FileCloser() {
-            if (f) std::fclose(f);
-        }
-    };
+bool daiGetStep(const char* path, std::int64_t fileOffset, int valueCount, int flagCount, std::vector<float>& values,
+                std::vector<std::uint8_t>& flags, bool vector) {
+    values.clear();
+    flags.clear();
     const std::string name = daiFileNamePart(path);
-    FileCloser file{path ? std::fopen(path, "rb") : nullptr};
+    FnOpenFile file{path ? std::fopen(path, "rb") : nullptr};
+    if (!file.f) {
+        daiStop(gnFormatText(vector ? "Couldn't open data set vector file, %s" : "Couldn't open binary scalar file, %s",
+                             name.c_str()));
+        return false;
+    }
+    DaBinaryHeader header;
+    if (!daReadBinaryHeader(file.f, path, &header)) return false;
+    const int oldVersion = vector ? 2000 : 1000;
+    if (header.version != oldVersion && header.version != 3000) {
+        daiStop(gnFormatText(vector ? "Error reading binary vector file %s. (It does not appear to be the correct format)"
+                                    : "Error reading binary scalar file %s. (It does not appear to be the correct format)",
+                             name.c_str()));
+        return false;
+    }
+    if (header.version == oldVersion && header.valueCount != valueCount) {
+        daiStop(gnFormatText(vector ? "Error reading from vector file %s. The number of vectors in the file (%d) is not "
+                                      "compatible with object size (%d)."
+                                    : "Error reading from scalar file %s. The number of scalars in the file (%d) is not "
+                                      "compatible with object size (%d).",
+                             name.c_str(), header.valueCount, valueCount));
+        return false;
+    }
+    if (fileOffset < 0 || fseeko(file.f, static_cast<off_t>(fileOffset), SEEK_SET) != 0) {
+        daiStop(gnFormatText(vector ? "Error reading from binary data set file, %s (fileoffset)"
+                                    : "Error reading from binary scalar file, %s (fileoffset)",
+                             name.c_str()));
+        return false;
+    }
+    float time = 0.0f;
+    const std::int64_t read = daiReadStep(file.f, &time, values, flags, header, valueCount, flagCount, vector ? 3 : 1,
+                                          vector ? kVectorTexts : kScalarTexts);
+    if (read == 0) {
+        values.clear();
+        flags.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int64_t daReadBinaryScalarTimestep(std::FILE* file, float* time, std::vector<float>& values,
+                                        std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
+                                        int valueCount, int flagCount) {
+    return daiReadStep(file, time, values, flags, header, valueCount, flagCount, 1, kScalarTexts);
+}
+
+std::int64_t daReadBinaryVectorTimestep(std::FILE* file, float* time, std::vector<float>& values,
+                                        std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
+                                        int valueCount, int flagCount) {
+    return daiReadStep(file, time, values, flags, header, valueCount, flagCount, 3, kVectorTexts);
+}
+
+bool fnGetScalarDataFromBinaryFile(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                                   std::vector<float>& values, std::vector<std::uint8_t>& flags) {
+    return daiGetStep(path, fileOffset, valueCount, flagCount, values, flags, false);
+}
+
+bool fnGetVectorDataFromBinaryFile(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                                   std::vector<float>& values, std::vector<std::uint8_t>& flags) {
+    return daiGetStep(path, fileOffset, valueCount, flagCount, values, flags, true);
+}
+
+namespace {
+
+std::uint64_t daiLittle(const unsigned char* b, int width) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < width; ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+    return v;
+}
+
+float daiLittleReal(const unsigned char* b, int sizefloat) {
+    const std::uint64_t v = daiLittle(b, sizefloat);
+    if (sizefloat == 4) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(v);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    double d;
+    std::memcpy(&d, &v, 8);
+    return static_cast<float>(d);
+}
+
+enum class Quick { done, fallBack };
+
+// The value under the moving cursor is asked for at every mouse move: for
+// a well-formed file in our own byte order without records, read the
+// header and the one or two items with positioned reads and no stdio.
+// Anything else (another order, records, a header or position in doubt)
+// falls back to the general reader, which also says what is wrong.
+Quick daiQuickDatum(const char* path, std::int64_t offset, int index, int valueCount, std::uint8_t* active,
+                    float* value) {
+    if (!path || offset <= 0 || index < 1 || index > valueCount) return Quick::fallBack;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Quick::fallBack;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    unsigned char head[28];
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return Quick::fallBack;
+    const std::uint32_t version = static_cast<std::uint32_t>(daiLittle(head, 4));
+    std::int64_t f, g;
+    bool hasFlags = false, statusFirst = false;
+    if (version == 3000) {
+        f = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+        g = static_cast<std::int32_t>(daiLittle(head + 24, 4));
+        statusFirst = true;
+    } else if (version == 1000) {
+        const std::int64_t count = static_cast<std::int32_t>(daiLittle(head + 4, 4));
+        if (index > count) return Quick::fallBack;
+        hasFlags = (head[8] & 0xFF) != 0;
+        f = static_cast<std::int32_t>(daiLittle(head + 12, 4));
+        g = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+    } else {
+        return Quick::fallBack;
+    }
+    if ((f != 4 && f != 8) || (g != 1 && g != 2 && g != 4)) return Quick::fallBack;
+    const std::int64_t i = index - 1, n = valueCount;
+    std::int64_t base = offset;
+    if (statusFirst) {
+        unsigned char status[4];
+        if (::pread(fd, status, static_cast<std::size_t>(g), offset) != g) return Quick::fallBack;
+        hasFlags = status[0] != 0;
+        base += g;
+    }
+    std::uint8_t flag = 1;
+    if (hasFlags) {
+        unsigned char item[4];
+        if (::pread(fd, item, static_cast<std::size_t>(g), base + f + i * g) != g) return Quick::fallBack;
+        flag = item[0];
+    }
+    unsigned char item[8];
+    const std::int64_t at = base + f + (hasFlags ? n * g : 0) + i * f;
+    if (::pread(fd, item, static_cast<std::size_t>(f), at) != f) return Quick::fallBack;
+    *value = daiLittleReal(item, static_cast<int>(f));
+    *active = flag;
+    return Quick::done;
+}
+
+}  // namespace
+
+float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, int index, std::uint8_t* active,
+                                     int valueCount) {
+    if constexpr (std::endian::native == std::endian::little) {
+        float value = 0.0f;
+        if (daiQuickDatum(path, fileOffset, index, valueCount, active, &value) == Quick::done) return value;
+    }
+    const std::string name = daiFileNamePart(path);
+    // Two small reads at known places: a full stdio buffer would read (and
+    // copy) kilobytes around each of them. The buffer outlives the file.
+    char small[64];
+    FnOpenFile file{path ? std::fopen(path, "rb") : nullptr};
+    if (file.f) std::setvbuf(file.f, small, _IOFBF, sizeof small);
     if (!file.f) {
         daiStop(gnFormatText("Couldn't open binary scalar file, %s", name.c_str()));
         return 0.0f;
@@ -265,15 +533,15 @@ float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int inde
                              name.c_str()));
         return 0.0f;
     }
-    const long i = static_cast<long>(index) - 1;
-    const long items = header.version == 1000 ? header.valueCount : valueCount;
+    const std::int64_t i = static_cast<std::int64_t>(index) - 1;
+    const std::int64_t items = header.version == 1000 ? header.valueCount : valueCount;
     if (i < 0 || i >= items || i >= valueCount) {
-        daiStop(gnFormatText("Error reading from scalar file %s. The number of scalars in the file (%ld) is not "
-                             "compatible with index size (%ld).",
-                             name.c_str(), items, i));
+        daiStop(gnFormatText("Error reading from scalar file %s. The number of scalars in the file (%lld) is not "
+                             "compatible with index size (%lld).",
+                             name.c_str(), static_cast<long long>(items), static_cast<long long>(i)));
         return 0.0f;
     }
-    if (fileOffset < 0 || std::fseek(file.f, fileOffset, SEEK_SET) != 0) {
+    if (fileOffset < 0 || fseeko(file.f, static_cast<off_t>(fileOffset), SEEK_SET) != 0) {
         daiStop(gnFormatText("Error reading from binary scalar file, %s (fileoffset)", name.c_str()));
         return 0.0f;
     }
@@ -288,8 +556,8 @@ float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int inde
         return values[static_cast<std::size_t>(i)];
     }
 
-    const long f = header.sizefloat, g = header.sizeflag, n = valueCount;
-    long flagAt = -1, valueAt;
+    const std::int64_t f = header.sizefloat, g = header.sizeflag, n = valueCount;
+    std::int64_t flagAt = -1, valueAt;
     if (header.version == 3000) {
         std::uint8_t status = 0;
         const ReadStatus read = daiReadFlag(file.f, header.sizeflag, false, &status);
@@ -313,7 +581,7 @@ float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int inde
 
     std::uint8_t flag = 1;
     if (flagAt >= 0) {
-        if (std::fseek(file.f, flagAt, SEEK_SET) != 0) {
+        if (fseeko(file.f, static_cast<off_t>(flagAt), SEEK_SET) != 0) {
             daiPositionLost(name);
             return 0.0f;
         }
@@ -323,7 +591,7 @@ float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int inde
             return 0.0f;
         }
     }
-    if (std::fseek(file.f, valueAt, SEEK_SET) != 0) {
+    if (fseeko(file.f, static_cast<off_t>(valueAt), SEEK_SET) != 0) {
         daiPositionLost(name);
         return 0.0f;
     }

@@ -1,20 +1,42 @@
-// Data set records and the random access to one value of a binary data set
-// file.
+// Data set records, their lists, the binary files that hold their values,
+// copies of whole data sets and the elevation data sets of meshes and grids.
 //
 // A data set is a named series of time steps whose values live in a binary
 // file (usually a scratch file of its own); the records keep names, ranges,
-// times and file offsets only.
+// times and file offsets only. Values are read back one step at a time by
+// the step's file offset and never kept between operations.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct KrigingData;
+struct NodeList;
+struct ElementList;
+struct GridHeader;
+struct ScatterSet;
+
+// The object kind as data set files name it (card 100 of the header).
+enum DataSetObjectKind : int {
+    dokNone = 0,
+    dokTin = 1,
+    dokBorehole = 2,
+    dok2DMesh = 3,
+    dok2DGrid = 4,
+    dok2DScatter = 5,
+    dok3DMesh = 6,
+    dok3DGrid = 7,
+    dok3DScatter = 8,
+};
+
+// What a data set dialog, writer or copy works on.
+enum DataSetKind : int { dskScalar = 1000, dskVector = 2000, dskBoth = 3000 };
 
 struct DataSetTimeStep {
     DataSetTimeStep* next;
-    std::int32_t fileOffset;  // just after the step's card 200; 0 when not written
+    std::int64_t fileOffset;  // just after the step's card 200; 0 when not written
     double time;
     double max;  // largest active value of the step
     double min;
@@ -24,8 +46,8 @@ struct DataSetTimeStep {
 struct DataSet {
     DataSet* next;
     DataSetTimeStep* timeSteps;
-    char name[255];
-    char fileName[255];
+    std::string name;      // grows while a dialog shows its marks
+    std::string fileName;  // the binary file holding the values
     std::uint8_t deleteFile;  // 1: the file is this data set's own scratch file
     std::uint8_t vecType;
     double max;
@@ -39,9 +61,66 @@ struct DataSetList {
     DataSet* first;
     std::int32_t count;
     DataSet* active;
-    DataSet* mapped;      // the elevation data set of scalar lists
-    float* stepValues;    // in-memory copy of the active step; kept null
+    DataSet* mapped;    // the elevation data set of scalar lists
+    float* stepValues;  // in-memory copy of the active step; kept null
 };
+
+// Callees of subsystems that are not built yet. An empty entry means
+// nothing of that kind exists (no observation coverage, no kriging data).
+struct FnDataSetHooks {
+    void (*obForgetDataSet)(DataSet* dataSet) = nullptr;
+    void (*obUpdateObservationDataSetLinks)() = nullptr;
+    void (*ikFreeKrigingData)(KrigingData* data) = nullptr;
+};
+extern FnDataSetHooks fnHooks;
+
+// Where the objects that carry data sets live, for the parts of the data
+// set code that work on "the current object". The mesh and scatter modules
+// fill these when they connect; an empty entry means no such object.
+struct FnObjectHooks {
+    NodeList* (*meshNodeList)(int module) = nullptr;        // 6 the 2D mesh, 9 the 3D mesh
+    ElementList* (*meshElementList)(int module) = nullptr;  // 6 or 9
+    ScatterSet* (*activeScatterSet)(int module) = nullptr;  // 8 or 11
+    std::int32_t (*scatterSetId)(const ScatterSet* set) = nullptr;
+    int (*boreholeSampleCount)() = nullptr;
+    // The 2D mesh's display lists are out of date after its z changed.
+    void (*meshDisplayChanged)(int module) = nullptr;
+    // The 2D grid's display lists are out of date after its elevations changed.
+    void (*gridDisplayChanged)(int module) = nullptr;
+};
+extern FnObjectHooks fnObjectHooks;
+
+// ---- Records and lists ---------------------------------------------------------------
+
+void fnInitFunctionList(DataSetList* list);
+// A new data set at the end of the list, with a scratch file of its own
+// created at once as a placeholder (deleteFile 1). Null after the
+// out-of-memory report (or the scratch directory's own message), list as it was.
+DataSet* fnNewFunction(DataSetList* list);
+// fnNewFunction named "elevation", made the list's active and mapped one.
+void fnNewElevationFunction(DataSetList* list);
+// A new step pushed at the head of the data set's steps; null after the
+// out-of-memory report.
+DataSetTimeStep* fniNewFunctionTimeStep(DataSet* dataSet);
+void fnFreeFunctionTimeSteps(DataSet* dataSet);
+// Before a data set is rewritten from scratch: deletes its own file, gives
+// it a fresh scratch path and frees its steps. A data set without steps is
+// left alone. False when no fresh path could be made (after the message).
+bool fnResetFunctionStorage(DataSet* dataSet);
+// Ascending time; steps of equal time keep their order.
+void fnSortFunctionTimeSteps(DataSet* dataSet);
+// Deletes one data set of the list (its file too when it owns it) and
+// clears the caller's pointer.
+void fnDeleteFunction(DataSetList* list, DataSet** dataSet);
+void fnDeleteAllFunctions(DataSetList* list);
+// The value and flag counts of one step for the current module's object
+// (ModuleCode); solids and maps leave both untouched.
+void fnGetValueCounts(int* valueCount, int* cellCount);
+// Removes a data set's own file (deleteFile 1) and empties fileName: for
+// whoever replaces a data set's file with another.
+void fnRemoveOwnFile(DataSet* dataSet);
+
+// ---- Binary data set files -----------------------------------------------------------
 
 // Header of a binary data set file, as read by daReadBinaryHeader.
 struct DaBinaryHeader {
@@ -55,6 +134,24 @@ struct DaBinaryHeader {
     bool markers;       // Fortran unformatted records
 };
 
+// Creates (truncates) the file and writes the 28-byte header with sizefloat
+// 4 and sizeflag 1. Null after the message.
+std::FILE* fnInitializeBinaryFile(int version, int objectKind, const char* path);
+// Appends a scalar data set's info cards (130, 160 when objectId is not 0,
+// 170, 180, 190). Names of 40 or more characters are written cut to 39; the
+// caller's name is left alone. Returns the position of card 130, 0 on failure.
+std::int64_t fnWriteScalarInfoToBinaryFile(int valueCount, int cellCount, int objectId, const char* name,
+                                           std::FILE* file);
+std::int64_t fnWriteVectorInfoToBinaryFile(int valueCount, int cellCount, int objectId, int vecType,
+                                           const char* name, std::FILE* file);
+// Appends card 200 and one step (flags only when given). Returns the offset
+// just after card 200, 0 on failure.
+std::int64_t fnWriteScalarTimeStepToBinaryFile(int valueCount, int flagCount, const std::uint8_t* flags,
+                                               const float* values, double time, std::FILE* file);
+// values: valueCount vectors of three floats.
+std::int64_t fnWriteVectorTimeStepToBinaryFile(int valueCount, int flagCount, const std::uint8_t* flags,
+                                               const float* values, double time, std::FILE* file);
+
 // Rewinds the file and reads its header; false after the Stop message that
 // names what could not be read. The file name is used in messages only.
 bool daReadBinaryHeader(std::FILE* file, const char* fileName, DaBinaryHeader* header);
@@ -62,13 +159,60 @@ bool daReadBinaryHeader(std::FILE* file, const char* fileName, DaBinaryHeader* h
 // Reads one scalar time step at the current position: its time, its values
 // (valueCount of them) and, when the step carries them, its activity flags
 // (flags is emptied when it does not). Returns the position at which the
-// step began, or 0 at the end of the file or on failure.
-long daReadBinaryScalarTimestep(std::FILE* file, float* time, std::vector<float>& values,
-                                std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
-                                int valueCount, int flagCount);
+// step began, or 0 at the end of the file or on failure. Nothing larger
+// than what the rest of the file holds is allocated.
+std::int64_t daReadBinaryScalarTimestep(std::FILE* file, float* time, std::vector<float>& values,
+                                        std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
+                                        int valueCount, int flagCount);
+// The same with valueCount vectors of three floats (x, y, z in turn).
+std::int64_t daReadBinaryVectorTimestep(std::FILE* file, float* time, std::vector<float>& values,
+                                        std::vector<std::uint8_t>& flags, const DaBinaryHeader& header,
+                                        int valueCount, int flagCount);
+
+// The values and flags (empty when the step has none) of the step at the
+// offset; false after the message, both vectors emptied.
+bool fnGetScalarDataFromBinaryFile(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                                   std::vector<float>& values, std::vector<std::uint8_t>& flags);
+bool fnGetVectorDataFromBinaryFile(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                                   std::vector<float>& values, std::vector<std::uint8_t>& flags);
 
 // The value of item `index` (from 1) of the step at fileOffset, and its
 // activity flag (1 when the step has none). On any failure 0, after the
 // message that tells what failed.
-float fnGetScalarDatumFromBinaryFile(const char* path, long fileOffset, int index, std::uint8_t* active,
+float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, int index, std::uint8_t* active,
                                      int valueCount);
+
+// ---- Copies and one-step data sets ---------------------------------------------------
+
+// Copies every data set of src into new data sets appended to dst, each
+// with a file of its own of kind dstKind. On any failure dst is emptied.
+bool fnCopyScalarFunctionList(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind,
+                              int dstKind);
+bool fnCopyVectorFunctionList(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind,
+                              int dstKind);
+// A copy of the data set with all its steps appended to the list; kind 1000
+// scalar, any other vector. Null on failure, nothing of the copy left.
+DataSet* fnCopyFunction(DataSetList* list, DataSet* dataSet, int valueCount, int cellCount, int kind);
+// One steady scalar data set at time 0 from values (and flags or null),
+// made the list's active one.
+void fnNewFunctionToScalarList(DataSetList* list, int module, const char* name, const float* values,
+                               int valueCount, int cellCount, float minimum, float maximum,
+                               const std::uint8_t* flags);
+// The object kind and id of new data set files of a module.
+void fnGetObjectKindAndId(int module, int* objectKind, int* objectId);
+
+// ---- Elevation data sets -------------------------------------------------------------
+
+// Build or refresh the mapped elevation data set; false on success, true
+// on failure (after the message).
+bool noBuildNodeElevationFunction(NodeList* nodes, int module);
+bool noBuildGridNodeElevationFunction(GridHeader* grid, int module);
+// Write the present elevations into the active step of the mapped data set
+// through a new copy of it; true on success.
+bool noStoreMeshElevationsInFunction(NodeList* nodes, int module);
+bool noStoreGridElevationsInFunction();
+bool noStore3DGridElevationsInFunction();
+// Set the 2D mesh's node z or the 2D grid's node elevations from the data
+// set's active step.
+void noMapFunctionToMeshElevations(DataSet* dataSet);
+void noMapFunctionToGridElevations(DataSet* dataSet);

@@ -1,5 +1,4 @@
 #include "datasets/material_options.h"
 
 MaterialProperties mlDefaultMaterial;
-MaterialProperties* (*mlCurrentMaterialProperties)() = nullptr;
 BYTE mlDisplayMaterialLegend = 0;

@@ -33,8 +33,8 @@ struct MaterialProperties {
 // The template that mlNewMaterial copies into every new material.
 extern MaterialProperties mlDefaultMaterial;
 // The properties of the current material (the one new objects receive),
-// which Save Defaults records; null while the material list does not
-// exist. The material module sets it.
+// which Save Defaults records; answers null while no current material
+// exists (datasets/material.cpp).
 extern MaterialProperties* (*mlCurrentMaterialProperties)();
 // The material colour legend is drawn.
 extern BYTE mlDisplayMaterialLegend;

@@ -281,7 +281,7 @@ int gmGetCellTriangleDataPlane(const GridCell* cell, double* a, double* b, doubl
         int cells = 0, nodes = 0;
         gdGet2DGridCellAndNodeCounts(&cells, &nodes);
         std::uint8_t activeFlag = 1;
-        centreValue = fnGetScalarDatumFromBinaryFile(active->fileName, active->activeTimeStep->fileOffset, cell->id,
+        centreValue = fnGetScalarDatumFromBinaryFile(active->fileName.c_str(), active->activeTimeStep->fileOffset, cell->id,
                                                      &activeFlag, cells);
     } else {
         centreValue = (values[0] + values[1] + values[2] + values[3]) / 4.0;

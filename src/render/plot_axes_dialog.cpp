@@ -287,8 +287,8 @@ bool axiPickAxes(int x, int y, bool extend) {
                 double sx, sy, ex, ey;
                 axiProject(axis.start, &sx, &sy);
                 axiProject(axis.end, &ex, &ey);
-                if (gmPointInScreenRect(static_cast<int>(sx), static_cast<int>(sy), r.top, r.left, r.bottom, r.right) &&
-                    gmPointInScreenRect(static_cast<int>(ex), static_cast<int>(ey), r.top, r.left, r.bottom, r.right) &&
+                if (gmPointInScreenRect(drPixel(sx), drPixel(sy), r.top, r.left, r.bottom, r.right) &&
+                    gmPointInScreenRect(drPixel(ex), drPixel(ey), r.top, r.left, r.bottom, r.right) &&
                     axiAddAxisToSelected(i))
                     return true;
             }

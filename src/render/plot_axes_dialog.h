@@ -152,8 +152,9 @@ void axPlotAxesOptionsDialog();
 // given: 1 after OK (*changed tells whether a value differs from its value
 // at entry), 0 after Cancel (every value as at entry).
 int axiAxisAttributesDialog(std::int32_t* color, std::int32_t* width, bool* changed);
-int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, char* text,
-                                 std::int32_t* orientation, bool* changed);
+// The label text is an axis's labelText.
+int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size,
+                                 char (&text)[axLabelTextSize], std::int32_t* orientation, bool* changed);
 int axiTickAttributesDialog(std::int32_t* color, std::int32_t* lengthManual, double* length, std::int32_t* style,
                             std::int32_t* width, bool* changed);
 int axiTickNumbersAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, bool* changed);

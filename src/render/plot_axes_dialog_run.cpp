@@ -162,8 +162,7 @@ void describeUse(ItemUse use) {
 void bindUse(const ItemValues& v) {
     const int n = kItemDialog;
     if (v.text) {
-        tkBindString(n, kLabelEdit, v.text);
-        // The label text holds 254 characters.
+        tkBindString(n, kLabelEdit, v.text, axLabelTextSize);
         if (HWND edit = tkGetControlHandle(n, kLabelEdit)) SendMessageA(edit, EM_LIMITTEXT, axLabelTextSize - 1, 0);
     } else if (v.width) {
         tkBindLong(n, kLabelEdit, v.width);
@@ -517,8 +516,8 @@ int axiAxisAttributesDialog(std::int32_t* color, std::int32_t* width, bool* chan
     return runItemDialog(ItemUse::Line, v, changed);
 }
 
-int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, char* text,
-                                 std::int32_t* orientation, bool* changed) {
+int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size,
+                                 char (&text)[axLabelTextSize], std::int32_t* orientation, bool* changed) {
     ItemValues v;
     v.color = color;
     v.manual = sizeManual;

@@ -22,9 +22,6 @@ using DpDrawer = void (*)();
 using DpPredicate = bool (*)();
 
 struct DpSceneHooks {
-    // ---- Materials: the palette colour of a material; -1 when unknown.
-    int (*materialColor)(const Material* material) = nullptr;
-
     // ---- Images: the drape choice of the registered image (0 not draped)
     // and the computation of its viewport.
     int (*imageDrapeChoice)() = nullptr;

@@ -162,6 +162,10 @@ bool vrSaveEditedElevations(VertexList* list);
 void vrSetElevationsFromDataSet(DataSet* dataSet);
 void vrLoadActiveDataSetValues(VertexList* list);
 void vrLoadActiveVectorValues(VertexList* list);
+// The TIN step of the shell's refresh of stale elevation data sets: every
+// TIN whose vertices were added or deleted since its elevation data set was
+// built gets it rebuilt, and its stale flag cleared.
+void tnRefreshStaleElevations();
 
 inline int trNextIndex(int k) { return (k + 1) % 3; }
 inline int trPrevIndex(int k) { return (k + 2) % 3; }

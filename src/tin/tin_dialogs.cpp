@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datasets/material.h"
 #include "foundation/tinlocate.h"
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
@@ -40,11 +41,7 @@ bool runDialog(int n, Handler handler) {
     }
 }
 
-void showMaterialName() {
-    const Material* m = tnHooks.currentMaterial ? tnHooks.currentMaterial() : nullptr;
-    const char* name = m && tnHooks.materialName ? tnHooks.materialName(m) : "";
-    tkSetLabel(kAttributesDialog, kMaterialName, name ? name : "");
-}
+void showMaterialName() { tkSetLabel(kAttributesDialog, kMaterialName, mlCurrentMaterial ? mlCurrentMaterial->name : ""); }
 
 }  // namespace
 
@@ -64,12 +61,12 @@ void tnTriangulationOptionsDialog() {
 
 void tnEditTinAttributes(std::uint8_t* cancelled) {
     Tin* selected = seSelectedTins.first ? static_cast<Tin*>(seSelectedTins.first->object) : nullptr;
-    if (selected && selected->material && tnHooks.setCurrentMaterial) tnHooks.setCurrentMaterial(selected->material);
+    if (selected && selected->material) mlCurrentMaterial = selected->material;
     // The edit works on a buffer of the size the toolkit binds; the TIN's
     // name takes it back, cut to its 29 characters, after OK.
     char name[256];
     std::snprintf(name, sizeof name, "%s", selected ? selected->name : "new tin");
-    tkBindString(kAttributesDialog, kNameEdit, name);
+    tkBindString(kAttributesDialog, kNameEdit, name, sizeof name);
     showMaterialName();
     const bool ok = runDialog(kAttributesDialog, [](int code) {
         if (code != kMaterialButton) return;
@@ -83,7 +80,7 @@ void tnEditTinAttributes(std::uint8_t* cancelled) {
     tkCloseWindow(kAttributesDialog);
     *cancelled = ok ? 0 : 1;
     if (!ok) return;
-    Material* material = tnHooks.currentMaterial ? tnHooks.currentMaterial() : nullptr;
+    Material* material = mlCurrentMaterial;
     if (selected) {
         std::snprintf(selected->name, sizeof selected->name, "%.29s", name);
         if (material) selected->material = material;

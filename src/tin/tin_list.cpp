@@ -8,6 +8,7 @@
 #include "foundation/tinlocate.h"
 #include "render/render_hooks.h"
 #include "render/scene_hooks.h"
+#include "datasets/material.h"
 #include "render/trilist.h"
 #include "select/selection_lists.h"
 #include "tin/edge_hash.h"
@@ -49,7 +50,7 @@ bool idInUse(int id) {
 Tin* tnNewTin() {
     Tin* tin = allocateTin("tnNewTin");
     if (!tin) return nullptr;
-    tin->material = tnHooks.currentMaterial ? tnHooks.currentMaterial() : nullptr;
+    tin->material = mlCurrentMaterial;
     int id = gnRandomNonZero();
     while (idInUse(id)) id = gnRandomNonZero();
     tin->id = id;

@@ -20,6 +20,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/hash.h"
 #include "foundation/tinlocate.h"
+#include "render/draw_calls.h"
 #include "render/item_draw.h"
 #include "render/render_hooks.h"
 #include "tin/tin.h"
@@ -35,8 +36,16 @@ namespace {
 // the live drawing; null when nothing is drawn.
 const VertexList* drawList = nullptr;
 
+// Triangle edges in the colour of the active TIN's material (colour 1
+// without an active TIN).
 void drawTriangle(const TinTriangle* t) {
-    if (drawList) dpDrawTriangle(t);
+    if (!drawList) return;
+    rdSetColor(tnActiveTin ? dpiTinMaterialColor(tnActiveTin) : 1);
+    dpDrawTriangle(t);
+}
+
+void drawVertex(const TinVertex* v) {
+    if (drawList) dpDrawVertexSymbol(v, v->locked ? &tinDisplay.lockedVertices : &tinDisplay.unlockedVertices);
 }
 
 void eraseTriangle(const TinTriangle* t) {
@@ -68,6 +77,23 @@ bool collinear(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
 // A proper clockwise triangle: not flat within the tolerance.
 bool clockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
     return cross(a, b, c) < 0.0 && !collinear(a, b, c);
+}
+
+// Makes the list's chain run in the given order (every vertex of the list,
+// each once); the count follows.
+void relinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
+    TinVertex* previous = nullptr;
+    list->first = nullptr;
+    for (TinVertex* v : order) {
+        v->prev = previous;
+        v->next = nullptr;
+        if (previous)
+            previous->next = v;
+        else
+            list->first = v;
+        previous = v;
+    }
+    list->count = static_cast<std::int32_t>(order.size());
 }
 
 double planDistance(const TinVertex* a, const TinVertex* b) {
@@ -313,7 +339,7 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
         }
     }
     if (inserted && drawList) {
-        dpDrawVertex(p);
+        drawVertex(p);
         drFlush();
     }
     drawList = saved;
@@ -507,7 +533,7 @@ void tniRemoveEnclosingTriangles(TriangleList* triangles) {
         for (const TinTriangle* t = triangles->first; t; t = t->next)
             for (int k = 0; k < 3; ++k)
                 if (!trGetAdjacentTriangle(t, k)) {
-                    dpDrawTriangle(t);
+                    drawTriangle(t);
                     dpDrawTriangleVertices(t);
                     break;
                 }
@@ -715,8 +741,8 @@ bool tniTriangulateHull(VertexList* hull, TriangleList* triangles) {
         trAttachToVertices(t);
     }
     if (drawList) {
-        for (const TinTriangle* t = triangles->first; t; t = t->next) dpDrawTriangle(t);
-        for (const TinVertex* v = hull->first; v; v = v->next) dpDrawVertex(v);
+        for (const TinTriangle* t = triangles->first; t; t = t->next) drawTriangle(t);
+        for (const TinVertex* v = hull->first; v; v = v->next) drawVertex(v);
     }
     tniSwapAllEdges(triangles->first, drawList != nullptr);
     return false;
@@ -733,19 +759,9 @@ bool tniTriangulateByConvexHull(VertexList* list, TriangleList* triangles) {
     for (TinVertex* v = interior.first; v; v = v->next) interiorOrder.push_back(v);
     auto finishOrder = [&]() {
         // Rebuild the chain: interior reversed, then hull.
-        TinVertex* previous = nullptr;
-        auto link = [&](TinVertex* v) {
-            v->prev = previous;
-            v->next = nullptr;
-            if (previous)
-                previous->next = v;
-            else
-                list->first = v;
-            previous = v;
-        };
-        for (auto it = interiorOrder.rbegin(); it != interiorOrder.rend(); ++it) link(*it);
-        for (TinVertex* v : hullOrder) link(v);
-        list->count = static_cast<std::int32_t>(interiorOrder.size() + hullOrder.size());
+        std::vector<TinVertex*> order(interiorOrder.rbegin(), interiorOrder.rend());
+        order.insert(order.end(), hullOrder.begin(), hullOrder.end());
+        relinkVertices(list, order);
         interior.first = nullptr;
         interior.count = 0;
     };
@@ -919,16 +935,7 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
     std::vector<TinVertex*> order;
     for (std::size_t i = 0, at = head; i < alive; ++i, at = next[at]) order.push_back(cycle[at]);
     order.insert(order.end(), clipped.rbegin(), clipped.rend());
-    TinVertex* previous = nullptr;
-    for (TinVertex* x : order) {
-        x->prev = previous;
-        x->next = nullptr;
-        if (previous)
-            previous->next = x;
-        else
-            ring->first = x;
-        previous = x;
-    }
+    relinkVertices(ring, order);
     drawList = saved;
     return complete;
 }

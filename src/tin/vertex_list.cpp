@@ -6,7 +6,6 @@
 #include <new>
 
 #include "mesh/tetra.h"
-#include "render/render_hooks.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
 #include "toolkit/messages.h"
@@ -20,26 +19,12 @@ void tniRaiseDataSetsChanged() {
 
 namespace {
 
-void clearDataSetList(DataSetList* list) {
-    list->first = nullptr;
-    list->count = 0;
-    list->active = nullptr;
-    list->mapped = nullptr;
-    list->stepValues = nullptr;
-}
+void clearDataSetList(DataSetList* list) { fnInitFunctionList(list); }
 
 // Deletes every scalar and vector data set of the list.
 void deleteAllDataSets(VertexList* list) {
-    for (DataSetList* sets : {&list->scalarDataSets, &list->vectorDataSets}) {
-        if (!sets->first) {
-            clearDataSetList(sets);
-            continue;
-        }
-        if (tnHooks.fnDeleteAllFunctions)
-            tnHooks.fnDeleteAllFunctions(sets);
-        else
-            rdNoteEmptyHook("fnDeleteAllFunctions");
-    }
+    fnDeleteAllFunctions(&list->scalarDataSets);
+    fnDeleteAllFunctions(&list->vectorDataSets);
 }
 
 bool inScatterModule() { return ModuleCode == 8 || ModuleCode == 11; }
@@ -60,10 +45,7 @@ void vrInitTempVertexList(VertexList* list) { vrInitVertexList(list); }
 
 void vrInitVertexListWithElevation(VertexList* list) {
     vrInitVertexList(list);
-    if (tnHooks.fnNewElevationFunction)
-        tnHooks.fnNewElevationFunction(&list->scalarDataSets);
-    else
-        rdNoteEmptyHook("fnNewElevationFunction");
+    fnNewElevationFunction(&list->scalarDataSets);
 }
 
 void vriFreeVertices(VertexList* list) {

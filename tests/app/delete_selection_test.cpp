@@ -13,7 +13,7 @@
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
-#include "tin/tin_hooks.h"
+#include "datasets/dataset.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -162,32 +162,20 @@ TEST_F(DeleteSelection, PendingElevationEditsAreStoredBeforeTheSelectionsAreEmpt
     tin->vertices.count = 1;
     tin->vertices.elevationsEdited = 1;
     tnFirstTin = tin;
-    static int rebuilt = 0;
-    rebuilt = 0;
-    // The rebuild reaches the data set module for the new "elevation" data
-    // set; counting those requests counts the rebuilds.
-    tnHooks.fnNewFunction = [](DataSetList*) -> DataSet* {
-        ++rebuilt;
-        EXPECT_EQ(tnFirstTin->vertices.elevationsEdited, 1);
-        return nullptr;
-    };
-    tnHooks.fnResetFunction = [](DataSet*) {};
-    tnHooks.fnInitializeBinaryFile = [](int, int, const char*) -> std::FILE* { return nullptr; };
-    tnHooks.fnWriteScalarInfoToBinaryFile = [](int, int, int, const char*, std::FILE*) {};
-    tnHooks.fniNewFunctionTimeStep = [](DataSet*) -> DataSetTimeStep* { return nullptr; };
-    tnHooks.fnWriteScalarTimeStepToBinaryFile = [](int, int, const std::uint8_t*, const float*, double,
-                                                   std::FILE*) -> long { return 0; };
+
     pendingElevationEdits = 1;
     seInsertTinIntoSelectedTins(tin, 0);
     selectedMask = 1u << GS_DELETE_CONTACTS;
     currentModule = MODULE_BOREHOLE;
     gsDeleteSelection();
-    EXPECT_EQ(rebuilt, 1);
+    // The elevation data set was built: it has its one step.
+    ASSERT_NE(tin->vertices.scalarDataSets.mapped, nullptr);
+    EXPECT_NE(tin->vertices.scalarDataSets.mapped->timeSteps, nullptr);
     EXPECT_EQ(pendingElevationEdits, 0);
     EXPECT_EQ(tin->vertices.elevationsEdited, 0);
     EXPECT_EQ(seSelectedTins.first, nullptr);
     tnFirstTin = nullptr;
-    tnHooks = TinHooks{};
+    fnDeleteAllFunctions(&tin->vertices.scalarDataSets);
     delete tin;
 }
 

@@ -364,9 +364,9 @@ TEST_F(CellPlanes, DataPlanesTakeNodeValuesOrTheCellsOwnValue) {
     const std::string path = scratchPath("cellplane.bin");
     ASSERT_TRUE(writer.save(path));
     DataSetTimeStep step{};
-    step.fileOffset = static_cast<std::int32_t>(offset);
+    step.fileOffset = offset;
     DataSet dataSet{};
-    std::snprintf(dataSet.fileName, sizeof dataSet.fileName, "%s", path.c_str());
+    dataSet.fileName = path;
     dataSet.activeTimeStep = &step;
     grid_.header().scalarDataSets.active = &dataSet;
     ASSERT_EQ(gmGetCellTriangleDataPlane(grid_.cell(1), &a, &b, &c, &d, 5, 99), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell_options.h"
+#include "datasets/material.h"
 #include "display/contour_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -253,7 +254,9 @@ TEST_F(SceneDrawing, TinTrianglesTakeTheMaterialColourSolidAndOnePixelWide) {
     TestTin tin("t", 1, 1, 10.0);
     tinDisplay.triangles.display = 1;
     dpSetDisplayStyle(&tinDisplay.triangles, dsLine, 3, 2, 4, 0);
-    dpHooks.materialColor = [](const Material*) { return 7; };
+    Material material{};
+    material.color = 7;
+    tin.tin()->material = &material;
     ASSERT_EQ(dpDrawScene(), 0);
     const DrawRecorder& r = view.recorder;
     int colour = -1, style = -1, width = -1;

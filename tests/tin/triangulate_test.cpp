@@ -505,3 +505,70 @@ TEST_F(Triangulation, EarClippingFillsRingsAndStopsOnFlatOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nearly degenerate sets end with a valid triangulation: clockwise
+// triangles, no edge held twice in one direction, every vertex used by the
+// methods that fill the hull.
+TEST_F(Triangulation, DegenerateSetsEndValid) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 2>> points;
+        // The fill joins only hull vertices that kept a triangle: on a hull
+        // side of many collinear points, those whose triangles all reached an
+        // enclosing vertex stay without triangles, as with method 1.
+        bool fillUsesAll = true;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"cocircular", {}};
+        for (int i = 0; i < 64; ++i)
+            c.points.push_back({100.0 * std::cos(i * 2 * M_PI / 64), 100.0 * std::sin(i * 2 * M_PI / 64)});
+        cases.push_back(c);
+    }
+    {
+        Case c{"a line and one point", {}};
+        for (int i = 0; i < 200; ++i) c.points.push_back({i * 1.0, i * 0.5});
+        c.points.push_back({40.0, 60.0});
+        c.fillUsesAll = false;
+        cases.push_back(c);
+    }
+    {
+        Case c{"grid with tiny jitter", {}};
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> j(-1e-7, 1e-7);
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 25; ++x) c.points.push_back({x + j(random), y + j(random)});
+        cases.push_back(c);
+    }
+    {
+        Case c{"far from the origin", {}};
+        for (const auto& p : randomPoints(2000, 9)) c.points.push_back({p[0] + 512000.0, p[1] + 4180000.0});
+        cases.push_back(c);
+    }
+    {
+        Case c{"two clusters far apart", {}};
+        for (const auto& p : randomPoints(300, 4)) c.points.push_back({p[0] * 1e-2, p[1] * 1e-2});
+        for (const auto& p : randomPoints(300, 5)) c.points.push_back({p[0] * 1e-2 + 5000.0, p[1] * 1e-2 + 5000.0});
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        for (int method : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method));
+            Surface s;
+            s.add(c.points);
+            messages.clear();
+            ASSERT_FALSE(s.triangulate(method)) << (messages.empty() ? "" : messages[0].second);
+            const Check k = check(s);
+            EXPECT_EQ(k.notClockwise, 0);
+            EXPECT_EQ(k.unmatchedEdges, 0);
+            if (method == 0 || (method == 2 && c.fillUsesAll)) {
+                EXPECT_EQ(k.unusedVertices, 0);
+            }
+            EXPECT_EQ(s.vertices.count, static_cast<int>(c.points.size()));
+        }
+    }
+}
+
+}  // namespace

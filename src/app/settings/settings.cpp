@@ -11,6 +11,7 @@
 
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_pass.h"
+#include "platform/system/profile.h"
 #include "app/shell_options.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
@@ -18,7 +19,9 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "mesh/mesh_options.h"
+#include "mesh/mesh.h"
 #include "mesh/meshgen_options.h"
+#include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
@@ -160,7 +163,7 @@ void readAll(const char* file, StMode mode) {
     read(st2DMeshElementNumbersBlock(), file, mode);
     read(st2DMeshDisplayTailBlock(), file, mode);
     read(st3DMeshBlock(), file, mode);
-    GS_CALL_HOOK(cmReadMeshQualityDefaults, file);
+    cmReadMeshQualityDefaults(file);
     read(stContourBlock(), file, mode);
     read(stContourLabelBlock(), file, mode);
     read(stColorRampBlock(), file, mode);
@@ -214,8 +217,8 @@ void readAll(const char* file, StMode mode) {
         GS_CALL_HOOK(fdRead2DGridDefaults, file);
         GS_CALL_HOOK(fdRead3DGridDefaults, file);
         GS_CALL_HOOK(fdReadGridCreationDefaults, file);
-        GS_CALL_HOOK(meClear2DMesh);
-        GS_CALL_HOOK(meClear3DMesh);
+        meClear2DMesh();
+        meClear3DMesh();
         GS_CALL_HOOK(xyReadSeriesDefaults, file);
     }
     fwReadBCDisplayDefaults(file);
@@ -282,7 +285,7 @@ const WriteStep kWritePlan[] = {
     {st2DMeshMaterialsBlock, nullptr},
     {st2DMeshDisplayTailBlock, nullptr},
     {st3DMeshBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(cmWriteMeshQualityDefaults)},
+    {nullptr, [](const char* f) { cmWriteMeshQualityDefaults(f, 0); }},
     {stContourBlock, nullptr},
     {stContourLabelBlock, nullptr},
     {stVectorBlock, nullptr},
@@ -370,16 +373,24 @@ void gsInitializeGlobalVariables(const char* fileName) {
     readAll(file.c_str(), fileName ? StMode::Project : StMode::Defaults);
 }
 
-BOOL gsSaveDefaults(const char* fileName) {
+BOOL gsSaveDefaults(const char* fileName, std::string* message) {
     std::string file;
     if (!passFile(fileName, "gsSaveDefaults", file)) return FALSE;
+    // Every key of the pass, including those other modules write, goes to
+    // the file in one replace.
+    platformProfileBeginBatch();
     for (const WriteStep& step : kWritePlan) {
         if (step.block)
             stWriteBlock(step.block(), file.c_str());
         else
             step.writer(file.c_str());
     }
-    return TRUE;
+    ProfileFailure failure;
+    if (platformProfileCommitBatch(&failure)) return TRUE;
+    if (message)
+        *message = "The default settings could not be saved to \"" + failure.path + "\": " + failure.reason +
+                   ". The file keeps its previous settings.";
+    return FALSE;
 }
 
 std::vector<const StBlock*> stAllBlocks() {

@@ -41,8 +41,6 @@ struct SettingsHooks {
     void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
     void (*myReadMeshingDefaults)(const char* file) = nullptr;
     void (*myWriteMeshingDefaults)(const char* file, int) = nullptr;
-    void (*cmReadMeshQualityDefaults)(const char* file) = nullptr;
-    void (*cmWriteMeshQualityDefaults)(const char* file, int) = nullptr;
     void (*mpReadCheckDefaults)(const char* file) = nullptr;
     void (*mtReadCheckDefaults)(const char* file) = nullptr;
     void (*mtWriteCheckDefaults)(const char* file, int) = nullptr;
@@ -64,8 +62,6 @@ struct SettingsHooks {
     void (*bhClearBoreholeListHead)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
-    void (*meClear2DMesh)() = nullptr;  // meClearMesh on the 2D mesh header
-    void (*meClear3DMesh)() = nullptr;  // meClearMesh on the 3D mesh header
     void (*feInitCoverages)() = nullptr;
     void (*feInitAttributeSeries)() = nullptr;
     void (*mwFreeMapLines)() = nullptr;

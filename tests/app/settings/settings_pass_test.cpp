@@ -26,6 +26,9 @@
 #include "select/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
+#include "support/file_watch.h"
+#include "app/shell.h"
+#include "toolkit/messages.h"
 
 namespace {
 
@@ -56,7 +59,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.ikWriteKrigingDefaults = MARK("Kriging Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
     h.myWriteMeshingDefaults = MARK("Mesh From Poly Options");
-    h.cmWriteMeshQualityDefaults = MARK("MESH QUALITY CHECK set up");
     h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
     h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
     h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
@@ -261,8 +263,13 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     h.setWindowBackground = [](int c, int w, int ctl) {
         calls.push_back("background " + std::to_string(c) + " " + std::to_string(w) + " " + std::to_string(ctl));
     };
-    // The edge hash is emptied on a fresh start.
+    // The edge hash is emptied on a fresh start (its record, which the
+    // emptying does not free, is known here through the free list).
     TinVertex a{}, b{};
+    TinEdge* record = nullptr;
+    egNewEdge(&record);
+    TinEdge* kept = record;
+    egFreeEdge(&record);
     egAddEdge(&a, &b, 0);
     h.mwFreeMapTexts = [] { calls.push_back("texts"); };
     gsSetIniPrefix("p");
@@ -272,6 +279,8 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     TinEdge* left = nullptr;
     egCollectEdges(&left);
     EXPECT_EQ(left, nullptr);
+    egFreeEdge(&kept);
+    egFreeEdgePool();
     calls.clear();
     std::string file = projectFile("mode.ini");
     writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
@@ -395,6 +404,81 @@ TEST_F(SettingsPass, AMissingCanalFillFlagKeepsItsValue) {
     writeText(file, "");
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
+}
+
+TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
+    FileReplacements renames(configDir());
+    ASSERT_TRUE(renames.watching());
+    // Another module's writer joins the same replace.
+    gsSettingsHooks.mfWriteCheckDefaults = [](const char* f, int) {
+        WritePrivateProfileStringA("MODFLOW CHECK set up", "written", "1", f);
+    };
+    std::string message = "untouched";
+    ASSERT_TRUE(gsSaveDefaults(nullptr, &message));
+    EXPECT_EQ(message, "untouched");
+    EXPECT_EQ(renames.onto("ZUV.INI"), 1);
+    const std::string text = readText(configDir() + "/ZUV.INI");
+    EXPECT_NE(text.find("[Viewing]\n"), std::string::npos);
+    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nwritten=1\n"), std::string::npos);
+
+    // Saving the same settings again changes nothing on disk.
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    EXPECT_EQ(renames.onto("ZUV.INI"), 0);
+}
+
+class SaveDefaultsFailure : public SettingsPass {
+protected:
+    void SetUp() override {
+        SettingsPass::SetUp();
+        previous = gnSetMessagePresenter([](int kind, const char* text) {
+            shown.push_back(std::to_string(kind) + ":" + text);
+        });
+        shown.clear();
+        writeText(ini(), kOld);
+    }
+    void TearDown() override {
+        gnSetMessagePresenter(previous);
+        SettingsPass::TearDown();
+    }
+
+    // The old file is intact and the user was told once which file failed.
+    void expectReportedAndKept(const std::string& message) {
+        EXPECT_NE(message.find("\"" + ini() + "\""), std::string::npos) << message;
+        EXPECT_EQ(readText(ini()), kOld);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configDir()), {}), 1);
+    }
+
+    static constexpr const char* kOld = "; mine\n[Lighting/Shading]\nAmbient Light=0.25\n";
+    static inline std::vector<std::string> shown;
+    GnMessagePresenter previous = nullptr;
+    std::string ini() const { return configDir() + "/ZUV.INI"; }
+};
+
+TEST_F(SaveDefaultsFailure, AFullDiskIsReportedAndTheOldFileKept) {
+    std::string message;
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+    }
+    expectReportedAndKept(message);
+
+    // The File menu's Save Defaults shows the same message as a Stop.
+    {
+        FileSizeLimit full(64);
+        gsiDoFileMenu(8, nullptr);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::to_string(mkStop) + ":" + message);
+    expectReportedAndKept(shown[0]);
+}
+
+TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
+    std::string message;
+    EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+    ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
+    expectReportedAndKept(message);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -25,9 +27,20 @@
 #include "tin/triangulate.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
+#include "../tin_scratch.h"
 #include "toolkit/toolkit.h"
 
 namespace {
+
+std::set<std::array<int, 3>> triangleSet(const Tin* tin) {
+    std::set<std::array<int, 3>> out;
+    for (const TinTriangle* t = tin->triangles.first; t; t = t->next) {
+        std::array<int, 3> ids = {t->corners[0]->id, t->corners[1]->id, t->corners[2]->id};
+        std::sort(ids.begin(), ids.end());
+        out.insert(ids);
+    }
+    return out;
+}
 
 // The Build TIN items as the shell's handler runs them (the handler itself
 // lives with the program's main loop, which this test program replaces).
@@ -42,6 +55,7 @@ void pick(int item) {
 }
 
 TEST(BuildTinMenu, NewTinOptionsAndTriangulate) {
+    TinScratch scratch;
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
     gnSetMessagePresenter([](int, const char*) {});
@@ -121,6 +135,19 @@ TEST(BuildTinMenu, NewTinOptionsAndTriangulate) {
         if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
             std::filesystem::copy_file(path, std::string(docs) + "/tin-triangulated.png",
                                        std::filesystem::copy_options::overwrite_existing);
+        // With "Display triangulation progress" every change is drawn as it
+        // happens; the result is the same TIN.
+        const std::set<std::array<int, 3>> quiet = triangleSet(tnActiveTin);
+        for (int method : {0, 1, 2}) {
+            tinOptions.displayTriangulationProgress = 1;
+            tinOptions.triangulationMethod = method;
+            pick(4);
+            EXPECT_EQ(tinOptions.displayTriangulationProgress, 1);
+            if (method == 2) {
+                EXPECT_EQ(triangleSet(tnActiveTin), quiet);
+            }
+            EXPECT_EQ(tnActiveTin->vertices.count, 400);
+        }
         tinDisplay = saved;
         tnDeleteAllTins();
         vwFreeViewMatrices();
@@ -135,6 +162,7 @@ namespace {
 // Escape held while triangulating cancels: every vertex stays, in its
 // order, and no triangle is left, whichever method runs.
 TEST(BuildTinMenu, EscapeCancelsWithEveryVertexKept) {
+    TinScratch scratch;
     zuvtest::useHeadless();
     gnSetMessagePresenter([](int, const char*) {});
     zuvtest::runAsProgram([] {

@@ -1,0 +1,99 @@
+// Deleting objects: one deleter per single object (before a new one is
+// read or built) and daNewProject, which empties the whole project for
+// File > New. Each deleter first detaches what points into the object and
+// then frees it with its data sets.
+#pragma once
+
+#include <cstdint>
+
+struct ElementList;
+struct NodeList;
+struct MaterialZone;
+struct TriList;
+
+// The lists a mesh holds beside its nodes and elements.
+struct DaMeshParts {
+    NodeList* nodes = nullptr;
+    ElementList* elements = nullptr;
+    MaterialZone** zones = nullptr;
+    std::int32_t* zoneCount = nullptr;
+    TriList** displayLists[3] = {nullptr, nullptr, nullptr};  // the mesh's own display lists
+};
+
+// Callees of other subsystems. An empty entry of a subsystem not built yet
+// means nothing of that kind exists, and its step is skipped; data sets are
+// deleted here whatever the entries hold, so no scratch file outlives its
+// object.
+struct DaDeleteHooks {
+    // TINs
+    void (*tnDeleteAllTins)() = nullptr;
+    void (*egClearEdgeHash)() = nullptr;
+    void (*egFreeEdgePool)() = nullptr;
+    void (*seClearTinSelections)() = nullptr;  // vertices, triangles, TINs and vertex strings
+    void (*bhFreeExtrapolationPolygon)() = nullptr;
+    // Boreholes, solids, cross sections
+    void (*bhDeleteAllBoreholes)() = nullptr;
+    void (*soDeleteAllSolids)() = nullptr;
+    void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
+    void (*xsDeleteAllXSections)() = nullptr;
+    // Meshes
+    bool (*meshParts)(int module, DaMeshParts* parts) = nullptr;
+    void (*meClearLastHitElement)() = nullptr;
+    void (*elFreeElementList)(ElementList* list) = nullptr;
+    void (*noFreeNodeList)(NodeList* list) = nullptr;
+    void (*meClearMesh)(int module) = nullptr;
+    void (*seClearMeshSelections)(int module) = nullptr;
+    void (*mdFreeMeshDisplayArrays)() = nullptr;
+    void (*meFreeBoundaryLists)() = nullptr;
+    // Grids
+    void (*elFreeGridCells)(int module, int cellCount) = nullptr;
+    void (*noFreeGridNodes)(int module, int nodeCount) = nullptr;
+    void (*seClearGridSelections)(int module) = nullptr;
+    void (*ewResetEditWindow)() = nullptr;
+    void (*gdFreeGridBoundaryTrilists)() = nullptr;
+    void (*gdFreeGridDisplayArrays)(int module) = nullptr;
+    void (*gdFreeGridDisplayLists)(int module) = nullptr;
+    void (*fdRead2DGridDefaults)() = nullptr;
+    void (*fdRead3DGridDefaults)() = nullptr;
+    void (*orFreeOrthoSliceBuffer)() = nullptr;
+    void (*orUpdateOrthoControls)(int show) = nullptr;
+    void (*freeGridFrame)() = nullptr;
+    // Scatter sets
+    void (*scDeleteAllScatteredDataSets)(int module) = nullptr;  // 8 the 2D, 11 the 3D sets
+    // Models
+    void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
+    void (*fwDeleteModel)() = nullptr;
+    void (*fwDeleteAllReaches)() = nullptr;
+    void (*mfDeleteModel)() = nullptr;
+    void (*mpDeleteModel)() = nullptr;
+    void (*mtDeleteModel)() = nullptr;
+    void (*ptDeleteGridParticleSets)() = nullptr;
+    void (*ptDeleteAllParticleSets)() = nullptr;
+    void (*spDeleteSeep2DData)() = nullptr;
+    void (*mtFreeSpeciesList)() = nullptr;
+    void (*mtFreeParameterList)() = nullptr;
+    // Iso-surfaces: the owner is 0 for the 3D mesh, 1 for the 3D grid.
+    int (*isIsoSurfaceOwner)() = nullptr;
+    void (*isClearIsoSurfaces)() = nullptr;
+    void (*isFreeIsoSurfaces)() = nullptr;
+    // Map, images, plots, DXF
+    bool (*feHasFeatureObjects)() = nullptr;
+    void (*feDeleteAllCoverages)() = nullptr;
+    void (*feInitCoverages)() = nullptr;
+    bool (*mwHasMapObjects)() = nullptr;
+    void (*mwDeleteAllMapObjects)() = nullptr;
+    bool (*tmImageRegistered)() = nullptr;
+    void (*tmDeleteImage)() = nullptr;
+    void (*obFreePlotData)() = nullptr;
+    void (*dxFreeDXFData)() = nullptr;
+};
+extern DaDeleteHooks daDeleteHooks;
+
+void daNewProject();
+void daClearTins();
+void daClearSolids();
+void daDelete2DMesh();
+void daDelete3DMesh();
+void daDelete2DGrid();
+void daDelete3DGrid();
+void daDeleteAllCoverages();

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../datasets/scratch.h"
+#include "app/shell_options.h"
+#include "datasets/inactive_values.h"
+#include "datasets/material.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "mesh/mesh.h"
+#include "render/view.h"
+
+namespace {
+
+std::vector<std::string> calls;
+NodeList meshNodes[2];
+
+class NewProject : public ScratchTest {
+protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        calls.clear();
+        ASSERT_TRUE(vwAllocViewMatrices());
+        daDeleteHooks = DaDeleteHooks{};
+        daDeleteHooks.tnDeleteAllTins = [] { calls.push_back("tnDeleteAllTins"); };
+        daDeleteHooks.scDeleteAllScatteredDataSets = [](int m) {
+            calls.push_back("scDeleteAllScatteredDataSets " + std::to_string(m));
+        };
+        daDeleteHooks.meshParts = [](int m, DaMeshParts* parts) {
+            parts->nodes = &meshNodes[m == 6 ? 0 : 1];
+            return true;
+        };
+        daDeleteHooks.noFreeNodeList = [](NodeList* list) {
+            calls.push_back(list == &meshNodes[0] ? "noFreeNodeList 2D" : "noFreeNodeList 3D");
+        };
+        daDeleteHooks.isIsoSurfaceOwner = [] { return 1; };
+        daDeleteHooks.isClearIsoSurfaces = [] { calls.push_back("isClearIsoSurfaces"); };
+        daDeleteHooks.orUpdateOrthoControls = [](int show) { calls.push_back("orUpdateOrthoControls " + std::to_string(show)); };
+        daDeleteHooks.feHasFeatureObjects = [] { return false; };
+        daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
+        daDeleteHooks.mwHasMapObjects = [] { return true; };
+        daDeleteHooks.mwDeleteAllMapObjects = [] { calls.push_back("mwDeleteAllMapObjects"); };
+    }
+    void TearDown() override {
+        daDeleteHooks = DaDeleteHooks{};
+        vwFreeViewMatrices();
+        ScratchTest::TearDown();
+    }
+    // Grids of a non-default type and orientation with data sets.
+    void makeGrids() {
+        gd2DGrid = GridHeader{};
+        gd2DGrid.type = 1;
+        gd2DGrid.codeI = -1;
+        gd2DGrid.codeJ = 3;
+        gd2DGrid.countX = 2;
+        gd2DGrid.countZ = 2;
+        gd2DGrid.originY = 7.0;
+        gd2DGrid.defaultThirdCoordinate = 7.0;
+        gd2DGrid.nodeElevations = static_cast<double*>(std::calloc(9, sizeof(double)));
+        makeDataSet(&gd2DGrid.scalarDataSets, "a", {{0.0, {1, 2, 3, 4}, {}}});
+        makeDataSet(&gd2DGrid.vectorDataSets, "v", {{0.0, {1, 2, 3}, {}}}, 0, dok2DGrid, true);
+        gd3DGrid = GridHeader{};
+        gd3DGrid.type = 0;
+        gd3DGrid.codeI = 2;
+        gd3DGrid.codeJ = -1;
+        gd3DGrid.codeK = 3;
+        gd3DGrid.countX = gd3DGrid.countY = gd3DGrid.countZ = 1;
+        gd3DGrid.lengthZ = 9.0;
+        makeDataSet(&gd3DGrid.scalarDataSets, "b", {{0.0, std::vector<float>(8, 1.0f), {}}});
+        gd3DGrid.scalarDataSets.active = gd3DGrid.scalarDataSets.first;
+    }
+};
+
+TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
+    makeGrids();
+    for (NodeList& n : meshNodes) {
+        n = NodeList{};
+        makeDataSet(&n.scalarDataSets, "elevation", {{0.0, {1}, {}}});
+    }
+    mlMaterialList = mlInitializeMaterialList();
+    mlNewMaterial(mlMaterialList);
+    fnInactiveValues = {1.0, 2.0};
+    orthoMode = 1;
+    vwView.theta = 40.0;
+    vwView.alpha = 20.0;
+    vwView.planView = 0;
+    ASSERT_GT(fileCount(), 0u);
+
+    daNewProject();
+
+    EXPECT_EQ(vwView.theta, 0.0);
+    EXPECT_EQ(vwView.alpha, 90.0);
+    EXPECT_EQ(vwView.planView, 1);
+    EXPECT_EQ(fileCount(), 0u);  // every data set's scratch file went
+    for (const GridHeader* g : {&gd2DGrid, &gd3DGrid}) {
+        EXPECT_EQ(g->scalarDataSets.first, nullptr);
+        EXPECT_EQ(g->scalarDataSets.count, 0);
+        EXPECT_EQ(g->scalarDataSets.active, nullptr);
+        EXPECT_EQ(g->vectorDataSets.first, nullptr);
+        EXPECT_EQ(g->countX + g->countY + g->countZ, 0);
+        EXPECT_EQ(g->lengthZ, 0.0);
+    }
+    // The grids keep their type and orientation for the next creation.
+    EXPECT_EQ(gd2DGrid.type, 1);
+    EXPECT_EQ(gd2DGrid.codeI, -1);
+    EXPECT_EQ(gd2DGrid.codeJ, 3);
+    EXPECT_EQ(gd2DGrid.nodeElevations, nullptr);
+    EXPECT_EQ(gd2DGrid.defaultThirdCoordinate, 0.0);
+    EXPECT_EQ(gd3DGrid.type, 0);
+    EXPECT_EQ(gd3DGrid.codeI, 2);
+    EXPECT_EQ(gd3DGrid.codeJ, -1);
+    EXPECT_EQ(gd3DGrid.codeK, 3);
+    for (const NodeList& n : meshNodes) EXPECT_EQ(n.scalarDataSets.count, 0);
+    EXPECT_EQ(mlMaterialList, nullptr);
+    EXPECT_EQ(mlCurrentMaterial, nullptr);
+    EXPECT_TRUE(fnInactiveValues.empty());
+    EXPECT_EQ(orthoMode, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"tnDeleteAllTins", "noFreeNodeList 2D", "noFreeNodeList 3D",
+                                               "orUpdateOrthoControls 0", "isClearIsoSurfaces",
+                                               "scDeleteAllScatteredDataSets 8", "scDeleteAllScatteredDataSets 11",
+                                               "mwDeleteAllMapObjects"}));
+}
+
+TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
+    makeGrids();
+    daDeleteHooks.isIsoSurfaceOwner = [] { return 0; };  // computed on the 3D mesh
+    daDelete2DGrid();
+    EXPECT_EQ(gd2DGrid.scalarDataSets.count, 0);
+    EXPECT_EQ(gd2DGrid.codeJ, 3);
+    EXPECT_EQ(gd3DGrid.scalarDataSets.count, 1);
+    EXPECT_EQ(fileCount(), 1u);
+    daDelete3DGrid();
+    EXPECT_EQ(fileCount(), 0u);
+    EXPECT_TRUE(calls.empty());  // the iso-surfaces are the 3D mesh's: kept
+    meshNodes[1] = NodeList{};
+    daDelete3DMesh();
+    EXPECT_EQ(calls, (std::vector<std::string>{"noFreeNodeList 3D", "isClearIsoSurfaces"}));
+}
+
+}  // namespace
