@@ -9,6 +9,7 @@
 #include "app/shell_windows.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "app/wiring.h"
 #include "files/file_filters.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
@@ -86,6 +87,7 @@ int zuvMain(int argc, char** argv) {
     BYTE quitFlag = 0;
     BYTE editFieldActive = 0;
     BYTE zoomOutShown = 0;
+    firstPass = 1;
     gsResetCommandLineOptions();
     if (argc > 1) {
         int status = 0;
@@ -109,14 +111,7 @@ int zuvMain(int argc, char** argv) {
     drInitDrawingLayer();
     tkSetDefaultFont("Fonts.inc");
     tkResetWindowTable();
-    vwInstallSettingsHooks();
-    rdHooks.gnCheckAbort = gnCheckAbort;
-    rdHooks.tkRequestRedraw = tkRequestRedraw;
-    axHooks.dxfExporting = [] { return dxExporting != 0; };
-    axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
-    axDialogHooks.dpDrawOrientationTriad = dpDrawOrientationTriad;
-    cbHooks.drawScene = [] { dpDrawScene(); };
-    ouInstallFileFilters();
+    zuvConnectSubsystems();
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();

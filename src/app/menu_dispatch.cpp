@@ -213,12 +213,18 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 }
 
 void gsPrintGraphicsWindow() {
+    // A shaded page needs the shaded renderer; without it the page would be
+    // blank, so the wireframe picture is printed instead.
+    const bool shaded = printImageOption == 0 && sdShadedRendererBuilt();
+    if (printImageOption == 0 && !shaded)
+        gnMessage(mkInformation,
+                  "Shaded printing is not available in this version; the wireframe picture is printed.");
     drSetPrintWindow(0, -1);
     int ok = 0;
     pnPrintWindow(&ok, 0, -1);
     if (ok) {
         gnBusyCursor(1);
-        if (printImageOption == 0) {
+        if (shaded) {
             drSelectCanvas(0, -1);
             seClearAllSelections(1);
             sdRenderScene();

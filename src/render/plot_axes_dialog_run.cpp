@@ -10,6 +10,7 @@
 #include "app/shell_options.h"
 #include "platform/controls/controls.h"
 #include "render/legend_options.h"
+#include "render/legends.h"
 #include "render/plot_axes_dialog.h"
 #include "render/render_hooks.h"
 #include "render/scene_extents.h"
@@ -18,7 +19,6 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-AxDialogHooks axDialogHooks;
 
 namespace {
 
@@ -339,15 +339,11 @@ void redrawPreview() {
 }
 
 void drawTriad() {
-    if (!axDialogHooks.dpDrawOrientationTriad) {
-        rdNoteEmptyHook("dpDrawOrientationTriad");
-        return;
-    }
     const BYTE shown = triadStyle.display;
     const std::int32_t length = triadLength;
     triadStyle.display = 1;
     triadLength = 40;
-    axDialogHooks.dpDrawOrientationTriad(kDialog, axPreviewCanvas, 0);
+    dpDrawOrientationTriad(kDialog, axPreviewCanvas, 0);
     triadStyle.display = shown;
     triadLength = length;
 }

@@ -383,3 +383,7 @@ int tkShowBoundValue(ControlRecord* record, int alsoLinked);
 int tkReadBoundValue(ControlRecord* record, int alsoLinked);
 void tkShowBoundValues(WindowRecord* record);
 #include "toolkit/controls.h"
+
+// Connects the toolkit to the renderer and the settings passes (see
+// app/wiring.h).
+void toolkitConnect();

@@ -27,8 +27,10 @@
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
 #include "render/display_style.h"
+#include "render/plot_axes.h"
 #include "render/view_options.h"
 #include "select/selection_options.h"
+#include "toolkit/messages.h"
 
 SettingsHooks gsSettingsHooks;
 
@@ -224,7 +226,7 @@ void readAll(const char* file, StMode mode) {
     fwReadBCDisplayDefaults(file);
     spReadDisplayDefaults(file);
     if (fresh) GS_CALL_HOOK(daResetFileTexts);
-    GS_CALL_HOOK(axReadPlotAxesOptions, file);
+    axReadPlotAxesOptions(file);
     if (fresh) activityFlagOption = 0;
 }
 
@@ -317,7 +319,7 @@ const WriteStep kWritePlan[] = {
     {stFeatureStuffBlock, nullptr},
     {stObservationToolsBlock, nullptr},
     {stMapDrawToolsBlock, nullptr},
-    {nullptr, [](const char* f) { GS_CALL_HOOK(axWritePlotAxesOptions, f); }},
+    {nullptr, axWritePlotAxesOptions},
     {spDisplayDefaultsBlock, nullptr},
 };
 
@@ -330,7 +332,7 @@ bool passFile(const char* fileName, const char* operation, std::string& out) {
         out = fileName ? std::string(fileName) : gsDefaultSettingsFileName();
         return true;
     } catch (const std::bad_alloc&) {
-        GS_CALL_HOOK(outOfMemory, operation);
+        gnOutOfMemory(operation);
         return false;
     }
 }
@@ -341,9 +343,9 @@ void gsiNoteEmptyHook(const char* name) {
     std::vector<std::string>& names = emptyHooks();
     for (const std::string& n : names)
         if (n == name) return;
+    // Said nowhere: an empty entry is a subsystem not built yet (the wiring
+    // test holds every built one to its entries), not a failure to report.
     names.emplace_back(name);
-    std::fprintf(stderr, "zuv: settings: %s is not available yet; that step is skipped\n",
-                 name);
 }
 
 const std::vector<std::string>& gsEmptySettingsHooks() { return emptyHooks(); }

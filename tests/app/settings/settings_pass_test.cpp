@@ -65,7 +65,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.spWriteCheckDefaults = MARK("SEEP2D CHECK set up");
     h.fwWriteRunDefaults = MARK("Run Option Parameters");
     h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
-    h.axWritePlotAxesOptions = [](const char* f) { WritePrivateProfileStringA("Plot Axes Options", "written", "1", f); };
     std::string file = projectFile("fresh.ini");
     ASSERT_TRUE(gsSaveDefaults(file.c_str()));
     const std::vector<std::string> expected = {
@@ -257,12 +256,8 @@ std::vector<std::string> calls;
 TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     SettingsHooks& h = gsSettingsHooks;
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
-    h.axReadPlotAxesOptions = [](const char* f) { calls.push_back(std::string("axes ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
     h.mfReadCheckDefaults = [](const char* f) { calls.push_back(std::string("mfcheck ") + f); };
-    h.setWindowBackground = [](int c, int w, int ctl) {
-        calls.push_back("background " + std::to_string(c) + " " + std::to_string(w) + " " + std::to_string(ctl));
-    };
     // The edge hash is emptied on a fresh start (its record, which the
     // emptying does not free, is known here through the free list).
     TinVertex a{}, b{};
@@ -274,8 +269,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     h.mwFreeMapTexts = [] { calls.push_back("texts"); };
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "texts", "grid2d pZUV.INI",
-                                               "axes pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "texts", "grid2d pZUV.INI"}));
     TinEdge* left = nullptr;
     egCollectEdges(&left);
     EXPECT_EQ(left, nullptr);
@@ -285,13 +279,14 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     std::string file = projectFile("mode.ini");
     writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
     gsInitializeGlobalVariables(file.c_str());
-    EXPECT_EQ(calls, (std::vector<std::string>{"background 7 0 -1", "film " + file, "axes " + file}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film " + file}));
+    EXPECT_EQ(backgroundColor, 7);
 }
 
 TEST_F(SettingsPass, EmptyHooksAreNamed) {
     gsInitializeGlobalVariables(nullptr);
     const std::vector<std::string>& empty = gsEmptySettingsHooks();
-    for (const char* name : {"flReadFilmLoopDefaults", "axReadPlotAxesOptions", "feInitCoverages", "mwFreeMapLines",
+    for (const char* name : {"flReadFilmLoopDefaults", "feInitCoverages", "mwFreeMapLines",
                              "getStartDirectory", "setGeometricTolerances"})
         EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
 }
