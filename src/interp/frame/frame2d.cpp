@@ -1,0 +1,274 @@
+// The 2D interpolation frame: work storage, the minimum-point check, the
+// preparation of each method, the evaluation with its dispatch and
+// truncation, and the release after a run.
+#include <cmath>
+#include <new>
+
+#include "foundation/tinlocate.h"
+#include "interp/frame/interpolate_internal.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+Interpolation2DOptions inOptions2D;
+InWorkStorage inWork;
+
+namespace {
+
+void freeMatrix() {
+    if (inWork.matrixOrder > 0) {
+        const int n = inWork.matrixOrder;
+        if (inWork.matrix) mxFreeDoubleMatrix2D(inWork.matrix, 1, n, 1, n);
+        if (inWork.rhs) mxFreeDoubleVector(inWork.rhs, 1, n);
+        if (inWork.solution) mxFreeDoubleVector(inWork.solution, 1, n);
+    }
+    inWork.matrix = DoubleMatrix2D();
+    inWork.rhs = DoubleVector();
+    inWork.solution = DoubleVector();
+    inWork.matrixOrder = 0;
+}
+
+}  // namespace
+
+// Allocates the least-squares system of order n; false (nothing held) when
+// any part cannot be made.
+bool iniAllocateMatrix(int n) {
+    freeMatrix();
+    inWork.matrixOrder = n;
+    inWork.matrix = mxDoubleMatrix2D(1, n, 1, n);
+    inWork.rhs = mxDoubleVector(1, n);
+    inWork.solution = mxDoubleVector(1, n);
+    if (!inWork.matrix || !inWork.rhs || !inWork.solution) {
+        freeMatrix();
+        return false;
+    }
+    return true;
+}
+
+void iniFreeMatrix() { freeMatrix(); }
+
+void iniFreeFrontiers() {
+    delete[] inWork.frontier;
+    delete[] inWork.nextFrontier;
+    inWork.frontier = nullptr;
+    inWork.nextFrontier = nullptr;
+}
+
+bool iniAllocateFrontiers() {
+    iniFreeFrontiers();
+    inWork.frontier = new (std::nothrow) TinVertex*[inWork.frontierCapacity];
+    inWork.nextFrontier = new (std::nothrow) TinVertex*[inWork.frontierCapacity];
+    if (!inWork.frontier || !inWork.nextFrontier) {
+        iniFreeFrontiers();
+        return false;
+    }
+    return true;
+}
+
+void iniResetStamps(VertexList* points) {
+    for (TinVertex* v = points->first; v; v = v->next) inVisitStamp(v) = 0;
+    inWork.stampCounter = 1;
+}
+
+bool inInitializeInterpolate2D() {
+    inWork.closest.clear();
+    inWork.closest.shrink_to_fit();
+    inWork.closestCount = 0;
+    if (!iniAllocateMatrix(5) || !iniAllocateFrontiers()) {
+        gnOutOfMemory("inInitializeInterpolate2D");
+        iniFreeMatrix();
+        iniFreeFrontiers();
+        return false;
+    }
+    return true;
+}
+
+void inFreeInterpolate2D() {
+    iniFreeMatrix();
+    iniFreeFrontiers();
+    inWork.closest.clear();
+    inWork.closest.shrink_to_fit();
+    inWork.closestCount = 0;
+    inPointIndex.clear();
+}
+
+namespace {
+
+void warn(bool beep, const char* text) {
+    if (beep) tkBeep();
+    gnMessage(mkWarning, text);
+}
+
+bool needCount(int count, int minimum, const char* format) {
+    if (count >= minimum) return true;
+    warn(true, gnFormatText(format, count).c_str());
+    return false;
+}
+
+}  // namespace
+
+bool inCheckMinimumPoints2D(VertexList points) {
+    const int count = points.count;
+    switch (inOptions2D.method) {
+    case 0:
+        if (count >= 3) return true;
+        warn(false, gnFormatText("Sorry: At least 3 active scattered data points are required to use linear "
+                                 "interpolation.  You only have %d",
+                                 count)
+                        .c_str());
+        return false;
+    case 1:
+        switch (inOptions2D.idwNodalFunction) {
+        case 0:
+            if (count >= 2) return true;
+            warn(true, "Error: can't interpolate. Only one active scattered data point ");
+            return false;
+        case 1:
+            return needCount(count, 4,
+                             "Sorry: At least 4 active scattered data points are required to use IDW "
+                             "interpolation with gradient nodal functions.  You only have %d");
+        case 2:
+            return needCount(count, 6,
+                             "Sorry: At least 6 active scattered data points are required to use IDW "
+                             "interpolation with quadratic nodal functions.  You only have %d");
+        default:
+            break;
+        }
+        break;
+    case 2:
+        return needCount(count, 6,
+                         "Sorry: At least 6 active scattered data points are required to use clough toucher "
+                         "interpolation.  You only have %d");
+    default:
+        // Natural neighbour and kriging are not part of this program yet.
+        break;
+    }
+    warn(true, "Unrecognized interpolation scheme");
+    return false;
+}
+
+namespace {
+
+bool usesTriangulation(const Interpolation2DOptions& o, int count) {
+    if (o.method == 0 || o.method == 2) return true;
+    if (o.method != 1) return false;
+    // Gradient IDW on fewer than five points takes its gradients from the
+    // triangles, so it needs them whatever the searches are.
+    if (o.idwNodalFunction == 1 && count < 5) return true;
+    return o.nodalSearchLocal != 0 || o.weightsSearchLocal != 0 || o.weightsComputation == 2;
+}
+
+// Searches the point index can answer: the global ones, and the ring
+// searches wherever their result is the unique nearest set.
+bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
+    if (o.method == 2) return true;
+    if (o.method == 1) {
+        if (o.weightsComputation == 0) return true;
+        return o.idwNodalFunction == 2 || (o.idwNodalFunction == 1 && count >= 5);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*objectKind*/) {
+    const Interpolation2DOptions& o = inOptions2D;
+    iniForgetPatch();
+    inPointIndex.clear();
+    if (usesTriangulation(o, points->count)) {
+        const int saved = tinOptions.triangulationMethod;
+        tinOptions.triangulationMethod = points->count <= 200 ? 0 : 2;
+        tnTriangulate(points, triangles);
+        tinOptions.triangulationMethod = saved;
+        gmLastTriangle = nullptr;
+    }
+    inWork.currentTriangle = nullptr;
+    // The index only speeds the global searches up; without it they scan.
+    iniForgetHull();
+    if (usesNearestSearch(o, points->count) && points->count > 32) inPointIndex.build(points, 2);
+    switch (o.method) {
+    case 0:
+        return true;
+    case 1:
+        if (o.idwNodalFunction == 1) {
+            if (points->count < 5) {
+                inComputeTinGradients(*points, *triangles);
+                return true;
+            }
+            return iniComputePartialsUsingQuadratics(*points, o.nodalSearchLocal);
+        }
+        if (o.idwNodalFunction == 2) return iniComputeQuadraticsUsingLeastSquares(*points, o.nodalSearchLocal);
+        return true;
+    case 2:
+        return iniComputePartialsUsingQuadratics(*points, 1);
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Locates the triangle of a triangle-based method from the walk cache; null
+// when the point lies outside the triangulation.
+TinTriangle* locate(TriangleList* triangles, double x, double y) {
+    TinTriangle* t = gmLastTriangle;
+    std::uint8_t outside = 1;
+    gmWalkToTriangleContainingPoint(triangles, &t, x, y, &outside);
+    gmLastTriangle = t;
+    return outside ? nullptr : t;
+}
+
+}  // namespace
+
+double inInterpolate2D(double x, double y, VertexList* points, TriangleList* triangles, std::uint8_t* failed) {
+    const Interpolation2DOptions& o = inOptions2D;
+    *failed = 0;
+    double result = o.defaultExtrapolationValue;
+    switch (o.method) {
+    case 0:
+        if (TinTriangle* t = locate(triangles, x, y)) result = inComputeTriangleLinearValue(t, x, y);
+        break;
+    case 1:
+        if (o.idwNodalFunction == 0) {
+            result = iniIdw2D(*triangles, *points, x, y, failed);
+        } else if (o.weightsComputation == 2) {
+            if (TinTriangle* t = locate(triangles, x, y)) {
+                iniSetBlendTriangle(t);
+                result = o.idwNodalFunction == 1 ? iniBlendTriangleGradient(t, x, y)
+                                                 : iniBlendTriangleQuadratic(t, x, y);
+            }
+        } else if (o.idwNodalFunction == 1) {
+            result = inIdwGradient2D(*triangles, *points, x, y, failed);
+        } else {
+            result = iniIdwQuadratic2D(*triangles, *points, x, y, failed);
+        }
+        break;
+    case 2:
+        if (TinTriangle* t = locate(triangles, x, y)) {
+            // Consecutive targets mostly fall in the same triangle, whose
+            // patch holds until the next preparation changes the nodal data.
+            if (!iniCloughTocherTriangleIsSet(t)) iniSetCloughTocherTriangle(t);
+            result = iniCloughTocher(x, y);
+        }
+        break;
+    default:
+        tkBeep();
+        break;
+    }
+    if (o.truncate && !*failed) {
+        if (o.truncateMin > result) result = o.truncateMin;
+        if (o.truncateMax < result) result = o.truncateMax;
+    }
+    return result;
+}
+
+void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
+    vrClearTriangleLinks(points);
+    trFreeTriangleList(triangles);
+    gmLastTriangle = nullptr;
+    inWork.currentTriangle = nullptr;
+    inPointIndex.clear();
+    iniForgetHull();
+    iniForgetPatch();
+}

@@ -1,0 +1,422 @@
+// The 3D interpolation frame and inverse distance weighting in 3D: the
+// nearest-n and octant searches, the three weighted means, and the gradient
+// and quadratic nodal functions fitted at every point.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "interp/frame/interpolate_internal.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+Interpolation3DOptions inOptions3D;
+
+bool iniAllocateMatrix(int n);
+void iniFreeMatrix();
+
+namespace {
+
+const char* const kNodalFailure =
+    "Error computing nodal functions. (Try using more scatter points in your subset definition).";
+
+std::vector<ClosestVertex> weightList;  // reused from one evaluation to the next
+std::vector<ClosestVertex> octantBlocks;
+
+void clearList(ClosestVertex* list, int n) {
+    for (int i = 0; i < n; ++i) list[i] = ClosestVertex{nullptr, kInFarDistance};
+}
+
+}  // namespace
+
+bool inInitializeInterpolate3D() {
+    if (!iniAllocateMatrix(9)) {
+        gnOutOfMemory("inInitializeInterpolate3D");
+        return false;
+    }
+    return true;
+}
+
+void inFreeInterpolate3D() {
+    iniFreeMatrix();
+    inPointIndex.clear();
+    weightList.clear();
+    weightList.shrink_to_fit();
+    octantBlocks.clear();
+    octantBlocks.shrink_to_fit();
+}
+
+bool inCheckMinimumPoints3D(VertexList points) {
+    const int count = points.count;
+    const char* format = nullptr;
+    int minimum = 0;
+    if (inOptions3D.method == 0) {
+        switch (inOptions3D.idwNodalFunction) {
+        case 0:
+            if (count >= 1) return true;
+            tkBeep();
+            gnMessage(mkWarning, "Error: can't interpolate. No active scattered data points ");
+            return false;
+        case 1:
+            minimum = 5;
+            format = "Sorry: At least 5 active scattered data points are required to use IDW interpolation with "
+                     "gradient nodal functions.  You only have %d";
+            break;
+        case 2:
+            minimum = 9;
+            format = "Sorry: At least 9 active scattered data points are required to use IDW interpolation with "
+                     "quadratic nodal functions.  You only have %d";
+            break;
+        default:
+            break;
+        }
+    }
+    tkBeep();
+    if (!format) {
+        // Natural neighbour and kriging are not part of this program yet.
+        gnMessage(mkWarning, "Unrecognized interpolation scheme");
+        return false;
+    }
+    if (count >= minimum) return true;
+    gnMessage(mkWarning, gnFormatText(format, count).c_str());
+    return false;
+}
+
+int iniOctantOf(const TinVertex* v, double x, double y, double z) {
+    const double dx = v->x - x, dy = v->y - y, dz = v->z - z;
+    if (dx == 0 || dy == 0 || dz == 0) return 1;
+    return 1 + (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
+}
+
+int iniFindClosestVertices3D(VertexList points, double x, double y, double z, int n, ClosestVertex* list) {
+    if (n <= 0) return 0;
+    if (inPointIndex.serves(&points, 3)) {
+        const double p[3] = {x, y, z};
+        return inPointIndex.nearest(p, n, -1, nullptr, list);
+    }
+    clearList(list, n);
+    for (TinVertex* v = points.first; v; v = v->next) iniInsertSorted(iniDistance3D(v, x, y, z), v, list, n);
+    int found = n;
+    while (found > 0 && !list[found - 1].vertex) --found;
+    return found;
+}
+
+int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double z, int n, ClosestVertex* list) {
+    if (n <= 0) return 0;
+    const int block = 8 * n;
+    try {
+        // Entries past the counts found are never read.
+        if (static_cast<int>(octantBlocks.size()) < 8 * block) octantBlocks.resize(static_cast<std::size_t>(8) * block);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("iniFindClosestVerticesByOctant");
+        return 0;
+    }
+    int counts[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (inPointIndex.serves(&points, 3)) {
+        // Each block needs only as deep as the rank merge will read it: ask
+        // for n per octant, and deeper only where octants fall short.
+        const double p[3] = {x, y, z};
+        int depth = n;
+        for (;;) {
+            inPointIndex.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
+            int total = 0;
+            bool anyFull = false;
+            for (int o = 0; o < 8; ++o) {
+                total += counts[o];
+                anyFull = anyFull || counts[o] == depth;
+            }
+            if (total >= block || !anyFull || depth >= block) break;
+            depth = std::min(block, depth * 2);
+        }
+    } else {
+        clearList(octantBlocks.data(), 8 * block);
+        for (TinVertex* v = points.first; v; v = v->next) {
+            const int o = iniOctantOf(v, x, y, z) - 1;
+            iniInsertSorted(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block], block);
+        }
+        for (int o = 0; o < 8; ++o) {
+            const ClosestVertex* b = &octantBlocks[static_cast<std::size_t>(o) * block];
+            int c = 0;
+            while (c < block && b[c].vertex) ++c;
+            counts[o] = c;
+        }
+    }
+    // Rank by rank, octant 1 to 8, until 8n points are taken; the result is
+    // ordered by distance, equal distances in the order taken.
+    int taken = 0;
+    for (int k = 0; k < block && taken < block; ++k)
+        for (int o = 0; o < 8 && taken < block; ++o)
+            if (k < counts[o]) list[taken++] = octantBlocks[static_cast<std::size_t>(o) * block + k];
+    std::stable_sort(list, list + taken, [](const ClosestVertex& a, const ClosestVertex& b) {
+        return a.distanceSquared < b.distanceSquared;
+    });
+    clearList(list + taken, block - taken);
+    return taken;
+}
+
+namespace {
+
+// The evaluation's list of weighting points; -1 when it could not be made.
+int gatherWeights(VertexList points, double x, double y, double z, const char* name) {
+    const Interpolation3DOptions& o = inOptions3D;
+    int size;
+    if (o.weightsComputation != 0) size = points.count;
+    else if (o.weightsQuadrantOption == 1) size = 8 * o.weightsNumberOfPoints;
+    else size = std::min(points.count, o.weightsNumberOfPoints);
+    if (size <= 0) return 0;
+    try {
+        if (static_cast<int>(weightList.size()) < size) weightList.resize(size);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(name);
+        return -1;
+    }
+    ClosestVertex* list = weightList.data();
+    if (o.weightsComputation != 0) {
+        int count = 0;
+        for (TinVertex* v = points.first; v && count < size; v = v->next)
+            list[count++] = ClosestVertex{v, iniDistance3D(v, x, y, z)};
+        return count;
+    }
+    if (o.weightsQuadrantOption == 1)
+        return iniFindClosestVerticesByOctant(points, x, y, z, o.weightsNumberOfPoints, list);
+    return iniFindClosestVertices3D(points, x, y, z, size, list);
+}
+
+enum class Nodal3 { constant, gradient, quadratic };
+
+double mean3D(Nodal3 kind, VertexList points, double x, double y, double z, std::uint8_t* failed,
+              const char* name) {
+    const int count = gatherWeights(points, x, y, z, name);
+    if (count < 0) {
+        *failed = 1;
+        return 0.0;
+    }
+    if (count == 0) return 0.0;
+    const ClosestVertex* list = weightList.data();
+    double radiusSquared = 0.0;
+    if (kind == Nodal3::quadratic)
+        for (int i = 0; i < count; ++i) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
+    double sumW = 0.0, sum = 0.0, plain = 0.0;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        TinVertex* v = list[i].vertex;
+        if (!v) continue;
+        const double d = list[i].distanceSquared;
+        const double w = kind == Nodal3::quadratic ? iniShepardWeight(radiusSquared, d) : (d < 1e-20 ? 1e10 : 1.0 / d);
+        double q = v->value;
+        if (kind != Nodal3::constant) {
+            const double* c = inCoefficients(v);
+            const double dx = x - v->x, dy = y - v->y, dz = z - v->z;
+            q += c[0] * dx + c[1] * dy + c[2] * dz;
+            if (kind == Nodal3::quadratic)
+                q += c[3] * dx * dy + c[4] * dx * dz + c[5] * dy * dz + c[6] * dx * dx + c[7] * dy * dy +
+                     c[8] * dz * dz;
+        }
+        sumW += w;
+        sum += w * q;
+        plain += q;
+        ++used;
+    }
+    if (sumW <= 0.0) return used ? plain / used : 0.0;  // every point at the radius
+    return sum / sumW;
+}
+
+}  // namespace
+
+double iniIdw3D(VertexList points, double x, double y, double z, std::uint8_t* failed) {
+    return mean3D(Nodal3::constant, points, x, y, z, failed, "iniIdw3D");
+}
+double iniIdwGradient3D(VertexList points, double x, double y, double z, std::uint8_t* failed) {
+    return mean3D(Nodal3::gradient, points, x, y, z, failed, "iniIdwGradient3D");
+}
+double iniIdwQuadratic3D(VertexList points, double x, double y, double z, std::uint8_t* failed) {
+    return mean3D(Nodal3::quadratic, points, x, y, z, failed, "iniIdwQuadratic3D");
+}
+
+namespace {
+
+int nodalListSize(int count) {
+    const Interpolation3DOptions& o = inOptions3D;
+    if (o.nodalCoefficientsFromAll) return count;
+    if (o.nodalQuadrantOption == 1) return 8 * o.nodalNumberOfPoints;
+    return std::min(count, o.nodalNumberOfPoints);
+}
+
+// The neighbours of S for its fit; *size is the number of entries filled.
+int nodalNeighbours(VertexList points, TinVertex* s, ClosestVertex* list, int size, bool farthestLast) {
+    const Interpolation3DOptions& o = inOptions3D;
+    if (o.nodalCoefficientsFromAll) {
+        int count = 0, far = 0;
+        for (TinVertex* v = points.first; v && count < size; v = v->next) {
+            list[count] = ClosestVertex{v, iniDistance3D(v, s->x, s->y, s->z)};
+            if (list[count].distanceSquared > list[far].distanceSquared) far = count;
+            ++count;
+        }
+        if (farthestLast && count > 0) std::swap(list[far], list[count - 1]);
+        return count;
+    }
+    if (o.nodalQuadrantOption == 1)
+        return iniFindClosestVerticesByOctant(points, s->x, s->y, s->z, o.nodalNumberOfPoints, list);
+    return iniFindClosestVertices3D(points, s->x, s->y, s->z, size, list);
+}
+
+// Gaussian elimination on a copy with a pivot test relative to the
+// diagonal: true when the symmetric system is clearly regular.
+bool regular(const double* m0, int n) {
+    double m[9][9];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) m[i][j] = m0[i * n + j];
+    for (int k = 0; k < n; ++k) {
+        const double diag = m0[k * n + k];
+        if (!(diag > 0.0) || !(m[k][k] > 1e-10 * diag)) return false;
+        for (int i = k + 1; i < n; ++i) {
+            const double f = m[i][k] / m[k][k];
+            for (int j = k; j < n; ++j) m[i][j] -= f * m[k][j];
+        }
+    }
+    return true;
+}
+
+void buildScaled3D(double x0, double y0, double z0, double f0, const ClosestVertex* list, int n, double scale,
+                   DoubleMatrix2D a, DoubleVector r) {
+    double radiusSquared = 0.0;
+    for (int i = 0; i < n; ++i)
+        if (list[i].vertex) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
+    const double radius = std::sqrt(radiusSquared) * scale;
+    double p[10] = {}, t[10] = {};
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) a[i][j] = 0.0;
+        r[i] = 0.0;
+    }
+    for (int k = 0; k < n; ++k) {
+        const TinVertex* v = list[k].vertex;
+        if (!v || !(list[k].distanceSquared > 1e-20)) continue;
+        const double d = std::sqrt(list[k].distanceSquared) * scale;
+        const double wr = (d - radius) / (radius * d);
+        const double w = wr * wr;
+        const double dx = (v->x - x0) * scale, dy = (v->y - y0) * scale, dz = (v->z - z0) * scale;
+        const double b[10] = {0.0, dx, dy, dz, dx * dy, dx * dz, dy * dz, dx * dx, dy * dy, dz * dz};
+        for (int i = 1; i <= 9; ++i) {
+            for (int j = 1; i + j - 1 <= 9; ++j) a[i][j] += w * b[i] * b[i + j - 1];
+            p[i] += w * v->value * b[i];
+            t[i] += w * b[i];
+        }
+    }
+    for (int i = 1; i <= 9; ++i) r[i] = p[i] - f0 * t[i];
+}
+
+}  // namespace
+
+void iniBuild3DQuadraticNormalEquations(double x0, double y0, double z0, double f0, const ClosestVertex* list, int n,
+                                        DoubleMatrix2D matrix, DoubleVector rhs) {
+    buildScaled3D(x0, y0, z0, f0, list, n, 1.0, matrix, rhs);
+}
+
+bool iniComputeGlobal3DGradientsAtVertices(VertexList points) {
+    const int size = nodalListSize(points.count);
+    std::vector<ClosestVertex> list;
+    try {
+        list.assign(static_cast<std::size_t>(std::max(size, 1)), ClosestVertex{nullptr, kInFarDistance});
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("iniComputeGlobal3DGradientsAtVertices");
+        return false;
+    }
+    for (TinVertex* s = points.first; s; s = s->next) {
+        const int count = nodalNeighbours(points, s, list.data(), size, true);
+        const double radius = count > 0 ? std::sqrt(list[count - 1].distanceSquared) : 0.0;
+        double m[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        double r[3] = {0, 0, 0};
+        // Offsets scaled by the radius keep the system well scaled.
+        const double scale = radius > 0.0 ? 1.0 / radius : 1.0;
+        for (int k = 0; k < count; ++k) {
+            TinVertex* v = list[k].vertex;
+            if (!v || v == s) continue;
+            const double d = std::sqrt(list[k].distanceSquared);
+            if (!(d > 1e-20)) continue;
+            const double wr = (radius - d) / (radius * d);
+            const double w = wr * wr;
+            const double e[3] = {(v->x - s->x) * scale, (v->y - s->y) * scale, (v->z - s->z) * scale};
+            const double df = static_cast<double>(v->value) - s->value;
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) m[i][j] += w * e[i] * e[j];
+                r[i] += w * df * e[i];
+            }
+        }
+        double g[3] = {0, 0, 0};
+        bool ok = regular(&m[0][0], 3) && mxSolve3x3System(m, g, r);
+        for (int i = 0; i < 3 && ok; ++i) ok = std::isfinite(g[i]);
+        if (!ok) {
+            gnMessage(mkStop, kNodalFailure);
+            return false;
+        }
+        double* c = inCoefficients(s);
+        for (int i = 0; i < 3; ++i) c[i] = g[i] * scale;
+    }
+    return true;
+}
+
+bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
+    const int size = nodalListSize(points.count);
+    std::vector<ClosestVertex> list;
+    try {
+        list.assign(static_cast<std::size_t>(std::max(size, 1)), ClosestVertex{nullptr, kInFarDistance});
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
+        return false;
+    }
+    if (inWork.matrixOrder < 9 && !iniAllocateMatrix(9)) {
+        gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
+        return false;
+    }
+    for (TinVertex* s = points.first; s; s = s->next) {
+        const int count = nodalNeighbours(points, s, list.data(), size, false);
+        double radiusSquared = 0.0;
+        for (int i = 0; i < count; ++i) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
+        const double scale = radiusSquared > 0.0 ? 1.0 / std::sqrt(radiusSquared) : 1.0;
+        buildScaled3D(s->x, s->y, s->z, s->value, list.data(), count, scale, inWork.matrix, inWork.rhs);
+        if (!iniSolveNormalEquations(9)) {
+            gnMessage(mkStop, kNodalFailure);
+            return false;
+        }
+        double* c = inCoefficients(s);
+        for (int i = 0; i < 3; ++i) c[i] = inWork.solution[i + 1] * scale;
+        for (int i = 3; i < 9; ++i) c[i] = inWork.solution[i + 1] * scale * scale;
+    }
+    return true;
+}
+
+bool inPrepareInterpolate3D(VertexList* points, TetraList* /*tetrahedra*/, int /*objectKind*/) {
+    const Interpolation3DOptions& o = inOptions3D;
+    inPointIndex.clear();
+    if (o.method != 0) return false;
+    const bool subsetWeights = o.weightsComputation == 0;
+    const bool subsetFits = o.idwNodalFunction != 0 && !o.nodalCoefficientsFromAll;
+    if ((subsetWeights || subsetFits) && points->count > 32) inPointIndex.build(points, 3);
+    if (o.idwNodalFunction == 1) return iniComputeGlobal3DGradientsAtVertices(*points);
+    if (o.idwNodalFunction == 2) return iniCompute3DQuadraticsUsingLeastSquares(*points);
+    return true;
+}
+
+double inInterpolate3D(double x, double y, double z, VertexList* points, TetraList* /*tetrahedra*/,
+                       std::uint8_t* failed) {
+    const Interpolation3DOptions& o = inOptions3D;
+    *failed = 0;
+    double result = inOptions2D.defaultExtrapolationValue;
+    if (o.method == 0) {
+        switch (o.idwNodalFunction) {
+        case 0: result = iniIdw3D(*points, x, y, z, failed); break;
+        case 1: result = iniIdwGradient3D(*points, x, y, z, failed); break;
+        case 2: result = iniIdwQuadratic3D(*points, x, y, z, failed); break;
+        default: tkBeep(); break;
+        }
+    } else {
+        tkBeep();
+    }
+    if (o.truncate && !*failed) {
+        if (inOptions2D.truncateMax < result) result = inOptions2D.truncateMax;
+        if (inOptions2D.truncateMin > result) result = inOptions2D.truncateMin;
+    }
+    return result;
+}
+
+void inEndInterpolate3D(TetraList* /*tetrahedra*/, VertexList* /*points*/) { inPointIndex.clear(); }

@@ -1,0 +1,106 @@
+// The 2D and 3D interpolation frames: settings, the shared work storage of
+// the methods, the minimum-point checks, preparation before a run, the
+// evaluation at one point with truncation, and the release after a run.
+//
+// Linear interpolation, inverse distance weighting with constant, gradient
+// and quadratic nodal functions, Clough-Tocher and the enclosing-triangle
+// blends are built here; kriging and natural neighbour join the dispatch
+// when they exist (until then their codes are refused by the checks).
+#pragma once
+
+#include <cstdint>
+
+#include "tin/tin.h"
+
+struct TetraList;
+
+struct Interpolation2DOptions {
+    std::int32_t method = 1;  // 0 linear, 1 IDW, 2 Clough-Tocher, 3 natural neighbour, 4 kriging
+    double defaultExtrapolationValue = 0.0;
+    std::uint8_t truncate = 0;
+    std::int32_t truncateOption = 0;  // 0 data set range, 1 specified range
+    double truncateMinSpecified = 0.0;
+    double truncateMaxSpecified = 0.0;
+    double truncateMin = -1e37;  // the effective range, shared with 3D
+    double truncateMax = 1e37;
+    std::int32_t idwNodalFunction = 1;  // 0 constant, 1 gradient plane, 2 quadratic
+    std::int32_t nodalCoefficientsFromAll = 0;
+    std::int32_t weightsComputation = 0;  // 0 subset, 1 all, 2 enclosing triangle
+    std::int32_t nodalQuadrantOption = 0;
+    std::int32_t nodalNumberOfPoints = 16;
+    std::int32_t nodalSearchLocal = 1;
+    std::int32_t weightsQuadrantOption = 0;
+    std::int32_t weightsNumberOfPoints = 16;
+    std::int32_t weightsSearchLocal = 1;
+};
+
+struct Interpolation3DOptions {
+    std::int32_t method = 0;  // 0 IDW, 1 natural neighbour, 2 kriging
+    double zScale = 1.0;
+    double zScaleEffective = 1.0;
+    std::uint8_t truncate = 0;
+    std::int32_t truncateOption = 0;
+    double truncateMinSpecified = 0.0;
+    double truncateMaxSpecified = 0.0;
+    std::int32_t idwNodalFunction = 1;
+    std::int32_t nodalCoefficientsFromAll = 0;
+    std::int32_t weightsComputation = 0;  // 0 subset, 1 (or 2) all points
+    std::int32_t nodalQuadrantOption = 0;  // 1 nearest n per octant
+    std::int32_t nodalNumberOfPoints = 32;
+    std::int32_t weightsQuadrantOption = 0;
+    std::int32_t weightsNumberOfPoints = 32;
+};
+
+extern Interpolation2DOptions inOptions2D;
+extern Interpolation3DOptions inOptions3D;
+
+// An entry of the nearest-point lists: the vertex (null when empty) and its
+// squared distance.
+struct ClosestVertex {
+    TinVertex* vertex;
+    double distanceSquared;
+};
+
+// The interpolation fields of a vertex live in its work words: the visit
+// stamp in redrawMark, the nine nodal coefficients, the Thiessen area and
+// the Watson weight in the eleven work doubles.
+inline std::int32_t& inVisitStamp(TinVertex* v) { return v->redrawMark; }
+inline double* inCoefficients(TinVertex* v) { return v->work.values; }
+inline double& inGradX(TinVertex* v) { return v->work.values[0]; }
+inline double& inGradY(TinVertex* v) { return v->work.values[1]; }
+inline double& inQuadXX(TinVertex* v) { return v->work.values[2]; }
+inline double& inQuadXY(TinVertex* v) { return v->work.values[3]; }
+inline double& inQuadYY(TinVertex* v) { return v->work.values[4]; }
+inline double& inThiessenArea(TinVertex* v) { return v->work.values[9]; }
+inline double& inWatsonWeight(TinVertex* v) { return v->work.values[10]; }
+
+// ---- 2D frame -----------------------------------------------------------
+
+bool inInitializeInterpolate2D();
+void inFreeInterpolate2D();
+bool inCheckMinimumPoints2D(VertexList points);
+bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int objectKind);
+double inInterpolate2D(double x, double y, VertexList* points, TriangleList* triangles, std::uint8_t* failed);
+void inEndInterpolate2D(TriangleList* triangles, VertexList* points);
+
+// ---- Planes of triangles and TIN gradients ------------------------------
+
+double inComputeTriangleElevation(const TinTriangle* triangle, double x, double y);
+double inComputeTriangleLinearValue(const TinTriangle* triangle, double x, double y);
+void inComputeTinGradients(VertexList points, TriangleList triangles);
+void inPickTriangleUnderCursor(VertexList points, TriangleList triangles, TinTriangle** triangle, double* x,
+                               double* y, std::uint8_t* notFound);
+
+// ---- Inverse distance weighting in 2D ----------------------------------
+
+double inIdwGradient2D(TriangleList triangles, VertexList points, double x, double y, std::uint8_t* failed);
+
+// ---- 3D frame -----------------------------------------------------------
+
+bool inInitializeInterpolate3D();
+void inFreeInterpolate3D();
+bool inCheckMinimumPoints3D(VertexList points);
+bool inPrepareInterpolate3D(VertexList* points, TetraList* tetrahedra, int objectKind);
+double inInterpolate3D(double x, double y, double z, VertexList* points, TetraList* tetrahedra,
+                       std::uint8_t* failed);
+void inEndInterpolate3D(TetraList* tetrahedra, VertexList* points);

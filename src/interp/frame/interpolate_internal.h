@@ -1,0 +1,185 @@
+// Inside the interpolation frames: the shared work storage, the point
+// searches, the weighted means and fits, the triangle patches and the
+// exact-list point index behind the global searches.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "foundation/matrix.h"
+#include "interp/frame/interpolate.h"
+
+// ---- Shared work storage ------------------------------------------------
+
+struct InWorkStorage {
+    DoubleMatrix2D matrix;  // least-squares system, band layout, 1..5 or 1..9
+    DoubleVector rhs;
+    DoubleVector solution;
+    int matrixOrder = 0;  // 5 (2D) or 9 (3D) while allocated, else 0
+    TinVertex** frontier = nullptr;
+    TinVertex** nextFrontier = nullptr;
+    int frontierCapacity = 300;  // doubles when a frontier fills, kept for later runs
+    std::vector<ClosestVertex> closest;  // the reusable closest-vertex buffer
+    int closestCount = 0;                // the count it was made for; 0 when none
+    std::int32_t stampCounter = 1;
+    std::int32_t searchStamp = 0;
+    TinTriangle* currentTriangle = nullptr;  // start of the local searches' location
+};
+extern InWorkStorage inWork;
+
+constexpr double kInFarDistance = 1e15;
+constexpr std::int32_t kInStampLimit = 2000000000;
+
+inline double iniDistance2D(const TinVertex* v, double x, double y) {
+    const double dx = v->x - x;
+    const double dy = v->y - y;
+    return dx * dx + dy * dy;
+}
+inline double iniDistance3D(const TinVertex* v, double x, double y, double z) {
+    const double dx = v->x - x;
+    const double dy = v->y - y;
+    const double dz = v->z - z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Frees and nulls both frontier arrays.
+void iniFreeFrontiers();
+// Allocates both frontiers at the current capacity. False (nothing held) on failure.
+bool iniAllocateFrontiers();
+// Every visitStamp of the list to 0 and the counter to 1.
+void iniResetStamps(VertexList* points);
+
+// ---- 2D searches --------------------------------------------------------
+
+bool iniInitializeClosestVertices(int n);
+bool iniIsInQuadrant(int quadrant, const TinVertex* v, double x, double y);
+bool iniInsertClosestVertex(double x, double y, TinVertex* vertex, ClosestVertex* list, int n);
+// The sorted insertion of an entry whose squared distance is known: before
+// the first strictly greater distance, the last entry dropping out; nothing
+// unless strictly nearer than the last.
+bool iniInsertSorted(double distanceSquared, TinVertex* vertex, ClosestVertex* list, int n);
+void iniFindClosestVerticesGlobal(VertexList points, double x, double y, int n, ClosestVertex* list);
+int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, double x, double y, int n,
+                                ClosestVertex* heap, int quadrant, std::uint8_t* failed);
+bool iniInsertNextLevelNeighbors(int n, std::int32_t level, int* frontierCount, ClosestVertex* heap, int* heapFill,
+                                 double x, double y, int quadrant, std::uint8_t* failed);
+void iniSiftDown(int position, ClosestVertex* heap, int n);
+int iniFindClosestVerticesByQuadrantGlobal(VertexList points, double x, double y, int n, ClosestVertex* list);
+int iniFindClosestVerticesByQuadrantLocal(TriangleList triangles, VertexList points, double x, double y, int n,
+                                          ClosestVertex* list, std::uint8_t* failed);
+int iniGetWeightVertices(double x, double y, VertexList points, TriangleList triangles, ClosestVertex** list,
+                         std::uint8_t* failed, std::uint8_t useSubset, int quadrantOption, int local, int n);
+void iniFindClosestVerticesToVertexGlobal(VertexList points, TinVertex* vertex, int n, ClosestVertex* list);
+int iniFindClosestVerticesToVertexLocal(VertexList points, TinVertex* vertex, int n, ClosestVertex* list,
+                                        std::uint8_t* failed);
+
+// ---- 2D means and fits ---------------------------------------------------
+
+double iniShepardWeight(double radiusSquared, double distanceSquared);
+double iniIdw2D(TriangleList triangles, VertexList points, double x, double y, std::uint8_t* failed);
+double iniIdwQuadratic2D(TriangleList triangles, VertexList points, double x, double y, std::uint8_t* failed);
+void iniBuildQuadraticNormalEquations(double x0, double y0, double f0, const ClosestVertex* list, int n,
+                                      DoubleMatrix2D matrix, DoubleVector rhs);
+bool iniComputeQuadraticsUsingLeastSquares(VertexList points, int local);
+bool iniComputePartialsUsingQuadratics(VertexList points, int local);
+
+// ---- Triangle patches ----------------------------------------------------
+
+void iniSetBlendTriangle(const TinTriangle* triangle);
+double iniBlendTriangleGradient(const TinTriangle* triangle, double x, double y);
+double iniBlendTriangleQuadratic(const TinTriangle* triangle, double x, double y);
+// The three blend weights at (x, y) of the triangle last set up.
+void iniBlendWeights(double x, double y, double w[3]);
+void iniSetCloughTocherTriangle(const TinTriangle* triangle);
+double iniCloughTocher(double x, double y);
+int iniCloughTocherSubTriangle(double u, double v);
+// Whether the triangle's patch is the one set up (its corners' data
+// unchanged since); iniForgetPatch drops it.
+bool iniCloughTocherTriangleIsSet(const TinTriangle* triangle);
+void iniForgetPatch();
+
+// ---- 3D ------------------------------------------------------------------
+
+int iniOctantOf(const TinVertex* v, double x, double y, double z);
+int iniFindClosestVertices3D(VertexList points, double x, double y, double z, int n, ClosestVertex* list);
+int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double z, int n, ClosestVertex* list);
+double iniIdw3D(VertexList points, double x, double y, double z, std::uint8_t* failed);
+double iniIdwGradient3D(VertexList points, double x, double y, double z, std::uint8_t* failed);
+double iniIdwQuadratic3D(VertexList points, double x, double y, double z, std::uint8_t* failed);
+bool iniComputeGlobal3DGradientsAtVertices(VertexList points);
+bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points);
+void iniBuild3DQuadraticNormalEquations(double x0, double y0, double z0, double f0, const ClosestVertex* list, int n,
+                                        DoubleMatrix2D matrix, DoubleVector rhs);
+
+// The nearest hull edge facing the point, as gmFindNearestBoundaryEdge
+// finds it, from a list of the hull edges kept while the triangulation is
+// unchanged. False when no hull edge faces the point.
+bool iniNearestHullEdge(const TriangleList* triangles, double x, double y, TinTriangle** triangle, int* edge);
+void iniForgetHull();
+
+// ---- Least-squares solution with fall-backs -------------------------------
+
+// Solves the band system of order n (5 or 9) built in coordinates scaled by
+// the neighbour radius. False when it is singular or ill-conditioned: the
+// solution is then zero.
+bool iniSolveNormalEquations(int n);
+
+// ---- The exact-list point index ------------------------------------------
+
+// A k-d tree over the points of one vertex list that answers the global
+// searches with exactly the list a scan in list order would give: the
+// smallest squared distances, ties by list position.
+class InPointIndex {
+public:
+    // Builds over the list (dimension 2 or 3). False when out of memory.
+    bool build(const VertexList* points, int dimension);
+    void clear();
+    bool serves(const VertexList* points, int dimension) const;
+    // The n entries of (squared distance, list order) nearest to p that pass
+    // the filter (octant 1..8, quadrant 0..3, or -1 for any), excluding the
+    // vertex `exclude` and any point marked taken; written ascending into
+    // out (null, 1e15 past the end of what was found). Returns the count.
+    int nearest(const double* p, int n, int region, const TinVertex* exclude, ClosestVertex* out);
+    // The blocks of the octant search in one pass: block o - 1 gets the
+    // `depth` nearest points of octant o (ascending, ties in list order;
+    // blocks are `stride` entries apart). Counts found go to counts[8].
+    void nearestByOctant(const double* p, int depth, ClosestVertex* blocks, int stride, int counts[8]);
+    // Marks for the fill-up pass of the quadrant search.
+    void setTaken(const TinVertex* v, bool taken);
+    // Every point of the list had incident triangles when the index was
+    // built, so the rings of a search can reach every one of them.
+    bool allTriangulated() const { return allTriangulated_; }
+
+private:
+    struct Node {
+        double lo[3], hi[3];
+        int begin, end;  // range of points
+        int left, right; // child nodes, -1 for a leaf
+    };
+    struct Candidate {
+        double d;
+        int rank;
+    };
+    int buildNode(int begin, int end, int depth);
+    void search(int node, const double* p, int region, int excludeRank);
+    void searchOctants(int node, const double* p);
+    bool passes(int i, const double* p, int region) const;
+    const VertexList* list_ = nullptr;
+    const TinVertex* first_ = nullptr;
+    int count_ = 0;
+    int dim_ = 0;
+    std::vector<double> coords_;      // per slot, dim_ values
+    std::vector<int> rank_;           // per slot, position in the vertex list
+    std::vector<TinVertex*> vertex_;  // per slot
+    std::vector<int> slotOfRank_;
+    std::vector<std::uint8_t> taken_;  // per slot
+    int slotOf(const TinVertex* v) const;
+    std::vector<std::pair<const TinVertex*, int>> byAddress_;
+    std::vector<Node> nodes_;
+    bool allTriangulated_ = false;
+    std::vector<Candidate> best_;  // sorted ascending, size k
+    std::vector<Candidate> octantBest_;  // 8 lists of k, for the octant pass
+    int k_ = 0;
+};
+extern InPointIndex inPointIndex;
