@@ -70,7 +70,6 @@ struct DataSetList {
 struct FnDataSetHooks {
     void (*obForgetDataSet)(DataSet* dataSet) = nullptr;
     void (*obUpdateObservationDataSetLinks)() = nullptr;
-    void (*ikFreeKrigingData)(KrigingData* data) = nullptr;
 };
 extern FnDataSetHooks fnHooks;
 

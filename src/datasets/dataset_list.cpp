@@ -6,6 +6,7 @@
 #include "datasets/dataset.h"
 #include "files/temp_directory.h"
 #include "grid/grid.h"
+#include "interp/kriging/kriging.h"
 #include "interp/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
@@ -18,7 +19,7 @@ FnObjectHooks fnObjectHooks;
 namespace {
 
 void fniFreeStep(DataSetTimeStep* step) {
-    if (step->variograms && fnHooks.ikFreeKrigingData) fnHooks.ikFreeKrigingData(step->variograms);
+    if (step->variograms) ikFreeKrigingData(step->variograms);
     delete step;
 }
 
