@@ -4,6 +4,7 @@
 #include <new>
 
 #include "datasets/dataset.h"
+#include "datasets/dataset_export.h"
 #include "files/temp_directory.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
@@ -141,7 +142,8 @@ void fnDeleteFunction(DataSetList* list, DataSet** dataSet) {
         return;
     }
     if (fnHooks.obForgetDataSet) fnHooks.obForgetDataSet(target);
-    if (target->deleteFile == 1 && !target->fileName.empty()) std::remove(target->fileName.c_str());
+    if (target->deleteFile == 1 && !target->fileName.empty() && !fnFileUsedByOtherDataSet(target))
+        std::remove(target->fileName.c_str());
     *link = target->next;
     --list->count;
     fnFreeFunctionTimeSteps(target);

@@ -1,0 +1,208 @@
+// DATASET text files: one data set, the current object's data sets, or the
+// data sets of every TIN or scatter point set.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datasets/dataset_export.h"
+#include "datasets/dataset_objects.h"
+#include "files/dataset_files.h"
+#include "interp/scatter.h"
+#include "tin/tin.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+struct BusyCursor {
+    BusyCursor() { gnBusyCursor(1); }
+    ~BusyCursor() { gnBusyCursor(0); }
+};
+
+// An open text file whose every write is checked; a file that failed is
+// deleted on close.
+class TextOut {
+public:
+    explicit TextOut(const char* path) : path_(path), file_(std::fopen(path, "w")) {}
+    ~TextOut() { abandon(); }
+    bool opened() const { return file_ != nullptr; }
+    std::FILE* file() { return file_; }
+    void line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (!file_ || failed_) return;
+        va_list args;
+        va_start(args, format);
+        if (std::vfprintf(file_, format, args) < 0) failed_ = true;
+        va_end(args);
+    }
+    void fail() { failed_ = true; }
+    bool failed() const { return failed_; }
+    // Closes the file; false (after the Stop) when anything was not written.
+    bool finish() {
+        if (!file_) return false;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (closed && !failed_) return true;
+        tkBeep();
+        gnMessage(mkStop, gnFormatText("Error writing to %s.  The data sets were not saved. (Check permissions or "
+                                       "disk space on current device)",
+                                       path_.c_str())
+                              .c_str());
+        std::remove(path_.c_str());
+        return false;
+    }
+    // A write that stopped for another reason: the partial file goes.
+    void abandon() {
+        if (!file_) return;
+        std::fclose(file_);
+        file_ = nullptr;
+        std::remove(path_.c_str());
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_;
+    bool failed_ = false;
+};
+
+bool openFailed(const TextOut& out) {
+    if (out.opened()) return false;
+    tkBeep();
+    gnMessage(mkStop, "Could not open file for writing. (Check permissions)");
+    return true;
+}
+
+enum class Marks { none, activeAndMapped };
+
+// One BEGSCL/BEGVEC ... ENDDS block. False when a step's values could not
+// be fetched (after the fetch's own message).
+bool writeBlock(TextOut& out, const FnDataSetObject& object, DataSet* d, bool vector, bool allSteps, bool actts,
+                bool mapts, bool vecTypeCard, bool objId) {
+    out.line(vector ? "BEGVEC\n" : "BEGSCL\n");
+    const double activeTime = d->activeTimeStep ? d->activeTimeStep->time : 0.0;
+    if (actts) out.line("ACTTS %1.8e\n", activeTime);
+    if (mapts && !vector) out.line("MAPTS %1.8e\n", activeTime);
+    if (vector && vecTypeCard && d->vecType == 1) out.line("VECTYPE %d\n", 1);
+    if (objId) out.line("OBJID %d\n", object.id);
+    out.line("ND %6d\n", object.valueCount);
+    out.line("NC %6d\n", object.cellCount);
+    const std::string name = fniSaveName(d);
+    bool first = true;
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags;
+    for (DataSetTimeStep* s = d->timeSteps; s && !out.failed(); s = s->next) {
+        if (!allSteps && s != d->activeTimeStep) continue;
+        const bool ok = vector ? fnGetVectorDataFromBinaryFile(d->fileName.c_str(), s->fileOffset, object.valueCount,
+                                                                object.cellCount, values, flags)
+                               : fnGetScalarDataFromBinaryFile(d->fileName.c_str(), s->fileOffset, object.valueCount,
+                                                                object.cellCount, values, flags);
+        if (!ok) return false;
+        if (first) out.line("NAME \"%s\"\n", name.c_str());
+        first = false;
+        out.line("TS %d %1.8e\n", flags.empty() ? 0 : 1, s->time);
+        for (std::uint8_t f : flags) out.line("%d\n", f ? 1 : 0);
+        if (vector) {
+            for (std::size_t i = 0; i + 2 < values.size(); i += 3)
+                out.line("%1.8e %1.8e %1.8e\n", values[i], values[i + 1], values[i + 2]);
+        } else {
+            for (float v : values) out.line("%1.8e\n", v);
+            if (s->variograms && !out.failed() && !daWriteSamplevariogramData(out.file(), s->variograms)) out.fail();
+        }
+    }
+    out.line("ENDDS\n");
+    return true;
+}
+
+// The scalar and vector blocks of one object; marks only when asked.
+bool writeObjectLists(TextOut& out, const FnDataSetObject& object, int selector, bool marks, bool objId) {
+    if (selector != dskVector) {
+        for (DataSet* d = object.scalars->first; d; d = d->next) {
+            if (d->vecType == 1) continue;  // magnitudes are made again on reading
+            if (!writeBlock(out, object, d, false, true, marks && d == object.scalars->active,
+                            marks && d == object.scalars->mapped, false, objId))
+                return false;
+        }
+    }
+    if (selector != dskScalar) {
+        for (DataSet* d = object.vectors->first; d; d = d->next)
+            if (!writeBlock(out, object, d, true, true, marks && d == object.vectors->active, false, true, objId))
+                return false;
+    }
+    return true;
+}
+
+bool hasIdKind(int kind) { return kind == dokTin || kind == dok2DScatter || kind == dok3DScatter; }
+
+}  // namespace
+
+void fnWriteFunctionToAsciiFile(const char* path, DataSet* dataSet, int kind, int selector, bool allSteps) {
+    BusyCursor busy;
+    if (!dataSet) {
+        tkBeep();
+        gnMessage(mkWarning, "No data currently defined");
+        return;
+    }
+    if (!fnReleaseFunctionFiles(path)) return;
+    const FnDataSetObject object = fnDataSetObjectOfKind(kind);
+    TextOut out(path);
+    if (openFailed(out)) return;
+    out.line("DATASET\n");
+    out.line("OBJTYPE \"%s\"\n", fnObjectTypeName(kind));
+    if (!writeBlock(out, object, dataSet, selector == dskVector, allSteps, false, false, true,
+                    hasIdKind(kind) && object.id != 0)) {
+        out.abandon();
+        return;
+    }
+    out.finish();
+}
+
+void fnWriteObjectFunctionsToAsciiFile(const char* path, int kind, int selector) {
+    BusyCursor busy;
+    const FnDataSetObject object = fnDataSetObjectOfKind(kind);
+    fniOfferEditedElevations(kind);
+    if (!object.exists() || (!object.scalars->first && !object.vectors->first)) {
+        tkBeep();
+        gnMessage(mkWarning, "No data currently defined");
+        return;
+    }
+    if (!fnReleaseFunctionFiles(path)) return;
+    TextOut out(path);
+    if (openFailed(out)) return;
+    out.line("DATASET\n");
+    out.line("OBJTYPE \"%s\"\n", fnObjectTypeName(kind));
+    if (!writeObjectLists(out, object, selector, true, hasIdKind(kind) && object.id != 0)) {
+        out.abandon();
+        return;
+    }
+    out.finish();
+}
+
+void fnWriteAllObjectsFunctionsToAsciiFile(const char* path, int kind, int selector) {
+    BusyCursor busy;
+    if (!fnReleaseFunctionFiles(path)) return;
+    TextOut out(path);
+    if (openFailed(out)) return;
+    std::vector<FnDataSetObject> objects;
+    if (kind == dokTin)
+        for (Tin* t = tnFirstTin; t; t = t->next) objects.push_back(fnDataSetObjectOfTin(t));
+    else
+        for (ScatterSet* s = fnFirstScatterSet(kind); s; s = s->next)
+            objects.push_back(fnDataSetObjectOfScatterSet(s, kind));
+    const FnDataSetObject active = fnDataSetObjectOfKind(kind);
+    bool asked = false;
+    for (const FnDataSetObject& object : objects) {
+        if (kind == dokTin && !asked) {
+            fniOfferEditedElevations(kind);
+            asked = true;
+        }
+        if (!object.scalars->first && !object.vectors->first) continue;
+        out.line("DATASET\n");
+        out.line("OBJTYPE \"%s\"\n", fnObjectTypeName(kind));
+        const bool marks = active.exists() && active.scalars == object.scalars;
+        if (!writeObjectLists(out, object, selector, marks, true)) {
+            out.abandon();
+            return;
+        }
+    }
+    out.finish();
+}
