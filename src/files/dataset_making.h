@@ -1,0 +1,51 @@
+// What the data set file readers share: clamping of read numbers, and the
+// making of one data set (a vector one with its magnitude data set) whose
+// steps go to scratch files of its own while they are read.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datasets/dataset.h"
+#include "datasets/dataset_objects.h"
+
+// Beyond +-1e37 the limit; below 1e-37 in size 0.
+float daClampValue(double v);
+
+class DaDataSetMaker {
+public:
+    DaDataSetMaker() = default;
+    DaDataSetMaker(const DaDataSetMaker&) = delete;
+    DaDataSetMaker& operator=(const DaDataSetMaker&) = delete;
+    ~DaDataSetMaker() { abandon(); }
+
+    // Makes the data set (and, for a vector, its magnitude data set on the
+    // scalar list) with their scratch files and info cards. False after the
+    // message; nothing is left.
+    bool begin(const FnDataSetObject& object, const std::string& name, bool vector, int vecType, DataSet* partner);
+    // One step: values (three per item for a vector), flags (empty: none;
+    // byFlagIndex: one per value, else the object kind's rule of module).
+    bool addStep(double time, const std::vector<float>& values, const std::vector<std::uint8_t>& flags,
+                 int flagCount, bool byFlagIndex);
+    // Closes the files, sorts the steps, makes the first step active and
+    // the data set(s) the active one(s) of their lists.
+    void complete();
+    // Deletes what was made.
+    void abandon();
+    bool open() const { return made_ != nullptr; }
+    DataSet* dataSet() const { return made_; }
+    DataSet* magnitude() const { return magnitude_; }
+    bool vector() const { return vector_; }
+    int steps() const { return made_ ? made_->numTimeSteps : 0; }
+
+private:
+    FnDataSetObject object_;
+    DataSet* made_ = nullptr;
+    DataSet* magnitude_ = nullptr;
+    std::FILE* file_ = nullptr;
+    std::FILE* magnitudeFile_ = nullptr;
+    bool vector_ = false;
+    std::vector<float> magnitudes_;
+};
