@@ -18,6 +18,7 @@ bool DaDataSetMaker::begin(const FnDataSetObject& object, const std::string& nam
     abandon();
     object_ = object;
     vector_ = vector;
+    inPlace_ = false;
     DataSetList* list = vector ? object.vectors : object.scalars;
     made_ = fnNewFunction(list);
     if (!made_) return false;
@@ -45,8 +46,21 @@ bool DaDataSetMaker::begin(const FnDataSetObject& object, const std::string& nam
     return ok;
 }
 
+bool DaDataSetMaker::beginInPlace(const FnDataSetObject& object, const std::string& name, bool vector, int vecType,
+                                  const std::string& path) {
+    if (!begin(object, name, vector, vecType, nullptr)) return false;
+    // The data set reads from the user's file: its placeholder goes.
+    std::fclose(file_);
+    file_ = nullptr;
+    fnRemoveOwnFile(made_);
+    made_->fileName = path;
+    made_->deleteFile = 0;
+    inPlace_ = true;
+    return true;
+}
+
 bool DaDataSetMaker::addStep(double time, const std::vector<float>& values, const std::vector<std::uint8_t>& flags,
-                             int flagCount, bool byFlagIndex) {
+                             int flagCount, bool byFlagIndex, std::int64_t inPlaceOffset) {
     if (!made_) return false;
     const int n = object_.valueCount;
     const std::uint8_t* f = flags.empty() ? nullptr : flags.data();
@@ -75,8 +89,11 @@ bool DaDataSetMaker::addStep(double time, const std::vector<float>& values, cons
     step->time = time;
     step->min = lo;
     step->max = hi;
-    step->fileOffset = vector_ ? fnWriteVectorTimeStepToBinaryFile(n, flagCount, f, values.data(), time, file_)
-                               : fnWriteScalarTimeStepToBinaryFile(n, flagCount, f, values.data(), time, file_);
+    if (inPlace_)
+        step->fileOffset = inPlaceOffset;
+    else
+        step->fileOffset = vector_ ? fnWriteVectorTimeStepToBinaryFile(n, flagCount, f, values.data(), time, file_)
+                                   : fnWriteScalarTimeStepToBinaryFile(n, flagCount, f, values.data(), time, file_);
     if (step->fileOffset == 0) return false;
     if (lo < made_->min) made_->min = lo;
     if (hi > made_->max) made_->max = hi;

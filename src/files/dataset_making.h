@@ -25,10 +25,14 @@ public:
     // scalar list) with their scratch files and info cards. False after the
     // message; nothing is left.
     bool begin(const FnDataSetObject& object, const std::string& name, bool vector, int vecType, DataSet* partner);
+    // The same for a data set that reads its values in place from a user's
+    // file (deleteFile 0); only the magnitude data set gets a scratch file.
+    bool beginInPlace(const FnDataSetObject& object, const std::string& name, bool vector, int vecType,
+                      const std::string& path);
     // One step: values (three per item for a vector), flags (empty: none;
     // byFlagIndex: one per value, else the object kind's rule of module).
     bool addStep(double time, const std::vector<float>& values, const std::vector<std::uint8_t>& flags,
-                 int flagCount, bool byFlagIndex);
+                 int flagCount, bool byFlagIndex, std::int64_t inPlaceOffset = 0);
     // Closes the files, sorts the steps, makes the first step active and
     // the data set(s) the active one(s) of their lists.
     void complete();
@@ -47,5 +51,6 @@ private:
     std::FILE* file_ = nullptr;
     std::FILE* magnitudeFile_ = nullptr;
     bool vector_ = false;
+    bool inPlace_ = false;
     std::vector<float> magnitudes_;
 };
