@@ -35,7 +35,8 @@ int identify(const std::string& path, DaFile& file) {
         std::rewind(file.get());
         return code;
     }
-    file.reset();
+    file.reset(std::fopen(path.c_str(), "rb"));
+    if (!file) return -1;
     return daIdentifyFileType(path.c_str(), file);
 }
 

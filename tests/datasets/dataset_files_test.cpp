@@ -1,0 +1,274 @@
+// Data set files end to end: what the writers save, the readers bring back
+// to the same objects; the readers' refusals and repairs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "../foundation/recorder.h"
+#include "datasets/dataset_export.h"
+#include "datasets/dataset_objects.h"
+#include "files/dataset_files.h"
+#include "grid/grid.h"
+#include "interp/kriging/kriging.h"
+#include "interp/scatter.h"
+#include "mesh/mesh.h"
+#include "scratch.h"
+#include "tin/tin.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+// The objects of a small project, built from bare records.
+struct World {
+    Tin tins[2] = {};
+    ScatterSet scatter2D = {};
+    ScatterSet scatter3D = {};
+    NodeList nodes2D = {}, nodes3D = {};
+    ElementList elements2D = {}, elements3D = {};
+    MeshNode node = {};
+    std::vector<GridCell*> cells2D, cells3D;
+};
+World* world = nullptr;
+ScatterSet* active2D = nullptr;
+ScatterSet* active3D = nullptr;
+
+NodeList* meshNodes(int module) { return module == 6 ? &world->nodes2D : &world->nodes3D; }
+ElementList* meshElements(int module) { return module == 6 ? &world->elements2D : &world->elements3D; }
+ScatterSet* activeSet(int module) { return module == 8 ? active2D : active3D; }
+void setActiveSet(int module, ScatterSet* set) { (module == 8 ? active2D : active3D) = set; }
+std::int32_t setId(const ScatterSet* set) { return set == &world->scatter2D ? 7 : 9; }
+
+class DataSetFiles : public ScratchTest {
+protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        w = std::make_unique<World>();
+        world = w.get();
+        for (int i = 0; i < 2; ++i) {
+            w->tins[i].id = 11 + i;
+            w->tins[i].vertices.count = 4;
+            std::snprintf(w->tins[i].name, sizeof w->tins[i].name, "tin%d", i + 1);
+        }
+        w->tins[0].next = &w->tins[1];
+        tnFirstTin = &w->tins[0];
+        tnActiveTin = &w->tins[0];
+        w->scatter2D.vertices.count = 3;
+        w->scatter3D.vertices.count = 5;
+        scFirst2DScatterSet = &w->scatter2D;
+        scFirst3DScatterSet = &w->scatter3D;
+        active2D = &w->scatter2D;
+        active3D = &w->scatter3D;
+        for (NodeList* n : {&w->nodes2D, &w->nodes3D}) {
+            n->maxId = 6;
+            n->count = 1;
+            n->first = &w->node;
+        }
+        w->elements2D.maxId = 2;
+        w->elements3D.maxId = 3;
+        fnObjectHooks.meshNodeList = meshNodes;
+        fnObjectHooks.meshElementList = meshElements;
+        fnObjectHooks.activeScatterSet = activeSet;
+        fnObjectHooks.setActiveScatterSet = setActiveSet;
+        fnObjectHooks.scatterSetId = setId;
+        makeGrids(1);
+    }
+    void TearDown() override {
+        for (DataSetList* l : allLists()) fnDeleteAllFunctions(l);
+        fnObjectHooks = FnObjectHooks{};
+        tnFirstTin = tnActiveTin = nullptr;
+        scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
+        gd2DGrid = GridHeader{};
+        gd3DGrid = GridHeader{};
+        world = nullptr;
+        ScratchTest::TearDown();
+    }
+    // A 10 x 10 2D grid and a 2 x 2 x 2 3D grid of the type.
+    void makeGrids(int type) {
+        gd2DGrid = GridHeader{};
+        gd2DGrid.type = type;
+        gd2DGrid.codeI = 1;
+        gd2DGrid.codeJ = 2;
+        gd2DGrid.countX = gd2DGrid.countY = 10;
+        w->cells2D.assign(100, nullptr);
+        gd2DGrid.cells = w->cells2D.data();
+        gd3DGrid = GridHeader{};
+        gd3DGrid.type = type;
+        gd3DGrid.codeI = 1;
+        gd3DGrid.codeJ = 2;
+        gd3DGrid.codeK = 3;
+        gd3DGrid.countX = gd3DGrid.countY = gd3DGrid.countZ = 2;
+        w->cells3D.assign(8, nullptr);
+        gd3DGrid.cells = w->cells3D.data();
+    }
+    std::vector<DataSetList*> allLists() {
+        std::vector<DataSetList*> lists;
+        for (Tin& t : w->tins) lists.insert(lists.end(), {&t.vertices.scalarDataSets, &t.vertices.vectorDataSets});
+        for (ScatterSet* s : {&w->scatter2D, &w->scatter3D})
+            lists.insert(lists.end(), {&s->vertices.scalarDataSets, &s->vertices.vectorDataSets});
+        for (NodeList* n : {&w->nodes2D, &w->nodes3D}) lists.insert(lists.end(), {&n->scalarDataSets, &n->vectorDataSets});
+        for (GridHeader* g : {&gd2DGrid, &gd3DGrid}) lists.insert(lists.end(), {&g->scalarDataSets, &g->vectorDataSets});
+        return lists;
+    }
+    void clearAll() {
+        for (DataSetList* l : allLists()) fnDeleteAllFunctions(l);
+    }
+    void writeText(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
+
+    std::unique_ptr<World> w;
+};
+
+std::vector<float> ramp(int n, float start, float step = 1.0f) {
+    std::vector<float> v;
+    for (int i = 0; i < n; ++i) v.push_back(start + step * static_cast<float>(i));
+    return v;
+}
+
+KrigingData* someVariograms() {
+    KrigingData* k = ikNewKrigingDataType();
+    SampleVariogram* v = ikNewSamplevariogram(k);
+    std::snprintf(v->name, sizeof v->name, "east");
+    v->count = 2;
+    v->values = new double[2]{0.5, 1.25};
+    v->distances = new double[2]{1e-7, 20.0};
+    v->azimuth = 45.0;
+    v->lagSeparation = 3.5e-6;
+    NestedStructure* s = ikNewNestedStructure(k);
+    s->nugget = 2.5e-8;
+    s->range = 120.0;
+    s->modelType = 2;
+    return k;
+}
+
+// What a reader must bring back of one object's lists.
+struct Snapshot {
+    std::vector<std::string> scalarNames, vectorNames;
+    std::vector<std::vector<double>> times;
+    std::vector<std::vector<float>> values;
+    std::vector<std::vector<std::uint8_t>> flags;
+    std::string activeScalar, activeVector, mapped;
+    double activeStepTime = -1;
+    std::vector<int> vecTypes;
+    double minimum = 0, maximum = 0;
+};
+
+Snapshot snap(const FnDataSetObject& o) {
+    Snapshot s;
+    for (int vector = 0; vector < 2; ++vector) {
+        DataSetList* list = vector ? o.vectors : o.scalars;
+        for (DataSet* d = list->first; d; d = d->next) {
+            (vector ? s.vectorNames : s.scalarNames).push_back(d->name);
+            s.vecTypes.push_back(d->vecType);
+            s.times.push_back(stepTimes(d));
+            for (DataSetTimeStep* t = d->timeSteps; t; t = t->next) {
+                std::vector<std::uint8_t> f;
+                s.values.push_back(stepValues(d, t, o.valueCount, o.cellCount, &f, vector));
+                s.flags.push_back(f);
+            }
+        }
+    }
+    if (o.scalars->active) {
+        s.activeScalar = o.scalars->active->name;
+        s.activeStepTime = o.scalars->active->activeTimeStep ? o.scalars->active->activeTimeStep->time : -2;
+        s.minimum = o.scalars->active->min;
+        s.maximum = o.scalars->active->max;
+    }
+    if (o.vectors->active) s.activeVector = o.vectors->active->name;
+    if (o.scalars->mapped) s.mapped = o.scalars->mapped->name;
+    return s;
+}
+
+// Every object kind saved in each format and scope, cleared, read back.
+TEST_F(DataSetFiles, EveryObjectKindRoundTrips) {
+    const struct {
+        const char* what;
+        int kind, gridType;
+    } kinds[] = {{"TIN", dokTin, 1},          {"2D mesh", dok2DMesh, 1},       {"3D mesh", dok3DMesh, 1},
+                 {"2D grid cells", dok2DGrid, 1}, {"2D grid nodes", dok2DGrid, 0}, {"3D grid cells", dok3DGrid, 1},
+                 {"3D grid nodes", dok3DGrid, 0}, {"2D scatter", dok2DScatter, 1}, {"3D scatter", dok3DScatter, 1}};
+    const struct {
+        const char* what;
+        bool binary;
+    } formats[] = {{"DATASET", false}, {"version 3000", true}};
+    for (const auto& k : kinds) {
+        for (const auto& f : formats) {
+            SCOPED_TRACE(std::string(k.what) + " in " + f.what);
+            makeGrids(k.gridType);
+            FnDataSetObject o = fnDataSetObjectOfKind(k.kind);
+            ASSERT_TRUE(o.exists());
+            const int n = o.valueCount, c = o.cellCount;
+            std::vector<std::uint8_t> cellFlags(static_cast<std::size_t>(c), 1);
+            cellFlags[0] = 0;
+            DataSet* a = makeDataSet(o.scalars, "alpha", {{2.5, ramp(n, 1), cellFlags}, {0.0, ramp(n, -3, 0.5f), {}}});
+            DataSet* b = makeDataSet(o.scalars, "beta (active)", {{1.0, ramp(n, 100), {}}, {4.0, ramp(n, 200), {}}}, 1);
+            b->timeSteps->variograms = someVariograms();
+            DataSet* v = makeDataSet(o.vectors, "vel", {{3.0, ramp(3 * n, 0.25f), {}}}, 0, k.kind, true);
+            v->vecType = 1;
+            DataSet* m = makeDataSet(o.scalars, "vel_Mag", {{3.0, ramp(n, 9), {}}});
+            m->vecType = 1;
+            ASSERT_TRUE(a && b && v && m);
+            o.scalars->active = b;
+            // A cell-centred 2D grid has no node elevations to map onto.
+            const bool maps = k.kind == dokTin || k.kind == dok2DMesh || (k.kind == dok2DGrid && k.gridType == 0);
+            o.scalars->mapped = a;
+            o.vectors->active = v;
+            if (k.kind == dokTin) tnActiveTin->vertices.scalarDataSets.mapped = a;
+            const Snapshot before = snap(o);
+
+            const std::string file = path(f.binary ? "saved.bin" : "saved.dat");
+            if (f.binary) {
+                fnWriteObjectFunctionsToBinaryFile(file.c_str(), k.kind, dskBoth);
+            } else {
+                fnWriteObjectFunctionsToAsciiFile(file.c_str(), k.kind, dskBoth);
+            }
+            clearAll();
+            MessageRecorder recorder;
+            // TIN data sets find their TIN by id, whichever TIN is active.
+            if (k.kind == dokTin) tnActiveTin = &w->tins[1];
+            daReadDataSetFile(file.c_str());
+            if (maps || k.kind != dok2DGrid) {
+                EXPECT_TRUE(recorder.silent()) << (recorder.silent() ? "" : recorder.texts().front());
+            }
+            if (k.kind == dokTin) {
+                EXPECT_EQ(tnActiveTin, &w->tins[1]);
+                o = fnDataSetObjectOfTin(&w->tins[0]);
+            }
+            Snapshot after = snap(o);
+            EXPECT_EQ(after.scalarNames, (std::vector<std::string>{"alpha", "beta", "vel_Mag"}));
+            EXPECT_EQ(after.vectorNames, before.vectorNames);
+            EXPECT_EQ(after.times, before.times);
+            // The magnitude set is made again from the vectors, not copied.
+            ASSERT_EQ(after.values.size(), before.values.size());
+            for (std::size_t i = 0; i + 2 < before.values.size(); ++i) EXPECT_EQ(after.values[i], before.values[i]);
+            EXPECT_EQ(after.values.back(), before.values.back());
+            EXPECT_EQ(after.flags, before.flags);
+            EXPECT_EQ(after.activeScalar, "beta");
+            EXPECT_DOUBLE_EQ(after.activeStepTime, 4.0);  // the active step, not the first
+            EXPECT_EQ(after.activeVector, "vel");
+            EXPECT_EQ(after.vecTypes, before.vecTypes);
+            EXPECT_DOUBLE_EQ(after.minimum, 100.0);
+            EXPECT_DOUBLE_EQ(after.maximum, 200.0 + n - 1);
+            if (maps) {
+                EXPECT_EQ(after.mapped, "alpha");
+            }
+            // The variograms came back with the step that had them.
+            DataSet* beta = o.scalars->first->next;
+            const KrigingData* kd = beta->timeSteps->variograms;
+            ASSERT_NE(kd, nullptr);
+            ASSERT_NE(kd->samplevariograms, nullptr);
+            EXPECT_STREQ(kd->samplevariograms->name, "east");
+            ASSERT_EQ(kd->samplevariograms->count, 2);
+            EXPECT_DOUBLE_EQ(kd->samplevariograms->distances[0], 1e-7);
+            EXPECT_DOUBLE_EQ(kd->samplevariograms->lagSeparation, 3.5e-6);
+            ASSERT_NE(kd->nestedStructures, nullptr);
+            EXPECT_DOUBLE_EQ(kd->nestedStructures->nugget, 2.5e-8);
+            EXPECT_EQ(kd->nestedStructures->modelType, 2);
+            clearAll();
+            tnActiveTin = &w->tins[0];
+        }
+    }
+}
+}  // namespace
