@@ -363,7 +363,6 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                     error = true;
                     break;
                 }
-                if (swapped) daReverseBytes(raw, 40);
                 std::size_t n = 0;
                 while (n < 40 && raw[n]) ++n;
                 std::string name(reinterpret_cast<char*>(raw), n);

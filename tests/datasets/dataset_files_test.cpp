@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -116,8 +117,7 @@ protected:
     void clearAll() {
         for (DataSetList* l : allLists()) fnDeleteAllFunctions(l);
     }
-    void writeText(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
-
+public:
     std::unique_ptr<World> w;
 };
 
@@ -272,3 +272,211 @@ TEST_F(DataSetFiles, EveryObjectKindRoundTrips) {
     }
 }
 }  // namespace
+
+namespace {
+
+// Bytes of a binary data set file, in either byte order.
+struct Bytes {
+    bool swap = false;
+    std::string out;
+    Bytes& i32(std::int32_t v) {
+        unsigned char b[4];
+        const std::uint32_t u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * (swap ? 3 - i : i)));
+        out.append(reinterpret_cast<char*>(b), 4);
+        return *this;
+    }
+    Bytes& f32(float v) {
+        std::int32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return i32(bits);
+    }
+    Bytes& u8(int v) {
+        out.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes& name(const char* n) {
+        char b[40] = {};
+        std::snprintf(b, sizeof b, "%s", n);
+        out.append(b, 40);
+        return *this;
+    }
+    Bytes& header3000(int kind) { return i32(3000).i32(100).i32(kind).i32(110).i32(4).i32(120).i32(1); }
+    // One scalar data set with an id, steps of the given times.
+    Bytes& scalarSet(int id, int n, const char* setName, const std::vector<float>& times, int vecType = -1) {
+        if (vecType >= 0) i32(140).i32(150).i32(vecType);
+        else i32(130);
+        if (id) i32(160).i32(id);
+        i32(170).i32(n).i32(180).i32(n).i32(190).name(setName);
+        for (float t : times) {
+            i32(200).u8(0).f32(t);
+            for (int i = 0; i < n * (vecType >= 0 ? 3 : 1); ++i) f32(t * 10 + static_cast<float>(i));
+        }
+        return i32(210);
+    }
+};
+
+struct ReaderCase {
+    const char* what;
+    const char* fileName;
+    std::string content;
+    int module;
+    const char* message;  // a message that must be shown, or null for none
+    std::function<void(DataSetFiles*)> check;
+};
+
+}  // namespace
+
+TEST_F(DataSetFiles, ReadersFollowTheirRules) {
+    auto scalarsOf = [](DataSetList* l) {
+        std::vector<std::string> names;
+        for (DataSet* d = l->first; d; d = d->next) names.push_back(d->name);
+        return names;
+    };
+    std::string grid121 = "SCALAR\nND 121\nTS 0.0\n";
+    for (int i = 0; i < 121; ++i) grid121 += "1.0\n";
+    std::string tin4 = "DATASET\nOBJTYPE \"tin\"\n";
+    auto tinSet = [](int id, const char* name, const char* extra = "") {
+        return std::string("BEGSCL\n") + extra + "OBJID " + std::to_string(id) + "\nND 4\nNC 4\nNAME \"" + name +
+               "\"\nTS 0 0.0\n1\n2\n3\n4\nTS 0 1.0\n5\n6\n7\n8\nENDDS\n";
+    };
+    const std::vector<ReaderCase> cases = {
+        {"SCALAR ND differs", "s.dat", "SCALAR\nND 5\nTS 0\n1\n", 7, "Scalar function file is not compatible with current object.",
+         [&](DataSetFiles*) { EXPECT_EQ(gd2DGrid.scalarDataSets.first, nullptr); }},
+        {"VECTOR ND differs", "v.dat", "VECTOR\nND 5\nTS 0\n1 1 1\n", 7, "Vector function file is not compatible with current object.",
+         [&](DataSetFiles*) { EXPECT_EQ(gd2DGrid.vectorDataSets.first, nullptr); }},
+        {"TS without time", "s.dat", "SCALAR\nND 3\nTS\n1\n2\n3\n", 8, "Warning: No time defined for time step on line 3",
+         [&](DataSetFiles* t) {
+             DataSet* d = t->w->scatter2D.vertices.scalarDataSets.first;
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(stepTimes(d), std::vector<double>{0.0});
+         }},
+        {"borehole refused", "b.dat", "DATASET\nOBJTYPE \"borehole\"\nBEGSCL\nND 3\n", 7,
+         "Unknown object type (borehole) given in b.dat.", nullptr},
+        {"NAME once serves later sets", "t.dat", tin4 + tinSet(11, "first") + "BEGSCL\nOBJID 12\nND 4\nTS 0 0.0\n1\n2\n3\n4\nENDDS\n", 3, nullptr,
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->tins[1].vertices.scalarDataSets), std::vector<std::string>{"first"});
+         }},
+        {"syntax error in the third set keeps two", "t.dat",
+         tin4 + tinSet(11, "one") + tinSet(11, "two") + "BEGSCL\nOBJID 11\nND 4\nNAME \"three\"\nTS 0 0.0\n1\nx\n", 3,
+         "Error reading dataset file on line 41 (syntax error)",
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->tins[0].vertices.scalarDataSets), (std::vector<std::string>{"one", "two"}));
+         }},
+        {"an unknown OBJID is passed over", "t.dat", tin4 + tinSet(99, "lost") + tinSet(12, "kept"), 3,
+         "ID of dataset does not correspond with current tins.",
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->tins[1].vertices.scalarDataSets), std::vector<std::string>{"kept"});
+             EXPECT_EQ(t->w->tins[0].vertices.scalarDataSets.first, nullptr);
+         }},
+        {"ACTTS within half of 0.0001", "t.dat", tin4 + tinSet(11, "a", "ACTTS 1.00005\n"), 3, nullptr,
+         [&](DataSetFiles* t) {
+             EXPECT_DOUBLE_EQ(t->w->tins[0].vertices.scalarDataSets.active->activeTimeStep->time, 1.0);
+         }},
+        {"ACTTS ten times 0.0001 away", "t.dat", tin4 + tinSet(11, "a", "ACTTS 1.001\n"), 3, nullptr,
+         [&](DataSetFiles* t) {
+             EXPECT_DOUBLE_EQ(t->w->tins[0].vertices.scalarDataSets.active->activeTimeStep->time, 0.0);
+         }},
+        {"clamping", "c.dat", "SCALAR\nND 3\nTS 0\n5e38\n-5e38\n1e-38\n", 8, nullptr,
+         [&](DataSetFiles* t) {
+             DataSet* d = t->w->scatter2D.vertices.scalarDataSets.first;
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(stepValues(d, d->timeSteps, 3, 3), (std::vector<float>{1e37f, -1e37f, 0.0f}));
+         }},
+        {"two periods in the name", "heads.run1.dat", "VECTOR\nND 3\nTS 0\n1 0 0\n0 2 0\n0 0 3\n", 8, nullptr,
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->scatter2D.vertices.scalarDataSets), std::vector<std::string>{"heads_Mag"});
+             EXPECT_EQ(scalarsOf(&t->w->scatter2D.vertices.vectorDataSets), std::vector<std::string>{"heads"});
+             DataSet* m = t->w->scatter2D.vertices.scalarDataSets.first;
+             EXPECT_EQ(stepValues(m, m->timeSteps, 3, 3), (std::vector<float>{1, 2, 3}));
+         }},
+        {"a file ending without ENDDS keeps its whole steps", "t.dat",
+         tin4 + "BEGSCL\nOBJID 11\nND 4\nNAME \"open\"\nTS 0 2.0\n1\n2\n3\n4\n", 3, nullptr,
+         [&](DataSetFiles* t) {
+             DataSet* d = t->w->tins[0].vertices.scalarDataSets.first;
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(d->activeTimeStep, d->timeSteps);
+         }},
+        {"100 values for a 121-node grid", "s.bin", Bytes{}.i32(1000).i32(100).i32(0).i32(4).i32(1).f32(0).out, 7,
+         "Number of nodes in scalar binary file s.bin (100) does not match the number of nodes required for 2D grid (121)",
+         [&](DataSetFiles*) { EXPECT_EQ(gd2DGrid.scalarDataSets.first, nullptr); }},
+        {"a TIN data set with an unknown id is skipped", "t.bin",
+         Bytes{}.header3000(dokTin).scalarSet(5, 4, "lost", {0}).scalarSet(12, 4, "kept", {0, 1}).out, 3,
+         "The ID (5) of a dataset in file does not correspond with current tins.  Other tin datasets existing in "
+         "file will continue to be imported.",
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->tins[1].vertices.scalarDataSets), std::vector<std::string>{"kept"});
+             EXPECT_EQ(t->w->tins[0].vertices.scalarDataSets.first, nullptr);
+         }},
+        {"card 170 of 2^31 - 1", "t.bin", Bytes{}.header3000(dok2DScatter).i32(130).i32(160).i32(7).i32(170).i32(0x7fffffff).out, 8,
+         "Number of nodes in dataset binary file ", nullptr},
+    };
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeGrids(0);  // 10 x 10 cells, 121 nodes
+        ModuleCode = c.module;
+        const std::string file = path(c.fileName);
+        {
+            std::ofstream(file, std::ios::binary) << c.content;
+        }
+        MessageRecorder recorder;
+        daReadDataSetFile(file.c_str());
+        if (c.message) {
+            bool found = false;
+            for (const std::string& t : recorder.texts()) found = found || t.rfind(c.message, 0) == 0;
+            EXPECT_TRUE(found) << (recorder.silent() ? "nothing said" : recorder.texts().front());
+        } else {
+            EXPECT_TRUE(recorder.silent()) << recorder.texts().front();
+        }
+        if (c.check) c.check(this);
+        clearAll();
+        tnActiveTin = &w->tins[0];
+    }
+}
+
+// A version-3000 file in the other byte order reads to the same data sets.
+TEST_F(DataSetFiles, SwappedFileEqualsItsNativeTwin) {
+    std::vector<Snapshot> results;
+    for (bool swap : {false, true}) {
+        Bytes b;
+        b.swap = swap;
+        b.header3000(dok2DScatter).scalarSet(7, 3, "s", {0, 2}).scalarSet(7, 3, "v", {1}, 1);
+        const std::string file = path(swap ? "swapped.bin" : "native.bin");
+        std::ofstream(file, std::ios::binary) << b.out;
+        MessageRecorder recorder;
+        daReadDataSetFile(file.c_str());
+        EXPECT_TRUE(recorder.silent());
+        results.push_back(snap(fnDataSetObjectOfScatterSet(&w->scatter2D, dok2DScatter)));
+        clearAll();
+    }
+    EXPECT_EQ(results[0].scalarNames, (std::vector<std::string>{"s", "v_Mag"}));
+    EXPECT_EQ(results[1].scalarNames, results[0].scalarNames);
+    EXPECT_EQ(results[1].vectorNames, results[0].vectorNames);
+    EXPECT_EQ(results[1].values, results[0].values);
+    EXPECT_EQ(results[1].times, results[0].times);
+    EXPECT_EQ(results[1].vecTypes, results[0].vecTypes);
+}
+
+// Writing over the file that data sets read in place moves it aside first.
+TEST_F(DataSetFiles, OverwritingAFileReadInPlaceMovesItAside) {
+    Bytes b;
+    b.header3000(dok2DScatter).scalarSet(7, 3, "s", {0, 2});
+    const std::string file = path("inplace.bin");
+    std::ofstream(file, std::ios::binary) << b.out;
+    daReadDataSetFile(file.c_str());
+    DataSetList* list = &w->scatter2D.vertices.scalarDataSets;
+    DataSet* d = list->first;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->deleteFile, 0);
+    const std::vector<float> before = stepValues(d, d->timeSteps->next, 3, 3);
+    // Saved again over the same file under another spelling of its path.
+    const std::string other = dir_ + "/./inplace.bin";
+    fnWriteObjectFunctionsToAsciiFile(other.c_str(), dok2DScatter, dskScalar);
+    EXPECT_NE(d->fileName, file);
+    EXPECT_EQ(d->deleteFile, 1);
+    EXPECT_EQ(stepValues(d, d->timeSteps->next, 3, 3), before);
+    const std::string moved = d->fileName;
+    EXPECT_TRUE(std::filesystem::exists(moved));
+    fnDeleteFunction(list, &d);
+    EXPECT_FALSE(std::filesystem::exists(moved));
+}
