@@ -187,7 +187,7 @@ void fnWriteObjectFunctionsToBinaryFile(const char* path, int kind, int selector
     if (!file) return;
     const Outcome outcome = writeLists(file, object, selector, true);
     std::fclose(file);
-    if (outcome != Outcome::ok) std::remove(path);
+    if (outcome != Outcome::ok) fniRemovePartialFile(path);
 }
 
 void fnWriteAllObjectsFunctionsToBinaryFile(const char* path, int kind, int selector) {

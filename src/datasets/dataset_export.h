@@ -43,5 +43,7 @@ bool fnWriteVariogramsToBinaryFile(std::FILE* file, const KrigingData* data);
 // Offered before an object's data sets are saved: stores edited mapped
 // elevations when the user says Yes; the edited flag is cleared either way.
 void fniOfferEditedElevations(int kind);
+// Removes what a failed writer left at path, when it is a plain file.
+void fniRemovePartialFile(const char* path);
 // The name a data set is saved under: cut before " (active".
 std::string fniSaveName(const DataSet* dataSet);

@@ -187,3 +187,10 @@ bool fnFileUsedByOtherDataSet(const DataSet* dataSet) {
             if (d != dataSet && d->fileName == dataSet->fileName) return true;
     return false;
 }
+
+void fniRemovePartialFile(const char* path) {
+    // Only a plain file the writer made goes; a device or pipe named as
+    // the target is never unlinked.
+    struct stat st;
+    if (path && ::lstat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
+}

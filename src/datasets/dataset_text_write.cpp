@@ -48,7 +48,7 @@ public:
                                        "disk space on current device)",
                                        path_.c_str())
                               .c_str());
-        std::remove(path_.c_str());
+        fniRemovePartialFile(path_.c_str());
         return false;
     }
     // A write that stopped for another reason: the partial file goes.
@@ -56,7 +56,7 @@ public:
         if (!file_) return;
         std::fclose(file_);
         file_ = nullptr;
-        std::remove(path_.c_str());
+        fniRemovePartialFile(path_.c_str());
     }
 
 private:

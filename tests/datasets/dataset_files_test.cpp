@@ -480,3 +480,96 @@ TEST_F(DataSetFiles, OverwritingAFileReadInPlaceMovesItAside) {
     fnDeleteFunction(list, &d);
     EXPECT_FALSE(std::filesystem::exists(moved));
 }
+
+namespace {
+std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// The text writer's layout: header cards in order, flags only with TS 1,
+// names cut before " (active", VECTYPE only for type 1.
+TEST_F(DataSetFiles, TheTextLayoutIsExact) {
+    makeGrids(0);  // ND 121, NC 100
+    FnDataSetObject o = fnDataSetObjectOfKind(dok2DGrid);
+    std::vector<std::uint8_t> flags(100, 1);
+    DataSet* a = makeDataSet(o.scalars, "top (active) extra", {{0.0, ramp(121, 0), flags}, {1.0, ramp(121, 1), {}}});
+    DataSet* v = makeDataSet(o.vectors, "flow", {{0.0, ramp(363, 0), {}}}, 0, dok2DGrid, true);
+    v->vecType = 0;
+    o.scalars->active = a;
+    o.vectors->active = v;
+    const std::string file = path("layout.dat");
+    fnWriteObjectFunctionsToAsciiFile(file.c_str(), dok2DGrid, dskBoth);
+    const std::string text = slurp(file);
+    const std::string head = "DATASET\nOBJTYPE \"grid2d\"\nBEGSCL\nACTTS 0.00000000e+00\nND    121\nNC    100\n"
+                             "NAME \"top\"\nTS 1 0.00000000e+00\n1\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_NE(text.find("\nTS 0 1.00000000e+00\n1.00000000e+00\n"), std::string::npos);
+    EXPECT_NE(text.find("BEGVEC\nACTTS 0.00000000e+00\nND    121\n"), std::string::npos);
+    EXPECT_EQ(occurrences(text, "VECTYPE"), 0u);
+    EXPECT_EQ(occurrences(text, "ENDDS"), 2u);
+
+    // One data set with its active step only: exactly one step.
+    fnWriteFunctionToBinaryFile(path("one.bin").c_str(), a, dok2DGrid, dskScalar, false);
+    Bytes card200;
+    card200.i32(200);
+    EXPECT_EQ(occurrences(slurp(path("one.bin")), card200.out), 1u);
+}
+
+// Every TIN into one file: each data set with its TIN's id; only the active
+// TIN's active data set carries ACTTS.
+TEST_F(DataSetFiles, AllTinsGoToOneFile) {
+    for (Tin& t : w->tins) {
+        DataSet* d = makeDataSet(&t.vertices.scalarDataSets, t.name, {{0.0, ramp(4, t.id), {}}});
+        t.vertices.scalarDataSets.active = d;
+    }
+    tnActiveTin = &w->tins[1];
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string file = path(binary ? "tins.bin" : "tins.dat");
+        if (binary) {
+            fnWriteAllObjectsFunctionsToBinaryFile(file.c_str(), dokTin, dskBoth);
+        } else {
+            fnWriteAllObjectsFunctionsToAsciiFile(file.c_str(), dokTin, dskBoth);
+            const std::string text = slurp(file);
+            EXPECT_EQ(occurrences(text, "OBJTYPE \"tin\""), 2u);
+            EXPECT_EQ(occurrences(text, "ACTTS"), 1u);
+            EXPECT_NE(text.find("OBJID 11"), std::string::npos);
+            EXPECT_NE(text.find("OBJID 12"), std::string::npos);
+        }
+        clearAll();
+        tnActiveTin = &w->tins[0];
+        daReadDataSetFile(file.c_str());
+        EXPECT_EQ(tnActiveTin, &w->tins[0]);
+        for (Tin& t : w->tins) {
+            DataSet* d = t.vertices.scalarDataSets.first;
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->name, t.name);
+            EXPECT_EQ(stepValues(d, d->timeSteps, 4, 4), ramp(4, t.id));
+        }
+        tnActiveTin = &w->tins[1];
+        for (Tin& t : w->tins) t.vertices.scalarDataSets.active = t.vertices.scalarDataSets.first;
+    }
+}
+
+// A text file that cannot be written whole is reported and does not stay.
+TEST_F(DataSetFiles, AWriteErrorLeavesNoFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    FnDataSetObject o = fnDataSetObjectOfKind(dok2DScatter);
+    makeDataSet(o.scalars, "s", {{0.0, ramp(3, 0), {}}});
+    MessageRecorder recorder;
+    fnWriteObjectFunctionsToAsciiFile("/dev/full", dok2DScatter, dskScalar);
+    ASSERT_FALSE(recorder.silent());
+    EXPECT_EQ(recorder.messages().front().kind, mkStop);
+    EXPECT_NE(recorder.texts().front().find("Error writing to /dev/full"), std::string::npos);
+    // A device named as the target is left in place.
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
