@@ -1,5 +1,6 @@
 // DATASET text files: one data set, the current object's data sets, or the
 // data sets of every TIN or scatter point set.
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,24 @@ public:
         va_start(args, format);
         if (std::vfprintf(file_, format, args) < 0) failed_ = true;
         va_end(args);
+    }
+    // Values in "%1.8e" form, one line each (groups of `width` on a line),
+    // formatted in blocks: a million-value step is the common case.
+    void values(const std::vector<float>& v, int width) {
+        if (!file_ || failed_) return;
+        char block[1 << 16];
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (used > sizeof block - 64) {
+                if (std::fwrite(block, 1, used, file_) != used) failed_ = true;
+                used = 0;
+            }
+            const auto r = std::to_chars(block + used, block + sizeof block - 2, static_cast<double>(v[i]),
+                                         std::chars_format::scientific, 8);
+            used = static_cast<std::size_t>(r.ptr - block);
+            block[used++] = (i + 1) % static_cast<std::size_t>(width) == 0 ? '\n' : ' ';
+        }
+        if (used && std::fwrite(block, 1, used, file_) != used) failed_ = true;
     }
     void fail() { failed_ = true; }
     bool failed() const { return failed_; }
@@ -102,10 +121,9 @@ bool writeBlock(TextOut& out, const FnDataSetObject& object, DataSet* d, bool ve
         out.line("TS %d %1.8e\n", flags.empty() ? 0 : 1, s->time);
         for (std::uint8_t f : flags) out.line("%d\n", f ? 1 : 0);
         if (vector) {
-            for (std::size_t i = 0; i + 2 < values.size(); i += 3)
-                out.line("%1.8e %1.8e %1.8e\n", values[i], values[i + 1], values[i + 2]);
+            out.values(values, 3);
         } else {
-            for (float v : values) out.line("%1.8e\n", v);
+            out.values(values, 1);
             if (s->variograms && !out.failed() && !daWriteSamplevariogramData(out.file(), s->variograms)) out.fail();
         }
     }
