@@ -251,7 +251,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     };
 
     DaDataSetMaker maker;
-    bool vector = false, error = false, importing = false, elevationReplaced = false;
+    bool vector = false, error = false, importing = false, elevationReplaced = false, skipMarker = false;
     int vecType = 0, valueCount = 0, cellCount = 0;
     bool actts = false, mapts = false;
     float acttsTime = 0, maptsTime = 0;
@@ -289,15 +289,60 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 vector = card == 140;
                 importing = false;
                 break;
-            case 145:
-                // The seepage solution block is not part of this build: nothing
-                // can be made of it and its layout cannot be passed over safely.
-                gnMessage(mkWarning, gnFormatText("The SEEP2D solution in %s cannot be read in this version; the "
-                                                  "rest of the file was not read.",
-                                                  fileName.c_str())
-                                         .c_str());
-                error = true;
+            case 145: {
+                // The seepage solution block: its subsystem is not in this
+                // build, so the block is passed over card by card, making
+                // nothing, and the rest of the file is read.
+                if (!marker()) return false;
+                int n = 0, c = 0;
+                bool done = false;
+                while (!done && !error) {
+                    if (!marker()) return false;
+                    std::int32_t inner = 0;
+                    if (!readInt(&inner)) {
+                        fail("Error reading from binary file (card)");
+                        error = true;
+                        break;
+                    }
+                    std::int32_t word = 0;
+                    switch (inner) {
+                        case 170:
+                        case 180:
+                            if (!readInt(&word)) error = true;
+                            (inner == 170 ? n : c) = word;
+                            break;
+                        case 190: {
+                            unsigned char raw[40];
+                            if (std::fread(raw, 1, 40, file) != 40) error = true;
+                            break;
+                        }
+                        case 200: {
+                            float time = 0;
+                            if (n < 0 || c < 0 ||
+                                daReadBinaryScalarTimestep(file, &time, values, flags, header, n, c) == 0)
+                                error = true;
+                            break;
+                        }
+                        case 210:
+                            done = true;
+                            break;
+                        default:
+                            break;
+                    }
+                    if (error) {
+                        fail("Error reading from binary file (SEEP2D solution)");
+                        break;
+                    }
+                    if (!marker()) return false;
+                }
+                if (!error)
+                    gnMessage(mkWarning, gnFormatText("The SEEP2D solution in %s cannot be read in this version and "
+                                                      "was passed over.",
+                                                      fileName.c_str())
+                                             .c_str());
+                skipMarker = true;
                 break;
+            }
             case 150:
                 if (!readInt(&value)) {
                     fail("Error reading from binary file (functionname)");
@@ -465,7 +510,8 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 break;
         }
         if (error) break;
-        if (!marker()) return false;
+        if (!skipMarker && !marker()) return false;
+        skipMarker = false;
         if (!progress.offer()) break;
     }
     // What was read of the data set in hand stays, completed.

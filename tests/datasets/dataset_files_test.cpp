@@ -340,7 +340,21 @@ TEST_F(DataSetFiles, ReadersFollowTheirRules) {
         return std::string("BEGSCL\n") + extra + "OBJID " + std::to_string(id) + "\nND 4\nNC 4\nNAME \"" + name +
                "\"\nTS 0 0.0\n1\n2\n3\n4\nTS 0 1.0\n5\n6\n7\n8\nENDDS\n";
     };
+    auto meshStep = [](Bytes& b) {
+        b.i32(200).u8(0).f32(0);
+        for (int i = 0; i < 6; ++i) b.f32(static_cast<float>(i));
+        return std::ref(b);
+    };
+    Bytes seep;
+    seep.header3000(dok2DMesh).i32(145).i32(170).i32(6).i32(180).i32(2).i32(190).name("flow");
+    meshStep(seep).get().i32(999).i32(210).i32(130).i32(170).i32(6).i32(180).i32(2).i32(190).name("after");
+    meshStep(seep).get().i32(210);
     const std::vector<ReaderCase> cases = {
+        {"a SEEP2D block is passed over", "m.bin", seep.out, 6,
+         "The SEEP2D solution in m.bin cannot be read in this version and was passed over.",
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->nodes2D.scalarDataSets), std::vector<std::string>{"after"});
+         }},
         {"SCALAR ND differs", "s.dat", "SCALAR\nND 5\nTS 0\n1\n", 7, "Scalar function file is not compatible with current object.",
          [&](DataSetFiles*) { EXPECT_EQ(gd2DGrid.scalarDataSets.first, nullptr); }},
         {"VECTOR ND differs", "v.dat", "VECTOR\nND 5\nTS 0\n1 1 1\n", 7, "Vector function file is not compatible with current object.",
