@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "mesh/element_checks.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
 #include "render/scene_extents.h"
@@ -35,7 +36,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBuildMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
@@ -44,7 +44,6 @@ ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DMeshMeshesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridGridsMenu)
@@ -58,6 +57,22 @@ ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
+
+void gsiDoBuildMeshMenu(int item) {
+    if (!gsCommandBuilt(3, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (item == 4) meFindDuplicateNodes();
+}
+
+void gsiDo3DMeshMeshesMenu(int item) {
+    if (!gsCommandBuilt(6, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    if (item == 3) meFindDuplicateNodes();
+}
 
 namespace {
 
@@ -181,12 +196,18 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 }
 
 void gsPrintGraphicsWindow() {
+    // A shaded page needs the shaded renderer; without it the page would be
+    // blank, so the wireframe picture is printed instead.
+    const bool shaded = printImageOption == 0 && sdShadedRendererBuilt();
+    if (printImageOption == 0 && !shaded)
+        gnMessage(mkInformation,
+                  "Shaded printing is not available in this version; the wireframe picture is printed.");
     drSetPrintWindow(0, -1);
     int ok = 0;
     pnPrintWindow(&ok, 0, -1);
     if (ok) {
         gnBusyCursor(1);
-        if (printImageOption == 0) {
+        if (shaded) {
             drSelectCanvas(0, -1);
             seClearAllSelections(1);
             sdRenderScene();
@@ -206,7 +227,11 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         return;
     }
     switch (item) {
-        case 8: gsSaveDefaults(nullptr); break;
+        case 8: {
+            std::string failure;
+            if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
+            break;
+        }
         case 10: editFile(); break;
         case 12: gsPrintGraphicsWindow(); break;
         case 17:
@@ -224,6 +249,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
+        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh).
+        case 5: return (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3);
         default: return false;
     }
 }

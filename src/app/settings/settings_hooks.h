@@ -1,9 +1,9 @@
 // What the settings passes ask of subsystems that own their own sections or
-// state. Each subsystem fills its entries when it exists; the passes call
-// an entry only when it is filled. An empty entry is named once per run on
-// stderr and its step is skipped: the sections it stands for are neither
-// read nor written (their keys stay in the file untouched), the state it
-// resets stays as it is.
+// state and are not built yet. Each subsystem fills its entries when it is
+// connected; the passes call an entry only when it is filled. An empty
+// entry's step is skipped quietly (its sections are neither read nor
+// written, their keys stay in the file untouched; the state it resets stays
+// as it is) and its name is kept for gsEmptySettingsHooks.
 #pragma once
 
 #include <string>
@@ -12,10 +12,8 @@
 struct StoredView;
 
 struct SettingsHooks {
-    // Window toolkit and drawing layer.
-    void (*outOfMemory)(const char* operation) = nullptr;               // gnOutOfMemory
+    // Window toolkit: where the file dialogs start (a seam the tests fill).
     void (*getStartDirectory)(std::string& directory) = nullptr;        // ouGetStartDirectory
-    void (*setWindowBackground)(int color, int window, int control) = nullptr; // drSetWindowBackground
 
     // Foundation: the global tolerances (gmTolerance, gmZTolerance).
     void (*setGeometricTolerances)(double tolerance, double zTolerance) = nullptr;
@@ -41,8 +39,6 @@ struct SettingsHooks {
     void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
     void (*myReadMeshingDefaults)(const char* file) = nullptr;
     void (*myWriteMeshingDefaults)(const char* file, int) = nullptr;
-    void (*cmReadMeshQualityDefaults)(const char* file) = nullptr;
-    void (*cmWriteMeshQualityDefaults)(const char* file, int) = nullptr;
     void (*mpReadCheckDefaults)(const char* file) = nullptr;
     void (*mtReadCheckDefaults)(const char* file) = nullptr;
     void (*mtWriteCheckDefaults)(const char* file, int) = nullptr;
@@ -55,8 +51,6 @@ struct SettingsHooks {
     void (*fwWriteRunDefaults)(const char* file, int) = nullptr;
     void (*xyReadSeriesDefaults)(const char* file) = nullptr;
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
-    void (*axReadPlotAxesOptions)(const char* file) = nullptr;
-    void (*axWritePlotAxesOptions)(const char* file) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
     void (*egInitEdgeHash)() = nullptr;
@@ -65,8 +59,6 @@ struct SettingsHooks {
     void (*bhClearBoreholeListHead)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
-    void (*meClear2DMesh)() = nullptr;  // meClearMesh on the 2D mesh header
-    void (*meClear3DMesh)() = nullptr;  // meClearMesh on the 3D mesh header
     void (*feInitCoverages)() = nullptr;
     void (*feInitAttributeSeries)() = nullptr;
     void (*mwFreeMapLines)() = nullptr;

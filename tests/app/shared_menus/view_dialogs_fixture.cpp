@@ -7,33 +7,13 @@
 
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
+#include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/draw.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 
-void tkiReleaseFrameResources();  // toolkit/program.cpp
-
-void runProgram(const std::function<void()>& body) {
-    zuvtest::useHeadless();
-    tkInstance = GetModuleHandleA(nullptr);
-    ASSERT_TRUE(tkRegisterClasses());
-    tkCreateFrameWindow();
-    if (tkFrame) SetTimer(tkFrame, 1, 1, nullptr);
-    MSG msg{};
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    drInitialize();
-    body();
-    tkiReleaseFrameResources();
-    if (tkFrame && IsWindow(tkFrame)) DestroyWindow(tkFrame);
-    tkFrame = nullptr;
-    tkUnregisterClasses();
-    PostQuitMessage(0);
-    zuvtest::pumpUntilIdle();
-}
+void runProgram(const std::function<void()>& body) { zuvtest::runWithFrame(body); }
 
 std::function<bool()> fillAndClick(int n, std::initializer_list<EditText> edits, int click) {
     std::vector<EditText> texts(edits);

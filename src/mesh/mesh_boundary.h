@@ -1,0 +1,75 @@
+// The element edge list of the 3D mesh (each node pair once, for the
+// wireframe) and the boundary faces and nodes of the 3D mesh surface.
+#pragma once
+
+#include <cstdint>
+
+#include "mesh/mesh.h"
+
+struct MeshEdge {
+    MeshEdge* next;   // free stack while building; then the list in array order
+    MeshEdge* chain;  // next edge of the same hash bucket while building
+    MeshNode* a;
+    MeshNode* b;
+    Material* material;  // of the first element, in list order, with the edge
+};
+
+// The edge store: mdEdgeCount records from mdEdgeStore, in array order.
+extern MeshEdge* mdEdgeStore;
+extern std::int32_t mdEdgeCount;
+extern std::int32_t mdEdgeCapacity;
+// Set by every change of the 3D mesh's elements, materials or visibility;
+// cleared by the wireframe after it rebuilt the list.
+extern std::uint8_t mdEdgeListStale;
+
+bool mdiHashElementEdges(const ElementList* list);
+bool mdiInitEdgeAvailStack(const ElementList* list);
+bool mdiInitEdgeHashTable(const ElementList* list);
+void mdiAddEdge(MeshNode* a, MeshNode* b, Material* material);
+void mdiFreeEdgeList();
+// The smallest prime not below n (n itself below 2).
+int mdiNextPrime(int n);
+
+// One link per face node: it chains the face into that node's face list.
+struct BoundaryFaceLink {
+    BoundaryFaceLink* next;
+    BoundaryFace* face;
+};
+
+struct BoundaryFace {
+    Element* element;
+    std::int32_t face;
+    std::uint8_t selected;
+    std::uint8_t workMark;
+    std::uint8_t made;
+    std::uint8_t visible;
+    BoundaryFaceLink links[4];
+    BoundaryFace* next;
+    void* flowCondition;
+    void* transportCondition;
+};
+
+struct BoundaryNode {
+    std::uint8_t selected;
+    std::uint8_t shellMark;
+    std::uint8_t made;
+    std::uint8_t visible;
+    BoundaryNode* next;
+    BoundaryFaceLink* faces;
+    MeshNode* node;
+    void* headCondition;
+    void* headConcentrationCondition;
+    void* canal;
+};
+
+void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
+void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
+void bdUpdateMeshboundaryVisibility(BoundaryNode* nodes, BoundaryFace* faces);
+BoundaryFace* bdGetNeighborFace(const BoundaryFace* face, int j);
+BoundaryFace* bdGetNeighborFaceBefore(const BoundaryFace* face, const MeshNode* node);
+BoundaryFace* bdGetNeighborFaceAfter(const BoundaryFace* face, const MeshNode* node);
+double bdGetFaceAngle(const BoundaryFace* a, const BoundaryFace* b);
+bool bdFaceIsUpward(const BoundaryFace* face);
+bool bdElementFaceIsUpward(const Element* element, int face);
+bool bdBoundaryNodeIsUpward(const BoundaryNode* node);
+bool bdNodeIsOnUpwardFace(const MeshNode* node);

@@ -1,0 +1,54 @@
+// Small builders of 2D and 3D meshes for the mesh tests.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "mesh/element_topology.h"
+#include "mesh/mesh.h"
+
+namespace meshtest {
+
+// A node list and an element list that free themselves.
+struct TestMesh {
+    NodeList nodes{};
+    ElementList elements{};
+
+    TestMesh() {
+        noInitNodeList(&nodes);
+        elInitElementList(&elements);
+    }
+    ~TestMesh() {
+        noClearNodeElementLinks(&nodes);
+        elFreeElementList(&elements);
+        noFreeNodeList(&nodes);
+    }
+    TestMesh(const TestMesh&) = delete;
+    TestMesh& operator=(const TestMesh&) = delete;
+
+    MeshNode* node(double x, double y, double z = 0.0) {
+        MeshNode* n = nullptr;
+        noNewNode(&nodes, &n);
+        n->x = x;
+        n->y = y;
+        n->z = z;
+        return n;
+    }
+    Element* element(const std::vector<MeshNode*>& slots) {
+        Element* e = nullptr;
+        elNewElement(&elements, &e, nullptr, static_cast<int>(slots.size()));
+        for (std::size_t i = 0; i < slots.size(); ++i) e->nodes[i] = slots[i];
+        noLinkElementToNodes(e);
+        elComputeCentroid(e);
+        return e;
+    }
+};
+
+// A block of nx x ny x nz unit cells split into one element kind.
+enum class CellSplit { hexahedra, tetrahedra, pyramids, wedges };
+
+// Nodes on the lattice (and a centre node per cell for pyramids); every
+// element oriented as the face tables expect.
+void buildBlock(TestMesh& mesh, int nx, int ny, int nz, CellSplit split);
+
+}  // namespace meshtest

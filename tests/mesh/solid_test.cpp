@@ -1,0 +1,598 @@
+// 3D elements: face tables, face neighbours, triangle lists, geometry, the
+// edge list and the boundary lists, on single elements and on generated
+// blocks checked against brute force.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "mesh/element_topology.h"
+#include "grid/grid.h"
+#include "mesh/mesh_boundary.h"
+#include "mesh/mesh_locate.h"
+#include "mesh_fixture.h"
+#include "render/trilist.h"
+#include "render/view.h"
+
+using meshtest::buildBlock;
+using meshtest::CellSplit;
+using meshtest::TestMesh;
+
+namespace {
+
+// One element of each kind in the reference position.
+struct Kinds {
+    TestMesh m;
+    Element* tetra;
+    Element* pyramid;
+    Element* wedge;
+    Element* hexa;
+    Kinds() {
+        tetra = m.element({m.node(0, 0, 0), m.node(1, 0, 0), m.node(0, 1, 0), m.node(0, 0, 1)});
+        pyramid = m.element({m.node(0, 0, 0), m.node(2, 0, 0), m.node(2, 2, 0), m.node(0, 2, 0), m.node(1, 1, 1)});
+        wedge = m.element(
+            {m.node(0, 0, 0), m.node(1, 0, 0), m.node(0, 1, 0), m.node(0, 0, 1), m.node(1, 0, 1), m.node(0, 1, 1)});
+        hexa = m.element({m.node(0, 0, 0), m.node(1, 0, 0), m.node(1, 1, 0), m.node(0, 1, 0), m.node(0, 0, 1),
+                          m.node(1, 0, 1), m.node(1, 1, 1), m.node(0, 1, 1)});
+    }
+    std::vector<Element*> all() const { return {tetra, pyramid, wedge, hexa}; }
+};
+
+Mpoint3 P(const MeshNode* n) { return Mpoint3{n->x, n->y, n->z}; }
+
+// Outward: the right-hand normal of the face points away from the centroid.
+double outwardness(const Element* e, int face) {
+    const int n = elGetFaceNodeCount(e, face);
+    double cx = 0, cy = 0, cz = 0;
+    for (int k = 0; k < n; ++k) {
+        const MeshNode* v = elGetFaceNode(e, face, k);
+        cx += v->x / n, cy += v->y / n, cz += v->z / n;
+    }
+    const Mpoint3 a = P(elGetFaceNode(e, face, 0)), b = P(elGetFaceNode(e, face, 1)),
+                  c = P(elGetFaceNode(e, face, 2));
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return nx * (cx - e->centroidX) + ny * (cy - e->centroidY) + nz * (cz - e->centroidZ);
+}
+
+using FaceKey = std::vector<int>;
+
+FaceKey faceKey(const Element* e, int face) {
+    FaceKey key;
+    for (int k = 0; k < elGetFaceNodeCount(e, face); ++k) key.push_back(elGetFaceNode(e, face, k)->id);
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+void setPlanView() {
+    ASSERT_TRUE(vwAllocViewMatrices());
+    vwView.theta = 0.0;
+    vwView.alpha = 90.0;
+    vwView.zMagnification = 1.0;
+    vwView.planView = 1;
+    vwBuildViewMatrix();
+}
+
+}  // namespace
+
+TEST(Faces, CountsSizesAndRowsPointOutward) {
+    Kinds k;
+    const int faces[4] = {4, 5, 5, 6};
+    const std::vector<std::vector<int>> sizes = {{3, 3, 3, 3}, {4, 3, 3, 3, 3}, {3, 3, 4, 4, 4}, {4, 4, 4, 4, 4, 4}};
+    int i = 0;
+    for (Element* e : k.all()) {
+        ASSERT_EQ(elGetNumberOfFaces(e), faces[i]);
+        for (int f = 0; f < faces[i]; ++f) {
+            EXPECT_EQ(elGetFaceNodeCount(e, f), sizes[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]);
+            EXPECT_GT(outwardness(e, f), 0.0) << "kind " << i << " face " << f;
+            EXPECT_EQ(elGetFaceNeighbor(e, f), nullptr);
+        }
+        EXPECT_EQ(elGetFaceNode(e, faces[i], 0), nullptr);
+        EXPECT_EQ(elGetFaceNode(e, 0, 4), nullptr);
+        ++i;
+    }
+    // Face k of a tetrahedron is opposite node k.
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(elGetFacesAtNode(k.tetra, k.tetra->nodes[f]) & (1 << f), 0);
+    MeshNode *a = nullptr, *b = nullptr, *c = nullptr, *d = reinterpret_cast<MeshNode*>(1);
+    elGetFaceNodes(k.wedge, 3, &a, &b, &c, &d);
+    EXPECT_EQ(std::vector<MeshNode*>({a, b, c, d}),
+              std::vector<MeshNode*>({k.wedge->nodes[1], k.wedge->nodes[2], k.wedge->nodes[5], k.wedge->nodes[4]}));
+    elGetFaceNodes(k.wedge, 1, &a, &b, &c, &d);
+    EXPECT_EQ(std::vector<MeshNode*>({a, b, c, d}),
+              std::vector<MeshNode*>({k.wedge->nodes[3], k.wedge->nodes[4], k.wedge->nodes[5], nullptr}));
+
+    // A 2D element has no faces; the outputs are left alone.
+    TestMesh m;
+    Element* tri = m.element({m.node(0, 0), m.node(1, 0), m.node(0, 1)});
+    EXPECT_EQ(elGetNumberOfFaces(tri), 0);
+    EXPECT_EQ(elGetFaceNodeCount(tri, 0), 0);
+    EXPECT_EQ(elGetFaceNode(tri, 0, 0), nullptr);
+    EXPECT_EQ(elGetFaceNeighbor(tri, 0), nullptr);
+    a = reinterpret_cast<MeshNode*>(1);
+    elGetFaceNodes(tri, 0, &a, &b, &c, &d);
+    EXPECT_EQ(a, reinterpret_cast<MeshNode*>(1));
+}
+
+TEST(Faces, CornerEdgeNeighboursByKind) {
+    Kinds k;
+    struct Case {
+        Element* e;
+        int slot;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{k.tetra, 2, {0, 1, 3}}, {k.pyramid, 4, {0, 1, 2, 3}}, {k.pyramid, 1, {0, 2, 4}},
+                          {k.wedge, 5, {2, 3, 4}}, {k.hexa, 4, {5, 7, 0}},      {k.hexa, 6, {5, 7, 2}}};
+    for (const Case& c : cases) {
+        MeshNode* n[4] = {};
+        int count = -1;
+        ASSERT_TRUE(elGetCornerEdgeNeighbors(c.e, c.e->nodes[c.slot], &n[0], &n[1], &n[2], &n[3], &count));
+        ASSERT_EQ(count, static_cast<int>(c.expected.size()));
+        for (int i = 0; i < count; ++i) EXPECT_EQ(n[i], c.e->nodes[c.expected[static_cast<std::size_t>(i)]]);
+        if (count == 3) {
+            EXPECT_EQ(n[3], nullptr);
+        }
+    }
+    MeshNode* n[4];
+    int count = 7;
+    EXPECT_FALSE(elGetCornerEdgeNeighbors(k.tetra, k.hexa->nodes[6], &n[0], &n[1], &n[2], &n[3], &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(n[0], nullptr);
+    EXPECT_TRUE(noAre3DNodesAdjacent(k.hexa->nodes[0], k.hexa->nodes[4]));
+    EXPECT_FALSE(noAre3DNodesAdjacent(k.hexa->nodes[0], k.hexa->nodes[6]));
+    EXPECT_FALSE(noAre3DNodesAdjacent(nullptr, k.hexa->nodes[6]));
+}
+
+TEST(Faces, NeighboursAcrossSharedFaces) {
+    TestMesh m;
+    MeshNode* b[8] = {m.node(0, 0, 0), m.node(1, 0, 0), m.node(1, 1, 0), m.node(0, 1, 0),
+                      m.node(0, 0, 1), m.node(1, 0, 1), m.node(1, 1, 1), m.node(0, 1, 1)};
+    MeshNode* t[4] = {m.node(0, 0, 2), m.node(1, 0, 2), m.node(1, 1, 2), m.node(0, 1, 2)};
+    Element* lower = m.element({b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]});
+    Element* upper = m.element({b[4], b[5], b[6], b[7], t[0], t[1], t[2], t[3]});
+    EXPECT_EQ(elGetFaceNeighbor(lower, 1), upper);
+    EXPECT_EQ(elGetFaceNeighbor(upper, 0), lower);
+    EXPECT_EQ(elGetFaceNeighbor(lower, 0), nullptr);
+    EXPECT_EQ(elGetFaceTowardElement(lower, upper), 1);
+    // A pyramid on the upper hexahedron, found through its base.
+    Element* pyramid = m.element({t[0], t[1], t[2], t[3], m.node(0.5, 0.5, 3)});
+    EXPECT_EQ(elGetFaceNeighbor(upper, 1), pyramid);
+    EXPECT_EQ(elGetFaceNeighbor(pyramid, 0), upper);
+    EXPECT_EQ(elGetFaceTowardElement(lower, pyramid), -1);
+    // A tetrahedron on a wedge's top, and two tetrahedra sharing a face.
+    TestMesh w;
+    MeshNode* n[6] = {w.node(0, 0, 0), w.node(1, 0, 0), w.node(0, 1, 0),
+                      w.node(0, 0, 1), w.node(1, 0, 1), w.node(0, 1, 1)};
+    Element* wedge = w.element({n[0], n[1], n[2], n[3], n[4], n[5]});
+    Element* tet = w.element({n[3], n[4], n[5], w.node(0, 0, 2)});
+    EXPECT_EQ(elGetFaceNeighbor(wedge, 1), tet);
+    EXPECT_EQ(elGetFaceNeighbor(tet, 3), wedge);
+    Element* other = w.element({n[3], n[5], n[4], w.node(0.3, 0.3, 0.5)});
+    (void)other;
+    // The shared face has whatever number it has in each element.
+    EXPECT_EQ(elGetFaceTowardElement(tet, other), 3);
+    EXPECT_EQ(elGetFaceTowardElement(other, tet), 3);
+}
+
+TEST(Faces, ContinuingFaceAndCommonEdge) {
+    TestMesh m;
+    buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+    Element* right = m.elements.first;  // newest: the cell at x 1..2
+    Element* left = right->next;
+    ASSERT_EQ(elGetFaceTowardElement(left, right), 3);
+    MeshNode* edge[2];
+    EXPECT_FALSE(elGetFacesCommonEdge(right, 5, 1, edge));  // the x = 1 face and the top
+    EXPECT_EQ(std::set<MeshNode*>({edge[0], edge[1]}), std::set<MeshNode*>({right->nodes[4], right->nodes[7]}));
+    EXPECT_TRUE(elGetFacesCommonEdge(right, 0, 1, edge));  // bottom and top share no edge
+    // The top of the right cell continues into the top of the left cell.
+    EXPECT_EQ(elGetContinuingFace(left, right, 1), 1);
+    EXPECT_EQ(elGetContinuingFace(left, right, 2), 2);
+    EXPECT_EQ(elGetContinuingFace(left, right, 3), -1);  // opposite face: no shared edge
+    EXPECT_EQ(elGetNodePositionInFace(ElementFace{right, 1}, right->nodes[6]), 2);
+    EXPECT_EQ(elGetNodePositionInFace(ElementFace{right, 1}, right->nodes[0]), -1);
+    EXPECT_EQ(elGetFacesAtNode(right, nullptr), 0);
+    EXPECT_EQ(elGetFacesAtNode(right, right->nodes[0]), (1 << 0) | (1 << 2) | (1 << 5));
+}
+
+TEST(Geometry, TopBottomOppositeAndVolume) {
+    Kinds k;
+    EXPECT_EQ(elGetTopFace(k.hexa), 1);
+    EXPECT_EQ(elGetBottomFace(k.hexa), 0);
+    EXPECT_EQ(elGetTopFace(k.wedge), 1);
+    EXPECT_EQ(elGetBottomFace(k.pyramid), 0);
+    const double volumes[4] = {1.0 / 6.0, 4.0 / 3.0, 0.5, 1.0};
+    int i = 0;
+    for (Element* e : k.all()) EXPECT_NEAR(elComputeElementVolume(e), volumes[i++], 1e-12);
+    struct Opposite {
+        Element* e;
+        int face, opposite;
+    };
+    for (const Opposite& o : {Opposite{k.hexa, 0, 1}, Opposite{k.hexa, 2, 4}, Opposite{k.hexa, 5, 3},
+                              Opposite{k.wedge, 1, 0}, Opposite{k.wedge, 3, -1}, Opposite{k.pyramid, 0, -1},
+                              Opposite{k.tetra, 2, -1}})
+        EXPECT_EQ(elGetOppositeFace(o.e, o.face), o.opposite);
+    // A hexahedron turned on its side: its highest node's faces point
+    // sideways or down, so face 0.
+    TestMesh m;
+    Element* flat = m.element({m.node(0, 0, 0), m.node(0, 0, 1), m.node(0, 1, 1), m.node(0, 1, 0), m.node(-1, 0, 0),
+                               m.node(-1, 0, 1), m.node(-1, 1, 1), m.node(-1, 1, 0)});
+    const int top = elGetTopFace(flat);
+    MeshNode *a, *b, *c, *d;
+    elGetFaceNodes(flat, top, &a, &b, &c, &d);
+    EXPECT_TRUE(top == 0 || (a->z == 1 && b->z == 1 && c->z == 1 && d->z == 1));
+}
+
+TEST(TriangleLists, CountsOrderKindsAndOneNormal) {
+    Kinds k;
+    struct Case {
+        Element* e;
+        int ntris, nverts;
+        std::vector<std::array<int, 4>> some;  // position, then the three vertices
+    };
+    const Case cases[] = {
+        {k.tetra, 4, 4, {{0, 1, 2, 3}, {1, 2, 0, 3}, {3, 0, 2, 1}}},
+        {k.pyramid, 8, 6, {{0, 0, 1, 4}, {1, 1, 2, 4}, {2, 0, 3, 5}, {6, 2, 3, 4}, {7, 3, 0, 4}}},
+        {k.wedge, 14, 9, {{0, 0, 2, 1}, {1, 3, 4, 5}, {2, 0, 1, 6}, {6, 1, 2, 7}, {13, 5, 2, 8}}},
+        {k.hexa, 24, 14, {{0, 0, 3, 8}, {4, 4, 5, 9}, {23, 7, 3, 13}}},
+    };
+    for (const Case& c : cases) {
+        TriList* list = elCreateElementMtriList(c.e);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->ntris, c.ntris);
+        EXPECT_EQ(list->nverts, c.nverts);
+        ASSERT_EQ(list->nnormals, 1);
+        EXPECT_EQ(list->normals[0].z, 1.0);
+        for (const auto& s : c.some)
+            for (int v = 0; v < 3; ++v) EXPECT_EQ(list->tris[s[0]].vertex[v], s[static_cast<std::size_t>(v + 1)]);
+        std::set<std::array<int, 3>> distinct;
+        double area = 0.0;
+        for (int t = 0; t < list->ntris; ++t) {
+            const TriListTriangle& tri = list->tris[t];
+            const bool split = tri.vertex[2] >= c.e->nodeCount;
+            EXPECT_EQ(tri.kind, split ? 2 : 0);
+            EXPECT_EQ(tri.fnormal, 0);
+            EXPECT_EQ(tri.neighbor[0] + tri.neighbor[1] + tri.neighbor[2], 0);
+            std::array<int, 3> key = {tri.vertex[0], tri.vertex[1], tri.vertex[2]};
+            std::sort(key.begin(), key.end());
+            distinct.insert(key);
+            (void)area;
+        }
+        EXPECT_EQ(static_cast<int>(distinct.size()), c.ntris);
+        // The centre of a quadrilateral face is the mean of its corners.
+        if (c.e == k.hexa) {
+            EXPECT_DOUBLE_EQ(list->verts[9].z, 1.0);
+            EXPECT_DOUBLE_EQ(list->verts[9].x, 0.5);
+        }
+        EXPECT_EQ(list->bmax[0], 2.0 * (c.e == k.pyramid) + 1.0 * (c.e != k.pyramid));
+        soFreeTriList(&list);
+    }
+    TestMesh m;
+    for (int n : {3, 7}) {
+        std::vector<MeshNode*> slots;
+        for (int i = 0; i < n; ++i) slots.push_back(m.node(i, i * i, 0));
+        TriList* list = elCreateElementMtriList(m.element(slots));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->ntris, 0);
+        EXPECT_EQ(list->nverts, 0);
+        soFreeTriList(&list);
+    }
+}
+
+TEST(PointIn3D, InsideOnFacesOutsideAndTheNeighbourSearch) {
+    TestMesh m;
+    buildBlock(m, 3, 3, 3, CellSplit::tetrahedra);
+    elComputeAllCentroids(&m.elements);
+    struct Case {
+        double p[3];
+        bool found;
+    };
+    const Case cases[] = {{{0.2, 0.7, 0.4}, true},  {{2.5, 2.5, 2.5}, true}, {{1.0, 1.0, 1.0}, true},
+                          {{3.0, 1.2, 0.3}, true},  {{3.01, 1.2, 0.3}, false}, {{-1, -1, -1}, false}};
+    for (const Case& c : cases) {
+        Element* e = nullptr;
+        meFind3DElementContainingPoint(c.p, &e, &m.elements);
+        EXPECT_EQ(e != nullptr, c.found) << c.p[0] << " " << c.p[1] << " " << c.p[2];
+        if (e) {
+            EXPECT_TRUE(elIsPointIn3DElement(c.p, e));
+        }
+    }
+    Element* none = reinterpret_cast<Element*>(1);
+    TestMesh empty;
+    const double p[3] = {0, 0, 0};
+    meFind3DElementContainingPoint(p, &none, &empty.elements);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST(Blocks, BoundaryEdgesAndVolumesAgreeWithBruteForce) {
+    struct Case {
+        CellSplit split;
+        int perCell;
+    };
+    const int nx = 20, ny = 20, nz = 10;
+    for (const Case c : {Case{CellSplit::hexahedra, 1}, Case{CellSplit::tetrahedra, 6}, Case{CellSplit::pyramids, 6},
+                         Case{CellSplit::wedges, 2}}) {
+        meClearMesh(&me3DMesh);
+        TestMesh m;
+        buildBlock(m, nx, ny, nz, c.split);
+        me3DMesh.nodes = m.nodes;
+        me3DMesh.elements = m.elements;
+        ASSERT_EQ(m.elements.count, nx * ny * nz * c.perCell);
+
+        // Faces met once by brute force, and every element's edges.
+        std::map<FaceKey, int> faceUses;
+        std::set<std::pair<int, int>> edges;
+        double volume = 0.0;
+        for (Element* e = m.elements.first; e; e = e->next) {
+            volume += elComputeElementVolume(e);
+            for (int f = 0; f < elGetNumberOfFaces(e); ++f) {
+                ++faceUses[faceKey(e, f)];
+                const int n = elGetFaceNodeCount(e, f);
+                for (int k = 0; k < n; ++k) {
+                    int a = elGetFaceNode(e, f, k)->id, b = elGetFaceNode(e, f, (k + 1) % n)->id;
+                    edges.insert({std::min(a, b), std::max(a, b)});
+                }
+            }
+        }
+        EXPECT_NEAR(volume, nx * ny * nz, 1e-6);
+        std::set<FaceKey> once;
+        std::set<int> onceNodes;
+        int onceLinks = 0;
+        for (const auto& [key, uses] : faceUses) {
+            EXPECT_LE(uses, 2);
+            if (uses != 1) continue;
+            once.insert(key);
+            onceNodes.insert(key.begin(), key.end());
+            onceLinks += static_cast<int>(key.size());
+        }
+
+        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        std::set<FaceKey> built;
+        int faceCount = 0;
+        for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next, ++faceCount) built.insert(faceKey(f->element, f->face));
+        EXPECT_EQ(faceCount, static_cast<int>(once.size()));
+        EXPECT_EQ(built, once);
+        std::set<int> builtNodes;
+        int links = 0;
+        for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) {
+            builtNodes.insert(b->node->id);
+            EXPECT_EQ(b->node->boundaryNode, b);
+            for (BoundaryFaceLink* l = b->faces; l; l = l->next) {
+                ++links;
+                EXPECT_GE(elGetNodePositionInFace(ElementFace{l->face->element, l->face->face}, b->node), 0);
+            }
+        }
+        EXPECT_EQ(builtNodes, onceNodes);
+        EXPECT_EQ(links, onceLinks);
+        // Every edge of a closed surface has a neighbour face.
+        for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+            for (int j = 0; j < elGetFaceNodeCount(f->element, f->face); ++j) {
+                BoundaryFace* g = bdGetNeighborFace(f, j);
+                ASSERT_NE(g, nullptr);
+                EXPECT_NE(g, f);
+            }
+
+        ASSERT_TRUE(mdiHashElementEdges(&m.elements));
+        std::set<std::pair<int, int>> listed;
+        int walked = 0;
+        for (MeshEdge* e = mdEdgeCount ? mdEdgeStore : nullptr; e; e = e->next, ++walked)
+            listed.insert({std::min(e->a->id, e->b->id), std::max(e->a->id, e->b->id)});
+        EXPECT_EQ(walked, mdEdgeCount);
+        EXPECT_EQ(static_cast<int>(listed.size()), mdEdgeCount);
+        EXPECT_EQ(listed, edges);
+
+        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        EXPECT_EQ(me3DMesh.boundaryFaces, nullptr);
+        for (MeshNode* n = m.nodes.first; n; n = n->next) ASSERT_EQ(n->boundaryNode, nullptr);
+        mdiFreeEdgeList();
+        meClearMesh(&me3DMesh);
+    }
+}
+
+TEST(EdgeList, SharedHiddenAndSizing) {
+    TestMesh m;
+    buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+    ASSERT_TRUE(mdiHashElementEdges(&m.elements));
+    EXPECT_EQ(mdEdgeCount, 20);
+    // Hidden elements bring no edges; edges shared with a visible one stay.
+    m.elements.first->visible = 0;
+    ASSERT_TRUE(mdiHashElementEdges(&m.elements));
+    EXPECT_EQ(mdEdgeCount, 12);
+    m.elements.first->next->visible = 0;
+    ASSERT_TRUE(mdiHashElementEdges(&m.elements));
+    EXPECT_EQ(mdEdgeCount, 0);
+    // The largest id sizes the table and the store, not the count.
+    EXPECT_EQ(mdiNextPrime(1000), 1009);
+    EXPECT_EQ(mdiNextPrime(1009), 1009);
+    EXPECT_EQ(mdiNextPrime(1), 1);
+    TestMesh sparse;
+    buildBlock(sparse, 2, 5, 1, CellSplit::hexahedra);
+    sparse.elements.first->id = 1000;
+    sparse.elements.maxId = 1000;
+    ASSERT_TRUE(mdiInitEdgeAvailStack(&sparse.elements));
+    EXPECT_EQ(mdEdgeCapacity, 12000);
+    ASSERT_TRUE(mdiHashElementEdges(&sparse.elements));
+    EXPECT_EQ(mdEdgeCount, 2 * 6 * 2 + 3 * 5 * 2 + 3 * 6);  // edges along x, y and z
+    mdiFreeEdgeList();
+}
+
+TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
+    struct Case {
+        int nz, faces, nodes;
+    };
+    for (const Case c : {Case{1, 6, 8}, Case{2, 10, 12}}) {
+        meClearMesh(&me3DMesh);
+        TestMesh m;
+        buildBlock(m, 1, 1, c.nz, CellSplit::hexahedra);
+        me3DMesh.nodes = m.nodes;
+        me3DMesh.elements = m.elements;
+        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        int faces = 0, nodes = 0;
+        for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) ++faces;
+        for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) ++nodes;
+        EXPECT_EQ(faces, c.faces);
+        EXPECT_EQ(nodes, c.nodes);
+        if (c.nz == 1) {
+            // The lists run newest first: the last face made leads.
+            EXPECT_EQ(me3DMesh.boundaryFaces->face, 5);
+            int corner = 0;
+            for (BoundaryFaceLink* l = m.elements.first->nodes[0]->boundaryNode->faces; l; l = l->next) ++corner;
+            EXPECT_EQ(corner, 3);
+            setPlanView();
+            int upward = 0;
+            for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) upward += bdFaceIsUpward(f);
+            EXPECT_EQ(upward, 1);  // the top; the sides are seen edge-on
+            EXPECT_TRUE(bdElementFaceIsUpward(m.elements.first, 1));
+            // Front facing allows an edge-on face; upward does not.
+            EXPECT_TRUE(elIsFaceFrontFacing(m.elements.first, 1));
+            EXPECT_TRUE(elIsFaceFrontFacing(m.elements.first, 2));
+            EXPECT_FALSE(elIsFaceFrontFacing(m.elements.first, 0));
+            EXPECT_FALSE(bdElementFaceIsUpward(m.elements.first, 2));
+            EXPECT_TRUE(bdNodeIsOnUpwardFace(m.elements.first->nodes[6]));
+            EXPECT_FALSE(bdNodeIsOnUpwardFace(m.elements.first->nodes[0]));
+            EXPECT_TRUE(bdBoundaryNodeIsUpward(m.elements.first->nodes[5]->boundaryNode));
+            EXPECT_NEAR(bdGetFaceAngle(me3DMesh.boundaryFaces, me3DMesh.boundaryFaces), 0.0, 1e-2);
+            // Top against bottom: opposite normals.
+            BoundaryFace *top = nullptr, *bottom = nullptr;
+            for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
+                if (f->face == 1) top = f;
+                if (f->face == 0) bottom = f;
+            }
+            EXPECT_NEAR(bdGetFaceAngle(top, bottom), std::acos(-1.0), 1e-12);
+            // Visibility follows the elements (no zones connected here).
+            m.elements.first->visible = 0;
+            bdUpdateMeshboundaryVisibility(me3DMesh.boundaryNodes, me3DMesh.boundaryFaces);
+            for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) EXPECT_EQ(b->visible, 0);
+        } else {
+            // The shared face is interior even when its neighbour is hidden.
+            m.elements.first->visible = 0;
+            bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+            faces = 0;
+            for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) ++faces;
+            EXPECT_EQ(faces, 10);
+        }
+        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        meClearMesh(&me3DMesh);
+    }
+}
+
+TEST(Boundary, AnEdgeNoOtherFaceSharesHasNoNeighbourFace) {
+    meClearMesh(&me3DMesh);
+    TestMesh m;
+    buildBlock(m, 1, 1, 1, CellSplit::hexahedra);
+    me3DMesh.nodes = m.nodes;
+    me3DMesh.elements = m.elements;
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    // Only the first face left in the nodes' face lists, as at a hanging
+    // node: its edges meet no other face and the answer is none.
+    BoundaryFace* f = me3DMesh.boundaryFaces;
+    ASSERT_NE(bdGetNeighborFace(f, 0), nullptr);
+    for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) {
+        BoundaryFaceLink** at = &b->faces;
+        while (*at) {
+            if ((*at)->face != f)
+                *at = (*at)->next;
+            else
+                at = &(*at)->next;
+        }
+    }
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(bdGetNeighborFace(f, j), nullptr);
+    EXPECT_EQ(bdGetNeighborFaceBefore(f, elGetFaceNode(f->element, f->face, 0)), nullptr);
+    EXPECT_EQ(bdGetNeighborFaceAfter(f, elGetFaceNode(f->element, f->face, 2)), nullptr);
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    meClearMesh(&me3DMesh);
+}
+
+TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
+    static double xs[] = {0, 2, 5}, ys[] = {0, 3}, zs[] = {0, 4};
+    GridHeader& g = gd3DGrid;
+    g.codeI = -2, g.codeJ = 1, g.codeK = -3;
+    g.countX = 2, g.countY = 1, g.countZ = 1;
+    g.coordX = xs, g.coordY = ys, g.coordZ = zs;
+    g.originX = 10, g.originY = 20, g.originZ = 0;
+    GridCell cells[2] = {};
+    GridCell* array[2] = {&cells[0], &cells[1]};
+    cells[0].id = 1, cells[0].i = 1, cells[0].j = 1, cells[0].k = 1;
+    cells[1].id = 2, cells[1].i = 1, cells[1].j = 2, cells[1].k = 1;
+    g.cells = array;
+    for (double angle : {0.0, 45.0, 30.0}) {
+        g.angle = angle;
+        EXPECT_NEAR(elGet3DGridCellVolume(1), 2 * 3 * 4, 1e-9) << angle;
+        EXPECT_NEAR(elGet3DGridCellVolume(2), 3 * 3 * 4, 1e-9) << angle;
+    }
+    EXPECT_EQ(elGet3DGridCellVolume(3), 0.0);
+    EXPECT_EQ(elGet3DGridCellVolume(0), 0.0);
+    g.cells = nullptr;
+    g.coordX = g.coordY = g.coordZ = nullptr;
+
+    // Freeing the nodes without a node array clears the flags only.
+    g.elevationStale = 1;
+    g.hasDataSets = 1;
+    g.elevationsEdited = 1;
+    noFreeGridNodes(&g, 0);
+    EXPECT_EQ(g.elevationStale, 0);
+    EXPECT_EQ(g.hasDataSets, 0);
+    EXPECT_EQ(g.elevationsEdited, 1);
+    gd2DGrid.nodeElevations = static_cast<double*>(std::malloc(4 * sizeof(double)));
+    noFreeGridNodes(&gd2DGrid, 0);
+    EXPECT_EQ(gd2DGrid.nodeElevations, nullptr);
+}
+
+TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
+    static double xs[] = {0, 2}, ys[] = {0, 3}, zs[] = {1, 5};
+    GridHeader& g = gd3DGrid;
+    g.codeI = 1, g.codeJ = 2, g.codeK = 3;
+    g.countX = g.countY = g.countZ = 1;
+    g.coordX = xs, g.coordY = ys, g.coordZ = zs;
+    g.originX = g.originY = g.originZ = 0;
+    g.angle = 0;
+    GridCell cell{};
+    cell.id = 1, cell.i = 1, cell.j = 1, cell.k = 1;
+    GridCell* cells[1] = {&cell};
+    GridNode nodes[8] = {};
+    GridNode* nodePointers[8];
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= 2; ++j)
+            for (int i = 1; i <= 2; ++i) {
+                const int id = gdGet3DGridNodeId(i, j, k, 1, 2, 3);
+                GridNode& n = nodes[id - 1];
+                n.id = id, n.i = static_cast<std::int16_t>(i), n.j = static_cast<std::int16_t>(j),
+                n.k = static_cast<std::int16_t>(k);
+                nodePointers[id - 1] = &n;
+            }
+    g.cells = cells;
+    g.nodes = nodePointers;
+    // With i along x and j along y the cell's own corner order runs
+    // counter-clockwise, as a hexahedron's does.
+    meHooks.gdGet3DGridCellHexNodeIds = [](int id, int ids[8]) { gdGet3DGridCellNodeIds(id, ids); };
+    TriList* fromCell = elCreateCellMtriList(&cell);
+    ASSERT_NE(fromCell, nullptr);
+    TestMesh m;
+    std::vector<MeshNode*> corners;
+    for (int c = 0; c < 8; ++c) corners.push_back(m.node(fromCell->verts[c].x, fromCell->verts[c].y, fromCell->verts[c].z));
+    TriList* fromElement = elCreateElementMtriList(m.element(corners));
+    ASSERT_EQ(fromCell->ntris, 24);
+    ASSERT_EQ(fromCell->nverts, fromElement->nverts);
+    EXPECT_EQ(fromCell->verts[0].z, 1.0);
+    EXPECT_EQ(fromCell->verts[6].x, 2.0);
+    EXPECT_EQ(fromCell->verts[6].y, 3.0);
+    for (int v = 0; v < fromCell->nverts; ++v) {
+        EXPECT_EQ(fromCell->verts[v].x, fromElement->verts[v].x);
+        EXPECT_EQ(fromCell->verts[v].y, fromElement->verts[v].y);
+        EXPECT_EQ(fromCell->verts[v].z, fromElement->verts[v].z);
+    }
+    for (int t = 0; t < fromCell->ntris; ++t)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(fromCell->tris[t].vertex[k], fromElement->tris[t].vertex[k]);
+    soFreeTriList(&fromCell);
+    soFreeTriList(&fromElement);
+    meHooks.gdGet3DGridCellHexNodeIds = nullptr;
+    EXPECT_EQ(elCreateCellMtriList(&cell), nullptr);  // not connected: no list
+    g.cells = nullptr;
+    g.nodes = nullptr;
+    g.coordX = g.coordY = g.coordZ = nullptr;
+}
