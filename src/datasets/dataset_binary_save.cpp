@@ -197,12 +197,7 @@ void fnWriteAllObjectsFunctionsToBinaryFile(const char* path, int kind, int sele
     std::FILE* file = fnInitializeBinaryFile(3000, kind, path);
     if (!file) return;
     const FnDataSetObject active = fnDataSetObjectOfKind(kind);
-    std::vector<FnDataSetObject> objects;
-    if (kind == dokTin)
-        for (Tin* t = tnFirstTin; t; t = t->next) objects.push_back(fnDataSetObjectOfTin(t));
-    else
-        for (ScatterSet* s = fnFirstScatterSet(kind); s; s = s->next)
-            objects.push_back(fnDataSetObjectOfScatterSet(s, kind));
+    const std::vector<FnDataSetObject> objects = fnDataSetObjectsOfKind(kind);
     for (const FnDataSetObject& object : objects) {
         const bool marks = active.exists() && active.scalars == object.scalars;
         if (writeLists(file, object, selector, marks) != Outcome::ok) break;

@@ -156,3 +156,13 @@ Tin* fnFindTinById(int id) {
         if (t->id == id) return t;
     return nullptr;
 }
+
+std::vector<FnDataSetObject> fnDataSetObjectsOfKind(int kind) {
+    std::vector<FnDataSetObject> objects;
+    if (kind == dokTin)
+        for (Tin* t = tnFirstTin; t; t = t->next) objects.push_back(fnDataSetObjectOfTin(t));
+    else
+        for (ScatterSet* s = fnFirstScatterSet(kind); s; s = s->next)
+            objects.push_back(fnDataSetObjectOfScatterSet(s, kind));
+    return objects;
+}

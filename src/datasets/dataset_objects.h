@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datasets/dataset.h"
 
@@ -31,6 +32,8 @@ struct FnDataSetObject {
 FnDataSetObject fnDataSetObjectOfKind(int kind);
 FnDataSetObject fnDataSetObjectOfTin(Tin* tin);
 FnDataSetObject fnDataSetObjectOfScatterSet(ScatterSet* set, int kind);
+// Every TIN, or every scatter set of kind 5 or 8, in list order.
+std::vector<FnDataSetObject> fnDataSetObjectsOfKind(int kind);
 // The current module's object (modules 3, 6, 7, 8, 9, 10, 11).
 FnDataSetObject fnDataSetObjectOfModule(int module);
 

@@ -200,12 +200,7 @@ void fnWriteAllObjectsFunctionsToAsciiFile(const char* path, int kind, int selec
     if (!fnReleaseFunctionFiles(path)) return;
     TextOut out(path);
     if (openFailed(out)) return;
-    std::vector<FnDataSetObject> objects;
-    if (kind == dokTin)
-        for (Tin* t = tnFirstTin; t; t = t->next) objects.push_back(fnDataSetObjectOfTin(t));
-    else
-        for (ScatterSet* s = fnFirstScatterSet(kind); s; s = s->next)
-            objects.push_back(fnDataSetObjectOfScatterSet(s, kind));
+    const std::vector<FnDataSetObject> objects = fnDataSetObjectsOfKind(kind);
     const FnDataSetObject active = fnDataSetObjectOfKind(kind);
     bool asked = false;
     for (const FnDataSetObject& object : objects) {

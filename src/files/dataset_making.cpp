@@ -3,7 +3,44 @@
 
 #include <cmath>
 
+#include "interp/scatter.h"
 #include "select/datum_active.h"
+#include "tin/tin.h"
+
+void daiActivateStepAt(DataSet* d, double time) {
+    if (!d || d->numTimeSteps <= 1) return;
+    for (DataSetTimeStep* s = d->timeSteps; s; s = s->next)
+        if (std::fabs(s->time - time) <= 0.0001) {
+            d->activeTimeStep = s;
+            return;
+        }
+}
+
+bool daiListHolds(const DataSetList* list, const DataSet* d) {
+    for (const DataSet* x = list->first; x; x = x->next)
+        if (x == d) return true;
+    return false;
+}
+
+FnDataSetObject daiHolderOf(int kind, const DataSet* d, bool vector) {
+    for (const FnDataSetObject& o : fnDataSetObjectsOfKind(kind))
+        if (daiListHolds(vector ? o.vectors : o.scalars, d)) return o;
+    return FnDataSetObject{};
+}
+
+bool daiIsElevationName(const std::string& name) { return name == "elevation" || name == "default"; }
+
+void daiApplyElevations(const FnDataSetObject& object, DataSet* mapped) {
+    if (!object.exists() || !mapped) return;
+    switch (object.kind) {
+        case dokTin:
+            if (fnObjectHooks.vrSetElevationsFromDataSet) fnObjectHooks.vrSetElevationsFromDataSet(object.tin, mapped);
+            break;
+        case dok2DMesh: noMapFunctionToMeshElevations(mapped); break;
+        case dok2DGrid: noMapFunctionToGridElevations(mapped); break;
+        default: break;
+    }
+}
 
 float daClampValue(double v) {
     if (v > 1e37) return 1e37f;

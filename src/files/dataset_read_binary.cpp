@@ -36,40 +36,6 @@ std::string nameBeforePeriod(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-class Progress {
-public:
-    Progress(std::FILE* file, const std::string& title) : file_(file), title_(title) {
-        size_ = daGetFileSize(file);
-        shown_ = size_ > 30000;
-        if (shown_) gnProgress(0.0, title_.c_str(), 0);
-    }
-    ~Progress() { close(); }
-    bool offer() {
-        if (!shown_) return true;
-        double fraction = 0;
-        daGetFileFraction(file_, size_, &fraction);
-        if (k_ < fraction / 0.05) {
-            k_ = static_cast<int>(fraction / 0.05);
-            if (!gnProgress(fraction, title_.c_str(), 1)) {
-                shown_ = false;
-                return false;
-            }
-        }
-        return true;
-    }
-    void close() {
-        if (shown_) gnProgress(1.0, title_.c_str(), 2);
-        shown_ = false;
-    }
-
-private:
-    std::FILE* file_;
-    std::string title_;
-    long size_ = 0;
-    bool shown_ = false;
-    int k_ = 1;
-};
-
 const char* objectWord(int kind) {
     switch (kind) {
         case dokTin: return "TIN";
@@ -112,8 +78,8 @@ void readOldFile(std::FILE* file, const char* path, bool vector) {
     target.cellCount = object.valueCount;  // one flag per value in these files
     DaDataSetMaker maker;
     if (!maker.beginInPlace(target, nameBeforePeriod(fileName), vector, 0, absolutePath(path))) return;
-    Progress progress(file, gnFormatText(vector ? "Reading Binary Vector File (%s)" : "Reading Binary Scalar File (%s)",
-                                         fileName.c_str()));
+    DaReadProgress progress(file, gnFormatText(vector ? "Reading Binary Vector File (%s)" : "Reading Binary Scalar File (%s)",
+                                         fileName.c_str()), 0.05, false);
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
     try {
@@ -135,38 +101,6 @@ void readOldFile(std::FILE* file, const char* path, bool vector) {
 }
 
 bool isPointKind(int kind) { return kind == dokTin || kind == dok2DScatter || kind == dok3DScatter; }
-
-void activateStepAt(DataSet* d, double time) {
-    if (!d || d->numTimeSteps <= 1) return;
-    for (DataSetTimeStep* s = d->timeSteps; s; s = s->next)
-        if (std::fabs(s->time - time) <= 0.0001) {
-            d->activeTimeStep = s;
-            return;
-        }
-}
-
-bool listHolds(const DataSetList* list, const DataSet* d) {
-    for (const DataSet* x = list->first; x; x = x->next)
-        if (x == d) return true;
-    return false;
-}
-
-FnDataSetObject holderOf(int kind, const DataSet* d, bool vector) {
-    if (kind == dokTin) {
-        for (Tin* t = tnFirstTin; t; t = t->next) {
-            FnDataSetObject o = fnDataSetObjectOfTin(t);
-            if (listHolds(vector ? o.vectors : o.scalars, d)) return o;
-        }
-    } else {
-        for (ScatterSet* s = fnFirstScatterSet(kind); s; s = s->next) {
-            FnDataSetObject o = fnDataSetObjectOfScatterSet(s, kind);
-            if (listHolds(vector ? o.vectors : o.scalars, d)) return o;
-        }
-    }
-    return FnDataSetObject{};
-}
-
-bool isElevationName(const std::string& name) { return name == "elevation" || name == "default"; }
 
 }  // namespace
 
@@ -221,7 +155,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
             return false;
     }
     const long size = daGetFileSize(file);
-    Progress progress(file, gnFormatText("Reading Binary Data Set File (%s)", path));
+    DaReadProgress progress(file, gnFormatText("Reading Binary Data Set File (%s)", path), 0.05, false);
     const bool swapped = header.swapped, markers = header.markers;
     auto readInt = [&](std::int32_t* v) {
         unsigned char b[4];
@@ -415,9 +349,9 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 if (!object.exists()) break;
                 DataSet* replaced = nullptr;
                 bool wasActive = false, wasMapped = false;
-                if (!vector && isElevationName(name)) {
+                if (!vector && daiIsElevationName(name)) {
                     for (DataSet* d = object.scalars->first; d; d = d->next)
-                        if (isElevationName(d->name)) {
+                        if (daiIsElevationName(d->name)) {
                             replaced = d;
                             break;
                         }
@@ -427,9 +361,9 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                     break;
                 }
                 // Other "elevation" and "default" data sets of the list give way.
-                for (DataSet* d = object.scalars->first; d && !vector && isElevationName(name);) {
+                for (DataSet* d = object.scalars->first; d && !vector && daiIsElevationName(name);) {
                     DataSet* next = d->next;
-                    if (d != maker.dataSet() && isElevationName(d->name)) {
+                    if (d != maker.dataSet() && daiIsElevationName(d->name)) {
                         wasActive = wasActive || object.scalars->active == d;
                         wasMapped = wasMapped || object.scalars->mapped == d;
                         fnDeleteFunction(object.scalars, &d);
@@ -519,14 +453,14 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     maker.abandon();
 
     if (activeScalar || activeVector) {
-        activateStepAt(activeScalar, activeScalarTime);
-        activateStepAt(activeVector, activeVectorTime);
+        daiActivateStepAt(activeScalar, activeScalarTime);
+        daiActivateStepAt(activeVector, activeVectorTime);
         if (selectsById) {
             if (kind == dokTin) tnActiveTin = rememberedTin;
             else if (rememberedSet) fnSetActiveScatterSet(kind, rememberedSet);
             for (auto [d, v] : {std::pair{activeScalar, false}, std::pair{activeVector, true}}) {
                 if (!d) continue;
-                FnDataSetObject o = holderOf(kind, d, v);
+                FnDataSetObject o = daiHolderOf(kind, d, v);
                 if (o.exists()) (v ? o.vectors : o.scalars)->active = d;
             }
         } else {
@@ -541,10 +475,10 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     }
     FnDataSetObject mappedObject;
     if (mappedCandidate) {
-        activateStepAt(mappedCandidate, mappedTime);
+        daiActivateStepAt(mappedCandidate, mappedTime);
         if (kind == dokTin) {
             tnActiveTin = rememberedTin;
-            mappedObject = holderOf(dokTin, mappedCandidate, false);
+            mappedObject = daiHolderOf(dokTin, mappedCandidate, false);
         } else if (kind == dok2DMesh || kind == dok2DGrid) {
             mappedObject = lastObject;
         }
@@ -552,16 +486,6 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     } else if (elevationReplaced) {
         mappedObject = elevationObject;
     }
-    if (mappedObject.exists() && mappedObject.scalars->mapped) {
-        DataSet* mapped = mappedObject.scalars->mapped;
-        switch (mappedObject.kind) {
-            case dokTin:
-                if (fnObjectHooks.vrSetElevationsFromDataSet) fnObjectHooks.vrSetElevationsFromDataSet(mappedObject.tin, mapped);
-                break;
-            case dok2DMesh: noMapFunctionToMeshElevations(mapped); break;
-            case dok2DGrid: noMapFunctionToGridElevations(mapped); break;
-            default: break;
-        }
-    }
+    if (mappedObject.exists()) daiApplyElevations(mappedObject, mappedObject.scalars->mapped);
     return !error;
 }

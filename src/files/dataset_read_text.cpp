@@ -25,45 +25,6 @@ void say(int kind, const std::string& text, bool beep) {
     gnMessage(kind, text.c_str());
 }
 
-// The progress bar of files over 30000 bytes; Escape ends the read.
-class Progress {
-public:
-    Progress(std::FILE* file, const std::string& title, double step, bool dataset)
-        : file_(file), title_(title), step_(step), dataset_(dataset) {
-        size_ = daGetFileSize(file);
-        shown_ = size_ > 30000;
-        if (shown_) gnProgress(0.0, title_.c_str(), 0);
-    }
-    ~Progress() { close(); }
-    // False when the user pressed Escape.
-    bool offer() {
-        if (!shown_) return true;
-        double fraction = 0.0;
-        daGetFileFraction(file_, size_, &fraction);
-        if (k_ < fraction / step_) {
-            k_ = static_cast<int>(fraction / step_) + (dataset_ ? 1 : 0);
-            if (!gnProgress(fraction, title_.c_str(), 1)) {
-                shown_ = false;
-                return false;
-            }
-        }
-        return true;
-    }
-    void close() {
-        if (shown_) gnProgress(1.0, title_.c_str(), 2);
-        shown_ = false;
-    }
-
-private:
-    std::FILE* file_;
-    std::string title_;
-    double step_;
-    bool dataset_;
-    long size_ = 0;
-    bool shown_ = false;
-    int k_ = 1;
-};
-
 std::string nameBeforePeriod(const char* fileName) {
     std::string name = fileName ? fileName : "";
     const std::size_t dot = name.find('.');
@@ -79,7 +40,7 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
     const char* const word = vector ? "vector" : "scalar";
     const FnDataSetObject object = fnDataSetObjectOfModule(ModuleCode);
     const int objectND = object.exists() ? object.valueCount : 0;
-    Progress progress(file, gnFormatText(vector ? "Reading Ascii Vector File (%s)" : "Reading Ascii Scalar File (%s)",
+    DaReadProgress progress(file, gnFormatText(vector ? "Reading Ascii Vector File (%s)" : "Reading Ascii Scalar File (%s)",
                                          fileName),
                       0.05, false);
     const std::string name = nameBeforePeriod(fileName);
@@ -220,51 +181,7 @@ bool isCard(const std::string& token, const char* upper) {
 bool anyTin() { return tnFirstTin != nullptr; }
 
 // The step of the data set within 0.0001 of the time becomes active.
-void activateStepAt(DataSet* d, double time) {
-    if (!d || d->numTimeSteps <= 1) return;
-    for (DataSetTimeStep* s = d->timeSteps; s; s = s->next)
-        if (std::fabs(s->time - time) <= 0.0001) {
-            d->activeTimeStep = s;
-            return;
-        }
-}
-
-bool listHolds(const DataSetList* list, const DataSet* d) {
-    for (const DataSet* x = list->first; x; x = x->next)
-        if (x == d) return true;
-    return false;
-}
-
 // The object among the TINs or scatter sets whose list holds the data set.
-FnDataSetObject holderOf(int kind, const DataSet* d, bool vector) {
-    if (kind == dokTin) {
-        for (Tin* t = tnFirstTin; t; t = t->next) {
-            FnDataSetObject o = fnDataSetObjectOfTin(t);
-            if (listHolds(vector ? o.vectors : o.scalars, d)) return o;
-        }
-    } else {
-        for (ScatterSet* s = fnFirstScatterSet(kind); s; s = s->next) {
-            FnDataSetObject o = fnDataSetObjectOfScatterSet(s, kind);
-            if (listHolds(vector ? o.vectors : o.scalars, d)) return o;
-        }
-    }
-    return FnDataSetObject{};
-}
-
-bool isElevationName(const std::string& name) { return name == "elevation" || name == "default"; }
-
-void applyElevations(const FnDataSetObject& object, DataSet* mapped) {
-    if (!object.exists() || !mapped) return;
-    switch (object.kind) {
-        case dokTin:
-            if (fnObjectHooks.vrSetElevationsFromDataSet) fnObjectHooks.vrSetElevationsFromDataSet(object.tin, mapped);
-            break;
-        case dok2DMesh: noMapFunctionToMeshElevations(mapped); break;
-        case dok2DGrid: noMapFunctionToGridElevations(mapped); break;
-        default: break;
-    }
-}
-
 }  // namespace
 
 void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFlag) {
@@ -287,7 +204,7 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
     ScatterSet* const remembered3D = fnActiveScatterSet(dok3DScatter);
 
     DaLine line("daReadAsciiDatasetFile");
-    Progress progress(file, gnFormatText("Reading Ascii Dataset File (%s)", name), 0.01, true);
+    DaReadProgress progress(file, gnFormatText("Reading Ascii Dataset File (%s)", name), 0.01, true);
     DaDataSetMaker maker;
     FnDataSetObject makerTarget;
     bool pendingVector = false, pending = true, lastEnded = true, stop = false;
@@ -465,9 +382,9 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
                 pending = false;
                 DataSet* replaced = nullptr;
                 bool wasActive = false, wasMapped = false;
-                if (!pendingVector && isElevationName(currentName)) {
+                if (!pendingVector && daiIsElevationName(currentName)) {
                     for (DataSet* d = target.scalars->first; d; d = d->next)
-                        if (isElevationName(d->name)) {
+                        if (daiIsElevationName(d->name)) {
                             replaced = d;
                             break;
                         }
@@ -603,8 +520,8 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
     // ACTTS: the candidates become the active data sets of the lists that hold them.
     const bool pointKind = lastKind == dokTin || lastKind == dok2DScatter || lastKind == dok3DScatter;
     if (activeScalar || activeVector) {
-        activateStepAt(activeScalar, activeScalarTime);
-        activateStepAt(activeVector, activeVectorTime);
+        daiActivateStepAt(activeScalar, activeScalarTime);
+        daiActivateStepAt(activeVector, activeVectorTime);
         if (pointKind) {
             if (lastKind == dokTin) tnActiveTin = rememberedTin;
             else {
@@ -612,16 +529,16 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
                 if (remembered3D) fnSetActiveScatterSet(dok3DScatter, remembered3D);
             }
             if (activeScalar) {
-                FnDataSetObject o = holderOf(lastKind, activeScalar, false);
+                FnDataSetObject o = daiHolderOf(lastKind, activeScalar, false);
                 if (o.exists()) o.scalars->active = activeScalar;
             }
             if (activeVector) {
-                FnDataSetObject o = holderOf(lastKind, activeVector, true);
+                FnDataSetObject o = daiHolderOf(lastKind, activeVector, true);
                 if (o.exists()) o.vectors->active = activeVector;
             }
         } else if (makerTarget.exists()) {
-            if (activeScalar && listHolds(makerTarget.scalars, activeScalar)) makerTarget.scalars->active = activeScalar;
-            if (activeVector && listHolds(makerTarget.vectors, activeVector)) makerTarget.vectors->active = activeVector;
+            if (activeScalar && daiListHolds(makerTarget.scalars, activeScalar)) makerTarget.scalars->active = activeScalar;
+            if (activeVector && daiListHolds(makerTarget.vectors, activeVector)) makerTarget.vectors->active = activeVector;
         }
     }
     progress.close();
@@ -631,22 +548,22 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
         if (refreshed.vectors->first && refreshed.vectors->active) fnHooks.fnRefreshActiveFunction(true, refreshed.module);
     }
     if (mappedCandidate) {
-        activateStepAt(mappedCandidate, maptsTime);
+        daiActivateStepAt(mappedCandidate, maptsTime);
         if (lastKind == dokTin) {
             tnActiveTin = rememberedTin;
-            FnDataSetObject o = holderOf(dokTin, mappedCandidate, false);
+            FnDataSetObject o = daiHolderOf(dokTin, mappedCandidate, false);
             if (o.exists()) {
                 o.scalars->mapped = mappedCandidate;
                 // The elevations go to the TIN that holds the data set.
-                applyElevations(o, mappedCandidate);
+                daiApplyElevations(o, mappedCandidate);
             }
         } else if ((lastKind == dok2DMesh || lastKind == dok2DGrid) && makerTarget.exists() &&
-                   listHolds(makerTarget.scalars, mappedCandidate)) {
+                   daiListHolds(makerTarget.scalars, mappedCandidate)) {
             makerTarget.scalars->mapped = mappedCandidate;
-            applyElevations(makerTarget, mappedCandidate);
+            daiApplyElevations(makerTarget, mappedCandidate);
         }
     } else if (elevationReplaced && elevationObject.exists()) {
-        applyElevations(elevationObject, elevationObject.scalars->mapped);
+        daiApplyElevations(elevationObject, elevationObject.scalars->mapped);
     }
     gnBusyCursor(0);
 }
