@@ -17,6 +17,7 @@ struct NodeList;
 struct ElementList;
 struct GridHeader;
 struct ScatterSet;
+struct Tin;
 
 // The object kind as data set files name it (card 100 of the header).
 enum DataSetObjectKind : int {
@@ -70,7 +71,9 @@ struct DataSetList {
 struct FnDataSetHooks {
     void (*obForgetDataSet)(DataSet* dataSet) = nullptr;
     void (*obUpdateObservationDataSetLinks)() = nullptr;
-    void (*ikFreeKrigingData)(KrigingData* data) = nullptr;
+    // Loads the active data set of the object's list onto it and has its
+    // display rebuilt (vector: the vector list).
+    void (*fnRefreshActiveFunction)(bool vector, int module) = nullptr;
 };
 extern FnDataSetHooks fnHooks;
 
@@ -82,6 +85,12 @@ struct FnObjectHooks {
     ElementList* (*meshElementList)(int module) = nullptr;  // 6 or 9
     ScatterSet* (*activeScatterSet)(int module) = nullptr;  // 8 or 11
     std::int32_t (*scatterSetId)(const ScatterSet* set) = nullptr;
+    // Makes the set the active one of its module (8 or 11).
+    void (*setActiveScatterSet)(int module, ScatterSet* set) = nullptr;
+    // Stores the active TIN's edited vertex elevations in its mapped data set.
+    void (*vrSaveEditedElevations)() = nullptr;
+    // Sets the TIN's vertex elevations from the data set's active step.
+    void (*vrSetElevationsFromDataSet)(Tin* tin, DataSet* dataSet) = nullptr;
     int (*boreholeSampleCount)() = nullptr;
     // The 2D mesh's display lists are out of date after its z changed.
     void (*meshDisplayChanged)(int module) = nullptr;

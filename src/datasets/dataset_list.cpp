@@ -4,8 +4,10 @@
 #include <new>
 
 #include "datasets/dataset.h"
+#include "datasets/dataset_export.h"
 #include "files/temp_directory.h"
 #include "grid/grid.h"
+#include "interp/kriging/kriging.h"
 #include "interp/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
@@ -18,7 +20,7 @@ FnObjectHooks fnObjectHooks;
 namespace {
 
 void fniFreeStep(DataSetTimeStep* step) {
-    if (step->variograms && fnHooks.ikFreeKrigingData) fnHooks.ikFreeKrigingData(step->variograms);
+    if (step->variograms) ikFreeKrigingData(step->variograms);
     delete step;
 }
 
@@ -140,7 +142,8 @@ void fnDeleteFunction(DataSetList* list, DataSet** dataSet) {
         return;
     }
     if (fnHooks.obForgetDataSet) fnHooks.obForgetDataSet(target);
-    if (target->deleteFile == 1 && !target->fileName.empty()) std::remove(target->fileName.c_str());
+    if (target->deleteFile == 1 && !target->fileName.empty() && !fnFileUsedByOtherDataSet(target))
+        std::remove(target->fileName.c_str());
     *link = target->next;
     --list->count;
     fnFreeFunctionTimeSteps(target);

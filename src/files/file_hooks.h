@@ -4,6 +4,8 @@
 // callers say so to the user and change nothing.
 #pragma once
 
+#include <cstdio>
+
 struct Coverage;
 struct FeatureArc;
 struct FeaturePoly;
@@ -28,6 +30,16 @@ struct DaFileHooks {
     void (*setFeaturePointXYZ)(FeaturePoint* point, double x, double y, double z) = nullptr;
     void (*setArcNodes)(FeatureArc* arc, FeaturePoint* begin, FeaturePoint* end) = nullptr;
     bool (*setArcVertices)(FeatureArc* arc, FeaturePoint** vertices, int count) = nullptr;
+
+    // ---- Data set import modes 1 to 3 (MODFLOW results, GIS files).
+    void (*mfReadModflowScalarFile)(std::FILE* file, const char* name) = nullptr;
+    void (*mfReadModflowCelltoCellFlowFile)(std::FILE* file, const char* name) = nullptr;
+    // True when a MODFLOW simulation is in memory.
+    bool (*mfSimulationExists)() = nullptr;
+    // Gives the steps of the 3D grid's active vector data set their times.
+    void (*mfAssignTimeToTimestep)() = nullptr;
+    void (*giReadGIS2DGrid)(int mode, const char* path) = nullptr;
+    void (*giImportAttributes)(const char* path) = nullptr;
 };
 
 extern DaFileHooks daFileHooks;

@@ -33,9 +33,9 @@ static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entr
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 9 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -295,13 +295,22 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, setFeaturePointXYZ),
         ENTRY(daFileHooks, setArcNodes),
         ENTRY(daFileHooks, setArcVertices),
+        ENTRY(daFileHooks, mfReadModflowScalarFile),
+        ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
+        ENTRY(daFileHooks, mfSimulationExists),
+        ENTRY(daFileHooks, mfAssignTimeToTimestep),
+        ENTRY(daFileHooks, giReadGIS2DGrid),
+        ENTRY(daFileHooks, giImportAttributes),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnHooks, ikFreeKrigingData),
+        ENTRY(fnHooks, fnRefreshActiveFunction),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
         ENTRY(fnObjectHooks, activeScatterSet),
         ENTRY(fnObjectHooks, scatterSetId),
+        ENTRY(fnObjectHooks, setActiveScatterSet),
+        ENTRY(fnObjectHooks, vrSaveEditedElevations),
+        ENTRY(fnObjectHooks, vrSetElevationsFromDataSet),
         ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnObjectHooks, meshDisplayChanged),
         ENTRY(fnObjectHooks, gridDisplayChanged),
