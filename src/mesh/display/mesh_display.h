@@ -24,6 +24,11 @@ extern std::uint8_t bd2DMeshListsValid;
 extern std::uint8_t bd3DMeshBoundaryValid;
 extern std::uint8_t bd3DMeshShellValid;
 
+// Clears the valid flags of the lists of the mesh that owns the node or
+// element list (of both meshes for null): its elements, nodes or geometry
+// changed.
+void mdiMeshListsChanged(const void* list);
+
 // The x, y, z of the first selected node, kept between single-element
 // drawings so that its label is redrawn where it was.
 extern double mdRememberedLabel[3];

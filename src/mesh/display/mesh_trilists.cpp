@@ -22,6 +22,17 @@ std::uint8_t bd2DMeshListsValid = 0;
 std::uint8_t bd3DMeshBoundaryValid = 0;
 std::uint8_t bd3DMeshShellValid = 0;
 
+void mdiMeshListsChanged(const void* list) {
+    const bool is2D = list == &me2DMesh.nodes || list == &me2DMesh.elements;
+    const bool is3D = list == &me3DMesh.nodes || list == &me3DMesh.elements;
+    if (!list || is2D) bd2DMeshListsValid = 0;
+    if (!list || is3D) {
+        bd3DMeshBoundaryValid = 0;
+        bd3DMeshShellValid = 0;
+        mdEdgeListStale = 1;
+    }
+}
+
 namespace {
 
 constexpr const char* kUpdating = "Updating Mesh Display...";

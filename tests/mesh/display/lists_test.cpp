@@ -249,3 +249,48 @@ TEST_F(Lists, QuadraticAndLinear2DElementsFanThroughEveryNode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListFlags, EditsOfAMeshClearOnlyItsOwnListFlags) {
+    struct Case {
+        const char* name;
+        Mesh* mesh;
+        bool nodeEdit;
+        std::uint8_t valid2D, valid3D;
+    };
+    const Case cases[] = {
+        {"a 2D element", &me2DMesh, false, 0, 1},
+        {"a 2D node", &me2DMesh, true, 0, 1},
+        {"a 3D element", &me3DMesh, false, 1, 0},
+        {"a 3D node", &me3DMesh, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        meClearMesh(c.mesh);
+        bd2DMeshListsValid = bd3DMeshBoundaryValid = bd3DMeshShellValid = 1;
+        mdEdgeListStale = 0;
+        if (c.nodeEdit) {
+            MeshNode* n = nullptr;
+            noNewNode(&c.mesh->nodes, &n);
+            EXPECT_EQ(bd2DMeshListsValid, c.valid2D);
+            EXPECT_EQ(bd3DMeshBoundaryValid, c.valid3D);
+            bd2DMeshListsValid = bd3DMeshBoundaryValid = bd3DMeshShellValid = 1;
+            noDeleteNode(&c.mesh->nodes, &n);
+        } else {
+            Element* e = nullptr;
+            elNewElement(&c.mesh->elements, &e, nullptr, 3);
+            EXPECT_EQ(bd2DMeshListsValid, c.valid2D);
+            EXPECT_EQ(bd3DMeshBoundaryValid, c.valid3D);
+            bd2DMeshListsValid = bd3DMeshBoundaryValid = bd3DMeshShellValid = 1;
+            elFreeElement(&c.mesh->elements, &e);
+        }
+        EXPECT_EQ(bd2DMeshListsValid, c.valid2D) << "removal too";
+        EXPECT_EQ(bd3DMeshBoundaryValid, c.valid3D);
+        EXPECT_EQ(bd3DMeshShellValid, c.valid3D);
+        EXPECT_EQ(mdEdgeListStale, c.valid3D ? 0 : 1);
+        meClearMesh(c.mesh);
+    }
+}
+
+}  // namespace
