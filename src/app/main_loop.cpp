@@ -6,8 +6,10 @@
 #include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
+#include "app/shell_windows.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "app/wiring.h"
 #include "files/file_filters.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
@@ -73,6 +75,7 @@ int zuvMain(int argc, char** argv) {
     BYTE quitFlag = 0;
     BYTE editFieldActive = 0;
     BYTE zoomOutShown = 0;
+    firstPass = 1;
     gsResetCommandLineOptions();
     if (argc > 1) {
         int status = 0;
@@ -96,14 +99,7 @@ int zuvMain(int argc, char** argv) {
     drInitDrawingLayer();
     tkSetDefaultFont("Fonts.inc");
     tkResetWindowTable();
-    vwInstallSettingsHooks();
-    rdHooks.gnCheckAbort = gnCheckAbort;
-    rdHooks.tkRequestRedraw = tkRequestRedraw;
-    axHooks.dxfExporting = [] { return dxExporting != 0; };
-    axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
-    axDialogHooks.dpDrawOrientationTriad = dpDrawOrientationTriad;
-    cbHooks.drawScene = [] { dpDrawScene(); };
-    ouInstallFileFilters();
+    zuvConnectSubsystems();
     gsInitializeGlobalVariables(nullptr);
     drSelectCanvas(0, -1);
     vwInitViewWindow();
@@ -112,10 +108,11 @@ int zuvMain(int argc, char** argv) {
     vwBuildViewMatrix();
     drSetWindowBackground(backgroundColor, 0, -1);
 
-    const int dialogs[] = {1, 2, 165};
-    const int windows[] = {0, 138};
+    // The model checker is waited on only while it is open (count 3).
+    const int dialogs[] = {gsToolPalette, gsEditStrip, gsModelChecker};
+    const int windows[] = {gsGraphicsWindow, gsPlotWindow};
     while (!quitFlag) {
-        const int windowCount = tkIsWindowShown(138) ? 2 : 1;
+        const int windowCount = tkIsWindowShown(gsPlotWindow) ? 2 : 1;
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
         const int code = tkWaitEvent(1, dialogs, 2, windows, windowCount, &x, &y, &dialog, &window, modifiers);
         platformReapChildren();
@@ -130,23 +127,24 @@ int zuvMain(int argc, char** argv) {
             gsLoadModuleMenu(currentMenuIndex);
             gsUpdateEditMenus(confirmDeletions);
             gsUpdateViewMenus(autoRedraw);
-            tkRequestRedraw(2);
+            tkRequestRedraw(gsEditStrip);
             if (!startupFiles.empty()) {
                 gsOpenStartupFiles();
-                tkRequestRedraw(0);
+                tkRequestRedraw(gsGraphicsWindow);
             }
             firstPass = 0;
         }
 
         // The view tools' cursors; Shift with the zoom tool shows zooming out.
-        if (window == 0 && currentTool == 52) tkSetWindowCursor(0, -1, 7);
-        if (window == 0 && currentTool == 54) tkSetWindowCursor(0, -1, 8);
-        if (currentTool == 53) {
-            if (window == 0 && modifiers[0]) {
-                tkSetWindowCursor(0, -1, 6);
+        const bool inGraphics = window == gsGraphicsWindow;
+        if (inGraphics && currentTool == gsPanTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_PAN);
+        if (inGraphics && currentTool == gsRotateTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ROTATE);
+        if (currentTool == gsZoomTool) {
+            if (inGraphics && modifiers[0]) {
+                tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMOUT);
                 zoomOutShown = 1;
             } else if (zoomOutShown && !modifiers[0]) {
-                tkSetWindowCursor(0, -1, 5);
+                tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMIN);
                 zoomOutShown = 0;
             }
         }
@@ -157,7 +155,7 @@ int zuvMain(int argc, char** argv) {
         } else if ((code == EV_BACKSPACE || code == EV_DELETE) && !editFieldActive && currentTool != 3 &&
                    currentTool != 18) {
             gsDeleteSelection();
-        } else if (window == 0) {
+        } else if (inGraphics) {
             if (code == EV_WINDOW_REDRAW) {
                 if (autoRedraw) {
                     gsRedrawGraphicsWindow(0);
@@ -167,18 +165,18 @@ int zuvMain(int argc, char** argv) {
                 editFieldActive = 0;
             } else if (code == EV_RESIZE) {
                 int w = 0, h = 0;
-                drGetWindowCanvasSize(&w, &h, 0, -1);
+                drGetWindowCanvasSize(&w, &h, gsGraphicsWindow, -1);
                 gsResizeViewWindow(w, h);
-                tkRequestRedraw(0);
+                tkRequestRedraw(gsGraphicsWindow);
             } else if (code == EV_CLOSE) {
                 gsDoMenu(&quitFlag, 0, 17);
             } else if (code == 0) {
-                if (currentTool >= 52 && currentTool <= 54)
+                if (currentTool >= gsPanTool && currentTool <= gsRotateTool)
                     ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
                                        modifiers[5], x, y, zoomOutShown);
                 editFieldActive = 0;
             }
-        } else if (dialog == 2) {
+        } else if (dialog == gsEditStrip) {
             if (code == EV_CANCEL) {
                 gsDoMenu(&quitFlag, 0, 17);
             } else if (code == 41) {
@@ -186,7 +184,7 @@ int zuvMain(int argc, char** argv) {
             } else if (code != EV_DIALOG_REDRAW) {
                 editFieldActive = 1;
             }
-        } else if (dialog == 1) {
+        } else if (dialog == gsToolPalette) {
             if (code == EV_CANCEL) {
                 gsDoMenu(&quitFlag, 0, 17);
             } else if (code >= 38 && code <= 49) {
@@ -195,14 +193,14 @@ int zuvMain(int argc, char** argv) {
             } else if (code != EV_DIALOG_REDRAW) {
                 gsHandleToolPaletteButton(code);
             }
-        } else if (window == 138 && code == EV_CLOSE) {
-            tkCloseWindow(138);
-            drSelectCanvas(0, -1);
+        } else if (window == gsPlotWindow && code == EV_CLOSE) {
+            tkCloseWindow(gsPlotWindow);
+            drSelectCanvas(gsGraphicsWindow, -1);
         }
         (void)editFieldActive;
     }
     gsFreeAllData();
-    tkCloseWindow(1);
-    tkCloseWindow(2);
+    tkCloseWindow(gsToolPalette);
+    tkCloseWindow(gsEditStrip);
     return 0;
 }

@@ -196,12 +196,18 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 }
 
 void gsPrintGraphicsWindow() {
+    // A shaded page needs the shaded renderer; without it the page would be
+    // blank, so the wireframe picture is printed instead.
+    const bool shaded = printImageOption == 0 && sdShadedRendererBuilt();
+    if (printImageOption == 0 && !shaded)
+        gnMessage(mkInformation,
+                  "Shaded printing is not available in this version; the wireframe picture is printed.");
     drSetPrintWindow(0, -1);
     int ok = 0;
     pnPrintWindow(&ok, 0, -1);
     if (ok) {
         gnBusyCursor(1);
-        if (printImageOption == 0) {
+        if (shaded) {
             drSelectCanvas(0, -1);
             seClearAllSelections(1);
             sdRenderScene();
@@ -221,7 +227,11 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         return;
     }
     switch (item) {
-        case 8: gsSaveDefaults(nullptr); break;
+        case 8: {
+            std::string failure;
+            if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
+            break;
+        }
         case 10: editFile(); break;
         case 12: gsPrintGraphicsWindow(); break;
         case 17:

@@ -55,3 +55,6 @@ inline void dxWriteTriangleFace(const TinTriangle* triangle) { dxWriteTinTriangl
 void dxWrite3DFaces(const TriList* list, int color);
 // One LINE per outline edge of kinds 0 to 3 and per segment (kind 4).
 void dxWriteTriListEdges(const TriList* list, int color);
+
+// Connects the DXF export to the plot axes (see app/wiring.h).
+void mediaConnect();

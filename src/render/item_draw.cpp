@@ -203,11 +203,11 @@ void dpDrawCircumcircles(TinTriangle* first) {
         double cx, cy, r2;
         std::uint8_t degenerate = 0;
         if (!gmComputeCircumcenter2D(t, &cx, &cy, &r2, &degenerate) || degenerate) continue;
-        const int sx = static_cast<int>(cx * vwView.xScale + vwView.xOffset + 0.5);
-        const int sy = static_cast<int>(cy * vwView.yScale + vwView.yOffset + 0.5);
+        const int sx = drPixel(cx * vwView.xScale + vwView.xOffset + 0.5);
+        const int sy = drPixel(cy * vwView.yScale + vwView.yOffset + 0.5);
         const double r = std::sqrt(r2);
-        const int hx = static_cast<int>(std::fabs(vwView.xScale) * r + 0.5);
-        const int hy = static_cast<int>(std::fabs(vwView.yScale) * r + 0.5);
+        const int hx = drPixel(std::fabs(vwView.xScale) * r + 0.5);
+        const int hy = drPixel(std::fabs(vwView.yScale) * r + 0.5);
         if (dxExporting) dxWriteCircle(cx, cy, r);
         drDrawArc(sx - hx, sy - hy, 2 * hx, 2 * hy, 0, 360);
     }
@@ -241,8 +241,8 @@ void dpDrawThiessenPolygons(TinTriangle* first) {
             const double dx = b->x - a->x, dy = b->y - a->y;
             const double length = std::sqrt(dx * dx + dy * dy);
             if (length <= 0.0) continue;  // coincident corners have no outward direction
-            const int rx = static_cast<int>(reach * (-dy / length) + 0.5);
-            const int ry = static_cast<int>(-reach * (dx / length) + 0.5);
+            const int rx = drPixel(reach * (-dy / length) + 0.5);
+            const int ry = drPixel(-reach * (dx / length) + 0.5);
             rdLineTo(sx + rx, sy + ry);
         }
     }
@@ -255,7 +255,7 @@ void dpDrawTinVertexElevations(const VertexList& vertices) {
         double sx, sy;
         labelPosition(v, &sx, &sy);
         std::snprintf(text, sizeof text, "%1.2f", v->z);
-        drDrawStyledText(text, static_cast<int>(sx + 0.5), static_cast<int>(sy + 0.5), &tinDisplay.elevations, 0);
+        drDrawStyledText(text, drPixel(sx + 0.5), drPixel(sy + 0.5), &tinDisplay.elevations, 0);
         if (dxExporting) dxWriteText(text, v->x, v->y, v->z, &tinDisplay.elevations);
     }
 }
@@ -265,7 +265,7 @@ void dpDrawTinVertexNumbers(const VertexList& vertices, const DisplayStyle* styl
     for (const TinVertex* v = vertices.first; v; v = v->next) {
         double sx, sy;
         project(v, &sx, &sy);
-        const int x = static_cast<int>(sx) + 4, y = static_cast<int>(sy) - 4;
+        const int x = drPixel(sx) + 4, y = drPixel(sy) - 4;
         rdMoveTo(x, y);
         std::snprintf(text, sizeof text, "%1d", static_cast<int>(v->id));
         drDrawStyledText(text, x, y, style, 0);
@@ -330,7 +330,7 @@ void scatterLabels(const VertexList& vertices, const DisplayStyle* style, bool v
             std::snprintf(text, sizeof text, "%.4g", static_cast<double>(v->value));
         else
             std::snprintf(text, sizeof text, "%1d", static_cast<int>(v->id));
-        drDrawStyledText(text, static_cast<int>(sx) + 4, static_cast<int>(sy) + (values ? 12 : -4), style, 0);
+        drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + (values ? 12 : -4), style, 0);
         if (dxExporting) dxWriteText(text, v->x, v->y, v->z, style);
     }
 }
@@ -354,7 +354,7 @@ void dpDraw2DMeshNodeElevations() {
         double sx, sy;
         vwProjectMeshNode(n, &sx, &sy);
         std::snprintf(text, sizeof text, "%1.2f", n->z);
-        drDrawStyledText(text, static_cast<int>(sx) + 4, static_cast<int>(sy) + 12, &mesh2DDisplay.nodalElevations,
+        drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + 12, &mesh2DDisplay.nodalElevations,
                          0);
     }
 }
@@ -375,7 +375,7 @@ void dpDraw2DGridNodeElevations() {
             std::snprintf(text, sizeof text, "%1.2f", p.z);
             int width = 0, ascent = 0, descent = 0;
             tkMeasureText(text, reinterpret_cast<const void*>(style->u.text.font), &width, &ascent, &descent);
-            drDrawStyledText(text, static_cast<int>(sx - width / 2), static_cast<int>(sy + ascent / 2 + 10), style,
+            drDrawStyledText(text, drPixel(sx - width / 2), drPixel(sy + ascent / 2 + 10), style,
                              0);
             if (dxExporting) dxWriteText(text, p.x, p.y, p.z, style);
         }
@@ -388,7 +388,7 @@ void dpDraw2DGridNodeElevations() {
         double sx, sy;
         vwWorldToScreen(p.x, p.y, p.z, &sx, &sy);
         std::snprintf(text, sizeof text, "%1.2f", p.z);
-        drDrawStyledText(text, static_cast<int>(sx) + 4, static_cast<int>(sy) + 12, style, 0);
+        drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + 12, style, 0);
         if (dxExporting) dxWriteText(text, p.x, p.y, p.z, style);
     }
 }

@@ -226,9 +226,9 @@ void dpiDrawColorLegend(ColorLegendBox* legend) {
     drDrawTextInColor(legend->title, x, legend->y + ascent, font, 0, legend->textColor);
     const int top = legend->y + ascent + descent + 5;
 
-    const int rows = static_cast<int>((maximum - minimum) * height / (hi - lo));
-    const int minimumRow = static_cast<int>((hi - minimum) * height / (hi - lo));
-    const int maximumRow = static_cast<int>((hi - maximum) * height / (hi - lo));
+    const int rows = drPixel((maximum - minimum) * height / (hi - lo));
+    const int minimumRow = drPixel((hi - minimum) * height / (hi - lo));
+    const int maximumRow = drPixel((hi - maximum) * height / (hi - lo));
     using Rgb = double[3];
     std::unique_ptr<Rgb[], void (*)(void*)> table(nullptr, std::free);
     const bool cube = rdGetRenderPaletteType() == 2;
@@ -273,7 +273,7 @@ void dpiDrawColorLegend(ColorLegendBox* legend) {
     int widest = 0;
     char label[64];
     for (int k = 0; k <= n; ++k) {
-        const int row = top + static_cast<int>(k * (static_cast<double>(height) / n));
+        const int row = top + drPixel(k * (static_cast<double>(height) / n));
         if (k > 0 && k < n) {
             rdMoveTo(x, row);
             rdLineTo(x + width, row);
@@ -385,8 +385,8 @@ void dpDrawOrientationTriad(int window, int control, int erase) {
         if (sx < mx) mx = sx;
         if (sy > my) my = sy;
     }
-    const int ax = static_cast<int>(std::fabs(std::trunc(mx) - ox)) + 15;
-    const int ay = h - 15 - static_cast<int>(std::fabs(std::trunc(my) - oy));
+    const int ax = drPixel(std::fabs(std::trunc(mx) - ox)) + 15;
+    const int ay = h - 15 - drPixel(std::fabs(std::trunc(my) - oy));
     double origin[3] = {vwScreenToWorldX(ax), vwScreenToWorldY(ay), (vwView.zMin + vwView.zMax) / 2.0};
     vwUntransformPoint(origin);
 
@@ -418,7 +418,7 @@ void dpDrawOrientationTriad(int window, int control, int erase) {
         const double sy = tip[1] * vwView.yScale + vwView.yOffset;
         const int dx = (a != 2 && sx < sox) ? -10 : 5;
         const int dy = sy > soy ? 10 : -5;
-        drDrawTextInColor(names[a], static_cast<int>(sx) + dx, static_cast<int>(sy) + dy, 1, 0, color);
+        drDrawTextInColor(names[a], drPixel(sx) + dx, drPixel(sy) + dy, 1, 0, color);
     }
     rdFlush();
     vwView.zMagnification = savedMagnification;

@@ -97,9 +97,6 @@ void axReadPlotAxesOptions(const char* path);
 void axWritePlotAxesOptions(const char* path);
 // Frees the display lists of every axis and clears layoutValid (File New).
 void axFreePlotAxes();
-// Fills the settings passes' and the scene walk's plot axes entries; the
-// shell calls it at start-up, before the settings are read.
-void axInstallPlotAxesHooks();
 
 // ---- Layout ---------------------------------------------------------------------------------
 

@@ -16,9 +16,9 @@
 #include "render/scene_extents.h"
 #include "render/trilist.h"
 #include "render/view.h"
+#include "select/interactive_input.h"
 #include "toolkit/messages.h"
 
-AxPickHooks axPickHooks;
 
 namespace {
 
@@ -258,8 +258,7 @@ void axiToggleExponentForm() {
 
 bool axiPickAxes(int x, int y, bool extend) {
     if (!extend) axiClearSelectedAxes();
-    const bool drag = axPickHooks.iaIsDrag && axPickHooks.iaGetRectangle &&
-                      axPickHooks.iaIsDrag(axPreviewWindow, axPreviewCanvas, x, y);
+    const bool drag = iaIsDrag(axPreviewWindow, axPreviewCanvas, x, y);
     if (!drag) {
         const Mpoint3 press{static_cast<double>(x), static_cast<double>(y), 0.0};
         for (int c = 0; c < axPlacement.candidateCount; ++c) {
@@ -276,8 +275,8 @@ bool axiPickAxes(int x, int y, bool extend) {
             break;
         }
     } else {
-        RECT r;
-        axPickHooks.iaGetRectangle(x, y, &r);
+        ScreenRect r{};
+        iaGetRectangle(x, y, &r);
         if (std::abs(r.right - r.left) <= 2 && std::abs(r.bottom - r.top) <= 2) {
             tkBeep();
         } else {
@@ -287,8 +286,8 @@ bool axiPickAxes(int x, int y, bool extend) {
                 double sx, sy, ex, ey;
                 axiProject(axis.start, &sx, &sy);
                 axiProject(axis.end, &ex, &ey);
-                if (gmPointInScreenRect(static_cast<int>(sx), static_cast<int>(sy), r.top, r.left, r.bottom, r.right) &&
-                    gmPointInScreenRect(static_cast<int>(ex), static_cast<int>(ey), r.top, r.left, r.bottom, r.right) &&
+                if (gmPointInScreenRect(drPixel(sx), drPixel(sy), r.top, r.left, r.bottom, r.right) &&
+                    gmPointInScreenRect(drPixel(ex), drPixel(ey), r.top, r.left, r.bottom, r.right) &&
                     axiAddAxisToSelected(i))
                     return true;
             }

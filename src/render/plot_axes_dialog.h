@@ -133,14 +133,6 @@ int axiSelectedAxisCount();
 // A 20-pixel band around the axis in exclusive-or: drawn twice, it is gone.
 void axiDrawSelectionMarker(int axis);
 
-// What picking asks of the interaction tools; while empty every press is
-// a click.
-struct AxPickHooks {
-    bool (*iaIsDrag)(int window, int control, int x, int y) = nullptr;
-    // The rubber band from the press point: top, left, bottom, right.
-    void (*iaGetRectangle)(int x, int y, RECT* rectangle) = nullptr;
-};
-extern AxPickHooks axPickHooks;
 
 // ---- The dialogs themselves ------------------------------------------------------------------
 
@@ -152,16 +144,10 @@ void axPlotAxesOptionsDialog();
 // given: 1 after OK (*changed tells whether a value differs from its value
 // at entry), 0 after Cancel (every value as at entry).
 int axiAxisAttributesDialog(std::int32_t* color, std::int32_t* width, bool* changed);
-int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, char* text,
-                                 std::int32_t* orientation, bool* changed);
+// The label text is an axis's labelText.
+int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size,
+                                 char (&text)[axLabelTextSize], std::int32_t* orientation, bool* changed);
 int axiTickAttributesDialog(std::int32_t* color, std::int32_t* lengthManual, double* length, std::int32_t* style,
                             std::int32_t* width, bool* changed);
 int axiTickNumbersAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, bool* changed);
 
-// What the dialog's repaint asks of the legends module, filled when it is
-// connected: the orientation triad drawn into a window's canvas (erase 0).
-// While empty the preview has no triad (said once on stderr).
-struct AxDialogHooks {
-    void (*dpDrawOrientationTriad)(int window, int control, int erase) = nullptr;
-};
-extern AxDialogHooks axDialogHooks;

@@ -10,6 +10,7 @@
 #include "app/shell_options.h"
 #include "platform/controls/controls.h"
 #include "render/legend_options.h"
+#include "render/legends.h"
 #include "render/plot_axes_dialog.h"
 #include "render/render_hooks.h"
 #include "render/scene_extents.h"
@@ -18,7 +19,6 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-AxDialogHooks axDialogHooks;
 
 namespace {
 
@@ -162,8 +162,7 @@ void describeUse(ItemUse use) {
 void bindUse(const ItemValues& v) {
     const int n = kItemDialog;
     if (v.text) {
-        tkBindString(n, kLabelEdit, v.text);
-        // The label text holds 254 characters.
+        tkBindString(n, kLabelEdit, v.text, axLabelTextSize);
         if (HWND edit = tkGetControlHandle(n, kLabelEdit)) SendMessageA(edit, EM_LIMITTEXT, axLabelTextSize - 1, 0);
     } else if (v.width) {
         tkBindLong(n, kLabelEdit, v.width);
@@ -340,15 +339,11 @@ void redrawPreview() {
 }
 
 void drawTriad() {
-    if (!axDialogHooks.dpDrawOrientationTriad) {
-        rdNoteEmptyHook("dpDrawOrientationTriad");
-        return;
-    }
     const BYTE shown = triadStyle.display;
     const std::int32_t length = triadLength;
     triadStyle.display = 1;
     triadLength = 40;
-    axDialogHooks.dpDrawOrientationTriad(kDialog, axPreviewCanvas, 0);
+    dpDrawOrientationTriad(kDialog, axPreviewCanvas, 0);
     triadStyle.display = shown;
     triadLength = length;
 }
@@ -517,8 +512,8 @@ int axiAxisAttributesDialog(std::int32_t* color, std::int32_t* width, bool* chan
     return runItemDialog(ItemUse::Line, v, changed);
 }
 
-int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size, char* text,
-                                 std::int32_t* orientation, bool* changed) {
+int axiAxisLabelAttributesDialog(std::int32_t* color, std::int32_t* sizeManual, double* size,
+                                 char (&text)[axLabelTextSize], std::int32_t* orientation, bool* changed) {
     ItemValues v;
     v.color = color;
     v.manual = sizeManual;

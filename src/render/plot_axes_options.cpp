@@ -1,11 +1,8 @@
-// The plot axes record, its keys in the settings file, and the connection
-// of the plot axes to the settings passes and the scene walk.
+// The plot axes record and its keys in the settings file.
 #include <string>
 
-#include "app/settings/settings_hooks.h"
 #include "app/settings/settings_registry.h"
 #include "render/plot_axes.h"
-#include "render/render_hooks.h"
 
 PlotAxes axPlotAxes = {};
 AxesPlacement axPlacement = {};
@@ -75,11 +72,3 @@ void axWritePlotAxesOptions(const char* path) {
 
 void axFreePlotAxes() { axiFreeAxisTriLists(); }
 
-void axInstallPlotAxesHooks() {
-    gsSettingsHooks.axReadPlotAxesOptions = axReadPlotAxesOptions;
-    gsSettingsHooks.axWritePlotAxesOptions = axWritePlotAxesOptions;
-    rdHooks.axDisplayAxes = [] { return axPlotAxes.displayAxes != 0; };
-    rdHooks.axBuildPlotAxes = axBuildPlotAxes;
-    rdHooks.axGetPlotAxesExtents = axGetPlotAxesExtents;
-    rdHooks.axGetPlotAxesGridFrameExtents = axGetPlotAxesGridFrameExtents;
-}

@@ -88,12 +88,6 @@ struct RenderHooks {
     bool (*mapLineExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
     bool (*mapShapeExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
     bool (*mapTextExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
-    // Plot axes: whether "Display Axes" is on, the rebuild of their
-    // display lists, and their boxes (false when they have no lists).
-    bool (*axDisplayAxes)() = nullptr;
-    void (*axBuildPlotAxes)() = nullptr;
-    bool (*axGetPlotAxesExtents)(double* worldMin, double* worldMax, double* viewMin, double* viewMax) = nullptr;
-    bool (*axGetPlotAxesGridFrameExtents)(double* minimum, double* maximum, int gridFlag) = nullptr;
 };
 
 extern RenderHooks rdHooks;
@@ -104,3 +98,7 @@ int rdCheckAbort();
 void rdRequestRedraw(int window);
 // Names an empty entry on stderr, once per run.
 void rdNoteEmptyHook(const char* name);
+
+// Connects the renderer to the settings passes and the clipboard copies
+// (see app/wiring.h).
+void renderConnect();

@@ -14,6 +14,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "render/draw_calls.h"
+#include "render/plot_axes.h"
 #include "render/render_hooks.h"
 #include "render/trilist.h"
 #include "render/view.h"
@@ -334,16 +335,16 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
         if (h.mapShapeExtents) found |= h.mapShapeExtents(walk, enter && mapRectDisplay);
         if (h.mapTextExtents) found |= h.mapTextExtents(walk, enter && mapTextDisplay);
     }
-    if (h.axDisplayAxes && h.axDisplayAxes()) {
+    if (axPlotAxes.displayAxes) {
         if (walk->gridFrame) {
             double lo[3], hi[3];
-            if (h.axGetPlotAxesGridFrameExtents && h.axGetPlotAxesGridFrameExtents(lo, hi, walk->gridFlag)) {
+            if (axGetPlotAxesGridFrameExtents(lo, hi, walk->gridFlag)) {
                 vwiExtendFrame(lo[0], lo[1], lo[2]);
                 vwiExtendFrame(hi[0], hi[1], hi[2]);
             }
         } else {
             double wLo[3], wHi[3], vLo[3], vHi[3];
-            if (h.axGetPlotAxesExtents && h.axGetPlotAxesExtents(wLo, wHi, vLo, vHi)) {
+            if (axGetPlotAxesExtents(wLo, wHi, vLo, vHi)) {
                 vwiExtend(worldExtents, wLo[0], wLo[1], wLo[2], &worldExtentsFirst);
                 vwiExtend(worldExtents, wHi[0], wHi[1], wHi[2], &worldExtentsFirst);
                 vwiExtend(viewExtents, vLo[0], vLo[1], vLo[2], &walk->viewFirst);
@@ -473,7 +474,7 @@ void vwGetGridFrameExtents(double* minimum, double* maximum) { vwiCopyCorners(gr
 
 int vwFrameImage() {
     double margin = 0.05;
-    if (rdHooks.axDisplayAxes && rdHooks.axDisplayAxes() && rdHooks.axBuildPlotAxes) rdHooks.axBuildPlotAxes();
+    if (axPlotAxes.displayAxes) axBuildPlotAxes();
     int w = 0, h = 0;
     rdGetWindowCanvasSize(&w, &h, 0, -1);
     BYTE empty = 1;

@@ -11,3 +11,5 @@ void sdRenderScene() {
     }
     rdNoteEmptyHook("sdRenderScene");
 }
+
+bool sdShadedRendererBuilt() { return sdHooks.renderScene != nullptr; }

@@ -12,3 +12,6 @@ struct ShadedRenderHooks {
 extern ShadedRenderHooks sdHooks;
 
 void sdRenderScene();
+// Whether a shaded renderer is connected: until one is, the commands that
+// would make a shaded picture are greyed.
+bool sdShadedRendererBuilt();

@@ -364,14 +364,14 @@ void vwSnapScreenPoint(int* pixel, double* point) {
     vwScreenToWorld(pixel[0], pixel[1], point);
     const ViewState& v = vwView;
     if (v.frontView) {
-        pixel[0] = static_cast<int>(point[0] * v.xScale + v.xOffset + 0.5);
-        pixel[1] = static_cast<int>(point[2] * v.zMagnification * v.yScale + v.yOffset + 0.5);
+        pixel[0] = drPixel(point[0] * v.xScale + v.xOffset + 0.5);
+        pixel[1] = drPixel(point[2] * v.zMagnification * v.yScale + v.yOffset + 0.5);
     } else if (v.sideView) {
-        pixel[0] = static_cast<int>(point[1] * v.xScale + v.xOffset + 0.5);
-        pixel[1] = static_cast<int>(point[2] * v.zMagnification * v.yScale + v.yOffset + 0.5);
+        pixel[0] = drPixel(point[1] * v.xScale + v.xOffset + 0.5);
+        pixel[1] = drPixel(point[2] * v.zMagnification * v.yScale + v.yOffset + 0.5);
     } else {
-        pixel[0] = static_cast<int>(point[0] * v.xScale + v.xOffset + 0.5);
-        pixel[1] = static_cast<int>(point[1] * v.yScale + v.yOffset + 0.5);
+        pixel[0] = drPixel(point[0] * v.xScale + v.xOffset + 0.5);
+        pixel[1] = drPixel(point[1] * v.yScale + v.yOffset + 0.5);
     }
 }
 

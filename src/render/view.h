@@ -174,7 +174,9 @@ void vwSavePreviousView();
 // mode: returns to the previous ortho plane) and requests a redraw.
 void vwSwapPreviousView();
 
-// The settings pass's view entries (loadView, applyView and
-// setGeometricTolerances), filled by the shell's start-up before the
-// settings are read.
-void vwInstallSettingsHooks();
+// The settings passes' view entries: the current view kept in the stored
+// view record, the stored view made current, and the global tolerances.
+struct StoredView;
+void vwiLoadView(StoredView* s);
+void vwiApplyView(const StoredView* s);
+void vwiSetGeometricTolerances(double tolerance, double zTolerance);

@@ -25,6 +25,8 @@ void vwiExchange(T& a, T& b) {
 // The ortho slice buttons of the three planes.
 int vwiOrthoButton(int plane) { return plane == 1 ? 38 : plane == 3 ? 41 : 42; }
 
+}  // namespace
+
 void vwiLoadView(StoredView* s) {
     const ViewState& v = vwView;
     s->theta = v.theta;
@@ -71,8 +73,6 @@ void vwiSetGeometricTolerances(double tolerance, double zTolerance) {
     gmTolerance = tolerance;
     gmZTolerance = zTolerance;
 }
-
-}  // namespace
 
 void vwDeriveViewFlags() {
     const ViewState& v = vwView;
@@ -129,8 +129,3 @@ void vwSwapPreviousView() {
     rdRequestRedraw(0);
 }
 
-void vwInstallSettingsHooks() {
-    gsSettingsHooks.loadView = vwiLoadView;
-    gsSettingsHooks.applyView = vwiApplyView;
-    gsSettingsHooks.setGeometricTolerances = vwiSetGeometricTolerances;
-}

@@ -77,7 +77,7 @@ void redraw(HWND hwnd) {
 bool showScrollBar(ControlRecord* c) {
     if (type(c) & BT_STRING) {
         HWND label = tkiPreviousInGroup(c->window);
-        if (label && label != c->window) SetWindowTextA(label, static_cast<const char*>(c->variable));
+        if (label && label != c->window) SetWindowTextA(label, tkiBoundText(c).c_str());
         return true;
     }
     bool numeric = false;
@@ -191,7 +191,7 @@ int tkShowBoundValue(ControlRecord* c, int alsoLinked) {
         case CK_EDIT: {
             bool numeric = false;
             std::string text = clampedText(c, &numeric);
-            if (!numeric && (type(c) & BT_STRING)) text = static_cast<const char*>(c->variable);
+            if (!numeric && (type(c) & BT_STRING)) text = tkiBoundText(c);
             if (numeric || (type(c) & BT_STRING)) {
                 SetWindowTextA(c->window, text.c_str());
                 redraw(c->window);
@@ -200,7 +200,7 @@ int tkShowBoundValue(ControlRecord* c, int alsoLinked) {
         }
         case CK_PUSHBUTTON:
         case CK_RADIOBUTTON:
-            if (type(c) & BT_STRING) SetWindowTextA(c->window, static_cast<const char*>(c->variable));
+            if (type(c) & BT_STRING) SetWindowTextA(c->window, tkiBoundText(c).c_str());
             tkDrainMessages();
             break;
         case CK_CHECKBOX:
@@ -211,7 +211,7 @@ int tkShowBoundValue(ControlRecord* c, int alsoLinked) {
                     redraw(c->window);
                 }
             } else if (type(c) & BT_STRING) {
-                SetWindowTextA(c->window, static_cast<const char*>(c->variable));
+                SetWindowTextA(c->window, tkiBoundText(c).c_str());
             }
             tkDrainMessages();
             break;
@@ -328,9 +328,7 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         if (c->kind == CK_EDIT) c->digits = tkExponentDigits(getReal(c), c->digits);
         tkShowBoundValue(c, 0);
     } else if (t & BT_STRING) {
-        std::size_t n = std::min<std::size_t>(text.size(), 254);
-        std::memcpy(c->variable, text.data(), n);
-        static_cast<char*>(c->variable)[n] = '\0';
+        tkiStoreBoundText(c, text);
     } else {
         tkWaiting = waiting;
         return 0;

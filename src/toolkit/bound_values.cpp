@@ -1,5 +1,7 @@
 // Binding controls to program variables: the bind calls and links, limits,
 // the typed temporary reads and the restore of a dialog's values on Cancel.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/controls/controls.h"
@@ -51,8 +53,24 @@ int tkiShowThrough(ControlRecord* c, void* value, int alsoLinked) {
     return shown;
 }
 
-int tkBindControl(int n, int id, int type, void* variable, int digits) {
+std::string tkiBoundText(const ControlRecord* c) {
+    if (!c || !c->variable || c->capacity == 0) return std::string();
+    const char* text = static_cast<const char*>(c->variable);
+    return std::string(text, strnlen(text, c->capacity - 1));
+}
+
+void tkiStoreBoundText(ControlRecord* c, std::string_view text) {
+    if (!c || !c->variable || c->capacity == 0) return;
+    const std::size_t n = std::min<std::size_t>(text.size(), c->capacity - 1);
+    char* out = static_cast<char*>(c->variable);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+int tkBindControl(int n, int id, int type, void* variable, int digits, std::size_t capacity) {
     if (!variable) return 0;
+    // A text without its size could be written past its end.
+    if ((type & BT_TYPE_MASK) == BT_STRING && (capacity == 0 || capacity > UINT32_MAX)) return 0;
     WindowRecord* w = tkFindWindow(n, 1, 1);
     if (!w || !w->window) return 0;
     ControlRecord* c = tkFindControl(w, id, 1);
@@ -82,6 +100,7 @@ int tkBindControl(int n, int id, int type, void* variable, int digits) {
         return 1;
     }
     c->variable = variable;
+    c->capacity = static_cast<std::uint32_t>(capacity);
     c->options |= CO_BOUND;
     tkShowBoundValue(c, 1);
     return 1;
@@ -95,7 +114,9 @@ int tkBindLong(int n, int id, std::int32_t* value) { return tkBindControl(n, id,
 int tkBindReal(int n, int id, double* value, int digits) {
     return tkBindControl(n, id, BT_REAL, value, digits) & 0xFF;
 }
-int tkBindString(int n, int id, char* buffer) { return tkBindControl(n, id, BT_STRING, buffer, 0) & 0xFF; }
+int tkBindString(int n, int id, char* buffer, std::size_t size) {
+    return tkBindControl(n, id, BT_STRING, buffer, 0, size) & 0xFF;
+}
 
 int tkLinkScrollEdit(int n, int id, int other) {
     ControlRecord* mine = tkFindWindowControl(n, id, 1);
@@ -152,13 +173,14 @@ int tkSetRealLimits(int n, int id, double minimum, double maximum) {
 
 namespace {
 
-int temporaryRead(int n, int id, int type, void* out) {
+int temporaryRead(int n, int id, int type, void* out, std::size_t capacity = 0) {
     WindowRecord* w = tkFindWindow(n, 1, 0);
     if (!w || !w->window) return 1;
     ControlRecord c{};
     tkiTemporary(c, n, id);
     c.binding = static_cast<std::uint16_t>(type);
     c.variable = out;
+    c.capacity = static_cast<std::uint32_t>(capacity);
     const int read = tkReadBoundValue(&c, 1);
     tkiDropTemporary(c);
     return read;
@@ -195,7 +217,10 @@ int typedRead(int n, int id, int type, void* out, std::size_t width) {
 
 int tkGetCheck(int n, int id, std::int8_t* flag) { return temporaryRead(n, id, BT_FLAG, flag); }
 int tkGetSelection(int n, int id, std::int32_t* index) { return temporaryRead(n, id, BT_INDEX, index); }
-int tkGetString(int n, int id, char* buffer) { return temporaryRead(n, id, BT_STRING, buffer); }
+int tkGetString(int n, int id, char* buffer, std::size_t size) {
+    if (!buffer || size == 0 || size > UINT32_MAX) return 0;
+    return temporaryRead(n, id, BT_STRING, buffer, size);
+}
 
 int tkGetReal(int n, int id, double* out) {
     if (!out) return 1;
@@ -227,8 +252,7 @@ int tkRestoreBoundValues(int n) {
             std::memcpy(c->variable, &c->saved.d, sizeof(double));
         } else if (type & BT_STRING) {
             if (!((c->options & CO_OWNS_TEXT) && c->saved.text)) continue;
-            std::strncpy(static_cast<char*>(c->variable), c->saved.text, 254);
-            static_cast<char*>(c->variable)[254] = '\0';
+            tkiStoreBoundText(c, c->saved.text);
         } else {
             continue;
         }

@@ -77,7 +77,8 @@ public:
 
     void mainWindowRule() {
         enable(kWireframeButton, true);
-        enable(kShadedButton, true);
+        // No shaded picture can be made without a shaded renderer.
+        enable(kShadedButton, sdShadedRendererBuilt());
         if (cbCopySettings.picture == 0)
             wireframe(false);
         else
@@ -151,6 +152,8 @@ void cbCopyToClipboardDialog() {
     const CbCopySettings before = cbCopySettings;
     if (full) cbCopySettings.metafileKind = 1;
     if (!full) cbCopySettings.metafileKind = 0;
+    // Shaded cannot be chosen without a shaded renderer: wireframe is shown.
+    if (!sdShadedRendererBuilt()) cbCopySettings.picture = 0;
     tkBindSelection(kDialog, kSourceGroup, &cbCopySettings.source);
     tkBindSelection(kDialog, kPictureGroup, &cbCopySettings.picture);
     CopyDialog dialog(full);

@@ -27,13 +27,14 @@ int lastOf(const ControlRecord* group) { return group->digits & 0xFFFF; }
 void repaintCurrentCell(HWND sheet);
 
 // A value put into a control through a record made for the moment.
-int showTemporary(int n, int id, int type, void* value, int alsoLinked, int digits = 0) {
+int showTemporary(int n, int id, int type, void* value, int alsoLinked, int digits = 0, std::uint32_t capacity = 0) {
     ControlRecord c{};
     if (!tkiTemporary(c, n, id)) {
         tkiDropTemporary(c);
         return 0;
     }
     c.binding = static_cast<std::uint16_t>(type);
+    c.capacity = capacity;
     if (digits) c.digits = digits;
     const int shown = tkiShowThrough(&c, value, alsoLinked);
     tkiDropTemporary(c);
@@ -151,7 +152,7 @@ int tkSetText(int n, int id, const char* text) {
     char buffer[255];
     std::snprintf(buffer, sizeof buffer, "%s", text);
     if (c && c->variable && (c->binding & BT_TYPE_MASK) == BT_STRING) {
-        std::memcpy(c->variable, buffer, std::strlen(buffer) + 1);
+        tkiStoreBoundText(c, buffer);
         return tkShowBoundValue(c, 1) ? 0 : 1;
     }
     if (c && c->kind == CK_SPREADSHEET) {
@@ -164,7 +165,7 @@ int tkSetText(int n, int id, const char* text) {
     }
     const bool alsoLinked = !(c && !c->variable && (c->binding & BT_TYPE_MASK) == BT_STRING);
     if (alsoLinked) tkDrainMessages();
-    return showTemporary(n, id, BT_STRING, buffer, alsoLinked ? 1 : 0) ? 0 : 1;
+    return showTemporary(n, id, BT_STRING, buffer, alsoLinked ? 1 : 0, 0, sizeof buffer) ? 0 : 1;
 }
 
 int tkSetLabel(int n, int id, const char* text) { return tkSetText(n, id, text); }

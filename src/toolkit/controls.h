@@ -9,6 +9,7 @@
 // when done and 0 when not.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -28,21 +29,22 @@ void tkFillBordered(HWND hwnd, HDC dc, COLORREF colour);
 // ---- Binding --------------------------------------------------------------------------
 // The digits of a bound double after the switch to exponent form for `value`.
 int tkExponentDigits(double value, int digits);
-int tkBindControl(int n, int id, int type, void* variable, int digits);
+// A text (BT_STRING) is bound with the bytes its buffer holds; without
+// them it is refused.
+int tkBindControl(int n, int id, int type, void* variable, int digits, std::size_t capacity = 0);
 int tkBindCheck(int n, int id, std::int8_t* flag);
 int tkBindSelection(int n, int id, std::int32_t* index);
 int tkBindLong(int n, int id, std::int32_t* value);
 int tkBindReal(int n, int id, double* value, int digits);
-// The buffer holds at least 255 bytes.
-int tkBindString(int n, int id, char* buffer);
+// The control's text goes to buffer cut to size - 1 characters.
+int tkBindString(int n, int id, char* buffer, std::size_t size);
 int tkLinkScrollEdit(int n, int id, int other);
 int tkSetControlLimits(int n, int id, int type, const void* minimum, const void* maximum);
 int tkSetLongLimits(int n, int id, std::int32_t minimum, std::int32_t maximum);
 int tkSetRealLimits(int n, int id, double minimum, double maximum);
 int tkGetCheck(int n, int id, std::int8_t* flag);
 int tkGetSelection(int n, int id, std::int32_t* index);
-// The buffer holds at least 255 bytes.
-int tkGetString(int n, int id, char* buffer);
+int tkGetString(int n, int id, char* buffer, std::size_t size);
 int tkGetReal(int n, int id, double* out);
 int tkGetLong(int n, int id, std::int32_t* out);
 int tkRestoreBoundValues(int n);
@@ -97,6 +99,17 @@ int tkLoadMainMenu(long module);
 // The cursor of a type: 1 I-beam, 2 cross, 3 hourglass, 4 to 9 the program's
 // cursors "FORBIDDEN", "ZOOMIN", "ZOOMOUT", "PAN", "ROTATE", "KNIFE", any
 // other the arrow.
+enum : int {
+    TK_CURSOR_IBEAM = 1,
+    TK_CURSOR_CROSS = 2,
+    TK_CURSOR_HOURGLASS = 3,
+    TK_CURSOR_FORBIDDEN = 4,
+    TK_CURSOR_ZOOMIN = 5,
+    TK_CURSOR_ZOOMOUT = 6,
+    TK_CURSOR_PAN = 7,
+    TK_CURSOR_ROTATE = 8,
+    TK_CURSOR_KNIFE = 9,
+};
 HCURSOR tkCursorOfType(int type);
 int tkSetWindowCursor(int n, int control, int type);
 int tkSetWindowsCursor(int type, int unused, const int* dialogs, int dialogCount, const int* windows,

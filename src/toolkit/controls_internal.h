@@ -1,6 +1,9 @@
 // What the toolkit's control sources share among themselves.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "toolkit/toolkit.h"
 
 // A typed entry that is not a number: the user hears it and reads it on
@@ -12,6 +15,10 @@ bool tkiTemporary(ControlRecord& c, int n, int id);
 void tkiDropTemporary(ControlRecord& c);
 // Shows a value through a variable stored for the moment.
 int tkiShowThrough(ControlRecord* c, void* value, int alsoLinked);
+// The text of a control bound to a string, read no further than the
+// bytes it holds; and the store of a new text into it, cut to fit.
+std::string tkiBoundText(const ControlRecord* c);
+void tkiStoreBoundText(ControlRecord* c, std::string_view text);
 // The radio group control of a radio button's group, found by walking the
 // group forward and round its end; null for a group without one.
 HWND tkiRadioGroupOf(HWND button);

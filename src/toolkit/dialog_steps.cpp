@@ -1,5 +1,6 @@
 #include "toolkit/dialog_steps.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/controls/controls.h"
@@ -49,10 +50,12 @@ void gniSetTitle(int n, const char* title) {
     if (HWND h = tkGetWindowHandle(n)) SetWindowTextA(h, title ? title : "");
 }
 
-void gniBind(int n, int id, void* variable, int bindingType, int digits) {
+void gniBind(int n, int id, void* variable, int bindingType, int digits, std::size_t capacity) {
     ControlRecord* c = gniControl(n, id);
     if (!c) return;
+    if (bindingType == BT_STRING && (capacity == 0 || capacity > UINT32_MAX)) return;
     c->variable = variable;
+    c->capacity = static_cast<std::uint32_t>(capacity);
     c->binding = static_cast<std::uint16_t>((c->binding & ~BT_TYPE_MASK) | bindingType);
     c->digits = bindingType == BT_REAL ? digits : c->digits;
     c->options |= CO_BOUND;

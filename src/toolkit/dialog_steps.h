@@ -4,6 +4,7 @@
 // and measuring a text in the toolkit font.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct ControlRecord;
@@ -16,8 +17,9 @@ void gniSetText(int n, int id, const char* text);
 std::string gniGetText(int n, int id);
 void gniShowControl(int n, int id, bool shown);
 void gniSetTitle(int n, const char* title);
-// Binds a variable of the binding type to the control and shows it.
-void gniBind(int n, int id, void* variable, int bindingType, int digits);
+// Binds a variable of the binding type to the control and shows it; a
+// text (BT_STRING) comes with the bytes its buffer holds.
+void gniBind(int n, int id, void* variable, int bindingType, int digits, std::size_t capacity = 0);
 void gniSetRealLimits(int n, int id, double minimum, double maximum);
 void gniSetLongLimits(int n, int id, long minimum, long maximum);
 // Waits on dialog n alone, menus refused, until one of the codes comes;

@@ -152,6 +152,10 @@ void drSetPointSize(int halfSize);
 
 // ---- Lines, shapes, markers, pixels ----------------------------------------------------------------
 
+// A coordinate in canvas pixels as an int: truncated toward zero and
+// saturated far beyond any device (NaN gives the lower bound). Points far
+// off the canvas, as at a high zoom, convert safely and stay off it.
+int drPixel(double v);
 void drMoveTo(double x, double y);
 void drLineTo(double x, double y);
 void drMoveToRelative(int dx, int dy);

@@ -149,7 +149,7 @@ void driRemakePen(Canvas* canvas) {
         tkSetPenAndFill(drParams.color, drParams.lineWidth, drParams.lineType, drParams.fillKind, canvas);
 }
 
-int driTrunc(double v) {
+int drPixel(double v) {
     // Far beyond any device coordinate, and safe to convert.
     constexpr double kLimit = 1.0e9;
     if (!(v > -kLimit)) return -static_cast<int>(kLimit);
@@ -157,8 +157,8 @@ int driTrunc(double v) {
     return static_cast<int>(v);
 }
 
-int driMirrorX(double x) { return driTrunc(x * drMirrorXScale + drMirrorXOffset); }
-int driMirrorY(double y) { return driTrunc(y * drMirrorYScale + drMirrorYOffset); }
+int driMirrorX(double x) { return drPixel(x * drMirrorXScale + drMirrorXOffset); }
+int driMirrorY(double y) { return drPixel(y * drMirrorYScale + drMirrorYOffset); }
 
 bool driFindSlots(int window, int control, DrLookup lookup, DrSlots& out) {
     out = DrSlots{};
@@ -359,8 +359,8 @@ int drSetCanvasOrigin(int x, int y, int window, int control) {
         c->originY = static_cast<std::uint16_t>(y);
     }
     if (Canvas* m = *s.mirror) {
-        m->originX = static_cast<std::uint16_t>(driTrunc(x * drMirrorXScale));
-        m->originY = static_cast<std::uint16_t>(driTrunc(y * drMirrorYScale));
+        m->originX = static_cast<std::uint16_t>(drPixel(x * drMirrorXScale));
+        m->originY = static_cast<std::uint16_t>(drPixel(y * drMirrorYScale));
     }
     drCanvasOriginX = x;
     drCanvasOriginY = y;
@@ -473,8 +473,8 @@ void drClearViewport() {
     Canvas* own = driOwn();
     if (!own) return;
     const double w = own->width, h = own->height, ox = own->originX, oy = own->originY;
-    const RECT r{driTrunc(w * drViewport[0] + ox), driTrunc(oy + h - h * drViewport[3]),
-                 driTrunc(w * drViewport[1] + ox), driTrunc(oy + h - h * drViewport[2])};
+    const RECT r{drPixel(w * drViewport[0] + ox), drPixel(oy + h - h * drViewport[3]),
+                 drPixel(w * drViewport[1] + ox), drPixel(oy + h - h * drViewport[2])};
     clearRect(own, r);
 }
 

@@ -89,9 +89,6 @@ Canvas* driOwn();
 // The pen and brush of a canvas made again from the current parameters.
 void driRemakePen(Canvas* canvas);
 
-// A double truncated toward zero and saturated to the device range; NaN
-// gives the lower bound.
-int driTrunc(double v);
 // Mirror-mapped coordinates of a canvas point.
 int driMirrorX(double x);
 int driMirrorY(double y);
@@ -103,8 +100,9 @@ struct DrSlots {
     Canvas** backing = nullptr;
     Canvas** mirror = nullptr;
 };
-// How to find the records: create them as the Part's default lookup does,
-// or find what exists without creating anything.
+// How to find the records: create what is missing (as drawing into a window
+// for the first time does), find what exists without creating anything, or
+// find the window alone.
 enum class DrLookup { Create, Existing, WindowOnly };
 bool driFindSlots(int window, int control, DrLookup lookup, DrSlots& out);
 

@@ -202,13 +202,13 @@ int drDrawPixelRow(int y, int x0, int x1, ShadeColor* pixels) {
     Canvas* mirror = (mode == 1 || mode == 3 || mode == 5) && drCurrentMirror && drCurrentMirror->dc ? drCurrentMirror : nullptr;
     if (!mirror) return 1;
     if (GetDeviceCaps(mirror->dc, RASTERCAPS) & RC_STRETCHBLT) {
-        StretchBlt(mirror->dc, driMirrorX(x0), driMirrorY(r), driTrunc(n * drMirrorXScale), driTrunc(drMirrorYScale),
+        StretchBlt(mirror->dc, driMirrorX(x0), driMirrorY(r), drPixel(n * drMirrorXScale), drPixel(drMirrorYScale),
                    drScanDC, 0, 0, n, 1, SRCCOPY);
         return 1;
     }
     for (int i = 0; i < n; ++i) {
-        const RECT cell{driMirrorX(x0 + i), driMirrorY(r), driTrunc((x0 + i + 1) * drMirrorXScale + drMirrorXOffset - 1),
-                        driTrunc((r + 1) * drMirrorYScale + drMirrorYOffset - 1)};
+        const RECT cell{driMirrorX(x0 + i), driMirrorY(r), drPixel((x0 + i + 1) * drMirrorXScale + drMirrorXOffset - 1),
+                        drPixel((r + 1) * drMirrorYScale + drMirrorYOffset - 1)};
         HBRUSH brush = CreateSolidBrush(driRgbColor(pixelRgb(row[i])));
         FillRect(mirror->dc, &cell, brush);
         DeleteObject(brush);
@@ -239,8 +239,8 @@ int drDrawPixelBlock(int x, int y, int width, int height, const ShadeColor* pixe
     if (drCurrentBacking && drCurrentBacking->dc) BitBlt(drCurrentBacking->dc, x, y, width, height, drScanDC, 0, 0, SRCCOPY);
     const DrRepeat r = driRepeatTargets();
     if (r.mirror)
-        StretchBlt(r.mirror->dc, driMirrorX(x), driMirrorY(y), driTrunc(width * drMirrorXScale),
-                   driTrunc(height * drMirrorYScale), drScanDC, 0, 0, width, height, SRCCOPY);
+        StretchBlt(r.mirror->dc, driMirrorX(x), driMirrorY(y), drPixel(width * drMirrorXScale),
+                   drPixel(height * drMirrorYScale), drScanDC, 0, 0, width, height, SRCCOPY);
     SelectObject(drScanDC, drScanBitmap);
     DeleteObject(block);
     return 0;
@@ -253,10 +253,10 @@ int drDrawPaletteIndexRows(int count, const std::uint8_t* const* rows) {
     if (!own || !drScanDC || !rows || count <= 0) return 1;
     const int w = drCanvasWidth, h = drCanvasHeight;
     if (w <= 0 || h <= 0 || !driEnsureScanWidth(w)) return 1;
-    const int xa = driTrunc(w * drViewport[0]);
-    const int span = driTrunc(w * drViewport[1]) - xa;
-    const int first = std::max(0, driTrunc((1 - drViewport[3]) * h));
-    const int last = driTrunc((1 - drViewport[2]) * h);
+    const int xa = drPixel(w * drViewport[0]);
+    const int span = drPixel(w * drViewport[1]) - xa;
+    const int first = std::max(0, drPixel((1 - drViewport[3]) * h));
+    const int last = drPixel((1 - drViewport[2]) * h);
     for (int i = first; i < last; ++i) {
         const int source = count - 1 - i;
         // Device rows the caller gave no row for stay as they are.

@@ -69,8 +69,8 @@ void box(Box kind, int x, int y, int width, int height) {
     drawBox(own, kind, x + own->originX, y + own->originY, right + own->originX, bottom + own->originY);
     const DrRepeat r = driRepeatTargets();
     if (r.mirror)
-        drawBox(r.mirror, kind, driMirrorX(x), driMirrorY(y), driTrunc(drMirrorXOffset + right * drMirrorXScale),
-                driTrunc(drMirrorYOffset + bottom * drMirrorYScale));
+        drawBox(r.mirror, kind, driMirrorX(x), driMirrorY(y), drPixel(drMirrorXOffset + right * drMirrorXScale),
+                drPixel(drMirrorYOffset + bottom * drMirrorYScale));
     if (r.backing)
         drawBox(r.backing, kind, x + r.backing->originX, y + r.backing->originY, right + r.backing->originX,
                 bottom + r.backing->originY);
@@ -90,8 +90,8 @@ void drawArcOn(Canvas* c, bool pie, int x, int y, int width, int height, double 
         return;
     }
     const int rx = width / 2, ry = height / 2;
-    const int sx = driTrunc(x + rx + rx * std::sin(start)), sy = driTrunc(y + ry + ry * std::cos(start));
-    const int ex = driTrunc(x + rx + rx * std::sin(end)), ey = driTrunc(y + ry + ry * std::cos(end));
+    const int sx = drPixel(x + rx + rx * std::sin(start)), sy = drPixel(y + ry + ry * std::cos(start));
+    const int ex = drPixel(x + rx + rx * std::sin(end)), ey = drPixel(y + ry + ry * std::cos(end));
     if (pie)
         Pie(c->dc, x, y, x + width, y + height, sx, sy, ex, ey);
     else
@@ -104,8 +104,8 @@ void arc(bool pie, int x, int y, int width, int height, double start, double end
     drawArcOn(own, pie, x + own->originX, y + own->originY, width, height, start, end);
     const DrRepeat r = driRepeatTargets();
     if (r.mirror)
-        drawArcOn(r.mirror, pie, driMirrorX(x), driMirrorY(y), driTrunc(width * drMirrorXScale),
-                  driTrunc(height * drMirrorYScale), start, end);
+        drawArcOn(r.mirror, pie, driMirrorX(x), driMirrorY(y), drPixel(width * drMirrorXScale),
+                  drPixel(height * drMirrorYScale), start, end);
     if (r.backing)
         drawArcOn(r.backing, pie, x + r.backing->originX, y + r.backing->originY, width, height, start, end);
 }
@@ -143,14 +143,14 @@ void makeFont(Canvas* c, FontValue font, bool mirrorScaled) {
     if (record || toolkitFont) {
         LOGFONTA lf = record ? logFontOf(*record) : *toolkitFont;
         if (mirrorScaled) {
-            lf.lfHeight = driTrunc(lf.lfHeight * drMirrorYScale);
-            lf.lfWidth = driTrunc(lf.lfWidth * drMirrorXScale);
+            lf.lfHeight = drPixel(lf.lfHeight * drMirrorYScale);
+            lf.lfWidth = drPixel(lf.lfWidth * drMirrorXScale);
         }
         tkSetCanvasFont(c, &lf);
         return;
     }
     const double scale = mirrorScaled ? std::fmax(drMirrorXScale, drMirrorYScale) : 1.0;
-    tkSetCanvasFontHeight(c, driTrunc(-10 * scale));
+    tkSetCanvasFontHeight(c, drPixel(-10 * scale));
 }
 
 void textOn(Canvas* c, const char* text, int x, int y, FontValue font, bool reselect, bool mirrorScaled,
@@ -250,7 +250,7 @@ void drDrawPolygon(int n, const Mpoint2* points) {
     std::vector<POINT>& device = pointBuffer(0);
     device.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        device[i] = {driTrunc(points[i].x + own->originX), driTrunc(points[i].y + own->originY)};
+        device[i] = {drPixel(points[i].x + own->originX), drPixel(points[i].y + own->originY)};
     Polygon(own->dc, device.data(), n);
     const DrRepeat r = driRepeatTargets();
     if (r.mirror) {
@@ -278,7 +278,7 @@ void drFillPolygonInColor(int n, const int* xs, const int* ys, const double* col
     if (color[0] >= -99)
         drSetColorRGB(color);
     else
-        drSetColor(driTrunc(-color[0] - 100));
+        drSetColor(drPixel(-color[0] - 100));
     std::vector<POINT>& device = pointBuffer(0);
     device.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) device[i] = {xs[i] + own->originX, ys[i] + own->originY};
@@ -297,8 +297,8 @@ void drFillPolygonFraction(int n, const Mpoint2* points, const double* color) {
     if (n <= 0 || !points) return;
     std::vector<int> xs(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        xs[i] = driTrunc(points[i].x * drCanvasWidth);
-        ys[i] = driTrunc(points[i].y * drCanvasHeight);
+        xs[i] = drPixel(points[i].x * drCanvasWidth);
+        ys[i] = drPixel(points[i].y * drCanvasHeight);
     }
     drFillPolygonInColor(n, xs.data(), ys.data(), color);
 }
@@ -325,7 +325,7 @@ void drDrawPointMarker(double x, double y, int shape) {
     const double px = x + 0.5 + own->originX, py = y + 0.5 + own->originY;
     if (!(px <= 32767 && px >= -32767 && py <= 32767 && py >= -32767)) return;
     const double s = drParams.pointSize;
-    const int left = driTrunc(px - s), top = driTrunc(py - s), right = driTrunc(px + s + 1), bottom = driTrunc(py + s + 1);
+    const int left = drPixel(px - s), top = drPixel(py - s), right = drPixel(px + s + 1), bottom = drPixel(py + s + 1);
     auto mark = [shape](HDC dc, int l, int t, int r, int b) {
         if (shape == 1)
             Ellipse(dc, l, t, r, b);
@@ -337,7 +337,7 @@ void drDrawPointMarker(double x, double y, int shape) {
     if (r.mirror) {
         const double gx = x * drMirrorXScale + drMirrorXOffset, gy = y * drMirrorYScale + drMirrorYOffset;
         const double h = (drMirrorXScale + drMirrorYScale) / 2 * s;
-        mark(r.mirror->dc, driTrunc(gx - h), driTrunc(gy - h), driTrunc(gx + h + 1), driTrunc(gy + h + 1));
+        mark(r.mirror->dc, drPixel(gx - h), drPixel(gy - h), drPixel(gx + h + 1), drPixel(gy + h + 1));
     }
     if (r.backing) mark(r.backing->dc, left, top, right, bottom);
 }
@@ -381,11 +381,11 @@ int drDrawTextRGB(const char* text, const Mpoint2* point, FontValue font, const 
     if (!point || !color) return 1;
     int x, y;
     if (fractions) {
-        x = driTrunc(point->x * drCanvasWidth + 0.5);
-        y = driTrunc(point->y * drCanvasHeight + 0.5);
+        x = drPixel(point->x * drCanvasWidth + 0.5);
+        y = drPixel(point->y * drCanvasHeight + 0.5);
     } else {
-        x = driTrunc(point->x);
-        y = driTrunc(point->y);
+        x = drPixel(point->x);
+        y = drPixel(point->y);
     }
     return drawText(text, x, y, font, drRgbToColorref(color[0], color[1], color[2]), false, alignment);
 }

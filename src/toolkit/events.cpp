@@ -9,6 +9,7 @@
 #include "platform/system/process.h"
 #include "toolkit/messages.h"
 #include "toolkit/spreadsheet.h"
+#include "toolkit/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 
 EventRecord tkCurrentEvent = {};
@@ -523,11 +524,10 @@ void tkSaveBoundValues(WindowRecord* record) {
             std::memcpy(&c->saved.d, c->variable, sizeof(double));
         } else if (type & BT_STRING) {
             if ((c->options & CO_OWNS_TEXT) && c->saved.text) std::free(c->saved.text);
-            const char* text = static_cast<const char*>(c->variable);
-            std::size_t length = std::strlen(text);
-            c->saved.text = static_cast<char*>(std::malloc(length + 1));
+            const std::string text = tkiBoundText(c);
+            c->saved.text = static_cast<char*>(std::malloc(text.size() + 1));
             if (c->saved.text) {
-                std::memcpy(c->saved.text, text, length + 1);
+                std::memcpy(c->saved.text, text.c_str(), text.size() + 1);
                 c->options |= CO_OWNS_TEXT;
             } else {
                 c->options &= ~CO_OWNS_TEXT;

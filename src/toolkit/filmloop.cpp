@@ -260,7 +260,7 @@ int drDrawFramePart(int n, int window, int control, int sx, int sy, int sw, int 
     std::memcpy(&header, bytes, sizeof header);
     const std::size_t colors = header.biBitCount <= 8 ? std::size_t(1) << header.biBitCount : 0;
     // A bottom-up DIB counts source rows from its bottom edge.
-    StretchDIBits(mirror->dc, driMirrorX(x), driMirrorY(y), driTrunc(w * drMirrorXScale), driTrunc(h * drMirrorYScale),
+    StretchDIBits(mirror->dc, driMirrorX(x), driMirrorY(y), drPixel(w * drMirrorXScale), drPixel(h * drMirrorYScale),
                   sx, s.frame.header.height - sy - sh, sw, sh, bytes + 40 + 4 * colors,
                   reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS, SRCCOPY);
     GlobalUnlock(dib);

@@ -81,8 +81,8 @@ void showReal(int id, double value, int digits) {
 }
 
 void showSizes() {
-    showReal(kHeightField, pl.M, 2);
-    showReal(kWidthField, pl.L, 2);
+    showReal(kHeightField, pl.pictureHeight, 2);
+    showReal(kWidthField, pl.pictureWidth, 2);
     if (!pl.quiet) {
         tkShowBoundValue(tkFindWindowControl(kDialog, kHeightBar, 0), 0);
         tkShowBoundValue(tkFindWindowControl(kDialog, kWidthBar, 0), 0);
@@ -92,9 +92,9 @@ void showSizes() {
 }
 
 void showScale() {
-    pl.U = pnWorkingLayout.scale / legendFactor();
-    pl.shownU = pl.U;
-    showReal(kScaleField, pl.U, 5);
+    pl.legendScale = pnWorkingLayout.scale / legendFactor();
+    pl.shownLegendScale = pl.legendScale;
+    showReal(kScaleField, pl.legendScale, 5);
 }
 
 void showValues() {
@@ -136,13 +136,13 @@ void takeValuesFromModes() {
 
 // Room, aspect shrink, size limits and the scale limits.
 void roomAndLimits() {
-    pl.P = pl.hMode == 0 ? pl.Wp - pl.left : pl.hMode == 1 ? pl.Wp - 2 * std::fabs(pl.hOffset) : pl.Wp - pl.right;
-    pl.Q = pl.vMode == 0 ? pl.Hp - pl.top : pl.vMode == 1 ? pl.Hp - 2 * std::fabs(pl.vOffset) : pl.Hp - pl.bottom;
+    pl.roomWidth = pl.hMode == 0 ? pl.pageWidth - pl.left : pl.hMode == 1 ? pl.pageWidth - 2 * std::fabs(pl.hOffset) : pl.pageWidth - pl.right;
+    pl.roomHeight = pl.vMode == 0 ? pl.pageHeight - pl.top : pl.vMode == 1 ? pl.pageHeight - 2 * std::fabs(pl.vOffset) : pl.pageHeight - pl.bottom;
     pniShrinkRoomToAspect();
-    setLimits(kHeightBar, 0.01, pl.Q);
-    setLimits(kHeightField, 0.01, pl.Q);
-    setLimits(kWidthBar, 0.01, pl.P);
-    setLimits(kWidthField, 0.01, pl.P);
+    setLimits(kHeightBar, 0.01, pl.roomHeight);
+    setLimits(kHeightField, 0.01, pl.roomHeight);
+    setLimits(kWidthBar, 0.01, pl.roomWidth);
+    setLimits(kWidthField, 0.01, pl.roomWidth);
     pniUpdateScaleLimits();
 }
 
@@ -220,10 +220,10 @@ bool typed(int id, double* out) {
 // A scale value typed into field 13: taken when within the limits, else
 // the field shows the scale again.
 void takeTypedScale(double value) {
-    if (value >= pl.Smin && value <= pl.Smax) {
+    if (value >= pl.minimumScale && value <= pl.maximumScale) {
         pnWorkingLayout.scale = value * legendFactor();
-        pl.U = value;
-        pl.shownU = value;
+        pl.legendScale = value;
+        pl.shownLegendScale = value;
     } else {
         showScale();
     }
@@ -235,8 +235,8 @@ void readTypedValues(int code) {
         takeTypedScale(v);
         noteShown(kScaleField);
     }
-    if (code != kWidthBar && retyped(kWidthField) && typed(kWidthField, &v)) pl.typedL = v;
-    if (code != kHeightBar && retyped(kHeightField) && typed(kHeightField, &v)) pl.typedM = v;
+    if (code != kWidthBar && retyped(kWidthField) && typed(kWidthField, &v)) pl.typedWidth = v;
+    if (code != kHeightBar && retyped(kHeightField) && typed(kHeightField, &v)) pl.typedHeight = v;
     if (retyped(kHorizontalField) && typed(kHorizontalField, &v)) pl.typedH = v;
     if (retyped(kVerticalField) && typed(kVerticalField, &v)) pl.typedV = v;
 }
@@ -269,8 +269,8 @@ bool handleEvent(int code, int x, int y) {
             pniSetAspect(on != 0);
             break;
         }
-        case kHeightBar: pniHeightChanged(pl.M); break;
-        case kWidthBar: pniWidthChanged(pl.L); break;
+        case kHeightBar: pniHeightChanged(pl.pictureHeight); break;
+        case kWidthBar: pniWidthChanged(pl.pictureWidth); break;
         case kCenterButton: pniCenter(); break;
         case kMaxAspectButton: pniMaxAspect(); break;
         case kLegendBox: {
@@ -299,9 +299,9 @@ PlState& pniState() { return pl; }
 // ---- Rules -------------------------------------------------------------------------------------
 
 void pniUpdateMargins(int hMode, int vMode) {
-    const double freeWidth = pl.Wp - pl.L;
+    const double freeWidth = pl.pageWidth - pl.pictureWidth;
     if (hMode == 0) {
-        pl.right = pl.Wp - pl.left - pl.L;
+        pl.right = pl.pageWidth - pl.left - pl.pictureWidth;
         pl.hOffset = pl.left - freeWidth / 2;
     } else if (hMode == 1) {
         pl.left = freeWidth / 2 + pl.hOffset;
@@ -310,9 +310,9 @@ void pniUpdateMargins(int hMode, int vMode) {
         pl.left = freeWidth - pl.right;
         pl.hOffset = freeWidth / 2 - pl.right;
     }
-    const double freeHeight = pl.Hp - pl.M;
+    const double freeHeight = pl.pageHeight - pl.pictureHeight;
     if (vMode == 0) {
-        pl.bottom = pl.Hp - pl.top - pl.M;
+        pl.bottom = pl.pageHeight - pl.top - pl.pictureHeight;
         pl.vOffset = pl.top - freeHeight / 2;
     } else if (vMode == 1) {
         pl.top = freeHeight / 2 + pl.vOffset;
@@ -333,17 +333,17 @@ void pniUpdateMargins(int hMode, int vMode) {
 }
 
 void pniShrinkRoomToAspect() {
-    if (!pl.aspect || pl.L <= 0 || pl.M <= 0 || pl.Q <= 0) return;
-    if (pl.L / pl.M >= pl.P / pl.Q)
-        pl.Q = pl.M * pl.P / pl.L;
+    if (!pl.aspect || pl.pictureWidth <= 0 || pl.pictureHeight <= 0 || pl.roomHeight <= 0) return;
+    if (pl.pictureWidth / pl.pictureHeight >= pl.roomWidth / pl.roomHeight)
+        pl.roomHeight = pl.pictureHeight * pl.roomWidth / pl.pictureWidth;
     else
-        pl.P = pl.L * pl.Q / pl.M;
+        pl.roomWidth = pl.pictureWidth * pl.roomHeight / pl.pictureHeight;
 }
 
 void pniUpdateScaleLimits() {
-    pl.Smin = pl.P > 0 ? pl.N / pl.P / legendFactor() : 0;
-    pl.Smax = 1000 * pl.Smin;
-    setLimits(kScaleField, pl.Smin, pl.Smax);
+    pl.minimumScale = pl.roomWidth > 0 ? pl.worldWidth / pl.roomWidth / legendFactor() : 0;
+    pl.maximumScale = 1000 * pl.minimumScale;
+    setLimits(kScaleField, pl.minimumScale, pl.maximumScale);
 }
 
 namespace {
@@ -353,22 +353,22 @@ namespace {
 void resizePicture(bool width, double value, bool closing) {
     if (pl.cw <= 0 || pl.ch <= 0) return;
     if (width) {
-        pl.L = value;
-        pl.sx = pl.L / pl.cw;
+        pl.pictureWidth = value;
+        pl.sx = pl.pictureWidth / pl.cw;
         if (pl.aspect) {
             pl.sy = pl.sx;
-            pl.M = pl.ch * pl.sy;
+            pl.pictureHeight = pl.ch * pl.sy;
         }
     } else {
-        pl.M = value;
-        pl.sy = pl.M / pl.ch;
+        pl.pictureHeight = value;
+        pl.sy = pl.pictureHeight / pl.ch;
         if (pl.aspect) {
             pl.sx = pl.sy;
-            pl.L = pl.cw * pl.sx;
+            pl.pictureWidth = pl.cw * pl.sx;
         }
     }
-    pl.rememberedL = pl.typedL = pl.L;
-    pl.rememberedM = pl.typedM = pl.M;
+    pl.rememberedWidth = pl.typedWidth = pl.pictureWidth;
+    pl.rememberedHeight = pl.typedHeight = pl.pictureHeight;
     if (pl.aspect) showSizes();
     pniUpdateMargins(pl.hMode, pl.vMode);
     marginsChanged();
@@ -379,29 +379,29 @@ void resizePicture(bool width, double value, bool closing) {
 }  // namespace
 
 void pniApplyTypedChanges(int code, bool closing) {
-    // A: a new scale resizes the picture, keeping its proportions.
+    // A new scale resizes the picture, keeping its proportions.
     if (std::fabs(pnWorkingLayout.scale - pl.rememberedScale) > 0.0001 && pnWorkingLayout.scale > 0 && pl.cw > 0 &&
         pl.ch > 0) {
-        pl.L = pl.N / pnWorkingLayout.scale;
-        pl.M = pl.ch * pl.L / pl.cw;
-        pl.sx = pl.L / pl.cw;
-        pl.sy = pl.M / pl.ch;
+        pl.pictureWidth = pl.worldWidth / pnWorkingLayout.scale;
+        pl.pictureHeight = pl.ch * pl.pictureWidth / pl.cw;
+        pl.sx = pl.pictureWidth / pl.cw;
+        pl.sy = pl.pictureHeight / pl.ch;
         pniUpdateMargins(pl.hMode, pl.vMode);
         marginsChanged();
         showSizes();
         pl.rememberedScale = pnWorkingLayout.scale;
-        pl.rememberedL = pl.typedL = pl.L;
-        pl.rememberedM = pl.typedM = pl.M;
+        pl.rememberedWidth = pl.typedWidth = pl.pictureWidth;
+        pl.rememberedHeight = pl.typedHeight = pl.pictureHeight;
         drawPreview();
     }
-    // B and C: a typed width or height.
-    if (code != kWidthBar && std::fabs(pl.typedL - pl.rememberedL) > 0.1 && pl.typedL > 0)
-        resizePicture(true, pl.typedL, closing);
-    if (code != kHeightBar && std::fabs(pl.typedM - pl.rememberedM) > 0.1 && pl.typedM > 0)
-        resizePicture(false, pl.typedM, closing);
-    // D: a typed position value of either axis.
+    // A typed width or height.
+    if (code != kWidthBar && std::fabs(pl.typedWidth - pl.rememberedWidth) > 0.1 && pl.typedWidth > 0)
+        resizePicture(true, pl.typedWidth, closing);
+    if (code != kHeightBar && std::fabs(pl.typedHeight - pl.rememberedHeight) > 0.1 && pl.typedHeight > 0)
+        resizePicture(false, pl.typedHeight, closing);
+    // A typed position value of either axis.
     if (pl.typedH != pl.rememberedH || pl.typedV != pl.rememberedV) {
-        const double freeWidth = std::max(0.0, pl.Wp - pl.L), freeHeight = std::max(0.0, pl.Hp - pl.M);
+        const double freeWidth = std::max(0.0, pl.pageWidth - pl.pictureWidth), freeHeight = std::max(0.0, pl.pageHeight - pl.pictureHeight);
         // The value stays within the limits of its field: the picture stays
         // on the page.
         const double h = pl.hMode == 1 ? std::clamp(pl.typedH, -freeWidth / 2, freeWidth / 2)
@@ -419,12 +419,12 @@ void pniApplyTypedChanges(int code, bool closing) {
 // After a width or height change: the scale follows the new width, except
 // at closing, where it does so only when the scale lies outside its limits.
 void pniFollowScale(bool closing) {
-    if (pl.L <= 0) return;
+    if (pl.pictureWidth <= 0) return;
     if (closing) {
         const double shown = pnWorkingLayout.scale / legendFactor();
-        if (shown >= pl.Smin && shown <= pl.Smax) return;
+        if (shown >= pl.minimumScale && shown <= pl.maximumScale) return;
     }
-    pnWorkingLayout.scale = pl.N / pl.L;
+    pnWorkingLayout.scale = pl.worldWidth / pl.pictureWidth;
     pl.rememberedScale = pnWorkingLayout.scale;
     showScale();
 }
@@ -438,13 +438,13 @@ void pniSetAspect(bool on) {
     if (on) {
         if (pl.sx > pl.sy) {
             pl.sx = pl.sy;
-            pl.L = pl.cw * pl.sx;
+            pl.pictureWidth = pl.cw * pl.sx;
         } else {
             pl.sy = pl.sx;
-            pl.M = pl.ch * pl.sy;
+            pl.pictureHeight = pl.ch * pl.sy;
         }
-        pl.rememberedL = pl.typedL = pl.L;
-        pl.rememberedM = pl.typedM = pl.M;
+        pl.rememberedWidth = pl.typedWidth = pl.pictureWidth;
+        pl.rememberedHeight = pl.typedHeight = pl.pictureHeight;
         showSizes();
         pniUpdateMargins(pl.hMode, pl.vMode);
         marginsChanged();
@@ -463,19 +463,19 @@ void pniCenter() {
 }
 
 void pniMaxAspect() {
-    if (pl.cw <= 0 || pl.ch <= 0 || pl.Hp <= 0) return;
-    const double s = pl.Wp / pl.Hp >= static_cast<double>(pl.cw) / pl.ch ? pl.Hp / pl.ch : pl.Wp / pl.cw;
+    if (pl.cw <= 0 || pl.ch <= 0 || pl.pageHeight <= 0) return;
+    const double s = pl.pageWidth / pl.pageHeight >= static_cast<double>(pl.cw) / pl.ch ? pl.pageHeight / pl.ch : pl.pageWidth / pl.cw;
     pl.sx = pl.sy = s;
-    pl.L = s * pl.cw;
-    pl.M = s * pl.ch;
-    pl.rememberedL = pl.typedL = pl.L;
-    pl.rememberedM = pl.typedM = pl.M;
+    pl.pictureWidth = s * pl.cw;
+    pl.pictureHeight = s * pl.ch;
+    pl.rememberedWidth = pl.typedWidth = pl.pictureWidth;
+    pl.rememberedHeight = pl.typedHeight = pl.pictureHeight;
     showSizes();
     pl.hOffset = pl.vOffset = 0;
-    pl.left = pl.right = (pl.Wp - pl.L) / 2;
-    pl.top = pl.bottom = (pl.Hp - pl.M) / 2;
+    pl.left = pl.right = (pl.pageWidth - pl.pictureWidth) / 2;
+    pl.top = pl.bottom = (pl.pageHeight - pl.pictureHeight) / 2;
     settlePosition();
-    pnWorkingLayout.scale = pl.N / pl.L;
+    pnWorkingLayout.scale = pl.worldWidth / pl.pictureWidth;
     pl.rememberedScale = pnWorkingLayout.scale;
     showScale();
     drawPreview();
@@ -505,46 +505,46 @@ void pniSetLegendUnits(int units) {
 void pniComputePreviewPage(int width, int height) {
     pl.previewWidth = width;
     pl.previewHeight = height;
-    if (pl.Wp <= 0 || pl.Hp <= 0 || width <= 0 || height <= 0) {
+    if (pl.pageWidth <= 0 || pl.pageHeight <= 0 || width <= 0 || height <= 0) {
         pl.pw = pl.ph = pl.x0 = pl.y0 = 0;
         pl.kx = pl.ky = 0;
         return;
     }
-    if (pl.Wp / pl.Hp > static_cast<double>(width) / height) {
+    if (pl.pageWidth / pl.pageHeight > static_cast<double>(width) / height) {
         pl.pw = width;
-        pl.ph = toPixel(pl.Hp / pl.Wp * pl.pw);
+        pl.ph = toPixel(pl.pageHeight / pl.pageWidth * pl.pw);
         pl.x0 = 0;
         pl.y0 = toPixel((height - pl.ph) * 0.5);
     } else {
         pl.ph = height;
-        pl.pw = toPixel(pl.Wp / pl.Hp * pl.ph);
+        pl.pw = toPixel(pl.pageWidth / pl.pageHeight * pl.ph);
         pl.x0 = toPixel((width - pl.pw) * 0.5);
         pl.y0 = 0;
     }
-    pl.kx = pl.pw / pl.Wp;
-    pl.ky = pl.ph / pl.Hp;
+    pl.kx = pl.pw / pl.pageWidth;
+    pl.ky = pl.ph / pl.pageHeight;
 }
 
 void pniComputePictureBox() {
-    pl.J = toPixel(pl.left * pl.kx + pl.x0);
-    pl.R = toPixel(pl.kx * (pl.L + pl.left) + pl.x0);
-    pl.K = toPixel(pl.bottom * pl.ky + pl.y0);
-    pl.T = toPixel(pl.ky * (pl.M + pl.bottom) + pl.y0);
+    pl.boxLeft = toPixel(pl.left * pl.kx + pl.x0);
+    pl.boxRight = toPixel(pl.kx * (pl.pictureWidth + pl.left) + pl.x0);
+    pl.boxBottom = toPixel(pl.bottom * pl.ky + pl.y0);
+    pl.boxTop = toPixel(pl.ky * (pl.pictureHeight + pl.bottom) + pl.y0);
 }
 
 void pniDrawPreviewPicture(int entry) {
     // K and T count up from the preview's bottom edge.
-    const double bottom = pl.previewHeight - pl.K, top = pl.previewHeight - pl.T;
+    const double bottom = pl.previewHeight - pl.boxBottom, top = pl.previewHeight - pl.boxTop;
     drSetColor(entry);
     drSetLineStyle(0, 2);
-    drMoveTo(pl.J, bottom);
-    drLineTo(pl.R, bottom);
-    drLineTo(pl.R, top);
-    drLineTo(pl.J, top);
-    drLineTo(pl.J, bottom);
-    drLineTo(pl.R, top);
-    drMoveTo(pl.J, top);
-    drLineTo(pl.R, bottom);
+    drMoveTo(pl.boxLeft, bottom);
+    drLineTo(pl.boxRight, bottom);
+    drLineTo(pl.boxRight, top);
+    drLineTo(pl.boxLeft, top);
+    drLineTo(pl.boxLeft, bottom);
+    drLineTo(pl.boxRight, top);
+    drMoveTo(pl.boxLeft, top);
+    drLineTo(pl.boxRight, bottom);
     drSetLineStyle(0, 1);
 }
 
@@ -562,31 +562,31 @@ void pniDrawPreviewSurround() {
 void pniDragTo(int x, int y) {
     const int dx = x - pl.lastX;
     const int dy = y - pl.lastY;  // downwards on the screen
-    int J = pl.J + dx, R = pl.R + dx;
-    int K = pl.K - dy, T = pl.T - dy;  // K and T count upwards
-    const int width = R - J, height = T - K;
-    if (J < pl.x0) {
-        J = pl.x0;
-        R = J + width;
-    } else if (R > pl.x0 + pl.pw) {
-        R = pl.x0 + pl.pw;
-        J = R - width;
+    int left = pl.boxLeft + dx, right = pl.boxRight + dx;
+    int bottom = pl.boxBottom - dy, top = pl.boxTop - dy;  // counted upwards
+    const int width = right - left, height = top - bottom;
+    if (left < pl.x0) {
+        left = pl.x0;
+        right = left + width;
+    } else if (right > pl.x0 + pl.pw) {
+        right = pl.x0 + pl.pw;
+        left = right - width;
     }
-    if (K < pl.y0) {
-        K = pl.y0;
-        T = K + height;
-    } else if (T > pl.y0 + pl.ph) {
-        T = pl.y0 + pl.ph;
-        K = T - height;
+    if (bottom < pl.y0) {
+        bottom = pl.y0;
+        top = bottom + height;
+    } else if (top > pl.y0 + pl.ph) {
+        top = pl.y0 + pl.ph;
+        bottom = top - height;
     }
     if (!pl.quiet) {
         drSelectCanvas(kDialog, kPreview);
         pniDrawPreviewPicture(kLightGrey);
     }
-    pl.J = J;
-    pl.R = R;
-    pl.K = K;
-    pl.T = T;
+    pl.boxLeft = left;
+    pl.boxRight = right;
+    pl.boxBottom = bottom;
+    pl.boxTop = top;
     if (!pl.quiet) pniDrawPreviewPicture(kWhite);
     pl.lastX = x;
     pl.lastY = y;
@@ -595,8 +595,8 @@ void pniDragTo(int x, int y) {
 void pniDrop() {
     pl.dragging = false;
     if (pl.kx <= 0 || pl.ky <= 0) return;
-    pl.left = (pl.J - pl.x0) / pl.kx;
-    pl.bottom = (pl.K - pl.y0) / pl.ky;
+    pl.left = (pl.boxLeft - pl.x0) / pl.kx;
+    pl.bottom = (pl.boxBottom - pl.y0) / pl.ky;
     pniUpdateMargins(0, 2);
     pniUpdateMargins(pl.hMode, pl.vMode);
     settlePosition();
@@ -611,33 +611,33 @@ void pniOpen(int window, int control, int previewW, int previewH, bool quiet) {
     pl.window = window;
     pl.control = control;
     pl.opening = w;
-    pl.Wp = w.pageWidth;
-    pl.Hp = w.pageHeight;
+    pl.pageWidth = w.pageWidth;
+    pl.pageHeight = w.pageHeight;
     pl.cw = w.canvasWidth;
     pl.ch = w.canvasHeight;
     pl.sx = w.xScale;
     pl.sy = w.yScale;
-    pl.L = pl.sx * pl.cw;
-    pl.M = pl.sy * pl.ch;
+    pl.pictureWidth = pl.sx * pl.cw;
+    pl.pictureHeight = pl.sy * pl.ch;
     pl.left = w.xOffset;
     pl.bottom = w.yOffset;
     pl.hMode = 0;
     pl.vMode = 2;
     pl.aspect = pl.sx == pl.sy ? 1 : 0;
-    pl.N = ouGetWorldWidth();
+    pl.worldWidth = ouGetWorldWidth();
     pniComputePreviewPage(previewW, previewH);
     // The room of the opening modes, Left and Bottom.
-    pl.P = pl.Wp - pl.left;
-    pl.Q = pl.Hp - pl.bottom;
+    pl.roomWidth = pl.pageWidth - pl.left;
+    pl.roomHeight = pl.pageHeight - pl.bottom;
     pniShrinkRoomToAspect();
     pniUpdateScaleLimits();
     pniUpdateMargins(0, 2);
     takeValuesFromModes();
-    pl.U = w.scale / legendFactor();
-    pl.shownU = pl.U;
+    pl.legendScale = w.scale / legendFactor();
+    pl.shownLegendScale = pl.legendScale;
     pl.rememberedScale = w.scale;
-    pl.rememberedL = pl.typedL = pl.L;
-    pl.rememberedM = pl.typedM = pl.M;
+    pl.rememberedWidth = pl.typedWidth = pl.pictureWidth;
+    pl.rememberedHeight = pl.typedHeight = pl.pictureHeight;
     pl.rememberedH = pl.typedH = pl.hValue;
     pl.rememberedV = pl.typedV = pl.vValue;
 }
@@ -658,10 +658,10 @@ void pniClose() {
     if (!pl.quiet) {
         // The fields as typed, before the dialog goes.
         double v = 0;
-        pl.U = pl.shownU;
-        if (retyped(kScaleField) && typed(kScaleField, &v)) pl.U = std::clamp(v, pl.Smin, std::max(pl.Smin, pl.Smax));
-        if (retyped(kWidthField) && typed(kWidthField, &v)) pl.typedL = v;
-        if (retyped(kHeightField) && typed(kHeightField, &v)) pl.typedM = v;
+        pl.legendScale = pl.shownLegendScale;
+        if (retyped(kScaleField) && typed(kScaleField, &v)) pl.legendScale = std::clamp(v, pl.minimumScale, std::max(pl.minimumScale, pl.maximumScale));
+        if (retyped(kWidthField) && typed(kWidthField, &v)) pl.typedWidth = v;
+        if (retyped(kHeightField) && typed(kHeightField, &v)) pl.typedHeight = v;
         if (retyped(kHorizontalField) && typed(kHorizontalField, &v)) pl.typedH = v;
         if (retyped(kVerticalField) && typed(kVerticalField, &v)) pl.typedV = v;
         std::int8_t flag = 0;
@@ -669,7 +669,7 @@ void pniClose() {
         drSelectCanvas(0, -1);
         tkCloseWindow(kDialog);
     }
-    pnWorkingLayout.scale = pl.U * legendFactor();
+    pnWorkingLayout.scale = pl.legendScale * legendFactor();
     const bool quiet = pl.quiet;
     pl.quiet = true;
     pniApplyTypedChanges(0, true);
@@ -686,17 +686,17 @@ void bindControls() {
     tkSetLabel(kDialog, kScaleLabel, w.legendUnits == 1 ? "1 cm. = " : "1 in. = ");
     tkSetScrollNotify(kDialog, kHeightBar, 1);
     tkSetScrollNotify(kDialog, kWidthBar, 1);
-    for (int id : {kHeightBar, kHeightField}) tkSetRealLimits(kDialog, id, 0.01, pl.Q);
-    for (int id : {kWidthBar, kWidthField}) tkSetRealLimits(kDialog, id, 0.01, pl.P);
+    for (int id : {kHeightBar, kHeightField}) tkSetRealLimits(kDialog, id, 0.01, pl.roomHeight);
+    for (int id : {kWidthBar, kWidthField}) tkSetRealLimits(kDialog, id, 0.01, pl.roomWidth);
     tkLinkScrollEdit(kDialog, kHeightBar, kHeightField);
     tkLinkScrollEdit(kDialog, kWidthBar, kWidthField);
     tkBindCheck(kDialog, kAspectBox, &pl.aspect);
-    tkBindReal(kDialog, kHeightBar, &pl.M, 2);
-    tkBindReal(kDialog, kWidthBar, &pl.L, 2);
+    tkBindReal(kDialog, kHeightBar, &pl.pictureHeight, 2);
+    tkBindReal(kDialog, kWidthBar, &pl.pictureWidth, 2);
     tkBindCheck(kDialog, kLegendBox, reinterpret_cast<std::int8_t*>(&w.legendShown));
     tkBindSelection(kDialog, kUnitsGroup, &w.legendUnits);
-    tkSetRealLimits(kDialog, kScaleField, pl.Smin, pl.Smax);
-    tkBindReal(kDialog, kScaleField, &pl.U, 5);
+    tkSetRealLimits(kDialog, kScaleField, pl.minimumScale, pl.maximumScale);
+    tkBindReal(kDialog, kScaleField, &pl.legendScale, 5);
     showLegendState();
     tkBindSelection(kDialog, kHorizontalGroup, &pl.hMode);
     tkBindReal(kDialog, kHorizontalField, &pl.hValue, 2);

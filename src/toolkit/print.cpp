@@ -41,7 +41,7 @@ PrintLayout clearedLayout() {
     return l;
 }
 
-int truncate(double v) { return driTrunc(v); }
+int truncate(double v) { return drPixel(v); }
 
 // The window handle of (window, control): the window's own, or the
 // control's record's, else the dialog item of that id.

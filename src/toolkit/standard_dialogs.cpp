@@ -1,5 +1,6 @@
 #include "toolkit/standard_dialogs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -144,11 +145,12 @@ namespace {
 
 // Runs dialog 49 on the buffer; with `checkName` the reserved names are
 // refused. 0 for OK, 1 for Cancel.
-unsigned char runTextInput(const char* prompt, char* buffer, bool checkName) {
+unsigned char runTextInput(const char* prompt, char* buffer, std::size_t size, bool checkName) {
     const int n = kTextDialog;
     gniSetText(n, 6, prompt);
-    gniBind(n, 3, buffer, BT_STRING, 0);
-    if (HWND edit = tkGetControlHandle(n, 3)) SendMessageA(edit, EM_LIMITTEXT, kSlot - 1, 0);
+    gniBind(n, 3, buffer, BT_STRING, 0, size);
+    if (HWND edit = tkGetControlHandle(n, 3))
+        SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(std::min(size, kSlot) - 1), 0);
     unsigned char cancelled = 1;
     for (;;) {
         if (gniWaitFor(n, kOkCancel, 2) == EV_CANCEL) break;
@@ -168,15 +170,15 @@ unsigned char runTextInput(const char* prompt, char* buffer, bool checkName) {
 
 }  // namespace
 
-void gnInputString(const char* prompt, char* buffer, unsigned char* cancelled) {
-    if (!buffer) return;
-    const unsigned char c = runTextInput(prompt, buffer, false);
+void gnInputString(const char* prompt, char* buffer, std::size_t size, unsigned char* cancelled) {
+    if (!buffer || size == 0) return;
+    const unsigned char c = runTextInput(prompt, buffer, size, false);
     if (cancelled) *cancelled = c;
 }
 
-void gnInputName(const char* prompt, char* name, unsigned char* cancelled) {
-    if (!name) return;
-    const unsigned char c = runTextInput(prompt, name, true);
+void gnInputName(const char* prompt, char* name, std::size_t size, unsigned char* cancelled) {
+    if (!name || size == 0) return;
+    const unsigned char c = runTextInput(prompt, name, size, true);
     if (cancelled) *cancelled = c;
 }
 

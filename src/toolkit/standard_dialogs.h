@@ -3,6 +3,8 @@
 // duplicate-node options; the busy cursor and a few small utilities.
 #pragma once
 
+#include <cstddef>
+
 // The code of the current module (3 TINs, 4 boreholes, 5 solids, 8 2D
 // scatter sets, 11 3D scatter sets, ...); kept by the application shell,
 // read by the object list.
@@ -17,10 +19,19 @@ bool gnInputReal(double* value, int digits, double minimum, double maximum, cons
 bool gnInputRealInline(double* value, int digits, double minimum, double maximum, const char* prompt,
                        const char* title);
 bool gnInputLong(long* value, long minimum, long maximum, const char* prompt, const char* title);
-// The buffer holds at least 255 characters. *cancelled = 0 for OK, 1 for Cancel.
-void gnInputString(const char* prompt, char* buffer, unsigned char* cancelled);
+// The text typed goes to buffer, cut to size - 1 characters (at most 254).
+// *cancelled = 0 for OK, 1 for Cancel.
+void gnInputString(const char* prompt, char* buffer, std::size_t size, unsigned char* cancelled);
+template <std::size_t N>
+void gnInputString(const char* prompt, char (&buffer)[N], unsigned char* cancelled) {
+    gnInputString(prompt, buffer, N, cancelled);
+}
 // As gnInputString; "default" and "elevation" are refused.
-void gnInputName(const char* prompt, char* name, unsigned char* cancelled);
+void gnInputName(const char* prompt, char* name, std::size_t size, unsigned char* cancelled);
+template <std::size_t N>
+void gnInputName(const char* prompt, char (&name)[N], unsigned char* cancelled) {
+    gnInputName(prompt, name, N, cancelled);
+}
 // Selects the marked objects of the current module; *cancelled is written
 // only when the list was shown.
 void gnWinListDialog(unsigned char* cancelled, unsigned char toggle);

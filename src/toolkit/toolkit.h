@@ -162,6 +162,9 @@ struct ControlRecord {
     Canvas* mirrorCanvas;
     TkValue saved;
     void* variable;
+    // Bytes of a bound text (BT_STRING): it keeps capacity - 1 characters
+    // and the NUL, however much the user types.
+    std::uint32_t capacity;
     TkValue minimum;
     TkValue maximum;
     ControlRecord* next;
@@ -375,8 +378,12 @@ int tkScrollToValue(ControlRecord* record);
 void tkShowScrollValue(ControlRecord* record);
 int tkPreTranslateKey(const MSG* msg);
 
-// ---- Binding (what the core uses of it) ---------------------------------------------------
+// ---- Binding: showing a bound value and reading it back ------------------------------------
 int tkShowBoundValue(ControlRecord* record, int alsoLinked);
 int tkReadBoundValue(ControlRecord* record, int alsoLinked);
 void tkShowBoundValues(WindowRecord* record);
 #include "toolkit/controls.h"
+
+// Connects the toolkit to the renderer and the settings passes (see
+// app/wiring.h).
+void toolkitConnect();

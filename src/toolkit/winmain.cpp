@@ -10,6 +10,10 @@ void tkiReleaseFrameResources();  // program.cpp
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     tkInstance = instance;
+    // Each start shows its new frame at the first wait (a process can run
+    // the program more than once: the tests do).
+    tkFirstWait = 1;
+    tkShuttingDown = 0;
     // Printing to a file asks the user where, through the save dialog.
     platformSetPrintFileChooser(platformAskForPrintFile);
     if (!tkRegisterClasses()) {

@@ -11,6 +11,7 @@
 #include "render/trilist.h"
 #include "../render/text_file.h"
 #include "../render/view_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 class DxfExport : public ::testing::Test {
 protected:
     DxfExport() : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}) {
-        path = (std::filesystem::temp_directory_path() / "zuv_dxf_export_test.dxf").string();
+        path = (scratch.path() / "export.dxf").string();
         EXPECT_EQ(dxiOpenExport(path.c_str()), 1);
         dxCurrentColor = 3;
     }
@@ -36,6 +37,7 @@ protected:
         return all.substr(start + 9, end - start - 9);
     }
     RenderView view;
+    zuvtest::ScratchDir scratch;
     std::string path;
 };
 

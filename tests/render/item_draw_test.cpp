@@ -20,6 +20,7 @@
 #include "tin/tin_options.h"
 #include "text_file.h"
 #include "view_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     Items()
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), saved2D(dataColor2D), saved3D(dataColor3D),
           savedScatter3D(scatter3DDisplay), savedModule(currentModule) {
-        path = (std::filesystem::temp_directory_path() / "zuv_item_draw_test.dxf").string();
+        path = (scratch.path() / "items.dxf").string();
         dpHooks = DpSceneHooks();
     }
     ~Items() override {
@@ -53,6 +54,7 @@ protected:
     DataColorOptions saved2D, saved3D;
     ScatterDisplayOptions savedScatter3D;
     int savedModule;
+    zuvtest::ScratchDir scratch;
     std::string path;
 };
 

@@ -87,3 +87,53 @@ TEST(ScenePicture, HoldingEscapeStopsTheTinTrianglesAndThePass) {
         tinDisplay = saved;
     });
 }
+
+// Zoomed far into the middle of one triangle every other point of the scene
+// lies some 10^14 pixels off the canvas: each drawer must still convert
+// its coordinates safely (the sanitizer build checks every conversion) and
+// nothing may wrap round onto the canvas.
+TEST(ScenePicture, ZoomingFarInDrawsEveryItemWithoutWrappingRound) {
+    runSceneWindow([](int width, int height) {
+        TestTin tin("hills", 40, 30, 1000.0, [](double x, double y) { return 0.01 * x + 0.02 * y; });
+        const TinDisplayOptions saved = tinDisplay;
+        struct Case {
+            const char* items;
+            bool linesThroughTheMiddle;  // items whose lines may cross any triangle
+        };
+        const Case cases[] = {{"vertices, labels, triangles, boundary, triad", false},
+                              {"and circumcircles and Thiessen polygons", true}};
+        for (const Case& c : cases) {
+            tinDisplay = TinDisplayOptions();
+            tinDisplay.triangles.display = 1;
+            tinDisplay.boundary.display = 1;
+            tinDisplay.displayVertices = 1;
+            tinDisplay.elevations.display = 1;
+            tinDisplay.vertexNumbers.display = 1;
+            tinDisplay.circumcircles.display = c.linesThroughTheMiddle;
+            tinDisplay.thiessenPolygons.display = c.linesThroughTheMiddle;
+            triadStyle.display = 1;
+            triadLength = 60;
+            backgroundColor = 3;
+            drSetWindowBackground(backgroundColor, 0, -1);
+            ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+
+            double px = 510.0, py = 502.0, pz = 0.0;
+            vwTransformXYZ(&px, &py, &pz);
+            const double half = 1e-9;
+            vwView.viewWindow = {px - half, px + half, py - half, py + half};
+            vwSetUpViewMapping();
+            vwMarkAllOnScreen();
+            ASSERT_GT(std::fabs(vwView.xScale), 1e10) << c.items;
+
+            ASSERT_EQ(dpDrawScene(), 0) << c.items;
+            if (c.linesThroughTheMiddle) continue;
+            const std::uint32_t background = scenePixel(width - 3, 3);
+            int ink = 0;
+            for (int y = height / 4; y < 3 * height / 4; ++y)
+                for (int x = width / 4; x < 3 * width / 4; ++x)
+                    if (scenePixel(x, y) != background) ++ink;
+            EXPECT_EQ(ink, 0) << c.items;
+        }
+        tinDisplay = saved;
+    });
+}

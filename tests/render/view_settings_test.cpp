@@ -2,13 +2,14 @@
 
 #include "app/settings/settings_fixture.h"
 #include "foundation/geom2d.h"
+#include "render/render_hooks.h"
 #include "view_fixture.h"
 
 class ViewSettings : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        vwInstallSettingsHooks();
+        renderConnect();
     }
     RenderView view{30, 40, 1, {0, 400, 0, 300}};
 };

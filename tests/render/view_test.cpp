@@ -8,6 +8,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
+#include "render/render_hooks.h"
 #include "render/drawing_grid_options.h"
 #include "render/trilist.h"
 #include "render/view_options.h"
@@ -400,7 +401,7 @@ TEST(PreviousView, OrthoModeReturnsToThePreviousPlane) {
 
 TEST(SettingsHooks, LoadAndApplyTheStoredView) {
     RenderView view(30, 40, 2, {0, 400, 0, 300});
-    vwInstallSettingsHooks();
+    renderConnect();
     ASSERT_TRUE(gsSettingsHooks.loadView && gsSettingsHooks.applyView && gsSettingsHooks.setGeometricTolerances);
     vwView.lastObliqueTheta = 12;
     vwView.previousView.zMagnification = 4;

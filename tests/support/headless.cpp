@@ -1,9 +1,12 @@
 #include "support/headless.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -241,12 +244,25 @@ bool drag(HWND w, POINT from, POINT to, int steps, int button, unsigned mods) {
     if (steps < 1) steps = 1;
     modsDown(mods);
     bool ok = injectMove(w, from.x, from.y) && injectButton(w, from.x, from.y, button, true);
-    pumpUntilIdle();
-    for (int i = 1; ok && i <= steps; ++i) {
-        ok = injectMove(w, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    // The moves and the release wait in a script: a program that holds on in
+    // a loop of its own while the button is down takes one each time it
+    // polls the button; what is left is played after the press was handled,
+    // with the program's messages between, for drags made of messages.
+    std::vector<std::function<bool()>> moves;
+    for (int i = 1; i <= steps; ++i)
+        moves.push_back([&ok, w, from, to, i, steps] {
+            ok = ok && injectMove(w, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            return true;
+        });
+    moves.push_back([&ok, w, to, button] {
+        ok = ok && injectButton(w, to.x, to.y, button, false);
+        return true;
+    });
+    {
+        IdleScript script(std::move(moves));
         pumpUntilIdle();
+        while (script.step()) pumpUntilIdle();
     }
-    ok = ok && injectButton(w, to.x, to.y, button, false);
     modsUp(mods);
     pumpUntilIdle();
     return ok;
@@ -372,6 +388,36 @@ bool pickMenu(HWND frame, const std::vector<std::string>& path) {
         });
     }
     return runPick([&] { return clickMenuItem(frame, bar, first); }, std::move(later));
+}
+
+std::vector<std::function<bool()>> menuPickSteps(std::function<HWND()> frameOf, const std::vector<std::string>& path) {
+    std::vector<std::function<bool()>> steps;
+    if (path.empty()) return steps;
+    const std::string first = path[0];
+    auto owner = std::make_shared<HWND>(nullptr);
+    steps.push_back([owner, frameOf, first] {
+        const HWND frame = *owner = frameOf ? frameOf() : nullptr;
+        const HMENU bar = frame ? GetMenu(frame) : nullptr;
+        const int pos = bar ? findItem(bar, first) : -1;
+        EXPECT_GE(pos, 0) << "no menu " << first;
+        if (pos >= 0) clickMenuItem(frame, bar, pos);
+        return true;
+    });
+    for (std::size_t level = 1; level < path.size(); ++level) {
+        const std::string name = path[level];
+        steps.push_back([owner, level, name] {
+            const auto open = platform::wmOpenPopupMenus();
+            if (open.size() < level) return false;
+            const int pos = findItem(open[level - 1], name);
+            EXPECT_GE(pos, 0) << "no menu item " << name;
+            if (pos >= 0)
+                clickMenuItem(*owner, open[level - 1], pos);
+            else
+                escapeMenus();
+            return true;
+        });
+    }
+    return steps;
 }
 
 bool pickMenuByKeys(HWND frame, const std::vector<std::string>& path) {
@@ -509,5 +555,12 @@ IdleScript::IdleScript(std::vector<std::function<bool()>> steps) : steps_(std::m
 }
 
 IdleScript::~IdleScript() { platform::setIdleHook(std::move(previous_)); }
+
+bool IdleScript::step() {
+    if (finished()) return false;
+    steps_[next_]();
+    ++next_;
+    return true;
+}
 
 }  // namespace zuvtest

@@ -35,7 +35,9 @@ bool press(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
 bool release(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
 bool click(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
 bool doubleClick(HWND w, int x, int y, int button = kLeft, unsigned mods = 0);
-// Press at `from`, move in steps, release at `to`; the program runs between steps.
+// Press at `from`, move in steps, release at `to`; the program runs between
+// steps. A program that polls the button while it is held (a drag loop of
+// its own) gets the next move or the release at each poll.
 bool drag(HWND w, POINT from, POINT to, int steps = 4, int button = kLeft, unsigned mods = 0);
 // The same in screen coordinates (captions, frames, menu bars).
 bool clickScreen(POINT p, int button = kLeft, unsigned mods = 0);
@@ -61,6 +63,11 @@ bool pickMenu(HWND frame, const std::vector<std::string>& path);
 bool pickMenuByPosition(HWND frame, const std::vector<int>& positions);
 // The same through the keyboard: Alt, then each item's mnemonic letter.
 bool pickMenuByKeys(HWND frame, const std::vector<std::string>& path);
+// The same pick as IdleScript steps, for when the program runs its own
+// loop: a click on the bar's item, then one on each item once its popup is
+// open. A name that is not found fails the test. The frame is asked for
+// when the first step runs (the program may not have made it yet).
+std::vector<std::function<bool()>> menuPickSteps(std::function<HWND()> frame, const std::vector<std::string>& path);
 
 // ---- Reading the screen ----
 std::string text(HWND w);
@@ -94,6 +101,8 @@ public:
     IdleScript(const IdleScript&) = delete;
     IdleScript& operator=(const IdleScript&) = delete;
     bool finished() const { return next_ >= steps_.size(); }
+    // Runs the next step now, ready or not; false when none is left.
+    bool step();
 
 private:
     std::vector<std::function<bool()>> steps_;

@@ -2,6 +2,7 @@
 
 #include "support/dialog_driver.h"
 
+#include "app/wiring.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
@@ -23,11 +24,20 @@ void runAsProgram(const std::function<void()>& body) {
     useHeadless();
     gBody = [&body] {
         drInitialize();
+        zuvConnectSubsystems();
         body();
+        // As the program's own end does: the toolkit's records and the
+        // drawing layer go, so the next test's program starts afresh.
+        drShutdown();
     };
     char line[] = "";
     WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
     gBody = nullptr;
+    // The program's end posts a quit for the system; in a test process the
+    // next test's program would take it as its own end.
+    MSG leftover;
+    while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 // Kept with runAsProgram rather than with the dialog helpers, so that a test

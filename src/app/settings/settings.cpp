@@ -11,6 +11,7 @@
 
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_pass.h"
+#include "platform/system/profile.h"
 #include "app/shell_options.h"
 #include "datasets/dataset_options.h"
 #include "display/isosurface_data.h"
@@ -25,8 +26,10 @@
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
 #include "render/display_style.h"
+#include "render/plot_axes.h"
 #include "render/view_options.h"
 #include "select/selection_options.h"
+#include "toolkit/messages.h"
 
 SettingsHooks gsSettingsHooks;
 
@@ -222,7 +225,7 @@ void readAll(const char* file, StMode mode) {
     fwReadBCDisplayDefaults(file);
     spReadDisplayDefaults(file);
     if (fresh) GS_CALL_HOOK(daResetFileTexts);
-    GS_CALL_HOOK(axReadPlotAxesOptions, file);
+    axReadPlotAxesOptions(file);
     if (fresh) activityFlagOption = 0;
 }
 
@@ -315,7 +318,7 @@ const WriteStep kWritePlan[] = {
     {stFeatureStuffBlock, nullptr},
     {stObservationToolsBlock, nullptr},
     {stMapDrawToolsBlock, nullptr},
-    {nullptr, [](const char* f) { GS_CALL_HOOK(axWritePlotAxesOptions, f); }},
+    {nullptr, axWritePlotAxesOptions},
     {spDisplayDefaultsBlock, nullptr},
 };
 
@@ -328,7 +331,7 @@ bool passFile(const char* fileName, const char* operation, std::string& out) {
         out = fileName ? std::string(fileName) : gsDefaultSettingsFileName();
         return true;
     } catch (const std::bad_alloc&) {
-        GS_CALL_HOOK(outOfMemory, operation);
+        gnOutOfMemory(operation);
         return false;
     }
 }
@@ -339,9 +342,9 @@ void gsiNoteEmptyHook(const char* name) {
     std::vector<std::string>& names = emptyHooks();
     for (const std::string& n : names)
         if (n == name) return;
+    // Said nowhere: an empty entry is a subsystem not built yet (the wiring
+    // test holds every built one to its entries), not a failure to report.
     names.emplace_back(name);
-    std::fprintf(stderr, "zuv: settings: %s is not available yet; that step is skipped\n",
-                 name);
 }
 
 const std::vector<std::string>& gsEmptySettingsHooks() { return emptyHooks(); }
@@ -371,16 +374,24 @@ void gsInitializeGlobalVariables(const char* fileName) {
     readAll(file.c_str(), fileName ? StMode::Project : StMode::Defaults);
 }
 
-BOOL gsSaveDefaults(const char* fileName) {
+BOOL gsSaveDefaults(const char* fileName, std::string* message) {
     std::string file;
     if (!passFile(fileName, "gsSaveDefaults", file)) return FALSE;
+    // Every key of the pass, including those other modules write, goes to
+    // the file in one replace.
+    platformProfileBeginBatch();
     for (const WriteStep& step : kWritePlan) {
         if (step.block)
             stWriteBlock(step.block(), file.c_str());
         else
             step.writer(file.c_str());
     }
-    return TRUE;
+    ProfileFailure failure;
+    if (platformProfileCommitBatch(&failure)) return TRUE;
+    if (message)
+        *message = "The default settings could not be saved to \"" + failure.path + "\": " + failure.reason +
+                   ". The file keeps its previous settings.";
+    return FALSE;
 }
 
 std::vector<const StBlock*> stAllBlocks() {

@@ -39,8 +39,10 @@ std::string gsDefaultSettingsFileName();
 
 // Reads every setting: its default, then the file over it.
 void gsInitializeGlobalVariables(const char* fileName);
-// Writes every setting to the file.
-BOOL gsSaveDefaults(const char* fileName);
+// Writes every setting to the file, which is replaced once at the end.
+// FALSE when it could not be written: the file keeps its old text and
+// message (when not null) says which file failed and why.
+BOOL gsSaveDefaults(const char* fileName, std::string* message = nullptr);
 
 // The program's random generator is seeded from the clock by every read of
 // the settings; a fixed seed (tests) replaces the clock.

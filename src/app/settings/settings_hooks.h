@@ -1,9 +1,9 @@
 // What the settings passes ask of subsystems that own their own sections or
-// state. Each subsystem fills its entries when it exists; the passes call
-// an entry only when it is filled. An empty entry is named once per run on
-// stderr and its step is skipped: the sections it stands for are neither
-// read nor written (their keys stay in the file untouched), the state it
-// resets stays as it is.
+// state and are not built yet. Each subsystem fills its entries when it is
+// connected; the passes call an entry only when it is filled. An empty
+// entry's step is skipped quietly (its sections are neither read nor
+// written, their keys stay in the file untouched; the state it resets stays
+// as it is) and its name is kept for gsEmptySettingsHooks.
 #pragma once
 
 #include <string>
@@ -12,10 +12,8 @@
 struct StoredView;
 
 struct SettingsHooks {
-    // Window toolkit and drawing layer.
-    void (*outOfMemory)(const char* operation) = nullptr;               // gnOutOfMemory
+    // Window toolkit: where the file dialogs start (a seam the tests fill).
     void (*getStartDirectory)(std::string& directory) = nullptr;        // ouGetStartDirectory
-    void (*setWindowBackground)(int color, int window, int control) = nullptr; // drSetWindowBackground
 
     // Foundation: the global tolerances (gmTolerance, gmZTolerance).
     void (*setGeometricTolerances)(double tolerance, double zTolerance) = nullptr;
@@ -53,8 +51,6 @@ struct SettingsHooks {
     void (*fwWriteRunDefaults)(const char* file, int) = nullptr;
     void (*xyReadSeriesDefaults)(const char* file) = nullptr;
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
-    void (*axReadPlotAxesOptions)(const char* file) = nullptr;
-    void (*axWritePlotAxesOptions)(const char* file) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
     void (*egInitEdgeHash)() = nullptr;

@@ -15,6 +15,8 @@
 #include "render/lighting_options.h"
 #include "render/view_options.h"
 #include "select/selection_options.h"
+#include "toolkit/draw.h"
+#include "toolkit/toolkit.h"
 #include "tin/tin_options.h"
 
 namespace {
@@ -27,7 +29,11 @@ void deriveViewFlags(StMode) {
     v.frontView = v.theta == 0.0 && v.alpha == 0.0;
 }
 
-void applyBackground(StMode) { GS_CALL_HOOK(setWindowBackground, backgroundColor, 0, -1); }
+// Before the graphics window is made (the first read at start-up) there is
+// nothing to colour: the start-up gives the new window its background.
+void applyBackground(StMode) {
+    if (tkGetWindowHandle(0)) drSetWindowBackground(backgroundColor, 0, -1);
+}
 
 // Reading fills the template that new materials copy; writing records the
 // current material, so that Save Defaults makes its properties the

@@ -3,7 +3,7 @@
 
 #include "app/settings/settings_hooks.h"
 
-// Notes an empty hook once per run (stderr) and in gsEmptySettingsHooks.
+// Notes an empty hook in gsEmptySettingsHooks, once per run.
 void gsiNoteEmptyHook(const char* name);
 
 // Calls a hook when it is filled, else notes it.

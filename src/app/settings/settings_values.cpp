@@ -18,9 +18,20 @@ constexpr DWORD kValueSize = 1024;
 
 // Fonts made while reading stay alive for the run: style records and
 // their copies may hold them, and they are never handed to anyone else.
+// Nobody changes a record once made, so every read of the same font shares
+// one, and reading the settings again and again adds none.
 std::vector<std::unique_ptr<FontRecord>>& readFonts() {
     static std::vector<std::unique_ptr<FontRecord>> fonts;
     return fonts;
+}
+
+bool sameFont(const FontRecord& a, const FontRecord& b) {
+    return a.height == b.height && a.width == b.width && a.escapement == b.escapement &&
+           a.orientation == b.orientation && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.charSet == b.charSet &&
+           a.outPrecision == b.outPrecision && a.clipPrecision == b.clipPrecision && a.quality == b.quality &&
+           a.pitchAndFamily == b.pitchAndFamily &&
+           std::strncmp(a.faceName, b.faceName, sizeof a.faceName) == 0;
 }
 
 // One decimal number at the start of text (blanks skipped, the rest
@@ -134,13 +145,18 @@ int stReadFont(LPCSTR section, LPCSTR key, FontValue* font, LPCSTR file) {
         }
     }
     std::string face = nextToken(p, token) ? token : std::string("Arial");
-    FontRecord* f = ouNewFont(numbers, face.c_str());
+    std::unique_ptr<FontRecord> f(ouNewFont(numbers, face.c_str()));
     if (!f) {
         *font = 0;
         return 1;
     }
-    readFonts().emplace_back(f);
-    *font = ouFontValueOf(f);
+    for (const std::unique_ptr<FontRecord>& known : readFonts())
+        if (sameFont(*known, *f)) {
+            *font = ouFontValueOf(known.get());
+            return 1;
+        }
+    *font = ouFontValueOf(f.get());
+    readFonts().push_back(std::move(f));
     return 1;
 }
 

@@ -33,24 +33,6 @@ std::uint32_t readU32(const unsigned char* p) {
 }
 std::uint16_t readU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Text rows on the clipboard end in CR LF, and the program's own copies in
 // LF CR; the desktop's text ends lines in LF alone.
 std::string unixLineEnds(const std::string& in) {
@@ -255,7 +237,7 @@ bool clipboardExportText(std::string& utf8) {
     std::string bytes;
     if (!clip::readText(bytes)) return false;
     bytes = clip::unixLineEnds(bytes);
-    for (std::uint32_t cp : gdi::decodeText(bytes.data(), bytes.size())) clip::appendUtf8(utf8, cp);
+    for (std::uint32_t cp : gdi::decodeText(bytes.data(), bytes.size())) gdi::appendUtf8(utf8, cp);
     return true;
 }
 

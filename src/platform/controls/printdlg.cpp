@@ -166,6 +166,8 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
 
     SetupDialog d;
     d.pd = pd;
+    // Opening the set-up is when the user looks for a new printer.
+    platformForgetPrinters();
     d.printers = platformListPrinters();
     // The default printer may be the file printer beside print queues (the
     // profile can name it): it is in the list then too.

@@ -63,5 +63,8 @@ private:
 // Text bytes as code points: UTF-8 when the bytes are valid UTF-8, else
 // the Windows Western code page.
 std::vector<std::uint32_t> decodeText(const char* text, std::size_t len);
+// A code point as UTF-8; a surrogate or a value past U+10FFFF, which has no
+// valid form, becomes U+FFFD.
+void appendUtf8(std::string& out, std::uint32_t codepoint);
 
 }  // namespace gdi

@@ -1,5 +1,6 @@
 #include "platform/print/printer.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,8 +15,42 @@ namespace {
 using platform::sysdetail::equalsIgnoringCase;
 using platform::sysdetail::trimBlanks;
 
-// A print system that does not answer must not hang the program.
-constexpr int kLpstatTimeoutMs = 5000;
+// A print system that does not answer must not hang the program: lpstat
+// answers at once when it answers at all.
+constexpr int kLpstatTimeoutMs = 2000;
+// The queues, asked for once and kept: printing a page, finding the
+// profile's printer and filling a dialog ask for them many times, and a
+// slow print system (or one that does not answer) would stall each time.
+// New queues show up after this long, or when the print set-up opens.
+constexpr auto kQueuesKept = std::chrono::seconds(60);
+
+struct KnownQueues {
+    bool valid = false;
+    std::chrono::steady_clock::time_point asked;
+    std::vector<PlatformPrinter> queues;
+};
+
+KnownQueues& knownQueues() {
+    static KnownQueues known;
+    return known;
+}
+
+// The print system's queues, from the last answer while it is fresh; a
+// print system that failed or timed out is not asked again before then.
+const std::vector<PlatformPrinter>& printQueues() {
+    KnownQueues& known = knownQueues();
+    const auto now = std::chrono::steady_clock::now();
+    if (known.valid && now - known.asked < kQueuesKept) return known.queues;
+    std::string queues, def;
+    known.queues.clear();
+    if (platform::print::runProgram({"lpstat", "-e"}, &queues, kLpstatTimeoutMs).ok()) {
+        platform::print::runProgram({"lpstat", "-d"}, &def, kLpstatTimeoutMs);
+        known.queues = platformParsePrintQueues(queues, def);
+    }
+    known.valid = true;
+    known.asked = now;
+    return known.queues;
+}
 
 struct Paper {
     short id;
@@ -127,13 +162,10 @@ std::vector<PlatformPrinter> platformParsePrintQueues(std::string_view queues, s
     return out;
 }
 
+void platformForgetPrinters() { knownQueues() = KnownQueues{}; }
+
 std::vector<PlatformPrinter> platformListPrinters() {
-    std::string queues, def;
-    std::vector<PlatformPrinter> out;
-    if (platform::print::runProgram({"lpstat", "-e"}, &queues, kLpstatTimeoutMs).ok()) {
-        platform::print::runProgram({"lpstat", "-d"}, &def, kLpstatTimeoutMs);
-        out = platformParsePrintQueues(queues, def);
-    }
+    std::vector<PlatformPrinter> out = printQueues();
     if (out.empty()) {
         out.push_back(filePrinter());
         out.back().isDefault = true;

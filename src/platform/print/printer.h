@@ -98,8 +98,11 @@ bool platformPaperSize(short paper, int& width, int& length);
 short platformDefaultPaper();
 
 // The printers, the default one marked; the file printer alone when lpstat
-// is missing, fails or lists no queue. Each carries the default paper.
+// is missing, fails or lists no queue. Each carries the default paper. The
+// print system is asked once and its answer kept for a minute.
 std::vector<PlatformPrinter> platformListPrinters();
+// Drops the kept answer: the next listing asks the print system again.
+void platformForgetPrinters();
 // The profile's printer when it names one of the list, else the default
 // queue, else the file printer.
 PlatformPrinter platformDefaultPrinter();

@@ -137,6 +137,37 @@ void forget(const std::string& path) {
         }
 }
 
+// The writes of the open batch: the new lines of every changed file, kept
+// apart from the cache so that nothing evicts them before the commit.
+struct PendingFile {
+    std::string path;
+    IniLines lines;
+    bool inSettingsFolder = false;
+};
+
+struct Batch {
+    int depth = 0;
+    std::vector<PendingFile> files;
+    // The first file left alone during the batch (unreadable, so never
+    // rewritten) and why.
+    std::string failedPath;
+    int failedErrno = 0;
+};
+
+Batch batch;
+
+PendingFile* pendingFor(const std::string& path) {
+    for (PendingFile& f : batch.files)
+        if (f.path == path) return &f;
+    return nullptr;
+}
+
+void noteBatchFailure(const std::string& path, int err) {
+    if (!batch.failedPath.empty()) return;
+    batch.failedPath = path;
+    batch.failedErrno = err;
+}
+
 enum class Load { Loaded, Missing, Unreadable };
 
 bool readAll(int fd, std::string& data) {
@@ -158,6 +189,10 @@ bool readAll(int fd, std::string& data) {
 // cache.
 const IniLines& load(const std::string& path, Load& result) {
     static const IniLines empty;
+    if (const PendingFile* pending = pendingFor(path)) {
+        result = Load::Loaded;
+        return pending->lines;
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         const int err = errno;
@@ -361,7 +396,9 @@ bool replaceFile(const std::string& path, const std::string& data, Stamp& stamp)
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int err = errno;
         ::unlink(temp.c_str());
+        errno = err;
         return false;
     }
     stamp = stampOf(st);
@@ -479,6 +516,24 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     const std::string target = writeTarget(path);
 
     Load result;
+    if (batch.depth > 0) {
+        errno = 0;
+        const IniLines& current = load(target, result);
+        if (result == Load::Unreadable) {
+            noteBatchFailure(target, errno ? errno : EIO);
+            return FALSE;
+        }
+        PendingFile* pending = pendingFor(target);
+        if (!pending) {
+            IniLines copy = current;
+            pending = &batch.files.emplace_back();
+            pending->path = target;
+            pending->lines = std::move(copy);
+            pending->inSettingsFolder = isSettingsName(fileName);
+        }
+        applyWrite(pending->lines, trimmedArg(section), key, value);
+        return TRUE;
+    }
     IniLines lines = load(target, result);
     if (result == Load::Unreadable) return FALSE;
     if (!applyWrite(lines, trimmedArg(section), key, value)) return TRUE;
@@ -489,6 +544,43 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     if (!replaceFile(target, data, stamp)) return FALSE;
     remember(target, stamp, std::move(lines));
     return TRUE;
+}
+
+void platformProfileBeginBatch() { ++batch.depth; }
+
+bool platformProfileCommitBatch(ProfileFailure* failure) {
+    if (batch.depth == 0) return true;
+    if (--batch.depth > 0) return true;
+    std::vector<PendingFile> files = std::move(batch.files);
+    std::string failedPath = std::move(batch.failedPath);
+    int failedErrno = batch.failedErrno;
+    batch = Batch{};
+    for (PendingFile& f : files) {
+        Load result;
+        const IniLines& onDisk = load(f.path, result);
+        // A batch that ends where it began (every key already held its
+        // value) leaves the file untouched.
+        if (result == Load::Loaded && serialize(onDisk) == serialize(f.lines)) continue;
+        bool ok = !f.inSettingsFolder || makeDirectories(platformSettingsDirectory());
+        Stamp stamp;
+        errno = 0;
+        ok = ok && replaceFile(f.path, serialize(f.lines), stamp);
+        if (!ok) {
+            forget(f.path);
+            if (failedPath.empty()) {
+                failedPath = f.path;
+                failedErrno = errno ? errno : EIO;
+            }
+            continue;
+        }
+        remember(f.path, stamp, std::move(f.lines));
+    }
+    if (failedPath.empty()) return true;
+    if (failure) {
+        failure->path = failedPath;
+        failure->reason = std::strerror(failedErrno);
+    }
+    return false;
 }
 
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size) {

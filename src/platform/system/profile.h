@@ -17,6 +17,11 @@
 // replaces the file atomically, so a crash leaves either the old or the new
 // file. A file that exists but cannot be read is never replaced.
 //
+// A batch (platformProfileBeginBatch ... platformProfileCommitBatch) holds
+// the writes of one pass in memory, where reads see them at once, and
+// replaces each changed file once at the commit: saving hundreds of keys
+// costs one rewrite instead of one per key.
+//
 // Parsed files are kept between calls while their size, modification time
 // and identity on disk stay the same, so reading hundreds of keys parses a
 // file once; a write through these calls is seen by the next read at once.
@@ -54,6 +59,19 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size);
 BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
 UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue);
+
+// Opens a batch of writes (batches nest; the outermost commit writes).
+void platformProfileBeginBatch();
+// What went wrong with a batch: the file that could not be written (or was
+// left alone because it could not be read) and the system's reason.
+struct ProfileFailure {
+    std::string path;
+    std::string reason;
+};
+// Ends a batch. The outermost commit replaces every file the batch changed,
+// each atomically; true when all were written. A file that fails keeps its
+// old text and the first failure goes to failure (when not null).
+bool platformProfileCommitBatch(ProfileFailure* failure);
 
 // The settings folder, ending with '/'.
 std::string platformSettingsDirectory();

@@ -139,6 +139,10 @@ SHORT GetAsyncKeyState(int vk) {
     // A loop that polls the keyboard must see the keyboard change.
     platform::backend().pumpNative(0);
     vk = static_cast<int>(foldVk(static_cast<UINT>(vk)));
+    // A loop that holds on while a mouse button is down (a drag, a rubber
+    // band) stands where the pump would wait: the idle hook gets its turn
+    // there too, so a scripted drag's moves and release reach that loop.
+    if ((vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) && liveDown(vk)) runIdleHook();
     SHORT r = liveDown(vk) ? static_cast<SHORT>(0x8000) : 0;
     if (vk == VK_CAPITAL && keys().liveCaps) r |= 1;
     return r;

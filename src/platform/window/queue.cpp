@@ -59,13 +59,7 @@ void waitForMore() {
     auto& S = state();
     presentAll(true);
     if (backend().pumpNative(0)) return;
-    if (S.idleHook && !S.inIdleHook) {
-        S.inIdleHook = true;
-        IdleHook hook = S.idleHook;  // the hook may replace itself
-        const bool acted = hook();
-        S.inIdleHook = false;
-        if (acted) return;
-    }
+    if (runIdleHook()) return;
     int t = msUntilNextTimer();
     // A due timer the caller's filter does not take must not spin the pump.
     if (t == 0) t = 1;
@@ -77,6 +71,16 @@ int pumpDepth = 0;
 }  // namespace
 
 bool inMessagePump() { return pumpDepth > 0; }
+
+bool runIdleHook() {
+    auto& S = state();
+    if (!S.idleHook || S.inIdleHook) return false;
+    S.inIdleHook = true;
+    IdleHook hook = S.idleHook;  // the hook may replace itself
+    const bool acted = hook();
+    S.inIdleHook = false;
+    return acted;
+}
 
 void pumpOnce(int timeoutMs) { backend().pumpNative(timeoutMs); }
 

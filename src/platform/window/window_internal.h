@@ -234,6 +234,9 @@ int frameWidth(DWORD style, DWORD exStyle);
 DWORD now();
 std::uint64_t nowMs64();
 bool inMessagePump();
+// Gives the idle hook its turn unless it is running already; true when it
+// acted.
+bool runIdleHook();
 void pumpOnce(int timeoutMs);  // let the backend deliver input (used by polling)
 
 // ---- Input (input.cpp) ----

@@ -24,6 +24,9 @@
 #include "select/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
+#include "support/file_watch.h"
+#include "app/shell.h"
+#include "toolkit/messages.h"
 
 namespace {
 
@@ -60,7 +63,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.spWriteCheckDefaults = MARK("SEEP2D CHECK set up");
     h.fwWriteRunDefaults = MARK("Run Option Parameters");
     h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
-    h.axWritePlotAxesOptions = [](const char* f) { WritePrivateProfileStringA("Plot Axes Options", "written", "1", f); };
     std::string file = projectFile("fresh.ini");
     ASSERT_TRUE(gsSaveDefaults(file.c_str()));
     const std::vector<std::string> expected = {
@@ -252,29 +254,26 @@ std::vector<std::string> calls;
 TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     SettingsHooks& h = gsSettingsHooks;
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
-    h.axReadPlotAxesOptions = [](const char* f) { calls.push_back(std::string("axes ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
     h.mfReadCheckDefaults = [](const char* f) { calls.push_back(std::string("mfcheck ") + f); };
-    h.setWindowBackground = [](int c, int w, int ctl) {
-        calls.push_back("background " + std::to_string(c) + " " + std::to_string(w) + " " + std::to_string(ctl));
-    };
     h.egInitEdgeHash = [] { calls.push_back("edges"); };
     h.mwFreeMapTexts = [] { calls.push_back("texts"); };
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "edges", "mfcheck pZUV.INI", "texts",
-                                               "grid2d pZUV.INI", "axes pZUV.INI"}));
+                                               "grid2d pZUV.INI"}));
     calls.clear();
     std::string file = projectFile("mode.ini");
     writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
     gsInitializeGlobalVariables(file.c_str());
-    EXPECT_EQ(calls, (std::vector<std::string>{"background 7 0 -1", "film " + file, "axes " + file}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film " + file}));
+    EXPECT_EQ(backgroundColor, 7);
 }
 
 TEST_F(SettingsPass, EmptyHooksAreNamed) {
     gsInitializeGlobalVariables(nullptr);
     const std::vector<std::string>& empty = gsEmptySettingsHooks();
-    for (const char* name : {"flReadFilmLoopDefaults", "axReadPlotAxesOptions", "feInitCoverages", "mwFreeMapLines",
+    for (const char* name : {"flReadFilmLoopDefaults", "feInitCoverages", "mwFreeMapLines",
                              "getStartDirectory", "setGeometricTolerances"})
         EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
 }
@@ -387,6 +386,81 @@ TEST_F(SettingsPass, AMissingCanalFillFlagKeepsItsValue) {
     writeText(file, "");
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
+}
+
+TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
+    FileReplacements renames(configDir());
+    ASSERT_TRUE(renames.watching());
+    // Another module's writer joins the same replace.
+    gsSettingsHooks.mfWriteCheckDefaults = [](const char* f, int) {
+        WritePrivateProfileStringA("MODFLOW CHECK set up", "written", "1", f);
+    };
+    std::string message = "untouched";
+    ASSERT_TRUE(gsSaveDefaults(nullptr, &message));
+    EXPECT_EQ(message, "untouched");
+    EXPECT_EQ(renames.onto("ZUV.INI"), 1);
+    const std::string text = readText(configDir() + "/ZUV.INI");
+    EXPECT_NE(text.find("[Viewing]\n"), std::string::npos);
+    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nwritten=1\n"), std::string::npos);
+
+    // Saving the same settings again changes nothing on disk.
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    EXPECT_EQ(renames.onto("ZUV.INI"), 0);
+}
+
+class SaveDefaultsFailure : public SettingsPass {
+protected:
+    void SetUp() override {
+        SettingsPass::SetUp();
+        previous = gnSetMessagePresenter([](int kind, const char* text) {
+            shown.push_back(std::to_string(kind) + ":" + text);
+        });
+        shown.clear();
+        writeText(ini(), kOld);
+    }
+    void TearDown() override {
+        gnSetMessagePresenter(previous);
+        SettingsPass::TearDown();
+    }
+
+    // The old file is intact and the user was told once which file failed.
+    void expectReportedAndKept(const std::string& message) {
+        EXPECT_NE(message.find("\"" + ini() + "\""), std::string::npos) << message;
+        EXPECT_EQ(readText(ini()), kOld);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configDir()), {}), 1);
+    }
+
+    static constexpr const char* kOld = "; mine\n[Lighting/Shading]\nAmbient Light=0.25\n";
+    static inline std::vector<std::string> shown;
+    GnMessagePresenter previous = nullptr;
+    std::string ini() const { return configDir() + "/ZUV.INI"; }
+};
+
+TEST_F(SaveDefaultsFailure, AFullDiskIsReportedAndTheOldFileKept) {
+    std::string message;
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+    }
+    expectReportedAndKept(message);
+
+    // The File menu's Save Defaults shows the same message as a Stop.
+    {
+        FileSizeLimit full(64);
+        gsiDoFileMenu(8, nullptr);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::to_string(mkStop) + ":" + message);
+    expectReportedAndKept(shown[0]);
+}
+
+TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
+    std::string message;
+    EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+    ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
+    expectReportedAndKept(message);
 }
 
 }  // namespace

@@ -170,4 +170,20 @@ TEST_F(SettingsValues, ALongFaceNameIsCutToItsField) {
     EXPECT_EQ(rec->italic, 1);
 }
 
+TEST_F(SettingsValues, ReadingTheSameFontAgainSharesItsRecord) {
+    holding("-13 0 0 0 700 0 0 0 0 3 2 1 34 \"Arial\"");
+    FontValue first = 0, again = 0, other = 0;
+    ASSERT_EQ(stReadFont("S", "K", &first, f()), 1);
+    ASSERT_EQ(stReadFont("S", "K", &again, f()), 1);
+    EXPECT_FALSE(ouIsStockFont(first));
+    EXPECT_EQ(again, first);
+    // A font differing in one field or in its face is a record of its own.
+    for (const char* text : {"-13 0 0 0 700 0 0 0 0 3 2 1 35 \"Arial\"", "-13 0 0 0 700 0 0 0 0 3 2 1 34 \"Sans\""}) {
+        holding(text);
+        ASSERT_EQ(stReadFont("S", "K", &other, f()), 1) << text;
+        EXPECT_NE(other, first) << text;
+        EXPECT_FALSE(ouIsStockFont(other)) << text;
+    }
+}
+
 }  // namespace

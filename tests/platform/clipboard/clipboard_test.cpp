@@ -112,6 +112,10 @@ TEST_F(ClipboardTest, TextGoesOnAndComesBackAsSetAndReachesTheDesktopAsUtf8) {
         {"\r\n\r\n", "\n\n"},
         {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
+        // Encoded surrogates and code points past U+10FFFF have no valid
+        // UTF-8 form: the desktop gets the replacement character.
+        {"a\xED\xA0\x80" "b\xC3\xA9", "a\xEF\xBF\xBD" "b\xC3\xA9"},
+        {"\xF4\x90\x80\x80!", "\xEF\xBF\xBD!"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::clipboardPutText(nullptr, c.in));

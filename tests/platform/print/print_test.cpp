@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -83,6 +84,7 @@ protected:
         ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
         tool("lpstat", kNoQueues);
+        platformForgetPrinters();
         tool("lp", kLp);
         const char* old = std::getenv("PATH");
         path.emplace("PATH", bin + ":" + (old ? old : "/usr/bin:/bin"));
@@ -97,7 +99,10 @@ protected:
         writeFile(bin + "/" + name, body);
         ASSERT_EQ(::chmod((bin + "/" + name).c_str(), 0755), 0);
     }
-    void withQueues() { tool("lpstat", kLpstat); }
+    void withQueues() {
+        tool("lpstat", kLpstat);
+        platformForgetPrinters();
+    }
 
     static HDC printer(const char* device, short paperId, short orientation, int dpi) {
         DEVMODEA dm;
@@ -467,6 +472,34 @@ TEST_F(PrintTest, DefaultPrinterComesFromTheProfileThenTheDefaultQueueThenTheFil
     ASSERT_EQ(all.size(), 2u);
     EXPECT_FALSE(all[0].isDefault);
     EXPECT_TRUE(all[1].isDefault);
+}
+
+TEST_F(PrintTest, ThePrintSystemIsAskedOnceAndAHungOneStallsOnlyOnce) {
+    // Each run of lpstat leaves a line behind; "office" hangs the print system.
+    const std::string log = dir / "lpstat.log";
+    const std::string counting = "#!/bin/sh\necho \"$1\" >> '" + log + "'\n" + std::string(kLpstat).substr(10);
+    tool("lpstat", counting.c_str());
+    platformForgetPrinters();
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(platformListPrinters().size(), 2u);
+    PlatformPrinter found;
+    EXPECT_TRUE(platformFindPrinter("office", found));
+    EXPECT_EQ(platformDefaultPrinter().name, "lab");
+    EXPECT_EQ(lines(readFile(log)), (std::vector<std::string>{"-e", "-d"}));
+
+    // Forgetting the answer (the print set-up opening) asks again.
+    platformForgetPrinters();
+    EXPECT_EQ(platformListPrinters().size(), 2u);
+    EXPECT_EQ(lines(readFile(log)).size(), 4u);
+
+    tool("lpstat", "#!/bin/sh\nexec sleep 30\n");
+    platformForgetPrinters();
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<PlatformPrinter> hung = platformListPrinters();
+    ASSERT_EQ(hung.size(), 1u);
+    EXPECT_TRUE(hung[0].toFile);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(platformDefaultPrinter().toFile);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "one short wait, not one per question";
 }
 
 TEST(PrintQueues, LpstatOutputIsReadOneQueueALine) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scratch.h"
+#include "support/file_watch.h"
 
 namespace {
 
@@ -376,6 +377,103 @@ TEST_F(ProfileTest, SeesChangesMadeByOthers) {
     // Writing after the file vanished starts a new file.
     ASSERT_TRUE(put("S", "n", "1"));
     EXPECT_EQ(readFile(ini), "[S]\nn=1\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, ABatchReplacesEachChangedFileOnceAtTheCommit) {
+    writeFile(ini, kOriginal);
+    const std::string other = dir / "other.ini";
+    FileReplacements renames(dir.path());
+    ASSERT_TRUE(renames.watching());
+
+    platformProfileBeginBatch();
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(put("New", ("k" + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+    ASSERT_TRUE(put("View Options", "Zoom", "3"));
+    ASSERT_TRUE(put("Unknown Section", "Something", nullptr));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", other.c_str()));
+    // A nested batch commits nothing of its own.
+    platformProfileBeginBatch();
+    ASSERT_TRUE(put("Last", "x", "2"));
+    EXPECT_TRUE(platformProfileCommitBatch(nullptr));
+
+    // Reads see the batch before it is written; the files are not touched yet.
+    EXPECT_EQ(get("New", "k49"), "49");
+    EXPECT_EQ(get("View Options", "Zoom"), "3");
+    EXPECT_EQ(get("Unknown Section", "Something", "gone"), "gone");
+    EXPECT_EQ(readFile(ini), kOriginal);
+    EXPECT_FALSE(fileExists(other));
+    EXPECT_EQ(renames.onto("test.ini"), 0);
+
+    ProfileFailure failure;
+    ASSERT_TRUE(platformProfileCommitBatch(&failure));
+    EXPECT_EQ(renames.onto("test.ini"), 1);
+    EXPECT_EQ(renames.onto("other.ini"), 1);
+    // Comments, blank lines, unknown lines and the order stay as they were.
+    const std::string text = readFile(ini);
+    EXPECT_EQ(text.substr(0, text.find("[New]")),
+              "; settings written by hand\n\n[View Options]\n  Angle = 30  \nZoom=3\n; keep me\n\n[Unknown Section]\n"
+              "orphan line without equals\n\n\n[Last]\nx=2\n");
+    EXPECT_EQ(get("New", "k0"), "0");
+    EXPECT_EQ(readFile(other), "[S]\nk=v\n");
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"other.ini", "test.ini"}));
+
+    // A batch that writes back what the file holds leaves it alone.
+    platformProfileBeginBatch();
+    ASSERT_TRUE(put("View Options", "Zoom", "3"));
+    ASSERT_TRUE(platformProfileCommitBatch(nullptr));
+    EXPECT_EQ(renames.onto("test.ini"), 0);
+}
+
+TEST_F(ProfileTest, AFailedCommitNamesTheFileAndKeepsItsOldText) {
+    writeFile(ini, kOriginal);
+    {
+        FileSizeLimit full(16);
+        platformProfileBeginBatch();
+        ASSERT_TRUE(put("View Options", "Zoom", "9"));
+        ProfileFailure failure;
+        EXPECT_FALSE(platformProfileCommitBatch(&failure));
+        EXPECT_EQ(failure.path, ini);
+        EXPECT_FALSE(failure.reason.empty());
+    }
+    EXPECT_EQ(readFile(ini), kOriginal);
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"test.ini"});
+    // What the failed batch held is not taken for the file's text.
+    EXPECT_EQ(get("View Options", "Zoom"), "1.5");
+
+    // A file that cannot be read is never rewritten, and the commit says so.
+    ASSERT_EQ(::truncate(ini.c_str(), 65 * 1024 * 1024), 0);
+    platformProfileBeginBatch();
+    EXPECT_FALSE(put("View Options", "Zoom", "9"));
+    ProfileFailure failure;
+    EXPECT_FALSE(platformProfileCommitBatch(&failure));
+    EXPECT_EQ(failure.path, ini);
+    struct stat st;
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 65 * 1024 * 1024);
+
+    // The next batch starts clean.
+    const std::string other = dir / "other.ini";
+    platformProfileBeginBatch();
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", other.c_str()));
+    EXPECT_TRUE(platformProfileCommitBatch(nullptr));
+}
+
+TEST_F(ProfileTest, AReadOnlyFolderFailsTheCommit) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::string locked = dir / "locked";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0700), 0);
+    const std::string inLocked = locked + "/x.ini";
+    writeFile(inLocked, "[S]\nk=1\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+    platformProfileBeginBatch();
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", inLocked.c_str()));
+    ProfileFailure failure;
+    EXPECT_FALSE(platformProfileCommitBatch(&failure));
+    EXPECT_EQ(failure.path, inLocked);
+    EXPECT_EQ(readFile(inLocked), "[S]\nk=1\n");
 }
 
 }  // namespace

@@ -240,6 +240,59 @@ TEST(PlotAxesDialog, TwoAxesWithDifferentTickColoursShowTheTicksMixed) {
     });
 }
 
+// A drag on the preview: the band from the press to the release picks the
+// axes that lie wholly inside it; a band that shrinks back to a couple of
+// pixels is a click after all, and picks nothing.
+TEST(PlotAxesDialog, DraggingABandPicksTheAxesInsideIt) {
+    struct Case {
+        const char* what;
+        std::vector<POINT> path;  // from the canvas's top left, press first
+        bool all;
+    };
+    const Case cases[] = {
+        {"around the whole canvas", {{1, 1}, {100, 80}, {200, 160}, {-2, -2}}, true},
+        {"back to the press point", {{100, 100}, {110, 100}, {101, 101}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runAxes([&c] {
+            int selected = -1, candidates = 0;
+            RECT client{};
+            HWND canvas = nullptr;
+            // A negative coordinate counts from the far edge.
+            auto at = [&](POINT p) {
+                return POINT{p.x < 0 ? client.right + p.x : p.x, p.y < 0 ? client.bottom + p.y : p.y};
+            };
+            std::vector<std::function<bool()>> steps = {whenShown(axPreviewWindow, [&] {
+                canvas = item(axPreviewWindow, axPreviewCanvas);
+                GetClientRect(canvas, &client);
+                const POINT p = at(c.path[0]);
+                zuvtest::injectMove(canvas, p.x, p.y);
+                zuvtest::injectButton(canvas, p.x, p.y, zuvtest::kLeft, true);
+            })};
+            for (std::size_t i = 1; i < c.path.size(); ++i)
+                steps.push_back([&, i] {
+                    const POINT p = at(c.path[i]);
+                    return zuvtest::injectMove(canvas, p.x, p.y);
+                });
+            steps.push_back([&] {
+                const POINT p = at(c.path.back());
+                return zuvtest::injectButton(canvas, p.x, p.y, zuvtest::kLeft, false);
+            });
+            steps.push_back(whenShown(axPreviewWindow, [&] {
+                selected = axiSelectedAxisCount();
+                candidates = axPlacement.candidateCount;
+                clickItem(axPreviewWindow, 1);
+            }));
+            zuvtest::IdleScript script(steps);
+            axPlotAxesOptionsDialog();
+            EXPECT_TRUE(script.finished());
+            ASSERT_GT(candidates, 0);
+            EXPECT_EQ(selected, c.all ? candidates : 0);
+        });
+    }
+}
+
 TEST(PlotAxesDialog, AMinimumTypedAboveTheMaximumIsHeldToIt) {
     runAxes([] {
         axPlotAxes.scaleMode[0] = 1;

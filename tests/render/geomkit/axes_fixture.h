@@ -45,7 +45,6 @@ protected:
         vwView = saved_;
         rdHooks = RenderHooks();
         axHooks = AxHooks();
-        axPickHooks = AxPickHooks();
         gd3DGrid.cells = nullptr;
         gd2DGrid.cells = nullptr;
         gd3DGrid.originX = gd3DGrid.originY = gd3DGrid.originZ = gd3DGrid.angle = 0.0;
@@ -73,6 +72,7 @@ protected:
     }
     // The layout steps of a rebuild, without the lists.
     static void layout() {
+        axFreePlotAxes();  // as a rebuild does: old lists are not part of the scene
         BYTE empty = 1;
         vwComputeSceneExtents(&empty, 1);
         axiFindCandidateAxes();

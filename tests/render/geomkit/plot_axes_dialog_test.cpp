@@ -130,23 +130,6 @@ TEST_F(AxesDialog, ClickingPicksTheAxisWithinTenPixels) {
     EXPECT_TRUE(axiIsAxisSelected(5));
 }
 
-TEST_F(AxesDialog, DraggingPicksTheAxesInsideTheBand) {
-    open();
-    static RECT band;
-    axPickHooks.iaIsDrag = [](int, int, int, int) { return true; };
-    axPickHooks.iaGetRectangle = [](int, int, RECT* r) { *r = band; };
-    // Around the whole canvas: every candidate.
-    band = {0, 0, recorder.width, recorder.height};
-    EXPECT_FALSE(axiPickAxes(0, 0, false));
-    EXPECT_EQ(axiSelectedAxisCount(), axPlacement.candidateCount);
-    // A band of two pixels is a click after all: nothing, and a beep.
-    band = {100, 100, 102, 101};
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(axiPickAxes(100, 100, false));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find('\a'), std::string::npos);
-    EXPECT_EQ(axiSelectedAxisCount(), 0);
-}
-
 TEST_F(AxesDialog, SelectedAxesThatDifferAreMixedAndCheckBoxesSetThemAlike) {
     PlotAxis& a = axPlotAxes.axes[0];
     PlotAxis& b = axPlotAxes.axes[1];

@@ -125,6 +125,7 @@ TEST_F(Layout, AutomaticRangesFitOrOffset) {
     box({3.2, 0, 0}, {47.9, 30, 0});
     view(0, 90, 1);
     axPlacement.placement = 1;
+    axFreePlotAxes();  // the framing built lists; they are not part of the scene
     BYTE empty = 1;
     vwComputeSceneExtents(&empty, 1);
     axiFindCandidateAxes();

@@ -274,7 +274,6 @@ TEST_F(AxisLists, ExtentsCoverEveryListAndFramingIncludesThem) {
     EXPECT_NEAR(gHi[1], wHi[1], 1e-9);
 
     // Framing with the axes on takes in their titles.
-    axInstallPlotAxesHooks();
     view(0, 90, 1);
     const double labelBottom = axPlotAxes.axes[0].labelList->bmin[1];
     EXPECT_LE(viewExtents.ymin, labelBottom);

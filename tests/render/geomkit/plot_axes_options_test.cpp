@@ -156,12 +156,9 @@ TEST_F(PlotAxesOptions, ALongTitleIsCutTo254Characters) {
     EXPECT_EQ(std::string(axPlotAxes.axes[0].labelText), std::string(254, 'w'));
 }
 
-TEST_F(PlotAxesOptions, TheSettingsPassesReachTheSectionThroughTheHooks) {
-    axInstallPlotAxesHooks();
-    EXPECT_NE(rdHooks.axBuildPlotAxes, nullptr);
-    axPlotAxes.displayAxes = 1;
-    EXPECT_TRUE(rdHooks.axDisplayAxes());
+TEST_F(PlotAxesOptions, SaveDefaultsWritesTheSectionInItsPlace) {
     const std::string path = projectFile("project.ini");
+    axPlotAxes.displayAxes = 1;
     axPlotAxes.axes[5].line.color = 17;
     ASSERT_TRUE(gsSaveDefaults(path.c_str()));
     const std::string text = readText(path);

@@ -58,7 +58,6 @@ TEST_F(PlotAxesPicture, ASurfaceWithItsAxes) {
     TriList* surface = hill();
     box({surface->bmin[0], surface->bmin[1], surface->bmin[2]},
         {surface->bmax[0], surface->bmax[1], surface->bmax[2]});
-    axInstallPlotAxesHooks();
     for (int i : {0, 4, 8}) axPlotAxes.axes[i].line.u.line.width = 2;
     std::snprintf(axPlotAxes.axes[0].labelText, axLabelTextSize, "Easting (m)");
     std::snprintf(axPlotAxes.axes[4].labelText, axLabelTextSize, "Northing (m)");

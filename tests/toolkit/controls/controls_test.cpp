@@ -110,7 +110,7 @@ const char kRows[3][255] = {"five", "nine", "twelve"};
 void bindAll(Values& v) {
     ASSERT_EQ(tkBindLong(kDialog, 10, &v.count), 1);
     ASSERT_EQ(tkBindReal(kDialog, 11, &v.ratio, 3), 1);
-    ASSERT_EQ(tkBindString(kDialog, 12, v.name), 1);
+    ASSERT_EQ(tkBindString(kDialog, 12, v.name, sizeof v.name), 1);
     ASSERT_EQ(tkBindCheck(kDialog, 13, &v.check), 1);
     ASSERT_EQ(tkBindSelection(kDialog, 15, &v.choice), 1);
     ASSERT_EQ(tkFillListBox(kDialog, 14, 3, kRows), 0);
@@ -169,6 +169,45 @@ TEST(BoundDialog, ValuesAreShownEditedAndReadBackOnOk) {
         EXPECT_EQ(v.check, 0);
         EXPECT_EQ(v.choice, 2);
         EXPECT_EQ(v.item, 12);
+        tkCloseWindow(kDialog);
+    });
+}
+
+// A record whose text field is smaller than an edit line, with a field
+// right behind it that a longer write would overrun.
+struct SmallRecord {
+    char name[31] = "well";
+    char neighbour[9] = "intact";
+};
+
+TEST(BoundDialog, ABoundTextIsCutToItsFieldAndSparesTheNextField) {
+    run([] {
+        SmallRecord r;
+        EXPECT_EQ(tkBindControl(kDialog, 12, BT_STRING, r.name, 0), 0) << "a text without its size is refused";
+        ASSERT_EQ(tkBindString(kDialog, 12, r.name, sizeof r.name), 1);
+        const std::string forty(40, 'x');
+        const std::string thirty(30, 'x');
+        zuvtest::IdleScript script(steps({typeInto(kDialog, 12, forty.c_str()), {act([] { clickItem(kDialog, 1); })}}));
+        EXPECT_EQ(waitForEnd(kDialog), EV_ENTER);
+        EXPECT_EQ(std::string(r.name), thirty);
+        EXPECT_STREQ(r.neighbour, "intact");
+
+        // Put in by the program the text is cut alike; Cancel puts back the
+        // text of the first wait.
+        EXPECT_EQ(tkSetText(kDialog, 12, std::string(60, 'y').c_str()), 0);
+        EXPECT_EQ(std::string(r.name), std::string(30, 'y'));
+        EXPECT_STREQ(r.neighbour, "intact");
+        EXPECT_EQ(tkRestoreBoundValues(kDialog), 0);
+        EXPECT_STREQ(r.name, "well");
+        EXPECT_EQ(textOf(item(kDialog, 12)), "well");
+        EXPECT_STREQ(r.neighbour, "intact");
+
+        // A read into a small buffer keeps to it.
+        SetWindowTextA(item(kDialog, 12), forty.c_str());
+        SmallRecord guard;
+        std::memset(guard.name, '#', sizeof guard.name);
+        EXPECT_EQ(tkGetString(kDialog, 12, guard.name, 5), 1);
+        EXPECT_EQ(std::string(guard.name, 6), std::string("xxxx\0#", 6)) << "bytes past the size are left alone";
         tkCloseWindow(kDialog);
     });
 }
@@ -420,7 +459,7 @@ TEST(Binding, LinksAndRefusals) {
         // A temporary read leaves the control's own binding alone.
         char text[255] = {};
         SetWindowTextA(item(kDialog, 12), "temporary");
-        EXPECT_EQ(tkGetString(kDialog, 12, text), 1);
+        EXPECT_EQ(tkGetString(kDialog, 12, text, sizeof text), 1);
         EXPECT_STREQ(text, "temporary");
         EXPECT_EQ(record(kDialog, 12)->variable, nullptr);
         EXPECT_EQ(record(kDialog, 12)->binding, 0);

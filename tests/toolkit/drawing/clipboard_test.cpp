@@ -513,6 +513,29 @@ TEST(CopyDialog, ChoicesGreyAsTheyStopMatteringAndOkCopiesAShadedBitmap) {
     });
 }
 
+TEST(CopyDialog, WithoutAShadedRendererShadedIsGreyedAndWireframeIsCopied) {
+    runDrawing(32, [] {
+        ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
+        installHooks();
+        sdHooks = ShadedRenderHooks{};
+        emptyClipboard();
+        cbCopySettings = CbCopySettings{};
+        cbCopySettings.picture = 1;  // shaded, chosen when a renderer was there
+        std::string choices;
+        zuvtest::IdleScript script({step([&] {
+                                        choices = enabledChoices();
+                                        clickItem(1);
+                                    })});
+        cbCopyToClipboardDialog();
+        EXPECT_EQ(choices, "100011");  // wireframe only, and its metafile kinds
+        EXPECT_EQ(gLog.drawn, 1);
+        EXPECT_EQ(gLog.rendered, 0);
+        cbHooks = ClipboardHooks{};
+        obHooks = PlotWindowHooks{};
+        emptyClipboard();
+    });
+}
+
 TEST(CopyDialog, WireframeCopyIsAMetafileOfTheSceneWithoutThePlots) {
     runDrawing(32, [] {
         ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);

@@ -42,13 +42,13 @@ void openRules() {
 }
 
 struct Expect {
-    double L, M, sx, sy, left, bottom, scale;
+    double pictureWidth, pictureHeight, sx, sy, left, bottom, scale;
 };
 
 void expectState(const Expect& e, const std::string& name) {
     const PlState& s = pniState();
-    EXPECT_NEAR(s.L, e.L, 1e-9) << name;
-    EXPECT_NEAR(s.M, e.M, 1e-9) << name;
+    EXPECT_NEAR(s.pictureWidth, e.pictureWidth, 1e-9) << name;
+    EXPECT_NEAR(s.pictureHeight, e.pictureHeight, 1e-9) << name;
     EXPECT_NEAR(s.sx, e.sx, 1e-12) << name;
     EXPECT_NEAR(s.sy, e.sy, 1e-12) << name;
     EXPECT_NEAR(s.left, e.left, 1e-9) << name;
@@ -67,20 +67,20 @@ TEST(PageLayoutRules, OpeningDerivesRoomLimitsAndValues) {
     openRules();
     const PlState& s = pniState();
     EXPECT_EQ(s.aspect, 1);
-    EXPECT_DOUBLE_EQ(s.L, 7.5);
-    EXPECT_DOUBLE_EQ(s.M, 5.0);
+    EXPECT_DOUBLE_EQ(s.pictureWidth, 7.5);
+    EXPECT_DOUBLE_EQ(s.pictureHeight, 5.0);
     EXPECT_DOUBLE_EQ(s.right, 0.5);
     EXPECT_DOUBLE_EQ(s.top, 3.0);
     EXPECT_DOUBLE_EQ(s.hValue, 0.5) << "Left mode: the left margin";
     EXPECT_DOUBLE_EQ(s.vValue, 3.0) << "Bottom mode: the bottom margin";
     // Room 8 x 8 shrunk to the picture's proportions.
-    EXPECT_DOUBLE_EQ(s.P, 8.0);
-    EXPECT_NEAR(s.Q, 5.0 * 8.0 / 7.5, 1e-12);
-    EXPECT_DOUBLE_EQ(s.Smin, 125.0);
-    EXPECT_DOUBLE_EQ(s.Smax, 125000.0);
+    EXPECT_DOUBLE_EQ(s.roomWidth, 8.0);
+    EXPECT_NEAR(s.roomHeight, 5.0 * 8.0 / 7.5, 1e-12);
+    EXPECT_DOUBLE_EQ(s.minimumScale, 125.0);
+    EXPECT_DOUBLE_EQ(s.maximumScale, 125000.0);
 }
 
-TEST(PageLayoutRules, TypedChangesApplyInOrderAToD) {
+TEST(PageLayoutRules, TypedChangesApplyScaleThenSizesThenPosition) {
     struct Case {
         const char* name;
         std::function<void(PlState&)> change;
@@ -93,17 +93,17 @@ TEST(PageLayoutRules, TypedChangesApplyInOrderAToD) {
          {5.0, 400.0 * 5.0 / 600.0, 5.0 / 600.0, 5.0 / 600.0, 0.5, 3.0, 200.0}},
         {"A: a change of 0.0001 or less is not one", [](PlState&) { pnWorkingLayout.scale += 0.00009; }, 0,
          {7.5, 5.0, 0.0125, 0.0125, 0.5, 3.0, s0 + 0.00009}},
-        {"B: a typed width with aspect", [](PlState& s) { s.typedL = 6.0; }, 0,
+        {"B: a typed width with aspect", [](PlState& s) { s.typedWidth = 6.0; }, 0,
          {6.0, 4.0, 0.01, 0.01, 0.5, 3.0, 1000.0 / 6.0}},
-        {"B: within 0.1 inch nothing happens", [](PlState& s) { s.typedL = 7.59; }, 0,
+        {"B: within 0.1 inch nothing happens", [](PlState& s) { s.typedWidth = 7.59; }, 0,
          {7.5, 5.0, 0.0125, 0.0125, 0.5, 3.0, s0}},
-        {"B: without aspect the height stays", [](PlState& s) { s.aspect = 0, s.typedL = 6.0; }, 0,
+        {"B: without aspect the height stays", [](PlState& s) { s.aspect = 0, s.typedWidth = 6.0; }, 0,
          {6.0, 5.0, 0.01, 0.0125, 0.5, 3.0, 1000.0 / 6.0}},
-        {"B: not for the width scroll bar's own event", [](PlState& s) { s.typedL = 6.0; }, 7,
+        {"B: not for the width scroll bar's own event", [](PlState& s) { s.typedWidth = 6.0; }, 7,
          {7.5, 5.0, 0.0125, 0.0125, 0.5, 3.0, s0}},
-        {"C: a typed height with aspect changes width and scale", [](PlState& s) { s.typedM = 4.0; }, 0,
+        {"C: a typed height with aspect changes width and scale", [](PlState& s) { s.typedHeight = 4.0; }, 0,
          {6.0, 4.0, 0.01, 0.01, 0.5, 3.0, 1000.0 / 6.0}},
-        {"C: not for the height scroll bar's own event", [](PlState& s) { s.typedM = 4.0; }, 5,
+        {"C: not for the height scroll bar's own event", [](PlState& s) { s.typedHeight = 4.0; }, 5,
          {7.5, 5.0, 0.0125, 0.0125, 0.5, 3.0, s0}},
         {"D: a typed left margin", [](PlState& s) { s.typedH = 1.0; }, 0,
          {7.5, 5.0, 0.0125, 0.0125, 1.0, 3.0, s0}},
@@ -141,11 +141,11 @@ TEST(PageLayoutRules, ModesCentreAndMaxAspect) {
     pniMaxAspect();
     EXPECT_DOUBLE_EQ(s.sx, 8.5 / 600);
     EXPECT_DOUBLE_EQ(s.sy, 8.5 / 600);
-    EXPECT_DOUBLE_EQ(s.L, 8.5);
-    EXPECT_NEAR(s.M, 400 * 8.5 / 600, 1e-12);
+    EXPECT_DOUBLE_EQ(s.pictureWidth, 8.5);
+    EXPECT_NEAR(s.pictureHeight, 400 * 8.5 / 600, 1e-12);
     EXPECT_DOUBLE_EQ(s.left, 0.0);
     EXPECT_DOUBLE_EQ(s.right, 0.0);
-    EXPECT_NEAR(s.bottom, (11.0 - s.M) / 2, 1e-12);
+    EXPECT_NEAR(s.bottom, (11.0 - s.pictureHeight) / 2, 1e-12);
     EXPECT_NEAR(s.top, s.bottom, 1e-12);
     EXPECT_NEAR(pnWorkingLayout.scale, 1000.0 / 8.5, 1e-9);
     EXPECT_EQ(s.aspect, 1) << "the aspect box is left alone";
@@ -155,46 +155,46 @@ TEST(PageLayoutRules, ModesCentreAndMaxAspect) {
     s.sy = 0.01;
     pniSetAspect(true);
     EXPECT_DOUBLE_EQ(s.sx, 0.01);
-    EXPECT_DOUBLE_EQ(s.L, 6.0);
+    EXPECT_DOUBLE_EQ(s.pictureWidth, 6.0);
 }
 
 TEST(PageLayoutRules, CentimetresShowTheScaleInCentimetres) {
     openRules();
     PlState& s = pniState();
     pniSetLegendUnits(1);
-    EXPECT_NEAR(s.U, (1000.0 / 7.5) / 2.54, 1e-12);
-    EXPECT_NEAR(s.Smin, 125.0 / 2.54, 1e-12);
+    EXPECT_NEAR(s.legendScale, (1000.0 / 7.5) / 2.54, 1e-12);
+    EXPECT_NEAR(s.minimumScale, 125.0 / 2.54, 1e-12);
     EXPECT_NEAR(pnWorkingLayout.scale, 1000.0 / 7.5, 1e-12) << "the scale itself stays per inch";
     pniSetLegendUnits(0);
-    EXPECT_NEAR(s.U, 1000.0 / 7.5, 1e-12);
+    EXPECT_NEAR(s.legendScale, 1000.0 / 7.5, 1e-12);
 }
 
 TEST(PageLayoutRules, DraggingStopsAtThePageEdgeKeepingTheWidth) {
     openRules();
     PlState& s = pniState();
     pniComputePictureBox();
-    const int width = s.R - s.J, height = s.T - s.K;
+    const int width = s.boxRight - s.boxLeft, height = s.boxTop - s.boxBottom;
     s.dragging = true;
     s.lastX = 100;
     s.lastY = 100;
     pniDragTo(-900, 100);  // far past the left edge
-    EXPECT_EQ(s.J, s.x0);
-    EXPECT_EQ(s.R - s.J, width);
+    EXPECT_EQ(s.boxLeft, s.x0);
+    EXPECT_EQ(s.boxRight - s.boxLeft, width);
     pniDragTo(-900, 1000);  // and far down
-    EXPECT_EQ(s.K, s.y0);
-    EXPECT_EQ(s.T - s.K, height);
+    EXPECT_EQ(s.boxBottom, s.y0);
+    EXPECT_EQ(s.boxTop - s.boxBottom, height);
     pniDrop();
     EXPECT_FALSE(s.dragging);
     EXPECT_NEAR(s.left, 0.0, 1e-12);
     EXPECT_NEAR(s.bottom, 0.0, 1e-12);
-    EXPECT_DOUBLE_EQ(s.L, 7.5) << "the size is not changed by a drag";
+    EXPECT_DOUBLE_EQ(s.pictureWidth, 7.5) << "the size is not changed by a drag";
     EXPECT_EQ(pnWorkingLayout.xOffset, 0.0);
 }
 
 TEST(PageLayoutRules, CancelRestoresTheDerivedScaleToo) {
     openRules();
     const PrintLayout before = pnWorkingLayout;
-    pniState().typedL = 6.0;
+    pniState().typedWidth = 6.0;
     pniApplyTypedChanges(0, false);
     ASSERT_NE(pnWorkingLayout.scale, before.scale);
     pnWorkingLayout.legendColor = 5;
@@ -210,9 +210,9 @@ TEST(PageLayoutRules, CancelRestoresTheDerivedScaleToo) {
 TEST(PageLayoutRules, ClosingKeepsAScaleWithinItsLimits) {
     openRules();
     PlState& s = pniState();
-    s.typedL = 6.0;
+    s.typedWidth = 6.0;
     pniClose();
-    EXPECT_DOUBLE_EQ(s.L, 6.0);
+    EXPECT_DOUBLE_EQ(s.pictureWidth, 6.0);
     EXPECT_NEAR(pnWorkingLayout.scale, 1000.0 / 7.5, 1e-9) << "within [Smin, Smax]: kept";
     EXPECT_DOUBLE_EQ(pnWorkingLayout.xScale, 0.01);
 }

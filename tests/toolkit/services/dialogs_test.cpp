@@ -22,6 +22,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -393,7 +394,8 @@ TEST(ObjectList, OkSelectsExactlyTheMarkedObjects) {
 
 TEST(ReplaceCheck, ExistingFilesAreNamedInReverseOrder) {
     runServices([] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zuv-replace-test";
+        const zuvtest::ScratchDir scratch;
+        const std::filesystem::path dir = scratch.path() / "replace";
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "a.dat") << "a";
         std::ofstream(dir / "c.dat") << "c";

@@ -23,6 +23,7 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/status.h"
 #include "toolkit/toolkit.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -202,7 +203,8 @@ TEST(FontRecords, RoundTripThroughTheirTextForm) {
 }
 
 TEST(Directories, TempProbeNeverTouchesAUsersFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zuv-temp-probe";
+    const zuvtest::ScratchDir scratch;
+    const std::filesystem::path dir = scratch.path() / "temp-probe";
     std::filesystem::create_directories(dir);
     // A file of the name an older probe wrote over stays as it was.
     std::ofstream(dir / "kqdkqd.kqd") << "keep";
@@ -231,8 +233,9 @@ TEST(Directories, TempProbeNeverTouchesAUsersFile) {
 TEST(Directories, AnUnwritableTempDirectoryAsksForAnother) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     runServices([] {
-        const std::filesystem::path locked = std::filesystem::temp_directory_path() / "zuv-locked";
-        const std::filesystem::path open = std::filesystem::temp_directory_path() / "zuv-open";
+        const zuvtest::ScratchDir scratch;
+        const std::filesystem::path locked = scratch.path() / "locked";
+        const std::filesystem::path open = scratch.path() / "open";
         std::filesystem::create_directories(locked);
         std::filesystem::create_directories(open);
         chmod(locked.c_str(), 0500);

@@ -24,6 +24,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/draw.h"
 #include "toolkit/toolkit.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ int zuvMain(int, char**) {
 }
 
 TEST(StatusFont, FromTheDesktopSectionOfTheProfile) {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / "zuv-styling-font";
+    const zuvtest::ScratchDir scratch;
+    const std::filesystem::path base = scratch.path() / "styling-font";
     struct Case {
         const char* lines;  // the Desktop section, or null for no profile
         long height;

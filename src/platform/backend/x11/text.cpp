@@ -1,5 +1,7 @@
 #include "platform/backend/x11/text.h"
 
+#include "platform/gdi/font_engine.h"
+
 namespace platform::x11 {
 
 unsigned decodeUtf8(std::string_view text, std::size_t& used) {
@@ -34,25 +36,6 @@ unsigned decodeUtf8(std::string_view text, std::size_t& used) {
     return cp;
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string titleAsUtf8(std::string_view title) {
     bool valid = true;
     for (std::size_t i = 0; i < title.size();) {
@@ -65,9 +48,13 @@ std::string titleAsUtf8(std::string_view title) {
         i += used;
     }
     if (valid) return std::string(title);
+    return utf8FromLatin1(title);
+}
+
+std::string utf8FromLatin1(std::string_view latin1) {
     std::string out;
-    out.reserve(title.size() * 2);
-    for (char c : title) appendUtf8(out, static_cast<unsigned char>(c));
+    out.reserve(latin1.size() * 2);
+    for (char c : latin1) gdi::appendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 

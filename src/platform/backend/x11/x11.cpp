@@ -773,7 +773,7 @@ void X11Backend::onKeyPress(XKeyEvent& ke) {
     } else {
         char latin1[32];
         const int len = XLookupString(&ke, latin1, sizeof latin1, &keysym, nullptr);
-        for (int i = 0; i < len; ++i) x11::appendUtf8(text, static_cast<unsigned char>(latin1[i]));
+        if (len > 0) text += x11::utf8FromLatin1(std::string_view(latin1, static_cast<std::size_t>(len)));
     }
 
     // The code points typed, in order.

@@ -1,0 +1,20 @@
+// The toolkit windows of the shell, and the view tools and cursors its
+// event loop knows, by name. A window's resource is its number + 1000.
+#pragma once
+
+#include "toolkit/controls.h"
+
+enum : int {
+    gsGraphicsWindow = 0,  // the MDI child the scene is drawn in
+    gsToolPalette = 1,     // the strip of module and tool buttons on the left
+    gsEditStrip = 2,       // the strip of edit fields along the bottom
+    gsPlotWindow = 138,    // the observation plots
+    gsModelChecker = 165,  // the model checker, waited on while it is open
+};
+
+// The view tools shared by every module's palette.
+enum : int {
+    gsPanTool = 52,
+    gsZoomTool = 53,
+    gsRotateTool = 54,
+};

@@ -1,0 +1,15 @@
+#include "app/wiring.h"
+
+#include "files/file_filters.h"
+#include "media/dxf_export.h"
+#include "mesh/mesh.h"
+#include "render/render_hooks.h"
+#include "toolkit/toolkit.h"
+
+void zuvConnectSubsystems() {
+    toolkitConnect();
+    renderConnect();
+    mediaConnect();
+    meshConnect();
+    ouInstallFileFilters();
+}

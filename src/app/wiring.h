@@ -1,0 +1,10 @@
+// The one place where the subsystems are connected to each other.
+//
+// A subsystem that fills entries of another's hook table does it in one
+// connect function of its own folder; zuvConnectSubsystems calls each of
+// them, once at start-up before the settings are read. The program's main
+// function and the tests' program body both call it, so a test runs with the
+// wiring the program has.
+#pragma once
+
+void zuvConnectSubsystems();

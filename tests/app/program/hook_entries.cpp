@@ -1,0 +1,351 @@
+// Every entry of every hook table, by name, and whether it is filled now.
+// A table that gains an entry fails to compile here until the entry is
+// listed (the size checks), so the wiring test cannot miss one.
+#include "hook_entries.h"
+
+#include "app/delete_selection.h"
+#include "app/settings/settings_hooks.h"
+#include "app/shared_menus.h"
+#include "datasets/dataset.h"
+#include "datasets/material.h"
+#include "files/file_hooks.h"
+#include "files/new_project.h"
+#include "mesh/mesh.h"
+#include "render/plot_axes.h"
+#include "render/render_hooks.h"
+#include "render/scene_hooks.h"
+#include "render/shaded_render.h"
+#include "series/plot_window.h"
+#include "toolkit/clipboard.h"
+
+namespace zuvtest {
+
+namespace {
+
+#define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
+
+static_assert(sizeof(RenderHooks) == 34 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 96 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 44 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
+static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
+static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
+static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
+static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 9 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
+static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
+                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 4 * sizeof(void*),
+              "list the new entries of gsDeleteHooks below");
+static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 78 + 9) * sizeof(void*),
+              "list the new entries of gsSharedMenuHooks below");
+
+const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
+const char* const kDeleteExtras[GS_DELETE_EXTRA_COUNT] = {"LINE_VERTICES", "LINES", "SHAPES", "TEXTS", "STARTING_LOCATIONS", "CANAL_REACHES"};
+
+}  // namespace
+
+std::vector<HookEntry> hookEntries() {
+    std::vector<HookEntry> e = {
+        ENTRY(rdHooks, gnCheckAbort),
+        ENTRY(rdHooks, tkRequestRedraw),
+        ENTRY(rdHooks, fnGetActiveScalarRange),
+        ENTRY(rdHooks, fnGetActiveVectorRange),
+        ENTRY(rdHooks, getVectorColorRange),
+        ENTRY(rdHooks, meshNodeList),
+        ENTRY(rdHooks, meshElementList),
+        ENTRY(rdHooks, meshVectorTriList),
+        ENTRY(rdHooks, mesh3DShellTriList),
+        ENTRY(rdHooks, meshBoundaryListsValid),
+        ENTRY(rdHooks, bdBuildAllMeshboundaryTrilists),
+        ENTRY(rdHooks, forEachMeshBoundaryTriList),
+        ENTRY(rdHooks, gridBoundaryListsValid),
+        ENTRY(rdHooks, gdBuildAllGridBoundaryTrilists),
+        ENTRY(rdHooks, orBuildOrthoSlice),
+        ENTRY(rdHooks, forEachGridBoundaryTriList),
+        ENTRY(rdHooks, gridShellTriList),
+        ENTRY(rdHooks, gridVectorTriList),
+        ENTRY(rdHooks, orGetOrthoSliceBox),
+        ENTRY(rdHooks, gdGetLayerBoundaryBox),
+        ENTRY(rdHooks, orGetPreviousOrthoPlane),
+        ENTRY(rdHooks, orSetOrthoDirection),
+        ENTRY(rdHooks, solidExtents),
+        ENTRY(rdHooks, crossSectionExtents),
+        ENTRY(rdHooks, boreholeExtents),
+        ENTRY(rdHooks, scatterExtents),
+        ENTRY(rdHooks, particleExtents),
+        ENTRY(rdHooks, dxfExtents),
+        ENTRY(rdHooks, tmExtendSceneExtentsByImage),
+        ENTRY(rdHooks, tmSceneExtentsMatchImage),
+        ENTRY(rdHooks, coverageExtents),
+        ENTRY(rdHooks, mapLineExtents),
+        ENTRY(rdHooks, mapShapeExtents),
+        ENTRY(rdHooks, mapTextExtents),
+        ENTRY(dpHooks, imageDrapeChoice),
+        ENTRY(dpHooks, tmComputeImageViewport),
+        ENTRY(dpHooks, bhDrawAllBoreholes),
+        ENTRY(dpHooks, boreholeSampleDataExist),
+        ENTRY(dpHooks, cnContourTriangle),
+        ENTRY(dpHooks, cnDisplayAllContours),
+        ENTRY(dpHooks, cnDrawContourLabels),
+        ENTRY(dpHooks, cnInitContourIntervals),
+        ENTRY(dpHooks, mcInitContourIntervals),
+        ENTRY(dpHooks, mcDisplayAllMeshContours),
+        ENTRY(dpHooks, arDrawArrows),
+        ENTRY(dpHooks, contourLabels),
+        ENTRY(dpHooks, contourObjectAsTin),
+        ENTRY(dpHooks, tinVectorTriList),
+        ENTRY(dpHooks, hasActiveVectorDataSet),
+        ENTRY(dpHooks, gdDraw2DGridMaterials),
+        ENTRY(dpHooks, gdDraw2DGridContours),
+        ENTRY(dpHooks, gdDraw2DGridCells),
+        ENTRY(dpHooks, gdDraw2DGridBoundary),
+        ENTRY(dpHooks, gdDraw2DGridNodes),
+        ENTRY(dpHooks, gdDraw2DGridIndices),
+        ENTRY(dpHooks, gdDisplay2DGridOrientation),
+        ENTRY(dpHooks, mdDraw2DMeshMaterials),
+        ENTRY(dpHooks, mdDrawElementListEdges),
+        ENTRY(dpHooks, mdDraw2DMeshBoundary),
+        ENTRY(dpHooks, mdDrawThinElements),
+        ENTRY(dpHooks, mdDraw2DMeshNodes),
+        ENTRY(dpHooks, mdDrawElementNumbers),
+        ENTRY(dpHooks, mdDrawNodeNumbers),
+        ENTRY(dpHooks, seep2DDisplayOn),
+        ENTRY(dpHooks, spDrawSeep2DDisplay),
+        ENTRY(dpHooks, seep2DShowFlowLines),
+        ENTRY(dpHooks, seep2DFlowNet),
+        ENTRY(dpHooks, seep2DUseFlowLineDataSet),
+        ENTRY(dpHooks, transportModelExists),
+        ENTRY(dpHooks, mtDrawTransportSymbols),
+        ENTRY(dpHooks, layerContoursStale),
+        ENTRY(dpHooks, cnFreeGridLayerContourLabels),
+        ENTRY(dpHooks, gdDraw3DGridCells),
+        ENTRY(dpHooks, orDrawOrthoSlice),
+        ENTRY(dpHooks, gdDraw3DGridShell),
+        ENTRY(dpHooks, gdRefreshNodeElevations),
+        ENTRY(dpHooks, gdDisp3DgridBoundaryContours),
+        ENTRY(dpHooks, gdDraw3DGridLayerContours),
+        ENTRY(dpHooks, gdDrawLayerBoundary),
+        ENTRY(dpHooks, gridHasNodes),
+        ENTRY(dpHooks, gdDisplay3DGridNodes),
+        ENTRY(dpHooks, modflowModelExists),
+        ENTRY(dpHooks, mfDrawBcSymbols),
+        ENTRY(dpHooks, gdDisplay3DGridCellNumbers),
+        ENTRY(dpHooks, gdDraw3DGridIndices),
+        ENTRY(dpHooks, gdDisplay3DGridOrientation),
+        ENTRY(dpHooks, mdDraw3DMeshElements),
+        ENTRY(dpHooks, mesh3DShell),
+        ENTRY(dpHooks, bdDraw3DMeshBoundaryContours),
+        ENTRY(dpHooks, fwDrawBcDisplay),
+        ENTRY(dpHooks, mdDrawElementBcSymbols),
+        ENTRY(dpHooks, mdDrawNodeBcSymbols),
+        ENTRY(dpHooks, mdDrawWellSymbols),
+        ENTRY(dpHooks, mdDraw3DMeshNodes),
+        ENTRY(dpHooks, mdDraw3DMeshNodeNumbers),
+        ENTRY(dpHooks, mdDraw3DMeshElementNumbers),
+        ENTRY(dpHooks, nextSolid),
+        ENTRY(dpHooks, crossSectionsExist),
+        ENTRY(dpHooks, nextCrossSectionPart),
+        ENTRY(dpHooks, mcBeginXsectionFill),
+        ENTRY(dpHooks, mcContourXsectionTriList),
+        ENTRY(dpHooks, mcEndXsectionFill),
+        ENTRY(dpHooks, isDrawIsoSurfaces),
+        ENTRY(dpHooks, scatterActiveRange),
+        ENTRY(dpHooks, dxfDrawingExists),
+        ENTRY(dpHooks, dxDisplayDXF),
+        ENTRY(dpHooks, dpDisplayFeaturePolygons),
+        ENTRY(dpHooks, dpDisplayFeaturePolygonIds),
+        ENTRY(dpHooks, dpDisplayFeatureArcs),
+        ENTRY(dpHooks, dpDisplayFeatureArcIds),
+        ENTRY(dpHooks, dpDisplayFeaturePoints),
+        ENTRY(dpHooks, dpDisplayFeaturePointIds),
+        ENTRY(dpHooks, observationPointsShown),
+        ENTRY(dpHooks, observationLabelsShown),
+        ENTRY(dpHooks, mapObjectsShown),
+        ENTRY(dpHooks, mwDrawMapObjects),
+        ENTRY(dpHooks, gridFrameShown),
+        ENTRY(dpHooks, gdDrawGridFrame),
+        ENTRY(dpHooks, startingLocationsShown),
+        ENTRY(dpHooks, mpDrawStartingLocations),
+        ENTRY(dpHooks, ptIsParticleDisplayOn),
+        ENTRY(dpHooks, ptDrawParticleSet),
+        ENTRY(dpHooks, observationPlotsExist),
+        ENTRY(dpHooks, obDisplayAllPlots),
+        ENTRY(dpHooks, symbolLegendShown),
+        ENTRY(dpHooks, symbolLegendTexts),
+        ENTRY(dpHooks, drawSymbolLegend),
+        ENTRY(dpHooks, colorLegendData),
+        ENTRY(dpHooks, particleWantsColorLegend),
+        ENTRY(dpHooks, seDrawSelectionMarkers),
+        ENTRY(gsSettingsHooks, getStartDirectory),
+        ENTRY(gsSettingsHooks, setGeometricTolerances),
+        ENTRY(gsSettingsHooks, loadView),
+        ENTRY(gsSettingsHooks, applyView),
+        ENTRY(gsSettingsHooks, flReadFilmLoopDefaults),
+        ENTRY(gsSettingsHooks, flWriteFilmLoopDefaults),
+        ENTRY(gsSettingsHooks, inRead2DInterpolationDefaults),
+        ENTRY(gsSettingsHooks, inWrite2DInterpolationDefaults),
+        ENTRY(gsSettingsHooks, inRead3DInterpolationDefaults),
+        ENTRY(gsSettingsHooks, inWrite3DInterpolationDefaults),
+        ENTRY(gsSettingsHooks, ikReadKrigingDefaults),
+        ENTRY(gsSettingsHooks, ikWriteKrigingDefaults),
+        ENTRY(gsSettingsHooks, fdRead2DGridDefaults),
+        ENTRY(gsSettingsHooks, fdRead3DGridDefaults),
+        ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
+        ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
+        ENTRY(gsSettingsHooks, myReadMeshingDefaults),
+        ENTRY(gsSettingsHooks, myWriteMeshingDefaults),
+        ENTRY(gsSettingsHooks, mpReadCheckDefaults),
+        ENTRY(gsSettingsHooks, mtReadCheckDefaults),
+        ENTRY(gsSettingsHooks, mtWriteCheckDefaults),
+        ENTRY(gsSettingsHooks, mfReadCheckDefaults),
+        ENTRY(gsSettingsHooks, mfWriteCheckDefaults),
+        ENTRY(gsSettingsHooks, fwReadCheckDefaults),
+        ENTRY(gsSettingsHooks, fwWriteCheckDefaults),
+        ENTRY(gsSettingsHooks, spReadCheckDefaults),
+        ENTRY(gsSettingsHooks, spWriteCheckDefaults),
+        ENTRY(gsSettingsHooks, fwWriteRunDefaults),
+        ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
+        ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
+        ENTRY(gsSettingsHooks, egInitEdgeHash),
+        ENTRY(gsSettingsHooks, spInitPrimitiveDefaults),
+        ENTRY(gsSettingsHooks, obInitPlotDefaults),
+        ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
+        ENTRY(gsSettingsHooks, daInitFileFilters),
+        ENTRY(gsSettingsHooks, daResetFileTexts),
+        ENTRY(gsSettingsHooks, feInitCoverages),
+        ENTRY(gsSettingsHooks, feInitAttributeSeries),
+        ENTRY(gsSettingsHooks, mwFreeMapLines),
+        ENTRY(gsSettingsHooks, mwFreeMapShapes),
+        ENTRY(gsSettingsHooks, mwFreeMapTexts),
+        ENTRY(gsSettingsHooks, grid3DExists),
+        ENTRY(gsSettingsHooks, mesh3DExists),
+        ENTRY(gsSettingsHooks, isUpdateIsoSurfaces),
+        ENTRY(axHooks, dxfExporting),
+        ENTRY(axHooks, dxWriteTriListEdges),
+        ENTRY(cbHooks, drawScene),
+        ENTRY(sdHooks, renderScene),
+        ENTRY(obHooks, displayAllPlots),
+        ENTRY(meHooks, fnRaiseDataSetsChanged),
+        ENTRY(meHooks, cnDeleteContourLabels),
+        ENTRY(meHooks, gdGet3DGridCellHexNodeIds),
+        ENTRY(meHooks, ewShowCoordinates),
+        ENTRY(meHooks, mlIs3DMaterialZoneVisible),
+        ENTRY(daDeleteHooks, tnDeleteAllTins),
+        ENTRY(daDeleteHooks, egClearEdgeHash),
+        ENTRY(daDeleteHooks, egFreeEdgePool),
+        ENTRY(daDeleteHooks, seClearTinSelections),
+        ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
+        ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
+        ENTRY(daDeleteHooks, soDeleteAllSolids),
+        ENTRY(daDeleteHooks, xsDeleteXSectionsOfKind),
+        ENTRY(daDeleteHooks, xsDeleteAllXSections),
+        ENTRY(daDeleteHooks, meshParts),
+        ENTRY(daDeleteHooks, meClearLastHitElement),
+        ENTRY(daDeleteHooks, elFreeElementList),
+        ENTRY(daDeleteHooks, noFreeNodeList),
+        ENTRY(daDeleteHooks, meClearMesh),
+        ENTRY(daDeleteHooks, seClearMeshSelections),
+        ENTRY(daDeleteHooks, mdFreeMeshDisplayArrays),
+        ENTRY(daDeleteHooks, meFreeBoundaryLists),
+        ENTRY(daDeleteHooks, elFreeGridCells),
+        ENTRY(daDeleteHooks, noFreeGridNodes),
+        ENTRY(daDeleteHooks, seClearGridSelections),
+        ENTRY(daDeleteHooks, ewResetEditWindow),
+        ENTRY(daDeleteHooks, gdFreeGridBoundaryTrilists),
+        ENTRY(daDeleteHooks, gdFreeGridDisplayArrays),
+        ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
+        ENTRY(daDeleteHooks, fdRead2DGridDefaults),
+        ENTRY(daDeleteHooks, fdRead3DGridDefaults),
+        ENTRY(daDeleteHooks, orFreeOrthoSliceBuffer),
+        ENTRY(daDeleteHooks, orUpdateOrthoControls),
+        ENTRY(daDeleteHooks, freeGridFrame),
+        ENTRY(daDeleteHooks, scDeleteAllScatteredDataSets),
+        ENTRY(daDeleteHooks, obClearObjectLinks),
+        ENTRY(daDeleteHooks, fwDeleteModel),
+        ENTRY(daDeleteHooks, fwDeleteAllReaches),
+        ENTRY(daDeleteHooks, mfDeleteModel),
+        ENTRY(daDeleteHooks, mpDeleteModel),
+        ENTRY(daDeleteHooks, mtDeleteModel),
+        ENTRY(daDeleteHooks, ptDeleteGridParticleSets),
+        ENTRY(daDeleteHooks, ptDeleteAllParticleSets),
+        ENTRY(daDeleteHooks, spDeleteSeep2DData),
+        ENTRY(daDeleteHooks, mtFreeSpeciesList),
+        ENTRY(daDeleteHooks, mtFreeParameterList),
+        ENTRY(daDeleteHooks, isIsoSurfaceOwner),
+        ENTRY(daDeleteHooks, isClearIsoSurfaces),
+        ENTRY(daDeleteHooks, isFreeIsoSurfaces),
+        ENTRY(daDeleteHooks, feHasFeatureObjects),
+        ENTRY(daDeleteHooks, feDeleteAllCoverages),
+        ENTRY(daDeleteHooks, feInitCoverages),
+        ENTRY(daDeleteHooks, mwHasMapObjects),
+        ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
+        ENTRY(daDeleteHooks, tmImageRegistered),
+        ENTRY(daDeleteHooks, tmDeleteImage),
+        ENTRY(daDeleteHooks, obFreePlotData),
+        ENTRY(daDeleteHooks, dxFreeDXFData),
+        ENTRY(daFileHooks, currentCoverage),
+        ENTRY(daFileHooks, feNewFeatureArc),
+        ENTRY(daFileHooks, feNewFeaturePoly),
+        ENTRY(daFileHooks, feNewFeaturePoint),
+        ENTRY(daFileHooks, feLinkArcEndToNode),
+        ENTRY(daFileHooks, feBuildPolygonFromArcs),
+        ENTRY(daFileHooks, setFeaturePointXYZ),
+        ENTRY(daFileHooks, setArcNodes),
+        ENTRY(daFileHooks, setArcVertices),
+        ENTRY(fnHooks, obForgetDataSet),
+        ENTRY(fnHooks, obUpdateObservationDataSetLinks),
+        ENTRY(fnHooks, ikFreeKrigingData),
+        ENTRY(fnObjectHooks, meshNodeList),
+        ENTRY(fnObjectHooks, meshElementList),
+        ENTRY(fnObjectHooks, activeScatterSet),
+        ENTRY(fnObjectHooks, scatterSetId),
+        ENTRY(fnObjectHooks, boreholeSampleCount),
+        ENTRY(fnObjectHooks, meshDisplayChanged),
+        ENTRY(fnObjectHooks, gridDisplayChanged),
+        ENTRY(mlHooks, boreholeMaterials),
+        ENTRY(mlHooks, solidMaterials),
+        ENTRY(mlHooks, xsectionMaterials),
+        ENTRY(mlHooks, mapMaterials),
+        ENTRY(mlHooks, freeTexture),
+        ENTRY(mlHooks, elDeleteElementWithNodes),
+        ENTRY(gsDeleteHooks, clearNearestVertexCache),
+        ENTRY(gsDeleteHooks, buildVertexElevations),
+        ENTRY(gsDeleteHooks, buildMeshNodeElevations),
+        ENTRY(gsDeleteHooks, buildGridNodeElevations),
+        ENTRY(gsSharedMenuHooks, openModelChecker),
+        ENTRY(gsSharedMenuHooks, closeModelChecker),
+        ENTRY(gsSharedMenuHooks, orUpdateOrthoControls),
+        ENTRY(gsSharedMenuHooks, invalidateGridDisplayLists),
+        ENTRY(gsSharedMenuHooks, orEnterOrthoMode),
+        ENTRY(gsSharedMenuHooks, gdAllocGridDisplayArrays),
+        ENTRY(gsSharedMenuHooks, invalidateOrthoSlice),
+        ENTRY(gsSharedMenuHooks, cnInvalidateTinContours),
+        ENTRY(gsSharedMenuHooks, invalidateShadedScene),
+    };
+    // A kind's delete row counts as filled when it can say whether something
+    // is selected and delete it; its other entries serve some kinds only.
+    for (int k = 0; k < GS_DELETE_KIND_COUNT; ++k) {
+        const GsDeleteRow& r = gsDeleteHooks.rows[k];
+        e.push_back({std::string("gsDeleteHooks.rows[") + kDeleteKinds[k] + "]", r.selected && r.remove});
+    }
+    for (int k = 0; k < GS_DELETE_EXTRA_COUNT; ++k) {
+        const GsExtraDeleteRow& r = gsDeleteHooks.extras[k];
+        e.push_back({std::string("gsDeleteHooks.extras[") + kDeleteExtras[k] + "]", r.selected && r.remove});
+    }
+    // Delete All and Display Options by module menu index. Select All is by
+    // tool and most tools never have one, so it is left to its own tests.
+    for (int m = 0; m < 10; ++m) {
+        e.push_back({"gsSharedMenuHooks.deleteAll[" + std::to_string(m) + "]", gsSharedMenuHooks.deleteAll[m] != nullptr});
+        e.push_back({"gsSharedMenuHooks.displayOptions[" + std::to_string(m) + "]",
+                     gsSharedMenuHooks.displayOptions[m] != nullptr});
+    }
+    return e;
+}
+
+#undef ENTRY
+
+}  // namespace zuvtest

@@ -1,0 +1,583 @@
+// The real program (its own main function, wiring and start-up) run
+// headless on a fresh settings folder: which hook entries its start-up
+// leaves empty, the settings it reads and writes, and the view tools'
+// drags in its graphics window.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/settings/settings.h"
+#include "app/shell_options.h"
+#include "hook_entries.h"
+#include "platform/resource/resource.h"
+#include "platform/system/profile.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "render/plot_axes.h"
+#include "render/view.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "toolkit/draw.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// The entries that stay empty because the subsystem that fills them is not
+// built yet. The list only shrinks: a subsystem that lands connects its
+// entries and takes them off here.
+const char* const kNotYetBuilt[] = {
+    // rdHooks
+    "rdHooks.fnGetActiveScalarRange",
+    "rdHooks.fnGetActiveVectorRange",
+    "rdHooks.getVectorColorRange",
+    "rdHooks.meshVectorTriList",
+    "rdHooks.mesh3DShellTriList",
+    "rdHooks.meshBoundaryListsValid",
+    "rdHooks.bdBuildAllMeshboundaryTrilists",
+    "rdHooks.forEachMeshBoundaryTriList",
+    "rdHooks.gridBoundaryListsValid",
+    "rdHooks.gdBuildAllGridBoundaryTrilists",
+    "rdHooks.orBuildOrthoSlice",
+    "rdHooks.forEachGridBoundaryTriList",
+    "rdHooks.gridShellTriList",
+    "rdHooks.gridVectorTriList",
+    "rdHooks.orGetOrthoSliceBox",
+    "rdHooks.gdGetLayerBoundaryBox",
+    "rdHooks.orGetPreviousOrthoPlane",
+    "rdHooks.orSetOrthoDirection",
+    "rdHooks.solidExtents",
+    "rdHooks.crossSectionExtents",
+    "rdHooks.boreholeExtents",
+    "rdHooks.scatterExtents",
+    "rdHooks.particleExtents",
+    "rdHooks.dxfExtents",
+    "rdHooks.tmExtendSceneExtentsByImage",
+    "rdHooks.tmSceneExtentsMatchImage",
+    "rdHooks.coverageExtents",
+    "rdHooks.mapLineExtents",
+    "rdHooks.mapShapeExtents",
+    "rdHooks.mapTextExtents",
+    // dpHooks
+    "dpHooks.imageDrapeChoice",
+    "dpHooks.tmComputeImageViewport",
+    "dpHooks.bhDrawAllBoreholes",
+    "dpHooks.boreholeSampleDataExist",
+    "dpHooks.cnContourTriangle",
+    "dpHooks.cnDisplayAllContours",
+    "dpHooks.cnDrawContourLabels",
+    "dpHooks.cnInitContourIntervals",
+    "dpHooks.mcInitContourIntervals",
+    "dpHooks.mcDisplayAllMeshContours",
+    "dpHooks.arDrawArrows",
+    "dpHooks.contourLabels",
+    "dpHooks.contourObjectAsTin",
+    "dpHooks.tinVectorTriList",
+    "dpHooks.hasActiveVectorDataSet",
+    "dpHooks.gdDraw2DGridMaterials",
+    "dpHooks.gdDraw2DGridContours",
+    "dpHooks.gdDraw2DGridCells",
+    "dpHooks.gdDraw2DGridBoundary",
+    "dpHooks.gdDraw2DGridNodes",
+    "dpHooks.gdDraw2DGridIndices",
+    "dpHooks.gdDisplay2DGridOrientation",
+    "dpHooks.mdDraw2DMeshMaterials",
+    "dpHooks.mdDrawElementListEdges",
+    "dpHooks.mdDraw2DMeshBoundary",
+    "dpHooks.mdDrawThinElements",
+    "dpHooks.mdDraw2DMeshNodes",
+    "dpHooks.mdDrawElementNumbers",
+    "dpHooks.mdDrawNodeNumbers",
+    "dpHooks.seep2DDisplayOn",
+    "dpHooks.spDrawSeep2DDisplay",
+    "dpHooks.seep2DShowFlowLines",
+    "dpHooks.seep2DFlowNet",
+    "dpHooks.seep2DUseFlowLineDataSet",
+    "dpHooks.transportModelExists",
+    "dpHooks.mtDrawTransportSymbols",
+    "dpHooks.layerContoursStale",
+    "dpHooks.cnFreeGridLayerContourLabels",
+    "dpHooks.gdDraw3DGridCells",
+    "dpHooks.orDrawOrthoSlice",
+    "dpHooks.gdDraw3DGridShell",
+    "dpHooks.gdRefreshNodeElevations",
+    "dpHooks.gdDisp3DgridBoundaryContours",
+    "dpHooks.gdDraw3DGridLayerContours",
+    "dpHooks.gdDrawLayerBoundary",
+    "dpHooks.gridHasNodes",
+    "dpHooks.gdDisplay3DGridNodes",
+    "dpHooks.modflowModelExists",
+    "dpHooks.mfDrawBcSymbols",
+    "dpHooks.gdDisplay3DGridCellNumbers",
+    "dpHooks.gdDraw3DGridIndices",
+    "dpHooks.gdDisplay3DGridOrientation",
+    "dpHooks.mdDraw3DMeshElements",
+    "dpHooks.mesh3DShell",
+    "dpHooks.bdDraw3DMeshBoundaryContours",
+    "dpHooks.fwDrawBcDisplay",
+    "dpHooks.mdDrawElementBcSymbols",
+    "dpHooks.mdDrawNodeBcSymbols",
+    "dpHooks.mdDrawWellSymbols",
+    "dpHooks.mdDraw3DMeshNodes",
+    "dpHooks.mdDraw3DMeshNodeNumbers",
+    "dpHooks.mdDraw3DMeshElementNumbers",
+    "dpHooks.nextSolid",
+    "dpHooks.crossSectionsExist",
+    "dpHooks.nextCrossSectionPart",
+    "dpHooks.mcBeginXsectionFill",
+    "dpHooks.mcContourXsectionTriList",
+    "dpHooks.mcEndXsectionFill",
+    "dpHooks.isDrawIsoSurfaces",
+    "dpHooks.scatterActiveRange",
+    "dpHooks.dxfDrawingExists",
+    "dpHooks.dxDisplayDXF",
+    "dpHooks.dpDisplayFeaturePolygons",
+    "dpHooks.dpDisplayFeaturePolygonIds",
+    "dpHooks.dpDisplayFeatureArcs",
+    "dpHooks.dpDisplayFeatureArcIds",
+    "dpHooks.dpDisplayFeaturePoints",
+    "dpHooks.dpDisplayFeaturePointIds",
+    "dpHooks.observationPointsShown",
+    "dpHooks.observationLabelsShown",
+    "dpHooks.mapObjectsShown",
+    "dpHooks.mwDrawMapObjects",
+    "dpHooks.gridFrameShown",
+    "dpHooks.gdDrawGridFrame",
+    "dpHooks.startingLocationsShown",
+    "dpHooks.mpDrawStartingLocations",
+    "dpHooks.ptIsParticleDisplayOn",
+    "dpHooks.ptDrawParticleSet",
+    "dpHooks.observationPlotsExist",
+    "dpHooks.obDisplayAllPlots",
+    "dpHooks.symbolLegendShown",
+    "dpHooks.symbolLegendTexts",
+    "dpHooks.drawSymbolLegend",
+    "dpHooks.colorLegendData",
+    "dpHooks.particleWantsColorLegend",
+    "dpHooks.seDrawSelectionMarkers",
+    // gsSettingsHooks
+    "gsSettingsHooks.flReadFilmLoopDefaults",
+    "gsSettingsHooks.flWriteFilmLoopDefaults",
+    "gsSettingsHooks.inRead2DInterpolationDefaults",
+    "gsSettingsHooks.inWrite2DInterpolationDefaults",
+    "gsSettingsHooks.inRead3DInterpolationDefaults",
+    "gsSettingsHooks.inWrite3DInterpolationDefaults",
+    "gsSettingsHooks.ikReadKrigingDefaults",
+    "gsSettingsHooks.ikWriteKrigingDefaults",
+    "gsSettingsHooks.fdRead2DGridDefaults",
+    "gsSettingsHooks.fdRead3DGridDefaults",
+    "gsSettingsHooks.fdReadGridCreationDefaults",
+    "gsSettingsHooks.fdWriteGridCreationDefaults",
+    "gsSettingsHooks.myReadMeshingDefaults",
+    "gsSettingsHooks.myWriteMeshingDefaults",
+    "gsSettingsHooks.mpReadCheckDefaults",
+    "gsSettingsHooks.mtReadCheckDefaults",
+    "gsSettingsHooks.mtWriteCheckDefaults",
+    "gsSettingsHooks.mfReadCheckDefaults",
+    "gsSettingsHooks.mfWriteCheckDefaults",
+    "gsSettingsHooks.fwReadCheckDefaults",
+    "gsSettingsHooks.fwWriteCheckDefaults",
+    "gsSettingsHooks.spReadCheckDefaults",
+    "gsSettingsHooks.spWriteCheckDefaults",
+    "gsSettingsHooks.fwWriteRunDefaults",
+    "gsSettingsHooks.xyReadSeriesDefaults",
+    "gsSettingsHooks.xyWriteSeriesDefaults",
+    "gsSettingsHooks.egInitEdgeHash",
+    "gsSettingsHooks.spInitPrimitiveDefaults",
+    "gsSettingsHooks.obInitPlotDefaults",
+    "gsSettingsHooks.bhClearBoreholeListHead",
+    "gsSettingsHooks.daResetFileTexts",
+    "gsSettingsHooks.feInitCoverages",
+    "gsSettingsHooks.feInitAttributeSeries",
+    "gsSettingsHooks.mwFreeMapLines",
+    "gsSettingsHooks.mwFreeMapShapes",
+    "gsSettingsHooks.mwFreeMapTexts",
+    "gsSettingsHooks.grid3DExists",
+    "gsSettingsHooks.mesh3DExists",
+    "gsSettingsHooks.isUpdateIsoSurfaces",
+    // sdHooks
+    "sdHooks.renderScene",
+    // obHooks
+    "obHooks.displayAllPlots",
+    // meHooks
+    "meHooks.fnRaiseDataSetsChanged",
+    "meHooks.cnDeleteContourLabels",
+    "meHooks.gdGet3DGridCellHexNodeIds",
+    "meHooks.ewShowCoordinates",
+    "meHooks.mlIs3DMaterialZoneVisible",
+    // daDeleteHooks
+    "daDeleteHooks.tnDeleteAllTins",
+    "daDeleteHooks.egClearEdgeHash",
+    "daDeleteHooks.egFreeEdgePool",
+    "daDeleteHooks.seClearTinSelections",
+    "daDeleteHooks.bhFreeExtrapolationPolygon",
+    "daDeleteHooks.bhDeleteAllBoreholes",
+    "daDeleteHooks.soDeleteAllSolids",
+    "daDeleteHooks.xsDeleteXSectionsOfKind",
+    "daDeleteHooks.xsDeleteAllXSections",
+    "daDeleteHooks.meshParts",
+    "daDeleteHooks.meClearLastHitElement",
+    "daDeleteHooks.elFreeElementList",
+    "daDeleteHooks.noFreeNodeList",
+    "daDeleteHooks.meClearMesh",
+    "daDeleteHooks.seClearMeshSelections",
+    "daDeleteHooks.mdFreeMeshDisplayArrays",
+    "daDeleteHooks.meFreeBoundaryLists",
+    "daDeleteHooks.elFreeGridCells",
+    "daDeleteHooks.noFreeGridNodes",
+    "daDeleteHooks.seClearGridSelections",
+    "daDeleteHooks.ewResetEditWindow",
+    "daDeleteHooks.gdFreeGridBoundaryTrilists",
+    "daDeleteHooks.gdFreeGridDisplayArrays",
+    "daDeleteHooks.gdFreeGridDisplayLists",
+    "daDeleteHooks.fdRead2DGridDefaults",
+    "daDeleteHooks.fdRead3DGridDefaults",
+    "daDeleteHooks.orFreeOrthoSliceBuffer",
+    "daDeleteHooks.orUpdateOrthoControls",
+    "daDeleteHooks.freeGridFrame",
+    "daDeleteHooks.scDeleteAllScatteredDataSets",
+    "daDeleteHooks.obClearObjectLinks",
+    "daDeleteHooks.fwDeleteModel",
+    "daDeleteHooks.fwDeleteAllReaches",
+    "daDeleteHooks.mfDeleteModel",
+    "daDeleteHooks.mpDeleteModel",
+    "daDeleteHooks.mtDeleteModel",
+    "daDeleteHooks.ptDeleteGridParticleSets",
+    "daDeleteHooks.ptDeleteAllParticleSets",
+    "daDeleteHooks.spDeleteSeep2DData",
+    "daDeleteHooks.mtFreeSpeciesList",
+    "daDeleteHooks.mtFreeParameterList",
+    "daDeleteHooks.isIsoSurfaceOwner",
+    "daDeleteHooks.isClearIsoSurfaces",
+    "daDeleteHooks.isFreeIsoSurfaces",
+    "daDeleteHooks.feHasFeatureObjects",
+    "daDeleteHooks.feDeleteAllCoverages",
+    "daDeleteHooks.feInitCoverages",
+    "daDeleteHooks.mwHasMapObjects",
+    "daDeleteHooks.mwDeleteAllMapObjects",
+    "daDeleteHooks.tmImageRegistered",
+    "daDeleteHooks.tmDeleteImage",
+    "daDeleteHooks.obFreePlotData",
+    "daDeleteHooks.dxFreeDXFData",
+    // daFileHooks
+    "daFileHooks.currentCoverage",
+    "daFileHooks.feNewFeatureArc",
+    "daFileHooks.feNewFeaturePoly",
+    "daFileHooks.feNewFeaturePoint",
+    "daFileHooks.feLinkArcEndToNode",
+    "daFileHooks.feBuildPolygonFromArcs",
+    "daFileHooks.setFeaturePointXYZ",
+    "daFileHooks.setArcNodes",
+    "daFileHooks.setArcVertices",
+    // fnHooks
+    "fnHooks.obForgetDataSet",
+    "fnHooks.obUpdateObservationDataSetLinks",
+    "fnHooks.ikFreeKrigingData",
+    // fnObjectHooks
+    "fnObjectHooks.activeScatterSet",
+    "fnObjectHooks.scatterSetId",
+    "fnObjectHooks.boreholeSampleCount",
+    "fnObjectHooks.meshDisplayChanged",
+    "fnObjectHooks.gridDisplayChanged",
+    // mlHooks
+    "mlHooks.boreholeMaterials",
+    "mlHooks.solidMaterials",
+    "mlHooks.xsectionMaterials",
+    "mlHooks.mapMaterials",
+    "mlHooks.freeTexture",
+    // gsDeleteHooks
+    "gsDeleteHooks.clearNearestVertexCache",
+    "gsDeleteHooks.buildVertexElevations",
+    "gsDeleteHooks.buildMeshNodeElevations",
+    "gsDeleteHooks.buildGridNodeElevations",
+    // gsSharedMenuHooks
+    "gsSharedMenuHooks.openModelChecker",
+    "gsSharedMenuHooks.closeModelChecker",
+    "gsSharedMenuHooks.orUpdateOrthoControls",
+    "gsSharedMenuHooks.invalidateGridDisplayLists",
+    "gsSharedMenuHooks.orEnterOrthoMode",
+    "gsSharedMenuHooks.gdAllocGridDisplayArrays",
+    "gsSharedMenuHooks.invalidateOrthoSlice",
+    "gsSharedMenuHooks.cnInvalidateTinContours",
+    "gsSharedMenuHooks.invalidateShadedScene",
+    // gsDeleteHooks
+    "gsDeleteHooks.rows[VERTICES]",
+    "gsDeleteHooks.rows[TRIANGLES]",
+    "gsDeleteHooks.rows[TINS]",
+    "gsDeleteHooks.rows[BOREHOLES]",
+    "gsDeleteHooks.rows[CONTACTS]",
+    "gsDeleteHooks.rows[SEGMENTS]",
+    "gsDeleteHooks.rows[SOLIDS]",
+    "gsDeleteHooks.rows[CROSS_SECTIONS]",
+    "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
+    "gsDeleteHooks.rows[3DMESH_BCS]",
+    "gsDeleteHooks.rows[2DMESH_NODES]",
+    "gsDeleteHooks.rows[3DMESH_NODES]",
+    "gsDeleteHooks.rows[2DMESH_ELEMENTS]",
+    "gsDeleteHooks.rows[MATERIAL_ZONES]",
+    "gsDeleteHooks.rows[2DSCATTER_SETS]",
+    "gsDeleteHooks.rows[3DSCATTER_SETS]",
+    "gsDeleteHooks.rows[FEATURE_POINTS]",
+    "gsDeleteHooks.rows[ARCS]",
+    "gsDeleteHooks.rows[POLYGONS]",
+    "gsDeleteHooks.extras[LINE_VERTICES]",
+    "gsDeleteHooks.extras[LINES]",
+    "gsDeleteHooks.extras[SHAPES]",
+    "gsDeleteHooks.extras[TEXTS]",
+    "gsDeleteHooks.extras[STARTING_LOCATIONS]",
+    "gsDeleteHooks.extras[CANAL_REACHES]",
+    // gsSharedMenuHooks
+    "gsSharedMenuHooks.deleteAll[0]",
+    "gsSharedMenuHooks.displayOptions[0]",
+    "gsSharedMenuHooks.deleteAll[1]",
+    "gsSharedMenuHooks.displayOptions[1]",
+    "gsSharedMenuHooks.deleteAll[2]",
+    "gsSharedMenuHooks.displayOptions[2]",
+    "gsSharedMenuHooks.deleteAll[3]",
+    "gsSharedMenuHooks.displayOptions[3]",
+    "gsSharedMenuHooks.deleteAll[4]",
+    "gsSharedMenuHooks.displayOptions[4]",
+    "gsSharedMenuHooks.deleteAll[5]",
+    "gsSharedMenuHooks.displayOptions[5]",
+    "gsSharedMenuHooks.deleteAll[6]",
+    "gsSharedMenuHooks.displayOptions[6]",
+    "gsSharedMenuHooks.deleteAll[7]",
+    "gsSharedMenuHooks.displayOptions[7]",
+    "gsSharedMenuHooks.deleteAll[8]",
+    "gsSharedMenuHooks.displayOptions[8]",
+    "gsSharedMenuHooks.deleteAll[9]",
+    "gsSharedMenuHooks.displayOptions[9]",
+};
+
+using Steps = std::vector<std::function<bool()>>;
+
+HWND frame() { return tkFrame; }
+
+Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A fresh settings folder for the program, removed afterwards.
+class Program : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zuv-program-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override {
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        if (oldXdg_.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string settingsFile() const { return dir_ + "/zuv/ZUV.INI"; }
+
+    // Starts the program and plays the steps once its window is up, then
+    // File > Exit answered OK. True when every step ran and the program
+    // came back from its main function.
+    bool run(const Steps& steps) {
+        zuvtest::useHeadless();
+        const Steps all = Steps{[] { return tkIsWindowShown(1) && tkFrame && GetMenu(tkFrame) != nullptr; }} + steps +
+                          zuvtest::menuPickSteps(frame, {"File", "Exit"}) +
+                          Steps{[] {
+                              HWND box = zuvtest::findWindow(nullptr, "Inquiry");
+                              if (!box) return false;
+                              platform::wmInputKey(VK_RETURN, true);
+                              platform::wmInputKey(VK_RETURN, false);
+                              return true;
+                          }};
+        zuvtest::IdleScript script(all);
+        char line[] = "";
+        WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
+        MSG leftover;
+        while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        return script.finished();
+    }
+
+private:
+    std::string dir_;
+    std::string oldXdg_;
+};
+
+}  // namespace
+
+namespace {
+
+// What the comparison of the entries with the list finds wrong.
+struct WiringFaults {
+    std::vector<std::string> emptyButBuilt;  // a built subsystem left it empty
+    std::vector<std::string> filledButListed;  // connected now: off the list with it
+    std::vector<std::string> unknown;  // listed, but no table has it
+};
+
+WiringFaults compareWiring(const std::vector<zuvtest::HookEntry>& entries) {
+    WiringFaults f;
+    const std::set<std::string> listed(std::begin(kNotYetBuilt), std::end(kNotYetBuilt));
+    std::set<std::string> known;
+    for (const zuvtest::HookEntry& e : entries) {
+        known.insert(e.name);
+        const bool isListed = listed.count(e.name) > 0;
+        if (!e.filled && !isListed) f.emptyButBuilt.push_back(e.name);
+        if (e.filled && isListed) f.filledButListed.push_back(e.name);
+    }
+    for (const std::string& name : listed)
+        if (!known.count(name)) f.unknown.push_back(name);
+    return f;
+}
+
+using Names = std::vector<std::string>;
+
+TEST_F(Program, StartUpFillsEveryEntryOfTheBuiltSubsystems) {
+    std::vector<zuvtest::HookEntry> entries;
+    ASSERT_TRUE(run({[&] {
+        entries = zuvtest::hookEntries();
+        return true;
+    }}));
+    const WiringFaults f = compareWiring(entries);
+    EXPECT_EQ(f.emptyButBuilt, Names{}) << "entries of built subsystems left empty";
+    EXPECT_EQ(f.filledButListed, Names{}) << "connected now: take them off kNotYetBuilt";
+    EXPECT_EQ(f.unknown, Names{}) << "listed entries that no table has";
+
+    // The check speaks when a built subsystem's entry is left empty.
+    for (zuvtest::HookEntry& e : entries)
+        if (e.name == "rdHooks.tkRequestRedraw") e.filled = false;
+    EXPECT_EQ(compareWiring(entries).emptyButBuilt, Names{"rdHooks.tkRequestRedraw"});
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One section of a settings file, its heading included.
+std::string section(const std::string& text, const std::string& name) {
+    const std::size_t start = text.find("[" + name + "]");
+    if (start == std::string::npos) return {};
+    const std::size_t end = text.find("\n[", start + 1);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
+TEST_F(Program, AFreshStartIsQuietAndSaveDefaultsWritesThePlotAxesThatReadBack) {
+    testing::internal::CaptureStderr();
+    const bool ran = run(zuvtest::menuPickSteps(frame, {"File", "Save Defaults"}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(said, "");
+
+    const std::string written = section(readText(settingsFile()), "Plot Axes Options");
+    ASSERT_NE(written, "");
+    EXPECT_NE(written.find("Display Axes=0"), std::string::npos) << written;
+    EXPECT_NE(written.find("Axis Label 1="), std::string::npos) << written;
+
+    // Read into a cleared record and written again: the same section.
+    axPlotAxes = {};
+    axReadPlotAxesOptions(settingsFile().c_str());
+    const std::string again = settingsFile() + ".again";
+    axWritePlotAxesOptions(again.c_str());
+    EXPECT_EQ(section(readText(again), "Plot Axes Options"), written);
+}
+
+// The view tools in the graphics window, by the user's drags: the palette
+// button, a press, moves in steps and the release, which the tool's own
+// loop takes as it polls the button.
+struct DragCase {
+    const char* tool;
+    int button;  // palette control
+    POINT from, to;  // offsets from the canvas's middle
+};
+
+TEST_F(Program, ViewToolsFollowRealDrags) {
+    const DragCase cases[] = {
+        {"pan", 16, {-40, -30}, {60, 20}},
+        {"zoom box", 17, {-60, -40}, {50, 30}},
+        {"rotate", 18, {-30, 10}, {50, -30}},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        HWND graphics = nullptr;
+        int width = 0, height = 0;
+        POINT from{}, to{};
+        double panX = 0, panY = 0, boxX0 = 0, boxX1 = 0, boxY0 = 0, boxY1 = 0, theta = 0, alpha = 0;
+        ViewState after{};
+        double underX = 0, underY = 0;
+        Steps steps = {
+            [&] {
+                zuvtest::clickItem(1, c.button);
+                return true;
+            },
+            [&] {
+                graphics = tkGetWindowHandle(0);
+                drGetWindowCanvasSize(&width, &height, 0, -1);
+                from = {width / 2 + c.from.x, height / 2 + c.from.y};
+                to = {width / 2 + c.to.x, height / 2 + c.to.y};
+                panX = vwScreenToWorldX(from.x);
+                panY = vwScreenToWorldY(from.y);
+                boxX0 = vwScreenToWorldX(std::min(from.x, to.x));
+                boxX1 = vwScreenToWorldX(std::max(from.x, to.x));
+                boxY0 = vwScreenToWorldY(std::max(from.y, to.y));
+                boxY1 = vwScreenToWorldY(std::min(from.y, to.y));
+                theta = vwView.theta;
+                alpha = vwView.alpha;
+                return zuvtest::injectMove(graphics, from.x, from.y) &&
+                       zuvtest::injectButton(graphics, from.x, from.y, zuvtest::kLeft, true);
+            },
+        };
+        for (int i = 1; i <= 4; ++i)
+            steps.push_back([&, i] {
+                return zuvtest::injectMove(graphics, from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+            });
+        steps.push_back([&] { return zuvtest::injectButton(graphics, to.x, to.y, zuvtest::kLeft, false); });
+        steps.push_back([&] {
+            after = vwView;
+            underX = vwScreenToWorldX(to.x);
+            underY = vwScreenToWorldY(to.y);
+            // Back where it was for the next case.
+            vwView.theta = theta;
+            vwView.alpha = alpha;
+            return true;
+        });
+        ASSERT_TRUE(run(steps));
+        ASSERT_GT(width, 0);
+        const ViewWindow& w = after.viewWindow;
+        if (c.button == 16) {
+            // The point pressed on is under the release point.
+            EXPECT_NEAR(underX, panX, 1e-6);
+            EXPECT_NEAR(underY, panY, 1e-6);
+        } else if (c.button == 17) {
+            // The box becomes the view; the mapping keeps the canvas's
+            // aspect, so the box's wider side fills it and the other is
+            // centred.
+            EXPECT_NEAR(w.xMin, boxX0, 1e-6);
+            EXPECT_NEAR(w.xMax, boxX1, 1e-6);
+            EXPECT_NEAR((w.yMin + w.yMax) / 2, (boxY0 + boxY1) / 2, 1e-6);
+            EXPECT_LE(w.yMin, boxY0);
+            EXPECT_GE(w.yMax, boxY1);
+        } else {
+            EXPECT_NEAR(after.theta, theta - (to.x - from.x) * 180.0 / width, 1e-9);
+            EXPECT_NEAR(after.alpha, alpha + (to.y - from.y) * 180.0 / height, 1e-9);
+        }
+    }
+}
+
+}  // namespace
