@@ -44,6 +44,16 @@ T* bdiAlloc(std::size_t n) {
     return static_cast<T*>(std::malloc(sizeof(T) * (n ? n : 1)));
 }
 
+// The node-id-to-vertex map, every entry -1; false when memory ran out.
+bool bdiMakeMap(std::vector<int>* map, std::size_t size) {
+    try {
+        map->assign(size, -1);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 bool bdiIs3DKind(const Element* e) {
     return e->nodes && (e->nodeCount == 4 || e->nodeCount == 5 || e->nodeCount == 6 || e->nodeCount == 8);
 }
@@ -161,14 +171,7 @@ bool bdiFillZoneLists(std::vector<ZoneWork>& work, bool raytracer, BdiProgress* 
         l->normals = bdiAlloc<Mpoint3>(static_cast<std::size_t>(w.ntris));
         l->verts = bdiAlloc<Mpoint3>(static_cast<std::size_t>(w.nverts));
         if (!raytracer) l->vertScalars = bdiAlloc<double>(static_cast<std::size_t>(w.nverts));
-        bool ok = l->tris && l->normals && l->verts && (raytracer || l->vertScalars);
-        if (ok) {
-            try {
-                maps[i].assign(mapSize, -1);
-            } catch (...) {
-                ok = false;
-            }
-        }
+        const bool ok = l->tris && l->normals && l->verts && (raytracer || l->vertScalars) && bdiMakeMap(&maps[i], mapSize);
         if (!ok) {
             gnOutOfMemory("bdBuildAllMeshboundaryTrilists");
             soFreeTriList(&w.zone->triangles);
@@ -390,14 +393,7 @@ void bdBuildMeshshellTrilist() {
     l->verts = bdiAlloc<Mpoint3>(static_cast<std::size_t>(marked));
     l->normals = bdiAlloc<Mpoint3>(1);
     std::vector<int> map;
-    bool ok = l->tris && l->verts && l->normals;
-    if (ok) {
-        try {
-            map.assign(mapSize, -1);
-        } catch (...) {
-            ok = false;
-        }
-    }
+    const bool ok = l->tris && l->verts && l->normals && bdiMakeMap(&map, mapSize);
     if (!ok) {
         if (edges) gnOutOfMemory("bdBuildMeshshellTrilist");
         soFreeTriList(&me3DMesh.shellList);
@@ -484,14 +480,8 @@ TriList* bdiBuild2DMeshMaterialTrilist(MaterialZone* zone) {
     if (scalar) l->vertScalars = bdiAlloc<double>(static_cast<std::size_t>(nverts));
     if (vector) l->vertVectors = bdiAlloc<Mpoint3>(static_cast<std::size_t>(nverts));
     std::vector<int> map;
-    bool ok = l->tris && l->verts && (!scalar || l->vertScalars) && (!vector || l->vertVectors);
-    if (ok) {
-        try {
-            map.assign(mapSize, -1);
-        } catch (...) {
-            ok = false;
-        }
-    }
+    const bool ok = l->tris && l->verts && (!scalar || l->vertScalars) && (!vector || l->vertVectors) &&
+                    bdiMakeMap(&map, mapSize);
     if (!ok) {
         gnOutOfMemory("bdiBuild2DMeshMaterialTrilist");
         soFreeTriList(&l);
