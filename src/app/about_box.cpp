@@ -32,7 +32,9 @@ void gsAboutBox() {
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
         const int n = kAboutBox;
-        if (tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers) == EV_ENTER) break;
+        // Continue, Enter and Escape (and the close box) all end the box.
+        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
+        if (code == EV_ENTER || code == EV_CANCEL || code == EV_ESCAPE || code == EV_CLOSE) break;
     }
     tkCloseWindow(kAboutBox);
     tkRequestRedraw(0);

@@ -1,6 +1,7 @@
 // The command line of zuv, the files it names for the start, and the about
 // box.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,7 +81,9 @@ int gsModuleCodeFromName(char* name) {
 bool gsParseCommandLine(int argc, char** argv, int* exitCode) {
     int status = 0;
     bool stop = false;
-    auto usageError = [&] {
+    // The word that was wrong is named before the usage text.
+    auto usageError = [&](const std::string& problem) {
+        std::fprintf(stderr, "zuv: %s\n", problem.c_str());
         gsPrintUsage();
         status = 2;
         stop = true;
@@ -88,7 +91,7 @@ bool gsParseCommandLine(int argc, char** argv, int* exitCode) {
     // An option that takes a value and is the last word is a usage error.
     auto value = [&](int& position, std::string& out) {
         if (position >= argc || !argv[position]) {
-            usageError();
+            usageError(std::string("the option \"") + argv[position - 1] + "\" needs a value");
             return false;
         }
         out = argv[position++];
@@ -111,8 +114,11 @@ bool gsParseCommandLine(int argc, char** argv, int* exitCode) {
                 break;
             case 3:
                 if (!value(position, word)) break;
-                defaultModuleOption = gsModuleCodeFromName(word.data());
-                if (defaultModuleOption == -1) usageError();
+                {
+                    const std::string asTyped = word;
+                    defaultModuleOption = gsModuleCodeFromName(word.data());
+                    if (defaultModuleOption == -1) usageError("unknown module \"" + asTyped + "\"");
+                }
                 break;
             case 4: value(position, rootDirOption); break;
             case 5: value(position, tmpDirOption); break;
@@ -121,9 +127,9 @@ bool gsParseCommandLine(int argc, char** argv, int* exitCode) {
                 startupFiles.clear();
                 while (position < argc && argv[position] && argv[position][0] != '-')
                     startupFiles.emplace_back(argv[position++]);
-                if (startupFiles.empty()) usageError();
+                if (startupFiles.empty()) usageError(std::string("the option \"") + argv[position - 1] + "\" needs a file name");
                 break;
-            default: usageError(); break;
+            default: usageError(std::string("unknown option \"") + (argv[position - 1] ? argv[position - 1] : "") + "\""); break;
         }
     }
     if (exitCode) *exitCode = status;
@@ -176,7 +182,13 @@ void gsOpenStartupFiles() {
     for (const std::string& name : startupFiles) {
         std::FILE* file = std::fopen(name.c_str(), "rb");
         if (!file) {
-            gnMessage(mkWarning, "File cannot be opened.  Check permissions");
+            const int error = errno;
+            std::string text = "File cannot be opened.  Check permissions\n\n";
+            text += name;
+            text += " (";
+            text += std::strerror(error);
+            text += ")";
+            gnMessage(mkWarning, text.c_str());
             continue;
         }
         std::fclose(file);

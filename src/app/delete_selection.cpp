@@ -153,11 +153,7 @@ void gsUpdateElevationDataSets() {
     for (Tin* tin = tnFirstTin; tin; tin = tin->next) {
         VertexList& v = tin->vertices;
         if (!v.elevationsEdited || !v.first) continue;
-        if (!h.buildVertexElevations) {
-            rdNoteEmptyHook("buildVertexElevations");
-            continue;
-        }
-        h.buildVertexElevations(&v);
+        vrBuildVertexElevationFunction(&v);
         v.elevationsEdited = 0;
     }
     struct Mesh {

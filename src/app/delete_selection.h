@@ -82,7 +82,6 @@ struct GsDeleteHooks {
     // Rebuild the "elevation" data set from the edited z values of a TIN's
     // vertices, of the 2D (6) or 3D (9) mesh nodes, of the 2D (7) or 3D
     // (10) grid nodes.
-    void (*buildVertexElevations)(struct VertexList* vertices) = nullptr;
     void (*buildMeshNodeElevations)(int objectKind) = nullptr;
     void (*buildGridNodeElevations)(int objectKind) = nullptr;
 };

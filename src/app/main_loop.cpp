@@ -26,6 +26,8 @@
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "select/tool_dispatch.h"
+#include "tin/tin.h"
+#include "tin/tin_menus.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/draw.h"
 #include "toolkit/standard_dialogs.h"
@@ -36,6 +38,16 @@ namespace {
 BYTE firstPass = 1;
 int rememberedWidth = 0;
 int rememberedHeight = 0;
+
+// The current module's own menus, on every pass, after the elevation data
+// sets that went stale are rebuilt.
+void gsiUpdateModuleMenus() {
+    tnRefreshStaleElevations();
+    if (currentModule == MODULE_TIN) {
+        tnUpdateBuildTinMenu();
+        tnUpdateModifyTinMenu();
+    }
+}
 }  // namespace
 
 void gsResizeViewWindow(int newWidth, int newHeight) {
@@ -119,6 +131,7 @@ int zuvMain(int argc, char** argv) {
 
         gsUpdateEditMenus(confirmDeletions);
         gsUpdateViewMenus(autoRedraw);
+        gsiUpdateModuleMenus();
 
         if (firstPass) {
             gsInitToolPalette();
@@ -127,6 +140,7 @@ int zuvMain(int argc, char** argv) {
             gsLoadModuleMenu(currentMenuIndex);
             gsUpdateEditMenus(confirmDeletions);
             gsUpdateViewMenus(autoRedraw);
+            gsiUpdateModuleMenus();
             tkRequestRedraw(gsEditStrip);
             if (!startupFiles.empty()) {
                 gsOpenStartupFiles();

@@ -10,12 +10,15 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "grid/grid_create.h"
 #include "mesh/element_checks.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
 #include "render/scene_extents.h"
 #include "render/shaded_render.h"
 #include "render/view.h"
+#include "tin/tin.h"
+#include "tin/triangulate.h"
 #include "select/selection_lists.h"
 #include "toolkit/draw.h"
 #include "toolkit/print.h"
@@ -30,7 +33,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBuildTinMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyTinMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
@@ -39,14 +41,12 @@ ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DGridGridsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DGridGridsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
@@ -57,6 +57,22 @@ ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
+
+// Build TIN: the commands of the TIN module that this build carries out.
+void gsiDoBuildTinMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    std::uint8_t cancelled = 0;
+    switch (item) {
+        case 0: tnEditTinAttributes(&cancelled); break;
+        case 1: tnActivateSelectedTin(); break;
+        case 3: tnTriangulationOptionsDialog(); break;
+        case 4: tnRetriangulate(); break;
+        default: break;
+    }
+}
 
 void gsiDoBuildMeshMenu(int item) {
     if (!gsCommandBuilt(3, 5, item)) {
@@ -158,17 +174,27 @@ void editFile() {
         editorName = gsDefaultEditor();
         editorNameNotSet = 0;
     }
-    std::vector<std::string> argv = gsEditorArguments(editorName, path);
-    if (argv.size() < 2) {
-        gnMessage(mkWarning, "Enter the name of an editor program.");
-        return;
-    }
-    DWORD code = platformStartProcess(argv);
-    if (code > 32) return;
-    tkReportLaunchError(code);
+    gsLaunchEditor(editorName, path);
 }
 
 }  // namespace
+
+bool gsLaunchEditor(const std::string& editor, const std::string& path) {
+    std::vector<std::string> argv = gsEditorArguments(editor, path);
+    if (argv.size() < 2) {
+        gnMessage(mkWarning, "Enter the name of an editor program.");
+        return false;
+    }
+    // The start reports 0 when the editor runs; any other code says why not,
+    // and the message is about the editor, not the user's file.
+    const DWORD code = platformStartProcess(argv);
+    if (code == 0) return true;
+    std::string text = "The editor \"" + argv[0] + "\" cannot be started: ";
+    text += code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? "no such program was found (set VISUAL or EDITOR to the editor you use)."
+                                         : tkLaunchErrorText(code);
+    gnMessage(mkWarning, text.c_str());
+    return false;
+}
 
 std::string gsDefaultEditor() {
     for (const char* variable : {"VISUAL", "EDITOR"}) {
@@ -249,8 +275,13 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
-        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh).
-        case 5: return (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3);
+        // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
+        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
+        // Create Grid... of the 2D and 3D grid modules.
+        case 5:
+            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
+                   (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
+                   ((menuIndex == 4 || menuIndex == 7) && item == 0);
         default: return false;
     }
 }

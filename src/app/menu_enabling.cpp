@@ -264,6 +264,9 @@ void gsUpdateViewMenus(BYTE automatic) {
         setItem(2, 9, displayable);
         setPaletteCommand(49, displayable);
     }
+    // The plot axes are laid round the scene's objects: with none there is
+    // nothing to lay them round.
+    setItem(3, 5, anythingDisplayable());
     // The observation plot needs observation coverages, which this build
     // does not have.
     setItem(2, 15, false);

@@ -5,6 +5,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "select/edit_fields.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
@@ -217,6 +218,7 @@ void gsSetToolHelpTexts() {
 void gsSelectTool(int tool) {
     const int oldButton = gsGetToolButton(currentTool);
     if (oldButton >= 0) gsSetPaletteButtonState(oldButton, true);
+    ewClearIndexFields();
     currentTool = tool;
     const int newButton = gsGetToolButton(tool);
     if (newButton >= 0) gsSetPaletteButtonState(newButton, false);
@@ -246,6 +248,8 @@ int gsHandleToolPaletteButton(int control) {
         if (tool >= 0 && tool != currentTool) gsSelectTool(tool);
     } else if (control >= 3 && control <= 12) {
         gsSwitchModule(control);
+        ewClearEditFields();
+        ewClearIndexFields();
     }
     return 0;
 }
@@ -291,6 +295,9 @@ void gsInitToolPalette() {
     gsSetPaletteBitmap(49, 151);
     gsSetPaletteBitmap(150, 150);
     gsSelectStartModule();
+    // The strip's template texts are no values: nothing is picked yet.
+    ewClearEditFields();
+    ewClearIndexFields();
     if (WindowRecord* w = tkFindWindow(1, 1, 0)) w->paintCallback = gsRepaintToolPaletteState;
     gsResetOrthoControls();
 }

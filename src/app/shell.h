@@ -138,3 +138,6 @@ std::string gsDefaultEditor();
 // The argument vector of the editor for a file: the words of the editor
 // name, then the path as one argument.
 std::vector<std::string> gsEditorArguments(const std::string& editor, const std::string& path);
+// Starts the editor on the file; a start that fails is told to the user,
+// naming the editor program. True when the editor runs.
+bool gsLaunchEditor(const std::string& editor, const std::string& path);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
@@ -12,6 +13,7 @@ bool gConverterMissing = false;
 }
 
 int main(int argc, char** argv) {
+    if (!platform::platformStartDisplay("reelwright")) return 1;
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) line += ' ';

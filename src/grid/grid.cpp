@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/pool.h"
+#include "grid/grid_hooks.h"
 #include "render/view.h"
 
 GridHeader gd2DGrid{};
@@ -187,4 +189,75 @@ int gdGet3DGridCellNodeIds(int id, int ids[8]) {
     for (int c = 0; c < 8; ++c)
         ids[c] = gdGet3DGridNodeId(cell->i + offsets[c][0], cell->j + offsets[c][1], cell->k + offsets[c][2], ci, cj, ck);
     return ids[7];
+}
+
+namespace {
+
+// A change of the node layout of a grid that carries data sets deletes
+// them: they no longer match the records.
+void noiDropDataSets(GridHeader* grid) {
+    if (!grid->hasDataSets) return;
+    grid->hasDataSets = 0;
+    fnDeleteAllFunctions(&grid->scalarDataSets);
+    fnDeleteAllFunctions(&grid->vectorDataSets);
+    grid->elevationStale = 1;
+    if (gdGridHooks.fnRaiseDataSetsChanged)
+        gdGridHooks.fnRaiseDataSetsChanged();
+    else
+        gdiHookMissing("fnRaiseDataSetsChanged");
+}
+
+}  // namespace
+
+void noNewGridNode(GridHeader* grid, GridNode** node) {
+    GridNode* n = static_cast<GridNode*>(gmGalloc(prGridNode));
+    *node = n;
+    if (n) {
+        *n = GridNode{};
+        n->active = 1;
+        n->shown = 1;
+        n->onScreen = 1;
+    }
+    noiDropDataSets(grid);
+}
+
+void noDeleteGridNode(GridHeader* grid, GridNode** node) {
+    if (!*node) return;
+    gmFreeg(prGridNode, *node);
+    *node = nullptr;
+    noiDropDataSets(grid);
+}
+
+void noInitGridNodeData(GridHeader* grid) {
+    grid->elevationStale = 0;
+    grid->elevationsEdited = 0;
+    grid->hasDataSets = 0;
+    fnInitFunctionList(&grid->scalarDataSets);
+    fnInitFunctionList(&grid->vectorDataSets);
+    fnNewElevationFunction(&grid->scalarDataSets);
+}
+
+void elNewCell(GridCell** cell, Material* material) {
+    GridCell* c = static_cast<GridCell*>(gmGalloc(prGridCell));
+    *cell = c;
+    if (!c) return;
+    *c = GridCell{};
+    c->material = material;
+    c->active = 1;
+    c->shown = 1;
+    c->onScreen = 1;
+}
+
+void elDeleteCell(GridCell** cell) {
+    GridCell* c = *cell;
+    if (!c) return;
+    if (CellModelData* data = c->modelData) {
+        std::free(data->modflow);
+        std::free(data->mt3d);
+        std::free(data->modpath);
+        std::free(data);
+        c->modelData = nullptr;
+    }
+    gmFreeg(prGridCell, c);
+    *cell = nullptr;
 }

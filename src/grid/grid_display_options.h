@@ -56,3 +56,10 @@ extern BYTE layerContoursValid;
 extern std::int32_t orthoMode;
 extern std::int32_t orthoDirection;
 extern std::int32_t orthoSlice;
+
+// The grids' display data are up to date: the 2D grid's material-zone
+// lists, the 3D grid's boundary and shell lists and its contour lists. Every
+// edit of a grid clears its flags; the display rebuilds what is clear.
+extern BYTE gd2DGridZoneListsValid;
+extern BYTE gd3DGridDisplayValid;
+extern BYTE gd3DGridContourListsValid;

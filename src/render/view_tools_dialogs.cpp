@@ -74,6 +74,7 @@ void vwWindowBoundsDialog(BYTE* changed) {
     tkBindReal(n, 9, &vw.yMax, 2);
     tkBindReal(n, 10, &vw.yMin, 2);
     vwSavePreviousView();
+    const ViewWindow opened = vw;
     vwiEnableBoundsEdits(windowBoundsOption);
     int w = 0, h = 0;
     rdGetWindowCanvasSize(&w, &h, 0, -1);
@@ -90,6 +91,21 @@ void vwWindowBoundsDialog(BYTE* changed) {
         }
         const int edits[] = {7, 8, 9, 10};
         vwiReadEdits(n, edits, 4);
+        // An empty or inverted range would turn the scene inside out or
+        // divide by zero: refused, the values the dialog opened with kept
+        // (the fields are read as the focus leaves them).
+        const char* refused = nullptr;
+        if (windowBoundsOption != 1 && !(vw.xMin < vw.xMax))
+            refused = "The left boundary must be less than the right boundary.";
+        else if (windowBoundsOption != 0 && !(vw.yMin < vw.yMax))
+            refused = "The bottom boundary must be less than the top boundary.";
+        if (refused) {
+            vw = opened;
+            for (int id : edits)
+                if (ControlRecord* c = tkFindWindowControl(n, id, 0)) tkShowBoundValue(c, 0);
+            gnMessage(mkWarning, refused);
+            continue;
+        }
         vwiApplyWindowBounds(windowBoundsOption, w, h);
         if (changed) *changed = 1;
         break;

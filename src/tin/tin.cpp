@@ -1,6 +1,11 @@
 #include "tin/tin.h"
 
+#include <cstdlib>
+#include <memory>
 #include <new>
+
+#include <sys/mman.h>
+#include <vector>
 
 #include "foundation/tinlocate.h"
 #include "toolkit/messages.h"
@@ -18,11 +23,25 @@ int trGetVertexIndex(const TinTriangle* triangle, const TinVertex* vertex) {
 TinTriangle* trGetAdjacentTriangle(const TinTriangle* triangle, int k) {
     const TinVertex* a = triangle->corners[k];
     const TinVertex* b = triangle->corners[trNextIndex(k)];
-    for (const TriangleCornerLink* link = b->triangles; link; link = link->next) {
-        TinTriangle* other = link->triangle;
-        if (other == triangle) continue;
-        const int j = trGetVertexIndex(other, b);
-        if (j >= 0 && other->corners[trNextIndex(j)] == a) return other;
+    // The neighbour holds both ends, so either chain finds it; the two are
+    // walked in step, and a chain that ends without it ends the search. A
+    // vertex with a long chain (an enclosing vertex, a hub) costs no more
+    // than its partner's.
+    const TriangleCornerLink* la = a->triangles;
+    const TriangleCornerLink* lb = b->triangles;
+    while (la && lb) {
+        TinTriangle* other = lb->triangle;
+        if (other != triangle) {
+            const int j = trGetVertexIndex(other, b);
+            if (j >= 0 && other->corners[trNextIndex(j)] == a) return other;
+        }
+        other = la->triangle;
+        if (other != triangle) {
+            const int j = trGetVertexIndex(other, a);
+            if (j >= 0 && other->corners[trPrevIndex(j)] == b) return other;
+        }
+        la = la->next;
+        lb = lb->next;
     }
     return nullptr;
 }
@@ -54,20 +73,171 @@ void trInitTriangleList(TriangleList* list) {
     list->first = nullptr;
 }
 
-void trFreeTriangleList(TriangleList* list) {
+namespace {
+
+// Triangles come from blocks and go back to a free stack threaded through
+// their `next`; a triangulation of a million points makes two million of
+// them, and one allocation each would cost more than the triangulation.
+// A block is 4 MB on a 2 MB boundary, offered to the kernel as huge pages,
+// so that filling it costs two page faults rather than a thousand. Blocks
+// are kept for the life of the program.
+constexpr std::size_t kBlockBytes = 4u << 20;
+constexpr std::size_t kBlockAlignment = 2u << 20;
+constexpr std::size_t kTrianglesPerBlock = kBlockBytes / sizeof(TinTriangle);
+
+struct BlockFree {
+    void operator()(TinTriangle* block) const { std::free(block); }
+};
+std::vector<std::unique_ptr<TinTriangle, BlockFree>> triangleBlocks;
+TinTriangle* freeTriangles = nullptr;
+TinTriangle* blockNext = nullptr;  // unused part of the newest block
+TinTriangle* blockEnd = nullptr;
+
+TinTriangle* takeTriangle() {
+    if (freeTriangles) {
+        TinTriangle* t = freeTriangles;
+        freeTriangles = t->next;
+        return t;
+    }
+    if (blockNext == blockEnd) {
+        void* memory = std::aligned_alloc(kBlockAlignment, kBlockBytes);
+        if (!memory) return nullptr;
+        madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+        auto* block = static_cast<TinTriangle*>(memory);
+        try {
+            triangleBlocks.emplace_back(block);
+        } catch (const std::bad_alloc&) {
+            std::free(memory);
+            return nullptr;
+        }
+        blockNext = block;
+        blockEnd = block + kTrianglesPerBlock;
+    }
+    return blockNext++;
+}
+
+}  // namespace
+
+void triFreeTriangle(TinTriangle* triangle) {
+    if (gmLastTriangle == triangle) gmLastTriangle = nullptr;
+    triangle->next = freeTriangles;
+    freeTriangles = triangle;
+}
+
+void triFreeTriangles(TriangleList* list) {
     TinTriangle* triangle = list->first;
     while (triangle) {
         TinTriangle* next = triangle->next;
-        if (gmLastTriangle == triangle) gmLastTriangle = nullptr;
-        delete triangle;
+        triFreeTriangle(triangle);
         triangle = next;
     }
     list->first = nullptr;
+}
+
+void trFreeTriangleList(TriangleList* list) {
+    triFreeTriangles(list);
     list->count = 0;
 }
 
+void trAppendTriangleList(TriangleList* destination, TriangleList* source) {
+    if (!source->first) return;
+    if (destination->first) {
+        TinTriangle* last = destination->first;
+        while (last->next) last = last->next;
+        last->next = source->first;
+    } else {
+        destination->first = source->first;
+    }
+    destination->count += source->count;
+    source->first = nullptr;
+    source->count = 0;
+}
+
+void trMoveTriangleToList(TinTriangle* triangle, TriangleList* from, TriangleList* to) {
+    if (!triangle) return;
+    for (TinTriangle** at = &from->first; *at; at = &(*at)->next) {
+        if (*at == triangle) {
+            *at = triangle->next;
+            --from->count;
+            break;
+        }
+    }
+    triangle->next = to->first;
+    to->first = triangle;
+    ++to->count;
+}
+
+void trDeleteTriangleAndLinks(TriangleList* list, TinTriangle** triangle) {
+    TinTriangle* t = *triangle;
+    if (!t) return;
+    for (int k = 0; k < 3; ++k)
+        if (t->corners[k]) vrRemoveTriangleFromVertex(t->corners[k], t, k);
+    trDeleteTriangle(list, triangle);
+}
+
+void trDetachFromVertices(TinTriangle* triangle) {
+    if (!triangle) return;
+    for (int k = 0; k < 3; ++k)
+        if (triangle->corners[k]) vrRemoveTriangleFromVertex(triangle->corners[k], triangle, k);
+}
+
+TinTriangle* trGetNeighborBeforeVertex(const TinTriangle* triangle, const TinVertex* vertex) {
+    const int k = trGetVertexIndex(triangle, vertex);
+    return k < 0 ? nullptr : trGetAdjacentTriangle(triangle, trPrevIndex(k));
+}
+
+TinTriangle* trGetNeighborAfterVertex(const TinTriangle* triangle, const TinVertex* vertex) {
+    const int k = trGetVertexIndex(triangle, vertex);
+    return k < 0 ? nullptr : trGetAdjacentTriangle(triangle, k);
+}
+
+TinTriangle* trFindTriangleWithEdge(const TinVertex* a, const TinVertex* b) {
+    for (const TriangleCornerLink* link = a->triangles; link; link = link->next) {
+        TinTriangle* t = link->triangle;
+        const int k = trGetVertexIndex(t, a);
+        if (k >= 0 && t->corners[trNextIndex(k)] == b) return t;
+    }
+    return nullptr;
+}
+
+bool trFindTriangleWithVertices(const TinVertex* a, const TinVertex* b, TinTriangle** triangle) {
+    for (const TriangleCornerLink* link = a->triangles; link; link = link->next) {
+        *triangle = link->triangle;
+        if (trGetVertexIndex(link->triangle, b) >= 0) return true;
+    }
+    return false;
+}
+
+int trGetEdgeIndexOfNeighbor(const TinTriangle* neighbor, const TinTriangle* triangle) {
+    return trGetEdgeIndexToNeighbor(triangle, neighbor);
+}
+
+void trGetSharedEdgeVertices(const TinTriangle* triangle, const TinTriangle* neighbor, TinVertex** a,
+                             TinVertex** b) {
+    const int k = trGetEdgeIndexToNeighbor(triangle, neighbor);
+    *a = k < 0 ? nullptr : triangle->corners[k];
+    *b = k < 0 ? nullptr : triangle->corners[trNextIndex(k)];
+}
+
+int trCountBoundaryEdges(const TriangleList* list) {
+    int count = 0;
+    for (const TinTriangle* t = list->first; t; t = t->next)
+        for (int k = 0; k < 3; ++k)
+            if (!trGetAdjacentTriangle(t, k)) ++count;
+    return count;
+}
+
+void trComputeCentroid(double point[3], const TinTriangle* triangle) {
+    point[0] = point[1] = point[2] = 0.0;
+    for (const TinVertex* v : triangle->corners) {
+        point[0] += v->x / 3.0;
+        point[1] += v->y / 3.0;
+        point[2] += v->z / 3.0;
+    }
+}
+
 int trNewTriangle(TriangleList* list, TinTriangle** triangle) {
-    TinTriangle* t = new (std::nothrow) TinTriangle;
+    TinTriangle* t = takeTriangle();
     if (!t) {
         gnOutOfMemory("trNewTriangle");
         *triangle = nullptr;
@@ -105,6 +275,6 @@ void trDeleteTriangle(TriangleList* list, TinTriangle** triangle) {
             break;
         }
     }
-    delete t;
+    triFreeTriangle(t);
     *triangle = nullptr;
 }

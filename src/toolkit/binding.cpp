@@ -307,10 +307,16 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         // A text that is not a number leaves the variable as it was: the
         // field shows the value again and the user is told.
         tkShowBoundValue(c, 0);
-        tkiInvalidEntry(c);
+        tkiInvalidEntry(c, text);
         tkWaiting = waiting;
         return 0;
     }
+    // A typed number outside the field's limits is held at the nearer limit
+    // (below); the user is told, so the changed figure is no surprise.
+    if (c->kind == CK_EDIT && limits(c) &&
+        (((t & (BT_INDEX | BT_LONG)) && (asLong < c->minimum.i || asLong > c->maximum.i)) ||
+         ((t & BT_REAL) && (asReal < c->minimum.d || asReal > c->maximum.d))))
+        tkiOutOfRange(c, text);
     if (t & BT_FLAG) {
         *static_cast<std::int8_t*>(c->variable) = static_cast<std::int8_t>(asLong & 0xFF);
     } else if (t & (BT_INDEX | BT_LONG)) {

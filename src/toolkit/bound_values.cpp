@@ -2,7 +2,9 @@
 // the typed temporary reads and the restore of a dialog's values on Cancel.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/controls/controls.h"
 #include "toolkit/controls_internal.h"
@@ -36,11 +38,29 @@ int sheetLimits(ControlRecord* c, int type, const void* minimum, const void* max
 
 }  // namespace
 
-void tkiInvalidEntry(const ControlRecord* c) {
+void tkiInvalidEntry(const ControlRecord* c, const std::string& text) {
     MessageBeep(MB_ICONEXCLAMATION);
     (void)c;
-    tkiStatus(1, "The entry is not a valid number; the previous value is kept.");
+    std::string line = text.empty() ? std::string("The entry") : "\"" + text + "\"";
+    line += " is not a valid number; the previous value is kept.";
+    tkiStatus(1, line.c_str());
 }
+
+void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    const bool whole = (c->binding & (BT_LONG | BT_INDEX)) != 0;
+    auto shortReal = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return std::string(buffer);
+    };
+    const std::string low = whole ? std::to_string(c->minimum.i) : shortReal(c->minimum.d);
+    const std::string high = whole ? std::to_string(c->maximum.i) : shortReal(c->maximum.d);
+    const std::string line =
+        "\"" + text + "\" is outside the range " + low + " to " + high + "; the nearest limit is taken.";
+    tkiStatus(1, line.c_str());
+}
+
 
 bool tkiTemporary(ControlRecord& c, int n, int id) { return tkInitControl(&c, n, id); }
 

@@ -6,9 +6,11 @@
 
 #include "toolkit/toolkit.h"
 
-// A typed entry that is not a number: the user hears it and reads it on
-// the status line.
-void tkiInvalidEntry(const ControlRecord* c);
+// A typed text that is not a number (the previous value is kept), or a
+// number outside the field's limits (the nearer limit is taken): the user
+// hears it and reads it on the status line.
+void tkiInvalidEntry(const ControlRecord* c, const std::string& text = {});
+void tkiOutOfRange(const ControlRecord* c, const std::string& text);
 // A record for the control as tkFindControl would make it, not in any chain.
 // Its canvas, if any, goes with tkiDropTemporary.
 bool tkiTemporary(ControlRecord& c, int n, int id);

@@ -1,6 +1,7 @@
 // The frame window procedure: the MDI client and the standard popups at
 // creation, menu picks and the close button as menu events, the Window and
 // Help commands, status-line texts of menu items, and the two frame timers.
+#include <algorithm>
 #include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
@@ -149,6 +150,17 @@ LRESULT tkFrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             tkUnregisterClasses();
             PostQuitMessage(0);
             return 0;
+        case WM_GETMINMAXINFO: {
+            // Never so small that the palette or the edit strip is cut.
+            auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+            const SIZE need = tkMinimumFrameClient();
+            RECT outer{0, 0, need.cx, need.cy};
+            AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), GetMenu(hwnd) != nullptr,
+                               static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
+            if (mmi && need.cx > 0) mmi->ptMinTrackSize.x = std::max<LONG>(mmi->ptMinTrackSize.x, outer.right - outer.left);
+            if (mmi && need.cy > 0) mmi->ptMinTrackSize.y = std::max<LONG>(mmi->ptMinTrackSize.y, outer.bottom - outer.top);
+            return DefFrameProcA(hwnd, tkClient, msg, wParam, lParam);
+        }
         case WM_MOVE: return 0;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) {

@@ -321,6 +321,9 @@ int tkGetEditSelection(int n, int id, int* start, int* length);
 int tkSetColorButton(int n, int id, double red, double green, double blue);
 // Calls fn for every window record, bucket by bucket, each from its head.
 void tkForEachWindow(void (*fn)(WindowRecord*, void*), void* context);
+// The smallest client area of the frame at which every shown tool window
+// (the palette, the edit strip) still holds all its fixed controls.
+SIZE tkMinimumFrameClient();
 
 // ---- Events --------------------------------------------------------------------------
 EventRecord* tkNewEvent();

@@ -233,11 +233,18 @@ void resizeBacking(HWND hwnd, WindowRecord* r) {
 }  // namespace
 
 void tkCentreOnDesktop(HWND hwnd) {
+    // Over the program's main window while it is shown (on a wide or double
+    // screen the dialog comes up where the user works), else on the screen;
+    // wholly on the screen either way.
     RECT desktop = tkiClientRect(GetDesktopWindow());
+    RECT around = desktop;
+    if (tkFrame && hwnd != tkFrame && IsWindowVisible(tkFrame) && !IsIconic(tkFrame)) GetWindowRect(tkFrame, &around);
     RECT w{};
     GetWindowRect(hwnd, &w);
-    POINT p{desktop.right / 2 - (w.right - w.left) / 2, desktop.bottom / 2 - (w.bottom - w.top) / 2};
-    ClientToScreen(GetDesktopWindow(), &p);
+    const LONG width = w.right - w.left, height = w.bottom - w.top;
+    POINT p{(around.left + around.right) / 2 - width / 2, (around.top + around.bottom) / 2 - height / 2};
+    p.x = std::max<LONG>(desktop.left, std::min<LONG>(p.x, desktop.right - width));
+    p.y = std::max<LONG>(desktop.top, std::min<LONG>(p.y, desktop.bottom - height));
     SetWindowPos(hwnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
 }
 

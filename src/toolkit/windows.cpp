@@ -434,6 +434,24 @@ bool tkScanDialogControls(WindowRecord* record) {
 
 namespace {
 
+// Calls f with each control of a window resource's chain, in chain order.
+// Only these kinds are followed; a list box, combo box or unknown kind ends
+// the walk, and so does a chain that loops.
+template <typename F>
+void forEachChainControl(const Loaded& res, F f) {
+    int id = res.head.nextId;
+    int kind = res.head.nextKind;
+    std::set<int> seen;
+    while (id != -1 && seen.insert(id).second) {
+        if (!(kind >= 1 && kind <= 10 && kind != 8)) break;
+        Loaded ctl;
+        if (!load(id, controlKind(kind)->type, ctl)) break;
+        f(ctl);
+        id = ctl.head.nextId;
+        kind = ctl.head.nextKind;
+    }
+}
+
 // Re-places one window that the frame's resize moves, and the controls of
 // its chain inside its new size.
 void replace(WindowRecord* r, void*) {
@@ -443,15 +461,7 @@ void replace(WindowRecord* r, void*) {
     RECT place = placeIn(res.head, tkFrame);
     if (!(GetWindowLongA(r->window, GWL_STYLE) & WS_CHILD)) place = toScreen(place);
     MoveWindow(r->window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
-    int id = res.head.nextId;
-    int kind = res.head.nextKind;
-    std::set<int> seen;
-    while (id != -1 && seen.insert(id).second) {
-        // Only these kinds are followed; a list box, combo box or unknown
-        // kind ends the walk.
-        if (!(kind >= 1 && kind <= 10 && kind != 8)) break;
-        Loaded ctl;
-        if (!load(id, controlKind(kind)->type, ctl)) break;
+    forEachChainControl(res, [r](const Loaded& ctl) {
         if (ctl.head.fixed != 1) {
             HWND hwnd = GetDlgItem(r->window, ctl.head.id);
             if (hwnd) {
@@ -464,12 +474,55 @@ void replace(WindowRecord* r, void*) {
                 }
             }
         }
-        id = ctl.head.nextId;
-        kind = ctl.head.nextKind;
-    }
+    });
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest extent of the parent at which a window placed by (first,
+// last) is at least `need` long; 0 when its length does not grow with
+// the parent's.
+long extentFor(int first, int last, long need) {
+    // A start measured from the parent's far edge moves with it; then only
+    // an end measured from the same edge keeps the length, which is fixed.
+    const auto fromFar = [](int v) { return v < 0 || v > 20000; };
+    if (fromFar(first) || (first > 9999 && first <= 20000)) return 0;
+    const long start = first;
+    if (last < 0) return need + start - last;
+    if (last > 20000) return need + start + (last - 20000);
+    if (last > 10000) return (need + start) * 10000 / (last - 10000) + 1;
+    return 0;  // a fixed end: nothing to ask of the parent
+}
+
+struct MinimumClient {
+    long width = 0, height = 0;
+};
+
+// What one placed window needs: its fixed controls stay inside it.
+void needOf(WindowRecord* r, void* context) {
+    auto* out = static_cast<MinimumClient*>(context);
+    if (!(r->flags & WF_PLACED) || !r->window || !IsWindowVisible(r->window)) return;
+    Loaded res;
+    if (!load(r->number, "CUSTOMDIALOG", res)) return;
+    long right = 0, bottom = 0;
+    forEachChainControl(res, [&](const Loaded& ctl) {
+        const ResourceHeader& h = ctl.head;
+        if (h.right >= 0 && h.right <= 9999 && h.left >= 0 && h.left <= 9999) right = std::max<long>(right, h.right);
+        if (h.bottom >= 0 && h.bottom <= 9999 && h.top >= 0 && h.top <= 9999) bottom = std::max<long>(bottom, h.bottom);
+    });
+    out->width = std::max(out->width, extentFor(res.head.left, res.head.right, right));
+    out->height = std::max(out->height, extentFor(res.head.top, res.head.bottom, bottom));
+}
+
+}  // namespace
+
+SIZE tkMinimumFrameClient() {
+    MinimumClient m;
+    tkForEachWindow(needOf, &m);
+    return SIZE{static_cast<LONG>(m.width), static_cast<LONG>(m.height)};
+}
 
 void tkPlaceMdiClient(HWND frame) {
     Loaded res;

@@ -57,23 +57,30 @@ TEST(CommandLine, AboutPrintsRulesAndStopsWithZero) {
     EXPECT_EQ(p.out.substr(p.out.size() - 68), rule + "\n");
 }
 
-TEST(CommandLine, UsageErrorsPrintTheUsageAndStopWithNonZero) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"models/x.sup"},       // a file without -f
-        {"-dm", "volcano"},     // no such module
-        {"-f", "-dm", "map"},   // -f without a file
-        {"-dm"},                // values missing at the end
-        {"-r"},
-        {"-tmp"},
-        {"-ini"},
-        {"-f"},
-        {""},                   // an empty word is no option
+TEST(CommandLine, UsageErrorsNameTheWrongWordPrintTheUsageAndStopWithNonZero) {
+    const struct {
+        std::vector<std::string> words;
+        const char* problem;  // the one line on standard error
+    } cases[] = {
+        {{"models/x.sup"}, "zuv: unknown option \"models/x.sup\"\n"},  // a file without -f
+        {{"-dm", "Volcano"}, "zuv: unknown module \"Volcano\"\n"},     // as typed
+        {{"-f", "-dm", "map"}, "zuv: the option \"-f\" needs a file name\n"},
+        {{"-dm"}, "zuv: the option \"-dm\" needs a value\n"},           // values missing at the end
+        {{"-r"}, "zuv: the option \"-r\" needs a value\n"},
+        {{"-tmp"}, "zuv: the option \"-tmp\" needs a value\n"},
+        {{"-ini"}, "zuv: the option \"-ini\" needs a value\n"},
+        {{"-f"}, "zuv: the option \"-f\" needs a file name\n"},
+        {{"-dm", "map", "-x"}, "zuv: unknown option \"-x\"\n"},
+        {{""}, "zuv: unknown option \"\"\n"},                          // an empty word is no option
     };
-    for (const auto& words : cases) {
-        Parse p = parse(words);
-        EXPECT_FALSE(p.goOn) << words[0];
-        EXPECT_EQ(p.status, 2) << words[0];
-        EXPECT_EQ(p.out, kUsage) << words[0];
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        Parse p = parse(c.words);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(p.goOn) << c.words[0];
+        EXPECT_EQ(p.status, 2) << c.words[0];
+        EXPECT_EQ(p.out, kUsage) << c.words[0];
+        EXPECT_EQ(err, c.problem) << c.words[0];
     }
 }
 

@@ -13,6 +13,7 @@
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
+#include "datasets/dataset.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -161,22 +162,20 @@ TEST_F(DeleteSelection, PendingElevationEditsAreStoredBeforeTheSelectionsAreEmpt
     tin->vertices.count = 1;
     tin->vertices.elevationsEdited = 1;
     tnFirstTin = tin;
-    static int rebuilt = 0;
-    rebuilt = 0;
-    gsDeleteHooks.buildVertexElevations = [](VertexList* v) {
-        ++rebuilt;
-        EXPECT_EQ(v->elevationsEdited, 1);
-    };
+
     pendingElevationEdits = 1;
     seInsertTinIntoSelectedTins(tin, 0);
     selectedMask = 1u << GS_DELETE_CONTACTS;
     currentModule = MODULE_BOREHOLE;
     gsDeleteSelection();
-    EXPECT_EQ(rebuilt, 1);
+    // The elevation data set was built: it has its one step.
+    ASSERT_NE(tin->vertices.scalarDataSets.mapped, nullptr);
+    EXPECT_NE(tin->vertices.scalarDataSets.mapped->timeSteps, nullptr);
     EXPECT_EQ(pendingElevationEdits, 0);
     EXPECT_EQ(tin->vertices.elevationsEdited, 0);
     EXPECT_EQ(seSelectedTins.first, nullptr);
     tnFirstTin = nullptr;
+    fnDeleteAllFunctions(&tin->vertices.scalarDataSets);
     delete tin;
 }
 

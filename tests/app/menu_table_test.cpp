@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "app/shell.h"
+#include "platform/system/process.h"
+#include "toolkit/messages.h"
 #include "platform/window/window.h"
 #include "render/view.h"
 
@@ -136,6 +144,64 @@ TEST(EditFile, EditorArgumentsKeepThePathWhole) {
     EXPECT_EQ(gsDefaultEditor(), "nano");
     unsetenv("EDITOR");
     EXPECT_EQ(gsDefaultEditor(), "xdg-open");
+}
+
+namespace {
+std::vector<std::string> gMessages;
+void recordMessage(int, const char* text) { gMessages.emplace_back(text); }
+}  // namespace
+
+TEST(EditFile, TheEditorGetsTheFileAndAFailedStartNamesTheEditor) {
+    char pattern[] = "/tmp/zuv-editfile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    // A fake editor that writes down the argument it was given.
+    const std::filesystem::path editor = dir / "fake-editor";
+    const std::filesystem::path record = dir / "argument";
+    {
+        std::ofstream out(editor);
+        out << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    const std::string file = (dir / "my model; rm.sup").string();
+    std::ofstream(file) << "x";
+    gnSetMessagePresenter(recordMessage);
+
+    const struct {
+        std::string editor;
+        bool starts;
+        std::string message;  // a part of the one message, when it fails
+    } cases[] = {
+        {editor.string(), true, ""},
+        {"/no/such/editor-program --wait", false, "\"/no/such/editor-program\" cannot be started: no such program"},
+        {"no-such-editor-anywhere", false, "\"no-such-editor-anywhere\" cannot be started: no such program"},
+        {(dir / "argument-folder").string(), false, "\"" + (dir / "argument-folder").string() + "\" cannot be started"},
+    };
+    std::filesystem::create_directory(dir / "argument-folder");
+    for (const auto& c : cases) {
+        gMessages.clear();
+        std::filesystem::remove(record);
+        EXPECT_EQ(gsLaunchEditor(c.editor, file), c.starts) << c.editor;
+        if (c.starts) {
+            EXPECT_TRUE(gMessages.empty()) << c.editor << ": " << gMessages.front();
+            // The editor ends at once; it is collected, and it got the name whole.
+            for (int i = 0; i < 100 && platformChildCount() > 0; ++i) {
+                usleep(20000);
+                platformReapChildren();
+            }
+            EXPECT_EQ(platformChildCount(), 0u);
+            std::ifstream in(record);
+            std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(got, file);
+        } else {
+            ASSERT_EQ(gMessages.size(), 1u) << c.editor;
+            EXPECT_NE(gMessages[0].find(c.message), std::string::npos) << gMessages[0];
+            EXPECT_EQ(gMessages[0].find("File Not Found"), std::string::npos) << gMessages[0];
+            EXPECT_EQ(gMessages[0].find("Memory Error"), std::string::npos) << gMessages[0];
+        }
+    }
+    gnSetMessagePresenter(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Resize, KeepsScaleAndTopLeftAndIgnoresZeroSizes) {

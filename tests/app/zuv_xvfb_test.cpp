@@ -22,6 +22,7 @@
 #include "platform/gdi/surface.h"
 #include "support/xvfb_server.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -74,7 +75,7 @@ protected:
         zuv_ = zuvBinary();
         if (xvfb.empty() || zuv_.empty()) GTEST_SKIP() << "Xvfb or the zuv binary is not available";
         std::string why;
-        ASSERT_TRUE(server_.start(xvfb, why, "1024x768x24")) << why;
+        ASSERT_TRUE(server_.start(xvfb, why, screenSize())) << why;
         display_ = server_.display();
         x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr);
@@ -159,6 +160,8 @@ protected:
         return waitExit(pid, 5);
     }
 
+    virtual std::string screenSize() const { return "1024x768x24"; }
+
     using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
     KeyFn key_ = nullptr;
     xvfbtest::Xvfb server_;
@@ -179,6 +182,29 @@ TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     screenshot("zuv_tin.png");
+    // The frame tells the desktop how small it may be: the palette's last
+    // row of buttons and the edit strip stay whole. (A busy machine may
+    // show the palette late: asked again for a while.)
+    int minWidth = 0, minHeight = 0;
+    for (int attempt = 0; attempt < 50 && minHeight < 460; ++attempt) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XSizeHints hints;
+            long supplied = 0;
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(x_, children[i], &a) || a.override_redirect || a.map_state != IsViewable) continue;
+            if (!XGetWMNormalHints(x_, children[i], &hints, &supplied) || !(hints.flags & PMinSize)) continue;
+            minWidth = hints.min_width;
+            minHeight = hints.min_height;
+        }
+        if (children) XFree(children);
+        if (minHeight < 460) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GE(minHeight, 460) << "the palette would be cut";
+    EXPECT_LE(minHeight, 768);
+    EXPECT_GE(minWidth, 300);
     EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 
@@ -190,6 +216,43 @@ TEST_F(ZuvOnXvfb, ExitAnsweredCancelKeepsRunning) {
     press(XK_x);
     press(XK_Escape);  // Cancel to the question
     EXPECT_EQ(waitExit(pid, 2), -1);  // still running: killed after the wait
+}
+
+// A screen of 2048x1536 pixels at 192 dpi: a 1024x768 desktop at twice the size.
+class ZuvOnHiDpiXvfb : public ZuvOnXvfb {
+protected:
+    std::string screenSize() const override { return "2048x1536x24"; }
+};
+
+TEST_F(ZuvOnHiDpiXvfb, EveryPixelIsDrawnTwiceAsLarge) {
+    // The desktop says 192 dpi the way desktops do, through Xft.dpi.
+    const char text[] = "Xft.dpi:\t192\n";
+    XChangeProperty(x_, DefaultRootWindow(x_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text), static_cast<int>(sizeof text - 1));
+    XSync(x_, False);
+    pid_t pid = startZuv({});
+    ASSERT_GT(pid, 0);
+    waitForWindows();
+    // The maximised frame: its caption, menus and palette at twice their
+    // size. Every program pixel is a 2x2 square of the screen.
+    Window root = DefaultRootWindow(x_);
+    XWindowAttributes a;
+    XGetWindowAttributes(x_, root, &a);
+    XImage* image = XGetImage(x_, root, 0, 0, 200, 200, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int broken = 0, dark = 0;
+    for (int y = 0; y < 200; y += 2)
+        for (int x = 0; x < 200; x += 2) {
+            const unsigned long p = XGetPixel(image, x, y);
+            if (XGetPixel(image, x + 1, y) != p || XGetPixel(image, x, y + 1) != p || XGetPixel(image, x + 1, y + 1) != p)
+                ++broken;
+            if ((p & 0xFFFFFF) < 0x404040) ++dark;
+        }
+    XDestroyImage(image);
+    EXPECT_EQ(broken, 0);
+    EXPECT_GT(dark, 10) << "no text or lines in the top left corner";
+    screenshot("zuv_192dpi.png");
+    EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/system/profile.h"
 #include "app/shell_options.h"
 #include "datasets/dataset_options.h"
+#include "tin/edge_hash.h"
 #include "display/isosurface_data.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
@@ -170,7 +171,7 @@ void readAll(const char* file, StMode mode) {
     read(stColorRampBlock(), file, mode);
     read(stFringeBlock(), file, mode);
     if (fresh) {
-        GS_CALL_HOOK(egInitEdgeHash);
+        egInitEdgeHash();
         GS_CALL_HOOK(spInitPrimitiveDefaults);
     }
     read(st2DDataColorBlock(), file, mode);

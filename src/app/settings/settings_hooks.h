@@ -53,7 +53,6 @@ struct SettingsHooks {
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
-    void (*egInitEdgeHash)() = nullptr;
     void (*spInitPrimitiveDefaults)() = nullptr;
     void (*obInitPlotDefaults)() = nullptr;
     void (*bhClearBoreholeListHead)() = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -30,6 +31,22 @@ Backend& backend() {
 
 void setBackend(std::unique_ptr<Backend> b) {
     if (b) current() = std::move(b);
+}
+
+bool platformStartDisplay(const char* program) {
+    const char* display = std::getenv("ZUV_DISPLAY");
+    if (display && std::strcmp(display, "headless") == 0) {
+        setBackend(makeHeadlessBackend());
+        return true;
+    }
+    std::string why;
+    auto x11 = makeX11Backend(&why);
+    if (!x11) {
+        std::fprintf(stderr, "%s: %s\n", program && *program ? program : "zuv", why.c_str());
+        return false;
+    }
+    setBackend(std::move(x11));
+    return true;
 }
 
 }  // namespace platform

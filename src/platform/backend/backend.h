@@ -24,6 +24,12 @@ public:
     virtual const char* name() const = 0;
 
     virtual SIZE screenSize() = 0;
+    // The part of the screen a maximised window may cover: the screen less
+    // the desktop's panels and docks.
+    virtual RECT workArea() {
+        const SIZE s = screenSize();
+        return RECT{0, 0, s.cx, s.cy};
+    }
 
     // A top-level window got, lost or changed its native counterpart.
     //
@@ -47,6 +53,12 @@ public:
     // desktop iconifies it; showNative(top, true) and placeNative bring it
     // back when it is restored.
     virtual void minimizeNative(HWND top) = 0;
+    // The window was maximised or left the maximised state by the program:
+    // the desktop is told, so that its own controls and taskbar agree.
+    virtual void maximizeNative(HWND top, bool maximized) {
+        (void)top;
+        (void)maximized;
+    }
     // The audible alarm (MessageBeep, Beep).
     virtual void bell() = 0;
 
@@ -70,6 +82,13 @@ void setBackend(std::unique_ptr<Backend> b);
 // server answers (or when the program was built without it); the selection
 // then falls back to headless.
 std::unique_ptr<Backend> makeHeadlessBackend();
-std::unique_ptr<Backend> makeX11Backend();
+// `why` (when given) receives what went wrong instead of standard error.
+std::unique_ptr<Backend> makeX11Backend(std::string* why = nullptr);
+
+// The start of a program run by a user: headless only when ZUV_DISPLAY is
+// "headless"; otherwise the X server must answer. When it does not, one line
+// naming the display goes to standard error, prefixed by `program`, and the
+// result is false (the program then ends with status 1).
+bool platformStartDisplay(const char* program);
 
 }  // namespace platform

@@ -174,8 +174,13 @@ HWND createFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
     const int w = outer.right - outer.left, ht = outer.bottom - outer.top;
     POINT pos{mulDiv(t.x, units.cx, 4), mulDiv(t.y, units.cy, 8)};
     if (t.style & DS_CENTER) {
-        pos.x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        pos.y = (GetSystemMetrics(SM_CYSCREEN) - ht) / 2;
+        // Over the owner's main window while it is shown, else on the screen.
+        RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        HWND main = child ? nullptr : owner;
+        while (main && (static_cast<DWORD>(GetWindowLongPtrA(main, GWL_STYLE)) & WS_CHILD)) main = GetParent(main);
+        if (main && IsWindowVisible(main) && !IsIconic(main)) GetWindowRect(main, &around);
+        pos.x = (around.left + around.right - w) / 2;
+        pos.y = (around.top + around.bottom - ht) / 2;
     } else if (owner && !child && !(t.style & DS_ABSALIGN)) {
         ClientToScreen(owner, &pos);
     }

@@ -209,6 +209,8 @@ void platformReapChildren() {
     }
 }
 
+std::size_t platformChildCount() { return children.size(); }
+
 DWORD platformStartProcess(const std::vector<std::string>& argv, const std::string& workingDir) {
     platformReapChildren();
     if (argv.empty() || argv[0].empty()) return ERROR_FILE_NOT_FOUND;

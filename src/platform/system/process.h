@@ -50,6 +50,10 @@ std::string platformFindProgram(const std::string& name, DWORD* code = nullptr);
 
 // Collects every started program that has ended.
 void platformReapChildren();
+// How many started programs have not been collected yet. While there are
+// any, the message pump never sleeps long without collecting them, so an
+// ended program does not linger as a zombie while the user does nothing.
+std::size_t platformChildCount();
 
 // The program directory, ending with '/': the folder of the running
 // executable unless set (the -r option); null or empty returns to that.

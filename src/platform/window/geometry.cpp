@@ -100,8 +100,8 @@ void minMaxInfo(HWND h, MINMAXINFO& mmi) {
         Window* p = win(w->parent);
         area = RECT{0, 0, width(p->client), height(p->client)};
     } else {
-        const SIZE s = screenSize();
-        area = RECT{0, 0, s.cx, s.cy};
+        // The desktop's panels stay visible.
+        area = backend().workArea();
     }
     // Maximised, the borders (and for children the caption) lie outside the
     // area, so that the client fills it; a top-level window keeps its caption.
@@ -203,7 +203,9 @@ bool setWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags, 
         if (w->parent) markDrawn(w->parent);
     }
     if (top && state().nativeChange != h) {
-        if (sized || moved) backend().placeNative(h, windowScreenRect(h));
+        // A minimised top-level window is the desktop's icon: its native
+        // window keeps the place it is restored to.
+        if ((sized || moved) && !(w->style & WS_MINIMIZE)) backend().placeNative(h, windowScreenRect(h));
         if (wasVisible != visible) backend().showNative(h, visible);
     }
     if (wasVisible != visible && (w->exStyle & WS_EX_MDICHILD)) {
@@ -252,6 +254,16 @@ RECT iconicRect(HWND h) {
     }
 }
 
+// A top-level window the program itself maximised, restored or brought back
+// from the icon: the desktop learns the new state (a change the desktop made
+// is already known to it).
+void tellDesktop(HWND h, bool fromIcon, bool maximized) {
+    Window* w = win(h);
+    if (!w || !isTopLevel(w) || state().nativeChange == h) return;
+    if (fromIcon && (w->style & WS_VISIBLE)) backend().showNative(h, true);
+    if ((w = win(h))) backend().maximizeNative(h, maximized);
+}
+
 void minimize(HWND h, bool show) {
     Window* w = win(h);
     if (w->style & WS_MINIMIZE) {
@@ -291,6 +303,7 @@ void maximize(HWND h, bool show) {
     if (show) flags |= SWP_SHOWWINDOW;
     setWindowPos(h, nullptr, r.left, r.top, width(r), height(r), flags, true);
     if (wasMin && win(h)) invalidate(h, nullptr, true, false);
+    tellDesktop(h, wasMin, true);
     if ((w = win(h)) && (w->exStyle & WS_EX_MDICHILD)) mdiChildStateChanged(h, false, wasMin);
 }
 
@@ -312,6 +325,7 @@ void restore(HWND h, bool show) {
     if (show) flags |= SWP_SHOWWINDOW;
     setWindowPos(h, nullptr, r.left, r.top, width(r), height(r), flags, true);
     if (wasMin && win(h)) invalidate(h, nullptr, true, false);
+    if (wasMax || wasMin) tellDesktop(h, wasMin, false);
     if ((w = win(h)) && (w->exStyle & WS_EX_MDICHILD)) mdiChildStateChanged(h, wasMax, wasMin);
 }
 

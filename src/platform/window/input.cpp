@@ -204,6 +204,8 @@ void applyNativeEvents() {
         NativeChange change(e.top);
         switch (e.kind) {
         case State::NativeEvent::Placed:
+            // The desktop may move its icon; the window keeps its restore place.
+            if (w->style & WS_MINIMIZE) break;
             setWindowPos(e.top, nullptr, e.rect.left, e.rect.top, e.rect.right - e.rect.left, e.rect.bottom - e.rect.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
             break;
@@ -212,6 +214,12 @@ void applyNativeEvents() {
             break;
         case State::NativeEvent::Restored:
             if (w->style & WS_MINIMIZE) ShowWindow(e.top, SW_RESTORE);
+            break;
+        case State::NativeEvent::Maximized:
+            if (!(w->style & WS_MAXIMIZE)) ShowWindow(e.top, SW_SHOWMAXIMIZED);
+            break;
+        case State::NativeEvent::Unmaximized:
+            if ((w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE)) ShowWindow(e.top, SW_RESTORE);
             break;
         case State::NativeEvent::Activated: activateWindow(e.top, WA_ACTIVE); break;
         case State::NativeEvent::Deactivated: {
@@ -382,6 +390,10 @@ void wmInputActivate(HWND top, bool active) {
 
 void wmInputMinimized(HWND top, bool minimized) {
     pushNative(minimized ? State::NativeEvent::Minimized : State::NativeEvent::Restored, top);
+}
+
+void wmInputMaximized(HWND top, bool maximized) {
+    pushNative(maximized ? State::NativeEvent::Maximized : State::NativeEvent::Unmaximized, top);
 }
 
 void wmInputExposed(HWND top) {

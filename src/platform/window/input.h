@@ -67,6 +67,10 @@ void wmInputCloseRequest(HWND top);
 void wmInputActivate(HWND top, bool active);
 // The desktop iconified or restored the native window.
 void wmInputMinimized(HWND top, bool minimized);
+// The desktop maximised the native window or took it out of the maximised
+// state (its own key binding, a taskbar, wmctrl): the window follows, so its
+// caption buttons show the state the desktop shows.
+void wmInputMaximized(HWND top, bool maximized);
 // The native window needs its image again (expose): it is presented anew.
 void wmInputExposed(HWND top);
 

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "platform/backend/backend.h"
+#include "platform/system/process.h"
 #include "platform/window/window_internal.h"
 
 namespace platform::wm {
@@ -63,7 +64,12 @@ void waitForMore() {
     int t = msUntilNextTimer();
     // A due timer the caller's filter does not take must not spin the pump.
     if (t == 0) t = 1;
+    // Started programs that end meanwhile are collected within a quarter
+    // of a second.
+    const bool children = platformChildCount() > 0;
+    if (children && (t < 0 || t > 250)) t = 250;
     backend().pumpNative(t);
+    if (children) platformReapChildren();
 }
 
 int pumpDepth = 0;

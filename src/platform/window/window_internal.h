@@ -148,7 +148,7 @@ struct State {
     // applied when a pump next looks at its queue: the backend may report it
     // from anywhere, and applying it sends messages.
     struct NativeEvent {
-        enum Kind { Placed, Minimized, Restored, Activated, Deactivated } kind = Placed;
+        enum Kind { Placed, Minimized, Restored, Maximized, Unmaximized, Activated, Deactivated } kind = Placed;
         HWND top = nullptr;
         RECT rect;
     };

@@ -8,6 +8,8 @@
 #include "app/shell_options.h"
 #include "datasets/dataset_options.h"
 #include "datasets/material_options.h"
+#include "tin/edge_hash.h"
+#include "tin/tin.h"
 #include "display/isosurface_data.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
@@ -256,12 +258,23 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
     h.mfReadCheckDefaults = [](const char* f) { calls.push_back(std::string("mfcheck ") + f); };
-    h.egInitEdgeHash = [] { calls.push_back("edges"); };
+    // The edge hash is emptied on a fresh start (its record, which the
+    // emptying does not free, is known here through the free list).
+    TinVertex a{}, b{};
+    TinEdge* record = nullptr;
+    egNewEdge(&record);
+    TinEdge* kept = record;
+    egFreeEdge(&record);
+    egAddEdge(&a, &b, 0);
     h.mwFreeMapTexts = [] { calls.push_back("texts"); };
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "edges", "mfcheck pZUV.INI", "texts",
-                                               "grid2d pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "texts", "grid2d pZUV.INI"}));
+    TinEdge* left = nullptr;
+    egCollectEdges(&left);
+    EXPECT_EQ(left, nullptr);
+    egFreeEdge(&kept);
+    egFreeEdgePool();
     calls.clear();
     std::string file = projectFile("mode.ini");
     writeText(file, "[Lighting/Shading]\nBackground Color=7\n");

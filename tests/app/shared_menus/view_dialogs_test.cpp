@@ -214,6 +214,64 @@ TEST(ViewDialogs, WindowBoundsGreyTheEdgeTheOptionDerivesAndCancelRestores) {
     });
 }
 
+TEST(ViewDialogs, WindowBoundsRefuseAnEmptyOrInvertedRangeAndKeepTheView) {
+    runProgram([] {
+        openView();
+        recordMessages();
+        const char* const kLeftRight = "The left boundary must be less than the right boundary.";
+        const char* const kBottomTop = "The bottom boundary must be less than the top boundary.";
+        const struct {
+            int option;
+            std::vector<EditText> typed;
+            const char* message;
+        } cases[] = {
+            {0, {{7, "100"}, {8, "5"}}, kLeftRight},             // left > right
+            {0, {{7, "5"}, {8, "5"}}, kLeftRight},               // an empty range
+            {1, {{7, "0"}, {10, "50"}, {9, "10"}}, kBottomTop},  // bottom > top
+            {2, {{7, "0"}, {8, "10"}, {10, "3"}, {9, "3"}}, kBottomTop},
+            {2, {{7, "9"}, {8, "1"}, {10, "0"}, {9, "3"}}, kLeftRight},
+        };
+        for (const auto& c : cases) {
+            windowBoundsOption = c.option;
+            const ViewWindow before = vwView.viewWindow;
+            messages.clear();
+            BYTE changed = 9;
+            std::string shownLeft;
+            {
+                // OK with the bad range; then Cancel in the dialog that stayed open.
+                const std::vector<EditText> typed = c.typed;
+                zuvtest::IdleScript script({zuvtest::whenShown(29,
+                                                               [typed] {
+                                                                   for (const EditText& e : typed)
+                                                                       zuvtest::typeInto(29, e.id, e.text);
+                                                                   zuvtest::clickItem(29, 1);
+                                                               }),
+                                            [&] {
+                                                if (!tkIsWindowShown(29)) return false;
+                                                char text[64] = {};
+                                                GetWindowTextA(zuvtest::dialogItem(29, 7), text, sizeof text);
+                                                shownLeft = text;
+                                                zuvtest::clickItem(29, 2);
+                                                return true;
+                                            }});
+                vwWindowBoundsDialog(&changed);
+                EXPECT_TRUE(script.finished()) << c.message;
+            }
+            EXPECT_EQ(changed, 0);
+            ASSERT_EQ(messages.size(), 1u) << c.message;
+            EXPECT_EQ(messages[0], c.message);
+            EXPECT_EQ(shownLeft, tkFormatReal(before.xMin, 2)) << "the field shows the kept value";
+            EXPECT_DOUBLE_EQ(vwView.viewWindow.xMin, before.xMin);
+            EXPECT_DOUBLE_EQ(vwView.viewWindow.xMax, before.xMax);
+            EXPECT_DOUBLE_EQ(vwView.viewWindow.yMin, before.yMin);
+            EXPECT_DOUBLE_EQ(vwView.viewWindow.yMax, before.yMax);
+        }
+        windowBoundsOption = 0;
+        gnSetMessagePresenter(nullptr);
+        vwFreeViewMatrices();
+    });
+}
+
 TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
     runProgram([] {
         vwColorPatternDialog = [](int mode, int, int, int current, int* chosen) {

@@ -7,6 +7,7 @@
 
 #include "platform/backend/x11/keymap.h"
 #include "platform/backend/x11/pixel.h"
+#include "platform/backend/x11/scale.h"
 #include "platform/backend/x11/text.h"
 
 namespace platform::x11 {
@@ -138,6 +139,44 @@ TEST(X11Pixel, SurfacePixelsConvertToOtherVisuals) {
     rgb101010.redMask = 0x3FF00000, rgb101010.greenMask = 0x000FFC00, rgb101010.blueMask = 0x000003FF;
     EXPECT_EQ(packPixel(0xFFFFFF, rgb101010), 0x3FFFFFFFu);
     EXPECT_EQ(packPixel(0x0000FF, rgb101010), 0x3FFu);
+}
+
+TEST(X11Scale, ComesFromXftDpiOrTheOverride) {
+    const struct {
+        const char* resources;
+        const char* override;
+        int scale;
+    } cases[] = {
+        {nullptr, nullptr, 1},
+        {"", nullptr, 1},
+        {"Xft.dpi:\t96\n", nullptr, 1},
+        {"Xft.dpi:\t192\n", nullptr, 2},
+        {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", nullptr, 2},  // 1.5 rounds up
+        {"Xft.dpi:  120", nullptr, 1},                                            // 1.25, no final newline
+        {"Xft.dpi:\t288\n", nullptr, 3},
+        {"Xft.dpi:\t9600\n", nullptr, 4},  // at most 4
+        {"Xft.dpi:\t10\n", nullptr, 1},    // at least 1
+        {"Xft.dpi:\tabc\n", nullptr, 1},   // not a number
+        {"Xft.dpi:\t-192\n", nullptr, 1},
+        {"Xft.dpi:\tnan\n", nullptr, 1},
+        {"Xft.dpix:\t192\n", nullptr, 1},  // another resource
+        {"Xft.dpi:\t96\n", "2", 2},        // the override wins
+        {"Xft.dpi:\t192\n", "1", 1},
+        {"Xft.dpi:\t192\n", "0", 2},       // an override outside 1 … 4 is ignored
+        {"Xft.dpi:\t192\n", "5", 2},
+        {"Xft.dpi:\t192\n", "2x", 2},
+        {nullptr, "", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scaleFor(c.resources, c.override), c.scale)
+            << (c.resources ? c.resources : "(none)") << " / " << (c.override ? c.override : "(none)");
+}
+
+TEST(X11Scale, ScreenPixelsGoToTheProgramPixelTheyCover) {
+    const struct {
+        int device, scale, logical;
+    } cases[] = {{0, 2, 0}, {1, 2, 0}, {2, 2, 1}, {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {7, 3, 2}, {-7, 1, -7}};
+    for (const auto& c : cases) EXPECT_EQ(toLogical(c.device, c.scale), c.logical) << c.device << "/" << c.scale;
 }
 
 }  // namespace

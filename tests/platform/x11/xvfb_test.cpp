@@ -195,6 +195,7 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT r{};
         GetWindowRect(hwnd, &r);
         report("PLACED " + rectText(r));
+        if (msg == WM_SIZE) report("SIZE " + std::to_string(wParam));
         return 0;
     }
     case WM_CHAR:
@@ -245,6 +246,15 @@ LRESULT frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     RECT r{};
     GetWindowRect(frame, &r);
     report("FRAME " + rectText(r));
+    // Where the caption's minimise button is, as the frame's hit test says.
+    for (int x = r.right - 1; x > r.left; --x) {
+        const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        if (SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y))) ==
+            HTMINBUTTON) {
+            report("MINBUTTON " + std::to_string(x - 2) + " " + std::to_string(y));
+            break;
+        }
+    }
     if (platform::wmMenuItemScreenRect(frame, bar, 0, r)) report("BAR " + rectText(r));
 
     // Whenever the program goes idle: what the frame shows now, and where the
@@ -324,6 +334,26 @@ std::vector<::Window> viewableWindows(Display* dpy, bool overrideRedirect) {
     }
     if (children) XFree(children);
     return out;
+}
+
+// The viewable window of that name anywhere under `top` (a desktop window
+// manager puts client windows inside frames of its own).
+::Window namedWindow(Display* dpy, ::Window top, const char* name) {
+    ::Window rootRet = 0, parentRet = 0;
+    ::Window* children = nullptr;
+    unsigned n = 0;
+    ::Window found = 0;
+    if (!XQueryTree(dpy, top, &rootRet, &parentRet, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable &&
+            windowName(dpy, children[i]) == name)
+            found = children[i];
+        else
+            found = namedWindow(dpy, children[i], name);
+    }
+    if (children) XFree(children);
+    return found;
 }
 
 // One channel of a pixel value, scaled to 8 bits.
@@ -430,6 +460,8 @@ protected:
         ASSERT_TRUE(server_.start(xvfb, why)) << why;
         dpy = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(dpy, nullptr) << "cannot connect to " << server_.display();
+        prepareServer();
+        if (IsSkipped() || HasFatalFailure()) return;
         input = std::make_unique<Injector>(dpy);
         if (!input->real()) std::fprintf(stderr, "XTest is not available; sending synthetic events instead\n");
 
@@ -452,18 +484,81 @@ protected:
         bar = parseRect(latest["BAR"]);
         ASSERT_TRUE(waitFor(
             [&] {
-                for (::Window w : viewableWindows(dpy, false))
-                    if (windowName(dpy, w) == kTitle) frameWin = w;
+                frameWin = namedWindow(dpy, DefaultRootWindow(dpy), kTitle);
                 return frameWin != 0;
             },
-            3000))
+            8000))
             << "no viewable X window titled \"" << kTitle << "\"";
     }
 
     void TearDown() override {
         input.reset();
         if (dpy) XCloseDisplay(dpy);
+        endProcess(desktopPid, true);
     }
+
+    // Before the program starts: a derived session may put a desktop window
+    // manager or resources on the server.
+    virtual void prepareServer() {}
+
+    // Starts a desktop window manager (openbox) on the server and waits until
+    // it manages the screen; the test is skipped where none is installed.
+    void startDesktop() {
+        const std::string openbox = findProgram("openbox");
+        if (openbox.empty()) GTEST_SKIP() << "no openbox on this machine";
+        const std::string display = "DISPLAY=" + server_.display();
+        const std::string home = "HOME=" + testing::TempDir();
+        std::vector<std::string> args = {openbox, "--sm-disable"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {display, home, "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&desktopPid, openbox.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(rc, 0) << "openbox could not be started";
+        const Atom wmS0 = XInternAtom(dpy, "WM_S0", False);
+        bool managed = false;
+        for (int i = 0; i < 200 && !managed; ++i) {
+            managed = XGetSelectionOwner(dpy, wmS0) != 0;
+            if (!managed) usleep(25000);
+        }
+        ASSERT_TRUE(managed) << "openbox did not take the screen";
+        // Owning the selection comes before managing windows, and a window
+        // mapped in between is never managed: probe windows are mapped until
+        // one gets its WM_STATE.
+        const Atom wmState = XInternAtom(dpy, "WM_STATE", False);
+        bool ready = false;
+        for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
+            const ::Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(dpy, probe);
+            XSync(dpy, False);
+            for (int i = 0; i < 20 && !ready; ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long count = 0, after = 0;
+                unsigned char* data = nullptr;
+                if (XGetWindowProperty(dpy, probe, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                                       &data) == Success &&
+                    data) {
+                    ready = count > 0;
+                    XFree(data);
+                }
+                if (!ready) usleep(25000);
+            }
+            XDestroyWindow(dpy, probe);
+            XSync(dpy, False);
+        }
+        ASSERT_TRUE(ready) << "openbox did not manage a window";
+    }
+
+    pid_t desktopPid = -1;
 
     // Waits for `done`, taking in what the program reports meanwhile (the
     // latest line of each kind wins).
@@ -648,6 +743,210 @@ TEST_F(X11Session, DesktopMovesMaximiseAndCloseReachTheWindowManager) {
     XSync(dpy, False);
     EXPECT_TRUE(waitFor([&] { return latest.count("DESTROYED"); }, 5000)) << history();
     EXPECT_EQ(child.exitCode(3000), 0) << history();
+}
+
+// The atoms of a window's _NET_WM_STATE.
+std::vector<Atom> netWmState(Display* dpy, ::Window w) {
+    std::vector<Atom> out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < count; ++i) out.push_back(reinterpret_cast<Atom*>(data)[i]);
+        XFree(data);
+    }
+    return out;
+}
+
+bool netMaximized(Display* dpy, ::Window w) {
+    const auto atoms = netWmState(dpy, w);
+    const Atom v = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom h = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    return std::count(atoms.begin(), atoms.end(), v) && std::count(atoms.begin(), atoms.end(), h);
+}
+
+long wmState(Display* dpy, ::Window w) {
+    const Atom a = XInternAtom(dpy, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(dpy, w, a, 0, 2, False, a, &type, &format, &count, &after, &data) == Success && data) {
+        if (format == 32 && count >= 1) state = reinterpret_cast<long*>(data)[0];
+        XFree(data);
+    }
+    return state;
+}
+
+// A request to the desktop about a client window, as a taskbar sends it.
+void askDesktop(Display* dpy, ::Window w, const char* message, long a0, long a1 = 0, long a2 = 0) {
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(dpy, message, False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = a0;
+    ev.xclient.data.l[1] = a1;
+    ev.xclient.data.l[2] = a2;
+    ev.xclient.data.l[3] = 2;  // a pager or taskbar asks
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(dpy, False);
+}
+
+// Activates the window by title with wmctrl where it is installed, else by the
+// same _NET_ACTIVE_WINDOW request.
+void activate(Display* dpy, ::Window w, const std::string& display) {
+    const std::string wmctrl = findProgram("wmctrl");
+    if (wmctrl.empty()) {
+        askDesktop(dpy, w, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+        return;
+    }
+    std::vector<std::string> args = {wmctrl, "-a", kTitle};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string var = "DISPLAY=" + display;
+    char* envp[] = {var.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, wmctrl.c_str(), nullptr, nullptr, argv.data(), envp), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wmctrl -a failed";
+}
+
+// The same frame under a desktop window manager.
+class X11DesktopSession : public X11Session {
+protected:
+    void prepareServer() override { startDesktop(); }
+    std::string display() const {
+        return DisplayString(dpy);
+    }
+};
+
+TEST_F(X11DesktopSession, MinimiseButtonIconifiesAndActivationRestoresTheWholeFrame) {
+    ASSERT_TRUE(waitFor([&] { return latest.count("MINBUTTON"); }, 3000)) << history();
+    const Rect before = frameRect;
+    std::istringstream at(latest["MINBUTTON"]);
+    int bx = 0, by = 0;
+    at >> bx >> by;
+    XWindowAttributes wa;
+    ASSERT_TRUE(waitFor([&] { return XGetWindowAttributes(dpy, frameWin, &wa) && wa.map_state == IsViewable; }, 3000));
+    settle(300);
+
+    // The frame's own button: the desktop holds the window as an icon.
+    input->click(bx, by);
+    ASSERT_TRUE(waitFor([&] { return wmState(dpy, frameWin) == IconicState && latest["SIZE"] == "1"; }, 5000))
+        << "not iconified; the program said:\n" << history();
+
+    // Restored from the taskbar: the whole window, where it was.
+    activate(dpy, frameWin, display());
+    ASSERT_TRUE(waitFor([&] { return wmState(dpy, frameWin) == NormalState && latest["SIZE"] == "0"; }, 5000))
+        << "not restored; the program said:\n" << history();
+    settle(300);
+    ::Window child = 0;
+    int x = 0, y = 0;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
+    XTranslateCoordinates(dpy, frameWin, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    EXPECT_EQ(wa.width, before.right - before.left);
+    EXPECT_EQ(wa.height, before.bottom - before.top);
+    EXPECT_EQ(x, before.left);
+    EXPECT_EQ(y, before.top);
+    EXPECT_EQ(latest["PLACED"], rectText(RECT{before.left, before.top, before.right, before.bottom}));
+    saveScreen(dpy, "x11_desktop_restored.png");
+}
+
+TEST_F(X11DesktopSession, MaximisedStateIsSharedWithTheDesktopBothWays) {
+    XWindowAttributes wa;
+    ASSERT_TRUE(waitFor([&] { return XGetWindowAttributes(dpy, frameWin, &wa) && wa.map_state == IsViewable; }, 3000));
+    settle(300);
+    EXPECT_FALSE(netMaximized(dpy, frameWin));
+
+    // The program maximises: the desktop's state says so.
+    input->move(frameRect.cx(), frameRect.cy());
+    input->typeKey(XK_m, frameWin);
+    ASSERT_TRUE(waitFor([&] { return latest.count("MAXIMIZED"); }, 5000)) << history();
+    EXPECT_TRUE(waitFor([&] { return netMaximized(dpy, frameWin); }, 3000)) << "no _NET_WM_STATE maximised";
+
+    // The desktop restores it (a taskbar, a key binding): the frame follows.
+    const long v = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const long h = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    askDesktop(dpy, frameWin, "_NET_WM_STATE", 0, v, h);
+    EXPECT_TRUE(waitFor([&] { return latest["SIZE"] == std::to_string(SIZE_RESTORED) && !netMaximized(dpy, frameWin); },
+                        5000))
+        << history();
+
+    // And maximises it again: the frame is maximised too, its caption
+    // buttons with it.
+    askDesktop(dpy, frameWin, "_NET_WM_STATE", 1, v, h);
+    EXPECT_TRUE(waitFor([&] { return latest["SIZE"] == std::to_string(SIZE_MAXIMIZED); }, 5000)) << history();
+}
+
+TEST_F(X11Session, MaximisedFrameLeavesTheDesktopsPanelsFree) {
+    // A panel of 40 pixels along the bottom, as a desktop announces it.
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    long area[4] = {0, 0, sw, sh - 40};
+    XChangeProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+    XSync(dpy, False);
+    input->move(frameRect.cx(), frameRect.cy());
+    input->typeKey(XK_m, frameWin);
+    ASSERT_TRUE(waitFor([&] { return latest.count("MAXIMIZED"); }, 5000)) << history();
+    const Rect r = parseRect(latest["MAXIMIZED"]);
+    // The sizing border lies outside the area; the client and caption inside.
+    const int f = r.top < 0 ? -r.top : 0;
+    EXPECT_EQ(r.bottom - f, sh - 40) << latest["MAXIMIZED"];
+    EXPECT_EQ(r.right - f, sw) << latest["MAXIMIZED"];
+}
+
+// The same frame on a screen of 192 dpi (Xft.dpi, as desktops set it).
+class X11HiDpiSession : public X11Session {
+protected:
+    void prepareServer() override {
+        const char text[] = "Xft.dpi:\t192\n";
+        XChangeProperty(dpy, DefaultRootWindow(dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text), static_cast<int>(sizeof text - 1));
+        XSync(dpy, False);
+    }
+};
+
+TEST_F(X11HiDpiSession, EveryPixelIsDrawnTwiceAsLargeAndClicksLandWhereTheyAreShown) {
+    // The program keeps its layout; the screen shows it at twice the size.
+    XWindowAttributes wa;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
+    EXPECT_EQ(wa.x, 2 * frameRect.left);
+    EXPECT_EQ(wa.y, 2 * frameRect.top);
+    EXPECT_EQ(wa.width, 2 * (frameRect.right - frameRect.left));
+    EXPECT_EQ(wa.height, 2 * (frameRect.bottom - frameRect.top));
+    settle(300);
+    const platform::Surface shown = grab(dpy, frameWin);
+    ASSERT_EQ(shown.width, wa.width);
+    int blocksBroken = 0;
+    std::map<std::uint32_t, int> colours;
+    for (int y = 0; y + 1 < shown.height; y += 2)
+        for (int x = 0; x + 1 < shown.width; x += 2) {
+            const std::uint32_t p = shown.at(x, y);
+            ++colours[p];
+            if (shown.at(x + 1, y) != p || shown.at(x, y + 1) != p || shown.at(x + 1, y + 1) != p) ++blocksBroken;
+        }
+    EXPECT_EQ(blocksBroken, 0) << "program pixels are not whole 2x2 squares";
+    EXPECT_GT(colours.size(), 3u) << "the frame shows nothing";
+    saveScreen(dpy, "x11_hidpi.png");
+
+    // A click on the menu bar item where the screen shows it opens the menu,
+    // and a click on its first item is the command.
+    input->click(2 * bar.cx(), 2 * bar.cy());
+    ASSERT_TRUE(waitFor([&] { return latest.count("POPUP"); }, 5000)) << history();
+    const Rect item = parseRect(latest["POPUP"]);
+    settle(200);
+    input->click(2 * item.cx(), 2 * item.cy());
+    ASSERT_TRUE(waitFor([&] { return latest.count("COMMAND"); }, 5000)) << history();
+    EXPECT_EQ(latest["COMMAND"], std::to_string(kOpenId));
 }
 
 }  // namespace

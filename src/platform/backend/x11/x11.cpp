@@ -38,6 +38,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/keymap.h"
 #include "platform/backend/x11/pixel.h"
+#include "platform/backend/x11/scale.h"
 #include "platform/backend/x11/selection.h"
 #include "platform/backend/x11/text.h"
 #include "platform/window/input.h"
@@ -88,6 +89,9 @@ int onXError(Display* dpy, XErrorEvent* e) {
 
 struct NativeWindow {
     HWND hwnd = nullptr;
+    bool maximized = false;   // as last asked of (or reported by) the desktop
+    int minWidth = 0;         // the smallest size last told to the desktop
+    int minHeight = 0;
     XWindow xid = 0;
     bool popup = false;       // override-redirect
     bool wantMapped = false;  // shown by the window manager
@@ -209,7 +213,10 @@ public:
     bool ready() const { return visual_ != nullptr; }
 
     const char* name() const override { return "x11"; }
-    SIZE screenSize() override { return SIZE{DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }
+    SIZE screenSize() override {
+        return SIZE{DisplayWidth(dpy_, screen_) / scale_, DisplayHeight(dpy_, screen_) / scale_};
+    }
+    RECT workArea() override;
     void createNative(HWND top) override;
     void destroyNative(HWND top) override;
     void showNative(HWND top, bool show) override;
@@ -217,6 +224,7 @@ public:
     void setNativeTitle(HWND top, const std::string& title) override;
     void setNativeCursor(HWND top, HCURSOR cursor) override;
     void minimizeNative(HWND top) override;
+    void maximizeNative(HWND top, bool maximized) override;
     void bell() override;
     void present(HWND top, const Surface& image, const RECT& dirty) override;
     bool pumpNative(int timeoutMs) override;
@@ -224,7 +232,8 @@ public:
 private:
     enum AtomIndex {
         kWmProtocols, kWmDeleteWindow, kWmState, kMotifHints, kNetWmName, kUtf8String, kNetWmWindowType,
-        kTypeNormal, kTypeDialog, kTypePopupMenu, kWmS0, kAtomCount
+        kTypeNormal, kTypeDialog, kTypePopupMenu, kNetWmState, kStateMaxVert, kStateMaxHorz, kNetWorkArea,
+        kWmChangeState, kWmS0, kAtomCount
     };
 
     NativeWindow* find(HWND top);
@@ -240,6 +249,14 @@ private:
     void onFocus(const XFocusChangeEvent& fe);
     void onConfigure(const XConfigureEvent& ce);
     void onIconState(HWND top);
+    void onNetState(HWND top);
+    bool desktopSaysMaximized(XWindow xid);
+    void setSizeHints(NativeWindow& n, const RECT& device);
+    void refreshMinimum(NativeWindow& n, const RECT& device);
+    SIZE minimumOf(const NativeWindow& n);
+    // Between the program's coordinates and the screen's pixels.
+    RECT toDevice(const RECT& r) const;
+    RECT toLogicalRect(const RECT& r) const;
     void syncKeyboard();
     void updateGrab();
     bool desktopManaged();
@@ -249,6 +266,7 @@ private:
 
     Display* dpy_;
     int screen_;
+    int scale_ = 1;  // screen pixels per program pixel
     XWindow root_;
     Visual* visual_ = nullptr;
     int depth_ = 0;
@@ -273,6 +291,7 @@ private:
 
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)) {
     XSetErrorHandler(onXError);
+    scale_ = x11::scaleFor(XResourceManagerString(dpy_), std::getenv("ZUV_SCALE"));
 
     // A TrueColor visual: the default one up to 24 bits, else a 24-bit one
     // (a 32-bit visual would read our unused top byte as transparency), else
@@ -312,7 +331,8 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy), screen_(DefaultScreen(dpy)), r
     static const char* const names[kAtomCount] = {
         "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_MOTIF_WM_HINTS", "_NET_WM_NAME", "UTF8_STRING",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-        "_NET_WM_WINDOW_TYPE_POPUP_MENU", nullptr};
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+        "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WORKAREA", "WM_CHANGE_STATE", nullptr};
     char wmS[32];
     std::snprintf(wmS, sizeof wmS, "WM_S%d", screen_);
     const char* list[kAtomCount];
@@ -373,7 +393,7 @@ void X11Backend::createNative(HWND top) {
     n.hwnd = top;
     n.parent = root_;
     n.popup = (style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME));
-    n.known = toX(r);
+    n.known = toDevice(r);
     const RECT& g = n.known;
     const auto gw = static_cast<unsigned>(g.right - g.left), gh = static_cast<unsigned>(g.bottom - g.top);
 
@@ -397,9 +417,10 @@ void X11Backend::createNative(HWND top) {
     Atom type = atoms_[n.popup ? kTypePopupMenu : kTypeNormal];
     if (!n.popup) {
         XClassHint cls;
-        char zuv[] = "zuv";
-        cls.res_name = zuv;
-        cls.res_class = zuv;
+        // Named as the program that runs (zuv or reelwright).
+        std::string program = program_invocation_short_name;
+        cls.res_name = program.data();
+        cls.res_class = program.data();
         XSetClassHint(dpy_, n.xid, &cls);
 
         Atom protocols[] = {atoms_[kWmDeleteWindow]};
@@ -417,16 +438,7 @@ void X11Backend::createNative(HWND top) {
         hints.initial_state = NormalState;
         XSetWMHints(dpy_, n.xid, &hints);
 
-        // The program places its windows itself.
-        XSizeHints size;
-        std::memset(&size, 0, sizeof size);
-        size.flags = USPosition | USSize | PWinGravity;
-        size.x = g.left;
-        size.y = g.top;
-        size.width = static_cast<int>(gw);
-        size.height = static_cast<int>(gh);
-        size.win_gravity = NorthWestGravity;
-        XSetWMNormalHints(dpy_, n.xid, &size);
+        setSizeHints(n, g);
 
         if (HWND owner = GetWindow(top, GW_OWNER)) {
             if (NativeWindow* o = find(owner)) {
@@ -441,11 +453,96 @@ void X11Backend::createNative(HWND top) {
     }
     XChangeProperty(dpy_, n.xid, atoms_[kNetWmWindowType], XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
+    if (!n.popup && (style & WS_MAXIMIZE)) {
+        // Maximised before it is shown: the state goes with the first map.
+        Atom both[2] = {atoms_[kStateMaxVert], atoms_[kStateMaxHorz]};
+        XChangeProperty(dpy_, n.xid, atoms_[kNetWmState], XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(both), 2);
+        n.maximized = true;
+    }
     n.cursor = cursorFor(nullptr);
     XDefineCursor(dpy_, n.xid, n.cursor);
 
     byXid_[n.xid] = top;
     windows_.emplace(top, std::move(n));
+}
+
+void X11Backend::setSizeHints(NativeWindow& n, const RECT& g) {
+    // The program places its windows itself; a window with a sizing border
+    // tells the desktop the smallest size its contents still fit in.
+    XSizeHints size;
+    std::memset(&size, 0, sizeof size);
+    size.flags = USPosition | USSize | PWinGravity;
+    size.x = g.left;
+    size.y = g.top;
+    size.width = static_cast<int>(g.right - g.left);
+    size.height = static_cast<int>(g.bottom - g.top);
+    size.win_gravity = NorthWestGravity;
+    const SIZE least = minimumOf(n);
+    if (least.cx > 0) {
+        size.flags |= PMinSize;
+        size.min_width = least.cx;
+        size.min_height = least.cy;
+    }
+    n.minWidth = size.min_width;
+    n.minHeight = size.min_height;
+    XSetWMNormalHints(dpy_, n.xid, &size);
+}
+
+SIZE X11Backend::minimumOf(const NativeWindow& n) {
+    // Only a window with a sizing border has a smallest size worth telling.
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(n.hwnd, GWL_STYLE));
+    if (n.popup || !(style & WS_THICKFRAME)) return SIZE{0, 0};
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    SendMessageA(n.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (mmi.ptMinTrackSize.x <= 0 || mmi.ptMinTrackSize.y <= 0) return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(clampSize(static_cast<long>(mmi.ptMinTrackSize.x) * scale_)),
+                static_cast<LONG>(clampSize(static_cast<long>(mmi.ptMinTrackSize.y) * scale_))};
+}
+
+void X11Backend::refreshMinimum(NativeWindow& n, const RECT& device) {
+    // The smallest size grows when tool windows appear in the frame.
+    const SIZE least = minimumOf(n);
+    if (least.cx != n.minWidth || least.cy != n.minHeight) setSizeHints(n, device);
+}
+
+RECT X11Backend::toDevice(const RECT& r) const {
+    const long s = scale_;
+    return toX(RECT{static_cast<LONG>(r.left * s), static_cast<LONG>(r.top * s), static_cast<LONG>(r.right * s),
+                    static_cast<LONG>(r.bottom * s)});
+}
+
+RECT X11Backend::toLogicalRect(const RECT& r) const {
+    const int left = x11::toLogical(r.left, scale_), top = x11::toLogical(r.top, scale_);
+    return RECT{left, top, left + (r.right - r.left) / scale_, top + (r.bottom - r.top) / scale_};
+}
+
+RECT X11Backend::workArea() {
+    const int sw = DisplayWidth(dpy_, screen_), sh = DisplayHeight(dpy_, screen_);
+    RECT area{0, 0, sw, sh};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // The desktop publishes one rectangle per virtual desktop; they agree
+    // for the panels that matter, so the first serves.
+    if (XGetWindowProperty(dpy_, root_, atoms_[kNetWorkArea], 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        if (format == 32 && count >= 4) {
+            const long* v = reinterpret_cast<const long*>(data);
+            const RECT got{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                           static_cast<LONG>(v[1] + v[3])};
+            // Only a sane area inside the screen replaces the screen.
+            if (v[2] > 0 && v[3] > 0 && got.left >= 0 && got.top >= 0 && got.right <= sw && got.bottom <= sh)
+                area = got;
+        }
+        XFree(data);
+    }
+    const int left = (area.left + scale_ - 1) / scale_, top = (area.top + scale_ - 1) / scale_;
+    return RECT{left, top, area.right / scale_, area.bottom / scale_};
 }
 
 void X11Backend::destroyNative(HWND top) {
@@ -510,7 +607,8 @@ void X11Backend::placeNative(HWND top, const RECT& r) {
     if (!n) return;
     // What the server is asked for (and will echo) is the rectangle within
     // X's limits; asking for what it has already would be answered by nothing.
-    const RECT asked = toX(r);
+    const RECT asked = toDevice(r);
+    refreshMinimum(*n, asked);
     if (sameRect(n->pending.empty() ? n->known : n->pending.back().rect, asked)) return;
     n->pending.push_back({asked, Clock::now()});
     // Only a handful can be in flight; a desktop that refuses requests
@@ -550,13 +648,76 @@ void X11Backend::setNativeCursor(HWND top, HCURSOR cursor) {
 void X11Backend::minimizeNative(HWND top) {
     NativeWindow* n = find(top);
     if (!n || n->popup) return;
-    // With no desktop window manager nobody would act on the iconify request:
-    // the window is taken off the screen until it is shown again.
+    // With no desktop window manager nobody would act on the iconify request
+    // (WM_CHANGE_STATE): the window is taken off the screen until it is
+    // shown again. Either way it keeps its place and size for the restore.
     if (desktopManaged())
         XIconifyWindow(dpy_, n->xid, screen_);
     else
         XUnmapWindow(dpy_, n->xid);
     XFlush(dpy_);
+}
+
+void X11Backend::maximizeNative(HWND top, bool maximized) {
+    NativeWindow* n = find(top);
+    if (!n || n->popup || n->maximized == maximized) return;
+    n->maximized = maximized;
+    if (!n->wantMapped) {
+        // Not shown yet: the state is the window's own property until then.
+        if (maximized) {
+            Atom both[2] = {atoms_[kStateMaxVert], atoms_[kStateMaxHorz]};
+            XChangeProperty(dpy_, n->xid, atoms_[kNetWmState], XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(both), 2);
+        } else {
+            XDeleteProperty(dpy_, n->xid, atoms_[kNetWmState]);
+        }
+    } else if (desktopManaged()) {
+        // A shown window asks the desktop, which owns the property now.
+        XEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = n->xid;
+        ev.xclient.message_type = atoms_[kNetWmState];
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = maximized ? 1 : 0;  // add : remove
+        ev.xclient.data.l[1] = static_cast<long>(atoms_[kStateMaxVert]);
+        ev.xclient.data.l[2] = static_cast<long>(atoms_[kStateMaxHorz]);
+        ev.xclient.data.l[3] = 1;  // a normal application asks
+        XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    }
+    XFlush(dpy_);
+}
+
+bool X11Backend::desktopSaysMaximized(XWindow xid) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool vert = false, horz = false;
+    if (XGetWindowProperty(dpy_, xid, atoms_[kNetWmState], 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i) {
+                vert = vert || atoms[i] == atoms_[kStateMaxVert];
+                horz = horz || atoms[i] == atoms_[kStateMaxHorz];
+            }
+        }
+        XFree(data);
+    }
+    return vert && horz;
+}
+
+void X11Backend::onNetState(HWND top) {
+    NativeWindow* n = find(top);
+    if (!n || n->popup || !n->wantMapped || n->minimized) return;
+    // The property as it is now, not as the event saw it: of a quick run of
+    // changes only the last counts.
+    const bool now = desktopSaysMaximized(n->xid);
+    if (now == n->maximized) return;
+    n->maximized = now;
+    wmInputMaximized(top, now);
 }
 
 void X11Backend::bell() {
@@ -577,10 +738,13 @@ void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
     const int w = right - left;
     const int h = bottom - top0;
     if (!gc_) gc_ = XCreateGC(dpy_, n->xid, 0, nullptr);
+    // Tool windows appear in a frame after it is shown: the smallest size
+    // the desktop knows follows what the frame now holds.
+    refreshMinimum(*n, n->pending.empty() ? n->known : n->pending.back().rect);
 
     const int one = 1;
     const int hostOrder = *reinterpret_cast<const char*>(&one) == 1 ? LSBFirst : MSBFirst;
-    if (direct_) {
+    if (direct_ && scale_ == 1) {
         // The surface itself, read in place: Xlib only reads it (and swaps
         // bytes for a server of the other order).
         char* data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(image.pixels.data()));
@@ -592,15 +756,31 @@ void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
         xi->data = nullptr;
         XDestroyImage(xi);
     } else {
-        XImage* xi = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, nullptr, w, h, 32, 0);
+        // Each program pixel becomes a square of scale × scale screen pixels.
+        const int s = scale_;
+        const auto dw = static_cast<unsigned>(w * s), dh = static_cast<unsigned>(h * s);
+        XImage* xi = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, nullptr, dw, dh, 32, 0);
         if (!xi) return;
-        std::vector<char> buffer(static_cast<std::size_t>(xi->bytes_per_line) * h);
+        std::vector<char> buffer(static_cast<std::size_t>(xi->bytes_per_line) * dh);
         xi->data = buffer.data();
+        if (direct_) xi->byte_order = hostOrder;
+        std::vector<std::uint32_t> row(dw);
         for (int y = 0; y < h; ++y) {
-            const std::uint32_t* row = &image.pixels[static_cast<std::size_t>(top0 + y) * image.width + left];
-            for (int x = 0; x < w; ++x) XPutPixel(xi, x, y, x11::packPixel(row[x], format_));
+            const std::uint32_t* src = &image.pixels[static_cast<std::size_t>(top0 + y) * image.width + left];
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = direct_ ? src[x] : x11::packPixel(src[x], format_);
+                for (int k = 0; k < s; ++k) row[static_cast<std::size_t>(x) * s + k] = v;
+            }
+            for (int k = 0; k < s; ++k) {
+                const int dy = y * s + k;
+                if (direct_) {
+                    std::memcpy(&buffer[static_cast<std::size_t>(dy) * xi->bytes_per_line], row.data(), dw * 4);
+                } else {
+                    for (unsigned x = 0; x < dw; ++x) XPutPixel(xi, static_cast<int>(x), dy, row[x]);
+                }
+            }
         }
-        XPutImage(dpy_, n->xid, gc_, xi, 0, 0, left, top0, w, h);
+        XPutImage(dpy_, n->xid, gc_, xi, 0, 0, left * s, top0 * s, dw, dh);
         xi->data = nullptr;
         XDestroyImage(xi);
     }
@@ -645,7 +825,7 @@ bool X11Backend::drain() {
 POINT X11Backend::relative(HWND top, int xRoot, int yRoot) {
     RECT r{};
     GetWindowRect(top, &r);
-    return POINT{xRoot - r.left, yRoot - r.top};
+    return POINT{x11::toLogical(xRoot, scale_) - r.left, x11::toLogical(yRoot, scale_) - r.top};
 }
 
 void X11Backend::handle(XEvent& ev) {
@@ -691,6 +871,8 @@ void X11Backend::handle(XEvent& ev) {
     case PropertyNotify:
         if (ev.xproperty.atom == atoms_[kWmState])
             if (HWND h = hwndOf(ev.xproperty.window)) onIconState(h);
+        if (ev.xproperty.atom == atoms_[kNetWmState])
+            if (HWND h = hwndOf(ev.xproperty.window)) onNetState(h);
         break;
     case ClientMessage:
         if (ev.xclient.message_type == atoms_[kWmProtocols] && ev.xclient.format == 32 &&
@@ -909,9 +1091,12 @@ void X11Backend::onConfigure(const XConfigureEvent& ce) {
         n->pending.pop_front();
         if (!n->pending.empty()) return;
     }
+    // An iconified window's geometry is the desktop's business.
+    if (n->minimized) return;
     RECT wm{};
     GetWindowRect(h, &wm);
-    if (!sameRect(wm, got)) wmInputPlaced(h, got);
+    const RECT logical = toLogicalRect(got);
+    if (!sameRect(wm, logical)) wmInputPlaced(h, logical);
 }
 
 void X11Backend::onIconState(HWND top) {
@@ -1048,22 +1233,21 @@ void X11Backend::onIconState(HWND top) {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeX11Backend() {
+std::unique_ptr<Backend> makeX11Backend(std::string* why) {
+    // Said once: on standard error when nobody asked for the reason.
+    auto fail = [why](const std::string& text) -> std::unique_ptr<Backend> {
+        if (why)
+            *why = text;
+        else
+            std::fprintf(stderr, "%s: %s; running headless\n", program_invocation_short_name, text.c_str());
+        return nullptr;
+    };
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) {
-        std::fprintf(stderr, "zuv: no X display (DISPLAY is not set); running headless\n");
-        return nullptr;
-    }
+    if (!name || !*name) return fail("cannot open the X display: DISPLAY is not set");
     Display* dpy = XOpenDisplay(name);
-    if (!dpy) {
-        std::fprintf(stderr, "zuv: cannot open X display \"%s\"; running headless\n", name);
-        return nullptr;
-    }
+    if (!dpy) return fail(std::string("cannot open the X display \"") + name + "\"");
     auto b = std::make_unique<X11Backend>(dpy);
-    if (!b->ready()) {
-        std::fprintf(stderr, "zuv: X display \"%s\" has no true-colour visual; running headless\n", name);
-        return nullptr;
-    }
+    if (!b->ready()) return fail(std::string("the X display \"") + name + "\" has no true-colour visual");
     return b;
 }
 

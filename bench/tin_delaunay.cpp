@@ -1,0 +1,85 @@
+// Delaunay triangulation of large point sets, one thread: a million uniform
+// random points by the enclosing triangle method (1) and with the fill to
+// the hull (2), a 1000 x 1000 grid of points, and the convex hull method (0)
+// on 100,000 points. Each run builds its vertex list afresh (not timed).
+//
+// The reference figure is 1.3 s for a million uniform points with a
+// triangulation whose triangles keep neighbour pointers; ours derives
+// adjacency from the vertices' triangle chains. The "vs_1.3s" counter is
+// our time over that figure.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "foundation/geom2d.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+void quiet(int, const char*) {}
+
+void fill(VertexList* list, int n, bool grid) {
+    vrInitVertexList(list);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> u(0.0, 1000.0);
+    const int side = grid ? static_cast<int>(std::lround(std::sqrt(static_cast<double>(n)))) : 0;
+    for (int i = 0; i < n; ++i) {
+        TinVertex* v = nullptr;
+        vrNewVertex(list, &v);
+        if (grid) {
+            v->x = i % side;
+            v->y = i / side;
+        } else {
+            v->x = u(random);
+            v->y = u(random);
+        }
+    }
+}
+
+void triangulate(benchmark::State& state, int method, int n, bool grid) {
+    gnSetMessagePresenter(quiet);
+    gmTolerance = 1e-9;
+    ModuleCode = 3;
+    tinOptions.displayTriangulationProgress = 0;
+    tinOptions.triangulationMethod = method;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        VertexList list;
+        TriangleList triangles;
+        fill(&list, n, grid);
+        trInitTriangleList(&triangles);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool failed = tnTriangulate(&list, &triangles);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        if (failed) state.SkipWithError("triangulation refused");
+        state.counters["triangles"] = triangles.count;
+        vrClearTriangleLinks(&list);
+        trFreeTriangleList(&triangles);
+        vrFreeVertexList(&list);
+        state.ResumeTiming();
+    }
+    state.counters["points_per_s"] = n / seconds;
+    state.counters["vs_1.3s"] = seconds * (1000000.0 / n) / 1.3;
+}
+
+void BM_Delaunay_Enclosing_1M(benchmark::State& s) { triangulate(s, 1, 1000000, false); }
+void BM_Delaunay_Fill_1M(benchmark::State& s) { triangulate(s, 2, 1000000, false); }
+void BM_Delaunay_Fill_Grid_1000x1000(benchmark::State& s) { triangulate(s, 2, 1000000, true); }
+void BM_Delaunay_Hull_100k(benchmark::State& s) { triangulate(s, 0, 100000, false); }
+
+BENCHMARK(BM_Delaunay_Enclosing_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Delaunay_Fill_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Delaunay_Fill_Grid_1000x1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Delaunay_Hull_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

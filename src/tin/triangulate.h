@@ -1,0 +1,55 @@
+// Delaunay triangulation of vertex lists: the three whole-set methods, the
+// single insertion and its edge swaps, vertices outside the hull, ear
+// clipping of closed rings, and the duplicate count that guards it all.
+//
+// Only x and y take part; z is carried along. Every triangle made here runs
+// clockwise.
+#pragma once
+
+#include <cstdint>
+
+struct TinVertex;
+struct TinTriangle;
+struct TriangleList;
+struct VertexList;
+
+// The method (0 convex hull, 1 enclosing triangle, 2 enclosing triangle plus
+// fill) and the display-progress flag live in tinOptions (tin_options.h).
+
+// Triangulates every vertex of the list into the empty triangle list. True
+// when refused, cancelled or failed; false when it finished (also for fewer
+// than three vertices, when nothing is done).
+bool tnTriangulate(VertexList* vertices, TriangleList* triangles);
+// The Triangulate command for the active TIN.
+void tnRetriangulate();
+// Dialog 26: the method and the display-progress flag.
+void tnTriangulationOptionsDialog();
+
+// Inserts a vertex already in the list into the triangle that holds it and
+// restores the Delaunay property. False when it could not be inserted (out
+// of memory, or it coincides with a corner); the vertex then has no triangles.
+bool tnInsertVertex(VertexList* vertices, TriangleList* triangles, TinVertex* vertex, TinTriangle* containing,
+                    int draw);
+// Joins a vertex outside the triangulation to every hull edge it sees; with
+// no triangles and exactly three vertices, makes the first triangle.
+void tnAddVertexOutsideHull(VertexList* vertices, TriangleList* triangles, TinVertex* vertex, int draw);
+// Ear clipping of the closed ring given in order by the list; the ring's
+// vertices stay in the list. False when a whole turn found no ear (the
+// ring is degenerate): every vertex is kept and no flat triangle is made.
+bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw);
+
+// The swap step on the edge of t shared with its neighbour n, and the swaps
+// it leads to; *swapped when the first one swapped.
+void tniSwapIfNotDelaunay(TinTriangle* t, TinTriangle* n, int draw, std::uint8_t* swapped);
+// Repeats swap passes over every edge of every triangle of the chain until
+// a pass makes no first-level swap.
+void tniSwapAllEdges(TinTriangle* first, int draw);
+// Whether the corner k of neighbour n lies in t's circumcircle, with the
+// tolerance and the rectangle tie rule.
+bool tniInCircumcircle(const TinTriangle* t, const TinTriangle* n, int k);
+bool tniIsStrictlyCounterClockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c);
+bool tniIsCounterClockwiseOrFurther(const TinVertex* a, const TinVertex* b, const TinVertex* c);
+
+// Vertices that coincide with an earlier one (in plan with planOnly), or -1
+// after a warning for an empty or one-vertex list.
+int etCountDuplicateVertices(const VertexList* vertices, int planOnly);

@@ -1,0 +1,574 @@
+// The triangulation against an independent check: clockwise triangles,
+// neighbours that agree, every interior edge locally Delaunay, the triangle
+// count of a planar triangulation of the convex hull, every vertex used.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "foundation/geom2d.h"
+#include "foundation/tinlocate.h"
+#include "render/view.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+std::vector<std::pair<int, std::string>> messages;
+void record(int kind, const char* text) { messages.emplace_back(kind, text); }
+
+// A vertex list and a triangle list that free themselves.
+class Surface {
+public:
+    Surface() {
+        vrInitVertexList(&vertices);
+        trInitTriangleList(&triangles);
+    }
+    ~Surface() {
+        vrClearTriangleLinks(&vertices);
+        trFreeTriangleList(&triangles);
+        vrFreeVertexList(&vertices);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // Added so that the list runs in the order given.
+    void add(const std::vector<std::array<double, 2>>& points) {
+        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&vertices, &v);
+            v->x = (*it)[0];
+            v->y = (*it)[1];
+            v->z = (*it)[0] * 0.5 + (*it)[1];
+        }
+        vrRenumberVertices(&vertices);
+    }
+    bool triangulate(int method) {
+        tinOptions.triangulationMethod = method;
+        return tnTriangulate(&vertices, &triangles);
+    }
+    std::set<std::array<int, 3>> triangleSet() const {
+        std::set<std::array<int, 3>> out;
+        for (const TinTriangle* t = triangles.first; t; t = t->next) {
+            std::array<int, 3> ids = {t->corners[0]->id, t->corners[1]->id, t->corners[2]->id};
+            std::sort(ids.begin(), ids.end());
+            out.insert(ids);
+        }
+        return out;
+    }
+    std::vector<int> order() const {
+        std::vector<int> ids;
+        for (const TinVertex* v = vertices.first; v; v = v->next) ids.push_back(v->id);
+        return ids;
+    }
+
+    VertexList vertices;
+    TriangleList triangles;
+};
+
+class Triangulation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gmTolerance = 1e-9;
+        ModuleCode = 3;
+        tinOptions.displayTriangulationProgress = 0;
+        messages.clear();
+        previous_ = gnSetMessagePresenter(record);
+        // The program sets the view up at start; some drawing is done
+        // whatever the draw flag.
+        ASSERT_TRUE(vwAllocViewMatrices());
+        vwSetIdentity(vwView.viewMatrix);
+    }
+    void TearDown() override {
+        vwFreeViewMatrices();
+        gnSetMessagePresenter(previous_);
+    }
+
+private:
+    GnMessagePresenter previous_ = nullptr;
+};
+
+std::vector<std::array<double, 2>> randomPoints(int n, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> u(0.0, 1000.0);
+    std::vector<std::array<double, 2>> points(static_cast<std::size_t>(n));
+    for (auto& p : points) p = {u(random), u(random)};
+    return points;
+}
+
+// Convex hull vertex count (strict corners only), by the monotone chain.
+int hullCount(std::vector<std::array<double, 2>> p) {
+    std::sort(p.begin(), p.end());
+    auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<double, 2>> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && turn(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    return static_cast<int>(k - 1);
+}
+
+// The in-circle determinant, exact enough for points in general position:
+// positive when d lies inside the circle through the clockwise a, b, c.
+double inCircle(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* d) {
+    const double adx = a->x - d->x, ady = a->y - d->y;
+    const double bdx = b->x - d->x, bdy = b->y - d->y;
+    const double cdx = c->x - d->x, cdy = c->y - d->y;
+    const long double det = (adx * adx + ady * ady) * ((long double)bdx * cdy - (long double)cdx * bdy) -
+                            (bdx * bdx + bdy * bdy) * ((long double)adx * cdy - (long double)cdx * ady) +
+                            (cdx * cdx + cdy * cdy) * ((long double)adx * bdy - (long double)bdx * ady);
+    return -static_cast<double>(det);  // clockwise corners flip the sign
+}
+
+struct Check {
+    int triangles = 0;
+    int notClockwise = 0;
+    int notDelaunay = 0;
+    int unmatchedEdges = 0;  // a directed edge held twice
+    int unusedVertices = 0;
+};
+
+Check check(const Surface& s) {
+    Check c;
+    std::map<std::pair<const TinVertex*, const TinVertex*>, int> edges;
+    for (const TinTriangle* t = s.triangles.first; t; t = t->next) {
+        ++c.triangles;
+        const TinVertex *a = t->corners[0], *b = t->corners[1], *d = t->corners[2];
+        if ((b->x - a->x) * (d->y - a->y) - (b->y - a->y) * (d->x - a->x) >= 0.0) ++c.notClockwise;
+        for (int k = 0; k < 3; ++k) {
+            if (++edges[{t->corners[k], t->corners[(k + 1) % 3]}] > 1) ++c.unmatchedEdges;
+            const TinTriangle* n = trGetAdjacentTriangle(t, k);
+            if (!n) continue;
+            const TinVertex* far = n->corners[3 - trGetVertexIndex(n, t->corners[k]) -
+                                             trGetVertexIndex(n, t->corners[(k + 1) % 3])];
+            const double scale = std::pow(1000.0, 4);
+            if (inCircle(a, b, d, far) > 1e-9 * scale) ++c.notDelaunay;
+        }
+    }
+    for (const TinVertex* v = s.vertices.first; v; v = v->next)
+        if (!v->triangles) ++c.unusedVertices;
+    return c;
+}
+
+TEST_F(Triangulation, RandomSetsGiveTheDelaunayTriangulation) {
+    for (int n : {10, 57, 1000, 20000, 100000}) {
+        const auto points = randomPoints(n, 1234u + static_cast<unsigned>(n));
+        const int h = hullCount(points);
+        std::set<std::array<int, 3>> full;
+        for (int method : {0, 2}) {
+            SCOPED_TRACE("n " + std::to_string(n) + " method " + std::to_string(method));
+            Surface s;
+            s.add(points);
+            ASSERT_FALSE(s.triangulate(method));
+            const Check c = check(s);
+            EXPECT_EQ(c.triangles, 2 * n - h - 2);
+            EXPECT_EQ(c.notClockwise, 0);
+            EXPECT_EQ(c.notDelaunay, 0);
+            EXPECT_EQ(c.unmatchedEdges, 0);
+            EXPECT_EQ(c.unusedVertices, 0);
+            EXPECT_EQ(s.vertices.count, n);
+            if (method == 0)
+                full = s.triangleSet();
+            else
+                EXPECT_EQ(s.triangleSet(), full);
+        }
+        Surface enclosing;
+        enclosing.add(points);
+        ASSERT_FALSE(enclosing.triangulate(1));
+        const Check c = check(enclosing);
+        EXPECT_EQ(c.notClockwise, 0);
+        EXPECT_EQ(c.unmatchedEdges, 0);
+        for (const auto& t : enclosing.triangleSet()) EXPECT_TRUE(full.count(t)) << "method 1 is a subset";
+        EXPECT_EQ(enclosing.order(), [&] {
+            std::vector<int> ids(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) ids[static_cast<std::size_t>(i)] = i + 1;
+            return ids;
+        }()) << "the enclosing methods keep the list order";
+    }
+}
+
+TEST_F(Triangulation, SmallRandomSetsAreCompleteWithTheFillMethod) {
+    // Below ten points the fill need not be Delaunay, but it must triangulate
+    // the hull with clockwise triangles and keep every vertex.
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        const int n = 4 + static_cast<int>(seed % 6);
+        const auto points = randomPoints(n, seed);
+        Surface s;
+        s.add(points);
+        ASSERT_FALSE(s.triangulate(2));
+        const Check c = check(s);
+        EXPECT_EQ(c.notClockwise, 0) << seed;
+        EXPECT_EQ(c.unmatchedEdges, 0) << seed;
+        EXPECT_EQ(s.vertices.count, n) << seed;
+    }
+}
+
+// The diagonal of every unit cell of a regular grid, as (lower-left id,
+// upper-right id) pairs present among the triangles.
+int lowerLeftDiagonals(const Surface& s, int columns, int rows) {
+    int found = 0;
+    for (int j = 0; j + 1 < rows; ++j)
+        for (int i = 0; i + 1 < columns; ++i) {
+            const int ll = j * columns + i + 1, ur = (j + 1) * columns + i + 2;
+            for (const auto& t : s.triangleSet())
+                if (std::count(t.begin(), t.end(), ll) && std::count(t.begin(), t.end(), ur)) {
+                    ++found;
+                    break;
+                }
+        }
+    return found;
+}
+
+TEST_F(Triangulation, SquaresAndGridsTakeTheLowerLeftToUpperRightDiagonal) {
+    struct Case {
+        int columns, rows;
+        double dx, dy;
+        std::vector<int> order;  // a permutation of the grid, or empty for row order
+    };
+    const Case cases[] = {
+        {2, 2, 1.0, 1.0, {}},
+        {2, 2, 1.0, 1.0, {4, 3, 2, 1}},
+        {2, 2, 3.0, 1.0, {2, 3, 1, 4}},
+        {7, 5, 1.0, 1.0, {}},
+        {12, 9, 2.5, 0.5, {}},
+        {30, 30, 1.0, 1.0, {}},
+    };
+    for (const Case& g : cases) {
+        for (int method : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(g.columns) + "x" + std::to_string(g.rows) + " method " +
+                         std::to_string(method));
+            std::vector<std::array<double, 2>> points;
+            for (int j = 0; j < g.rows; ++j)
+                for (int i = 0; i < g.columns; ++i) points.push_back({i * g.dx, j * g.dy});
+            std::vector<std::array<double, 2>> listed = points;
+            if (!g.order.empty())
+                for (std::size_t k = 0; k < g.order.size(); ++k) listed[k] = points[g.order[k] - 1];
+            Surface s;
+            s.add(listed);
+            // Name each vertex by its grid position.
+            for (TinVertex* v = s.vertices.first; v; v = v->next)
+                v->id = static_cast<int>(std::lround(v->y / g.dy)) * g.columns +
+                        static_cast<int>(std::lround(v->x / g.dx)) + 1;
+            ASSERT_FALSE(s.triangulate(method));
+            const int cells = (g.columns - 1) * (g.rows - 1);
+            EXPECT_EQ(lowerLeftDiagonals(s, g.columns, g.rows), cells);
+            EXPECT_EQ(check(s).notClockwise, 0);
+            if (method != 1) {
+                EXPECT_EQ(s.triangles.count, 2 * cells);
+            }
+        }
+    }
+}
+
+TEST_F(Triangulation, APointOnAnEdgeSplitsTheTrianglesThatHoldIt) {
+    struct Case {
+        std::vector<std::array<double, 2>> points;
+        double px, py;
+        int before, after;
+    };
+    const Case cases[] = {
+        // On the shared diagonal of a square: two triangles become four.
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5.0, 5.0, 2, 4},
+        // On a hull edge of one triangle: one becomes two.
+        {{{0, 0}, {0, 10}, {10, 0}}, 5.0, 0.0, 1, 2},
+        // Inside: one becomes three.
+        {{{0, 0}, {0, 10}, {10, 0}}, 2.0, 2.0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        s.add(c.points);
+        ASSERT_FALSE(s.triangulate(1));
+        ASSERT_EQ(s.triangles.count, c.before);
+        TinVertex* p = nullptr;
+        vrNewVertex(&s.vertices, &p);
+        p->x = c.px;
+        p->y = c.py;
+        TinTriangle* t = nullptr;
+        std::uint8_t failed = 1;
+        gmWalkToTriangleContainingPoint(&s.triangles, &t, p->x, p->y, &failed);
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(tnInsertVertex(&s.vertices, &s.triangles, p, t, 0));
+        EXPECT_EQ(s.triangles.count, c.after);
+        const Check k = check(s);
+        EXPECT_EQ(k.notClockwise, 0);
+        EXPECT_EQ(k.unusedVertices, 0);
+        EXPECT_EQ(k.unmatchedEdges, 0);
+    }
+}
+
+TEST_F(Triangulation, RefusedAndDegenerateInputs) {
+    const double nan = std::nan("");
+    struct Case {
+        std::vector<std::array<double, 2>> points;
+        int method;
+        bool result;
+        int triangles;
+        int kind;
+        std::string message;  // empty: no message
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 1}, {0, 0}, {2, 0}}, 1, true, 0, mkInformation, "Please remove duplicate vertices."},
+        {{{0, 0}, {1, 1}, {1, 1.00000001}, {2, 0}}, 0, true, 0, mkInformation, "Please remove duplicate vertices."},
+        {{{0, 0}, {1, 1}, {2, 2}}, 1, true, 0, mkStop,
+         "Cannot Triangulate.  Only 3 exist and they are colinear. Aborting!!!"},
+        {{{0, 0}, {1, 1}, {2, 2}}, 2, true, 0, mkStop,
+         "Cannot Triangulate.  Only 3 exist and they are colinear. Aborting!!!"},
+        {{{0, 0}, {1, 1}, {2, 2}, {5, 5}}, 1, true, 0, mkStop,
+         "Cannot triangulate: all the vertices lie on one line."},
+        {{{0, 0}, {1, 1}, {2, 2}, {5, 5}}, 0, true, 0, mkStop,
+         "Cannot triangulate: all the vertices lie on one line."},
+        {{{0, 0}, {1, 1}}, 1, false, 0, 0, ""},
+        {{{0, 0}}, 1, false, 0, mkWarning, "There is only one vertex in list."},
+        {{}, 1, false, 0, mkWarning, "No vertices to check."},
+        {{{0, 0}, {1, nan}, {2, 0}}, 1, true, 0, mkStop,
+         "Cannot triangulate: vertex 2 has a coordinate that is not a number."},
+        {{{0, 0}, {0, 1}, {1, 0}}, 1, false, 1, 0, ""},
+        {{{0, 0}, {1, 0}, {0, 1}}, 0, false, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + " method " + std::to_string(c.method));
+        messages.clear();
+        Surface s;
+        s.add(c.points);
+        const std::vector<int> before = s.order();
+        EXPECT_EQ(s.triangulate(c.method), c.result);
+        EXPECT_EQ(s.triangles.count, c.triangles);
+        EXPECT_EQ(s.vertices.count, static_cast<int>(c.points.size()));
+        if (c.result) {
+            EXPECT_EQ(s.order(), before);
+        }
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].first, c.kind);
+            EXPECT_EQ(messages[0].second, c.message);
+        }
+        if (c.triangles) {
+            EXPECT_EQ(check(s).notClockwise, 0);
+        }
+    }
+}
+
+TEST_F(Triangulation, CollinearHullPointsStayHullVertices) {
+    // A rectangle with points along every side and a few inside: the hull
+    // method's fan over collinear hull points must end, without flat
+    // triangles, and use every vertex.
+    std::vector<std::array<double, 2>> points;
+    for (int i = 0; i <= 6; ++i) {
+        points.push_back({i * 1.0, 0.0});
+        points.push_back({i * 1.0, 4.0});
+    }
+    for (int j = 1; j < 4; ++j) {
+        points.push_back({0.0, j * 1.0});
+        points.push_back({6.0, j * 1.0});
+    }
+    points.push_back({2.3, 1.7});
+    points.push_back({4.1, 2.9});
+    for (int method : {0, 2}) {
+        Surface s;
+        s.add(points);
+        ASSERT_FALSE(s.triangulate(method));
+        const Check c = check(s);
+        EXPECT_EQ(c.notClockwise, 0);
+        EXPECT_EQ(c.unusedVertices, 0);
+        EXPECT_EQ(c.unmatchedEdges, 0);
+        EXPECT_EQ(c.notDelaunay, 0);
+        // h counts every boundary point here: 2n - h - 2.
+        EXPECT_EQ(c.triangles, 2 * static_cast<int>(points.size()) - 20 - 2);
+    }
+}
+
+TEST_F(Triangulation, TheHullMethodPutsTheInteriorBeforeTheHull) {
+    // Hull clockwise from the lowest vertex; the interior before it in
+    // reverse of the order it was met.
+    Surface s;
+    s.add({{5, 5}, {0, 0}, {10, 1}, {4, 6}, {9, 10}, {1, 9}, {6, 3}});
+    ASSERT_FALSE(s.triangulate(0));
+    const std::vector<int> ids = s.order();
+    ASSERT_EQ(ids.size(), 7u);
+    const std::vector<int> hull(ids.end() - 4, ids.end());
+    EXPECT_EQ(hull, (std::vector<int>{2, 6, 5, 3}));
+    std::vector<int> interior(ids.begin(), ids.end() - 4);
+    std::sort(interior.begin(), interior.end());
+    EXPECT_EQ(interior, (std::vector<int>{1, 4, 7}));
+}
+
+TEST_F(Triangulation, ProgressSettingIsRestoredInTheScatterModules) {
+    for (int module : {8, 11}) {
+        ModuleCode = module;
+        tinOptions.displayTriangulationProgress = 1;
+        Surface s;
+        s.add(randomPoints(40, 7));
+        EXPECT_FALSE(s.triangulate(1));
+        EXPECT_EQ(tinOptions.displayTriangulationProgress, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Triangulation, AVertexOutsideTheHullJoinsEveryEdgeItSees) {
+    struct Case {
+        double px, py;
+        int added;
+    };
+    // A 3 x 3 grid of points (8 triangles); points beyond one side, beyond a
+    // corner and far off.
+    const Case cases[] = {{1.0, -1.0, 2}, {-1.0, -1.0, 4}, {5.0, 1.0, 2}, {1.0, 30.0, 2}};
+    for (const Case& c : cases) {
+        Surface s;
+        std::vector<std::array<double, 2>> points;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) points.push_back({i * 1.0, j * 1.0});
+        s.add(points);
+        ASSERT_FALSE(s.triangulate(2));
+        ASSERT_EQ(s.triangles.count, 8);
+        TinVertex* p = nullptr;
+        vrNewVertex(&s.vertices, &p);
+        p->x = c.px;
+        p->y = c.py;
+        tnAddVertexOutsideHull(&s.vertices, &s.triangles, p, 0);
+        EXPECT_EQ(s.triangles.count, 8 + c.added) << c.px << " " << c.py;
+        const Check k = check(s);
+        EXPECT_EQ(k.notClockwise, 0);
+        EXPECT_EQ(k.unmatchedEdges, 0);
+        EXPECT_EQ(k.unusedVertices, 0);
+    }
+    // No triangles yet and three vertices: the first triangle, clockwise.
+    Surface s;
+    s.add({{0, 0}, {1, 0}, {0, 1}});
+    tnAddVertexOutsideHull(&s.vertices, &s.triangles, s.vertices.first, 0);
+    ASSERT_EQ(s.triangles.count, 1);
+    EXPECT_EQ(check(s).notClockwise, 0);
+}
+
+TEST_F(Triangulation, EarClippingFillsRingsAndStopsOnFlatOnes) {
+    struct Case {
+        std::vector<std::array<double, 2>> ring;  // clockwise
+        bool complete;
+        int triangles;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}, true, 2},
+        // An L shape: its reflex corner must not be cut.
+        {{{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}}, true, 4},
+        // A ring with a flat corner (1, 0) on its bottom side.
+        {{{0, 0}, {0, 2}, {2, 2}, {2, 0}, {1, 0}}, true, 3},
+        // Every vertex on one line: no ear at all.
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        s.add(c.ring);
+        EXPECT_EQ(tnTriangulatePolygon(&s.vertices, &s.triangles, 0), c.complete);
+        EXPECT_EQ(s.triangles.count, c.triangles);
+        EXPECT_EQ(s.vertices.count, static_cast<int>(c.ring.size()));
+        std::vector<int> ids = s.order();
+        std::sort(ids.begin(), ids.end());
+        std::vector<int> all(c.ring.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i) + 1;
+        EXPECT_EQ(ids, all) << "every vertex stays in the list, once";
+        const Check k = check(s);
+        EXPECT_EQ(k.notClockwise, 0);
+        EXPECT_EQ(k.unmatchedEdges, 0);
+        double area = 0.0;
+        for (const TinTriangle* t = s.triangles.first; t; t = t->next) area += gmComputeTriangleArea2D(t);
+        double ringArea = 0.0;
+        for (std::size_t i = 0; i < c.ring.size(); ++i) {
+            const auto& a = c.ring[i];
+            const auto& b = c.ring[(i + 1) % c.ring.size()];
+            ringArea += a[0] * b[1] - b[0] * a[1];
+        }
+        if (c.complete) {
+            EXPECT_NEAR(area, std::fabs(ringArea) / 2.0, 1e-9);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Nearly degenerate sets end with a valid triangulation: clockwise
+// triangles, no edge held twice in one direction, every vertex used by the
+// methods that fill the hull.
+TEST_F(Triangulation, DegenerateSetsEndValid) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 2>> points;
+        // The fill joins only hull vertices that kept a triangle: on a hull
+        // side of many collinear points, those whose triangles all reached an
+        // enclosing vertex stay without triangles, as with method 1.
+        bool fillUsesAll = true;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"cocircular", {}};
+        for (int i = 0; i < 64; ++i)
+            c.points.push_back({100.0 * std::cos(i * 2 * M_PI / 64), 100.0 * std::sin(i * 2 * M_PI / 64)});
+        cases.push_back(c);
+    }
+    {
+        Case c{"a line and one point", {}};
+        for (int i = 0; i < 200; ++i) c.points.push_back({i * 1.0, i * 0.5});
+        c.points.push_back({40.0, 60.0});
+        c.fillUsesAll = false;
+        cases.push_back(c);
+    }
+    {
+        Case c{"grid with tiny jitter", {}};
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> j(-1e-7, 1e-7);
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 25; ++x) c.points.push_back({x + j(random), y + j(random)});
+        cases.push_back(c);
+    }
+    {
+        Case c{"far from the origin", {}};
+        for (const auto& p : randomPoints(2000, 9)) c.points.push_back({p[0] + 512000.0, p[1] + 4180000.0});
+        cases.push_back(c);
+    }
+    {
+        Case c{"two clusters far apart", {}};
+        for (const auto& p : randomPoints(300, 4)) c.points.push_back({p[0] * 1e-2, p[1] * 1e-2});
+        for (const auto& p : randomPoints(300, 5)) c.points.push_back({p[0] * 1e-2 + 5000.0, p[1] * 1e-2 + 5000.0});
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        for (int method : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method));
+            Surface s;
+            s.add(c.points);
+            messages.clear();
+            ASSERT_FALSE(s.triangulate(method)) << (messages.empty() ? "" : messages[0].second);
+            const Check k = check(s);
+            EXPECT_EQ(k.notClockwise, 0);
+            EXPECT_EQ(k.unmatchedEdges, 0);
+            if (method == 0 || (method == 2 && c.fillUsesAll)) {
+                EXPECT_EQ(k.unusedVertices, 0);
+            }
+            EXPECT_EQ(s.vertices.count, static_cast<int>(c.points.size()));
+        }
+    }
+}
+
+}  // namespace
