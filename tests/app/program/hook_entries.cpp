@@ -26,7 +26,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 44 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -38,7 +38,7 @@ static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
-                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 4 * sizeof(void*),
+                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
 static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 78 + 9) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
@@ -190,7 +190,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fwWriteRunDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
-        ENTRY(gsSettingsHooks, egInitEdgeHash),
         ENTRY(gsSettingsHooks, spInitPrimitiveDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
@@ -293,7 +292,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),
         ENTRY(gsDeleteHooks, clearNearestVertexCache),
-        ENTRY(gsDeleteHooks, buildVertexElevations),
         ENTRY(gsDeleteHooks, buildMeshNodeElevations),
         ENTRY(gsDeleteHooks, buildGridNodeElevations),
         ENTRY(gsSharedMenuHooks, openModelChecker),

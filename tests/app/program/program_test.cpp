@@ -171,7 +171,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.fwWriteRunDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
-    "gsSettingsHooks.egInitEdgeHash",
     "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
     "gsSettingsHooks.bhClearBoreholeListHead",
@@ -276,7 +275,6 @@ const char* const kNotYetBuilt[] = {
     "mlHooks.freeTexture",
     // gsDeleteHooks
     "gsDeleteHooks.clearNearestVertexCache",
-    "gsDeleteHooks.buildVertexElevations",
     "gsDeleteHooks.buildMeshNodeElevations",
     "gsDeleteHooks.buildGridNodeElevations",
     // gsSharedMenuHooks
