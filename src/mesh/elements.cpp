@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/pool.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
 #include "toolkit/messages.h"
 
@@ -69,6 +70,7 @@ void elAppendElementList(ElementList* dest, ElementList* src) {
 
 void elNewElement(ElementList* list, Element** element, Material* material, int nodeCount) {
     *element = nullptr;
+    mdiMeshListsChanged(list);
     auto* e = static_cast<Element*>(gmGalloc(prElement));
     if (!e) return;
     e->nodeCount = nodeCount;
@@ -131,6 +133,7 @@ int elResizeElement(Element* element, int newCount) {
 void elFreeElement(ElementList* list, Element** element) {
     Element* e = *element;
     if (!e) return;
+    mdiMeshListsChanged(list);
     if (e->prev)
         e->prev->next = e->next;
     else if (list->first == e)

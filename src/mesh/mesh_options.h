@@ -65,5 +65,6 @@ extern Mesh2DEditOptions mesh2DOptions;
 extern Mesh2DDisplayOptions mesh2DDisplay;
 extern Mesh3DOptions mesh3DOptions;
 extern Mesh3DDisplayOptions mesh3DDisplay;
-// Which 3D mesh elements are drawn: 0 all elements, 1 boundary faces.
+// Which 3D mesh elements are drawn: 0 all elements (wireframe), 1 boundary
+// faces, 2 none (no elements, nodes or numbers of the 3D mesh).
 extern std::int32_t elementDisplayMethod;

@@ -1,6 +1,7 @@
 // The one 2D and the one 3D mesh record, their reset, and the connection of
 // the meshes to the scene drawing.
 #include "datasets/material.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
 #include "render/render_hooks.h"
 
@@ -8,6 +9,7 @@ Mesh me2DMesh;
 Mesh me3DMesh;
 
 void meClearMesh(Mesh* mesh) {
+    mdiMeshListsChanged(&mesh->nodes);
     NodeList& nodes = mesh->nodes;
     nodes.count = 0;
     nodes.maxId = 0;

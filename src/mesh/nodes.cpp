@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/pool.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
 
 MeshHooks meHooks;
@@ -73,6 +74,7 @@ void noFreeNodeList(NodeList* list) {
 }
 
 void noNewNode(NodeList* list, MeshNode** node) {
+    mdiMeshListsChanged(list);
     auto* n = static_cast<MeshNode*>(gmGalloc(prMeshNode));
     *node = n;
     if (!n) return;
@@ -101,6 +103,7 @@ void noNewNode(NodeList* list, MeshNode** node) {
 void noDeleteNode(NodeList* list, MeshNode** node) {
     MeshNode* n = *node;
     if (!n) return;
+    mdiMeshListsChanged(list);
     if (n->prev)
         n->prev->next = n->next;
     else if (list->first == n)

@@ -1,5 +1,6 @@
 // 2D element slots, the element across an edge, and walks around a node
 // that tell boundary nodes and follow the mesh boundary.
+#include "mesh/display/mesh_display.h"
 #include "mesh/element_topology.h"
 #include "toolkit/messages.h"
 
@@ -70,7 +71,10 @@ double elComputeElementArea(Element* element) {
     return area;
 }
 
-void noNotifyNodeMoved(MeshNode*) {}
+void noNotifyNodeMoved(MeshNode*) {
+    // Which mesh holds the node is not known here: both are redrawn from new lists.
+    mdiMeshListsChanged(nullptr);
+}
 
 Element* elGetEdgeNeighbor(const Element* element, int i) {
     if (element->nodeCount == 3) return elGetSubTriangleNeighbor(element, 0, i).element;

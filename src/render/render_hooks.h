@@ -41,11 +41,6 @@ struct RenderHooks {
     // boundary lists, their up-to-date flag and their rebuild.
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
-    TriList* (*meshVectorTriList)(int is3D) = nullptr;
-    TriList* (*mesh3DShellTriList)() = nullptr;
-    bool (*meshBoundaryListsValid)() = nullptr;
-    void (*bdBuildAllMeshboundaryTrilists)() = nullptr;
-    void (*forEachMeshBoundaryTriList)(RdTriListVisitor visitor, void* context) = nullptr;
 
     // Grid display: the 3D grid's boundary lists, their up-to-date flag and
     // rebuilds, its shell, the vector-arrow lists of the 2D (0) and 3D (1)

@@ -20,6 +20,7 @@
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "media/image_options.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "render/colors.h"
@@ -305,7 +306,10 @@ bool draw2DMesh(Pass& p) {
     const bool hasElements = elements && elements->first;
     const bool hasNodes = nodes && nodes->first;
     setBase("zuv_2dmesh");
-    if (!DP_CHECKED(o.displayElementMaterials && hasElements, "_materials", mdDraw2DMeshMaterials)) return false;
+    if (o.displayElementMaterials && hasElements) {
+        layer("_materials");
+        mdFillElementListByMaterial(elements, &p.interrupt);
+    }
     if (o.displayContours && hasElements) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
@@ -316,25 +320,37 @@ bool draw2DMesh(Pass& p) {
         if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
         if (p.interrupt) return false;
     }
-    if (!DP_CHECKED(o.elements.display && hasElements, "_elements", mdDrawElementListEdges)) return false;
+    if (o.elements.display && hasElements) {
+        layer("_elements");
+        mdDrawElementListEdges(elements, &p.interrupt);
+    }
     if (o.meshBoundary.display && hasElements) {
         layer("_boundary");
         dpApplyDisplayStyle(&o.meshBoundary);
-        DP_CALL(mdDraw2DMeshBoundary);
+        mdDrawMeshBoundary(elements);
     }
-    DP_ITEM(o.thinElements.display && hasElements, "_telements", mdDrawThinElements);
-    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(6)) arrows(p, true, rdHooks.meshVectorTriList(0), o.vectorColor);
+    if (o.thinElements.display && hasElements) {
+        layer("_telements");
+        mdDrawThinElements(elements);
+    }
+    if (o.displayVectors && vectorsOf(6)) arrows(p, true, me2DMesh.arrowList, o.vectorColor);
     if (o.nodes.display && hasNodes) {
         layer("_nodes");
         dpApplyDisplayStyle(&o.nodes);
-        DP_CALL(mdDraw2DMeshNodes);
+        mdDraw2DMeshNodes();
     }
     if (o.nodalElevations.display && hasNodes) {
         layer("_elevations");
         dpDraw2DMeshNodeElevations();
     }
-    DP_ITEM(o.elementNumbers.display && hasElements, "_elemnums", mdDrawElementNumbers);
-    DP_ITEM(o.nodeNumbers.display && hasNodes, "_nodenums", mdDrawNodeNumbers);
+    if (o.elementNumbers.display && hasElements) {
+        layer("_elemnums");
+        mdDraw2DElementIds(elements);
+    }
+    if (o.nodeNumbers.display && hasNodes) {
+        layer("_nodenums");
+        mdDraw2DNodeIds(nodes);
+    }
     labelsItem(p, o.displayContours, labelsOf(0));
     if (hasNodes && ask(dpHooks.seep2DDisplayOn)) DP_CALL(spDrawSeep2DDisplay);
     return true;
@@ -411,11 +427,19 @@ bool draw3DMesh(Pass& p) {
     const bool hasElements = elements && elements->first;
     const bool hasNodes = nodes && nodes->first;
     setBase("zuv_3dmesh");
-    if (!DP_CHECKED(hasElements, "_elements", mdDraw3DMeshElements)) return false;
+    const int method = elementDisplayMethod;
+    if (hasElements) {
+        layer("_elements");
+        if (method == 1)
+            mdDraw3DMeshFaces(&p.interrupt);
+        else if (method == 0)
+            mdDraw3DMeshWireframe(&p.interrupt);
+        if (p.interrupt) return false;
+    }
     if (o.meshShell.display && !p.trilistAbort) {
         layer("_shell");
         dpApplyDisplayStyle(&o.meshShell);
-        TriList* shell = dpHooks.mesh3DShell ? dpHooks.mesh3DShell() : nullptr;
+        TriList* shell = mdCurrent3DShell();
         if (shell) {
             if (!dpDrawTriList(shell, o.meshShell.color, 0.0)) p.trilistAbort = 1;  // stopped by Escape
             if (dxExporting) dxWriteTriListEdges(shell, o.meshShell.color);
@@ -434,22 +458,31 @@ bool draw3DMesh(Pass& p) {
     }
     layer("_bcs");
     DP_CALL_QUIET(fwDrawBcDisplay);
-    if (o.displayVectors && rdHooks.meshVectorTriList && vectorsOf(9)) arrows(p, true, rdHooks.meshVectorTriList(1), o.vectorColor);
-    if (hasElements && dpHooks.mdDrawElementBcSymbols) {
+    if (o.displayVectors && vectorsOf(9)) arrows(p, true, me3DMesh.arrowList, o.vectorColor);
+    if (hasElements) {
         layer("_bcs");
-        dpHooks.mdDrawElementBcSymbols();
+        mdDrawFaceBCSymbols(me3DMesh.boundaryFaces);
     }
-    if (hasNodes && dpHooks.mdDrawNodeBcSymbols) {
+    if (hasNodes) {
         layer("_bcs");
-        dpHooks.mdDrawNodeBcSymbols();
+        mdDrawNodeBCSymbols(me3DMesh.boundaryNodes);
+        mdDrawWellSymbols(me3DMesh.wells);
     }
-    if (hasNodes && dpHooks.mdDrawWellSymbols) {
-        layer("_bcs");
-        dpHooks.mdDrawWellSymbols();
+    if (o.nodes.display && hasNodes && method != 2) {
+        layer("_nodes");
+        if (method == 1)
+            mdDraw3DBoundaryNodes();
+        else
+            mdDraw3DMeshNodes(&me3DMesh);
     }
-    DP_ITEM(o.nodes.display && hasNodes, "_nodes", mdDraw3DMeshNodes);
-    DP_ITEM(o.nodeNumbers.display && hasNodes, "_nodenums", mdDraw3DMeshNodeNumbers);
-    DP_ITEM(o.elementNumbers.display && hasElements, "_elemnums", mdDraw3DMeshElementNumbers);
+    if (o.nodeNumbers.display && hasNodes) {
+        layer("_nodenums");
+        mdDraw3DNodeIds(&me3DMesh, method);
+    }
+    if (o.elementNumbers.display && hasElements) {
+        layer("_elemnums");
+        mdDraw3DElementIds(elements, method);
+    }
     labelsItem(p, o.displayContours, labelsOf(3));
     return true;
 }

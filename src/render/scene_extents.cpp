@@ -9,6 +9,8 @@
 #include "grid/grid_frame.h"
 #include "interp/scatter_options.h"
 #include "map/drawing_object_options.h"
+#include "datasets/material.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "render/draw_calls.h"
@@ -123,7 +125,7 @@ TriList* vwiGridVectors(int is3D) {
 }
 
 TriList* vwiMeshVectors(int is3D) {
-    return rdHooks.meshVectorTriList ? rdHooks.meshVectorTriList(is3D) : nullptr;
+    return is3D ? me3DMesh.arrowList : me2DMesh.arrowList;
 }
 
 NodeList* vwiMeshNodes(int is3D) { return rdHooks.meshNodeList ? rdHooks.meshNodeList(is3D) : nullptr; }
@@ -210,7 +212,7 @@ bool vwiWalk3DGrid(VwExtentsWalk* walk) {
 // Step 12: the 3D mesh.
 bool vwiWalk3DMesh(VwExtentsWalk* walk) {
     const Mesh3DDisplayOptions& o = mesh3DDisplay;
-    TriList* shell = rdHooks.mesh3DShellTriList ? rdHooks.mesh3DShellTriList() : nullptr;
+    TriList* shell = me3DMesh.shellList;
     const bool options = o.nodes.display || o.nodeNumbers.display || o.elementNumbers.display || o.displayElements ||
                          o.displayContours || o.displayIsosurfaces;
     NodeList* nodes = vwiMeshNodes(1);
@@ -228,9 +230,9 @@ bool vwiWalk3DMesh(VwExtentsWalk* walk) {
         return entered;
     }
     if (!options && !(o.meshShell.display && shell)) return false;
-    if (rdHooks.meshBoundaryListsValid && !rdHooks.meshBoundaryListsValid() && rdHooks.bdBuildAllMeshboundaryTrilists) {
-        rdHooks.bdBuildAllMeshboundaryTrilists();
-        shell = rdHooks.mesh3DShellTriList ? rdHooks.mesh3DShellTriList() : nullptr;
+    if (!bd3DMeshBoundaryValid) {
+        bdBuildAllMeshboundaryTrilists();
+        shell = me3DMesh.shellList;
     }
     bool entered = false;
     if (o.meshShell.display && vwiBoxOf(shell, walk)) entered = true;
@@ -243,17 +245,12 @@ bool vwiWalk3DMesh(VwExtentsWalk* walk) {
             }
         return entered;
     }
-    if (!rdHooks.forEachMeshBoundaryTriList) return entered;
-    BoundaryVisit visit{walk, true, entered};
-    rdHooks.forEachMeshBoundaryTriList(
-        [](TriList* list, bool shown, bool, void* context) {
-            auto* v = static_cast<BoundaryVisit*>(context);
-            if (!shown || !list || list->nverts <= 0) return;
-            vwWalkBox(v->walk, list);
-            v->entered = true;
-        },
-        &visit);
-    return visit.entered;
+    for (const MaterialZone* z = me3DMesh.materialZones; z; z = z->next) {
+        if (!z->visible || !z->triangles || z->triangles->nverts <= 0) continue;
+        vwWalkBox(walk, z->triangles);
+        entered = true;
+    }
+    return entered;
 }
 
 // Step 14: iso-surfaces (slots 1 to 12) and iso-caps (0 to 12).

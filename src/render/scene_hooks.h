@@ -63,13 +63,6 @@ struct DpSceneHooks {
     DpDrawer gdDisplay2DGridOrientation = nullptr;
 
     // ---- 2D mesh.
-    DpInterruptDrawer mdDraw2DMeshMaterials = nullptr;
-    DpInterruptDrawer mdDrawElementListEdges = nullptr;
-    DpDrawer mdDraw2DMeshBoundary = nullptr;
-    DpDrawer mdDrawThinElements = nullptr;
-    DpDrawer mdDraw2DMeshNodes = nullptr;
-    DpDrawer mdDrawElementNumbers = nullptr;
-    DpDrawer mdDrawNodeNumbers = nullptr;
     // SEEP2D: any display option on, the drawing, the flow-net data (the
     // flow-line data set exists; the material's kx and ky and the total
     // flow rate), and the switch of the 2D mesh's active scalar data set
@@ -103,16 +96,8 @@ struct DpSceneHooks {
     DpDrawer gdDisplay3DGridOrientation = nullptr;
 
     // ---- 3D mesh.
-    DpInterruptDrawer mdDraw3DMeshElements = nullptr;  // by "Element Display Method"
-    TriList* (*mesh3DShell)() = nullptr;               // built when missing or stale
     DpInterruptDrawer bdDraw3DMeshBoundaryContours = nullptr;
     DpDrawer fwDrawBcDisplay = nullptr;
-    DpDrawer mdDrawElementBcSymbols = nullptr;  // when any element BC option is on
-    DpDrawer mdDrawNodeBcSymbols = nullptr;     // when any node BC option is on
-    DpDrawer mdDrawWellSymbols = nullptr;       // when a well option is on
-    DpDrawer mdDraw3DMeshNodes = nullptr;
-    DpDrawer mdDraw3DMeshNodeNumbers = nullptr;
-    DpDrawer mdDraw3DMeshElementNumbers = nullptr;
 
     // ---- Solids and cross sections: each visible solid in order (false
     // after the last), with its name, list and material colour.

@@ -102,7 +102,6 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     dpHooks.cnDisplayAllContours = [](Tin*, BYTE*) { note("tin contours"); };
     dpHooks.cnDrawContourLabels = [](void*, int, BYTE*) { note("labels"); };
     dpHooks.cnInitContourIntervals = [](double, double) { note("intervals"); };
-    dpHooks.mdDraw3DMeshElements = [](BYTE*) { note("3d mesh"); };
     dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
         if (i > 0) return false;
         *name = "rock";
@@ -137,7 +136,6 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "tin contours@zuv_tin_a_contours",
         "labels@zuv_tin_a_clabels",
         "intervals@zuv_tin_a_clabels",
-        "3d mesh@zuv_3dmesh_elements",
         "solid@zuv_3dmesh_bcs",
         "xsection fill@zuv_solid_rock",
         "dxf drawing@zuv_isosurf",
@@ -203,7 +201,6 @@ TEST_F(SceneDrawing, EscapeDuringTinContoursReturnsBeforeThatTinsTriangles) {
         note("contours");
         *interrupt = 1;  // the user pressed Escape while contouring
     };
-    dpHooks.mdDraw3DMeshElements = [](BYTE*) { note("3d mesh"); };
     dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
     triadStyle.display = 1;
     EXPECT_EQ(dpDrawScene(), 1);

@@ -324,7 +324,7 @@ const StBlock& st3DMeshBlock() {
         stPointGroup(b, &m.nodes, "g_3dmeshnodeatt.display", 1, "g_3dmeshnodeatt.color", 1,
                      "g_3dmeshnodeatt.u.point.radius", 2);
         b.b("Display Elements", &m.displayElements, 1);
-        b.i("Element Display Method", &elementDisplayMethod, 1).range(0, 1, 1);
+        b.i("Element Display Method", &elementDisplayMethod, 1).range(0, 2, 1);
         stLineGroup(b, &m.meshShell, "Display Mesh Shell", 0, "Mesh Shell Color", 0, "Mesh Shell Line Style", 0,
                     "Mesh Shell Line Width", 1);
         b.d("Mesh Shell Feature Angle", &m.meshShellFeatureAngle, 20.0).range(0, 90, 20.0);

@@ -24,8 +24,8 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 34 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 96 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -57,11 +57,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, getVectorColorRange),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, meshVectorTriList),
-        ENTRY(rdHooks, mesh3DShellTriList),
-        ENTRY(rdHooks, meshBoundaryListsValid),
-        ENTRY(rdHooks, bdBuildAllMeshboundaryTrilists),
-        ENTRY(rdHooks, forEachMeshBoundaryTriList),
         ENTRY(rdHooks, gridBoundaryListsValid),
         ENTRY(rdHooks, gdBuildAllGridBoundaryTrilists),
         ENTRY(rdHooks, orBuildOrthoSlice),
@@ -106,13 +101,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, gdDraw2DGridNodes),
         ENTRY(dpHooks, gdDraw2DGridIndices),
         ENTRY(dpHooks, gdDisplay2DGridOrientation),
-        ENTRY(dpHooks, mdDraw2DMeshMaterials),
-        ENTRY(dpHooks, mdDrawElementListEdges),
-        ENTRY(dpHooks, mdDraw2DMeshBoundary),
-        ENTRY(dpHooks, mdDrawThinElements),
-        ENTRY(dpHooks, mdDraw2DMeshNodes),
-        ENTRY(dpHooks, mdDrawElementNumbers),
-        ENTRY(dpHooks, mdDrawNodeNumbers),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -136,16 +124,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, gdDisplay3DGridCellNumbers),
         ENTRY(dpHooks, gdDraw3DGridIndices),
         ENTRY(dpHooks, gdDisplay3DGridOrientation),
-        ENTRY(dpHooks, mdDraw3DMeshElements),
-        ENTRY(dpHooks, mesh3DShell),
         ENTRY(dpHooks, bdDraw3DMeshBoundaryContours),
         ENTRY(dpHooks, fwDrawBcDisplay),
-        ENTRY(dpHooks, mdDrawElementBcSymbols),
-        ENTRY(dpHooks, mdDrawNodeBcSymbols),
-        ENTRY(dpHooks, mdDrawWellSymbols),
-        ENTRY(dpHooks, mdDraw3DMeshNodes),
-        ENTRY(dpHooks, mdDraw3DMeshNodeNumbers),
-        ENTRY(dpHooks, mdDraw3DMeshElementNumbers),
         ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),

@@ -165,6 +165,8 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         {"3D Mesh Display Options", "Mesh Shell Feature Angle", "95", 20,
          [] { return mesh3DDisplay.meshShellFeatureAngle; }},
         {"3D Meshes", "Number Of 3D Mesh Layers", "0", 2, [] { return mesh3DOptions.numberOf3DMeshLayers; }},
+        {"3D Mesh Display Options", "Element Display Method", "2", 2, [] { return elementDisplayMethod; }},
+        {"3D Mesh Display Options", "Element Display Method", "3", 1, [] { return elementDisplayMethod; }},
         {"Contour Options", "Contour Interval", "0", 5, [] { return contourOptions.interval; }},
         {"Contour Options", "Contour Interval", "0.00001", 1e-5, [] { return contourOptions.interval; }},
         {"Contour Label Options", "Label Spacing", "0", 100, [] { return contourOptions.labelSpacing; }},

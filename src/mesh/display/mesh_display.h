@@ -1,0 +1,85 @@
+// Drawing the 2D and 3D meshes (the scene's layers and the single-node and
+// single-element forms the editing tools use), and the triangle lists the
+// surface displays draw: the 3D boundary faces per material zone, the 3D
+// shell of feature edges, and the 2D material zone lists.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct Element;
+struct ElementList;
+struct MeshNode;
+struct NodeList;
+struct Mesh;
+struct MaterialZone;
+struct TriList;
+struct BoundaryFace;
+struct BoundaryNode;
+struct FemwaterWell;
+
+// ---- Valid flags of the lists (cleared by the edits that change them) ----------------------
+extern std::uint8_t bd2DMeshListsValid;
+extern std::uint8_t bd3DMeshBoundaryValid;
+extern std::uint8_t bd3DMeshShellValid;
+
+// Clears the valid flags of the lists of the mesh that owns the node or
+// element list (of both meshes for null): its elements, nodes or geometry
+// changed.
+void mdiMeshListsChanged(const void* list);
+
+// The x, y, z of the first selected node, kept between single-element
+// drawings so that its label is redrawn where it was.
+extern double mdRememberedLabel[3];
+
+// ---- Layers of the scene ----------------------------------------------------------------------
+void mdFillElementListByMaterial(ElementList* list, BYTE* interrupt);
+void mdDrawElementListEdges(ElementList* list, BYTE* interrupt);
+void mdDrawMeshBoundary(ElementList* list);
+void mdDrawThinElements(ElementList* list);
+void mdDraw2DMeshNodes();
+void mdDraw2DElementIds(ElementList* list);
+void mdDraw2DNodeIds(NodeList* list);
+void mdDraw3DMeshWireframe(BYTE* interrupt);
+void mdDraw3DMeshFaces(BYTE* interrupt);
+void mdDraw3DMeshNodes(Mesh* mesh);
+void mdDraw3DBoundaryNodes();
+void mdDraw3DNodeIds(Mesh* mesh, int method);
+void mdDraw3DElementIds(ElementList* list, int method);
+void mdDrawFaceBCSymbols(BoundaryFace* faces);
+void mdDrawNodeBCSymbols(BoundaryNode* nodes);
+void mdDrawWellSymbols(FemwaterWell* wells);
+
+// ---- Single objects ---------------------------------------------------------------------------
+void mdDrawNode(MeshNode* node);
+void mdDrawNodeListNodes(NodeList* list);
+int mdDrawElementNodes(Element* element);
+void mdDrawElementEdges(const Element* element);
+void mdDrawElement(Element* element);
+void mdDraw3DElement(Element* element);
+void mdDraw3DElementAndFlush(Element* element);
+void mdFillElement(const Element* element);
+void mdFillElementByMaterial(const Element* element);
+void mdEraseElement(const Element* element);
+void mdiDrawElementBoundaryEdges(const Element* element);
+void mdiDrawElementNodeIds(const Element* element, const struct DisplayStyle* style);
+void mdiDrawElementNodeElevations(const Element* element, const struct DisplayStyle* style);
+void mdUpdate3DMeshVisibilityFromElements(int hideFreeNodes);
+void mdUpdate3DMeshVisibilityFromMaterials(int hideFreeNodes);
+
+// A 16-bit screen coordinate from a projected one, clamped rather than
+// wrapped far outside the window.
+std::int16_t mdiScreenShort(double v);
+
+// ---- Triangle lists ---------------------------------------------------------------------------
+int bdBuildAllMeshboundaryTrilists();
+int bdBuildMeshboundaryTrilistsForRaytracer(MaterialZone** zones, std::int32_t* count);
+void bdFreeRaytracerZoneList(MaterialZone** zones, std::int32_t* count);
+void bdBuildMeshshellTrilist();
+void bdBuildMeshshellTrilistForRaytracer(TriList* list);
+void bdBuildAll2DMeshMaterialTrilists();
+TriList* bdiBuild2DMeshMaterialTrilist(MaterialZone* zone);
+
+// The shell of the 3D mesh, rebuilt first when missing or stale.
+TriList* mdCurrent3DShell();

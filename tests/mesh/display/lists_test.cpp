@@ -1,0 +1,296 @@
+// The triangle lists of the meshes: 3D boundary faces per material zone (the
+// display and ray tracer forms), the 3D shell of feature edges, and the 2D
+// material zone lists.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../../render/view_fixture.h"
+#include "../mesh_fixture.h"
+#include "datasets/material.h"
+#include "mesh/display/mesh_display.h"
+#include "mesh/mesh_boundary.h"
+#include "mesh/mesh_options.h"
+#include "render/trilist.h"
+
+using meshtest::CellSplit;
+using meshtest::TestMesh;
+
+namespace {
+
+// Lends a test mesh to the 3D (or 2D) mesh record, with a zone per
+// material, and takes it back afterwards.
+class Lent {
+public:
+    Lent(Mesh* mesh, TestMesh& m, std::initializer_list<Material*> materials) : mesh_(mesh) {
+        meClearMesh(mesh_);
+        mesh_->nodes = m.nodes;
+        mesh_->elements = m.elements;
+        for (Material* mat : materials) {
+            std::uint8_t created = 0;
+            mlNewMaterialzone(&mesh_->materialZones, &mesh_->zoneCount, mat, &created);
+        }
+    }
+    ~Lent() {
+        bdFreeMeshboundaryList(&mesh_->boundaryNodes, &mesh_->boundaryFaces, 0);
+        soFreeTriList(&mesh_->shellList);
+        mlFreeMaterialzoneList(&mesh_->materialZones, &mesh_->zoneCount);
+        meClearMesh(mesh_);
+    }
+    MaterialZone* zone(const Material* m) const {
+        for (MaterialZone* z = mesh_->materialZones; z; z = z->next)
+            if (z->material == m) return z;
+        return nullptr;
+    }
+
+private:
+    Mesh* mesh_;
+};
+
+int trianglesOf(const MaterialZone* z) { return z && z->triangles ? z->triangles->ntris : -1; }
+int verticesOf(const MaterialZone* z) { return z && z->triangles ? z->triangles->nverts : -1; }
+
+class Lists : public ::testing::Test {
+protected:
+    Lists() : view(30.0, 40.0, 1.0, ViewWindow{-1.0, 4.0, -1.0, 3.0}) {
+        red.color = 2;
+        blue.color = 4;
+    }
+    ~Lists() override { mesh3DDisplay = Mesh3DDisplayOptions(); }
+    RenderView view;
+    Material red{}, blue{};
+};
+
+TEST_F(Lists, TwoHexahedraOfTwoMaterialsKeepTheInnerFaceOnlyInTheRayTracerLists) {
+    TestMesh m;
+    meshtest::buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+    Element* second = m.elements.first;  // newest first
+    Element* first = second->next;
+    first->material = &red;
+    second->material = &blue;
+    Lent lent(&me3DMesh, m, {&red, &blue});
+
+    EXPECT_EQ(bdBuildAllMeshboundaryTrilists(), 0);
+    EXPECT_EQ(bd3DMeshBoundaryValid, 1);
+    // Five outer quads per element, two triangles each; the shared face is
+    // in neither list; the four shared nodes are vertices of both zones.
+    EXPECT_EQ(trianglesOf(lent.zone(&red)), 10);
+    EXPECT_EQ(trianglesOf(lent.zone(&blue)), 10);
+    EXPECT_EQ(verticesOf(lent.zone(&red)), 8);
+    EXPECT_EQ(verticesOf(lent.zone(&blue)), 8);
+    int onBoundary = 0;
+    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) onBoundary += n->onBoundary;
+    EXPECT_EQ(onBoundary, 12);
+    EXPECT_EQ(__builtin_popcount(first->exteriorFaces), 5);
+    EXPECT_EQ(__builtin_popcount(second->exteriorFaces), 5);
+    // Every triangle is a quad half with its own unit normal.
+    const TriList* l = lent.zone(&red)->triangles;
+    EXPECT_EQ(l->nnormals, l->ntris);
+    for (int t = 0; t < l->ntris; ++t) {
+        EXPECT_EQ(l->tris[t].kind, 1);
+        EXPECT_EQ(l->tris[t].fnormal, t);
+        const Mpoint3 n = l->normals[t];
+        EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0, 1e-9);
+    }
+
+    MaterialZone* zones = nullptr;
+    std::int32_t count = 0;
+    ASSERT_EQ(bdBuildMeshboundaryTrilistsForRaytracer(&zones, &count), 0);
+    int total = 0, withInner = 0;
+    for (MaterialZone* z = zones; z; z = z->next) {
+        ASSERT_NE(z->triangles, nullptr);
+        EXPECT_EQ(z->triangles->vertScalars, nullptr) << "the ray tracer lists hold no values";
+        total += z->triangles->ntris;
+        withInner += z->triangles->ntris == 12;
+    }
+    EXPECT_EQ(total, 22) << "the interface is taken once";
+    EXPECT_EQ(withInner, 1);
+    bdFreeRaytracerZoneList(&zones, &count);
+    EXPECT_EQ(zones, nullptr);
+}
+
+TEST_F(Lists, HiddenElementsAndZonesLeaveTheirFacesOut) {
+    struct Case {
+        const char* name;
+        bool hideSecond, hideAll, hideBlueZone;
+        int red, blue;
+    };
+    const Case cases[] = {
+        {"all shown, one material each", false, false, false, 10, 10},
+        {"second element hidden: the shared face is outer", true, false, false, 12, 0},
+        {"blue zone hidden", false, false, true, 12, 0},
+        {"all hidden: empty lists", false, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMesh m;
+        meshtest::buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+        Element* second = m.elements.first;
+        second->next->material = &red;
+        second->material = &blue;
+        if (c.hideSecond) second->visible = 0;
+        if (c.hideAll)
+            for (Element* e = m.elements.first; e; e = e->next) e->visible = 0;
+        Lent lent(&me3DMesh, m, {&red, &blue});
+        if (c.hideBlueZone) lent.zone(&blue)->visible = 0;
+        bdBuildAllMeshboundaryTrilists();
+        EXPECT_EQ(trianglesOf(lent.zone(&red)), c.red);
+        EXPECT_EQ(trianglesOf(lent.zone(&blue)), c.blue);
+        if (c.hideAll) {
+            EXPECT_EQ(lent.zone(&red)->triangles->tris, nullptr) << "no arrays for an empty list";
+            for (const Element* e = me3DMesh.elements.first; e; e = e->next) EXPECT_EQ(e->exteriorFaces, 0);
+        }
+    }
+}
+
+TEST_F(Lists, OneMaterialGivesTheOuterSurfaceOnly) {
+    TestMesh m;
+    meshtest::buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+    for (Element* e = m.elements.first; e; e = e->next) e->material = &red;
+    Lent lent(&me3DMesh, m, {&red});
+    bdBuildAllMeshboundaryTrilists();
+    EXPECT_EQ(trianglesOf(lent.zone(&red)), 20);
+    EXPECT_EQ(verticesOf(lent.zone(&red)), 12);
+    const TriList* l = lent.zone(&red)->triangles;
+    EXPECT_DOUBLE_EQ(l->bmin[0], 0.0);
+    EXPECT_DOUBLE_EQ(l->bmax[0], 2.0);
+    EXPECT_DOUBLE_EQ(l->bmax[2], 1.0);
+}
+
+TEST_F(Lists, ElementsOfUnknownNodeCountsAreSkipped) {
+    TestMesh m;
+    meshtest::buildBlock(m, 1, 1, 1, CellSplit::hexahedra);
+    // A stray 3-node element in the 3D mesh (not a 3D kind).
+    Element* odd = m.element({m.nodes.first, m.nodes.first->next, m.nodes.first->next->next});
+    for (Element* e = m.elements.first; e; e = e->next) e->material = &red;
+    Lent lent(&me3DMesh, m, {&red});
+    bdBuildAllMeshboundaryTrilists();
+    EXPECT_EQ(trianglesOf(lent.zone(&red)), 12);
+    EXPECT_EQ(odd->exteriorFaces, 0);
+}
+
+TEST_F(Lists, TheShellKeepsEachFeatureEdgeOnceByTheFeatureAngle) {
+    struct Case {
+        double angle;
+        int edges;
+        int vertices;
+    };
+    // A 2 x 1 x 1 box of two cells: its box edges (the four long ones in
+    // two segments each) meet at right angles; the four edges between the
+    // two halves of a side are flat.
+    for (const Case c : {Case{0.0, 16, 12}, Case{20.0, 16, 12}, Case{89.0, 16, 12}, Case{90.0, 0, 0}}) {
+        SCOPED_TRACE(c.angle);
+        TestMesh m;
+        meshtest::buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+        for (Element* e = m.elements.first; e; e = e->next) e->material = &red;
+        Lent lent(&me3DMesh, m, {&red});
+        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        mesh3DDisplay.meshShellFeatureAngle = c.angle;
+        bd3DMeshShellValid = 0;
+        TriList* shell = mdCurrent3DShell();
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(bd3DMeshShellValid, 1);
+        EXPECT_EQ(shell->ntris, c.edges);
+        EXPECT_EQ(shell->nverts, c.vertices);
+        std::set<std::pair<int, int>> seen;
+        for (int t = 0; t < shell->ntris; ++t) {
+            const TriListTriangle& s = shell->tris[t];
+            EXPECT_EQ(s.kind, 4);
+            EXPECT_EQ(s.vertex[2], s.vertex[0]);
+            const auto key = std::minmax(s.vertex[0], s.vertex[1]);
+            EXPECT_TRUE(seen.insert(key).second) << "an edge emitted twice";
+        }
+        for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) EXPECT_EQ(f->workMark, 0);
+    }
+}
+
+TEST_F(Lists, QuadraticAndLinear2DElementsFanThroughEveryNode) {
+    // Two 8-node quadrilaterals side by side and a 6-node triangle and a
+    // 3-node triangle, all of one material.
+    TestMesh m;
+    auto row = [&](double y) {
+        std::vector<MeshNode*> r;
+        for (int i = 0; i <= 4; ++i) r.push_back(m.node(i * 0.5, y, 0.0));
+        return r;
+    };
+    const std::vector<MeshNode*> b = row(0.0);
+    MeshNode* m0 = m.node(0.0, 0.5);
+    MeshNode* m1 = m.node(1.0, 0.5);
+    MeshNode* m2 = m.node(2.0, 0.5);
+    const std::vector<MeshNode*> t = row(1.0);
+    Element* q1 = m.element({b[0], b[1], b[2], m1, t[2], t[1], t[0], m0});
+    Element* q2 = m.element({b[2], b[3], b[4], m2, t[4], t[3], t[2], m1});
+    MeshNode* a = m.node(3.0, 0.0);
+    MeshNode* c = m.node(3.0, 1.0);
+    Element* tri = m.element({b[4], a, c});
+    for (Element* e : {q1, q2, tri}) e->material = &red;
+    Lent lent(&me2DMesh, m, {&red, nullptr});
+
+    bd2DMeshListsValid = 0;
+    bdBuildAll2DMeshMaterialTrilists();
+    EXPECT_EQ(bd2DMeshListsValid, 1);
+    const TriList* l = lent.zone(&red)->triangles;
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->ntris, 8 + 8 + 1);
+    EXPECT_EQ(l->nverts, 13 + 2 + 2) << "13 quad nodes, the triangle's 2 more, one centre per quad";
+    int fans = 0;
+    for (int k = 0; k < l->ntris; ++k) fans += l->tris[k].kind == 2;
+    EXPECT_EQ(fans, 16);
+    EXPECT_GT(l->nnormals, 0);
+    EXPECT_EQ(lent.zone(nullptr)->triangles, nullptr) << "a zone without material gets no list";
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) EXPECT_EQ(n->mark, 0);
+
+    // An inactive element (material flag clear) is left out with its
+    // nodes that no other element takes.
+    tri->materialFlag = 0;
+    bdBuildAll2DMeshMaterialTrilists();
+    EXPECT_EQ(lent.zone(&red)->triangles->ntris, 16);
+    EXPECT_EQ(lent.zone(&red)->triangles->nverts, 15);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListFlags, EditsOfAMeshClearOnlyItsOwnListFlags) {
+    struct Case {
+        const char* name;
+        Mesh* mesh;
+        bool nodeEdit;
+        std::uint8_t valid2D, valid3D;
+    };
+    const Case cases[] = {
+        {"a 2D element", &me2DMesh, false, 0, 1},
+        {"a 2D node", &me2DMesh, true, 0, 1},
+        {"a 3D element", &me3DMesh, false, 1, 0},
+        {"a 3D node", &me3DMesh, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        meClearMesh(c.mesh);
+        bd2DMeshListsValid = bd3DMeshBoundaryValid = bd3DMeshShellValid = 1;
+        mdEdgeListStale = 0;
+        if (c.nodeEdit) {
+            MeshNode* n = nullptr;
+            noNewNode(&c.mesh->nodes, &n);
+            EXPECT_EQ(bd2DMeshListsValid, c.valid2D);
+            EXPECT_EQ(bd3DMeshBoundaryValid, c.valid3D);
+            bd2DMeshListsValid = bd3DMeshBoundaryValid = bd3DMeshShellValid = 1;
+            noDeleteNode(&c.mesh->nodes, &n);
+        } else {
+            Element* e = nullptr;
+            elNewElement(&c.mesh->elements, &e, nullptr, 3);
+            EXPECT_EQ(bd2DMeshListsValid, c.valid2D);
+            EXPECT_EQ(bd3DMeshBoundaryValid, c.valid3D);
+            bd2DMeshListsValid = bd3DMeshBoundaryValid = bd3DMeshShellValid = 1;
+            elFreeElement(&c.mesh->elements, &e);
+        }
+        EXPECT_EQ(bd2DMeshListsValid, c.valid2D) << "removal too";
+        EXPECT_EQ(bd3DMeshBoundaryValid, c.valid3D);
+        EXPECT_EQ(bd3DMeshShellValid, c.valid3D);
+        EXPECT_EQ(mdEdgeListStale, c.valid3D ? 0 : 1);
+        meClearMesh(c.mesh);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The meshes drawn into a real graphics window and saved as pictures: a 2D
+// mesh with materials, boundary, thin elements and numbers, and a 3D mesh
+// as a wireframe and as boundary faces with its shell.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../render/scene_window.h"
+#include "../mesh_fixture.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "datasets/material.h"
+#include "mesh/display/mesh_display.h"
+#include "mesh/mesh_boundary.h"
+#include "mesh/mesh_options.h"
+#include "render/display_style.h"
+#include "render/legend_options.h"
+#include "render/scene.h"
+#include "render/trilist.h"
+#include "support/headless.h"
+#include "toolkit/draw.h"
+#include "toolkit/toolkit.h"
+
+using meshtest::CellSplit;
+using meshtest::TestMesh;
+
+namespace {
+
+// Ink: pixels unlike the background inside the rectangle.
+int inkIn(int x0, int y0, int x1, int y1) {
+    const std::uint32_t background = scenePixel(2, 2);
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (scenePixel(x, y) != background) ++ink;
+    return ink;
+}
+
+void keep(const char* name) {
+    const std::string path = zuvtest::savePng(tkGetWindowHandle(0), name);
+    EXPECT_FALSE(path.empty());
+    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !path.empty())
+        std::filesystem::copy_file(path, std::string(docs) + "/" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(MeshPicture, A2DMeshWithMaterialsBoundaryThinElementsAndNumbers) {
+    runSceneWindow([](int width, int height) {
+        meshConnect();
+        static Material sand{}, clay{};
+        sand.color = 11;
+        clay.color = 5;
+        TestMesh m;
+        // Six by four quadrilaterals, the right column split into
+        // triangles of which one is a sliver.
+        MeshNode* grid[7][5];
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 4; ++j) grid[i][j] = m.node(i * 10.0, j * 10.0, 0.0);
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 4; ++j) {
+                Element* e = m.element({grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]});
+                e->material = i < 3 ? &sand : &clay;
+            }
+        MeshNode* sliverTip = m.node(60.0, 0.5, 0.0);
+        for (int j = 0; j < 4; ++j) {
+            MeshNode* low = j == 0 ? sliverTip : grid[6][j];
+            m.element({grid[5][j], low, grid[6][j + 1]})->material = &clay;
+            m.element({grid[5][j], grid[6][j + 1], grid[5][j + 1]})->material = &clay;
+        }
+        m.element({grid[5][0], grid[6][0], sliverTip})->material = &clay;
+        me2DMesh.nodes = m.nodes;
+        me2DMesh.elements = m.elements;
+        currentModule = MODULE_2DMESH;
+        const Mesh2DDisplayOptions saved = mesh2DDisplay;
+        mesh2DDisplay.displayElementMaterials = 1;
+        mesh2DDisplay.elements.display = 1;
+        dpSetDisplayStyle(&mesh2DDisplay.elements, dsLine, 1, 0, 1, 0);
+        mesh2DDisplay.meshBoundary.display = 1;
+        dpSetDisplayStyle(&mesh2DDisplay.meshBoundary, dsLine, 1, 0, 3, 0);
+        mesh2DDisplay.thinElements.display = 1;
+        dpSetDisplayStyle(&mesh2DDisplay.thinElements, dsLine, 12, 0, 2, 0);
+        mesh2DDisplay.nodes.display = 1;
+        mesh2DDisplay.elementNumbers.display = 1;
+        mesh2DDisplay.elementNumbers.color = 1;
+        triadStyle.display = 0;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_GT(inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3), width * height / 20)
+            << "the material fills cover the middle";
+        keep("mesh-2d");
+        mesh2DDisplay = saved;
+        meClearMesh(&me2DMesh);
+    });
+}
+
+TEST(MeshPicture, A3DMeshAsWireframeAndAsBoundaryFacesWithItsShell) {
+    runSceneWindow([](int width, int height) {
+        meshConnect();
+        static Material upper{}, lower{};
+        upper.color = 10;
+        lower.color = 12;
+        TestMesh m;
+        meshtest::buildBlock(m, 6, 4, 3, CellSplit::hexahedra);
+        for (Element* e = m.elements.first; e; e = e->next) {
+            elComputeCentroid(e);
+            e->material = e->centroidZ > 2.0 ? &upper : &lower;
+        }
+        me3DMesh.nodes = m.nodes;
+        me3DMesh.elements = m.elements;
+        std::uint8_t created = 0;
+        mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, &lower, &created);
+        mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, &upper, &created);
+        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        currentModule = MODULE_3DMESH;
+        const Mesh3DDisplayOptions saved = mesh3DDisplay;
+        const int savedMethod = elementDisplayMethod;
+        triadStyle.display = 0;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+
+        elementDisplayMethod = 0;
+        mdEdgeListStale = 1;
+        ASSERT_TRUE(frameSceneView(30.0, 35.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        const int wireframe = inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3);
+        EXPECT_GT(wireframe, 200);
+        keep("mesh-3d-wireframe");
+
+        elementDisplayMethod = 1;
+        bd3DMeshBoundaryValid = 0;
+        mesh3DDisplay.meshShell.display = 1;
+        dpSetDisplayStyle(&mesh3DDisplay.meshShell, dsLine, 1, 0, 2, 0);
+        bd3DMeshShellValid = 0;
+        ASSERT_TRUE(frameSceneView(30.0, 35.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        ASSERT_NE(me3DMesh.shellList, nullptr);
+        EXPECT_GT(me3DMesh.shellList->ntris, 0);
+        // The faces are outlined: only the outer surface's lines, fewer than
+        // the wireframe's.
+        const int faces = inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3);
+        EXPECT_GT(faces, 200);
+        EXPECT_LT(faces, wireframe);
+        keep("mesh-3d-faces");
+
+        mesh3DDisplay = saved;
+        elementDisplayMethod = savedMethod;
+        mdiFreeEdgeList();
+        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        soFreeTriList(&me3DMesh.shellList);
+        mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
+        meClearMesh(&me3DMesh);
+    });
+}
+
+}  // namespace
