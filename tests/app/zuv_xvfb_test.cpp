@@ -235,20 +235,27 @@ TEST_F(ZuvOnHiDpiXvfb, EveryPixelIsDrawnTwiceAsLarge) {
     waitForWindows();
     // The maximised frame: its caption, menus and palette at twice their
     // size. Every program pixel is a 2x2 square of the screen.
+    // The frame may still be presenting its first pictures (slowly under
+    // the sanitizers): look again until a whole picture has arrived.
     Window root = DefaultRootWindow(x_);
-    XWindowAttributes a;
-    XGetWindowAttributes(x_, root, &a);
-    XImage* image = XGetImage(x_, root, 0, 0, 200, 200, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
     int broken = 0, dark = 0;
-    for (int y = 0; y < 200; y += 2)
-        for (int x = 0; x < 200; x += 2) {
-            const unsigned long p = XGetPixel(image, x, y);
-            if (XGetPixel(image, x + 1, y) != p || XGetPixel(image, x, y + 1) != p || XGetPixel(image, x + 1, y + 1) != p)
-                ++broken;
-            if ((p & 0xFFFFFF) < 0x404040) ++dark;
-        }
-    XDestroyImage(image);
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        if (attempt) usleep(200 * 1000);
+        XImage* image = XGetImage(x_, root, 0, 0, 200, 200, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        broken = 0;
+        dark = 0;
+        for (int y = 0; y < 200; y += 2)
+            for (int x = 0; x < 200; x += 2) {
+                const unsigned long p = XGetPixel(image, x, y);
+                if (XGetPixel(image, x + 1, y) != p || XGetPixel(image, x, y + 1) != p ||
+                    XGetPixel(image, x + 1, y + 1) != p)
+                    ++broken;
+                if ((p & 0xFFFFFF) < 0x404040) ++dark;
+            }
+        XDestroyImage(image);
+        if (broken == 0 && dark > 10) break;
+    }
     EXPECT_EQ(broken, 0);
     EXPECT_GT(dark, 10) << "no text or lines in the top left corner";
     screenshot("zuv_192dpi.png");
