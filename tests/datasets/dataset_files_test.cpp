@@ -1,5 +1,6 @@
 // Data set files end to end: what the writers save, the readers bring back
 // to the same objects; the readers' refusals and repairs.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,6 +83,8 @@ protected:
         fnObjectHooks = FnObjectHooks{};
         tnFirstTin = tnActiveTin = nullptr;
         scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
+        // Mapping the 2D grid's elevation data set gives it node elevations.
+        std::free(gd2DGrid.nodeElevations);
         gd2DGrid = GridHeader{};
         gd3DGrid = GridHeader{};
         world = nullptr;
@@ -89,6 +92,7 @@ protected:
     }
     // A 10 x 10 2D grid and a 2 x 2 x 2 3D grid of the type.
     void makeGrids(int type) {
+        std::free(gd2DGrid.nodeElevations);
         gd2DGrid = GridHeader{};
         gd2DGrid.type = type;
         gd2DGrid.codeI = 1;
