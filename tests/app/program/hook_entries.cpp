@@ -26,7 +26,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -166,10 +166,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, applyView),
         ENTRY(gsSettingsHooks, flReadFilmLoopDefaults),
         ENTRY(gsSettingsHooks, flWriteFilmLoopDefaults),
-        ENTRY(gsSettingsHooks, inRead2DInterpolationDefaults),
-        ENTRY(gsSettingsHooks, inWrite2DInterpolationDefaults),
-        ENTRY(gsSettingsHooks, inRead3DInterpolationDefaults),
-        ENTRY(gsSettingsHooks, inWrite3DInterpolationDefaults),
         ENTRY(gsSettingsHooks, ikReadKrigingDefaults),
         ENTRY(gsSettingsHooks, ikWriteKrigingDefaults),
         ENTRY(gsSettingsHooks, fdRead2DGridDefaults),

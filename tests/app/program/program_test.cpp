@@ -147,10 +147,6 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    "gsSettingsHooks.inRead2DInterpolationDefaults",
-    "gsSettingsHooks.inWrite2DInterpolationDefaults",
-    "gsSettingsHooks.inRead3DInterpolationDefaults",
-    "gsSettingsHooks.inWrite3DInterpolationDefaults",
     "gsSettingsHooks.ikReadKrigingDefaults",
     "gsSettingsHooks.ikWriteKrigingDefaults",
     "gsSettingsHooks.myReadMeshingDefaults",
