@@ -80,7 +80,7 @@ void scInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled) {
     bool chosen = !scriptFileName.empty();
     const std::string savedFile = scriptFileName;
 
-    tkSetWindowTitle(kDialog, title, 0);
+    tkSetWindowTitle(kDialog, title, 7);
     tkBindString(kDialog, kNameEdit, name, sizeof name);
     tkBindCheck(kDialog, kMapCheck, &map);
     tkBindSelection(kDialog, kSaveGroup, &save);
