@@ -11,6 +11,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "grid/grid_create.h"
+#include "interp/frame/interp_options.h"
 #include "interp/scatter/interp_object.h"
 #include "mesh/element_checks.h"
 #include "platform/system/process.h"
@@ -90,7 +91,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
 }
 
 // Interpolation of the 2D and 3D scatter modules: Read Script, the
-// targets and Jackknifing (the separators count as items).
+// options, the targets and Jackknifing (the separators count as items).
 namespace {
 
 void doInterpolationMenu(int menuIndex, int item) {
@@ -100,6 +101,12 @@ void doInterpolationMenu(int menuIndex, int item) {
     }
     switch (item) {
         case 0: scReadInterpolationScript(); break;
+        case 2:
+            if (menuIndex == 5)
+                in2DInterpolationOptionsDialog();
+            else
+                in3DInterpolationOptionsDialog();
+            break;
         case 4: scInterpolateFromScatteredDataToActiveTin(false); break;
         case 5: scInterpolateFromScatteredDataToNodelist(false, 6); break;
         case 6: scInterpolateFromScatteredDataToGrid(false, 7); break;
@@ -307,9 +314,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
                    (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
                    ((menuIndex == 4 || menuIndex == 7) && item == 0);
-        // Interpolation of the scatter modules: all but the options dialog.
+        // Interpolation of the scatter modules.
         case 6:
-            return (menuIndex == 5 || menuIndex == 8) && (item == 0 || (item >= 4 && item <= 8) || item == 10);
+            return (menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10);
         default: return false;
     }
 }

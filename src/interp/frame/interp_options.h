@@ -37,3 +37,13 @@ void inWriteInterpolationScriptOptions(std::FILE* file, std::uint8_t is2D, std::
 
 // zScaleEffective from the 3D method and zScale.
 void inUpdateEffectiveZScale();
+
+// The option dialogs (modal). The inverse distance dialogs return true when
+// the caller must treat the options as changed (OK, or Cancel after a
+// confirmed subset); the subset dialogs true on OK.
+void in2DInterpolationOptionsDialog();
+void in3DInterpolationOptionsDialog();
+bool in2DIdwOptionsDialog();
+bool in3DIdwOptionsDialog();
+bool inSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* searchLocal, std::int32_t* numberOfPoints);
+bool in3DSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* numberOfPoints);
