@@ -235,9 +235,11 @@ void ScatterPointTable::release() {
     values.clear();
 }
 
-bool ScatterPointTable::build(const VertexList& copy, bool is2D, bool* coincidenceShown) {
+bool ScatterPointTable::build(const VertexList& copy, bool is2D, bool* coincidenceShown, int targets) {
     release();
-    table = utHashTableInit(copy.count > 0 ? copy.count : 1);
+    // Room for the targets as well, so that the run never regrows it.
+    const long long room = static_cast<long long>(copy.count) + (targets > 0 ? targets : 0);
+    table = utHashTableInit(room > 0 && room < 2000000000 ? static_cast<int>(room) : (copy.count > 0 ? copy.count : 1));
     if (!table) return false;
     points = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table->capacity)));
     if (!points) {
@@ -245,6 +247,7 @@ bool ScatterPointTable::build(const VertexList& copy, bool is2D, bool* coinciden
         release();
         return false;
     }
+    values.assign(static_cast<std::size_t>(table->capacity), 0.0f);
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     for (const TinVertex* v = copy.first; v; v = v->next) {
         const double c[3] = {v->x, v->y, v->z};
@@ -625,7 +628,7 @@ void runDriver(bool fromScript, int target) {
         gnProgress(0.0, title.c_str(), 0);
         double minimum = 1e37, maximum = -1e37;
         ScatterPointTable table;
-        if (!table.build(points, is2D, &coincidenceShown)) failed = true;
+        if (!table.build(points, is2D, &coincidenceShown, spec.pointCount)) failed = true;
         int interpolated = 0;
         const double zScale = is2D ? 1.0 : inOptions3D.zScaleEffective;
         if (!failed)

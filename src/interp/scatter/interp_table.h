@@ -25,8 +25,9 @@ struct ScatterPointTable {
 
     // Offers every point of the copy; the first of two coinciding scatter
     // points keeps its value and the message is shown once per run (the
-    // flag). In 2D the z range is 1. False after the out-of-memory report.
-    bool build(const VertexList& copy, bool is2D, bool* coincidenceShown);
+    // flag). In 2D the z range is 1. targets: how many look-ups of targets
+    // follow. False after the out-of-memory report.
+    bool build(const VertexList& copy, bool is2D, bool* coincidenceShown, int targets = 0);
     // Index of the entry at the point (found 1) or of the one added (found
     // 0, its value to be stored by the caller); -1 on failure.
     int lookup(double x, double y, double z, int* found);
