@@ -3,6 +3,7 @@
 
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
+#include "mesh/mesh.h"
 #include "scatter_fixture.h"
 #include "../../grid/grid_fixture.h"
 
@@ -302,6 +303,47 @@ TEST_F(Drivers, KrigingDataAreLentToStepsThatLackThem) {
     EXPECT_EQ(d->timeSteps->variograms, model);
     EXPECT_EQ(d->timeSteps->next->variograms, nullptr);
     EXPECT_EQ(d->timeSteps->next->next->variograms, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drivers, MeshNodesAreIndexedByIdAndIdsWithoutANodeKeepZero) {
+    const double xs[] = {0, 10, 0, 10, 4, 7};
+    const double ys[] = {0, 0, 10, 10, 3, 8};
+    for (int k = 0; k < 6; ++k) addPoint(xs[k], ys[k], 0.0);
+    addDataSet("head", {{0.0, {1, 2, 3, 4, 5, 6}, {}}});
+    inOptions2D.method = 0;
+    NodeList& nodes = me2DMesh.nodes;
+    std::vector<MeshNode*> made;
+    for (int k = 0; k < 4; ++k) {
+        MeshNode* n = nullptr;
+        noNewNode(&nodes, &n);
+        ASSERT_NE(n, nullptr);
+        n->x = 2 + k * 1.5, n->y = 3 + k, n->z = 1.0;
+        made.push_back(n);
+    }
+    // A gap in the ids: the second node goes.
+    noDeleteNode(&nodes, &made[1]);
+    made.erase(made.begin() + 1);
+    ASSERT_EQ(nodes.maxId, 4);
+    ASSERT_EQ(nodes.count, 3);
+    std::vector<std::pair<double, double>> order;
+    for (const MeshNode* n = nodes.first; n; n = n->next) order.push_back({n->x, n->y});
+    std::vector<std::array<double, 3>> points;
+    for (const TinVertex* v = set_.vertices.first; v; v = v->next) points.push_back({v->x, v->y, v->value});
+    const std::vector<float> expected = direct2D(points, order);
+    interpolatedDataSetName = "head_interp";
+    scInterpolateFromScatteredDataToNodelist(true, 6);
+    DataSet* result = nodes.scalarDataSets.active;
+    ASSERT_NE(result, nullptr);
+    const std::vector<float> got = valuesOf(result, result->timeSteps, 4);
+    std::size_t k = 0;
+    for (const MeshNode* n = nodes.first; n; n = n->next, ++k) EXPECT_EQ(got[n->id - 1], expected[k]);
+    EXPECT_EQ(got[1], 0.0f);
+    fnDeleteAllFunctions(&nodes.scalarDataSets);
+    noFreeNodeList(&nodes);
 }
 
 }  // namespace
