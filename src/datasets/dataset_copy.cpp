@@ -15,9 +15,8 @@
 namespace {
 
 int fniScatterId(int module) {
-    if (!fnObjectHooks.activeScatterSet || !fnObjectHooks.scatterSetId) return 0;
-    const ScatterSet* set = fnObjectHooks.activeScatterSet(module);
-    return set ? fnObjectHooks.scatterSetId(set) : 0;
+    const ScatterSet* set = scListOfModule(module)->active;
+    return set ? static_cast<int>(set->id) : 0;
 }
 
 bool fniRead(const DataSet* d, const DataSetTimeStep* s, int valueCount, int cellCount, bool vector,

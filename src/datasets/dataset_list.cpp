@@ -198,8 +198,7 @@ void fnGetValueCounts(int* valueCount, int* cellCount) {
         }
         case 8:
         case 11: {
-            const ScatterSet* set =
-                fnObjectHooks.activeScatterSet ? fnObjectHooks.activeScatterSet(ModuleCode) : nullptr;
+            const ScatterSet* set = scListOfModule(ModuleCode)->active;
             *valueCount = *cellCount = set ? set->vertices.count : 0;
             break;
         }

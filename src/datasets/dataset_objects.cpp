@@ -134,7 +134,7 @@ ScatterSet* fnFirstScatterSet(int kind) {
 }
 
 int fnScatterSetId(const ScatterSet* set) {
-    return set && fnObjectHooks.scatterSetId ? fnObjectHooks.scatterSetId(set) : 0;
+    return set ? static_cast<int>(set->id) : 0;
 }
 
 ScatterSet* fnFindScatterSetById(int kind, int id) {
@@ -144,11 +144,12 @@ ScatterSet* fnFindScatterSetById(int kind, int id) {
 }
 
 ScatterSet* fnActiveScatterSet(int kind) {
-    return fnObjectHooks.activeScatterSet ? fnObjectHooks.activeScatterSet(fnModuleOfKind(kind)) : nullptr;
+    if (kind != dok2DScatter && kind != dok3DScatter) return nullptr;
+    return scListOfModule(fnModuleOfKind(kind))->active;
 }
 
 void fnSetActiveScatterSet(int kind, ScatterSet* set) {
-    if (fnObjectHooks.setActiveScatterSet) fnObjectHooks.setActiveScatterSet(fnModuleOfKind(kind), set);
+    if (kind == dok2DScatter || kind == dok3DScatter) scListOfModule(fnModuleOfKind(kind))->active = set;
 }
 
 Tin* fnFindTinById(int id) {
