@@ -35,7 +35,7 @@ static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -282,9 +282,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnHooks, fnRefreshActiveFunction),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnObjectHooks, activeScatterSet),
-        ENTRY(fnObjectHooks, scatterSetId),
-        ENTRY(fnObjectHooks, setActiveScatterSet),
         ENTRY(fnObjectHooks, vrSaveEditedElevations),
         ENTRY(fnObjectHooks, vrSetElevationsFromDataSet),
         ENTRY(fnObjectHooks, boreholeSampleCount),

@@ -255,9 +255,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obUpdateObservationDataSetLinks",
     "fnHooks.fnRefreshActiveFunction",
     // fnObjectHooks
-    "fnObjectHooks.activeScatterSet",
-    "fnObjectHooks.scatterSetId",
-    "fnObjectHooks.setActiveScatterSet",
     "fnObjectHooks.vrSaveEditedElevations",
     "fnObjectHooks.vrSetElevationsFromDataSet",
     "fnObjectHooks.boreholeSampleCount",
