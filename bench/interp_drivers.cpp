@@ -18,7 +18,7 @@
 #include "grid/grid_create.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter/interp_table.h"
 #include "tin/tin.h"
@@ -30,8 +30,6 @@ namespace {
 void quiet(int, const char*) {}
 
 ScatterSet benchSet;
-ScatterSet* activeSet(int) { return &benchSet; }
-std::int32_t setId(const ScatterSet*) { return 1; }
 
 // A scratch folder of the benchmark's own for the data set files.
 class Scratch {
@@ -82,8 +80,9 @@ void makeSet(int n, double side) {
     d->numTimeSteps = 1;
     benchSet.vertices.scalarDataSets.active = d;
     vrLoadActiveDataSetValues(&benchSet.vertices);
-    fnObjectHooks.activeScatterSet = activeSet;
-    fnObjectHooks.scatterSetId = setId;
+    benchSet.id = 1;
+    sc2DScatterSets.first = sc2DScatterSets.active = &benchSet;
+    sc2DScatterSets.count = 1;
 }
 
 void BM_InterpolateToMeshCentred2DGrid(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include "datasets/dataset.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
@@ -44,7 +44,7 @@ void enableRange(int n, int first, int last, bool on) {
 std::int8_t* flagOf(std::uint8_t* field) { return reinterpret_cast<std::int8_t*>(field); }
 
 DataSet* activeDataSet(int module) {
-    ScatterSet* set = fnObjectHooks.activeScatterSet ? fnObjectHooks.activeScatterSet(module) : nullptr;
+    ScatterSet* set = scListOfModule(module)->active;
     return set ? set->vertices.scalarDataSets.active : nullptr;
 }
 

@@ -18,7 +18,7 @@
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter/interp_table.h"
 #include "interp/scatter_options.h"
@@ -33,11 +33,11 @@ std::string interpolatedDataSetName;
 std::uint8_t scMapElevationsOffered = 1;
 
 ScatterSet* sciActiveScatterSet(int module) {
-    return fnObjectHooks.activeScatterSet ? fnObjectHooks.activeScatterSet(module) : nullptr;
+    return scListOfModule(module)->active;
 }
 
 int sciScatterSetId(const ScatterSet* set) {
-    return set && fnObjectHooks.scatterSetId ? fnObjectHooks.scatterSetId(set) : 0;
+    return set ? static_cast<int>(set->id) : 0;
 }
 
 std::string sciDefaultInterpolatedName(const DataSet* source, bool allSteps, double* rememberedTime) {
@@ -569,9 +569,10 @@ void runDriver(bool fromScript, int target) {
     }
     std::swap(set->vertices, copy);  // copy now holds the set's own list
     VertexList& points = set->vertices;
-    TriangleList triangles;
+    TriangleList& triangles = set->triangles;
     trInitTriangleList(&triangles);
-    TetraList tetrahedra{0, nullptr};
+    TetraList& tetrahedra = set->tetrahedra;
+    tetrahedra = TetraList{0, nullptr};
 
     auto restore = [&]() {
         std::swap(set->vertices, copy);

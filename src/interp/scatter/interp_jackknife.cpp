@@ -10,7 +10,7 @@
 #include "datasets/dataset.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
@@ -104,9 +104,10 @@ void scJackknife(bool fromScript) {
     if (!is2D)
         for (TinVertex* v = set->vertices.first; v; v = v->next) v->z *= zScale;
 
-    TriangleList triangles;
+    TriangleList& triangles = set->triangles;
     trInitTriangleList(&triangles);
-    TetraList tetrahedra{0, nullptr};
+    TetraList& tetrahedra = set->tetrahedra;
+    tetrahedra = TetraList{0, nullptr};
     bool failed = false;
     bool checked = false;
     int counted = 0;

@@ -9,7 +9,7 @@
 #include "files/card_file.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter_options.h"
 #include "tin/tin.h"
@@ -290,8 +290,9 @@ bool readCard(int code, DaLine& line, ScriptState& st) {
         st.dimension = dimension;
         st.set = nullptr;
         st.dataSet = nullptr;
-        for (ScatterSet* s = dimension == 0 ? scFirst2DScatterSet : scFirst3DScatterSet; s; s = s->next)
-            if (sciScatterSetId(s) == id && word == s->name) st.set = s;
+        ScatterSetList* list = scListOfModule(dimension == 0 ? 8 : 11);
+        for (ScatterSet* s = list->first; s; s = s->next)
+            if (static_cast<int>(s->id) == id && word == s->name) st.set = s;
         if (!st.set) {
             tkBeep();
             gnMessage(mkStop, gnFormatText("Error: SS card on line %d.  Scatter id does not match any existing "
@@ -300,7 +301,7 @@ bool readCard(int code, DaLine& line, ScriptState& st) {
                                   .c_str());
             return false;
         }
-        if (fnObjectHooks.setActiveScatterSet) fnObjectHooks.setActiveScatterSet(dimension == 0 ? 8 : 11, st.set);
+        list->active = st.set;
         return true;
     }
     case 3: {

@@ -249,8 +249,8 @@ TEST_F(GridDrivers, InactiveCellsGetZeroAndFlagZero) {
 
 TEST_F(GridDrivers, ThreeDimensionalGridUsesTheScaledZ) {
     ModuleCode = 11;
-    scFirst2DScatterSet = nullptr;
-    scFirst3DScatterSet = &set_;
+    sc2DScatterSets = ScatterSetList{};
+    sc3DScatterSets = ScatterSetList{&set_, &set_, 1};
     std::vector<std::array<double, 4>> points;
     std::vector<float> values;
     for (int k = 0; k < 12; ++k) {

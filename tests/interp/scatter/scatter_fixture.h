@@ -18,7 +18,7 @@
 #include "files/temp_directory.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter_options.h"
 #include "mesh/tetra.h"
@@ -39,11 +39,6 @@ inline std::vector<std::pair<int, std::string>>& shownMessages() {
 
 class ScatterTest : public ::testing::Test {
 protected:
-    static ScatterSet*& active() {
-        static ScatterSet* a = nullptr;
-        return a;
-    }
-
     void SetUp() override {
         candidates_ = {dir_.path().string()};
         daiSetTempDirectoryCandidates(&candidates_);
@@ -55,10 +50,9 @@ protected:
         vrInitVertexList(&set_.vertices);
         std::snprintf(set_.name, sizeof set_.name, "%s", "new data set");
         ModuleCode = 8;
-        scFirst2DScatterSet = &set_;
-        active() = &set_;
-        fnObjectHooks.activeScatterSet = [](int) { return active(); };
-        fnObjectHooks.scatterSetId = [](const ScatterSet*) { return 77; };
+        set_.id = 77;
+        sc2DScatterSets = ScatterSetList{&set_, &set_, 1};
+        sc3DScatterSets = ScatterSetList{};
         inOptions2D = Interpolation2DOptions{};
         inOptions3D = Interpolation3DOptions{};
         nbOptions = NaturalNeighborOptions{};
@@ -75,10 +69,8 @@ protected:
         vrFreeVertexList(&set_.vertices);
         vrFreeVertexList(&tin_.vertices);
         tnActiveTin = nullptr;
-        scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
-        active() = nullptr;
-        fnObjectHooks.activeScatterSet = nullptr;
-        fnObjectHooks.scatterSetId = nullptr;
+        sc2DScatterSets = ScatterSetList{};
+        sc3DScatterSets = ScatterSetList{};
         gnSetMessagePresenter(previous_);
         daiSetTempDirectoryCandidates(nullptr);
         daiForgetTempDirectory();

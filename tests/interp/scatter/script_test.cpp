@@ -250,14 +250,15 @@ TEST_F(Scripts, KeywordsAndTimes) {
         inOptions2D = Interpolation2DOptions{};
         inOptions3D = Interpolation3DOptions{};
         source->activeTimeStep = source->timeSteps->next;  // 2.5
-        scFirst3DScatterSet = c.text.find("SS 1 77 \"new") != std::string::npos ? &set_ : nullptr;
+        sc3DScatterSets = c.text.find("SS 1 77 \"new") != std::string::npos ? ScatterSetList{&set_, &set_, 1}
+                                                                        : ScatterSetList{};
         const std::string path = writeFile("keywords.srp", c.text);
         sciRunInterpolationScript(path.c_str());
         EXPECT_EQ(inOptions2D.method, c.method2D) << c.text;
         EXPECT_EQ(inOptions3D.method, c.method3D) << c.text;
         EXPECT_EQ(source->activeTimeStep->time, c.activeTime) << c.text;
     }
-    scFirst3DScatterSet = nullptr;
+    sc3DScatterSets = ScatterSetList{};
 }
 
 TEST_F(Scripts, AJackknifeEntryRunsOnTheActiveSet) {
