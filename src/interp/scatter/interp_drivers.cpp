@@ -560,7 +560,7 @@ void runDriver(bool fromScript, int target) {
     }
 
     gnBusyCursor(1);
-    if (target == 10) layerContoursValid = 0;
+    if (target == 7 || target == 10) layerContoursValid = 0;
 
     VertexList copy;
     if (!sciMakeActivePointCopy(set, &copy, module)) {
