@@ -82,14 +82,17 @@ void bindRealEdit(int n, int id, double* value) { tkBindReal(n, id, value, tkExp
 
 // ---- Subset definitions ----------------------------------------------------------------
 
-bool inSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* searchLocal, std::int32_t* numberOfPoints) {
-    constexpr int n = 108;
+namespace {
+
+// Dialog 108 (with the searching scheme) or 109 (without): the number of
+// points goes to the edit of the chosen option; the other is greyed.
+bool runSubsetDialog(int n, std::int32_t* quadrantOption, std::int32_t* searchLocal, std::int32_t* numberOfPoints) {
     tkBindSelection(n, 11, quadrantOption);
-    tkBindSelection(n, 14, searchLocal);
-    tkBindLong(n, 3, numberOfPoints);
-    tkBindLong(n, 4, numberOfPoints);
-    tkSetLongLimits(n, 3, 1, kMaxPoints);
-    tkSetLongLimits(n, 4, 1, kMaxPoints);
+    if (searchLocal) tkBindSelection(n, 14, searchLocal);
+    for (int id : {3, 4}) {
+        tkBindLong(n, id, numberOfPoints);
+        tkSetLongLimits(n, id, 1, kMaxPoints);
+    }
     auto apply = [&] {
         enable(n, 3, *quadrantOption == 0);
         enable(n, 4, *quadrantOption == 1);
@@ -107,59 +110,62 @@ bool inSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* search
     return ok;
 }
 
+}  // namespace
+
+bool inSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* searchLocal, std::int32_t* numberOfPoints) {
+    return runSubsetDialog(108, quadrantOption, searchLocal, numberOfPoints);
+}
+
 bool in3DSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* numberOfPoints) {
-    constexpr int n = 109;
-    tkBindSelection(n, 11, quadrantOption);
-    tkBindLong(n, 3, numberOfPoints);
-    tkBindLong(n, 4, numberOfPoints);
-    tkSetLongLimits(n, 3, 1, kMaxPoints);
-    tkSetLongLimits(n, 4, 1, kMaxPoints);
-    auto apply = [&] {
-        enable(n, 3, *quadrantOption == 0);
-        enable(n, 4, *quadrantOption == 1);
-    };
-    apply();
-    const bool ok = runDialog(n, [&](int code) {
-        if (code == 12 || code == 13) {
-            tkGetSelection(n, 11, quadrantOption);
-            tkSetLong(n, *quadrantOption == 0 ? 3 : 4, *numberOfPoints);
-            apply();
-        }
-    });
-    if (!ok) tkRestoreBoundValues(n);
-    tkCloseWindow(n);
-    return ok;
+    return runSubsetDialog(109, quadrantOption, nullptr, numberOfPoints);
 }
 
 // ---- Inverse distance --------------------------------------------------------------------
 
-bool in2DIdwOptionsDialog() {
-    constexpr int n = 93;
-    Interpolation2DOptions& o = inOptions2D;
-    tkBindSelection(n, 12, &o.idwNodalFunction);
-    tkBindSelection(n, 16, &o.nodalCoefficientsFromAll);
-    tkBindSelection(n, 19, &o.weightsComputation);
+namespace {
+
+// The inverse distance dialog n over one dimension's fields; subset(code)
+// runs the subset dialog of button 3 (nodal) or 4 (weights). Returns OK,
+// and in *committed whether a subset dialog was confirmed.
+template <class Subset>
+bool runIdwDialog(int n, std::int32_t* nodal, std::int32_t* fromAll, std::int32_t* weights, Subset subset,
+                  bool* committed) {
+    tkBindSelection(n, 12, nodal);
+    tkBindSelection(n, 16, fromAll);
+    tkBindSelection(n, 19, weights);
     auto apply = [&] {
-        const bool fitted = o.idwNodalFunction == 1 || o.idwNodalFunction == 2;
+        const bool fitted = *nodal == 1 || *nodal == 2;
         enableRange(n, 16, 18, fitted);
-        enable(n, 3, fitted && o.nodalCoefficientsFromAll == 0);
-        enable(n, 4, o.weightsComputation == 0);
+        enable(n, 3, fitted && *fromAll == 0);
+        enable(n, 4, *weights == 0);
     };
     apply();
-    bool committed = false;
+    *committed = false;
     const bool ok = runDialog(n, [&](int code) {
-        if (code == 3 || code == 4) {
-            const bool changed = code == 3 ? inSubsetDefinitionDialog(&o.nodalQuadrantOption, &o.nodalSearchLocal,
-                                                                      &o.nodalNumberOfPoints)
-                                           : inSubsetDefinitionDialog(&o.weightsQuadrantOption, &o.weightsSearchLocal,
-                                                                      &o.weightsNumberOfPoints);
-            if (changed) {
-                committed = true;
-                tkSetLabel(n, 2, "Close");
-            }
+        if ((code == 3 || code == 4) && subset(code)) {
+            *committed = true;
+            tkSetLabel(n, 2, "Close");
         }
         apply();
     });
+    return ok;
+}
+
+}  // namespace
+
+bool in2DIdwOptionsDialog() {
+    constexpr int n = 93;
+    Interpolation2DOptions& o = inOptions2D;
+    bool committed = false;
+    const bool ok = runIdwDialog(
+        n, &o.idwNodalFunction, &o.nodalCoefficientsFromAll, &o.weightsComputation,
+        [&](int code) {
+            return code == 3
+                       ? inSubsetDefinitionDialog(&o.nodalQuadrantOption, &o.nodalSearchLocal, &o.nodalNumberOfPoints)
+                       : inSubsetDefinitionDialog(&o.weightsQuadrantOption, &o.weightsSearchLocal,
+                                                  &o.weightsNumberOfPoints);
+        },
+        &committed);
     // Once a subset was confirmed the dialog's choices stand: "Close" keeps them.
     if (!ok && !committed) tkRestoreBoundValues(n);
     tkSetLabel(n, 2, "Cancel");
@@ -172,29 +178,14 @@ bool in3DIdwOptionsDialog() {
     Interpolation3DOptions& o = inOptions3D;
     // Any value beyond the two choices reads as all points.
     if (o.weightsComputation > 1) o.weightsComputation = 1;
-    tkBindSelection(n, 12, &o.idwNodalFunction);
-    tkBindSelection(n, 16, &o.nodalCoefficientsFromAll);
-    tkBindSelection(n, 19, &o.weightsComputation);
-    auto apply = [&] {
-        const bool fitted = o.idwNodalFunction == 1 || o.idwNodalFunction == 2;
-        enableRange(n, 16, 18, fitted);
-        enable(n, 3, fitted && o.nodalCoefficientsFromAll == 0);
-        enable(n, 4, o.weightsComputation == 0);
-    };
-    apply();
     bool committed = false;
-    const bool ok = runDialog(n, [&](int code) {
-        if (code == 3 || code == 4) {
-            const bool changed = code == 3
-                                     ? in3DSubsetDefinitionDialog(&o.nodalQuadrantOption, &o.nodalNumberOfPoints)
-                                     : in3DSubsetDefinitionDialog(&o.weightsQuadrantOption, &o.weightsNumberOfPoints);
-            if (changed) {
-                committed = true;
-                tkSetLabel(n, 2, "Close");
-            }
-        }
-        apply();
-    });
+    const bool ok = runIdwDialog(
+        n, &o.idwNodalFunction, &o.nodalCoefficientsFromAll, &o.weightsComputation,
+        [&](int code) {
+            return code == 3 ? in3DSubsetDefinitionDialog(&o.nodalQuadrantOption, &o.nodalNumberOfPoints)
+                             : in3DSubsetDefinitionDialog(&o.weightsQuadrantOption, &o.weightsNumberOfPoints);
+        },
+        &committed);
     if (!ok) tkRestoreBoundValues(n);
     tkSetLabel(n, 2, "Cancel");
     tkCloseWindow(n);

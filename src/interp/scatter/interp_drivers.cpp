@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datasets/dataset.h"
+#include "datasets/dataset_objects.h"
 #include "foundation/hash.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -335,16 +336,9 @@ bool describeTarget(int target, TargetSpec* spec) {
     case 7:
     case 10: {
         GridHeader& grid = target == 7 ? gd2DGrid : gd3DGrid;
-        int cells = 0, nodes = 0;
-        if (target == 7) {
-            gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-        } else {
-            int ni = 0, nj = 0, nk = 0;
-            gdGet3DGridDimensions(&ni, &nj, &nk);
-            cells = ni * nj * nk;
-            nodes = (ni + 1) * (nj + 1) * (nk + 1);
-        }
-        spec->valueCount = spec->pointCount = grid.type == 1 ? cells : nodes;
+        const FnDataSetObject object = fnDataSetObjectOfKind(target == 7 ? dok2DGrid : dok3DGrid);
+        if (!object.scalars) return false;
+        spec->valueCount = spec->pointCount = object.valueCount;
         spec->grid = true;
         spec->objectKind = target == 7 ? dok2DGrid : dok3DGrid;
         spec->list = &grid.scalarDataSets;
