@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../datasets/scratch.h"
 #include "../../support/scratch.h"
 #include "datasets/dataset.h"
 #include "files/temp_directory.h"
@@ -26,11 +27,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 
-struct StepData {
-    double time;
-    std::vector<float> values;
-    std::vector<std::uint8_t> flags;  // empty: none
-};
+using StepData = StepSpec;
 
 inline std::vector<std::pair<int, std::string>>& shownMessages() {
     static std::vector<std::pair<int, std::string>> m;
@@ -93,29 +90,8 @@ protected:
     // the active one with step `activeIndex` active, and loaded.
     DataSet* addDataSet(const char* name, const std::vector<StepData>& steps, int activeIndex = 0) {
         DataSetList* list = &set_.vertices.scalarDataSets;
-        DataSet* d = fnNewFunction(list);
+        DataSet* d = makeDataSet(list, name, steps, activeIndex, ModuleCode == 11 ? dok3DScatter : dok2DScatter);
         EXPECT_NE(d, nullptr);
-        d->name = name;
-        std::FILE* f = fnInitializeBinaryFile(3000, ModuleCode == 11 ? dok3DScatter : dok2DScatter, d->fileName.c_str());
-        const int n = set_.vertices.count;
-        fnWriteScalarInfoToBinaryFile(n, n, 77, name, f);
-        std::vector<DataSetTimeStep*> made;
-        for (const StepData& s : steps) {
-            DataSetTimeStep* t = fniNewFunctionTimeStep(d);
-            t->time = s.time;
-            for (float v : s.values) {
-                if (v < t->min) t->min = v;
-                if (v > t->max) t->max = v;
-            }
-            if (t->min < d->min) d->min = t->min;
-            if (t->max > d->max) d->max = t->max;
-            t->fileOffset = fnWriteScalarTimeStepToBinaryFile(n, n, s.flags.empty() ? nullptr : s.flags.data(),
-                                                              s.values.data(), s.time, f);
-            made.push_back(t);
-        }
-        std::fclose(f);
-        d->activeTimeStep = made[static_cast<std::size_t>(activeIndex)];
-        fnSortFunctionTimeSteps(d);
         list->active = d;
         vrLoadActiveDataSetValues(&set_.vertices);
         return d;

@@ -2,7 +2,7 @@
 // enables, truncation and its effective range, Cancel, and the "Close" of
 // a dialog whose subset dialog was confirmed.
 #include "../../scatter/scatter_fixture.h"
-#include "platform/gdi/gdi.h"
+#include "../../scatter/in_program.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
@@ -14,12 +14,7 @@ class OptionDialogs : public ScatterTest {
 protected:
     template <class Body>
     void run(Body body) {
-        zuvtest::useHeadless();
-        ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
-        zuvtest::runAsProgram([&] {
-            ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
-            body();
-        });
+        runInProgram(body);
     }
     void makeData() {
         for (int k = 0; k < 4; ++k) addPoint(k, k * k);

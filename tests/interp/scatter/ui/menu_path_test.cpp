@@ -6,7 +6,7 @@
 #include "../scatter_fixture.h"
 #include "../../../grid/grid_fixture.h"
 #include "interp/scatter/scatter_file.h"
-#include "platform/gdi/gdi.h"
+#include "../in_program.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
@@ -42,12 +42,7 @@ protected:
     }
     template <class Body>
     void run(Body body) {
-        zuvtest::useHeadless();
-        ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
-        zuvtest::runAsProgram([&] {
-            ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
-            body();
-        });
+        runInProgram(body);
     }
 };
 

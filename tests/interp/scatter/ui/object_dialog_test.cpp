@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "../scatter_fixture.h"
-#include "platform/gdi/gdi.h"
+#include "../in_program.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
@@ -27,12 +27,7 @@ protected:
     }
     template <class Body>
     void run(Body body) {
-        zuvtest::useHeadless();
-        ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
-        zuvtest::runAsProgram([&] {
-            ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
-            body();
-        });
+        runInProgram(body);
     }
 };
 
