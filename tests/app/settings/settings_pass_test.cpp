@@ -254,6 +254,7 @@ TEST_F(SettingsPass, EveryReadSeedsTheRandomGenerator) {
 std::vector<std::string> calls;
 
 TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
+    calls.clear();
     SettingsHooks& h = gsSettingsHooks;
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
@@ -347,6 +348,7 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
 TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
     std::string file = projectFile("iunit.ini");
     writeText(file, "[MODFLOW IUNIT set up]\nWEL1=17\n");
+    mfIunitSlots.wel1 = 2;  // as a fresh start has it, whatever an earlier test read
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(mfIunitSlots.wel1, 2);
     writeText(configDir() + "/ZUV.INI", "[MODFLOW IUNIT set up]\nWEL1=17\n");

@@ -23,6 +23,7 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/status.h"
 #include "toolkit/toolkit.h"
+#include "support/scoped_env.h"
 #include "support/scratch.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST(Directories, TempProbeNeverTouchesAUsersFile) {
     std::filesystem::create_directories(dir);
     // A file of the name an older probe wrote over stays as it was.
     std::ofstream(dir / "kqdkqd.kqd") << "keep";
-    setenv("TEMP", dir.c_str(), 1);
+    const zuvtest::ScopedEnv temp("TEMP", dir.string());
     std::string out;
     ouGetTempDirectory(out);
     EXPECT_EQ(out, dir.string() + "/");
@@ -239,7 +240,7 @@ TEST(Directories, AnUnwritableTempDirectoryAsksForAnother) {
         std::filesystem::create_directories(locked);
         std::filesystem::create_directories(open);
         chmod(locked.c_str(), 0500);
-        setenv("TEMP", locked.c_str(), 1);
+        const zuvtest::ScopedEnv temp("TEMP", locked.string());
         std::string prompt;
         zuvtest::IdleScript s({whenShown(49, [&] {
             prompt = itemText(49, 6);
