@@ -26,6 +26,7 @@
 #include "select/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
+#include "support/unprivileged.h"
 #include "support/file_watch.h"
 #include "app/shell.h"
 #include "toolkit/messages.h"
@@ -470,12 +471,13 @@ TEST_F(SaveDefaultsFailure, AFullDiskIsReportedAndTheOldFileKept) {
 }
 
 TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
-    std::string message;
-    EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
-    ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
-    expectReportedAndKept(message);
+    zuvtest::runUnprivileged({projectFile("")}, [&] {
+        ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
+        std::string message;
+        EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+        ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
+        expectReportedAndKept(message);
+    });
 }
 
 }  // namespace

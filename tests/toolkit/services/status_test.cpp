@@ -25,6 +25,7 @@
 #include "toolkit/toolkit.h"
 #include "support/scoped_env.h"
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -232,9 +233,8 @@ TEST(Directories, TempProbeNeverTouchesAUsersFile) {
 }
 
 TEST(Directories, AnUnwritableTempDirectoryAsksForAnother) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-    runServices([] {
-        const zuvtest::ScratchDir scratch;
+    const zuvtest::ScratchDir scratch;
+    zuvtest::runUnprivileged({scratch.path()}, [&] { runServices([&] {
         const std::filesystem::path locked = scratch.path() / "locked";
         const std::filesystem::path open = scratch.path() / "open";
         std::filesystem::create_directories(locked);
@@ -254,7 +254,7 @@ TEST(Directories, AnUnwritableTempDirectoryAsksForAnother) {
         chmod(locked.c_str(), 0700);
         std::filesystem::remove_all(locked);
         std::filesystem::remove_all(open);
-    });
+    }); });
 }
 
 TEST(SmallServices, CutAtPeriodAndRandomNonZero) {
