@@ -18,6 +18,7 @@ protected:
         inOptions3D = Interpolation3DOptions{};
         nbOptions = NaturalNeighborOptions{};
     }
+    void TearDown() override { SetUp(); }
     std::string file(const std::string& name) const { return (dir_.path() / name).string(); }
     zuvtest::ScratchDir dir_;
 };

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../../datasets/scratch.h"
+#include "../../support/scoped_env.h"
 #include "../../support/scratch.h"
 #include "datasets/dataset.h"
 #include "files/temp_directory.h"
@@ -40,7 +42,7 @@ protected:
         candidates_ = {dir_.path().string()};
         daiSetTempDirectoryCandidates(&candidates_);
         daiForgetTempDirectory();
-        ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+        env_.emplace("XDG_CONFIG_HOME", dir_.path().string());
         shownMessages().clear();
         previous_ = gnSetMessagePresenter([](int kind, const char* text) { shownMessages().emplace_back(kind, text); });
         set_ = ScatterSet{};
@@ -71,6 +73,18 @@ protected:
         gnSetMessagePresenter(previous_);
         daiSetTempDirectoryCandidates(nullptr);
         daiForgetTempDirectory();
+        // The next test finds the program's own start state.
+        ModuleCode = 0;
+        inOptions2D = Interpolation2DOptions{};
+        inOptions3D = Interpolation3DOptions{};
+        nbOptions = NaturalNeighborOptions{};
+        interpolateAllTimeSteps2D = interpolateAllTimeSteps3D = 0;
+        mapInterpolation = 0;
+        interpolatedDataSetName.clear();
+        scriptFileName = "filename.srp";
+        saveSettingsToScript = 0;
+        scriptCreateReplace = 0;
+        env_.reset();
     }
 
     TinVertex* addPoint(double x, double y, double z = 0.0) {
@@ -114,6 +128,7 @@ protected:
     }
 
     zuvtest::ScratchDir dir_;
+    std::optional<zuvtest::ScopedEnv> env_;
     std::vector<std::string> candidates_;
     ScatterSet set_{};
     Tin tin_{};
