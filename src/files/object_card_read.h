@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     // when the user pressed Escape (the bar is then gone).
     bool offer() {
         if (!shown_) return true;
+        // The read position is asked of the file only every 64th time: a
+        // line is far less than 5 % of a file this large.
+        if (++calls_ % 64 != 0) return true;
         double fraction = 0.0;
         daGetFileFraction(file_, size_, &fraction);
         if (fraction < next_) return true;
@@ -58,6 +62,7 @@ private:
     long size_ = 0;
     bool shown_ = false;
     double next_ = 0.05;
+    unsigned calls_ = 0;
 };
 
 // The first word of the line (after blanks, tabs, CRs and LFs, ended by one
@@ -77,6 +82,19 @@ inline bool daiTakeCardWord(DaLine& line, std::string& word) {
 inline void daiWarnAtLine(const char* fileName, int lineNumber, const std::string& what) {
     const std::string text = gnFormatText("%s, line %d: %s", fileName ? fileName : "", lineNumber, what.c_str());
     gnMessage(mkWarning, text.c_str());
+}
+
+// Fast text of numbers for the writers of large files: the same characters
+// as printf's "%*d" (right-aligned in width places) and "%1.*e".
+inline char* daiPutInt(char* out, long value, int width) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (long pad = width - (end - digits); pad > 0; --pad) *out++ = ' ';
+    for (const char* p = digits; p < end; ++p) *out++ = *p;
+    return out;
+}
+inline char* daiPutExp(char* out, double value, int precision) {
+    return std::to_chars(out, out + 64, value, std::chars_format::scientific, precision).ptr;
 }
 
 // Drops the line's last character when it is a line feed, then its leading

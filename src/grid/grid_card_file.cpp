@@ -39,11 +39,19 @@ void writeCoordinates(std::FILE* f, const double* coords, int count) {
 template <class Value>
 void writeBlock(std::FILE* f, const char* card, const GridHeader& g, long cells, Value value) {
     std::fprintf(f, "%s\n", card);
+    char text[110 * 16 + 2];
+    char* p = text;
     for (long c = 0; c < cells; ++c) {
-        std::fprintf(f, " %d", value(g.cells[c]));
-        if ((c + 1) % 110 == 0) std::fputc('\n', f);
+        *p++ = ' ';
+        p = daiPutInt(p, value(g.cells[c]), 0);
+        if ((c + 1) % 110 == 0) {
+            *p++ = '\n';
+            std::fwrite(text, 1, static_cast<std::size_t>(p - text), f);
+            p = text;
+        }
     }
-    std::fputc('\n', f);
+    *p++ = '\n';
+    std::fwrite(text, 1, static_cast<std::size_t>(p - text), f);
 }
 
 void writeCells(std::FILE* f, const GridHeader& g, long cells) {

@@ -44,10 +44,34 @@ bool finishWrite(std::FILE* f, const char* path) {
 }
 
 void writeElement(std::FILE* f, const char* card, const Element* e, int slots) {
-    std::fprintf(f, "%s %5d ", card, static_cast<int>(e->id));
-    for (int i = 0; i < slots; ++i)
-        std::fprintf(f, "%5d ", i < e->nodeCount && e->nodes[i] ? static_cast<int>(e->nodes[i]->id) : 0);
-    std::fprintf(f, "%5d\n", e->material ? static_cast<int>(e->material->id) : 0);
+    char text[160];
+    char* p = text;
+    for (const char* c = card; *c; ++c) *p++ = *c;
+    *p++ = ' ';
+    p = daiPutInt(p, e->id, 5);
+    *p++ = ' ';
+    for (int i = 0; i < slots; ++i) {
+        p = daiPutInt(p, i < e->nodeCount && e->nodes[i] ? e->nodes[i]->id : 0, 5);
+        *p++ = ' ';
+    }
+    p = daiPutInt(p, e->material ? e->material->id : 0, 5);
+    *p++ = '\n';
+    std::fwrite(text, 1, static_cast<std::size_t>(p - text), f);
+}
+
+void writeNode(std::FILE* f, const MeshNode* n) {
+    char text[256];
+    char* p = text;
+    *p++ = 'N';
+    *p++ = 'D';
+    *p++ = ' ';
+    p = daiPutInt(p, n->id, 5);
+    for (double v : {n->x, n->y, n->z}) {
+        *p++ = ' ';
+        p = daiPutExp(p, v, 8);
+    }
+    *p++ = '\n';
+    std::fwrite(text, 1, static_cast<std::size_t>(p - text), f);
 }
 
 void writeVisibility(std::FILE* f, const ElementList& elements) {
@@ -511,7 +535,7 @@ bool daWrite2DMeshData(const char* path) {
         }
     }
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
-        if (!n->midside) std::fprintf(f, "ND %5d %1.8e %1.8e %1.8e\n", static_cast<int>(n->id), n->x, n->y, n->z);
+        if (!n->midside) writeNode(f, n);
     writeVisibility(f, mesh.elements);
     const bool written = finishWrite(f, path);
     gnBusyCursor(0);
@@ -537,7 +561,7 @@ bool daWrite3DMeshData(const char* path) {
         }
     }
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
-        std::fprintf(f, "ND %5d %1.8e %1.8e %1.8e\n", static_cast<int>(n->id), n->x, n->y, n->z);
+        writeNode(f, n);
     writeVisibility(f, mesh.elements);
     return finishWrite(f, path);
 }
