@@ -1,13 +1,14 @@
 #include "mesh/mesh_file.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -158,12 +159,13 @@ const char* skipBlanks(const char* p) {
     return p;
 }
 
+// Free-format numbers: a leading "+" is allowed, commas are not separators.
 bool scanLong(const char*& p, long* out) {
     p = skipBlanks(p);
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(p, &end, 10);
-    if (end == p || errno == ERANGE || v > INT32_MAX || v < INT32_MIN) return false;
+    const char* start = *p == '+' ? p + 1 : p;
+    std::int32_t v = 0;
+    const auto [end, error] = std::from_chars(start, start + std::strlen(start), v);
+    if (error != std::errc() || end == start) return false;
     p = end;
     *out = v;
     return true;
@@ -171,10 +173,19 @@ bool scanLong(const char*& p, long* out) {
 
 bool scanDouble(const char*& p, double* out) {
     p = skipBlanks(p);
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p) return false;
-    p = end;
+    const char* start = *p == '+' ? p + 1 : p;
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(start, start + std::strlen(start), v);
+    if (error == std::errc() && end != start) {
+        p = end;
+        *out = v;
+        return true;
+    }
+    // Beyond the range of a double: what strtod makes of it (an infinity or 0).
+    char* last = nullptr;
+    v = std::strtod(p, &last);
+    if (last == p) return false;
+    p = last;
     *out = v;
     return true;
 }
