@@ -194,6 +194,8 @@ int GridReader::readDim() {
         for (double& v : list) v -= first;
         cellCount_ *= counts[d] - 1;
     }
+    // Cell ids are 32-bit.
+    if (cellCount_ > INT32_MAX) return fail("DIM gives the grid more cells than it can number.");
     dimRead_ = true;
     return 0;
 }
