@@ -434,15 +434,16 @@ bool MeshReader::resolve() {
 
 void MeshReader::readDataSetFiles() {
     if (dataFiles_.empty()) return;
-    const int module = currentModule;
-    currentModule = kind_.module;
+    // The data set readers put what they read on the current module's object.
+    const int module = ModuleCode;
+    ModuleCode = kind_.module;
     for (const std::string& path : dataFiles_) daReadDataSetFile(path.c_str());
     NodeList& nodes = kind_.mesh->nodes;
     if (fnHooks.fnRefreshActiveFunction) {
         if (nodes.scalarDataSets.count > 0) fnHooks.fnRefreshActiveFunction(false, kind_.module);
         if (nodes.vectorDataSets.count > 0) fnHooks.fnRefreshActiveFunction(true, kind_.module);
     }
-    currentModule = module;
+    ModuleCode = module;
 }
 
 bool MeshReader::read() {

@@ -33,6 +33,7 @@ protected:
         candidates_ = {scratch_.path().string()};
         daiSetTempDirectoryCandidates(&candidates_);
         daiForgetTempDirectory();
+        meshConnect();
         mlMaterialList = mlInitializeMaterialList();
         messages.clear();
         previous_ = gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
@@ -339,6 +340,18 @@ TEST_F(MeshFile, GeometryCardsReadAsMeshCardsAndSetTheTitles) {
     EXPECT_EQ(read3D("E4T 1 1 2 3 9 2\nND 1 0 0 0\n"), 1);
     EXPECT_EQ(me3DMesh.elements.count, 0);
     EXPECT_EQ(me3DMesh.nodes.count, 0);
+}
+
+TEST_F(MeshFile, DataCardsReadTheirDataSetFilesAfterTheMesh) {
+    writeFile("conc.dat", "SCALAR\nND 3\nTS 0.0\n1\n2\n3\n");
+    writeFile("head.dat", "SCALAR\nND 3\nTS 0.0\n4\n5\n6\n");
+    const std::string text = "MESH2D\nDATA \"" + path("conc.dat") + "\"\nE3T 1 1 2 3 1\nND 1 0 0 0\nND 2 1 0 0\n" +
+                             "ND 3 0 1 0\ndata " + path("head.dat") + "\n";
+    ASSERT_TRUE(read2D(text));
+    std::vector<std::string> names;
+    for (const DataSet* d = me2DMesh.nodes.scalarDataSets.first; d; d = d->next) names.push_back(d->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"elevation", "conc", "head"}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(MeshFile, WritersReportFilesThatCannotBeCreated) {
