@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/card_file.h"
 #include "toolkit/messages.h"
@@ -95,6 +96,24 @@ inline char* daiPutInt(char* out, long value, int width) {
 }
 inline char* daiPutExp(char* out, double value, int precision) {
     return std::to_chars(out, out + 64, value, std::chars_format::scientific, precision).ptr;
+}
+
+// A large buffer keeps the many small writes of a big file cheap; it must
+// outlive the file's closing.
+struct DaWriteBuffer {
+    explicit DaWriteBuffer(std::FILE* f) : bytes(1 << 20) { std::setvbuf(f, bytes.data(), _IOFBF, bytes.size()); }
+    std::vector<char> bytes;
+};
+
+// Closes a written file; false, after a Stop message naming the file, when
+// a write or the closing failed.
+inline bool daiFinishWrite(std::FILE* f, const char* path) {
+    const bool written = !std::ferror(f);
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    const std::string text = gnFormatText("Error: Could not write the file %s.", path ? path : "");
+    gnMessage(mkStop, text.c_str());
+    return false;
 }
 
 // Drops the line's last character when it is a line feed, then its leading

@@ -72,20 +72,6 @@ void writeCells(std::FILE* f, const GridHeader& g, long cells) {
     if (hidden) writeBlock(f, "HIDDEN", g, cells, [](const GridCell* c) { return c && c->shown ? 1 : 0; });
 }
 
-bool finishWrite(std::FILE* f, const char* path) {
-    const bool written = !std::ferror(f);
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    const std::string text = gnFormatText("Error: Could not write the file %s.", path);
-    gnMessage(mkStop, text.c_str());
-    return false;
-}
-
-struct WriteBuffer {
-    explicit WriteBuffer(std::FILE* f) : bytes(1 << 20) { std::setvbuf(f, bytes.data(), _IOFBF, bytes.size()); }
-    std::vector<char> bytes;
-};
-
 // ---- Reading --------------------------------------------------------------------------------
 
 // "+x" is 1, "-y" -2, and anything but a leading "+" is negative; a letter
@@ -309,7 +295,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    WriteBuffer buffer(f);
+    DaWriteBuffer buffer(f);
     const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
     const int counts[3] = {g.countX, g.countY, g.countZ};
     long cells = 0;
@@ -345,7 +331,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         }
     }
     writeCells(f, g, cells);
-    return finishWrite(f, path);
+    return daiFinishWrite(f, path);
 }
 
 }  // namespace

@@ -35,15 +35,6 @@ constexpr const char* kOpenFailure = "Error: Could not open the file for writing
 
 // ---- Writing --------------------------------------------------------------------------------
 
-bool finishWrite(std::FILE* f, const char* path) {
-    const bool written = !std::ferror(f);
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    const std::string text = gnFormatText("Error: Could not write the file %s.", path);
-    gnMessage(mkStop, text.c_str());
-    return false;
-}
-
 void writeElement(std::FILE* f, const char* card, const Element* e, int slots) {
     char text[160];
     char* p = text;
@@ -100,12 +91,6 @@ void sortForWriting(Mesh& mesh) {
         gnMessage(mkWarning, "There was not enough memory to sort element list.  Elements may not appear in file "
                              "in sorted order.");
 }
-
-// A large buffer keeps a big mesh's many small writes cheap.
-struct WriteBuffer {
-    explicit WriteBuffer(std::FILE* f) : bytes(1 << 20) { std::setvbuf(f, bytes.data(), _IOFBF, bytes.size()); }
-    std::vector<char> bytes;
-};
 
 template <class Record>
 void relinkInOrder(Record*& first, std::vector<Record*>& records) {
@@ -533,7 +518,7 @@ bool daWrite2DMeshData(const char* path) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    WriteBuffer buffer(f);
+    DaWriteBuffer buffer(f);
     gnBusyCursor(1);
     sortForWriting(mesh);
     std::fputs("MESH2D\n", f);
@@ -549,7 +534,7 @@ bool daWrite2DMeshData(const char* path) {
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
         if (!n->midside) writeNode(f, n);
     writeVisibility(f, mesh.elements);
-    const bool written = finishWrite(f, path);
+    const bool written = daiFinishWrite(f, path);
     gnBusyCursor(0);
     return written;
 }
@@ -561,7 +546,7 @@ bool daWrite3DMeshData(const char* path) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    WriteBuffer buffer(f);
+    DaWriteBuffer buffer(f);
     sortForWriting(mesh);
     std::fputs("MESH3D\n", f);
     for (const Element* e = mesh.elements.first; e; e = e->next) {
@@ -575,7 +560,7 @@ bool daWrite3DMeshData(const char* path) {
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
         writeNode(f, n);
     writeVisibility(f, mesh.elements);
-    return finishWrite(f, path);
+    return daiFinishWrite(f, path);
 }
 
 bool daRead2DMeshData(std::FILE* file, const char* name) {

@@ -274,11 +274,5 @@ void daiWriteTriangleData(int* errorFlag, const char* path) {
                          static_cast<int>(t->corners[1]->id));
         std::fputs("ENDT\n", f);
     }
-    const bool written = !std::ferror(f);
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        if (errorFlag) *errorFlag = 1;
-        const std::string text = gnFormatText("Error: Could not write the file %s.", path);
-        gnMessage(mkStop, text.c_str());
-    }
+    if (!daiFinishWrite(file.release(), path) && errorFlag) *errorFlag = 1;
 }
