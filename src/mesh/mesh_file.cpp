@@ -433,6 +433,9 @@ void MeshReader::readDataSetFiles() {
 
 bool MeshReader::read() {
     Mesh& mesh = *kind_.mesh;
+    // The callers delete the old mesh first; one left over would be lost
+    // under the new one, so it goes here.
+    if (mesh.nodes.first || mesh.elements.first) drop();
     gnBusyCursor(1);
     noInitNodeListWithElevation(&mesh.nodes);
     elInitElementList(&mesh.elements);

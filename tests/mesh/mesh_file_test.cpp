@@ -354,6 +354,15 @@ TEST_F(MeshFile, DataCardsReadTheirDataSetFilesAfterTheMesh) {
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+TEST_F(MeshFile, AMeshLeftInPlaceIsReplacedNotMixedIn) {
+    ASSERT_TRUE(read2D(k2DExpected));
+    const std::string p = writeFile("small.2dm", "ND 9 0 0 0\nND 8 1 0 0\nND 7 0 1 0\nE3T 4 9 8 7 1\n");
+    DaFile file(std::fopen(p.c_str(), "r"));
+    ASSERT_TRUE(daRead2DMeshData(file.get(), "small.2dm"));
+    EXPECT_EQ(me2DMesh.nodes.count, 3);
+    EXPECT_EQ(me2DMesh.elements.count, 1);
+}
+
 TEST_F(MeshFile, WritersReportFilesThatCannotBeCreated) {
     ASSERT_TRUE(read2D(k2DExpected));
     const std::string p = path("missing/dir/out.2dm");
