@@ -228,6 +228,7 @@ private:
             daDelete2DMesh();
         // Whatever the deleter left (a build whose mesh deleter is not
         // connected) goes here, so a stopped read never leaves half a mesh.
+        if (kind_.is3D) bdFreeMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
         mlFreeMaterialzoneList(&mesh.materialZones, &mesh.zoneCount);
         elFreeElementList(&mesh.elements);
         noFreeNodeList(&mesh.nodes);

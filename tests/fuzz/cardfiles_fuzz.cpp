@@ -13,9 +13,11 @@
 #include "datasets/material.h"
 #include "files/temp_directory.h"
 #include "foundation/pool.h"
+#include "grid/grid.h"
 #include "grid/grid_card_file.h"
 #include "grid/grid_create.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
@@ -26,6 +28,7 @@ namespace {
 std::vector<std::string> scratchCandidates;
 
 void freeMesh(Mesh& mesh) {
+    bdFreeMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
     noClearNodeElementLinks(&mesh.nodes);
     mlFreeMaterialzoneList(&mesh.materialZones, &mesh.zoneCount);
     elFreeElementList(&mesh.elements);
@@ -62,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tnDeleteAllTins();
     freeMesh(me2DMesh);
     freeMesh(me3DMesh);
+    for (GridHeader* grid : {&gd2DGrid, &gd3DGrid}) mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
     gdiReleaseGridStorage(false);
     gdiReleaseGridStorage(true);
     gmFreeAllPools();

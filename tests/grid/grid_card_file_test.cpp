@@ -26,6 +26,8 @@ protected:
         mlMaterialList = mlInitializeMaterialList();
     }
     void TearDown() override {
+        for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
+            mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
         BuiltGrid::release(false);
         BuiltGrid::release(true);
         mlDeleteMaterialList();

@@ -11,6 +11,7 @@
 #include "files/card_file.h"
 #include "files/temp_directory.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
 #include "support/scratch.h"
 #include "toolkit/messages.h"
@@ -20,6 +21,7 @@ namespace {
 std::vector<std::string> messages;
 
 void freeMesh(Mesh& mesh) {
+    bdFreeMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
     noClearNodeElementLinks(&mesh.nodes);
     mlFreeMaterialzoneList(&mesh.materialZones, &mesh.zoneCount);
     elFreeElementList(&mesh.elements);
