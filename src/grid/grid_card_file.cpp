@@ -161,6 +161,11 @@ int GridReader::readDim() {
             return fail(gnFormatText("DIM needs %zu numbers of grid lines, each from 2 to %d.", axes.size(),
                                      kGridMaxCellsPerDirection + 1));
     for (std::vector<double>& c : coords_) c.clear();
+    // Blocks read under an earlier DIM card no longer fit the grid.
+    materials_.clear();
+    active_.clear();
+    shown_.clear();
+    hasMaterials_ = hasActive_ = hasShown_ = false;
     cellCount_ = 1;
     for (std::size_t d = 0; d < axes.size(); ++d) {
         std::vector<double>& list = coords_[axes[d] - 1];
@@ -206,6 +211,10 @@ int GridReader::readBlock(const char* card, std::vector<Value>& block, bool& pre
 
 int GridReader::build() {
     if (!dimRead_) return fail("The file has no DIM card.");
+    const auto fits = [this](std::size_t size) { return static_cast<long>(size) == cellCount_; };
+    if ((hasMaterials_ && !fits(materials_.size())) || (hasActive_ && !fits(active_.size())) ||
+        (hasShown_ && !fits(shown_.size())))
+        return fail("A block of cell values does not fit the grid.");
     // The old grid goes only now that the new one was read whole.
     if (is3D_)
         daDelete3DGrid();

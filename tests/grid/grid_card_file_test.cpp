@@ -186,6 +186,12 @@ TEST_F(GridCardFile, GridLinesOriginsAndAxisTokens) {
     EXPECT_DOUBLE_EQ(g.originX, 1);
     EXPECT_DOUBLE_EQ(g.originZ, 3);
 
+    // A second DIM card makes a new grid: blocks read before it are dropped.
+    ASSERT_EQ(read(false, "GRID2D\nIJ +x +y\nDIM 2 2\n0\n1\n0\n1\nACTIVE\n0\nDIM 3 2\n0\n1\n2\n0\n1\n"), 0);
+    ASSERT_EQ(gd2DGrid.countX, 2);
+    EXPECT_EQ(gd2DGrid.cells[0]->active, 1);
+    EXPECT_EQ(gd2DGrid.cells[1]->active, 1);
+
     // A 2D file without ORIGIN sits at 0, 0, 0; DELEV sets its plane.
     ASSERT_EQ(read(false, "GRID2D\nIJ +x +z\nDIM 2 2\n100\n101\n5\n7\nDELEV 4.5\n"), 0);
     EXPECT_DOUBLE_EQ(gd2DGrid.originX, 0);
