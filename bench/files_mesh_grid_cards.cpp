@@ -1,6 +1,8 @@
 // Writing and reading the card files of a 2D mesh of 1,000,000 nodes and
-// about 2,000,000 triangles, and of a 200 x 200 x 250 3D grid whose cells
-// carry materials, activity and visibility (so every block is written).
+// about 2,000,000 triangles, and of a 200 x 200 x 62 3D grid whose cells
+// carry materials, activity and visibility (so every block is written): the
+// grid cell pool holds at most 2,500,000 cells, so the grid is as deep as
+// the pool allows.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
