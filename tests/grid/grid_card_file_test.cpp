@@ -28,8 +28,10 @@ protected:
     void TearDown() override {
         for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
             mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
-        BuiltGrid::release(false);
-        BuiltGrid::release(true);
+        // Both grids go back before the pools are emptied.
+        gdiReleaseGridStorage(false);
+        gdiReleaseGridStorage(true);
+        gmFreeAllPools();
         mlDeleteMaterialList();
     }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
@@ -89,6 +91,7 @@ TEST_F(GridCardFile, TwoDGridWritesEveryCardAndReadsBackTheSame) {
         g.cells[1]->active = 0;
         g.cells[0]->shown = 0;
         EXPECT_EQ(write(false), k2DExpected);
+        mlFreeMaterialzoneList(&g.materialZones, &g.materialZoneCount);  // the fixture's release keeps them
     }
     ASSERT_EQ(read(false, k2DExpected), 0);
     const GridHeader& g = gd2DGrid;
