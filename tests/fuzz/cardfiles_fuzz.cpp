@@ -1,0 +1,74 @@
+// Any bytes through the card readers of TINs, 2D and 3D meshes and 2D and
+// 3D grids: the first byte picks the reader, the rest is the file. Each run
+// starts from an empty project and leaves one, so a run depends only on its
+// input.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datasets/material.h"
+#include "files/temp_directory.h"
+#include "foundation/pool.h"
+#include "grid/grid.h"
+#include "grid/grid_card_file.h"
+#include "grid/grid_create.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
+#include "mesh/mesh_file.h"
+#include "tin/tin.h"
+#include "tin/tin_file.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+std::vector<std::string> scratchCandidates;
+
+void freeMesh(Mesh& mesh) {
+    bdFreeMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
+    noClearNodeElementLinks(&mesh.nodes);
+    mlFreeMaterialzoneList(&mesh.materialZones, &mesh.zoneCount);
+    elFreeElementList(&mesh.elements);
+    noFreeNodeList(&mesh.nodes);
+    meClearMesh(&mesh);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* base = getenv("TEMP") ? getenv("TEMP") : "/tmp";
+    std::string pattern = std::string(base) + "/zuv-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data())) scratchCandidates = {pattern};
+    daiSetTempDirectoryCandidates(&scratchCandidates);
+    gnSetMessagePresenter([](int, const char*) {});
+    gdConnectGrids();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1, "r");
+    if (!file) return 0;
+    mlMaterialList = mlInitializeMaterialList();
+    bool closed = false;
+    switch (data[0] % 5) {
+    case 0: daiReadTriangleData(file, "fuzz.tin"); break;
+    case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
+    case 2: closed = daRead3DMeshData(file, "fuzz.3dm") == 0; break;
+    case 3: daiRead2DGridData(file, "fuzz.2dg"); break;
+    default: daiRead3DGridData(file, "fuzz.3dg"); break;
+    }
+    if (!closed) std::fclose(file);
+    tnDeleteAllTins();
+    freeMesh(me2DMesh);
+    freeMesh(me3DMesh);
+    for (GridHeader* grid : {&gd2DGrid, &gd3DGrid}) mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
+    gdiReleaseGridStorage(false);
+    gdiReleaseGridStorage(true);
+    gmFreeAllPools();
+    mlDeleteMaterialList();
+    return 0;
+}
