@@ -32,7 +32,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 39 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -213,32 +213,18 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(meHooks, gdGet3DGridCellHexNodeIds),
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
-        ENTRY(daDeleteHooks, tnDeleteAllTins),
-        ENTRY(daDeleteHooks, egClearEdgeHash),
-        ENTRY(daDeleteHooks, egFreeEdgePool),
         ENTRY(daDeleteHooks, seClearTinSelections),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
         ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
         ENTRY(daDeleteHooks, soDeleteAllSolids),
         ENTRY(daDeleteHooks, xsDeleteXSectionsOfKind),
         ENTRY(daDeleteHooks, xsDeleteAllXSections),
-        ENTRY(daDeleteHooks, meshParts),
-        ENTRY(daDeleteHooks, meClearLastHitElement),
-        ENTRY(daDeleteHooks, elFreeElementList),
-        ENTRY(daDeleteHooks, noFreeNodeList),
-        ENTRY(daDeleteHooks, meClearMesh),
         ENTRY(daDeleteHooks, seClearMeshSelections),
-        ENTRY(daDeleteHooks, mdFreeMeshDisplayArrays),
-        ENTRY(daDeleteHooks, meFreeBoundaryLists),
-        ENTRY(daDeleteHooks, elFreeGridCells),
-        ENTRY(daDeleteHooks, noFreeGridNodes),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridBoundaryTrilists),
         ENTRY(daDeleteHooks, gdFreeGridDisplayArrays),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
-        ENTRY(daDeleteHooks, fdRead2DGridDefaults),
-        ENTRY(daDeleteHooks, fdRead3DGridDefaults),
         ENTRY(daDeleteHooks, orFreeOrthoSliceBuffer),
         ENTRY(daDeleteHooks, orUpdateOrthoControls),
         ENTRY(daDeleteHooks, freeGridFrame),
