@@ -33,7 +33,7 @@ static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entr
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 39 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 31 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
@@ -267,6 +267,22 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, giImportAttributes),
+        ENTRY(daFileHooks, scRead2DScatterPointFile),
+        ENTRY(daFileHooks, scRead3DScatterPointFile),
+        ENTRY(daFileHooks, daiReadBoreholeData),
+        ENTRY(daFileHooks, daReadNewSolids),
+        ENTRY(daFileHooks, daReadNewXsections),
+        ENTRY(daFileHooks, feReadMapFile),
+        ENTRY(daFileHooks, daReadImageRegistrationFile),
+        ENTRY(daFileHooks, obImportGageFile),
+        ENTRY(daFileHooks, obImportMT3DWellFile),
+        ENTRY(daFileHooks, mfReadModelWithFilename),
+        ENTRY(daFileHooks, mtReadModel),
+        ENTRY(daFileHooks, mpiImportResponseFile),
+        ENTRY(daFileHooks, fwReadFemwaterFile),
+        ENTRY(daFileHooks, spReadSeep2DFile),
+        ENTRY(daFileHooks, dxReadDXFFile),
+        ENTRY(daFileHooks, fwInitializeModel),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnHooks, fnRefreshActiveFunction),
