@@ -6,7 +6,7 @@
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "select/datum_active.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"

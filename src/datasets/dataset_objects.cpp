@@ -2,7 +2,7 @@
 #include "datasets/dataset_objects.h"
 
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
 
@@ -130,7 +130,7 @@ FnDataSetObject fnDataSetObjectOfKind(int kind) {
 FnDataSetObject fnDataSetObjectOfModule(int module) { return fnDataSetObjectOfKind(fnKindOfModule(module)); }
 
 ScatterSet* fnFirstScatterSet(int kind) {
-    return kind == dok2DScatter ? scFirst2DScatterSet : kind == dok3DScatter ? scFirst3DScatterSet : nullptr;
+    return kind == dok2DScatter ? sc2DScatterSets.first : kind == dok3DScatter ? sc3DScatterSets.first : nullptr;
 }
 
 int fnScatterSetId(const ScatterSet* set) {

@@ -16,7 +16,7 @@
 #include "files/dataset_files.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "scratch.h"
 #include "tin/tin.h"
@@ -60,8 +60,8 @@ protected:
         tnActiveTin = &w->tins[0];
         w->scatter2D.vertices.count = 3;
         w->scatter3D.vertices.count = 5;
-        scFirst2DScatterSet = &w->scatter2D;
-        scFirst3DScatterSet = &w->scatter3D;
+        sc2DScatterSets.first = &w->scatter2D;
+        sc3DScatterSets.first = &w->scatter3D;
         active2D = &w->scatter2D;
         active3D = &w->scatter3D;
         for (NodeList* n : {&w->nodes2D, &w->nodes3D}) {
@@ -82,7 +82,7 @@ protected:
         for (DataSetList* l : allLists()) fnDeleteAllFunctions(l);
         fnObjectHooks = FnObjectHooks{};
         tnFirstTin = tnActiveTin = nullptr;
-        scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
+        sc2DScatterSets.first = sc3DScatterSets.first = nullptr;
         // Mapping the 2D grid's elevation data set gives it node elevations.
         std::free(gd2DGrid.nodeElevations);
         gd2DGrid = GridHeader{};

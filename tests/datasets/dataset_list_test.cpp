@@ -5,7 +5,7 @@
 #include "../foundation/recorder.h"
 #include "datasets/dataset.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "scratch.h"
 #include "tin/tin.h"
