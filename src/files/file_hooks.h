@@ -44,8 +44,6 @@ struct DaFileHooks {
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after
     // the file's identifier and leave closing it to the caller.
-    int (*scRead2DScatterPointFile)(std::FILE* file, const char* name) = nullptr;  // 0 read, 1 stopped
-    int (*scRead3DScatterPointFile)(std::FILE* file, const char* name) = nullptr;
     int (*daiReadBoreholeData)(std::FILE* file, const char* name) = nullptr;
     void (*daReadNewSolids)(std::FILE* file, const char* name) = nullptr;
     void (*daReadNewXsections)(std::FILE* file, const char* name) = nullptr;

@@ -19,6 +19,7 @@
 #include "grid/grid_card_file.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
+#include "interp/scatter/scatter_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
 #include "render/scene_extents.h"
@@ -211,13 +212,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daiRemember(pcMaterials, name);
             return 0;
         case kFileTypeScatter2D:
-            if (!daFileHooks.scRead2DScatterPointFile) return daiReportNoReader(name, "2D scatter point");
             daiRemember(pcScatter2D, name);
-            return daFileHooks.scRead2DScatterPointFile(file.get(), name) ? 1 : 0;
+            return scRead2DScatterPointFile(file.get(), name) ? 1 : 0;
         case kFileTypeScatter3D:
-            if (!daFileHooks.scRead3DScatterPointFile) return daiReportNoReader(name, "3D scatter point");
             daiRemember(pcScatter3D, name);
-            return daFileHooks.scRead3DScatterPointFile(file.get(), name) ? 1 : 0;
+            return scRead3DScatterPointFile(file.get(), name) ? 1 : 0;
         case kFileTypeGage:
             if (!daFileHooks.obImportGageFile) return daiReportNoReader(name, "gage");
             daFileHooks.obImportGageFile(file.get());

@@ -10,6 +10,7 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "render/plot_axes.h"
@@ -171,8 +172,8 @@ void daNewProject() {
     daDelete3DMesh();
     daDelete2DGrid();
     daDelete3DGrid();
-    daiCall(daDeleteHooks.scDeleteAllScatteredDataSets, 8);
-    daiCall(daDeleteHooks.scDeleteAllScatteredDataSets, 11);
+    scDeleteAllScatteredDataSets(&sc2DScatterSets);
+    scDeleteAllScatteredDataSets(&sc3DScatterSets);
     daiCall(daDeleteHooks.spDeleteSeep2DData);
     daDeleteAllCoverages();
     if (daDeleteHooks.mwHasMapObjects && daDeleteHooks.mwHasMapObjects()) daiCall(daDeleteHooks.mwDeleteAllMapObjects);

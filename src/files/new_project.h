@@ -30,8 +30,6 @@ struct DaDeleteHooks {
     void (*orFreeOrthoSliceBuffer)() = nullptr;
     void (*orUpdateOrthoControls)(int show) = nullptr;
     void (*freeGridFrame)() = nullptr;
-    // Scatter sets
-    void (*scDeleteAllScatteredDataSets)(int module) = nullptr;  // 8 the 2D, 11 the 3D sets
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
     void (*fwDeleteModel)() = nullptr;

@@ -13,6 +13,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
+#include "interp/scatter/scatter_file.h"
 #include "platform/system/files.h"
 #include "render/render_hooks.h"
 #include "render/scene_extents.h"
@@ -178,11 +179,11 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 break;
             case scScat2D:
                 names[pcScatter2D] = name;
-                readComponent(daFileHooks.scRead2DScatterPointFile, "2D scatter point", path, name);
+                readComponent(scRead2DScatterPointFile, "2D scatter point", path, name);
                 break;
             case scScat3D:
                 names[pcScatter3D] = name;
-                readComponent(daFileHooks.scRead3DScatterPointFile, "3D scatter point", path, name);
+                readComponent(scRead3DScatterPointFile, "3D scatter point", path, name);
                 break;
             case scMap:
                 names[pcMap] = name;

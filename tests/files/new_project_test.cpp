@@ -14,6 +14,7 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/view.h"
+#include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 
 namespace {
@@ -43,9 +44,6 @@ protected:
         calls.clear();
         ASSERT_TRUE(vwAllocViewMatrices());
         daDeleteHooks = DaDeleteHooks{};
-        daDeleteHooks.scDeleteAllScatteredDataSets = [](int m) {
-            calls.push_back("scDeleteAllScatteredDataSets " + std::to_string(m));
-        };
         daDeleteHooks.isIsoSurfaceOwner = [] { return 1; };
         daDeleteHooks.isClearIsoSurfaces = [] { calls.push_back("isClearIsoSurfaces"); };
         daDeleteHooks.orUpdateOrthoControls = [](int show) { calls.push_back("orUpdateOrthoControls " + std::to_string(show)); };
@@ -90,6 +88,8 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     makeMesh(&me3DMesh);
     ASSERT_NE(tnNewTin(), nullptr);
     ASSERT_NE(tnNewTin(), nullptr);
+    ASSERT_NE(scNewScatteredDataSet(&sc2DScatterSets), nullptr);
+    ASSERT_NE(scNewScatteredDataSet(&sc3DScatterSets), nullptr);
     mlMaterialList = mlInitializeMaterialList();
     mlNewMaterial(mlMaterialList);
     fnInactiveValues = {1.0, 2.0};
@@ -132,12 +132,16 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     }
     EXPECT_EQ(tnFirstTin, nullptr);
     EXPECT_EQ(tnTinCount, 0);
+    for (const ScatterSetList* list : {&sc2DScatterSets, &sc3DScatterSets}) {
+        EXPECT_EQ(list->first, nullptr);
+        EXPECT_EQ(list->active, nullptr);
+        EXPECT_EQ(list->count, 0);
+    }
     EXPECT_EQ(mlMaterialList, nullptr);
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"orUpdateOrthoControls 0", "isClearIsoSurfaces",
-                                               "scDeleteAllScatteredDataSets 8", "scDeleteAllScatteredDataSets 11",
                                                "mwDeleteAllMapObjects"}));
 }
 

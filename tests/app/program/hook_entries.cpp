@@ -32,8 +32,8 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 39 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 31 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 38 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 29 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
@@ -228,7 +228,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, orFreeOrthoSliceBuffer),
         ENTRY(daDeleteHooks, orUpdateOrthoControls),
         ENTRY(daDeleteHooks, freeGridFrame),
-        ENTRY(daDeleteHooks, scDeleteAllScatteredDataSets),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
@@ -267,8 +266,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, giImportAttributes),
-        ENTRY(daFileHooks, scRead2DScatterPointFile),
-        ENTRY(daFileHooks, scRead3DScatterPointFile),
         ENTRY(daFileHooks, daiReadBoreholeData),
         ENTRY(daFileHooks, daReadNewSolids),
         ENTRY(daFileHooks, daReadNewXsections),
