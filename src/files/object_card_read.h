@@ -78,3 +78,8 @@ inline void daiWarnAtLine(const char* fileName, int lineNumber, const std::strin
     const std::string text = gnFormatText("%s, line %d: %s", fileName ? fileName : "", lineNumber, what.c_str());
     gnMessage(mkWarning, text.c_str());
 }
+
+// Drops the line's last character when it is a line feed, then its leading
+// blanks, tabs, carriage returns and line feeds, in place. The result of
+// the removal: -1 when nothing was left to remove from, else 0.
+int daTrimLine(char* line);

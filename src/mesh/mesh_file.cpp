@@ -1,0 +1,557 @@
+#include "mesh/mesh_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "datasets/material.h"
+#include "files/card_file.h"
+#include "files/dataset_files.h"
+#include "files/new_project.h"
+#include "files/object_card_read.h"
+#include "foundation/types.h"
+#include "mesh/display/mesh_display.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
+#include "mesh/mesh_locate.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+char daMeshTitles[3][256] = {"", "", ""};
+
+namespace {
+
+constexpr const char* kOpenFailure = "Error: Could not open the file for writing.  Check permission.";
+
+// ---- Writing --------------------------------------------------------------------------------
+
+bool finishWrite(std::FILE* f, const char* path) {
+    const bool written = !std::ferror(f);
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    const std::string text = gnFormatText("Error: Could not write the file %s.", path);
+    gnMessage(mkStop, text.c_str());
+    return false;
+}
+
+void writeElement(std::FILE* f, const char* card, const Element* e, int slots) {
+    std::fprintf(f, "%s %5d ", card, static_cast<int>(e->id));
+    for (int i = 0; i < slots; ++i)
+        std::fprintf(f, "%5d ", i < e->nodeCount && e->nodes[i] ? static_cast<int>(e->nodes[i]->id) : 0);
+    std::fprintf(f, "%5d\n", e->material ? static_cast<int>(e->material->id) : 0);
+}
+
+void writeVisibility(std::FILE* f, const ElementList& elements) {
+    bool hidden = false;
+    for (const Element* e = elements.first; e && !hidden; e = e->next) hidden = !e->visible;
+    if (!hidden) return;
+    std::fputs("HIDDEN\n", f);
+    long n = 0;
+    for (const Element* e = elements.first; e; e = e->next) {
+        if (n > 0 && n % 40 == 0) std::fputc('\n', f);
+        std::fprintf(f, "%d ", e->visible ? 1 : 0);
+        ++n;
+    }
+    std::fputc('\n', f);
+}
+
+void sortForWriting(Mesh& mesh) {
+    int failed = 0;
+    daSortNodesById(&mesh.nodes, &failed);
+    if (failed)
+        gnMessage(mkWarning,
+                  "There was not enough memory to sort node list.  Nodes may not appear in file in sorted order.");
+    daSortElementsById(&mesh.elements, &failed);
+    if (failed)
+        gnMessage(mkWarning, "There was not enough memory to sort element list.  Elements may not appear in file "
+                             "in sorted order.");
+}
+
+// A large buffer keeps a big mesh's many small writes cheap.
+struct WriteBuffer {
+    explicit WriteBuffer(std::FILE* f) : bytes(1 << 20) { std::setvbuf(f, bytes.data(), _IOFBF, bytes.size()); }
+    std::vector<char> bytes;
+};
+
+template <class Record>
+void relinkInOrder(Record*& first, std::vector<Record*>& records) {
+    first = records.empty() ? nullptr : records.front();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->prev = i ? records[i - 1] : nullptr;
+        records[i]->next = i + 1 < records.size() ? records[i + 1] : nullptr;
+    }
+}
+
+template <class Record>
+void sortById(Record*& first, int* failed, const char* name) {
+    *failed = 0;
+    if (!first) return;
+    bool ordered = true;
+    for (const Record* r = first; r->next && ordered; r = r->next) ordered = r->next->id >= r->id;
+    if (ordered) return;
+    // A sort of the records themselves, not a table indexed by id: ids far
+    // above the count cost nothing, and records sharing an id all stay.
+    std::vector<Record*> records;
+    try {
+        for (Record* r = first; r; r = r->next) records.push_back(r);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(name);
+        *failed = 1;
+        return;
+    }
+    std::stable_sort(records.begin(), records.end(), [](const Record* a, const Record* b) { return a->id < b->id; });
+    relinkInOrder(first, records);
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+struct MeshKind {
+    bool is3D;
+    Mesh* mesh;
+    int module;
+    const char* reader;
+    const char* progressText;  // the name and ")" follow
+};
+
+// Card codes of the two lookups.
+enum Card2D { c2E3T = 0, c2E4Q = 1, c2E6T = 2, c2E8Q = 3, c2Node = 4, c2Data = 8, c2Hidden = 9 };
+enum Card3D { c3T1 = 0, c3T3 = 2, c3E4 = 3, c3E5 = 4, c3E6 = 5, c3E8 = 6, c3Node = 7, c3Data = 14, c3Hidden = 15 };
+
+// Node numbers of an element that name a midside node (one-based 2, 4, 6, 8).
+bool hasMidsides(const Element* e) { return e->nodeCount == 6 || e->nodeCount == 8; }
+
+const char* skipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+    return p;
+}
+
+bool scanLong(const char*& p, long* out) {
+    p = skipBlanks(p);
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v > INT32_MAX || v < INT32_MIN) return false;
+    p = end;
+    *out = v;
+    return true;
+}
+
+bool scanDouble(const char*& p, double* out) {
+    p = skipBlanks(p);
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) return false;
+    p = end;
+    *out = v;
+    return true;
+}
+
+// The nodes by id: a table when the ids are about as many as the nodes, a
+// hash otherwise, so a hostile id costs no memory.
+class NodeIndex {
+public:
+    void build(long largest, std::size_t records) {
+        if (largest >= 0 && static_cast<unsigned long>(largest) <= 4 * records + 1024)
+            table_.assign(static_cast<std::size_t>(largest) + 1, nullptr);
+        else
+            useMap_ = true;
+    }
+    MeshNode* find(long id) const {
+        if (id < 1) return nullptr;
+        if (!useMap_) return static_cast<std::size_t>(id) < table_.size() ? table_[static_cast<std::size_t>(id)] : nullptr;
+        const auto it = map_.find(id);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    void enter(long id, MeshNode* node) {
+        if (!useMap_)
+            table_[static_cast<std::size_t>(id)] = node;
+        else
+            map_[id] = node;
+    }
+
+private:
+    bool useMap_ = false;
+    std::vector<MeshNode*> table_;
+    std::unordered_map<long, MeshNode*> map_;
+};
+
+class MeshReader {
+public:
+    MeshReader(std::FILE* file, const char* name, const MeshKind& kind)
+        : file_(file), name_(name ? name : ""), kind_(kind), line_(kind.reader),
+          progress_(file, std::string(kind.progressText) + (name ? name : "") + ")") {}
+
+    // True when the mesh was read.
+    bool read();
+
+private:
+    bool fail(const std::string& what) {
+        progress_.close();
+        if (!what.empty()) daiWarnAtLine(name_.c_str(), lineNumber_, what);
+        drop();
+        return false;
+    }
+    void drop() {
+        Mesh& mesh = *kind_.mesh;
+        if (kind_.is3D)
+            daDelete3DMesh();
+        else
+            daDelete2DMesh();
+        // Whatever the deleter left (a build whose mesh deleter is not
+        // connected) goes here, so a stopped read never leaves half a mesh.
+        mlFreeMaterialzoneList(&mesh.materialZones, &mesh.zoneCount);
+        elFreeElementList(&mesh.elements);
+        noFreeNodeList(&mesh.nodes);
+        if (kind_.is3D)
+            meClear3DMesh();
+        else
+            meClear2DMesh();
+        gnBusyCursor(0);
+    }
+    bool readElement(int count);
+    bool readNode();
+    bool readFlags();
+    bool resolve();
+    void readDataSetFiles();
+
+    std::FILE* file_;
+    std::string name_;
+    MeshKind kind_;
+    DaLine line_;
+    DaCardProgress progress_;
+    int lineNumber_ = 0;
+    std::vector<Element*> elements_;  // in file order
+    std::vector<std::int32_t> numbers_;  // the elements' node numbers, in file order
+    std::vector<MeshNode*> nodes_;  // in file order
+    std::vector<int> elementLines_;  // the line of each element and node, for messages
+    std::vector<int> nodeLines_;
+    std::vector<std::string> dataFiles_;
+    std::string titles_[3];
+    Material* lastMaterial_ = nullptr;
+    long lastMaterialId_ = 0;
+};
+
+bool MeshReader::readElement(int count) {
+    long values[10];
+    const char* p = line_.cursor;
+    for (int i = 0; i < count + 2; ++i)
+        if (!scanLong(p, &values[i]))
+            return fail(gnFormatText("An element of %d nodes needs %d numbers: its id, %d node ids and its material.",
+                                     count, count + 2, count));
+    Mesh& mesh = *kind_.mesh;
+    Element* e = nullptr;
+    elNewElement(&mesh.elements, &e, nullptr, count);
+    if (!e) return fail("");
+    e->id = static_cast<std::int32_t>(values[0]);
+    for (int i = 0; i < count; ++i) numbers_.push_back(static_cast<std::int32_t>(values[i + 1]));
+    const long materialId = values[count + 1];
+    if (!lastMaterial_ || materialId != lastMaterialId_) {
+        std::uint8_t created = 0;
+        lastMaterial_ = mlGetMaterialById(static_cast<int>(materialId), &created);
+        lastMaterialId_ = materialId;
+        mlNewMaterialzone(&mesh.materialZones, &mesh.zoneCount, lastMaterial_, &created);
+    }
+    e->material = lastMaterial_;
+    elements_.push_back(e);
+    elementLines_.push_back(lineNumber_);
+    return true;
+}
+
+bool MeshReader::readNode() {
+    long id = 0;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    const char* p = line_.cursor;
+    if (!scanLong(p, &id) || !scanDouble(p, &xyz[0]) || !scanDouble(p, &xyz[1]) || !scanDouble(p, &xyz[2]))
+        return fail("A node needs its id and its x, y and z.");
+    if (id < 1) return fail(gnFormatText("Node id %ld is below 1.", id));
+    MeshNode* n = nullptr;
+    noNewNode(&kind_.mesh->nodes, &n);
+    if (!n) return fail("");
+    n->id = static_cast<std::int32_t>(id);
+    n->x = xyz[0];
+    n->y = xyz[1];
+    n->z = xyz[2];
+    n->midside = 0;
+    nodes_.push_back(n);
+    nodeLines_.push_back(lineNumber_);
+    return true;
+}
+
+bool MeshReader::readFlags() {
+    std::size_t next = 0;
+    while (next < elements_.size()) {
+        if (!daReadLine(line_, file_)) break;
+        ++lineNumber_;
+        int flag = 0;
+        while (next < elements_.size() && daGetIntToken(line_, &flag))
+            elements_[next++]->visible = static_cast<std::uint8_t>(flag & 0xff);
+    }
+    if (line_.outOfMemory) return fail("");
+    if (next < elements_.size()) {
+        gnMessage(mkWarning, "The number of visibility flags does not match the number of elements.  All elements "
+                             "will be visible.");
+        for (Element* e : elements_) e->visible = 1;
+    }
+    return true;
+}
+
+bool MeshReader::resolve() {
+    Mesh& mesh = *kind_.mesh;
+    long largest = 0;
+    for (const MeshNode* n : nodes_) largest = std::max<long>(largest, n->id);
+    for (std::int32_t number : numbers_) largest = std::max<long>(largest, number);
+    // Node values and element values of data sets are stored by id, so an
+    // id far above the count would make every data set of the mesh huge.
+    const auto tooLarge = [](long id, std::size_t count) {
+        return id > static_cast<long>(std::min<std::size_t>(count, 100000000)) * 8 + 1000000;
+    };
+    for (std::size_t k = 0; k < nodes_.size(); ++k)
+        if (tooLarge(nodes_[k]->id, nodes_.size())) {
+            lineNumber_ = nodeLines_[k];
+            return fail(gnFormatText("Node id %d is far above the number of nodes.", static_cast<int>(nodes_[k]->id)));
+        }
+    for (std::size_t k = 0; k < elements_.size(); ++k)
+        if (tooLarge(elements_[k]->id, elements_.size())) {
+            lineNumber_ = elementLines_[k];
+            return fail(gnFormatText("Element id %d is far above the number of elements.",
+                                     static_cast<int>(elements_[k]->id)));
+        }
+    NodeIndex index;
+    index.build(largest, nodes_.size() + numbers_.size());
+    for (std::size_t k = 0; k < nodes_.size(); ++k) {
+        MeshNode* n = nodes_[k];
+        if (index.find(n->id)) {
+            lineNumber_ = nodeLines_[k];
+            return fail(gnFormatText("Node id %d is defined twice.", static_cast<int>(n->id)));
+        }
+        index.enter(n->id, n);
+    }
+    // Midside nodes of quadratic 2D elements need no ND card: they are made
+    // where the file leaves them out.
+    std::vector<MeshNode*> made;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        Element* e = elements_[k];
+        for (int i = 0; i < e->nodeCount; ++i) {
+            const std::int32_t number = numbers_[at + static_cast<std::size_t>(i)];
+            MeshNode* n = index.find(number);
+            if (!n && !kind_.is3D && hasMidsides(e) && i % 2 == 1 && number >= 1) {
+                if (tooLarge(number, nodes_.size() + made.size() + 1)) {
+                    lineNumber_ = elementLines_[k];
+                    return fail(gnFormatText("Node id %d is far above the number of nodes.", static_cast<int>(number)));
+                }
+                noNewNode(&mesh.nodes, &n);
+                if (!n) return fail("");
+                n->id = number;
+                n->midside = 1;
+                index.enter(number, n);
+                made.push_back(n);
+            }
+            if (!n) {
+                lineNumber_ = elementLines_[k];
+                return fail(gnFormatText("Element %d uses node %d, which the file does not define.",
+                                         static_cast<int>(e->id), static_cast<int>(number)));
+            }
+            e->nodes[i] = n;
+        }
+        at += static_cast<std::size_t>(e->nodeCount);
+    }
+    if (!kind_.is3D) {
+        const DataSetList& scalars = mesh.nodes.scalarDataSets;
+        const bool elevationActive = scalars.active == scalars.mapped;
+        for (Element* e : elements_) {
+            if (!hasMidsides(e)) continue;
+            for (int i = 1; i < e->nodeCount; i += 2) {
+                MeshNode* before = e->nodes[i - 1];
+                MeshNode* after = e->nodes[(i + 1) % e->nodeCount];
+                MeshNode* mid = e->nodes[i];
+                const Mpoint3 m = meComputeMidpoint(Mpoint3{before->x, before->y, before->z},
+                                                    Mpoint3{after->x, after->y, after->z});
+                mid->x = m.x;
+                mid->y = m.y;
+                mid->z = m.z;
+                mid->value = elevationActive ? static_cast<float>(m.z) : (before->value + after->value) / 2.0f;
+                mid->midside = 1;
+            }
+        }
+    }
+    for (Element* e : elements_) {
+        elComputeCentroid(e);
+        noLinkElementToNodes(e);
+    }
+    // File order, the midside nodes made here after the nodes of the file.
+    nodes_.insert(nodes_.end(), made.begin(), made.end());
+    relinkInOrder(mesh.nodes.first, nodes_);
+    relinkInOrder(mesh.elements.first, elements_);
+    noUpdateMaxNodeId(&mesh.nodes);
+    elUpdateMaxElementId(&mesh.elements);
+    return true;
+}
+
+void MeshReader::readDataSetFiles() {
+    if (dataFiles_.empty()) return;
+    const int module = currentModule;
+    currentModule = kind_.module;
+    for (const std::string& path : dataFiles_) daReadDataSetFile(path.c_str());
+    NodeList& nodes = kind_.mesh->nodes;
+    if (fnHooks.fnRefreshActiveFunction) {
+        if (nodes.scalarDataSets.count > 0) fnHooks.fnRefreshActiveFunction(false, kind_.module);
+        if (nodes.vectorDataSets.count > 0) fnHooks.fnRefreshActiveFunction(true, kind_.module);
+    }
+    currentModule = module;
+}
+
+bool MeshReader::read() {
+    Mesh& mesh = *kind_.mesh;
+    gnBusyCursor(1);
+    noInitNodeListWithElevation(&mesh.nodes);
+    elInitElementList(&mesh.elements);
+    while (daReadLine(line_, file_)) {
+        ++lineNumber_;
+        if (kind_.is3D) {
+            const int card = daiLookup3DMeshCard(line_);
+            if (card >= c3T1 && card <= c3T3) {
+                std::string title(line_.cursor);
+                while (!title.empty() && (title.back() == ' ' || title.back() == '\r')) title.pop_back();
+                std::vector<char> text(title.begin(), title.end());
+                text.push_back('\0');
+                daTrimLine(text.data());
+                titles_[card - c3T1] = std::string(text.data()).substr(0, 255);
+            } else if (card >= c3E4 && card <= c3E8) {
+                static constexpr int kCounts[] = {4, 5, 6, 8};
+                if (!readElement(kCounts[card - c3E4])) return false;
+            } else if (card == c3Node) {
+                if (!readNode()) return false;
+            } else if (card == c3Data) {
+                std::string path;
+                if (daGetToken(line_, path)) dataFiles_.push_back(path);
+            } else if (card == c3Hidden) {
+                if (!readFlags()) return false;
+            }
+        } else {
+            const int card = daiLookup2DMeshCard(line_);
+            if (card >= c2E3T && card <= c2E8Q) {
+                static constexpr int kCounts[] = {3, 4, 6, 8};
+                if (!readElement(kCounts[card - c2E3T])) return false;
+            } else if (card == c2Node) {
+                if (!readNode()) return false;
+            } else if (card == c2Data) {
+                std::string path;
+                if (daGetToken(line_, path)) dataFiles_.push_back(path);
+            } else if (card == c2Hidden) {
+                if (!readFlags()) return false;
+            }
+        }
+        if (!progress_.offer()) return fail("");
+    }
+    if (line_.outOfMemory) return fail("");
+    if (!progress_.finish()) return fail("");
+    if (!resolve()) return false;
+    mdiMeshListsChanged(&mesh.nodes);
+    if (kind_.is3D) {
+        mlComputeMaterialzoneCentroids(&mesh.elements, &mesh.materialZones, &mesh.zoneCount);
+        for (int i = 0; i < 3; ++i) std::snprintf(daMeshTitles[i], sizeof daMeshTitles[i], "%s", titles_[i].c_str());
+    }
+    // An empty mesh keeps the empty elevation data set it was started with.
+    if (mesh.nodes.count > 0) noBuildNodeElevationFunction(&mesh.nodes, kind_.module);
+    readDataSetFiles();
+    mesh.nodes.elevationStale = 0;
+    mesh.nodes.dataSetsCurrent = 1;
+    if (kind_.is3D) {
+        bdBuildAllMeshboundaryTrilists();
+        bdBuildMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
+    }
+    gnBusyCursor(0);
+    return true;
+}
+
+}  // namespace
+
+void daSortNodesById(NodeList* list, int* failed) {
+    int ignored = 0;
+    sortById(list->first, failed ? failed : &ignored, "daSortNodesById");
+}
+
+void daSortElementsById(ElementList* list, int* failed) {
+    int ignored = 0;
+    sortById(list->first, failed ? failed : &ignored, "daSortElementsById");
+}
+
+bool daWrite2DMeshData(const char* path) {
+    Mesh& mesh = me2DMesh;
+    if (!mesh.nodes.first) {
+        gnMessage(mkWarning, "There is nothing to save.");
+        return false;
+    }
+    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
+    if (!f) {
+        gnMessage(mkStop, kOpenFailure);
+        return false;
+    }
+    WriteBuffer buffer(f);
+    gnBusyCursor(1);
+    sortForWriting(mesh);
+    std::fputs("MESH2D\n", f);
+    for (const Element* e = mesh.elements.first; e; e = e->next) {
+        switch (e->nodeCount) {
+        case 3: writeElement(f, "E3T", e, 3); break;
+        case 4: writeElement(f, "E4Q", e, 4); break;
+        case 6: writeElement(f, "E6T", e, 6); break;
+        case 8: writeElement(f, "E8Q", e, 8); break;
+        default: break;  // no 2D element of another size exists
+        }
+    }
+    for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
+        if (!n->midside) std::fprintf(f, "ND %5d %1.8e %1.8e %1.8e\n", static_cast<int>(n->id), n->x, n->y, n->z);
+    writeVisibility(f, mesh.elements);
+    const bool written = finishWrite(f, path);
+    gnBusyCursor(0);
+    return written;
+}
+
+bool daWrite3DMeshData(const char* path) {
+    Mesh& mesh = me3DMesh;
+    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
+    if (!f) {
+        gnMessage(mkStop, kOpenFailure);
+        return false;
+    }
+    WriteBuffer buffer(f);
+    sortForWriting(mesh);
+    std::fputs("MESH3D\n", f);
+    for (const Element* e = mesh.elements.first; e; e = e->next) {
+        switch (e->nodeCount) {
+        case 4: writeElement(f, "E4T", e, 4); break;
+        case 5: writeElement(f, "E5P", e, 5); break;
+        case 6: writeElement(f, "E6W", e, 6); break;
+        default: writeElement(f, "E8H", e, 8); break;
+        }
+    }
+    for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
+        std::fprintf(f, "ND %5d %1.8e %1.8e %1.8e\n", static_cast<int>(n->id), n->x, n->y, n->z);
+    writeVisibility(f, mesh.elements);
+    return finishWrite(f, path);
+}
+
+bool daRead2DMeshData(std::FILE* file, const char* name) {
+    if (!file) return false;
+    MeshReader reader(file, name, MeshKind{false, &me2DMesh, MODULE_2DMESH, "daRead2DMeshData", "Reading 2D Mesh File ("});
+    return reader.read();
+}
+
+int daRead3DMeshData(std::FILE* file, const char* name) {
+    if (!file) return 1;
+    MeshReader reader(file, name, MeshKind{true, &me3DMesh, MODULE_3DMESH, "daRead3DMeshData", "Reading 3D Mesh File ("});
+    if (!reader.read()) return 1;
+    std::fclose(file);
+    return 0;
+}

@@ -1,0 +1,234 @@
+// The 2D and 3D grid files, written from built grids and read back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datasets/material.h"
+#include "files/card_file.h"
+#include "grid/grid.h"
+#include "grid/grid_card_file.h"
+#include "grid/grid_create.h"
+#include "grid/grid_hooks.h"
+#include "grid_fixture.h"
+#include "support/scratch.h"
+
+
+namespace {
+
+class GridCardFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gdConnectGrids();
+        mlMaterialList = mlInitializeMaterialList();
+    }
+    void TearDown() override {
+        BuiltGrid::release(false);
+        BuiltGrid::release(true);
+        mlDeleteMaterialList();
+    }
+    std::string path(const char* name) const { return (scratch_.path() / name).string(); }
+    static std::string slurp(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int read(bool is3D, const std::string& text) {
+        const std::string p = path(is3D ? "in.3dg" : "in.2dg");
+        std::ofstream(p, std::ios::binary) << text;
+        DaFile file(std::fopen(p.c_str(), "r"));
+        return is3D ? daiRead3DGridData(file.get(), "in.3dg") : daiRead2DGridData(file.get(), "in.2dg");
+    }
+    std::string write(bool is3D) {
+        const std::string p = path(is3D ? "out.3dg" : "out.2dg");
+        EXPECT_TRUE(is3D ? daiWrite3DGridData(p.c_str()) : daiWrite2DGridData(p.c_str()));
+        return slurp(p);
+    }
+    static Material* material(int id) {
+        std::uint8_t created = 0;
+        return mlGetMaterialById(id, &created);
+    }
+
+    zuvtest::ScratchDir scratch_;
+    MessageLog log_;
+};
+
+const char* const k2DExpected =
+    "GRID2D\n"
+    "TYPE 0\n"
+    "IJ -y +x\n"
+    "ORIGIN 1.000000000000000e+01 2.000000000000000e+01 5.500000000000000e+00\n"
+    "ROTZ 30.5\n"
+    "DIM 3 2\n"
+    "0.000000000000000e+00\n"
+    "1.000000000000000e+00\n"
+    "3.500000000000000e+00\n"
+    "0.000000000000000e+00\n"
+    "2.000000000000000e+00\n"
+    "MAT\n"
+    " 2 1\n"
+    "ACTIVE\n"
+    " 1 0\n"
+    "HIDDEN\n"
+    " 0 1\n";
+
+TEST_F(GridCardFile, TwoDGridWritesEveryCardAndReadsBackTheSame) {
+    {
+        BuiltGrid grid(false, -2, 1, 0, {0, 1, 3.5}, {0, 2}, {}, 10, 20, 5.5, 30.5, 0);
+        ASSERT_TRUE(grid.built());
+        GridHeader& g = grid.header();
+        ASSERT_EQ(g.countX * g.countY, 2);
+        g.cells[0]->material = material(2);
+        g.cells[1]->material = material(1);
+        g.cells[1]->active = 0;
+        g.cells[0]->shown = 0;
+        EXPECT_EQ(write(false), k2DExpected);
+    }
+    ASSERT_EQ(read(false, k2DExpected), 0);
+    const GridHeader& g = gd2DGrid;
+    EXPECT_EQ(g.codeI, -2);
+    EXPECT_EQ(g.codeJ, 1);
+    EXPECT_EQ(g.type, 0);
+    EXPECT_DOUBLE_EQ(g.originX, 10);
+    EXPECT_DOUBLE_EQ(g.originY, 20);
+    EXPECT_DOUBLE_EQ(g.originZ, 5.5);
+    EXPECT_DOUBLE_EQ(g.defaultThirdCoordinate, 5.5);
+    EXPECT_DOUBLE_EQ(g.angle, 30.5);
+    ASSERT_EQ(g.countX, 2);
+    ASSERT_EQ(g.countY, 1);
+    EXPECT_DOUBLE_EQ(g.coordX[2], 3.5);
+    EXPECT_EQ(g.cells[1]->active, 0);
+    EXPECT_EQ(g.cells[0]->shown, 0);
+    EXPECT_EQ(write(false), k2DExpected);
+}
+
+TEST_F(GridCardFile, MaterialBlocksAndFlagsRoundTrip) {
+    // Two materials, one inactive cell and elsewhere one hidden cell: every
+    // block is written, and they read back cell by cell.
+    std::string text = "GRID2D\nTYPE 1\nIJ +x +y\nDIM 3 3\n0\n1\n2\n0\n1\n2\nMAT\n 1 2 1 2\nACTIVE\n 1 1 1 0\nHIDDEN\n 1 0 1 1\n";
+    ASSERT_EQ(read(false, text), 0);
+    const GridHeader& g = gd2DGrid;
+    ASSERT_EQ(g.countX * g.countY, 4);
+    const int mats[] = {1, 2, 1, 2};
+    for (int c = 0; c < 4; ++c) {
+        ASSERT_NE(g.cells[c]->material, nullptr);
+        EXPECT_EQ(g.cells[c]->material->id, mats[c]);
+    }
+    const std::string written = write(false);
+    EXPECT_NE(written.find("MAT\n 1 2 1 2\n"), std::string::npos);
+    EXPECT_NE(written.find("ACTIVE\n 1 1 1 0\n"), std::string::npos);
+    EXPECT_NE(written.find("HIDDEN\n 1 0 1 1\n"), std::string::npos);
+
+    // All active and shown, one material: DMAT only.
+    ASSERT_EQ(read(false, "GRID2D\nIJ +x +y\nDIM 2 2\n0\n1\n0\n1\nDMAT 3\n"), 0);
+    const std::string plain = write(false);
+    EXPECT_NE(plain.find("DMAT 3\n"), std::string::npos);
+    EXPECT_EQ(plain.find("ACTIVE"), std::string::npos);
+    EXPECT_EQ(plain.find("HIDDEN"), std::string::npos);
+}
+
+TEST_F(GridCardFile, BlocksBreakAfterEvery110Values) {
+    std::string text = "GRID3D\nTYPE 0\nIJK +x +y +z\nDIM 24 2 2\n";
+    for (int q = 0; q < 24; ++q) text += std::to_string(q) + "\n";
+    text += "0\n1\n0\n1\nACTIVE\n";
+    for (int c = 0; c < 23; ++c) text += c == 5 ? "0\n" : "1\n";
+    text += "HIDDEN\n";
+    for (int c = 0; c < 23; ++c) text += " 1";
+    text += " 9 9 9\n";  // values beyond the block are ignored
+    ASSERT_EQ(read(true, text), 0);
+    ASSERT_EQ(gd3DGrid.countX, 23);
+    std::string block = "ACTIVE\n";
+    for (int c = 0; c < 23; ++c) block += c == 5 ? " 0" : " 1";
+    block += "\n";
+    EXPECT_NE(write(true).find(block), std::string::npos);
+
+    // 230 cells: two lines of 110 values and one of 10.
+    std::string big = "GRID2D\nIJ +x +y\nDIM 231 2\n";
+    for (int q = 0; q < 231; ++q) big += std::to_string(q) + "\n";
+    big += "0\n1\nHIDDEN\n";
+    for (int c = 0; c < 230; ++c) big += c == 229 ? " 0" : " 1";
+    big += "\n";
+    ASSERT_EQ(read(false, big), 0);
+    const std::string written = write(false);
+    const std::string hidden = written.substr(written.find("HIDDEN\n") + 7);
+    std::vector<std::size_t> lengths;
+    std::istringstream lines(hidden);
+    for (std::string line; std::getline(lines, line);) lengths.push_back(line.size() / 2);
+    EXPECT_EQ(lengths, (std::vector<std::size_t>{110, 110, 10}));
+}
+
+TEST_F(GridCardFile, GridLinesOriginsAndAxisTokens) {
+    // Descending grid lines are sorted; a 3D file without ORIGIN starts at
+    // its first grid lines; a token without a sign is negative, and a letter
+    // other than x or y means z.
+    ASSERT_EQ(read(true, "GRID3D\nIJK +X -y x\nDIM 3 2 2\n30\n10\n20\nnot a number\n5\n7\n-1\n1\n"), 0);
+    const GridHeader& g = gd3DGrid;
+    EXPECT_EQ(g.codeI, 1);
+    EXPECT_EQ(g.codeJ, -2);
+    EXPECT_EQ(g.codeK, -3);
+    EXPECT_DOUBLE_EQ(g.originX, 10);
+    EXPECT_DOUBLE_EQ(g.originY, 5);
+    EXPECT_DOUBLE_EQ(g.originZ, -1);
+    ASSERT_EQ(g.countX, 2);
+    EXPECT_DOUBLE_EQ(g.coordX[0], 0);
+    EXPECT_DOUBLE_EQ(g.coordX[1], 10);
+    EXPECT_DOUBLE_EQ(g.coordX[2], 20);
+    EXPECT_DOUBLE_EQ(g.coordY[1], 2);
+
+    // An ORIGIN card after DIM overrides the first grid lines.
+    ASSERT_EQ(read(true, "GRID3D\nIJK +x +y +z\nDIM 2 2 2\n30\n31\n5\n7\n-1\n1\nORIGIN 1 2 3\n"), 0);
+    EXPECT_DOUBLE_EQ(g.originX, 1);
+    EXPECT_DOUBLE_EQ(g.originZ, 3);
+
+    // A 2D file without ORIGIN sits at 0, 0, 0; DELEV sets its plane.
+    ASSERT_EQ(read(false, "GRID2D\nIJ +x +z\nDIM 2 2\n100\n101\n5\n7\nDELEV 4.5\n"), 0);
+    EXPECT_DOUBLE_EQ(gd2DGrid.originX, 0);
+    EXPECT_DOUBLE_EQ(gd2DGrid.originY, 4.5);
+    EXPECT_DOUBLE_EQ(gd2DGrid.originZ, 0);
+    EXPECT_DOUBLE_EQ(gd2DGrid.coordZ[1], 2);
+    EXPECT_TRUE(MessageLog::entries().empty());
+}
+
+TEST_F(GridCardFile, BadFilesKeepTheOldGrid) {
+    struct Case {
+        bool is3D;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {false, "GRID2D\nIJ +x +y\nMAT\n1\nDIM 2 2\n0\n1\n0\n1\n", "in.2dg, line 3: MAT comes before the DIM card."},
+        {false, "GRID2D\nIJ +x +y\nDIM 3 2\n0\n1\n", "in.2dg, line 5: The file ends after 2 of the 3 grid lines along x."},
+        {false, "GRID2D\nIJ +x +y\nDIM 3 2\n0\n1\n2\n0\n1\nACTIVE\n1\n",
+         "in.2dg, line 10: The file ends after 1 of the 2 values of ACTIVE."},
+        {true, "GRID3D\nIJK +x +y +z\nDIM 3 2 2\n0\n1\n2\n0\n1\n0\n1\nHIDDEN\n1\n",
+         "in.3dg, line 12: The file ends after 1 of the 2 values of HIDDEN."},
+        {false, "GRID2D\nIJ +x +y\n", "in.2dg, line 2: The file has no DIM card."},
+        {false, "GRID2D\nIJ +x +x\nDIM 2 2\n", "in.2dg, line 3: The axis directions of the grid must name different axes."},
+        {true, "GRID3D\nDIM 2 1 2\n", "in.3dg, line 2: DIM needs 3 numbers of grid lines"},
+        {true, "GRID3D\nDIM 2 2 40000\n", "in.3dg, line 2: DIM needs 3 numbers of grid lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        ASSERT_EQ(read(c.is3D, c.is3D ? "GRID3D\nIJK +x +y +z\nDIM 2 2 2\n0\n1\n0\n1\n0\n1\n"
+                                      : "GRID2D\nIJ +x +y\nDIM 2 2\n0\n1\n0\n1\n"),
+                  0);
+        MessageLog::entries().clear();
+        EXPECT_EQ(read(c.is3D, c.text), 1);
+        const GridHeader& g = c.is3D ? gd3DGrid : gd2DGrid;
+        EXPECT_EQ(g.countX, 1);
+        EXPECT_NE(g.cells, nullptr);
+        ASSERT_FALSE(MessageLog::entries().empty());
+        EXPECT_EQ(MessageLog::entries()[0].second.rfind(c.message, 0), 0u) << MessageLog::entries()[0].second;
+    }
+}
+
+TEST_F(GridCardFile, AFileThatCannotBeCreatedIsReported) {
+    EXPECT_FALSE(daiWrite2DGridData(path("no/dir/out.2dg").c_str()));
+    EXPECT_TRUE(log_.contains(mkStop, "Error: Could not open the file for writing.  Check permission."));
+}
+
+}  // namespace

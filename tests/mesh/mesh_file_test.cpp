@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datasets/material.h"
+#include "files/card_file.h"
+#include "files/temp_directory.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_file.h"
+#include "support/scratch.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+std::vector<std::string> messages;
+
+void freeMesh(Mesh& mesh) {
+    noClearNodeElementLinks(&mesh.nodes);
+    mlFreeMaterialzoneList(&mesh.materialZones, &mesh.zoneCount);
+    elFreeElementList(&mesh.elements);
+    noFreeNodeList(&mesh.nodes);
+    meClearMesh(&mesh);
+}
+
+class MeshFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        candidates_ = {scratch_.path().string()};
+        daiSetTempDirectoryCandidates(&candidates_);
+        daiForgetTempDirectory();
+        mlMaterialList = mlInitializeMaterialList();
+        messages.clear();
+        previous_ = gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
+    }
+    void TearDown() override {
+        gnSetMessagePresenter(previous_);
+        freeMesh(me2DMesh);
+        freeMesh(me3DMesh);
+        mlDeleteMaterialList();
+        daiSetTempDirectoryCandidates(nullptr);
+        daiForgetTempDirectory();
+    }
+    std::string path(const char* name) const { return (scratch_.path() / name).string(); }
+    std::string writeFile(const char* name, const std::string& text) const {
+        const std::string p = path(name);
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    static std::string slurp(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool read2D(const std::string& text) {
+        freeMesh(me2DMesh);
+        const std::string p = writeFile("mesh.2dm", text);
+        DaFile file(std::fopen(p.c_str(), "r"));
+        return daRead2DMeshData(file.get(), "mesh.2dm");
+    }
+    int read3D(const std::string& text) {
+        freeMesh(me3DMesh);
+        const std::string p = writeFile("mesh.3dm", text);
+        std::FILE* file = std::fopen(p.c_str(), "r");
+        const int stopped = daRead3DMeshData(file, "mesh.3dm");
+        if (stopped) std::fclose(file);  // closed by the reader after a complete read
+        return stopped;
+    }
+    std::string write2D() {
+        const std::string p = path("out.2dm");
+        EXPECT_TRUE(daWrite2DMeshData(p.c_str()));
+        return slurp(p);
+    }
+    std::string write3D() {
+        const std::string p = path("out.3dm");
+        EXPECT_TRUE(daWrite3DMeshData(p.c_str()));
+        return slurp(p);
+    }
+    static MeshNode* node(Mesh& mesh, int id) {
+        for (MeshNode* n = mesh.nodes.first; n; n = n->next)
+            if (n->id == id) return n;
+        return nullptr;
+    }
+
+    zuvtest::ScratchDir scratch_;
+    std::vector<std::string> candidates_;
+    GnMessagePresenter previous_ = nullptr;
+};
+
+// Out of id order, a quadratic triangle whose midside node 5 is given far
+// from its place and whose midsides 4 and 6 have no ND card, a hidden
+// element.
+const char* const k2DInput =
+    "MESH2D\n"
+    "E6T 2 1 5 2 6 3 4 3\n"
+    "e3t 1 1 2 3 1\n"
+    "ND 3 1 1 0\n"
+    "nd 1 0 0 0\n"
+    "ND 2 1.0 0 2\n"
+    "ND 5 9 9 9\n"
+    "HIDDEN\n"
+    "1 0\n";
+
+const char* const k2DExpected =
+    "MESH2D\n"
+    "E3T     1     1     2     3     1\n"
+    "E6T     2     1     5     2     6     3     4     3\n"
+    "ND     1 0.00000000e+00 0.00000000e+00 0.00000000e+00\n"
+    "ND     2 1.00000000e+00 0.00000000e+00 2.00000000e+00\n"
+    "ND     3 1.00000000e+00 1.00000000e+00 0.00000000e+00\n"
+    "HIDDEN\n"
+    "0 1 \n";
+
+TEST_F(MeshFile, TwoDMeshReadsMidsidesAtTheirCornersAndWritesSortedCards) {
+    ASSERT_TRUE(read2D(k2DInput));
+    EXPECT_EQ(me2DMesh.elements.count, 2);
+    EXPECT_EQ(me2DMesh.nodes.count, 6);
+    struct Mid {
+        int id;
+        double x, y, z;
+    } mids[] = {{5, 0.5, 0, 1}, {6, 1, 0.5, 1}, {4, 0.5, 0.5, 0}};
+    for (const Mid& m : mids) {
+        SCOPED_TRACE(m.id);
+        MeshNode* n = node(me2DMesh, m.id);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->midside, 1);
+        EXPECT_DOUBLE_EQ(n->x, m.x);
+        EXPECT_DOUBLE_EQ(n->y, m.y);
+        EXPECT_DOUBLE_EQ(n->z, m.z);
+    }
+    EXPECT_EQ(node(me2DMesh, 2)->midside, 0);
+    // File order: the element read first heads the list.
+    EXPECT_EQ(me2DMesh.elements.first->id, 2);
+    EXPECT_EQ(me2DMesh.elements.first->visible, 1);
+    EXPECT_EQ(me2DMesh.elements.first->next->visible, 0);
+    EXPECT_EQ(me2DMesh.elements.first->material->id, 3);
+    EXPECT_EQ(me2DMesh.elements.maxId, 2);
+    EXPECT_EQ(me2DMesh.nodes.maxId, 6);
+    EXPECT_EQ(me2DMesh.zoneCount, 2);
+    ASSERT_NE(me2DMesh.nodes.scalarDataSets.mapped, nullptr);
+    EXPECT_EQ(me2DMesh.nodes.scalarDataSets.mapped->name, "elevation");
+    EXPECT_EQ(write2D(), k2DExpected);
+    EXPECT_TRUE(messages.empty());
+
+    // Read back, written again: the same file.
+    ASSERT_TRUE(read2D(k2DExpected));
+    EXPECT_EQ(me2DMesh.nodes.count, 6);
+    EXPECT_EQ(write2D(), k2DExpected);
+}
+
+TEST_F(MeshFile, VisibilityLinesHoldFortyFlags) {
+    std::string text = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\n";
+    for (int i = 1; i <= 41; ++i) text += "E3T " + std::to_string(i) + " 1 2 3 1\n";
+    text += "HIDDEN\n";
+    for (int i = 1; i <= 41; ++i) text += i == 7 ? "0 " : "1 ";
+    text += "1 1 1\n";  // flags beyond the elements are ignored
+    ASSERT_TRUE(read2D(text));
+    EXPECT_TRUE(messages.empty());
+    const std::string written = write2D();
+    const auto block = written.substr(written.find("HIDDEN\n") + 7);
+    std::string first = "1 1 1 1 1 1 0 ";
+    for (int i = 8; i <= 40; ++i) first += "1 ";
+    EXPECT_EQ(block, first + "\n1 \n");
+}
+
+TEST_F(MeshFile, TooFewVisibilityFlagsLeaveEveryElementVisible) {
+    ASSERT_TRUE(read2D("ND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 1 1 2 3 1\nE3T 2 1 2 3 1\nHIDDEN\n0\n"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "The number of visibility flags does not match the number of elements.  All elements will be visible.");
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) EXPECT_EQ(e->visible, 1);
+}
+
+TEST_F(MeshFile, EmptyFilesAndEmptyMeshes) {
+    ASSERT_TRUE(read2D(""));
+    EXPECT_EQ(me2DMesh.nodes.count, 0);
+    EXPECT_NE(me2DMesh.nodes.scalarDataSets.mapped, nullptr);
+    EXPECT_TRUE(messages.empty());
+    const std::string p = path("empty.2dm");
+    EXPECT_FALSE(daWrite2DMeshData(p.c_str()));
+    EXPECT_EQ(messages, std::vector<std::string>{"There is nothing to save."});
+    EXPECT_FALSE(std::filesystem::exists(p));
+}
+
+TEST_F(MeshFile, BadTwoDFilesStopWithTheLineAndLeaveNoMesh) {
+    const std::string nodes = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\n";
+    struct Case {
+        const char* tail;
+        const char* message;
+    } cases[] = {
+        {"E3T 1 1 2 3\n", "mesh.2dm, line 5: An element of 3 nodes needs 5 numbers"},
+        {"E4Q 1 1 2 3 4 1\n", "mesh.2dm, line 5: Element 1 uses node 4, which the file does not define."},
+        {"E6T 1 1 4 2 5 7 6 1\n", "mesh.2dm, line 5: Element 1 uses node 7"},
+        {"ND 2 5 5 5\nE3T 1 1 2 3 1\n", "mesh.2dm, line 5: Node id 2 is defined twice."},
+        {"ND 0 5 5 5\n", "mesh.2dm, line 5: Node id 0 is below 1."},
+        {"ND 4 5 5\n", "mesh.2dm, line 5: A node needs its id and its x, y and z."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        messages.clear();
+        EXPECT_FALSE(read2D(nodes + c.tail));
+        EXPECT_EQ(me2DMesh.nodes.count, 0);
+        EXPECT_EQ(me2DMesh.elements.count, 0);
+        EXPECT_EQ(me2DMesh.nodes.first, nullptr);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+    }
+}
+
+TEST_F(MeshFile, SparseIdsAreReadAndHostileOnesRefused) {
+    ASSERT_TRUE(read2D("ND 1000000 0 0 0\nND 7 1 0 0\nND 999999 0 1 0\nE3T 900000 1000000 7 999999 1\n"));
+    ASSERT_EQ(me2DMesh.elements.count, 1);
+    EXPECT_EQ(me2DMesh.elements.first->nodes[0]->id, 1000000);
+    EXPECT_EQ(write2D(),
+              "MESH2D\n"
+              "E3T 900000 1000000     7 999999     1\n"
+              "ND     7 1.00000000e+00 0.00000000e+00 0.00000000e+00\n"
+              "ND 999999 0.00000000e+00 1.00000000e+00 0.00000000e+00\n"
+              "ND 1000000 0.00000000e+00 0.00000000e+00 0.00000000e+00\n");
+
+    // Data set values are stored by id: an id like this would ask for
+    // gigabytes, so the file is refused.
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"ND 1 0 0 0\nND 2000000000 1 0 0\n", "mesh.2dm, line 2: Node id 2000000000 is far above the number of nodes."},
+        {"ND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 2000000000 1 2 3 1\n",
+         "mesh.2dm, line 4: Element id 2000000000 is far above the number of elements."},
+        {"ND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE6T 1 1 2000000000 2 4 3 5 1\n",
+         "mesh.2dm, line 4: Node id 2000000000 is far above the number of nodes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        EXPECT_FALSE(read2D(c.text));
+        EXPECT_EQ(me2DMesh.nodes.count, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+    }
+}
+
+TEST_F(MeshFile, SortingKeepsOrderedListsAndEveryRecord) {
+    struct Case {
+        std::vector<int> ids;
+        std::vector<int> sorted;
+    } cases[] = {
+        {{5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}},
+        {{1, 2, 2, 9}, {1, 2, 2, 9}},
+        {{3, 1, 3, 2}, {1, 2, 3, 3}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        NodeList list{};
+        noInitNodeList(&list);
+        for (auto it = c.ids.rbegin(); it != c.ids.rend(); ++it) {
+            MeshNode* n = nullptr;
+            noNewNode(&list, &n);
+            n->id = *it;
+        }
+        const MeshNode* firstBefore = list.first;
+        int failed = 7;
+        daSortNodesById(&list, &failed);
+        EXPECT_EQ(failed, 0);
+        std::vector<int> got;
+        const MeshNode* prev = nullptr;
+        for (const MeshNode* n = list.first; n; prev = n, n = n->next) {
+            got.push_back(n->id);
+            EXPECT_EQ(n->prev, prev);
+        }
+        EXPECT_EQ(got, c.sorted);
+        if (c.ids == c.sorted) {
+            EXPECT_EQ(list.first, firstBefore);
+        }
+        noFreeNodeList(&list);
+    }
+}
+
+const char* const k3DExpected =
+    "MESH3D\n"
+    "E4T     1     1     2     3     4     2\n"
+    "E8H     2     1     2     3     4     5     6     7     0     2\n"
+    "ND     1 0.00000000e+00 0.00000000e+00 0.00000000e+00\n"
+    "ND     2 1.00000000e+00 0.00000000e+00 0.00000000e+00\n"
+    "ND     3 0.00000000e+00 1.00000000e+00 0.00000000e+00\n"
+    "ND     4 0.00000000e+00 0.00000000e+00 1.00000000e+00\n"
+    "ND     5 1.00000000e+00 1.00000000e+00 0.00000000e+00\n"
+    "ND     6 1.00000000e+00 1.00000000e+00 1.00000000e+00\n"
+    "ND     7 1.23456789e-05 -2.50000000e+00 1.00000000e+07\n";
+
+TEST_F(MeshFile, ThreeDWriterPadsOtherElementsToEightNodes) {
+    const double xyz[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}, {1.23456789e-5, -2.5, 1e7}};
+    std::vector<MeshNode*> nodes;
+    for (int i = 6; i >= 0; --i) {
+        MeshNode* n = nullptr;
+        noNewNode(&me3DMesh.nodes, &n);
+        n->id = i + 1;
+        n->x = xyz[i][0];
+        n->y = xyz[i][1];
+        n->z = xyz[i][2];
+        nodes.insert(nodes.begin(), n);
+    }
+    std::uint8_t created = 0;
+    Material* material = mlGetMaterialById(2, &created);
+    for (int count : {7, 4}) {
+        Element* e = nullptr;
+        elNewElement(&me3DMesh.elements, &e, material, count);
+        e->id = count == 7 ? 2 : 1;
+        for (int i = 0; i < count; ++i) e->nodes[i] = nodes[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(write3D(), k3DExpected);
+}
+
+TEST_F(MeshFile, GeometryCardsReadAsMeshCardsAndSetTheTitles) {
+    const std::string mesh = "MESH3D\nE4T 1 1 2 3 4 2\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 0 0 1\nHIDDEN\n0\n";
+    ASSERT_EQ(read3D(mesh), 0);
+    const std::string fromMesh = write3D();
+    ASSERT_EQ(read3D("T1   first title\r\nT2\tsecond  one\r\nT3 third\r\nGE4 1 1 2 3 4 2\r\nGN 1 0 0 0\r\n"
+                     "GN 2 1 0 0\r\nGN 3 0 1 0\r\nGN 4 0 0 1\r\nhidden\r\n0\r\n"),
+              0);
+    EXPECT_EQ(write3D(), fromMesh);
+    EXPECT_STREQ(daMeshTitles[0], "first title");
+    EXPECT_STREQ(daMeshTitles[1], "second  one");
+    EXPECT_STREQ(daMeshTitles[2], "third");
+    EXPECT_EQ(me3DMesh.elements.first->visible, 0);
+    EXPECT_TRUE(messages.empty());
+
+    // The 3D cards are matched exactly: lower-case ones are not cards.
+    ASSERT_EQ(read3D("e4t 1 1 2 3 4 2\nnd 1 0 0 0\nnd 2 1 0 0\nnd 3 0 1 0\nnd 4 0 0 1\n"), 0);
+    EXPECT_EQ(me3DMesh.elements.count, 0);
+    EXPECT_EQ(me3DMesh.nodes.count, 0);
+
+    // A bad 3D file stops with the mesh deleted.
+    EXPECT_EQ(read3D("E4T 1 1 2 3 9 2\nND 1 0 0 0\n"), 1);
+    EXPECT_EQ(me3DMesh.elements.count, 0);
+    EXPECT_EQ(me3DMesh.nodes.count, 0);
+}
+
+TEST_F(MeshFile, WritersReportFilesThatCannotBeCreated) {
+    ASSERT_TRUE(read2D(k2DExpected));
+    const std::string p = path("missing/dir/out.2dm");
+    EXPECT_FALSE(daWrite2DMeshData(p.c_str()));
+    EXPECT_FALSE(daWrite3DMeshData(p.c_str()));
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Error: Could not open the file for writing.  Check permission."));
+}
+
+}  // namespace
