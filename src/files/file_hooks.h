@@ -61,6 +61,19 @@ struct DaFileHooks {
     bool (*dxReadDXFFile)(const char* path) = nullptr;
     // The 3D mesh model's conditions back to their start.
     void (*fwInitializeModel)() = nullptr;
+
+    // ---- Writers of the other kinds that Save As offers, and whether
+    // there is anything of the kind to write (true when written).
+    bool (*daiWriteBoreholeData)(const char* path) = nullptr;
+    bool (*bhBoreholesExist)() = nullptr;
+    bool (*daWriteSolidFile)(const char* path) = nullptr;
+    bool (*soSolidsExist)() = nullptr;
+    bool (*daWriteXsectionFile)(const char* path) = nullptr;
+    bool (*xsXSectionsExist)() = nullptr;
+    bool (*feWriteMapFile)(const char* path) = nullptr;
+    bool (*tmWriteImageRegistrationFile)(const char* path) = nullptr;
+    // True while a transport simulation is in memory.
+    bool (*mtSimulationExists)() = nullptr;
 };
 
 extern DaFileHooks daFileHooks;

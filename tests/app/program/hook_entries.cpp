@@ -33,7 +33,7 @@ static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entr
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 38 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 29 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
@@ -280,6 +280,15 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, spReadSeep2DFile),
         ENTRY(daFileHooks, dxReadDXFFile),
         ENTRY(daFileHooks, fwInitializeModel),
+        ENTRY(daFileHooks, daiWriteBoreholeData),
+        ENTRY(daFileHooks, bhBoreholesExist),
+        ENTRY(daFileHooks, daWriteSolidFile),
+        ENTRY(daFileHooks, soSolidsExist),
+        ENTRY(daFileHooks, daWriteXsectionFile),
+        ENTRY(daFileHooks, xsXSectionsExist),
+        ENTRY(daFileHooks, feWriteMapFile),
+        ENTRY(daFileHooks, tmWriteImageRegistrationFile),
+        ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnHooks, fnRefreshActiveFunction),
