@@ -161,8 +161,10 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
 // checked too.
 void showRow(int row, const std::int8_t flags[kSaveRowCount], bool enabled) {
     const SaveRow& r = kRows[row];
+    for (int id : {r.label, r.check}) tkEnableControl(kDialog, id);
     tkSetCheck(kDialog, r.check, flags[row] ? 1 : 0);
-    for (int id : {r.label, r.check}) enabled ? tkEnableControl(kDialog, id) : tkDisableControl(kDialog, id);
+    if (!enabled)
+        for (int id : {r.label, r.check}) tkDisableControl(kDialog, id);
     enabled && flags[row] ? tkEnableControl(kDialog, r.edit) : tkDisableControl(kDialog, r.edit);
 }
 
@@ -320,6 +322,8 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
 
 bool daiSetUpSaveDialog(int* counter, std::int8_t flags[kSaveRowCount]) {
     findAvailableRows(flags);
+    for (int row = 0; row < kSaveRowCount; ++row)
+        if (isDataSetRow(row) && !flags[objectRowOf(row)]) flags[row] = 0;
     int count = 0;
     for (int row = 1; row < kSaveRowCount; ++row) {
         if (!available[row] || isDataSetRow(row)) continue;
@@ -340,7 +344,14 @@ bool daiSetUpSaveDialog(int* counter, std::int8_t flags[kSaveRowCount]) {
 }
 
 void daiUpdateSaveDialog(std::int8_t flags[kSaveRowCount]) {
-    for (int row = 0; row < kSaveRowCount; ++row) tkGetCheck(kDialog, kRows[row].check, &flags[row]);
+    std::int8_t before[kSaveRowCount];
+    for (int row = 0; row < kSaveRowCount; ++row) {
+        before[row] = flags[row];
+        tkGetCheck(kDialog, kRows[row].check, &flags[row]);
+    }
+    // An object checked again brings its data sets along, as offered.
+    for (int row = 0; row < kSaveRowCount; ++row)
+        if (isDataSetRow(row) && flags[objectRowOf(row)] && !before[objectRowOf(row)]) flags[row] = available[row];
     refreshRows(flags);
 }
 

@@ -15,10 +15,14 @@
 #include "app/shell.h"
 #include "datasets/dataset_export.h"
 #include "datasets/material.h"
+#include "file_dialog_step.h"
 #include "files/file_open.h"
 #include "files/file_type.h"
 #include "files/new_project.h"
 #include "files/project_file.h"
+#include "files/save_dialog.h"
+#include "toolkit/controls.h"
+#include "toolkit/file_dialogs.h"
 #include "grid/grid.h"
 #include "grid/grid_card_file.h"
 #include "interp/scatter/scatter.h"
@@ -26,6 +30,8 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
 #include "render/view.h"
+#include "platform/controls/controls.h"
+#include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
@@ -289,6 +295,100 @@ TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
         EXPECT_EQ(daFileNames.components[pcGrid2D], "g.2dg");
         EXPECT_EQ(daFileNames.components[pcMaterials], "a.mat");
         EXPECT_EQ(gd2DGrid.countY, 2);
+    });
+}
+
+constexpr int kSave = 21;
+
+bool enabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(kSave, id)) != 0; }
+bool checked(int id) {
+    std::int8_t flag = 0;
+    tkGetCheck(kSave, id, &flag);
+    return flag != 0;
+}
+
+// The user's part in Save File(s): a new prefix and Update, the 2D mesh
+// checked, the data set format, then Save.
+std::vector<std::function<bool()>> saveSteps(const std::string& path, int format, std::string* presets) {
+    using zuvtest::whenShown;
+    return {
+        whenShown(kSave,
+                  [=] {
+                      // The 2D mesh is offered unchecked, and its data sets follow it.
+                      *presets = "";
+                      for (bool b : {checked(12), enabled(30), checked(18), enabled(18), checked(74), checked(77),
+                                     checked(14), checked(6), enabled(6), checked(7)})
+                          *presets += b ? '1' : '0';
+                      zuvtest::toggleCheck(kSave, 12);
+                  }),
+        whenShown(kSave, [] { zuvtest::clickItem(kSave, 3); }),
+        filestest::answerFileDialog(path),
+        whenShown(kSave, [=] {
+            *presets += checked(18) && enabled(18) && enabled(30) ? "+" : "-";
+            zuvtest::clickItem(kSave, 5);
+        }),
+        whenShown(kSave, [=] { zuvtest::chooseRadio(kSave, 80, 81, format == 0 ? 80 : 81); }),
+        whenShown(kSave, [] { zuvtest::clickItem(kSave, 1); }),
+    };
+}
+
+TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
+    const std::string in = dir("in");
+    put("in/hill.tin", kTin);
+    put("in/g.2dg", kGrid);
+    put("in/m.2dm", kMesh);
+    put("in/w.xy", kScatter);
+    const std::string super = put("in/site.sup", "SUPER\nTIN hill.tin\nMESH2D m.2dm\nGRID2D g.2dg\nSCAT2D w.xy\n");
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
+        makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}}, 0, dok2DGrid);
+        makeDataSet(&me2DMesh.nodes.scalarDataSets, "conc", {{0.0, {1, 2, 3, 4}, {}}}, 0, dok2DMesh);
+        for (int format : {1, 0}) {
+            SCOPED_TRACE(format == 1 ? "binary" : "ASCII");
+            told.clear();
+            const std::string out = dir(format == 1 ? "binary" : "ascii");
+            std::string presets;
+            {
+                zuvtest::IdleScript script(saveSteps(out + "proj.sup", format, &presets));
+                daSaveAsDialog();
+                EXPECT_TRUE(script.finished());
+            }
+            EXPECT_EQ(presets, "0000111110+");
+            EXPECT_TRUE(told.empty()) << told.front().second;
+            EXPECT_EQ(slurp(out + "proj.sup"),
+                      "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
+                      "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nDATA\t\"proj2g.dat\"\nSTNGS\t\"proj.ini\"\n");
+            EXPECT_EQ(daFileNames.components[pcMesh2D], "proj.2dm");
+
+            daNewProject();
+            mlMaterialList = mlInitializeMaterialList();
+            ASSERT_EQ(tnFirstTin, nullptr);
+            ASSERT_EQ(open(out + "proj.sup"), 0);
+            EXPECT_TRUE(told.empty()) << told.front().second;
+            ASSERT_NE(tnFirstTin, nullptr);
+            EXPECT_NE(named(tnFirstTin->vertices.scalarDataSets, "thickness"), nullptr);
+            EXPECT_NE(named(gd2DGrid.scalarDataSets, "head"), nullptr);
+            EXPECT_NE(named(me2DMesh.nodes.scalarDataSets, "conc"), nullptr);
+            EXPECT_EQ(me2DMesh.elements.count, 2);
+            ASSERT_NE(sc2DScatterSets.active, nullptr);
+            EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
+        }
+    });
+}
+
+TEST_F(ProjectOpen, SaveAsOffersNoProjectForTheDefaultsAlone) {
+    zuvtest::runInToolkit([&] {
+        bool offered = true, settings = false;
+        zuvtest::IdleScript script({zuvtest::whenShown(kSave, [&] {
+            offered = enabled(6) || checked(6) || checked(7);
+            settings = checked(86) && enabled(88);
+            zuvtest::clickItem(kSave, 2);
+        })});
+        daSaveAsDialog();
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(offered);
+        EXPECT_TRUE(settings);
     });
 }
 
