@@ -6,10 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "app/file_menu.h"
 #include "app/shell.h"
+#include "files/card_file.h"
+#include "files/file_open.h"
+#include "files/file_type.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/scene_extents.h"
+#include "toolkit/file_dialogs.h"
 #include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -37,15 +42,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 void rule() {
     std::fputs(std::string(67, '-').c_str(), stdout);
     std::fputs("\n", stdout);
-}
-
-// No reader of project or data files is part of this build yet: a start-up
-// file is refused with a message rather than skipped in silence.
-void openNamedFile(const std::string& name) {
-    std::string text = "ZUV cannot read ";
-    text += name;
-    text += " yet: opening files is not available in this version.";
-    gnMessage(mkWarning, text.c_str());
 }
 
 }  // namespace
@@ -180,7 +176,7 @@ void gsPrintContact() {
 
 void gsOpenStartupFiles() {
     for (const std::string& name : startupFiles) {
-        std::FILE* file = std::fopen(name.c_str(), "rb");
+        DaFile file(std::fopen(name.c_str(), "rb"));
         if (!file) {
             const int error = errno;
             std::string text = "File cannot be opened.  Check permissions\n\n";
@@ -191,11 +187,22 @@ void gsOpenStartupFiles() {
             gnMessage(mkWarning, text.c_str());
             continue;
         }
-        std::fclose(file);
-        openNamedFile(name);
+        // Readers look for companion files in the remembered directory: the
+        // file's own while it is read.
+        std::string startDirectory, fileDirectory;
+        ouGetStartDirectory(startDirectory);
+        daExtractDirectory(name.c_str(), fileDirectory);
+        const bool absolute = !fileDirectory.empty() &&
+                              (fileDirectory[0] == '/' || fileDirectory[0] == '\\' ||
+                               (fileDirectory.size() > 1 && fileDirectory[1] == ':'));
+        ouSetStartDirectory(absolute ? fileDirectory.c_str() : (startDirectory + fileDirectory).c_str());
+        const int code = daIdentifyFileOrBinary(name.c_str(), file);
+        if (code != kFileTypeUnreadable) daOpenFileByPath(code, file, name.c_str());
+        file.reset();
+        ouSetStartDirectory(startDirectory.c_str());
     }
     startupFiles.clear();
     startupFiles.shrink_to_fit();
-    vwFrameImage();
+    gsApplyOpenedView();
     tkRequestRedraw(0);
 }

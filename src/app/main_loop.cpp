@@ -7,6 +7,7 @@
 #include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
+#include "files/project_file.h"
 #include "app/shell_windows.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
@@ -116,6 +117,7 @@ int zuvMain(int argc, char** argv) {
     gsInitializeGlobalVariables(nullptr);
     // Material defaults come from the settings just read.
     mlMaterialList = mlInitializeMaterialList();
+    daResetFileNames();
     drSelectCanvas(0, -1);
     vwInitViewWindow();
     vwSetUpViewMapping();

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/delete_selection.h"
+#include "app/file_menu.h"
+#include "files/save_dialog.h"
 #include "app/settings/settings.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -285,6 +288,15 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         return;
     }
     switch (item) {
+        case 0: gsiFileNew(); break;
+        case 2: gsiFileOpen(); break;
+        case 3:
+            if (pendingElevationEdits) {
+                gsUpdateElevationDataSets();
+                pendingElevationEdits = 0;
+            }
+            daSaveFilesDialog();
+            break;
         case 8: {
             std::string failure;
             if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
@@ -303,7 +315,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
 bool gsCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
     switch (menu) {
-        case 0: return item == 8 || item == 10 || item == 12 || item == 17;
+        case 0: return item == 0 || item == 2 || item == 3 || item == 8 || item == 10 || item == 12 || item == 17;
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);

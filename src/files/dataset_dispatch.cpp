@@ -30,14 +30,7 @@ int identify(const std::string& path, DaFile& file) {
         gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", baseName(path).c_str()).c_str());
         return -1;
     }
-    const int code = daProbeBinaryDataSetVersion(file.get());
-    if (code != 0) {
-        std::rewind(file.get());
-        return code;
-    }
-    file.reset(std::fopen(path.c_str(), "rb"));
-    if (!file) return -1;
-    return daIdentifyFileType(path.c_str(), file);
+    return daIdentifyFileOrBinary(path.c_str(), file);
 }
 
 void notADataSetFile(const std::string& path) {

@@ -40,6 +40,40 @@ struct DaFileHooks {
     void (*mfAssignTimeToTimestep)() = nullptr;
     void (*giReadGIS2DGrid)(int mode, const char* path) = nullptr;
     void (*giImportAttributes)(const char* path) = nullptr;
+
+    // ---- Readers of the other kinds that File Open and the project file
+    // name, filled by their subsystems. Those given the stream go on after
+    // the file's identifier and leave closing it to the caller.
+    int (*daiReadBoreholeData)(std::FILE* file, const char* name) = nullptr;
+    void (*daReadNewSolids)(std::FILE* file, const char* name) = nullptr;
+    void (*daReadNewXsections)(std::FILE* file, const char* name) = nullptr;
+    void (*feReadMapFile)(std::FILE* file, const char* name) = nullptr;
+    // Reads the image registration file and samples the image for drawing.
+    void (*daReadImageRegistrationFile)(const char* path) = nullptr;
+    void (*obImportGageFile)(std::FILE* file) = nullptr;
+    void (*obImportMT3DWellFile)(std::FILE* file) = nullptr;
+    void (*mfReadModelWithFilename)(const char* path) = nullptr;
+    void (*mtReadModel)(const char* path) = nullptr;
+    void (*mpiImportResponseFile)(const char* path) = nullptr;
+    void (*fwReadFemwaterFile)(const char* path) = nullptr;
+    void (*spReadSeep2DFile)(std::FILE* file, const char* path) = nullptr;
+    // True when the drawing was imported.
+    bool (*dxReadDXFFile)(const char* path) = nullptr;
+    // The 3D mesh model's conditions back to their start.
+    void (*fwInitializeModel)() = nullptr;
+
+    // ---- Writers of the other kinds that Save As offers, and whether
+    // there is anything of the kind to write (true when written).
+    bool (*daiWriteBoreholeData)(const char* path) = nullptr;
+    bool (*bhBoreholesExist)() = nullptr;
+    bool (*daWriteSolidFile)(const char* path) = nullptr;
+    bool (*soSolidsExist)() = nullptr;
+    bool (*daWriteXsectionFile)(const char* path) = nullptr;
+    bool (*xsXSectionsExist)() = nullptr;
+    bool (*feWriteMapFile)(const char* path) = nullptr;
+    bool (*tmWriteImageRegistrationFile)(const char* path) = nullptr;
+    // True while a transport simulation is in memory.
+    bool (*mtSimulationExists)() = nullptr;
 };
 
 extern DaFileHooks daFileHooks;

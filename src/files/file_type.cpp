@@ -138,3 +138,15 @@ int daProbeBinaryDataSetVersion(std::FILE* file) {
         default: return 0;
     }
 }
+
+int daIdentifyFileOrBinary(const char* path, DaFile& file) {
+    if (file) {
+        const int code = daProbeBinaryDataSetVersion(file.get());
+        if (code != 0) {
+            std::rewind(file.get());
+            return code;
+        }
+        file.reset(path ? std::fopen(path, "rb") : nullptr);
+    }
+    return daIdentifyFileType(path, file);
+}

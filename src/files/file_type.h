@@ -59,3 +59,9 @@ int daIdentifyFileType(const char* path, DaFile& file);
 // the version), else 0. Reads from the current position and leaves it
 // after the words read.
 int daProbeBinaryDataSetVersion(std::FILE* file);
+
+// The kind of a file the caller opened in binary mode on path: a binary
+// data set file first (17, 18 or 19, the file then rewound to its start),
+// so that a small one is not taken for a card file cut short; otherwise
+// daIdentifyFileType.
+int daIdentifyFileOrBinary(const char* path, DaFile& file);

@@ -8,14 +8,19 @@
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
 #include "grid/grid.h"
+#include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
 #include "render/plot_axes.h"
 #include "render/scene_extents.h"
 #include "render/stroke_font.h"
 #include "render/trilist.h"
 #include "render/view.h"
 #include "select/selection_lists.h"
+#include "tin/edge_hash.h"
+#include "tin/tin.h"
 #include "toolkit/toolkit.h"
 
 DaDeleteHooks daDeleteHooks;
@@ -27,35 +32,26 @@ void daiCall(F f, A... args) {
     if (f) f(args...);
 }
 
-void daiDeleteMesh(int module) {
-    DaMeshParts parts;
-    const bool known = daDeleteHooks.meshParts && daDeleteHooks.meshParts(module, &parts);
-    if (known && parts.zones && parts.zoneCount) mlFreeMaterialzoneList(parts.zones, parts.zoneCount);
-    if (known && parts.elements) daiCall(daDeleteHooks.elFreeElementList, parts.elements);
-    if (known && parts.nodes) {
-        // The scratch files go with the data sets, whoever frees the nodes.
-        fnDeleteAllFunctions(&parts.nodes->scalarDataSets);
-        fnDeleteAllFunctions(&parts.nodes->vectorDataSets);
-        daiCall(daDeleteHooks.noFreeNodeList, parts.nodes);
-    }
-    if (known)
-        for (TriList** list : parts.displayLists)
-            if (list) soFreeTriList(list);
-    daiCall(daDeleteHooks.meClearMesh, module);
+// Frees a mesh with its data sets, zones and display lists and leaves its
+// header empty, as the readers and builders of a mesh expect it.
+void daiDeleteMesh(Mesh* mesh) {
+    mlFreeMaterialzoneList(&mesh->materialZones, &mesh->zoneCount);
+    elFreeElementList(&mesh->elements);
+    noFreeNodeList(&mesh->nodes);
+    for (TriList** list : {&mesh->shellList, &mesh->arrowList})
+        if (*list) soFreeTriList(list);
+    meClearMesh(mesh);
 }
 
 // The grid header's empty state, keeping the grid's type and axis codes.
-void daiResetGridHeader(GridHeader* grid, void (*readDefaults)()) {
+void daiResetGridHeader(GridHeader* grid, void (*readDefaults)(const char*)) {
     const std::int32_t type = grid->type, codeI = grid->codeI, codeJ = grid->codeJ, codeK = grid->codeK;
-    if (readDefaults) {
-        readDefaults();
-    } else {
-        // Nothing of the grid is left to free here: its cells, nodes and
-        // lists were released above.
-        *grid = GridHeader{};
-        fnInitFunctionList(&grid->scalarDataSets);
-        fnInitFunctionList(&grid->vectorDataSets);
-    }
+    // Nothing of the grid is left to free here: its cells, nodes and lists
+    // were released above.
+    *grid = GridHeader{};
+    fnInitFunctionList(&grid->scalarDataSets);
+    fnInitFunctionList(&grid->vectorDataSets);
+    readDefaults(nullptr);
     grid->type = type;
     grid->codeI = codeI;
     grid->codeJ = codeJ;
@@ -72,10 +68,10 @@ void daiDeleteGridDataSets(GridHeader* grid) {
 void daClearTins() {
     gmLastTriangle = nullptr;
     daiCall(daDeleteHooks.seClearTinSelections);
-    daiCall(daDeleteHooks.tnDeleteAllTins);
+    tnDeleteAllTins();
     gmLastTriangle = nullptr;
-    daiCall(daDeleteHooks.egClearEdgeHash);
-    daiCall(daDeleteHooks.egFreeEdgePool);
+    egClearEdgeHash();
+    egFreeEdgePool();
     daiCall(daDeleteHooks.bhFreeExtrapolationPolygon);
 }
 
@@ -86,9 +82,9 @@ void daClearSolids() {
 
 void daDelete2DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
-    daiCall(daDeleteHooks.meClearLastHitElement);
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
     daiCall(daDeleteHooks.seClearMeshSelections, 6);
-    daiDeleteMesh(6);
+    daiDeleteMesh(&me2DMesh);
 }
 
 void daDelete3DMesh() {
@@ -96,9 +92,9 @@ void daDelete3DMesh() {
     daiCall(daDeleteHooks.fwDeleteModel);
     daiCall(daDeleteHooks.seClearMeshSelections, 9);
     daiCall(daDeleteHooks.fwDeleteAllReaches);
-    daiCall(daDeleteHooks.mdFreeMeshDisplayArrays);
-    daiCall(daDeleteHooks.meFreeBoundaryLists);
-    daiDeleteMesh(9);
+    mdiFreeEdgeList();
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    daiDeleteMesh(&me3DMesh);
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 1);
     if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 0)
         daiCall(daDeleteHooks.isClearIsoSurfaces);
@@ -109,14 +105,14 @@ void daDelete2DGrid() {
     daiCall(daDeleteHooks.seClearGridSelections, 7);
     int cells = 0, nodes = 0;
     gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-    daiCall(daDeleteHooks.elFreeGridCells, 7, cells);
+    gdiFreeGridCells(false);
     daiDeleteGridDataSets(&gd2DGrid);
-    daiCall(daDeleteHooks.noFreeGridNodes, 7, nodes);
+    noFreeGridNodes(&gd2DGrid, nodes);
     std::free(gd2DGrid.nodeElevations);
     gd2DGrid.nodeElevations = nullptr;
     mlFreeMaterialzoneList(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 7);
-    daiResetGridHeader(&gd2DGrid, daDeleteHooks.fdRead2DGridDefaults);
+    daiResetGridHeader(&gd2DGrid, fdRead2DGridDefaults);
 }
 
 void daDelete3DGrid() {
@@ -129,15 +125,15 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.ewResetEditWindow);
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    daiCall(daDeleteHooks.elFreeGridCells, 10, ni * nj * nk);
+    gdiFreeGridCells(true);
     daiDeleteGridDataSets(&gd3DGrid);
-    daiCall(daDeleteHooks.noFreeGridNodes, 10, (ni + 1) * (nj + 1) * (nk + 1));
+    noFreeGridNodes(&gd3DGrid, (ni + 1) * (nj + 1) * (nk + 1));
     daiCall(daDeleteHooks.gdFreeGridBoundaryTrilists);
     daiCall(daDeleteHooks.gdFreeGridDisplayArrays, 3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 2);
-    daiResetGridHeader(&gd3DGrid, daDeleteHooks.fdRead3DGridDefaults);
+    daiResetGridHeader(&gd3DGrid, fdRead3DGridDefaults);
     if (orthoMode) {
         daiCall(daDeleteHooks.orFreeOrthoSliceBuffer);
         orthoMode = 0;
@@ -156,7 +152,7 @@ void daDeleteAllCoverages() {
 
 void daNewProject() {
     gmLastTriangle = nullptr;
-    daiCall(daDeleteHooks.meClearLastHitElement);
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
 
     vwView.theta = 0.0;
     vwView.alpha = 90.0;
@@ -176,8 +172,8 @@ void daNewProject() {
     daDelete3DMesh();
     daDelete2DGrid();
     daDelete3DGrid();
-    daiCall(daDeleteHooks.scDeleteAllScatteredDataSets, 8);
-    daiCall(daDeleteHooks.scDeleteAllScatteredDataSets, 11);
+    scDeleteAllScatteredDataSets(&sc2DScatterSets);
+    scDeleteAllScatteredDataSets(&sc3DScatterSets);
     daiCall(daDeleteHooks.spDeleteSeep2DData);
     daDeleteAllCoverages();
     if (daDeleteHooks.mwHasMapObjects && daDeleteHooks.mwHasMapObjects()) daiCall(daDeleteHooks.mwDeleteAllMapObjects);

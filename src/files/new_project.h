@@ -6,29 +6,12 @@
 
 #include <cstdint>
 
-struct ElementList;
-struct NodeList;
-struct MaterialZone;
-struct TriList;
-
-// The lists a mesh holds beside its nodes and elements.
-struct DaMeshParts {
-    NodeList* nodes = nullptr;
-    ElementList* elements = nullptr;
-    MaterialZone** zones = nullptr;
-    std::int32_t* zoneCount = nullptr;
-    TriList** displayLists[3] = {nullptr, nullptr, nullptr};  // the mesh's own display lists
-};
-
 // Callees of other subsystems. An empty entry of a subsystem not built yet
 // means nothing of that kind exists, and its step is skipped; data sets are
 // deleted here whatever the entries hold, so no scratch file outlives its
 // object.
 struct DaDeleteHooks {
-    // TINs
-    void (*tnDeleteAllTins)() = nullptr;
-    void (*egClearEdgeHash)() = nullptr;
-    void (*egFreeEdgePool)() = nullptr;
+    // TIN selections
     void (*seClearTinSelections)() = nullptr;  // vertices, triangles, TINs and vertex strings
     void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Boreholes, solids, cross sections
@@ -37,29 +20,16 @@ struct DaDeleteHooks {
     void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
     void (*xsDeleteAllXSections)() = nullptr;
     // Meshes
-    bool (*meshParts)(int module, DaMeshParts* parts) = nullptr;
-    void (*meClearLastHitElement)() = nullptr;
-    void (*elFreeElementList)(ElementList* list) = nullptr;
-    void (*noFreeNodeList)(NodeList* list) = nullptr;
-    void (*meClearMesh)(int module) = nullptr;
     void (*seClearMeshSelections)(int module) = nullptr;
-    void (*mdFreeMeshDisplayArrays)() = nullptr;
-    void (*meFreeBoundaryLists)() = nullptr;
     // Grids
-    void (*elFreeGridCells)(int module, int cellCount) = nullptr;
-    void (*noFreeGridNodes)(int module, int nodeCount) = nullptr;
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
     void (*gdFreeGridBoundaryTrilists)() = nullptr;
     void (*gdFreeGridDisplayArrays)(int module) = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
-    void (*fdRead2DGridDefaults)() = nullptr;
-    void (*fdRead3DGridDefaults)() = nullptr;
     void (*orFreeOrthoSliceBuffer)() = nullptr;
     void (*orUpdateOrthoControls)(int show) = nullptr;
     void (*freeGridFrame)() = nullptr;
-    // Scatter sets
-    void (*scDeleteAllScatteredDataSets)(int module) = nullptr;  // 8 the 2D, 11 the 3D sets
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
     void (*fwDeleteModel)() = nullptr;

@@ -14,11 +14,28 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/view.h"
+#include "interp/scatter/scatter.h"
+#include "tin/tin.h"
 
 namespace {
 
 std::vector<std::string> calls;
-NodeList meshNodes[2];
+
+// A mesh of one triangle whose nodes carry an "elevation" data set.
+void makeMesh(Mesh* mesh) {
+    meClearMesh(mesh);
+    MeshNode* nodes[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        noNewNode(&mesh->nodes, &nodes[i]);
+        ASSERT_NE(nodes[i], nullptr);
+        nodes[i]->id = i + 1;
+    }
+    Element* element = nullptr;
+    elNewElement(&mesh->elements, &element, nullptr, 3);
+    ASSERT_NE(element, nullptr);
+    for (int i = 0; i < 3; ++i) element->nodes[i] = nodes[i];
+    makeDataSet(&mesh->nodes.scalarDataSets, "elevation", {{0.0, {1, 2, 3}, {}}});
+}
 
 class NewProject : public ScratchTest {
 protected:
@@ -27,17 +44,6 @@ protected:
         calls.clear();
         ASSERT_TRUE(vwAllocViewMatrices());
         daDeleteHooks = DaDeleteHooks{};
-        daDeleteHooks.tnDeleteAllTins = [] { calls.push_back("tnDeleteAllTins"); };
-        daDeleteHooks.scDeleteAllScatteredDataSets = [](int m) {
-            calls.push_back("scDeleteAllScatteredDataSets " + std::to_string(m));
-        };
-        daDeleteHooks.meshParts = [](int m, DaMeshParts* parts) {
-            parts->nodes = &meshNodes[m == 6 ? 0 : 1];
-            return true;
-        };
-        daDeleteHooks.noFreeNodeList = [](NodeList* list) {
-            calls.push_back(list == &meshNodes[0] ? "noFreeNodeList 2D" : "noFreeNodeList 3D");
-        };
         daDeleteHooks.isIsoSurfaceOwner = [] { return 1; };
         daDeleteHooks.isClearIsoSurfaces = [] { calls.push_back("isClearIsoSurfaces"); };
         daDeleteHooks.orUpdateOrthoControls = [](int show) { calls.push_back("orUpdateOrthoControls " + std::to_string(show)); };
@@ -78,10 +84,12 @@ protected:
 
 TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     makeGrids();
-    for (NodeList& n : meshNodes) {
-        n = NodeList{};
-        makeDataSet(&n.scalarDataSets, "elevation", {{0.0, {1}, {}}});
-    }
+    makeMesh(&me2DMesh);
+    makeMesh(&me3DMesh);
+    ASSERT_NE(tnNewTin(), nullptr);
+    ASSERT_NE(tnNewTin(), nullptr);
+    ASSERT_NE(scNewScatteredDataSet(&sc2DScatterSets), nullptr);
+    ASSERT_NE(scNewScatteredDataSet(&sc3DScatterSets), nullptr);
     mlMaterialList = mlInitializeMaterialList();
     mlNewMaterial(mlMaterialList);
     fnInactiveValues = {1.0, 2.0};
@@ -115,14 +123,25 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(gd3DGrid.codeI, 2);
     EXPECT_EQ(gd3DGrid.codeJ, -1);
     EXPECT_EQ(gd3DGrid.codeK, 3);
-    for (const NodeList& n : meshNodes) EXPECT_EQ(n.scalarDataSets.count, 0);
+    for (const Mesh* m : {&me2DMesh, &me3DMesh}) {
+        EXPECT_EQ(m->nodes.first, nullptr);
+        EXPECT_EQ(m->nodes.count, 0);
+        EXPECT_EQ(m->nodes.scalarDataSets.count, 0);
+        EXPECT_EQ(m->elements.first, nullptr);
+        EXPECT_EQ(m->elements.count, 0);
+    }
+    EXPECT_EQ(tnFirstTin, nullptr);
+    EXPECT_EQ(tnTinCount, 0);
+    for (const ScatterSetList* list : {&sc2DScatterSets, &sc3DScatterSets}) {
+        EXPECT_EQ(list->first, nullptr);
+        EXPECT_EQ(list->active, nullptr);
+        EXPECT_EQ(list->count, 0);
+    }
     EXPECT_EQ(mlMaterialList, nullptr);
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"tnDeleteAllTins", "noFreeNodeList 2D", "noFreeNodeList 3D",
-                                               "orUpdateOrthoControls 0", "isClearIsoSurfaces",
-                                               "scDeleteAllScatteredDataSets 8", "scDeleteAllScatteredDataSets 11",
+    EXPECT_EQ(calls, (std::vector<std::string>{"orUpdateOrthoControls 0", "isClearIsoSurfaces",
                                                "mwDeleteAllMapObjects"}));
 }
 
@@ -137,9 +156,16 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     daDelete3DGrid();
     EXPECT_EQ(fileCount(), 0u);
     EXPECT_TRUE(calls.empty());  // the iso-surfaces are the 3D mesh's: kept
-    meshNodes[1] = NodeList{};
+    makeMesh(&me2DMesh);
+    makeMesh(&me3DMesh);
     daDelete3DMesh();
-    EXPECT_EQ(calls, (std::vector<std::string>{"noFreeNodeList 3D", "isClearIsoSurfaces"}));
+    EXPECT_EQ(me3DMesh.nodes.first, nullptr);
+    EXPECT_EQ(me2DMesh.nodes.count, 3);  // the 2D mesh stays
+    EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"isClearIsoSurfaces"}));
+    daDelete2DMesh();
+    EXPECT_EQ(me2DMesh.elements.first, nullptr);
+    EXPECT_EQ(fileCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// File > New and File > Open, and the view the opened files leave.
+#include "app/file_menu.h"
+
+#include "app/settings/settings.h"
+#include "app/shell_options.h"
+#include "app/shell_windows.h"
+#include "datasets/material.h"
+#include "files/file_hooks.h"
+#include "files/file_open.h"
+#include "files/new_project.h"
+#include "files/project_file.h"
+#include "render/scene_extents.h"
+#include "render/view.h"
+#include "select/selection_lists.h"
+#include "toolkit/draw.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+#include "toolkit/toolkit.h"
+
+void daDeleteAllData() { daNewProject(); }
+void daSetUntitledFileNames() { daResetFileNames(); }
+
+void gsApplyOpenedView() {
+    if (daSettingsFileRead) {
+        daSettingsFileRead = false;
+        int width = 0, height = 0;
+        drGetWindowCanvasSize(&width, &height, gsGraphicsWindow, -1);
+        const ViewWindow& w = vwView.viewWindow;
+        if (windowBoundsOption == 2 && width > 0 && height > 0 && w.xMax > w.xMin && w.yMax > w.yMin) {
+            // The stored window fills the canvas exactly, whatever its aspect.
+            vwView.xScale = width / (w.xMax - w.xMin);
+            vwView.xOffset = -vwView.xScale * w.xMin;
+            vwView.yScale = -height / (w.yMax - w.yMin);
+            vwView.yOffset = height - vwView.yScale * w.yMin;
+        } else {
+            vwSetUpViewMapping();
+        }
+        vwBuildViewMatrix();
+    } else {
+        vwFrameImage();
+    }
+}
+
+void gsiFileNew() {
+    unsigned char ok = 0;
+    gnInquiry(mkInquiry, "Are you sure you want to delete everything?", &ok);
+    if (!ok) return;
+    gnBusyCursor(1);
+    daDeleteAllData();
+    if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+    if (daDeleteHooks.ptDeleteAllParticleSets) daDeleteHooks.ptDeleteAllParticleSets();
+    mlMaterialList = mlInitializeMaterialList();
+    tkRequestRedraw(gsGraphicsWindow);
+    daSetUntitledFileNames();
+    if (tkIsWindowShown(gsPlotWindow)) {
+        tkCloseWindow(gsPlotWindow);
+        drSelectCanvas(gsGraphicsWindow, -1);
+    }
+    gsInitializeGlobalVariables(nullptr);
+    drSetWindowBackground(backgroundColor, gsGraphicsWindow, -1);
+    tkRequestRedraw(gsGraphicsWindow);
+    tkRequestRedraw(gsToolPalette);
+    gnBusyCursor(0);
+}
+
+void gsiFileOpen() {
+    if (daOpenFile()) return;
+    gsApplyOpenedView();
+    seClearAllSelections(1);
+    tkRequestRedraw(gsGraphicsWindow);
+}

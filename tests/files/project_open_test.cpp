@@ -1,0 +1,407 @@
+// The project file, File Open's dispatch and the files named with -f: a
+// project of a TIN, a 2D mesh, a 2D grid and a scatter set with data sets
+// is read, written again, emptied by File New and read back the same.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../datasets/scratch.h"
+#include "app/file_menu.h"
+#include "app/shell.h"
+#include "datasets/dataset_export.h"
+#include "datasets/material.h"
+#include "file_dialog_step.h"
+#include "files/file_open.h"
+#include "files/file_type.h"
+#include "files/new_project.h"
+#include "files/project_file.h"
+#include "files/save_dialog.h"
+#include "toolkit/controls.h"
+#include "toolkit/file_dialogs.h"
+#include "grid/grid.h"
+#include "grid/grid_card_file.h"
+#include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_file.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_file.h"
+#include "render/view.h"
+#include "platform/controls/controls.h"
+#include "platform/window/window.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/scratch.h"
+#include "tin/tin.h"
+#include "tin/tin_file.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+using Told = std::vector<std::pair<int, std::string>>;
+Told told;
+void record(int kind, const char* text) { told.emplace_back(kind, text ? text : ""); }
+
+constexpr int kInquiry = 17;
+
+const DataSet* named(const DataSetList& list, const std::string& name) {
+    for (const DataSet* d = list.first; d; d = d->next)
+        if (d->name == name) return d;
+    return nullptr;
+}
+
+const char* const kTin = "TIN\nBEGT\nTNAM hill\nVERT 4\n0 0 0\n10 0 1\n10 10 2\n0 10 3\nTRI 2\n1 2 3\n1 3 4\nENDT\n";
+const char* const kMesh = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 1 1 0\nE3T 1 1 2 3 1\nE3T 2 2 4 3 1\n";
+const char* const kOtherMesh = "MESH2D\nND 1 0 0 0\nND 2 5 0 0\nND 3 0 5 0\nE3T 1 1 2 3 1\n";
+const char* const kGrid = "GRID2D\nTYPE 0\nIJ +x +y\nDIM 3 3\n0\n1\n2\n0\n1\n2\n";
+const char* const kScatter = "SCAT2D\nBEGSET\nNAME \"wells\"\nIXY 3\n1 0 0\n2 4 0\n3 0 4\nENDSET\n";
+
+class ProjectOpen : public ScratchTest {
+protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        told.clear();
+        previous_ = gnSetMessagePresenter(record);
+        ASSERT_TRUE(vwAllocViewMatrices());
+        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        daResetFileNames();
+    }
+    void TearDown() override {
+        daNewProject();
+        mlMaterialList = mlInitializeMaterialList();
+        vwFreeViewMatrices();
+        gnSetMessagePresenter(previous_);
+        ScratchTest::TearDown();
+    }
+    std::string put(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path p = files_.path() / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // File Open of the path, as the command-line opens do it.
+    static int open(const std::string& path) {
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        if (!file) return -1;
+        const int code = daIdentifyFileOrBinary(path.c_str(), file);
+        return daOpenFileByPath(code, file, path.c_str());
+    }
+    std::string dir(const std::string& name) {
+        const std::filesystem::path p = files_.path() / name;
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }
+    // Every component of the objects in memory written into directory, and
+    // the project file naming them; the written files by name.
+    std::vector<std::string> saveProject(const std::string& directory) {
+        bool components[pcComponentCount] = {};
+        bool dataSets[pdDataSetFileCount] = {};
+        auto& n = daFileNames;
+        n.components[pcTins] = "site.tin";
+        n.components[pcMesh2D] = "site.2dm";
+        n.components[pcGrid2D] = "site.2dg";
+        n.components[pcScatter2D] = "site.xy";
+        n.dataSets[pdTins] = "sitetn.dat";
+        n.dataSets[pdGrid2D] = "site2g.dat";
+        int error = 0;
+        daiWriteTriangleData(&error, (directory + "site.tin").c_str());
+        EXPECT_EQ(error, 0);
+        EXPECT_TRUE(daWrite2DMeshData((directory + "site.2dm").c_str()));
+        EXPECT_TRUE(daiWrite2DGridData((directory + "site.2dg").c_str()));
+        EXPECT_TRUE(daWrite2DScatterPointFile((directory + "site.xy").c_str()));
+        fnWriteAllObjectsFunctionsToBinaryFile((directory + "sitetn.dat").c_str(), dokTin, 3000);
+        fnWriteObjectFunctionsToBinaryFile((directory + "site2g.dat").c_str(), dok2DGrid, 3000);
+        components[pcTins] = components[pcMesh2D] = components[pcGrid2D] = components[pcScatter2D] = true;
+        dataSets[pdTins] = dataSets[pdGrid2D] = true;
+        EXPECT_FALSE(daiWriteSuperFile((directory + "site.sup").c_str(), components, dataSets));
+        return {"site.tin", "site.2dm", "site.2dg", "site.xy", "site.sup"};
+    }
+
+    zuvtest::ScratchDir files_;
+    GnMessagePresenter previous_ = nullptr;
+};
+
+TEST_F(ProjectOpen, TheProjectFileNamesTheSavedComponentsInItsOwnOrder) {
+    bool components[pcComponentCount] = {};
+    bool dataSets[pdDataSetFileCount] = {};
+    for (int c : {pcSettings, pcCrossSections, pcGrid3D, pcTins, pcMaterials, pcScatter3D}) components[c] = true;
+    dataSets[pdMesh3D] = dataSets[pdScatter2D] = true;
+    daFileNames.dataSets[pdMesh3D] = "a3m.dat";
+    daFileNames.dataSets[pdScatter2D] = "a2s.dat";
+    daFileNames.dataSets[pdTins] = "never.dat";
+    const std::string path = files_.path() / "a.sup";
+    ASSERT_FALSE(daiWriteSuperFile(path.c_str(), components, dataSets));
+    EXPECT_EQ(slurp(path),
+              "SUPER\n"
+              "MAT\t\t\"untitled.mat\"\n"
+              "TIN\t\t\"untitled.tin\"\n"
+              "GRID3D\t\"untitled.3dg\"\n"
+              "SCAT3D\t\"untitled.xyz\"\n"
+              "XSECT\t\"untitled.xsc\"\n"
+              "DATA\t\"a3m.dat\"\n"
+              "DATA\t\"a2s.dat\"\n"
+              "STNGS\t\"untitled.ini\"\n");
+    EXPECT_TRUE(told.empty());
+    // A directory that cannot be written to.
+    EXPECT_TRUE(daiWriteSuperFile((files_.path() / "none" / "a.sup").c_str(), components, dataSets));
+    EXPECT_EQ(told, (Told{{mkStop, "Error: Could not open the file for writing.  Check permission."}}));
+}
+
+TEST_F(ProjectOpen, ReadWriteNewReadGivesTheSameProject) {
+    // Cards in another order than the writer's and in lower case; the grid
+    // named by a whole path written with '\' and in other letter case than
+    // the file on disk.
+    const std::string in = dir("in");
+    put("in/hill.tin", kTin);
+    put("in/sub/Grid.2DG", kGrid);
+    put("in/m.2dm", kMesh);
+    put("in/w.xy", kScatter);
+    std::string gridReference = in + "SUB\\grid.2dg";
+    for (std::size_t i = 1; i < gridReference.size(); ++i)
+        if (gridReference[i] == '/') gridReference[i] = '\\';
+    const std::string super = put("in/site.sup", "SUPER\nscat2d \"w.xy\"\nmesh2d\t\"m.2dm\"\ngrid2d \"" +
+                                                     gridReference + "\"\nTin hill.tin\nbogus x\n");
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        ASSERT_NE(tnFirstTin, nullptr);
+        EXPECT_EQ(me2DMesh.elements.count, 2);
+        EXPECT_EQ(gd2DGrid.countX, 2);
+        ASSERT_NE(sc2DScatterSets.active, nullptr);
+        EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
+        EXPECT_EQ(daFileNames.project, "site.sup");
+        EXPECT_EQ(daFileNames.components[pcGrid2D], "grid.2dg");
+        EXPECT_EQ(daFileNames.components[pcScatter2D], "w.xy");
+
+        // Data sets on the TIN and the grid.
+        makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
+        makeDataSet(&gd2DGrid.scalarDataSets, "head",
+                    {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}, {1.0, std::vector<float>(9, 1.0f), {}}}, 0, dok2DGrid);
+
+        // The TIN file lists the triangles in the reverse order of the one
+        // it was read in: after two trips every file is what it was.
+        const std::vector<std::string> saved = {dir("first"), dir("second"), dir("third")};
+        std::vector<std::string> names;
+        for (std::size_t trip = 0; trip < saved.size(); ++trip) {
+            SCOPED_TRACE(saved[trip]);
+            names = saveProject(saved[trip]);
+            if (trip + 1 == saved.size()) break;
+            daNewProject();
+            mlMaterialList = mlInitializeMaterialList();
+            ASSERT_EQ(tnFirstTin, nullptr);
+            ASSERT_EQ(gd2DGrid.cells, nullptr);
+            ASSERT_EQ(me2DMesh.nodes.first, nullptr);
+            ASSERT_EQ(sc2DScatterSets.first, nullptr);
+
+            ASSERT_EQ(open(saved[trip] + "site.sup"), 0);
+            EXPECT_TRUE(told.empty()) << told.front().second;
+            ASSERT_NE(tnFirstTin, nullptr);
+            EXPECT_NE(named(tnFirstTin->vertices.scalarDataSets, "thickness"), nullptr);
+            const DataSet* head = named(gd2DGrid.scalarDataSets, "head");
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->numTimeSteps, 2);
+            EXPECT_EQ(me2DMesh.elements.count, 2);
+            ASSERT_NE(sc2DScatterSets.active, nullptr);
+            EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
+        }
+        for (const std::string& name : names) EXPECT_EQ(slurp(saved[0] + name), slurp(saved[2] + name)) << name;
+        EXPECT_EQ(slurp(saved[0] + "site.2dg"), slurp(saved[1] + "site.2dg"));
+    });
+}
+
+TEST_F(ProjectOpen, AMissingComponentLeavesTheOthersLoaded) {
+    put("hill.tin", kTin);
+    const std::string super = put("site.sup", "SUPER\nGRID2D \"gone.2dg\"\nTIN \"hill.tin\"\nDATA \"gone.dat\"\n");
+    zuvtest::runInToolkit([&] {
+        startupFiles = {super};
+        gsOpenStartupFiles();
+        EXPECT_TRUE(startupFiles.empty());
+        EXPECT_NE(tnFirstTin, nullptr);
+        EXPECT_EQ(told, (Told{{mkStop, "Error: the file gone.2dg does not exist."},
+                              {mkStop, "Error: the file gone.dat does not exist."}}));
+    });
+}
+
+TEST_F(ProjectOpen, ReplacingAMeshAsksAndCancelKeepsTheOldOne) {
+    const std::string mesh = put("m.2dm", kMesh), other = put("o.2dm", kOtherMesh);
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(mesh), 0);
+        ASSERT_EQ(me2DMesh.elements.count, 2);
+        gnSetMessagePresenter(nullptr);  // the question shows its dialog
+        for (int button : {2, 1}) {
+            SCOPED_TRACE(button == 1 ? "OK" : "Cancel");
+            bool asked = false;
+            zuvtest::IdleScript script({zuvtest::whenShown(kInquiry, [&] {
+                asked = true;
+                zuvtest::clickItem(kInquiry, button);
+            })});
+            EXPECT_EQ(open(other), 0);
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(me2DMesh.elements.count, button == 1 ? 1 : 2);
+            EXPECT_EQ(daFileNames.components[pcMesh2D], button == 1 ? "o.2dm" : "m.2dm");
+        }
+    });
+}
+
+// One file of each kind that File Open recognises or refuses: its result
+// and what the user is told.
+TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+        Told said;
+    };
+    const std::string le1000("\xe8\x03\x00\x00", 4), le2000("\xd0\x07\x00\x00", 4);
+    const Case cases[] = {
+        {"hill.tin", kTin, 0, {}},
+        {"w.xy", kScatter, 0, {}},
+        {"g.2dg", kGrid, 0, {}},
+        {"a.mat", "MAT\nMAT 2\nMATNAME 2 \"sand\"\n", 0, {}},
+        {"s.dat", "SCALAR\n", 0, {{mkWarning, "Scalar datasets must be read in through dataset browser."}}},
+        {"v.dat", "VECTOR\n", 0, {{mkWarning, "Vector datasets must be read in through dataset browser."}}},
+        // Four bytes alone: a binary data set header, not a card file cut short.
+        {"s.bin", le1000, 0, {{mkWarning, "Scalar datasets must be read in through dataset browser."}}},
+        {"v.bin", le2000, 0, {{mkWarning, "Vector datasets must be read in through dataset browser."}}},
+        {"b.bor", "BHOLE\n", 1, {{mkWarning, "b.bor is a borehole file, which this build of ZUV cannot read."}}},
+        {"d.DXF", "0\nSECTION\n", 1, {{mkWarning, "d.DXF is a DXF drawing file, which this build of ZUV cannot read."}}},
+        {"d.dxf", "0\nSECTION\n", 1, {{mkWarning, "d.dxf is a DXF drawing file, which this build of ZUV cannot read."}}},
+        {"d.Dxf", "0\nSECTION\n", 1, {{mkStop, "Error: d.Dxf is not a recognizable file by ZUV."}}},
+        {"p.tif", "II*x junk\n", 1,
+         {{mkStop, "Error: p.tif is not a recognizable file by ZUV. (To import TIFF images, please use the "
+                   "\"Import..\" command in the \"Images\" menu of the Map Module)."}}},
+        {"x.txt", "hello world\n", 1, {{mkStop, "Error: x.txt is not a recognizable file by ZUV."}}},
+        {"r.rsp", "@[MODPATH\n", 1,
+         {{mkWarning, "r.rsp is a MODPATH response file, which this build of ZUV cannot read."}}},
+    };
+    zuvtest::runInToolkit([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            told.clear();
+            EXPECT_EQ(open(put(c.name, c.bytes)), c.result);
+            EXPECT_EQ(told, c.said);
+        }
+        EXPECT_EQ(daFileNames.components[pcTins], "hill.tin");
+        EXPECT_EQ(daFileNames.components[pcScatter2D], "w.xy");
+        EXPECT_EQ(daFileNames.components[pcGrid2D], "g.2dg");
+        EXPECT_EQ(daFileNames.components[pcMaterials], "a.mat");
+        EXPECT_EQ(gd2DGrid.countY, 2);
+    });
+}
+
+constexpr int kSave = 21;
+
+bool enabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(kSave, id)) != 0; }
+bool checked(int id) {
+    std::int8_t flag = 0;
+    tkGetCheck(kSave, id, &flag);
+    return flag != 0;
+}
+
+// The user's part in Save File(s): a new prefix and Update, the 2D mesh
+// checked, the data set format, then Save.
+std::vector<std::function<bool()>> saveSteps(const std::string& path, int format, std::string* presets) {
+    using zuvtest::whenShown;
+    return {
+        whenShown(kSave,
+                  [=] {
+                      // The 2D mesh is offered unchecked, and its data sets follow it.
+                      *presets = "";
+                      for (bool b : {checked(12), enabled(30), checked(18), enabled(18), checked(74), checked(77),
+                                     checked(14), checked(6), enabled(6), checked(7)})
+                          *presets += b ? '1' : '0';
+                      zuvtest::toggleCheck(kSave, 12);
+                  }),
+        whenShown(kSave, [] { zuvtest::clickItem(kSave, 3); }),
+        filestest::answerFileDialog(path),
+        whenShown(kSave, [=] {
+            *presets += checked(18) && enabled(18) && enabled(30) ? "+" : "-";
+            zuvtest::clickItem(kSave, 5);
+        }),
+        whenShown(kSave, [=] { zuvtest::chooseRadio(kSave, 80, 81, format == 0 ? 80 : 81); }),
+        whenShown(kSave, [] { zuvtest::clickItem(kSave, 1); }),
+    };
+}
+
+TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
+    const std::string in = dir("in");
+    put("in/hill.tin", kTin);
+    put("in/g.2dg", kGrid);
+    put("in/m.2dm", kMesh);
+    put("in/w.xy", kScatter);
+    const std::string super = put("in/site.sup", "SUPER\nTIN hill.tin\nMESH2D m.2dm\nGRID2D g.2dg\nSCAT2D w.xy\n");
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
+        makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}}, 0, dok2DGrid);
+        makeDataSet(&me2DMesh.nodes.scalarDataSets, "conc", {{0.0, {1, 2, 3, 4}, {}}}, 0, dok2DMesh);
+        for (int format : {1, 0}) {
+            SCOPED_TRACE(format == 1 ? "binary" : "ASCII");
+            told.clear();
+            const std::string out = dir(format == 1 ? "binary" : "ascii");
+            std::string presets;
+            {
+                zuvtest::IdleScript script(saveSteps(out + "proj.sup", format, &presets));
+                daSaveAsDialog();
+                EXPECT_TRUE(script.finished());
+            }
+            EXPECT_EQ(presets, "0000111110+");
+            EXPECT_TRUE(told.empty()) << told.front().second;
+            EXPECT_EQ(slurp(out + "proj.sup"),
+                      "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
+                      "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nDATA\t\"proj2g.dat\"\nSTNGS\t\"proj.ini\"\n");
+            EXPECT_EQ(daFileNames.components[pcMesh2D], "proj.2dm");
+
+            daNewProject();
+            mlMaterialList = mlInitializeMaterialList();
+            ASSERT_EQ(tnFirstTin, nullptr);
+            ASSERT_EQ(open(out + "proj.sup"), 0);
+            EXPECT_TRUE(told.empty()) << told.front().second;
+            ASSERT_NE(tnFirstTin, nullptr);
+            EXPECT_NE(named(tnFirstTin->vertices.scalarDataSets, "thickness"), nullptr);
+            EXPECT_NE(named(gd2DGrid.scalarDataSets, "head"), nullptr);
+            EXPECT_NE(named(me2DMesh.nodes.scalarDataSets, "conc"), nullptr);
+            EXPECT_EQ(me2DMesh.elements.count, 2);
+            ASSERT_NE(sc2DScatterSets.active, nullptr);
+            EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
+        }
+    });
+}
+
+TEST_F(ProjectOpen, SaveAsOffersNoProjectForTheDefaultsAlone) {
+    zuvtest::runInToolkit([&] {
+        bool offered = true, settings = false;
+        zuvtest::IdleScript script({zuvtest::whenShown(kSave, [&] {
+            offered = enabled(6) || checked(6) || checked(7);
+            settings = checked(86) && enabled(88);
+            zuvtest::clickItem(kSave, 2);
+        })});
+        daSaveAsDialog();
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(offered);
+        EXPECT_TRUE(settings);
+    });
+}
+
+TEST_F(ProjectOpen, FileNewPutsTheNamesBackButKeepsTheDataSetFiles) {
+    daFileNames.components[pcTins] = "hill.tin";
+    daFileNames.project = "site.sup";
+    daFileNames.dataSets[pdGrid2D] = "site2g.dat";
+    daSetUntitledFileNames();
+    EXPECT_EQ(daFileNames.components[pcTins], "untitled.tin");
+    EXPECT_EQ(daFileNames.components[pcCrossSections], "untitled.xsc");
+    EXPECT_EQ(daFileNames.project, "untitled.sup");
+    EXPECT_EQ(daFileNames.prefix, "untitled");
+    EXPECT_EQ(daFileNames.dataSets[pdGrid2D], "site2g.dat");
+}
+
+}  // namespace
