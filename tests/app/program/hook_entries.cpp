@@ -8,6 +8,7 @@
 #include "app/shared_menus.h"
 #include "datasets/dataset.h"
 #include "datasets/material.h"
+#include "datasets/values.h"
 #include "files/file_hooks.h"
 #include "files/new_project.h"
 #include "mesh/mesh.h"
@@ -34,7 +35,8 @@ static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entrie
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
-static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
+static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
+static_assert(sizeof(FnRefreshHooks) == 18 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -283,7 +285,24 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, giImportAttributes),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnHooks, fnRefreshActiveFunction),
+        ENTRY(fnRefreshHooks, cnFreeContourLabelList),
+        ENTRY(fnRefreshHooks, cnDeleteContourLabels),
+        ENTRY(fnRefreshHooks, arCreateArrows),
+        ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
+        ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
+        ENTRY(fnRefreshHooks, gdAllocGridDisplayArrays),
+        ENTRY(fnRefreshHooks, mcGetContourDataRange),
+        ENTRY(fnRefreshHooks, gdCalc2DGridCellContourInfo),
+        ENTRY(fnRefreshHooks, gdInterpolateCellValuesAtPoint),
+        ENTRY(fnRefreshHooks, xsInvalidateContours),
+        ENTRY(fnRefreshHooks, fnMapFunctionToMeshXSections),
+        ENTRY(fnRefreshHooks, fnMapFunctionToGridXSections),
+        ENTRY(fnRefreshHooks, xsForEachXSection),
+        ENTRY(fnRefreshHooks, mfModelExists),
+        ENTRY(fnRefreshHooks, mtModelExists),
+        ENTRY(fnRefreshHooks, mtActiveByIcbund),
+        ENTRY(fnRefreshHooks, cellIbound),
+        ENTRY(fnRefreshHooks, cellIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
         ENTRY(fnObjectHooks, activeScatterSet),
