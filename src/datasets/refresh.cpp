@@ -7,11 +7,13 @@
 #include "display/contour_options.h"
 #include "display/isosurface_data.h"
 #include "geology/cross_section_options.h"
+#include "geology/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "render/trilist.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "toolkit/standard_dialogs.h"
@@ -42,8 +44,15 @@ void fniIsoSurfaces(int meshFlag) {
     if (fnRefreshHooks.isUpdateIsoSurfaces) fnRefreshHooks.isUpdateIsoSurfaces(meshFlag);
 }
 
+// The contours drawn on the sections cut from the object are out of date.
 void fniXSectionContours(int kind) {
-    if (fnRefreshHooks.xsInvalidateContours) fnRefreshHooks.xsInvalidateContours(kind);
+    for (XSection* s = xsectionList; s; s = s->next) {
+        if (s->kind != kind) continue;
+        for (XSectionLayer* l = s->layers; l; l = l->next) {
+            soFreeTriList(&l->contourTrilist);
+            if (l->contourLabels) fniDeleteLabels(&l->contourLabels, &l->hasContourLabels);
+        }
+    }
 }
 
 void fniRefreshScatter(ScatterSet* first, bool isVector) {
@@ -75,21 +84,13 @@ struct RangeScan {
     }
 };
 
-struct XSectionVisit {
-    RangeScan* scan;
-    bool vector;
-};
-
-void fniTakeXSectionObject(int kind, void* data) {
-    auto* visit = static_cast<XSectionVisit*>(data);
-    if (kind == 1) visit->scan->take(visit->vector ? me3DMesh.nodes.vectorDataSets : me3DMesh.nodes.scalarDataSets);
-    else if (kind == 2) visit->scan->take(visit->vector ? gd3DGrid.vectorDataSets : gd3DGrid.scalarDataSets);
-}
-
+// Sections showing vectors take in the object they were cut from.
 void fniTakeXSections(RangeScan* scan, bool vector) {
-    if (!crossSectionOptions.displayVectors || !fnRefreshHooks.xsForEachXSection) return;
-    XSectionVisit visit{scan, vector};
-    fnRefreshHooks.xsForEachXSection(fniTakeXSectionObject, &visit);
+    if (!crossSectionOptions.displayVectors) return;
+    for (const XSection* s = xsectionList; s; s = s->next) {
+        if (s->kind == 1) scan->take(vector ? me3DMesh.nodes.vectorDataSets : me3DMesh.nodes.scalarDataSets);
+        else if (s->kind == 2) scan->take(vector ? gd3DGrid.vectorDataSets : gd3DGrid.scalarDataSets);
+    }
 }
 
 // The object of a module whose mapped data set and loaded values the
@@ -196,7 +197,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
             }
             fniMeshDisplayChanged(9);
             fniIsoSurfaces(1);
-            if (fnRefreshHooks.fnMapFunctionToMeshXSections) fnRefreshHooks.fnMapFunctionToMeshXSections();
+            fnMapFunctionToMeshXSections();
             if (isVector) {
                 fniArrows(2);
                 fniArrows(5);
@@ -213,7 +214,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 fniXSectionContours(2);
             }
             fniIsoSurfaces(0);
-            if (fnRefreshHooks.fnMapFunctionToGridXSections) fnRefreshHooks.fnMapFunctionToGridXSections();
+            fnMapFunctionToGridXSections();
             if (isVector) {
                 fniArrows(4);
                 fniArrows(5);

@@ -29,13 +29,6 @@ struct FnRefreshHooks {
     // near a node from the active cells around it.
     void (*gdCalc2DGridCellContourInfo)(const float* values) = nullptr;
     float (*gdInterpolateCellValuesAtPoint)(double x, double y, double z, int nodeId, const float* values) = nullptr;
-    // The cross sections: clear the contours of those cut from the 3D mesh
-    // (kind 1) or the 3D grid (kind 2), and map the active data set onto them.
-    void (*xsInvalidateContours)(int kind) = nullptr;
-    void (*fnMapFunctionToMeshXSections)() = nullptr;
-    void (*fnMapFunctionToGridXSections)() = nullptr;
-    // Calls back once per cross section with its kind (1 mesh, 2 grid).
-    void (*xsForEachXSection)(void (*visit)(int kind, void* data), void* data) = nullptr;
     // The models of the 3D grid: presence, and the cell's IBOUND / ICBUND.
     bool (*mfModelExists)() = nullptr;
     bool (*mtModelExists)() = nullptr;
@@ -69,6 +62,14 @@ void noLoad3DGridVectorValues();
 // nodes whose mark is 0, renumbered densely in node-list order; the nodes
 // themselves are shared. module 6 the 2D mesh, 9 the 3D mesh.
 NodeList* noStripNodelistFunctions(NodeList* result, NodeList* nodes, int module);
+
+// ---- Values on cross sections and iso-surfaces ---------------------------------------
+
+// The node values interpolated at every vertex of the cross sections cut
+// from the 3D mesh or grid, and the vectors at the 3D mesh iso-surfaces.
+void fnMapFunctionToMeshXSections();
+void fnMapFunctionToGridXSections();
+void fnMapVectorFunctionToMeshIsosurfaces();
 
 // ---- Ranges and refresh ---------------------------------------------------------------
 

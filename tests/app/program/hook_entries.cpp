@@ -36,7 +36,7 @@ static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 18 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 14 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -294,10 +294,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
         ENTRY(fnRefreshHooks, gdCalc2DGridCellContourInfo),
         ENTRY(fnRefreshHooks, gdInterpolateCellValuesAtPoint),
-        ENTRY(fnRefreshHooks, xsInvalidateContours),
-        ENTRY(fnRefreshHooks, fnMapFunctionToMeshXSections),
-        ENTRY(fnRefreshHooks, fnMapFunctionToGridXSections),
-        ENTRY(fnRefreshHooks, xsForEachXSection),
         ENTRY(fnRefreshHooks, mfModelExists),
         ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
