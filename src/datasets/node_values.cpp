@@ -187,12 +187,25 @@ void noiLoadGridVectors(bool is3D) {
     if (step.flags.empty()) fnUpdateGridVectorRange(cellCentred ? step.values.data() : nullptr, is3D ? 10 : 7);
 }
 
-// The activity of the 3D grid's cells from its models, for an elevation
-// step without flags: ICBUND when an MT3D model decides, else IBOUND.
+// The activity of the 3D grid's cells from their models, for an
+// elevation step without flags.
 void noiCellActivityFromModels(const Dims& d) {
+    for (int c = 0; c < d.cells; ++c) {
+        GridCell* cell = gd3DGrid.cells[c];
+        if (!cell) continue;
+        const int active = fniModelCellActivity(cell);
+        if (active >= 0) cell->active = static_cast<std::uint8_t>(active);
+    }
+}
+
+}  // namespace
+
+int fniModelCellActivity(const GridCell* cell) {
     const FnRefreshHooks& h = fnRefreshHooks;
     const bool modflow = h.mfModelExists && h.mfModelExists();
     const bool mt3d = h.mtModelExists && h.mtModelExists();
+    // ICBUND decides with an MT3D model, unless its display option hands the
+    // choice to IBOUND and a MODFLOW model is there.
     bool useIcbund = false, useIbound = false;
     if (mt3d) {
         const bool byIcbund = !h.mtActiveByIcbund || h.mtActiveByIcbund();
@@ -201,17 +214,10 @@ void noiCellActivityFromModels(const Dims& d) {
     } else if (modflow) {
         useIbound = true;
     }
-    if (useIcbund && !h.cellIcbund) useIcbund = false;
-    if (useIbound && !h.cellIbound) useIbound = false;
-    if (!useIcbund && !useIbound) return;
-    for (int c = 0; c < d.cells; ++c) {
-        GridCell* cell = gd3DGrid.cells[c];
-        if (!cell) continue;
-        cell->active = (useIcbund ? h.cellIcbund(cell) : h.cellIbound(cell)) != 0 ? 1 : 0;
-    }
+    if (useIcbund && h.cellIcbund) return h.cellIcbund(cell) != 0 ? 1 : 0;
+    if (useIbound && h.cellIbound) return h.cellIbound(cell) != 0 ? 1 : 0;
+    return -1;
 }
-
-}  // namespace
 
 void noLoadNodeScalarValues(NodeList* nodes, ElementList* elements) { noiLoadMeshNodes<1>(nodes, elements, false); }
 

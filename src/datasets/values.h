@@ -39,6 +39,10 @@ struct FnRefreshHooks {
 };
 extern FnRefreshHooks fnRefreshHooks;
 
+// 1 or 0 when the 3D grid's models decide whether the cell is active
+// (ICBUND or IBOUND), -1 when there is no model.
+int fniModelCellActivity(const GridCell* cell);
+
 // ---- Grid ranges over active cells ---------------------------------------------------
 
 float fnVectorMagnitude(float x, float y, float z);
