@@ -25,7 +25,7 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 27 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
@@ -54,8 +54,6 @@ std::vector<HookEntry> hookEntries() {
     std::vector<HookEntry> e = {
         ENTRY(rdHooks, gnCheckAbort),
         ENTRY(rdHooks, tkRequestRedraw),
-        ENTRY(rdHooks, fnGetActiveScalarRange),
-        ENTRY(rdHooks, fnGetActiveVectorRange),
         ENTRY(rdHooks, getVectorColorRange),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),

@@ -37,8 +37,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.fnGetActiveScalarRange",
-    "rdHooks.fnGetActiveVectorRange",
     "rdHooks.getVectorColorRange",
     "rdHooks.gridBoundaryListsValid",
     "rdHooks.gdBuildAllGridBoundaryTrilists",
