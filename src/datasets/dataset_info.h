@@ -22,3 +22,8 @@ bool fniComputeDataSetStatistics(DataSet* dataSet, int kind, int valueCount, int
 // Whether a number is shown in exponent form with `digits` digits: above
 // 1e6 in magnitude, or between 1e-30 and 0.1 to the power digits - 1.
 bool fniShowInExponentForm(double value, int digits);
+
+// Dialog 190 on the data set (kind 2000 a vector data set); true on OK,
+// when the name may have changed and the object's active data set may have
+// been rewritten by the flags editor. A missing data set only beeps.
+bool fniDataSetInfoDialog(DataSet* dataSet, int kind, int valueCount, int cellCount);
