@@ -71,9 +71,6 @@ struct DataSetList {
 struct FnDataSetHooks {
     void (*obForgetDataSet)(DataSet* dataSet) = nullptr;
     void (*obUpdateObservationDataSetLinks)() = nullptr;
-    // Loads the active data set of the object's list onto it and has its
-    // display rebuilt (vector: the vector list).
-    void (*fnRefreshActiveFunction)(bool vector, int module) = nullptr;
 };
 extern FnDataSetHooks fnHooks;
 

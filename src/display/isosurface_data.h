@@ -41,6 +41,7 @@ struct IsoSurfaceData {
     IsoSurface surfaces[kIsoSurfaceCount];
     IsoCap caps[kIsoCapCount];
     BYTE volumesValid = 0;
+    BYTE owner = 0;  // the object they were built on: 0 the 3D mesh, 1 the 3D grid
 };
 
 extern IsoSurfaceOptions isoSurfaceOptions;

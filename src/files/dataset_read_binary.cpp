@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datasets/dataset_objects.h"
+#include "datasets/values.h"
 #include "files/dataset_files.h"
 #include "files/dataset_making.h"
 #include "interp/kriging/kriging.h"
@@ -469,9 +470,9 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
         }
     }
     progress.close();
-    if (!noRefresh && lastObject.exists() && fnHooks.fnRefreshActiveFunction) {
-        if (lastObject.scalars->active) fnHooks.fnRefreshActiveFunction(false, lastObject.module);
-        if (lastObject.vectors->active) fnHooks.fnRefreshActiveFunction(true, lastObject.module);
+    if (!noRefresh && lastObject.exists()) {
+        if (lastObject.scalars->active) fnRefreshActiveFunction(false, lastObject.module);
+        if (lastObject.vectors->active) fnRefreshActiveFunction(true, lastObject.module);
     }
     FnDataSetObject mappedObject;
     if (mappedCandidate) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datasets/dataset_objects.h"
+#include "datasets/values.h"
 #include "files/dataset_files.h"
 #include "files/dataset_making.h"
 #include "grid/grid.h"
@@ -543,9 +544,9 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
     }
     progress.close();
     const FnDataSetObject& refreshed = pointKind ? lastTarget : makerTarget;
-    if (!importFlag && refreshed.exists() && fnHooks.fnRefreshActiveFunction) {
-        if (refreshed.scalars->first && refreshed.scalars->active) fnHooks.fnRefreshActiveFunction(false, refreshed.module);
-        if (refreshed.vectors->first && refreshed.vectors->active) fnHooks.fnRefreshActiveFunction(true, refreshed.module);
+    if (!importFlag && refreshed.exists()) {
+        if (refreshed.scalars->first && refreshed.scalars->active) fnRefreshActiveFunction(false, refreshed.module);
+        if (refreshed.vectors->first && refreshed.vectors->active) fnRefreshActiveFunction(true, refreshed.module);
     }
     if (mappedCandidate) {
         daiActivateStepAt(mappedCandidate, maptsTime);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "datasets/values.h"
 #include "display/contour_options.h"
 #include "foundation/geom3d.h"
 #include "render/color_ramp_options.h"
@@ -22,18 +23,13 @@ void dpiValueRange(int isVector, double* minimum, double* maximum) {
         if (fringeOptions.specifiedRange) {
             *minimum = fringeOptions.minimum;
             *maximum = fringeOptions.maximum;
-        } else if (rdHooks.fnGetActiveScalarRange) {
-            rdHooks.fnGetActiveScalarRange(maximum, minimum, 0);
         } else {
-            rdNoteEmptyHook("fnGetActiveScalarRange");
+            fnGetActiveScalarRange(maximum, minimum, 0);
         }
         return;
     }
     if (rdHooks.getVectorColorRange && rdHooks.getVectorColorRange(minimum, maximum)) return;
-    if (rdHooks.fnGetActiveVectorRange)
-        rdHooks.fnGetActiveVectorRange(maximum, minimum);
-    else
-        rdNoteEmptyHook("fnGetActiveVectorRange");
+    fnGetActiveVectorRange(maximum, minimum);
 }
 
 }  // namespace

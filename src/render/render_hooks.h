@@ -28,10 +28,6 @@ struct RenderHooks {
     int (*gnCheckAbort)() = nullptr;
     int (*tkRequestRedraw)(int window) = nullptr;
 
-    // Data sets: the range of the active values of the shown objects
-    // (maximum -1e37 and minimum 1e37 when there are none).
-    void (*fnGetActiveScalarRange)(double* maximum, double* minimum, int group) = nullptr;
-    void (*fnGetActiveVectorRange)(double* maximum, double* minimum) = nullptr;
     // Vector options: true, with the range, while the user's magnitude
     // range is on.
     bool (*getVectorColorRange)(double* minimum, double* maximum) = nullptr;

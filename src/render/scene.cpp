@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "datasets/values.h"
 #include "display/contour_options.h"
 #include "geology/borehole_options.h"
 #include "geology/cross_section_options.h"
@@ -96,10 +97,7 @@ bool ask(DpPredicate p) { return p && p(); }
 void scalarRange(double* maximum, double* minimum) {
     *maximum = -1e37;
     *minimum = 1e37;
-    if (rdHooks.fnGetActiveScalarRange)
-        rdHooks.fnGetActiveScalarRange(maximum, minimum, 0);
-    else
-        rdNoteEmptyHook("fnGetActiveScalarRange");
+    fnGetActiveScalarRange(maximum, minimum, 0);
 }
 
 void drawLabels(void* labels, BYTE* interrupt) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "datasets/values.h"
 #include "foundation/tinlocate.h"
 #include "render/render_hooks.h"
 #include "render/scene_hooks.h"
@@ -125,7 +126,7 @@ void tnSetActiveTin(Tin* tin) {
     gmLastTriangle = nullptr;
     if (!tin) return;
     double maximum = -1e37, minimum = 1e37;
-    if (rdHooks.fnGetActiveScalarRange) rdHooks.fnGetActiveScalarRange(&maximum, &minimum, 0);
+    fnGetActiveScalarRange(&maximum, &minimum, 0);
     if (dpHooks.cnInitContourIntervals) dpHooks.cnInitContourIntervals(maximum, minimum);
 }
 

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "datasets/dataset.h"
 #include "display/contour_options.h"
 #include "draw_recorder.h"
 #include "render/color_ramp_options.h"
 #include "render/colors.h"
 #include "render/lighting.h"
 #include "render/lighting_options.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
 #include "render/render_hooks.h"
 
 namespace {
@@ -109,20 +112,27 @@ TEST_F(ColorTest, ValueColoursFollowTheRangeAndTheShadingMode) {
     dpGetValueShadeColor(0, 0, 123, 0, mid);
     EXPECT_EQ(mid[0], 0.5);
     fringeOptions.specifiedRange = 0;
-    rdHooks.fnGetActiveScalarRange = [](double* max, double* min, int) {
-        *max = 4;
-        *min = 2;
-    };
+    // The 2D mesh shows contours of a data set whose active step spans 2..4.
+    const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
+    mesh2DDisplay.displayContours = 1;
+    mesh2DDisplay.displayVectors = 1;
+    DataSet scalars{}, vectors{};
+    DataSetTimeStep scalarStep{}, vectorStep{};
+    scalarStep.max = 4, scalarStep.min = 2;
+    vectorStep.max = 100, vectorStep.min = 0;
+    scalars.activeTimeStep = &scalarStep;
+    vectors.activeTimeStep = &vectorStep;
+    me2DMesh.nodes.scalarDataSets.active = &scalars;
+    me2DMesh.nodes.vectorDataSets.active = &vectors;
     dpGetValueShadeColor(0, 0, 2.5, 0, mid);
     EXPECT_EQ(mid[0], 0.25);
 
     // Vector magnitudes: the user's range, else the data's.
-    rdHooks.fnGetActiveVectorRange = [](double* max, double* min) {
-        *max = 100;
-        *min = 0;
-    };
     dpGetValueShadeColor(0, 0, 25, 1, mid);
     EXPECT_EQ(mid[0], 0.25);
+    me2DMesh.nodes.scalarDataSets.active = nullptr;
+    me2DMesh.nodes.vectorDataSets.active = nullptr;
+    mesh2DDisplay = savedMesh;
     rdHooks.getVectorColorRange = [](double* min, double* max) {
         *min = 20;
         *max = 30;

@@ -413,11 +413,15 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     elements.first = &element;
     rdHooks.meshNodeList = [](int is3D) { return is3D ? nullptr : &nodes; };
     rdHooks.meshElementList = [](int is3D) { return is3D ? nullptr : &elements; };
+    // The 2D mesh's active data set: the heads, or the flow lines while
+    // they are switched in.
+    static DataSet head{};
+    static DataSetTimeStep headStep{};
     static double headMaximum = 7.0, headMinimum = 7.0;
-    rdHooks.fnGetActiveScalarRange = [](double* maximum, double* minimum, int) {
-        *maximum = headMaximum;
-        *minimum = headMinimum;
-    };
+    head.activeTimeStep = &headStep;
+    headStep.max = headMaximum;
+    headStep.min = headMinimum;
+    me2DMesh.nodes.scalarDataSets.active = &head;
     dpHooks.mcDisplayAllMeshContours = [](int, BYTE*, int pass) {
         calls.push_back("contours pass " + std::to_string(pass) + " interval " +
                         std::to_string(static_cast<int>(contourOptions.interval * 100)));
@@ -432,8 +436,8 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     dpHooks.seep2DUseFlowLineDataSet = [](int on) {
         calls.push_back(on ? "flow lines on" : "flow lines off");
         // The flow-line data set ranges from 0 to 12.
-        headMaximum = on ? 12.0 : 7.0;
-        headMinimum = on ? 0.0 : 7.0;
+        headStep.max = on ? 12.0 : headMaximum;
+        headStep.min = on ? 0.0 : headMinimum;
     };
     const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
     mesh2DDisplay.displayContours = 1;
@@ -449,11 +453,13 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     // With a head drop of 2 over intervals of 0.5: 4 head intervals, 4 x 3 /
     // (2 x 2) = 3 channels, flow lines every 12 / 3 = 4.
     headMaximum = 9.0;
+    headStep.max = headMaximum;
     calls.clear();
     ASSERT_EQ(dpDrawScene(), 0);
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[3], "contours pass 1 interval 400");
     EXPECT_EQ(contourOptions.interval, 0.5);
     mesh2DDisplay = savedMesh;
+    me2DMesh.nodes.scalarDataSets.active = nullptr;
     rdHooks = RenderHooks();
 }

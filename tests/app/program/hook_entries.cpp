@@ -8,6 +8,7 @@
 #include "app/shared_menus.h"
 #include "datasets/dataset.h"
 #include "datasets/material.h"
+#include "datasets/values.h"
 #include "files/file_hooks.h"
 #include "files/new_project.h"
 #include "mesh/mesh.h"
@@ -24,7 +25,7 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 27 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
@@ -34,7 +35,8 @@ static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entrie
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 38 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
-static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
+static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
+static_assert(sizeof(FnRefreshHooks) == 14 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -52,8 +54,6 @@ std::vector<HookEntry> hookEntries() {
     std::vector<HookEntry> e = {
         ENTRY(rdHooks, gnCheckAbort),
         ENTRY(rdHooks, tkRequestRedraw),
-        ENTRY(rdHooks, fnGetActiveScalarRange),
-        ENTRY(rdHooks, fnGetActiveVectorRange),
         ENTRY(rdHooks, getVectorColorRange),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
@@ -287,7 +287,20 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnHooks, fnRefreshActiveFunction),
+        ENTRY(fnRefreshHooks, cnFreeContourLabelList),
+        ENTRY(fnRefreshHooks, cnDeleteContourLabels),
+        ENTRY(fnRefreshHooks, arCreateArrows),
+        ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
+        ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
+        ENTRY(fnRefreshHooks, gdAllocGridDisplayArrays),
+        ENTRY(fnRefreshHooks, mcGetContourDataRange),
+        ENTRY(fnRefreshHooks, gdCalc2DGridCellContourInfo),
+        ENTRY(fnRefreshHooks, gdInterpolateCellValuesAtPoint),
+        ENTRY(fnRefreshHooks, mfModelExists),
+        ENTRY(fnRefreshHooks, mtModelExists),
+        ENTRY(fnRefreshHooks, mtActiveByIcbund),
+        ENTRY(fnRefreshHooks, cellIbound),
+        ENTRY(fnRefreshHooks, cellIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
         ENTRY(fnObjectHooks, vrSaveEditedElevations),

@@ -37,8 +37,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.fnGetActiveScalarRange",
-    "rdHooks.fnGetActiveVectorRange",
     "rdHooks.getVectorColorRange",
     "rdHooks.gridBoundaryListsValid",
     "rdHooks.gdBuildAllGridBoundaryTrilists",
@@ -265,7 +263,21 @@ const char* const kNotYetBuilt[] = {
     // fnHooks
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
-    "fnHooks.fnRefreshActiveFunction",
+    // fnRefreshHooks
+    "fnRefreshHooks.cnFreeContourLabelList",
+    "fnRefreshHooks.cnDeleteContourLabels",
+    "fnRefreshHooks.arCreateArrows",
+    "fnRefreshHooks.isUpdateIsoSurfaces",
+    "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
+    "fnRefreshHooks.gdAllocGridDisplayArrays",
+    "fnRefreshHooks.mcGetContourDataRange",
+    "fnRefreshHooks.gdCalc2DGridCellContourInfo",
+    "fnRefreshHooks.gdInterpolateCellValuesAtPoint",
+    "fnRefreshHooks.mfModelExists",
+    "fnRefreshHooks.mtModelExists",
+    "fnRefreshHooks.mtActiveByIcbund",
+    "fnRefreshHooks.cellIbound",
+    "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
     "fnObjectHooks.vrSaveEditedElevations",
     "fnObjectHooks.vrSetElevationsFromDataSet",

@@ -1,0 +1,307 @@
+// Copies the active step of a mesh's or grid's active data set into its
+// node records, where the display works on them, and sets the grid's cell
+// and node activity on the way. Cell-centred grids get a value at every
+// node from the active cells around it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "datasets/dataset.h"
+#include "datasets/values.h"
+#include "grid/grid.h"
+#include "mesh/mesh.h"
+#include "select/datum_active.h"
+
+FnRefreshHooks fnRefreshHooks;
+
+namespace {
+
+// The active step of a list, read whole; false (nothing read) when the list
+// has no active data set or step, or the read failed (it says why).
+struct ActiveStep {
+    DataSet* dataSet = nullptr;
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags;
+    double minimum = 0.0, maximum = 0.0;
+};
+
+bool noiReadActive(const DataSetList& list, bool vector, int valueCount, int flagCount, ActiveStep* out) {
+    DataSet* dataSet = list.active;
+    if (!dataSet || !dataSet->activeTimeStep || valueCount <= 0) return false;
+    const DataSetTimeStep* step = dataSet->activeTimeStep;
+    const bool ok = vector ? fnGetVectorDataFromBinaryFile(dataSet->fileName.c_str(), step->fileOffset, valueCount,
+                                                           flagCount, out->values, out->flags)
+                           : fnGetScalarDataFromBinaryFile(dataSet->fileName.c_str(), step->fileOffset, valueCount,
+                                                           flagCount, out->values, out->flags);
+    if (!ok) return false;
+    out->dataSet = dataSet;
+    out->minimum = step->min;
+    out->maximum = step->max;
+    return true;
+}
+
+struct Dims {
+    int ni = 0, nj = 0, nk = 0;
+    int cells = 0, nodes = 0;
+};
+
+Dims noi2DDims() {
+    Dims d;
+    if (gdGet2DGridDimensions(&d.ni, &d.nj) == 0 || d.ni <= 0 || d.nj <= 0) return {};
+    d.nk = 1;
+    d.cells = d.ni * d.nj;
+    d.nodes = (d.ni + 1) * (d.nj + 1);
+    return d;
+}
+
+Dims noi3DDims() {
+    Dims d;
+    gdGet3DGridDimensions(&d.ni, &d.nj, &d.nk);
+    if (d.ni <= 0 || d.nj <= 0 || d.nk <= 0) return {};
+    d.cells = d.ni * d.nj * d.nk;
+    d.nodes = (d.ni + 1) * (d.nj + 1) * (d.nk + 1);
+    return d;
+}
+
+bool noiGridUsable(const GridHeader& grid, const Dims& d) { return d.cells > 0 && grid.cells && grid.nodes; }
+
+void noiApplyCellFlags(GridHeader& grid, const Dims& d, const std::vector<std::uint8_t>& flags) {
+    if (flags.empty()) return;
+    for (int c = 0; c < d.cells; ++c)
+        if (grid.cells[c]) grid.cells[c]->active = flags[static_cast<std::size_t>(c)] ? 1 : 0;
+}
+
+// Nodes are only switched on here: one with an active cell around it.
+void noiActivateNodesOfActiveCells(GridHeader& grid, const Dims& d, const std::vector<std::uint8_t>& flags,
+                                   int module) {
+    if (flags.empty()) return;
+    for (int n = 0; n < d.nodes; ++n)
+        if (grid.nodes[n] && gnIsDatumActive(n, flags.data(), module)) grid.nodes[n]->active = 1;
+}
+
+float noiClamp(float v, double lo, double hi) {
+    if (v > hi) return static_cast<float>(hi);
+    if (v < lo) return static_cast<float>(lo);
+    return v;
+}
+
+void noiHookMissing(const char* name) {
+    static std::vector<const char*> said;
+    if (std::find(said.begin(), said.end(), name) != said.end()) return;
+    said.push_back(name);
+    std::fprintf(stderr, "zuv: %s is not available yet; the step that needs it is skipped\n", name);
+}
+
+double noiDistance2(const double a[3], const Mpoint3& b) {
+    const double dx = a[0] - b.x, dy = a[1] - b.y, dz = a[2] - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// In-plane squared distance on the 2D grid: the two world coordinates of
+// the grid's plane.
+double noiPlaneDistance2(const double a[3], const Mpoint3& b) {
+    const double dx = a[0] - b.x, dy = a[1] - b.y, dz = a[2] - b.z;
+    switch (std::abs(gd2DGrid.codeI) + std::abs(gd2DGrid.codeJ)) {
+        case 4: return dx * dx + dz * dz;
+        case 5: return dy * dy + dz * dz;
+        default: return dx * dx + dy * dy;
+    }
+}
+
+// Inverse-distance-squared weights of the active cells around a node; a
+// node at a cell centre takes that cell alone.
+int noiNodeWeights(bool is3D, int nodeId, const double at[3], int ids[8], double weights[8]) {
+    const int count = is3D ? gdGet3DGridNodeActiveCells(nodeId, ids) : gdGet2DGridNodeActiveCells(nodeId, ids);
+    if (count <= 1) {
+        if (count == 1) weights[0] = 1.0;
+        return count;
+    }
+    double sum = 0.0;
+    for (int c = 0; c < count; ++c) {
+        const Mpoint3 centre = is3D ? gdGet3DGridCellCenter(ids[c]) : gdGet2DGridCellCenter(ids[c]);
+        const double d2 = is3D ? noiDistance2(at, centre) : noiPlaneDistance2(at, centre);
+        if (d2 <= 0.0) {
+            ids[0] = ids[c];
+            weights[0] = 1.0;
+            return 1;
+        }
+        weights[c] = 1.0 / d2;
+        sum += weights[c];
+    }
+    for (int c = 0; c < count; ++c) weights[c] /= sum;
+    return count;
+}
+
+void noiNodeXYZ(bool is3D, int nodeId, double at[3]) {
+    if (is3D) {
+        gdGet3DGridNodeXYZ(at, nodeId);
+    } else {
+        const Mpoint3 p = gdGet2DGridNodeXYZ(nodeId);
+        at[0] = p.x, at[1] = p.y, at[2] = p.z;
+    }
+}
+
+template <int Width>
+void noiLoadMeshNodes(NodeList* nodes, ElementList* elements, bool vector) {
+    if (!nodes) return;
+    const DataSetList& list = vector ? nodes->vectorDataSets : nodes->scalarDataSets;
+    ActiveStep step;
+    if (!noiReadActive(list, vector, nodes->maxId, elements ? elements->maxId : 0, &step)) return;
+    for (MeshNode* n = nodes->first; n; n = n->next) {
+        if (n->id < 1 || n->id > nodes->maxId) continue;
+        const float* v = &step.values[static_cast<std::size_t>(n->id - 1) * Width];
+        if (Width == 1) n->value = v[0];
+        else std::copy(v, v + 3, n->vector);
+    }
+}
+
+void noiLoadGridVectors(bool is3D) {
+    GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
+    const Dims d = is3D ? noi3DDims() : noi2DDims();
+    if (!noiGridUsable(grid, d)) return;
+    const bool cellCentred = grid.type == 1;
+    ActiveStep step;
+    if (!noiReadActive(grid.vectorDataSets, true, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
+    if (cellCentred) {
+        noiApplyCellFlags(grid, d, step.flags);
+        for (int n = 0; n < d.nodes; ++n) {
+            GridNode* node = grid.nodes[n];
+            if (!node) continue;
+            double at[3];
+            noiNodeXYZ(is3D, n + 1, at);
+            int ids[8];
+            double w[8];
+            const int count = noiNodeWeights(is3D, n + 1, at, ids, w);
+            float sum[3] = {0.0f, 0.0f, 0.0f};
+            for (int c = 0; c < count; ++c)
+                for (int a = 0; a < 3; ++a)
+                    sum[a] += static_cast<float>(w[c] * step.values[static_cast<std::size_t>(ids[c] - 1) * 3 + a]);
+            std::copy(sum, sum + 3, node->vector);
+            node->active = count > 0 ? 1 : 0;
+        }
+    } else {
+        for (int n = 0; n < d.nodes; ++n)
+            if (grid.nodes[n]) std::copy(&step.values[3 * n], &step.values[3 * n] + 3, grid.nodes[n]->vector);
+    }
+    if (step.flags.empty()) fnUpdateGridVectorRange(cellCentred ? step.values.data() : nullptr, is3D ? 10 : 7);
+}
+
+// The activity of the 3D grid's cells from their models, for an
+// elevation step without flags.
+void noiCellActivityFromModels(const Dims& d) {
+    for (int c = 0; c < d.cells; ++c) {
+        GridCell* cell = gd3DGrid.cells[c];
+        if (!cell) continue;
+        const int active = fniModelCellActivity(cell);
+        if (active >= 0) cell->active = static_cast<std::uint8_t>(active);
+    }
+}
+
+}  // namespace
+
+int fniModelCellActivity(const GridCell* cell) {
+    const FnRefreshHooks& h = fnRefreshHooks;
+    const bool modflow = h.mfModelExists && h.mfModelExists();
+    const bool mt3d = h.mtModelExists && h.mtModelExists();
+    // ICBUND decides with an MT3D model, unless its display option hands the
+    // choice to IBOUND and a MODFLOW model is there.
+    bool useIcbund = false, useIbound = false;
+    if (mt3d) {
+        const bool byIcbund = !h.mtActiveByIcbund || h.mtActiveByIcbund();
+        if (!byIcbund && modflow) useIbound = true;
+        else useIcbund = true;
+    } else if (modflow) {
+        useIbound = true;
+    }
+    if (useIcbund && h.cellIcbund) return h.cellIcbund(cell) != 0 ? 1 : 0;
+    if (useIbound && h.cellIbound) return h.cellIbound(cell) != 0 ? 1 : 0;
+    return -1;
+}
+
+void noLoadNodeScalarValues(NodeList* nodes, ElementList* elements) { noiLoadMeshNodes<1>(nodes, elements, false); }
+
+void noLoadNodeVectorValues(NodeList* nodes, ElementList* elements) { noiLoadMeshNodes<3>(nodes, elements, true); }
+
+void noLoad2DGridScalarValues() {
+    GridHeader& grid = gd2DGrid;
+    const Dims d = noi2DDims();
+    if (!noiGridUsable(grid, d)) return;
+    const bool cellCentred = grid.type == 1;
+    if (cellCentred && (!fnRefreshHooks.gdCalc2DGridCellContourInfo || !fnRefreshHooks.gdInterpolateCellValuesAtPoint)) {
+        // Node values of a cell-centred 2D grid come from the cell gradients.
+        noiHookMissing("the 2D grid cell gradients");
+        return;
+    }
+    ActiveStep step;
+    if (!noiReadActive(grid.scalarDataSets, false, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
+    noiApplyCellFlags(grid, d, step.flags);
+    if (cellCentred) {
+        fnRefreshHooks.gdCalc2DGridCellContourInfo(step.values.data());
+        for (int n = 0; n < d.nodes; ++n) {
+            GridNode* node = grid.nodes[n];
+            if (!node || !node->active) continue;
+            const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
+            const float v = fnRefreshHooks.gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n + 1, step.values.data());
+            node->value = noiClamp(v, step.minimum, step.maximum);
+        }
+    } else {
+        noiActivateNodesOfActiveCells(grid, d, step.flags, 7);
+        for (int n = 0; n < d.nodes; ++n)
+            if (grid.nodes[n]) grid.nodes[n]->value = step.values[static_cast<std::size_t>(n)];
+    }
+}
+
+void noLoad2DGridVectorValues() { noiLoadGridVectors(false); }
+
+void noLoad3DGridScalarValues() {
+    GridHeader& grid = gd3DGrid;
+    const Dims d = noi3DDims();
+    if (!noiGridUsable(grid, d)) return;
+    const bool cellCentred = grid.type == 1;
+    const DataSet* active = grid.scalarDataSets.active;
+    ActiveStep step;
+    if (!noiReadActive(grid.scalarDataSets, false, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
+    const bool elevation = cellCentred && active == grid.scalarDataSets.mapped;
+    bool tracked = false;
+    double lowest = 1e37, highest = -1e37;
+    if (elevation) {
+        if (!step.flags.empty()) noiApplyCellFlags(grid, d, step.flags);
+        else noiCellActivityFromModels(d);
+        for (int n = 0; n < d.nodes; ++n) {
+            if (!grid.nodes[n]) continue;
+            double at[3];
+            gdGet3DGridNodeXYZ(at, n + 1);
+            grid.nodes[n]->value = static_cast<float>(at[2]);
+        }
+    } else if (cellCentred) {
+        noiApplyCellFlags(grid, d, step.flags);
+        tracked = true;
+        for (int n = 0; n < d.nodes; ++n) {
+            GridNode* node = grid.nodes[n];
+            if (!node) continue;
+            double at[3];
+            gdGet3DGridNodeXYZ(at, n + 1);
+            int ids[8];
+            double w[8];
+            const int count = noiNodeWeights(true, n + 1, at, ids, w);
+            double sum = 0.0;
+            for (int c = 0; c < count; ++c) sum += w[c] * step.values[static_cast<std::size_t>(ids[c] - 1)];
+            node->active = count > 0 ? 1 : 0;
+            node->value = noiClamp(static_cast<float>(sum), step.minimum, step.maximum);
+            lowest = std::min(lowest, static_cast<double>(node->value));
+            highest = std::max(highest, static_cast<double>(node->value));
+        }
+    } else {
+        noiApplyCellFlags(grid, d, step.flags);
+        noiActivateNodesOfActiveCells(grid, d, step.flags, 10);
+        for (int n = 0; n < d.nodes; ++n)
+            if (grid.nodes[n]) grid.nodes[n]->value = step.values[static_cast<std::size_t>(n)];
+    }
+    if (step.flags.empty()) {
+        if (tracked) fnUpdateGridScalarRange(nullptr, 10, &lowest, &highest);
+        else fnUpdateGridScalarRange(step.values.data(), 10, nullptr, nullptr);
+    }
+}
+
+void noLoad3DGridVectorValues() { noiLoadGridVectors(true); }

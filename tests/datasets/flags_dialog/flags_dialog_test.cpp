@@ -1,0 +1,95 @@
+// The Active/Inactive Flags dialog driven headless on a 3D scatter set.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../scratch.h"
+#include "datasets/dataset.h"
+#include "datasets/inactive_values.h"
+#include "files/temp_directory.h"
+#include "interp/scatter.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/scratch.h"
+#include "tin/tin.h"
+#include "toolkit/messages.h"
+#include "toolkit/spreadsheet.h"
+#include "toolkit/standard_dialogs.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using zuvtest::clickItem;
+using zuvtest::whenShown;
+
+constexpr int kDialog = 189;
+std::vector<std::string> said;
+
+ScatterSet* activeSet = nullptr;
+
+void typeRows(const std::vector<const char*>& rows) {
+    const char* const* columns[1] = {rows.data()};
+    tkSetSheetStrings(kDialog, 11, 1, static_cast<int>(rows.size()), 0, 0, columns);
+}
+
+TEST(FlagsDialog, BadRowsAreRefusedAndGoodOnesFlagThePoints) {
+    zuvtest::ScratchDir scratch;
+    std::vector<std::string> candidates{scratch.path().string()};
+    daiSetTempDirectoryCandidates(&candidates);
+    daiForgetTempDirectory();
+    ScatterSet set{};
+    activeSet = &set;
+    std::vector<std::unique_ptr<TinVertex>> points;
+    for (int id = 3; id >= 1; --id) {
+        points.push_back(std::make_unique<TinVertex>());
+        TinVertex* p = points.back().get();
+        *p = TinVertex{};
+        p->id = id;
+        p->next = set.vertices.first;
+        set.vertices.first = p;
+    }
+    set.vertices.count = 3;
+    DataSetList& list = set.vertices.scalarDataSets;
+    list.active = makeDataSet(&list, "conc", {{0.0, {-999, 1, 0}, {}}}, 0, dok3DScatter);
+    ModuleCode = 11;
+    zuvtest::runInToolkit([&] {
+        // The program's own wiring is in place by now: the set is made the
+        // active one here.
+        fnObjectHooks.activeScatterSet = [](int) { return activeSet; };
+        ModuleCode = 11;
+        said.clear();
+        const GnMessagePresenter previous = gnSetMessagePresenter(
+            [](int kind, const char* text) { said.push_back(std::to_string(kind) + " " + text); });
+        zuvtest::IdleScript script({
+            whenShown(kDialog,
+                      [] {
+                          typeRows({" 5", "", "", "", ""});
+                          clickItem(kDialog, 1);
+                      }),
+            whenShown(kDialog,
+                      [] {
+                          typeRows({"-999", "0", "", "", ""});
+                          clickItem(kDialog, 1);
+                      }),
+        });
+        fniEditInactiveFlagsDialog();
+        gnSetMessagePresenter(previous);
+        EXPECT_EQ(said, (std::vector<std::string>{
+                            "313 All values must be valid. No preceeding blanks or alpha characters."}));
+    });
+    EXPECT_EQ(fnInactiveValues, (std::vector<double>{-999, 0}));
+    EXPECT_EQ(fnInactiveFlagsExist, 1);
+    DataSet* d = list.active;
+    ASSERT_NE(d, nullptr);
+    std::vector<std::uint8_t> flags;
+    stepValues(d, d->activeTimeStep, 3, 3, &flags);
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{0, 1, 0}));
+    fnDeleteAllFunctions(&list);
+    fnObjectHooks = FnObjectHooks{};
+    fnClearInactiveValues();
+    daiSetTempDirectoryCandidates(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The Data Set Info dialog driven headless.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../scratch.h"
+#include "datasets/dataset.h"
+#include "datasets/dataset_info.h"
+#include "files/temp_directory.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/scratch.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using zuvtest::clickItem;
+using zuvtest::typeInto;
+using zuvtest::whenShown;
+
+constexpr int kDialog = 190;
+std::vector<std::string> warnings;
+
+TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
+    zuvtest::ScratchDir scratch;
+    std::vector<std::string> candidates{scratch.path().string()};
+    daiSetTempDirectoryCandidates(&candidates);
+    daiForgetTempDirectory();
+    DataSetList list{};
+    fnInitFunctionList(&list);
+    DataSet* reserved = makeDataSet(&list, "elevation", {{0.0, {1, 2, 3}, {}}}, 0, dok2DMesh);
+    DataSet* plain = makeDataSet(&list, "Elevation", {{0.0, {1, 2, 3}, {}}, {4.0, {2, 4, 6}, {}}}, 1, dok2DMesh);
+    zuvtest::runInToolkit([&] {
+        ModuleCode = 6;
+        warnings.clear();
+        const GnMessagePresenter previous =
+            gnSetMessagePresenter([](int, const char* text) { warnings.push_back(text); });
+        std::string picture;
+        zuvtest::IdleScript script({
+            whenShown(kDialog, [] { clickItem(kDialog, 1); }),
+            whenShown(kDialog,
+                      [&] {
+                          picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "data-set-info-dialog");
+                          typeInto(kDialog, 80, "elevation");
+                          clickItem(kDialog, 1);
+                      }),
+            whenShown(kDialog,
+                      [] {
+                          typeInto(kDialog, 80, "heads");
+                          clickItem(kDialog, 1);
+                      }),
+        });
+        EXPECT_TRUE(fniDataSetInfoDialog(reserved, 1000, 3, 3));
+        EXPECT_TRUE(fniDataSetInfoDialog(plain, 1000, 3, 3));
+        gnSetMessagePresenter(previous);
+        EXPECT_FALSE(picture.empty());
+    });
+    EXPECT_EQ(reserved->name, "elevation");
+    EXPECT_EQ(plain->name, "heads");
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "The name \"elevation\" is reserved by ZUV for internal use.  Please choose another name."}));
+    fnDeleteAllFunctions(&list);
+    daiSetTempDirectoryCandidates(nullptr);
+}
+
+}  // namespace
