@@ -5,6 +5,7 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
+#include "tin/tin_connect.h"
 #include "toolkit/toolkit.h"
 
 void zuvConnectSubsystems() {
@@ -14,5 +15,6 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    tnConnectEditing();
     ouInstallFileFilters();
 }
