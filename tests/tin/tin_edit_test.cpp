@@ -1,0 +1,353 @@
+// Editing the active TIN: deletion with and without refill, triangle
+// deletion, new triangles, duplicates and snapping, checked against the
+// shape of the triangulation that results.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/geom2d.h"
+#include "foundation/tinlocate.h"
+#include "render/view.h"
+#include "select/selection_lists.h"
+#include "select/tin_selection.h"
+#include "tin/tin.h"
+#include "tin/tin_edit.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+#include "tin_scratch.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+std::vector<std::pair<int, std::string>> messages;
+void record(int kind, const char* text) { messages.emplace_back(kind, text); }
+
+class TinEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gmTolerance = 1e-9;
+        ModuleCode = 3;
+        tinOptions = TinEditOptions{};
+        messages.clear();
+        previous_ = gnSetMessagePresenter(record);
+        ASSERT_TRUE(vwAllocViewMatrices());
+        vwSetIdentity(vwView.viewMatrix);
+        tin = tnNewTin();
+        ASSERT_NE(tin, nullptr);
+        tnSetActiveTin(tin);
+    }
+    void TearDown() override {
+        seClearAllSelections(1);
+        tnDeleteAllTins();
+        vwFreeViewMatrices();
+        gnSetMessagePresenter(previous_);
+    }
+
+    // Vertices in the order given (ids 1..n), z = x + 2 y.
+    void add(const std::vector<std::array<double, 2>>& points) {
+        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&tin->vertices, &v);
+            v->x = (*it)[0];
+            v->y = (*it)[1];
+            v->z = v->x + 2.0 * v->y;
+        }
+        vrRenumberVertices(&tin->vertices);
+    }
+    void triangulate() {
+        tinOptions.triangulationMethod = 1;
+        ASSERT_FALSE(tnTriangulate(&tin->vertices, &tin->triangles));
+    }
+    // A 5 x 5 lattice, slightly jittered so that the Delaunay triangulation
+    // is unique; ids run row by row from (0, 0).
+    void lattice() {
+        std::vector<std::array<double, 2>> p;
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) p.push_back({i * 10.0 + 0.013 * ((i * 7 + j * 3) % 5), j * 10.0 + 0.011 * ((i * 3 + j * 5) % 7)});
+        add(p);
+        triangulate();
+    }
+    TinVertex* vertex(int id) {
+        for (TinVertex* v = tin->vertices.first; v; v = v->next)
+            if (v->id == id) return v;
+        return nullptr;
+    }
+    int triangleCount() const {
+        int n = 0;
+        for (const TinTriangle* t = tin->triangles.first; t; t = t->next) ++n;
+        return n;
+    }
+
+    Tin* tin = nullptr;
+
+private:
+    TinScratch scratch_;
+    GnMessagePresenter previous_ = nullptr;
+};
+
+double inCircle(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* d) {
+    const double adx = a->x - d->x, ady = a->y - d->y;
+    const double bdx = b->x - d->x, bdy = b->y - d->y;
+    const double cdx = c->x - d->x, cdy = c->y - d->y;
+    const long double det = (adx * adx + ady * ady) * ((long double)bdx * cdy - (long double)cdx * bdy) -
+                            (bdx * bdx + bdy * bdy) * ((long double)adx * cdy - (long double)cdx * ady) +
+                            (cdx * cdx + cdy * cdy) * ((long double)adx * bdy - (long double)bdx * ady);
+    return -static_cast<double>(det);
+}
+
+// Clockwise triangles, neighbours that agree, every interior edge locally
+// Delaunay; the number of hull edges.
+struct Shape {
+    bool clockwise = true;
+    bool delaunay = true;
+    bool consistent = true;
+    int hullEdges = 0;
+};
+
+Shape shapeOf(const TriangleList& list) {
+    Shape s;
+    std::map<std::pair<const TinVertex*, const TinVertex*>, const TinTriangle*> edges;
+    for (const TinTriangle* t = list.first; t; t = t->next) {
+        if (gmComputeTriangleArea2D(t) <= 0.0) s.clockwise = false;
+        for (int k = 0; k < 3; ++k)
+            if (!edges.emplace(std::make_pair(t->corners[k], t->corners[(k + 1) % 3]), t).second) s.consistent = false;
+    }
+    for (const auto& [edge, t] : edges) {
+        auto twin = edges.find({edge.second, edge.first});
+        if (twin == edges.end()) {
+            ++s.hullEdges;
+            continue;
+        }
+        const TinTriangle* n = twin->second;
+        const TinVertex* opposite = nullptr;
+        for (const TinVertex* v : n->corners)
+            if (v != edge.first && v != edge.second) opposite = v;
+        if (inCircle(t->corners[0], t->corners[1], t->corners[2], opposite) > 1e-6) s.delaunay = false;
+    }
+    return s;
+}
+
+void selectVertices(Tin* tin, const std::vector<int>& ids) {
+    for (int id : ids)
+        for (TinVertex* v = tin->vertices.first; v; v = v->next)
+            if (v->id == id) seInsertVertexIntoSelectedVertices(v, 0);
+}
+
+}  // namespace
+
+// Deleting vertices of a 5 x 5 lattice (ids row by row): the vertex count
+// always drops by the number deleted; with the refill an interior vertex
+// leaves no hole and the TIN stays Delaunay, without it the vertex's fan
+// is gone and its neighbours border a hole.
+TEST_F(TinEdit, DeletingVerticesRefillsOrLeavesTheHole) {
+    struct Case {
+        const char* what;
+        std::vector<int> ids;
+        bool refill;
+        int trianglesLost;  // -1: not checked
+    };
+    const Case cases[] = {
+        {"interior, refilled", {13}, true, 2},
+        {"two interior, refilled", {7, 19}, true, 4},
+        {"interior, hole", {13}, false, 6},
+        {"hull edge vertex, refilled", {3}, true, 1},
+        {"hull corner, refilled", {1}, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        lattice();
+        tinOptions.retriangulateWhenDeleting = c.refill ? 1 : 0;
+        const int before = triangleCount();
+        int degree = 0;
+        for (TriangleCornerLink* l = vertex(c.ids[0])->triangles; l; l = l->next) ++degree;
+        selectVertices(tin, c.ids);
+        etDeleteSelectedVertices();
+        EXPECT_EQ(tin->vertices.count, 25 - static_cast<int>(c.ids.size()));
+        for (int id : c.ids) EXPECT_EQ(vertex(id), nullptr);
+        EXPECT_EQ(seSelectedVertexList.first, nullptr);
+        const Shape s = shapeOf(tin->triangles);
+        EXPECT_TRUE(s.clockwise);
+        EXPECT_TRUE(s.consistent);
+        if (c.refill) {
+            EXPECT_TRUE(s.delaunay);
+            if (c.trianglesLost >= 0) {
+                EXPECT_EQ(before - triangleCount(), c.trianglesLost);
+            }
+        } else {
+            EXPECT_EQ(before - triangleCount(), degree);
+            // The hole's border counts as hull: 16 outer edges plus the ring.
+            EXPECT_EQ(s.hullEdges, 16 + degree);
+        }
+        // Every surviving vertex still has a triangle.
+        for (TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_NE(v->triangles, nullptr) << v->id;
+    }
+}
+
+// A vertex without triangles goes alone, with and without the refill.
+TEST_F(TinEdit, AnIsolatedVertexGoesWithoutTouchingTriangles) {
+    for (int refill : {0, 1}) {
+        SCOPED_TRACE(refill);
+        TearDown();
+        SetUp();
+        lattice();
+        TinVertex* lone = nullptr;
+        vrNewVertex(&tin->vertices, &lone);
+        lone->x = 100.0;
+        lone->y = 100.0;
+        const int before = triangleCount();
+        tinOptions.retriangulateWhenDeleting = static_cast<BYTE>(refill);
+        seInsertVertexIntoSelectedVertices(lone, 0);
+        etDeleteSelectedVertices();
+        EXPECT_EQ(tin->vertices.count, 25);
+        EXPECT_EQ(triangleCount(), before);
+    }
+}
+
+// The refill of a hull vertex whose ring turns only one way adds nothing
+// and the TIN simply shrinks: a lone triangle loses its corner.
+TEST_F(TinEdit, DeletingACornerOfTheOnlyTriangleLeavesTwoVertices) {
+    add({{0, 0}, {10, 0}, {0, 10}});
+    triangulate();
+    tinOptions.retriangulateWhenDeleting = 1;
+    selectVertices(tin, {1});
+    etDeleteSelectedVertices();
+    EXPECT_EQ(tin->vertices.count, 2);
+    EXPECT_EQ(triangleCount(), 0);
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_EQ(v->triangles, nullptr);
+}
+
+TEST_F(TinEdit, DeletingTrianglesNeverDeletesVertices) {
+    lattice();
+    const int before = triangleCount();
+    int selected = 0;
+    for (TinTriangle* t = tin->triangles.first; t && selected < 5; t = t->next, ++selected)
+        seInsertTriangleIntoSelectedTriangles(t, 0);
+    etDeleteSelectedTriangles();
+    EXPECT_EQ(triangleCount(), before - 5);
+    EXPECT_EQ(tin->vertices.count, 25);
+    EXPECT_EQ(seSelectedTriangleList.first, nullptr);
+    EXPECT_TRUE(shapeOf(tin->triangles).consistent);
+    // Delete them all: every vertex stays, without triangles.
+    seSelectAllTriangles();
+    EXPECT_TRUE(allTrianglesSelected);
+    etDeleteSelectedTriangles();
+    EXPECT_EQ(triangleCount(), 0);
+    EXPECT_EQ(tin->vertices.count, 25);
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_EQ(v->triangles, nullptr);
+}
+
+// Triangles made by hand: stored clockwise whatever the order picked,
+// refused when flat or when their centroid lies in another triangle.
+TEST_F(TinEdit, CreatingATriangleChecksAreaOrderAndOverlap) {
+    add({{0, 0}, {10, 0}, {0, 10}, {5, 0}, {10, 10}, {2, 2}});
+    TinVertex* v[7] = {nullptr};
+    for (int id = 1; id <= 6; ++id) v[id] = vertex(id);
+    // Counter-clockwise picks (0,0), (10,0), (0,10): stored clockwise.
+    EXPECT_TRUE(etCreateTriangle(v[1], v[2], v[3]));
+    ASSERT_EQ(triangleCount(), 1);
+    EXPECT_GT(gmComputeTriangleArea2D(tin->triangles.first), 0.0);
+    EXPECT_TRUE(messages.empty());
+
+    struct Case {
+        const char* what;
+        int a, b, c;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"collinear", 1, 4, 2, "error: triangle would have zero area"},
+        {"same vertex twice", 1, 1, 3, "error: triangle would have zero area"},
+        {"centroid inside the first", 6, 4, 3, "error: overlapping triangles"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        EXPECT_TRUE(etCreateTriangle(v[c.a], v[c.b], v[c.c]));
+        EXPECT_EQ(triangleCount(), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].first, mkStop);
+        EXPECT_EQ(messages[0].second, c.message);
+    }
+    // Its neighbour across the long edge is accepted and joins it.
+    messages.clear();
+    EXPECT_TRUE(etCreateTriangle(v[2], v[5], v[3]));
+    EXPECT_EQ(triangleCount(), 2);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(vrVerticesShareEdge(v[2], v[3]));
+    const Shape s = shapeOf(tin->triangles);
+    EXPECT_TRUE(s.clockwise);
+    EXPECT_TRUE(s.consistent);
+    EXPECT_EQ(s.hullEdges, 4);
+}
+
+// Duplicates keep the first of each group in list order; plan-only
+// ignores z; the count is the same with the select option, which keeps
+// every vertex.
+TEST_F(TinEdit, DuplicateSearchKeepsTheFirstOfEachGroup) {
+    struct Case {
+        double tolerance;
+        int planOnly, remove;
+        int found;
+        std::set<int> kept;
+    };
+    const Case cases[] = {
+        {0.001, 1, 1, 3, {1, 2, 5}},
+        {0.001, 0, 1, 1, {1, 2, 4, 5, 6}},  // z tells 4 and 6 apart
+        {0.0001, 1, 1, 0, {1, 2, 3, 4, 5, 6}},
+        {0.001, 1, 0, 3, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        TearDown();
+        SetUp();
+        add({{0, 0}, {5, 5}, {0.0005, 0}, {5, 5.0002}, {9, 9}, {0, 0.0009}});
+        vertex(4)->z = 1000.0;
+        EXPECT_EQ(etiFindDuplicateVertices(&tin->vertices, c.tolerance, c.planOnly, c.remove), c.found);
+        std::set<int> kept;
+        for (const TinVertex* v = tin->vertices.first; v; v = v->next) kept.insert(v->id);
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+// The command refuses lists it cannot search, each with -1 and a warning.
+TEST_F(TinEdit, DuplicateCommandRefusesWhatItCannotSearch) {
+    EXPECT_EQ(etRemoveDuplicateVertices(&tin->vertices, &tin->triangles, 1), -1);
+    add({{0, 0}});
+    EXPECT_EQ(etRemoveDuplicateVertices(&tin->vertices, &tin->triangles, 1), -1);
+    add({{10, 0}, {0, 10}});
+    triangulate();
+    EXPECT_EQ(etRemoveDuplicateVertices(&tin->vertices, &tin->triangles, 1), -1);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].second, "No vertices to check.");
+    EXPECT_EQ(messages[1].second, "There is only one vertex in list.");
+    EXPECT_EQ(messages[2].second, "Remove triangles first.");
+}
+
+// Snapping takes z from the other TIN's plane under each selected vertex;
+// a vertex outside it keeps its own.
+TEST_F(TinEdit, SnappingLeavesVerticesOutsideTheOtherTin) {
+    add({{2, 2}, {50, 50}, {3, 1}});
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) v->z = -7.0;
+    Tin* other = tnNewTin();
+    for (auto p : std::vector<std::array<double, 3>>{{0, 0, 100}, {10, 0, 100}, {0, 10, 100}, {10, 10, 100}}) {
+        TinVertex* v = nullptr;
+        vrNewVertex(&other->vertices, &v);
+        v->x = p[0];
+        v->y = p[1];
+        v->z = p[2];
+    }
+    ASSERT_FALSE(tnTriangulate(&other->vertices, &other->triangles));
+    selectVertices(tin, {1, 2, 3});
+    etiSnapVerticesToSurface(other);
+    EXPECT_DOUBLE_EQ(vertex(1)->z, 100.0);
+    EXPECT_DOUBLE_EQ(vertex(3)->z, 100.0);
+    EXPECT_DOUBLE_EQ(vertex(2)->z, -7.0);
+}
