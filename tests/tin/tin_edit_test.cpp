@@ -351,3 +351,147 @@ TEST_F(TinEdit, SnappingLeavesVerticesOutsideTheOtherTin) {
     EXPECT_DOUBLE_EQ(vertex(3)->z, 100.0);
     EXPECT_DOUBLE_EQ(vertex(2)->z, -7.0);
 }
+
+namespace {
+
+// A vertex string of the TIN's vertices by id; freed by its owner.
+struct VertexString {
+    TinVertexCell* first = nullptr;
+    VertexString(Tin* tin, const std::vector<int>& ids) {
+        TinVertexCell** tail = &first;
+        for (int id : ids)
+            for (TinVertex* v = tin->vertices.first; v; v = v->next)
+                if (v->id == id) {
+                    *tail = new TinVertexCell{v, nullptr};
+                    tail = &(*tail)->next;
+                }
+    }
+    ~VertexString() { vrFreeVertexCells(&first); }
+    std::vector<TinVertex*> vertices() const {
+        std::vector<TinVertex*> out;
+        for (TinVertexCell* c = first; c; c = c->next) out.push_back(c->vertex);
+        return out;
+    }
+};
+
+}  // namespace
+
+// Each method makes every segment of the string an edge. Methods 0 and 2
+// add vertices, each on the surface (z = x + 2 y is linear, so both the
+// interpolation along the segment and the crossed edge's z land on it);
+// method 1 adds none; the TIN stays a consistent clockwise triangulation.
+TEST_F(TinEdit, BreaklinesBecomeEdgesByEveryMethod) {
+    struct Case {
+        int method;
+        std::vector<int> ids;
+        bool addsVertices;
+    };
+    const Case cases[] = {
+        {0, {1, 15}, true},     {0, {5, 21, 19}, true}, {1, {1, 15}, false},
+        {1, {5, 21, 19}, false}, {2, {1, 15}, true},     {2, {5, 21, 19}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << " from " << c.ids.front());
+        TearDown();
+        SetUp();
+        lattice();
+        tinOptions.breaklineMethod = c.method;
+        VertexString string(tin, c.ids);
+        std::uint8_t error = 1;
+        bkProcessBreakline(&tin->vertices, &tin->triangles, string.first, &error);
+        EXPECT_EQ(error, 0);
+        EXPECT_TRUE(messages.empty());
+        const std::vector<TinVertex*> path = string.vertices();
+        if (c.method != 2) {
+            for (std::size_t i = 1; i < path.size(); ++i)
+                EXPECT_TRUE(vrVerticesShareEdge(path[i - 1], path[i])) << i;
+        }
+        if (c.addsVertices)
+            EXPECT_GT(tin->vertices.count, 25);
+        else
+            EXPECT_EQ(tin->vertices.count, 25);
+        for (const TinVertex* v = tin->vertices.first; v; v = v->next)
+            EXPECT_NEAR(v->z, v->x + 2.0 * v->y, 1e-6) << v->id;
+        const Shape s = shapeOf(tin->triangles);
+        EXPECT_TRUE(s.clockwise);
+        EXPECT_TRUE(s.consistent);
+        EXPECT_EQ(s.hullEdges, 16);
+        if (c.method == 0) {
+            // Every added vertex is on its segment, in order.
+            for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+                if (path[i]->id != 0 && path[i]->id <= 25) continue;
+                EXPECT_TRUE(gmVerticesCollinear2D(path[i - 1], path[i], path[i + 1]) ||
+                            std::fabs((path[i + 1]->x - path[i - 1]->x) * (path[i]->y - path[i - 1]->y) -
+                                      (path[i + 1]->y - path[i - 1]->y) * (path[i]->x - path[i - 1]->x)) < 1e-6);
+            }
+        }
+    }
+}
+
+// Method 2 leaves the crossed edges split: the segment's ends are joined
+// through the new vertices, every new vertex on the segment.
+TEST_F(TinEdit, SplittingPutsNewVerticesOnTheSegment) {
+    lattice();
+    tinOptions.breaklineMethod = 2;
+    VertexString string(tin, {1, 15});
+    TinVertex* a = vertex(1);
+    TinVertex* b = vertex(15);
+    std::uint8_t error = 1;
+    bkProcessBreakline(&tin->vertices, &tin->triangles, string.first, &error);
+    ASSERT_EQ(error, 0);
+    int added = 0;
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next) {
+        if (v->id <= 25 && v->id >= 1) continue;
+        ++added;
+        EXPECT_NEAR((b->x - a->x) * (v->y - a->y) - (b->y - a->y) * (v->x - a->x), 0.0, 1e-6);
+    }
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(string.vertices().size(), 2u);
+}
+
+// A string leaving the triangulation cannot be forced by swaps or splits:
+// the Stop message, and the TIN as it was.
+TEST_F(TinEdit, BreaklineOutsideTheTinStopsAndLeavesIt) {
+    for (int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        TearDown();
+        SetUp();
+        lattice();
+        TinVertex* lone = nullptr;
+        vrNewVertex(&tin->vertices, &lone);
+        lone->x = 100.0;
+        lone->y = 20.0;
+        lone->id = 26;
+        const int triangles = triangleCount();
+        tinOptions.breaklineMethod = method;
+        VertexString string(tin, {13, 26});
+        std::uint8_t error = 0;
+        bkProcessBreakline(&tin->vertices, &tin->triangles, string.first, &error);
+        EXPECT_EQ(error, 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].second, "Cannot process breakline.");
+        EXPECT_EQ(triangleCount(), triangles);
+        EXPECT_EQ(tin->vertices.count, 26);
+    }
+}
+
+// A string of one vertex, or an existing edge, changes nothing.
+TEST_F(TinEdit, ShortStringsAndExistingEdgesChangeNothing) {
+    for (int method : {0, 1, 2}) {
+        SCOPED_TRACE(method);
+        TearDown();
+        SetUp();
+        lattice();
+        tinOptions.breaklineMethod = method;
+        const int triangles = triangleCount();
+        VertexString one(tin, {13});
+        VertexString edge(tin, {1, 2});
+        std::uint8_t error = 0;
+        bkProcessBreakline(&tin->vertices, &tin->triangles, one.first, &error);
+        bkProcessBreakline(&tin->vertices, &tin->triangles, edge.first, &error);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(tin->vertices.count, 25);
+        EXPECT_EQ(triangleCount(), triangles);
+        EXPECT_EQ(edge.vertices().size(), 2u);
+    }
+}
