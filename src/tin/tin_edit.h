@@ -79,3 +79,12 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled);
 
 // Every TIN's contours out of date.
 void tnInvalidateTinContours();
+
+// The pieces of the intersection: the segment where a triangle (corners
+// and plane p2) meets plane p1 (1 found, 0 none, 2 or 3 the triangle lies
+// in the plane facing the same or the other way), and its clipping to a
+// triangle in barycentric coordinates (-1 nothing left, else bit 0 and bit
+// 1 tell which end moved).
+struct Mpoint3;
+int tniIntersectTrianglePlane(const double p1[4], const Mpoint3 corners[3], const double p2[4], Mpoint3 out[2]);
+int tniClipSegmentToTriangle(double w0[3], double w1[3]);

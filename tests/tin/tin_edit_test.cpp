@@ -13,6 +13,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "render/draw_calls.h"
 #include "render/view.h"
 #include "select/selection_lists.h"
 #include "select/tin_selection.h"
@@ -493,5 +494,168 @@ TEST_F(TinEdit, ShortStringsAndExistingEdgesChangeNothing) {
         EXPECT_EQ(tin->vertices.count, 25);
         EXPECT_EQ(triangleCount(), triangles);
         EXPECT_EQ(edge.vertices().size(), 2u);
+    }
+}
+
+// ---- Subdivision ------------------------------------------------------------------------------
+
+// Lattice points are made once per shared edge and inserted: factor 2 on a
+// triangle gives four, factor 3 nine; two triangles sharing an edge make
+// its points once. Only the rebuilt elevation data set is left.
+TEST_F(TinEdit, SubdivisionMakesSharedEdgePointsOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 2>> points;
+        int factor;
+        int vertices, triangles;
+    };
+    const Case cases[] = {
+        {"one triangle x2", {{0, 0}, {10, 0}, {0, 10}}, 2, 6, 4},
+        {"one triangle x3", {{0, 0}, {10, 0}, {0, 10}}, 3, 10, 9},
+        {"two triangles x2", {{0, 0}, {10, 0}, {0, 10}, {10, 10}}, 2, 9, 8},
+        {"two triangles x3", {{0, 0}, {10, 0}, {0, 10}, {10, 10}}, 3, 16, 18},
+        {"factor held to 10", {{0, 0}, {10, 0}, {0, 10}}, 40, 66, 100},
+        {"factor held to 2", {{0, 0}, {10, 0}, {0, 10}}, -3, 6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        add(c.points);
+        triangulate();
+        vrBuildVertexElevationFunction(&tin->vertices);
+        tnSubdivisionFactor = c.factor;
+        tnSubdivideTin();
+        EXPECT_EQ(tin->vertices.count, c.vertices);
+        EXPECT_EQ(triangleCount(), c.triangles);
+        EXPECT_EQ(etiFindDuplicateVertices(&tin->vertices, 1e-6, 1, 0), 0);
+        for (const TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_NEAR(v->z, v->x + 2.0 * v->y, 1e-9);
+        const Shape s = shapeOf(tin->triangles);
+        EXPECT_TRUE(s.clockwise);
+        EXPECT_TRUE(s.consistent);
+        EXPECT_EQ(tin->vertices.scalarDataSets.count, 1);
+        EXPECT_EQ(tin->vertices.vectorDataSets.count, 0);
+    }
+    tnSubdivisionFactor = 4;
+}
+
+TEST_F(TinEdit, SubdivisionWithoutTrianglesWarns) {
+    add({{0, 0}, {10, 0}});
+    tnSubdivideTin();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, "you must have a valid triangulation.");
+    EXPECT_EQ(tin->vertices.count, 2);
+}
+
+// ---- Intersection -----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::array<double, 4>> recorded;
+double penX = 0.0, penY = 0.0;
+void recordMove(double x, double y) {
+    penX = x;
+    penY = y;
+}
+void recordLine(double x, double y) {
+    recorded.push_back({penX, penY, x, y});
+    penX = x;
+    penY = y;
+}
+
+Tin* squareTin(double z00, double z10, double z01, double z11, int cuts) {
+    Tin* t = tnNewTin();
+    for (int j = 0; j <= cuts; ++j)
+        for (int i = 0; i <= cuts; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&t->vertices, &v);
+            const double u = static_cast<double>(i) / cuts, w = static_cast<double>(j) / cuts;
+            v->x = 10.0 * u + 0.001 * ((i * 3 + j) % 4);
+            v->y = 10.0 * w + 0.001 * ((i + j * 5) % 3);
+            v->z = z00 * (1 - u) * (1 - w) + z10 * u * (1 - w) + z01 * (1 - u) * w + z11 * u * w;
+        }
+    tnTriangulate(&t->vertices, &t->triangles);
+    return t;
+}
+
+}  // namespace
+
+// Intersect TINs draws, in plan, the segments where selected TINs cross:
+// a flat TIN and a tilted one meet along x = 5.5 across the whole square;
+// parallel and coplanar TINs draw nothing.
+TEST_F(TinEdit, IntersectTinsDrawsTheLineWhereTheyCross) {
+    RdDrawRecorder recorder;
+    recorder.moveTo = recordMove;
+    recorder.lineTo = recordLine;
+    rdDrawRecorder = &recorder;
+    vwView.planView = 1;
+    vwView.xScale = 1.0;
+    vwView.yScale = 1.0;
+    vwView.xOffset = vwView.yOffset = 0.0;
+    struct Case {
+        const char* what;
+        std::array<double, 4> first, second;
+        double length;
+    };
+    const Case cases[] = {
+        {"flat and tilted", {0, 0, 0, 0}, {-5.5, 4.5, -5.5, 4.5}, 10.0},
+        {"parallel", {0, 0, 0, 0}, {3, 3, 3, 3}, 0.0},
+        {"coplanar", {1, 1, 1, 1}, {1, 1, 1, 1}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded.clear();
+        Tin* a = squareTin(c.first[0], c.first[1], c.first[2], c.first[3], 3);
+        Tin* b = squareTin(c.second[0], c.second[1], c.second[2], c.second[3], 4);
+        seInsertTinIntoSelectedTins(a, 0);
+        seInsertTinIntoSelectedTins(b, 0);
+        tnIntersectTins();
+        double length = 0.0;
+        for (const auto& s : recorded) {
+            length += std::hypot(s[2] - s[0], s[3] - s[1]);
+            EXPECT_NEAR(s[0], 5.5, 0.01);
+            EXPECT_NEAR(s[2], 5.5, 0.01);
+        }
+        EXPECT_NEAR(length, c.length, 0.05);
+        if (c.length > 0.0) {
+            EXPECT_GT(recorded.size(), 3u);  // split at the triangle edges
+        }
+        EXPECT_EQ(seSelectedTins.first, nullptr);
+        tnDeleteTin(&a);
+        tnDeleteTin(&b);
+    }
+    rdDrawRecorder = nullptr;
+}
+
+TEST_F(TinEdit, IntersectTinsNeedsTwoSelected) {
+    seInsertTinIntoSelectedTins(tin, 0);
+    tnIntersectTins();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, mkWarning);
+    EXPECT_EQ(messages[0].second, "You must select at least two tins.");
+}
+
+// The barycentric clipping: inside as it is, beyond one edge gone, a
+// segment crossing the triangle cut at both ends.
+TEST_F(TinEdit, ClippingInBarycentricCoordinates) {
+    struct Case {
+        std::array<double, 3> w0, w1;
+        int result;
+        std::array<double, 3> out0, out1;
+    };
+    const Case cases[] = {
+        {{0.2, 0.3, 0.5}, {0.5, 0.3, 0.2}, 0, {0.2, 0.3, 0.5}, {0.5, 0.3, 0.2}},
+        {{-0.5, 0.7, 0.8}, {-0.2, 0.2, 1.0}, -1, {-0.5, 0.7, 0.8}, {-0.2, 0.2, 1.0}},
+        {{-0.5, 0.5, 1.0}, {0.5, 0.5, 0.0}, 1, {0.0, 0.5, 0.5}, {0.5, 0.5, 0.0}},
+        {{-0.5, 0.75, 0.75}, {1.5, 0.25, -0.75}, 3, {0.0, 0.625, 0.375}, {0.5, 0.5, 0.0}},
+    };
+    for (const Case& c : cases) {
+        double w0[3] = {c.w0[0], c.w0[1], c.w0[2]}, w1[3] = {c.w1[0], c.w1[1], c.w1[2]};
+        const int result = tniClipSegmentToTriangle(w0, w1);
+        EXPECT_EQ(result, c.result);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(w0[k], c.out0[k], 1e-9);
+            EXPECT_NEAR(w1[k], c.out1[k], 1e-9);
+        }
     }
 }
