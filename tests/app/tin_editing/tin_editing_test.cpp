@@ -263,3 +263,42 @@ TEST_F(TinEditing, IntersectTinsDrawsOverTheScene) {
     EXPECT_TRUE(emptied);
     EXPECT_NE(picture, "");
 }
+
+// Uniformly Subdivide TIN...: Cancel in the factor dialog leaves the TIN;
+// OK with the factor shown (4) makes sixteen triangles of each.
+TEST_F(TinEditing, SubdivisionThroughItsDialog) {
+    int afterCancel = -1, afterOk = -1, datasets = -1;
+    std::string factorText;
+    const Steps steps =
+        Steps{step([] {
+            Tin* t = tnNewTin();
+            const double points[4][2] = {{0, 0}, {100, 0}, {0, 100}, {100, 120}};
+            for (const auto& p : points) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&t->vertices, &v);
+                v->x = p[0];
+                v->y = p[1];
+                v->z = 0.5 * p[0];
+            }
+            tnTriangulate(&t->vertices, &t->triangles);
+            vrBuildVertexElevationFunction(&t->vertices);
+            tnSetActiveTin(t);
+        })} +
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Modify TIN", "Uniformly Subdivide TIN..."}) +
+        Steps{zuvtest::whenShown(96, [&] {
+            factorText = zuvtest::text(zuvtest::dialogItem(96, 1001));
+            zuvtest::clickItem(96, 2);
+        })} +
+        Steps{step([&] { afterCancel = tnActiveTin->triangles.count; })} +
+        menu({"Modify TIN", "Uniformly Subdivide TIN..."}) +
+        Steps{zuvtest::whenShown(96, [] { zuvtest::clickItem(96, 1); })} + Steps{step([&] {
+            afterOk = tnActiveTin->triangles.count;
+            datasets = tnActiveTin->vertices.scalarDataSets.count;
+        })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(factorText, "4");
+    EXPECT_EQ(afterCancel, 2);
+    EXPECT_EQ(afterOk, 32);
+    EXPECT_EQ(datasets, 1);
+}
