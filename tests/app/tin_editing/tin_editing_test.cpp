@@ -17,6 +17,7 @@
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "foundation/geom2d.h"
 #include "render/scene_extents.h"
 #include "render/view.h"
 #include "select/selection_lists.h"
@@ -301,4 +302,49 @@ TEST_F(TinEditing, SubdivisionThroughItsDialog) {
     EXPECT_EQ(afterCancel, 2);
     EXPECT_EQ(afterOk, 32);
     EXPECT_EQ(datasets, 1);
+}
+
+// Create Triangles: three vertices picked one by one make a clockwise
+// triangle whatever the order; a fourth vertex then picked with two others
+// across the first makes none (it would overlap).
+TEST_F(TinEditing, TriangleByThreePicks) {
+    HWND graphics = nullptr;
+    int made = -1;
+    bool clockwise = false;
+    const double points[4][2] = {{0, 0}, {100, 0}, {0, 100}, {30, 30}};
+    auto pixel = [&](int i) {
+        return [&, i] {
+            return POINT{static_cast<LONG>(std::lround(vwWorldToScreenX(points[i][0]))),
+                         static_cast<LONG>(std::lround(vwWorldToScreenY(points[i][1])))};
+        };
+    };
+    Steps steps = Steps{step([&] {
+                      Tin* t = tnNewTin();
+                      for (const auto& p : points) {
+                          TinVertex* v = nullptr;
+                          vrNewVertex(&t->vertices, &v);
+                          v->x = p[0];
+                          v->y = p[1];
+                      }
+                      tnSetActiveTin(t);
+                      vwFrameImage();
+                      gsRedrawGraphicsWindow(0);
+                      graphics = tkGetWindowHandle(0);
+                      zuvtest::clickItem(1, 25);
+                  })} +
+                  Steps{step([] { zuvtest::pumpUntilIdle(); })};
+    // Counter-clockwise picks: (0,0), (100,0), (0,100).
+    for (int i : {0, 1, 2}) steps = steps + clickSteps(&graphics, pixel(i));
+    steps.push_back([&] { return tnActiveTin->triangles.count == 1; });
+    steps.push_back(step([&] {
+        clockwise = gmComputeTriangleArea2D(tnActiveTin->triangles.first) > 0.0;
+        zuvtest::pumpUntilIdle();
+    }));
+    // The fourth vertex lies inside the first triangle: refused.
+    for (int i : {3, 1, 2}) steps = steps + clickSteps(&graphics, pixel(i));
+    steps.push_back(answer("Stop"));
+    steps.push_back(step([&] { made = tnActiveTin->triangles.count; }));
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(clockwise);
+    EXPECT_EQ(made, 1);
 }
