@@ -21,7 +21,8 @@
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "tin_scratch.h"
+#include "files/temp_directory.h"
+#include "support/scratch.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 
@@ -89,7 +90,19 @@ protected:
     Tin* tin = nullptr;
 
 private:
-    TinScratch scratch_;
+    // The data sets' scratch files go to a folder of this test's own.
+    struct Scratch {
+        zuvtest::ScratchDir dir;
+        std::vector<std::string> candidates{dir.path().string()};
+        Scratch() {
+            daiSetTempDirectoryCandidates(&candidates);
+            daiForgetTempDirectory();
+        }
+        ~Scratch() {
+            daiSetTempDirectoryCandidates(nullptr);
+            daiForgetTempDirectory();
+        }
+    } scratch_;
     GnMessagePresenter previous_ = nullptr;
 };
 

@@ -24,6 +24,7 @@
 #include "select/tin_selection.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
@@ -75,10 +76,10 @@ Steps clickSteps(const HWND* w, std::function<POINT()> at) {
 class TinEditing : public testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zuv-tinedit-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_FALSE(scratch_.path().empty());
+        dir_ = scratch_.path().string();
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
+        if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
         setenv("TMPDIR", dir_.c_str(), 1);
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
@@ -89,8 +90,10 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
         else
             setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (oldTmp_.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", oldTmp_.c_str(), 1);
     }
 
     // Starts the program, plays the steps, then File > Exit answered OK.
@@ -108,8 +111,10 @@ protected:
     }
 
 private:
+    zuvtest::ScratchDir scratch_;
     std::string dir_;
     std::string oldXdg_;
+    std::string oldTmp_;
 };
 
 }  // namespace
