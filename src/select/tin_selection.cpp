@@ -20,19 +20,6 @@ namespace {
 
 constexpr int kMarkerHalf = 4;
 
-// Removes the cell of the object; true when it was there.
-bool seiRemove(SelectionList* list, const void* object) {
-    SelectionCell* before = nullptr;
-    for (SelectionCell* c = list->first; c; before = c, c = c->next) {
-        if (c->object != object) continue;
-        (before ? before->next : list->first) = c->next;
-        if (list->last == c) list->last = before;
-        delete c;
-        return true;
-    }
-    return false;
-}
-
 bool seiAppend(SelectionList* list, void* object, const char* caller) {
     auto* cell = new (std::nothrow) SelectionCell{object, nullptr};
     if (!cell) {
@@ -82,6 +69,18 @@ void seiToggleStringMarkers(const TinVertexCell* string) {
 
 }  // namespace
 
+bool seRemoveFromSelection(SelectionList* list, const void* object) {
+    SelectionCell* before = nullptr;
+    for (SelectionCell* c = list ? list->first : nullptr; c; before = c, c = c->next) {
+        if (c->object != object) continue;
+        (before ? before->next : list->first) = c->next;
+        if (list->last == c) list->last = before;
+        delete c;
+        return true;
+    }
+    return false;
+}
+
 void seDrawMarker(int x, int y) {
     drDrawRectangle(x - kMarkerHalf, y - kMarkerHalf, 2 * kMarkerHalf, 2 * kMarkerHalf);
 }
@@ -115,7 +114,7 @@ bool seInsertVertexIntoSelectedVertices(TinVertex* vertex, std::uint8_t flag) {
     if (!vertex) return false;
     allVerticesSelected = 0;
     if (seInSelection(&seSelectedVertexList, vertex)) {
-        if (flag && seiRemove(&seSelectedVertexList, vertex)) seToggleVertexMarker(vertex);
+        if (flag && seRemoveFromSelection(&seSelectedVertexList, vertex)) seToggleVertexMarker(vertex);
         seiSyncCounts();
         return true;
     }
@@ -129,7 +128,7 @@ bool seInsertTriangleIntoSelectedTriangles(TinTriangle* triangle, std::uint8_t f
     if (!triangle) return false;
     allTrianglesSelected = 0;
     if (seInSelection(&seSelectedTriangleList, triangle)) {
-        if (flag && seiRemove(&seSelectedTriangleList, triangle)) seToggleTriangleMarker(triangle);
+        if (flag && seRemoveFromSelection(&seSelectedTriangleList, triangle)) seToggleTriangleMarker(triangle);
         seiSyncCounts();
         return true;
     }

@@ -33,6 +33,10 @@ bool seInsertTriangleIntoSelectedTriangles(TinTriangle* triangle, std::uint8_t f
 // freed, when the list cell could not be allocated.
 bool seAddVertexString(TinVertexCell* string);
 
+// Takes the object's cell out of the list without touching its marker;
+// true when it was there.
+bool seRemoveFromSelection(SelectionList* list, const void* object);
+
 // Empty one list; with keepMarkers 0 the markers are erased first.
 void seClearSelectedVertices(int keepMarkers);
 void seClearSelectedTriangles(int keepMarkers);

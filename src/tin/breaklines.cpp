@@ -362,11 +362,16 @@ void bkiProcessBreaklineByProjectingPoints(VertexList* vertices, TriangleList* t
     }
 }
 
-void bkProcessBreaklineBySwapping(VertexList* vertices, TriangleList*, TinVertexCell* string, std::uint8_t* error) {
+namespace {
+
+// Methods 1 and 2: the string pre-processed, then each segment that is not
+// an edge yet forced by `force`; false from it ends the string.
+template <typename Force>
+bool bkiForceSegments(TinVertexCell* string, std::uint8_t* error, Force force) {
     bkPreProcessBreaklineForSwapping(string, error);
     if (*error) {
         gnMessage(mkStop, "Cannot process breakline.");
-        return;
+        return false;
     }
     for (TinVertexCell* cell = string; cell && cell->next; cell = cell->next) {
         TinVertex* a = cell->vertex;
@@ -376,34 +381,28 @@ void bkProcessBreaklineBySwapping(VertexList* vertices, TriangleList*, TinVertex
             bkiDrawEdge(a, b);
             bkiDrawVertex(a);
             bkiDrawVertex(b);
-        } else if (!bkiSwapEdgesAlongSegment(vertices, a, b)) {
+        } else if (!force(a, b)) {
             *error = 1;
-            gnMessage(mkStop, "Cannot process breakline.");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+void bkProcessBreaklineBySwapping(VertexList* vertices, TriangleList*, TinVertexCell* string, std::uint8_t* error) {
+    bkiForceSegments(string, error, [&](TinVertex* a, TinVertex* b) {
+        if (bkiSwapEdgesAlongSegment(vertices, a, b)) return true;
+        gnMessage(mkStop, "Cannot process breakline.");
+        return false;
+    });
 }
 
 void bkProcessBreaklineBySplitting(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
                                    std::uint8_t* error) {
-    bkPreProcessBreaklineForSwapping(string, error);
-    if (*error) {
-        gnMessage(mkStop, "Cannot process breakline.");
-        return;
-    }
-    for (TinVertexCell* cell = string; cell && cell->next; cell = cell->next) {
-        TinVertex* a = cell->vertex;
-        TinVertex* b = cell->next->vertex;
-        if (a == b) continue;
-        if (vrVerticesShareEdge(a, b)) {
-            bkiDrawEdge(a, b);
-            bkiDrawVertex(a);
-            bkiDrawVertex(b);
-        } else if (!bkiSplitEdgesAlongSegment(vertices, triangles, a, b)) {
-            *error = 1;
-            return;
-        }
-    }
+    bkiForceSegments(string, error,
+                     [&](TinVertex* a, TinVertex* b) { return bkiSplitEdgesAlongSegment(vertices, triangles, a, b); });
 }
 
 void bkProcessBreakline(VertexList* vertices, TriangleList* triangles, TinVertexCell* string, std::uint8_t* error) {

@@ -22,29 +22,24 @@ int tniActiveDataSetCount() {
     return tnActiveTin->vertices.scalarDataSets.count + tnActiveTin->vertices.vectorDataSets.count;
 }
 
-// Every vertex was selected: the TIN is emptied at once instead of one
-// vertex at a time.
-void tniDeleteAllVertices() {
+// Everything was selected: the active TIN's triangles (and with them its
+// vertices) go at once instead of one at a time.
+void tniEmptyActiveTin(bool vertices) {
     Tin* tin = tnActiveTin;
     if (!tin) return;
     seClearAllSelections(1);
     vrClearTriangleLinks(&tin->vertices);
     trFreeTriangleList(&tin->triangles);
     gmLastTriangle = nullptr;
-    vrFreeVertexList(&tin->vertices);
-    vrInitVertexListWithElevation(&tin->vertices);
+    if (vertices) {
+        vrFreeVertexList(&tin->vertices);
+        vrInitVertexListWithElevation(&tin->vertices);
+    }
     tkRequestRedraw(0);
 }
 
-void tniDeleteAllTriangles() {
-    Tin* tin = tnActiveTin;
-    if (!tin) return;
-    seClearAllSelections(1);
-    vrClearTriangleLinks(&tin->vertices);
-    trFreeTriangleList(&tin->triangles);
-    gmLastTriangle = nullptr;
-    tkRequestRedraw(0);
-}
+void tniDeleteAllVertices() { tniEmptyActiveTin(true); }
+void tniDeleteAllTriangles() { tniEmptyActiveTin(false); }
 
 void tniTinsOutOfDate() {
     for (Tin* t = tnFirstTin; t; t = t->next) t->contoursCurrent = 0;

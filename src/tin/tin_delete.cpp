@@ -56,27 +56,8 @@ void etiDrawVertex(const TinVertex* v) {
     dpDrawVertex(v);
 }
 
-void etiDropTriangleFromSelection(const TinTriangle* t) {
-    SelectionCell* before = nullptr;
-    for (SelectionCell* c = seSelectedTriangleList.first; c; before = c, c = c->next) {
-        if (c->object != t) continue;
-        (before ? before->next : seSelectedTriangleList.first) = c->next;
-        if (seSelectedTriangleList.last == c) seSelectedTriangleList.last = before;
-        delete c;
-        return;
-    }
-}
-
-void etiDropVertexFromSelection(const TinVertex* v) {
-    SelectionCell* before = nullptr;
-    for (SelectionCell* c = seSelectedVertexList.first; c; before = c, c = c->next) {
-        if (c->object != v) continue;
-        (before ? before->next : seSelectedVertexList.first) = c->next;
-        if (seSelectedVertexList.last == c) seSelectedVertexList.last = before;
-        delete c;
-        return;
-    }
-}
+void etiDropTriangleFromSelection(const TinTriangle* t) { seRemoveFromSelection(&seSelectedTriangleList, t); }
+void etiDropVertexFromSelection(const TinVertex* v) { seRemoveFromSelection(&seSelectedVertexList, v); }
 
 void etiDeleteTriangle(TriangleList* triangles, TinTriangle* t) {
     etiDropTriangleFromSelection(t);
