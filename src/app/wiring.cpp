@@ -6,6 +6,7 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
+#include "tin/tin_connect.h"
 #include "toolkit/toolkit.h"
 
 void zuvConnectSubsystems() {
@@ -15,6 +16,7 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();
 }
