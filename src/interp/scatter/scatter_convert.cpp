@@ -1,0 +1,131 @@
+// Other objects' points turned into a new scatter set with their scalar
+// data sets: the active TIN's vertices and the 2D or 3D grid's cells or
+// nodes.
+#include <vector>
+
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "grid/grid.h"
+#include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_convert.h"
+#include "tin/tin.h"
+#include "toolkit/messages.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace {
+
+constexpr const char* kCopyFailedTin =
+    "Error copying scalar data set(s) to new scatter point group. (Scatter point group created without data sets)";
+constexpr const char* kCopyFailedGrid =
+    "Error copying scalar data set(s) to new scatter point group. (Scatter point group created without scalar data "
+    "sets)";
+
+// Asks for the name and makes the set; null when cancelled or not made.
+ScatterSet* newNamedSet(int module) {
+    char name[80] = "scatter";
+    unsigned char cancelled = 0;
+    gnInputString("New scatter point set name:", name, &cancelled);
+    if (cancelled) return nullptr;
+    ScatterSet* set = scNewScatteredDataSet(scListOfModule(module));
+    if (set) std::snprintf(set->name, sizeof set->name, "%s", name);
+    return set;
+}
+
+TinVertex* addPoint(ScatterSet* set, double x, double y, double z, int labelId) {
+    TinVertex* v = nullptr;
+    vrNewVertex(&set->vertices, &v);
+    if (!v) return nullptr;
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    v->labelId = labelId;
+    return v;
+}
+
+void copyDataSets(ScatterSet* set, DataSetList* source, int valueCount, int cellCount, int sourceKind, int module,
+                  const char* failure) {
+    if (!source || source->count == 0) return;
+    DataSetList* scalars = &set->vertices.scalarDataSets;
+    fnDeleteAllFunctions(scalars);
+    const int targetKind = module == MODULE_2DSCAT ? dok2DScatter : dok3DScatter;
+    if (!fnCopyScalarFunctionList(scalars, source, valueCount, cellCount, sourceKind, targetKind)) {
+        tkBeep();
+        gnMessage(mkWarning, failure);
+    }
+    scalars->mapped = nullptr;
+    if (fnHooks.fnRefreshActiveFunction)
+        fnHooks.fnRefreshActiveFunction(false, module);
+    else
+        vrLoadActiveDataSetValues(&set->vertices);
+}
+
+bool convertGrid(bool is3D) {
+    const int module = is3D ? MODULE_3DSCAT : MODULE_2DSCAT;
+    GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
+    int cells = 0, nodes = 0;
+    if (is3D) {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        cells = ni * nj * nk;
+        nodes = (ni + 1) * (nj + 1) * (nk + 1);
+    } else {
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    }
+    ScatterSet* set = newNamedSet(module);
+    if (!set) return false;
+    const bool byCell = grid.type == 1;
+    const int count = byCell ? cells : nodes;
+    std::vector<TinVertex*> made;
+    made.reserve(static_cast<std::size_t>(count));
+    for (int id = 1; id <= count; ++id) {
+        Mpoint3 p{};
+        if (byCell) {
+            p = is3D ? gdGet3DGridCellCenter(id) : gdGet2DGridCellCenter(id);
+        } else if (is3D) {
+            double xyz[3] = {0, 0, 0};
+            gdGet3DGridNodeXYZ(xyz, id);
+            p = {xyz[0], xyz[1], xyz[2]};
+        } else {
+            p = gdGet2DGridNodeXYZ(id);
+        }
+        made.push_back(addPoint(set, p.x, p.y, p.z, id));
+    }
+    copyDataSets(set, &grid.scalarDataSets, count, cells, is3D ? dok3DGrid : dok2DGrid, module, kCopyFailedGrid);
+    // Inactive cells give inactive points: interpolation leaves them out.
+    if (is3D) {
+        for (int id = 1; id <= count; ++id) {
+            TinVertex* v = made[id - 1];
+            if (!v) continue;
+            if (byCell && grid.cells && grid.cells[id - 1])
+                v->active = grid.cells[id - 1]->active;
+            else if (!byCell && grid.nodes && grid.nodes[id - 1])
+                v->active = grid.nodes[id - 1]->active;
+        }
+    }
+    scUpdateScatterSetExtents(set);
+    return true;
+}
+
+}  // namespace
+
+bool scConvertTinToData(VertexList* vertices) {
+    if (!vertices) return false;
+    ScatterSet* set = newNamedSet(MODULE_2DSCAT);
+    if (!set) return false;
+    // The set is built in the TIN's list order; new points go in front, so
+    // walk the TIN from its end to keep that order.
+    std::vector<const TinVertex*> order;
+    for (const TinVertex* v = vertices->first; v; v = v->next) order.push_back(v);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        TinVertex* p = addPoint(set, (*it)->x, (*it)->y, 0.0, (*it)->id);
+        if (p) p->value = (*it)->value;
+    }
+    copyDataSets(set, &vertices->scalarDataSets, vertices->count, vertices->count, dokTin, MODULE_2DSCAT,
+                 kCopyFailedTin);
+    scUpdateScatterSetExtents(set);
+    return true;
+}
+
+bool scConvert2DGridToData() { return convertGrid(false); }
+
+bool scConvert3DGridToData() { return convertGrid(true); }

@@ -1,0 +1,12 @@
+// Other objects' points made into a new scatter set (named by the user)
+// with copies of their scalar data sets. True when a set was made.
+#pragma once
+
+struct VertexList;
+
+// The active TIN's vertices, z 0, ids and values kept (2D set).
+bool scConvertTinToData(VertexList* vertices);
+// One point per cell centre (cell-centred grid) or per node (mesh-centred),
+// in id order; 3D points take their cell's or node's active flag.
+bool scConvert2DGridToData();
+bool scConvert3DGridToData();
