@@ -7,6 +7,8 @@
 #include "app/shell.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "datasets/dataset.h"
+#include "mesh/mesh.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_convert.h"
 #include "files/new_project.h"
@@ -84,6 +86,43 @@ TEST(ScatterConversions, Inactive3DCellsGiveInactivePointsAndCancelMakesNothing)
         EXPECT_EQ(active, (std::vector<int>{1, 0, 1, 1}));
         scDeleteAllScatteredDataSets(&sc3DScatterSets);
         daDelete3DGrid();
+    });
+}
+
+TEST(ScatterConversions, AQuadraticMeshGivesItsCornerNodesWithReducedDataSets) {
+    zuvtest::runWithFrame([] {
+        NodeList& nodes = me2DMesh.nodes;
+        noInitNodeList(&nodes);
+        // Six nodes of a quadratic triangle: ids 2, 4 and 6 are midside nodes.
+        for (int i = 1; i <= 6; ++i) {
+            MeshNode* n = nullptr;
+            noNewNode(&nodes, &n);
+            ASSERT_NE(n, nullptr);
+            n->x = i;
+            n->y = 10 * i;
+            n->midside = i % 2 == 0;
+        }
+        const float values[6] = {1, 2, 3, 4, 5, 6};
+        fnNewFunctionToScalarList(&nodes.scalarDataSets, MODULE_2DMESH, "head", values, 6, 6, 1, 6, nullptr);
+        ASSERT_EQ(nodes.scalarDataSets.count, 1);
+        currentModule = MODULE_2DMESH;
+        zuvtest::IdleScript script({answerName("corners")});
+        ASSERT_TRUE(scConvertNodeListToData());
+        const ScatterSet* set = sc2DScatterSets.first;
+        ASSERT_EQ(set->vertices.count, 3);
+        EXPECT_EQ(labels(set), (std::vector<int>{1, 2, 3}));
+        std::vector<double> xs;
+        for (const TinVertex* v = set->vertices.first; v; v = v->next) xs.insert(xs.begin(), v->x);
+        EXPECT_EQ(xs, (std::vector<double>{1, 3, 5}));
+        const DataSet* d = set->vertices.scalarDataSets.first;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->name, "head");
+        std::vector<float> got;
+        std::vector<std::uint8_t> flags;
+        ASSERT_TRUE(fnGetScalarDataFromBinaryFile(d->fileName.c_str(), d->activeTimeStep->fileOffset, 3, 0, got, flags));
+        EXPECT_EQ(got, (std::vector<float>{1, 3, 5}));
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+        noFreeNodeList(&nodes);
     });
 }
 
