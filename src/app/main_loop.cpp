@@ -28,6 +28,7 @@
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "select/tool_dispatch.h"
+#include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
 #include "toolkit/clipboard.h"
@@ -49,6 +50,7 @@ void gsiUpdateModuleMenus() {
         tnUpdateBuildTinMenu();
         tnUpdateModifyTinMenu();
     }
+    if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }
 }  // namespace
 

@@ -48,7 +48,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
@@ -56,7 +55,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DDataDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DDataScatterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
@@ -386,11 +384,13 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
         // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
-        // Create Grid... of the 2D and 3D grid modules.
+        // Create Grid... of the 2D and 3D grid modules; Make Set Active and
+        // Bounding Grid of the scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
                    (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
-                   ((menuIndex == 4 || menuIndex == 7) && item == 0);
+                   ((menuIndex == 4 || menuIndex == 7) && item == 0) ||
+                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2));
         // Modify TIN: all but Lock/Unlock Vertices, Length Ratio and Select
         // Boundary Triangles, which need the selection tools; Interpolation of
         // the scatter modules.

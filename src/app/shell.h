@@ -120,6 +120,11 @@ void gsiDoViewMenu(int item);
 // Whether a menu command of the current module can be carried out in this
 // build: commands whose subsystem has not arrived stay greyed.
 bool gsCommandBuilt(int menuIndex, int menu, int item);
+// The Scatter Points and Interpolation popups of the scatter modules.
+void gsiDo2DDataScatterMenu(int item);
+void gsiDo2DDataInterpolationMenu(int item);
+void gsiDo3DDataScatterMenu(int item);
+void gsiDo3DDataInterpolationMenu(int item);
 
 void gsUpdateEditMenus(BYTE confirm);
 void gsUpdateViewMenus(BYTE automatic);

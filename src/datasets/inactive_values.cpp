@@ -13,7 +13,7 @@
 #include "datasets/open_file.h"
 #include "datasets/values.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "toolkit/standard_dialogs.h"
 

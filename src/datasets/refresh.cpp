@@ -10,7 +10,7 @@
 #include "geology/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "render/trilist.h"
@@ -184,7 +184,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
             }
             fniGridDisplayChanged(7);
             break;
-        case 8: fniRefreshScatter(scFirst2DScatterSet, isVector); break;
+        case 8: fniRefreshScatter(sc2DScatterSets.first, isVector); break;
         case 9:
             if (!me3DMesh.elements.first) break;
             if (isVector) {
@@ -222,7 +222,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
             if (fnRefreshHooks.gdAllocGridDisplayArrays) fnRefreshHooks.gdAllocGridDisplayArrays(0, 0, 0, -1);
             fniGridDisplayChanged(10);
             break;
-        case 11: fniRefreshScatter(scFirst3DScatterSet, isVector); break;
+        case 11: fniRefreshScatter(sc3DScatterSets.first, isVector); break;
         default: break;
     }
     tkRequestRedraw(0);

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "datasets/values.h"
 #include "datasets/dataset.h"
 #include "files/card_file.h"
 #include "files/new_project.h"
@@ -174,6 +175,6 @@ void daiImportSurferAsciiGridFile(const char* path) {
     z->activeTimeStep = step;
     g.scalarDataSets.active = z;
     g.scalarDataSets.mapped = z;
-    if (fnHooks.fnRefreshActiveFunction) fnHooks.fnRefreshActiveFunction(false, 7);
+    fnRefreshActiveFunction(false, 7);
     noMapFunctionToGridElevations(z);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "datasets/values.h"
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "files/card_file.h"
@@ -425,10 +426,8 @@ void MeshReader::readDataSetFiles() {
     ModuleCode = kind_.module;
     for (const std::string& path : dataFiles_) daReadDataSetFile(path.c_str());
     NodeList& nodes = kind_.mesh->nodes;
-    if (fnHooks.fnRefreshActiveFunction) {
-        if (nodes.scalarDataSets.count > 0) fnHooks.fnRefreshActiveFunction(false, kind_.module);
-        if (nodes.vectorDataSets.count > 0) fnHooks.fnRefreshActiveFunction(true, kind_.module);
-    }
+    if (nodes.scalarDataSets.count > 0) fnRefreshActiveFunction(false, kind_.module);
+    if (nodes.vectorDataSets.count > 0) fnRefreshActiveFunction(true, kind_.module);
     ModuleCode = module;
 }
 

@@ -12,6 +12,7 @@
 #include "geology/borehole_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
@@ -293,7 +294,7 @@ void dpDrawScatterSymbols(const VertexList& vertices, const DisplayStyle* style,
     double minimum = 0.0, maximum = 0.0;
     if (dataColors) {
         const char* title = nullptr;
-        if (!dpHooks.scatterActiveRange || !dpHooks.scatterActiveRange(module, &minimum, &maximum, &title)) {
+        if (!scScatterActiveRange(module, &minimum, &maximum, &title)) {
             // No data set range: the values of the points themselves.
             bool first = true;
             for (const TinVertex* v = vertices.first; v; v = v->next) {

@@ -14,6 +14,7 @@
 #include "geology/borehole_options.h"
 #include "geology/cross_section_options.h"
 #include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
 #include "render/color_ramp_options.h"
@@ -108,7 +109,9 @@ void drawSymbolLegends(BYTE rendered) {
         if (!symbolLegendShown(kind)) continue;
         if (rendered && kind != slMap && kind != slMaterials) continue;
         if (kind == slMaterials && rendered && fringeOptions.displayFringes) continue;
-        if (dpHooks.drawSymbolLegend)
+        if (kind == slScatter)
+            scDrawScatterSymbolLegend(x, &y);
+        else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else
             dpNoteEmptyDrawer("drawSymbolLegend");
@@ -132,9 +135,9 @@ bool scatterLegend(int module, ColorLegendBox* box) {
     const bool is3D = module == 11;
     const ScatterDisplayOptions& s = is3D ? scatter3DDisplay : scatter2DDisplay;
     const DataColorOptions& d = is3D ? dataColor3D : dataColor2D;
-    if (!s.displayPointSymbols || !d.displayDataColors || !dpHooks.scatterActiveRange) return false;
+    if (!s.displayPointSymbols || !d.displayDataColors) return false;
     const char* title = nullptr;
-    if (!dpHooks.scatterActiveRange(module, &box->minimum, &box->maximum, &title)) return false;
+    if (!scScatterActiveRange(module, &box->minimum, &box->maximum, &title)) return false;
     if (d.specifiedRange) {
         box->minimum = d.minimum;
         box->maximum = d.maximum;

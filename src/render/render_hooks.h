@@ -65,9 +65,6 @@ struct RenderHooks {
     bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;
     // Boreholes: the whole step, its condition included.
     bool (*boreholeExtents)(VwExtentsWalk* walk) = nullptr;
-    // Every point of every 2D (0) or 3D (1) scatter set; called while a
-    // scatter display option is on; found when a set has points.
-    bool (*scatterExtents)(VwExtentsWalk* walk, int is3D) = nullptr;
     // Particles: the box of the current set's list while particles are drawn.
     bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
     // The imported DXF drawing: its points, while one is loaded.

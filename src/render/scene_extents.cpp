@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
+#include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/drawing_object_options.h"
 #include "datasets/material.h"
@@ -319,12 +320,10 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     found |= vwiWalk3DMesh(walk);
     if (!walk->gridFrame && mesh3DDisplay.displayVectors) found |= vwiBoxOf(vwiMeshVectors(1), walk);
     vwiWalkIsoSurfaces(walk);
-    if (h.scatterExtents) {
-        if (scatter2DDisplay.displayPointSymbols || scatter2DDisplay.pointNumbers.display)
-            found |= h.scatterExtents(walk, 0);
-        if (scatter3DDisplay.displayPointSymbols || scatter3DDisplay.pointNumbers.display)
-            found |= h.scatterExtents(walk, 1);
-    }
+    if (scatter2DDisplay.displayPointSymbols || scatter2DDisplay.pointNumbers.display)
+        found |= scWalkScatterExtents(walk, 0);
+    if (scatter3DDisplay.displayPointSymbols || scatter3DDisplay.pointNumbers.display)
+        found |= scWalkScatterExtents(walk, 1);
     if (h.particleExtents) found |= h.particleExtents(walk);
     if (h.dxfExtents) found |= h.dxfExtents(walk);
     if (vwView.planView && h.tmExtendSceneExtentsByImage) found |= h.tmExtendSceneExtentsByImage(&walk->viewFirst);

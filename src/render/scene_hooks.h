@@ -113,10 +113,6 @@ struct DpSceneHooks {
     // ---- Iso-surfaces: true when drawn.
     bool (*isDrawIsoSurfaces)(int mesh) = nullptr;
 
-    // ---- Scatter data colours: the range of the current set's active
-    // data set of the 2D (8) or 3D (11) kind; false when none.
-    bool (*scatterActiveRange)(int module, double* minimum, double* maximum, const char** title) = nullptr;
-
     // ---- Map: DXF drawing, features, drawing objects.
     DpPredicate dxfDrawingExists = nullptr;
     DpDrawer dxDisplayDXF = nullptr;

@@ -12,7 +12,7 @@
 #include "datasets/inactive_values.h"
 #include "datasets/values.h"
 #include "files/temp_directory.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "scratch.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
@@ -51,13 +51,16 @@ protected:
         fnRefreshHooks = FnRefreshHooks{};
         fnInactiveFlagsMode = 1;
         set_ = ScatterSet{};
-        activeSet_ = &set_;
-        fnObjectHooks.activeScatterSet = [](int) { return activeSet_; };
+        // The set is the active one of both scatter modules.
+        sc2DScatterSets = ScatterSetList{&set_, &set_, 1};
+        sc3DScatterSets = ScatterSetList{&set_, &set_, 1};
     }
     void TearDown() override {
         fnDeleteAllFunctions(&set_.vertices.scalarDataSets);
         fnObjectHooks = FnObjectHooks{};
         fnRefreshHooks = FnRefreshHooks{};
+        sc2DScatterSets = ScatterSetList{};
+        sc3DScatterSets = ScatterSetList{};
         fnClearInactiveValues();
         ModuleCode = 0;
         daiSetTempDirectoryCandidates(nullptr);
@@ -77,10 +80,8 @@ protected:
     zuvtest::ScratchDir scratch_;
     std::vector<std::string> candidates_;
     ScatterSet set_{};
-    static ScatterSet* activeSet_;
     std::vector<std::unique_ptr<TinVertex>> points_;
 };
-ScatterSet* InactiveFlags::activeSet_ = nullptr;
 
 TEST_F(InactiveFlags, KeyValuesFlagTheActiveStepOfAScatterSetOnly) {
     ModuleCode = 11;

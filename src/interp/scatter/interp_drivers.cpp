@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "datasets/values.h"
 #include "datasets/dataset.h"
 #include "datasets/dataset_objects.h"
 #include "foundation/hash.h"
@@ -700,7 +701,7 @@ void runDriver(bool fromScript, int target) {
         values.clear();
         values.shrink_to_fit();
         if (mapInterpolation && result) mapNewElevations(target, result);
-        if (fnHooks.fnRefreshActiveFunction) fnHooks.fnRefreshActiveFunction(false, target);
+        fnRefreshActiveFunction(false, target);
     }
     restore();
 }

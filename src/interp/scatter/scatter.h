@@ -66,3 +66,7 @@ std::uint32_t scUniqueScatterSetId(const ScatterSetList* list, const ScatterSet*
 
 // Hooks itself into the shell, the scene and the file layer.
 void scConnectScatter();
+
+// The menu-state pass of the scatter modules: greys and enables the items
+// of their Scatter Points and Interpolation popups.
+void scUpdateScatterMenuItems();

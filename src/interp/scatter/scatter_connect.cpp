@@ -1,6 +1,43 @@
-// How the scatter sets plug into the rest of the program.
-#include "datasets/dataset.h"
+// How the scatter sets plug into the shell and the file layer.
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "files/new_project.h"
+#include "grid/grid_hooks.h"
 #include "interp/scatter/scatter.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+bool anySelected(const ScatterSetList& list) {
+    for (const ScatterSet* s = list.first; s; s = s->next)
+        if (s->selected) return true;
+    return false;
+}
+
+void deleteSelected(ScatterSetList* list) {
+    scDeleteSelectedScatteredDataSets(list);
+    tkRequestRedraw(0);
+}
+
+void deleteAll(ScatterSetList* list) {
+    scDeleteAllScatteredDataSets(list);
+    tkRequestRedraw(0);
+}
+
+}  // namespace
 
 void scConnectScatter() {
+    GsDeleteRow& sets2D = gsDeleteHooks.rows[GS_DELETE_2DSCATTER_SETS];
+    sets2D.selected = [] { return anySelected(sc2DScatterSets); };
+    sets2D.remove = [] { deleteSelected(&sc2DScatterSets); };
+    GsDeleteRow& sets3D = gsDeleteHooks.rows[GS_DELETE_3DSCATTER_SETS];
+    sets3D.selected = [] { return anySelected(sc3DScatterSets); };
+    sets3D.remove = [] { deleteSelected(&sc3DScatterSets); };
+    gsSharedMenuHooks.deleteAll[MODULE_2DSCAT - 3] = [] { deleteAll(&sc2DScatterSets); };
+    gsSharedMenuHooks.deleteAll[MODULE_3DSCAT - 3] = [] { deleteAll(&sc3DScatterSets); };
+    gdGridHooks.scGetScatterSetExtents = [](bool is3D, double minimum[3], double maximum[3]) {
+        return scGetScatterSetExtents(scListOfModule(is3D ? MODULE_3DSCAT : MODULE_2DSCAT), &minimum[0], &minimum[1],
+                                      &minimum[2], &maximum[0], &maximum[1], &maximum[2]);
+    };
 }

@@ -25,8 +25,8 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 27 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 26 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 80 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -70,7 +70,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, boreholeExtents),
-        ENTRY(rdHooks, scatterExtents),
         ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
@@ -133,7 +132,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, mcContourXsectionTriList),
         ENTRY(dpHooks, mcEndXsectionFill),
         ENTRY(dpHooks, isDrawIsoSurfaces),
-        ENTRY(dpHooks, scatterActiveRange),
         ENTRY(dpHooks, dxfDrawingExists),
         ENTRY(dpHooks, dxDisplayDXF),
         ENTRY(dpHooks, dpDisplayFeaturePolygons),

@@ -9,7 +9,7 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "files/temp_directory.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
@@ -55,9 +55,8 @@ TEST(FlagsDialog, BadRowsAreRefusedAndGoodOnesFlagThePoints) {
     list.active = makeDataSet(&list, "conc", {{0.0, {-999, 1, 0}, {}}}, 0, dok3DScatter);
     ModuleCode = 11;
     zuvtest::runInToolkit([&] {
-        // The program's own wiring is in place by now: the set is made the
-        // active one here.
-        fnObjectHooks.activeScatterSet = [](int) { return activeSet; };
+        // The set is the 3D scatter module's active one.
+        sc3DScatterSets = ScatterSetList{activeSet, activeSet, 1};
         ModuleCode = 11;
         said.clear();
         const GnMessagePresenter previous = gnSetMessagePresenter(
@@ -88,6 +87,7 @@ TEST(FlagsDialog, BadRowsAreRefusedAndGoodOnesFlagThePoints) {
     EXPECT_EQ(flags, (std::vector<std::uint8_t>{0, 1, 0}));
     fnDeleteAllFunctions(&list);
     fnObjectHooks = FnObjectHooks{};
+    sc3DScatterSets = ScatterSetList{};
     fnClearInactiveValues();
     daiSetTempDirectoryCandidates(nullptr);
 }

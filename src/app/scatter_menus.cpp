@@ -1,0 +1,72 @@
+// The Scatter Points and Interpolation popups of the 2D and 3D scatter
+// modules. Items whose commands this build lacks stay greyed by the
+// enabling pass (gsCommandBuilt) and say so if reached anyway.
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "interp/scatter/scatter.h"
+#include "render/scene_extents.h"
+#include "toolkit/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+bool gridExists(bool is3D) {
+    if (is3D) {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        return ni > 0 && nj > 0 && nk > 0;
+    }
+    int cells = 0, nodes = 0;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    return cells > 0;
+}
+
+// A grid laid round the active set's points; the models of the grid are
+// left alone.
+void boundingGrid(bool is3D) {
+    if (gridExists(is3D)) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry,
+                  is3D ? "Only one 3D grid can be displayed; delete existing grid?"
+                       : "Only one 2D grid can be displayed; delete existing grid?",
+                  &answer);
+        if (!answer) return;
+    }
+    if (is3D)
+        daDelete3DGrid();
+    else
+        daDelete2DGrid();
+    if (fdCreateGrid(!is3D)) {
+        noBuildGridNodeElevationFunction(is3D ? &gd3DGrid : &gd2DGrid, is3D ? MODULE_3DGRID : MODULE_2DGRID);
+        vwFrameImage();
+    } else if (is3D) {
+        daDelete3DGrid();
+    } else {
+        daDelete2DGrid();
+    }
+    tkRequestRedraw(0);
+}
+
+void scatterMenu(int item, bool is3D) {
+    if (!gsCommandBuilt(currentMenuIndex, 5, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0:
+            scMakeSelectedScatterSetActive();
+            tkRequestRedraw(0);
+            break;
+        case 2: boundingGrid(is3D); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void gsiDo2DDataScatterMenu(int item) { scatterMenu(item, false); }
+void gsiDo3DDataScatterMenu(int item) { scatterMenu(item, true); }

@@ -1,0 +1,129 @@
+// Grids and TINs made into scatter sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "datasets/dataset.h"
+#include "mesh/mesh.h"
+#include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_convert.h"
+#include "files/new_project.h"
+#include "platform/window/window.h"
+#include "support/dialog_driver.h"
+#include "support/frame_runner.h"
+#include "support/headless.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+// Answers the name prompt with the name (OK), or cancels it.
+std::function<bool()> answerName(const char* name) {
+    return zuvtest::whenShown(49, [name] {
+        if (name) {
+            SetWindowTextA(zuvtest::dialogItem(49, 3), name);
+            zuvtest::clickItem(49, 1);
+        } else {
+            zuvtest::clickItem(49, 2);
+        }
+    });
+}
+
+std::vector<int> labels(const ScatterSet* set) {
+    std::vector<int> out;
+    for (const TinVertex* v = set->vertices.first; v; v = v->next) out.insert(out.begin(), v->labelId);
+    return out;
+}
+
+TEST(ScatterConversions, GridsGiveOnePointPerCellOrNode) {
+    zuvtest::runWithFrame([] {
+        struct Case {
+            int type;
+            std::size_t points;
+        };
+        for (const Case c : {Case{0, 12}, Case{1, 6}}) {
+            SCOPED_TRACE(c.type);
+            gd2DGrid = GridHeader{};
+            gd2DGrid.type = c.type, gd2DGrid.codeI = 1, gd2DGrid.codeJ = 2;
+            GridCreationParams p{0, 0, 0, 3, 2, 0, 0, 1, 1, 1, 3, 2, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+            ASSERT_TRUE(fdiBuild2DGrid(&p, 1, nullptr, nullptr, nullptr, false));
+            zuvtest::IdleScript script({answerName("grid pts")});
+            ASSERT_TRUE(scConvert2DGridToData());
+            const ScatterSet* set = sc2DScatterSets.first;
+            ASSERT_NE(set, nullptr);
+            EXPECT_STREQ(set->name, "grid pts");
+            EXPECT_EQ(sc2DScatterSets.active, set);
+            std::vector<int> expected;
+            for (std::size_t i = 1; i <= c.points; ++i) expected.push_back(static_cast<int>(i));
+            EXPECT_EQ(labels(set), expected);
+            for (const TinVertex* v = set->vertices.first; v; v = v->next) EXPECT_EQ(v->active, 1);
+            scDeleteAllScatteredDataSets(&sc2DScatterSets);
+            daDelete2DGrid();
+        }
+    });
+}
+
+TEST(ScatterConversions, Inactive3DCellsGiveInactivePointsAndCancelMakesNothing) {
+    zuvtest::runWithFrame([] {
+        gd3DGrid = GridHeader{};
+        gd3DGrid.type = 1, gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        ASSERT_TRUE(fdBuildUnitGrid(2, 2, 1));
+        gd3DGrid.cells[1]->active = 0;
+        {
+            zuvtest::IdleScript script({answerName(nullptr)});
+            EXPECT_FALSE(scConvert3DGridToData());
+            EXPECT_EQ(sc3DScatterSets.first, nullptr);
+        }
+        zuvtest::IdleScript script({answerName("cells")});
+        ASSERT_TRUE(scConvert3DGridToData());
+        const ScatterSet* set = sc3DScatterSets.first;
+        ASSERT_EQ(set->vertices.count, 4);
+        std::vector<int> active;
+        for (const TinVertex* v = set->vertices.first; v; v = v->next) active.insert(active.begin(), v->active);
+        EXPECT_EQ(active, (std::vector<int>{1, 0, 1, 1}));
+        scDeleteAllScatteredDataSets(&sc3DScatterSets);
+        daDelete3DGrid();
+    });
+}
+
+TEST(ScatterConversions, AQuadraticMeshGivesItsCornerNodesWithReducedDataSets) {
+    zuvtest::runWithFrame([] {
+        NodeList& nodes = me2DMesh.nodes;
+        noInitNodeList(&nodes);
+        // Six nodes of a quadratic triangle: ids 2, 4 and 6 are midside nodes.
+        for (int i = 1; i <= 6; ++i) {
+            MeshNode* n = nullptr;
+            noNewNode(&nodes, &n);
+            ASSERT_NE(n, nullptr);
+            n->x = i;
+            n->y = 10 * i;
+            n->midside = i % 2 == 0;
+        }
+        const float values[6] = {1, 2, 3, 4, 5, 6};
+        fnNewFunctionToScalarList(&nodes.scalarDataSets, MODULE_2DMESH, "head", values, 6, 6, 1, 6, nullptr);
+        ASSERT_EQ(nodes.scalarDataSets.count, 1);
+        currentModule = MODULE_2DMESH;
+        zuvtest::IdleScript script({answerName("corners")});
+        ASSERT_TRUE(scConvertNodeListToData());
+        const ScatterSet* set = sc2DScatterSets.first;
+        ASSERT_EQ(set->vertices.count, 3);
+        EXPECT_EQ(labels(set), (std::vector<int>{1, 2, 3}));
+        std::vector<double> xs;
+        for (const TinVertex* v = set->vertices.first; v; v = v->next) xs.insert(xs.begin(), v->x);
+        EXPECT_EQ(xs, (std::vector<double>{1, 3, 5}));
+        const DataSet* d = set->vertices.scalarDataSets.first;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->name, "head");
+        std::vector<float> got;
+        std::vector<std::uint8_t> flags;
+        ASSERT_TRUE(fnGetScalarDataFromBinaryFile(d->fileName.c_str(), d->activeTimeStep->fileOffset, 3, 0, got, flags));
+        EXPECT_EQ(got, (std::vector<float>{1, 3, 5}));
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+        noFreeNodeList(&nodes);
+    });
+}
+
+}  // namespace
