@@ -7,6 +7,7 @@
 #include "datasets/material.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
@@ -132,7 +133,8 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.elFreeGridCells, 10, ni * nj * nk);
     daiDeleteGridDataSets(&gd3DGrid);
     daiCall(daDeleteHooks.noFreeGridNodes, 10, (ni + 1) * (nj + 1) * (nk + 1));
-    daiCall(daDeleteHooks.gdFreeGridBoundaryTrilists);
+    gdFreeGridBoundaryTrilists(&gd3DGrid);
+    gdFree3DGridShell();
     daiCall(daDeleteHooks.gdFreeGridDisplayArrays, 3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);

@@ -50,7 +50,6 @@ struct DaDeleteHooks {
     void (*noFreeGridNodes)(int module, int nodeCount) = nullptr;
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
-    void (*gdFreeGridBoundaryTrilists)() = nullptr;
     void (*gdFreeGridDisplayArrays)(int module) = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     void (*fdRead2DGridDefaults)() = nullptr;

@@ -24,15 +24,15 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 24 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 68 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 52 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -57,14 +57,9 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, getVectorColorRange),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, gridBoundaryListsValid),
-        ENTRY(rdHooks, gdBuildAllGridBoundaryTrilists),
         ENTRY(rdHooks, orBuildOrthoSlice),
-        ENTRY(rdHooks, forEachGridBoundaryTriList),
-        ENTRY(rdHooks, gridShellTriList),
         ENTRY(rdHooks, gridVectorTriList),
         ENTRY(rdHooks, orGetOrthoSliceBox),
-        ENTRY(rdHooks, gdGetLayerBoundaryBox),
         ENTRY(rdHooks, orGetPreviousOrthoPlane),
         ENTRY(rdHooks, orSetOrthoDirection),
         ENTRY(rdHooks, solidExtents),
@@ -87,6 +82,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, cnDisplayAllContours),
         ENTRY(dpHooks, cnDrawContourLabels),
         ENTRY(dpHooks, cnInitContourIntervals),
+        ENTRY(dpHooks, cnDrawTriangleContourLines),
+        ENTRY(dpHooks, cnFillTriangleContourBands),
         ENTRY(dpHooks, mcInitContourIntervals),
         ENTRY(dpHooks, mcDisplayAllMeshContours),
         ENTRY(dpHooks, arDrawArrows),
@@ -94,13 +91,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, contourObjectAsTin),
         ENTRY(dpHooks, tinVectorTriList),
         ENTRY(dpHooks, hasActiveVectorDataSet),
-        ENTRY(dpHooks, gdDraw2DGridMaterials),
         ENTRY(dpHooks, gdDraw2DGridContours),
-        ENTRY(dpHooks, gdDraw2DGridCells),
-        ENTRY(dpHooks, gdDraw2DGridBoundary),
-        ENTRY(dpHooks, gdDraw2DGridNodes),
-        ENTRY(dpHooks, gdDraw2DGridIndices),
-        ENTRY(dpHooks, gdDisplay2DGridOrientation),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -110,20 +101,11 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, mtDrawTransportSymbols),
         ENTRY(dpHooks, layerContoursStale),
         ENTRY(dpHooks, cnFreeGridLayerContourLabels),
-        ENTRY(dpHooks, gdDraw3DGridCells),
         ENTRY(dpHooks, orDrawOrthoSlice),
-        ENTRY(dpHooks, gdDraw3DGridShell),
         ENTRY(dpHooks, gdRefreshNodeElevations),
-        ENTRY(dpHooks, gdDisp3DgridBoundaryContours),
         ENTRY(dpHooks, gdDraw3DGridLayerContours),
-        ENTRY(dpHooks, gdDrawLayerBoundary),
-        ENTRY(dpHooks, gridHasNodes),
-        ENTRY(dpHooks, gdDisplay3DGridNodes),
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
-        ENTRY(dpHooks, gdDisplay3DGridCellNumbers),
-        ENTRY(dpHooks, gdDraw3DGridIndices),
-        ENTRY(dpHooks, gdDisplay3DGridOrientation),
         ENTRY(dpHooks, bdDraw3DMeshBoundaryContours),
         ENTRY(dpHooks, fwDrawBcDisplay),
         ENTRY(dpHooks, nextSolid),
@@ -234,7 +216,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, noFreeGridNodes),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
-        ENTRY(daDeleteHooks, gdFreeGridBoundaryTrilists),
         ENTRY(daDeleteHooks, gdFreeGridDisplayArrays),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, fdRead2DGridDefaults),
