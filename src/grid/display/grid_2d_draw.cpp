@@ -8,6 +8,7 @@
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
+#include "render/draw_calls.h"
 #include "render/display_style.h"
 #include "render/item_draw.h"
 #include "render/view.h"
@@ -54,9 +55,9 @@ void gdGet2DGridCellScreenPolygon(const GridCell* cell, double points[5][2], int
 
 void gdDisplay2DGridCellMaterial(const GridCell* cell) {
     const Material* m = cell->material;
-    drSetFillPattern(m ? m->pattern : 0);
+    rdSetFillPattern(m ? m->pattern : 0);
     if (cell->active)
-        drSetColor(m ? m->color : 0);
+        rdSetColor(m ? m->color : 0);
     else
         dpApplyDisplayStyle(&grid2DDisplay.inactiveCells);
     double points[5][2];
@@ -64,7 +65,7 @@ void gdDisplay2DGridCellMaterial(const GridCell* cell) {
     gdGet2DGridCellScreenPolygon(cell, points, &count);
     Mpoint2 polygon[5];
     for (int q = 0; q < count; ++q) polygon[q] = Mpoint2{points[q][0], points[q][1]};
-    drDrawPolygon(count, polygon);
+    rdDrawPolygon(count, polygon);
 }
 
 void gdDisplay2DGridMaterials(BYTE* abort) {
@@ -100,7 +101,7 @@ void gdDisplay2DGridCells(BYTE* abort) {
         if (!cell || !cell->shown || !(cell->onScreen || dxExporting)) continue;
         if (cell->active) {
             dpApplyDisplayStyle(&grid2DDisplay.cells);
-            if (grid2DDisplay.gridDisplayMethod == 1 && cell->material) drSetColor(cell->material->color);
+            if (grid2DDisplay.gridDisplayMethod == 1 && cell->material) rdSetColor(cell->material->color);
         } else if (grid2DDisplay.inactiveCells.display) {
             dpApplyDisplayStyle(&grid2DDisplay.inactiveCells);
         } else {
@@ -138,9 +139,9 @@ void gdDisplay2DGridBoundary() {
 void gdDraw2DGridPointMarker(double x, double y, double z) {
     double sx, sy;
     vwWorldToScreen(x, y, z, &sx, &sy);
-    drSetPointSize(grid2DDisplay.nodes.u.point.radius);
+    rdSetPointSize(grid2DDisplay.nodes.u.point.radius);
     if (dxExporting) dxWritePoint(x, y, z);
-    drDrawPointMarker(sx, sy, 1);
+    rdDrawPointMarker(sx, sy, 1);
 }
 
 void gdDisplay2DGridNodes() {

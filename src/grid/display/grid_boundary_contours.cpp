@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kFillStep = 1024;
 
-int pollAbort() { return rdHooks.gnCheckAbort ? rdHooks.gnCheckAbort() : 0; }
-
 // Calls fn(list, triangle index) for every triangle that takes part: those
 // of shown zones with a material whose facing flag is set.
 template <typename Fn>
@@ -126,7 +124,7 @@ void gdDisp3DgridBoundaryContours(BYTE* interrupt) {
         } else {
             dpNoteEmptyDrawer("cnDrawTriangleContourLines");
         }
-        *interrupt = static_cast<BYTE>(pollAbort() != 0);
+        *interrupt = static_cast<BYTE>(rdCheckAbort() != 0);
         return true;
     });
     if (fill && !stopped) {
@@ -137,7 +135,7 @@ void gdDisp3DgridBoundaryContours(BYTE* interrupt) {
                 dpHooks.cnFillTriangleContourBands(q, q + 4, q + 8, q[3], q[7], q[11], color, maximum, minimum);
             else
                 dpNoteEmptyDrawer("cnFillTriangleContourBands");
-            *interrupt = static_cast<BYTE>(pollAbort() != 0);
+            *interrupt = static_cast<BYTE>(rdCheckAbort() != 0);
         }
     }
     std::free(records);

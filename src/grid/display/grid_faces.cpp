@@ -13,6 +13,7 @@
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
+#include "render/draw_calls.h"
 #include "render/display_style.h"
 #include "render/edge_quad.h"
 #include "render/trilist.h"
@@ -111,21 +112,25 @@ void gdFreeGridBoundaryTrilists(GridHeader* grid) {
     TriList* owner = nullptr;
     for (MaterialZone* z = first; z && !owner; z = z->next) owner = z->triangles;
     if (owner) {
-        std::free(owner->verts);
-        std::free(owner->vertIds);
-        std::free(owner->normals);
-        std::free(owner->vertScalars);
-        std::free(owner->vertVectors);
-    }
-    for (MaterialZone* z = first; z; z = z->next) {
-        if (!z->triangles) continue;
-        if (owner && z->triangles->verts == owner->verts) {
-            z->triangles->verts = nullptr;
-            z->triangles->vertIds = nullptr;
-            z->triangles->normals = nullptr;
-            z->triangles->vertScalars = nullptr;
-            z->triangles->vertVectors = nullptr;
+        Mpoint3* verts = owner->verts;
+        std::int32_t* ids = owner->vertIds;
+        Mpoint3* normals = owner->normals;
+        double* scalars = owner->vertScalars;
+        Mpoint3* vectors = owner->vertVectors;
+        for (MaterialZone* z = first; z; z = z->next) {
+            TriList* l = z->triangles;
+            if (!l || l->verts != verts) continue;
+            l->verts = nullptr;
+            l->vertIds = nullptr;
+            l->normals = nullptr;
+            l->vertScalars = nullptr;
+            l->vertVectors = nullptr;
         }
+        std::free(verts);
+        std::free(ids);
+        std::free(normals);
+        std::free(scalars);
+        std::free(vectors);
     }
     mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
 }
@@ -342,7 +347,7 @@ bool gdBuildAllGridBoundaryTrilists() {
 
 bool gdDisplayGridBoundaryTrilists() {
     GridHeader& g = gd3DGrid;
-    drSetLineStyle(0, 1);
+    rdSetLineStyle(0, 1);
     if (!gd3DGridDisplayValid) {
         struct Hidden {
             Material* material;
@@ -382,7 +387,7 @@ bool gdDisplayGridBoundaryTrilists() {
         if (!z->visible || !z->triangles) continue;
         int color;
         if (z->material) {
-            drSetLineStyle(0, 1);
+            rdSetLineStyle(0, 1);
             color = z->material->color;
         } else {
             if (!grid3DDisplay.inactiveCells.display) continue;

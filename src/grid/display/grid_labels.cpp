@@ -10,6 +10,7 @@
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
+#include "render/draw_calls.h"
 #include "render/display_style.h"
 #include "render/trilist.h"
 #include "render/view.h"
@@ -35,7 +36,7 @@ void drawText(const char* text, double x, double y, double z, const DisplayStyle
         px = static_cast<int>(sx + rightDx);
         py = static_cast<int>(sy + dy);
     }
-    drMoveTo(px, py);
+    rdMoveTo(px, py);
     drDrawStyledText(text, px, py, style, 0);
     if (dxExporting) dxWriteText(text, x, y, z, style);
 }
@@ -43,7 +44,7 @@ void drawText(const char* text, double x, double y, double z, const DisplayStyle
 void drawMarker(double x, double y, double z) {
     double sx, sy;
     vwWorldToScreen(x, y, z, &sx, &sy);
-    drDrawPointMarker(sx, sy, 1);
+    rdDrawPointMarker(sx, sy, 1);
     if (dxExporting) dxWritePoint(x, y, z);
 }
 

@@ -7,6 +7,7 @@
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "render/draw_calls.h"
 #include "render/display_style.h"
 #include "render/view.h"
 #include "toolkit/draw.h"
@@ -96,7 +97,7 @@ void drawTriad(int is3D) {
         leftOut = sum == 3 ? 2 : sum == 4 ? 1 : sum == 5 ? 0 : -1;
     }
 
-    drSetColor(style.color);
+    rdSetColor(style.color);
     for (int e = 0; e < 21; ++e) {
         if (elementAxis(e) == leftOut) continue;
         const int* el = kTriadElements[e];
