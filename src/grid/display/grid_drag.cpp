@@ -5,6 +5,7 @@
 
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
+#include "render/draw_calls_extra.h"
 #include "render/view.h"
 #include "toolkit/draw.h"
 
@@ -136,7 +137,7 @@ void gdDraw2DGridNodeDragLines(double x, double y, double z, int cornerCode, int
                 break;
         }
     }
-    drFlush();
+    rdFlush();
 }
 
 void gdiDraw3DGridNodeDragLinesOrtho(double x, double y, double z, int cornerCode, int edgeCode, int faceCode) {
@@ -188,5 +189,5 @@ void gdDraw3DGridNodeDragLines(double x, double y, double z, int cornerCode, int
         gdiDraw3DGridNodeDragLinesOrtho(x, y, z, cornerCode, edgeCode, faceCode);
     else
         gdiDraw3DGridNodeDragBox(x, y, z, cornerCode, edgeCode, faceCode);
-    drFlush();
+    rdFlush();
 }
