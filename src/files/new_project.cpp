@@ -135,6 +135,7 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.noFreeGridNodes, 10, (ni + 1) * (nj + 1) * (nk + 1));
     gdFreeGridBoundaryTrilists(&gd3DGrid);
     gdFree3DGridShell();
+    gdInvalidate3DGridLayerBoundaryList();
     daiCall(daDeleteHooks.gdFreeGridDisplayArrays, 3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);

@@ -166,6 +166,15 @@ bool gdBuildAllGridBoundaryTrilists() {
         failed = !verts || !nodeIds || (hasScalars && !scalars) || (hasVectors && !vectors) || !normals;
     }
     int vertexCount = 0;
+    std::vector<int> vertexOfNode;
+    if (!failed) {
+        const long long nodes = (nx + 1) * (ny + 1) * (nz + 1);
+        try {
+            vertexOfNode.assign(static_cast<std::size_t>(nodes), -1);
+        } catch (...) {
+            failed = true;
+        }
+    }
     if (!failed) {
         double faceNormals[6][3];
         gdGet3DGridFaceNormals(faceNormals);
@@ -230,6 +239,19 @@ bool gdBuildAllGridBoundaryTrilists() {
                 TriList* list = current->zone->triangles;
                 int corner[4];
                 for (int q = 0; q < 4 && !failed; ++q) {
+                    // A node met before has its vertex already: the table
+                    // would give the same answer for the same point.
+                    int& known = vertexOfNode[static_cast<std::size_t>(ids[q] - 1)];
+                    if (known >= 0) {
+                        corner[q] = known;
+                        const Mpoint3& v = verts[known];
+                        const double xyz[3] = {v.x, v.y, v.z};
+                        for (int a = 0; a < 3; ++a) {
+                            if (xyz[a] < list->bmin[a]) list->bmin[a] = xyz[a];
+                            if (xyz[a] > list->bmax[a]) list->bmax[a] = xyz[a];
+                        }
+                        continue;
+                    }
                     double p[3];
                     gdGet3DGridNodeXYZ(p, ids[q]);
                     int found = 0;
@@ -258,6 +280,7 @@ bool gdBuildAllGridBoundaryTrilists() {
                         ++vertexCount;
                     }
                     corner[q] = index;
+                    known = index;
                     const double xyz[3] = {p[0], p[1], p[2]};
                     for (int a = 0; a < 3; ++a) {
                         if (xyz[a] < list->bmin[a]) list->bmin[a] = xyz[a];

@@ -163,6 +163,8 @@ void gdBuild3DGridLayerBoundaryList() {
 }
 
 bool gdDisplay3DGridLayerBoundary() {
+    // A list left from a grid since deleted is not drawn.
+    if (!gd3DGrid.cells) return false;
     if (gdLayerBoundaryRebuild) gdBuild3DGridLayerBoundaryList();
     if (!gdLayerBoundaryEdges || !grid3DDisplay.layerBoundary.display || gdLayerBoundaryCount < 1) return false;
     for (int e = 0; e < gdLayerBoundaryCount; ++e) {
