@@ -281,3 +281,46 @@ TEST_F(Drawn, TheRayTracersShellIsTwoTrianglesPerEdgeQuad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaceLists, ARotatedGridMergesNothingButItsOwnCorners) {
+    Block b(3, 2, 2, &sand);
+    gd3DGrid.angle = 37.0;
+    gd3DGrid.originX = -500.0;
+    ASSERT_TRUE(gdBuildAllGridBoundaryTrilists());
+    EXPECT_EQ(gd3DGrid.materialZones->triangles->nverts, 4 * 3 * 3 - 2 * 1 * 1);
+    gd3DGrid.angle = 0.0;
+    gd3DGrid.originX = 0.0;
+}
+
+// Flat grids (every layer of zero height) and grids whose cells are all
+// inactive: built and drawn without a fault, nothing divided by zero.
+TEST(FaceLists, FlatAndInactiveGridsAreDrawnWithoutFault) {
+    RenderView view(30.0, 40.0, 1.0, ViewWindow{-10.0, 40.0, -10.0, 30.0});
+    const Grid3DDisplayOptions saved = grid3DDisplay;
+    grid3DDisplay.layerBoundary.display = 1;
+    grid3DDisplay.inactiveCells.display = 1;
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat);
+        BuiltGrid g(true, 1, 2, 3, griddisp::lines(2), griddisp::lines(2), flat ? std::vector<double>{0, 0} : griddisp::lines(1));
+        for (int c = 0; c < 4; ++c) {
+            gd3DGrid.cells[c]->material = &sand;
+            gd3DGrid.cells[c]->active = flat ? 1 : 0;
+        }
+        gd3DGridDisplayValid = 0;
+        EXPECT_TRUE(gdDisplayGridBoundaryTrilists());
+        gdInvalidate3DGridLayerBoundaryList();
+        gdDisplay3DGridLayerBoundary();
+        gdDisplay3DGridShell();
+        gdDraw3DGridShell();
+        gdDisplay3DGridOrientation();
+        gdDisplayAllMeshCentered3DCellNumbers();
+        gdFreeGridBoundaryTrilists(&gd3DGrid);
+        gdFree3DGridShell();
+        gdInvalidate3DGridLayerBoundaryList();
+    }
+    grid3DDisplay = saved;
+}
+
+}  // namespace
