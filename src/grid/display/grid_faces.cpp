@@ -72,6 +72,14 @@ bool growArray(T** array, std::size_t count) {
     return true;
 }
 
+void extendBox(TriList* list, const Mpoint3& p) {
+    const double xyz[3] = {p.x, p.y, p.z};
+    for (int a = 0; a < 3; ++a) {
+        if (xyz[a] < list->bmin[a]) list->bmin[a] = xyz[a];
+        if (xyz[a] > list->bmax[a]) list->bmax[a] = xyz[a];
+    }
+}
+
 }  // namespace
 
 int gdNextPrime(int n) {
@@ -244,12 +252,7 @@ bool gdBuildAllGridBoundaryTrilists() {
                     int& known = vertexOfNode[static_cast<std::size_t>(ids[q] - 1)];
                     if (known >= 0) {
                         corner[q] = known;
-                        const Mpoint3& v = verts[known];
-                        const double xyz[3] = {v.x, v.y, v.z};
-                        for (int a = 0; a < 3; ++a) {
-                            if (xyz[a] < list->bmin[a]) list->bmin[a] = xyz[a];
-                            if (xyz[a] > list->bmax[a]) list->bmax[a] = xyz[a];
-                        }
+                        extendBox(list, verts[known]);
                         continue;
                     }
                     double p[3];
@@ -281,11 +284,7 @@ bool gdBuildAllGridBoundaryTrilists() {
                     }
                     corner[q] = index;
                     known = index;
-                    const double xyz[3] = {p[0], p[1], p[2]};
-                    for (int a = 0; a < 3; ++a) {
-                        if (xyz[a] < list->bmin[a]) list->bmin[a] = xyz[a];
-                        if (xyz[a] > list->bmax[a]) list->bmax[a] = xyz[a];
-                    }
+                    extendBox(list, Mpoint3{p[0], p[1], p[2]});
                 }
                 if (failed) break;
                 if (list->ntris >= current->capacity - 1) {
@@ -318,13 +317,16 @@ bool gdBuildAllGridBoundaryTrilists() {
         if (progress) gnProgress(1.0, "Building display list for grid", 2);
     }
     if (table) utFreeHashTable(table);
-    if (failed) {
-        gnOutOfMemory("gdBuildAllGridBoundaryTrilists");
+    const auto freeShared = [&] {
         std::free(verts);
         std::free(nodeIds);
         std::free(scalars);
         std::free(vectors);
         std::free(normals);
+    };
+    if (failed) {
+        gnOutOfMemory("gdBuildAllGridBoundaryTrilists");
+        freeShared();
         // No reader may see zones without their shared arrays: drop them
         // all and let the next drawing try again.
         for (MaterialZone* z = g.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
@@ -359,11 +361,7 @@ bool gdBuildAllGridBoundaryTrilists() {
     }
     if (!g.materialZones) {
         // Every cell hidden: nothing holds the shared arrays.
-        std::free(verts);
-        std::free(nodeIds);
-        std::free(scalars);
-        std::free(vectors);
-        std::free(normals);
+        freeShared();
     }
     return true;
 }
