@@ -23,23 +23,6 @@ using griddisp::lines;
 
 namespace {
 
-int inkIn(int x0, int y0, int x1, int y1) {
-    const std::uint32_t background = scenePixel(2, 2);
-    int ink = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (scenePixel(x, y) != background) ++ink;
-    return ink;
-}
-
-void keep(const char* name) {
-    const std::string path = zuvtest::savePng(tkGetWindowHandle(0), name);
-    EXPECT_FALSE(path.empty());
-    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !path.empty())
-        std::filesystem::copy_file(path, std::string(docs) + "/" + name + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 // The pixels of the canvas the drawing goes to.
 std::vector<std::uint32_t> canvas(int width, int height) {
     std::vector<std::uint32_t> pixels;
@@ -50,7 +33,7 @@ std::vector<std::uint32_t> canvas(int width, int height) {
     return pixels;
 }
 
-Material sand{}, clay{}, gravel{};
+Material sand{}, clay{};
 
 TEST(GridPicture, A2DGridWithMaterialsBoundaryNodesIndicesAndTriad) {
     runSceneWindow([](int width, int height) {
@@ -81,9 +64,9 @@ TEST(GridPicture, A2DGridWithMaterialsBoundaryNodesIndicesAndTriad) {
         currentModule = MODULE_2DGRID;
         ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
         ASSERT_EQ(dpDrawScene(), 0);
-        EXPECT_GT(inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3), width * height / 20)
+        EXPECT_GT(sceneInkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3), width * height / 20)
             << "the material fills cover the middle";
-        keep("grid-2d");
+        EXPECT_TRUE(keepScenePicture("grid-2d"));
         grid2DDisplay = saved;
     });
 }
@@ -117,8 +100,8 @@ TEST(GridPicture, A3DGridWithTwoMaterialsShellLabelsTriadAndLayerBoundaries) {
         ASSERT_TRUE(frameSceneView(30.0, 35.0, 1.0));
         ASSERT_EQ(dpDrawScene(), 0);
         EXPECT_GT(gdLayerBoundaryCount, 0);
-        EXPECT_GT(inkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), 500);
-        keep("grid-3d");
+        EXPECT_GT(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), 500);
+        EXPECT_TRUE(keepScenePicture("grid-3d"));
         grid3DDisplay = saved;
     });
 }
