@@ -110,7 +110,10 @@ TEST(GridPicture, EveryDragOutlineDrawnTwiceInXorLeavesTheCanvasAsItWas) {
     runSceneWindow([](int width, int height) {
         sand.color = 11;
         Block b(4, 3, 2, &sand);
-        BuiltGrid flat(false, 1, 2, 0, lines(4), lines(3), {}, 0, 0, 0, 30.0, 1);
+        // The 2D rubber bands read only the 2D grid's frame; two grids
+        // built at once would share one record pool.
+        gd2DGrid.codeI = 1, gd2DGrid.codeJ = 2;
+        gd2DGrid.lengthX = 40.0, gd2DGrid.lengthY = 30.0, gd2DGrid.angle = 30.0;
         gd3DGrid.angle = 20.0;
         gd3DGridDisplayValid = 0;
         currentModule = MODULE_3DGRID;
@@ -161,6 +164,7 @@ TEST(GridPicture, EveryDragOutlineDrawnTwiceInXorLeavesTheCanvasAsItWas) {
             drSetDrawMode(0);
         }
         gd3DGrid.angle = 0.0;
+        gd2DGrid = GridHeader{};
     });
 }
 
