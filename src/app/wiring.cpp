@@ -2,6 +2,7 @@
 
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
+#include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
@@ -15,4 +16,5 @@ void zuvConnectSubsystems() {
     gdConnectGrids();
     gdConnectGridDisplay();
     ouInstallFileFilters();
+    scConnectScatter();
 }

@@ -168,7 +168,9 @@ TEST_F(Drawing, MarkersSitAtCellCentresOrNodesAndFillsSkipHiddenInactiveCells) {
             // Every marker takes the node radius, inactive ones too.
             for (const DrawnCall& s : view.recorder.only("pointSize")) EXPECT_EQ(s.n, 3);
             const double first = type == 1 ? 5.0 : 0.0;  // world x of the first marker
-            if (inactiveShown) EXPECT_NEAR(markers[0].a, (first + 10.0) * 8.0, 1e-6);
+            if (inactiveShown) {
+                EXPECT_NEAR(markers[0].a, (first + 10.0) * 8.0, 1e-6);
+            }
             view.recorder.clear();
             BYTE abort = 1;
             gdDisplay2DGridMaterials(&abort);
