@@ -7,6 +7,7 @@
 #include "datasets/material.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
@@ -128,7 +129,9 @@ void daDelete3DGrid() {
     gdiFreeGridCells(true);
     daiDeleteGridDataSets(&gd3DGrid);
     noFreeGridNodes(&gd3DGrid, (ni + 1) * (nj + 1) * (nk + 1));
-    daiCall(daDeleteHooks.gdFreeGridBoundaryTrilists);
+    gdFreeGridBoundaryTrilists(&gd3DGrid);
+    gdFree3DGridShell();
+    gdInvalidate3DGridLayerBoundaryList();
     daiCall(daDeleteHooks.gdFreeGridDisplayArrays, 3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);

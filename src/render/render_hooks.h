@@ -18,10 +18,6 @@ struct ElementList;
 struct TriList;
 struct VwExtentsWalk;
 
-// Called for each list of a chain of display triangle lists: its list
-// (may be null), its shown flag and whether it belongs to active cells.
-using RdTriListVisitor = void (*)(TriList* list, bool shown, bool activeCells, void* context);
-
 struct RenderHooks {
     // Window toolkit: -1 when the Escape key is down (after a beep), else
     // 0; a forced redraw of a toolkit window.
@@ -38,18 +34,12 @@ struct RenderHooks {
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
 
-    // Grid display: the 3D grid's boundary lists, their up-to-date flag and
-    // rebuilds, its shell, the vector-arrow lists of the 2D (0) and 3D (1)
-    // grid, the ortho slice's box, the layer boundary's box, and the ortho
-    // planes for View Last.
-    bool (*gridBoundaryListsValid)() = nullptr;
-    void (*gdBuildAllGridBoundaryTrilists)() = nullptr;
+    // Grids: the ortho slice's rebuild, the vector-arrow lists of the 2D
+    // (0) and 3D (1) grid, the ortho slice's box, and the ortho planes for
+    // View Last.
     void (*orBuildOrthoSlice)() = nullptr;
-    void (*forEachGridBoundaryTriList)(RdTriListVisitor visitor, void* context) = nullptr;
-    TriList* (*gridShellTriList)() = nullptr;
     TriList* (*gridVectorTriList)(int is3D) = nullptr;
     bool (*orGetOrthoSliceBox)(double* minimum, double* maximum) = nullptr;
-    bool (*gdGetLayerBoundaryBox)(double* minimum, double* maximum) = nullptr;
     int (*orGetPreviousOrthoPlane)() = nullptr;
     void (*orSetOrthoDirection)(int button, int force) = nullptr;
 

@@ -21,6 +21,7 @@
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "media/image_options.h"
+#include "grid/display/grid_display.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -232,7 +233,7 @@ bool draw2DGrid(Pass& p) {
     const Grid2DDisplayOptions& o = grid2DDisplay;
     const bool hasCells = gd2DGrid.cells != nullptr;
     setBase("zuv_2dgrid");
-    if (!DP_CHECKED(o.displayCellMaterials && hasCells, "_materials", gdDraw2DGridMaterials)) return false;
+    if (!checkedItem(p, o.displayCellMaterials && hasCells, "_materials", gdDisplay2DGridMaterials, "")) return false;
     if (o.displayContours && hasCells) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
@@ -244,21 +245,25 @@ bool draw2DGrid(Pass& p) {
             DP_CALL(contourObjectAsTin, 1, &p.interrupt);
         if (p.interrupt) return false;
     }
-    if (!DP_CHECKED(o.cells.display && hasCells, "_cells", gdDraw2DGridCells)) return false;
+    if (!checkedItem(p, o.cells.display && hasCells, "_cells", gdDisplay2DGridCells, "")) return false;
     if (o.gridBoundary.display && hasCells) {
         layer("_boundary");
         dpApplyDisplayStyle(&o.gridBoundary);
-        DP_CALL(gdDraw2DGridBoundary);
+        gdDisplay2DGridBoundary();
     }
     if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(7)) arrows(p, true, rdHooks.gridVectorTriList(0), o.vectorColor);
-    DP_ITEM(o.nodes.display && hasCells, "_nodes", gdDraw2DGridNodes);
+    item(o.nodes.display && hasCells, "_nodes", gdDisplay2DGridNodes, "");
     if (o.nodalElevations.display && hasCells) {
         layer("_elevations");
         dpApplyDisplayStyle(&o.nodalElevations);
         dpDraw2DGridNodeElevations();
     }
-    DP_ITEM(o.ijIndices.display && hasCells, "_oindices", gdDraw2DGridIndices);
-    DP_ITEM(o.ijOrientation.display && hasCells, "_orientations", gdDisplay2DGridOrientation);
+    if (o.ijIndices.display && hasCells) {
+        layer("_oindices");
+        dpApplyDisplayStyle(&o.ijIndices);
+        gdDisplay2DGridOrientationIndices();
+    }
+    item(o.ijOrientation.display && hasCells, "_orientations", gdDisplay2DGridOrientation, "");
     labelsItem(p, o.displayContours, labelsOf(1));
     return true;
 }
@@ -367,10 +372,7 @@ bool draw3DGrid(Pass& p) {
         layer("_cells");
         bool stopped = false;
         if (!ortho) {
-            if (dpHooks.gdDraw3DGridCells)
-                stopped = dpHooks.gdDraw3DGridCells();
-            else
-                dpNoteEmptyDrawer("gdDraw3DGridCells");
+            stopped = !gdDisplayGridBoundaryTrilists();
         } else if (dpHooks.orDrawOrthoSlice) {
             stopped = dpHooks.orDrawOrthoSlice();
         } else {
@@ -378,7 +380,7 @@ bool draw3DGrid(Pass& p) {
         }
         if (stopped) return false;
     }
-    DP_ITEM(o.gridShell.display, "_shell", gdDraw3DGridShell);
+    item(o.gridShell.display, "_shell", gdDraw3DGridShell, "");
     const bool layerContours = o.displayLayerContours && o.layerContouringOption != 0;
     if (!ortho && !layerContours && o.displayGridContours && hasCells && (o.displayCells || o.gridShell.display)) {
         layer("_contours");
@@ -389,9 +391,9 @@ bool draw3DGrid(Pass& p) {
         DP_CALL(cnInitContourIntervals, maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
-            DP_CALL(gdDisp3DgridBoundaryContours, &p.interrupt);
+            gdDisp3DgridBoundaryContours(&p.interrupt);
         else
-            DP_CALL(contourObjectAsTin, 2, &p.interrupt);
+            gdContour3DGridThroughTin(&p.interrupt);
         if (p.interrupt) return false;
     }
     if (o.displayLayerContours && hasCells) {
@@ -405,13 +407,16 @@ bool draw3DGrid(Pass& p) {
             dpNoteEmptyDrawer("gdDraw3DGridLayerContours");
         if (p.interrupt) return false;
     }
-    DP_ITEM(o.layerBoundary.display, "_boundary", gdDrawLayerBoundary);
+    if (o.layerBoundary.display) {
+        layer("_boundary");
+        gdDisplay3DGridLayerBoundary();
+    }
     if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(10)) arrows(p, true, rdHooks.gridVectorTriList(1), o.vectorColor);
-    DP_ITEM(o.nodes.display && ask(dpHooks.gridHasNodes), "_nodes", gdDisplay3DGridNodes);
+    item(o.nodes.display && gd3DGrid.nodes != nullptr, "_nodes", gdDisplay3DGridNodes, "");
     DP_ITEM(hasCells && ask(dpHooks.modflowModelExists), "_bcs", mfDrawBcSymbols);
-    DP_ITEM(o.cellNumbers.display && hasCells, "_elemnums", gdDisplay3DGridCellNumbers);
-    DP_ITEM(o.ijkIndices.display && hasCells, "_oindices", gdDraw3DGridIndices);
-    DP_ITEM(o.ijkOrientation.display && hasCells, "_orientations", gdDisplay3DGridOrientation);
+    item(o.cellNumbers.display && hasCells, "_elemnums", gdDisplay3DGridCellNumbers, "");
+    item(o.ijkIndices.display && hasCells, "_oindices", gdDisplay3DGridOrientationIndices, "");
+    item(o.ijkOrientation.display && hasCells, "_orientations", gdDisplay3DGridOrientation, "");
     labelsItem(p, (o.displayGridContours || o.displayLayerContours), labelsOf(2));
     return true;
 }

@@ -11,6 +11,7 @@
 #include "interp/scatter_options.h"
 #include "map/drawing_object_options.h"
 #include "datasets/material.h"
+#include "grid/display/grid_display.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -144,18 +145,12 @@ bool vwiWalk2DMesh(VwExtentsWalk* walk) {
     return true;
 }
 
-struct BoundaryVisit {
-    VwExtentsWalk* walk;
-    bool inactiveShown;
-    bool entered;
-};
-
 // Step 9: the 3D grid.
 bool vwiWalk3DGrid(VwExtentsWalk* walk) {
     const Grid3DDisplayOptions& o = grid3DDisplay;
     const GridHeader& g = gd3DGrid;
     if (!g.nodes) return false;
-    TriList* shell = rdHooks.gridShellTriList ? rdHooks.gridShellTriList() : nullptr;
+    TriList* shell = gdGridShellTriList();
     const bool options = o.nodes.display || o.cellNumbers.display || o.displayCells || o.displayGridContours ||
                          o.displayIsosurfaces || o.ijkOrientation.display || o.ijkIndices.display ||
                          o.inactiveCells.display || o.displayLayerContours || o.layerBoundary.display;
@@ -179,13 +174,13 @@ bool vwiWalk3DGrid(VwExtentsWalk* walk) {
         return entered;
     }
     if (!options && !(o.gridShell.display && shell)) return false;
-    if (rdHooks.gridBoundaryListsValid && !rdHooks.gridBoundaryListsValid()) {
+    if (!gd3DGridDisplayValid) {
         if (orthoMode) {
             if (rdHooks.orBuildOrthoSlice) rdHooks.orBuildOrthoSlice();
-        } else if (rdHooks.gdBuildAllGridBoundaryTrilists) {
-            rdHooks.gdBuildAllGridBoundaryTrilists();
+        } else {
+            gdBuildAllGridBoundaryTrilists();
         }
-        shell = rdHooks.gridShellTriList ? rdHooks.gridShellTriList() : nullptr;
+        shell = gdGridShellTriList();
     }
     if (o.gridShell.display && shell) {
         vwWalkBox(walk, shell);
@@ -197,17 +192,13 @@ bool vwiWalk3DGrid(VwExtentsWalk* walk) {
         vwiWalkCorners(walk, lo, hi);
         return true;
     }
-    if (!rdHooks.forEachGridBoundaryTriList) return false;
-    BoundaryVisit visit{walk, o.inactiveCells.display != 0, false};
-    rdHooks.forEachGridBoundaryTriList(
-        [](TriList* list, bool shown, bool activeCells, void* context) {
-            auto* v = static_cast<BoundaryVisit*>(context);
-            if (!shown || !list || !(activeCells || v->inactiveShown)) return;
-            vwWalkBox(v->walk, list);
-            v->entered = true;
-        },
-        &visit);
-    return visit.entered;
+    bool entered = false;
+    for (const MaterialZone* z = g.materialZones; z; z = z->next) {
+        if (!z->visible || !z->triangles || !(z->material || o.inactiveCells.display)) continue;
+        vwWalkBox(walk, z->triangles);
+        entered = true;
+    }
+    return entered;
 }
 
 // Step 12: the 3D mesh.
@@ -311,8 +302,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     if (!walk->gridFrame) {
         if (gd3DGrid.nodes && grid3DDisplay.displayVectors) found |= vwiBoxOf(vwiGridVectors(1), walk);
         double lo[3], hi[3];
-        if (gd3DGrid.nodes && grid3DDisplay.layerBoundary.display && h.gdGetLayerBoundaryBox &&
-            h.gdGetLayerBoundaryBox(lo, hi)) {
+        if (gd3DGrid.nodes && grid3DDisplay.layerBoundary.display && gdGet3DGridLayerBoundaryExtents(lo, hi)) {
             vwiWalkCorners(walk, lo, hi);
             found = true;
         }

@@ -36,6 +36,13 @@ struct DpSceneHooks {
     void (*cnDisplayAllContours)(Tin* tin, BYTE* interrupt) = nullptr;
     void (*cnDrawContourLabels)(void* labels, int color, BYTE* interrupt) = nullptr;
     void (*cnInitContourIntervals)(double maximum, double minimum) = nullptr;
+    // One triangle's contours: three world points, their values, the
+    // contour colour and the range (maximum, minimum); the contour lines
+    // in it, or fills of the bands it crosses.
+    void (*cnDrawTriangleContourLines)(const double* a, const double* b, const double* c, double va, double vb,
+                                       double vc, int color, double maximum, double minimum) = nullptr;
+    void (*cnFillTriangleContourBands)(const double* a, const double* b, const double* c, double va, double vb,
+                                       double vc, int color, double maximum, double minimum) = nullptr;
     void (*mcInitContourIntervals)(double minimum, double maximum) = nullptr;
     // Mesh contours of the 2D mesh (0) or of the temporary 3D mesh lists
     // (1); pass 1 is the flow-line pass of a flow net.
@@ -54,13 +61,7 @@ struct DpSceneHooks {
     bool (*hasActiveVectorDataSet)(int object) = nullptr;
 
     // ---- 2D grid (drawers of the grid display).
-    DpInterruptDrawer gdDraw2DGridMaterials = nullptr;
     DpInterruptDrawer gdDraw2DGridContours = nullptr;
-    DpInterruptDrawer gdDraw2DGridCells = nullptr;
-    DpDrawer gdDraw2DGridBoundary = nullptr;
-    DpDrawer gdDraw2DGridNodes = nullptr;
-    DpDrawer gdDraw2DGridIndices = nullptr;
-    DpDrawer gdDisplay2DGridOrientation = nullptr;
 
     // ---- 2D mesh.
     // SEEP2D: any display option on, the drawing, the flow-net data (the
@@ -78,22 +79,12 @@ struct DpSceneHooks {
     DpDrawer mtDrawTransportSymbols = nullptr;
     DpPredicate layerContoursStale = nullptr;
     void (*cnFreeGridLayerContourLabels)() = nullptr;
-    // Returns true when the drawing was interrupted.
-    bool (*gdDraw3DGridCells)() = nullptr;
     bool (*orDrawOrthoSlice)() = nullptr;
-    DpDrawer gdDraw3DGridShell = nullptr;
     DpDrawer gdRefreshNodeElevations = nullptr;
-    DpInterruptDrawer gdDisp3DgridBoundaryContours = nullptr;
     // Layer contours by the method rule; true when contours were drawn.
     bool (*gdDraw3DGridLayerContours)(int asTins, BYTE* interrupt) = nullptr;
-    DpDrawer gdDrawLayerBoundary = nullptr;
-    DpPredicate gridHasNodes = nullptr;
-    DpDrawer gdDisplay3DGridNodes = nullptr;
     DpPredicate modflowModelExists = nullptr;
     DpDrawer mfDrawBcSymbols = nullptr;
-    DpDrawer gdDisplay3DGridCellNumbers = nullptr;
-    DpDrawer gdDraw3DGridIndices = nullptr;
-    DpDrawer gdDisplay3DGridOrientation = nullptr;
 
     // ---- 3D mesh.
     DpInterruptDrawer bdDraw3DMeshBoundaryContours = nullptr;

@@ -88,6 +88,7 @@ void soFreeTriList(TriList** list) {
     if (!list || !*list) return;
     TriList* l = *list;
     std::free(l->tris);
+    std::free(l->triTags);
     // workVerts is an alias of verts while a set operation runs: freeing
     // both would release the same block twice.
     if (l->workVerts != l->verts) std::free(l->workVerts);

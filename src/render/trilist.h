@@ -31,6 +31,7 @@ struct TriList {
     double bmin[3];  // minimum corner; +1e40 when empty
     double bmax[3];  // maximum corner; -1e40 when empty
     TriListTriangle* tris;
+    std::int32_t* triTags;  // an owner's integer per triangle (the 3D grid's cell ids); null when unused
     Mpoint3* verts;       // world coordinates
     Mpoint3* workVerts;   // an alias of verts while a solid set operation runs
     Mpoint3* normals;

@@ -118,7 +118,13 @@ void lineOn(Canvas* c, bool line, int x, int y, bool endPixel) {
         return;
     }
     LineTo(c->dc, x, y);
-    if (endPixel) SetPixelV(c->dc, x, y, c->penColor);
+    if (!endPixel) return;
+    // In XOR mode the end pixel is mixed like the rest of the line, so that
+    // a second drawing of the same line takes it away again.
+    if (GetROP2(c->dc) == R2_XORPEN)
+        SetPixelV(c->dc, x, y, GetPixel(c->dc, x, y) ^ c->penColor);
+    else
+        SetPixelV(c->dc, x, y, c->penColor);
 }
 
 void moveOrLine(bool line, double x, double y) {

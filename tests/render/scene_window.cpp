@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "render/scene_extents.h"
@@ -49,5 +53,23 @@ bool frameSceneView(double theta, double alpha, double zMagnification) {
     vwBuildViewMatrix();
     if (vwFrameImage() != 0) return false;
     vwMarkAllOnScreen();
+    return true;
+}
+
+int sceneInkIn(int x0, int y0, int x1, int y1) {
+    const std::uint32_t background = scenePixel(2, 2);
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (scenePixel(x, y) != background) ++ink;
+    return ink;
+}
+
+bool keepScenePicture(const char* name) {
+    const std::string path = zuvtest::savePng(tkGetWindowHandle(0), name);
+    if (path.empty()) return false;
+    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+        std::filesystem::copy_file(path, std::string(docs) + "/" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
     return true;
 }

@@ -27,24 +27,6 @@ using meshtest::TestMesh;
 
 namespace {
 
-// Ink: pixels unlike the background inside the rectangle.
-int inkIn(int x0, int y0, int x1, int y1) {
-    const std::uint32_t background = scenePixel(2, 2);
-    int ink = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (scenePixel(x, y) != background) ++ink;
-    return ink;
-}
-
-void keep(const char* name) {
-    const std::string path = zuvtest::savePng(tkGetWindowHandle(0), name);
-    EXPECT_FALSE(path.empty());
-    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !path.empty())
-        std::filesystem::copy_file(path, std::string(docs) + "/" + name + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 TEST(MeshPicture, A2DMeshWithMaterialsBoundaryThinElementsAndNumbers) {
     runSceneWindow([](int width, int height) {
         meshConnect();
@@ -88,9 +70,9 @@ TEST(MeshPicture, A2DMeshWithMaterialsBoundaryThinElementsAndNumbers) {
         drSetWindowBackground(backgroundColor, 0, -1);
         ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
         ASSERT_EQ(dpDrawScene(), 0);
-        EXPECT_GT(inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3), width * height / 20)
+        EXPECT_GT(sceneInkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3), width * height / 20)
             << "the material fills cover the middle";
-        keep("mesh-2d");
+        EXPECT_TRUE(keepScenePicture("mesh-2d"));
         mesh2DDisplay = saved;
         meClearMesh(&me2DMesh);
     });
@@ -125,9 +107,9 @@ TEST(MeshPicture, A3DMeshAsWireframeAndAsBoundaryFacesWithItsShell) {
         mdEdgeListStale = 1;
         ASSERT_TRUE(frameSceneView(30.0, 35.0, 1.0));
         ASSERT_EQ(dpDrawScene(), 0);
-        const int wireframe = inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3);
+        const int wireframe = sceneInkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3);
         EXPECT_GT(wireframe, 200);
-        keep("mesh-3d-wireframe");
+        EXPECT_TRUE(keepScenePicture("mesh-3d-wireframe"));
 
         elementDisplayMethod = 1;
         bd3DMeshBoundaryValid = 0;
@@ -140,10 +122,10 @@ TEST(MeshPicture, A3DMeshAsWireframeAndAsBoundaryFacesWithItsShell) {
         EXPECT_GT(me3DMesh.shellList->ntris, 0);
         // The faces are outlined: only the outer surface's lines, fewer than
         // the wireframe's.
-        const int faces = inkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3);
+        const int faces = sceneInkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3);
         EXPECT_GT(faces, 200);
         EXPECT_LT(faces, wireframe);
-        keep("mesh-3d-faces");
+        EXPECT_TRUE(keepScenePicture("mesh-3d-faces"));
 
         mesh3DDisplay = saved;
         elementDisplayMethod = savedMethod;

@@ -1,0 +1,568 @@
+// The 3D grid's visible cell faces, one triangle list per material zone
+// sharing one vertex array, and its shell of twelve box edges.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "datasets/material.h"
+#include "foundation/geom3d.h"
+#include "foundation/hash.h"
+#include "grid/display/grid_display.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
+#include "render/draw_calls.h"
+#include "render/display_style.h"
+#include "render/edge_quad.h"
+#include "render/trilist.h"
+#include "render/trilist_draw.h"
+#include "render/view.h"
+#include "toolkit/draw.h"
+#include "toolkit/messages.h"
+#include "toolkit/status.h"
+
+std::uint8_t gdShellCurrent = 0;
+
+namespace {
+
+constexpr int kInactiveZoneId = -999;
+
+// The frame the shell was built from: a moved or resized grid rebuilds it
+// even when no edit cleared the flag.
+struct ShellFrame {
+    double origin[3], length[3], angle;
+};
+ShellFrame shellFrame{};
+
+ShellFrame currentFrame() {
+    const GridHeader& g = gd3DGrid;
+    return ShellFrame{{g.originX, g.originY, g.originZ}, {g.lengthX, g.lengthY, g.lengthZ}, g.angle};
+}
+
+bool sameFrame(const ShellFrame& a, const ShellFrame& b) { return std::memcmp(&a, &b, sizeof(ShellFrame)) == 0; }
+
+// The eight shell corners in world coordinates.
+void shellCorners(Mpoint3 c[8]) {
+    const GridHeader& g = gd3DGrid;
+    const double lx = g.lengthX, ly = g.lengthY, lz = g.lengthZ;
+    const double local[8][3] = {{0, 0, 0}, {lx, 0, 0}, {lx, 0, lz}, {0, 0, lz},
+                                {0, ly, 0}, {lx, ly, 0}, {lx, ly, lz}, {0, ly, lz}};
+    for (int i = 0; i < 8; ++i) vwGridFrameToWorld(local[i][0], local[i][1], local[i][2], &c[i].x, &c[i].y, &c[i].z, 1);
+}
+
+constexpr int kShellEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                    {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+int oppositeDirection(int d) { return (d % 2 == 0) ? d + 1 : d - 1; }
+
+// A zone being filled: its list and triangle capacity.
+struct ZoneBuild {
+    MaterialZone* zone;
+    int materialId;
+    int capacity;
+};
+
+template <typename T>
+bool growArray(T** array, std::size_t count) {
+    void* p = std::realloc(*array, count * sizeof(T));
+    if (!p && count > 0) return false;
+    *array = static_cast<T*>(p);
+    return true;
+}
+
+void extendBox(TriList* list, const Mpoint3& p) {
+    const double xyz[3] = {p.x, p.y, p.z};
+    for (int a = 0; a < 3; ++a) {
+        if (xyz[a] < list->bmin[a]) list->bmin[a] = xyz[a];
+        if (xyz[a] > list->bmax[a]) list->bmax[a] = xyz[a];
+    }
+}
+
+}  // namespace
+
+int gdNextPrime(int n) {
+    if (n < 2) n = 2;
+    int divisor = 2;
+    while (divisor < n / 2 + 1) {
+        if (n % divisor == 0) {
+            ++n;
+            divisor = 2;
+        } else {
+            ++divisor;
+        }
+    }
+    return n;
+}
+
+bool gdIsCellFaceDone(std::uint8_t flags, int direction) { return (flags >> direction) & 1; }
+
+void gdSetCellFaceDone(std::uint8_t* flags, int direction) {
+    if (!gdIsCellFaceDone(*flags, direction)) *flags = static_cast<std::uint8_t>(*flags | (1 << direction));
+}
+
+void gdMarkNeighborFaceDone(GridCell* cell, int direction) {
+    if (cell) gdSetCellFaceDone(&cell->faceFlags, oppositeDirection(direction));
+}
+
+void gdClearCellFaceFlags(int cellCount) {
+    if (!gd3DGrid.cells) return;
+    for (int c = 0; c < cellCount; ++c)
+        if (gd3DGrid.cells[c]) gd3DGrid.cells[c]->faceFlags = 0;
+}
+
+void gdFreeGridBoundaryTrilists(GridHeader* grid) {
+    if (!grid) return;
+    MaterialZone* first = grid->materialZones;
+    // The shared arrays hang on every list: free them once, then keep each
+    // list's own free from reaching them again.
+    TriList* owner = nullptr;
+    for (MaterialZone* z = first; z && !owner; z = z->next) owner = z->triangles;
+    if (owner) {
+        Mpoint3* verts = owner->verts;
+        std::int32_t* ids = owner->vertIds;
+        Mpoint3* normals = owner->normals;
+        double* scalars = owner->vertScalars;
+        Mpoint3* vectors = owner->vertVectors;
+        for (MaterialZone* z = first; z; z = z->next) {
+            TriList* l = z->triangles;
+            if (!l || l->verts != verts) continue;
+            l->verts = nullptr;
+            l->vertIds = nullptr;
+            l->normals = nullptr;
+            l->vertScalars = nullptr;
+            l->vertVectors = nullptr;
+        }
+        std::free(verts);
+        std::free(ids);
+        std::free(normals);
+        std::free(scalars);
+        std::free(vectors);
+    }
+    mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
+}
+
+bool gdBuildAllGridBoundaryTrilists() {
+    GridHeader& g = gd3DGrid;
+    gd3DGridDisplayValid = 1;
+    gdFreeGridBoundaryTrilists(&g);
+    const long long n = static_cast<long long>(g.countX) * g.countY * g.countZ;
+    if (n <= 0 || !g.cells || !g.nodes) return false;
+    const long long nx = g.countX, ny = g.countY, nz = g.countZ;
+    const long long boxTriangles = 4 * (nx * ny + nx * nz + ny * nz);
+    const int firstCapacity = static_cast<int>(boxTriangles > 0x3fffffff ? 0x3fffffff : boxTriangles);
+
+    std::vector<ZoneBuild> zones;
+    HashTable* table = utHashTableInit(gdNextPrime(static_cast<int>(n)));
+    Mpoint3* verts = nullptr;
+    std::int32_t* nodeIds = nullptr;
+    double* scalars = nullptr;
+    Mpoint3* vectors = nullptr;
+    Mpoint3* normals = nullptr;
+    const bool hasScalars = g.scalarDataSets.count > 0;
+    const bool hasVectors = g.vectorDataSets.count > 0;
+    bool failed = !table;
+    int capacity = table ? table->capacity : 0;
+    if (!failed) {
+        verts = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(Mpoint3)));
+        nodeIds = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(std::int32_t)));
+        if (hasScalars) scalars = static_cast<double*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(double)));
+        if (hasVectors)
+            vectors = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(Mpoint3)));
+        normals = static_cast<Mpoint3*>(std::malloc(6 * sizeof(Mpoint3)));
+        failed = !verts || !nodeIds || (hasScalars && !scalars) || (hasVectors && !vectors) || !normals;
+    }
+    int vertexCount = 0;
+    std::vector<int> vertexOfNode;
+    if (!failed) {
+        const long long nodes = (nx + 1) * (ny + 1) * (nz + 1);
+        try {
+            vertexOfNode.assign(static_cast<std::size_t>(nodes), -1);
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (!failed) {
+        double faceNormals[6][3];
+        gdGet3DGridFaceNormals(faceNormals);
+        for (int f = 0; f < 6; ++f) normals[f] = Mpoint3{faceNormals[f][0], faceNormals[f][1], faceNormals[f][2]};
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        gdClearCellFaceFlags(static_cast<int>(n));
+        const bool progress = n > 10000;
+        if (progress) gnProgress(0.0, "Building display list for grid", 0);
+        int lastTenth = 0;
+        ZoneBuild* current = nullptr;
+        for (long long c = 0; c < n && !failed; ++c) {
+            if (progress) {
+                const int percent = static_cast<int>(c * 100 / n);
+                if (percent % 10 == 0 && percent != lastTenth) {
+                    lastTenth = percent;
+                    gnProgress(static_cast<double>(c) / static_cast<double>(n), "Building display list for grid", 1);
+                }
+            }
+            GridCell* cell = g.cells[c];
+            if (!cell || !cell->shown) continue;
+            for (int d = 0; d < 6 && !failed; ++d) {
+                if (gdIsCellFaceDone(cell->faceFlags, d)) continue;
+                GridCell* w = gdGet3DGridNeighborCell(cell, d);
+                if (w == cell) w = nullptr;
+                const bool drawn =
+                    !w || !w->shown || w->material != cell->material || (w->active != 0) != (cell->active != 0);
+                if (!drawn) {
+                    gdMarkNeighborFaceDone(w, d);
+                    continue;
+                }
+                int ids[4];
+                gdGet3DGridCellFaceNodeIds(cell, d, ids);
+                Material* material = cell->active ? cell->material : nullptr;
+                const int materialId = material ? material->id : kInactiveZoneId;
+                if (!current || current->zone->material != material) {
+                    current = nullptr;
+                    for (ZoneBuild& z : zones)
+                        if (z.zone->material == material) current = &z;
+                }
+                if (!current) {
+                    std::uint8_t created = 0;
+                    MaterialZone* zone = mlNewMaterialzone(&g.materialZones, &g.materialZoneCount, material, &created);
+                    const int zoneCapacity = zones.empty() ? firstCapacity : zones.back().capacity;
+                    TriList* list = zone ? soInitTriList() : nullptr;
+                    if (!list) {
+                        failed = true;
+                        break;
+                    }
+                    zone->triangles = list;
+                    list->tris = static_cast<TriListTriangle*>(
+                        std::malloc(static_cast<std::size_t>(zoneCapacity) * sizeof(TriListTriangle)));
+                    list->triTags = static_cast<std::int32_t*>(
+                        std::malloc(static_cast<std::size_t>(zoneCapacity) * sizeof(std::int32_t)));
+                    if (!list->tris || !list->triTags) {
+                        failed = true;
+                        break;
+                    }
+                    zones.push_back(ZoneBuild{zone, materialId, zoneCapacity});
+                    current = &zones.back();
+                }
+                TriList* list = current->zone->triangles;
+                int corner[4];
+                for (int q = 0; q < 4 && !failed; ++q) {
+                    // A node met before has its vertex already: the table
+                    // would give the same answer for the same point.
+                    int& known = vertexOfNode[static_cast<std::size_t>(ids[q] - 1)];
+                    if (known >= 0) {
+                        corner[q] = known;
+                        extendBox(list, verts[known]);
+                        continue;
+                    }
+                    double p[3];
+                    gdGet3DGridNodeXYZ(p, ids[q]);
+                    int found = 0;
+                    const int before = table->capacity;
+                    const int index = utFindOrAddMpoint3(table, &verts, p[0], p[1], p[2], g.lengthX, g.lengthY,
+                                                         g.lengthZ, g.originX, g.originY, g.originZ, &found);
+                    if (index < 0) {
+                        failed = true;
+                        break;
+                    }
+                    if (!found) {
+                        if (table->capacity != before) {
+                            const std::size_t cap = static_cast<std::size_t>(table->capacity);
+                            if (!growArray(&nodeIds, cap) || (scalars && !growArray(&scalars, cap)) ||
+                                (vectors && !growArray(&vectors, cap))) {
+                                failed = true;
+                                break;
+                            }
+                        }
+                        nodeIds[index] = ids[q];
+                        const GridNode* node = g.nodes[ids[q] - 1];
+                        if (scalars) scalars[index] = node ? node->value : 0.0;
+                        if (vectors)
+                            vectors[index] = node ? Mpoint3{node->vector[0], node->vector[1], node->vector[2]}
+                                                  : Mpoint3{0, 0, 0};
+                        ++vertexCount;
+                    }
+                    corner[q] = index;
+                    known = index;
+                    extendBox(list, Mpoint3{p[0], p[1], p[2]});
+                }
+                if (failed) break;
+                if (list->ntris >= current->capacity - 1) {
+                    int grown = static_cast<int>(current->capacity * 1.1);
+                    if (grown < list->ntris + 2) grown = list->ntris + 2;
+                    if (!growArray(&list->tris, static_cast<std::size_t>(grown)) ||
+                        !growArray(&list->triTags, static_cast<std::size_t>(grown))) {
+                        failed = true;
+                        break;
+                    }
+                    current->capacity = grown;
+                }
+                const int order[2][3] = {{corner[0], corner[1], corner[2]}, {corner[2], corner[3], corner[0]}};
+                for (int t = 0; t < 2; ++t) {
+                    TriListTriangle& tri = list->tris[list->ntris];
+                    tri = TriListTriangle{};
+                    for (int k = 0; k < 3; ++k) {
+                        tri.vertex[k] = order[t][k];
+                        tri.vnormal[k] = d;
+                        tri.neighbor[k] = 0;
+                    }
+                    tri.fnormal = d;
+                    tri.kind = 1;
+                    tri.backface = 1;
+                    list->triTags[list->ntris] = cell->id;
+                    ++list->ntris;
+                }
+            }
+        }
+        if (progress) gnProgress(1.0, "Building display list for grid", 2);
+    }
+    if (table) utFreeHashTable(table);
+    const auto freeShared = [&] {
+        std::free(verts);
+        std::free(nodeIds);
+        std::free(scalars);
+        std::free(vectors);
+        std::free(normals);
+    };
+    if (failed) {
+        gnOutOfMemory("gdBuildAllGridBoundaryTrilists");
+        freeShared();
+        // No reader may see zones without their shared arrays: drop them
+        // all and let the next drawing try again.
+        for (MaterialZone* z = g.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
+        mlFreeMaterialzoneList(&g.materialZones, &g.materialZoneCount);
+        gd3DGridDisplayValid = 0;
+        return false;
+    }
+    if (vertexCount > 0) {
+        const std::size_t count = static_cast<std::size_t>(vertexCount);
+        growArray(&verts, count);
+        growArray(&nodeIds, count);
+        if (scalars) growArray(&scalars, count);
+        if (vectors) growArray(&vectors, count);
+    }
+    for (MaterialZone* z = g.materialZones; z; z = z->next) {
+        TriList* list = z->triangles;
+        if (!list) continue;
+        list->verts = verts;
+        list->vertIds = nodeIds;
+        list->vertScalars = scalars;
+        list->vertVectors = vectors;
+        list->normals = normals;
+        list->nverts = vertexCount;
+        list->nnormals = 6;
+        if (list->ntris > 0) {
+            growArray(&list->tris, static_cast<std::size_t>(list->ntris));
+            growArray(&list->triTags, static_cast<std::size_t>(list->ntris));
+        }
+        z->labelX = (list->bmin[0] + list->bmax[0]) / 2.0;
+        z->labelY = (list->bmin[1] + list->bmax[1]) / 2.0;
+        z->labelZ = (list->bmin[2] + list->bmax[2]) / 2.0;
+    }
+    if (!g.materialZones) {
+        // Every cell hidden: nothing holds the shared arrays.
+        freeShared();
+    }
+    return true;
+}
+
+bool gdDisplayGridBoundaryTrilists() {
+    GridHeader& g = gd3DGrid;
+    rdSetLineStyle(0, 1);
+    if (!gd3DGridDisplayValid) {
+        struct Hidden {
+            Material* material;
+            double x, y, z;
+        };
+        std::vector<Hidden> hidden;
+        for (MaterialZone* z = g.materialZones; z; z = z->next)
+            if (!z->visible) hidden.push_back(Hidden{z->material, z->labelX, z->labelY, z->labelZ});
+        gdBuildAllGridBoundaryTrilists();
+        for (const Hidden& h : hidden) {
+            MaterialZone* match = nullptr;
+            for (MaterialZone* z = g.materialZones; z && !match; z = z->next)
+                if (z->material == h.material) match = z;
+            if (match) {
+                match->visible = 0;
+                continue;
+            }
+            // The material has no faces now; its zone stays, hidden, so
+            // that it is still hidden when its cells come back.
+            MaterialZone* keep = new (std::nothrow) MaterialZone{};
+            if (!keep) {
+                gnOutOfMemory("gdDisplayGridBoundaryTrilists");
+                continue;
+            }
+            keep->material = h.material;
+            keep->labelX = h.x;
+            keep->labelY = h.y;
+            keep->labelZ = h.z;
+            MaterialZone** tail = &g.materialZones;
+            while (*tail) tail = &(*tail)->next;
+            *tail = keep;
+            ++g.materialZoneCount;
+        }
+    }
+    if (!grid3DDisplay.displayCells) return true;
+    for (MaterialZone* z = g.materialZones; z; z = z->next) {
+        if (!z->visible || !z->triangles) continue;
+        int color;
+        if (z->material) {
+            rdSetLineStyle(0, 1);
+            color = z->material->color;
+        } else {
+            if (!grid3DDisplay.inactiveCells.display) continue;
+            dpApplyDisplayStyle(&grid3DDisplay.inactiveCells);
+            color = grid3DDisplay.inactiveCells.color;
+        }
+        if (!dpDrawTriList(z->triangles, color, 0.0)) return false;
+        if (dxExporting) dxWrite3DFaces(z->triangles, color);
+    }
+    return true;
+}
+
+void gdDisplay3DGridShell() {
+    GridHeader& g = gd3DGrid;
+    fdComputeGridToWorldMatrix(&g);
+    TriList* old = static_cast<TriList*>(g.shellDisplay);
+    soFreeTriList(&old);
+    g.shellDisplay = nullptr;
+    gdShellCurrent = 0;
+    TriList* list = soInitTriList();
+    if (!list) return;
+    list->verts = static_cast<Mpoint3*>(std::malloc(8 * sizeof(Mpoint3)));
+    list->tris = static_cast<TriListTriangle*>(std::calloc(12, sizeof(TriListTriangle)));
+    list->normals = static_cast<Mpoint3*>(std::malloc(6 * sizeof(Mpoint3)));
+    if (!list->verts || !list->tris || !list->normals) {
+        gnOutOfMemory("gdDisplay3DGridShell");
+        soFreeTriList(&list);
+        return;
+    }
+    Mpoint3 c[8];
+    shellCorners(c);
+    for (int i = 0; i < 8; ++i) list->verts[i] = c[i];
+    list->nverts = 8;
+    for (int e = 0; e < 12; ++e) {
+        TriListTriangle& t = list->tris[e];
+        t.vertex[0] = kShellEdges[e][0];
+        t.vertex[1] = kShellEdges[e][1];
+        t.vertex[2] = kShellEdges[e][0];
+        t.kind = 4;
+        t.backface = 1;
+    }
+    list->ntris = 12;
+    double n[6][3];
+    gdGet3DGridFaceNormals(n);
+    for (int f = 0; f < 6; ++f) list->normals[f] = Mpoint3{n[f][0], n[f][1], n[f][2]};
+    list->nnormals = 0;
+    soComputeTriListBounds(list);
+    g.shellDisplay = list;
+    shellFrame = currentFrame();
+    gdShellCurrent = 1;
+}
+
+void gdFree3DGridShell() {
+    TriList* shell = static_cast<TriList*>(gd3DGrid.shellDisplay);
+    soFreeTriList(&shell);
+    gd3DGrid.shellDisplay = nullptr;
+    gdShellCurrent = 0;
+}
+
+TriList* gdGridShellTriList() { return static_cast<TriList*>(gd3DGrid.shellDisplay); }
+
+void gdDraw3DGridShell() {
+    if (!gd3DGrid.cells) return;
+    if (!gdShellCurrent || !sameFrame(shellFrame, currentFrame())) gdDisplay3DGridShell();
+    TriList* shell = gdGridShellTriList();
+    if (!shell) return;
+    const DisplayStyle& style = grid3DDisplay.gridShell;
+    dpApplyDisplayStyle(&style);
+    dpDrawTriList(shell, style.color, 0.0);
+    if (dxExporting) {
+        dpApplyDisplayStyle(&style);
+        for (int e = 0; e < shell->ntris; ++e) {
+            const Mpoint3& a = shell->verts[shell->tris[e].vertex[0]];
+            const Mpoint3& b = shell->verts[shell->tris[e].vertex[1]];
+            dxWriteLine(a.x, a.y, a.z, b.x, b.y, b.z);
+        }
+    }
+}
+
+bool gdGet3DGridLayerBoundaryExtents(double* minimum, double* maximum) {
+    if (!gdLayerBoundaryEdges || gdLayerBoundaryCount < 1) return false;
+    double lo[3] = {1e37, 1e37, 1e37}, hi[3] = {-1e37, -1e37, -1e37};
+    for (int e = 0; e < gdLayerBoundaryCount; ++e) {
+        const LayerBoundaryEdge& edge = gdLayerBoundaryEdges[e];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::fmin(lo[a], std::fmin(edge.start[a], edge.end[a]));
+            hi[a] = std::fmax(hi[a], std::fmax(edge.start[a], edge.end[a]));
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        minimum[a] = lo[a];
+        maximum[a] = hi[a];
+    }
+    return true;
+}
+
+void gdBuildShellTrilistForRaytracer(TriList* list) {
+    if (!list) return;
+    fdComputeGridToWorldMatrix(&gd3DGrid);
+    Mpoint3 c[8];
+    shellCorners(c);
+    list->nverts = 0;
+    list->nnormals = 24;
+    list->ntris = 24;
+    list->verts = static_cast<Mpoint3*>(std::malloc(48 * sizeof(Mpoint3)));
+    list->normals = static_cast<Mpoint3*>(std::malloc(24 * sizeof(Mpoint3)));
+    list->tris = static_cast<TriListTriangle*>(std::calloc(24, sizeof(TriListTriangle)));
+    std::vector<double> work(12);
+    if (!list->verts || !list->normals || !list->tris) {
+        gnOutOfMemory("gdBuildShellTrilistForRaytracer");
+        std::free(list->verts);
+        std::free(list->normals);
+        std::free(list->tris);
+        list->verts = list->normals = nullptr;
+        list->tris = nullptr;
+        list->nverts = list->nnormals = list->ntris = 0;
+        return;
+    }
+    vwInvertViewMatrix();
+    int edge = 0;
+    for (int group = 0; group < 3; ++group) {
+        for (int e = 0; e < 4; ++e, ++edge) {
+            int a, b;
+            if (group == 0) {
+                a = e, b = (e + 1) % 4;
+            } else if (group == 1) {
+                a = 4 + e, b = 4 + (e + 1) % 4;
+            } else {
+                a = e, b = e + 4;
+            }
+            const double p1[3] = {c[a].x, c[a].y, c[a].z};
+            const double p2[3] = {c[b].x, c[b].y, c[b].z};
+            rtBuildEdgeQuad(p1, p2, work.data());
+            Mpoint3 q[4];
+            for (int k = 0; k < 4; ++k) q[k] = Mpoint3{work[3 * k], work[3 * k + 1], work[3 * k + 2]};
+            const int n = list->nverts;
+            const int first = group * 8 + e, second = group * 8 + e + 4;
+            TriListTriangle& t1 = list->tris[first];
+            TriListTriangle& t2 = list->tris[second];
+            t1.vertex[0] = n, t1.vertex[1] = n + 1, t1.vertex[2] = n + 2;
+            t2.vertex[0] = n, t2.vertex[1] = n + 3, t2.vertex[2] = n + 2;
+            t1.kind = t2.kind = 1;
+            t1.backface = t2.backface = 1;
+            for (int k = 0; k < 3; ++k) {
+                t1.vnormal[k] = first;
+                t2.vnormal[k] = second;
+            }
+            t1.fnormal = first;
+            t2.fnormal = second;
+            list->normals[first] = gmVecTriangleNormal(q[0], q[1], q[2]);
+            list->normals[second] = gmVecTriangleNormal(q[0], q[3], q[2]);
+            for (int k = 0; k < 4; ++k) list->verts[n + k] = q[k];
+            list->nverts += 4;
+        }
+    }
+    soComputeTriListBounds(list);
+}

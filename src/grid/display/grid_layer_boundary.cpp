@@ -1,0 +1,176 @@
+// The layer boundaries of the 3D grid: in each layer, row or column of the
+// chosen orientation, the sides where the displayed region ends, the
+// material changes or active cells meet inactive ones, drawn through the
+// middle of each cell.
+#include <cstdlib>
+
+#include "grid/display/grid_display.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "models/modflow/modflow_options.h"
+#include "models/mt3d/mt3d_options.h"
+#include "render/display_style.h"
+#include "render/item_draw.h"
+#include "toolkit/messages.h"
+
+LayerBoundaryEdge* gdLayerBoundaryEdges = nullptr;
+int gdLayerBoundaryCount = 0;
+int gdLayerBoundaryCapacity = 0;
+std::uint8_t gdLayerBoundaryRebuild = 0;
+
+namespace {
+
+enum Family { kNone, kLayers, kColumns, kRows };
+
+// Face corners (indices into the eight cell corners) and the sides with
+// their direction, start and end corner, per family.
+struct FamilyShape {
+    int sides[4][3];
+};
+constexpr FamilyShape kLayerShape{{{0, 2, 1}, {1, 0, 3}, {2, 3, 2}, {3, 0, 1}}};
+constexpr FamilyShape kColumnShape{{{0, 5, 1}, {1, 0, 4}, {4, 4, 5}, {5, 0, 1}}};
+constexpr FamilyShape kRowShape{{{4, 7, 4}, {5, 0, 3}, {2, 3, 7}, {3, 0, 4}}};
+
+bool arealValues() {
+    const int source = grid3DDisplay.layerContouringOption;
+    return (source == 1 && mfDisplay.layerContourValue == 8) ||
+           (source == 3 && (mtDisplay.layerContourValue == 5 || mtDisplay.layerContourValue == 6));
+}
+
+void addCell(const GridCell* cell, Family family, int* capacity) {
+    const GridHeader& g = gd3DGrid;
+    int ids[8];
+    gdGet3DGridCellNodeIds(cell->id, ids);
+    double c[8][3];
+    for (int q = 0; q < 8; ++q) gdGet3DGridNodeXYZ(c[q], ids[q]);
+    const Mpoint3 centre = gdGet3DGridCellCenter(cell->id);
+    const FamilyShape& shape = family == kLayers ? kLayerShape : family == kColumns ? kColumnShape : kRowShape;
+    const int code = family == kLayers ? g.codeK : family == kColumns ? g.codeJ : g.codeI;
+    const int axis = std::abs(code) - 1;
+    const double centreXYZ[3] = {centre.x, centre.y, centre.z};
+    if (axis >= 0 && axis < 3)
+        for (auto& corner : c) corner[axis] = centreXYZ[axis];
+    for (const auto& side : shape.sides) {
+        const int d = side[0];
+        const GridCell* w = gdGet3DGridNeighborCell(cell, d);
+        if (w == cell) w = nullptr;
+        const bool boundary =
+            !w || !w->shown || w->material != cell->material || (w->active != 0) != (cell->active != 0);
+        if (!boundary) continue;
+        const double* a = c[side[1]];
+        const double* b = c[side[2]];
+        if (cell->active)
+            gdiAddEdgeToBoundaryList(a[0], a[1], a[2], b[0], b[1], b[2], 1, capacity);
+        else if (grid3DDisplay.inactiveCells.display)
+            gdiAddEdgeToBoundaryList(a[0], a[1], a[2], b[0], b[1], b[2], 2, capacity);
+    }
+}
+
+}  // namespace
+
+void gdiAddEdgeToBoundaryList(double x1, double y1, double z1, double x2, double y2, double z2, int kind,
+                              int* capacity) {
+    if (!gdLayerBoundaryEdges) return;
+    if (gdLayerBoundaryCount >= *capacity) {
+        int grown = static_cast<int>(*capacity * 1.5);
+        if (grown <= gdLayerBoundaryCount) grown = gdLayerBoundaryCount + 1;
+        void* p = std::realloc(gdLayerBoundaryEdges, static_cast<std::size_t>(grown) * sizeof(LayerBoundaryEdge));
+        if (!p) {
+            gnOutOfMemory("gdiAddEdgeToBoundaryList");
+            std::free(gdLayerBoundaryEdges);
+            gdLayerBoundaryEdges = nullptr;
+            gdLayerBoundaryCount = 0;
+            *capacity = 0;
+            return;
+        }
+        gdLayerBoundaryEdges = static_cast<LayerBoundaryEdge*>(p);
+        *capacity = grown;
+    }
+    LayerBoundaryEdge& e = gdLayerBoundaryEdges[gdLayerBoundaryCount++];
+    e.start[0] = x1, e.start[1] = y1, e.start[2] = z1;
+    e.end[0] = x2, e.end[1] = y2, e.end[2] = z2;
+    e.kind = kind;
+}
+
+void gdInvalidate3DGridLayerBoundaryList() {
+    std::free(gdLayerBoundaryEdges);
+    gdLayerBoundaryEdges = nullptr;
+    gdLayerBoundaryCount = 0;
+    gdLayerBoundaryCapacity = 0;
+    gdLayerBoundaryRebuild = 1;
+}
+
+void gdBuild3DGridLayerBoundaryList() {
+    if (!grid3DDisplay.layerBoundary.display) return;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const bool areal = arealValues();
+    const int orientation = grid3DDisplay.layerDisplayOption;
+    const bool ortho = orthoMode != 0;
+    Family family = kNone;
+    if ((!ortho && orientation == 2) || (ortho && orthoDirection == 1))
+        family = kLayers;
+    else if ((!ortho && orientation == 1) || (ortho && orthoDirection == 3))
+        family = kColumns;
+    else if ((!ortho && orientation == 0) || (ortho && orthoDirection == 2))
+        family = kRows;
+    const GridHeader& g = gd3DGrid;
+    if (family != kNone && g.cells && ni > 0 && nj > 0 && nk > 0) {
+        // Planes along the family's normal index, then the two in-plane
+        // indices, outer then inner.
+        int planes = 0, outer = 0, inner = 0;
+        long long capacity = 0;
+        switch (family) {
+            case kLayers:
+                planes = nk, outer = ni, inner = nj;
+                capacity = ortho ? 2LL * ni + 2LL * nj : 2LL * (ni + nj) * nk;
+                break;
+            case kColumns:
+                planes = nj, outer = ni, inner = nk;
+                capacity = ortho ? 2LL * ni + 2LL * nk : 2LL * (ni + nk) * nj;
+                break;
+            default:
+                planes = ni, outer = nj, inner = nk;
+                capacity = ortho ? 2LL * nj + 2LL * nk : 2LL * (nj + nk) * ni;
+                break;
+        }
+        if (capacity < 1) capacity = 1;
+        int cap = capacity > 0x3fffffff ? 0x3fffffff : static_cast<int>(capacity);
+        std::free(gdLayerBoundaryEdges);
+        gdLayerBoundaryCount = 0;
+        gdLayerBoundaryEdges =
+            static_cast<LayerBoundaryEdge*>(std::malloc(static_cast<std::size_t>(cap) * sizeof(LayerBoundaryEdge)));
+        const int firstPlane = ortho ? orthoSlice : 1;
+        const int lastPlane = ortho ? orthoSlice : planes;
+        for (int p = firstPlane; p <= lastPlane && p >= 1 && p <= planes; ++p)
+            for (int a = 1; a <= outer; ++a)
+                for (int b = 1; b <= inner; ++b) {
+                    int i, j, k;
+                    if (family == kLayers)
+                        i = a, j = b, k = p;
+                    else if (family == kColumns)
+                        i = a, k = b, j = p;
+                    else
+                        j = a, k = b, i = p;
+                    const GridCell* cell = g.cells[gdGet3DGridCellId(i, j, k, g.codeI, g.codeJ, g.codeK) - 1];
+                    if (!cell) continue;
+                    const bool taken = areal ? cell->k == 1 : cell->shown != 0;
+                    if (taken) addCell(cell, family, &cap);
+                }
+        gdLayerBoundaryCapacity = gdLayerBoundaryEdges ? cap : 0;
+    }
+    gdLayerBoundaryRebuild = 0;
+}
+
+bool gdDisplay3DGridLayerBoundary() {
+    // A list left from a grid since deleted is not drawn.
+    if (!gd3DGrid.cells) return false;
+    if (gdLayerBoundaryRebuild) gdBuild3DGridLayerBoundaryList();
+    if (!gdLayerBoundaryEdges || !grid3DDisplay.layerBoundary.display || gdLayerBoundaryCount < 1) return false;
+    for (int e = 0; e < gdLayerBoundaryCount; ++e) {
+        const LayerBoundaryEdge& edge = gdLayerBoundaryEdges[e];
+        dpApplyDisplayStyle(edge.kind == 1 ? &grid3DDisplay.layerBoundary : &grid3DDisplay.inactiveCells);
+        dpDrawLine3D(edge.start[0], edge.start[1], edge.start[2], edge.end[0], edge.end[1], edge.end[2]);
+    }
+    return true;
+}

@@ -1,0 +1,154 @@
+// The 2D grid as triangle lists for the shaded display: per material zone,
+// each cell split into four triangles round a vertex at its centre, so that
+// the centre can carry a value of its own.
+#include <cstdlib>
+#include <vector>
+
+#include "datasets/dataset.h"
+#include "datasets/material.h"
+#include "grid/display/grid_display.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "render/trilist.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+bool belongs(const GridCell* cell, const MaterialZone* zone) {
+    if (zone->material) return cell->material == zone->material && cell->active;
+    return !cell->active;
+}
+
+// The cell values of a cell-centred grid's active data set at its active
+// step; empty when there are none or they cannot be read.
+std::vector<float> cellValues(int cells) {
+    std::vector<float> values;
+    const DataSet* set = gd2DGrid.scalarDataSets.active;
+    const DataSetTimeStep* step = set ? set->activeTimeStep : nullptr;
+    if (!step || set->fileName.empty()) return values;
+    std::vector<std::uint8_t> flags;
+    if (!fnGetScalarDataFromBinaryFile(set->fileName.c_str(), step->fileOffset, cells, cells, values, flags) ||
+        static_cast<int>(values.size()) < cells)
+        values.clear();
+    return values;
+}
+
+}  // namespace
+
+TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
+    int ni = 0, nj = 0;
+    if (!zone || !gd2DGrid.cells || !gd2DGrid.nodes || !gdGet2DGridDimensions(&ni, &nj)) return nullptr;
+    const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
+    // Work marks of our own: the records' selection flags belong to the user.
+    std::vector<std::uint8_t> cellTaken(static_cast<std::size_t>(cells), 0);
+    std::vector<std::uint8_t> nodeTaken(static_cast<std::size_t>(nodes), 0);
+    int cellCount = 0, nodeCount = 0;
+    for (int c = 0; c < cells; ++c) {
+        const GridCell* cell = gd2DGrid.cells[c];
+        if (cell && cell->shown && belongs(cell, zone)) {
+            cellTaken[c] = 1;
+            ++cellCount;
+        }
+    }
+    for (int n = 0; n < nodes; ++n) {
+        const GridNode* node = gd2DGrid.nodes[n];
+        if (!node || !node->shown) continue;
+        int around[4];
+        const int k = gdGet2DGridNodeCells(node->id, around);
+        for (int q = 0; q < k; ++q) {
+            const GridCell* cell = (around[q] >= 1 && around[q] <= cells) ? gd2DGrid.cells[around[q] - 1] : nullptr;
+            if (cell && belongs(cell, zone)) {
+                nodeTaken[n] = 1;
+                ++nodeCount;
+                break;
+            }
+        }
+    }
+    if (nodeCount == 0) return nullptr;
+
+    std::vector<float> values;
+    if (gd2DGrid.type == 1) values = cellValues(cells);
+
+    TriList* list = soInitTriList();
+    if (!list) return nullptr;
+    const bool scalars = gd2DGrid.scalarDataSets.active != nullptr;
+    const bool vectors = gd2DGrid.vectorDataSets.active != nullptr;
+    const int vertexCount = nodeCount + cellCount;
+    list->tris = static_cast<TriListTriangle*>(std::calloc(static_cast<std::size_t>(cellCount) * 4 + 1,
+                                                           sizeof(TriListTriangle)));
+    list->verts = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(vertexCount) * sizeof(Mpoint3)));
+    if (scalars) list->vertScalars = static_cast<double*>(std::malloc(static_cast<std::size_t>(vertexCount) * sizeof(double)));
+    if (vectors)
+        list->vertVectors = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(vertexCount) * sizeof(Mpoint3)));
+    std::vector<int> vertexOf;
+    bool tableMade = true;
+    try {
+        vertexOf.assign(static_cast<std::size_t>(nodes), -1);
+    } catch (...) {
+        tableMade = false;
+    }
+    if (!list->tris || !list->verts || (scalars && !list->vertScalars) || (vectors && !list->vertVectors) ||
+        !tableMade) {
+        gnOutOfMemory("bdiBuild2DGridMaterialTrilist");
+        soFreeTriList(&list);
+        return nullptr;
+    }
+    int v = 0;
+    for (int n = 0; n < nodes; ++n) {
+        if (!nodeTaken[n]) continue;
+        const GridNode* node = gd2DGrid.nodes[n];
+        vertexOf[n] = v;
+        list->verts[v] = gdGet2DGridNodeXYZ(node->id);
+        if (scalars) list->vertScalars[v] = node->value;
+        if (vectors) list->vertVectors[v] = Mpoint3{node->vector[0], node->vector[1], node->vector[2]};
+        ++v;
+    }
+    int t = 0;
+    for (int c = 0; c < cells; ++c) {
+        if (!cellTaken[c]) continue;
+        const GridCell* cell = gd2DGrid.cells[c];
+        int ids[4];
+        gdGet2DGridCellNodeIds(cell->id, ids);
+        const int centre = v;
+        list->verts[v] = gdGet2DGridCellCenter(cell->id);
+        double mean = 0.0;
+        Mpoint3 vector{0, 0, 0};
+        for (int q = 0; q < 4; ++q) {
+            const GridNode* node = gd2DGrid.nodes[ids[q] - 1];
+            mean += node->value / 4.0;
+            vector.x += node->vector[0] / 4.0;
+            vector.y += node->vector[1] / 4.0;
+            vector.z += node->vector[2] / 4.0;
+        }
+        if (scalars) list->vertScalars[v] = (gd2DGrid.type == 1 && !values.empty()) ? values[c] : mean;
+        if (vectors) list->vertVectors[v] = vector;
+        ++v;
+        for (int q = 0; q < 4; ++q) {
+            // A corner whose node is hidden has no vertex: the triangle
+            // would reach outside the list.
+            const int a = vertexOf[ids[q] - 1], b = vertexOf[ids[(q + 1) % 4] - 1];
+            if (a < 0 || b < 0) continue;
+            TriListTriangle& tri = list->tris[t++];
+            tri.vertex[0] = a;
+            tri.vertex[1] = b;
+            tri.vertex[2] = centre;
+            tri.kind = 2;
+            tri.backface = 1;
+        }
+    }
+    list->ntris = t;
+    list->nverts = v;
+    soComputeTriListBounds(list);
+    int normalCount = 0;
+    list->normals = soAveragePartNormals(list->tris, list->verts, list->ntris, list->nverts, &normalCount);
+    list->nnormals = normalCount;
+    return list;
+}
+
+void bdBuild2DGridMaterialTrilists() {
+    for (MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
+        soFreeTriList(&z->triangles);
+        z->triangles = bdiBuild2DGridMaterialTrilist(z);
+    }
+    gd2DGridZoneListsValid = 1;
+}
