@@ -459,7 +459,7 @@ void dpEraseTrianglesAroundVertex(const VertexList& vertices, const TinVertex* v
 }
 
 void dpEraseContoursAroundVertex(const VertexList& vertices, const TinVertex* vertex) {
-    if (contourOptions.method == 1) {
+    if (contourOptions.contouringMethod == 1) {
         dpEraseTrianglesAtVertex(vertex);
         return;
     }

@@ -113,7 +113,7 @@ bool vectorsOf(int object) { return dpHooks.hasActiveVectorDataSet && dpHooks.ha
 // The grid's own contour drawer with colour fill, or linear contours
 // without labels; otherwise the contours through a temporary TIN.
 bool ownContourDrawer() {
-    return contourOptions.method == 1 || (contourOptions.method == 0 && !contourOptions.labelContours);
+    return contourOptions.contouringMethod == 1 || (contourOptions.contouringMethod == 0 && !contourOptions.labelContours);
 }
 
 struct Pass {
@@ -278,23 +278,23 @@ bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE*
     double maximum, minimum;
     scalarRange(&maximum, &minimum);
     const ContourOptions saved = contourOptions;
-    contourOptions.method = 0;
+    contourOptions.contouringMethod = 0;
     contourOptions.intervalOption = 1;
     contourOptions.colorOption = 0;
-    contourOptions.specifiedRange = 0;
+    contourOptions.useSpecifiedRange = 0;
     DP_CALL(mcInitContourIntervals, minimum, maximum);
     const double interval = dpiFlowLineInterval(intervals, headMaximum - headMinimum, kx, ky, flow, maximum - minimum);
     // Without a usable interval (no head drop, no flow, no channels) there
     // are no flow lines to draw.
     if (interval > 0.0) {
-        contourOptions.interval = interval;
+        contourOptions.contourInterval = interval;
         DP_CALL(mcDisplayAllMeshContours, 0, interrupt, 1);
     }
-    contourOptions.method = saved.method;
+    contourOptions.contouringMethod = saved.contouringMethod;
     contourOptions.intervalOption = saved.intervalOption;
     contourOptions.colorOption = saved.colorOption;
-    contourOptions.specifiedRange = saved.specifiedRange;
-    contourOptions.interval = saved.interval;
+    contourOptions.useSpecifiedRange = saved.useSpecifiedRange;
+    contourOptions.contourInterval = saved.contourInterval;
     dpHooks.seep2DUseFlowLineDataSet(0);
     return true;
 }
@@ -314,7 +314,7 @@ bool draw2DMesh(Pass& p) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
         DP_CALL(mcInitContourIntervals, minimum, maximum);
-        const double intervals = contourOptions.interval > 0.0 ? (maximum - minimum) / contourOptions.interval : 0.0;
+        const double intervals = contourOptions.contourInterval > 0.0 ? (maximum - minimum) / contourOptions.contourInterval : 0.0;
         dpPrepareContourRamp();
         DP_CALL(mcDisplayAllMeshContours, 0, &p.interrupt, 0);
         if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
@@ -514,7 +514,7 @@ void drawCrossSections(Pass& p) {
     rdSetLineStyle(0, 1);
     setBase("zuv_xsection");
     const bool sections = ask(dpHooks.crossSectionsExist);
-    const bool fill = sections && crossSectionOptions.displayContours && contourOptions.method == 1;
+    const bool fill = sections && crossSectionOptions.displayContours && contourOptions.contouringMethod == 1;
     if (fill) {
         dpPrepareContourRamp();
         DP_CALL(mcBeginXsectionFill);

@@ -353,7 +353,7 @@ TEST_F(SceneDrawing, TheGridIsContouredThroughATinOnlyWithLinearLabelledContours
         const char* drawer;
     };
     for (const Case& c : {Case{0, 0, "own"}, Case{0, 1, "as tin"}, Case{1, 1, "own"}, Case{2, 0, "as tin"}}) {
-        contourOptions.method = c.method;
+        contourOptions.contouringMethod = c.method;
         contourOptions.labelContours = c.label;
         calls.clear();
         ASSERT_EQ(dpDrawScene(), 0);
@@ -420,7 +420,7 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     };
     dpHooks.mcDisplayAllMeshContours = [](int, BYTE*, int pass) {
         calls.push_back("contours pass " + std::to_string(pass) + " interval " +
-                        std::to_string(static_cast<int>(contourOptions.interval * 100)));
+                        std::to_string(static_cast<int>(contourOptions.contourInterval * 100)));
     };
     dpHooks.seep2DShowFlowLines = [] { return true; };
     dpHooks.seep2DFlowNet = [](double* kx, double* ky, double* flow) {
@@ -437,14 +437,14 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     };
     const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
     mesh2DDisplay.displayContours = 1;
-    contourOptions.interval = 0.5;
-    contourOptions.method = 2;
+    contourOptions.contourInterval = 0.5;
+    contourOptions.contouringMethod = 2;
     ASSERT_EQ(dpDrawScene(), 0);
     const std::vector<std::string> flat = {"clear", "contours pass 0 interval 50", "flow lines on", "flow lines off",
                                            "flush"};
     EXPECT_EQ(calls, flat) << "a head range of 0 gives no flow channels";
-    EXPECT_EQ(contourOptions.interval, 0.5);
-    EXPECT_EQ(contourOptions.method, 2);
+    EXPECT_EQ(contourOptions.contourInterval, 0.5);
+    EXPECT_EQ(contourOptions.contouringMethod, 2);
 
     // With a head drop of 2 over intervals of 0.5: 4 head intervals, 4 x 3 /
     // (2 x 2) = 3 channels, flow lines every 12 / 3 = 4.
@@ -453,7 +453,7 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     ASSERT_EQ(dpDrawScene(), 0);
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[3], "contours pass 1 interval 400");
-    EXPECT_EQ(contourOptions.interval, 0.5);
+    EXPECT_EQ(contourOptions.contourInterval, 0.5);
     mesh2DDisplay = savedMesh;
     rdHooks = RenderHooks();
 }
