@@ -1,4 +1,5 @@
 // The item drawers of TINs, scatter sets and meshes.
+#include "display/contour/contour.h"
 #include "render/item_draw.h"
 
 #include <cmath>
@@ -408,10 +409,7 @@ void scratchTriangleStyle() {
 }
 
 void contourTriangle(const TinTriangle* t, int color) {
-    if (dpHooks.cnContourTriangle)
-        dpHooks.cnContourTriangle(t, color);
-    else
-        dpNoteEmptyDrawer("cnContourTriangle");
+    cnContourTriangle(t, color);
 }
 
 }  // namespace

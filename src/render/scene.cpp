@@ -1,5 +1,6 @@
 // The master display routine: one pass over every object of every module in
 // a fixed order.
+#include "display/contour/contour.h"
 #include "render/scene.h"
 #include "render/drawing_grid.h"
 
@@ -103,7 +104,7 @@ void scalarRange(double* maximum, double* minimum) {
 }
 
 void drawLabels(void* labels, BYTE* interrupt) {
-    if (labels) DP_CALL(cnDrawContourLabels, labels, contourDrawColor, interrupt);
+    if (labels) cnDrawContourLabels(static_cast<ContourLabel*>(labels), interrupt);
 }
 
 void* labelsOf(int object) { return dpHooks.contourLabels ? dpHooks.contourLabels(object) : nullptr; }
@@ -184,7 +185,7 @@ bool drawTin(Tin* tin, Pass& p) {
         p.legends.contours = 1;
         dpPrepareContourRamp();
         p.interrupt = 0;
-        DP_CALL(cnDisplayAllContours, tin, &p.interrupt);
+        cnDisplayAllContours(tin, &p.interrupt);
         if (p.interrupt) return false;
     }
     if (tinDisplay.triangles.display && hasTriangles) {
@@ -238,7 +239,7 @@ bool draw2DGrid(Pass& p) {
     if (o.displayContours && hasCells) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
-        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        cnInitContourIntervals(maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
             DP_CALL(gdDraw2DGridContours, &p.interrupt);
@@ -282,7 +283,7 @@ bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE*
     contourOptions.intervalOption = 1;
     contourOptions.colorOption = 0;
     contourOptions.useSpecifiedRange = 0;
-    DP_CALL(mcInitContourIntervals, minimum, maximum);
+    mcInitContourIntervals(minimum, maximum);
     const double interval = dpiFlowLineInterval(intervals, headMaximum - headMinimum, kx, ky, flow, maximum - minimum);
     // Without a usable interval (no head drop, no flow, no channels) there
     // are no flow lines to draw.
@@ -313,7 +314,7 @@ bool draw2DMesh(Pass& p) {
     if (o.displayContours && hasElements) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
-        DP_CALL(mcInitContourIntervals, minimum, maximum);
+        mcInitContourIntervals(minimum, maximum);
         const double intervals = contourOptions.contourInterval > 0.0 ? (maximum - minimum) / contourOptions.contourInterval : 0.0;
         dpPrepareContourRamp();
         DP_CALL(mcDisplayAllMeshContours, 0, &p.interrupt, 0);
@@ -388,7 +389,7 @@ bool draw3DGrid(Pass& p) {
         DP_CALL(gdRefreshNodeElevations);
         double maximum, minimum;
         scalarRange(&maximum, &minimum);
-        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        cnInitContourIntervals(maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
             DP_CALL(gdDisp3DgridBoundaryContours, &p.interrupt);
@@ -448,7 +449,7 @@ bool draw3DMesh(Pass& p) {
     if (o.displayContours && hasElements) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
-        DP_CALL(mcInitContourIntervals, minimum, maximum);
+        mcInitContourIntervals(minimum, maximum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
             DP_CALL(bdDraw3DMeshBoundaryContours, &p.interrupt);
@@ -644,7 +645,7 @@ bool drawPass() {
     if (tnActiveTin && tinDisplay.displayContours) {
         double maximum, minimum;
         scalarRange(&maximum, &minimum);
-        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        cnInitContourIntervals(maximum, minimum);
     }
     if (!draw2DGrid(p)) return false;
     if (!draw2DMesh(p)) return false;

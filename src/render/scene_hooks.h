@@ -32,11 +32,6 @@ struct DpSceneHooks {
     DpPredicate boreholeSampleDataExist = nullptr;
 
     // ---- Contours, labels and vectors.
-    void (*cnContourTriangle)(const struct TinTriangle* triangle, int color) = nullptr;
-    void (*cnDisplayAllContours)(Tin* tin, BYTE* interrupt) = nullptr;
-    void (*cnDrawContourLabels)(void* labels, int color, BYTE* interrupt) = nullptr;
-    void (*cnInitContourIntervals)(double maximum, double minimum) = nullptr;
-    void (*mcInitContourIntervals)(double minimum, double maximum) = nullptr;
     // Mesh contours of the 2D mesh (0) or of the temporary 3D mesh lists
     // (1); pass 1 is the flow-line pass of a flow net.
     void (*mcDisplayAllMeshContours)(int is3D, BYTE* interrupt, int pass) = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/shell_options.h"
 #include "datasets/material.h"
+#include "display/contour/contour.h"
 #include "display/contour_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -97,11 +98,17 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     tinDisplay.thiessenPolygons.display = 1;
     tinDisplay.displayVertices = 1;
     tinDisplay.vertexNumbers.display = 1;
-    tin.tin()->contourLabels = &tin;  // any non-null label list
+    ContourLabel label{nullptr, 10, 10, 0, 1};
+    tin.tin()->contourLabels = &label;
     dpHooks.bhDrawAllBoreholes = [] { note("boreholes"); };
-    dpHooks.cnDisplayAllContours = [](Tin*, BYTE*) { note("tin contours"); };
-    dpHooks.cnDrawContourLabels = [](void*, int, BYTE*) { note("labels"); };
-    dpHooks.cnInitContourIntervals = [](double, double) { note("intervals"); };
+    // The TIN's contours and the contour set-up after the TINs each ask for
+    // the data range first; the labels are seen as text.
+    rdHooks.fnGetActiveScalarRange = [](double* maximum, double* minimum, int) {
+        note("range");
+        *maximum = 1;
+        *minimum = 0;
+    };
+    extra.styledText = [](const char*, int, int, const DisplayStyle*, int) { note("labels"); };
     dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
         if (i > 0) return false;
         *name = "rock";
@@ -133,9 +140,9 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     const std::vector<std::string> expected = {
         "clear",
         "boreholes@zuv_boreholes",
-        "tin contours@zuv_tin_a_contours",
+        "range@zuv_tin_a_contours",
         "labels@zuv_tin_a_clabels",
-        "intervals@zuv_tin_a_clabels",
+        "range@zuv_tin_a_clabels",
         "solid@zuv_3dmesh_bcs",
         "xsection fill@zuv_solid_rock",
         "dxf drawing@zuv_isosurf",
@@ -197,10 +204,12 @@ TEST_F(SceneDrawing, EscapeDuringTinContoursReturnsBeforeThatTinsTriangles) {
     TestTin tin("t", 4, 4, 50.0);
     tinDisplay.displayContours = 1;
     tinDisplay.triangles.display = 1;
-    dpHooks.cnDisplayAllContours = [](Tin*, BYTE* interrupt) {
+    rdHooks.fnGetActiveScalarRange = [](double* maximum, double* minimum, int) {
         note("contours");
-        *interrupt = 1;  // the user pressed Escape while contouring
+        *maximum = 1;
+        *minimum = 0;
     };
+    rdHooks.gnCheckAbort = [] { return -1; };  // the user pressed Escape while contouring
     dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
     triadStyle.display = 1;
     EXPECT_EQ(dpDrawScene(), 1);
@@ -212,7 +221,7 @@ TEST_F(SceneDrawing, AStoppedExportIsEndedClosedAndReportedAsCancelled) {
     TestTin tin("t", 2, 2, 50.0);
     tinDisplay.displayContours = 1;
     tinDisplay.triangles.display = 1;
-    dpHooks.cnDisplayAllContours = [](Tin*, BYTE* interrupt) { *interrupt = 1; };
+    rdHooks.gnCheckAbort = [] { return -1; };  // Escape while contouring
     const std::string path = tempPath("zuv_scene_stopped.dxf");
     ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
     dxExporting = 1;
@@ -437,6 +446,7 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     };
     const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
     mesh2DDisplay.displayContours = 1;
+    contourOptions.intervalOption = 1;  // a specified interval, which the set-up keeps
     contourOptions.contourInterval = 0.5;
     contourOptions.contouringMethod = 2;
     ASSERT_EQ(dpDrawScene(), 0);

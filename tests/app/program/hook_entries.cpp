@@ -25,13 +25,13 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 81 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 76 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
-static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
@@ -40,7 +40,7 @@ static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlH
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 78 + 9) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 9) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
@@ -83,11 +83,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
-        ENTRY(dpHooks, cnContourTriangle),
-        ENTRY(dpHooks, cnDisplayAllContours),
-        ENTRY(dpHooks, cnDrawContourLabels),
-        ENTRY(dpHooks, cnInitContourIntervals),
-        ENTRY(dpHooks, mcInitContourIntervals),
         ENTRY(dpHooks, mcDisplayAllMeshContours),
         ENTRY(dpHooks, arDrawArrows),
         ENTRY(dpHooks, contourLabels),
@@ -209,7 +204,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
         ENTRY(meHooks, fnRaiseDataSetsChanged),
-        ENTRY(meHooks, cnDeleteContourLabels),
         ENTRY(meHooks, gdGet3DGridCellHexNodeIds),
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
@@ -310,7 +304,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, orEnterOrthoMode),
         ENTRY(gsSharedMenuHooks, gdAllocGridDisplayArrays),
         ENTRY(gsSharedMenuHooks, invalidateOrthoSlice),
-        ENTRY(gsSharedMenuHooks, cnInvalidateTinContours),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
     };
     // A kind's delete row counts as filled when it can say whether something

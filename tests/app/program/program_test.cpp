@@ -67,11 +67,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.bhDrawAllBoreholes",
     "dpHooks.boreholeSampleDataExist",
-    "dpHooks.cnContourTriangle",
-    "dpHooks.cnDisplayAllContours",
-    "dpHooks.cnDrawContourLabels",
-    "dpHooks.cnInitContourIntervals",
-    "dpHooks.mcInitContourIntervals",
     "dpHooks.mcDisplayAllMeshContours",
     "dpHooks.arDrawArrows",
     "dpHooks.contourLabels",
@@ -184,7 +179,6 @@ const char* const kNotYetBuilt[] = {
     "obHooks.displayAllPlots",
     // meHooks
     "meHooks.fnRaiseDataSetsChanged",
-    "meHooks.cnDeleteContourLabels",
     "meHooks.gdGet3DGridCellHexNodeIds",
     "meHooks.ewShowCoordinates",
     "meHooks.mlIs3DMaterialZoneVisible",
@@ -285,7 +279,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.orEnterOrthoMode",
     "gsSharedMenuHooks.gdAllocGridDisplayArrays",
     "gsSharedMenuHooks.invalidateOrthoSlice",
-    "gsSharedMenuHooks.cnInvalidateTinContours",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
     "gsDeleteHooks.rows[VERTICES]",
