@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
 #include "media/dxf_export.h"
@@ -14,5 +15,6 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    cnConnectContours();
     ouInstallFileFilters();
 }

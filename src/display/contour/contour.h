@@ -110,3 +110,19 @@ void cnPlaceTinContourLabel(InputPoint point);
 // Removes the newest label whose text box holds the pixel (beeps when none).
 bool cnDeleteContourLabelAt(ContourLabel** list, int x, int y);
 void cnDeleteTinContourLabel(int x, int y);
+
+// ---- Meshes ------------------------------------------------------------------------------------
+
+// The colour of the flow lines of a flow net, drawn as contours of the
+// flow values.
+extern int mcFlowLineColor;
+void mcContourElement(const Element* element, int solidColor);
+void mcContourTriangle(const MeshNode* a, const MeshNode* b, const MeshNode* c, int solidColor);
+void mcContourFanTriangle(const MeshNode* a, const MeshNode* b, double cx, double cy, double cz, double cv,
+                          int solidColor);
+// Every contour of the element list; nothing when the colour range is
+// under 1e-6. interrupted is set on Escape or when memory ran out.
+void mcDisplayAllMeshContours(ElementList* list, BYTE* interrupted, int useFlowLineColor);
+
+// Fills the scene's mesh-contour entry (see app/wiring.cpp).
+void cnConnectContours();

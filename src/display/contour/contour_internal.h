@@ -33,3 +33,10 @@ void cniDrawContourSpan(const ContourPoint& p0, const ContourPoint& p1, const Co
 // label could not be made (the rest of the string is not drawn).
 bool cniDrawContourString(std::vector<ContourPoint>& points, const ContourLevelState& s, double value,
                           ContourLabel** labels, bool mesh);
+
+struct TinTriangle;
+// Traces and draws every contour string over the triangles (a TIN's, or a
+// mesh's sub-triangles made into one), value by value until the walk ends
+// or Escape; labels go into the list. An empty chain beeps.
+void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const ContourWalk& w, ContourLabel** labels,
+                            bool mesh, BYTE* interrupted);

@@ -14,6 +14,7 @@ ContourLevelState cnLevels;
 ContourLevelState mcLevels;
 double cnColorMin = 0.0;
 double cnColorMax = 1.0;
+int mcFlowLineColor = 4;
 
 namespace {
 

@@ -43,8 +43,10 @@ struct TinMesh {
     }
 };
 
-bool buildMesh(const Tin* tin, TinMesh& m) {
-    for (TinTriangle* t = tin->triangles.first; t; t = t->next)
+// meshTolerance: flatness by the value span against it (meshes), else by
+// the scene's flatness tolerance (TINs).
+bool buildMesh(TinTriangle* first, TinMesh& m, double meshTolerance) {
+    for (TinTriangle* t = first; t; t = t->next)
         if (t->corners[0] && t->corners[1] && t->corners[2]) m.triangles.push_back(t);
     const std::size_t n = m.triangles.size();
     struct EdgeKey {
@@ -73,7 +75,16 @@ bool buildMesh(const Tin* tin, TinMesh& m) {
         }
     m.visited.assign(n, 0);
     m.flat.resize(n);
-    for (std::size_t i = 0; i < n; ++i) m.flat[i] = gmTriangleValuesEqual(m.triangles[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (meshTolerance > 0.0) {
+            const TinTriangle* t = m.triangles[i];
+            const double hi = std::max({t->corners[0]->value, t->corners[1]->value, t->corners[2]->value});
+            const double lo = std::min({t->corners[0]->value, t->corners[1]->value, t->corners[2]->value});
+            m.flat[i] = hi - lo < meshTolerance;
+        } else {
+            m.flat[i] = gmTriangleValuesEqual(m.triangles[i]);
+        }
+    }
     return true;
 }
 
@@ -386,18 +397,14 @@ bool cniDrawContourString(std::vector<ContourPoint>& pts, const ContourLevelStat
     return true;
 }
 
-namespace {
-
-void buildContourStrings(Tin* tin, BYTE* interrupted) {
-    if (!tin->triangles.first) {
+void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const ContourWalk& w, ContourLabel** labels,
+                            bool mesh, BYTE* interrupted) {
+    if (!first) {
         tkBeep();
         return;
     }
     TinMesh m;
-    buildMesh(tin, m);
-    ContourLevelState& s = cnLevels;
-    const ContourWalk w = cniTinWalk(contourDrawColor);
-    ContourLabel** labels = reinterpret_cast<ContourLabel**>(&tin->contourLabels);
+    buildMesh(first, m, mesh ? s.tolerance : 0.0);
     Tracer tracer{m, s, 0.0, {}};
     double value;
     BYTE done;
@@ -415,7 +422,7 @@ void buildContourStrings(Tin* tin, BYTE* interrupted) {
                 const TinTriangle* tr = m.triangles[t];
                 if (encloses(tr->corners[e], tr->corners[(e + 1) % 3], value, tol)) {
                     tracer.trace(t, e);
-                    cniDrawContourString(tracer.points, s, value, labels, false);
+                    cniDrawContourString(tracer.points, s, value, labels, mesh);
                 }
                 break;
             }
@@ -426,7 +433,7 @@ void buildContourStrings(Tin* tin, BYTE* interrupted) {
             for (int e = 0; e < 3; ++e)
                 if (encloses(tr->corners[e], tr->corners[(e + 1) % 3], value, tol)) {
                     tracer.trace(t, e);
-                    cniDrawContourString(tracer.points, s, value, labels, false);
+                    cniDrawContourString(tracer.points, s, value, labels, mesh);
                     break;
                 }
         }
@@ -434,6 +441,8 @@ void buildContourStrings(Tin* tin, BYTE* interrupted) {
         if (rdCheckAbort()) *interrupted = 1;
     }
 }
+
+namespace {
 
 double centroidDepth(const TinTriangle* t) {
     double p[3] = {0, 0, 0};
@@ -481,7 +490,8 @@ void cnDisplayAllContours(Tin* tin, BYTE* interrupted) {
     } else if ((o.contouringMethod == 0 && o.labelContours && !tin->contoursCurrent) || o.contouringMethod == 2) {
         if (o.contouringMethod == 2) cnLevels.suppressLabels = tin->contoursCurrent;
         try {
-            buildContourStrings(tin, interrupted);
+            cniBuildContourStrings(tin->triangles.first, cnLevels, cniTinWalk(contourDrawColor), &tin->contourLabels,
+                                   false, interrupted);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("cniNewContour");
             *interrupted = 1;

@@ -67,7 +67,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.bhDrawAllBoreholes",
     "dpHooks.boreholeSampleDataExist",
-    "dpHooks.mcDisplayAllMeshContours",
     "dpHooks.arDrawArrows",
     "dpHooks.contourLabels",
     "dpHooks.contourObjectAsTin",
