@@ -518,23 +518,23 @@ void drawCrossSections(Pass& p) {
     const bool fill = sections && crossSectionOptions.displayContours && contourOptions.contouringMethod == 1;
     if (fill) {
         dpPrepareContourRamp();
-        DP_CALL(mcBeginXsectionFill);
+        mcResetXsectionFillMesh();
     }
     if (dpHooks.nextCrossSectionPart) {
         TriList* list = nullptr;
         int color = 1;
         double angle = 0.0;
-        void* labels = nullptr;
+        ContourLabel** labels = nullptr;
         for (int i = 0; !p.trilistAbort && dpHooks.nextCrossSectionPart(i, &list, &color, &angle, &labels); ++i) {
             if (crossSectionOptions.displayContours) {
                 p.legends.contours = 1;
                 layer("_contours");
                 dpPrepareContourRamp();
                 BYTE ownFlag = 0;
-                DP_CALL(mcContourXsectionTriList, list, &ownFlag);
-                if (labels) {
+                mcContourXsectionTriList(list, labels, &ownFlag);
+                if (labels && *labels) {
                     layer("_clabel");
-                    drawLabels(labels, &ownFlag);
+                    drawLabels(*labels, &ownFlag);
                 }
             }
             layer("_elements");
@@ -550,7 +550,7 @@ void drawCrossSections(Pass& p) {
         }
     }
     if (fill) dpPrepareContourRamp();
-    if (dpHooks.mcEndXsectionFill) dpHooks.mcEndXsectionFill();
+    if (fill) mcDrawXsectionFillMesh();
 }
 
 void drawIsoSurfaces(Pass& p) {

@@ -14,6 +14,7 @@
 
 struct Tin;
 struct TriList;
+struct ContourLabel;
 struct Material;
 
 // A drawer that stops its own loop on Escape and reports it in the flag.
@@ -100,10 +101,7 @@ struct DpSceneHooks {
     DpPredicate crossSectionsExist = nullptr;
     // Each part of each visible section in order (false after the last):
     // its list, material colour, edge angle in degrees, contour labels.
-    bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, void** labels) = nullptr;
-    void (*mcBeginXsectionFill)() = nullptr;
-    void (*mcContourXsectionTriList)(TriList* part, BYTE* interrupt) = nullptr;
-    void (*mcEndXsectionFill)() = nullptr;
+    bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;
 
     // ---- Iso-surfaces: true when drawn.
     bool (*isDrawIsoSurfaces)(int mesh) = nullptr;

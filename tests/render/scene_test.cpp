@@ -119,7 +119,10 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         return true;
     };
     dpHooks.crossSectionsExist = [] { return true; };
-    dpHooks.mcEndXsectionFill = [] { note("xsection fill"); };
+    dpHooks.nextCrossSectionPart = [](int, TriList**, int*, double*, ContourLabel***) {
+        note("xsection");
+        return false;
+    };
     dpHooks.dxfDrawingExists = [] { return true; };
     dpHooks.dxDisplayDXF = [] { note("dxf drawing"); };
     dpHooks.dpDisplayFeatureArcs = [](BYTE*) { note("arcs"); };
@@ -144,7 +147,7 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "labels@zuv_tin_a_clabels",
         "range@zuv_tin_a_clabels",
         "solid@zuv_3dmesh_bcs",
-        "xsection fill@zuv_solid_rock",
+        "xsection@zuv_solid_rock",
         "dxf drawing@zuv_isosurf",
         "arcs@zuv_isosurf",
         "points@zuv_isosurf",

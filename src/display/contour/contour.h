@@ -126,3 +126,14 @@ void mcDisplayAllMeshContours(ElementList* list, BYTE* interrupted, int useFlowL
 
 // Fills the scene's mesh-contour entry (see app/wiring.cpp).
 void cnConnectContours();
+
+// ---- Cross sections ----------------------------------------------------------------------------
+
+// Empties the shared fill mesh of the sections (before the sections of a
+// pass that fills), and fills and empties it (after them).
+void mcResetXsectionFillMesh();
+void mcDrawXsectionFillMesh();
+// Contours one layer's triangle list (values per vertex); labels made go
+// into the layer's list. With colour fill the triangles wait in the shared
+// fill mesh.
+void mcContourXsectionTriList(TriList* list, ContourLabel** labels, BYTE* interrupted);

@@ -25,7 +25,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 76 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 73 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -124,9 +124,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
-        ENTRY(dpHooks, mcBeginXsectionFill),
-        ENTRY(dpHooks, mcContourXsectionTriList),
-        ENTRY(dpHooks, mcEndXsectionFill),
         ENTRY(dpHooks, isDrawIsoSurfaces),
         ENTRY(dpHooks, scatterActiveRange),
         ENTRY(dpHooks, dxfDrawingExists),
