@@ -191,6 +191,9 @@ int zuvMain(int argc, char** argv) {
                 if (currentTool >= gsPanTool && currentTool <= gsRotateTool)
                     ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
                                        modifiers[5], x, y, zoomOutShown);
+                else
+                    ewDispatchToolClick(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
+                                        modifiers[5], x, y);
                 editFieldActive = 0;
             }
         } else if (dialog == gsEditStrip) {

@@ -17,7 +17,9 @@
 #include "render/scene_extents.h"
 #include "render/shaded_render.h"
 #include "render/view.h"
+#include "mesh/mesh_options.h"
 #include "tin/tin.h"
+#include "tin/tin_edit.h"
 #include "tin/triangulate.h"
 #include "select/selection_lists.h"
 #include "toolkit/draw.h"
@@ -33,7 +35,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoModifyTinMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
@@ -70,6 +71,70 @@ void gsiDoBuildTinMenu(int item) {
         case 1: tnActivateSelectedTin(); break;
         case 3: tnTriangulationOptionsDialog(); break;
         case 4: tnRetriangulate(); break;
+        default: break;
+    }
+}
+
+namespace {
+
+// The question asked before a command that drops the active TIN's data
+// sets, when it has more than one; true to go on.
+bool gsiTinDataSetsMayGo(const char* question) {
+    const VertexList& v = tnActiveTin->vertices;
+    if (v.scalarDataSets.count + v.vectorDataSets.count <= 1) return true;
+    unsigned char answer = 0;
+    gnInquiry(mkInquiry, question, &answer);
+    return answer != 0;
+}
+
+// The elevation data set rebuilt after the vertices changed.
+void gsiRefreshTinElevations() {
+    tnInvalidateTinContours();
+    if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+    VertexList& v = tnActiveTin->vertices;
+    vrBuildVertexElevationFunction(&v);
+    v.elevationStale = 0;
+    v.dataSetsCurrent = 1;
+}
+
+void gsiFindTinDuplicates() {
+    if (!tnActiveTin) return;
+    if (!gsiTinDataSetsMayGo("If duplicate vertices are found, removing them will delete all data sets.")) return;
+    const int found = etRemoveDuplicateVertices(&tnActiveTin->vertices, &tnActiveTin->triangles, 1);
+    if (found < 0) return;
+    gnMessage(mkInformation, gnFormatText("number of duplicate vertices found = %d", found).c_str());
+    if (mesh2DOptions.removeDuplicateOption) tkRequestRedraw(0);
+    gsiRefreshTinElevations();
+}
+
+void gsiSubdivideTin() {
+    if (!tnActiveTin) return;
+    if (!gsiTinDataSetsMayGo("Subdividing the active TIN will delete all data sets.")) return;
+    std::uint8_t cancelled = 0;
+    tnSubdivisionFactorDialog(&cancelled);
+    if (cancelled) return;
+    seClearAllSelections(0);
+    tnSubdivideTin();
+    gsiRefreshTinElevations();
+    tkRequestRedraw(0);
+}
+
+}  // namespace
+
+// Modify TIN: the editing commands of the active TIN.
+void gsiDoModifyTinMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 6, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: etVertexOptionsDialog(); break;
+        case 3: bkBreaklineOptionsDialog(); break;
+        case 4: bkAddBreaklines(); break;
+        case 6: etSnapVerticesToTin(); break;
+        case 7: gsiFindTinDuplicates(); break;
+        case 8: gsiSubdivideTin(); break;
+        case 13: tnIntersectTins(); break;
         default: break;
     }
 }
@@ -282,6 +347,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
                    (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
                    ((menuIndex == 4 || menuIndex == 7) && item == 0);
+        // Modify TIN: all but Lock/Unlock Vertices, Length Ratio and Select
+        // Boundary Triangles, which need the selection tools.
+        case 6:
+            return menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
+                                      item == 13);
         default: return false;
     }
 }

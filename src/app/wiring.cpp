@@ -6,6 +6,7 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
+#include "tin/tin_connect.h"
 #include "toolkit/toolkit.h"
 
 void zuvConnectSubsystems() {
@@ -16,5 +17,6 @@ void zuvConnectSubsystems() {
     gdConnectGrids();
     gdConnectGridDisplay();
     cnConnectContours();
+    tnConnectEditing();
     ouInstallFileFilters();
 }

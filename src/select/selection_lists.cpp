@@ -3,6 +3,7 @@
 #include <new>
 
 #include "interp/scatter.h"
+#include "select/tin_selection.h"
 #include "toolkit/messages.h"
 
 SelectionList seSelectedTins = {nullptr, nullptr};
@@ -68,7 +69,10 @@ void seToggleScatterSetSelection(ScatterSet* set, std::uint8_t flag) {
         set->selected = 0;
 }
 
-void seClearAllSelections(int) {
+void seClearAllSelections(int keepMarkers) {
+    seClearSelectedVertices(keepMarkers);
+    seClearSelectedTriangles(keepMarkers);
+    seClearSelectedVertexStrings(keepMarkers);
     clear(&seSelectedTins);
     clear(&seSelectedBoreholes);
     clear(&seSelectedSolids);

@@ -5,6 +5,9 @@
 #include "render/view.h"
 #include "render/view_tools.h"
 #include "select/interactive_input.h"
+#include "tin/tin.h"
+#include "tin/tin_edit.h"
+#include "toolkit/messages.h"
 #include "toolkit/toolkit.h"
 
 void ewDispatchToolDrag(int, int, int, int control, int, int, int, int x, int y, int zoomOut) {
@@ -27,6 +30,64 @@ void ewDispatchToolDrag(int, int, int, int control, int, int, int, int x, int y,
             break;
         }
         case 54: vwRotateTool(x, y, live); break;
+        default: break;
+    }
+}
+
+namespace {
+
+bool ewiActiveTinShown() { return tnActiveTin && tnActiveTin->visible; }
+
+// Create Vertices: a new TIN is made first when there is none; the vertex
+// list's elevation data set follows the new vertex.
+void ewiCreateVertexTool(int x, int y) {
+    if (!vwView.planView || (tnActiveTin && !tnActiveTin->visible)) {
+        tkBeep();
+        return;
+    }
+    if (tnActiveTin && tnActiveTin->vertices.scalarDataSets.count + tnActiveTin->vertices.vectorDataSets.count > 1) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry, "Inserting new vertex will delete all data sets.", &answer);
+        if (!answer) return;
+    }
+    if (!tnFirstTin) {
+        std::uint8_t cancelled = 0;
+        tnEditTinAttributes(&cancelled);
+        if (cancelled || !tnActiveTin) return;
+    }
+    if (!tnActiveTin) {
+        tkBeep();
+        return;
+    }
+    etCreateVertex(x, y);
+    vrBuildVertexElevationFunction(&tnActiveTin->vertices);
+    tnActiveTin->vertices.elevationStale = 0;
+    tnActiveTin->vertices.dataSetsCurrent = 1;
+}
+
+}  // namespace
+
+void ewDispatchToolClick(int, int, int, int, int, int, int, int x, int y) {
+    switch (currentTool) {
+        case 4: ewiCreateVertexTool(x, y); break;
+        case 5:
+            if (!tnFirstTin) return;
+            if (!ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            if (iaIsDrag(0, -1, x, y))
+                etCreateTriangleInRectangle(x, y);
+            else
+                etCreateTriangleByPicking(x, y);
+            break;
+        case 6:
+            if (!vwView.planView || !ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            etSwapEdgeAtPoint(x, y);
+            break;
         default: break;
     }
 }

@@ -5,9 +5,8 @@
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
+#include "select/tin_selection.h"
 #include "tin/tin.h"
-
-TinMenuHooks tnMenuHooks;
 
 namespace {
 
@@ -64,8 +63,8 @@ int tniModifyTinMenuWishes(TinMenuWish* rows) {
     int n = 0;
     for (int item : kModifyItems) rows[n++] = {item, false};
     if (!tnFirstTin) return n;
-    const bool vertexString = tnMenuHooks.vertexStringSelected && tnMenuHooks.vertexStringSelected();
-    const bool vertexSelected = tnMenuHooks.tinVertexSelected && tnMenuHooks.tinVertexSelected();
+    const bool vertexString = seVertexStringsSelected();
+    const bool vertexSelected = seVerticesSelected();
     const bool on[] = {activeHasVertices(), vertexString,         vertexSelected,   activeHasVertices(),
                        activeHasTriangles(), activeHasTriangles(), selectedTins() >= 2};
     for (int i = 0; i < n; ++i) rows[i].enabled = on[i];

@@ -22,11 +22,3 @@ void tnDisableBuildTinMenu();
 void tnDisableModifyTinMenu();
 void tnUpdateBuildTinMenu();
 void tnUpdateModifyTinMenu();
-
-// What the selection module does not keep yet: a selected vertex string and
-// a selected TIN vertex. Empty entries answer no.
-struct TinMenuHooks {
-    bool (*vertexStringSelected)() = nullptr;
-    bool (*tinVertexSelected)() = nullptr;
-};
-extern TinMenuHooks tnMenuHooks;

@@ -277,9 +277,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.invalidateOrthoSlice",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
-    "gsDeleteHooks.rows[VERTICES]",
-    "gsDeleteHooks.rows[TRIANGLES]",
-    "gsDeleteHooks.rows[TINS]",
     "gsDeleteHooks.rows[BOREHOLES]",
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
@@ -304,7 +301,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[0]",
-    "gsSharedMenuHooks.displayOptions[0]",
     "gsSharedMenuHooks.deleteAll[1]",
     "gsSharedMenuHooks.displayOptions[1]",
     "gsSharedMenuHooks.deleteAll[2]",

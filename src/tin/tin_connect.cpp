@@ -1,0 +1,80 @@
+#include "tin/tin_connect.h"
+
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "foundation/tinlocate.h"
+#include "select/selection_lists.h"
+#include "select/tin_selection.h"
+#include "tin/tin.h"
+#include "tin/tin_edit.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+bool tniDisplayOptions() {
+    std::uint8_t cancelled = 0;
+    tnDisplayOptionsDialog(&cancelled);
+    return !cancelled;
+}
+
+int tniActiveDataSetCount() {
+    if (!tnActiveTin) return 0;
+    return tnActiveTin->vertices.scalarDataSets.count + tnActiveTin->vertices.vectorDataSets.count;
+}
+
+// Every vertex was selected: the TIN is emptied at once instead of one
+// vertex at a time.
+void tniDeleteAllVertices() {
+    Tin* tin = tnActiveTin;
+    if (!tin) return;
+    seClearAllSelections(1);
+    vrClearTriangleLinks(&tin->vertices);
+    trFreeTriangleList(&tin->triangles);
+    gmLastTriangle = nullptr;
+    vrFreeVertexList(&tin->vertices);
+    vrInitVertexListWithElevation(&tin->vertices);
+    tkRequestRedraw(0);
+}
+
+void tniDeleteAllTriangles() {
+    Tin* tin = tnActiveTin;
+    if (!tin) return;
+    seClearAllSelections(1);
+    vrClearTriangleLinks(&tin->vertices);
+    trFreeTriangleList(&tin->triangles);
+    gmLastTriangle = nullptr;
+    tkRequestRedraw(0);
+}
+
+void tniTinsOutOfDate() {
+    for (Tin* t = tnFirstTin; t; t = t->next) t->contoursCurrent = 0;
+    if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+}
+
+}  // namespace
+
+void tnConnectEditing() {
+    GsSharedMenuHooks& m = gsSharedMenuHooks;
+    m.displayOptions[0] = tniDisplayOptions;
+    m.selectAll[0] = seSelectAllVertices;
+    m.selectAll[1] = seSelectAllTriangles;
+
+    GsDeleteRow& vertices = gsDeleteHooks.rows[GS_DELETE_VERTICES];
+    vertices.selected = seVerticesSelected;
+    vertices.remove = etDeleteSelectedVertices;
+    vertices.allSelected = [] { return allVerticesSelected != 0; };
+    vertices.removeAll = tniDeleteAllVertices;
+    vertices.dataSetCount = tniActiveDataSetCount;
+    vertices.afterRemove = tniTinsOutOfDate;
+
+    GsDeleteRow& triangles = gsDeleteHooks.rows[GS_DELETE_TRIANGLES];
+    triangles.selected = seTrianglesSelected;
+    triangles.remove = etDeleteSelectedTriangles;
+    triangles.allSelected = [] { return allTrianglesSelected != 0; };
+    triangles.removeAll = tniDeleteAllTriangles;
+    triangles.afterRemove = tniTinsOutOfDate;
+
+    GsDeleteRow& tins = gsDeleteHooks.rows[GS_DELETE_TINS];
+    tins.selected = [] { return seSelectedTins.first != nullptr; };
+    tins.remove = tnDeleteSelectedTins;
+}

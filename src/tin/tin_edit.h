@@ -1,0 +1,90 @@
+// Interactive editing of the active TIN: the vertex options, creating
+// vertices and triangles, swapping edges, duplicates, snapping to another
+// TIN, deleting the selected vertices and triangles, breaklines, uniform
+// subdivision, the intersection lines of selected TINs and the display
+// options dialog.
+#pragma once
+
+#include <cstdint>
+
+struct Tin;
+struct TinVertex;
+struct TinTriangle;
+struct TinVertexCell;
+struct TriangleList;
+struct VertexList;
+
+// ---- Editing tools ----------------------------------------------------------------------
+
+// Dialog 27 "Vertex Options".
+void etVertexOptionsDialog();
+// The create-vertex tool at a press of the graphics window.
+void etCreateVertex(int sx, int sy);
+// Dialog 48: the z value to give a new vertex; *cancelled on Cancel.
+void etPromptForZ(double* z, std::uint8_t* cancelled);
+void etSwapEdgeAtPoint(int sx, int sy);
+void etCreateTriangleByPicking(int sx, int sy);
+void etCreateTriangleInRectangle(int sx, int sy);
+// A triangle of the active TIN from three vertices, stored clockwise,
+// refused (with a Stop message) when flat or overlapping. False only when
+// the triangle record could not be allocated.
+bool etCreateTriangle(TinVertex* a, TinVertex* b, TinVertex* c);
+// The first other triangle of the list holding the new one's centroid.
+TinTriangle* etiTriangleOverlaps(const TinTriangle* triangle);
+// Marks (select option) or removes (remove option) vertices coinciding
+// with an earlier one within the duplicate tolerance; the number found, or
+// -1 when nothing was searched (refused, cancelled or out of memory).
+int etRemoveDuplicateVertices(VertexList* vertices, TriangleList* triangles, int planOnly);
+// The search itself, with the tolerance and option given: the number found,
+// -1 when out of memory.
+int etiFindDuplicateVertices(VertexList* vertices, double tolerance, int planOnly, int remove);
+void etSnapVerticesToTin();
+// The z values of the selected vertices from another TIN's surface; those
+// outside it keep theirs.
+void etiSnapVerticesToSurface(const Tin* target);
+// The nearest vertex within 8 pixels of a screen point, or null.
+TinVertex* gmPickNearestVertex(const VertexList* vertices, int sx, int sy);
+
+// ---- Deletion ---------------------------------------------------------------------------
+
+void etDeleteSelectedVertices();
+void etDeleteSelectedTriangles();
+void etRedrawMarkedVertices();
+
+// ---- Breaklines -------------------------------------------------------------------------
+
+void bkBreaklineOptionsDialog();
+void bkAddBreaklines();
+void bkProcessBreakline(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
+                        std::uint8_t* error);
+void bkProcessBreaklineBySwapping(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
+                                  std::uint8_t* error);
+void bkProcessBreaklineBySplitting(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
+                                   std::uint8_t* error);
+void bkiProcessBreaklineByProjectingPoints(VertexList* vertices, TriangleList* triangles, TinVertexCell* string);
+void bkPreProcessBreaklineForSwapping(TinVertexCell* string, std::uint8_t* error);
+
+// ---- Subdivision and intersection -------------------------------------------------------
+
+// The factor of the next subdivision, held to 2..10.
+extern int tnSubdivisionFactor;
+void tnSubdivisionFactorDialog(std::uint8_t* cancelled);
+void tnSubdivideTin();
+void tnIntersectTins();
+
+// ---- Display options --------------------------------------------------------------------
+
+// Dialog 38; *cancelled when the user cancelled.
+void tnDisplayOptionsDialog(std::uint8_t* cancelled);
+
+// Every TIN's contours out of date.
+void tnInvalidateTinContours();
+
+// The pieces of the intersection: the segment where a triangle (corners
+// and plane p2) meets plane p1 (1 found, 0 none, 2 or 3 the triangle lies
+// in the plane facing the same or the other way), and its clipping to a
+// triangle in barycentric coordinates (-1 nothing left, else bit 0 and bit
+// 1 tell which end moved).
+struct Mpoint3;
+int tniIntersectTrianglePlane(const double p1[4], const Mpoint3 corners[3], const double p2[4], Mpoint3 out[2]);
+int tniClipSegmentToTriangle(double w0[3], double w1[3]);

@@ -1,0 +1,265 @@
+// The TIN editing commands in the real program, headless, as the user
+// reaches them: the Modify TIN menu's Vertex Opts..., vertices made by
+// clicks with the Create Vertices tool, then Triangulate, Select All and
+// Delete; the TIN display options changed and cancelled; Intersect TINs.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "platform/resource/resource.h"
+#include "platform/system/profile.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "render/scene_extents.h"
+#include "render/view.h"
+#include "select/selection_lists.h"
+#include "select/tin_selection.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+#include "toolkit/draw.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using Steps = std::vector<std::function<bool()>>;
+
+HWND frame() { return tkFrame; }
+
+Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Steps menu(const std::vector<std::string>& path) { return zuvtest::menuPickSteps(frame, path); }
+
+// Answers the message box of that title with Return.
+std::function<bool()> answer(const char* title) {
+    return [title] {
+        if (!zuvtest::findWindow(nullptr, title)) return false;
+        platform::wmInputKey(VK_RETURN, true);
+        platform::wmInputKey(VK_RETURN, false);
+        return true;
+    };
+}
+
+std::function<bool()> step(std::function<void()> body) {
+    return [body] {
+        body();
+        return true;
+    };
+}
+
+// A press and a release in the window, as two steps.
+Steps clickSteps(const HWND* w, std::function<POINT()> at) {
+    return {[w, at] {
+                const POINT p = at();
+                return zuvtest::injectMove(*w, p.x, p.y) && zuvtest::injectButton(*w, p.x, p.y, zuvtest::kLeft, true);
+            },
+            [w, at] {
+                const POINT p = at();
+                return zuvtest::injectButton(*w, p.x, p.y, zuvtest::kLeft, false);
+            }};
+}
+
+class TinEditing : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zuv-tinedit-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        setenv("TMPDIR", dir_.c_str(), 1);
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override {
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        if (oldXdg_.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Starts the program, plays the steps, then File > Exit answered OK.
+    bool run(const Steps& steps) {
+        zuvtest::useHeadless();
+        const Steps all = Steps{[] { return tkIsWindowShown(1) && tkFrame && GetMenu(tkFrame) != nullptr; }} + steps +
+                          menu({"File", "Exit"}) + Steps{answer("Inquiry")};
+        zuvtest::IdleScript script(all);
+        char line[] = "";
+        WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
+        MSG leftover;
+        while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        return script.finished();
+    }
+
+private:
+    std::string dir_;
+    std::string oldXdg_;
+};
+
+}  // namespace
+
+// OK keeps what was entered; Cancel puts back what the dialog opened with.
+TEST_F(TinEditing, VertexOptionsRoundTrip) {
+    TinEditOptions afterOk{}, afterCancel{};
+    const Steps steps =
+        menu({"Modify TIN", "Vertex Opts..."}) + Steps{zuvtest::whenShown(27, [] {
+            zuvtest::toggleCheck(27, 8);
+            zuvtest::toggleCheck(27, 4);
+            zuvtest::typeInto(27, 6, "12.5");
+            zuvtest::clickItem(27, 1);
+        })} +
+        Steps{step([&] { afterOk = tinOptions; })} + menu({"Modify TIN", "Vertex Opts..."}) +
+        Steps{zuvtest::whenShown(27, [] {
+            zuvtest::toggleCheck(27, 8);
+            zuvtest::toggleCheck(27, 11);
+            zuvtest::typeInto(27, 6, "-3");
+            zuvtest::clickItem(27, 2);
+        })} +
+        Steps{step([&] { afterCancel = tinOptions; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(afterOk.retriangulateWhenDeleting, 1);
+    EXPECT_EQ(afterOk.confirmZ, 0);
+    EXPECT_DOUBLE_EQ(afterOk.defaultZ, 12.5);
+    EXPECT_EQ(afterCancel.retriangulateWhenDeleting, 1);
+    EXPECT_EQ(afterCancel.extrapolateZOnExterior, afterOk.extrapolateZOnExterior);
+    EXPECT_DOUBLE_EQ(afterCancel.defaultZ, 12.5);
+}
+
+// Four clicks with Create Vertices (the first makes the TIN through its
+// attributes dialog), Triangulate, Select All with the vertex tool, Delete.
+TEST_F(TinEditing, VerticesByClicksTriangulatedSelectedAndDeleted) {
+    int made = 0, triangles = 0, selected = 0, left = -1;
+    bool stillSelected = true;
+    double firstZ = 0.0;
+    HWND graphics = nullptr;
+    int width = 0, height = 0;
+    const POINT offsets[4] = {{-80, -60}, {90, -50}, {70, 70}, {-60, 50}};
+    auto at = [&](int i) { return [&, i] { return POINT{width / 2 + offsets[i].x, height / 2 + offsets[i].y}; }; };
+    Steps steps = Steps{step([&] {
+                      tinOptions.confirmZ = 0;
+                      tinOptions.defaultZ = 7.0;
+                      graphics = tkGetWindowHandle(0);
+                      drGetWindowCanvasSize(&width, &height, 0, -1);
+                      zuvtest::clickItem(1, 24);
+                  })} +
+                  clickSteps(&graphics, at(0)) + Steps{zuvtest::whenShown(56, [] { zuvtest::clickItem(56, 1); })};
+    for (int i = 1; i < 4; ++i) {
+        steps.push_back([&, i] { return tnActiveTin && tnActiveTin->vertices.count == i; });
+        steps = steps + clickSteps(&graphics, at(i));
+    }
+    steps.push_back([&] { return tnActiveTin && tnActiveTin->vertices.count == 4; });
+    steps.push_back(step([&] {
+        made = tnActiveTin->vertices.count;
+        firstZ = tnActiveTin->vertices.first->z;
+    }));
+    steps = steps + menu({"Build TIN", "Triangulate"}) + Steps{step([&] {
+                triangles = tnActiveTin->triangles.count;
+                zuvtest::clickItem(1, 20);
+            })} +
+            menu({"Edit", "Select All"}) + Steps{step([&] {
+                for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) ++selected;
+            })} +
+            // An event, so that the main loop's menu update sees the selection.
+            Steps{[&] { return zuvtest::injectMove(graphics, 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+            menu({"Edit", "Delete"}) + Steps{answer("Inquiry"), step([&] { zuvtest::pumpUntilIdle(); }), step([&] {
+                left = tnActiveTin ? tnActiveTin->vertices.count : -1;
+                stillSelected = seSelectedVertexList.first != nullptr;
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(made, 4);
+    EXPECT_DOUBLE_EQ(firstZ, 7.0);
+    EXPECT_EQ(triangles, 2);
+    EXPECT_EQ(selected, 4);
+    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(stillSelected);
+}
+
+// Display Opts... with switches and the opacity choice changed, then
+// Cancel: every option as it was. The dialog is saved as a picture.
+TEST_F(TinEditing, DisplayOptionsChangedThenCancelled) {
+    TinDisplayOptions before{}, afterCancel{}, afterOk{};
+    std::string picture;
+    const Steps steps =
+        Steps{step([&] { before = tinDisplay; })} + menu({"Display", "Display Opts..."}) +
+        Steps{zuvtest::whenShown(38, [&] {
+            zuvtest::toggleCheck(38, 18);
+            zuvtest::toggleCheck(38, 10);
+            zuvtest::toggleCheck(38, 5);
+            zuvtest::chooseRadio(38, 247, 248, 248);
+            zuvtest::pumpUntilIdle();
+            picture = zuvtest::savePng(zuvtest::dialogItem(38, 1) ? GetParent(zuvtest::dialogItem(38, 1)) : nullptr,
+                                       "tin_display_options");
+            zuvtest::clickItem(38, 2);
+        })} +
+        Steps{step([&] { afterCancel = tinDisplay; })} + menu({"Display", "Display Opts..."}) +
+        Steps{zuvtest::whenShown(38, [] {
+            zuvtest::toggleCheck(38, 18);
+            zuvtest::chooseRadio(38, 247, 248, 248);
+            zuvtest::clickItem(38, 1);
+        })} +
+        Steps{step([&] { afterOk = tinDisplay; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(afterCancel.thiessenPolygons.display, before.thiessenPolygons.display);
+    EXPECT_EQ(afterCancel.boundary.display, before.boundary.display);
+    EXPECT_EQ(afterCancel.displayVertices, before.displayVertices);
+    EXPECT_EQ(afterCancel.useMaterialOpacity, before.useMaterialOpacity);
+    EXPECT_NE(afterOk.thiessenPolygons.display, before.thiessenPolygons.display);
+    EXPECT_EQ(afterOk.useMaterialOpacity, 0);
+    EXPECT_NE(picture, "");
+}
+
+// Two TINs crossing each other: Intersect TINs draws their line in the
+// graphics window (saved as a picture) and empties the selection.
+TEST_F(TinEditing, IntersectTinsDrawsOverTheScene) {
+    std::string picture;
+    bool emptied = false;
+    auto makeTin = [](double tilt) {
+        Tin* t = tnNewTin();
+        for (int j = 0; j <= 6; ++j)
+            for (int i = 0; i <= 6; ++i) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&t->vertices, &v);
+                v->x = 100.0 * i + 3.0 * ((i * 7 + j * 3) % 5);
+                v->y = 100.0 * j + 2.0 * ((i * 3 + j * 5) % 7);
+                v->z = tilt * (v->x - 290.0) + 20.0 * std::sin(v->y / 90.0);
+            }
+        tnTriangulate(&t->vertices, &t->triangles);
+        vrBuildVertexElevationFunction(&t->vertices);
+        return t;
+    };
+    const Steps steps =
+        Steps{step([&] {
+            Tin* a = makeTin(0.0);
+            makeTin(0.6);
+            tnSetActiveTin(a);
+            vwFrameImage();
+            gsRedrawGraphicsWindow(0);
+        })} +
+        Steps{step([] { zuvtest::pumpUntilIdle(); })} +
+        Steps{step([&] {
+            for (Tin* t = tnFirstTin; t; t = t->next) seInsertTinIntoSelectedTins(t, 0);
+        })} +
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Modify TIN", "Intersect TINs"}) + Steps{step([&] {
+            emptied = seSelectedTins.first == nullptr;
+            picture = zuvtest::savePng(tkGetWindowHandle(0), "tin_intersection");
+        })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(emptied);
+    EXPECT_NE(picture, "");
+}
