@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/contour/contour.h"
 #include "app/settings/settings.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -90,7 +91,7 @@ bool gsiTinDataSetsMayGo(const char* question) {
 // The elevation data set rebuilt after the vertices changed.
 void gsiRefreshTinElevations() {
     tnInvalidateTinContours();
-    if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+    cnInvalidateTinContours();
     VertexList& v = tnActiveTin->vertices;
     vrBuildVertexElevationFunction(&v);
     v.elevationStale = 0;

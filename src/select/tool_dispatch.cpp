@@ -1,6 +1,7 @@
 #include "select/tool_dispatch.h"
 
 #include "app/shell.h"
+#include "display/contour/contour.h"
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "render/view_tools.h"
@@ -67,7 +68,7 @@ void ewiCreateVertexTool(int x, int y) {
 
 }  // namespace
 
-void ewDispatchToolClick(int, int, int, int, int, int, int, int x, int y) {
+void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) {
     switch (currentTool) {
         case 4: ewiCreateVertexTool(x, y); break;
         case 5:
@@ -87,6 +88,17 @@ void ewDispatchToolClick(int, int, int, int, int, int, int, int x, int y) {
                 return;
             }
             etSwapEdgeAtPoint(x, y);
+            break;
+        case 7:
+            // Contour labels on the TIN: shift removes the one under the point.
+            if (!vwView.planView || !ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                cnDeleteTinContourLabel(x, y);
+            else
+                cnPlaceTinContourLabel(InputPoint{x, y});
             break;
         default: break;
     }

@@ -1,5 +1,6 @@
 #include "tin/tin_connect.h"
 
+#include "display/contour/contour.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "foundation/tinlocate.h"
@@ -48,7 +49,7 @@ void tniDeleteAllTriangles() {
 
 void tniTinsOutOfDate() {
     for (Tin* t = tnFirstTin; t; t = t->next) t->contoursCurrent = 0;
-    if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+    cnInvalidateTinContours();
 }
 
 }  // namespace

@@ -244,3 +244,32 @@ TEST(ContourLabels, PlacedLabelsTakeTheClosestContourValue) {
 }
 
 }  // namespace
+
+#include "app/shell.h"
+#include "select/tool_dispatch.h"
+
+namespace {
+
+TEST(ContourLabelTool, ClickPlacesAndShiftClickRemoves) {
+    ContourScene scene;
+    FieldTin tin(4, 1000, linear);
+    scene.dataMin = 0.3;
+    scene.dataMax = 14.3;
+    contourOptions.intervalOption = 1;
+    contourOptions.contourInterval = 1;
+    const int saved = currentTool;
+    currentTool = 7;
+    gmLastTriangle = nullptr;
+    ewDispatchToolClick(0, 0, 0, 0, 0, 0, 0, 400, 300);
+    ASSERT_EQ(labelCount(tin.tin()), 1);
+    EXPECT_NEAR(linear(tin.tin()->contourLabels->x, tin.tin()->contourLabels->y), tin.tin()->contourLabels->value, 0.51);
+    EXPECT_EQ(scene.texts.size(), 1u);
+    ewDispatchToolClick(0, 1, 0, 0, 0, 0, 0, 400, 300);
+    EXPECT_EQ(labelCount(tin.tin()), 0);
+    ewDispatchToolClick(0, 1, 0, 0, 0, 0, 0, 400, 300);  // nothing left there: a beep only
+    EXPECT_EQ(labelCount(tin.tin()), 0);
+    currentTool = saved;
+    gmLastTriangle = nullptr;
+}
+
+}  // namespace
