@@ -30,6 +30,7 @@ struct TinMesh {
     std::vector<std::int32_t> across;  // 3 per triangle, -1 on the boundary
     std::vector<std::uint32_t> visited;
     std::vector<std::uint8_t> flat;
+    std::vector<float> low, high;  // each triangle's value range, to skip those a value misses
     std::uint32_t generation = 0;
 
     bool isVisited(int t) const { return visited[t] == generation; }
@@ -75,7 +76,12 @@ bool buildMesh(TinTriangle* first, TinMesh& m, double meshTolerance) {
         }
     m.visited.assign(n, 0);
     m.flat.resize(n);
+    m.low.resize(n);
+    m.high.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
+        const TinTriangle* tr = m.triangles[i];
+        m.low[i] = std::min({tr->corners[0]->value, tr->corners[1]->value, tr->corners[2]->value});
+        m.high[i] = std::max({tr->corners[0]->value, tr->corners[1]->value, tr->corners[2]->value});
         if (meshTolerance > 0.0) {
             const TinTriangle* t = m.triangles[i];
             const double hi = std::max({t->corners[0]->value, t->corners[1]->value, t->corners[2]->value});
@@ -416,6 +422,7 @@ void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const Cont
         const double tol = s.tolerance;
         // Strings from the boundary first, so that open ones run end to end.
         for (int t = 0; t < count; ++t) {
+            if (value < m.low[t] - tol || value > m.high[t] + tol) continue;  // no edge can enclose it
             if (m.isVisited(t) || m.flat[t]) continue;
             for (int e = 0; e < 3; ++e) {
                 if (m.across[t * 3 + e] >= 0) continue;
@@ -428,6 +435,7 @@ void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const Cont
             }
         }
         for (int t = 0; t < count; ++t) {
+            if (value < m.low[t] - tol || value > m.high[t] + tol) continue;
             if (m.isVisited(t) || m.flat[t]) continue;
             const TinTriangle* tr = m.triangles[t];
             for (int e = 0; e < 3; ++e)
