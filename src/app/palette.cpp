@@ -3,6 +3,7 @@
 // buttons.
 #include <cstdio>
 
+#include "app/delete_selection.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
 #include "select/edit_fields.h"
@@ -203,9 +204,55 @@ int gsGetDefaultTool() {
     return t ? t[0].code : 0;
 }
 
-// Nothing of any object kind can be selected in this build, so no
-// selection ever fits a tool.
-bool gsSelectionFitsTool(int) { return false; }
+namespace {
+
+// Which kind of selection each selecting tool works on, by module. A tool
+// whose selection is no kind of the delete rows (a vertex string being
+// built, grid cells and rows, picked grid nodes, node strings, feature
+// vertices) has no entry: nothing of it is kept between tools.
+struct SelectionFit {
+    int module;
+    int tool;
+    GsDeleteKind kind;
+};
+constexpr SelectionFit kSelectionFits[] = {
+    {MODULE_TIN, 0, GS_DELETE_VERTICES},
+    {MODULE_TIN, 1, GS_DELETE_TRIANGLES},
+    {MODULE_TIN, 2, GS_DELETE_TINS},
+    {MODULE_BOREHOLE, 10, GS_DELETE_CONTACTS},
+    {MODULE_BOREHOLE, 11, GS_DELETE_SEGMENTS},
+    {MODULE_BOREHOLE, 12, GS_DELETE_BOREHOLES},
+    {MODULE_SOLID, 13, GS_DELETE_SOLIDS},
+    {MODULE_SOLID, 14, GS_DELETE_CROSS_SECTIONS},
+    {MODULE_2DMESH, 16, GS_DELETE_2DMESH_NODES},
+    {MODULE_2DMESH, 17, GS_DELETE_2DMESH_ELEMENTS},
+    {MODULE_2DSCAT, 33, GS_DELETE_VERTICES},
+    {MODULE_2DSCAT, 32, GS_DELETE_2DSCATTER_SETS},
+    {MODULE_3DMESH, 35, GS_DELETE_3DMESH_BCS},
+    {MODULE_3DMESH, 36, GS_DELETE_3DMESH_BCS},
+    {MODULE_3DMESH, 37, GS_DELETE_MATERIAL_ZONES},
+    {MODULE_3DMESH, 38, GS_DELETE_3DMESH_ELEMENTS},
+    {MODULE_3DMESH, 39, GS_DELETE_3DMESH_NODES},
+    {MODULE_3DMESH, 40, GS_DELETE_3DMESH_BCS},
+    {MODULE_3DMESH, 14, GS_DELETE_CROSS_SECTIONS},
+    {MODULE_3DGRID, 14, GS_DELETE_CROSS_SECTIONS},
+    {MODULE_3DSCAT, 34, GS_DELETE_VERTICES},
+    {MODULE_3DSCAT, 32, GS_DELETE_3DSCATTER_SETS},
+    {MODULE_MAP, 64, GS_DELETE_FEATURE_POINTS},
+    {MODULE_MAP, 66, GS_DELETE_ARCS},
+    {MODULE_MAP, 67, GS_DELETE_POLYGONS},
+};
+
+}  // namespace
+
+bool gsSelectionFitsTool(int tool) {
+    for (const SelectionFit& f : kSelectionFits) {
+        if (f.module != currentModule || f.tool != tool) continue;
+        const GsDeleteRow& row = gsDeleteHooks.rows[f.kind];
+        return row.selected && row.selected();
+    }
+    return false;
+}
 
 void gsSetToolHelpTexts() {
     int count = 0;

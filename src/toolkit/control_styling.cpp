@@ -66,6 +66,8 @@ void tkDeleteStyleResources() {
     if (gControlsBitmap) DeleteObject(gControlsBitmap);
     gStatusFont = nullptr;
     gControlsBitmap = nullptr;
+    // Gone for every user: the next one loads them again.
+    gUseCount = 0;
 }
 
 void tkReleaseControlStyling(HWND) { releaseStyleResources(); }

@@ -164,13 +164,18 @@ void driShutdownColors() {
         drPalette = nullptr;
     }
     gHasPalette = false;
+    // The next start judges the display afresh (it may have another depth).
+    drRender = DrRenderPalette{};
+    drDitherQuantum = 0.0;
+    drColorMode = 0;
+    drDisplayDepth = 0;
 }
 
 void driShutdownLayer() {
     driShutdownColors();
     driShutdownPixels();
     driShutdownCanvases();
-    drCloseFrameStream();
+    driShutdownFrameStream();
     tkDeleteStyleResources();
 }
 

@@ -132,6 +132,8 @@ bool driEnsureScanWidth(int width) {
 }
 
 void driShutdownPixels() {
+    gRowCarry = Carry{{0, 0, 0}, true};
+    gColorCarry = Carry{};
     if (!drScanDC) return;
     SelectObject(drScanDC, drScanPreviousBitmap);
     DeleteObject(drScanBitmap);

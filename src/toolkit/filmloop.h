@@ -32,6 +32,9 @@ int drCreateFrameStream(const char* fileName);
 int drOpenFrameStream(const char* fileName);
 // Closes the stream; a temporary file is deleted. 0.
 int drCloseFrameStream();
+// The drawing layer's shutdown: closes the stream and forgets the temporary
+// folder it was made in.
+void driShutdownFrameStream();
 // Appends the picture of a window's or control's canvas area, taken from the
 // current backing canvas: the new frame count; 1 when the window, control,
 // its handle or its own canvas is missing; -1 on other failures.

@@ -190,6 +190,13 @@ int drCreateFrameStream(const char* fileName) {
     return 0;
 }
 
+void driShutdownFrameStream() {
+    drCloseFrameStream();
+    // The next start asks the system for its temporary folder again.
+    gTempKnown = false;
+    gTempDir.clear();
+}
+
 int drOpenFrameStream(const char* fileName) {
     drCloseFrameStream();
     if (!fileName) return -1;

@@ -16,6 +16,7 @@
 #include "platform/system/process.h"
 #include "toolkit/canvas.h"
 #include "toolkit/spreadsheet.h"
+#include "toolkit/status.h"
 #include "toolkit/toolkit_internal.h"
 
 HINSTANCE tkInstance = nullptr;
@@ -220,6 +221,10 @@ void tkShutdownToolkit() {
     }
     tkShutdownRecords();
     tkFreePools();
+    // The strip is gone: nothing may draw status texts into it until the
+    // next start installs its callback again.
+    tkStatusCallback = nullptr;
+    gniResetStatusStrip();
     // The clipboard's contents end with the program; they are freed while
     // the graphics layer still knows its objects.
     if (OpenClipboard(nullptr)) {

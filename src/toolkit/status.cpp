@@ -86,6 +86,15 @@ void drawLines(const char* text, int entry) {
 
 }  // namespace
 
+void gniResetStatusStrip() {
+    gnPromptShown = 0;
+    gnFirstStatusText = 1;
+    gnProgressDrawn = 0;
+    gnLastPercent = 0;
+    gnProgressTitle.clear();
+    gnProgressPercent.clear();
+}
+
 int gnShowStatusText(int show, const char* text) {
     if (gnFirstStatusText) {
         drSetWindowBackground(2, kStatusWindow, kStatusControl);

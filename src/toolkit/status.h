@@ -14,6 +14,9 @@ int gnPromptForClick(const char* text);
 // user pressed Escape (the run has then ended), else 1.
 unsigned char gnProgress(double fraction, const char* title, int mode);
 void gnEndProgress();
+// The toolkit's shutdown: the strip's first text sets its background again
+// and no prompt or progress run is left over.
+void gniResetStatusStrip();
 void gniDrawProgress(double fraction, const char* title);
 // Shapes 0 to 9 (point, filled square, diamond, triangle, plus, circle,
 // square, diamond and triangle outlines, cross) centred at (x, y).

@@ -252,4 +252,31 @@ TEST_F(DeleteSelection, SelectAllByTheCurrentTool) {
     currentTool = 0;
 }
 
+// A selection is kept across a tool change only when it is the kind the new
+// tool works on in the current module: the rows tell what is selected.
+TEST_F(DeleteSelection, TheSelectionFitsTheToolThatSelectsItsKind) {
+    const struct {
+        int module, tool;
+        int kind;  // the row whose selection fits; -1: none does
+    } cases[] = {
+        {MODULE_TIN, 0, GS_DELETE_VERTICES},         {MODULE_TIN, 2, GS_DELETE_TINS},
+        {MODULE_TIN, 3, -1},                         {MODULE_2DMESH, 17, GS_DELETE_2DMESH_ELEMENTS},
+        {MODULE_2DSCAT, 33, GS_DELETE_VERTICES},     {MODULE_3DSCAT, 32, GS_DELETE_3DSCATTER_SETS},
+        {MODULE_3DMESH, 40, GS_DELETE_3DMESH_BCS},   {MODULE_3DGRID, 14, GS_DELETE_CROSS_SECTIONS},
+        {MODULE_MAP, 67, GS_DELETE_POLYGONS},        {MODULE_2DGRID, 26, -1},
+    };
+    for (const auto& c : cases) {
+        currentModule = c.module;
+        selectedMask = 0;
+        EXPECT_FALSE(gsSelectionFitsTool(c.tool)) << c.module << "/" << c.tool << ": nothing selected";
+        selectedMask = ~0u;
+        if (c.kind >= 0) selectedMask = 1u << c.kind;
+        EXPECT_EQ(gsSelectionFitsTool(c.tool), c.kind >= 0) << c.module << "/" << c.tool;
+        // Another kind selected does not fit.
+        selectedMask = c.kind >= 0 ? ~(1u << c.kind) : ~0u;
+        EXPECT_FALSE(gsSelectionFitsTool(c.tool)) << c.module << "/" << c.tool << ": another kind";
+    }
+    selectedMask = 0;
+}
+
 }  // namespace

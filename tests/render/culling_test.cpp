@@ -38,12 +38,22 @@ public:
     TinTriangle *touching, *outside;
 };
 
+// The cache outlives a test: an earlier one may have seen this window
+// already, so the refresh here starts from another.
+void refreshAfresh() {
+    const double xMin = vwView.viewWindow.xMin;
+    vwView.viewWindow.xMin = -12345;
+    vwRefreshProjectionCache();
+    vwView.viewWindow.xMin = xMin;
+    vwRefreshProjectionCache();
+}
+
 }  // namespace
 
 TEST(Culling, FlagsFollowTheWindowAndAreKeptUntilItChanges) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
     CulledTin t;
-    vwRefreshProjectionCache();
+    refreshAfresh();
     EXPECT_EQ(t.inside->visible, 1);
     EXPECT_EQ(t.edge->visible, 1);
     EXPECT_EQ(t.left->visible, 0);
@@ -96,7 +106,7 @@ TEST(Culling, GridCellsAndMeshElementsFollowTheirCorners) {
     rdHooks.meshNodeList = [](int is3D) { return is3D ? nullptr : &nodeList; };
     rdHooks.meshElementList = [](int is3D) { return is3D ? nullptr : &elementList; };
 
-    vwRefreshProjectionCache();
+    refreshAfresh();
     EXPECT_EQ(grid.cell(gdGet2DGridCellId(1, 1, 1, 2))->onScreen, 0);  // x -200..-100
     EXPECT_EQ(grid.cell(gdGet2DGridCellId(2, 1, 1, 2))->onScreen, 1);  // its corner x 100 is on
     EXPECT_EQ(grid.node(grid.nodeId(2, 1))->onScreen, 0);

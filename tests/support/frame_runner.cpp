@@ -24,14 +24,22 @@ void runWithFrame(const std::function<void()>& body) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    tkFirstWait = 1;
+    tkShuttingDown = 0;
     drInitialize();
     body();
+    // As the program's own end does: the toolkit's records and the drawing
+    // layer go, so the next test's frame starts afresh.
+    drShutdown();
     tkiReleaseFrameResources();
     if (tkFrame && IsWindow(tkFrame)) DestroyWindow(tkFrame);
     tkFrame = nullptr;
     tkUnregisterClasses();
-    PostQuitMessage(0);
-    pumpUntilIdle();
+    // The quit the program's end posts for the system would end the next
+    // test's frame at its first wait.
+    MSG leftover;
+    while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 }  // namespace zuvtest

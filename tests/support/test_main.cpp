@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -21,8 +22,18 @@ std::string& runningTest() {
 class ExitWatch : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
         runningTest() = std::string(test.test_suite_name()) + "." + test.name();
+        std::error_code ec;
+        startFolder_ = std::filesystem::current_path(ec);
     }
-    void OnTestEnd(const testing::TestInfo&) override { runningTest().clear(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        runningTest().clear();
+        // The file dialogs move the process into the folder they chose, which
+        // is often a scratch folder the test has removed: the next test of
+        // the same process starts where this one did.
+        std::error_code ec;
+        if (!startFolder_.empty()) std::filesystem::current_path(startFolder_, ec);
+    }
+    std::filesystem::path startFolder_;
 };
 
 void failAnEarlyExit() {

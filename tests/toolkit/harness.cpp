@@ -18,9 +18,22 @@ int zuvMain(int argc, char** argv) {
 
 int runProgram(const char* commandLine, std::function<void(int, char**)> body) {
     zuvtest::useHeadless();
-    gProgramBody = std::move(body);
+    gProgramBody = [body = std::move(body)](int argc, char** argv) {
+        body(argc, argv);
+        // As the program's own end does: the toolkit's records and windows
+        // go before the frame and the classes, so the next test's program
+        // can register them again.
+        tkShutdownToolkit();
+    };
     std::string line = commandLine ? commandLine : "";
-    return WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
+    const int result = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
+    gProgramBody = nullptr;
+    // The program's end posts a quit for the system; in a test process the
+    // next test's program would take it as its own end.
+    MSG leftover;
+    while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    return result;
 }
 
 void clickAt(HWND hwnd, int x, int y, int button) {

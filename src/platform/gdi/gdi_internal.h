@@ -66,8 +66,13 @@ struct Bitmap : PlatformGdiObject {
     PlatformDC* selectedIn = nullptr;
 };
 
+void paletteDestroyed(const struct Palette* palette);
+
 struct Palette : PlatformGdiObject {
     Palette() : PlatformGdiObject(Kind::Palette) {}
+    // The system palette must not keep naming a palette that is gone: a new
+    // one made at the same address would be taken as already realised.
+    ~Palette() override { paletteDestroyed(this); }
     std::vector<PALETTEENTRY> entries;
 };
 

@@ -144,6 +144,14 @@ HPALETTE SelectPalette(HDC h, HPALETTE palette, BOOL forceBackground) {
     return result;
 }
 
+namespace gdi {
+
+void paletteDestroyed(const Palette* palette) {
+    if (sys().owner == palette) sys().owner = nullptr;
+}
+
+}  // namespace gdi
+
 UINT RealizePalette(HDC h) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return GDI_ERROR;

@@ -26,6 +26,7 @@
 #include "select/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
+#include "support/unprivileged.h"
 #include "support/file_watch.h"
 #include "app/shell.h"
 #include "toolkit/messages.h"
@@ -254,6 +255,7 @@ TEST_F(SettingsPass, EveryReadSeedsTheRandomGenerator) {
 std::vector<std::string> calls;
 
 TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
+    calls.clear();
     SettingsHooks& h = gsSettingsHooks;
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
@@ -347,6 +349,7 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
 TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
     std::string file = projectFile("iunit.ini");
     writeText(file, "[MODFLOW IUNIT set up]\nWEL1=17\n");
+    mfIunitSlots.wel1 = 2;  // as a fresh start has it, whatever an earlier test read
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(mfIunitSlots.wel1, 2);
     writeText(configDir() + "/ZUV.INI", "[MODFLOW IUNIT set up]\nWEL1=17\n");
@@ -468,12 +471,13 @@ TEST_F(SaveDefaultsFailure, AFullDiskIsReportedAndTheOldFileKept) {
 }
 
 TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
-    std::string message;
-    EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
-    ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
-    expectReportedAndKept(message);
+    zuvtest::runUnprivileged({projectFile("")}, [&] {
+        ASSERT_EQ(::chmod(configDir().c_str(), 0500), 0);
+        std::string message;
+        EXPECT_FALSE(gsSaveDefaults(nullptr, &message));
+        ASSERT_EQ(::chmod(configDir().c_str(), 0700), 0);
+        expectReportedAndKept(message);
+    });
 }
 
 }  // namespace

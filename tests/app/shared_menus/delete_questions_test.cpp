@@ -27,6 +27,7 @@ std::function<bool()> answer(int button) {
 
 TEST(DeleteQuestions, CancelEndsTheCommandOrSkipsOnlyTheDataSetRow) {
     runProgram([] {
+        deleted.clear();
         currentModule = MODULE_TIN;
         GsDeleteRow& vertices = gsDeleteHooks.rows[GS_DELETE_VERTICES];
         vertices.selected = [] { return verticesSelected; };

@@ -41,6 +41,8 @@ void openView() {
     drSelectCanvas(0, -1);
     ASSERT_TRUE(vwAllocViewMatrices());
     vwInitViewWindow();
+    // The view is a global that an earlier test of the process may have turned.
+    vwSetPlanView();
     vwSetUpViewMapping();
 }
 
@@ -91,6 +93,7 @@ std::vector<std::string> orthoCalls;
 TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
     runProgram([] {
         openView();
+        orthoCalls.clear();
         GsSharedMenuHooks& h = gsSharedMenuHooks;
         h.orEnterOrthoMode = [] { orthoCalls.push_back("enter"); };
         h.gdAllocGridDisplayArrays = [](int, int, int, int flag) { orthoCalls.push_back("arrays " + std::to_string(flag)); };

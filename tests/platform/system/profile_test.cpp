@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scratch.h"
+#include "support/unprivileged.h"
 #include "support/file_watch.h"
 
 namespace {
@@ -300,23 +301,24 @@ TEST_F(ProfileTest, FilesThatCannotBeReadOrWrittenAreLeftAlone) {
 }
 
 TEST_F(ProfileTest, PermissionsAreRespected) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    const std::string locked = dir / "locked";
-    ASSERT_EQ(::mkdir(locked.c_str(), 0700), 0);
-    const std::string inLocked = locked + "/x.ini";
-    writeFile(inLocked, "[S]\nk=1\n");
-    ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", inLocked.c_str()));
-    EXPECT_EQ(get("S", "k", "", inLocked), "1");
-    ASSERT_EQ(::chmod(locked.c_str(), 0700), 0);
+    zuvtest::runUnprivileged({dir.path()}, [&] {
+        const std::string locked = dir / "locked";
+        ASSERT_EQ(::mkdir(locked.c_str(), 0700), 0);
+        const std::string inLocked = locked + "/x.ini";
+        writeFile(inLocked, "[S]\nk=1\n");
+        ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+        EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", inLocked.c_str()));
+        EXPECT_EQ(get("S", "k", "", inLocked), "1");
+        ASSERT_EQ(::chmod(locked.c_str(), 0700), 0);
 
-    // Rewriting a file that could not be read would lose what it holds.
-    writeFile(ini, "[S]\nprecious=1\n");
-    ASSERT_EQ(::chmod(ini.c_str(), 0200), 0);
-    EXPECT_EQ(get("S", "precious", "dflt"), "dflt");
-    EXPECT_FALSE(put("S", "k", "2"));
-    ASSERT_EQ(::chmod(ini.c_str(), 0600), 0);
-    EXPECT_EQ(readFile(ini), "[S]\nprecious=1\n");
+        // Rewriting a file that could not be read would lose what it holds.
+        writeFile(ini, "[S]\nprecious=1\n");
+        ASSERT_EQ(::chmod(ini.c_str(), 0200), 0);
+        EXPECT_EQ(get("S", "precious", "dflt"), "dflt");
+        EXPECT_FALSE(put("S", "k", "2"));
+        ASSERT_EQ(::chmod(ini.c_str(), 0600), 0);
+        EXPECT_EQ(readFile(ini), "[S]\nprecious=1\n");
+    });
 }
 
 TEST_F(ProfileTest, BareNamesLiveInTheSettingsFolder) {
@@ -462,18 +464,19 @@ TEST_F(ProfileTest, AFailedCommitNamesTheFileAndKeepsItsOldText) {
 }
 
 TEST_F(ProfileTest, AReadOnlyFolderFailsTheCommit) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    const std::string locked = dir / "locked";
-    ASSERT_EQ(::mkdir(locked.c_str(), 0700), 0);
-    const std::string inLocked = locked + "/x.ini";
-    writeFile(inLocked, "[S]\nk=1\n");
-    ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
-    platformProfileBeginBatch();
-    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", inLocked.c_str()));
-    ProfileFailure failure;
-    EXPECT_FALSE(platformProfileCommitBatch(&failure));
-    EXPECT_EQ(failure.path, inLocked);
-    EXPECT_EQ(readFile(inLocked), "[S]\nk=1\n");
+    zuvtest::runUnprivileged({dir.path()}, [&] {
+        const std::string locked = dir / "locked";
+        ASSERT_EQ(::mkdir(locked.c_str(), 0700), 0);
+        const std::string inLocked = locked + "/x.ini";
+        writeFile(inLocked, "[S]\nk=1\n");
+        ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+        platformProfileBeginBatch();
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", inLocked.c_str()));
+        ProfileFailure failure;
+        EXPECT_FALSE(platformProfileCommitBatch(&failure));
+        EXPECT_EQ(failure.path, inLocked);
+        EXPECT_EQ(readFile(inLocked), "[S]\nk=1\n");
+    });
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ LRESULT CALLBACK subclassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST(Window, SubclassingChainsToThePreviousProcedure) {
     zuvtest::useHeadless();
+    gChain.clear();
     HWND w = makeTop();
     handler() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m == WM_USER + 9) {

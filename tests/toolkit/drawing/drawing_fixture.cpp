@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/resource/resource.h"
 #include "platform/system/files.h"
 #include "platform/window/window.h"
@@ -25,6 +27,7 @@ void recordMessage(int, const char* text) { gMessages.emplace_back(text ? text :
 void runDrawing(int depth, const std::function<void()>& body) {
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(depth));
+    gMessages.clear();
     gnSetMessagePresenter(recordMessage);
     zuvtest::runAsProgram(body);
 }
@@ -97,6 +100,7 @@ namespace {
 // The test's own temporary folder, removed when the process ends.
 struct TempFolder {
     std::string path;
+    pid_t owner = getpid();
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zuv-drawing-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
@@ -104,7 +108,9 @@ struct TempFolder {
     }
     ~TempFolder() {
         std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        // A death test's child ends through exit() as well; the folder is
+        // the parent's to remove.
+        if (!path.empty() && getpid() == owner) std::filesystem::remove_all(path, ignored);
     }
 };
 

@@ -16,13 +16,13 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/draw.h"
 #include "toolkit/print.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-std::function<void()> gBody;
 std::string gFolder;
 
 bool chooseFile(const std::string&, std::string& path) {
@@ -31,11 +31,6 @@ bool chooseFile(const std::string&, std::string& path) {
 }
 
 }  // namespace
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
 
 std::string printedFile() { return gFolder + "/printed.pdf"; }
 
@@ -50,18 +45,14 @@ void runPrinting(const std::function<void()>& body) {
     PlatformPrinter filePrinter;
     ASSERT_TRUE(platformFindPrinter(PLATFORM_FILE_PRINTER, filePrinter));
     WriteProfileStringA("windows", "device", platformPrinterEntry(filePrinter).c_str());
-    gBody = [&body] {
-        drInitialize();
+    zuvtest::runAsProgram([&body] {
         // The program's start-up installs the save dialog as the chooser.
         platformSetPrintFileChooser(chooseFile);
         // The graphics window, as the program's event wait makes it.
         tkFindWindow(0, 0, 1);
         drSelectCanvas(0, -1);
         body();
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
+    });
     pnResetPrinting();
     std::error_code ec;
     std::filesystem::remove_all(gFolder, ec);

@@ -23,7 +23,9 @@
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/status.h"
 #include "toolkit/toolkit.h"
+#include "support/scoped_env.h"
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -208,7 +210,7 @@ TEST(Directories, TempProbeNeverTouchesAUsersFile) {
     std::filesystem::create_directories(dir);
     // A file of the name an older probe wrote over stays as it was.
     std::ofstream(dir / "kqdkqd.kqd") << "keep";
-    setenv("TEMP", dir.c_str(), 1);
+    const zuvtest::ScopedEnv temp("TEMP", dir.string());
     std::string out;
     ouGetTempDirectory(out);
     EXPECT_EQ(out, dir.string() + "/");
@@ -231,15 +233,14 @@ TEST(Directories, TempProbeNeverTouchesAUsersFile) {
 }
 
 TEST(Directories, AnUnwritableTempDirectoryAsksForAnother) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-    runServices([] {
-        const zuvtest::ScratchDir scratch;
+    const zuvtest::ScratchDir scratch;
+    zuvtest::runUnprivileged({scratch.path()}, [&] { runServices([&] {
         const std::filesystem::path locked = scratch.path() / "locked";
         const std::filesystem::path open = scratch.path() / "open";
         std::filesystem::create_directories(locked);
         std::filesystem::create_directories(open);
         chmod(locked.c_str(), 0500);
-        setenv("TEMP", locked.c_str(), 1);
+        const zuvtest::ScopedEnv temp("TEMP", locked.string());
         std::string prompt;
         zuvtest::IdleScript s({whenShown(49, [&] {
             prompt = itemText(49, 6);
@@ -253,7 +254,7 @@ TEST(Directories, AnUnwritableTempDirectoryAsksForAnother) {
         chmod(locked.c_str(), 0700);
         std::filesystem::remove_all(locked);
         std::filesystem::remove_all(open);
-    });
+    }); });
 }
 
 TEST(SmallServices, CutAtPeriodAndRandomNonZero) {

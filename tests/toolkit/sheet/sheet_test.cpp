@@ -17,21 +17,16 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {
 
-std::function<void()> gBody;
-
-void run(std::function<void()> body) {
-    zuvtest::useHeadless();
-    gBody = std::move(body);
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
-}
+// The body runs as the program's main function, which ends as the
+// program's own end does, so each test starts afresh.
+void run(const std::function<void()>& body) { zuvtest::runAsProgram(body); }
 
 constexpr int kDialog = 50;
 constexpr int kSheet = 10;
@@ -157,11 +152,6 @@ void setUpTable(Table& table) {
 }
 
 }  // namespace
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
 
 TEST(Sheet, NewSheetHasTheBuiltInDefaultsAndAResourceOverridesThem) {
     run([] {

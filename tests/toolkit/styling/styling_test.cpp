@@ -20,6 +20,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
+#include "support/program_body.h"
 #include "toolkit/control_styling.h"
 #include "toolkit/controls.h"
 #include "toolkit/draw.h"
@@ -28,18 +29,9 @@
 
 namespace {
 
-std::function<void()> gBody;
-
-void run(std::function<void()> body) {
-    zuvtest::useHeadless();
-    gBody = [&body] {
-        drInitialize();
-        body();
-    };
-    char line[] = "";
-    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
-}
+// The body runs as the program's main function, which ends as the
+// program's own end does, so each test starts afresh.
+void run(const std::function<void()>& body) { zuvtest::runAsProgram(body); }
 
 constexpr int kDialog = 50;
 constexpr int kStrip = 51;
@@ -123,11 +115,6 @@ const char* name(Look l) {
 }
 
 }  // namespace
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
 
 TEST(StatusFont, FromTheDesktopSectionOfTheProfile) {
     const zuvtest::ScratchDir scratch;
