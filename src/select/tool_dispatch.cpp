@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "display/contour/contour.h"
+#include "mesh/mesh.h"
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "render/view_tools.h"
@@ -99,6 +100,17 @@ void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) 
                 cnDeleteTinContourLabel(x, y);
             else
                 cnPlaceTinContourLabel(InputPoint{x, y});
+            break;
+        case 8:
+            // Contour labels on the 2D mesh.
+            if (!vwView.planView || !me2DMesh.nodes.first) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                mcDeleteMeshContourLabel(&me2DMesh.elements, x, y);
+            else
+                mcPlaceMeshContourLabel(&me2DMesh.elements, InputPoint{x, y});
             break;
         default: break;
     }

@@ -137,3 +137,7 @@ void mcDrawXsectionFillMesh();
 // into the layer's list. With colour fill the triangles wait in the shared
 // fill mesh.
 void mcContourXsectionTriList(TriList* list, ContourLabel** labels, BYTE* interrupted);
+// A label by hand on the element list at a screen point (plan view), drawn
+// at once; beeps off the mesh.
+void mcPlaceMeshContourLabel(ElementList* list, InputPoint point);
+void mcDeleteMeshContourLabel(ElementList* list, int x, int y);

@@ -12,6 +12,8 @@
 #include "foundation/tetrageom.h"
 #include "foundation/tinlocate.h"
 #include "interp/frame/interpolate.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_locate.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "render/draw_calls.h"
@@ -193,4 +195,78 @@ void cnDeleteTinContourLabel(int x, int y) {
         return;
     }
     cnDeleteContourLabelAt(&tnActiveTin->contourLabels, x, y);
+}
+
+// ---- Mesh labels by hand ------------------------------------------------------------------------
+
+namespace {
+
+// The height of the plane a x + b y + c z + d = 0 at (x, y); 0 on a plane
+// standing on edge.
+double planeAt(double a, double b, double c, double d, double x, double y) { return c != 0.0 ? -(a * x + b * y + d) / c : 0.0; }
+
+}  // namespace
+
+void mcPlaceMeshContourLabel(ElementList* list, InputPoint point) {
+    if (!list || !list->first) {
+        tkBeep();
+        return;
+    }
+    const double x = (point.x - vwView.xOffset) / vwView.xScale;
+    const double y = (point.y - vwView.yOffset) / vwView.yScale;
+    SubTriangle st{};
+    int notFound = 1;
+    meFindElementContainingPoint(list, &st, x, y, &notFound);
+    if (notFound || !st.element) {
+        tkBeep();
+        return;
+    }
+    double a, b, c, d;
+    elInterpolateZInSubTriangle(st, &a, &b, &c, &d);
+    const double z = planeAt(a, b, c, d, x, y);
+    elInterpolateScalarInSubTriangle(st, &a, &b, &c, &d);
+    const double v = planeAt(a, b, c, d, x, y);
+    double value = v;
+    if (contourOptions.placedLabelValue == 0) {
+        double maximum = -1e37, minimum = 1e37;
+        if (rdHooks.fnGetActiveScalarRange) rdHooks.fnGetActiveScalarRange(&maximum, &minimum, 2);
+        if (maximum < minimum) maximum = minimum = v;
+        mcInitContourIntervals(minimum, maximum);
+        value = cnClosestContourValue(v, maximum, minimum, true);
+    }
+    char text[64];
+    cnFormatContourLabel(value, text, sizeof text);
+    iaDragTextLabel(&point, text, contourOptions.labelStyle.u.text.font);
+    ContourLabel* label =
+        new (std::nothrow) ContourLabel{nullptr, vwPixelToWorldX(point.x), vwPixelToWorldY(point.y), z, value};
+    if (!label) {
+        gnOutOfMemory("mcPlaceMeshContourLabel");
+        return;
+    }
+    const ContourLabel shown = *label;
+    ContourLabel* labels = static_cast<ContourLabel*>(list->contourLabels);
+    mcInsertContourLabel(label, &labels);
+    list->contourLabels = labels;
+    // In plan position, in the colour the label's contour is drawn in.
+    DisplayStyle style = contourOptions.labelStyle;
+    style.u.text.fill = 0;
+    if (contourOptions.contouringMethod == 1 || contourOptions.colorOption == 1) {
+        mcSetContourBandColor(value);
+    } else {
+        style.color = contourDrawColor;
+    }
+    const InputPoint origin = iaGetTextOrigin(int(vwWorldToScreenX(shown.x) + 0.5), int(vwWorldToScreenY(shown.y) + 0.5),
+                                              text, style.u.text.font);
+    rdDrawStyledText(text, origin.x, origin.y, &style, 0);
+    if (dxExporting) dxWriteText(text, shown.x, shown.y, shown.z, &style);
+}
+
+void mcDeleteMeshContourLabel(ElementList* list, int x, int y) {
+    if (!list) {
+        tkBeep();
+        return;
+    }
+    ContourLabel* labels = static_cast<ContourLabel*>(list->contourLabels);
+    cnDeleteContourLabelAt(&labels, x, y);
+    list->contourLabels = labels;
 }

@@ -185,3 +185,29 @@ TEST(MeshContours, SplineLabelsAreMadeOnlyOnTheFirstBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshContourLabels, PlacedOnTheMeshAndRemovedWithTheirBox) {
+    ContourScene scene;
+    TestMesh mesh;
+    buildMixedMesh(mesh, true);
+    scene.dataMin = 0.3;
+    scene.dataMax = 14.3;
+    contourOptions.intervalOption = 1;
+    contourOptions.contourInterval = 1;
+    meLastHitSubTriangle = SubTriangle{};
+    const int px = int(vwWorldToScreenX(420)), py = int(vwWorldToScreenY(610));
+    mcPlaceMeshContourLabel(&mesh.list, InputPoint{px, py});
+    const ContourLabel* l = static_cast<ContourLabel*>(mesh.list.contourLabels);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->value, std::round(field(420, 610)));  // the closest contour: 7
+    EXPECT_EQ(scene.texts.size(), 1u);
+    mcDeleteMeshContourLabel(&mesh.list, px, py);
+    EXPECT_EQ(mesh.list.contourLabels, nullptr);
+    mcPlaceMeshContourLabel(&mesh.list, InputPoint{int(vwWorldToScreenX(2000)), py});  // off the mesh
+    EXPECT_EQ(mesh.list.contourLabels, nullptr);
+    meLastHitSubTriangle = SubTriangle{};
+}
+
+}  // namespace
