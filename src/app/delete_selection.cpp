@@ -4,7 +4,7 @@
 #include "app/shell_options.h"
 #include "geology/borehole.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
@@ -30,8 +30,8 @@ bool builtInSelected(int kind) {
         case GS_DELETE_TINS: return seSelectedTins.first != nullptr;
         case GS_DELETE_BOREHOLES: return seSelectedBoreholes.first != nullptr;
         case GS_DELETE_SOLIDS: return seSelectedSolids.first != nullptr;
-        case GS_DELETE_2DSCATTER_SETS: return anySelectedSet(scFirst2DScatterSet);
-        case GS_DELETE_3DSCATTER_SETS: return anySelectedSet(scFirst3DScatterSet);
+        case GS_DELETE_2DSCATTER_SETS: return anySelectedSet(sc2DScatterSets.first);
+        case GS_DELETE_3DSCATTER_SETS: return anySelectedSet(sc3DScatterSets.first);
         default: return false;
     }
 }

@@ -7,7 +7,7 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/clipboard.h"
@@ -63,7 +63,7 @@ bool selectAllBuiltIn(int tool) {
                 if (tin->visible && !seInSelection(&seSelectedTins, tin)) seInsertTinIntoSelectedTins(tin, 0);
             return true;
         case 32:
-            for (ScatterSet* s = currentModule == MODULE_2DSCAT ? scFirst2DScatterSet : scFirst3DScatterSet; s;
+            for (ScatterSet* s = currentModule == MODULE_2DSCAT ? sc2DScatterSets.first : sc3DScatterSets.first; s;
                  s = s->next)
                 s->selected = 1;
             return true;

@@ -12,6 +12,8 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "grid/grid_create.h"
+#include "interp/frame/interp_options.h"
+#include "interp/scatter/interp_object.h"
 #include "mesh/element_checks.h"
 #include "platform/system/process.h"
 #include "render/plot_axes_dialog.h"
@@ -45,7 +47,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo2DDataScatterMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
@@ -54,7 +55,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDo3DDataScatterMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DDataInterpolationMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
@@ -155,6 +155,38 @@ void gsiDo3DMeshMeshesMenu(int item) {
     }
     if (item == 3) meFindDuplicateNodes();
 }
+
+// Interpolation of the 2D and 3D scatter modules: Read Script, the
+// options, the targets and Jackknifing (the separators count as items).
+namespace {
+
+void doInterpolationMenu(int menuIndex, int item) {
+    if (!gsCommandBuilt(menuIndex, 6, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: scReadInterpolationScript(); break;
+        case 2:
+            if (menuIndex == 5)
+                in2DInterpolationOptionsDialog();
+            else
+                in3DInterpolationOptionsDialog();
+            break;
+        case 4: scInterpolateFromScatteredDataToActiveTin(false); break;
+        case 5: scInterpolateFromScatteredDataToNodelist(false, 6); break;
+        case 6: scInterpolateFromScatteredDataToGrid(false, 7); break;
+        case 7: scInterpolateFromScatteredDataToNodelist(false, 9); break;
+        case 8: scInterpolateFromScatteredDataToGrid(false, 10); break;
+        case 10: scJackknife(false); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void gsiDo2DDataInterpolationMenu(int item) { doInterpolationMenu(5, item); }
+void gsiDo3DDataInterpolationMenu(int item) { doInterpolationMenu(8, item); }
 
 namespace {
 
@@ -349,10 +381,12 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
                    ((menuIndex == 4 || menuIndex == 7) && item == 0);
         // Modify TIN: all but Lock/Unlock Vertices, Length Ratio and Select
-        // Boundary Triangles, which need the selection tools.
+        // Boundary Triangles, which need the selection tools; Interpolation
+        // of the scatter modules.
         case 6:
-            return menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
-                                      item == 13);
+            return (menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
+                                       item == 13)) ||
+                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));
         default: return false;
     }
 }

@@ -9,7 +9,7 @@
 #include "app/shell_services.h"
 #include "geology/borehole.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
@@ -172,7 +172,7 @@ EditDecision decideEdit() {
             break;
         case MODULE_2DSCAT:
             d.listTool = 32;
-            if (!scFirst2DScatterSet) break;
+            if (!sc2DScatterSets.first) break;
             pick(gsKindHasSelection(GS_DELETE_2DSCATTER_SETS), gsKindHasSelection(GS_DELETE_2DSCATTER_SETS) ? 1 : 0);
             break;
         case MODULE_3DMESH:
@@ -190,7 +190,7 @@ EditDecision decideEdit() {
             break;
         case MODULE_3DSCAT: {
             d.listTool = 32;
-            if (!scFirst3DScatterSet) break;
+            if (!sc3DScatterSets.first) break;
             const bool sets = gsKindHasSelection(GS_DELETE_3DSCATTER_SETS);
             const bool points = gsKindHasSelection(GS_DELETE_VERTICES);
             pick(sets || points, sets ? 1 : points ? -1 : 0);
@@ -219,7 +219,7 @@ void setSwitch(int item, int button, bool enable) {
 
 bool anythingDisplayable() {
     return tnFirstTin || bhFirstBorehole || slFirstSolid || meshHasData(0) || meshHasData(1) || grid2DExists() ||
-           grid3DExists() || scFirst2DScatterSet || scFirst3DScatterSet;
+           grid3DExists() || sc2DScatterSets.first || sc3DScatterSets.first;
 }
 
 }  // namespace

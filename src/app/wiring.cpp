@@ -3,6 +3,7 @@
 #include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
+#include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
@@ -19,4 +20,5 @@ void zuvConnectSubsystems() {
     cnConnectContours();
     tnConnectEditing();
     ouInstallFileFilters();
+    scConnectScatter();
 }

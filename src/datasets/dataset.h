@@ -83,10 +83,6 @@ extern FnDataSetHooks fnHooks;
 struct FnObjectHooks {
     NodeList* (*meshNodeList)(int module) = nullptr;        // 6 the 2D mesh, 9 the 3D mesh
     ElementList* (*meshElementList)(int module) = nullptr;  // 6 or 9
-    ScatterSet* (*activeScatterSet)(int module) = nullptr;  // 8 or 11
-    std::int32_t (*scatterSetId)(const ScatterSet* set) = nullptr;
-    // Makes the set the active one of its module (8 or 11).
-    void (*setActiveScatterSet)(int module, ScatterSet* set) = nullptr;
     // Stores the active TIN's edited vertex elevations in its mapped data set.
     void (*vrSaveEditedElevations)() = nullptr;
     // Sets the TIN's vertex elevations from the data set's active step.

@@ -10,7 +10,7 @@
 #include "datasets/dataset_export.h"
 #include "datasets/dataset_objects.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"

@@ -6,7 +6,7 @@
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "select/datum_active.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"
@@ -15,9 +15,8 @@
 namespace {
 
 int fniScatterId(int module) {
-    if (!fnObjectHooks.activeScatterSet || !fnObjectHooks.scatterSetId) return 0;
-    const ScatterSet* set = fnObjectHooks.activeScatterSet(module);
-    return set ? fnObjectHooks.scatterSetId(set) : 0;
+    const ScatterSet* set = scListOfModule(module)->active;
+    return set ? static_cast<int>(set->id) : 0;
 }
 
 bool fniRead(const DataSet* d, const DataSetTimeStep* s, int valueCount, int cellCount, bool vector,

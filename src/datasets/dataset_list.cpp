@@ -8,7 +8,7 @@
 #include "files/temp_directory.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"
@@ -198,8 +198,7 @@ void fnGetValueCounts(int* valueCount, int* cellCount) {
         }
         case 8:
         case 11: {
-            const ScatterSet* set =
-                fnObjectHooks.activeScatterSet ? fnObjectHooks.activeScatterSet(ModuleCode) : nullptr;
+            const ScatterSet* set = scListOfModule(ModuleCode)->active;
             *valueCount = *cellCount = set ? set->vertices.count : 0;
             break;
         }

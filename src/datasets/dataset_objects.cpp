@@ -2,7 +2,7 @@
 #include "datasets/dataset_objects.h"
 
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
 
@@ -130,11 +130,11 @@ FnDataSetObject fnDataSetObjectOfKind(int kind) {
 FnDataSetObject fnDataSetObjectOfModule(int module) { return fnDataSetObjectOfKind(fnKindOfModule(module)); }
 
 ScatterSet* fnFirstScatterSet(int kind) {
-    return kind == dok2DScatter ? scFirst2DScatterSet : kind == dok3DScatter ? scFirst3DScatterSet : nullptr;
+    return kind == dok2DScatter ? sc2DScatterSets.first : kind == dok3DScatter ? sc3DScatterSets.first : nullptr;
 }
 
 int fnScatterSetId(const ScatterSet* set) {
-    return set && fnObjectHooks.scatterSetId ? fnObjectHooks.scatterSetId(set) : 0;
+    return set ? static_cast<int>(set->id) : 0;
 }
 
 ScatterSet* fnFindScatterSetById(int kind, int id) {
@@ -144,11 +144,12 @@ ScatterSet* fnFindScatterSetById(int kind, int id) {
 }
 
 ScatterSet* fnActiveScatterSet(int kind) {
-    return fnObjectHooks.activeScatterSet ? fnObjectHooks.activeScatterSet(fnModuleOfKind(kind)) : nullptr;
+    if (kind != dok2DScatter && kind != dok3DScatter) return nullptr;
+    return scListOfModule(fnModuleOfKind(kind))->active;
 }
 
 void fnSetActiveScatterSet(int kind, ScatterSet* set) {
-    if (fnObjectHooks.setActiveScatterSet) fnObjectHooks.setActiveScatterSet(fnModuleOfKind(kind), set);
+    if (kind == dok2DScatter || kind == dok3DScatter) scListOfModule(fnModuleOfKind(kind))->active = set;
 }
 
 Tin* fnFindTinById(int id) {

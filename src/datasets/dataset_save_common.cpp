@@ -13,7 +13,7 @@
 #include "datasets/dataset_objects.h"
 #include "files/temp_directory.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"
@@ -87,9 +87,9 @@ void collectLists(std::vector<DataSetList*>& lists) {
         lists.push_back(v);
     };
     for (Tin* t = tnFirstTin; t; t = t->next) add(&t->vertices.scalarDataSets, &t->vertices.vectorDataSets);
-    for (ScatterSet* s = scFirst2DScatterSet; s; s = s->next)
+    for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next)
         add(&s->vertices.scalarDataSets, &s->vertices.vectorDataSets);
-    for (ScatterSet* s = scFirst3DScatterSet; s; s = s->next)
+    for (ScatterSet* s = sc3DScatterSets.first; s; s = s->next)
         add(&s->vertices.scalarDataSets, &s->vertices.vectorDataSets);
     add(&gd2DGrid.scalarDataSets, &gd2DGrid.vectorDataSets);
     add(&gd3DGrid.scalarDataSets, &gd3DGrid.vectorDataSets);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "select/datum_active.h"
 #include "tin/tin.h"
 

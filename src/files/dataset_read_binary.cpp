@@ -12,7 +12,7 @@
 #include "files/dataset_files.h"
 #include "files/dataset_making.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"

@@ -11,7 +11,7 @@
 #include "files/dataset_making.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
 #include "toolkit/messages.h"

@@ -13,7 +13,7 @@
 #include "display/vector_options.h"
 #include "geology/borehole_options.h"
 #include "geology/cross_section_options.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
 #include "render/color_ramp_options.h"
@@ -73,8 +73,8 @@ void symbolLegendTexts(int kind, WidthContext* c) {
                 ScatterSet* first;
                 BYTE shown;
                 const char* title;
-            } kinds[2] = {{scFirst2DScatterSet, scatter2DDisplay.displayPointSymbolsLegend, "2D Scatter Pt Symbols"},
-                          {scFirst3DScatterSet, scatter3DDisplay.displayPointSymbolsLegend, "3D Scatter Pt Symbols"}};
+            } kinds[2] = {{sc2DScatterSets.first, scatter2DDisplay.displayPointSymbolsLegend, "2D Scatter Pt Symbols"},
+                          {sc3DScatterSets.first, scatter3DDisplay.displayPointSymbolsLegend, "3D Scatter Pt Symbols"}};
             for (const auto& k : kinds) {
                 if (!k.shown) continue;
                 for (ScatterSet* s = k.first; s; s = s->next)

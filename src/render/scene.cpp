@@ -15,7 +15,7 @@
 #include "geology/cross_section_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
 #include "media/dxf_color.h"
@@ -655,8 +655,8 @@ bool drawPass() {
     drawCrossSections(p);
     drawIsoSurfaces(p);
 
-    drawScatterKind(scFirst3DScatterSet, scatter3DDisplay, "zuv_3dscat_", 11);
-    drawScatterKind(scFirst2DScatterSet, scatter2DDisplay, "zuv_2dscat_", 8);
+    drawScatterKind(sc3DScatterSets.first, scatter3DDisplay, "zuv_3dscat_", 11);
+    drawScatterKind(sc2DScatterSets.first, scatter2DDisplay, "zuv_2dscat_", 8);
 
     if (ask(dpHooks.dxfDrawingExists)) DP_CALL(dxDisplayDXF);
     drawMap(p);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "select/tin_selection.h"
 #include "toolkit/messages.h"
 
@@ -76,6 +76,6 @@ void seClearAllSelections(int keepMarkers) {
     clear(&seSelectedTins);
     clear(&seSelectedBoreholes);
     clear(&seSelectedSolids);
-    for (ScatterSet* s = scFirst2DScatterSet; s; s = s->next) s->selected = 0;
-    for (ScatterSet* s = scFirst3DScatterSet; s; s = s->next) s->selected = 0;
+    for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next) s->selected = 0;
+    for (ScatterSet* s = sc3DScatterSets.first; s; s = s->next) s->selected = 0;
 }

@@ -42,6 +42,7 @@ struct TinVertex {
     TinVertex* next;
     TinVertex* prev;
     std::int32_t id;     // 1-based; the position in the list after renumbering
+    std::int32_t labelId;  // scatter points: the point's own id from its file, else id
     void* source;        // the object this vertex was made from, owned elsewhere
     double x, y, z;
     std::uint8_t locked;

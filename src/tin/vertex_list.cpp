@@ -82,6 +82,7 @@ void vrNewVertex(VertexList* list, TinVertex** vertex) {
     list->first = v;
     ++list->count;
     v->id = list->count;
+    v->labelId = v->id;
     v->source = nullptr;
     v->x = v->y = v->z = 0.0;
     v->locked = 0;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "geology/borehole.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
@@ -226,10 +226,10 @@ std::vector<ListedObject> objectsOfModule() {
         for (Solid* s = slFirstSolid; s; s = s->next) out.push_back({s, s->name, seInSelection(&seSelectedSolids, s)});
         break;
     case 8:
-        for (ScatterSet* s = scFirst2DScatterSet; s; s = s->next) out.push_back({s, s->name, s->selected != 0});
+        for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next) out.push_back({s, s->name, s->selected != 0});
         break;
     case 11:
-        for (ScatterSet* s = scFirst3DScatterSet; s; s = s->next) out.push_back({s, s->name, s->selected != 0});
+        for (ScatterSet* s = sc3DScatterSets.first; s; s = s->next) out.push_back({s, s->name, s->selected != 0});
         break;
     default: break;
     }

@@ -9,7 +9,7 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"

@@ -101,17 +101,74 @@ protected:
         return spawn(words, env);
     }
 
-    // Until the screen shows more than the empty root, or the time is up.
-    void waitForWindows() {
-        for (int i = 0; i < 100; ++i) {
-            Window root, parent, *children = nullptr;
-            unsigned count = 0;
-            XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
-            if (children) XFree(children);
-            if (count > 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The viewable top-level windows: the program's frame (which tells the
+    // desktop its smallest size) and the open menus (override-redirect).
+    struct Shown {
+        int frames = 0;
+        int menus = 0;
+    };
+    Shown shownWindows() {
+        Shown shown;
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(x_, children[i], &a) || a.map_state != IsViewable) continue;
+            if (a.override_redirect) {
+                ++shown.menus;
+                continue;
+            }
+            XSizeHints hints;
+            long supplied = 0;
+            if (XGetWMNormalHints(x_, children[i], &hints, &supplied) && (hints.flags & PMinSize)) ++shown.frames;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        if (children) XFree(children);
+        return shown;
+    }
+
+    // Until the frame is on the screen and has stopped changing (drawn), or
+    // the time is up.
+    void waitForWindows() {
+        for (int i = 0; i < 300 && shownWindows().frames == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_GT(shownWindows().frames, 0) << "the frame did not come up";
+        std::vector<unsigned long> previous;
+        for (int i = 0; i < 100; ++i) {
+            std::vector<unsigned long> now = rootPixels();
+            if (!now.empty() && now == previous) return;
+            previous = std::move(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+    // A coarse sample of the screen's pixels.
+    std::vector<unsigned long> rootPixels() {
+        Window root = DefaultRootWindow(x_);
+        XWindowAttributes a;
+        XGetWindowAttributes(x_, root, &a);
+        XImage* image = XGetImage(x_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        if (!image) return pixels;
+        for (int y = 0; y < a.height; y += 7)
+            for (int x = 0; x < a.width; x += 7) pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // Alt and the letter of a menu of the bar: true when a menu opened (it is
+    // closed again). A module is known by the menus its bar has.
+    bool barHasMenu(KeySym letter) {
+        const int before = shownWindows().menus;
+        press(letter, true);
+        bool opened = false;
+        for (int i = 0; i < 30 && !opened; ++i) {
+            opened = shownWindows().menus > before;
+            if (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        press(XK_Escape);
+        press(XK_Escape);
+        return opened;
     }
 
     void screenshot(const std::string& name) {
@@ -174,6 +231,9 @@ TEST_F(ZuvOnXvfb, StartsInTheNamedModuleAndFileExitEndsWithZero) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     screenshot("zuv_2dmesh.png");
+    // The 2D mesh module's bar: SEEP2D is there, the TINs' menus are not.
+    EXPECT_TRUE(barHasMenu(XK_s)) << "no SEEP2D menu";
+    EXPECT_FALSE(barHasMenu(XK_t)) << "a menu of another module";
     EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }
 
@@ -182,6 +242,10 @@ TEST_F(ZuvOnXvfb, StartsInTheTinModuleByDefault) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     screenshot("zuv_tin.png");
+    // The TIN module's bar: Build TIN and Modify TIN, but no SEEP2D.
+    EXPECT_TRUE(barHasMenu(XK_b)) << "no Build TIN menu";
+    EXPECT_TRUE(barHasMenu(XK_m)) << "no Modify TIN menu";
+    EXPECT_FALSE(barHasMenu(XK_s)) << "a menu of another module";
     // The frame tells the desktop how small it may be: the palette's last
     // row of buttons and the edit strip stay whole. (A busy machine may
     // show the palette late: asked again for a while.)

@@ -16,7 +16,7 @@
 #include "files/dataset_files.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "scratch.h"
 #include "tin/tin.h"
@@ -35,14 +35,9 @@ struct World {
     std::vector<GridCell*> cells2D, cells3D;
 };
 World* world = nullptr;
-ScatterSet* active2D = nullptr;
-ScatterSet* active3D = nullptr;
 
 NodeList* meshNodes(int module) { return module == 6 ? &world->nodes2D : &world->nodes3D; }
 ElementList* meshElements(int module) { return module == 6 ? &world->elements2D : &world->elements3D; }
-ScatterSet* activeSet(int module) { return module == 8 ? active2D : active3D; }
-void setActiveSet(int module, ScatterSet* set) { (module == 8 ? active2D : active3D) = set; }
-std::int32_t setId(const ScatterSet* set) { return set == &world->scatter2D ? 7 : 9; }
 
 class DataSetFiles : public ScratchTest {
 protected:
@@ -60,10 +55,12 @@ protected:
         tnActiveTin = &w->tins[0];
         w->scatter2D.vertices.count = 3;
         w->scatter3D.vertices.count = 5;
-        scFirst2DScatterSet = &w->scatter2D;
-        scFirst3DScatterSet = &w->scatter3D;
-        active2D = &w->scatter2D;
-        active3D = &w->scatter3D;
+        sc2DScatterSets.first = &w->scatter2D;
+        sc3DScatterSets.first = &w->scatter3D;
+        w->scatter2D.id = 7;
+        w->scatter3D.id = 9;
+        sc2DScatterSets.active = &w->scatter2D;
+        sc3DScatterSets.active = &w->scatter3D;
         for (NodeList* n : {&w->nodes2D, &w->nodes3D}) {
             n->maxId = 6;
             n->count = 1;
@@ -73,16 +70,14 @@ protected:
         w->elements3D.maxId = 3;
         fnObjectHooks.meshNodeList = meshNodes;
         fnObjectHooks.meshElementList = meshElements;
-        fnObjectHooks.activeScatterSet = activeSet;
-        fnObjectHooks.setActiveScatterSet = setActiveSet;
-        fnObjectHooks.scatterSetId = setId;
         makeGrids(1);
     }
     void TearDown() override {
         for (DataSetList* l : allLists()) fnDeleteAllFunctions(l);
         fnObjectHooks = FnObjectHooks{};
         tnFirstTin = tnActiveTin = nullptr;
-        scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
+        sc2DScatterSets = ScatterSetList{};
+        sc3DScatterSets = ScatterSetList{};
         // Mapping the 2D grid's elevation data set gives it node elevations.
         std::free(gd2DGrid.nodeElevations);
         gd2DGrid = GridHeader{};

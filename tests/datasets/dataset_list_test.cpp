@@ -5,7 +5,7 @@
 #include "../foundation/recorder.h"
 #include "datasets/dataset.h"
 #include "grid/grid.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "scratch.h"
 #include "tin/tin.h"
@@ -170,7 +170,8 @@ TEST_F(DataSetLists, ValueAndCellCountsPerModule) {
     // A scatter set of 11 points.
     static ScatterSet set{};
     set.vertices.count = 11;
-    fnObjectHooks.activeScatterSet = [](int) { return &set; };
+    sc2DScatterSets.first = sc2DScatterSets.active = &set;
+    sc3DScatterSets.first = sc3DScatterSets.active = &set;
     // A 2D grid of 3 x 4 cells in x and y, a 3D grid of 2 x 3 x 4.
     gd2DGrid.codeI = 1;
     gd2DGrid.codeJ = 2;

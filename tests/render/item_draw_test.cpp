@@ -9,7 +9,7 @@
 #include "display/contour_options.h"
 #include "foundation/tinbuilder.h"
 #include "grid/grid_display_options.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
@@ -147,15 +147,15 @@ TEST_F(Items, ScatterSetsAreDrawnThreeDFirstOnTheirOwnLayers) {
     set2D.visible = set3D.visible = 1;
     dpSetDisplayStyle(&set2D.style, dsSymbol, 6, 0, 6, 0);
     dpSetDisplayStyle(&set3D.style, dsSymbol, 9, 0, 6, 0);
-    scFirst2DScatterSet = &set2D;
-    scFirst3DScatterSet = &set3D;
+    sc2DScatterSets.first = &set2D;
+    sc3DScatterSets.first = &set3D;
     scatter3DDisplay.pointNumbers.display = 1;
     const DisplayStyle savedTriad = triadStyle;
     triadStyle.display = 0;
     openExport();
     EXPECT_EQ(dpDrawScene(), 0);
     const std::string dxf = readTextFile(path);
-    scFirst2DScatterSet = scFirst3DScatterSet = nullptr;
+    sc2DScatterSets.first = sc3DScatterSets.first = nullptr;
     triadStyle = savedTriad;
     const std::size_t nodes3D = dxf.find("zuv_3dscat_cpt_nodes");
     const std::size_t numbers3D = dxf.find("zuv_3dscat_cpt_nodenums");

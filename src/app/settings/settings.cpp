@@ -18,6 +18,7 @@
 #include "display/isosurface_data.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
+#include "interp/frame/interp_options.h"
 #include "mesh/mesh_options.h"
 #include "mesh/mesh.h"
 #include "mesh/meshgen_options.h"
@@ -147,8 +148,8 @@ void readAll(const char* file, StMode mode) {
     read(st2DScatterDisplayBlock(), file, mode);
     read(st3DScatterDisplayBlock(), file, mode);
     read(stScatterInterpolationBlock(), file, mode);
-    GS_CALL_HOOK(inRead2DInterpolationDefaults, file);
-    GS_CALL_HOOK(inRead3DInterpolationDefaults, file);
+    inRead2DInterpolationDefaults(file);
+    inRead3DInterpolationDefaults(file);
     GS_CALL_HOOK(ikReadKrigingDefaults, file);
     read(st2DGridDisplayBlock(), file, mode);
     read(st2DGridOpacityBlock(), file, mode);
@@ -266,8 +267,8 @@ const WriteStep kWritePlan[] = {
     {st2DScatterDisplayBlock, nullptr},
     {st3DScatterDisplayBlock, nullptr},
     {stScatterInterpolationBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(inWrite2DInterpolationDefaults)},
-    {nullptr, ST_HOOK_WRITER(inWrite3DInterpolationDefaults)},
+    {nullptr, [](const char* f) { inWrite2DInterpolationDefaults(f, 0); }},
+    {nullptr, [](const char* f) { inWrite3DInterpolationDefaults(f, 0); }},
     {nullptr, ST_HOOK_WRITER(ikWriteKrigingDefaults)},
     {st2DGridOpacityBlock, nullptr},
     {st2DGridDisplayBlock, nullptr},

@@ -27,10 +27,6 @@ struct SettingsHooks {
     // file and an ignored 0).
     void (*flReadFilmLoopDefaults)(const char* file) = nullptr;
     void (*flWriteFilmLoopDefaults)(const char* file, int) = nullptr;
-    void (*inRead2DInterpolationDefaults)(const char* file) = nullptr;
-    void (*inWrite2DInterpolationDefaults)(const char* file, int) = nullptr;
-    void (*inRead3DInterpolationDefaults)(const char* file) = nullptr;
-    void (*inWrite3DInterpolationDefaults)(const char* file, int) = nullptr;
     void (*ikReadKrigingDefaults)(const char* file) = nullptr;
     void (*ikWriteKrigingDefaults)(const char* file, int) = nullptr;
     void (*fdRead2DGridDefaults)(const char* file) = nullptr;

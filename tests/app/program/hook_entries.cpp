@@ -26,7 +26,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 29 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 73 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 43 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -35,7 +35,7 @@ static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 53 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 3 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnObjectHooks) == 10 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -158,10 +158,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, applyView),
         ENTRY(gsSettingsHooks, flReadFilmLoopDefaults),
         ENTRY(gsSettingsHooks, flWriteFilmLoopDefaults),
-        ENTRY(gsSettingsHooks, inRead2DInterpolationDefaults),
-        ENTRY(gsSettingsHooks, inWrite2DInterpolationDefaults),
-        ENTRY(gsSettingsHooks, inRead3DInterpolationDefaults),
-        ENTRY(gsSettingsHooks, inWrite3DInterpolationDefaults),
         ENTRY(gsSettingsHooks, ikReadKrigingDefaults),
         ENTRY(gsSettingsHooks, ikWriteKrigingDefaults),
         ENTRY(gsSettingsHooks, fdRead2DGridDefaults),
@@ -277,9 +273,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnHooks, fnRefreshActiveFunction),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnObjectHooks, activeScatterSet),
-        ENTRY(fnObjectHooks, scatterSetId),
-        ENTRY(fnObjectHooks, setActiveScatterSet),
         ENTRY(fnObjectHooks, vrSaveEditedElevations),
         ENTRY(fnObjectHooks, vrSetElevationsFromDataSet),
         ENTRY(fnObjectHooks, boreholeSampleCount),

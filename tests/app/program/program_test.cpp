@@ -138,10 +138,6 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    "gsSettingsHooks.inRead2DInterpolationDefaults",
-    "gsSettingsHooks.inWrite2DInterpolationDefaults",
-    "gsSettingsHooks.inRead3DInterpolationDefaults",
-    "gsSettingsHooks.inWrite3DInterpolationDefaults",
     "gsSettingsHooks.ikReadKrigingDefaults",
     "gsSettingsHooks.ikWriteKrigingDefaults",
     "gsSettingsHooks.myReadMeshingDefaults",
@@ -249,9 +245,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obUpdateObservationDataSetLinks",
     "fnHooks.fnRefreshActiveFunction",
     // fnObjectHooks
-    "fnObjectHooks.activeScatterSet",
-    "fnObjectHooks.scatterSetId",
-    "fnObjectHooks.setActiveScatterSet",
     "fnObjectHooks.vrSaveEditedElevations",
     "fnObjectHooks.vrSetElevationsFromDataSet",
     "fnObjectHooks.boreholeSampleCount",

@@ -55,8 +55,6 @@ std::vector<std::string> sectionsOf(const std::string& text) {
 TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     SettingsHooks& h = gsSettingsHooks;
     h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
-    h.inWrite2DInterpolationDefaults = MARK("2D Interpolation Options");
-    h.inWrite3DInterpolationDefaults = MARK("3D Interpolation Options");
     h.ikWriteKrigingDefaults = MARK("Kriging Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
     h.myWriteMeshingDefaults = MARK("Mesh From Poly Options");
@@ -72,7 +70,9 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
         "Viewing", "Lighting/Shading", "Materials", "Images", "Film Loop Options", "Drawing Grid Options",
         "DXF Options", "Miscellaneous", "Solids", "TINS", "TIN Display Options",
         "2D Scatter Point Sets Display Options", "3D Scatter Point Sets Display Options",
-        "2D Scatter Interpolation Options", "2D Interpolation Options", "3D Interpolation Options", "Kriging Options",
+        "2D Scatter Interpolation Options", "2D Interpolation Options", "2D IDW Interpolation Options",
+        "2D Subset Definition", "Natural Neighbor Options", "3D Interpolation Options", "3D IDW Interpolation Options",
+        "3D Subset Definition", "Kriging Options",
         "2D Grid Display Options", "3D Grid Display Options", "Create Finite Difference Grid", "2D Meshes",
         "Mesh From Poly Options", "2D Mesh Display Options", "3D Meshes", "3D Mesh Display Options",
         "MESH QUALITY CHECK set up", "Contour Options", "Contour Label Options", "Vector Options",

@@ -6,7 +6,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
-#include "interp/scatter.h"
+#include "interp/scatter/scatter.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "view_dialogs_fixture.h"
@@ -61,7 +61,7 @@ TEST(MenuEnabling, EditFollowsTheDataAndTheSelection) {
         // Scatter points selected in the 2D scatter module leave Delete
         // greyed; a selected set enables it.
         ScatterSet set{};
-        scFirst2DScatterSet = &set;
+        sc2DScatterSets.first = &set;
         module(MODULE_2DSCAT, 33);
         gsDeleteHooks.rows[GS_DELETE_VERTICES].selected = [] { return true; };
         gsUpdateEditMenus(1);
@@ -70,7 +70,7 @@ TEST(MenuEnabling, EditFollowsTheDataAndTheSelection) {
         gsUpdateEditMenus(1);
         EXPECT_TRUE(on(1, 0));
         gsDeleteHooks = GsDeleteHooks();
-        scFirst2DScatterSet = nullptr;
+        sc2DScatterSets.first = nullptr;
     });
 }
 

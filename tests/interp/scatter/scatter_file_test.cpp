@@ -1,0 +1,368 @@
+// The scatter point files: every card, the failures with their line
+// numbers, duplicates, data sets, and the written files read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "files/card_file.h"
+#include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_file.h"
+#include "support/scratch.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+struct Told {
+    int kind;
+    std::string text;
+};
+
+std::vector<Told>& told() {
+    static std::vector<Told> messages;
+    return messages;
+}
+
+class ScatterFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        told().clear();
+        previous_ = gnSetMessagePresenter([](int kind, const char* text) { told().push_back({kind, text}); });
+        currentModule = MODULE_2DSCAT;
+    }
+    void TearDown() override {
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+        scDeleteAllScatteredDataSets(&sc3DScatterSets);
+        gnSetMessagePresenter(previous_);
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = (dir_.path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    int read(const std::string& text, bool is3D = false) {
+        const std::string path = write(is3D ? "in.xyz" : "in.xy", text);
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        return is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
+                    : scRead2DScatterPointFile(file.get(), path.c_str());
+    }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The set's points in the order they were read.
+    static std::vector<const TinVertex*> points(const ScatterSet* set) {
+        std::vector<const TinVertex*> out;
+        for (const TinVertex* v = set->vertices.first; v; v = v->next) out.insert(out.begin(), v);
+        return out;
+    }
+    static std::vector<std::string> names(const ScatterSetList& list) {
+        std::vector<std::string> out;
+        for (const ScatterSet* s = list.first; s; s = s->next) out.push_back(s->name);
+        return out;
+    }
+
+    zuvtest::ScratchDir dir_;
+    GnMessagePresenter previous_ = nullptr;
+};
+
+TEST_F(ScatterFile, ReadsEverySetCardOf2DFilesWithTheirState) {
+    ASSERT_EQ(read("SCAT2D\n"
+                   "DELEV 12.5\n"
+                   "xy 2 first\n"
+                   "1 2\n"
+                   "3 4\n"
+                   "\n"
+                   "NAME \"my set\"\n"
+                   "HIDDEN\n"
+                   "ACTIVESET\n"
+                   "XY 1 second\n"
+                   "5 6\n"
+                   "ID 4321\n"
+                   "Ixy 2\n"
+                   "17 7 8\n"
+                   "18 9 10\n"
+                   "XY 1 fourth\n"
+                   "0 0\n"),
+              0);
+    EXPECT_TRUE(told().empty());
+    EXPECT_EQ(names(sc2DScatterSets), (std::vector<std::string>{"fourth", "my set", "second", "first"}));
+    ASSERT_EQ(sc2DScatterSets.count, 4);
+    const ScatterSet* fourth = sc2DScatterSets.first;
+    const ScatterSet* ixy = fourth->next;
+    const ScatterSet* second = ixy->next;
+    const ScatterSet* first = second->next;
+    // ACTIVESET waits for the IXY set; HIDDEN hides only the next set.
+    EXPECT_EQ(sc2DScatterSets.active, ixy);
+    EXPECT_EQ(second->visible, 0);
+    EXPECT_EQ(ixy->visible, 1);
+    EXPECT_EQ(fourth->visible, 1);
+    // DELEV holds for every set after it.
+    for (const ScatterSet* s : {first, second, ixy, fourth}) {
+        EXPECT_DOUBLE_EQ(s->defaultElevation, 12.5);
+        for (const TinVertex* v : points(s)) EXPECT_DOUBLE_EQ(v->z, 12.5);
+    }
+    // The ID card names the set after it; a second set after the same card
+    // gets an id of its own.
+    EXPECT_EQ(ixy->id, 4321u);
+    EXPECT_NE(fourth->id, 4321u);
+    EXPECT_NE(fourth->id, 0u);
+    const auto p = points(ixy);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0]->id, 1);
+    EXPECT_EQ(p[0]->labelId, 17);
+    EXPECT_EQ(p[1]->labelId, 18);
+    EXPECT_DOUBLE_EQ(p[1]->x, 9);
+    EXPECT_EQ(points(first)[1]->labelId, 2);
+    EXPECT_DOUBLE_EQ(first->center[0], 2.0);
+    EXPECT_DOUBLE_EQ(first->center[1], 3.0);
+}
+
+TEST_F(ScatterFile, DataSetsHoldTheColumnsWithDuplicatesDroppedAndMissingValuesZero) {
+    ASSERT_EQ(read("SCAT2D\n"
+                   "XYD 4 wells 2 head \"conc x\"\n"
+                   "0 0 1.5 10\n"
+                   "1 0 2.5 20\n"
+                   "0 0 9 9\n"
+                   "2 2\n"),
+              0);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].kind, mkInformation);
+    EXPECT_EQ(told()[0].text,
+              "There were 1 duplicate data points found in the file.  Duplicate data points were removed.");
+    const ScatterSet* set = sc2DScatterSets.first;
+    ASSERT_EQ(set->vertices.count, 3);
+    const DataSetList& scalars = set->vertices.scalarDataSets;
+    ASSERT_EQ(scalars.count, 2);
+    EXPECT_EQ(scalars.first->name, "head");
+    EXPECT_EQ(scalars.first->next->name, "conc x");
+    EXPECT_EQ(scalars.active, scalars.first->next);
+    const DataSet* head = scalars.first;
+    ASSERT_NE(head->activeTimeStep, nullptr);
+    EXPECT_DOUBLE_EQ(head->activeTimeStep->time, 0.0);
+    EXPECT_DOUBLE_EQ(head->min, 0.0);
+    EXPECT_DOUBLE_EQ(head->max, 2.5);
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags;
+    ASSERT_TRUE(fnGetScalarDataFromBinaryFile(head->fileName.c_str(), head->activeTimeStep->fileOffset, 3, 3, values,
+                                              flags));
+    // The first of two equal points keeps its values; a missing value reads 0.
+    EXPECT_EQ(values, (std::vector<float>{1.5f, 2.5f, 0.0f}));
+    // The points carry the active data set's values.
+    const auto p = points(set);
+    EXPECT_FLOAT_EQ(p[0]->value, 10.0f);
+    EXPECT_FLOAT_EQ(p[1]->value, 20.0f);
+}
+
+TEST_F(ScatterFile, EveryFailureNamesItsLineKeepsEarlierSetsAndLeavesNoHalfSet) {
+    struct Case {
+        bool is3D;
+        const char* body;  // after a first, good set
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, "DELEV\n", "DELEV card on line 4 requires a value for the default elevation."},
+        {false, "ID x\n", "ID card on line 4 requires a value for the id."},
+        {false, "XY 3\n", "XY card on line 4 requires number of points and name"},
+        {false, "XY -2 neg\n", "XY card on line 4 requires number of points and name"},
+        {false, "XY 4 pts\n1 1\n2 2\n3 3\n",
+         "Premature end of file on line 8. Current XY card requires 4 data points."},
+        {false, "XY 2 pts\n1 1\n2\n",
+         "Current XY card needs 2 data points. Line 6 requires both an x and a y value."},
+        {false, "XYD 2 pts\n", "XYD card on line 4 requires number of points, a name, and number of data values for "
+                               "each point."},
+        {false, "XYD 2 pts 2 a\n",
+         "XYD card on line 4 requires number of data set names to match number of data values."},
+        {false, "XYD 3 pts 1 a\n1 1 1\n",
+         "Premature end of file on line 6.  Current XYD card requires 3 data points."},
+        {false, "XYD 1 pts 1 a\n1 x 1\n",
+         "Current XYD card needs 1 data points. Line 5 requires an x, y, and d value."},
+        {false, "IXY\n", "IXY card on line 4 requires number of points and name"},
+        {false, "IXY 2\n1 1 1\n", "Premature end of file on line 6. Current XY card requires 2 data points."},
+        {false, "IXY 1\n1 1\n", "Current IXY card needs 1 data points. Line 5 requires both an x and a y value."},
+        {false, "XY 2147483647 huge\n1 1\n",
+         "Premature end of file on line 6. Current XY card requires 2147483647 data points."},
+        {true, "XYZ 2\n", "XYZ card on line 4 requires number of points and name"},
+        {true, "XYZ 2 p\n1 1 1\n", "Premature end of file on line 6. Current XYZ file requires 2 data points."},
+        {true, "XYZ 1 p\n1 1\n", "Current XYZ card requires 1 data points. Line 5 requires an x, y, and z value."},
+        {true, "XYZD 1 p\n", "XYZD card on line 4 requires number of points, a name, and number of data values for "
+                             "each point."},
+        {true, "XYZD 1 p 2 a\n", "XYZD card on line 4 requires number of data set names to match number of data "
+                                 "values for each point."},
+        {true, "XYZD 2 p 1 a\n1 1 1 1\n",
+         "Premature end of file on line 6. Current XYZD card requires 2 data points."},
+        {true, "XYZD 1 p 1 a\n1 1\n",
+         "Current XYZD card requires 1 data points. Line 5 requires an x, y, z and d value."},
+        {true, "IXYZ\n", "IXYZ card on line 4 requires number of points and name"},
+        {true, "IXYZ 2\n1 1 1 1\n", "Premature end of file on line 6. Current XYZ file requires 2 data points."},
+        {true, "IXYZ 1\n1 1 1\n", "Current IXYZ card requires 1 data points. Line 5 requires an x, y, and z value."},
+        {true, "\x01\xff\xfe garbage\nXYZ 1 p\n\x7f\n",
+         "Current XYZ card requires 1 data points. Line 6 requires an x, y, and z value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string text =
+            std::string(c.is3D ? "SCAT3D\nXYZ 1 good\n1 2 3\n" : "SCAT2D\nXY 1 good\n1 2\n") + c.body;
+        told().clear();
+        EXPECT_EQ(read(text, c.is3D), 1);
+        ASSERT_EQ(told().size(), 1u);
+        EXPECT_EQ(told()[0].text, c.message);
+        ScatterSetList& list = c.is3D ? sc3DScatterSets : sc2DScatterSets;
+        EXPECT_EQ(names(list), std::vector<std::string>{"good"});
+        EXPECT_EQ(list.count, 1);
+        EXPECT_EQ(list.active, list.first);
+        scDeleteAllScatteredDataSets(&list);
+    }
+}
+
+TEST_F(ScatterFile, NameWithoutAWordWarnsAndReadingGoesOn) {
+    const std::string path = write("in.xy", "SCAT2D\nNAME\nIXY 1\n1 1 1\n");
+    DaFile file(std::fopen(path.c_str(), "rb"));
+    EXPECT_EQ(scRead2DScatterPointFile(file.get(), path.c_str()), 0);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].kind, mkWarning);
+    EXPECT_EQ(told()[0].text, "No name given on line 2 of " + path);
+    EXPECT_EQ(sc2DScatterSets.count, 1);
+}
+
+TEST_F(ScatterFile, AnIdClashWithASetInMemoryAsksAndCancelStops) {
+    ScatterSet* old = scNewScatteredDataSet(&sc2DScatterSets);
+    old->id = 55;
+    // Without anyone to answer, the inquiry is cancelled: nothing more is read.
+    EXPECT_EQ(read("SCAT2D\nXY 1 a\n1 1\nID 55\nXY 1 b\n2 2\n"), 1);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].text,
+              "Incoming scatter point file has the same id as a current scatter data set.  The id of the data set in "
+              "memory will be changed to avoid such a collision.");
+    EXPECT_EQ(old->id, 55u);
+    EXPECT_EQ(names(sc2DScatterSets), (std::vector<std::string>{"a", "new data set"}));
+}
+
+TEST_F(ScatterFile, WrittenFilesAreExactAndLeaveTheSetsAsTheyWere) {
+    ScatterSet* empty = scNewScatteredDataSet(&sc2DScatterSets);
+    std::snprintf(empty->name, sizeof empty->name, "%s", "no points");
+    empty->id = 0;
+    empty->visible = 0;
+    ScatterSet* set = scNewScatteredDataSet(&sc2DScatterSets);
+    std::snprintf(set->name, sizeof set->name, "%s", "two words here");
+    set->id = 77;
+    set->defaultElevation = 2.5;
+    for (int i = 0; i < 2; ++i) {
+        TinVertex* v = nullptr;
+        vrNewVertex(&set->vertices, &v);
+        v->x = 1.0 / 3.0 + i;
+        v->y = -2e10 * (i + 1);
+        v->labelId = 40 + i;
+    }
+    const TinVertex* head = set->vertices.first;
+    const std::string path = (dir_.path() / "out.xy").string();
+    ASSERT_TRUE(daWrite2DScatterPointFile(path.c_str()));
+    EXPECT_EQ(slurp(path),
+              "SCAT2D\n"
+              "BEGSET\n"
+              "ACTIVESET\n"
+              "NAME  \"two_words_here\"\n"
+              "ID   77\n"
+              "DELEV 2.500000000000000e+00\n"
+              "IXY 2\n"
+              "40 3.333333333333333e-01 -2.000000000000000e+10\n"
+              "41 1.333333333333333e+00 -4.000000000000000e+10\n"
+              "ENDSET\n"
+              "BEGSET\n"
+              "HIDDEN\n"
+              "NAME  \"no_points\"\n"
+              "DELEV 0.000000000000000e+00\n"
+              "IXY 0\n"
+              "ENDSET\n");
+    EXPECT_STREQ(set->name, "two_words_here");
+    EXPECT_EQ(set->vertices.first, head);
+    EXPECT_EQ(head->labelId, 41);
+
+    EXPECT_FALSE(daWrite2DScatterPointFile((dir_.path() / "missing" / "out.xy").string().c_str()));
+    ASSERT_FALSE(told().empty());
+    EXPECT_EQ(told().back().text, "Error: Could not open the file for writing.  Check permission.");
+}
+
+TEST_F(ScatterFile, WriteThenReadGivesTheSameSets) {
+    for (bool is3D : {false, true}) {
+        SCOPED_TRACE(is3D);
+        ScatterSetList& list = is3D ? sc3DScatterSets : sc2DScatterSets;
+        for (int k = 0; k < 3; ++k) {
+            ScatterSet* s = scNewScatteredDataSet(&list);
+            std::snprintf(s->name, sizeof s->name, "set%d", k);
+            s->visible = k != 1;
+            s->defaultElevation = is3D ? 0.0 : 4.0;
+            for (int i = 0; i < 3; ++i) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&s->vertices, &v);
+                v->x = 0.1 * i + k;
+                v->y = 7.0 / (i + 1);
+                v->z = is3D ? -3.25 * i : 4.0;
+                v->labelId = 100 * k + 3 - i;
+            }
+        }
+        list.active = list.first->next;
+        struct Snapshot {
+            std::string name;
+            std::uint32_t id;
+            int visible;
+            bool active;
+            std::vector<std::vector<double>> points;
+        };
+        auto snapshot = [&] {
+            std::vector<Snapshot> out;
+            for (const ScatterSet* s = list.first; s; s = s->next) {
+                Snapshot shot{s->name, s->id, s->visible, s == list.active, {}};
+                for (const TinVertex* v : points(s)) shot.points.push_back({double(v->labelId), v->x, v->y, v->z});
+                out.push_back(shot);
+            }
+            return out;
+        };
+        const auto before = snapshot();
+        const std::string path = (dir_.path() / (is3D ? "a.xyz" : "a.xy")).string();
+        ASSERT_TRUE(is3D ? daWrite3DScatterPointFile(path.c_str()) : daWrite2DScatterPointFile(path.c_str()));
+        scDeleteAllScatteredDataSets(&list);
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        ASSERT_EQ(is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
+                       : scRead2DScatterPointFile(file.get(), path.c_str()),
+                  0);
+        auto after = snapshot();
+        // Sets are linked in front as they are read: the file's order comes
+        // back reversed.
+        std::reverse(after.begin(), after.end());
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].name, before[i].name);
+            EXPECT_EQ(after[i].id, before[i].id);
+            EXPECT_EQ(after[i].visible, before[i].visible);
+            EXPECT_EQ(after[i].active, before[i].active);
+            // Sixteen significant digits: equal to the last bit or two.
+            ASSERT_EQ(after[i].points.size(), before[i].points.size());
+            for (std::size_t j = 0; j < before[i].points.size(); ++j)
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_NEAR(after[i].points[j][k], before[i].points[j][k], 1e-14 * (1 + std::fabs(before[i].points[j][k])));
+        }
+    }
+}
+
+TEST_F(ScatterFile, CardNamesAreMatchedInAnyCase) {
+    for (const char* card : {"xyd", "XYD", "Xyd"}) {
+        SCOPED_TRACE(card);
+        EXPECT_EQ(read(std::string("scat2d\n") + card + " 1 p 1 d\n1 2 3\n"), 0);
+        ASSERT_EQ(sc2DScatterSets.count, 1);
+        EXPECT_EQ(sc2DScatterSets.first->vertices.scalarDataSets.count, 1);
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+    }
+}
+
+}  // namespace

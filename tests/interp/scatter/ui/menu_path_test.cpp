@@ -1,0 +1,90 @@
+// Interpolation as the user does it: a scatter point file read, a grid
+// made, ...to 2D Grid run with the dialog confirmed; the new data set
+// equals direct calls of the frame.
+#include <cstdio>
+
+#include "../scatter_fixture.h"
+#include "../../../grid/grid_fixture.h"
+#include "interp/scatter/scatter_file.h"
+#include "../in_program.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/program_body.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+std::string text158() {
+    char buf[256] = {};
+    GetWindowTextA(zuvtest::dialogItem(158, 4), buf, sizeof buf);
+    return buf;
+}
+
+class MenuPath : public ScatterTest {
+protected:
+    void SetUp() override {
+        ScatterTest::SetUp();
+        sc2DScatterSets = ScatterSetList{};
+    }
+    void TearDown() override {
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+        scDeleteAllScatteredDataSets(&sc3DScatterSets);
+        ScatterTest::TearDown();
+    }
+    void readFile(const std::string& text, bool is3D) {
+        const std::string path = (dir_.path() / "points.txt").string();
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        f = std::fopen(path.c_str(), "r");
+        ASSERT_EQ(is3D ? scRead3DScatterPointFile(f, path.c_str()) : scRead2DScatterPointFile(f, path.c_str()), 0);
+        std::fclose(f);
+    }
+    template <class Body>
+    void run(Body body) {
+        runInProgram(body);
+    }
+};
+
+TEST_F(MenuPath, InterpolationToThe2DGridFromTheMenu) {
+    ModuleCode = 8;
+    readFile("SCAT2D\nXYD 7 wells 1 head\n0 0 1\n10 0 2\n0 10 3\n10 10 4\n4.2 3.1 5\n7.7 6.4 6\n2.5 8.8 7\n", false);
+    ScatterSet* set = sc2DScatterSets.active;
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->vertices.scalarDataSets.active, nullptr);
+    BuiltGrid grid(false, 1, 2, 0, {0, 2, 4, 6, 8, 10}, {0, 5, 10}, {}, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(grid.built());
+    grid.cell(3, 2)->active = 0;
+    int cells = 0, nodes = 0;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    std::vector<std::pair<double, double>> centres;
+    for (int id = 1; id <= cells; ++id) {
+        const Mpoint3 c = gdGet2DGridCellCenter(id);
+        centres.push_back({c.x, c.y});
+    }
+    std::vector<std::array<double, 3>> points;
+    for (const TinVertex* v = set->vertices.first; v; v = v->next) points.push_back({v->x, v->y, v->value});
+    const std::vector<float> expected = direct2D(points, centres);
+    run([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(158, [] {
+            EXPECT_EQ(text158(), "head_interp");
+            zuvtest::clickItem(158, 1);
+        })});
+        // ...to 2D Grid as the module's handler runs it (the handler lives
+        // with the program's main loop, which this test program replaces).
+        scInterpolateFromScatteredDataToGrid(false, 7);
+    });
+    DataSet* made = gd2DGrid.scalarDataSets.active;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, "head_interp");
+    std::vector<std::uint8_t> flags;
+    const std::vector<float> got = valuesOf(made, made->timeSteps, cells, &flags);
+    ASSERT_EQ(flags.size(), static_cast<std::size_t>(cells));
+    const int off = gdGet2DGridCellId(3, 2, 1, 2);
+    for (int id = 1; id <= cells; ++id) {
+        EXPECT_EQ(flags[id - 1], id == off ? 0 : 1) << id;
+        EXPECT_EQ(got[id - 1], id == off ? 0.0f : expected[id - 1]) << id;
+    }
+}
+
+}  // namespace
