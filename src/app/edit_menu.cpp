@@ -2,6 +2,7 @@
 // confirmation toggle.
 #include <cstdio>
 
+#include "display/contour/contour.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -128,7 +129,7 @@ void gsiDoEditMenu(int item) {
     switch (item) {
         case 0:
             gsDeleteSelection();
-            if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+            cnInvalidateTinContours();
             tkRequestRedraw(0);
             break;
         case 1:

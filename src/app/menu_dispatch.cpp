@@ -7,6 +7,7 @@
 
 #include "app/delete_selection.h"
 #include "app/file_menu.h"
+#include "display/contour/contour.h"
 #include "files/save_dialog.h"
 #include "app/settings/settings.h"
 #include "app/shared_menus.h"
@@ -91,7 +92,7 @@ bool gsiTinDataSetsMayGo(const char* question) {
 // The elevation data set rebuilt after the vertices changed.
 void gsiRefreshTinElevations() {
     tnInvalidateTinContours();
-    if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+    cnInvalidateTinContours();
     VertexList& v = tnActiveTin->vertices;
     vrBuildVertexElevationFunction(&v);
     v.elevationStale = 0;

@@ -32,8 +32,6 @@ struct GsSharedMenuHooks {
     void (*orEnterOrthoMode)() = nullptr;
     void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int flag) = nullptr;
     void (*invalidateOrthoSlice)() = nullptr;
-    // Every TIN's contours marked out of date (after Edit > Delete).
-    void (*cnInvalidateTinContours)() = nullptr;
     // The shaded renderer's cached scene marked out of date.
     void (*invalidateShadedScene)() = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
 #include "interp/scatter/scatter.h"
@@ -16,6 +17,7 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    cnConnectContours();
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();

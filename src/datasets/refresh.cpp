@@ -1,6 +1,7 @@
 // The refresh after an object's active data set or time step changed, and
 // the value ranges of what is shown. Ranges come from the step records:
 // nothing here reads a file except through the loaders.
+#include "display/contour/contour.h"
 #include "datasets/dataset.h"
 #include "datasets/dataset_objects.h"
 #include "datasets/values.h"
@@ -32,8 +33,11 @@ bool fniHasCells(const GridHeader& grid) {
     return grid.cells && ni > 0 && nj > 0 && nk > 0;
 }
 
+// Mesh, grid and section records keep their label lists untyped.
 void fniDeleteLabels(void** labels, std::uint8_t* exist) {
-    if (fnRefreshHooks.cnDeleteContourLabels) fnRefreshHooks.cnDeleteContourLabels(labels, exist);
+    ContourLabel* list = static_cast<ContourLabel*>(*labels);
+    cnDeleteContourLabels(&list, exist);
+    *labels = list;
 }
 
 void fniArrows(int objectCode) {
@@ -154,7 +158,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 } else {
                     vrLoadActiveDataSetValues(&t->vertices);
                     t->contoursCurrent = 0;
-                    if (fnRefreshHooks.cnFreeContourLabelList) fnRefreshHooks.cnFreeContourLabelList(&t->contourLabels);
+                    cnFreeContourLabelList(&t->contourLabels);
                 }
             }
             if (isVector) fniArrows(0);

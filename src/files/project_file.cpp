@@ -10,6 +10,7 @@
 #include "files/file_hooks.h"
 #include "files/file_open.h"
 #include "files/material_file.h"
+#include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
@@ -57,7 +58,7 @@ void setUpGridDisplay() {
         if (rdHooks.orBuildOrthoSlice) rdHooks.orBuildOrthoSlice();
     } else {
         orthoMode = 0;
-        if (rdHooks.gdBuildAllGridBoundaryTrilists) rdHooks.gdBuildAllGridBoundaryTrilists();
+        gdBuildAllGridBoundaryTrilists();
     }
     if (gdGridHooks.orUpdateOrthoControls) gdGridHooks.orUpdateOrthoControls(1);
 }

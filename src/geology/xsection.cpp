@@ -1,4 +1,5 @@
 // The cross-section list and its records.
+#include "display/contour/contour.h"
 #include "geology/xsection.h"
 
 #include <new>
@@ -49,8 +50,11 @@ void xsiFreeXLayers(XSection* section) {
         XSectionLayer* next = layer->next;
         soFreeTriList(&layer->trilist);
         soFreeTriList(&layer->contourTrilist);
-        if (layer->contourLabels && fnRefreshHooks.cnDeleteContourLabels)
-            fnRefreshHooks.cnDeleteContourLabels(&layer->contourLabels, &layer->hasContourLabels);
+        if (layer->contourLabels) {
+            ContourLabel* labels = static_cast<ContourLabel*>(layer->contourLabels);
+            cnDeleteContourLabels(&labels, &layer->hasContourLabels);
+            layer->contourLabels = labels;
+        }
         delete layer;
         layer = next;
     }

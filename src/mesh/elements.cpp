@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/pool.h"
+#include "display/contour/contour.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
 #include "toolkit/messages.h"
@@ -13,10 +14,8 @@ namespace {
 
 void eliDeleteContourLabels(void** labels, std::uint8_t* exist) {
     if (*labels || *exist) {
-        if (meHooks.cnDeleteContourLabels)
-            meHooks.cnDeleteContourLabels(labels, exist);
-        else
-            meiNoteEmptyHook("cnDeleteContourLabels");
+        ContourLabel* list = static_cast<ContourLabel*>(*labels);
+        cnDeleteContourLabels(&list, exist);
     }
     *labels = nullptr;
     *exist = 0;

@@ -116,7 +116,6 @@ extern SubTriangle meLastHitSubTriangle;
 struct MeshHooks {
     // Raises the program-wide elevation-rebuild flag.
     void (*fnRaiseDataSetsChanged)() = nullptr;
-    void (*cnDeleteContourLabels)(void** labels, std::uint8_t* exist) = nullptr;
     // Corner node ids of a 3D grid cell in hexahedron order.
     void (*gdGet3DGridCellHexNodeIds)(int cellId, int ids[8]) = nullptr;
     // Shows a point and a value in the edit window's fields.

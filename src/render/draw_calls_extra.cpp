@@ -54,3 +54,11 @@ void rdDrawFilledRectangle(int x, int y, int width, int height) {
 }
 
 #undef RD_EXTRA
+
+void rdDrawStyledText(const char* text, int x, int y, const DisplayStyle* style, int alignment) {
+    if (rdExtraDrawRecorder && rdExtraDrawRecorder->styledText) {
+        rdExtraDrawRecorder->styledText(text, x, y, style, alignment);
+        return;
+    }
+    drDrawStyledText(text, x, y, style, alignment);
+}

@@ -5,6 +5,8 @@
 
 #include "foundation/types.h"
 
+struct DisplayStyle;
+
 // The drawing layer's calls these forward to (drFillUnitPolygon,
 // drMoveToUnit, drLineToUnit, drSetDrawMode, drFlush, drClearCanvas,
 // drSetWindowBackground) are declared in toolkit/draw.h: points in unit
@@ -19,6 +21,7 @@ struct RdExtraDrawRecorder {
     void (*clearCanvas)() = nullptr;
     void (*setWindowBackground)(int color, int window, int control) = nullptr;
     void (*filledRectangle)(int x, int y, int width, int height) = nullptr;
+    void (*styledText)(const char* text, int x, int y, const DisplayStyle* style, int alignment) = nullptr;
 };
 
 // Null while the drawing layer draws.
@@ -33,3 +36,5 @@ void rdClearCanvas();
 void rdSetWindowBackground(int color, int window, int control);
 // A rectangle of canvas pixels filled with the current colour.
 void rdDrawFilledRectangle(int x, int y, int width, int height);
+// Text in a display style's colour, font and fill (drDrawStyledText).
+void rdDrawStyledText(const char* text, int x, int y, const DisplayStyle* style, int alignment);

@@ -1,4 +1,5 @@
 // The item drawers of TINs, scatter sets and meshes.
+#include "display/contour/contour.h"
 #include "render/item_draw.h"
 
 #include <cmath>
@@ -409,10 +410,7 @@ void scratchTriangleStyle() {
 }
 
 void contourTriangle(const TinTriangle* t, int color) {
-    if (dpHooks.cnContourTriangle)
-        dpHooks.cnContourTriangle(t, color);
-    else
-        dpNoteEmptyDrawer("cnContourTriangle");
+    cnContourTriangle(t, color);
 }
 
 }  // namespace
@@ -460,7 +458,7 @@ void dpEraseTrianglesAroundVertex(const VertexList& vertices, const TinVertex* v
 }
 
 void dpEraseContoursAroundVertex(const VertexList& vertices, const TinVertex* vertex) {
-    if (contourOptions.method == 1) {
+    if (contourOptions.contouringMethod == 1) {
         dpEraseTrianglesAtVertex(vertex);
         return;
     }

@@ -167,7 +167,7 @@ void drawColorLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vec
     if (!rendered && scatterLegend(8, &box)) drawBox(&box);
 
     int mode = -1;
-    if (!rendered && (isoSurfaces || (contours && (contourOptions.colorOption == 1 || contourOptions.method == 1))))
+    if (!rendered && (isoSurfaces || (contours && (contourOptions.colorOption == 1 || contourOptions.contouringMethod == 1))))
         mode = 0;
     else if (rendered &&
              (fringeOptions.displayFringes || (crossSectionOptions.displayFringes && fringesXsect) || fringes) &&

@@ -1,5 +1,6 @@
 // The master display routine: one pass over every object of every module in
 // a fixed order.
+#include "display/contour/contour.h"
 #include "render/scene.h"
 #include "render/drawing_grid.h"
 
@@ -102,7 +103,7 @@ void scalarRange(double* maximum, double* minimum) {
 }
 
 void drawLabels(void* labels, BYTE* interrupt) {
-    if (labels) DP_CALL(cnDrawContourLabels, labels, contourDrawColor, interrupt);
+    if (labels) cnDrawContourLabels(static_cast<ContourLabel*>(labels), interrupt);
 }
 
 void* labelsOf(int object) { return dpHooks.contourLabels ? dpHooks.contourLabels(object) : nullptr; }
@@ -112,7 +113,7 @@ bool vectorsOf(int object) { return dpHooks.hasActiveVectorDataSet && dpHooks.ha
 // The grid's own contour drawer with colour fill, or linear contours
 // without labels; otherwise the contours through a temporary TIN.
 bool ownContourDrawer() {
-    return contourOptions.method == 1 || (contourOptions.method == 0 && !contourOptions.labelContours);
+    return contourOptions.contouringMethod == 1 || (contourOptions.contouringMethod == 0 && !contourOptions.labelContours);
 }
 
 struct Pass {
@@ -183,7 +184,7 @@ bool drawTin(Tin* tin, Pass& p) {
         p.legends.contours = 1;
         dpPrepareContourRamp();
         p.interrupt = 0;
-        DP_CALL(cnDisplayAllContours, tin, &p.interrupt);
+        cnDisplayAllContours(tin, &p.interrupt);
         if (p.interrupt) return false;
     }
     if (tinDisplay.triangles.display && hasTriangles) {
@@ -237,7 +238,7 @@ bool draw2DGrid(Pass& p) {
     if (o.displayContours && hasCells) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
-        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        cnInitContourIntervals(maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
             DP_CALL(gdDraw2DGridContours, &p.interrupt);
@@ -281,23 +282,23 @@ bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE*
     double maximum, minimum;
     scalarRange(&maximum, &minimum);
     const ContourOptions saved = contourOptions;
-    contourOptions.method = 0;
+    contourOptions.contouringMethod = 0;
     contourOptions.intervalOption = 1;
     contourOptions.colorOption = 0;
-    contourOptions.specifiedRange = 0;
-    DP_CALL(mcInitContourIntervals, minimum, maximum);
+    contourOptions.useSpecifiedRange = 0;
+    mcInitContourIntervals(minimum, maximum);
     const double interval = dpiFlowLineInterval(intervals, headMaximum - headMinimum, kx, ky, flow, maximum - minimum);
     // Without a usable interval (no head drop, no flow, no channels) there
     // are no flow lines to draw.
     if (interval > 0.0) {
-        contourOptions.interval = interval;
+        contourOptions.contourInterval = interval;
         DP_CALL(mcDisplayAllMeshContours, 0, interrupt, 1);
     }
-    contourOptions.method = saved.method;
+    contourOptions.contouringMethod = saved.contouringMethod;
     contourOptions.intervalOption = saved.intervalOption;
     contourOptions.colorOption = saved.colorOption;
-    contourOptions.specifiedRange = saved.specifiedRange;
-    contourOptions.interval = saved.interval;
+    contourOptions.useSpecifiedRange = saved.useSpecifiedRange;
+    contourOptions.contourInterval = saved.contourInterval;
     dpHooks.seep2DUseFlowLineDataSet(0);
     return true;
 }
@@ -316,8 +317,8 @@ bool draw2DMesh(Pass& p) {
     if (o.displayContours && hasElements) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
-        DP_CALL(mcInitContourIntervals, minimum, maximum);
-        const double intervals = contourOptions.interval > 0.0 ? (maximum - minimum) / contourOptions.interval : 0.0;
+        mcInitContourIntervals(minimum, maximum);
+        const double intervals = contourOptions.contourInterval > 0.0 ? (maximum - minimum) / contourOptions.contourInterval : 0.0;
         dpPrepareContourRamp();
         DP_CALL(mcDisplayAllMeshContours, 0, &p.interrupt, 0);
         if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
@@ -388,7 +389,7 @@ bool draw3DGrid(Pass& p) {
         DP_CALL(gdRefreshNodeElevations);
         double maximum, minimum;
         scalarRange(&maximum, &minimum);
-        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        cnInitContourIntervals(maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
             gdDisp3DgridBoundaryContours(&p.interrupt);
@@ -451,7 +452,7 @@ bool draw3DMesh(Pass& p) {
     if (o.displayContours && hasElements) {
         double maximum, minimum;
         beginContours(p, &maximum, &minimum);
-        DP_CALL(mcInitContourIntervals, minimum, maximum);
+        mcInitContourIntervals(minimum, maximum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
             DP_CALL(bdDraw3DMeshBoundaryContours, &p.interrupt);
@@ -517,26 +518,26 @@ void drawCrossSections(Pass& p) {
     rdSetLineStyle(0, 1);
     setBase("zuv_xsection");
     const bool sections = ask(dpHooks.crossSectionsExist);
-    const bool fill = sections && crossSectionOptions.displayContours && contourOptions.method == 1;
+    const bool fill = sections && crossSectionOptions.displayContours && contourOptions.contouringMethod == 1;
     if (fill) {
         dpPrepareContourRamp();
-        DP_CALL(mcBeginXsectionFill);
+        mcResetXsectionFillMesh();
     }
     if (dpHooks.nextCrossSectionPart) {
         TriList* list = nullptr;
         int color = 1;
         double angle = 0.0;
-        void* labels = nullptr;
+        ContourLabel** labels = nullptr;
         for (int i = 0; !p.trilistAbort && dpHooks.nextCrossSectionPart(i, &list, &color, &angle, &labels); ++i) {
             if (crossSectionOptions.displayContours) {
                 p.legends.contours = 1;
                 layer("_contours");
                 dpPrepareContourRamp();
                 BYTE ownFlag = 0;
-                DP_CALL(mcContourXsectionTriList, list, &ownFlag);
-                if (labels) {
+                mcContourXsectionTriList(list, labels, &ownFlag);
+                if (labels && *labels) {
                     layer("_clabel");
-                    drawLabels(labels, &ownFlag);
+                    drawLabels(*labels, &ownFlag);
                 }
             }
             layer("_elements");
@@ -552,7 +553,7 @@ void drawCrossSections(Pass& p) {
         }
     }
     if (fill) dpPrepareContourRamp();
-    if (dpHooks.mcEndXsectionFill) dpHooks.mcEndXsectionFill();
+    if (fill) mcDrawXsectionFillMesh();
 }
 
 void drawIsoSurfaces(Pass& p) {
@@ -647,7 +648,7 @@ bool drawPass() {
     if (tnActiveTin && tinDisplay.displayContours) {
         double maximum, minimum;
         scalarRange(&maximum, &minimum);
-        DP_CALL(cnInitContourIntervals, maximum, minimum);
+        cnInitContourIntervals(maximum, minimum);
     }
     if (!draw2DGrid(p)) return false;
     if (!draw2DMesh(p)) return false;

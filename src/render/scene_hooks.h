@@ -14,6 +14,7 @@
 
 struct Tin;
 struct TriList;
+struct ContourLabel;
 struct Material;
 
 // A drawer that stops its own loop on Escape and reports it in the flag.
@@ -32,18 +33,14 @@ struct DpSceneHooks {
     DpPredicate boreholeSampleDataExist = nullptr;
 
     // ---- Contours, labels and vectors.
-    void (*cnContourTriangle)(const struct TinTriangle* triangle, int color) = nullptr;
-    void (*cnDisplayAllContours)(Tin* tin, BYTE* interrupt) = nullptr;
-    void (*cnDrawContourLabels)(void* labels, int color, BYTE* interrupt) = nullptr;
-    void (*cnInitContourIntervals)(double maximum, double minimum) = nullptr;
-    // One triangle's contours: three world points, their values, the
-    // contour colour and the range (maximum, minimum); the contour lines
-    // in it, or fills of the bands it crosses.
+    // One triangle's contours for the 3D grid's boundary contours: three
+    // world points, their values, the contour colour and the range
+    // (maximum, minimum). Filled by the contouring's connect function; a
+    // test can watch the grid's calls here.
     void (*cnDrawTriangleContourLines)(const double* a, const double* b, const double* c, double va, double vb,
                                        double vc, int color, double maximum, double minimum) = nullptr;
     void (*cnFillTriangleContourBands)(const double* a, const double* b, const double* c, double va, double vb,
                                        double vc, int color, double maximum, double minimum) = nullptr;
-    void (*mcInitContourIntervals)(double minimum, double maximum) = nullptr;
     // Mesh contours of the 2D mesh (0) or of the temporary 3D mesh lists
     // (1); pass 1 is the flow-line pass of a flow net.
     void (*mcDisplayAllMeshContours)(int is3D, BYTE* interrupt, int pass) = nullptr;
@@ -96,10 +93,7 @@ struct DpSceneHooks {
     DpPredicate crossSectionsExist = nullptr;
     // Each part of each visible section in order (false after the last):
     // its list, material colour, edge angle in degrees, contour labels.
-    bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, void** labels) = nullptr;
-    void (*mcBeginXsectionFill)() = nullptr;
-    void (*mcContourXsectionTriList)(TriList* part, BYTE* interrupt) = nullptr;
-    void (*mcEndXsectionFill)() = nullptr;
+    bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;
 
     // ---- Iso-surfaces: true when drawn.
     bool (*isDrawIsoSurfaces)(int mesh) = nullptr;

@@ -160,3 +160,64 @@ void iaTrackPanLine(int x0, int y0, InputPoint* end) {
     }
     if (end) *end = InputPoint{lastX, lastY};
 }
+
+namespace {
+
+struct TextSize {
+    int w = 0, h = 0, e = 0, d = 0;
+};
+
+TextSize iaiMeasure(const char* text, FontValue font) {
+    TextSize t;
+    int ascent = 0;
+    tkMeasureText(text, reinterpret_cast<const void*>(font), &t.w, &ascent, &t.d);
+    t.h = ascent + t.d;
+    t.e = gnRound(t.h / 2.0);
+    return t;
+}
+
+}  // namespace
+
+ScreenRect iaGetTextRect(int x, int y, const char* text, FontValue font) {
+    const TextSize t = iaiMeasure(text, font);
+    return ScreenRect{y - t.e, x - t.w / 2, y - t.e + t.h, x + t.w - t.w / 2};
+}
+
+InputPoint iaGetTextOrigin(int x, int y, const char* text, FontValue font) {
+    const TextSize t = iaiMeasure(text, font);
+    return InputPoint{x - t.w / 2, y + t.h - t.e - t.d};
+}
+
+namespace {
+
+void iaiDrawTextBox(int x0, int y0, int x, int y, const char* text, FontValue font) {
+    const ScreenRect r = iaGetTextRect(x, y, text, font);
+    drDrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    drMoveTo(x0, y0);
+    drLineTo(x, y);
+}
+
+}  // namespace
+
+void iaDragTextLabel(InputPoint* point, const char* text, FontValue font) {
+    if (!point || !tkIsLeftButtonDown()) return;
+    const CurrentCanvas canvas = iaiCurrentCanvas();
+    const int x0 = point->x, y0 = point->y;
+    int lastX = x0, lastY = y0;
+    iaiBeginRubberBand();
+    iaiDrawTextBox(x0, y0, lastX, lastY, text, font);
+    while (tkIsLeftButtonDown()) {
+        int x = lastX, y = lastY;
+        if (!iaiCursor(canvas, &x, &y)) break;
+        if (x == lastX && y == lastY) continue;
+        iaiDrawTextBox(x0, y0, lastX, lastY, text, font);
+        iaiDrawTextBox(x0, y0, x, y, text, font);
+        drFlush();
+        lastX = x;
+        lastY = y;
+    }
+    iaiDrawTextBox(x0, y0, lastX, lastY, text, font);
+    iaiEndRubberBand();
+    point->x = lastX;
+    point->y = lastY;
+}

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "toolkit/font_record.h"
+
 struct InputPoint {
     std::int32_t x, y;
 };
@@ -39,3 +41,12 @@ void iaTrackPanLine(int x0, int y0, InputPoint* end);
 // A filled arrow head of `length` pixels at (x1, y1) on the segment from
 // (x0, y0); nothing when the segment is shorter than the head.
 void iaDrawArrowHead(int x0, int y0, int x1, int y1, int length);
+
+// The box of a text centred on (x, y) in the font, and the drawing origin
+// (left end of the baseline) that centres it there.
+ScreenRect iaGetTextRect(int x, int y, const char* text, FontValue font);
+InputPoint iaGetTextOrigin(int x, int y, const char* text, FontValue font);
+// While the left button is held, the text's box at the cursor and a leader
+// line from the start point to it follow the cursor; point (in: the start,
+// out: the release point).
+void iaDragTextLabel(InputPoint* point, const char* text, FontValue font);

@@ -1,6 +1,8 @@
 #include "select/tool_dispatch.h"
 
 #include "app/shell.h"
+#include "display/contour/contour.h"
+#include "mesh/mesh.h"
 #include "render/trilist_draw.h"
 #include "render/view.h"
 #include "render/view_tools.h"
@@ -67,7 +69,7 @@ void ewiCreateVertexTool(int x, int y) {
 
 }  // namespace
 
-void ewDispatchToolClick(int, int, int, int, int, int, int, int x, int y) {
+void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) {
     switch (currentTool) {
         case 4: ewiCreateVertexTool(x, y); break;
         case 5:
@@ -87,6 +89,28 @@ void ewDispatchToolClick(int, int, int, int, int, int, int, int x, int y) {
                 return;
             }
             etSwapEdgeAtPoint(x, y);
+            break;
+        case 7:
+            // Contour labels on the TIN: shift removes the one under the point.
+            if (!vwView.planView || !ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                cnDeleteTinContourLabel(x, y);
+            else
+                cnPlaceTinContourLabel(InputPoint{x, y});
+            break;
+        case 8:
+            // Contour labels on the 2D mesh.
+            if (!vwView.planView || !me2DMesh.nodes.first) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                mcDeleteMeshContourLabel(&me2DMesh.elements, x, y);
+            else
+                mcPlaceMeshContourLabel(&me2DMesh.elements, InputPoint{x, y});
             break;
         default: break;
     }

@@ -18,6 +18,7 @@ struct Material;
 struct TinTriangle;
 struct TetraVertexLink;
 struct TriList;
+struct ContourLabel;
 
 // One corner of a triangle in its vertex's incident-triangle chain.
 struct TriangleCornerLink {
@@ -90,7 +91,7 @@ struct Tin {
     double iconPoint[3];
     VertexList vertices;
     TriangleList triangles;
-    void* contourLabels;
+    ContourLabel* contourLabels;  // newest first
     std::uint8_t contoursCurrent;
     TriList* displayList;
 };

@@ -1,5 +1,6 @@
 #include "tin/tin_connect.h"
 
+#include "display/contour/contour.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "foundation/tinlocate.h"
@@ -43,7 +44,7 @@ void tniDeleteAllTriangles() { tniEmptyActiveTin(false); }
 
 void tniTinsOutOfDate() {
     for (Tin* t = tnFirstTin; t; t = t->next) t->contoursCurrent = 0;
-    if (gsSharedMenuHooks.cnInvalidateTinContours) gsSharedMenuHooks.cnInvalidateTinContours();
+    cnInvalidateTinContours();
 }
 
 }  // namespace

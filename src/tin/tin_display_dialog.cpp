@@ -133,7 +133,7 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
     DisplayStyle* styles[8] = {&d.lockedVertices, &d.unlockedVertices, &d.circumcircles, &d.thiessenPolygons,
                                &d.boundary,       &d.triangles,        &d.elevations,    &d.vertexNumbers};
     for (int i = 0; i < 8; ++i) dpCopyDisplayStyle(&saved[i], styles[i]);
-    const std::int32_t savedContourColor = contourOptions.line.color;
+    const std::int32_t savedContourColor = contourOptions.lineStyle.color;
     const std::int32_t savedContourDrawColor = contourDrawColor;
     const std::int32_t savedVectorColor = d.vectorColor;
 
@@ -225,7 +225,7 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
     } else {
         for (int i = 0; i < 8; ++i) dpCopyDisplayStyle(styles[i], &saved[i]);
         tkRestoreBoundValues(kDialog);
-        contourOptions.line.color = savedContourColor;
+        contourOptions.lineStyle.color = savedContourColor;
         contourDrawColor = savedContourDrawColor;
         d.vectorColor = savedVectorColor;
     }

@@ -1,5 +1,5 @@
 // What the TINs ask of subsystems that are not connected to them yet: the
-// program-wide elevation-rebuild flag, the contour label lists and the
+// program-wide elevation-rebuild flag and the
 // materials editor. An empty entry does nothing.
 #pragma once
 
@@ -8,8 +8,6 @@
 struct TinHooks {
     // The program-wide elevation-rebuild flag.
     std::uint8_t* fnDataSetsChanged = nullptr;
-    // Contours: frees a TIN's list of placed contour labels.
-    void (*cnFreeContourLabelList)(void** labels) = nullptr;
     // The Materials Editor; it leaves its choice in mlCurrentMaterial.
     void (*mlMaterialsEditorDialog)() = nullptr;
     // The option dialogs of contours, vectors (by object kind: 0 TIN, 1 2D

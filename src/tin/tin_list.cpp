@@ -14,6 +14,7 @@
 #include "select/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
+#include "display/contour/contour.h"
 #include "tin/tin_hooks.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
@@ -84,12 +85,7 @@ void tnDeleteTin(Tin** tin) {
     vrClearTriangleLinks(&t->vertices);
     vrFreeVertexList(&t->vertices);
     trFreeTriangleList(&t->triangles);
-    if (t->contourLabels) {
-        if (tnHooks.cnFreeContourLabelList)
-            tnHooks.cnFreeContourLabelList(&t->contourLabels);
-        else
-            rdNoteEmptyHook("cnFreeContourLabelList");
-    }
+    cnFreeContourLabelList(&t->contourLabels);
     soFreeTriList(&t->displayList);
     for (Tin** at = &tnFirstTin; *at; at = &(*at)->next)
         if (*at == t) {
@@ -127,7 +123,7 @@ void tnSetActiveTin(Tin* tin) {
     if (!tin) return;
     double maximum = -1e37, minimum = 1e37;
     fnGetActiveScalarRange(&maximum, &minimum, 0);
-    if (dpHooks.cnInitContourIntervals) dpHooks.cnInitContourIntervals(maximum, minimum);
+    cnInitContourIntervals(maximum, minimum);
 }
 
 void tnActivateSelectedTin() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/contour/contour.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
@@ -164,11 +165,8 @@ TEST_F(RangeTest, EditedElevationsWidenTheMappedDataSet) {
 }
 
 TEST_F(RangeTest, RefreshLoadsTheTinAndEndsItsContours) {
-    static int freed = 0;
-    fnRefreshHooks.cnFreeContourLabelList = [](void** labels) {
-        ++freed;
-        *labels = nullptr;
-    };
+    // A label of the old contours (labels are freed with delete).
+    tin_.contourLabels = new ContourLabel{nullptr, 1, 2, 3, 4};
     TinVertex v{};
     v.id = 1;
     tin_.vertices.first = &v;
@@ -178,7 +176,7 @@ TEST_F(RangeTest, RefreshLoadsTheTinAndEndsItsContours) {
     fnRefreshActiveFunction(false, 3);
     EXPECT_EQ(v.value, 42.0f);
     EXPECT_EQ(tin_.contoursCurrent, 0);
-    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(tin_.contourLabels, nullptr) << "the old labels go with the old contours";
     // Objects that are not there: nothing but the redraw request.
     fnRefreshActiveFunction(false, 10);
     fnRefreshActiveFunction(true, 9);

@@ -10,6 +10,7 @@
 
 #include "app/shell_options.h"
 #include "datasets/material.h"
+#include "display/contour/contour.h"
 #include "display/contour_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -97,11 +98,11 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     tinDisplay.thiessenPolygons.display = 1;
     tinDisplay.displayVertices = 1;
     tinDisplay.vertexNumbers.display = 1;
-    tin.tin()->contourLabels = &tin;  // any non-null label list
+    ContourLabel label{nullptr, 10, 10, 0, 1};
+    tin.tin()->contourLabels = &label;
     dpHooks.bhDrawAllBoreholes = [] { note("boreholes"); };
-    dpHooks.cnDisplayAllContours = [](Tin*, BYTE*) { note("tin contours"); };
-    dpHooks.cnDrawContourLabels = [](void*, int, BYTE*) { note("labels"); };
-    dpHooks.cnInitContourIntervals = [](double, double) { note("intervals"); };
+    // The labels are seen as text.
+    extra.styledText = [](const char*, int, int, const DisplayStyle*, int) { note("labels"); };
     dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
         if (i > 0) return false;
         *name = "rock";
@@ -112,7 +113,10 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         return true;
     };
     dpHooks.crossSectionsExist = [] { return true; };
-    dpHooks.mcEndXsectionFill = [] { note("xsection fill"); };
+    dpHooks.nextCrossSectionPart = [](int, TriList**, int*, double*, ContourLabel***) {
+        note("xsection");
+        return false;
+    };
     dpHooks.dxfDrawingExists = [] { return true; };
     dpHooks.dxDisplayDXF = [] { note("dxf drawing"); };
     dpHooks.dpDisplayFeatureArcs = [](BYTE*) { note("arcs"); };
@@ -133,11 +137,9 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     const std::vector<std::string> expected = {
         "clear",
         "boreholes@zuv_boreholes",
-        "tin contours@zuv_tin_a_contours",
         "labels@zuv_tin_a_clabels",
-        "intervals@zuv_tin_a_clabels",
         "solid@zuv_3dmesh_bcs",
-        "xsection fill@zuv_solid_rock",
+        "xsection@zuv_solid_rock",
         "dxf drawing@zuv_isosurf",
         "arcs@zuv_isosurf",
         "points@zuv_isosurf",
@@ -197,9 +199,9 @@ TEST_F(SceneDrawing, EscapeDuringTinContoursReturnsBeforeThatTinsTriangles) {
     TestTin tin("t", 4, 4, 50.0);
     tinDisplay.displayContours = 1;
     tinDisplay.triangles.display = 1;
-    dpHooks.cnDisplayAllContours = [](Tin*, BYTE* interrupt) {
+    rdHooks.gnCheckAbort = [] {  // the user pressed Escape while contouring
         note("contours");
-        *interrupt = 1;  // the user pressed Escape while contouring
+        return -1;
     };
     dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
     triadStyle.display = 1;
@@ -212,7 +214,7 @@ TEST_F(SceneDrawing, AStoppedExportIsEndedClosedAndReportedAsCancelled) {
     TestTin tin("t", 2, 2, 50.0);
     tinDisplay.displayContours = 1;
     tinDisplay.triangles.display = 1;
-    dpHooks.cnDisplayAllContours = [](Tin*, BYTE* interrupt) { *interrupt = 1; };
+    rdHooks.gnCheckAbort = [] { return -1; };  // Escape while contouring
     const std::string path = tempPath("zuv_scene_stopped.dxf");
     ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
     dxExporting = 1;
@@ -353,7 +355,7 @@ TEST_F(SceneDrawing, TheGridIsContouredThroughATinOnlyWithLinearLabelledContours
         const char* drawer;
     };
     for (const Case& c : {Case{0, 0, "own"}, Case{0, 1, "as tin"}, Case{1, 1, "own"}, Case{2, 0, "as tin"}}) {
-        contourOptions.method = c.method;
+        contourOptions.contouringMethod = c.method;
         contourOptions.labelContours = c.label;
         calls.clear();
         ASSERT_EQ(dpDrawScene(), 0);
@@ -424,7 +426,7 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     me2DMesh.nodes.scalarDataSets.active = &head;
     dpHooks.mcDisplayAllMeshContours = [](int, BYTE*, int pass) {
         calls.push_back("contours pass " + std::to_string(pass) + " interval " +
-                        std::to_string(static_cast<int>(contourOptions.interval * 100)));
+                        std::to_string(static_cast<int>(contourOptions.contourInterval * 100)));
     };
     dpHooks.seep2DShowFlowLines = [] { return true; };
     dpHooks.seep2DFlowNet = [](double* kx, double* ky, double* flow) {
@@ -441,14 +443,15 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     };
     const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
     mesh2DDisplay.displayContours = 1;
-    contourOptions.interval = 0.5;
-    contourOptions.method = 2;
+    contourOptions.intervalOption = 1;  // a specified interval, which the set-up keeps
+    contourOptions.contourInterval = 0.5;
+    contourOptions.contouringMethod = 2;
     ASSERT_EQ(dpDrawScene(), 0);
     const std::vector<std::string> flat = {"clear", "contours pass 0 interval 50", "flow lines on", "flow lines off",
                                            "flush"};
     EXPECT_EQ(calls, flat) << "a head range of 0 gives no flow channels";
-    EXPECT_EQ(contourOptions.interval, 0.5);
-    EXPECT_EQ(contourOptions.method, 2);
+    EXPECT_EQ(contourOptions.contourInterval, 0.5);
+    EXPECT_EQ(contourOptions.contouringMethod, 2);
 
     // With a head drop of 2 over intervals of 0.5: 4 head intervals, 4 x 3 /
     // (2 x 2) = 3 channels, flow lines every 12 / 3 = 4.
@@ -458,7 +461,7 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     ASSERT_EQ(dpDrawScene(), 0);
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[3], "contours pass 1 interval 400");
-    EXPECT_EQ(contourOptions.interval, 0.5);
+    EXPECT_EQ(contourOptions.contourInterval, 0.5);
     mesh2DDisplay = savedMesh;
     me2DMesh.nodes.scalarDataSets.active = nullptr;
     rdHooks = RenderHooks();

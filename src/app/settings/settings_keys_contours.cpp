@@ -7,7 +7,7 @@
 
 namespace {
 
-void copyContourColor(StMode) { contourDrawColor = contourOptions.line.color; }
+void copyContourColor(StMode) { contourDrawColor = contourOptions.lineStyle.color; }
 void reverseRamp(StMode) { rampReversed = 1; }
 void clearIsoSurfaces(StMode) { isClearIsoSurfaces(); }
 
@@ -28,31 +28,31 @@ const StBlock& stContourBlock() {
         ContourOptions& c = contourOptions;
         b.i("Contour Interval Option", &c.intervalOption, 0).range(0, 2, 0);
         b.i("Number Of Contours", &c.numberOfContours, 15).atLeast(1, 15);
-        b.df("Contour Interval", &c.interval, 5.0).range(1e-5, 1e37, 5.0);
-        b.i("Number Of Specified Contours", &c.numberOfSpecified, 0).range(0, 10, 0);
+        b.df("Contour Interval", &c.contourInterval, 5.0).range(1e-5, 1e37, 5.0);
+        b.i("Number Of Specified Contours", &c.specifiedCount, 0).range(0, 10, 0);
         for (int n = 1; n <= 10; ++n) {
             SpecifiedContour& e = c.specified[n - 1];
             b.f(nullptr, &e.value, 0.0).numbered("Specified Contour Value #%d", n);
             b.b(nullptr, &e.label, 0).numbered("Specified Contour Label #%d", n);
             b.b(nullptr, &e.bold, 0).numbered("Specified Contours Bold #%d", n);
         }
-        b.i("Contouring Method", &c.method, 0).range(0, 2, 0);
+        b.i("Contouring Method", &c.contouringMethod, 0).range(0, 2, 0);
         b.d("Contour Spline Tension Factor", &c.splineTension, 0.0).range(0, 1, 0.0);
         b.b("Bold Contours", &c.boldContours, 0);
         b.i("Bold nth Value", &c.boldNth, 3).rangeToInt(1, &c.numberOfContours, 3);
         b.d("Bold Contour Interval", &c.boldInterval, 25.0).range(0.0001, 1e37, 25.0);
-        b.b("Draw Current Contour Bold", &c.drawCurrentBold, 0);
+        b.b("Draw Current Contour Bold", &c.currentBold, 0);
         b.b("Label Contours", &c.labelContours, 0);
         b.i("Label nth Value", &c.labelNth, 3).rangeToInt(1, &c.numberOfContours, 3);
         b.d("Contour Label Interval", &c.labelInterval, 25.0).range(0.0001, 1e37, 25.0);
-        b.b("Contour Specified Interval", &c.specifiedRange, 0);
-        b.d("Maximum Contour Value", &c.maximumValue, 1.0);
-        b.d("Minimum Contour Value", &c.minimumValue, 0.0);
+        b.b("Contour Specified Interval", &c.useSpecifiedRange, 0);
+        b.d("Maximum Contour Value", &c.specifiedMax, 1.0);
+        b.d("Minimum Contour Value", &c.specifiedMin, 0.0);
         b.i("Color Option", &c.colorOption, 0).range(0, 1, 0);
-        b.color("Contour Color", &c.line.color, 18);
+        b.color("Contour Color", &c.lineStyle.color, 18);
         b.action(copyContourColor);
-        b.i("Contour Thickness", &c.line.u.line.width, 1);
-        b.i("Contour Style", &c.line.u.line.style, 0);
+        b.i("Contour Thickness", &c.lineStyle.u.line.width, 1);
+        b.i("Contour Style", &c.lineStyle.u.line.style, 0);
         return bl;
     }();
     return block;
@@ -63,13 +63,13 @@ const StBlock& stContourLabelBlock() {
         StBlock bl;
         StBuilder b(bl, "Contour Label Options");
         ContourOptions& c = contourOptions;
-        b.font("Contour Label Font", &c.label.u.text.font);
-        b.b("Contour Label Fill", &c.label.u.text.fill, 1);
-        b.b("Contour Label Display", &c.label.display, 0);
-        b.color("Contour Label Color", &c.label.color, 1);
-        b.i("Decimal Places", &c.decimalPlaces, 2).atLeast(0, 2);
+        b.font("Contour Label Font", &c.labelStyle.u.text.font);
+        b.b("Contour Label Fill", &c.labelStyle.u.text.fill, 1);
+        b.b("Contour Label Display", &c.labelStyle.display, 0);
+        b.color("Contour Label Color", &c.labelStyle.color, 1);
+        b.i("Decimal Places", &c.labelDecimals, 2).atLeast(0, 2);
         b.d("Label Spacing", &c.labelSpacing, 3000.0).range(0.0001, 1e37, 100.0);
-        b.i("Label Value", &c.labelValue, 0).range(0, 1, 0);
+        b.i("Label Value", &c.placedLabelValue, 0).range(0, 1, 0);
         return bl;
     }();
     return block;

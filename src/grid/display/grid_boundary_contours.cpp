@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "display/contour/contour.h"
 #include "datasets/material.h"
 #include "display/contour_options.h"
 #include "grid/display/grid_display.h"
@@ -44,9 +45,9 @@ double nodeValue(const TriList* list, int vertex) {
 
 // The range contoured: the user's range, or that of the grid's node values.
 void contourRange(double* maximum, double* minimum) {
-    if (contourOptions.specifiedRange) {
-        *maximum = contourOptions.maximumValue;
-        *minimum = contourOptions.minimumValue;
+    if (contourOptions.useSpecifiedRange) {
+        *maximum = contourOptions.specifiedMax;
+        *minimum = contourOptions.specifiedMin;
         return;
     }
     *maximum = -1e37;
@@ -81,7 +82,7 @@ int gdiCompareFillTriangleDepth(const void* a, const void* b) {
 void gdDisp3DgridBoundaryContours(BYTE* interrupt) {
     double maximum, minimum;
     contourRange(&maximum, &minimum);
-    const bool fill = contourOptions.method == 1;
+    const bool fill = contourOptions.contouringMethod == 1;
     const int color = contourDrawColor;
     BoundaryFillTriangle* records = nullptr;
     int count = 0, capacity = 0;
@@ -182,14 +183,14 @@ void gdContour3DGridThroughTin(BYTE* interrupt) {
     Tin* tin = tnNewGenericTin();
     if (!tin) return;
     gdBuild3DGridContourLists(&tin->triangles, &tin->vertices);
-    if (dpHooks.cnDisplayAllContours)
-        dpHooks.cnDisplayAllContours(tin, interrupt);
-    else
-        dpNoteEmptyDrawer("cnDisplayAllContours");
+    cnDisplayAllContours(tin, interrupt);
     // The labels stay with the grid for the scene's label layer.
     if (tin->contourLabels) {
-        if (gd3DGrid.contourLabels && tnHooks.cnFreeContourLabelList)
-            tnHooks.cnFreeContourLabelList(&gd3DGrid.contourLabels);
+        if (gd3DGrid.contourLabels) {
+            ContourLabel* old = static_cast<ContourLabel*>(gd3DGrid.contourLabels);
+            cnFreeContourLabelList(&old);
+            gd3DGrid.contourLabels = old;
+        }
         if (!gd3DGrid.contourLabels) {
             gd3DGrid.contourLabels = tin->contourLabels;
             tin->contourLabels = nullptr;

@@ -25,24 +25,24 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 26 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 80 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 59 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
-static_assert(sizeof(MeshHooks) == 5 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 38 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(DaDeleteHooks) == 37 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 14 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 12 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 78 + 9) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 9) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
@@ -77,13 +77,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
-        ENTRY(dpHooks, cnContourTriangle),
-        ENTRY(dpHooks, cnDisplayAllContours),
-        ENTRY(dpHooks, cnDrawContourLabels),
-        ENTRY(dpHooks, cnInitContourIntervals),
         ENTRY(dpHooks, cnDrawTriangleContourLines),
         ENTRY(dpHooks, cnFillTriangleContourBands),
-        ENTRY(dpHooks, mcInitContourIntervals),
         ENTRY(dpHooks, mcDisplayAllMeshContours),
         ENTRY(dpHooks, arDrawArrows),
         ENTRY(dpHooks, contourLabels),
@@ -110,9 +105,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
-        ENTRY(dpHooks, mcBeginXsectionFill),
-        ENTRY(dpHooks, mcContourXsectionTriList),
-        ENTRY(dpHooks, mcEndXsectionFill),
         ENTRY(dpHooks, isDrawIsoSurfaces),
         ENTRY(dpHooks, dxfDrawingExists),
         ENTRY(dpHooks, dxDisplayDXF),
@@ -185,7 +177,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
         ENTRY(meHooks, fnRaiseDataSetsChanged),
-        ENTRY(meHooks, cnDeleteContourLabels),
         ENTRY(meHooks, gdGet3DGridCellHexNodeIds),
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
@@ -266,8 +257,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnRefreshHooks, cnFreeContourLabelList),
-        ENTRY(fnRefreshHooks, cnDeleteContourLabels),
         ENTRY(fnRefreshHooks, arCreateArrows),
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
         ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
@@ -303,7 +292,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, orEnterOrthoMode),
         ENTRY(gsSharedMenuHooks, gdAllocGridDisplayArrays),
         ENTRY(gsSharedMenuHooks, invalidateOrthoSlice),
-        ENTRY(gsSharedMenuHooks, cnInvalidateTinContours),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
     };
     // A kind's delete row counts as filled when it can say whether something

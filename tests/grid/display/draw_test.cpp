@@ -379,7 +379,7 @@ TEST_F(Drawing, BoundaryContoursTakeFrontFacesOfShownMaterialZones) {
     b.cell(2, 1, 1)->active = 0;
     ASSERT_TRUE(gdBuildAllGridBoundaryTrilists());
     const auto saved = contourOptions;
-    contourOptions.method = 0;
+    contourOptions.contouringMethod = 0;
     BYTE interrupt = 0;
     gdDisp3DgridBoundaryContours(&interrupt);
     EXPECT_EQ(lines, 12) << "every face of the sand cell, none of the inactive zone";
@@ -389,7 +389,7 @@ TEST_F(Drawing, BoundaryContoursTakeFrontFacesOfShownMaterialZones) {
     lines = 0;
     gdDisp3DgridBoundaryContours(&interrupt);
     EXPECT_EQ(lines, 10);
-    contourOptions.method = 1;
+    contourOptions.contouringMethod = 1;
     view.set(30.0, 40.0, 1.0);
     gdBuildAllGridBoundaryTrilists();
     gdDisp3DgridBoundaryContours(&interrupt);

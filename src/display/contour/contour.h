@@ -1,0 +1,143 @@
+// Contouring of TINs, grids, meshes and cross sections: the working values
+// of a contouring pass, the walk over the contour values, the lines and
+// colour bands of single triangles, whole contour strings (straight or
+// curved, with labels along them) and the labels themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct Tin;
+struct TinTriangle;
+struct ElementList;
+struct Element;
+struct MeshNode;
+struct TriList;
+#include "select/interactive_input.h"
+
+// The working values of one contouring pass. There are two: cnLevels for
+// TINs and grids, mcLevels for meshes and cross sections. The intervals and
+// the current-bold flag live in contourOptions and the ramp's range in
+// cnColorMin/cnColorMax, so both passes share them.
+struct ContourLevelState {
+    double dataMax = 0.0, dataMin = 0.0;
+    double tolerance = 1e-8;   // every test of a contour value against a data value uses it
+    double levelBase = 0.0;    // contour values are counted from here
+    double splineStep = 0.0;   // curved spans shorter than this in x and y are drawn straight
+    BYTE suppressLabels = 0;   // strings redrawn that already have their labels
+    BYTE currentLabelled = 0;  // the value just found gets labels
+    std::int32_t specifiedIndex = 0;
+};
+
+extern ContourLevelState cnLevels;
+extern ContourLevelState mcLevels;
+// The range the colour ramp spans.
+extern double cnColorMin;
+extern double cnColorMax;
+
+struct ContourPoint {
+    double x, y, z;
+    double tx, ty, tz;  // tangent used by curved spans
+    ContourPoint* next;
+};
+
+struct ContourString {
+    ContourPoint* first;
+};
+
+struct ContourLabel {
+    ContourLabel* next;
+    double x, y, z;  // world position of the text's centre
+    double value;
+};
+
+// ---- Interval set-up and the value walk --------------------------------------------------------
+
+void cnInitContourIntervals(double dataMax, double dataMin);
+void mcInitContourIntervals(double dataMin, double dataMax);
+void cnFirstContourValue(double* value, double pieceMin, int solidColor, BYTE* done, double upper, double lower);
+void cnNextContourValue(double* value, int solidColor, BYTE* done, double upper, double lower);
+void cnSetContourBandColor(double value, double upper, double lower);
+void mcFirstContourValue(double* value, double pieceMin, int solidColor, BYTE* done);
+void mcNextContourValue(double* value, int solidColor, BYTE* done);
+void mcSetContourBandColor(double value);
+// The band limits of a TIN or grid pass: the specified range when it is
+// on, else the colour range.
+void cnGetBandLimits(double* upper, double* lower);
+// The ordinal ending ("st contour." ...) that follows n.
+const char* cnOrdinalSuffix(int n);
+void cnSetOrdinalSuffixText(int control, int n);
+
+// ---- One triangle ----------------------------------------------------------------------------
+
+// Three corners (x, y, z each) and their values.
+void cnContourTriangleLines(const double* p1, const double* p2, const double* p3, double v1, double v2, double v3,
+                            int solidColor, double upper, double lower);
+void cnFillTriangleBands(const double* p1, const double* p2, const double* p3, double v1, double v2, double v3,
+                         int solidColor, double upper, double lower);
+void cnContourTriangle(const TinTriangle* triangle, int solidColor);
+void mcContourTriangleLines(const double* p1, const double* p2, const double* p3, double v1, double v2, double v3,
+                            int solidColor);
+void mcFillTriangleBands(const double* p1, const double* p2, const double* p3, double v1, double v2, double v3,
+                         int solidColor);
+
+// ---- Whole TINs --------------------------------------------------------------------------------
+
+void cnDisplayAllContours(Tin* tin, BYTE* interrupted);
+
+// ---- Labels ------------------------------------------------------------------------------------
+
+// The text of a value with at most labelDecimals decimals (held to 17).
+void cnFormatContourLabel(double value, char* text, int size);
+// Heads the list with the label, or frees it when one already lies at the
+// same x, y (the mesh twin compares z as well).
+void cnInsertContourLabel(ContourLabel* label, ContourLabel** list);
+void mcInsertContourLabel(ContourLabel* label, ContourLabel** list);
+void cnDrawContourLabel(const ContourLabel* label);
+void cnDrawContourLabels(ContourLabel* list, BYTE* interrupted);
+void cnFreeContourLabelList(ContourLabel** list);
+// Clears every TIN's contours-valid byte and frees its labels.
+void cnInvalidateTinContours();
+// Frees the list and clears its labels-exist flag.
+void cnDeleteContourLabels(ContourLabel** list, std::uint8_t* exist);
+// The contour value of the current pass nearest v (the lower on a tie),
+// walking from the data minimum.
+double cnClosestContourValue(double v, double dataMax, double dataMin, bool mesh);
+// A label by hand on the current TIN at a screen point, dragged into place
+// while the button is held; beeps off the TIN.
+void cnPlaceTinContourLabel(InputPoint point);
+// Removes the newest label whose text box holds the pixel (beeps when none).
+bool cnDeleteContourLabelAt(ContourLabel** list, int x, int y);
+void cnDeleteTinContourLabel(int x, int y);
+
+// ---- Meshes ------------------------------------------------------------------------------------
+
+// The colour of the flow lines of a flow net, drawn as contours of the
+// flow values.
+extern int mcFlowLineColor;
+void mcContourElement(const Element* element, int solidColor);
+void mcContourTriangle(const MeshNode* a, const MeshNode* b, const MeshNode* c, int solidColor);
+void mcContourFanTriangle(const MeshNode* a, const MeshNode* b, double cx, double cy, double cz, double cv,
+                          int solidColor);
+// Every contour of the element list; nothing when the colour range is
+// under 1e-6. interrupted is set on Escape or when memory ran out.
+void mcDisplayAllMeshContours(ElementList* list, BYTE* interrupted, int useFlowLineColor);
+
+// Fills the scene's mesh-contour entry (see app/wiring.cpp).
+void cnConnectContours();
+
+// ---- Cross sections ----------------------------------------------------------------------------
+
+// Empties the shared fill mesh of the sections (before the sections of a
+// pass that fills), and fills and empties it (after them).
+void mcResetXsectionFillMesh();
+void mcDrawXsectionFillMesh();
+// Contours one layer's triangle list (values per vertex); labels made go
+// into the layer's list. With colour fill the triangles wait in the shared
+// fill mesh.
+void mcContourXsectionTriList(TriList* list, ContourLabel** labels, BYTE* interrupted);
+// A label by hand on the element list at a screen point (plan view), drawn
+// at once; beeps off the mesh.
+void mcPlaceMeshContourLabel(ElementList* list, InputPoint point);
+void mcDeleteMeshContourLabel(ElementList* list, int x, int y);

@@ -1,0 +1,42 @@
+// What the contouring files share among themselves.
+#pragma once
+
+#include "platform/types.h"
+
+// Which value walk a routine follows: the TIN and grid walk with its band
+// limits, or the mesh walk.
+struct ContourWalk {
+    bool mesh = false;
+    int solidColor = 0;
+    double upper = 0.0, lower = 0.0;
+    void first(double* value, double pieceMin, BYTE* done) const;
+    void next(double* value, BYTE* done) const;
+};
+
+ContourWalk cniTinWalk(int solidColor);
+ContourWalk cniMeshWalk(int solidColor);
+
+// One contour segment between two world points in the line style (2 pixels
+// wider while the value is bold), also written to a running DXF export.
+void cniDrawContourSegment(const double* a, const double* b);
+
+#include <vector>
+
+struct ContourPoint;
+struct ContourLabel;
+struct ContourLevelState;
+
+// One span between two string points: straight, or in spline mode ten
+// pieces of the tensioned Hermite curve (one polyline for meshes).
+void cniDrawContourSpan(const ContourPoint& p0, const ContourPoint& p1, const ContourLevelState& s, bool polyline);
+// Tangents, the spans and the labels along a traced string; false when a
+// label could not be made (the rest of the string is not drawn).
+bool cniDrawContourString(std::vector<ContourPoint>& points, const ContourLevelState& s, double value,
+                          ContourLabel** labels, bool mesh);
+
+struct TinTriangle;
+// Traces and draws every contour string over the triangles (a TIN's, or a
+// mesh's sub-triangles made into one), value by value until the walk ends
+// or Escape; labels go into the list. An empty chain beeps.
+void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const ContourWalk& w, ContourLabel** labels,
+                            bool mesh, BYTE* interrupted);
