@@ -39,6 +39,16 @@ void notADataSetFile(const std::string& path) {
 }
 
 // The readers of this system's formats; expected 1000 scalar, 2000 vector, 0 either.
+// Opens a model result file for its reader; a Stop names it when it cannot
+// be opened.
+bool openOrStop(const std::string& path, const std::string& name, DaFile& file) {
+    file.reset(std::fopen(path.c_str(), "rb"));
+    if (file) return true;
+    tkBeep();
+    gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", name.c_str()).c_str());
+    return false;
+}
+
 void readByCode(int code, DaFile& file, const std::string& path, int importFlag, int expected) {
     const std::string name = baseName(path);
     auto refuse = [&](bool wantVector) {
@@ -117,12 +127,7 @@ void daImportDataSetFile(int filterOrExpectation) {
                 modeMissing("MODFLOW head and drawdown files");
                 break;
             }
-            file.reset(std::fopen(path.c_str(), "rb"));
-            if (!file) {
-                tkBeep();
-                gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", name.c_str()).c_str());
-                break;
-            }
+            if (!openOrStop(path, name, file)) break;
             unsigned char go = 1;
             if (!daFileHooks.mfSimulationExists || !daFileHooks.mfSimulationExists())
                 gnInquiry(mkInquiry,
@@ -146,12 +151,7 @@ void daImportDataSetFile(int filterOrExpectation) {
                 modeMissing("MODFLOW cell-to-cell flow files");
                 break;
             }
-            file.reset(std::fopen(path.c_str(), "rb"));
-            if (!file) {
-                tkBeep();
-                gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", name.c_str()).c_str());
-                break;
-            }
+            if (!openOrStop(path, name, file)) break;
             DataSet* before = gd3DGrid.vectorDataSets.active;
             daFileHooks.mfReadModflowCelltoCellFlowFile(file.get(), name.c_str());
             DataSet* after = gd3DGrid.vectorDataSets.active;
