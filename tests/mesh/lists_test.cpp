@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/scoped_env.h"
+#include "support/scratch.h"
 #include "datasets/dataset.h"
 #include "mesh/mesh.h"
 #include "mesh_fixture.h"
@@ -21,16 +23,13 @@ void countRaisedFlags() {
     meHooks.fnRaiseDataSetsChanged = [] { ++raisedFlags; };
 }
 
-// Data sets keep their scratch files in a folder of the test's own.
+// Data sets keep their scratch files in a folder of the test's own; the
+// environment is put back afterwards.
 struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        char name[] = "/tmp/zuv-mesh-XXXXXX";
-        if (mkdtemp(name)) path = name;
-        setenv("TEMP", path.c_str(), 1);
-        setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    zuvtest::ScratchDir dir;
+    std::string path = dir.path().string();
+    zuvtest::ScopedEnv temp{"TEMP", path};
+    zuvtest::ScopedEnv tmpdir{"TMPDIR", path};
     int files() const {
         int n = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) n += entry.is_regular_file();

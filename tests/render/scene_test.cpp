@@ -419,7 +419,8 @@ TEST_F(SceneDrawing, AFlowNetWithoutAHeadDropDrawsNoFlowLinesAndKeepsTheContourO
     // they are switched in.
     static DataSet head{};
     static DataSetTimeStep headStep{};
-    static double headMaximum = 7.0, headMinimum = 7.0;
+    static double headMaximum, headMinimum;
+    headMaximum = headMinimum = 7.0;  // no head drop (the second half below changes them)
     head.activeTimeStep = &headStep;
     headStep.max = headMaximum;
     headStep.min = headMinimum;

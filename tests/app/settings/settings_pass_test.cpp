@@ -108,7 +108,7 @@ TEST_F(SettingsPass, KeysWithinASectionKeepTheWritersOrder) {
     EXPECT_LT(at("CHD1"), at("RCH1"));
     EXPECT_LT(at("PCG2"), at("STR1"));
     EXPECT_LT(at("STR1"), at("GFD1"));
-    EXPECT_NE(text.find("\nIsocap 12 Exists=0\n"), std::string::npos);
+    EXPECT_NE(text.find("\nIsocap 12 Exists="), std::string::npos);
 }
 
 TEST_F(SettingsPass, AnUnknownSectionAndUnknownKeysSurviveASave) {

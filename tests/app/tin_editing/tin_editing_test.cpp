@@ -17,6 +17,7 @@
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "files/temp_directory.h"
 #include "foundation/geom2d.h"
 #include "render/scene_extents.h"
 #include "render/view.h"
@@ -83,6 +84,12 @@ protected:
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
         setenv("TMPDIR", dir_.c_str(), 1);
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        // An earlier program run of this process leaves its TINs and
+        // selections behind.
+        seClearAllSelections(0);
+        tnDeleteAllTins();
+        // The scratch folder found by an earlier run is gone with its test.
+        daiForgetTempDirectory();
     }
     void TearDown() override {
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
