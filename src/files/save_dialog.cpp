@@ -303,6 +303,12 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
     for (int file = 0; file < pdDataSetFileCount; ++file) {
         for (int row = 1; row < kSaveRowCount; ++row) {
             if (kRows[row].kind != rkDataSets || kRows[row].index != file || !flags[row]) continue;
+            // The data sets of an object whose own file was not written
+            // could not be read back without it.
+            if (!components[kRows[objectRowOf(row)].index]) {
+                failed.push_back(names[row]);
+                continue;
+            }
             dataSets[file] = writeDataSets(file, pathOf(row));
             if (!dataSets[file]) failed.push_back(names[row]);
         }

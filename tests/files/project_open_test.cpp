@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -374,6 +375,70 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
             ASSERT_NE(sc2DScatterSets.active, nullptr);
             EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
         }
+    });
+}
+
+// A component whose file cannot be written (a folder stands where the grid
+// file goes) is left out of the project file with its data sets, and the
+// Warning names it; the rest is saved and opens again.
+TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
+    const std::string in = dir("in");
+    put("in/hill.tin", kTin);
+    put("in/g.2dg", kGrid);
+    put("in/m.2dm", kMesh);
+    put("in/w.xy", kScatter);
+    const std::string super = put("in/site.sup", "SUPER\nTIN hill.tin\nMESH2D m.2dm\nGRID2D g.2dg\nSCAT2D w.xy\n");
+    const std::string out = dir("out");
+    dir("out/proj.2dg");
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}}, 0, dok2DGrid);
+        makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
+        told.clear();
+        gnSetMessagePresenter(nullptr);  // the Warning shows its dialog
+        std::string presets, replaced, warning;
+        std::vector<std::function<bool()>> steps = saveSteps(out + "proj.sup", 0, &presets);
+        // The folder counts as an existing file: the user replaces it.
+        steps.push_back(zuvtest::whenShown(11, [&] {
+            replaced = zuvtest::text(zuvtest::dialogItem(11, 5));
+            zuvtest::clickItem(11, 2);
+        }));
+        // The grid's writer says it could not open its file, then the
+        // Warning names what the project leaves out.
+        std::string stop;
+        steps.push_back(zuvtest::whenShown(16, [&] {
+            stop = zuvtest::text(zuvtest::dialogItem(16, 4));
+            zuvtest::clickItem(16, 1);
+        }));
+        steps.push_back(zuvtest::whenShown(16, [&] {
+            for (int id = 3; id <= 5; ++id) warning += zuvtest::text(zuvtest::dialogItem(16, id)) + "|";
+            zuvtest::clickItem(16, 1);
+        }));
+        {
+            zuvtest::IdleScript script(std::move(steps));
+            daSaveAsDialog();
+            EXPECT_TRUE(script.finished());
+        }
+        gnSetMessagePresenter(record);
+        EXPECT_EQ(replaced, "The file proj.2dg already exists.");
+        EXPECT_EQ(stop, "Error: Could not open the file for writing.  Check permission.");
+        // The lines of the box break where they fit: the words are checked.
+        for (const char* said : {"These files could not be written and are not named in the project", "proj.2dg",
+                                 "proj2g.dat"})
+            EXPECT_NE(warning.find(said), std::string::npos) << said << " in " << warning;
+        EXPECT_EQ(warning.find("proj.tin"), std::string::npos) << warning;
+        EXPECT_EQ(slurp(out + "proj.sup"),
+                  "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nSCAT2D\t\"proj.xy\"\n"
+                  "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nSTNGS\t\"proj.ini\"\n");
+
+        daNewProject();
+        mlMaterialList = mlInitializeMaterialList();
+        told.clear();
+        ASSERT_EQ(open(out + "proj.sup"), 0);
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        EXPECT_NE(tnFirstTin, nullptr);
+        EXPECT_EQ(me2DMesh.elements.count, 2);
+        EXPECT_EQ(gd2DGrid.cells, nullptr);
     });
 }
 
