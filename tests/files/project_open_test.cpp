@@ -101,6 +101,15 @@ protected:
         std::filesystem::create_directories(p);
         return p.string() + "/";
     }
+    // A TIN, a 2D mesh, a 2D grid and a scatter set in in/ and the project
+    // file naming them; its path.
+    std::string putSiteProject() {
+        put("in/hill.tin", kTin);
+        put("in/g.2dg", kGrid);
+        put("in/m.2dm", kMesh);
+        put("in/w.xy", kScatter);
+        return put("in/site.sup", "SUPER\nTIN hill.tin\nMESH2D m.2dm\nGRID2D g.2dg\nSCAT2D w.xy\n");
+    }
     // Every component of the objects in memory written into directory, and
     // the project file naming them; the written files by name.
     std::vector<std::string> saveProject(const std::string& directory) {
@@ -334,12 +343,7 @@ std::vector<std::function<bool()>> saveSteps(const std::string& path, int format
 }
 
 TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
-    const std::string in = dir("in");
-    put("in/hill.tin", kTin);
-    put("in/g.2dg", kGrid);
-    put("in/m.2dm", kMesh);
-    put("in/w.xy", kScatter);
-    const std::string super = put("in/site.sup", "SUPER\nTIN hill.tin\nMESH2D m.2dm\nGRID2D g.2dg\nSCAT2D w.xy\n");
+    const std::string super = putSiteProject();
     zuvtest::runInToolkit([&] {
         ASSERT_EQ(open(super), 0);
         makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
@@ -382,12 +386,7 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
 // file goes) is left out of the project file with its data sets, and the
 // Warning names it; the rest is saved and opens again.
 TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
-    const std::string in = dir("in");
-    put("in/hill.tin", kTin);
-    put("in/g.2dg", kGrid);
-    put("in/m.2dm", kMesh);
-    put("in/w.xy", kScatter);
-    const std::string super = put("in/site.sup", "SUPER\nTIN hill.tin\nMESH2D m.2dm\nGRID2D g.2dg\nSCAT2D w.xy\n");
+    const std::string super = putSiteProject();
     const std::string out = dir("out");
     dir("out/proj.2dg");
     zuvtest::runInToolkit([&] {
