@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "datasets/dataset.h"
+#include "datasets/dataset_info.h"
 #include "toolkit/controls.h"
 #include "toolkit/spreadsheet.h"
 #include "toolkit/toolkit.h"
@@ -148,5 +150,30 @@ bool fniGetIntervals(std::vector<double>* cutoffs, int* count) {
     if (!ok) return false;
     *cutoffs = std::move(working);
     *count = static_cast<int>(cutoffs->size()) - 1;
+    return true;
+}
+
+bool fniComputeHistogram(const DataSet* d, int kind, int valueCount, int cellCount, bool automatic, int count,
+                         bool normalise, std::vector<double>* breaks, FnHistogram* out) {
+    *out = FnHistogram{};
+    if (!d || !d->activeTimeStep) return false;
+    const DataSetTimeStep* step = d->activeTimeStep;
+    if (automatic) *breaks = fniComputeHistogramBreaks(step->min, step->max, count);
+    if (fniHistogramValuesEqual(step->min, step->max)) {
+        out->allEqual = true;
+        return true;
+    }
+    if (breaks->size() < 2) return false;
+    std::vector<float> read;
+    std::vector<std::uint8_t> flags;
+    if (!fniReadStep(d, step, kind != dskScalar, valueCount, cellCount, read, flags)) return false;
+    out->counts = fniCountHistogramValues(std::vector<double>(read.begin(), read.end()), *breaks);
+    double largest = -1e37;
+    for (const double c : out->counts) largest = std::max(largest, c);
+    out->top = largest;
+    if (normalise && !read.empty()) {
+        for (double& c : out->counts) c /= static_cast<double>(read.size());
+        out->top = 1.0;
+    }
     return true;
 }

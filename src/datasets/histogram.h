@@ -30,3 +30,19 @@ int fniDeleteCutoff(std::vector<double>* cutoffs, int row);
 // Dialog 194 on count + 1 cut-offs. True on OK with the edited cut-offs and
 // the new interval count (rows - 1); false on Cancel with both as they were.
 bool fniGetIntervals(std::vector<double>* cutoffs, int* count);
+
+struct DataSet;
+
+// What the histogram of a data set's active step shows.
+struct FnHistogram {
+    bool allEqual = false;       // the step's range is too small: no bars
+    std::vector<double> counts;  // one a interval, divided by the value count when normalised
+    double top = 0.0;            // top of the y range: the largest count, 1 when normalised
+};
+
+// The active step of the data set (kind 1000 scalar, else vector
+// magnitudes). Automatic: the breaks become `count` equal intervals of the
+// step's stored range; otherwise they are used as given. Inactive values are
+// counted too. False when the step cannot be read: nothing is shown.
+bool fniComputeHistogram(const DataSet* dataSet, int kind, int valueCount, int cellCount, bool automatic, int count,
+                         bool normalise, std::vector<double>* breaks, FnHistogram* out);

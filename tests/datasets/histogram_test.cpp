@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "datasets/dataset.h"
+#include "files/temp_directory.h"
+#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -84,6 +92,81 @@ TEST(Histogram, CutoffSheetRowEdits) {
         EXPECT_EQ(cutoffs, c.after) << "op " << c.op << " row " << c.row;
         EXPECT_EQ(current, c.current) << "op " << c.op << " row " << c.row;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class StepHistogram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        candidates_ = {scratch_.path().string()};
+        daiSetTempDirectoryCandidates(&candidates_);
+        daiForgetTempDirectory();
+    }
+    void TearDown() override {
+        fnDeleteAllFunctions(&list_);
+        daiSetTempDirectoryCandidates(nullptr);
+        daiForgetTempDirectory();
+    }
+    zuvtest::ScratchDir scratch_;
+    std::vector<std::string> candidates_;
+    DataSetList list_{};
+};
+
+TEST_F(StepHistogram, AutomaticIntervalsOverTheActiveStepCountInactiveValuesToo) {
+    std::vector<float> values;
+    for (int i = 0; i <= 10; ++i) values.push_back(static_cast<float>(i));
+    std::vector<std::uint8_t> flags(11, 1);
+    flags[3] = 0;
+    DataSet* d = makeDataSet(&list_, "conc", {{0.0, std::vector<float>(11, 1.0f), flags}, {1.0, values, flags}}, 1);
+    ASSERT_NE(d, nullptr);
+    std::vector<double> breaks;
+    FnHistogram h;
+    ASSERT_TRUE(fniComputeHistogram(d, 1000, 11, 11, true, 5, false, &breaks, &h));
+    EXPECT_FALSE(h.allEqual);
+    EXPECT_EQ(breaks, (std::vector<double>{0, 2, 4, 6, 8, 10}));
+    EXPECT_EQ(h.counts, (std::vector<double>{2, 2, 2, 2, 3}));
+    EXPECT_EQ(h.top, 3.0);
+
+    ASSERT_TRUE(fniComputeHistogram(d, 1000, 11, 11, true, 5, true, &breaks, &h));
+    EXPECT_DOUBLE_EQ(h.counts[0], 2.0 / 11.0);
+    EXPECT_EQ(h.top, 1.0);
+
+    // Specified cut-offs are used as they stand.
+    breaks = {0, 5, 20};
+    ASSERT_TRUE(fniComputeHistogram(d, 1000, 11, 11, false, 5, false, &breaks, &h));
+    EXPECT_EQ(breaks, (std::vector<double>{0, 5, 20}));
+    EXPECT_EQ(h.counts, (std::vector<double>{5, 6}));
+}
+
+TEST_F(StepHistogram, VectorMagnitudesAndEqualValues) {
+    DataSet* v = makeDataSet(&list_, "flow", {{0.0, {3, 4, 0, 0, 0, 0, 0, 0, 10}, {}}}, 0, dok2DScatter, true);
+    ASSERT_NE(v, nullptr);
+    // The stored range of a vector step is its magnitudes'.
+    v->activeTimeStep->min = 0;
+    v->activeTimeStep->max = 10;
+    std::vector<double> breaks;
+    FnHistogram h;
+    ASSERT_TRUE(fniComputeHistogram(v, 2000, 3, 3, true, 2, false, &breaks, &h));
+    EXPECT_EQ(h.counts, (std::vector<double>{1, 2}));  // magnitudes 5, 0 and 10
+
+    DataSet* five = makeDataSet(&list_, "five", {{0.0, {5, 5, 5}, {}}});
+    ASSERT_NE(five, nullptr);
+    ASSERT_TRUE(fniComputeHistogram(five, 1000, 3, 3, true, 20, false, &breaks, &h));
+    EXPECT_TRUE(h.allEqual);
+    EXPECT_TRUE(h.counts.empty());
+}
+
+TEST_F(StepHistogram, AStepThatCannotBeReadShowsNothing) {
+    DataSet* d = makeDataSet(&list_, "conc", {{0.0, {1, 2, 3}, {}}});
+    ASSERT_NE(d, nullptr);
+    std::filesystem::resize_file(d->fileName, 20);
+    std::vector<double> breaks;
+    FnHistogram h;
+    EXPECT_FALSE(fniComputeHistogram(d, 1000, 3, 3, true, 2, false, &breaks, &h));
+    EXPECT_TRUE(h.counts.empty());
 }
 
 }  // namespace
