@@ -45,21 +45,12 @@ std::vector<double> fniCountHistogramValues(const std::vector<double>& values, c
     return counts;
 }
 
-int fniAddCutoffAbove(std::vector<double>* cutoffs, int row) {
-    if (cutoffs->empty()) {
-        cutoffs->push_back(0.0);
-        return 0;
-    }
-    const int last = static_cast<int>(cutoffs->size()) - 1;
-    row = std::clamp(row, 0, last);
-    const auto at = static_cast<std::size_t>(row);
-    const double below = (*cutoffs)[at];
-    const double value = row == 0 ? below / 2.0 : ((*cutoffs)[at - 1] + below) / 2.0;
-    cutoffs->insert(cutoffs->begin() + row, value);
-    return row;
-}
+namespace {
 
-int fniAddCutoffBelow(std::vector<double>* cutoffs, int row) {
+// A new cut-off above or below `row` (clamped to the sheet): the mean of its
+// new neighbours, or at the first row half the row below, at the last row
+// twice the row above. An empty sheet gets one row of 0.
+int fniAddCutoff(std::vector<double>* cutoffs, int row, bool below) {
     if (cutoffs->empty()) {
         cutoffs->push_back(0.0);
         return 0;
@@ -68,10 +59,20 @@ int fniAddCutoffBelow(std::vector<double>* cutoffs, int row) {
     row = std::clamp(row, 0, last);
     const auto at = static_cast<std::size_t>(row);
     const double here = (*cutoffs)[at];
-    const double value = row == last ? here * 2.0 : (here + (*cutoffs)[at + 1]) / 2.0;
-    cutoffs->insert(cutoffs->begin() + row + 1, value);
+    double value = 0.0;
+    if (below)
+        value = row == last ? here * 2.0 : (here + (*cutoffs)[at + 1]) / 2.0;
+    else
+        value = row == 0 ? here / 2.0 : ((*cutoffs)[at - 1] + here) / 2.0;
+    cutoffs->insert(cutoffs->begin() + row + (below ? 1 : 0), value);
     return row;
 }
+
+}  // namespace
+
+int fniAddCutoffAbove(std::vector<double>* cutoffs, int row) { return fniAddCutoff(cutoffs, row, false); }
+
+int fniAddCutoffBelow(std::vector<double>* cutoffs, int row) { return fniAddCutoff(cutoffs, row, true); }
 
 int fniDeleteCutoff(std::vector<double>* cutoffs, int row) {
     const int rows = static_cast<int>(cutoffs->size());
