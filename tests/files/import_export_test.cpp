@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../datasets/scratch.h"
+#include "grid_import_fixture.h"
 #include "app/file_menu.h"
 #include "datasets/material.h"
 #include "file_dialog_step.h"
@@ -23,42 +23,23 @@
 
 namespace {
 
-using Told = std::vector<std::pair<int, std::string>>;
-Told told;
-void record(int kind, const char* text) { told.emplace_back(kind, text ? text : ""); }
+using gridimport::told;
+using gridimport::Told;
 
 constexpr int kImport = 44;
 constexpr int kExport = 207;
 
 bool enabled(int dialog, int id) { return IsWindowEnabled(zuvtest::dialogItem(dialog, id)) != 0; }
 
-class ImportExport : public ScratchTest {
+class ImportExport : public gridimport::GridImportTest {
 protected:
     void SetUp() override {
-        ScratchTest::SetUp();
-        told.clear();
-        previous_ = gnSetMessagePresenter(record);
-        ASSERT_TRUE(vwAllocViewMatrices());
-        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        GridImportTest::SetUp();
         daImportKind = 0;
         daExportKind = 0;
         daExportImageKind = 0;
         daExportDelimiter = 1;
     }
-    void TearDown() override {
-        daNewProject();
-        mlMaterialList = mlInitializeMaterialList();
-        vwFreeViewMatrices();
-        gnSetMessagePresenter(previous_);
-        ScratchTest::TearDown();
-    }
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::string p = (files_.path() / name).string();
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    zuvtest::ScratchDir files_;
-    GnMessagePresenter previous_ = nullptr;
 };
 
 TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
