@@ -47,8 +47,11 @@ void daiDeleteMesh(Mesh* mesh) {
 // The grid header's empty state, keeping the grid's type and axis codes.
 void daiResetGridHeader(GridHeader* grid, void (*readDefaults)(const char*)) {
     const std::int32_t type = grid->type, codeI = grid->codeI, codeJ = grid->codeJ, codeK = grid->codeK;
-    // Nothing of the grid is left to free here: its cells, nodes and lists
-    // were released above.
+    // Its cells, nodes and lists were released above; the grid-line
+    // coordinates go with the header.
+    std::free(grid->coordX);
+    std::free(grid->coordY);
+    std::free(grid->coordZ);
     *grid = GridHeader{};
     fnInitFunctionList(&grid->scalarDataSets);
     fnInitFunctionList(&grid->vectorDataSets);
