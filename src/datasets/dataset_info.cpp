@@ -11,8 +11,6 @@
 #include "select/datum_active.h"
 #include "toolkit/standard_dialogs.h"
 
-namespace {
-
 bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int valueCount, int cellCount,
                  std::vector<float>& magnitudes, std::vector<std::uint8_t>& flags) {
     std::vector<float> values;
@@ -30,6 +28,8 @@ bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int va
         magnitudes[i] = fnVectorMagnitude(values[3 * i], values[3 * i + 1], values[3 * i + 2]);
     return true;
 }
+
+namespace {
 
 bool fniActive(const std::vector<std::uint8_t>& flags, int index) {
     return flags.empty() || gnIsDatumActive(index, flags.data(), ModuleCode);

@@ -2,7 +2,11 @@
 // dialog shows them.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct DataSet;
+struct DataSetTimeStep;
 
 struct FnDataSetStatistics {
     double currentTime = 0.0;
@@ -19,6 +23,10 @@ struct FnDataSetStatistics {
 // over its active values. False when a step cannot be read.
 bool fniComputeDataSetStatistics(DataSet* dataSet, int kind, int valueCount, int cellCount,
                                  FnDataSetStatistics* out);
+// A step's values, or for a vector data set its magnitudes, with its
+// activity flags. False when the step cannot be read (the reader said why).
+bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int valueCount, int cellCount,
+                 std::vector<float>& magnitudes, std::vector<std::uint8_t>& flags);
 // Whether a number is shown in exponent form with `digits` digits: above
 // 1e6 in magnitude, or between 1e-30 and 0.1 to the power digits - 1.
 bool fniShowInExponentForm(double value, int digits);

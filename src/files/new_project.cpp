@@ -47,11 +47,9 @@ void daiDeleteMesh(Mesh* mesh) {
 // The grid header's empty state, keeping the grid's type and axis codes.
 void daiResetGridHeader(GridHeader* grid, void (*readDefaults)(const char*)) {
     const std::int32_t type = grid->type, codeI = grid->codeI, codeJ = grid->codeJ, codeK = grid->codeK;
-    // Its cells, nodes and lists were released above; the grid-line
-    // coordinates go with the header.
-    std::free(grid->coordX);
-    std::free(grid->coordY);
-    std::free(grid->coordZ);
+    // Its cells, nodes and lists were released above; what the header still
+    // owns (the grid-line arrays, the slice buffer) goes before it is wiped.
+    fdiResetGrid(grid, grid == &gd3DGrid);
     *grid = GridHeader{};
     fnInitFunctionList(&grid->scalarDataSets);
     fnInitFunctionList(&grid->vectorDataSets);

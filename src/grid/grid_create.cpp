@@ -1,5 +1,6 @@
 // Creation defaults, the empty state of a grid and the builders that fill
 // a header with its grid lines, nodes and cells.
+#include "grid/display/grid_display.h"
 #include "grid/grid_create.h"
 
 #include <cmath>
@@ -558,6 +559,10 @@ void gdiReleaseGridStorage(bool is3D) {
     fnDeleteAllFunctions(&g.scalarDataSets);
     fnDeleteAllFunctions(&g.vectorDataSets);
     gdiFreeGridNodes(is3D);
+    // The zones hold the face lists the display built; the 3D ones share
+    // their vertex arrays, which the display frees once.
+    if (is3D) gdFreeGridBoundaryTrilists(&g);
+    mlFreeMaterialzoneList(&g.materialZones, &g.materialZoneCount);
     fdiResetGrid(&g, is3D);
     if (is3D)
         gd3DGridDisplayValid = 0;

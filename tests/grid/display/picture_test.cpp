@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "../../render/scene_window.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
@@ -28,6 +30,18 @@ std::vector<std::uint32_t> canvas(int width, int height) {
     std::vector<std::uint32_t> pixels;
     if (!drCurrentCanvas || !drCurrentCanvas->dc) return pixels;
     pixels.reserve(static_cast<std::size_t>(width) * height);
+    // Straight from the pixels behind the canvas: a call per pixel makes the
+    // many comparisons below take minutes under the sanitizers.
+    RECT area{};
+    if (platform::Surface* s = platform::gdiDCSurface(drCurrentCanvas->dc);
+        s && platform::gdiDCArea(drCurrentCanvas->dc, &area)) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int px = area.left + x, py = area.top + y;
+                pixels.push_back(s->contains(px, py) ? s->at(px, py) : 0u);
+            }
+        return pixels;
+    }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(drCurrentCanvas->dc, x, y));
     return pixels;

@@ -1,0 +1,48 @@
+// The histogram of a data set's active time step in the Data Set Info
+// dialog: its breaks, its counts and the editor of explicit cut-offs.
+#pragma once
+
+#include <vector>
+
+// n + 1 breaks of n equal intervals from `minimum` to `maximum`, the last one
+// exactly `maximum`. n is held to 1..100: no interval count divides by zero.
+std::vector<double> fniComputeHistogramBreaks(double minimum, double maximum, int n);
+
+// Whether a step's range is too small to show: the tolerance follows the
+// size of the minimum (1e-6 above 1e6, 1e-16 down to 1e-6, 1e-37 below).
+bool fniHistogramValuesEqual(double minimum, double maximum);
+
+// The count of values in each interval: a value goes to the first interval
+// j with breaks[j] <= v < breaks[j + 1]; the last interval also keeps its
+// upper bound, so the step's maximum is counted. Values in no interval are
+// left out. Cut-offs out of order are taken as they stand.
+std::vector<double> fniCountHistogramValues(const std::vector<double>& values, const std::vector<double>& breaks);
+
+// The Histogram Intervals sheet's edits on the cut-offs, at row `row`; each
+// returns the row that stays current. Add Above puts the new row at `row`
+// (the mean of its neighbours, half the row below on the first row), Add
+// Below after it (the mean of its neighbours, twice the row on the last
+// row). Delete keeps at least two rows.
+int fniAddCutoffAbove(std::vector<double>* cutoffs, int row);
+int fniAddCutoffBelow(std::vector<double>* cutoffs, int row);
+int fniDeleteCutoff(std::vector<double>* cutoffs, int row);
+
+// Dialog 194 on count + 1 cut-offs. True on OK with the edited cut-offs and
+// the new interval count (rows - 1); false on Cancel with both as they were.
+bool fniGetIntervals(std::vector<double>* cutoffs, int* count);
+
+struct DataSet;
+
+// What the histogram of a data set's active step shows.
+struct FnHistogram {
+    bool allEqual = false;       // the step's range is too small: no bars
+    std::vector<double> counts;  // one a interval, divided by the value count when normalised
+    double top = 0.0;            // top of the y range: the largest count, 1 when normalised
+};
+
+// The active step of the data set (kind 1000 scalar, else vector
+// magnitudes). Automatic: the breaks become `count` equal intervals of the
+// step's stored range; otherwise they are used as given. Inactive values are
+// counted too. False when the step cannot be read: nothing is shown.
+bool fniComputeHistogram(const DataSet* dataSet, int kind, int valueCount, int cellCount, bool automatic, int count,
+                         bool normalise, std::vector<double>* breaks, FnHistogram* out);
