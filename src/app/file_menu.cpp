@@ -7,8 +7,10 @@
 #include "datasets/material.h"
 #include "files/file_hooks.h"
 #include "files/file_open.h"
+#include "files/import_export.h"
 #include "files/new_project.h"
 #include "files/project_file.h"
+#include "render/plot_axes.h"
 #include "render/scene_extents.h"
 #include "render/view.h"
 #include "select/selection_lists.h"
@@ -68,4 +70,16 @@ void gsiFileOpen() {
     gsApplyOpenedView();
     seClearAllSelections(1);
     tkRequestRedraw(gsGraphicsWindow);
+}
+
+void gsiFileImport() {
+    if (!daImportFile()) return;
+    vwFrameImage();
+    seClearAllSelections(1);
+    tkRequestRedraw(gsGraphicsWindow);
+}
+
+void gsiFileExport() {
+    // A DXF export of the scene is written by the next redraw.
+    if (daExportFile() && axHooks.dxfExporting && axHooks.dxfExporting()) tkRequestRedraw(gsGraphicsWindow);
 }

@@ -7,6 +7,10 @@
 void gsiFileNew();
 // File > Open.
 void gsiFileOpen();
+// File > Import: the view framed on what came in, selections cleared.
+void gsiFileImport();
+// File > Export.
+void gsiFileExport();
 // After files were opened: the view stored in a settings file that was
 // read (then forgotten), otherwise the view framed on the scene.
 void gsApplyOpenedView();

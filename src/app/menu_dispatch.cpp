@@ -361,6 +361,8 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
             }
             daSaveFilesDialog();
             break;
+        case 5: gsiFileImport(); break;
+        case 6: gsiFileExport(); break;
         case 8: {
             std::string failure;
             if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
@@ -379,7 +381,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
 bool gsCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
     switch (menu) {
-        case 0: return item == 0 || item == 2 || item == 3 || item == 8 || item == 10 || item == 12 || item == 17;
+        case 0: return item == 0 || item == 2 || item == 3 || item == 5 || item == 6 || item == 8 || item == 10 || item == 12 || item == 17;
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);

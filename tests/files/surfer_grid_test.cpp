@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../datasets/scratch.h"
+#include "grid_import_fixture.h"
 #include "datasets/material.h"
 #include "files/new_project.h"
 #include "files/surfer_grid.h"
@@ -19,38 +19,15 @@
 
 namespace {
 
-using Told = std::vector<std::pair<int, std::string>>;
-Told told;
-void record(int kind, const char* text) { told.emplace_back(kind, text ? text : ""); }
+using gridimport::told;
+using gridimport::Told;
+using gridimport::record;
 
 // 3 columns from x 10 to 30, 2 rows from y 5 to 7; values row by row from
 // the lowest y, CRLF line ends after comment lines.
 const std::string kHeader = "comment line\r\n\r\nDSAA\r\n3 2\r\n10 30\r\n5 7\r\n1 99\r\n";
 
-class SurferGrid : public ScratchTest {
-protected:
-    void SetUp() override {
-        ScratchTest::SetUp();
-        told.clear();
-        previous_ = gnSetMessagePresenter(record);
-        ASSERT_TRUE(vwAllocViewMatrices());
-        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
-    }
-    void TearDown() override {
-        daNewProject();
-        mlMaterialList = mlInitializeMaterialList();
-        vwFreeViewMatrices();
-        gnSetMessagePresenter(previous_);
-        ScratchTest::TearDown();
-    }
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::string p = (files_.path() / name).string();
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    zuvtest::ScratchDir files_;
-    GnMessagePresenter previous_ = nullptr;
-};
+using SurferGrid = gridimport::GridImportTest;
 
 TEST_F(SurferGrid, NodesAndValuesInFileOrderWhateverTheLines) {
     const char* const layouts[] = {

@@ -1,0 +1,195 @@
+// File > Import and File > Export.
+#include "files/import_export.h"
+
+#include "files/file_hooks.h"
+#include "files/surfer_grid.h"
+#include "interp/scatter/scatter_import.h"
+#include "toolkit/controls.h"
+#include "toolkit/file_dialogs.h"
+#include "toolkit/messages.h"
+#include "toolkit/toolkit.h"
+
+std::int32_t daImportKind = 0;
+std::int32_t daExportKind = 0;
+std::int32_t daExportImageKind = 0;
+std::int32_t daExportDelimiter = 1;
+
+namespace {
+
+constexpr int kImportDialog = 44;
+constexpr int kImportGroup = 50;
+constexpr int kFirstImportItem = 51;
+constexpr int kImportKinds = 16;
+
+constexpr int kExportDialog = 207;
+constexpr int kExportGroup = 8;
+constexpr int kFirstExportItem = 9;
+constexpr int kExportKinds = 11;
+constexpr int kImageGroup = 50;
+constexpr int kFirstImageItem = 51;
+constexpr int kDelimiterGroup = 60;
+constexpr int kFirstDelimiterItem = 61;
+
+constexpr int kAnyFile = 999;
+
+const char* const kImportNames[kImportKinds] = {
+    "Point generate file -> 2D scatter points",
+    "Point generate file -> feature object points",
+    "Arc generate file -> arcs",
+    "Polygon generate file -> polygons",
+    "Grid file -> 2D grid",
+    "Shapefile -> feature objects",
+    "GRASS grid file -> 2D grid",
+    "Hogentogler",
+    "SCAPS",
+    "ZUV Sample Data file",
+    "Multiple Data Sets (2D)",
+    "Multiple Data Sets (3D)",
+    "Transient Data Set (2D)",
+    "Transient Data Set (3D)",
+    "Observation Points",
+    "Surfer grid -> 2D grid",
+};
+
+const char* const kExportNames[kExportKinds] = {
+    "2D scatter points -> point generate file",
+    "Feature object points -> point generate file",
+    "Arcs -> arc generate file",
+    "Polygons -> polygon generate file",
+    "2D grid -> grid file",
+    "Feature object points -> point shapefile",
+    "Arcs -> arc shapefile",
+    "Polygons -> polygon shapefile",
+    "2D grid -> GRASS grid file",
+    "DXF file",
+    "TIFF file",
+};
+
+void enable(int dialog, int id, bool on) { on ? tkEnableControl(dialog, id) : tkDisableControl(dialog, id); }
+
+void enableGroup(int group, int first, int count, bool on) {
+    enable(kExportDialog, group, on);
+    for (int id = first; id < first + count; ++id) enable(kExportDialog, id, on);
+}
+
+// The delimiter matters to the generate and grid files, the picture to a
+// TIFF; a GRASS grid is always written with blanks.
+void exportGroupsFor(int kind, std::int32_t* delimiter, bool picked) {
+    const bool delimited = kind >= 0 && kind <= 4;
+    if (picked && kind == 8) {
+        *delimiter = 1;
+        tkSetSelection(kExportDialog, kDelimiterGroup, 1);
+    }
+    enableGroup(kDelimiterGroup, kFirstDelimiterItem, 3, delimited || (picked && kind == 8));
+    enableGroup(kImageGroup, kFirstImageItem, 2, kind == 10);
+}
+
+void readerMissing(int kind) {
+    const std::string text =
+        gnFormatText("\"%s\": this build of ZUV cannot import this kind of file.", kImportNames[kind]);
+    gnMessage(mkWarning, text.c_str());
+}
+
+void runImport(int kind, const std::string& path) {
+    switch (kind) {
+    case 4: daFileHooks.giReadGIS2DGrid(1, path.c_str()); break;
+    case 6: daFileHooks.giReadGIS2DGrid(0, path.c_str()); break;
+    case 10: scImportTabularScatteredData(path.c_str(), 8); break;
+    case 11: scImportTabularScatteredData(path.c_str(), 11); break;
+    case 15: daiImportSurferAsciiGridFile(path.c_str()); break;
+    default: readerMissing(kind); break;
+    }
+}
+
+}  // namespace
+
+bool daImportKindAvailable(int kind) {
+    switch (kind) {
+    case 4:
+    case 6: return daFileHooks.giReadGIS2DGrid != nullptr;
+    case 10:
+    case 11:
+    case 15: return true;
+    default: return false;
+    }
+}
+
+// Every writer of the export kinds belongs to a subsystem this build does
+// not hold yet.
+bool daExportKindAvailable(int) { return false; }
+
+bool daImportFile() {
+    std::string directory, name = "*.*";
+    ouGetStartDirectory(directory);
+    if (daImportKind < 0 || daImportKind >= kImportKinds) daImportKind = 0;
+    tkBindSelection(kImportDialog, kImportGroup, &daImportKind);
+    for (int kind = 0; kind < kImportKinds; ++kind)
+        enable(kImportDialog, kFirstImportItem + kind, daImportKindAvailable(kind));
+
+    std::string path;
+    for (;;) {
+        int dialog = kImportDialog, x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
+        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
+        if (code == EV_CANCEL || code == EV_CLOSE) break;
+        if (code != EV_ENTER) continue;
+        tkGetSelection(kImportDialog, kImportGroup, &daImportKind);
+        if (daImportKind < 0 || daImportKind >= kImportKinds) continue;
+        // A kind whose reader is missing is said before any file is asked.
+        if (!daImportKindAvailable(daImportKind)) {
+            readerMissing(daImportKind);
+            continue;
+        }
+        if (ouGetOpenFileName("Enter the file name", directory, name, kAnyFile)) {
+            path = directory + name;
+            break;
+        }
+        ouGetStartDirectory(directory);
+        name = "filename";
+    }
+    tkCloseWindow(kImportDialog);
+    if (!path.empty()) runImport(daImportKind, path);
+    return true;
+}
+
+bool daExportOptionsDialog(std::int32_t* kind, std::int32_t* imageKind, std::int32_t* delimiter) {
+    if (daExportKind < 0 || daExportKind >= kExportKinds) daExportKind = 0;
+    const std::int32_t delimiterBefore = *delimiter;
+    tkBindSelection(kExportDialog, kExportGroup, &daExportKind);
+    tkBindSelection(kExportDialog, kImageGroup, &daExportImageKind);
+    tkBindSelection(kExportDialog, kDelimiterGroup, delimiter);
+    for (int k = 0; k < kExportKinds; ++k) enable(kExportDialog, kFirstExportItem + k, daExportKindAvailable(k));
+    exportGroupsFor(daExportKind, delimiter, false);
+
+    bool ok = false;
+    for (;;) {
+        int dialog = kExportDialog, x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
+        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
+        if (code == EV_CANCEL || code == EV_CLOSE) break;
+        if (code >= kFirstExportItem && code < kFirstExportItem + kExportKinds) {
+            exportGroupsFor(code - kFirstExportItem, delimiter, true);
+        } else if (code == EV_ENTER) {
+            ok = true;
+            break;
+        }
+    }
+    tkCloseWindow(kExportDialog);
+    if (!ok) {
+        *delimiter = delimiterBefore;
+        return false;
+    }
+    *kind = daExportKind;
+    *imageKind = daExportImageKind;
+    return true;
+}
+
+bool daExportFile() {
+    std::int32_t kind = 0, imageKind = 0;
+    if (!daExportOptionsDialog(&kind, &imageKind, &daExportDelimiter)) return false;
+    if (kind < 0 || kind >= kExportKinds) return false;
+    // No writer of any kind is part of this build: nothing is asked and
+    // nothing claimed written.
+    const std::string text =
+        gnFormatText("\"%s\": this build of ZUV cannot export this kind of file.", kExportNames[kind]);
+    gnMessage(mkWarning, text.c_str());
+    return false;
+}

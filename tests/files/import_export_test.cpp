@@ -1,0 +1,157 @@
+// File > Import and File > Export: the kind dialogs, their greyed kinds and
+// remembered choices, and the Surfer grid brought in through the menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "grid_import_fixture.h"
+#include "app/file_menu.h"
+#include "datasets/material.h"
+#include "file_dialog_step.h"
+#include "files/import_export.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "render/view.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/scratch.h"
+#include "toolkit/controls.h"
+#include "toolkit/messages.h"
+
+namespace {
+
+using gridimport::told;
+using gridimport::Told;
+
+constexpr int kImport = 44;
+constexpr int kExport = 207;
+
+bool enabled(int dialog, int id) { return IsWindowEnabled(zuvtest::dialogItem(dialog, id)) != 0; }
+
+class ImportExport : public gridimport::GridImportTest {
+protected:
+    void SetUp() override {
+        GridImportTest::SetUp();
+        daImportKind = 0;
+        daExportKind = 0;
+        daExportImageKind = 0;
+        daExportDelimiter = 1;
+    }
+};
+
+TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
+    const std::string path = put("hill.grd", "DSAA\r\n3 2\r\n10 30\r\n5 7\r\n1 6\r\n1 2 3\r\n4 5 6\r\n");
+    zuvtest::runInToolkit([&] {
+        // Only the kinds whose readers are built can be picked: the tabular
+        // scatter sets and the Surfer grid; the first kind is greyed.
+        std::string greyed, title;
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(kImport,
+                               [&] {
+                                   for (int id : {51, 53, 58, 59, 61, 62, 65, 66})
+                                       greyed += enabled(kImport, id) ? '1' : '0';
+                                   zuvtest::chooseRadio(kImport, 51, 66, 66);
+                                   zuvtest::clickItem(kImport, 1);
+                               }),
+            // The file dialog cancelled: back to the kinds, then on again.
+            filestest::answerFileDialog(""),
+            zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 1); }),
+            filestest::answerFileDialog(path, &title),
+        });
+        gsiFileImport();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(greyed, "00001101");
+        EXPECT_EQ(title, "Enter the file name");
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        EXPECT_EQ(daImportKind, 15);
+        ASSERT_NE(gd2DGrid.cells, nullptr);
+        EXPECT_EQ(gd2DGrid.countX, 2);
+        EXPECT_EQ(gd2DGrid.countY, 1);
+        ASSERT_NE(gd2DGrid.scalarDataSets.active, nullptr);
+
+        // The next Import opens on the Surfer kind; Cancel brings nothing in.
+        bool surferChosen = false;
+        zuvtest::IdleScript again({zuvtest::whenShown(kImport, [&] {
+            std::int32_t kind = -1;
+            tkGetSelection(kImport, 50, &kind);
+            surferChosen = kind == 15;
+            zuvtest::clickItem(kImport, 2);
+        })});
+        EXPECT_TRUE(daImportFile());
+        EXPECT_TRUE(again.finished());
+        EXPECT_TRUE(surferChosen);
+        EXPECT_TRUE(told.empty());
+    });
+}
+
+TEST_F(ImportExport, ImportOfAKindWithoutReaderSaysSoAndAsksNoFile) {
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 1); }),  // kind 0, greyed
+            zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 2); }),
+        });
+        EXPECT_TRUE(daImportFile());
+        EXPECT_TRUE(script.finished());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, mkWarning);
+        EXPECT_NE(told[0].second.find("Point generate file -> 2D scatter points"), std::string::npos);
+        EXPECT_EQ(gd2DGrid.cells, nullptr);
+    });
+}
+
+// Which groups of Export Options can be used when it opens on a kind: the
+// delimiter for the generate and grid files (not yet for a GRASS grid), the
+// picture for a TIFF.
+TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
+    struct Case {
+        int kind;
+        bool delimiter, picture;
+    };
+    const Case cases[] = {{0, true, false}, {4, true, false}, {5, false, false},
+                          {8, false, false}, {9, false, false}, {10, false, true}};
+    zuvtest::runInToolkit([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            daExportKind = c.kind;
+            bool delimiter = !c.delimiter, picture = !c.picture, anyKind = true;
+            zuvtest::IdleScript script({zuvtest::whenShown(kExport, [&] {
+                delimiter = enabled(kExport, 61) && enabled(kExport, 63);
+                picture = enabled(kExport, 51) && enabled(kExport, 52);
+                anyKind = false;
+                for (int id = 9; id <= 19; ++id) anyKind = anyKind || enabled(kExport, id);
+                zuvtest::clickItem(kExport, 2);
+            })});
+            std::int32_t kind = -1, image = -1, delim = 0;
+            EXPECT_FALSE(daExportOptionsDialog(&kind, &image, &delim));
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(delimiter, c.delimiter);
+            EXPECT_EQ(picture, c.picture);
+            EXPECT_FALSE(anyKind);  // no writer is part of this build
+            EXPECT_EQ(kind, -1);
+        }
+    });
+}
+
+TEST_F(ImportExport, ExportWithoutWriterSaysSoAndWritesNothing) {
+    zuvtest::runInToolkit([&] {
+        daExportKind = 9;
+        zuvtest::IdleScript script({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); })});
+        gsiFileExport();
+        EXPECT_TRUE(script.finished());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, mkWarning);
+        EXPECT_NE(told[0].second.find("DXF file"), std::string::npos);
+
+        // Cancel says nothing.
+        told.clear();
+        zuvtest::IdleScript cancel({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 2); })});
+        EXPECT_FALSE(daExportFile());
+        EXPECT_TRUE(cancel.finished());
+        EXPECT_TRUE(told.empty());
+    });
+}
+
+}  // namespace
