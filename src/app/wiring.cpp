@@ -1,6 +1,5 @@
 #include "app/wiring.h"
 
-#include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
 #include "interp/scatter/scatter.h"
@@ -17,7 +16,6 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
-    cnConnectContours();
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();

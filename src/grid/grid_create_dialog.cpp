@@ -10,6 +10,7 @@
 #include "grid/grid_frame.h"
 #include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
+#include "interp/scatter/scatter.h"
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
@@ -184,8 +185,7 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
         if (currentModule == MODULE_MAP)
             found = gdGridHooks.feGetActiveCoverageExtents && gdGridHooks.feGetActiveCoverageExtents(lo, hi);
         else
-            found = gdGridHooks.scGetScatterSetExtents &&
-                    gdGridHooks.scGetScatterSetExtents(currentModule == MODULE_3DSCAT, lo, hi);
+            found = scGetScatterSetExtents(scListOfModule(currentModule), &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
         if (found) {
             restore = true;
             for (int a = 0; a < 3; ++a) {

@@ -22,9 +22,7 @@ struct GdGridHooks {
     // The model's per-stress-period areal arrays (nj x ni) put into the
     // order of new i and j codes after a renumbering swapped ni and nj.
     void (*mfReorderArealArrays)(int oldNi, int oldNj, int oldCodeI, int oldCodeJ, int newCodeI, int newCodeJ) = nullptr;
-    // Extents of the active scatter set and of the active coverage's points:
-    // false when there is none.
-    bool (*scGetScatterSetExtents)(bool is3D, double minimum[3], double maximum[3]) = nullptr;
+    // Extents of the active coverage's points: false when there is none.
     bool (*feGetActiveCoverageExtents)(double minimum[3], double maximum[3]) = nullptr;
     // The 3D grid's ortho mode entered (its slice set up) and its controls
     // refreshed; the display work arrays made for ni x nj x nk cells.

@@ -292,7 +292,7 @@ bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE*
     // are no flow lines to draw.
     if (interval > 0.0) {
         contourOptions.contourInterval = interval;
-        DP_CALL(mcDisplayAllMeshContours, 0, interrupt, 1);
+        mcDisplayAllMeshContours(rdHooks.meshElementList ? rdHooks.meshElementList(0) : nullptr, interrupt, 1);
     }
     contourOptions.contouringMethod = saved.contouringMethod;
     contourOptions.intervalOption = saved.intervalOption;
@@ -320,7 +320,7 @@ bool draw2DMesh(Pass& p) {
         mcInitContourIntervals(minimum, maximum);
         const double intervals = contourOptions.contourInterval > 0.0 ? (maximum - minimum) / contourOptions.contourInterval : 0.0;
         dpPrepareContourRamp();
-        DP_CALL(mcDisplayAllMeshContours, 0, &p.interrupt, 0);
+        mcDisplayAllMeshContours(elements, &p.interrupt, 0);
         if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
         if (p.interrupt) return false;
     }

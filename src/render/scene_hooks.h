@@ -33,17 +33,6 @@ struct DpSceneHooks {
     DpPredicate boreholeSampleDataExist = nullptr;
 
     // ---- Contours, labels and vectors.
-    // One triangle's contours for the 3D grid's boundary contours: three
-    // world points, their values, the contour colour and the range
-    // (maximum, minimum). Filled by the contouring's connect function; a
-    // test can watch the grid's calls here.
-    void (*cnDrawTriangleContourLines)(const double* a, const double* b, const double* c, double va, double vb,
-                                       double vc, int color, double maximum, double minimum) = nullptr;
-    void (*cnFillTriangleContourBands)(const double* a, const double* b, const double* c, double va, double vb,
-                                       double vc, int color, double maximum, double minimum) = nullptr;
-    // Mesh contours of the 2D mesh (0) or of the temporary 3D mesh lists
-    // (1); pass 1 is the flow-line pass of a flow net.
-    void (*mcDisplayAllMeshContours)(int is3D, BYTE* interrupt, int pass) = nullptr;
     void (*arDrawArrows)(TriList* list, int color) = nullptr;
     // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
     // or 3D mesh (3); null when none.

@@ -14,6 +14,7 @@
 #include "toolkit/messages.h"
 #include "platform/window/window.h"
 #include "render/view.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -152,9 +153,8 @@ void recordMessage(int, const char* text) { gMessages.emplace_back(text); }
 }  // namespace
 
 TEST(EditFile, TheEditorGetsTheFileAndAFailedStartNamesTheEditor) {
-    char pattern[] = "/tmp/zuv-editfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const zuvtest::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path();
     // A fake editor that writes down the argument it was given.
     const std::filesystem::path editor = dir / "fake-editor";
     const std::filesystem::path record = dir / "argument";
@@ -201,7 +201,6 @@ TEST(EditFile, TheEditorGetsTheFileAndAFailedStartNamesTheEditor) {
         }
     }
     gnSetMessagePresenter(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Resize, KeepsScaleAndTopLeftAndIgnoresZeroSizes) {

@@ -12,34 +12,16 @@
 #include <vector>
 
 #include "datasets/dataset.h"
-#include "files/temp_directory.h"
+#include "support/dataset_scratch.h"
 
 class ScratchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zuv-datasets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        candidates_ = {dir_};
-        daiSetTempDirectoryCandidates(&candidates_);
-        daiForgetTempDirectory();
-    }
-    void TearDown() override {
-        daiSetTempDirectoryCandidates(nullptr);
-        daiForgetTempDirectory();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no scratch folder could be made"; }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    // Files in the scratch directory.
-    std::size_t fileCount() const {
-        std::size_t n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) n += entry.is_regular_file() ? 1 : 0;
-        return n;
-    }
+    std::size_t fileCount() const { return scratch_.fileCount(); }
 
-    std::string dir_;
-    std::vector<std::string> candidates_;
+    zuvtest::DataSetScratch scratch_;
+    std::string dir_ = scratch_.path().string();
 };
 
 struct StepSpec {

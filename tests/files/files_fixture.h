@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch.h"
 #include "toolkit/messages.h"
 
 namespace filestest {
@@ -28,40 +29,19 @@ inline void record(int kind, const char* text) { told().emplace_back(kind, text 
 class Scratch : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zuv-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(root.empty()) << "no scratch folder could be made";
         told().clear();
         previous = gnSetMessagePresenter(record);
     }
     void TearDown() override {
         gnSetMessagePresenter(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     // Writes the bytes to a file of the scratch directory; its path.
-    std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = root + "/" + name;
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(f, nullptr) << path;
-        if (f) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        return path;
-    }
-    std::string read(const std::string& path) {
-        std::string out;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buf[4096];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-            std::fclose(f);
-        }
-        return out;
-    }
+    std::string write(const std::string& name, const std::string& bytes) { return dir_.write(name, bytes); }
+    std::string read(const std::string& path) { return zuvtest::readWholeFile(path); }
 
-    std::string root;
+    zuvtest::ScratchDir dir_;
+    std::string root = dir_.path().string();
     GnMessagePresenter previous = nullptr;
 };
 

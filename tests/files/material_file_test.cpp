@@ -10,6 +10,7 @@
 #include "../foundation/recorder.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
+#include "support/scratch.h"
 #include "files/material_file.h"
 #include "render/colors.h"
 #include "toolkit/draw.h"
@@ -20,9 +21,6 @@ namespace {
 class MaterialFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zuv-matfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         drCreatePalette();
         mlColorCounter = 5;
         backgroundColor = 0;
@@ -30,18 +28,16 @@ protected:
     }
     void TearDown() override {
         mlDeleteMaterialList();
-        std::filesystem::remove_all(dir_);
     }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
+    std::string path(const char* name) const { return dir_.file(name); }
     void read(const std::string& text) {
-        const std::string p = path("in.mat");
-        std::ofstream(p) << text;
+        const std::string p = dir_.write("in.mat", text);
         std::FILE* f = std::fopen(p.c_str(), "r");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(daiReadMaterialData(f, "in.mat"), 0);
         std::fclose(f);
     }
-    std::string dir_;
+    zuvtest::ScratchDir dir_;
 };
 
 TEST_F(MaterialFile, EveryPaletteColourSurvivesARoundTrip) {

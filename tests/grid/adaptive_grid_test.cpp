@@ -8,6 +8,7 @@
 
 #include "grid/adaptive_grid_build.h"
 #include "grid_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -173,20 +174,12 @@ TEST(AdaptiveBuild, TwoDimensionalGridInItsPlane) {
 // An adaptive grid file in a scratch folder, removed afterwards.
 class AdaptiveFile {
 public:
-    explicit AdaptiveFile(const std::string& text) {
-        std::string t = (std::filesystem::temp_directory_path() / "zuv-adaptive-XXXXXX").string();
-        if (::mkdtemp(t.data())) dir_ = t;
-        path_ = dir_ + "/site.agg";
-        std::ofstream(path_) << text;
-    }
-    ~AdaptiveFile() {
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
+    explicit AdaptiveFile(const std::string& text) : path_(dir_.write("site.agg", text)) {}
     const char* path() const { return path_.c_str(); }
 
 private:
-    std::string dir_, path_;
+    zuvtest::ScratchDir dir_;
+    std::string path_;
 };
 
 TEST(AdaptiveOpen, AGridInPlaneXzChecksTheRefinePointsOfBothItsAxes) {

@@ -35,15 +35,9 @@ protected:
         mlDeleteMaterialList();
     }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string slurp(const std::string& p) { return zuvtest::readWholeFile(p); }
     int read(bool is3D, const std::string& text) {
-        const std::string p = path(is3D ? "in.3dg" : "in.2dg");
-        std::ofstream(p, std::ios::binary) << text;
+        const std::string p = scratch_.write(is3D ? "in.3dg" : "in.2dg", text);
         DaFile file(std::fopen(p.c_str(), "r"));
         return is3D ? daiRead3DGridData(file.get(), "in.3dg") : daiRead2DGridData(file.get(), "in.2dg");
     }

@@ -7,28 +7,9 @@
 #include <fstream>
 
 #include "grid_fixture.h"
+#include "support/scratch.h"
 
 namespace {
-
-class Scratch {
-public:
-    Scratch() {
-        std::string t = (std::filesystem::temp_directory_path() / "zuv-grid-XXXXXX").string();
-        if (::mkdtemp(t.data())) path_ = t;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name, const std::string& text = "") const {
-        const std::string p = path_ + "/" + name;
-        if (!text.empty()) std::ofstream(p) << text;
-        return p;
-    }
-
-private:
-    std::string path_;
-};
 
 std::vector<double> steps(double length, double base, double bias, double limit, int* positions) {
     double* X = nullptr;
@@ -88,7 +69,7 @@ TEST(GridSteps, ByNumberOfCells) {
 }
 
 TEST(GridCreation, AMissingSettingsFileGivesTheDefaultGrid) {
-    Scratch dir;
+    zuvtest::ScratchDir dir;
     const std::string ini = dir.file("none.ini");
     fdReadCreateGridDefaults(ini.c_str());
     fdRead3DGridDefaults(ini.c_str());
@@ -118,7 +99,7 @@ TEST(GridCreation, AMissingSettingsFileGivesTheDefaultGrid) {
 }
 
 TEST(GridCreation, SettingsValuesOutOfRange) {
-    Scratch dir;
+    zuvtest::ScratchDir dir;
     const struct {
         std::string text;
         int numZ;
@@ -133,7 +114,7 @@ TEST(GridCreation, SettingsValuesOutOfRange) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string ini =
-            dir.file("case" + std::to_string(n++) + ".ini", "[Create Finite Difference Grid]\n" + c.text + "\n");
+            dir.write("case" + std::to_string(n++) + ".ini", "[Create Finite Difference Grid]\n" + c.text + "\n");
         fdReadCreateGridDefaults(ini.c_str());
         fdRead2DGridDefaults(ini.c_str());
         EXPECT_EQ(fdCreateGridDefaults.numCellsZ, c.numZ) << c.text;
@@ -145,7 +126,7 @@ TEST(GridCreation, SettingsValuesOutOfRange) {
 }
 
 TEST(GridCreation, DefaultsWrittenAndReadBackAreEqual) {
-    Scratch dir;
+    zuvtest::ScratchDir dir;
     const std::string ini = dir.file("round.ini");
     GridCreationParams written{1.5, -2.25, 3, 120, 80, 33, 12.5, 1.2, 0.8, 1.1, 7, 9, 3, 2.5, 3.5, 1.5, 40, 30, 0.5, 1, 0, 1};
     fdCreateGridDefaults = written;

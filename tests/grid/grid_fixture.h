@@ -6,13 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "files/temp_directory.h"
+#include "support/dataset_scratch.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -47,25 +48,15 @@ private:
 class GridScratchEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/zuv-grid-XXXXXX";
-        if (::mkdtemp(pattern)) dir_ = pattern;
-        candidates_ = {dir_};
-        daiSetTempDirectoryCandidates(&candidates_);
-        daiForgetTempDirectory();
+        scratch_.emplace();
         // The settings the grids read on a delete come from here, not from
         // the user's own settings folder.
-        ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", scratch_->path().c_str(), 1);
     }
-    void TearDown() override {
-        daiSetTempDirectoryCandidates(nullptr);
-        daiForgetTempDirectory();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
 private:
-    std::string dir_;
-    std::vector<std::string> candidates_;
+    std::optional<zuvtest::DataSetScratch> scratch_;
 };
 
 // The 2D or 3D grid built from grid lines per world axis (an empty list for

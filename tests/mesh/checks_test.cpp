@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "support/scratch.h"
 #include "mesh/element_checks.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_options.h"
@@ -218,14 +219,10 @@ TEST(Quality, TetrahedronAlphaAndElementShapes) {
 }
 
 TEST(Quality, SettingsKeepTheTetrahedronKeysAndMendBadLimits) {
-    char folder[] = "/tmp/zuv-mesh-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string file = std::string(folder) + "/ZUV.INI";
-    {
-        std::ofstream ini(file);
-        ini << "[MESH QUALITY CHECK set up]\nCheck Tet Alpha=0\nTet Alpha Value=0.5\nPyramid Alpha Value=2.5\n"
-               "Hex Alpha Value=1e40\n";
-    }
+    const zuvtest::ScratchDir folder;
+    const std::string file = folder.write("ZUV.INI",
+                                          "[MESH QUALITY CHECK set up]\nCheck Tet Alpha=0\nTet Alpha Value=0.5\n"
+                                          "Pyramid Alpha Value=2.5\nHex Alpha Value=1e40\n");
     cmReadMeshQualityDefaults(file.c_str());
     EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
     EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 4.0);  // below 1
@@ -234,14 +231,13 @@ TEST(Quality, SettingsKeepTheTetrahedronKeysAndMendBadLimits) {
     EXPECT_EQ(meshQualityOptions.checkWedges, 1);              // missing
     meshQualityOptions.tetrahedronAlphaLimit = 3.25;
     meshQualityOptions.pyramidAlphaLimit = 9.0;
-    const std::string written = std::string(folder) + "/written.ini";
+    const std::string written = folder.file("written.ini");
     cmWriteMeshQualityDefaults(written.c_str(), 0);
     meshQualityOptions = MeshQualityCheckerOptions();
     cmReadMeshQualityDefaults(written.c_str());
     EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 3.25);
     EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
     EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 4.0);  // only the tetrahedron keys are written
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Quality, ABadTetrahedronJoinsWhenTheUserAnswersNo) {

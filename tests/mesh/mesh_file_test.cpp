@@ -13,7 +13,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
-#include "support/scratch.h"
+#include "support/dataset_scratch.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -32,9 +32,6 @@ void freeMesh(Mesh& mesh) {
 class MeshFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        candidates_ = {scratch_.path().string()};
-        daiSetTempDirectoryCandidates(&candidates_);
-        daiForgetTempDirectory();
         meshConnect();
         mlMaterialList = mlInitializeMaterialList();
         messages.clear();
@@ -45,21 +42,10 @@ protected:
         freeMesh(me2DMesh);
         freeMesh(me3DMesh);
         mlDeleteMaterialList();
-        daiSetTempDirectoryCandidates(nullptr);
-        daiForgetTempDirectory();
     }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
-    std::string writeFile(const char* name, const std::string& text) const {
-        const std::string p = path(name);
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string writeFile(const char* name, const std::string& text) const { return scratch_.write(name, text); }
+    static std::string slurp(const std::string& p) { return zuvtest::readWholeFile(p); }
     bool read2D(const std::string& text) {
         freeMesh(me2DMesh);
         const std::string p = writeFile("mesh.2dm", text);
@@ -90,8 +76,7 @@ protected:
         return nullptr;
     }
 
-    zuvtest::ScratchDir scratch_;
-    std::vector<std::string> candidates_;
+    zuvtest::DataSetScratch scratch_;
     GnMessagePresenter previous_ = nullptr;
 };
 

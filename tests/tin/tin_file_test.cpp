@@ -10,7 +10,7 @@
 #include "datasets/material.h"
 #include "files/card_file.h"
 #include "files/temp_directory.h"
-#include "support/scratch.h"
+#include "support/dataset_scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
 #include "toolkit/messages.h"
@@ -22,9 +22,6 @@ std::vector<std::string> messages;
 class TinFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        candidates_ = {scratch_.path().string()};
-        daiSetTempDirectoryCandidates(&candidates_);
-        daiForgetTempDirectory();
         mlMaterialList = mlInitializeMaterialList();
         messages.clear();
         previous_ = gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
@@ -33,21 +30,10 @@ protected:
         gnSetMessagePresenter(previous_);
         tnDeleteAllTins();
         mlDeleteMaterialList();
-        daiSetTempDirectoryCandidates(nullptr);
-        daiForgetTempDirectory();
     }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
-    std::string writeFile(const char* name, const std::string& text) const {
-        const std::string p = path(name);
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string writeFile(const char* name, const std::string& text) const { return scratch_.write(name, text); }
+    static std::string slurp(const std::string& p) { return zuvtest::readWholeFile(p); }
     int readText(const std::string& text, const char* name = "site.tin") {
         const std::string p = writeFile(name, text);
         DaFile file(std::fopen(p.c_str(), "r"));
@@ -59,8 +45,7 @@ protected:
         return nullptr;
     }
 
-    zuvtest::ScratchDir scratch_;
-    std::vector<std::string> candidates_;
+    zuvtest::DataSetScratch scratch_;
     GnMessagePresenter previous_ = nullptr;
 };
 

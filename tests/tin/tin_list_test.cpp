@@ -11,7 +11,7 @@
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
-#include "tin_scratch.h"
+#include "support/dataset_scratch.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         seClearAllSelections(1);
         tnDeleteAllTins();
     }
-    TinScratch scratch_;
+    zuvtest::DataSetScratch scratch_;
 };
 
 TEST_F(TinList, NewTinsGoFirstWithUniqueIdsAndAreNotActive) {

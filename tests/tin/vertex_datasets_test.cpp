@@ -14,7 +14,7 @@
 
 #include "tin/tin.h"
 #include "datasets/dataset.h"
-#include "tin_scratch.h"
+#include "support/dataset_scratch.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "foundation/geom2d.h"
@@ -47,7 +47,7 @@ protected:
         // Deleting the TINs deleted their data sets' files.
         EXPECT_EQ(scratch_.fileCount(), 0u);
     }
-    TinScratch scratch_;
+    zuvtest::DataSetScratch scratch_;
     void addPoints(int n) {
         for (int i = 0; i < n; ++i) {
             TinVertex* v = nullptr;

@@ -124,9 +124,6 @@ void mcContourFanTriangle(const MeshNode* a, const MeshNode* b, double cx, doubl
 // under 1e-6. interrupted is set on Escape or when memory ran out.
 void mcDisplayAllMeshContours(ElementList* list, BYTE* interrupted, int useFlowLineColor);
 
-// Fills the scene's mesh-contour entry (see app/wiring.cpp).
-void cnConnectContours();
-
 // ---- Cross sections ----------------------------------------------------------------------------
 
 // Empties the shared fill mesh of the sections (before the sections of a

@@ -11,7 +11,6 @@
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "render/render_hooks.h"
-#include "render/scene_hooks.h"
 #include "render/trilist.h"
 #include "render/view.h"
 #include "tin/tin.h"
@@ -120,10 +119,8 @@ void gdDisp3DgridBoundaryContours(BYTE* interrupt) {
                 records = static_cast<BoundaryFillTriangle*>(grown);
                 capacity += kFillStep;
             }
-        } else if (dpHooks.cnDrawTriangleContourLines) {
-            dpHooks.cnDrawTriangleContourLines(p[0], p[1], p[2], v[0], v[1], v[2], color, maximum, minimum);
         } else {
-            dpNoteEmptyDrawer("cnDrawTriangleContourLines");
+            cnContourTriangleLines(p[0], p[1], p[2], v[0], v[1], v[2], color, maximum, minimum);
         }
         *interrupt = static_cast<BYTE>(rdCheckAbort() != 0);
         return true;
@@ -132,10 +129,7 @@ void gdDisp3DgridBoundaryContours(BYTE* interrupt) {
         std::qsort(records, static_cast<std::size_t>(count), sizeof(BoundaryFillTriangle), gdiCompareFillTriangleDepth);
         for (int r = 0; r < count && !*interrupt; ++r) {
             const double* q = records[r].v;
-            if (dpHooks.cnFillTriangleContourBands)
-                dpHooks.cnFillTriangleContourBands(q, q + 4, q + 8, q[3], q[7], q[11], color, maximum, minimum);
-            else
-                dpNoteEmptyDrawer("cnFillTriangleContourBands");
+            cnFillTriangleBands(q, q + 4, q + 8, q[3], q[7], q[11], color, maximum, minimum);
             *interrupt = static_cast<BYTE>(rdCheckAbort() != 0);
         }
     }

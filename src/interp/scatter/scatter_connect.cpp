@@ -3,7 +3,6 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "files/new_project.h"
-#include "grid/grid_hooks.h"
 #include "interp/scatter/scatter.h"
 #include "toolkit/toolkit.h"
 
@@ -36,8 +35,4 @@ void scConnectScatter() {
     sets3D.remove = [] { deleteSelected(&sc3DScatterSets); };
     gsSharedMenuHooks.deleteAll[MODULE_2DSCAT - 3] = [] { deleteAll(&sc2DScatterSets); };
     gsSharedMenuHooks.deleteAll[MODULE_3DSCAT - 3] = [] { deleteAll(&sc3DScatterSets); };
-    gdGridHooks.scGetScatterSetExtents = [](bool is3D, double minimum[3], double maximum[3]) {
-        return scGetScatterSetExtents(scListOfModule(is3D ? MODULE_3DSCAT : MODULE_2DSCAT), &minimum[0], &minimum[1],
-                                      &minimum[2], &maximum[0], &maximum[1], &maximum[2]);
-    };
 }

@@ -26,7 +26,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 59 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 56 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -77,9 +77,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
-        ENTRY(dpHooks, cnDrawTriangleContourLines),
-        ENTRY(dpHooks, cnFillTriangleContourBands),
-        ENTRY(dpHooks, mcDisplayAllMeshContours),
         ENTRY(dpHooks, arDrawArrows),
         ENTRY(dpHooks, contourLabels),
         ENTRY(dpHooks, contourObjectAsTin),

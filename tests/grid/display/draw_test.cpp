@@ -15,6 +15,7 @@
 #include "render/scene.h"
 #include "render/scene_hooks.h"
 #include "render/trilist_draw.h"
+#include "display/contour/contour.h"
 #include "display/contour_options.h"
 #include "tin/tin.h"
 #include "support/scratch.h"
@@ -362,42 +363,70 @@ TEST_F(Drawing, A2DTriadShowsTheTwoAxesOfItsPlane) {
 }
 
 TEST_F(Drawing, BoundaryContoursTakeFrontFacesOfShownMaterialZones) {
-    static int lines = 0, fills = 0;
-    static std::vector<double> depths;
-    lines = fills = 0;
-    depths.clear();
-    dpHooks.cnDrawTriangleContourLines = [](const double*, const double*, const double*, double, double, double, int,
-                                            double, double) { ++lines; };
-    dpHooks.cnFillTriangleContourBands = [](const double* a, const double* b, const double* c, double, double, double,
-                                            int, double, double) {
-        ++fills;
-        double centre[3] = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
-        vwTransformPoint(centre);
-        depths.push_back(centre[2]);
-    };
+    // Node values of x + 1, contoured every 5: the sand cell (x 0..10) is
+    // crossed by the lines at 5 and 10 (x = 4 and 9) on its four faces
+    // along x, two triangles each; the inactive cell (x 10..20) would add
+    // the lines at 15 and 20.
     Block b(2, 1, 1, &sand);
     b.cell(2, 1, 1)->active = 0;
+    for (int n = 0; n < 12; ++n) gd3DGrid.nodes[n]->value = static_cast<float>(10 * ((n % 6) / 2) + 1);
     ASSERT_TRUE(gdBuildAllGridBoundaryTrilists());
     const auto saved = contourOptions;
+    contourOptions = ContourOptions();
     contourOptions.contouringMethod = 0;
+    contourOptions.intervalOption = 1;
+    contourOptions.contourInterval = 5.0;
+    contourOptions.labelContours = 0;
+    cnInitContourIntervals(20.0, 0.0);
+    auto lineXs = [this] {
+        std::vector<double> xs;
+        for (const DrawnSegment& s : view.recorder.segments) xs.insert(xs.end(), {s.x0, s.x1});
+        return xs;
+    };
     BYTE interrupt = 0;
+    view.recorder.clear();
     gdDisp3DgridBoundaryContours(&interrupt);
-    EXPECT_EQ(lines, 12) << "every face of the sand cell, none of the inactive zone";
-    // In plan view the top (and the vertical sides, edge-on) face the viewer.
+    EXPECT_EQ(view.recorder.segments.size(), 16u) << "every face of the sand cell, none of the inactive zone";
+    // Eight pixels a unit from x = -10: the lines at x = 4 and 9.
+    for (double x : lineXs()) EXPECT_TRUE(std::fabs(x - 112) < 1e-6 || std::fabs(x - 152) < 1e-6) << x;
+
+    // In plan view the top (and the vertical sides, edge-on) face the
+    // viewer; the bottom does not.
     view.set(0.0, 90.0, 1.0);
     dpMarkBackFacingTriangles(griddisp::zoneOf(&sand)->triangles);
-    lines = 0;
+    view.recorder.clear();
     gdDisp3DgridBoundaryContours(&interrupt);
-    EXPECT_EQ(lines, 10);
+    EXPECT_EQ(view.recorder.segments.size(), 12u);
+
+    // Bands: drawn for the shown zone, nothing once it is hidden.
     contourOptions.contouringMethod = 1;
     view.set(30.0, 40.0, 1.0);
     gdBuildAllGridBoundaryTrilists();
+    view.recorder.clear();
     gdDisp3DgridBoundaryContours(&interrupt);
-    EXPECT_EQ(fills, 12);
-    for (std::size_t d = 1; d < depths.size(); ++d) EXPECT_LE(depths[d - 1], depths[d]);
+    EXPECT_GE(view.recorder.count("polygon"), 12);
+    griddisp::zoneOf(&sand)->visible = 0;
+    view.recorder.clear();
+    gdDisp3DgridBoundaryContours(&interrupt);
+    EXPECT_EQ(view.recorder.count("polygon"), 0);
+    griddisp::zoneOf(&sand)->visible = 1;
     contourOptions = saved;
-    dpHooks.cnDrawTriangleContourLines = nullptr;
-    dpHooks.cnFillTriangleContourBands = nullptr;
+}
+
+TEST_F(Drawing, BoundaryBandsSortBackToFront) {
+    // Looking down in plan view, the triangle below is the far one and is
+    // painted first, so the near one covers it.
+    view.set(0.0, 90.0, 1.0);
+    BoundaryFillTriangle below{}, above{};
+    for (int k = 0; k < 3; ++k) {
+        below.v[4 * k] = above.v[4 * k] = 10.0 * (k == 1);
+        below.v[4 * k + 1] = above.v[4 * k + 1] = 10.0 * (k == 2);
+        below.v[4 * k + 2] = -50.0;
+        above.v[4 * k + 2] = 50.0;
+    }
+    EXPECT_LT(gdiCompareFillTriangleDepth(&below, &above), 0);
+    EXPECT_GT(gdiCompareFillTriangleDepth(&above, &below), 0);
+    EXPECT_EQ(gdiCompareFillTriangleDepth(&above, &above), 0);
 }
 
 TEST_F(Drawing, TheContourTinHasOneVertexPerNode) {

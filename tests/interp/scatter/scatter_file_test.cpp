@@ -44,9 +44,7 @@ protected:
     }
 
     std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (dir_.path() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return dir_.write(name, text);
     }
     int read(const std::string& text, bool is3D = false) {
         const std::string path = write(is3D ? "in.xyz" : "in.xy", text);
@@ -54,12 +52,7 @@ protected:
         return is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
                     : scRead2DScatterPointFile(file.get(), path.c_str());
     }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
     // The set's points in the order they were read.
     static std::vector<const TinVertex*> points(const ScatterSet* set) {
         std::vector<const TinVertex*> out;

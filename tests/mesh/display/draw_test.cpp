@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../render/text_file.h"
+#include "support/scratch.h"
 #include "../../render/view_fixture.h"
 #include "../mesh_fixture.h"
 #include "app/shell.h"
@@ -38,9 +39,7 @@ protected:
     Drawing()
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), saved2D(mesh2DDisplay), saved3D(mesh3DDisplay),
           savedOptions(mesh2DOptions), savedMethod(elementDisplayMethod), savedModule(currentModule) {
-        char pattern[] = "/tmp/zuv_meshdisp_XXXXXX";
-        dir = mkdtemp(pattern);
-        path = dir + "/out.dxf";
+        path = dir.file("out.dxf");
         red.color = 2;
         blue.color = 4;
     }
@@ -52,7 +51,6 @@ protected:
         mesh2DOptions = savedOptions;
         elementDisplayMethod = savedMethod;
         currentModule = savedModule;
-        std::filesystem::remove_all(dir);
     }
     void openExport() {
         ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
@@ -68,7 +66,8 @@ protected:
     Mesh3DDisplayOptions saved3D;
     Mesh2DEditOptions savedOptions;
     int savedMethod, savedModule;
-    std::string dir, path;
+    zuvtest::ScratchDir dir;
+    std::string path;
     Material red{}, blue{};
 };
 

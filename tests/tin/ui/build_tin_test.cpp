@@ -27,7 +27,7 @@
 #include "tin/triangulate.h"
 #include "toolkit/draw.h"
 #include "toolkit/messages.h"
-#include "../tin_scratch.h"
+#include "support/dataset_scratch.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -55,7 +55,7 @@ void pick(int item) {
 }
 
 TEST(BuildTinMenu, NewTinOptionsAndTriangulate) {
-    TinScratch scratch;
+    zuvtest::DataSetScratch scratch;
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
     gnSetMessagePresenter([](int, const char*) {});
@@ -162,7 +162,7 @@ namespace {
 // Escape held while triangulating cancels: every vertex stays, in its
 // order, and no triangle is left, whichever method runs.
 TEST(BuildTinMenu, EscapeCancelsWithEveryVertexKept) {
-    TinScratch scratch;
+    zuvtest::DataSetScratch scratch;
     zuvtest::useHeadless();
     gnSetMessagePresenter([](int, const char*) {});
     zuvtest::runAsProgram([] {

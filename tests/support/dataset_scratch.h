@@ -1,0 +1,46 @@
+// A scratch folder of the test's own that the data sets' scratch files go to
+// while it lives, so nothing a test makes lands in the user's temporary
+// folder and tests run in parallel never share a file.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "files/temp_directory.h"
+#include "support/scratch.h"
+
+namespace zuvtest {
+
+class DataSetScratch {
+public:
+    DataSetScratch() : candidates_{dir_.path().string()} {
+        daiSetTempDirectoryCandidates(&candidates_);
+        daiForgetTempDirectory();
+    }
+    ~DataSetScratch() {
+        daiSetTempDirectoryCandidates(nullptr);
+        daiForgetTempDirectory();
+    }
+    DataSetScratch(const DataSetScratch&) = delete;
+    DataSetScratch& operator=(const DataSetScratch&) = delete;
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    std::string write(const std::string& name, const std::string& bytes) const { return dir_.write(name, bytes); }
+    // Regular files left in it.
+    std::size_t fileCount() const {
+        std::size_t n = 0;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path(), ignored)) n += entry.is_regular_file();
+        return n;
+    }
+
+private:
+    ScratchDir dir_;
+    std::vector<std::string> candidates_;
+};
+
+}  // namespace zuvtest
