@@ -11,10 +11,10 @@
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
 #include "mesh/mesh.h"
-#include "render/draw_calls.h"
-#include "render/draw_calls_extra.h"
+#include "render/style/draw_calls.h"
+#include "render/style/draw_calls_extra.h"
 #include "render/render_hooks.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/util.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "grid/grid_create.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 
 namespace {
 

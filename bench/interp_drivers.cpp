@@ -22,8 +22,8 @@
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter/interp_table.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

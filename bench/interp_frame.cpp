@@ -10,7 +10,7 @@
 
 #include "interp/frame/interpolate.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

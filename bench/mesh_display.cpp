@@ -9,8 +9,8 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
-#include "render/trilist.h"
-#include "render/view.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "render/draw_calls.h"
-#include "render/draw_calls_extra.h"
-#include "render/legend_options.h"
-#include "render/scene.h"
-#include "render/trilist_draw.h"
-#include "render/view.h"
+#include "render/style/draw_calls.h"
+#include "render/style/draw_calls_extra.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/scene.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 

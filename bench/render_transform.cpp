@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/types.h"
-#include "render/view.h"
+#include "render/view/view.h"
 
 namespace {
 

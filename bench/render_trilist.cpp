@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "render/draw_calls.h"
-#include "render/trilist.h"
-#include "render/trilist_draw.h"
-#include "render/view.h"
+#include "render/style/draw_calls.h"
+#include "render/geometry/trilist.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
-#include "toolkit/spreadsheet.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
 namespace {

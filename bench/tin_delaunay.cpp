@@ -18,8 +18,8 @@
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

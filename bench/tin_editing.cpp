@@ -9,15 +9,15 @@
 #include <random>
 
 #include "foundation/geom2d.h"
-#include "render/draw_calls.h"
-#include "render/view.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "files/file_type.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
-#include "render/scene_extents.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 std::string rootDirOption = kNotDefined;

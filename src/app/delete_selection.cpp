@@ -9,7 +9,7 @@
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 GsDeleteHooks gsDeleteHooks;

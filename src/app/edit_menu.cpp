@@ -10,9 +10,9 @@
 #include "interp/scatter/scatter.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
-#include "toolkit/clipboard.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/clipboard/clipboard.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 void gsCommandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }

@@ -19,21 +19,21 @@
 #include "platform/window/window.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/legends.h"
-#include "render/plot_axes.h"
-#include "render/plot_axes_dialog.h"
+#include "render/scene/legends.h"
+#include "render/axes/plot_axes.h"
+#include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"
-#include "render/scene.h"
-#include "render/scene_extents.h"
-#include "render/trilist_draw.h"
-#include "render/view.h"
+#include "render/scene/scene.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
 #include "select/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
-#include "toolkit/clipboard.h"
-#include "toolkit/draw.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/clipboard/clipboard.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -87,10 +87,19 @@ void gsFreeAllData() {
     drShutdown();
 }
 
-int zuvMain(int argc, char** argv) {
-    BYTE quitFlag = 0;
-    BYTE editFieldActive = 0;
-    BYTE zoomOutShown = 0;
+namespace {
+
+// What the loop keeps from one event to the next.
+struct LoopState {
+    BYTE quit = 0;
+    BYTE editFieldActive = 0;  // a field of the edit strip has the keys, so Delete is not a deletion
+    BYTE zoomOutShown = 0;     // the zoom tool's cursor shows zooming out (Shift held)
+};
+
+// The command line, the folders it names, the drawing layer, the wiring of
+// the subsystems, the settings and the view. False when the program cannot
+// go on (a usage error has ended it already).
+bool gsiStartUp(int argc, char** argv) {
     firstPass = 1;
     gsResetCommandLineOptions();
     if (argc > 1) {
@@ -123,14 +132,110 @@ int zuvMain(int argc, char** argv) {
     drSelectCanvas(0, -1);
     vwInitViewWindow();
     vwSetUpViewMapping();
-    if (!vwAllocViewMatrices()) return 0;
+    if (!vwAllocViewMatrices()) return false;
     vwBuildViewMatrix();
     drSetWindowBackground(backgroundColor, 0, -1);
+    return true;
+}
 
+// The first pass of the loop, once the windows exist: the palette, the
+// module, the menus and the files named on the command line.
+void gsiFirstPass() {
+    gsInitToolPalette();
+    gsApplyDefaultModule();
+    drGetWindowCanvasSize(&rememberedWidth, &rememberedHeight, 0, -1);
+    gsLoadModuleMenu(currentMenuIndex);
+    gsUpdateEditMenus(confirmDeletions);
+    gsUpdateViewMenus(autoRedraw);
+    gsiUpdateModuleMenus();
+    tkRequestRedraw(gsEditStrip);
+    if (!startupFiles.empty()) {
+        gsOpenStartupFiles();
+        tkRequestRedraw(gsGraphicsWindow);
+    }
+    firstPass = 0;
+}
+
+// The view tools' cursors; Shift with the zoom tool shows zooming out.
+void gsiUpdateToolCursor(LoopState& s, bool inGraphics, int shift) {
+    if (inGraphics && currentTool == gsPanTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_PAN);
+    if (inGraphics && currentTool == gsRotateTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ROTATE);
+    if (currentTool == gsZoomTool) {
+        if (inGraphics && shift) {
+            tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMOUT);
+            s.zoomOutShown = 1;
+        } else if (s.zoomOutShown && !shift) {
+            tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMIN);
+            s.zoomOutShown = 0;
+        }
+    }
+}
+
+void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int y) {
+    if (code == EV_WINDOW_REDRAW) {
+        if (autoRedraw) {
+            gsRedrawGraphicsWindow(0);
+        } else {
+            gsSetPaletteBitmap(47, 25);
+        }
+        s.editFieldActive = 0;
+    } else if (code == EV_RESIZE) {
+        int w = 0, h = 0;
+        drGetWindowCanvasSize(&w, &h, gsGraphicsWindow, -1);
+        gsResizeViewWindow(w, h);
+        tkRequestRedraw(gsGraphicsWindow);
+    } else if (code == EV_CLOSE) {
+        gsDoMenu(&s.quit, 0, 17);
+    } else if (code == 0) {
+        if (currentTool >= gsPanTool && currentTool <= gsRotateTool)
+            ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4], modifiers[5],
+                               x, y, s.zoomOutShown);
+        else
+            ewDispatchToolClick(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
+                                modifiers[5], x, y);
+        s.editFieldActive = 0;
+    }
+}
+
+void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int modifiers[6], int x, int y) {
+    if (code == EV_MENU) {
+        int menu = -1, item = -1;
+        if (tkGetMenuPick(&menu, &item) == 0) gsDoMenu(&s.quit, menu, item);
+    } else if ((code == EV_BACKSPACE || code == EV_DELETE) && !s.editFieldActive && currentTool != 3 &&
+               currentTool != 18) {
+        gsDeleteSelection();
+    } else if (window == gsGraphicsWindow) {
+        gsiGraphicsEvent(s, code, modifiers, x, y);
+    } else if (dialog == gsEditStrip) {
+        if (code == EV_CANCEL) {
+            gsDoMenu(&s.quit, 0, 17);
+        } else if (code == 41) {
+            gsAboutBox();
+        } else if (code != EV_DIALOG_REDRAW) {
+            s.editFieldActive = 1;
+        }
+    } else if (dialog == gsToolPalette) {
+        if (code == EV_CANCEL) {
+            gsDoMenu(&s.quit, 0, 17);
+        } else if (code >= 38 && code <= 49) {
+            const GsMenuPair pair = gsPaletteCommand(code);
+            gsDoMenu(&s.quit, pair.menu, pair.item);
+        } else if (code != EV_DIALOG_REDRAW) {
+            gsHandleToolPaletteButton(code);
+        }
+    } else if (window == gsPlotWindow && code == EV_CLOSE) {
+        tkCloseWindow(gsPlotWindow);
+        drSelectCanvas(gsGraphicsWindow, -1);
+    }
+}
+
+// The one event loop, until File > Exit or a window's close.
+void gsiRunEventLoop() {
+    LoopState s;
     // The model checker is waited on only while it is open (count 3).
     const int dialogs[] = {gsToolPalette, gsEditStrip, gsModelChecker};
     const int windows[] = {gsGraphicsWindow, gsPlotWindow};
-    while (!quitFlag) {
+    while (!s.quit) {
         const int windowCount = tkIsWindowShown(gsPlotWindow) ? 2 : 1;
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
         const int code = tkWaitEvent(1, dialogs, 2, windows, windowCount, &x, &y, &dialog, &window, modifiers);
@@ -139,93 +244,25 @@ int zuvMain(int argc, char** argv) {
         gsUpdateEditMenus(confirmDeletions);
         gsUpdateViewMenus(autoRedraw);
         gsiUpdateModuleMenus();
+        if (firstPass) gsiFirstPass();
 
-        if (firstPass) {
-            gsInitToolPalette();
-            gsApplyDefaultModule();
-            drGetWindowCanvasSize(&rememberedWidth, &rememberedHeight, 0, -1);
-            gsLoadModuleMenu(currentMenuIndex);
-            gsUpdateEditMenus(confirmDeletions);
-            gsUpdateViewMenus(autoRedraw);
-            gsiUpdateModuleMenus();
-            tkRequestRedraw(gsEditStrip);
-            if (!startupFiles.empty()) {
-                gsOpenStartupFiles();
-                tkRequestRedraw(gsGraphicsWindow);
-            }
-            firstPass = 0;
-        }
-
-        // The view tools' cursors; Shift with the zoom tool shows zooming out.
-        const bool inGraphics = window == gsGraphicsWindow;
-        if (inGraphics && currentTool == gsPanTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_PAN);
-        if (inGraphics && currentTool == gsRotateTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ROTATE);
-        if (currentTool == gsZoomTool) {
-            if (inGraphics && modifiers[0]) {
-                tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMOUT);
-                zoomOutShown = 1;
-            } else if (zoomOutShown && !modifiers[0]) {
-                tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMIN);
-                zoomOutShown = 0;
-            }
-        }
-
-        if (code == EV_MENU) {
-            int menu = -1, item = -1;
-            if (tkGetMenuPick(&menu, &item) == 0) gsDoMenu(&quitFlag, menu, item);
-        } else if ((code == EV_BACKSPACE || code == EV_DELETE) && !editFieldActive && currentTool != 3 &&
-                   currentTool != 18) {
-            gsDeleteSelection();
-        } else if (inGraphics) {
-            if (code == EV_WINDOW_REDRAW) {
-                if (autoRedraw) {
-                    gsRedrawGraphicsWindow(0);
-                } else {
-                    gsSetPaletteBitmap(47, 25);
-                }
-                editFieldActive = 0;
-            } else if (code == EV_RESIZE) {
-                int w = 0, h = 0;
-                drGetWindowCanvasSize(&w, &h, gsGraphicsWindow, -1);
-                gsResizeViewWindow(w, h);
-                tkRequestRedraw(gsGraphicsWindow);
-            } else if (code == EV_CLOSE) {
-                gsDoMenu(&quitFlag, 0, 17);
-            } else if (code == 0) {
-                if (currentTool >= gsPanTool && currentTool <= gsRotateTool)
-                    ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
-                                       modifiers[5], x, y, zoomOutShown);
-                else
-                    ewDispatchToolClick(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
-                                        modifiers[5], x, y);
-                editFieldActive = 0;
-            }
-        } else if (dialog == gsEditStrip) {
-            if (code == EV_CANCEL) {
-                gsDoMenu(&quitFlag, 0, 17);
-            } else if (code == 41) {
-                gsAboutBox();
-            } else if (code != EV_DIALOG_REDRAW) {
-                editFieldActive = 1;
-            }
-        } else if (dialog == gsToolPalette) {
-            if (code == EV_CANCEL) {
-                gsDoMenu(&quitFlag, 0, 17);
-            } else if (code >= 38 && code <= 49) {
-                const GsMenuPair pair = gsPaletteCommand(code);
-                gsDoMenu(&quitFlag, pair.menu, pair.item);
-            } else if (code != EV_DIALOG_REDRAW) {
-                gsHandleToolPaletteButton(code);
-            }
-        } else if (window == gsPlotWindow && code == EV_CLOSE) {
-            tkCloseWindow(gsPlotWindow);
-            drSelectCanvas(gsGraphicsWindow, -1);
-        }
-        (void)editFieldActive;
+        gsiUpdateToolCursor(s, window == gsGraphicsWindow, modifiers[0]);
+        gsiDispatchEvent(s, code, dialog, window, modifiers, x, y);
     }
+}
+
+void gsiShutDown() {
     gsFreeAllData();
     mlDeleteMaterialList();
     tkCloseWindow(gsToolPalette);
     tkCloseWindow(gsEditStrip);
+}
+
+}  // namespace
+
+int zuvMain(int argc, char** argv) {
+    if (!gsiStartUp(argc, argv)) return 0;
+    gsiRunEventLoop();
+    gsiShutDown();
     return 0;
 }

@@ -8,8 +8,8 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "interp/scatter/scatter.h"
-#include "render/scene_extents.h"
-#include "toolkit/messages.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // event loop knows, by name. A window's resource is its number + 1000.
 #pragma once
 
-#include "toolkit/controls.h"
+#include "toolkit/controls/controls.h"
 
 enum : int {
     gsGraphicsWindow = 0,  // the MDI child the scene is drawn in

@@ -6,12 +6,14 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
+#include "select/select_connect.h"
 #include "tin/tin_connect.h"
 #include "toolkit/toolkit.h"
 
 void zuvConnectSubsystems() {
     toolkitConnect();
     renderConnect();
+    seConnectSelection();
     mediaConnect();
     meshConnect();
     gdConnectGrids();

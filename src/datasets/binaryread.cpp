@@ -18,7 +18,7 @@
 
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "interp/scatter/scatter.h"
 #include "select/datum_active.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "datasets/values.h"
 #include "grid/grid.h"
 #include "select/datum_active.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int valueCount, int cellCount,
                  std::vector<float>& magnitudes, std::vector<std::uint8_t>& flags) {

@@ -16,7 +16,7 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 std::string fniSaveName(const DataSet* dataSet) {
     std::string name = dataSet->name;

@@ -11,8 +11,8 @@
 #include "files/dataset_files.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

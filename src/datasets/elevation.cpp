@@ -17,8 +17,8 @@
 #include "datasets/open_file.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "datasets/dataset.h"
 #include "datasets/dataset_info.h"
-#include "toolkit/controls.h"
-#include "toolkit/spreadsheet.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
 std::vector<double> fniComputeHistogramBreaks(double minimum, double maximum, int n) {

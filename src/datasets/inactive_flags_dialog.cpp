@@ -9,10 +9,10 @@
 #include "datasets/dataset_objects.h"
 #include "datasets/inactive_values.h"
 #include "datasets/values.h"
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
-#include "toolkit/spreadsheet.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 std::vector<double> fnInactiveValues;
 int fnInactiveFlagsMode = 1;

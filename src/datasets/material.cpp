@@ -13,10 +13,10 @@
 #include "datasets/dataset.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "tin/tin.h"
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
 
 MaterialList* mlMaterialList = nullptr;
 Material* mlCurrentMaterial = nullptr;

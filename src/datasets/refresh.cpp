@@ -14,10 +14,10 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {

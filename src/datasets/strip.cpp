@@ -8,7 +8,7 @@
 #include "datasets/open_file.h"
 #include "datasets/values.h"
 #include "mesh/mesh.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

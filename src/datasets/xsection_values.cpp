@@ -17,10 +17,10 @@
 #include "geology/xsection.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "render/scene_extents.h"
-#include "render/trilist.h"
-#include "render/view.h"
-#include "toolkit/messages.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
 
 DaLine::DaLine(const char* owner_, int capacity_) : owner(owner_ ? owner_ : "daReadLine") {
     if (capacity_ < 2) capacity_ = 2;

@@ -8,9 +8,9 @@
 #include "files/file_hooks.h"
 #include "files/file_type.h"
 #include "grid/grid.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 int daDataSetImportMode = 0;
 

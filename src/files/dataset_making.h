@@ -11,7 +11,7 @@
 #include "datasets/dataset.h"
 #include "datasets/dataset_objects.h"
 #include "files/card_file.h"
-#include "toolkit/status.h"
+#include "toolkit/services/status.h"
 
 // The step within 0.0001 of the time becomes the data set's active step
 // (searched only when it has more than one step).

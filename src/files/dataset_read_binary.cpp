@@ -15,9 +15,9 @@
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
-#include "toolkit/status.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "app/settings/settings_hooks.h"
 #include "app/shell_options.h"
-#include "render/view.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/standard_dialogs.h"
+#include "render/view/view.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

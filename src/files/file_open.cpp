@@ -22,11 +22,11 @@
 #include "interp/scatter/scatter_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
-#include "render/scene_extents.h"
+#include "render/scene/scene_extents.h"
 #include "tin/tin_file.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "files/file_hooks.h"
 #include "files/surfer_grid.h"
 #include "interp/scatter/scatter_import.h"
-#include "toolkit/controls.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 std::int32_t daImportKind = 0;

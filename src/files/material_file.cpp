@@ -5,9 +5,9 @@
 
 #include "datasets/material.h"
 #include "files/card_file.h"
-#include "render/colors.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "render/style/colors.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "files/card_file.h"
-#include "toolkit/messages.h"
-#include "toolkit/status.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
 
 class DaCardProgress {
 public:

@@ -6,8 +6,8 @@
 
 #include "files/card_file.h"
 #include "files/file_hooks.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

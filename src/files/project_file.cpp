@@ -17,10 +17,10 @@
 #include "interp/scatter/scatter_file.h"
 #include "platform/system/files.h"
 #include "render/render_hooks.h"
-#include "render/scene_extents.h"
+#include "render/scene/scene_extents.h"
 #include "tin/tin_file.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 ProjectFileNames daFileNames;
 bool daSettingsFileRead = false;

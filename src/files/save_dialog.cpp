@@ -23,10 +23,10 @@
 #include "mesh/mesh_file.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
-#include "toolkit/controls.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {

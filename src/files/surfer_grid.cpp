@@ -15,9 +15,9 @@
 #include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
-#include "toolkit/status.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 
 namespace {
 

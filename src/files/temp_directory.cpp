@@ -13,8 +13,8 @@
 
 #include "app/shell.h"
 #include "platform/system/files.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

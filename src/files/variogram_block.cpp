@@ -7,7 +7,7 @@
 
 #include "files/dataset_files.h"
 #include "interp/kriging/kriging.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

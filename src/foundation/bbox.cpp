@@ -3,8 +3,8 @@
 #include "foundation/geom2d.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "render/trilist.h"
-#include "render/view.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

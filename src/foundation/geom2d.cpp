@@ -6,7 +6,7 @@
 
 #include "foundation/crossing.h"
 #include "foundation/numeric.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 
 double gmTolerance = 1e-9;

@@ -6,7 +6,7 @@
 
 #include <sys/mman.h>
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/matrix.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "grid/grid.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 
 TinTriangle* gmLastTriangle = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 #include "series/plot_frame.h"
 
 struct BoreholeDisplayOptions {

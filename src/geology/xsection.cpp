@@ -5,8 +5,8 @@
 #include <new>
 
 #include "datasets/values.h"
-#include "render/trilist.h"
-#include "toolkit/messages.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
 
 XSection* xsectionList = nullptr;
 std::int32_t xsectionCount = 0;

@@ -12,8 +12,8 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 using namespace gdi;
 

@@ -5,7 +5,7 @@
 
 #include "foundation/pool.h"
 #include "grid/grid_hooks.h"
-#include "render/view.h"
+#include "render/view/view.h"
 
 GridHeader gd2DGrid{};
 GridHeader gd3DGrid{};

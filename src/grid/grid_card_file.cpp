@@ -15,7 +15,7 @@
 #include "files/object_card_read.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
 #include "interp/scatter/scatter.h"
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 using namespace gdi;

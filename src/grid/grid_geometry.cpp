@@ -5,7 +5,7 @@
 
 #include "grid/grid.h"
 #include "grid/grid_internal.h"
-#include "render/view.h"
+#include "render/view/view.h"
 
 using namespace gdi;
 

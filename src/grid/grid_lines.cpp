@@ -6,8 +6,8 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_internal.h"
-#include "render/view.h"
-#include "toolkit/messages.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 using namespace gdi;

@@ -9,8 +9,8 @@
 #include "grid/grid_create.h"
 #include "grid/grid_hooks.h"
 #include "models/model_flags.h"
-#include "render/scene_extents.h"
-#include "toolkit/messages.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 using namespace gdi;
 

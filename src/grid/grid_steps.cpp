@@ -6,7 +6,7 @@
 
 #include "grid/grid.h"
 #include "grid/grid_create.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 bool fdiCheckCellCount(char axis, double count) {
     if (count <= kGridMaxCellsPerDirection) return true;

@@ -5,7 +5,7 @@
 
 #include "map/line_attributes.h"
 #include "platform/types.h"
-#include "toolkit/font_record.h"
+#include "toolkit/drawing/font_record.h"
 
 struct MapVertex {
     double x = 0.0, y = 0.0, z = 0.0;

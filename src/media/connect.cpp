@@ -3,7 +3,7 @@
 // call, so the axes' tests can record what would be written.
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/plot_axes.h"
+#include "render/axes/plot_axes.h"
 
 void mediaConnect() {
     axHooks.dxfExporting = [] { return dxExporting != 0; };

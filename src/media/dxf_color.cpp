@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/geom3d.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 
 int dxExporting = 0;
 int dxCurrentColor = 0;

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "media/dxf_color.h"
-#include "render/display_style.h"
-#include "render/draw_calls.h"
-#include "render/scene_extents.h"
-#include "render/trilist.h"
-#include "render/view.h"
+#include "render/style/display_style.h"
+#include "render/style/draw_calls.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
-#include "toolkit/draw.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_internal.h"
-#include "render/view.h"
-#include "toolkit/messages.h"
-#include "toolkit/status.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
 
 namespace {
 

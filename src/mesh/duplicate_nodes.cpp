@@ -7,8 +7,8 @@
 #include "mesh/element_checks.h"
 #include "mesh/mesh_options.h"
 #include "select/selection_lists.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {

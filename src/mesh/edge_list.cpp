@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 
 #include "mesh/mesh_boundary.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 MeshEdge* mdEdgeStore = nullptr;
 std::int32_t mdEdgeCount = 0;

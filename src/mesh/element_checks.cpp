@@ -10,7 +10,7 @@
 #include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
 #include "models/check/mesh_quality.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

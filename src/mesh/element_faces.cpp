@@ -5,7 +5,7 @@
 
 #include "foundation/geom3d.h"
 #include "mesh/element_topology.h"
-#include "render/view.h"
+#include "render/view/view.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "grid/grid.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_internal.h"
-#include "render/trilist.h"
-#include "toolkit/messages.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

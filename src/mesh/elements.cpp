@@ -6,7 +6,7 @@
 #include "display/contour/contour.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 SubTriangle meLastHitSubTriangle = {nullptr, 0};
 

@@ -25,8 +25,8 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 char daMeshTitles[3][256] = {"", "", ""};
 

@@ -5,8 +5,8 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_internal.h"
 #include "mesh/mesh_locate.h"
-#include "render/trilist.h"
-#include "render/view.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // that tell boundary nodes and follow the mesh boundary.
 #include "mesh/display/mesh_display.h"
 #include "mesh/element_topology.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 int elNextNodeIndex(const Element* element, int i) { return (i + 1) % element->nodeCount; }
 int elPreviousNodeIndex(const Element* element, int i) { return (element->nodeCount + i - 1) % element->nodeCount; }

@@ -1,6 +1,6 @@
 #include "mesh/tetra.h"
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // entries so that the settings and clipboard tests can stand in for them.
 #include "app/settings/settings_hooks.h"
 #include "render/render_hooks.h"
-#include "render/scene.h"
-#include "render/view.h"
-#include "toolkit/clipboard.h"
+#include "render/scene/scene.h"
+#include "render/view/view.h"
+#include "toolkit/clipboard/clipboard.h"
 
 void renderConnect() {
     gsSettingsHooks.loadView = vwiLoadView;

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "toolkit/controls.h"
+#include "toolkit/controls/controls.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "interp/scatter/scatter.h"
 #include "select/tin_selection.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 SelectionList seSelectedTins = {nullptr, nullptr};
 SelectionList seSelectedBoreholes = {nullptr, nullptr};

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <new>
 
-#include "render/display_style.h"
-#include "render/view.h"
+#include "render/style/display_style.h"
+#include "render/view/view.h"
 #include "select/selection_options.h"
 #include "tin/tin.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 
 SelectionList seSelectedVertexList = {nullptr, nullptr};
 SelectionList seSelectedTriangleList = {nullptr, nullptr};

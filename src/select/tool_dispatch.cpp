@@ -3,13 +3,13 @@
 #include "app/shell.h"
 #include "display/contour/contour.h"
 #include "mesh/mesh.h"
-#include "render/trilist_draw.h"
-#include "render/view.h"
-#include "render/view_tools.h"
-#include "select/interactive_input.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
+#include "render/view/view_tools.h"
+#include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 void ewDispatchToolDrag(int, int, int, int control, int, int, int, int x, int y, int zoomOut) {

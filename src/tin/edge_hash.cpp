@@ -4,7 +4,7 @@
 #include <new>
 
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

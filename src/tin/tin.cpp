@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/tinlocate.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 Tin* tnFirstTin = nullptr;
 int tnTinCount = 0;

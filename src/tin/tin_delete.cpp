@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "app/shell_options.h"
-#include "render/display_style.h"
-#include "render/drawing_grid.h"
-#include "render/drawing_grid_options.h"
-#include "render/item_draw.h"
+#include "render/style/display_style.h"
+#include "render/scene/drawing_grid.h"
+#include "render/scene/drawing_grid_options.h"
+#include "render/scene/item_draw.h"
 #include "select/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "tin/tin_hooks.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/controls.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include "app/shell.h"
 #include "display/contour_options.h"
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_hooks.h"
 #include "tin/tin_options.h"
-#include "toolkit/controls.h"
-#include "toolkit/draw.h"
-#include "toolkit/pickers.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "foundation/tinlocate.h"
 #include "select/tin_icons.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "datasets/values.h"
 #include "foundation/tinlocate.h"
 #include "render/render_hooks.h"
-#include "render/scene_hooks.h"
+#include "render/scene/scene_hooks.h"
 #include "datasets/material.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "select/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "display/contour/contour.h"
 #include "tin/tin_hooks.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -20,15 +20,15 @@
 #include "foundation/geom2d.h"
 #include "foundation/hash.h"
 #include "foundation/tinlocate.h"
-#include "render/draw_calls.h"
-#include "render/item_draw.h"
+#include "render/style/draw_calls.h"
+#include "render/scene/item_draw.h"
 #include "render/render_hooks.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
-#include "toolkit/status.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 
 namespace {
 

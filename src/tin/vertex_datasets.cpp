@@ -8,7 +8,7 @@
 #include "datasets/dataset.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

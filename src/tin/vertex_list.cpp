@@ -8,8 +8,8 @@
 #include "mesh/tetra.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 TinHooks tnHooks;
 

@@ -2,8 +2,8 @@
 // is a seam the tests of those subsystems fill with their own recorders.
 #include "app/settings/settings_hooks.h"
 #include "render/render_hooks.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 void toolkitConnect() {

@@ -7,9 +7,9 @@
 
 #include "platform/controls/controls.h"
 #include "platform/system/process.h"
-#include "toolkit/messages.h"
-#include "toolkit/spreadsheet.h"
-#include "toolkit/controls_internal.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/controls/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 
 EventRecord tkCurrentEvent = {};

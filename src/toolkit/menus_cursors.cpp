@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
-#include "toolkit/controls_internal.h"
+#include "toolkit/controls/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
 #include "platform/system/process.h"
-#include "toolkit/canvas.h"
-#include "toolkit/spreadsheet.h"
-#include "toolkit/status.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit_internal.h"
 
 HINSTANCE tkInstance = nullptr;

@@ -7,7 +7,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
-#include "toolkit/canvas.h"
+#include "toolkit/drawing/canvas.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and the procedure of the edit fields of the toolkit's own dialogs.
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
-#include "toolkit/controls_internal.h"
+#include "toolkit/controls/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
 

@@ -385,7 +385,7 @@ int tkPreTranslateKey(const MSG* msg);
 int tkShowBoundValue(ControlRecord* record, int alsoLinked);
 int tkReadBoundValue(ControlRecord* record, int alsoLinked);
 void tkShowBoundValues(WindowRecord* record);
-#include "toolkit/controls.h"
+#include "toolkit/controls/controls.h"
 
 // Connects the toolkit to the renderer and the settings passes (see
 // app/wiring.h).

@@ -8,8 +8,8 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
-#include "toolkit/canvas.h"
-#include "toolkit/control_styling.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/styling/control_styling.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
 

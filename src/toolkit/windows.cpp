@@ -10,10 +10,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
-#include "toolkit/canvas.h"
-#include "toolkit/control_styling.h"
-#include "toolkit/help_texts.h"
-#include "toolkit/spreadsheet.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/styling/control_styling.h"
+#include "toolkit/services/help_texts.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "datasets/dataset.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "app/shell.h"
 #include "platform/system/process.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 #include "platform/window/window.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/scratch.h"
 
 namespace {

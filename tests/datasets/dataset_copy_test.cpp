@@ -6,7 +6,7 @@
 #include "datasets/dataset.h"
 #include "grid/grid.h"
 #include "scratch.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

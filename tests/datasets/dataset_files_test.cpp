@@ -20,7 +20,7 @@
 #include "mesh/mesh.h"
 #include "scratch.h"
 #include "tin/tin.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

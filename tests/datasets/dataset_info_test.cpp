@@ -11,7 +11,7 @@
 #include "files/temp_directory.h"
 #include "scratch.h"
 #include "support/scratch.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

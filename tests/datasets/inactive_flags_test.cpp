@@ -16,7 +16,7 @@
 #include "scratch.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "support/scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

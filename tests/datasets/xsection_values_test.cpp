@@ -12,7 +12,7 @@
 #include "files/temp_directory.h"
 #include "geology/xsection.h"
 #include "mesh/mesh.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "support/scratch.h"
 
 namespace {

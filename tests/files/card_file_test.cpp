@@ -9,7 +9,7 @@
 
 #include "files/card_file.h"
 #include "files_fixture.h"
-#include "toolkit/controls.h"
+#include "toolkit/controls/controls.h"
 
 namespace {
 

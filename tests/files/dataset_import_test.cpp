@@ -12,7 +12,7 @@
 #include "files_fixture.h"
 #include "grid/grid.h"
 #include "support/dialog_driver.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "app/shell_options.h"
 #include "files/file_filters.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/scratch.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace filestest {
 

@@ -13,9 +13,9 @@
 #include "../datasets/scratch.h"
 #include "datasets/material.h"
 #include "files/new_project.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/scratch.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace gridimport {
 

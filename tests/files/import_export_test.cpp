@@ -14,12 +14,12 @@
 #include "files/import_export.h"
 #include "files/new_project.h"
 #include "grid/grid.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

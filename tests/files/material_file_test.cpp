@@ -12,9 +12,9 @@
 #include "datasets/material.h"
 #include "support/scratch.h"
 #include "files/material_file.h"
-#include "render/colors.h"
-#include "toolkit/draw.h"
-#include "toolkit/draw_internal.h"
+#include "render/style/colors.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/draw_internal.h"
 
 namespace {
 

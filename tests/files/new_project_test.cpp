@@ -13,7 +13,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 

@@ -22,15 +22,15 @@
 #include "files/new_project.h"
 #include "files/project_file.h"
 #include "files/save_dialog.h"
-#include "toolkit/controls.h"
-#include "toolkit/file_dialogs.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/file_dialogs.h"
 #include "grid/grid.h"
 #include "grid/grid_card_file.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
@@ -38,7 +38,7 @@
 #include "support/scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
-#include "render/display_style.h"
-#include "render/scene.h"
+#include "render/style/display_style.h"
+#include "render/scene/scene.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

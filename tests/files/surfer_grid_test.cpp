@@ -11,11 +11,11 @@
 #include "files/new_project.h"
 #include "files/surfer_grid.h"
 #include "grid/grid.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/geom2d.h"
 #include "gridbuilder.h"
 #include "mesh/mesh.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "viewsetup.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 struct RecordedMessage {
     int kind;

@@ -2,7 +2,7 @@
 // the given angles and z magnification, and released afterwards.
 #pragma once
 
-#include "render/view.h"
+#include "render/view/view.h"
 
 class ViewSetup {
 public:

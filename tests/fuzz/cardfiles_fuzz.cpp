@@ -21,7 +21,7 @@
 #include "mesh/mesh_file.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/system/files.h"
-#include "toolkit/filmloop.h"
-#include "toolkit/messages.h"
+#include "toolkit/drawing/filmloop.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "files/file_type.h"
 #include "files/new_project.h"
 #include "platform/system/files.h"
-#include "render/view.h"
-#include "toolkit/messages.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_hooks.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 // Every message shown while the log lives, in place of the dialog.
 class MessageLog {

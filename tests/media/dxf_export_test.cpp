@@ -7,8 +7,8 @@
 
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/display_style.h"
-#include "render/trilist.h"
+#include "render/style/display_style.h"
+#include "render/geometry/trilist.h"
 #include "../render/text_file.h"
 #include "../render/view_fixture.h"
 #include "support/scratch.h"

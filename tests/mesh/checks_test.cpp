@@ -22,8 +22,8 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "platform/window/window.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 using meshtest::TestMesh;

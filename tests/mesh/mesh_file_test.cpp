@@ -14,7 +14,7 @@
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
 #include "support/dataset_scratch.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_locate.h"
 #include "mesh_fixture.h"
-#include "render/view.h"
-#include "toolkit/messages.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
 
 using meshtest::TestMesh;
 

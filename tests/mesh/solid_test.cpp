@@ -17,8 +17,8 @@
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
 #include "mesh_fixture.h"
-#include "render/trilist.h"
-#include "render/view.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
 
 using meshtest::buildBlock;
 using meshtest::CellSplit;

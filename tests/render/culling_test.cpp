@@ -3,7 +3,7 @@
 #include "foundation/gridbuilder.h"
 #include "foundation/tinbuilder.h"
 #include "mesh/mesh.h"
-#include "render/trilist_draw.h"
+#include "render/geometry/trilist_draw.h"
 #include "view_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_recorder.h"
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 
 TEST(DisplayStyle, SetStoresTheValuesOfItsKindAndNeverTheShownFlag) {
     DisplayStyle s;

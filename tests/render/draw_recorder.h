@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/geom3d.h"
-#include "render/draw_calls.h"
+#include "render/style/draw_calls.h"
 
 struct DrawnCall {
     std::string op;  // "color", "rgb", "move", "line", "marker", "pointSize", "lineStyle", "fill", "polygon",

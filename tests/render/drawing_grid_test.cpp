@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "render/draw_calls_extra.h"
-#include "render/drawing_grid.h"
-#include "render/drawing_grid_options.h"
+#include "render/style/draw_calls_extra.h"
+#include "render/scene/drawing_grid.h"
+#include "render/scene/drawing_grid_options.h"
 #include "view_fixture.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "app/shell_options.h"
 #include "datasets/material_options.h"
 #include "display/contour_options.h"
-#include "render/color_ramp_options.h"
-#include "render/legend_options.h"
-#include "render/legends.h"
-#include "render/scene_hooks.h"
+#include "render/style/color_ramp_options.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/legends.h"
+#include "render/scene/scene_hooks.h"
 #include "scene_window.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "view_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/drawing_object_options.h"
-#include "render/scene_extents.h"
-#include "render/trilist.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/trilist.h"
 #include "tin/tin_options.h"
 #include "view_fixture.h"
 

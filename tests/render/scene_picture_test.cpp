@@ -8,17 +8,17 @@
 #include <filesystem>
 
 #include "app/shell_options.h"
-#include "render/legend_options.h"
-#include "render/item_draw.h"
-#include "render/scene.h"
-#include "render/scene_extents.h"
-#include "render/trilist_draw.h"
-#include "render/view.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/item_draw.h"
+#include "render/scene/scene.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
 #include "scene_window.h"
 #include "support/headless.h"
 #include "tin/tin_options.h"
 #include "tin_builder.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 TEST(ScenePicture, ATinOfThousandsOfTrianglesDrawsInAnObliqueView) {

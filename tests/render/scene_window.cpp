@@ -8,14 +8,14 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
-#include "render/scene_extents.h"
-#include "render/trilist_draw.h"
-#include "render/view.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/canvas.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 void runSceneWindow(const std::function<void(int, int)>& body) {

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "render/legend_options.h"
-#include "render/legends.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/legends.h"
 #include "render/render_hooks.h"
 #include "scene_window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "toolkit/pickers.h"
+#include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 
 template <typename T>
 T* copyOf(const std::vector<T>& v) {

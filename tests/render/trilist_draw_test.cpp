@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "trilist_builder.h"
-#include "render/trilist_draw.h"
+#include "render/geometry/trilist_draw.h"
 #include "view_fixture.h"
 
 namespace {

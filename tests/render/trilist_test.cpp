@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 #include "trilist_builder.h"
 
 namespace {

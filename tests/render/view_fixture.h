@@ -5,7 +5,7 @@
 
 #include "draw_recorder.h"
 #include "render/render_hooks.h"
-#include "render/view.h"
+#include "render/view/view.h"
 
 class RenderView {
 public:

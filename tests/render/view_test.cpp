@@ -9,9 +9,9 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "render/drawing_grid_options.h"
-#include "render/trilist.h"
-#include "render/view_options.h"
+#include "render/scene/drawing_grid_options.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view_options.h"
 #include "view_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "app/shell.h"
 #include "app/shell_options.h"
-#include "render/view_tools.h"
-#include "select/interactive_input.h"
+#include "render/view/view_tools.h"
+#include "toolkit/input/interactive_input.h"
 #include "select/tool_dispatch.h"
 #include "view_fixture.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "render/view.h"
+#include "render/view/view.h"
 #include "select/selection_lists.h"
 #include "select/tin_selection.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
-#include "toolkit/canvas.h"
-#include "toolkit/draw.h"
-#include "toolkit/pickers.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace zuvtest {

@@ -5,7 +5,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 

@@ -13,8 +13,8 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
-#include "render/draw_calls.h"
-#include "render/view.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
 #include "select/selection_lists.h"
 #include "select/tin_selection.h"
 #include "tin/tin.h"
@@ -23,8 +23,8 @@
 #include "tin/triangulate.h"
 #include "files/temp_directory.h"
 #include "support/scratch.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/dataset_scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

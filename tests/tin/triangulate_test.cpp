@@ -15,12 +15,12 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/recorder.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "toolkit/canvas.h"
+#include "toolkit/drawing/canvas.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -27,11 +27,11 @@
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
-#include "render/display_style.h"
-#include "render/plot_axes.h"
-#include "render/view_options.h"
+#include "render/style/display_style.h"
+#include "render/axes/plot_axes.h"
+#include "render/view/view_options.h"
 #include "select/selection_options.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 SettingsHooks gsSettingsHooks;
 

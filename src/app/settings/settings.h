@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/types.h"
-#include "toolkit/font_record.h"
+#include "toolkit/drawing/font_record.h"
 
 // Typed access to one key. Reads return 1 and store the value only when the
 // key exists and parses; otherwise 0 with the target unchanged.

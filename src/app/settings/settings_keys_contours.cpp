@@ -3,7 +3,7 @@
 #include "app/settings/settings_keys.h"
 #include "display/contour_options.h"
 #include "display/isosurface_data.h"
-#include "render/color_ramp_options.h"
+#include "render/style/color_ramp_options.h"
 
 namespace {
 

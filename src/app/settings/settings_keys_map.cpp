@@ -7,7 +7,7 @@
 #include "map/drawing_object_options.h"
 #include "map/feature_display_options.h"
 #include "models/modflow/modflow_options.h"
-#include "render/raytrace_options.h"
+#include "render/shading/raytrace_options.h"
 #include "series/observation_options.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "grid/grid_display_options.h"
 #include "interp/scatter_options.h"
 #include "mesh/mesh_options.h"
-#include "render/point_draw_options.h"
+#include "render/style/point_draw_options.h"
 #include "tin/tin_options.h"
 
 namespace {

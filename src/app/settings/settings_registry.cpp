@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/settings/settings.h"
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 
 StKey& StBuilder::add(const char* key, StKind kind, void* v, double def) {
     StKey k;

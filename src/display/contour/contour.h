@@ -14,7 +14,7 @@ struct ElementList;
 struct Element;
 struct MeshNode;
 struct TriList;
-#include "select/interactive_input.h"
+#include "toolkit/input/interactive_input.h"
 
 // The working values of one contouring pass. There are two: cnLevels for
 // TINs and grids, mcLevels for meshes and cross sections. The intervals and

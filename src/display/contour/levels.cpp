@@ -6,9 +6,9 @@
 
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
-#include "render/draw_calls.h"
-#include "render/view.h"
-#include "toolkit/controls.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
+#include "toolkit/controls/controls.h"
 
 ContourLevelState cnLevels;
 ContourLevelState mcLevels;

@@ -14,12 +14,12 @@
 #include "display/contour/contour_internal.h"
 #include "display/contour_options.h"
 #include "mesh/mesh.h"
-#include "render/draw_calls.h"
+#include "render/style/draw_calls.h"
 #include "render/render_hooks.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 void mcContourTriangle(const MeshNode* a, const MeshNode* b, const MeshNode* c, int solidColor) {
     if (!a || !b || !c) return;

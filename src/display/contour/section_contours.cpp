@@ -13,8 +13,8 @@
 #include "display/contour_options.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "render/trilist.h"
-#include "toolkit/messages.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "foundation/tinlocate.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/draw_calls.h"
+#include "render/style/draw_calls.h"
 #include "render/render_hooks.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

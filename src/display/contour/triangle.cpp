@@ -9,8 +9,8 @@
 #include "display/contour_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/draw_calls.h"
-#include "render/view.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 
 void ContourWalk::first(double* value, double pieceMin, BYTE* done) const {

@@ -8,11 +8,11 @@
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/draw_calls.h"
-#include "render/display_style.h"
-#include "render/item_draw.h"
-#include "render/view.h"
-#include "toolkit/draw.h"
+#include "render/style/draw_calls.h"
+#include "render/style/display_style.h"
+#include "render/scene/item_draw.h"
+#include "render/view/view.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

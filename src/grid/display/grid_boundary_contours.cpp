@@ -11,11 +11,11 @@
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "render/render_hooks.h"
-#include "render/trilist.h"
-#include "render/view.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
-#include "render/draw_calls_extra.h"
-#include "render/view.h"
-#include "toolkit/draw.h"
+#include "render/style/draw_calls_extra.h"
+#include "render/view/view.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

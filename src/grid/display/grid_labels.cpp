@@ -10,13 +10,13 @@
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
-#include "render/draw_calls.h"
-#include "render/display_style.h"
-#include "render/trilist.h"
-#include "render/view.h"
-#include "toolkit/controls.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "render/style/draw_calls.h"
+#include "render/style/display_style.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "grid/grid_display_options.h"
 #include "models/modflow/modflow_options.h"
 #include "models/mt3d/mt3d_options.h"
-#include "render/display_style.h"
-#include "render/item_draw.h"
-#include "toolkit/messages.h"
+#include "render/style/display_style.h"
+#include "render/scene/item_draw.h"
+#include "toolkit/services/messages.h"
 
 LayerBoundaryEdge* gdLayerBoundaryEdges = nullptr;
 int gdLayerBoundaryCount = 0;

@@ -9,8 +9,8 @@
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "render/trilist.h"
-#include "toolkit/messages.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

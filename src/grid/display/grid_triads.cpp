@@ -7,10 +7,10 @@
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "render/draw_calls.h"
-#include "render/display_style.h"
-#include "render/view.h"
-#include "toolkit/draw.h"
+#include "render/style/draw_calls.h"
+#include "render/style/display_style.h"
+#include "render/view/view.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "interp/frame/interpolate_internal.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 Interpolation2DOptions inOptions2D;
 InWorkStorage inWork;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "interp/frame/interpolate_internal.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 Interpolation3DOptions inOptions3D;
 

@@ -11,7 +11,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "interp/frame/interpolate_internal.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 bool iniInitializeClosestVertices(int n) {
     if (n == inWork.closestCount && !inWork.closest.empty()) return true;

@@ -8,8 +8,8 @@
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
 #include "interp/scatter/scatter.h"
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

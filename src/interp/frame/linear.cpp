@@ -6,8 +6,8 @@
 #include "foundation/tinlocate.h"
 #include "interp/frame/interpolate_internal.h"
 #include "interp/frame/interp_hooks.h"
-#include "render/view.h"
-#include "toolkit/standard_dialogs.h"
+#include "render/view/view.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 InHooks inHooks;

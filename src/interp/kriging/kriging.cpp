@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 KrigingVariogramDefaults ikVariogramDefaults;
 int samplevariogramColour = 0;

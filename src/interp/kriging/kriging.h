@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 
 struct SampleVariogram {
     SampleVariogram* next;

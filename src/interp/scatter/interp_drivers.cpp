@@ -27,9 +27,9 @@
 #include "mesh/mesh.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
-#include "toolkit/status.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 
 std::string interpolatedDataSetName;
 std::uint8_t scMapElevationsOffered = 1;

@@ -14,9 +14,9 @@
 #include "interp/scatter/interp_object.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
-#include "toolkit/status.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter_options.h"
 #include "tin/tin.h"
-#include "toolkit/controls.h"
-#include "toolkit/file_dialogs.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 int saveSettingsToScript = 0;

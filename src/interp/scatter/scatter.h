@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "mesh/tetra.h"
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 #include "tin/tin.h"
 
 struct ScatterSet {

@@ -14,8 +14,8 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_convert.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

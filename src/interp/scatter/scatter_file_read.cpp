@@ -18,7 +18,7 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
 #include "interp/scatter/scatter_points.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

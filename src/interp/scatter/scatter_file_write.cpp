@@ -5,7 +5,7 @@
 #include "files/card_file.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

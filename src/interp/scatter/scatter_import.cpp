@@ -13,8 +13,8 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_import.h"
 #include "interp/scatter/scatter_points.h"
-#include "render/scene_extents.h"
-#include "toolkit/messages.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

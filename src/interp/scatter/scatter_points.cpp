@@ -4,7 +4,7 @@
 
 #include "foundation/hash.h"
 #include "interp/scatter/scatter.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 bool scKeepDistinctPoints(const ScPoints& points, bool is3D, std::vector<int>& kept, const char* owner) {
     kept.clear();

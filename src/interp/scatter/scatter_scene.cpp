@@ -7,10 +7,10 @@
 #include "datasets/dataset.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
-#include "render/scene_extents.h"
-#include "toolkit/controls.h"
-#include "toolkit/draw.h"
-#include "toolkit/pickers.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
 
 bool scWalkScatterExtents(VwExtentsWalk* walk, int is3D) {
     bool found = false;

@@ -5,8 +5,8 @@
 #include "datasets/dataset.h"
 #include "interp/scatter/scatter.h"
 #include "select/selection_lists.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 ScatterSetList sc2DScatterSets;
 ScatterSetList sc3DScatterSets;

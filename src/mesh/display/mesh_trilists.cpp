@@ -14,9 +14,9 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
-#include "render/trilist.h"
-#include "toolkit/messages.h"
-#include "toolkit/status.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
 
 std::uint8_t bd2DMeshListsValid = 0;
 std::uint8_t bd3DMeshBoundaryValid = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 
 struct StBlock;
 

@@ -12,12 +12,12 @@
 #include "files/file_hooks.h"
 #include "files/new_project.h"
 #include "mesh/mesh.h"
-#include "render/plot_axes.h"
+#include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
-#include "render/scene_hooks.h"
-#include "render/shaded_render.h"
+#include "render/scene/scene_hooks.h"
+#include "render/shading/shaded_render.h"
 #include "series/plot_window.h"
-#include "toolkit/clipboard.h"
+#include "toolkit/clipboard/clipboard.h"
 
 namespace zuvtest {
 

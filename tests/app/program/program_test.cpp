@@ -23,11 +23,11 @@
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "render/plot_axes.h"
-#include "render/view.h"
+#include "render/axes/plot_axes.h"
+#include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/settings_registry.h"
-#include "toolkit/font_record.h"
+#include "toolkit/drawing/font_record.h"
 
 namespace keyvalues {
 

@@ -20,16 +20,16 @@
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
-#include "render/color_ramp_options.h"
-#include "render/lighting_options.h"
-#include "render/view_options.h"
+#include "render/style/color_ramp_options.h"
+#include "render/shading/lighting_options.h"
+#include "render/view/view_options.h"
 #include "select/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
 #include "support/unprivileged.h"
 #include "support/file_watch.h"
 #include "app/shell.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

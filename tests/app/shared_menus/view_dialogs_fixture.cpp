@@ -9,7 +9,7 @@
 #include "platform/window/window.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 

@@ -9,7 +9,7 @@
 #include "shell_fixture.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/controls.h"
+#include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 
 namespace {

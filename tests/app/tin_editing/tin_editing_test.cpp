@@ -19,8 +19,8 @@
 #include "platform/window/window.h"
 #include "files/temp_directory.h"
 #include "foundation/geom2d.h"
-#include "render/scene_extents.h"
-#include "render/view.h"
+#include "render/scene/scene_extents.h"
+#include "render/view/view.h"
 #include "select/selection_lists.h"
 #include "select/tin_selection.h"
 #include "support/dialog_driver.h"
@@ -29,7 +29,7 @@
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "support/headless.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/spreadsheet.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {

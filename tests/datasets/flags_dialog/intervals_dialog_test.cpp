@@ -8,7 +8,7 @@
 #include "datasets/histogram.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "toolkit/spreadsheet.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "foundation/tinbuilder.h"
-#include "render/draw_calls.h"
-#include "render/draw_calls_extra.h"
+#include "render/style/draw_calls.h"
+#include "render/style/draw_calls_extra.h"
 #include "render/render_hooks.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 
 struct WorldPoint {

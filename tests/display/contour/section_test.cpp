@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contour_fixture.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 
 namespace {
 

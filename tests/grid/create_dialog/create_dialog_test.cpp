@@ -9,8 +9,8 @@
 #include "grid/grid_create.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "toolkit/controls.h"
-#include "toolkit/messages.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "datasets/material.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid_display_options.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 
 namespace griddisp {
 

@@ -13,11 +13,11 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "display_fixture.h"
-#include "render/legend_options.h"
-#include "render/scene.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/scene.h"
 #include "support/headless.h"
-#include "toolkit/canvas.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 using griddisp::Block;

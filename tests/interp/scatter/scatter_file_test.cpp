@@ -16,7 +16,7 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
 #include "support/scratch.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "interp/scatter_options.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
-#include "toolkit/messages.h"
-#include "toolkit/standard_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 using StepData = StepSpec;
 

@@ -10,7 +10,7 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_import.h"
 #include "support/scratch.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

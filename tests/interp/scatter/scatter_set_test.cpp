@@ -8,7 +8,7 @@
 
 #include "app/shell.h"
 #include "interp/scatter/scatter.h"
-#include "toolkit/messages.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 

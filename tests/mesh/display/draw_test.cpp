@@ -22,11 +22,11 @@
 #include "mesh/element_checks.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
-#include "render/draw_calls_extra.h"
-#include "render/legend_options.h"
-#include "render/scene.h"
-#include "render/scene_hooks.h"
-#include "toolkit/messages.h"
+#include "render/style/draw_calls_extra.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/scene.h"
+#include "render/scene/scene_hooks.h"
+#include "toolkit/services/messages.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

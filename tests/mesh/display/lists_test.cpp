@@ -11,7 +11,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
-#include "render/trilist.h"
+#include "render/geometry/trilist.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

@@ -14,12 +14,12 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
-#include "render/display_style.h"
-#include "render/legend_options.h"
-#include "render/scene.h"
-#include "render/trilist.h"
+#include "render/style/display_style.h"
+#include "render/scene/legend_options.h"
+#include "render/scene/scene.h"
+#include "render/geometry/trilist.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 using meshtest::CellSplit;

@@ -22,9 +22,9 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/clipboard_paste.h"
-#include "toolkit/canvas.h"
-#include "toolkit/clipboard.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/clipboard/clipboard.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

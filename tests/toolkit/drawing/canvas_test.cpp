@@ -5,7 +5,7 @@
 
 #include "drawing_fixture.h"
 #include "platform/window/window.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

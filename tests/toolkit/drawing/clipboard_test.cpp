@@ -19,11 +19,11 @@
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "render/shaded_render.h"
+#include "render/shading/shaded_render.h"
 #include "series/plot_window.h"
-#include "toolkit/clipboard.h"
-#include "toolkit/draw.h"
-#include "toolkit/draw_internal.h"
+#include "toolkit/clipboard/clipboard.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/draw_internal.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "drawing_fixture.h"
 #include "media/dxf_color.h"
-#include "toolkit/draw.h"
-#include "toolkit/filmloop.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit.h"
 
 namespace {

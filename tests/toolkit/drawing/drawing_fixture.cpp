@@ -12,8 +12,8 @@
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/draw.h"
-#include "toolkit/messages.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
-#include "toolkit/canvas.h"
+#include "toolkit/drawing/canvas.h"
 
 // Starts the toolkit on a display of `depth` bits per pixel, initialises the
 // drawing layer and runs the body; messages are recorded (see messages()).

@@ -16,8 +16,8 @@
 #include "drawing_fixture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
-#include "toolkit/draw.h"
-#include "toolkit/filmloop.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit.h"
 
 namespace {

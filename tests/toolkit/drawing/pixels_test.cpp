@@ -10,7 +10,7 @@
 #include "foundation/util.h"
 #include "platform/clipboard/global_memory.h"
 #include "platform/window/window.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

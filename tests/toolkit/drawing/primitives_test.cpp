@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "drawing_fixture.h"
-#include "render/display_style.h"
-#include "toolkit/draw.h"
+#include "render/style/display_style.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

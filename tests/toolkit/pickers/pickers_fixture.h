@@ -2,7 +2,7 @@
 // styles to start from.
 #pragma once
 
-#include "render/display_style.h"
+#include "render/style/display_style.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 

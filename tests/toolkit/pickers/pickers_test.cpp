@@ -3,8 +3,8 @@
 #include "pickers_fixture.h"
 #include "platform/controls/controls.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
-#include "toolkit/pickers.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace {

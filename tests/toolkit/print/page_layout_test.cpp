@@ -10,10 +10,10 @@
 
 #include "platform/window/window.h"
 #include "print_fixture.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/headless.h"
-#include "toolkit/page_layout.h"
-#include "toolkit/print.h"
+#include "toolkit/print/page_layout.h"
+#include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
 
 namespace {

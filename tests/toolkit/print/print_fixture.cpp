@@ -17,8 +17,8 @@
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/draw.h"
-#include "toolkit/print.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "print_fixture.h"
-#include "render/view.h"
+#include "render/view/view.h"
 #include "support/headless.h"
-#include "toolkit/draw.h"
-#include "toolkit/print.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/spreadsheet.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 

@@ -21,9 +21,9 @@
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/control_styling.h"
-#include "toolkit/controls.h"
-#include "toolkit/draw.h"
+#include "toolkit/styling/control_styling.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "support/scratch.h"
 

@@ -9,7 +9,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "toolkit/draw.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {

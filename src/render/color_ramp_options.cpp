@@ -1,4 +1,0 @@
-#include "render/color_ramp_options.h"
-
-ColorRampOptions colorRampOptions;
-BYTE rampReversed = 1;

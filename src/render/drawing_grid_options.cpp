@@ -1,3 +1,0 @@
-#include "render/drawing_grid_options.h"
-
-DrawingGridOptions drawingGrid;

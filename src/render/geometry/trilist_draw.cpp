@@ -1,0 +1,120 @@
+#include "render/geometry/trilist_draw.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "render/style/draw_calls.h"
+#include "render/render_hooks.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+
+// Edges drawn by kind: all three (negative kinds and 0), edges 0 and 1,
+// edge 0 only, none.
+int dpiKindEdges(int kind) {
+    if (kind <= 0) return 7;
+    if (kind == 1) return 3;
+    if (kind == 2) return 1;
+    return 0;
+}
+
+const Mpoint3* dpiFaceNormal(const TriList* list, const TriListTriangle& tri) {
+    if (!list->normals || tri.fnormal < 0 || tri.fnormal >= list->nnormals) return nullptr;
+    return &list->normals[tri.fnormal];
+}
+
+bool dpiCornersOk(const TriList* list, const TriListTriangle& tri, int corners) {
+    for (int c = 0; c < corners; ++c)
+        if (tri.vertex[c] < 0 || tri.vertex[c] >= list->nverts) return false;
+    return true;
+}
+
+}  // namespace
+
+int dpiTriListEdges(const TriList* list, int index, double cosLimit, bool useAngle) {
+    const TriListTriangle& tri = list->tris[index];
+    if (tri.kind >= 4) return 0;
+    int edges = dpiKindEdges(tri.kind);
+    if (!useAngle) return edges;
+    const Mpoint3* normal = dpiFaceNormal(list, tri);
+    for (int e = 0; e < 3; ++e) {
+        const int across = tri.neighbor[e];
+        if (across <= 0 || across > list->ntris) continue;
+        const TriListTriangle& other = list->tris[across - 1];
+        const int bit = 1 << e;
+        if ((edges & bit) && normal) {
+            if (const Mpoint3* n = dpiFaceNormal(list, other)) {
+                if (n->x * normal->x + n->y * normal->y + n->z * normal->z > cosLimit) edges &= ~bit;
+            }
+        }
+        // A silhouette edge is drawn even where the kind hides it.
+        if (other.backface != tri.backface) edges |= bit;
+    }
+    return edges;
+}
+
+void dpMarkBackFacingTriangles(TriList* list) {
+    if (!list || !vwView.viewMatrix) return;
+    // Many triangles share a face normal: each distinct normal is turned
+    // once, with the arithmetic of vwRotateNormal.
+    std::vector<Mpoint3> turned;
+    try {
+        if (list->normals && list->nnormals > 0) turned.assign(list->normals, list->normals + list->nnormals);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("dpMarkBackFacingTriangles");
+        return;
+    }
+    vwRotateNormals(turned.data(), static_cast<int>(turned.size()));
+    for (int t = 0; t < list->ntris; ++t) {
+        TriListTriangle& tri = list->tris[t];
+        const bool known = tri.fnormal >= 0 && tri.fnormal < static_cast<int>(turned.size());
+        tri.backface = known && turned[tri.fnormal].z >= 0.0 ? 1 : 0;
+    }
+}
+
+bool dpDrawTriList(TriList* list, int color, double angle) {
+    if (!list) return false;
+    const bool useAngle = angle > 1e-6;
+    double cosLimit = 1.0;
+    if (useAngle) {
+        cosLimit = std::cos(angle * kPi / 180.0);
+        dpMarkBackFacingTriangles(list);
+    }
+    if (color != -1) rdSetColor(color);
+    const Mpoint3* v = list->verts;
+    for (int t = 0; t < list->ntris; ++t) {
+        const TriListTriangle& tri = list->tris[t];
+        if (tri.kind < 4) {
+            if (dpiCornersOk(list, tri, 3)) {
+                const int edges = dpiTriListEdges(list, t, cosLimit, useAngle);
+                const Mpoint3& a = v[tri.vertex[0]];
+                const Mpoint3& b = v[tri.vertex[1]];
+                const Mpoint3& c = v[tri.vertex[2]];
+                vwMoveTo3D(a.x, a.y, a.z);
+                if (edges & 1)
+                    vwLineTo3D(b.x, b.y, b.z);
+                else
+                    vwMoveTo3D(b.x, b.y, b.z);
+                if (edges & 2)
+                    vwLineTo3D(c.x, c.y, c.z);
+                else
+                    vwMoveTo3D(c.x, c.y, c.z);
+                if (edges & 4) vwLineTo3D(a.x, a.y, a.z);
+            }
+        } else if (tri.kind == 4) {
+            if (dpiCornersOk(list, tri, 2)) {
+                const Mpoint3& a = v[tri.vertex[0]];
+                const Mpoint3& b = v[tri.vertex[1]];
+                vwMoveTo3D(a.x, a.y, a.z);
+                vwLineTo3D(b.x, b.y, b.z);
+            }
+        }
+        if (rdCheckAbort() != 0) return false;
+    }
+    return true;
+}

@@ -1,3 +1,0 @@
-#include "render/point_draw_options.h"
-
-std::int32_t mapPointSize = 2;

@@ -1,3 +1,0 @@
-#include "render/raytrace_options.h"
-
-RayTraceOptions rayTraceOptions;

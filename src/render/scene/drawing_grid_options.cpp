@@ -1,0 +1,3 @@
+#include "render/scene/drawing_grid_options.h"
+
+DrawingGridOptions drawingGrid;

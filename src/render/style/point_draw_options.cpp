@@ -1,0 +1,3 @@
+#include "render/style/point_draw_options.h"
+
+std::int32_t mapPointSize = 2;

@@ -1,0 +1,3 @@
+#include "render/view/view_options.h"
+
+StoredView vwStoredView;

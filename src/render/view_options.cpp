@@ -1,3 +1,0 @@
-#include "render/view_options.h"
-
-StoredView vwStoredView;

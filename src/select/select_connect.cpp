@@ -1,0 +1,9 @@
+#include "select/select_connect.h"
+
+#include "render/style/display_style.h"
+#include "select/selection_options.h"
+#include "toolkit/input/interactive_input.h"
+
+void seConnectSelection() {
+    iaSetRubberBandPen([] { dpApplyDisplayStyle(&selectionMarkerStyle); });
+}

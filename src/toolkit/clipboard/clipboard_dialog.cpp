@@ -1,0 +1,200 @@
+// The Copy To Clipboard dialog: what to copy, and the copy itself through
+// the scene, shaded render and plot drawers of the other subsystems.
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "render/shading/shaded_render.h"
+#include "select/selection_lists.h"
+#include "series/plot_window.h"
+#include "toolkit/clipboard/clipboard.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_steps.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kDialog = 279;
+constexpr int kPlotWindow = 138;
+constexpr int kMainWindow = 0;
+
+// Controls of dialog 279: the radio groups and their buttons.
+enum : int {
+    kSourceGroup = 5,
+    kMainButton = 6,
+    kPlotButton = 7,
+    kPictureGroup = 8,
+    kWireframeButton = 9,
+    kShadedButton = 10,
+    kOutputGroup = 11,
+    kObjectButton = 12,
+    kBitmapButton = 13,
+    kKindGroup = 14,
+    kNormalButton = 15,
+    kEnhancedButton = 16,
+};
+
+void noteEmptyHook(const char* name) {
+    static std::set<std::string> said;
+    if (said.insert(name).second) std::fprintf(stderr, "clipboard: %s is not connected; nothing is drawn\n", name);
+}
+
+void drawScene() {
+    if (cbHooks.drawScene)
+        cbHooks.drawScene();
+    else
+        noteEmptyHook("the scene drawing");
+}
+
+
+void enable(int id, bool on) {
+    if (on)
+        tkEnableControl(kDialog, id);
+    else
+        tkDisableControl(kDialog, id);
+}
+
+void unbind(int id) {
+    ControlRecord* c = gniControl(kDialog, id);
+    if (!c) return;
+    c->variable = nullptr;
+    c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
+}
+
+// The enabled states of the choices, by the rules of the dialog.
+class CopyDialog {
+public:
+    explicit CopyDialog(bool full) : full_(full) {}
+
+    void plotWindowRule() {
+        for (int id : {kWireframeButton, kShadedButton, kObjectButton, kEnhancedButton}) enable(id, false);
+        if (full_) {
+            enable(kNormalButton, false);
+            enable(kBitmapButton, false);
+        }
+    }
+
+    void mainWindowRule() {
+        enable(kWireframeButton, true);
+        // No shaded picture can be made without a shaded renderer.
+        enable(kShadedButton, sdShadedRendererBuilt());
+        if (cbCopySettings.picture == 0)
+            wireframe(false);
+        else
+            shaded();
+    }
+
+    // Wireframe: no shaded output to choose, and any metafile kind.
+    void wireframe(bool unbindOutput) {
+        enable(kObjectButton, false);
+        enable(kBitmapButton, false);
+        if (full_) {
+            enable(kNormalButton, true);
+            enable(kEnhancedButton, true);
+        }
+        if (unbindOutput) unbind(kOutputGroup);
+    }
+
+    void shaded() {
+        tkBindSelection(kDialog, kOutputGroup, &cbCopySettings.shadedOutput);
+        enable(kObjectButton, true);
+        // Without enhanced metafiles the bitmap cannot be chosen either.
+        if (full_) enable(kBitmapButton, true);
+        outputRule(cbCopySettings.shadedOutput == 0);
+    }
+
+    // The metafile kind matters for an object, not for a bitmap.
+    void outputRule(bool metafile) {
+        if (!full_) return;
+        enable(kNormalButton, metafile);
+        enable(kEnhancedButton, metafile);
+    }
+
+private:
+    bool full_;
+};
+
+void makeCopy() {
+    const int enhanced = cbCopySettings.metafileKind == 1;
+    if (cbCopySettings.source == 1) {
+        cbBeginMetafile(kPlotWindow, -1, enhanced);
+        obDisplayAllPlots();
+        cbEndMetafile(kPlotWindow, -1, enhanced);
+        return;
+    }
+    // The scene drawing also redraws the plot window while it is shown; the
+    // copy takes the scene alone.
+    const BYTE plotShown = obPlotWindowShown;
+    obPlotWindowShown = 0;
+    if (cbCopySettings.picture == 0) {
+        cbBeginMetafile(kMainWindow, -1, enhanced);
+        drawScene();
+        cbEndMetafile(kMainWindow, -1, enhanced);
+    } else if (cbCopySettings.shadedOutput == 1) {
+        seClearAllSelections(1);
+        sdRenderScene();
+        cbCopyBitmap(kMainWindow, -1);
+    } else {
+        cbBeginMetafile(kMainWindow, -1, enhanced);
+        seClearAllSelections(1);
+        sdRenderScene();
+        cbEndMetafile(kMainWindow, -1, enhanced);
+    }
+    obPlotWindowShown = plotShown;
+}
+
+}  // namespace
+
+void cbCopyToClipboardDialog() {
+    const bool full = tkIsFullWin32() != 0;
+    // Cancel leaves every choice as it was, whichever groups were bound.
+    const CbCopySettings before = cbCopySettings;
+    if (full) cbCopySettings.metafileKind = 1;
+    if (!full) cbCopySettings.metafileKind = 0;
+    // Shaded cannot be chosen without a shaded renderer: wireframe is shown.
+    if (!sdShadedRendererBuilt()) cbCopySettings.picture = 0;
+    tkBindSelection(kDialog, kSourceGroup, &cbCopySettings.source);
+    tkBindSelection(kDialog, kPictureGroup, &cbCopySettings.picture);
+    CopyDialog dialog(full);
+    if (full) {
+        tkBindSelection(kDialog, kKindGroup, &cbCopySettings.metafileKind);
+    } else {
+        tkDisableControl(kDialog, kKindGroup);
+        tkDisableControl(kDialog, kBitmapButton);
+    }
+    if (cbCopySettings.source == 1)
+        dialog.plotWindowRule();
+    else
+        dialog.mainWindowRule();
+
+    bool ok = false;
+    for (;;) {
+        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
+        const int n = kDialog;
+        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
+        switch (code) {
+        case kMainButton: dialog.mainWindowRule(); break;
+        case kPlotButton: dialog.plotWindowRule(); break;
+        case kWireframeButton: dialog.wireframe(true); break;
+        case kShadedButton: dialog.shaded(); break;
+        case kObjectButton: dialog.outputRule(true); break;
+        case kBitmapButton: dialog.outputRule(false); break;
+        default: break;
+        }
+        if (code == EV_CANCEL) break;
+        if (code == EV_ENTER) {
+            ok = true;
+            break;
+        }
+    }
+    unbind(kOutputGroup);
+    tkCloseWindow(kDialog);
+    if (!ok) {
+        cbCopySettings = before;
+        return;
+    }
+    gnBusyCursor(1);
+    makeCopy();
+    gnBusyCursor(0);
+}

@@ -1,0 +1,37 @@
+// File names asked of the user (open and save), the replace question, the
+// disk-full check, the start directory and the directory for temporary
+// files. Directories handed out end with exactly one '/'.
+#pragma once
+
+#include <string>
+
+#include "toolkit/drawing/font_record.h"
+
+// Writes the filter list of the open and save dialogs for a file-type code:
+// pairs of NUL-terminated texts (description, patterns), ended by an empty
+// text. The project-file layer installs the builder of its file kinds;
+// until then every code lists "All Files (*.*)".
+using OuFilterBuilder = std::string (*)(int fileType);
+void ouSetFilterBuilder(OuFilterBuilder builder);
+
+// true when a file was chosen: `directory` gets its folder, `name` the rest.
+bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType);
+// `directory` is where the dialog starts and `name` the proposed name; true
+// when a name was chosen.
+bool ouGetSaveFileName(const char* prompt, std::string& directory, std::string& name, int fileType);
+// Names separated by tabs. 1 to go ahead (none exists, or Replace), 0 to stop.
+int ouCheckFile(const char* directory, const char* names, int count);
+// The replace question (dialog 11): 1 Replace, 0 Cancel.
+int ouConfirmReplace(const char* message);
+void ouCheckDiskFull();
+
+// 1 when a font was chosen (the value then refers to a new registered
+// record), 0 when cancelled (the value is unchanged).
+int ouChooseFont(FontValue* font);
+void ouFreeFontRecords();
+
+void ouSetStartDirectory(const char* path);
+void ouGetStartDirectory(std::string& out);
+// The temporary directory, tested by creating and removing a scratch file
+// in it; empty when the user gave up on finding a writable one.
+void ouGetTempDirectory(std::string& out);

@@ -1,0 +1,117 @@
+// A scene for the plot axes tests: a box of the given corners stands for
+// the displayed objects (through the solids' step of the scene walk), the
+// view is made and framed on a recorded canvas, and the plot axes start
+// from the settings' defaults. Everything is put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "../geometry/canvas_recorder.h"
+#include "grid/grid.h"
+#include "render/axes/plot_axes.h"
+#include "render/axes/plot_axes_dialog.h"
+#include "render/render_hooks.h"
+#include "render/scene/scene_extents.h"
+#include "render/geometry/stroke_font.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
+
+class AxesScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = vwView;
+        vwAllocViewMatrices();
+        rdHooks = RenderHooks();
+        rdHooks.solidExtents = [](VwExtentsWalk* walk) {
+            if (!sceneShown()) return false;
+            for (int c = 0; c < 8; ++c)
+                vwWalkPoint(walk, (c & 1) ? hi()[0] : lo()[0], (c & 2) ? hi()[1] : lo()[1],
+                            (c & 4) ? hi()[2] : lo()[2]);
+            return true;
+        };
+        sceneShown() = true;
+        axPlotAxes = {};
+        axPlacement = {};
+        axReadPlotAxesOptions("/nonexistent-zuv-folder/axes.ini");
+        axPlotAxes.displayAxes = 1;
+        box({0, 0, 0}, {10, 5, 2});
+        view(0, 90, 1);
+    }
+    void TearDown() override {
+        axiClearSelectedAxes();
+        axFreePlotAxes();
+        ftFreeFont();
+        vwFreeViewMatrices();
+        vwView = saved_;
+        rdHooks = RenderHooks();
+        axHooks = AxHooks();
+        gd3DGrid.cells = nullptr;
+        gd2DGrid.cells = nullptr;
+        gd3DGrid.originX = gd3DGrid.originY = gd3DGrid.originZ = gd3DGrid.angle = 0.0;
+        gd2DGrid.originX = gd2DGrid.originY = gd2DGrid.originZ = gd2DGrid.angle = 0.0;
+    }
+
+    static void box(Mpoint3 a, Mpoint3 b) {
+        lo()[0] = a.x;
+        lo()[1] = a.y;
+        lo()[2] = a.z;
+        hi()[0] = b.x;
+        hi()[1] = b.y;
+        hi()[2] = b.z;
+    }
+    // Angles, z magnification and flags, then the view framed on the scene.
+    void view(double theta, double alpha, double zMagnification) {
+        vwView.theta = theta;
+        vwView.alpha = alpha;
+        vwView.zMagnification = zMagnification;
+        vwDeriveViewFlags();
+        vwBuildViewMatrix();
+        vwView.viewWindow = {0, 100, 0, 100};
+        vwSetUpViewMapping();
+        vwFrameImage();
+    }
+    // The layout steps of a rebuild, without the lists.
+    static void layout() {
+        axFreePlotAxes();  // as a rebuild does: old lists are not part of the scene
+        BYTE empty = 1;
+        vwComputeSceneExtents(&empty, 1);
+        axiFindCandidateAxes();
+        axiComputeAutoScale();
+        axiComputeAxisEndPoints();
+        axiComputeTickIntervals();
+    }
+    static std::vector<int> candidates() {
+        return std::vector<int>(axPlacement.candidates, axPlacement.candidates + axPlacement.candidateCount);
+    }
+    static bool& sceneShown() {
+        static bool shown = true;
+        return shown;
+    }
+    static int listCount(const TriList* l) {
+        int n = 0;
+        for (; l; l = l->next) ++n;
+        return n;
+    }
+
+    CanvasRecorder recorder{800, 600};
+
+private:
+    static double* lo() {
+        static double v[3];
+        return v;
+    }
+    static double* hi() {
+        static double v[3];
+        return v;
+    }
+    ViewState saved_;
+};
+
+inline void fakeGrid(GridHeader& grid, double x, double y, double z, double angle) {
+    static GridCell* cell = nullptr;
+    grid.cells = &cell;
+    grid.originX = x;
+    grid.originY = y;
+    grid.originZ = z;
+    grid.angle = angle;
+}
