@@ -79,3 +79,7 @@ struct NbRawWeight {
 };
 void nbiLastQueryPoint(double* x, double* y);
 int nbiLastRawWeights(const NbRawWeight** weights);
+
+// The smoothed, renormalised mean of values: each raw weight (clamped to
+// [0, 1]) becomes h(w) and the weights are divided by their sum.
+double nbiSmoothedMean(const double* weights, const double* values, int n);
