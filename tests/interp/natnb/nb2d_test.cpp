@@ -18,6 +18,7 @@
 #include "foundation/recorder.h"
 #include "interp/frame/interp_options.h"
 #include "interp/natnb/nb2d_internal.h"
+#include "grid/grid.h"
 #include "interp/natnb/natnb.h"
 
 namespace {
@@ -481,6 +482,43 @@ TEST_F(NaturalNeighbor2D, DegenerateQueriesOnALatticeStayWithinTheData) {
             finish(set);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NaturalNeighborShared, ARotatedGridTargetSpansItsWorldCorners) {
+    const GridHeader saved = gd3DGrid;
+    double xs[3] = {0, 5, 10}, ys[2] = {0, 10}, zs[2] = {0, 3};
+    gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+    gd3DGrid.countX = 2, gd3DGrid.countY = 1, gd3DGrid.countZ = 1;
+    gd3DGrid.coordX = xs, gd3DGrid.coordY = ys, gd3DGrid.coordZ = zs;
+    gd3DGrid.originX = 100, gd3DGrid.originY = 0, gd3DGrid.originZ = -1;
+    gd3DGrid.angle = 90.0;
+    double b[6];
+    nbiGetTargetExtents(10, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+    // A quarter turn about the origin puts the grid's x along world y.
+    const double expected[6] = {90, 0, -1, 100, 10, 2};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(b[i], expected[i], 1e-7) << i;
+    gd3DGrid = saved;
+    // The scatter points themselves add nothing.
+    nbiGetTargetExtents(8, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+    EXPECT_EQ(b[0], 1e37);
+    EXPECT_EQ(b[3], -1e37);
+}
+
+TEST(NaturalNeighborShared, VisitStampsStopAtTheirLimit) {
+    MessageRecorder recorder;
+    const std::int32_t saved = nbVertexFlagCounter;
+    nbVertexFlagCounter = 2147483646;
+    EXPECT_EQ(nbNextVertexFlag(), 2147483647);
+    EXPECT_EQ(nbNextVertexFlag(), 2147483647);
+    EXPECT_TRUE(recorder.said(mkStop, "Error in nbNextVertexFlag"));
+    nbVertexFlagCounter = saved;
+    const std::int32_t savedVisited = nbVertexVisitedFlagCounter;
+    EXPECT_EQ(nbiNextVertexVisitedFlag(), savedVisited + 1);
+    nbVertexVisitedFlagCounter = savedVisited;
 }
 
 }  // namespace
