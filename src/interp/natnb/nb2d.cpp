@@ -26,6 +26,8 @@
 bool iniAllocateMatrix(int n);
 void iniFreeMatrix();
 
+bool nbiSolveGradient(TinVertex* v, const double s[5]);
+
 namespace {
 
 struct Pt {
@@ -599,7 +601,82 @@ bool collectNeighbours(TinVertex* v, VertexList* points) {
 
 }  // namespace
 
+namespace {
+
+// The points as flat arrays, for the fits over every point: the same sums
+// as over the neighbour list, without building a list per vertex.
+struct FlatPoints {
+    const TinVertex* first = nullptr;
+    int count = 0;
+    std::vector<double> x, y, f;
+};
+FlatPoints flat;
+
+bool flatten(const VertexList* points) {
+    if (flat.first == points->first && flat.count == points->count && !flat.x.empty()) return true;
+    try {
+        flat.x.clear();
+        flat.y.clear();
+        flat.f.clear();
+        for (const TinVertex* u = points->first; u; u = u->next) {
+            flat.x.push_back(u->x);
+            flat.y.push_back(u->y);
+            flat.f.push_back(u->value);
+        }
+    } catch (const std::bad_alloc&) {
+        flat = FlatPoints{};
+        return false;
+    }
+    flat.first = points->first;
+    flat.count = points->count;
+    return true;
+}
+
+// The gradient sums over every point: Sxx, Sxy, Syy, Sxz, Syz.
+bool gradientSumsOverAll(const TinVertex* v, const VertexList* points, double s[5]) {
+    if (!flatten(points)) return false;
+    const std::size_t n = flat.x.size();
+    const double* xs = flat.x.data();
+    const double* ys = flat.y.data();
+    const double* fs = flat.f.data();
+    const double x0 = v->x, y0 = v->y, f0 = v->value;
+    double far = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double dx = xs[i] - x0, dy = ys[i] - y0;
+        far = std::max(far, dx * dx + dy * dy);
+    }
+    const double radius = 1.1 * std::sqrt(far);
+    const double tolerance = gmTolerance;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0, sxz = 0.0, syz = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double dx = xs[i] - x0, dy = ys[i] - y0;
+        const double d2 = dx * dx + dy * dy;
+        if (!(d2 > tolerance)) continue;
+        const double d = std::sqrt(d2);
+        const double t = (radius - d) / (radius * d);
+        const double w = t * t;
+        const double df = fs[i] - f0;
+        sxx += w * dx * dx;
+        sxy += w * dx * dy;
+        syy += w * dy * dy;
+        sxz += w * dx * df;
+        syz += w * dy * df;
+    }
+    s[0] = sxx, s[1] = sxy, s[2] = syy, s[3] = sxz, s[4] = syz;
+    return true;
+}
+
+}  // namespace
+
 bool nbiGradient2D(TinVertex* v, VertexList* points) {
+    double sums[5];
+    if (nbOptions.nodalFunctionsFrom != 0 && nbOptions.nodalFunctionsFrom != 1) {
+        if (!gradientSumsOverAll(v, points, sums)) {
+            gnOutOfMemory("nbiGradient2D");
+            return false;
+        }
+        return nbiSolveGradient(v, sums);
+    }
     if (!collectNeighbours(v, points)) {
         gnOutOfMemory("nbiGradient2D");
         return false;
@@ -622,6 +699,12 @@ bool nbiGradient2D(TinVertex* v, VertexList* points) {
             syz += w * dy * df;
         }
     }
+    const double sums2[5] = {sxx, sxy, syy, sxz, syz};
+    return nbiSolveGradient(v, sums2);
+}
+
+bool nbiSolveGradient(TinVertex* v, const double s[5]) {
+    const double sxx = s[0], sxy = s[1], syy = s[2], sxz = s[3], syz = s[4];
     const double det = sxx * syy - sxy * sxy;
     // The absolute test alone lets neighbours on one line through a small
     // data set's vertex through: their determinant is rounding noise.
@@ -769,6 +852,7 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     S.last = nullptr;
     S.watsonWarned = false;
     S.hull.clear();
+    flat = FlatPoints{};  // the values may have changed since the last run
     nbiSeedJitter();
     if (!points->first) return false;
 
@@ -827,7 +911,6 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
         if (!fitAllNodalFunctions(points)) return fail(savedMethod);
     }
     S.last = nullptr;
-
     if (nbOptions.weightMode == 0 && nbOptions.extrapolate) {
         if (!addCornerPseudoPoints(points, triangles)) return fail(savedMethod);
     }
@@ -922,6 +1005,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     deletePseudoVertices(points);
+    flat = FlatPoints{};
     S.hull.clear();
     S.hull.shrink_to_fit();
     S.listed.clear();
