@@ -55,25 +55,18 @@ struct Run {
     }
 };
 
-void BM_SetUpClosest64(benchmark::State& state) {
-    Run run(100000);
+void setUp(benchmark::State& state, int count, int from) {
+    Run run(count);
     for (auto _ : state) {
-        if (!run.prepare(0, 1)) state.SkipWithError("set-up failed");
+        if (!run.prepare(0, from)) state.SkipWithError("set-up failed");
         state.PauseTiming();
         run.end();
         state.ResumeTiming();
     }
 }
 
-void BM_SetUpAllPoints10k(benchmark::State& state) {
-    Run run(10000);
-    for (auto _ : state) {
-        if (!run.prepare(0, 2)) state.SkipWithError("set-up failed");
-        state.PauseTiming();
-        run.end();
-        state.ResumeTiming();
-    }
-}
+void BM_SetUpClosest64(benchmark::State& state) { setUp(state, 100000, 1); }
+void BM_SetUpAllPoints10k(benchmark::State& state) { setUp(state, 10000, 2); }
 
 void BM_WatsonMillionTargets(benchmark::State& state) {
     Run run(100000);

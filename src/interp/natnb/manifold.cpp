@@ -247,39 +247,54 @@ bool mnPointOnPositiveSide(const Manifold& point, const Manifold& plane) {
 
 // ---- Pooled records -----------------------------------------------------------
 
-void mnNewPlane(MnPlane** plane) {
-    MnPlane* p = freePlanes;
-    if (p) {
-        freePlanes = p->next;
-    } else {
-        p = new (std::nothrow) MnPlane();
-        if (!p) {
-            gnOutOfMemory("mnNewPlane");
-            *plane = nullptr;
-            return;
-        }
+namespace {
+
+// A record from its free list, or a new one; null after the report.
+template <class T>
+T* takeRecord(T*& freeList, const char* name) {
+    T* r = freeList;
+    if (r) {
+        freeList = r->next;
+        return r;
     }
+    r = new (std::nothrow) T();
+    if (!r) gnOutOfMemory(name);
+    return r;
+}
+
+template <class T>
+void giveBack(T*& freeList, T** record) {
+    if (!*record) return;
+    (*record)->next = freeList;
+    freeList = *record;
+    *record = nullptr;
+}
+
+template <class T>
+int countFree(const T* freeList) {
+    int n = 0;
+    for (const T* r = freeList; r; r = r->next) ++n;
+    return n;
+}
+
+}  // namespace
+
+void mnNewPlane(MnPlane** plane) {
+    MnPlane* p = takeRecord(freePlanes, "mnNewPlane");
+    *plane = p;
+    if (!p) return;
     p->next = nullptr;
     p->manifold.kind = kMnPlane;
     p->lineCount = 0;
     p->lines = nullptr;
     p->id = mnPlaneCounter++;
     p->origin = 2;
-    *plane = p;
 }
 
 void mnNewLine(MnLine** line) {
-    MnLine* l = freeLines;
-    if (l) {
-        freeLines = l->next;
-    } else {
-        l = new (std::nothrow) MnLine();
-        if (!l) {
-            gnOutOfMemory("mnNewLine");
-            *line = nullptr;
-            return;
-        }
-    }
+    MnLine* l = takeRecord(freeLines, "mnNewLine");
+    *line = l;
+    if (!l) return;
     l->next = nullptr;
     l->index = 0;
     l->manifold.kind = kMnLine;
@@ -287,73 +302,50 @@ void mnNewLine(MnLine** line) {
     l->points = nullptr;
     l->open = 1;
     l->temporary = 1;
-    *line = l;
 }
 
 void mnNewPoint(MnPoint** point) {
-    MnPoint* p = freePoints;
-    if (p) {
-        freePoints = p->next;
-    } else {
-        p = new (std::nothrow) MnPoint();
-        if (!p) {
-            gnOutOfMemory("mnNewPoint");
-            *point = nullptr;
-            return;
-        }
-    }
+    MnPoint* p = takeRecord(freePoints, "mnNewPoint");
+    *point = p;
+    if (!p) return;
     p->next = nullptr;
     p->manifold.kind = kMnPoint;
     p->valid = 1;
     p->id = mnPointCounter++;
     p->unclassified = 1;
-    *point = p;
 }
 
-void mnFreePlane(MnPlane** plane) {
-    if (!*plane) return;
-    (*plane)->next = freePlanes;
-    freePlanes = *plane;
-    *plane = nullptr;
-}
+void mnFreePlane(MnPlane** plane) { giveBack(freePlanes, plane); }
 
 void mnFreeLine(MnLine** line) {
     if (!*line) return;
     delete[] (*line)->points;
     (*line)->points = nullptr;
     (*line)->pointCount = 0;
-    (*line)->next = freeLines;
-    freeLines = *line;
-    *line = nullptr;
+    giveBack(freeLines, line);
 }
 
-void mnFreePoint(MnPoint** point) {
-    if (!*point) return;
-    (*point)->next = freePoints;
-    freePoints = *point;
-    *point = nullptr;
-}
+void mnFreePoint(MnPoint** point) { giveBack(freePoints, point); }
 
-void mnFreePlaneList(MnPlane** first) {
-    // Last record first: the free list then hands them out in chain order.
+namespace {
+
+// Last record first: the free list then hands them out in chain order.
+template <class T>
+void freeChainFromTheEnd(T** first, void (*release)(T**)) {
     while (*first) {
-        MnPlane** last = first;
+        T** last = first;
         while ((*last)->next) last = &(*last)->next;
-        MnPlane* p = *last;
+        T* r = *last;
         *last = nullptr;
-        mnFreePlane(&p);
+        release(&r);
     }
 }
 
-void mnFreeLineList(MnLine** first) {
-    while (*first) {
-        MnLine** last = first;
-        while ((*last)->next) last = &(*last)->next;
-        MnLine* l = *last;
-        *last = nullptr;
-        mnFreeLine(&l);
-    }
-}
+}  // namespace
+
+void mnFreePlaneList(MnPlane** first) { freeChainFromTheEnd(first, mnFreePlane); }
+
+void mnFreeLineList(MnLine** first) { freeChainFromTheEnd(first, mnFreeLine); }
 
 void mnFreePointList(MnPoint** first) {
     while (*first) {
@@ -368,23 +360,9 @@ void mnFreePointArray(MnPoint** points, int count) {
     for (int i = 0; i < count; ++i) mnFreePoint(&points[i]);
 }
 
-int mniFreePlaneCount() {
-    int n = 0;
-    for (const MnPlane* p = freePlanes; p; p = p->next) ++n;
-    return n;
-}
-
-int mniFreeLineCount() {
-    int n = 0;
-    for (const MnLine* p = freeLines; p; p = p->next) ++n;
-    return n;
-}
-
-int mniFreePointCount() {
-    int n = 0;
-    for (const MnPoint* p = freePoints; p; p = p->next) ++n;
-    return n;
-}
+int mniFreePlaneCount() { return countFree(freePlanes); }
+int mniFreeLineCount() { return countFree(freeLines); }
+int mniFreePointCount() { return countFree(freePoints); }
 
 // ---- Point hash -----------------------------------------------------------------
 
