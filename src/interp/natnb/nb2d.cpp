@@ -66,6 +66,7 @@ struct Nb2DState {
     bool watsonWarned = false;
     bool ownMatrix = false;
     double queryX = 0.0, queryY = 0.0;
+    double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
     TinVertex temporary{};  // the inserted query point; never in a vertex list
 };
 
@@ -914,6 +915,10 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     if (nbOptions.weightMode == 0 && nbOptions.extrapolate) {
         if (!addCornerPseudoPoints(points, triangles)) return fail(savedMethod);
     }
+    // Amplitudes kept from a run over larger data would move this run's
+    // points by more than its own window allows.
+    S.jitterX = std::min(nbJitterX, 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9);
+    S.jitterY = std::min(nbJitterY, 0.5 * (nbWindow.ymax - nbWindow.ymin) * 1e-9);
     tinOptions.triangulationMethod = savedMethod;
     if (S.ownMatrix) iniFreeMatrix();
     S.ownMatrix = false;
@@ -931,8 +936,21 @@ double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList*
     if (!triangles->first) return inOptions2D.defaultExtrapolationValue;
     const bool watson = nbOptions.weightMode == 0;
     if (watson) {
-        x += (2.0 * nbiJitterUniform() - 1.0) * nbJitterX;
-        y += (2.0 * nbiJitterUniform() - 1.0) * nbJitterY;
+        const double jx = x + (2.0 * nbiJitterUniform() - 1.0) * S.jitterX;
+        const double jy = y + (2.0 * nbiJitterUniform() - 1.0) * S.jitterY;
+        // Amplitudes kept from an earlier run with corner pseudo-points can
+        // carry a point on the data's hull out of it: such a point stays put.
+        TinTriangle* t = S.last ? S.last : triangles->first;
+        std::uint8_t outside = 0;
+        gmWalkToTriangleContainingPoint(triangles, &t, jx, jy, &outside);
+        if (t) S.last = t;
+        bool keep = !outside;
+        if (outside) {
+            TinTriangle* u = t;
+            gmWalkToTriangleContainingPoint(triangles, &u, x, y, &outside);
+            keep = outside != 0;
+        }
+        if (keep) x = jx, y = jy;
     }
     S.queryX = x;
     S.queryY = y;

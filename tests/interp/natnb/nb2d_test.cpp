@@ -401,6 +401,27 @@ TEST_F(NaturalNeighbor2D, JitterRepeatsFromSetUpToSetUp) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+TEST_F(NaturalNeighbor2D, KeptJitterNeverCarriesAHullPointOutOfTheHull) {
+    // A run with corner pseudo-points over larger data leaves its jitter
+    // amplitudes; a later run without them must neither move its points by
+    // more than its own window allows nor carry hull points out of the hull.
+    PointSet first;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) first.add(i * 1e5, j * 1e5, i - j);
+    ASSERT_TRUE(prepare(first));
+    finish(first);
+    ASSERT_GT(nbJitterX, 0.0);
+    nbOptions.extrapolate = 0;
+    inOptions2D.defaultExtrapolationValue = -99.0;
+    PointSet set;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) set.add(i, j, 1.0 + i + j);
+    ASSERT_TRUE(prepare(set));
+    for (int k = 0; k < 3; ++k)
+        for (TinVertex* v : set.inOrder) EXPECT_NEAR(at(set, v->x, v->y), v->value, 1e-7) << v->x << " " << v->y;
+    finish(set);
+}
+
 TEST_F(NaturalNeighbor2D, ConstantNodalFunctionsFitNothing) {
     nbOptions.nodalFunction = 0;
     PointSet set;
