@@ -780,7 +780,8 @@ TinVertex* newPseudoVertex(VertexList* points, double x, double y, double z, dou
     v->x = x;
     v->y = y;
     v->z = z;
-    v->value = static_cast<float>(value);
+    // A corner's extrapolated value may lie beyond what a scalar can hold.
+    v->value = static_cast<float>(std::clamp(value, -3.4e38, 3.4e38));
     v->active = 1;
     v->visible = 1;
     v->redrawMark = 0;
