@@ -468,39 +468,42 @@ TEST_F(NaturalNeighbor2D, BadInputIsRefusedWithItsMessage) {
 TEST_F(NaturalNeighbor2D, DegenerateQueriesOnALatticeStayWithinTheData) {
     // Every four neighbours of a lattice are cocircular, and the targets hit
     // vertices, edges and the hull exactly: constant nodal functions must
-    // give a convex combination everywhere.
+    // give a convex combination everywhere, fitted ones finite values.
     for (int mode : {0, 1}) {
         for (int extrapolate : {0, 1}) {
-            SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(extrapolate));
-            nbOptions.weightMode = mode;
-            nbOptions.nodalFunction = 0;
-            nbOptions.extrapolate = static_cast<std::uint8_t>(extrapolate);
-            PointSet set;
-            double lo = 1e9, hi = -1e9;
-            for (int i = 0; i <= 5; ++i)
-                for (int j = 0; j <= 5; ++j) {
-                    const double v = std::sin(i * 1.3) + j;
-                    set.add(i, j, v);
-                    lo = std::min(lo, static_cast<double>(static_cast<float>(v)));
-                    hi = std::max(hi, static_cast<double>(static_cast<float>(v)));
+            for (int nodal : {0, 1, 2}) {
+                SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(extrapolate) + "/" + std::to_string(nodal));
+                nbOptions.weightMode = mode;
+                nbOptions.nodalFunction = nodal;
+                nbOptions.extrapolate = static_cast<std::uint8_t>(extrapolate);
+                PointSet set;
+                double lo = 1e9, hi = -1e9;
+                for (int i = 0; i <= 5; ++i)
+                    for (int j = 0; j <= 5; ++j) {
+                        const double v = std::sin(i * 1.3) + j;
+                        set.add(i, j, v);
+                        lo = std::min(lo, static_cast<double>(static_cast<float>(v)));
+                        hi = std::max(hi, static_cast<double>(static_cast<float>(v)));
+                    }
+                ASSERT_TRUE(prepare(set));
+                for (int i = 0; i <= 50; ++i)
+                    for (int j = 0; j <= 50; ++j) {
+                        const double x = i * 0.1, y = j * 0.1;
+                        const double v = at(set, x, y);
+                        ASSERT_TRUE(std::isfinite(v)) << x << " " << y;
+                        if (nodal != 0) continue;
+                        EXPECT_GE(v, lo - 1e-9) << x << " " << y;
+                        EXPECT_LE(v, hi + 1e-9) << x << " " << y;
+                    }
+                if (mode == 0 && !extrapolate && nodal == 0) {
+                    // Without a window around it, a point on a hull edge takes
+                    // the edge's value, between its two ends.
+                    const double edge = at(set, 2.5, 0.0);
+                    const double a = static_cast<float>(std::sin(2 * 1.3)), b = static_cast<float>(std::sin(3 * 1.3));
+                    EXPECT_NEAR(edge, 0.5 * (a + b), 1e-6);
                 }
-            ASSERT_TRUE(prepare(set));
-            for (int i = 0; i <= 50; ++i)
-                for (int j = 0; j <= 50; ++j) {
-                    const double x = i * 0.1, y = j * 0.1;
-                    const double v = at(set, x, y);
-                    ASSERT_TRUE(std::isfinite(v)) << x << " " << y;
-                    EXPECT_GE(v, lo - 1e-9) << x << " " << y;
-                    EXPECT_LE(v, hi + 1e-9) << x << " " << y;
-                }
-            if (mode == 0 && !extrapolate) {
-                // Without a window around it, a point on a hull edge takes
-                // the edge's value, between its two ends.
-                const double edge = at(set, 2.5, 0.0);
-                const double a = static_cast<float>(std::sin(2 * 1.3)), b = static_cast<float>(std::sin(3 * 1.3));
-                EXPECT_NEAR(edge, 0.5 * (a + b), 1e-6);
+                finish(set);
             }
-            finish(set);
         }
     }
 }
