@@ -196,7 +196,8 @@ Manifold mnIntersect(const Manifold& a, const Manifold& b) {
     if (a.kind == kMnLine && b.kind == kMnLine) {
         const double* ad = a.d + 3;
         const double* bd = b.d + 3;
-        const double c[3] = {ad[1] * bd[2] - ad[2] * bd[1], ad[2] * bd[0] - ad[0] * bd[2], ad[0] * bd[1] - ad[1] * bd[0]};
+        const double c[3] = {ad[1] * bd[2] - ad[2] * bd[1], ad[2] * bd[0] - ad[0] * bd[2],
+                             ad[0] * bd[1] - ad[1] * bd[0]};
         const double w[3] = {b.d[0] - a.d[0], b.d[1] - a.d[1], b.d[2] - a.d[2]};
         const double cx = std::fabs(c[0]), cy = std::fabs(c[1]), cz = std::fabs(c[2]);
         double num, den;

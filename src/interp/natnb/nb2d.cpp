@@ -764,7 +764,8 @@ bool fitAllNodalFunctions(VertexList* points) {
             return false;
         }
         ++done;
-        if (progress && done % step == 0 && !gnProgress(static_cast<double>(done) / count, "Computing nodal functions", 1))
+        if (progress && done % step == 0 &&
+            !gnProgress(static_cast<double>(done) / count, "Computing nodal functions", 1))
             return false;
     }
     if (progress) gnProgress(1.0, "Computing nodal functions", 2);
