@@ -26,8 +26,6 @@
 bool iniAllocateMatrix(int n);
 void iniFreeMatrix();
 
-bool nbiSolveGradient(TinVertex* v, const double s[5]);
-
 namespace {
 
 struct Pt {
@@ -48,7 +46,6 @@ struct HullEdge {
 };
 
 struct Nb2DState {
-    bool active = false;
     std::vector<TinTriangle*> listed;     // triangles whose circumcircles hold the point
     std::vector<BoundaryEdge> boundary;   // the cavity boundary, ordered
     std::vector<BoundaryEdge> scratch;
@@ -332,7 +329,6 @@ enum class Watson { ok, degenerate, hullEdge };
 Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
     const std::size_t n = S.boundary.size();
     S.raw.clear();
-    S.weights.clear();
     // The new Voronoi vertices, one per boundary edge.
     std::vector<Pt>& centres = S.clipped;
     centres.clear();
@@ -434,7 +430,9 @@ bool makeTriangle(TriangleList* triangles, TinVertex* a, TinVertex* b, TinVertex
 }
 
 void removeMade(TriangleList* triangles) {
-    for (TinTriangle* t : S.made) {
+    // Newest first: each is then at the head of the list.
+    for (auto it = S.made.rbegin(); it != S.made.rend(); ++it) {
+        TinTriangle* t = *it;
         trDetachFromVertices(t);
         trDeleteTriangle(triangles, &t);
     }
@@ -924,7 +922,6 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     tinOptions.triangulationMethod = savedMethod;
     if (S.ownMatrix) iniFreeMatrix();
     S.ownMatrix = false;
-    S.active = true;
     return true;
 }
 
@@ -1035,7 +1032,6 @@ void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     S.neighbours.clear();
     S.neighbours.shrink_to_fit();
     S.last = nullptr;
-    S.active = false;
 }
 
 void nbiLastQueryPoint(double* x, double* y) {

@@ -11,3 +11,5 @@ double nbiNormsThiessonArea(TinVertex* v);
 // Nodal functions of one vertex (false after the Stop message).
 bool nbiGradient2D(TinVertex* v, VertexList* points);
 bool nbiQuadratic2D(TinVertex* v, VertexList* points);
+// The gradient from the weighted sums Sxx, Sxy, Syy, Sxz, Syz.
+bool nbiSolveGradient(TinVertex* v, const double s[5]);
