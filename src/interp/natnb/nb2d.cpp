@@ -833,7 +833,16 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
     trFreeTriangleList(triangles);
     gmLastTriangle = nullptr;
     inWork.currentTriangle = nullptr;
+    // With no margin a corner can fall on a data point, which then serves
+    // as the corner: a second vertex there would make the triangulation
+    // refuse the set.
+    const double nearX = 1e-6 * (nbWindow.xmax - nbWindow.xmin);
+    const double nearY = 1e-6 * (nbWindow.ymax - nbWindow.ymin);
     for (int i = 0; i < 4; ++i) {
+        bool taken = false;
+        for (const TinVertex* v = points->first; v && !taken; v = v->next)
+            taken = std::fabs(v->x - cx[i]) <= nearX && std::fabs(v->y - cy[i]) <= nearY;
+        if (taken) continue;
         S.corners[i] = newPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i]);
         if (!S.corners[i]) return false;
     }
@@ -841,7 +850,7 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
     computeAllCircumcentres(triangles);
     if (nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2)
         for (TinVertex* c : S.corners)
-            if (!fitNodalFunction(c, points)) return false;
+            if (c && !fitNodalFunction(c, points)) return false;
     nbJitterX = 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9;
     nbJitterY = 0.5 * (nbWindow.ymax - nbWindow.ymin) * 1e-9;
     return true;

@@ -422,6 +422,27 @@ TEST_F(NaturalNeighbor2D, KeptJitterNeverCarriesAHullPointOutOfTheHull) {
     finish(set);
 }
 
+TEST_F(NaturalNeighbor2D, WithoutAMarginTheCornersMayBeDataPoints) {
+    nbOptions.windowPercent = 0.0;
+    for (int missing : {-1, 0}) {
+        SCOPED_TRACE(missing);
+        // A lattice has points on all four corners of its box; without the
+        // lower-left one the box corner needs its pseudo-point after all.
+        PointSet set;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j)
+                if (i + j != missing) set.add(i, j, linearField(i, j));
+        ASSERT_TRUE(prepare(set));
+        EXPECT_EQ(set.list.count, 25);  // 25 points, or 24 and the one corner they lack
+        for (double x = 0.0; x <= 4.0; x += 0.25)
+            for (double y = 0.0; y <= 4.0; y += 0.25) {
+                const double v = at(set, x, y);
+                EXPECT_NEAR(v, linearField(x, y), 1e-6) << x << " " << y;
+            }
+        finish(set);
+    }
+}
+
 TEST_F(NaturalNeighbor2D, ConstantNodalFunctionsFitNothing) {
     nbOptions.nodalFunction = 0;
     PointSet set;
