@@ -941,7 +941,8 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 }  // namespace
 
 double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList* triangles) {
-    if (!triangles->first) return inOptions2D.defaultExtrapolationValue;
+    // A target without a position (a NaN coordinate) has no neighbours.
+    if (!triangles->first || !std::isfinite(x) || !std::isfinite(y)) return inOptions2D.defaultExtrapolationValue;
     const bool watson = nbOptions.weightMode == 0;
     if (watson) {
         const double jx = x + (2.0 * nbiJitterUniform() - 1.0) * S.jitterX;

@@ -358,6 +358,7 @@ TEST_F(NaturalNeighbor2D, OutsideTheHullWithoutExtrapolationGivesTheDefault) {
         ASSERT_TRUE(prepare(set));
         EXPECT_EQ(at(set, -3.0, 5.0), -99.0);
         EXPECT_EQ(at(set, 5.0, 20.0), -99.0);
+        EXPECT_EQ(at(set, std::nan(""), 5.0), -99.0);
         EXPECT_NE(at(set, 5.0, 5.0), -99.0);
         finish(set);
     }
