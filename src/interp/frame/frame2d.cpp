@@ -6,6 +6,8 @@
 
 #include "foundation/tinlocate.h"
 #include "interp/frame/interpolate_internal.h"
+#include "interp/frame/interp_options.h"
+#include "interp/natnb/natnb.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "toolkit/messages.h"
@@ -140,8 +142,16 @@ bool inCheckMinimumPoints2D(VertexList points) {
         return needCount(count, 6,
                          "Sorry: At least 6 active scattered data points are required to use clough toucher "
                          "interpolation.  You only have %d");
+    case 3:
+        if (nbOptions.nodalFunction == 2)
+            return needCount(count, 6,
+                             "Sorry: At least 6 active scattered data points are required to use natural neighbor "
+                             "interpolation with quadratic nodal functions.  You only have %d");
+        return needCount(count, 4,
+                         "Sorry: At least 4 active scattered data points are required to use natural neighbor "
+                         "interpolation.  You only have %d");
     default:
-        // Natural neighbour and kriging are not part of this program yet.
+        // Kriging is not part of this program yet.
         break;
     }
     warn(true, "Unrecognized interpolation scheme");
@@ -172,7 +182,7 @@ bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
 
 }  // namespace
 
-bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*objectKind*/) {
+bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int objectKind) {
     const Interpolation2DOptions& o = inOptions2D;
     iniForgetPatch();
     inPointIndex.clear();
@@ -202,6 +212,8 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*o
         return true;
     case 2:
         return iniComputePartialsUsingQuadratics(*points, 1);
+    case 3:
+        return nbSetUp2DNaturalNeighborInterpolation(points, triangles, objectKind);
     default:
         return false;
     }
@@ -252,6 +264,9 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
             result = iniCloughTocher(x, y);
         }
         break;
+    case 3:
+        result = nbNaturalNeighbor2D(x, y, points, triangles);
+        break;
     default:
         tkBeep();
         break;
@@ -271,4 +286,5 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
     inPointIndex.clear();
     iniForgetHull();
     iniForgetPatch();
+    if (inOptions2D.method == 3) nbEnd2DNaturalNeighborInterpolation(points);
 }

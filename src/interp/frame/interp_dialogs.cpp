@@ -7,6 +7,7 @@
 #include "datasets/dataset.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
+#include "interp/natnb/natnb.h"
 #include "interp/scatter/scatter.h"
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
@@ -206,15 +207,15 @@ void in2DInterpolationOptionsDialog() {
     tkBindSelection(n, 95, &o.truncateOption);
     bindRealEdit(n, 19, &o.truncateMinSpecified);
     bindRealEdit(n, 21, &o.truncateMaxSpecified);
-    // Natural neighbour and kriging are not part of this program yet.
-    enableRange(n, 93, 94, false);
+    // Kriging is not part of this program yet.
+    enable(n, 94, false);
     auto apply = [&] {
         enable(n, 18, data != nullptr);
         const bool truncating = o.truncate != 0;
         enableRange(n, 95, 97, truncating);
         enableRange(n, 19, 22, truncating && o.truncateOption == 1);
         enable(n, 10, o.method == 1);
-        enable(n, 13, false);
+        enable(n, 13, o.method == 3);
         enable(n, 14, false);
         bool defaultValue = false;
         switch (o.method) {
@@ -232,6 +233,8 @@ void in2DInterpolationOptionsDialog() {
             chooseDataSetNotAvailable();
         } else if (code == 10 && o.method == 1) {
             if (in2DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 13 && o.method == 3) {
+            if (nbNaturalNeighborOptionsDialog()) tkSetLabel(n, 2, "Close");
         }
         apply();
     });
@@ -263,7 +266,7 @@ void in3DInterpolationOptionsDialog() {
         enableRange(n, 93, 95, truncating);
         enableRange(n, 26, 29, truncating && o.truncateOption == 1);
         enable(n, 10, o.method == 0);
-        enable(n, 13, false);
+        enable(n, 13, o.method == 1);
         enable(n, 14, false);
         // The default value applies only where natural neighbour stops at
         // the hull, which its own dialog decides.
@@ -276,6 +279,8 @@ void in3DInterpolationOptionsDialog() {
             chooseDataSetNotAvailable();
         } else if (code == 10 && o.method == 0) {
             if (in3DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 13 && o.method == 1) {
+            if (nbNaturalNeighborOptionsDialog()) tkSetLabel(n, 2, "Close");
         }
         apply();
     });

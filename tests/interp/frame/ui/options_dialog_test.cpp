@@ -48,7 +48,8 @@ TEST_F(OptionDialogs, EachMethodEnablesItsOwnControlsAndCancelRestores) {
                 EXPECT_EQ(text(14, 5), "head : 2.000");
                 EXPECT_FALSE(enabled(14, 10));
                 EXPECT_TRUE(enabled(14, 16));
-                EXPECT_FALSE(enabled(14, 93));  // natural neighbour
+                EXPECT_TRUE(enabled(14, 93));  // natural neighbour
+                EXPECT_FALSE(enabled(14, 13));  // its options, for its method only
                 EXPECT_FALSE(enabled(14, 94));  // kriging
                 EXPECT_TRUE(enabled(14, 18));
                 EXPECT_FALSE(enabled(14, 96));
