@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "grid/convert/grid_to_2d.h"
+#include "grid/edit/grid_interfaces.h"
 #include "interp/scatter/scatter_convert.h"
 #include "select/selection_lists.h"
 #include "tin/tin_convert.h"
@@ -131,6 +132,21 @@ void gridToTin() {
     tkRequestRedraw(0);
 }
 
+void mergeSelected(bool is3D) {
+    const GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    if (g.scalarDataSets.count + g.vectorDataSets.count > 1) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry, "Merging cells (if successful) will delete all data sets.", &answer);
+        if (!answer) return;
+    }
+    if (!is3D) {
+        geMerge2DGridInterfaces();
+        return;
+    }
+    if (mfModelExists || mtModelExists) tkBeep();
+    geMerge3DGridInterfaces();
+}
+
 }  // namespace
 
 // Items whose commands belong to modules not built yet (activation and
@@ -139,6 +155,7 @@ void gridToTin() {
 void gsiDo2DGridGridsMenu(int item) {
     switch (item) {
         case 0: createGrid(false); break;
+        case 2: mergeSelected(false); break;
         case 8: gridToScatter(false); break;
         case 9: gridToTin(); break;
         default: break;
@@ -148,6 +165,7 @@ void gsiDo2DGridGridsMenu(int item) {
 void gsiDo3DGridGridsMenu(int item) {
     switch (item) {
         case 0: createGrid(true); break;
+        case 2: mergeSelected(true); break;
         case 8: gridToScatter(true); break;
         case 10:
             if (fdConvert3DGridTo2DGrid()) tkRequestRedraw(0);
