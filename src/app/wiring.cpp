@@ -3,6 +3,7 @@
 #include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
@@ -17,6 +18,7 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    orConnectOrthoMode();
     cnConnectContours();
     tnConnectEditing();
     ouInstallFileFilters();

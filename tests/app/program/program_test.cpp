@@ -38,11 +38,7 @@ namespace {
 const char* const kNotYetBuilt[] = {
     // rdHooks
     "rdHooks.getVectorColorRange",
-    "rdHooks.orBuildOrthoSlice",
     "rdHooks.gridVectorTriList",
-    "rdHooks.orGetOrthoSliceBox",
-    "rdHooks.orGetPreviousOrthoPlane",
-    "rdHooks.orSetOrthoDirection",
     "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
     "rdHooks.boreholeExtents",
@@ -74,7 +70,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.mtDrawTransportSymbols",
     "dpHooks.layerContoursStale",
     "dpHooks.cnFreeGridLayerContourLabels",
-    "dpHooks.orDrawOrthoSlice",
     "dpHooks.gdRefreshNodeElevations",
     "dpHooks.gdDraw3DGridLayerContours",
     "dpHooks.modflowModelExists",
@@ -162,8 +157,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayArrays",
     "daDeleteHooks.gdFreeGridDisplayLists",
-    "daDeleteHooks.orFreeOrthoSliceBuffer",
-    "daDeleteHooks.orUpdateOrthoControls",
     "daDeleteHooks.freeGridFrame",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteModel",
@@ -262,11 +255,8 @@ const char* const kNotYetBuilt[] = {
     // gsSharedMenuHooks
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
-    "gsSharedMenuHooks.orUpdateOrthoControls",
     "gsSharedMenuHooks.invalidateGridDisplayLists",
-    "gsSharedMenuHooks.orEnterOrthoMode",
     "gsSharedMenuHooks.gdAllocGridDisplayArrays",
-    "gsSharedMenuHooks.invalidateOrthoSlice",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
     "gsDeleteHooks.rows[BOREHOLES]",
