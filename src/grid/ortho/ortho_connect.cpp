@@ -17,6 +17,10 @@ void orConnectOrthoMode() {
     gsSharedMenuHooks.orEnterOrthoMode = orEnterOrthoMode;
     gsSharedMenuHooks.orUpdateOrthoControls = orUpdateOrthoControls;
     gsSharedMenuHooks.invalidateOrthoSlice = orInvalidateOrthoSlice;
-    daDeleteHooks.orFreeOrthoSliceBuffer = orFreeOrthoSliceBuffer;
+    // Only the deletion of the 3D grid frees the slice through this entry.
+    daDeleteHooks.orFreeOrthoSliceBuffer = [] {
+        orFreeOrthoSliceBuffer();
+        orForgetSliceNumbers();
+    };
     daDeleteHooks.orUpdateOrthoControls = orUpdateOrthoControls;
 }

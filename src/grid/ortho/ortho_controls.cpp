@@ -3,6 +3,7 @@
 // (67) and the cube icon (63) of the palette (window 1).
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/shell.h"
 #include "app/shell_services.h"
@@ -54,6 +55,11 @@ void redrawControls(std::initializer_list<int> ids) {
 }
 
 }  // namespace
+
+void orForgetSliceNumbers() {
+    std::fill(std::begin(rememberedSlice), std::end(rememberedSlice), 0);
+    previousAxis = 1;
+}
 
 int orButtonOfAxis(int axis) { return axis == 2 ? 42 : axis == 3 ? 41 : 38; }
 int orGetPreviousSliceAxis() { return previousAxis; }

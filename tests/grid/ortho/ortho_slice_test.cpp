@@ -32,6 +32,7 @@ struct SliceGrid {
         orthoDirection = 1;
         orthoSlice = 1;
         grid3DDisplay.inactiveCells.display = 0;
+        orForgetSliceNumbers();
     }
     ~SliceGrid() {
         orFreeOrthoSliceBuffer();
