@@ -3,6 +3,7 @@
 #include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
+#include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
@@ -19,6 +20,7 @@ void zuvConnectSubsystems() {
     gdConnectGrids();
     gdConnectGridDisplay();
     orConnectOrthoMode();
+    gdConnectGridFrame();
     cnConnectContours();
     tnConnectEditing();
     ouInstallFileFilters();

@@ -92,8 +92,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.observationLabelsShown",
     "dpHooks.mapObjectsShown",
     "dpHooks.mwDrawMapObjects",
-    "dpHooks.gridFrameShown",
-    "dpHooks.gdDrawGridFrame",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
     "dpHooks.ptIsParticleDisplayOn",
