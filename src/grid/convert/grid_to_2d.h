@@ -27,6 +27,9 @@ bool fdConvert3DGridTo2DGrid();
 // A 2D grid of the 3D grid's type, i and j codes and grid lines, active and
 // shown where any cell (or node) of the column is.
 bool fdiBuild2DGridFrom3DGrid();
+// Data > 3D data -> 2D data: the "3D Data Set -> 2D Data Set" dialog
+// (window 146) on the 3D grid's active scalar data set, all its steps.
+void fdConvert3DDataSetTo2D();
 // The reduction itself, with the name asked first; every step of the data
 // set or only its active one.
 void fdiBuild2DGridDataSetFrom3DGridDataSet(DataSet* dataSet, bool allSteps);

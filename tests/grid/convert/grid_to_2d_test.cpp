@@ -260,3 +260,51 @@ TEST(DataSetTo2D, AllStepsLeaveTheSourceAtItsLastAndInactiveColumnsInactive) {
         daDelete2DGrid();
     });
 }
+
+TEST(DataSetTo2DDialog, LayerArrowsFollowTheModeAndOkConverts) {
+    zuvtest::runInToolkit([] {
+        MessageLog log;
+        std::unique_ptr<BuiltGrid> grid(build3D(1));
+        gd2DGrid.defaultThirdCoordinate = 0;
+        ASSERT_TRUE(fdiBuild2DGridFrom3DGrid());
+        std::vector<float> values(18);
+        for (int i = 1; i <= 2; ++i)
+            for (int j = 1; j <= 3; ++j)
+                for (int k = 1; k <= 3; ++k) values[cell3D(i, j, k) - 1] = 100.0f * k + 10.0f * i + j;
+        add3DDataSet("head", {values});
+        fdColumnConversionMode = gcmMaximum;
+        bool arrowsOffFirst = false, upOnInLayerMode = false, downOffAtOne = false;
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(146, [&] {
+                arrowsOffFirst = !IsWindowEnabled(zuvtest::dialogItem(146, 13)) && !IsWindowEnabled(zuvtest::dialogItem(146, 12));
+                zuvtest::chooseRadio(146, 6, 11, 11);
+            }),
+            zuvtest::whenShown(146, [&] {
+                upOnInLayerMode = IsWindowEnabled(zuvtest::dialogItem(146, 13)) != 0;
+                downOffAtOne = !IsWindowEnabled(zuvtest::dialogItem(146, 14));
+                zuvtest::clickItem(146, 13);
+            }),
+            zuvtest::whenShown(146, [] { zuvtest::clickItem(146, 1); }),
+            zuvtest::whenShown(kNamePrompt, [] { zuvtest::clickItem(kNamePrompt, 1); }),
+        });
+        fdConvert3DDataSetTo2D();
+        EXPECT_TRUE(arrowsOffFirst);
+        EXPECT_TRUE(upOnInLayerMode);
+        EXPECT_TRUE(downOffAtOne);
+        EXPECT_EQ(fdColumnConversionMode, gcmLayer);
+        EXPECT_EQ(fdColumnConversionLayer, 2);
+        const DataSet* made = gd2DGrid.scalarDataSets.active;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->name, "lay2_head");
+        const StepRead r = readStep(made, made->activeTimeStep, 6, 6);
+        ASSERT_EQ(r.values.size(), 6u);
+        EXPECT_FLOAT_EQ(r.values[cell2D(1, 3) - 1], 213.0f);
+        daDelete2DGrid();
+
+        // A 2D grid of another size is refused.
+        BuiltGrid other(false, -2, 1, 0, {0, 1}, {0, 1}, {});
+        zuvtest::IdleScript again({zuvtest::whenShown(146, [] { zuvtest::clickItem(146, 1); })});
+        fdConvert3DDataSetTo2D();
+        EXPECT_TRUE(log.contains(mkStop, "A two-dimensional grid exists that is not the same type"));
+    });
+}
