@@ -100,3 +100,37 @@ TEST(InsertTool, AClickInPlanViewSplitsTheRowAtThePointClicked) {
         EXPECT_EQ(gd2DGrid.countY, 4);
     });
 }
+
+TEST(InsertTool, ThreeDLayersOnlyThroughASideFace) {
+    withGraphics([] {
+        MessageLog log;
+        // i down y, j along x, k down z over 0..30.
+        BuiltGrid grid(true, -2, 1, -3, {0, 10, 20}, {0, 10}, {0, 10, 20, 30});
+        int ni = 0, nj = 0, nk = 0;
+        // Plan view: the top face is clicked, which lies in a layer plane.
+        vwSetPlanView();
+        vwBuildViewMatrix();
+        vwFrameImage();
+        double sx = 0, sy = 0;
+        vwWorldToScreen(5, 5, 30, &sx, &sy);
+        geInsert3DGridLayerInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nk, 3);
+        // The same click splits a column through the top face.
+        geInsert3DGridColumnInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nj, 3);
+        // Front view: a side face, and the layer plane goes through the
+        // height clicked.
+        vwSetFrontView();
+        vwBuildViewMatrix();
+        vwFrameImage();
+        vwWorldToScreen(15, 0, 12, &sx, &sy);
+        geInsert3DGridLayerInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nk, 4);
+        ASSERT_EQ(gd3DGrid.countZ, 4);
+        EXPECT_NEAR(gd3DGrid.coordZ[2], 12.0, 0.5);
+        EXPECT_EQ(gd3DGrid.elevationStale, 0);
+    });
+}
