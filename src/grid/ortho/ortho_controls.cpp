@@ -110,7 +110,11 @@ int oriChooseSliceNumber(int oldAxis) {
     return rememberedSlice[axis] > 0 ? rememberedSlice[axis] : 1;
 }
 
+// The view exists once the graphics window has its matrices.
+static bool viewReady() { return vwView.viewMatrix.block() != nullptr; }
+
 void oriSetOrthoView() {
+    if (!viewReady()) return;
     vwSavePreviousView();
     const int code = codeOfAxis(axisNow());
     const int world = code < 0 ? -code : code;
@@ -146,7 +150,7 @@ void orStepOrthoSlice(int button, int force) {
         gd3DGridContourListsValid = 0;
         orInvalidateOrthoSlice();
         orBuildOrthoSlice();
-        vwFrameImage();
+        if (viewReady()) vwFrameImage();
         tkRequestRedraw(0);
     }
     orthoSlice = std::clamp(orthoSlice, 1, std::max(orSliceCount(), 1));
