@@ -32,7 +32,11 @@ void release() {
 void BM_InsertAndMergeLayer(benchmark::State& state) {
     build(200, 200, 50);
     for (auto _ : state) {
-        geiInsert3DGridInterface(kGridLayerDirection, 10, 59.0);
+        // k runs down z in cells of 2: layer 10 spans z 80..82.
+        if (!geiInsert3DGridInterface(kGridLayerDirection, 10, 81.0)) {
+            state.SkipWithError("the insert was refused");
+            break;
+        }
         for (int n = 0; n < 200 * 200 * 51; ++n) {
             GridCell* c = gd3DGrid.cells[n];
             c->selected = c->k == 10 || c->k == 11;
