@@ -308,3 +308,19 @@ TEST(DataSetTo2DDialog, LayerArrowsFollowTheModeAndOkConverts) {
         EXPECT_TRUE(log.contains(mkStop, "A two-dimensional grid exists that is not the same type"));
     });
 }
+
+TEST(DataSetTo2DDialog, OkWithoutADataSetSaysSoAndMakesNothing) {
+    zuvtest::runInToolkit([] {
+        MessageLog log;
+        std::unique_ptr<BuiltGrid> grid(build3D(1));
+        gd2DGrid.defaultThirdCoordinate = 0;
+        ASSERT_TRUE(fdiBuild2DGridFrom3DGrid());
+        fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
+        const int before = gd2DGrid.scalarDataSets.count;
+        zuvtest::IdleScript script({zuvtest::whenShown(146, [] { zuvtest::clickItem(146, 1); })});
+        fdConvert3DDataSetTo2D();
+        EXPECT_TRUE(log.contains(mkWarning, "The 3D grid has no scalar data set to convert."));
+        EXPECT_EQ(gd2DGrid.scalarDataSets.count, before);
+        daDelete2DGrid();
+    });
+}
