@@ -2,6 +2,8 @@
 
 #include "files/file_filters.h"
 #include "grid/grid_create.h"
+#include "grid/grid_frame.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
@@ -16,6 +18,8 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    orConnectOrthoMode();
+    gdConnectGridFrame();
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();
