@@ -93,14 +93,13 @@ TEST(TriadDialog, TheLengthIsGreyedWhileTheTriadIsOffAndCancelRestores) {
 
 TEST(TriadDialog, TheTriadTurnedOffAndALengthBeyondTheLimitIsRefused) {
     runSceneWindow([](int, int) {
-        const std::int32_t before = triadLength;
         TriadDialog d({whenShown(kDialog, [] { toggleCheck(kDialog, 3); }), whenShown(kDialog, [] {
                            typeInto(kDialog, 5, "5000");
                            clickItem(kDialog, 1);
                        })});
         EXPECT_EQ(d.result, 0);
         EXPECT_EQ(triadStyle.display, 0);
-        EXPECT_EQ(triadLength, before);
+        EXPECT_EQ(triadLength, 40);
     });
 }
 
