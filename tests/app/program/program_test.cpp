@@ -18,6 +18,7 @@
 
 #include "app/settings/settings.h"
 #include "app/shell_options.h"
+#include "app/shell_services.h"
 #include "hook_entries.h"
 #include "platform/resource/resource.h"
 #include "platform/system/profile.h"
@@ -517,6 +518,25 @@ TEST_F(Program, ViewToolsFollowRealDrags) {
             EXPECT_NEAR(after.alpha, alpha + (to.y - from.y) * 180.0 / height, 1e-9);
         }
     }
+}
+
+// A module switch loads a fresh menu bar; View > Viewing Mode, which this
+// build cannot carry out, is greyed in it before the user can open it.
+TEST_F(Program, ViewingModeStaysGreyedAfterEveryModuleSwitch) {
+    std::vector<int> enabledAfter;
+    Steps steps;
+    for (int button : {4, 5, 6, 7, 8, 9, 10, 11, 12, 3}) {
+        steps.push_back([button] {
+            zuvtest::clickItem(1, button);
+            return true;
+        });
+        steps.push_back([&enabledAfter, button] {
+            if (gsMenuItemEnabled(3, 8)) enabledAfter.push_back(button);
+            return true;
+        });
+    }
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(enabledAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was enabled";
 }
 
 }  // namespace

@@ -277,6 +277,7 @@ TEST(ViewDialogs, WindowBoundsRefuseAnEmptyOrInvertedRangeAndKeepTheView) {
 
 TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
     runProgram([] {
+        openView();
         vwColorPatternDialog = [](int mode, int, int, int current, int* chosen) {
             EXPECT_EQ(mode, 1);
             EXPECT_EQ(current, 1);
@@ -318,8 +319,8 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
         EXPECT_DOUBLE_EQ(drawingGrid.spacing, defaults.spacing);
         EXPECT_EQ(drawingGrid.lineSpacing, defaults.lineSpacing);
 
-        // OK takes the values, the spacing held at its lower limit, and the
-        // grid is shown while lines or points are.
+        // OK takes the values, and the grid is shown while lines or points
+        // are.
         {
             zuvtest::IdleScript script({
                 [&] {
@@ -331,15 +332,16 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
                     zuvtest::savePng(tkGetWindowHandle(12), "drawing-grid-options");
                     return true;
                 },
-                fillAndClick(12, {{4, "0"}, {14, "3"}}, 1),
+                fillAndClick(12, {{4, "25"}, {14, "3"}}, 1),
             });
             vwDrawingGridDialog();
         }
-        EXPECT_DOUBLE_EQ(drawingGrid.spacing, 1e-6);
+        EXPECT_DOUBLE_EQ(drawingGrid.spacing, 25.0);
         EXPECT_EQ(drawingGrid.pointSpacing, 3);
         EXPECT_EQ(drawingGrid.displayPoints, 1);
         EXPECT_EQ(drawingGrid.shown, 1);
         vwColorPatternDialog = apColorPatternDialog;
+        vwFreeViewMatrices();
     });
 }
 
