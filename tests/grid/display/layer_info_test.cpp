@@ -221,6 +221,7 @@ TEST_F(LayerInfo, ComputedOncePerChangeAndAfreshAfterInvalidation) {
 TEST_F(LayerInfo, NothingIsComputedWithoutValuesOrWithArraysOfAnotherGrid) {
     Slab s(2, 2);
     grid3DDisplay.layerOptimizeOption = 1;
+    contourOptions.intervalOption = 2;
     gdAllocGridDisplayArrays(2, 2, 1, 1);
     gd3DGrid.scalarDataSets.active = nullptr;
     gdiGenerateLayerContourInfo(nullptr, 1);
