@@ -207,6 +207,7 @@ TEST(LayerContourArrays, SizesFollowModeOrientationAndOrthoAxis) {
 TEST(LayerContourArrays, AMeshCentredGridHasNone) {
     Block block(2, 2, 2, &sand, 0);
     gridcont::SavedState saved;
+    gdFreeGridDisplayArrays(3);
     gdLayerContourInfo.isCurrent = 1;
     gdAllocGridDisplayArrays(2, 2, 2, 1);
     EXPECT_EQ(gdLayerContourInfo.isCurrent, 1);
