@@ -211,6 +211,16 @@ void gdCalc2DGridCellContourInfo(const float* values) {
         if (!gdiReadActiveGridValues(gd2DGrid, cells, read, flags)) return;
         values = read.data();
     }
+    // The in-plane centres, each found once.
+    std::vector<double> centres;
+    try {
+        centres.assign(static_cast<std::size_t>(cells) * 2, 0.0);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("gdCalc2DGridCellContourInfo");
+        return;
+    }
+    for (int id = 1; id <= cells; ++id)
+        planeUV(gdGet2DGridCellCenter(id), &centres[2 * (id - 1)], &centres[2 * (id - 1) + 1]);
     const bool progress = cells > 2000 || nodes > 2000;
     if (progress) gnProgress(0.0, "Calculating cell contour information", 0);
     int shownPercent = -1;
@@ -218,9 +228,7 @@ void gdCalc2DGridCellContourInfo(const float* values) {
     for (int id = 1; id <= cells; ++id) {
         const GridCell* cell = gd2DGrid.cells[id - 1];
         if (cell && cell->active) {
-            const Mpoint3 centre = gdGet2DGridCellCenter(id);
-            double cu, cv;
-            planeUV(centre, &cu, &cv);
+            const double cu = centres[2 * (id - 1)], cv = centres[2 * (id - 1) + 1];
             int count = 0;
             for (int di = -2; di <= 2 && count < 25; ++di) {
                 for (int dj = -2; dj <= 2 && count < 25; ++dj) {
@@ -229,7 +237,8 @@ void gdCalc2DGridCellContourInfo(const float* values) {
                     const int other = gdGet2DGridCellId(i, j, gd2DGrid.codeI, gd2DGrid.codeJ);
                     if (!cell2DActive(other)) continue;
                     GdGradientNeighbour& n = neighbours[count++];
-                    planeUV(gdGet2DGridCellCenter(other), &n.u, &n.v);
+                    n.u = centres[2 * (other - 1)];
+                    n.v = centres[2 * (other - 1) + 1];
                     n.value = values[other - 1];
                     n.id = other;
                     n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);

@@ -92,12 +92,24 @@ double squared3D(const double* a, const double* b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// One computation: the frame, the values and which cells count.
+// One computation: the frame, the values and which cells count, and the
+// centres of the cells, each found once.
 struct Work {
     Frame f;
     const float* values = nullptr;
     bool all = true;
     std::vector<float> gu, gv;
+    std::vector<double> centres;  // x, y, z per cell id - 1; NaN until found
+
+    const double* centre(int id) {
+        if (centres.empty()) return nullptr;
+        double* c = &centres[static_cast<std::size_t>(id - 1) * 3];
+        if (std::isnan(c[0])) {
+            const Mpoint3 p = gdGet3DGridCellCenter(id);
+            c[0] = p.x, c[1] = p.y, c[2] = p.z;
+        }
+        return c;
+    }
 
     bool counts(int id) const {
         const GridCell* cell = cellAt(id);
@@ -171,7 +183,8 @@ struct UV {
 };
 UV uvOfCell(const Work& w, int id) {
     double p[3];
-    centreOf(id, p);
+    if (const double* c = const_cast<Work&>(w).centre(id)) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    else centreOf(id, p);
     UV q;
     w.f.uv(p, &q.u, &q.v);
     return q;
@@ -380,7 +393,8 @@ float blendPlanes(const Work& w, const double* point, const int* ids, int count)
     double weights[4], total = 0.0;
     for (int q = 0; q < count; ++q) {
         double c[3];
-        centreOf(ids[q], c);
+        if (const double* k = const_cast<Work&>(w).centre(ids[q])) c[0] = k[0], c[1] = k[1], c[2] = k[2];
+        else centreOf(ids[q], c);
         const double d2 = squared3D(point, c);
         if (d2 == 0.0) return w.value(ids[q]);
         weights[q] = 1.0 / d2;
@@ -559,6 +573,7 @@ void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
             try {
                 w.gu.assign(entries, 0.0f);
                 w.gv.assign(entries, 0.0f);
+                w.centres.assign(static_cast<std::size_t>(ni) * nj * nk * 3, std::nan(""));
             } catch (const std::bad_alloc&) {
                 made = false;
             }
@@ -583,7 +598,8 @@ void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
                 long visited = 0;
                 forEachCell(w, [&](int id, GridCell*) {
                     double centre[3];
-                    centreOf(id, centre);
+                    const double* known = w.centre(id);
+                    centre[0] = known[0], centre[1] = known[1], centre[2] = known[2];
                     for (int side = 0; side < 4; ++side) {
                         const int e = gdiLayerMidsideIndex(id, side, ni, nj, nk);
                         if (e < 0 || info.midsideValues[static_cast<std::size_t>(e)] != kLayerMidsideUnset) continue;
