@@ -2,6 +2,7 @@
 
 #include "display/contour/contour.h"
 #include "files/file_filters.h"
+#include "grid/display/grid_dialogs.h"
 #include "grid/grid_create.h"
 #include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
@@ -17,6 +18,7 @@ void zuvConnectSubsystems() {
     meshConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    gdConnectGridDisplayDialogs();
     cnConnectContours();
     tnConnectEditing();
     ouInstallFileFilters();
