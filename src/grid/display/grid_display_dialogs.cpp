@@ -389,6 +389,7 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
     const std::int32_t entryOptimize = d.layerOptimizeOption;
     const std::int32_t entryOrientation = d.layerDisplayOption;
     const BYTE entryInactive = d.inactiveCells.display;
+    const BYTE entryGridContours = d.displayGridContours, entryIsosurfaces = d.displayIsosurfaces;
     const std::vector<Sample> samples = samples3D();
 
     tkFindWindow(k3D, 1, 1);
@@ -411,7 +412,7 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
     tkBindReal(k3D, 35, &d.defaultOpacity, 3);
     tkSetScrollNotify(k3D, 35, 1);
     // One slice on screen: no grid contours or iso-surfaces (Cancel gives
-    // them back through the bound values).
+    // them back).
     if (orthoMode) {
         d.displayGridContours = 0;
         d.displayIsosurfaces = 0;
@@ -468,6 +469,8 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         for (int q = 0; q < kStyles; ++q) dpCopyDisplayStyle(styles[q], &saved[q]);
         tkRestoreBoundValues(k3D);
         d.vectorColor = savedVectorColor;
+        d.displayGridContours = entryGridContours;
+        d.displayIsosurfaces = entryIsosurfaces;
     }
     // The layer values are laid out by orientation and detail: new arrays
     // and node values when either changed.
