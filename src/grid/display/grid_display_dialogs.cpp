@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/shared_menus.h"
-#include "app/shell.h"
 #include "app/shell_services.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
@@ -338,12 +337,11 @@ namespace {
 
 constexpr int k3D = 106;
 
-// The Data menu's iso-surface items, which ortho mode greys.
-void enableIsoSurfaceItems(bool on) {
-    for (int item : {8, 9}) {
-        const bool want = on && gsCommandBuilt(currentMenuIndex, 4, item);
-        if (want != gsMenuItemEnabled(4, item)) gsEnableMenuItem(4, item, want);
-    }
+// The Data menu's iso-surface items, which ortho mode greys; outside it
+// the shell's own rules (what this build can carry out) decide.
+void greyIsoSurfaceItems() {
+    for (int item : {8, 9})
+        if (gsMenuItemEnabled(4, item)) gsEnableMenuItem(4, item, false);
 }
 
 void enable3DControls() {
@@ -419,7 +417,7 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         tkSetCheck(k3D, 26, 0);
         tkSetCheck(k3D, 28, 0);
     }
-    enableIsoSurfaceItems(!orthoMode);
+    if (orthoMode) greyIsoSurfaceItems();
     enableOpacityBar(k3D, 38, 35);
     enable3DControls();
     double shown = std::nan("");

@@ -31,15 +31,19 @@ GridNode* nodeAt(int id) { return id >= 1 && gd3DGrid.nodes ? gd3DGrid.nodes[id 
 
 int nodeId(int i, int j, int k) { return gdGet3DGridNodeId(i, j, k, gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK); }
 
-// True when the layers are visited from the last to the first.
+// True when the layers are visited from the last to the first: filled
+// layers are painted from the far side of the view to the near one, so
+// the layers run backwards when their index grows away from the viewer
+// (view-space z grows toward the viewer).
 bool reversedOrder(int orientation) {
     const int codes[3] = {gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK};
-    double axis[3] = {0, 0, 0};
-    const int a = gdiWorldAxis(codes[orientation]);
-    axis[a < 0 ? 2 : a] = 1.0;
+    const int code = codes[orientation];
+    const int a = gdiWorldAxis(code);
+    double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
+    axis[a < 0 ? 2 : a] = code < 0 ? -1.0 : 1.0;
+    vwTransformPoint(origin);
     vwTransformPoint(axis);
-    const double d = axis[2];
-    return orientation == 1 ? d < 0 : d > 0;
+    return axis[2] - origin[2] < 0;
 }
 
 // The building state: the layer TINs and the node-to-vertex map.

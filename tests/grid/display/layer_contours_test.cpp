@@ -104,29 +104,29 @@ TEST_F(LayerContours, MeshCentredLayerTinsPerOrientationShareTheirNodes) {
     }
 }
 
-TEST_F(LayerContours, LayersAreVisitedFromTheViewersSide) {
-    BuiltGrid g(true, 1, 2, 3, lines(1), lines(1), lines(3), 0, 0, 0, 0, 0);
-    nodeValues(ramp);
+TEST_F(LayerContours, LayersArePaintedFromTheFarSideOfTheView) {
     gridcont::TriangleWatch watch;
-    grid3DDisplay.layerDisplayOption = 2;
     struct Case {
+        int codeK;
         double theta, alpha;
+        double first, last;  // heights of the first and last layer drawn
     };
-    std::set<bool> towardViewer;
-    for (const Case& c : {Case{0, 90}, Case{30, -40}, Case{200, 20}, Case{0, -90}}) {
+    // From above the top layer is drawn last, from below first, whatever
+    // way k runs.
+    const Case cases[] = {{3, 0, 90, 0, 30},    {3, 30, 40, 0, 30},   {3, 200, -20, 30, 0},
+                          {-3, 30, 40, 0, 30},  {-3, 10, -60, 30, 0}};
+    for (const Case& c : cases) {
+        BuiltGrid g(true, 1, 2, c.codeK, lines(1), lines(1), lines(3), 0, 0, 0, 0, 0);
+        nodeValues(ramp);
+        grid3DDisplay.layerDisplayOption = 2;
         view.set(c.theta, c.alpha, 1.0);
-        double axis[3] = {0, 0, 1};
-        vwTransformPoint(axis);
-        towardViewer.insert(axis[2] > 0);
         sent().clear();
         BYTE stop = 0;
         gdiDisplay3DGridLayerMeshCenteredContours(0, &stop, 1, 0);
         ASSERT_EQ(sent().size(), 16u);
-        // K: from the last layer to the first when the depth is positive.
-        EXPECT_EQ(sent().front().p[0][2], axis[2] > 0 ? 30.0 : 0.0) << c.theta << " " << c.alpha;
-        EXPECT_EQ(sent().back().p[0][2], axis[2] > 0 ? 0.0 : 30.0) << c.theta << " " << c.alpha;
+        EXPECT_EQ(sent().front().p[0][2], c.first) << c.codeK << " " << c.theta << " " << c.alpha;
+        EXPECT_EQ(sent().back().p[0][2], c.last) << c.codeK << " " << c.theta << " " << c.alpha;
     }
-    EXPECT_EQ(towardViewer.size(), 2u) << "both orders seen";
 }
 
 TEST_F(LayerContours, CellCentredLayersInSpeedAndQualityAndTheirTins) {
