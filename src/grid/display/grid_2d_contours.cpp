@@ -31,10 +31,13 @@ bool quality() {
     return o != 0 && o != -1;
 }
 
-// The cell values of a cell-centred grid; false when they cannot be read.
-bool cellValues(int cells, std::vector<float>& values, std::vector<std::uint8_t>& flags) {
+// The grid's size and, for a cell-centred grid, its cell values; false
+// when the grid has no cells or the values cannot be read (the reader has
+// told the user), so nothing is drawn.
+bool cellValues(int* ni, int* nj, std::vector<float>& values, std::vector<std::uint8_t>& flags) {
+    if (!gdGet2DGridDimensions(ni, nj) || !gd2DGrid.cells || !gd2DGrid.nodes) return false;
     if (gd2DGrid.type != 1) return true;
-    return gdiReadActiveGridValues(gd2DGrid, cells, values, flags);
+    return gdiReadActiveGridValues(gd2DGrid, *ni * *nj, values, flags);
 }
 
 }  // namespace
@@ -83,12 +86,10 @@ void gdiContour2DGridCell(const GridCell* cell, const float* values, int ni, int
 
 void gdDisplay2DGridContours(BYTE* interrupt) {
     int ni = 0, nj = 0;
-    if (!gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || !gd2DGrid.nodes) return;
-    const int cells = ni * nj;
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
-    // Missing values draw nothing; the reader has told the user.
-    if (!cellValues(cells, values, flags)) return;
+    if (!cellValues(&ni, &nj, values, flags)) return;
+    const int cells = ni * nj;
     double maximum = 1.0, minimum = 0.0;
     if (gd2DGrid.type == 1) {
         const DataSetTimeStep* step = gd2DGrid.scalarDataSets.active->activeTimeStep;
@@ -116,11 +117,10 @@ void gdDisplay2DGridContours(BYTE* interrupt) {
 
 void gdBuild2DGridContourLists(TriangleList* triangles, VertexList* vertices) {
     int ni = 0, nj = 0;
-    if (!gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || !gd2DGrid.nodes) return;
-    const int cells = ni * nj;
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
-    if (!cellValues(cells, values, flags)) return;
+    if (!cellValues(&ni, &nj, values, flags)) return;
+    const int cells = ni * nj;
     std::vector<TinVertex*> table;
     try {
         table.assign(static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1), nullptr);

@@ -3,6 +3,7 @@
 // "Grid Layer Options".
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "app/shared_menus.h"
@@ -115,6 +116,80 @@ int waitEvent(int n) {
 
 std::int8_t* flag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
 
+// The frame both main dialogs share: the style records and vector colour
+// set aside for Cancel, the opacity choice, the samples and swatches, and
+// the event loop that handles them; each dialog's own controls go to
+// `handle`.
+struct MainDialog {
+    int n;
+    std::vector<DisplayStyle*> styles;
+    std::int32_t* vectorColor;
+    BYTE* useMaterialOpacity;
+    double* opacity;
+    int opacityGroup, opacityBar;
+    std::vector<Sample> samples;
+    std::vector<std::pair<int, std::int32_t*>> swatches;
+    void (*drawAll)();
+
+    std::vector<DisplayStyle> saved;
+    std::int32_t savedVectorColor = 0;
+    std::int32_t opacityIndex = 0;
+
+    void open() {
+        saved.resize(styles.size());
+        for (std::size_t q = 0; q < styles.size(); ++q) dpCopyDisplayStyle(&saved[q], styles[q]);
+        savedVectorColor = *vectorColor;
+        tkFindWindow(n, 1, 1);
+        opacityIndex = *useMaterialOpacity ? 0 : 1;
+        tkBindSelection(n, opacityGroup, &opacityIndex);
+        tkSetRealLimits(n, opacityBar, 0.0, 1.0);
+        tkBindReal(n, opacityBar, opacity, 3);
+        tkSetScrollNotify(n, opacityBar, 1);
+        enableOpacityBar(n, opacityGroup, opacityBar);
+    }
+
+    // True after OK.
+    bool run(const std::function<void(int)>& handle) {
+        double shown = std::nan("");
+        showOpacity(n, *opacity, &shown);
+        for (;;) {
+            const int code = waitEvent(n);
+            if (code == EV_ENTER) return true;
+            if (code == EV_CANCEL || code == EV_CLOSE) return false;
+            if (code == EV_DIALOG_REDRAW || editSample(n, code, samples)) {
+                drawAll();
+            } else if (code == opacityGroup || code == opacityGroup + 1 || code == opacityGroup + 2) {
+                enableOpacityBar(n, opacityGroup, opacityBar);
+            } else {
+                bool swatch = false;
+                for (auto [control, color] : swatches) {
+                    if (control != code) continue;
+                    int sx = 0, sy = 0;
+                    pickerAt(n, code, &sx, &sy);
+                    gdiPickSwatchColor(n, code, sx, sy, color);
+                    swatch = true;
+                }
+                if (!swatch) handle(code);
+            }
+            showOpacity(n, *opacity, &shown);
+        }
+    }
+
+    void close(bool ok, BYTE* cancelled) {
+        if (ok) {
+            *useMaterialOpacity = opacityIndex == 0 ? 1 : 0;
+        } else {
+            for (std::size_t q = 0; q < styles.size(); ++q) dpCopyDisplayStyle(styles[q], &saved[q]);
+            tkRestoreBoundValues(n);
+            *vectorColor = savedVectorColor;
+        }
+        drSelectCanvas(0, -1);
+        tkSetLabel(n, kCancelButton, "Cancel");
+        tkCloseWindow(n);
+        if (cancelled) *cancelled = ok ? 0 : 1;
+    }
+};
+
 // ---- Dialog 107 ------------------------------------------------------------------------------
 
 constexpr int k2D = 107;
@@ -156,16 +231,21 @@ void gdiDraw2DGridDisplayOptionSamples() {
 
 void gd2DGridDisplayOptionsDialog(BYTE* cancelled) {
     Grid2DDisplayOptions& d = grid2DDisplay;
-    DisplayStyle* styles[] = {&d.nodes, &d.cells, &d.inactiveCells, &d.gridBoundary, &d.nodalElevations, &d.ijIndices,
-                              &d.ijOrientation};
-    constexpr int kStyles = sizeof styles / sizeof styles[0];
-    DisplayStyle saved[kStyles];
-    for (int q = 0; q < kStyles; ++q) dpCopyDisplayStyle(&saved[q], styles[q]);
-    const std::int32_t savedVectorColor = d.vectorColor;
-    const std::vector<Sample> samples = samples2D();
-
-    tkFindWindow(k2D, 1, 1);
-    std::int32_t opacityIndex = d.useMaterialOpacity ? 0 : 1;
+    MainDialog dialog{k2D,
+                      {&d.nodes, &d.cells, &d.inactiveCells, &d.gridBoundary, &d.nodalElevations, &d.ijIndices,
+                       &d.ijOrientation},
+                      &d.vectorColor,
+                      &d.useMaterialOpacity,
+                      &d.defaultOpacity,
+                      249,
+                      252,
+                      samples2D(),
+                      {{19, &d.vectorColor}, {20, &d.ijOrientation.color}},
+                      gdiDraw2DGridDisplayOptionSamples,
+                      {},
+                      0,
+                      0};
+    dialog.open();
     tkBindCheck(k2D, 6, flag(&d.nodes.display));
     tkBindCheck(k2D, 8, flag(&d.cells.display));
     tkBindCheck(k2D, 80, flag(&d.displayCellMaterials));
@@ -179,32 +259,9 @@ void gd2DGridDisplayOptionsDialog(BYTE* cancelled) {
     tkBindCheck(k2D, 25, flag(&fringeOptions.displayFringes));
     tkBindCheck(k2D, 11, flag(&d.displayContours));
     tkBindCheck(k2D, 12, flag(&d.displayVectors));
-    tkBindSelection(k2D, 249, &opacityIndex);
-    tkSetRealLimits(k2D, 252, 0.0, 1.0);
-    tkBindReal(k2D, 252, &d.defaultOpacity, 3);
-    tkSetScrollNotify(k2D, 252, 1);
-    enableOpacityBar(k2D, 249, 252);
     enable2DControls();
-    double shown = std::nan("");
-    showOpacity(k2D, d.defaultOpacity, &shown);
-
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(k2D);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
-        int sx = 0, sy = 0;
-        if (code == EV_DIALOG_REDRAW) {
-            gdiDraw2DGridDisplayOptionSamples();
-        } else if (editSample(k2D, code, samples)) {
-            gdiDraw2DGridDisplayOptionSamples();
-        } else if (code == 19 || code == 20) {
-            pickerAt(k2D, code, &sx, &sy);
-            gdiPickSwatchColor(k2D, code, sx, sy, code == 19 ? &d.vectorColor : &d.ijOrientation.color);
-        } else if (code == 8 || code == 100 || code == 25 || code == 11 || code == 12) {
+    const bool ok = dialog.run([](int code) {
+        if (code == 8 || code == 100 || code == 25 || code == 11 || code == 12) {
             enable2DControls();
         } else if (code == 3 || code == 4 || code == 24) {
             bool changed = false;
@@ -215,22 +272,9 @@ void gd2DGridDisplayOptionsDialog(BYTE* cancelled) {
             else if (code == 24 && tnHooks.cnColorFringeOptionsDialog)
                 changed = tnHooks.cnColorFringeOptionsDialog();
             if (changed) tkSetLabel(k2D, kCancelButton, "Close");
-        } else if (code == 249 || code == 250 || code == 251) {
-            enableOpacityBar(k2D, 249, 252);
         }
-        showOpacity(k2D, d.defaultOpacity, &shown);
-    }
-    if (ok) {
-        d.useMaterialOpacity = opacityIndex == 0 ? 1 : 0;
-    } else {
-        for (int q = 0; q < kStyles; ++q) dpCopyDisplayStyle(styles[q], &saved[q]);
-        tkRestoreBoundValues(k2D);
-        d.vectorColor = savedVectorColor;
-    }
-    drSelectCanvas(0, -1);
-    tkSetLabel(k2D, kCancelButton, "Cancel");
-    tkCloseWindow(k2D);
-    if (cancelled) *cancelled = ok ? 0 : 1;
+    });
+    dialog.close(ok, cancelled);
 }
 
 // ---- Dialog 94 -------------------------------------------------------------------------------
@@ -378,20 +422,24 @@ void gdiDraw3DGridDisplayOptionSamples() {
 
 void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
     Grid3DDisplayOptions& d = grid3DDisplay;
-    DisplayStyle* styles[] = {&d.nodes, &d.cellNumbers, &d.gridShell, &d.inactiveCells, &d.ijkIndices,
-                              &d.ijkOrientation};
-    constexpr int kStyles = sizeof styles / sizeof styles[0];
-    DisplayStyle saved[kStyles];
-    for (int q = 0; q < kStyles; ++q) dpCopyDisplayStyle(&saved[q], styles[q]);
-    const std::int32_t savedVectorColor = d.vectorColor;
     const std::int32_t entryOptimize = d.layerOptimizeOption;
     const std::int32_t entryOrientation = d.layerDisplayOption;
     const BYTE entryInactive = d.inactiveCells.display;
     const BYTE entryGridContours = d.displayGridContours, entryIsosurfaces = d.displayIsosurfaces;
-    const std::vector<Sample> samples = samples3D();
-
-    tkFindWindow(k3D, 1, 1);
-    std::int32_t opacityIndex = d.useMaterialOpacity ? 0 : 1;
+    MainDialog dialog{k3D,
+                      {&d.nodes, &d.cellNumbers, &d.gridShell, &d.inactiveCells, &d.ijkIndices, &d.ijkOrientation},
+                      &d.vectorColor,
+                      &d.useMaterialOpacity,
+                      &d.defaultOpacity,
+                      38,
+                      35,
+                      samples3D(),
+                      {{13, &d.ijkOrientation.color}, {15, &d.vectorColor}},
+                      gdiDraw3DGridDisplayOptionSamples,
+                      {},
+                      0,
+                      0};
+    dialog.open();
     tkBindCheck(k3D, 17, flag(&d.nodes.display));
     tkBindCheck(k3D, 19, flag(&d.displayCells));
     tkBindCheck(k3D, 20, flag(&d.cellNumbers.display));
@@ -405,10 +453,6 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
     tkBindCheck(k3D, 33, flag(&d.displayLayerContours));
     tkBindCheck(k3D, 27, flag(&d.displayVectors));
     tkBindCheck(k3D, 28, flag(&d.displayIsosurfaces));
-    tkBindSelection(k3D, 38, &opacityIndex);
-    tkSetRealLimits(k3D, 35, 0.0, 1.0);
-    tkBindReal(k3D, 35, &d.defaultOpacity, 3);
-    tkSetScrollNotify(k3D, 35, 1);
     // One slice on screen: no grid contours or iso-surfaces (Cancel gives
     // them back).
     if (orthoMode) {
@@ -416,30 +460,11 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         d.displayIsosurfaces = 0;
         tkSetCheck(k3D, 26, 0);
         tkSetCheck(k3D, 28, 0);
+        greyIsoSurfaceItems();
     }
-    if (orthoMode) greyIsoSurfaceItems();
-    enableOpacityBar(k3D, 38, 35);
     enable3DControls();
-    double shown = std::nan("");
-    showOpacity(k3D, d.defaultOpacity, &shown);
-
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(k3D);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
-        int sx = 0, sy = 0;
-        if (code == EV_DIALOG_REDRAW) {
-            gdiDraw3DGridDisplayOptionSamples();
-        } else if (editSample(k3D, code, samples)) {
-            gdiDraw3DGridDisplayOptionSamples();
-        } else if (code == 13 || code == 15) {
-            pickerAt(k3D, code, &sx, &sy);
-            gdiPickSwatchColor(k3D, code, sx, sy, code == 15 ? &d.vectorColor : &d.ijkOrientation.color);
-        } else if (code == 24 || code == 25 || code == 26 || code == 27 || code == 28 || code == 33) {
+    const bool ok = dialog.run([&d](int code) {
+        if (code == 24 || code == 25 || code == 26 || code == 27 || code == 28 || code == 33) {
             if (code == 26 || code == 33) layerContoursValid = 0;
             enable3DControls();
         } else if (code == 4) {
@@ -456,17 +481,10 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
             const BYTE boundariesBefore = d.layerBoundary.display;
             if (gdGridLayerOptionsDialog()) tkSetLabel(k3D, kCancelButton, "Close");
             if (!boundariesBefore && d.layerBoundary.display) gdLayerBoundaryRebuild = 1;
-        } else if (code == 38 || code == 39 || code == 40) {
-            enableOpacityBar(k3D, 38, 35);
         }
-        showOpacity(k3D, d.defaultOpacity, &shown);
-    }
-    if (ok) {
-        d.useMaterialOpacity = opacityIndex == 0 ? 1 : 0;
-    } else {
-        for (int q = 0; q < kStyles; ++q) dpCopyDisplayStyle(styles[q], &saved[q]);
-        tkRestoreBoundValues(k3D);
-        d.vectorColor = savedVectorColor;
+    });
+    dialog.close(ok, cancelled);
+    if (!ok) {
         d.displayGridContours = entryGridContours;
         d.displayIsosurfaces = entryIsosurfaces;
     }
@@ -480,10 +498,6 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         layerContoursValid = 0;
     }
     if (d.inactiveCells.display != entryInactive) gd3DGridDisplayValid = 0;
-    drSelectCanvas(0, -1);
-    tkSetLabel(k3D, kCancelButton, "Cancel");
-    tkCloseWindow(k3D);
-    if (cancelled) *cancelled = ok ? 0 : 1;
 }
 
 // ---- Connection ------------------------------------------------------------------------------

@@ -42,6 +42,18 @@ inline DataSet* setValues(GridHeader& grid, const std::vector<float>& values, bo
     return d;
 }
 
+// The field at the centres of the 3D grid's cells, by cell id - 1.
+inline std::vector<float> centreValues3D(const std::function<double(double, double, double)>& f) {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    std::vector<float> v;
+    for (int id = 1; id <= ni * nj * nk; ++id) {
+        const Mpoint3 c = gdGet3DGridCellCenter(id);
+        v.push_back(static_cast<float>(f(c.x, c.y, c.z)));
+    }
+    return v;
+}
+
 struct SentTriangle {
     std::array<std::array<double, 3>, 3> p;
     std::array<double, 3> v;

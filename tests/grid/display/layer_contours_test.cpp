@@ -49,16 +49,7 @@ protected:
             gd3DGrid.nodes[id - 1]->value = static_cast<float>(f(p[0], p[1], p[2]));
         }
     }
-    static std::vector<float> cellValues(double (*f)(double, double, double)) {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        std::vector<float> v;
-        for (int id = 1; id <= ni * nj * nk; ++id) {
-            const Mpoint3 c = gdGet3DGridCellCenter(id);
-            v.push_back(static_cast<float>(f(c.x, c.y, c.z)));
-        }
-        return v;
-    }
+    static std::vector<float> cellValues(double (*f)(double, double, double)) { return gridcont::centreValues3D(f); }
 
     gridcont::SavedState saved;
     RenderView view;

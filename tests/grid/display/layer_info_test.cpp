@@ -21,17 +21,7 @@ class LayerInfo : public ::testing::Test {
 protected:
     gridcont::SavedState saved;
 
-    // The values of the field at the cell centres.
-    static std::vector<float> values(const Field& f) {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        std::vector<float> v;
-        for (int id = 1; id <= ni * nj * nk; ++id) {
-            const Mpoint3 c = gdGet3DGridCellCenter(id);
-            v.push_back(static_cast<float>(f(c.x, c.y, c.z)));
-        }
-        return v;
-    }
+    static std::vector<float> values(const Field& f) { return gridcont::centreValues3D(f); }
     static void generate(const std::vector<float>& v, int orientation, int optimize) {
         int ni = 0, nj = 0, nk = 0;
         gdGet3DGridDimensions(&ni, &nj, &nk);
