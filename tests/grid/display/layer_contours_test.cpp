@@ -334,3 +334,30 @@ TEST_F(ModelLayers, AModelThatIsNotLoadedGivesWayToTheDataSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerContours, LabelsOfTheLayerTinsPassToTheGrid) {
+    BuiltGrid g(true, 1, 2, 3, lines(4), lines(4), lines(2), 0, 0, 0, 0, 0);
+    nodeValues([](double x, double y, double) { return x + y; });
+    contourOptions.contouringMethod = 0;
+    contourOptions.labelContours = 1;
+    contourOptions.labelNth = 1;
+    contourOptions.labelSpacing = 1.0;
+    contourOptions.intervalOption = 0;
+    contourOptions.numberOfContours = 3;
+    grid3DDisplay.layerDisplayOption = 2;
+    BYTE stop = 0;
+    ASSERT_TRUE(gdDraw3DGridLayerContours(1, &stop));
+    int labels = 0;
+    for (const ContourLabel* l = static_cast<ContourLabel*>(gd3DGrid.contourLabels); l; l = l->next) ++labels;
+    EXPECT_GT(labels, 0);
+    for (Tin* t : gdLayerContourTins.entries) EXPECT_EQ(t->contourLabels, nullptr) << "the grid owns them";
+    // A second drawing of the same TINs places no labels again.
+    ASSERT_TRUE(gdDraw3DGridLayerContours(1, &stop));
+    int again = 0;
+    for (const ContourLabel* l = static_cast<ContourLabel*>(gd3DGrid.contourLabels); l; l = l->next) ++again;
+    EXPECT_EQ(again, labels);
+}
+
+}  // namespace
