@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "render/legends.h"
 #include "render/drawing_grid.h"
@@ -81,7 +82,7 @@ void gsiSwitchOrthoMode() {
     }
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    if (h.gdAllocGridDisplayArrays) h.gdAllocGridDisplayArrays(ni, nj, nk, 1);
+    gdAllocGridDisplayArrays(ni, nj, nk, 1);
     invalidateGridDisplayLists();
     if (h.invalidateOrthoSlice) h.invalidateOrthoSlice();
     if (h.orUpdateOrthoControls) h.orUpdateOrthoControls(0);

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "files/file_filters.h"
+#include "grid/display/grid_dialogs.h"
 #include "grid/grid_create.h"
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
@@ -20,6 +21,7 @@ void zuvConnectSubsystems() {
     gdConnectGridDisplay();
     orConnectOrthoMode();
     gdConnectGridFrame();
+    gdConnectGridDisplayDialogs();
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();

@@ -26,7 +26,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 56 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 52 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -36,13 +36,13 @@ static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 37 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 12 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 9) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 8) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
@@ -82,7 +82,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, contourObjectAsTin),
         ENTRY(dpHooks, tinVectorTriList),
         ENTRY(dpHooks, hasActiveVectorDataSet),
-        ENTRY(dpHooks, gdDraw2DGridContours),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -90,11 +89,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, seep2DUseFlowLineDataSet),
         ENTRY(dpHooks, transportModelExists),
         ENTRY(dpHooks, mtDrawTransportSymbols),
-        ENTRY(dpHooks, layerContoursStale),
-        ENTRY(dpHooks, cnFreeGridLayerContourLabels),
         ENTRY(dpHooks, orDrawOrthoSlice),
         ENTRY(dpHooks, gdRefreshNodeElevations),
-        ENTRY(dpHooks, gdDraw3DGridLayerContours),
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, bdDraw3DMeshBoundaryContours),
@@ -257,10 +253,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, arCreateArrows),
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
         ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
-        ENTRY(fnRefreshHooks, gdAllocGridDisplayArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
-        ENTRY(fnRefreshHooks, gdCalc2DGridCellContourInfo),
-        ENTRY(fnRefreshHooks, gdInterpolateCellValuesAtPoint),
         ENTRY(fnRefreshHooks, mfModelExists),
         ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
@@ -287,7 +280,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, orUpdateOrthoControls),
         ENTRY(gsSharedMenuHooks, invalidateGridDisplayLists),
         ENTRY(gsSharedMenuHooks, orEnterOrthoMode),
-        ENTRY(gsSharedMenuHooks, gdAllocGridDisplayArrays),
         ENTRY(gsSharedMenuHooks, invalidateOrthoSlice),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
     };
