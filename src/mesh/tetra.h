@@ -17,6 +17,10 @@ struct Tetra;
 struct TetraVertexLink {
     Tetra* tetra;  // always the owning tetrahedron
     TetraVertexLink* next;
+    // The pointer that points at this item (the vertex's head or the
+    // previous item's next), so that a vertex touched by thousands of
+    // tetrahedra loses one without a walk; null when not known.
+    TetraVertexLink** at;
 };
 
 struct Tetra {
@@ -46,8 +50,9 @@ extern Tetra* taLastFoundTetra;
 // ---- Records and links -------------------------------------------------
 
 void taInitTetraList(TetraList* list);
-// Gives every record back to the heap; neighbour and vertex links are not
-// touched (vrClearTetraLinks clears the vertices' heads).
+// Gives every record back to the pool, whose memory returns to the heap
+// once no tetrahedron is in use; neighbour and vertex links are not touched
+// (vrClearTetraLinks clears the vertices' heads).
 void taFreeTetraList(TetraList* list);
 // A cleared tetrahedron first in the list, from the free list when it can;
 // null after the out-of-memory report.

@@ -1,6 +1,10 @@
 // Tetrahedron records: the pool that recycles them, the lists that own
 // them, and the links to their vertices and neighbours.
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "mesh/tetra.h"
 #include "toolkit/messages.h"
@@ -9,8 +13,44 @@ Tetra* taLastFoundTetra = nullptr;
 
 namespace {
 
-// Recycled records, chained through next; kept for the whole run.
+// Recycled records, chained through next. Records come in large blocks:
+// a tetrahedralisation of a million points makes millions of them, and
+// one heap allocation (and first-touch page fault) each would cost more
+// than the insertions. The blocks go back to the heap when no record is in
+// use any more.
 Tetra* taiFreeTetras = nullptr;
+std::vector<void*> taiBlocks;
+long taiLiveTetras = 0;
+constexpr std::size_t kBlockBytes = std::size_t{4} << 20;  // a whole number of 2 MB pages
+
+bool taiAddBlock() {
+    void* block = std::aligned_alloc(std::size_t{2} << 20, kBlockBytes);
+    if (!block) return false;
+    try {
+        taiBlocks.push_back(block);
+    } catch (const std::bad_alloc&) {
+        std::free(block);
+        return false;
+    }
+    // Large pages where the system offers them; a refusal changes nothing.
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+    Tetra* records = static_cast<Tetra*>(block);
+    const std::size_t n = kBlockBytes / sizeof(Tetra);
+    for (std::size_t i = n; i-- > 0;) {
+        records[i].next = taiFreeTetras;
+        taiFreeTetras = &records[i];
+    }
+    return true;
+}
+
+void taiReleaseBlocksWhenUnused() {
+    if (taiLiveTetras > 0) return;
+    for (void* block : taiBlocks) std::free(block);
+    taiBlocks.clear();
+    taiBlocks.shrink_to_fit();
+    taiFreeTetras = nullptr;
+    taiLiveTetras = 0;
+}
 // Ids stay unique for the whole run; triangulations do not restart them.
 std::int32_t taiNextTetraId = 0;
 
@@ -24,7 +64,7 @@ void taiClear(Tetra* t) {
         t->vertices[i] = nullptr;
         t->neighbors[i] = nullptr;
         t->faceMarks[i] = kUnmarked;
-        t->vertexLinks[i] = TetraVertexLink{t, nullptr};
+        t->vertexLinks[i] = TetraVertexLink{t, nullptr, nullptr};
     }
     t->centerX = t->centerY = t->centerZ = 0.0;
     t->radiusSquared = 0.0;
@@ -70,25 +110,26 @@ void taFreeTetraList(TetraList* list) {
     while (t) {
         Tetra* next = t->next;
         if (t == taLastFoundTetra) taLastFoundTetra = nullptr;
-        delete t;
+        t->next = taiFreeTetras;
+        t->prev = nullptr;
+        taiFreeTetras = t;
+        --taiLiveTetras;
         t = next;
     }
     list->first = nullptr;
     list->count = 0;
+    taiReleaseBlocksWhenUnused();
 }
 
 void taNewTetra(TetraList* list, Tetra** tetra) {
-    Tetra* t = taiFreeTetras;
-    if (t) {
-        taiFreeTetras = t->next;
-    } else {
-        t = new (std::nothrow) Tetra;
-        if (!t) {
-            gnOutOfMemory("taNewTetra");
-            *tetra = nullptr;
-            return;
-        }
+    if (!taiFreeTetras && !taiAddBlock()) {
+        gnOutOfMemory("taNewTetra");
+        *tetra = nullptr;
+        return;
     }
+    Tetra* t = taiFreeTetras;
+    taiFreeTetras = t->next;
+    ++taiLiveTetras;
     taiClear(t);
     t->id = taiNextTetraId++;
     t->next = list->first;
@@ -110,6 +151,7 @@ void taiRecycleTetra(TetraList* list, Tetra** tetra) {
     t->prev = nullptr;
     t->next = taiFreeTetras;
     taiFreeTetras = t;
+    --taiLiveTetras;
     --list->count;
     *tetra = nullptr;
 }

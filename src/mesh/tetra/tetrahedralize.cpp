@@ -24,12 +24,52 @@ constexpr const char* kProgressTitle = "Tesselating Mesh Nodes ...";
 
 Mpoint3 ttiPoint(const TinVertex* v) { return Mpoint3{v->x, v->y, v->z}; }
 
+// Whether the four points are flat against the plane tolerance: some
+// corner within the tolerance of the plane of the other three, or a face
+// degenerate. The same test as the general flatness predicate, squared so
+// that no root is taken on the insertion's hot path.
+bool ttiIsFlat(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4) {
+    const double a[3] = {p2->x - p1->x, p2->y - p1->y, p2->z - p1->z};
+    const double b[3] = {p3->x - p1->x, p3->y - p1->y, p3->z - p1->z};
+    const double c[3] = {p4->x - p1->x, p4->y - p1->y, p4->z - p1->z};
+    auto cross = [](const double u[3], const double v[3], double w[3]) {
+        w[0] = u[1] * v[2] - u[2] * v[1];
+        w[1] = u[2] * v[0] - u[0] * v[2];
+        w[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    auto norm2 = [](const double w[3]) { return w[0] * w[0] + w[1] * w[1] + w[2] * w[2]; };
+    double n[4][3];
+    cross(a, b, n[0]);  // face p1 p2 p3
+    cross(a, c, n[1]);  // face p1 p2 p4
+    cross(b, c, n[2]);  // face p1 p3 p4
+    const double d[3] = {p3->x - p2->x, p3->y - p2->y, p3->z - p2->z};
+    const double e[3] = {p4->x - p2->x, p4->y - p2->y, p4->z - p2->z};
+    cross(d, e, n[3]);  // face p2 p3 p4
+    const double det = n[0][0] * c[0] + n[0][1] * c[1] + n[0][2] * c[2];
+    const double t2 = ttPlaneTolerance * ttPlaneTolerance;
+    for (const auto& face : n) {
+        const double area2 = norm2(face);
+        if (area2 < t2) return true;  // a degenerate face
+        if (det * det <= t2 * area2) return true;
+    }
+    return !(det != 0.0);
+}
+
+// A face through the inserted point not yet matched with its neighbour:
+// listed from the point as (p, x, y) in t's orientation order.
+struct OpenFace {
+    const TinVertex* x;
+    const TinVertex* y;
+    Tetra* tetra;
+    int face;
+};
+
 // Links a tetrahedron made on the inserted point p: the face opposite p to
 // the tetrahedron that stayed behind it (known from the face record), the
-// faces through p through p's own chain, which holds only the new
-// tetrahedra. Old vertices' chains can be long (the first extreme points
-// touch a large part of the hull), so they are not searched.
-void ttiLinkNewTetra(Tetra* t, const TinVertex* p, Tetra* outside, int outsideFace) {
+// faces through p to the other new tetrahedra of this insertion, which list
+// them in the opposite turn. Nothing searches the old vertices' chains,
+// which can be long (the first extreme points touch much of the hull).
+void ttiLinkNewTetra(Tetra* t, const TinVertex* p, Tetra* outside, int outsideFace, std::vector<OpenFace>* open) {
     taLinkTetraToVertices(t);
     for (int i = 0; i < 4; ++i) {
         if (t->vertices[i] == p) {
@@ -41,22 +81,70 @@ void ttiLinkNewTetra(Tetra* t, const TinVertex* p, Tetra* outside, int outsideFa
         }
         TinVertex *a, *b, *c;
         taGetFaceVertices(t, i, &a, &b, &c);
-        // The neighbour lists the face as (c, b, a); start the rotation at p.
-        Tetra* n = (c == p) ? taFindTetraWithFace(c, b, a)
-                 : (b == p) ? taFindTetraWithFace(b, a, c)
-                            : taFindTetraWithFace(a, c, b);
-        t->neighbors[i] = n;
-        if (!n) continue;
-        const int j = taGetFaceFromVertices(n, c, b, a);
-        if (j < 4) n->neighbors[j] = t;
+        const TinVertex *x, *y;
+        if (a == p) {
+            x = b, y = c;
+        } else if (b == p) {
+            x = c, y = a;
+        } else {
+            x = a, y = b;
+        }
+        auto match = std::find_if(open->begin(), open->end(),
+                                  [x, y](const OpenFace& f) { return f.x == y && f.y == x; });
+        if (match == open->end()) {
+            open->push_back({x, y, t, i});
+            continue;
+        }
+        t->neighbors[i] = match->tetra;
+        match->tetra->neighbors[match->face] = t;
+        *match = open->back();
+        open->pop_back();
     }
 }
 
-// A new well-oriented tetrahedron on the point p with its circumsphere,
-// linked to its vertices and neighbours; null after the out-of-memory
-// report.
+// Centre and squared radius of the sphere through the corners, solved about
+// the first corner so that coordinates far from the origin lose nothing.
+// The corners are known not to be flat.
+void ttiCircumsphere(Tetra* t) {
+    const TinVertex* o = t->vertices[0];
+    double m[3][3], r[3];
+    for (int i = 0; i < 3; ++i) {
+        const TinVertex* v = t->vertices[i + 1];
+        m[i][0] = v->x - o->x;
+        m[i][1] = v->y - o->y;
+        m[i][2] = v->z - o->z;
+        r[i] = 0.5 * (m[i][0] * m[i][0] + m[i][1] * m[i][1] + m[i][2] * m[i][2]);
+    }
+    // Cramer's rule through the cofactors of m.
+    const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    if (det == 0.0) {
+        t->centerX = o->x, t->centerY = o->y, t->centerZ = o->z;
+        t->radiusSquared = 0.0;
+        return;
+    }
+    const double c10 = m[0][2] * m[2][1] - m[0][1] * m[2][2];
+    const double c11 = m[0][0] * m[2][2] - m[0][2] * m[2][0];
+    const double c12 = m[0][1] * m[2][0] - m[0][0] * m[2][1];
+    const double c20 = m[0][1] * m[1][2] - m[0][2] * m[1][1];
+    const double c21 = m[0][2] * m[1][0] - m[0][0] * m[1][2];
+    const double c22 = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    const double cx = (c00 * r[0] + c10 * r[1] + c20 * r[2]) / det;
+    const double cy = (c01 * r[0] + c11 * r[1] + c21 * r[2]) / det;
+    const double cz = (c02 * r[0] + c12 * r[1] + c22 * r[2]) / det;
+    t->centerX = o->x + cx;
+    t->centerY = o->y + cy;
+    t->centerZ = o->z + cz;
+    t->radiusSquared = cx * cx + cy * cy + cz * cz;
+}
+
+// A new well-oriented tetrahedron on the point p = v0 with its
+// circumsphere, linked to its vertices and neighbours; null after the
+// out-of-memory report.
 Tetra* ttiMakeTetra(TetraList* tetras, TinVertex* v0, TinVertex* v1, TinVertex* v2, TinVertex* v3,
-                    const Face* face) {
+                    const Face* face, std::vector<OpenFace>* open) {
     Tetra* t;
     taNewTetra(tetras, &t);
     if (!t) return nullptr;
@@ -70,11 +158,13 @@ Tetra* ttiMakeTetra(TetraList* tetras, TinVertex* v0, TinVertex* v1, TinVertex* 
     t->vertices[1] = v1;
     t->vertices[2] = v2;
     t->vertices[3] = v3;
-    gmComputeCircumsphereTol(v0, v1, v2, v3, &t->centerX, &t->centerY, &t->centerZ, &t->radiusSquared,
-                             ttPlaneTolerance);
-    ttiLinkNewTetra(t, p, face->tetra, face->faceIndex);
+    ttiCircumsphere(t);
+    ttiLinkNewTetra(t, p, face->tetra, face->faceIndex, open);
     return t;
 }
+
+// The open faces of one insertion; kept between insertions.
+std::vector<OpenFace> ttiOpenFaces;
 
 void ttiSetTolerances(const VertexList* vertices) {
     const TinVertex* v = vertices->first;
@@ -267,10 +357,11 @@ bool ttiInsertInteriorPoint(Tetra** cursor, TinVertex* vertex, TetraList* tetras
     }
     for (int i = 0; i < count; ++i) taDeleteTetra(tetras, &cavity[static_cast<std::size_t>(i)]);
     Tetra* last = nullptr;
+    ttiOpenFaces.clear();
     for (Face* f = faces; f; f = f->next) {
         TinVertex *a = f->vertices[0], *b = f->vertices[1], *c = f->vertices[2];
-        if (gmTetraIsFlatTol(vertex, a, c, b, ttPlaneTolerance)) continue;
-        if (Tetra* t = ttiMakeTetra(tetras, vertex, a, c, b, f)) last = t;
+        if (ttiIsFlat(vertex, a, c, b)) continue;
+        if (Tetra* t = ttiMakeTetra(tetras, vertex, a, c, b, f, &ttiOpenFaces)) last = t;
     }
     faFreeFacelist(&faces);
     *cursor = last ? last : tetras->first;
@@ -300,10 +391,11 @@ bool ttInsertExteriorPoint(Tetra** cursor, TinVertex* vertex, bool keepCopies, T
         return false;
     }
     Tetra* last = nullptr;
+    ttiOpenFaces.clear();
     for (Face* f = faces; f; f = f->next) {
         TinVertex *a = f->vertices[0], *b = f->vertices[1], *c = f->vertices[2];
-        if (gmTetraIsFlatTol(vertex, a, b, c, ttPlaneTolerance)) continue;
-        if (Tetra* made = ttiMakeTetra(tetras, vertex, a, b, c, f)) last = made;
+        if (ttiIsFlat(vertex, a, b, c)) continue;
+        if (Tetra* made = ttiMakeTetra(tetras, vertex, a, b, c, f, &ttiOpenFaces)) last = made;
     }
     faFreeFacelist(&faces);
     *cursor = last ? last : tetras->first;
