@@ -206,10 +206,9 @@ void taUnlinkTetraNeighbors(Tetra* tetra) {
         Tetra* n = tetra->neighbors[i];
         tetra->neighbors[i] = nullptr;
         if (!n) continue;
-        TinVertex *a, *b, *c;
-        taGetFaceVertices(tetra, i, &a, &b, &c);
-        const int j = taGetFaceFromVertices(n, c, b, a);
-        if (j < 4 && n->neighbors[j] == tetra) n->neighbors[j] = nullptr;
+        // The neighbour's slot that points back is the shared face.
+        for (int j = 0; j < 4; ++j)
+            if (n->neighbors[j] == tetra) n->neighbors[j] = nullptr;
     }
 }
 
