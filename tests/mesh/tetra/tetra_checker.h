@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,7 +113,8 @@ inline std::string check(const VertexList& vertices, const TetraList& tetras, co
     // Every listed vertex is a corner; gather hull faces.
     std::vector<const TinVertex*> points;
     for (const TinVertex* v = vertices.first; v; v = v->next) points.push_back(v);
-    std::map<const TinVertex*, int> used;
+    std::unordered_map<const TinVertex*, int> used;
+    used.reserve(points.size() * 2);
     for (const Tetra* t = tetras.first; t; t = t->next)
         for (const TinVertex* v : t->vertices) ++used[v];
     for (const TinVertex* v : points)
@@ -131,7 +131,7 @@ inline std::string check(const VertexList& vertices, const TetraList& tetras, co
     // (the other points lie in tetrahedra, inside the hull).
     std::vector<const TinVertex*> hullPoints;
     {
-        std::map<const TinVertex*, bool> onHull;
+        std::unordered_map<const TinVertex*, bool> onHull;
         for (const Tetra* t = tetras.first; t; t = t->next)
             for (int i = 0; i < 4; ++i)
                 if (!t->neighbors[i])
@@ -185,6 +185,18 @@ inline std::string check(const VertexList& vertices, const TetraList& tetras, co
         for (int i = i0; i <= i1; ++i)
             for (int j = j0; j <= j1; ++j)
                 for (int k = k0; k <= k1; ++k) {
+                    // Skip cells the sphere misses: the huge spheres of flat
+                    // hull tetrahedra span the box but cut few cells.
+                    const int idx[3] = {i, j, k};
+                    const Real centre[3] = {s.x, s.y, s.z};
+                    Real gap = 0;
+                    for (int a = 0; a < 3; ++a) {
+                        const Real size = (hi[a] - lo[a]) / cells;
+                        const Real cLo = lo[a] + idx[a] * size, cHi = cLo + size;
+                        const Real d = centre[a] < cLo ? cLo - centre[a] : (centre[a] > cHi ? centre[a] - cHi : 0);
+                        gap += d * d;
+                    }
+                    if (gap > s.r2 * (1 + 1e-9L)) continue;
                     auto it = grid.find(key(i, j, k));
                     if (it == grid.end()) continue;
                     for (const TinVertex* v : it->second) {

@@ -140,6 +140,78 @@ TEST(Tetrahedralize, PointsOnASphereAreDelaunay) {
     EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "");
 }
 
+TEST(Tetrahedralize, DegenerateButSolidSetsAreValid) {
+    // Many points in common planes and lines, but spanning a solid: every
+    // point ends in a tetrahedron and the result is Delaunay within the
+    // sphere tolerance.
+    struct Case {
+        const char* name;
+        void (*fill)(TetraCloud*);
+    };
+    const Case cases[] = {
+        {"points on the faces of a cube",
+         [](TetraCloud* c) {
+             std::mt19937_64 rng(31);
+             std::uniform_real_distribution<double> u(0.0, 1.0);
+             for (int f = 0; f < 6; ++f)
+                 for (int i = 0; i < 60; ++i) {
+                     double p[3] = {u(rng), u(rng), u(rng)};
+                     p[f / 2] = (f % 2) ? 1.0 : 0.0;
+                     c->add(p[0], p[1], p[2]);
+                 }
+         }},
+        {"two parallel planar grids",
+         [](TetraCloud* c) {
+             for (int i = 0; i < 8; ++i)
+                 for (int j = 0; j < 8; ++j) {
+                     c->add(i, j, 0.0);
+                     c->add(i + 0.5, j + 0.5, 3.0);
+                 }
+         }},
+        {"lines through a box",
+         [](TetraCloud* c) {
+             for (int i = 0; i <= 20; ++i) {
+                 const double t = i / 20.0;
+                 c->add(t, 0, 0);
+                 c->add(0, t, 1);
+                 c->add(1, 1, t);
+                 c->add(t, t, t);
+             }
+         }},
+        {"lattice with its points repeated",
+         [](TetraCloud* c) {
+             c->addLattice(4);
+             c->addLattice(4);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const DriverCase& d : kDrivers) {
+            MessageRecorder messages;
+            TetraCloud cloud;
+            c.fill(&cloud);
+            ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras)) << c.name;
+            tetracheck::Options o;
+            o.sphereTolerance = ttSphereTolerance;
+            EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "") << c.name << ", " << d.name;
+            EXPECT_TRUE(messages.silent()) << c.name << ", " << d.name << ": " << messages.texts().front();
+        }
+}
+
+TEST(Tetrahedralize, CollinearLeadingPointsGiveTheCoplanarWarning) {
+    // The first three of the reordered list are never replaced: when they
+    // lie on one line no first tetrahedron exists even for a solid set.
+    MessageRecorder messages;
+    TetraCloud line;
+    line.add(5, 1, 1);  // last made, so fourth in the list
+    line.add(2, 2, 2);
+    line.add(1, 1, 1);
+    line.add(0, 0, 0);  // first in the list
+    EXPECT_FALSE(ttiMakeInitialTetra(&line.vertices, &line.tetras));
+    EXPECT_EQ(line.tetras.count, 0);
+    EXPECT_TRUE(messages.said(mkWarning,
+                              "Error: 3D scatter points ill-defined. (All 3D scatter points are co-planar)"));
+}
+
 TEST(Tetrahedralize, FlatSetsFailWithTheCoplanarWarning) {
     const std::string message = "Error: 3D scatter points ill-defined. (All 3D scatter points are co-planar)";
     struct Case {
