@@ -14,7 +14,9 @@
 
 namespace {
 
-void quiet(int, const char*) {}
+// Messages (inverted or failed insertions) are counted, not shown.
+int messagesShown = 0;
+void quiet(int, const char*) { ++messagesShown; }
 
 void fill(VertexList* list, int n) {
     vrInitVertexList(list);
@@ -31,6 +33,7 @@ void fill(VertexList* list, int n) {
 
 void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*)) {
     gnSetMessagePresenter(quiet);
+    messagesShown = 0;
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -42,6 +45,7 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*)) {
         driver(&vertices, &tetras);
         state.PauseTiming();
         state.counters["tetrahedra"] = tetras.count;
+        state.counters["messages"] = messagesShown;
         taFreeTetraList(&tetras);
         vrClearTetraLinks(&vertices);
         vrFreeVertexList(&vertices);

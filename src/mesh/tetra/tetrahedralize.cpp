@@ -92,7 +92,11 @@ void ttiLinkNewTetra(Tetra* t, const TinVertex* p, Tetra* outside, int outsideFa
         auto match = std::find_if(open->begin(), open->end(),
                                   [x, y](const OpenFace& f) { return f.x == y && f.y == x; });
         if (match == open->end()) {
-            open->push_back({x, y, t, i});
+            try {
+                open->push_back({x, y, t, i});
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("ttiInsertInteriorPoint");  // the face stays without its neighbour
+            }
             continue;
         }
         t->neighbors[i] = match->tetra;
@@ -262,7 +266,10 @@ bool ttiRun(VertexList* vertices, TetraList* tetras, bool spatialOrder) {
         std::uint32_t q[3];
         for (int i = 0; i < 3; ++i) {
             const double span = hi[i] - lo[i];
-            q[i] = span > 0.0 ? static_cast<std::uint32_t>((c[i] - lo[i]) / span * cells) : 0u;
+            // Clamped, so that no value (a non-finite one included) leaves
+            // the range of the conversion.
+            const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
+            q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
         }
         order.emplace_back(ttiHilbertKey(q[0], q[1], q[2]), v);
     }
