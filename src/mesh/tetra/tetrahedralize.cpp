@@ -170,6 +170,23 @@ Tetra* ttiMakeTetra(TetraList* tetras, TinVertex* v0, TinVertex* v1, TinVertex* 
 // The open faces of one insertion; kept between insertions.
 std::vector<OpenFace> ttiOpenFaces;
 
+// Joins the point to every face of the list that is not flat with it,
+// (a, c, b) when reversed else (a, b, c); frees the list. The cursor
+// becomes the last tetrahedron made.
+void ttiFillCavity(Face** faces, TinVertex* vertex, bool reversed, TetraList* tetras, Tetra** cursor) {
+    Tetra* last = nullptr;
+    ttiOpenFaces.clear();
+    for (Face* f = *faces; f; f = f->next) {
+        TinVertex* a = f->vertices[0];
+        TinVertex* b = reversed ? f->vertices[2] : f->vertices[1];
+        TinVertex* c = reversed ? f->vertices[1] : f->vertices[2];
+        if (ttiIsFlat(vertex, a, b, c)) continue;
+        if (Tetra* t = ttiMakeTetra(tetras, vertex, a, b, c, f, &ttiOpenFaces)) last = t;
+    }
+    faFreeFacelist(faces);
+    *cursor = last ? last : tetras->first;
+}
+
 void ttiSetTolerances(const VertexList* vertices) {
     const TinVertex* v = vertices->first;
     if (!v) return;
@@ -363,15 +380,8 @@ bool ttiInsertInteriorPoint(Tetra** cursor, TinVertex* vertex, TetraList* tetras
         return false;
     }
     for (int i = 0; i < count; ++i) taDeleteTetra(tetras, &cavity[static_cast<std::size_t>(i)]);
-    Tetra* last = nullptr;
-    ttiOpenFaces.clear();
-    for (Face* f = faces; f; f = f->next) {
-        TinVertex *a = f->vertices[0], *b = f->vertices[1], *c = f->vertices[2];
-        if (ttiIsFlat(vertex, a, c, b)) continue;
-        if (Tetra* t = ttiMakeTetra(tetras, vertex, a, c, b, f, &ttiOpenFaces)) last = t;
-    }
-    faFreeFacelist(&faces);
-    *cursor = last ? last : tetras->first;
+    // Cavity faces run in the removed tetrahedra's turn: reversed here.
+    ttiFillCavity(&faces, vertex, true, tetras, cursor);
     return true;
 }
 
@@ -397,15 +407,7 @@ bool ttInsertExteriorPoint(Tetra** cursor, TinVertex* vertex, bool keepCopies, T
         faFreeFacelist(&faces);
         return false;
     }
-    Tetra* last = nullptr;
-    ttiOpenFaces.clear();
-    for (Face* f = faces; f; f = f->next) {
-        TinVertex *a = f->vertices[0], *b = f->vertices[1], *c = f->vertices[2];
-        if (ttiIsFlat(vertex, a, b, c)) continue;
-        if (Tetra* made = ttiMakeTetra(tetras, vertex, a, b, c, f, &ttiOpenFaces)) last = made;
-    }
-    faFreeFacelist(&faces);
-    *cursor = last ? last : tetras->first;
+    ttiFillCavity(&faces, vertex, false, tetras, cursor);
     return true;
 }
 
