@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/recorder.h"
+#include "foundation/tetrageom.h"
 #include "mesh/tetra.h"
 #include "mesh/tetra/tetrahedralize.h"
 #include "tetra_checker.h"
@@ -427,6 +428,64 @@ TEST(ExteriorPoint, SeeingOneFaceGivesOneRecordAndKeepsCopies) {
     EXPECT_EQ(cloud.tetras.count, 3);  // the point joined to the three faces through the origin
     taFreeTetraList(&faRemovedTetraList);
     EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExteriorPoint, GrownListHoldsTheCavityBoundaryWithTheTetrahedraBehind) {
+    // A point just outside one face of a cube whose circumspheres it
+    // enters: the grown list keeps, for every boundary face, the
+    // tetrahedron that stays behind it in that tetrahedron's own
+    // orientation, or null where the face was a hull face of a removed one.
+    TetraCloud cloud;
+    cloud.addLattice(3);
+    ASSERT_TRUE(ttTesselateVertices(&cloud.vertices, &cloud.tetras));
+    TinVertex* p = cloud.add(0.5, 0.5, 2.2);  // inside the top corner cell's sphere
+    Tetra* cursor = nullptr;
+    std::uint8_t outside = 0;
+    gmWalkToTetraContainingPointTol(&cloud.tetras, &cursor, Mpoint3{p->x, p->y, p->z}, ttPlaneTolerance, &outside);
+    ASSERT_TRUE(outside);
+    int seen = -1;
+    const std::int32_t m = ttIncrementFlag();
+    for (int i = 0; i < 4 && seen < 0; ++i) {
+        if (cursor->neighbors[i]) continue;
+        cursor->faceMarks[i] = m;
+        TinVertex *a, *b, *c;
+        taGetFaceVertices(cursor, i, &a, &b, &c);
+        if (!gmPointOnPlaneOrSameSide3DTol(a, b, c, cursor->vertices[i], Mpoint3{p->x, p->y, p->z},
+                                           ttPlaneTolerance))
+            seen = i;
+    }
+    ASSERT_GE(seen, 0);
+    Face* faces = nullptr;
+    ASSERT_TRUE(faAddVisibleHullFaces(&faces, p, cursor, seen, m));
+    const int before = cloud.tetras.count;
+    ASSERT_TRUE(faAddToFacelist(&faces, p, m, false, &cloud.tetras));
+    EXPECT_LT(cloud.tetras.count, before);  // the sphere test removed some
+
+    int records = 0, onHull = 0;
+    std::set<const Tetra*> live;
+    for (const Tetra* t = cloud.tetras.first; t; t = t->next) live.insert(t);
+    for (const Face* f = faces; f; f = f->next, ++records) {
+        if (!f->tetra) {
+            ++onHull;
+            EXPECT_EQ(f->faceIndex, -1);
+            continue;
+        }
+        ASSERT_TRUE(live.count(f->tetra)) << "a record names a removed tetrahedron";
+        ASSERT_GE(f->faceIndex, 0);
+        ASSERT_LT(f->faceIndex, 4);
+        EXPECT_EQ(f->tetra->neighbors[f->faceIndex], nullptr);  // the removed side is open now
+        TinVertex *a, *b, *c;
+        taGetFaceVertices(f->tetra, f->faceIndex, &a, &b, &c);
+        const std::set<TinVertex*> face{a, b, c};
+        EXPECT_EQ(face, (std::set<TinVertex*>{f->vertices[0], f->vertices[1], f->vertices[2]}));
+    }
+    EXPECT_GT(records, 0);
+    EXPECT_GT(onHull, 0);
+    faFreeFacelist(&faces);
 }
 
 }  // namespace
