@@ -7,6 +7,7 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "grid/grid.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
 #include "select/selection_lists.h"
@@ -310,11 +311,9 @@ void gsiStepOrthoSlice(int control) {
     oriEnableStepButtons();
     if (orthoSlice == lastOrthoSlice) return;
     seClearAllSelections(0);
-    if (gsSharedMenuHooks.gdAllocGridDisplayArrays) {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        gsSharedMenuHooks.gdAllocGridDisplayArrays(ni, nj, nk, 2);
-    }
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    gdAllocGridDisplayArrays(ni, nj, nk, 2);
     lastOrthoSlice = orthoSlice;
     tkBindLong(1, 66, &orthoSlice);
     tkSetLongLimits(1, 66, 1, count);
