@@ -18,8 +18,6 @@ struct FnDialogHooks {
     void (*giExportDatasets)(const char* path, int scope, int flag) = nullptr;
     // The 2D mesh's flow rate after its heads changed.
     void (*spComputeFlowrate)() = nullptr;
-    // The 3D grid's layer contours are to be rebuilt at the next redraw.
-    void (*layerContoursStale)() = nullptr;
 };
 extern FnDialogHooks fnDialogHooks;
 

@@ -11,6 +11,7 @@
 #include "datasets/values.h"
 #include "files/dataset_files.h"
 #include "grid/grid.h"
+#include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "toolkit/controls.h"
@@ -274,6 +275,7 @@ bool fnDataSetBrowserDialog() {
         if (s.kind == 1000 && ModuleCode == 6 && fnDialogHooks.spComputeFlowrate) fnDialogHooks.spComputeFlowrate();
         changed = true;
     }
-    if (changed && fnDialogHooks.layerContoursStale) fnDialogHooks.layerContoursStale();
+    // The 3D grid layer contours are rebuilt at the next redraw.
+    if (changed) layerContoursValid = 0;
     return changed;
 }
