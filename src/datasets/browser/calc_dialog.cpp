@@ -34,7 +34,7 @@ void fniEnable(int id, bool on) {
 
 int fniSelectedPosition(int id) {
     std::int32_t index = -1;
-    if (tkGetSelection(kCalc, id, &index) != 0) return -1;
+    tkGetSelection(kCalc, id, &index);
     return index;
 }
 
@@ -187,8 +187,11 @@ void fnDataCalculatorDialog(DataSetList* scalars, DataSetList* vectors, int /*va
     char result[kExpressionSize] = "new data set";
     fniSetupDataCalculatorDataSetWindow(scalars, vectors);
     tkBindCheck(kCalc, 7, &fnCalcUseAllTimeSteps);
-    tkBindString(kCalc, 28, expression, sizeof expression);
-    tkBindString(kCalc, 27, result, sizeof result);
+    // The two fields are read when used rather than bound: a bound field is
+    // written back when it loses the focus, which would lose the caret that
+    // the template buttons insert at.
+    tkSetText(kCalc, 28, expression);
+    tkSetText(kCalc, 27, result);
     tkSetFocusEdit(kCalc, 28);
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
