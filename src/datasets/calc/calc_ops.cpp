@@ -85,65 +85,93 @@ struct ResultStep {
     double max = -kBig;
 };
 
-// Stores the result as a new data set made the list's active one. Null
-// when its file could not be made (nothing of it is left in the list).
-DataSet* fniBuildScalarResult(std::vector<ResultStep>& steps, const std::string& name, DataSetList* list,
-                              int valueCount, int cellCount) {
-    DataSet* d = fnNewFunction(list);
-    if (!d) return nullptr;
-    d->name = name;
-    int objectKind = 0, objectId = 0;
-    fnGetObjectKindAndId(ModuleCode, &objectKind, &objectId);
-    FnOpenFile file(fnInitializeBinaryFile(3000, objectKind, d->fileName.c_str()));
-    auto fail = [&] {
-        file.close();
-        fnDeleteFunction(list, &d);
-        return nullptr;
-    };
-    if (!file.f) {
-        tkBeep();
-        gnMessage(mkWarning, "Error in fnInitializeBinaryFile called from fniBuildScalarResult.");
-        return fail();
+// Stores the result as a new data set, one step as soon as it is computed
+// (a whole transient result is never held in memory), made the list's
+// active one at the end. A result that cannot be written leaves nothing of
+// itself in the list.
+class ScalarResult {
+public:
+    ScalarResult(DataSetList* list, int valueCount, int cellCount)
+        : list_(list), valueCount_(valueCount), cellCount_(cellCount) {}
+    ~ScalarResult() { abandon(); }
+    ScalarResult(const ScalarResult&) = delete;
+    ScalarResult& operator=(const ScalarResult&) = delete;
+
+    bool begin(const std::string& name) {
+        d_ = fnNewFunction(list_);
+        if (!d_) return false;
+        d_->name = name;
+        int objectKind = 0, objectId = 0;
+        fnGetObjectKindAndId(ModuleCode, &objectKind, &objectId);
+        file_.f = fnInitializeBinaryFile(3000, objectKind, d_->fileName.c_str());
+        if (!file_.f) {
+            tkBeep();
+            gnMessage(mkWarning, "Error in fnInitializeBinaryFile called from fniBuildScalarResult.");
+            abandon();
+            return false;
+        }
+        if (fnWriteScalarInfoToBinaryFile(valueCount_, cellCount_, objectId, d_->name.c_str(), file_.f) == 0) {
+            abandon();
+            return false;
+        }
+        d_->deleteFile = 1;
+        d_->min = kBig;
+        d_->max = -kBig;
+        return true;
     }
-    if (fnWriteScalarInfoToBinaryFile(valueCount, cellCount, objectId, d->name.c_str(), file.f) == 0) return fail();
-    d->deleteFile = 1;
-    d->min = kBig;
-    d->max = -kBig;
-    DataSetTimeStep* last = nullptr;
-    for (ResultStep& s : steps) {
-        DataSetTimeStep* t = fniNewFunctionTimeStep(d);
-        if (!t) return fail();
+    bool add(const ResultStep& s) {
+        DataSetTimeStep* t = fniNewFunctionTimeStep(d_);
+        if (!t) return false;
         t->time = s.time;
         t->min = s.min;
         t->max = s.max;
-        t->fileOffset = fnWriteScalarTimeStepToBinaryFile(valueCount, cellCount, s.flags.empty() ? nullptr : s.flags.data(),
-                                                          s.values.data(), s.time, file.f);
-        if (t->fileOffset == 0) return fail();
-        if (s.min < d->min) d->min = s.min;
-        if (s.max > d->max) d->max = s.max;
-        last = t;
-        // Written: the values are not needed any more.
-        std::vector<float>().swap(s.values);
+        t->fileOffset = fnWriteScalarTimeStepToBinaryFile(valueCount_, cellCount_,
+                                                          s.flags.empty() ? nullptr : s.flags.data(), s.values.data(),
+                                                          s.time, file_.f);
+        if (t->fileOffset == 0) return false;
+        if (s.min < d_->min) d_->min = s.min;
+        if (s.max > d_->max) d_->max = s.max;
+        last_ = t;
+        return true;
     }
-    file.close();
-    list->active = d;
-    d->activeTimeStep = last;
-    fnSortFunctionTimeSteps(d);
-    return d;
-}
+    DataSet* finish() {
+        file_.close();
+        DataSet* d = d_;
+        d_ = nullptr;
+        list_->active = d;
+        d->activeTimeStep = last_;
+        fnSortFunctionTimeSteps(d);
+        return d;
+    }
+    bool begun() const { return d_ != nullptr; }
+
+private:
+    void abandon() {
+        file_.close();
+        if (d_) fnDeleteFunction(list_, &d_);
+        d_ = nullptr;
+    }
+    DataSetList* list_;
+    int valueCount_, cellCount_;
+    DataSet* d_ = nullptr;
+    DataSetTimeStep* last_ = nullptr;
+    FnOpenFile file_;
+};
 
 // A data set with a number, keeping their order in the expression.
 bool fniDoUnaryScalarOperation(CalcOperand* op1, CalcOperand* op2, int valueCount, int cellCount, int code,
-                               std::vector<ResultStep>& out) {
+                               ScalarResult& out) {
     const bool dataFirst = op1->isDataSet != 0;
     CalcOperand* d = dataFirst ? op1 : op2;
     const float c = static_cast<float>(dataFirst ? op2->value : op1->value);
     const bool all = fniUsesAll(*d);
     d->dataSet->activeTimeStep = all ? d->dataSet->timeSteps : d->timeStep;
     const Activity activity{valueCount, cellCount};
+    ResultStep r;
+    StepData in;
     for (DataSetTimeStep* s = all ? d->dataSet->timeSteps : d->timeStep; s; s = all ? s->next : nullptr) {
-        ResultStep r;
-        StepData in;
+        r.min = kBig;
+        r.max = -kBig;
         if (!fniReadOperandStep(*d, s, valueCount, cellCount, in)) return false;
         r.values.resize(valueCount);
         for (int i = 0; i < valueCount; ++i) {
@@ -167,7 +195,7 @@ bool fniDoUnaryScalarOperation(CalcOperand* op1, CalcOperand* op2, int valueCoun
             if (r.values[i] < r.min) r.min = r.values[i];
             if (r.values[i] > r.max) r.max = r.values[i];
         }
-        out.push_back(std::move(r));
+        if (!out.add(r)) return false;
     }
     return true;
 }
@@ -225,13 +253,14 @@ struct Interpolator {
 };
 
 bool fniDoBinaryScalarOperation(CalcOperand* op1, CalcOperand* op2, int valueCount, int cellCount, int code,
-                                const std::vector<double>& times, std::vector<ResultStep>& out) {
+                                const std::vector<double>& times, ScalarResult& out) {
     const bool all1 = fniUsesAll(*op1), all2 = fniUsesAll(*op2);
     const DataSetTimeStep* s1 = all1 ? op1->dataSet->timeSteps : op1->timeStep;
     const DataSetTimeStep* s2 = all2 ? op2->dataSet->timeSteps : op2->timeStep;
     const Activity activity{valueCount, cellCount};
     Interpolator interp{op2, valueCount, cellCount, {nullptr, nullptr}, {}};
     StepData in1, in2;
+    ResultStep r;
     for (double t : times) {
         if (all1 && all2) {
             // Operand 1's steps outside operand 2's span are left out.
@@ -243,8 +272,10 @@ bool fniDoBinaryScalarOperation(CalcOperand* op1, CalcOperand* op2, int valueCou
         } else if (!fniReadOperandStep(*op2, s2, valueCount, cellCount, in2)) {
             return false;
         }
-        ResultStep r;
         r.time = t;
+        r.min = kBig;
+        r.max = -kBig;
+        r.flags.clear();
         r.values.resize(valueCount);
         const float* v1 = in1.values.data();
         const float* v2 = in2.values.data();
@@ -276,7 +307,7 @@ bool fniDoBinaryScalarOperation(CalcOperand* op1, CalcOperand* op2, int valueCou
             if (r.values[i] < r.min) r.min = r.values[i];
             if (r.values[i] > r.max) r.max = r.values[i];
         }
-        out.push_back(std::move(r));
+        if (!out.add(r)) return false;
         if (all1 && s1) s1 = s1->next;
         if (all2 && !all1 && s2) s2 = s2->next;
     }
@@ -340,7 +371,7 @@ CalcStatus fniPerformOperations(DataSetList* list, int code, int /*priority*/, C
     int valueCount = 0, cellCount = 0;
     fnGetValueCounts(&valueCount, &cellCount);
     const std::string name = fnCalcResultName;
-    std::vector<ResultStep> steps;
+    ScalarResult result(list, valueCount, cellCount);
     try {
         if (op1->isDataSet && op2->isDataSet) {
             std::vector<double> times;
@@ -355,7 +386,8 @@ CalcStatus fniPerformOperations(DataSetList* list, int code, int /*priority*/, C
                 gnMessage(mkWarning, "Function time steps do not overlap.  Unable to interpolate and perform operation.");
             if (range != 0) return CalcStatus::skipped;
             seClearAllSelections(0);
-            if (!fniDoBinaryScalarOperation(op1, op2, valueCount, cellCount, code, times, steps))
+            if (!result.begin(name)) return CalcStatus::failed;
+            if (!fniDoBinaryScalarOperation(op1, op2, valueCount, cellCount, code, times, result))
                 return CalcStatus::skipped;
         } else {
             CalcOperand* d = op1->isDataSet ? op1 : op2;
@@ -364,23 +396,23 @@ CalcStatus fniPerformOperations(DataSetList* list, int code, int /*priority*/, C
                 return CalcStatus::skipped;
             }
             seClearAllSelections(0);
-            if (!fniDoUnaryScalarOperation(op1, op2, valueCount, cellCount, code, steps)) return CalcStatus::skipped;
+            if (!result.begin(name)) return CalcStatus::failed;
+            if (!fniDoUnaryScalarOperation(op1, op2, valueCount, cellCount, code, result)) return CalcStatus::skipped;
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory(op1->isDataSet && op2->isDataSet ? "fniDoBinaryScalarOperation" : "fniDoUnaryScalarOperation");
         return CalcStatus::skipped;
     }
-    DataSet* result = fniBuildScalarResult(steps, name, list, valueCount, cellCount);
-    if (!result) return CalcStatus::failed;
+    DataSet* made = result.finish();
     fniDropTemporary(list, op1);
     fniDropTemporary(list, op2);
-    list->active = result;
-    op1->dataSet = result;
+    list->active = made;
+    op1->dataSet = made;
     op1->isDataSet = 1;
     op1->temporary = 1;
     op1->value = 0.0;
     op1->minus = 0;
-    op1->allSteps = result->numTimeSteps >= 2 ? 1 : 0;
-    op1->timeStep = result->numTimeSteps >= 2 ? nullptr : result->timeSteps;
+    op1->allSteps = made->numTimeSteps >= 2 ? 1 : 0;
+    op1->timeStep = made->numTimeSteps >= 2 ? nullptr : made->timeSteps;
     return CalcStatus::done;
 }
