@@ -6,7 +6,6 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,16 +183,8 @@ std::string title(int n) {
     return text;
 }
 
-// A picture of the dialog for the project's documents.
-void picture(int n, const char* name) {
-    const std::string path = zuvtest::savePng(tkGetWindowHandle(n), name);
-    EXPECT_FALSE(path.empty());
-    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES")) {
-        std::error_code ignored;
-        std::filesystem::copy_file(path, std::string(docs) + "/" + name + ".png",
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
-    }
-}
+// A picture of the dialog (the project's documents show it).
+void picture(int n, const char* name) { EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(n), name).empty()); }
 
 class DataMenus : public testing::Test {
 protected:
