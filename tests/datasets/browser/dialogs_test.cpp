@@ -56,6 +56,12 @@ std::string expressionText() {
     return text;
 }
 
+std::string title(int n) {
+    char text[256] = {};
+    GetWindowTextA(tkGetWindowHandle(n), text, sizeof text);
+    return text;
+}
+
 bool enabledItem(int n, int id) { return zuvtest::enabled(zuvtest::dialogItem(n, id)); }
 
 // Two points of the active 2D scatter set.
@@ -207,6 +213,70 @@ TEST_F(Dialogs, SelectOnAnEmptyListGreysItsActionsAndGivesNothing) {
         chosen = fnSelectDataSetDialog(list_, 1, &all, 0, 1);
     });
     EXPECT_EQ(chosen, nullptr);
+}
+
+TEST_F(Dialogs, BrowserDeleteFallsBackToTheElevationDataSet) {
+    DataSet* elevation = makeDataSet(list_, "elevation", {{0.0, {1, 1}, {}}});
+    DataSet* a = makeDataSet(list_, "a", {{0.0, {1, 2}, {}}});
+    makeDataSet(list_, "b", {{0.0, {3, 4}, {}}});
+    list_->active = a;
+    list_->mapped = elevation;
+    bool changed = false;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(71,
+                                              [] {
+                                                  EXPECT_EQ(title(71), "2D Scatter Point Data Browser (" +
+                                                                           std::string(sc2DScatterSets.active->name) + ")");
+                                                  EXPECT_EQ(rows(71, 5), (std::vector<std::string>{
+                                                                             "elevation", "a (active)", "b"}));
+                                                  // No vector import for scatter sets.
+                                                  EXPECT_FALSE(enabledItem(71, 140));
+                                                  clickItem(71, 80);
+                                              }),
+                                    whenShown(17, [] { clickItem(17, 1); }),
+                                    [] { return rows(71, 5).size() == 2; },
+                                    [] {
+                                        EXPECT_EQ(rows(71, 5), (std::vector<std::string>{"elevation (active)", "b"}));
+                                        clickItem(71, 1);
+                                        return true;
+                                    }});
+        changed = fnDataSetBrowserDialog();
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(list_->active, elevation);
+    EXPECT_EQ(elevation->name, "elevation");
+    EXPECT_EQ(list_->count, 2);
+}
+
+TEST_F(Dialogs, BrowserRefusesToDeleteTheElevationDataSet) {
+    DataSet* elevation = makeDataSet(list_, "elevation", {{0.0, {1, 1}, {}}});
+    makeDataSet(list_, "a", {{0.0, {1, 2}, {}}});
+    list_->active = list_->mapped = elevation;
+    MessageRecorder messages;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(71, [] { clickItem(71, 80); }), [] {
+                                        clickItem(71, 1);
+                                        return true;
+                                    }});
+        EXPECT_FALSE(fnDataSetBrowserDialog());
+    });
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"The data set selected represents elevations. It cannot be deleted."});
+    EXPECT_EQ(list_->count, 2);
+}
+
+TEST_F(Dialogs, BrowserOpenedAndClosedChangesNothing) {
+    list_->active = makeDataSet(list_, "a", {{0.0, {1, 2}, {}}, {1.0, {2, 3}, {}}});
+    bool changed = true;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(71, [] {
+            EXPECT_TRUE(enabledItem(71, 153));  // two steps: Interp offered
+            clickItem(71, 1);
+        })});
+        changed = fnDataSetBrowserDialog();
+    });
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(list_->first->name, "a");
 }
 
 TEST(SaveDataSetNames, DefaultNamesAreCutToEightCharacters) {
