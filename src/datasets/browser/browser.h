@@ -59,3 +59,16 @@ extern std::int8_t fnCalcUseAllTimeSteps;
 // Inserts a text at the expression field's caret or over its selection.
 // False (after a beep) when the expression would grow past its limit.
 bool fniInsertIntoExpression(char* expression, const char* text);
+
+// Select Data Set over a scalar and a vector list in one list box (scalar
+// entries first). *isVector tells where the chosen data set came from;
+// noDelete greys Delete; preselected is highlighted at opening.
+DataSet* fnSelectScalarOrVectorDataSetDialog(DataSetList* scalars, DataSetList* vectors, std::uint8_t allowAllSteps,
+                                             std::uint8_t* allSteps, std::uint8_t* isVector, std::uint8_t noDelete,
+                                             DataSet* preselected);
+// A display entry appended to a private list: "new dataset" with a scratch
+// path of its own and no steps. Null after the out-of-memory report.
+DataSet* fniNewEndTempFunction(DataSetList* list);
+// Unlinks and frees an entry alone (its steps belong to the data set it
+// stands for); one not in the list beeps with a Warning.
+void fniRemoveEndTempFunction(DataSetList* list, DataSet* entry);

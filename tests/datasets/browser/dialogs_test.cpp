@@ -279,6 +279,53 @@ TEST_F(Dialogs, BrowserOpenedAndClosedChangesNothing) {
     EXPECT_EQ(list_->first->name, "a");
 }
 
+TEST_F(Dialogs, CombinedSelectGivesTheChosenDataSetAndStep) {
+    DataSet* a = makeDataSet(list_, "a", {{0.0, {1, 2}, {}}});
+    DataSet* b = makeDataSet(list_, "b", {{0.0, {1, 2}, {}}, {4.0, {3, 4}, {}}});
+    list_->active = a;
+    DataSetList& vectors = set_->vertices.vectorDataSets;
+    const std::size_t files = fileCount();
+    std::uint8_t all = 0, isVector = 1;
+    DataSet* chosen = nullptr;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(97,
+                                              [] {
+                                                  EXPECT_EQ(rows(97, 3), (std::vector<std::string>{
+                                                                             "a (active scalar)", "b"}));
+                                                  EXPECT_FALSE(enabledItem(97, 7));  // Delete greyed by the caller
+                                                  clickRow(97, 3, 1);
+                                              }),
+                                    [] { return rows(97, 8).size() == 2; },
+                                    [] {
+                                        clickRow(97, 8, 1);
+                                        return true;
+                                    },
+                                    [] {
+                                        clickItem(97, 1);
+                                        return true;
+                                    }});
+        chosen = fnSelectScalarOrVectorDataSetDialog(list_, &vectors, 0, &all, &isVector, 1, nullptr);
+    });
+    EXPECT_EQ(chosen, b);
+    EXPECT_EQ(isVector, 0);
+    EXPECT_EQ(all, 1);  // not allowed: all steps
+    ASSERT_NE(b->activeTimeStep, nullptr);
+    EXPECT_EQ(b->activeTimeStep->time, 4.0);
+    EXPECT_EQ(list_->active, a);
+    EXPECT_EQ(a->name, "a");
+    // The entries' scratch placeholders went with them.
+    EXPECT_EQ(fileCount(), files);
+}
+
+TEST(SelectEntries, RemovingAStrangerBeepsAndWarns) {
+    DataSetList entries;
+    fnInitFunctionList(&entries);
+    DataSet stranger{};
+    MessageRecorder messages;
+    fniRemoveEndTempFunction(&entries, &stranger);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error: attempt to delete a function that doesn't exist"});
+}
+
 TEST(SaveDataSetNames, DefaultNamesAreCutToEightCharacters) {
     const struct {
         const char* name;
