@@ -326,6 +326,23 @@ TEST(SelectEntries, RemovingAStrangerBeepsAndWarns) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error: attempt to delete a function that doesn't exist"});
 }
 
+TEST_F(Dialogs, AKeptScopeThatIsNotOfferedFallsBackToTheNearest) {
+    ModuleCode = 7;  // a 2D grid offers no scope over every object
+    makeDataSet(list_, "first", {{0.0, {1, 1}, {}}});
+    makeDataSet(list_, "second", {{0.0, {1, 1}, {}}});
+    list_->active = list_->first;
+    fnSaveDataSetScope = 2;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(91, [] {
+            EXPECT_FALSE(enabledItem(91, 15));
+            EXPECT_TRUE(zuvtest::checkState(zuvtest::dialogItem(91, 14)) == 1);
+            clickItem(91, 2);
+        })});
+        fnSaveDataSetDialog(list_, 1000);
+    });
+    EXPECT_EQ(fnSaveDataSetScope, 1);
+}
+
 TEST(SaveDataSetNames, DefaultNamesAreCutToEightCharacters) {
     const struct {
         const char* name;
