@@ -241,6 +241,29 @@ TEST_F(Calculator, ValuesInactiveInBothOperandsStayOutOfTheRange) {
     EXPECT_EQ(r->timeSteps->max, 6.0);
 }
 
+TEST_F(Calculator, AnyTextLeavesTheListAsItWasOrAddsOneResult) {
+    // Texts made of the expression alphabet and stray bytes, fixed seed.
+    const std::string alphabet = "abcdefgzAlmstxorq0123456789.:,() +-*/^\x01\xff";
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    MessageRecorder messages;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int length = static_cast<int>(next() % 24);
+        for (int k = 0; k < length; ++k) text += alphabet[next() % alphabet.size()];
+        fniComputeDataSet(text.c_str(), &list_);
+        ASSERT_TRUE(list_.count == base_ || list_.count == base_ + 1) << text;
+        if (list_.count == base_ + 1) {
+            DataSet* r = last();
+            fnDeleteFunction(&list_, &r);
+        }
+        ASSERT_EQ(fileCount(), static_cast<std::size_t>(base_)) << text;
+    }
+}
+
 TEST_F(Calculator, LabelsAndDeepNesting) {
     EXPECT_EQ(fniCalcLabel(0), "a");
     EXPECT_EQ(fniCalcLabel(25), "z");
