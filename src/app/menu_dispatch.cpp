@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/data_menus.h"
 #include "app/delete_selection.h"
 #include "app/file_menu.h"
 #include "display/contour/contour.h"
@@ -40,22 +41,14 @@ BYTE autoRedraw = 1;
 #define ZUV_POPUP_NOT_BUILT(name) \
     void name(int) { gsCommandNotBuilt(); }
 
-ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
@@ -385,6 +378,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
+        case 4: return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
         // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
         // Create Grid..., Merge Selected and the conversions to scatter points, TINs and the

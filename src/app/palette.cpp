@@ -13,6 +13,7 @@
 #include "select/selection_lists.h"
 #include "toolkit/controls.h"
 #include "app/shell.h"
+#include "toolkit/standard_dialogs.h"
 #include "app/shell_services.h"
 #include "select/edit_fields.h"
 #include "platform/window/window.h"
@@ -292,6 +293,8 @@ void gsSwitchModule(int module) {
     gsSetPaletteButtonState(module, false);
     if (currentModule >= MODULE_TIN && currentModule <= MODULE_MAP) gsSetPaletteButtonState(currentModule, true);
     currentModule = module;
+    // The toolkit's module code: what the data set code calls the current module.
+    ModuleCode = module;
     gsSelectTool(t[0].code);
     gsLoadModuleMenu(currentMenuIndex);
     gsSetToolHelpTexts();

@@ -163,8 +163,9 @@ EventRecord* tkMakeEvent(HWND hwnd, UINT msg, WPARAM p1, LPARAM p2) {
         case WM_CHAR:
         case TKM_KEY: e->code = keyCode(p1); break;
         case WM_COMMAND:
-            e->control = static_cast<std::int32_t>(p1);
+            e->control = static_cast<std::int32_t>(LOWORD(p1));
             e->code = e->control;
+            e->dbl = HIWORD(p1) == 2 ? 1 : 0;
             break;
         case WM_SYSCOMMAND:
             if ((p1 & ~static_cast<WPARAM>(0xF)) == SC_CLOSE) e->code = EV_CLOSE;

@@ -3,9 +3,11 @@
 // listed (the size checks), so the wiring test cannot miss one.
 #include "hook_entries.h"
 
+#include "app/data_menus.h"
 #include "app/delete_selection.h"
 #include "app/settings/settings_hooks.h"
 #include "app/shared_menus.h"
+#include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "datasets/values.h"
@@ -38,6 +40,8 @@ static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries o
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnDialogHooks) == 3 * sizeof(void*), "list the new entries of fnDialogHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 12 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -266,6 +270,21 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnObjectHooks, meshDisplayChanged),
         ENTRY(fnObjectHooks, gridDisplayChanged),
+        ENTRY(fnDialogHooks, giExportGrid),
+        ENTRY(fnDialogHooks, giExportDatasets),
+        ENTRY(fnDialogHooks, spComputeFlowrate),
+        ENTRY(gsDataMenuHooks, cnContourOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnDataColorOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnColorFringeOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnContourLabelOptionsDialog),
+        ENTRY(gsDataMenuHooks, arVectorOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnColorRampOptionsDialog),
+        ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
+        ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
+        ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
+        ENTRY(gsDataMenuHooks, flFilmLoopDialog),
+        ENTRY(gsDataMenuHooks, fd3DGridDataTo2DGridDialog),
+        ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, boreholeMaterials),
         ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),

@@ -234,6 +234,23 @@ const char* const kNotYetBuilt[] = {
     "fnObjectHooks.boreholeSampleCount",
     "fnObjectHooks.meshDisplayChanged",
     "fnObjectHooks.gridDisplayChanged",
+    // fnDialogHooks
+    "fnDialogHooks.giExportGrid",
+    "fnDialogHooks.giExportDatasets",
+    "fnDialogHooks.spComputeFlowrate",
+    // gsDataMenuHooks
+    "gsDataMenuHooks.cnContourOptionsDialog",
+    "gsDataMenuHooks.cnDataColorOptionsDialog",
+    "gsDataMenuHooks.cnColorFringeOptionsDialog",
+    "gsDataMenuHooks.cnContourLabelOptionsDialog",
+    "gsDataMenuHooks.arVectorOptionsDialog",
+    "gsDataMenuHooks.cnColorRampOptionsDialog",
+    "gsDataMenuHooks.xsCrossSectionOptionsDialog",
+    "gsDataMenuHooks.isIsoSurfaceOptions",
+    "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
+    "gsDataMenuHooks.flFilmLoopDialog",
+    "gsDataMenuHooks.fd3DGridDataTo2DGridDialog",
+    "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
     "mlHooks.boreholeMaterials",
     "mlHooks.solidMaterials",
