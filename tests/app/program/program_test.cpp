@@ -116,8 +116,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.flWriteFilmLoopDefaults",
     "gsSettingsHooks.ikReadKrigingDefaults",
     "gsSettingsHooks.ikWriteKrigingDefaults",
-    "gsSettingsHooks.myReadMeshingDefaults",
-    "gsSettingsHooks.myWriteMeshingDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
     "gsSettingsHooks.mtReadCheckDefaults",
     "gsSettingsHooks.mtWriteCheckDefaults",
