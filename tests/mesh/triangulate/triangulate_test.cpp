@@ -88,3 +88,67 @@ TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
         }
     }
 }
+
+TEST(TriangulateCommand, RefusalsAndTheDuplicateReport) {
+    struct Case {
+        const char* what;
+        int tool;
+        std::vector<std::pair<double, double>> nodes;
+        int elements;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"not a triangle tool", 22, {{0, 0}, {1, 0}, {0, 1}}, 0, {"You must select a triangle element tool first"}},
+        {"two nodes", 20, {{0, 0}, {1, 0}}, 0, {"Not enough nodes to triangulate"}},
+        {"three collinear", 20, {{0, 0}, {1, 1}, {2, 2}}, 0, {"Error: the three nodes are colinear."}},
+        {"three", 20, {{0, 0}, {0, 1}, {1, 0}}, 1, {}},
+        {"a duplicate", 20, {{0, 0}, {4, 0}, {0, 4}, {4, 4}, {4, 4}}, 2, {"Number of duplicate nodes removed = 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder recorder;
+        Mesh2D mesh;
+        for (auto [x, y] : c.nodes) mesh.node(x, y);
+        currentTool = c.tool;
+        mdTriangulateNodes();
+        EXPECT_EQ(me2DMesh.elements.count, c.elements);
+        EXPECT_EQ(told(), c.messages);
+        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
+        EXPECT_EQ(r.clockwise, 0);
+        int corners = 0;
+        for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) corners += !p->midside;
+        EXPECT_EQ(corners, static_cast<int>(c.nodes.size()) - (c.messages.size() == 1 && c.elements ? 1 : 0));
+    }
+}
+
+TEST(TriangulateCommand, SelectedNodesOnlyAndTheRetriangulateQuestion) {
+    Recorder recorder;
+    Mesh2D mesh;
+    MeshNode* a = mesh.node(0, 0);
+    MeshNode* b = mesh.node(4, 0);
+    MeshNode* c = mesh.node(0, 4);
+    MeshNode* d = mesh.node(10, 10);
+    MeshNode* e = mesh.node(14, 10);
+    MeshNode* f = mesh.node(10, 14);
+    currentTool = 21;
+    seInsertNodeIntoSelected(&seSelected2DNodes, a, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, b, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, c, 1);
+    mdTriangulateNodes();
+    ASSERT_EQ(me2DMesh.elements.count, 1);
+    EXPECT_EQ(me2DMesh.elements.first->nodeCount, 6);
+    EXPECT_EQ(me2DMesh.nodes.count, 9);  // three new midside nodes
+    EXPECT_EQ(meshcheck::check(me2DMesh.nodes, me2DMesh.elements).badMidsides, 0);
+    EXPECT_EQ(d->elementLinks, nullptr);
+    // Retriangulating attached nodes asks first; the recorder answers Cancel.
+    seInsertNodeIntoSelected(&seSelected2DNodes, a, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, e, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, f, 1);
+    mdTriangulateNodes();
+    EXPECT_EQ(told().back(), "Retriangulating will delete existing elements.  Continue???");
+    EXPECT_EQ(me2DMesh.elements.count, 1);
+    EXPECT_EQ(me2DMesh.nodes.count, 9);
+    int ids = 0;
+    for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) ids += p->id;
+    EXPECT_EQ(ids, 45);  // 1..9, none lost or repeated
+}
