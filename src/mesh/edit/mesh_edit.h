@@ -18,3 +18,31 @@ void meiPlaceMidsideNode(const NodeList* list, MeshNode* midside, const MeshNode
 // is made. A linear neighbour (or an empty pool) sets failed and removes
 // the midside nodes this call made.
 void elCreateMidsideNodes(NodeList* list, Element* element, int* failed);
+
+// Deletes the 2D mesh's contour labels (they no longer match its elements).
+void meiDelete2DContourLabels();
+
+// ---- Merging, splitting and swapping ---------------------------------------------------------
+
+// Results of merging two triangles.
+enum MergeResult : int { meMerged = 0, meMergeRefused = 1, meMergeMaterialsDiffer = 2 };
+
+double meiMinQuadAngle(const Element* triangle, const Element* adjacent);
+// Merges two adjacent triangles of the 2D mesh into one quadrilateral
+// (4 or 8 nodes); the new element is put in *merged when not null.
+void meiMergeTwoTriangles(Element* triangle, Element* adjacent, int* result, Element** merged = nullptr);
+// Merges over the whole 2D mesh with the minimum interior angle; with
+// onlyMarked, both triangles of a pair must carry the mark.
+void meiMergeAllTriangles(bool onlyMarked = false);
+bool meiMergeSelectedTriangles();
+void meMergeTrianglesCommand();
+bool meiSplitQuadrilateral(Element* quadrilateral);
+void meSplitQuadrilateralsCommand();
+void meiSwapTriangleDiagonal(Element* triangle, Element* adjacent, int* refused);
+void meSwapEdgeAtPoint(int sx, int sy);
+void meMergeOrSplitAtPoint(int sx, int sy);
+void meiMergeAtPoint(Element* triangle, int sx, int sy);
+
+// ---- Linear and quadratic elements -------------------------------------------------------------
+
+void meConvertElements();

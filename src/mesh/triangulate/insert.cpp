@@ -79,15 +79,21 @@ struct PendingEdge {
     MeshNode* to;
 };
 
+// The shared edge x -> y of t1 (y -> x in t2): k and j are the corner
+// indices of x in t1 and of y in t2; false when the two share no edge.
+bool mdiFindSharedEdge(const Element* t1, const Element* t2, int* k, int* j) {
+    for (*k = 0; *k < 3; ++*k) {
+        *j = mdiCornerIndex(t2, mdiCorner(t1, *k + 1));
+        if (*j >= 0 && mdiCorner(t2, *j + 1) == mdiCorner(t1, *k)) return true;
+    }
+    return false;
+}
+
 // The swap of the diagonal between two triangles when the test asks for it.
 bool mdiSwapPair(Element* t1, Element* t2, int draw, std::vector<PendingEdge>* pending) {
     if (!t2 || !mdiNeedsSwap(t1, t2)) return false;
-    int k = 0, j = -1;
-    for (; k < 3; ++k) {
-        j = mdiCornerIndex(t2, mdiCorner(t1, k + 1));
-        if (j >= 0 && mdiCorner(t2, j + 1) == mdiCorner(t1, k)) break;
-    }
-    if (k == 3) return false;
+    int k = 0, j = 0;
+    if (!mdiFindSharedEdge(t1, t2, &k, &j)) return false;
     MeshNode* x = mdiCorner(t1, k);
     MeshNode* y = mdiCorner(t1, k + 1);
     MeshNode* a = mdiCorner(t1, k + 2);
@@ -95,18 +101,11 @@ bool mdiSwapPair(Element* t1, Element* t2, int draw, std::vector<PendingEdge>* p
     // A swap whose result is flat or turned over is refused: a flat near
     // triangle always asks for one, and flat for flat would never end.
     if (mdiCross(q, y, a) <= 0.0 || mdiCross(a, x, q) <= 0.0) return false;
-    MeshNode* diagonal = mdiMidside(t1, k);
-    MeshNode* mya = mdiMidside(t1, k + 1);
-    MeshNode* max = mdiMidside(t1, k + 2);
-    MeshNode* mxq = mdiMidside(t2, j + 1);
-    MeshNode* mqy = mdiMidside(t2, j + 2);
     if (draw) {
         mdEraseElement(t1);
         mdEraseElement(t2);
     }
-    if (diagonal) meiPlaceMidsideNode(&me2DMesh.nodes, diagonal, a, q);
-    mdiSetTriangle(t1, q, y, a, mqy, mya, diagonal);
-    mdiSetTriangle(t2, a, x, q, max, mxq, diagonal);
+    mdExchangeDiagonal(t1, t2, &me2DMesh.nodes);
     if (draw) {
         mdDrawElement(t1);
         mdDrawElement(t2);
@@ -135,16 +134,31 @@ void mdiSwapEdge(Element* t, MeshNode* from, MeshNode* to, int draw) {
 
 }  // namespace
 
+bool mdExchangeDiagonal(Element* t1, Element* t2, const NodeList* nodes) {
+    if (!mdiIsTriangle(t1) || !mdiIsTriangle(t2) || t1->nodeCount != t2->nodeCount) return false;
+    int k = 0, j = 0;
+    if (!mdiFindSharedEdge(t1, t2, &k, &j)) return false;
+    MeshNode* x = mdiCorner(t1, k);
+    MeshNode* y = mdiCorner(t1, k + 1);
+    MeshNode* a = mdiCorner(t1, k + 2);
+    MeshNode* q = mdiCorner(t2, j + 2);
+    MeshNode* diagonal = mdiMidside(t1, k);
+    MeshNode* mya = mdiMidside(t1, k + 1);
+    MeshNode* max = mdiMidside(t1, k + 2);
+    MeshNode* mxq = mdiMidside(t2, j + 1);
+    MeshNode* mqy = mdiMidside(t2, j + 2);
+    if (diagonal) meiPlaceMidsideNode(nodes, diagonal, a, q);
+    mdiSetTriangle(t1, q, y, a, mqy, mya, diagonal);
+    mdiSetTriangle(t2, a, x, q, max, mxq, diagonal);
+    return true;
+}
+
 bool mdiNeedsSwap(const Element* nearTriangle, const Element* farTriangle) {
     if (!mdiIsTriangle(nearTriangle) || !mdiIsTriangle(farTriangle)) return false;
     if (myMeshingSettings.preserveMaterialBoundaries && nearTriangle->material != farTriangle->material) return false;
     // The far apex and the shared edge x -> y of the near triangle.
-    int k = 0, j = -1;
-    for (; k < 3; ++k) {
-        j = mdiCornerIndex(farTriangle, mdiCorner(nearTriangle, k + 1));
-        if (j >= 0 && mdiCorner(farTriangle, j + 1) == mdiCorner(nearTriangle, k)) break;
-    }
-    if (k == 3) return false;
+    int k = 0, j = 0;
+    if (!mdiFindSharedEdge(nearTriangle, farTriangle, &k, &j)) return false;
     const MeshNode* x = mdiCorner(nearTriangle, k);
     const MeshNode* y = mdiCorner(nearTriangle, k + 1);
     const MeshNode* a = mdiCorner(nearTriangle, k + 2);

@@ -21,6 +21,11 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
 // circle, then the two outer edges that came from the far triangle, and so
 // on as long as swaps happen.
 void mdiSwapEdgeIfNeeded(Element* nearTriangle, Element* farTriangle, int* swapped, int draw);
+// Exchanges the shared diagonal of two adjacent triangles of one kind
+// without any test: t1 = (x, y, a) and t2 = (y, x, q) become (q, y, a) and
+// (a, x, q); the diagonal's midside node moves to the midpoint of a and q.
+// False when they share no edge.
+bool mdExchangeDiagonal(Element* t1, Element* t2, const NodeList* nodes);
 bool mdiNeedsSwap(const Element* nearTriangle, const Element* farTriangle);
 // Passes over every element until one makes no swap; Escape stops them.
 void mdSwapAllEdges(ElementList* elementList, int draw, int* aborted);
