@@ -46,3 +46,12 @@ void meiMergeAtPoint(Element* triangle, int sx, int sy);
 // ---- Linear and quadratic elements -------------------------------------------------------------
 
 void meConvertElements();
+
+// ---- Deleting nodes ------------------------------------------------------------------------------
+
+struct SelectionList;
+// Deletes one 2D mesh node and its elements and fills the hole; false when
+// the fill stopped (the rest of the hole stays open, the mesh valid).
+bool meiDeleteNodeAndRefill(MeshNode* node);
+void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
+void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
