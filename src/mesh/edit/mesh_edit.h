@@ -55,3 +55,9 @@ struct SelectionList;
 bool meiDeleteNodeAndRefill(MeshNode* node);
 void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
+void meRedrawMarkedNodes(NodeList* nodes);
+// Deletes the 2D elements whose selected flag is set.
+void meDeleteSelectedElements(NodeList* nodes, ElementList* elements);
+
+// Fills the delete rows of the mesh nodes and 2D mesh elements.
+void meEditConnect();

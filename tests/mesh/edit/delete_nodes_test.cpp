@@ -151,3 +151,14 @@ TEST(PlainDelete, SelectAllDeletesTheWholeMesh) {
     EXPECT_EQ(me2DMesh.elements.count, 0);
     EXPECT_EQ(seAllNodesSelected, 0);
 }
+
+TEST(DeleteElements, CornersStayAndOrphanedMidsidesGo) {
+    Mesh2D m;
+    m.grid(2, 1, false, true);  // 6 corners, 7 midside nodes
+    ASSERT_EQ(me2DMesh.nodes.count, 13);
+    me2DMesh.elements.first->selected = 1;
+    meDeleteSelectedElements(&me2DMesh.nodes, &me2DMesh.elements);
+    EXPECT_EQ(me2DMesh.elements.count, 1);
+    EXPECT_EQ(me2DMesh.nodes.count, 13 - 3);  // the shared edge keeps its midside node
+    EXPECT_TRUE(valid());
+}
