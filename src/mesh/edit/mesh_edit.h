@@ -61,3 +61,8 @@ void meDeleteSelectedElements(NodeList* nodes, ElementList* elements);
 
 // Fills the delete rows of the mesh nodes and 2D mesh elements.
 void meEditConnect();
+
+// ---- Renumbering ---------------------------------------------------------------------------------
+
+// Renumbers the 2D mesh from the first selected node string.
+void meRenumber2DMesh();

@@ -9,6 +9,7 @@
 
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
+#include "render/view.h"
 #include "select/mesh_node_selection.h"
 #include "toolkit/messages.h"
 
@@ -27,6 +28,9 @@ struct Mesh2D {
         noInitNodeList(&me2DMesh.nodes);
         elInitElementList(&me2DMesh.elements);
         meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        // The edits draw what they change: the view must exist.
+        vwAllocViewMatrices();
+        vwBuildViewMatrix();
     }
     ~Mesh2D() {
         noClearNodeElementLinks(&me2DMesh.nodes);
