@@ -168,7 +168,8 @@ bool mdiNeedsSwap(const Element* nearTriangle, const Element* farTriangle) {
     elComputeCircumcircle(nearTriangle, &cx, &cy, &r2, &degenerate);
     if (degenerate) return true;
     const double t = gmTolerance;
-    const double d = std::sqrt(r2) - std::hypot(q->x - cx, q->y - cy);
+    const double qx = q->x - cx, qy = q->y - cy;
+    const double d = std::sqrt(r2) - std::sqrt(qx * qx + qy * qy);
     if (std::fabs(d) > t) return d > t;
     // On the circle: only the rectangle case swaps, and then towards the
     // diagonal a fixed direction picks, whichever triangle is near.
@@ -221,9 +222,32 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         }
     }
     const bool quadratic = t->nodeCount == 6;
+    // The split edge: the node on the line of an edge, and between its
+    // ends. On a flat triangle the node can be near the line of an edge yet
+    // beyond its end; splitting there would turn a triangle over. A node
+    // that the walk's tolerance let in from just outside splits the edge it
+    // crossed for the same reason.
     int split = -1;
-    for (int k = 0; k < 3 && split < 0; ++k)
-        if (meIsPointOnLine(mdiPoint(c[k]), mdiPoint(c[(k + 1) % 3]), mdiPoint(node))) split = k;
+    double nearest = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const MeshNode* a = c[k];
+        const MeshNode* b = c[(k + 1) % 3];
+        const double dx = b->x - a->x, dy = b->y - a->y;
+        const double lengthSquared = dx * dx + dy * dy;
+        if (lengthSquared <= 0.0) continue;
+        const double along = ((node->x - a->x) * dx + (node->y - a->y) * dy) / lengthSquared;
+        if (along <= 0.0 || along >= 1.0) continue;
+        const double off = mdiCross(a, b, node);  // length times the signed distance
+        const bool onLine = meIsPointOnLine(mdiPoint(a), mdiPoint(b), mdiPoint(node));
+        if (!onLine && off > 0.0) continue;
+        const double distance = std::fabs(off) / std::sqrt(lengthSquared);
+        if (split < 0 || distance < nearest) split = k, nearest = distance;
+    }
+    if (split < 0) {
+        // Inside: all three new triangles must turn the right way.
+        for (int k = 0; k < 3; ++k)
+            if (mdiCross(c[k], c[(k + 1) % 3], node) <= 0.0) return;
+    }
 
     Allocation alloc{nodeList, elementList, {}, {}};
     if (split < 0) {

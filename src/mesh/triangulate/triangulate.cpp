@@ -89,18 +89,52 @@ private:
     long next_ = 1;
 };
 
+constexpr int kMaxWalkSteps = 999;
+
+double mdiOrient(const MeshNode* a, const MeshNode* b, double x, double y) {
+    return (b->x - a->x) * (y - a->y) - (b->y - a->y) * (x - a->x);
+}
+
+MeshNode* mdiCornerOf(const Element* e, int k) { return e->nodes[e->nodeCount == 6 ? 2 * (k % 3) : k % 3]; }
+
+// The triangle holding (x, y), walking from t across the first edge that
+// has the point strictly outside, never back across the edge just
+// crossed, and starting the edge test at a turning offset. The exact side
+// test keeps the walk from circling among the long thin triangles of the
+// enclosing triangle, where a tolerance can see a point on two sides at
+// once. Null when the walk leaves the mesh or runs out of steps.
+Element* mdiWalkToPoint(Element* t, double x, double y) {
+    int entered = -1;
+    for (int step = 0; t && step < kMaxWalkSteps; ++step) {
+        if (t->nodeCount != 3 && t->nodeCount != 6) return nullptr;
+        int exit = -1;
+        for (int i = 0; i < 3 && exit < 0; ++i) {
+            const int k = (i + step) % 3;
+            if (k != entered && mdiOrient(mdiCornerOf(t, k), mdiCornerOf(t, k + 1), x, y) < 0.0) exit = k;
+        }
+        if (exit < 0) return t;
+        const MeshNode* to = mdiCornerOf(t, exit + 1);
+        Element* next = elGetEdgeNeighbor(t, t->nodeCount == 6 ? 2 * exit : exit);
+        if (!next) return nullptr;
+        entered = -1;
+        for (int k = 0; k < 3; ++k)
+            if (mdiCornerOf(next, k) == to) entered = k;
+        t = next;
+    }
+    return nullptr;
+}
+
 // Walks to the node from the last position and inserts it; a walk that
 // fails (outside, or out of steps) beeps, restarts the search and leaves
 // the node out.
 void mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
-    int outside = 0;
-    meWalkToPoint(elements, at, (*node)->x, (*node)->y, &outside);
-    if (outside) {
+    if (!at->element) *at = elFirstSubTriangle(elements);
+    Element* hit = mdiWalkToPoint(at->element, (*node)->x, (*node)->y);
+    if (!hit) {
         tkBeep();
         *at = elFirstSubTriangle(elements);
         return;
     }
-    Element* hit = at->element;
     mdInsertNodeIntoTriangulation(nodes, elements, node, hit, draw);
     // The walk restarts from a triangle that still exists.
     *at = SubTriangle{hit, 0};
