@@ -66,3 +66,8 @@ void meEditConnect();
 
 // Renumbers the 2D mesh from the first selected node string.
 void meRenumber2DMesh();
+
+// ---- Node interpolation --------------------------------------------------------------------------
+
+MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y);
+void meInterpolateNodes();
