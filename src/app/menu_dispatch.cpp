@@ -202,6 +202,13 @@ void gsiDoModifyMeshMenu(int item) {
             });
             break;
         case 3: gsiToggleNodeLock(&mesh2DOptions.lockNodes, 6, 3); break;
+        case 8:
+            gsiMeshResetSequence(nodes, 6, "Adding breaklines will delete all data sets.", [] {
+                if (!meProcessBreaklines(1, 0, 1, 1)) return false;
+                seClearAllSelections(1);
+                return true;
+            });
+            break;
         case 9:
             gsiMeshResetSequence(nodes, 6, "Merging triangles will delete all data sets.", [] {
                 meMergeTrianglesCommand();
@@ -478,10 +485,12 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2));
         // Modify TIN: all but Lock/Unlock Vertices, Length Ratio and Select
         // Boundary Triangles, which need the selection tools; Interpolation of
-        // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes,
-        // Merge Triangles, Split Quadrilaterals, Convert Elements, Renumber.
+        // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
+        // Breaklines, Merge Triangles, Split Quadrilaterals, Convert
+        // Elements, Renumber.
         case 6:
-            return (menuIndex == 3 && (item == 1 || item == 3 || item == 9 || item == 10 || item == 11 || item == 15)) ||
+            return (menuIndex == 3 &&
+                    (item == 1 || item == 3 || item == 8 || item == 9 || item == 10 || item == 11 || item == 15)) ||
                    (menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
                                        item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));

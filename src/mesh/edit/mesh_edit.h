@@ -71,3 +71,9 @@ void meRenumber2DMesh();
 
 MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y);
 void meInterpolateNodes();
+
+// ---- Breaklines -----------------------------------------------------------------------------------
+
+// Forces the segments of the selected node strings into corner edges of
+// the 2D mesh; true when done (or no string), false when a step failed.
+bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary);
