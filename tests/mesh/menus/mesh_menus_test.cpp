@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
+#include "app/wiring.h"
 #include "datasets/dataset.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_options.h"
+#include "toolkit/standard_dialogs.h"
 #include "select/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -145,6 +148,59 @@ TEST(BuildMesh, TriangulateByTheMenu) {
         BYTE quit = 0;
         gsiDo2DMeshMenu(&quit, 5, 0);
         EXPECT_EQ(me2DMesh.elements.count, 4);
+        emptyMesh();
+    });
+}
+
+TEST(ModifyMesh, AddBreaklinesPutsTheStringsIntoTheMesh) {
+    zuvtest::runWithFrame([] {
+        zuvConnectSubsystems();
+        currentMenuIndex = 3;
+        ModuleCode = 6;
+        noInitNodeList(&me2DMesh.nodes);
+        elInitElementList(&me2DMesh.elements);
+        const int nx = 12, ny = 8;
+        std::vector<std::vector<MeshNode*>> at(nx + 1, std::vector<MeshNode*>(ny + 1));
+        for (int i = 0; i <= nx; ++i)
+            for (int j = 0; j <= ny; ++j) {
+                noNewNode(&me2DMesh.nodes, &at[i][j]);
+                at[i][j]->x = 10.0 * i + (j % 2) * 3.0;
+                at[i][j]->y = 10.0 * j;
+            }
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) {
+                MeshNode* q[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
+                for (int t = 0; t < 2; ++t) {
+                    Element* e = nullptr;
+                    elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+                    e->nodes[0] = q[0], e->nodes[1] = q[t + 1], e->nodes[2] = q[t + 2];
+                    noLinkElementToNodes(e);
+                    elComputeCentroid(e);
+                }
+            }
+        fnNewElevationFunction(&me2DMesh.nodes.scalarDataSets);
+        seStartNodeString(&seSelectedNodeStrings, at[0][1]);
+        seAddNodeToNodeString(&seSelectedNodeStrings, at[6][7]);
+        seAddNodeToNodeString(&seSelectedNodeStrings, at[12][2]);
+        std::vector<std::pair<MeshNode*, MeshNode*>> segments = {{at[0][1], at[6][7]}, {at[6][7], at[12][2]}};
+        BYTE quit = 0;
+        gsiDo2DMeshMenu(&quit, 6, 8);
+        // No corner edge crosses a segment anywhere but at its ends.
+        auto side = [](const MeshNode* o, const MeshNode* p, const MeshNode* q) {
+            return (p->x - o->x) * (q->y - o->y) - (p->y - o->y) * (q->x - o->x);
+        };
+        int crossings = 0;
+        for (auto [a, b] : segments)
+            for (const Element* e = me2DMesh.elements.first; e; e = e->next)
+                for (int k = 0; k < 3; ++k) {
+                    const MeshNode* p = e->nodes[k];
+                    const MeshNode* q = e->nodes[(k + 1) % 3];
+                    if (side(a, b, p) * side(a, b, q) < -1e-9 && side(p, q, a) * side(p, q, b) < -1e-9) ++crossings;
+                }
+        EXPECT_EQ(crossings, 0);
+        EXPECT_EQ(seSelectedNodeStrings, nullptr);  // the selection is emptied after success
+        EXPECT_EQ(me2DMesh.nodes.scalarDataSets.count, 1);
+
         emptyMesh();
     });
 }
