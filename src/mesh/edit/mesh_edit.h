@@ -77,3 +77,25 @@ void meInterpolateNodes();
 // Forces the segments of the selected node strings into corner edges of
 // the 2D mesh; true when done (or no string), false when a step failed.
 bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary);
+
+// ---- Node neighbour lists --------------------------------------------------------------------------
+
+// One node joined to another by an element edge, with the midside node of
+// that edge in a quadratic 2D element (else null). Newest first; a node is
+// listed once, with the midside node of its first insertion.
+struct NodeNeighbor {
+    MeshNode* neighbor;
+    MeshNode* midside;
+    NodeNeighbor* next;
+};
+
+void meFreeNeighborList(NodeNeighbor** list);
+// True when listed already or added; false after the out-of-memory report.
+bool meiInsertNode(NodeNeighbor** list, MeshNode* neighbor, MeshNode* midside);
+// The caller frees an old list first; the list is set to empty here.
+void meGetNodeNeighbors(MeshNode* node, NodeNeighbor** list);
+// An old list is freed here.
+void meGet3DNodeNeighbors(MeshNode* node, NodeNeighbor** list);
+// After the node moved: the midside nodes of its edges back to their midpoints.
+void mePlaceMidsideNodes(MeshNode* node, const NodeNeighbor* list);
+void meUpdateNodeElementCentroids(MeshNode* node);
