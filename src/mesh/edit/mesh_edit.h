@@ -99,3 +99,11 @@ void meGet3DNodeNeighbors(MeshNode* node, NodeNeighbor** list);
 // After the node moved: the midside nodes of its edges back to their midpoints.
 void mePlaceMidsideNodes(MeshNode* node, const NodeNeighbor* list);
 void meUpdateNodeElementCentroids(MeshNode* node);
+
+// ---- Creating nodes -------------------------------------------------------------------------------
+
+void meiPromptForZValue(double* z, std::uint8_t* cancelled);
+// The create-node tool at a world point; the new node (selected), or null
+// when the place is taken, the prompt was cancelled or the pool is empty.
+MeshNode* meCreateNodeAt(NodeList* nodes, ElementList* elements, double x, double y);
+void meCreateNode(NodeList* nodes, ElementList* elements, int sx, int sy);
