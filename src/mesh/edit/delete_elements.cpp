@@ -2,6 +2,7 @@
 // without elements go; the nodes that lost an element are redrawn with the
 // elements left round them.
 #include "app/delete_selection.h"
+#include "app/shared_menus.h"
 #include "datasets/dataset.h"
 #include "display/contour/contour.h"
 #include "mesh/display/mesh_display.h"
@@ -60,7 +61,23 @@ void meiAfterNodeDeletion(Mesh& mesh) {
 
 }  // namespace
 
+namespace {
+
+void meiSelectAllElements(ElementList* elements) {
+    for (Element* e = elements->first; e; e = e->next)
+        if (e->visible) e->selected = 1;
+}
+
+}  // namespace
+
 void meEditConnect() {
+    // Select All of the mesh selection tools: 2D nodes (16) and elements
+    // (17), 3D elements (38) and nodes (39).
+    gsSharedMenuHooks.selectAll[16] = [] { seSelectAllNodesOf(&seSelected2DNodes, &me2DMesh.nodes); };
+    gsSharedMenuHooks.selectAll[17] = [] { meiSelectAllElements(&me2DMesh.elements); };
+    gsSharedMenuHooks.selectAll[38] = [] { meiSelectAllElements(&me3DMesh.elements); };
+    gsSharedMenuHooks.selectAll[39] = [] { seSelectAllNodesOf(&seSelected3DNodes, &me3DMesh.nodes); };
+
     GsDeleteRow& nodes2D = gsDeleteHooks.rows[GS_DELETE_2DMESH_NODES];
     nodes2D.selected = [] { return seSelected2DNodes.first != nullptr; };
     nodes2D.remove = [] {

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "edit_fixture.h"
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
 #include "mesh/mesh_options.h"
 
 using edittest::Mesh2D;
@@ -161,4 +163,27 @@ TEST(DeleteElements, CornersStayAndOrphanedMidsidesGo) {
     EXPECT_EQ(me2DMesh.elements.count, 1);
     EXPECT_EQ(me2DMesh.nodes.count, 13 - 3);  // the shared edge keeps its midside node
     EXPECT_TRUE(valid());
+}
+
+TEST(DeleteRows, SelectAllThenDeleteThroughTheShellsRows) {
+    Mesh2D m;
+    m.grid(2, 2, false, true);
+    meEditConnect();
+    GsDeleteRow& row = gsDeleteHooks.rows[GS_DELETE_2DMESH_NODES];
+    EXPECT_FALSE(row.selected());
+    gsSharedMenuHooks.selectAll[16]();
+    EXPECT_TRUE(row.selected());
+    EXPECT_EQ(row.dataSetCount(), 0);
+    row.remove();
+    row.always();
+    EXPECT_EQ(me2DMesh.nodes.count, 0);
+    EXPECT_EQ(me2DMesh.elements.count, 0);
+    // Elements alone: Select All of the element tool, then their row.
+    m.grid(1, 1, true);
+    gsSharedMenuHooks.selectAll[17]();
+    GsDeleteRow& elements = gsDeleteHooks.rows[GS_DELETE_2DMESH_ELEMENTS];
+    EXPECT_TRUE(elements.selected());
+    elements.remove();
+    EXPECT_EQ(me2DMesh.elements.count, 0);
+    EXPECT_EQ(me2DMesh.nodes.count, 4);  // corner nodes stay
 }
