@@ -39,9 +39,6 @@ void meMergeTrianglesCommand();
 bool meiSplitQuadrilateral(Element* quadrilateral);
 void meSplitQuadrilateralsCommand();
 void meiSwapTriangleDiagonal(Element* triangle, Element* adjacent, int* refused);
-void meSwapEdgeAtPoint(int sx, int sy);
-void meMergeOrSplitAtPoint(int sx, int sy);
-void meiMergeAtPoint(Element* triangle, int sx, int sy);
 
 // ---- Linear and quadratic elements -------------------------------------------------------------
 
