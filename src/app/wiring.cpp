@@ -10,6 +10,7 @@
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "tin/tin_connect.h"
+#include "mesh/edit/mesh_edit.h"
 #include "toolkit/toolkit.h"
 
 void zuvConnectSubsystems() {
@@ -17,6 +18,7 @@ void zuvConnectSubsystems() {
     renderConnect();
     mediaConnect();
     meshConnect();
+    meEditConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
     orConnectOrthoMode();

@@ -22,6 +22,7 @@
 #include "mesh/mesh_options.h"
 #include "mesh/mesh.h"
 #include "mesh/meshgen_options.h"
+#include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
@@ -142,7 +143,7 @@ void readAll(const char* file, StMode mode) {
     read(stSolidsBlock(), file, mode);
     read(stTinsBlock(), file, mode);
     read(st2DMeshesBlock(), file, mode);
-    GS_CALL_HOOK(myReadMeshingDefaults, file);
+    myReadMeshingDefaults(file);
     read(stTinDisplayOpacityBlock(), file, mode);
     read(stTinDisplayBlock(), file, mode);
     read(st2DScatterDisplayBlock(), file, mode);
@@ -279,7 +280,7 @@ const WriteStep kWritePlan[] = {
     {st3DGridDisplayTailBlock, nullptr},
     {nullptr, ST_HOOK_WRITER(fdWriteGridCreationDefaults)},
     {st2DMeshesBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(myWriteMeshingDefaults)},
+    {nullptr, myWriteMeshingDefaults},
     {st2DMeshOpacityBlock, nullptr},
     {st2DMeshNodesElementsBlock, nullptr},
     {st2DMeshMethodBoundaryBlock, nullptr},

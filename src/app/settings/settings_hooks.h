@@ -33,8 +33,6 @@ struct SettingsHooks {
     void (*fdRead3DGridDefaults)(const char* file) = nullptr;
     void (*fdReadGridCreationDefaults)(const char* file) = nullptr;
     void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
-    void (*myReadMeshingDefaults)(const char* file) = nullptr;
-    void (*myWriteMeshingDefaults)(const char* file, int) = nullptr;
     void (*mpReadCheckDefaults)(const char* file) = nullptr;
     void (*mtReadCheckDefaults)(const char* file) = nullptr;
     void (*mtWriteCheckDefaults)(const char* file, int) = nullptr;

@@ -17,6 +17,7 @@
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
 #include "datasets/values.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
@@ -437,12 +438,7 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
     } else {
         fnNewElevationFunction(&g.scalarDataSets);
         if (DataSet* d = g.scalarDataSets.mapped) d->name = "default";
-        if (g.type == 1) {
-            if (gdGridHooks.gdAlloc2DCellContourBuffers)
-                gdGridHooks.gdAlloc2DCellContourBuffers(now.cellCount(), now.nodeCount());
-            else
-                gdiHookMissing("gdAlloc2DCellContourBuffers");
-        }
+        if (g.type == 1) gdAllocGridValueBuffers(now.cellCount(), now.nodeCount());
         noBuildGridNodeElevationFunction(&g, 7);
         for (int n = 0; n < now.nodeCount(); ++n) g.nodes[n]->value = static_cast<float>(g.defaultThirdCoordinate);
         g.elevationStale = 0;

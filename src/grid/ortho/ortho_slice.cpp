@@ -8,9 +8,9 @@
 #include "datasets/material.h"
 #include "datasets/values.h"
 #include "grid/display/grid_display.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "grid/ortho/ortho.h"
 #include "render/display_style.h"
 #include "render/item_draw.h"
@@ -208,7 +208,7 @@ void orBuildOrthoSlice() {
     }
     gd3DGrid.orthoSliceBuffer = list.runs;
     gd3DGrid.orthoSliceWord = list.count;
-    if (gdGridHooks.gdAllocGridDisplayArrays) gdGridHooks.gdAllocGridDisplayArrays(n[0], n[1], n[2], 1);
+    gdAllocGridDisplayArrays(n[0], n[1], n[2], 1);
     if (fnRefreshHooks.arCreateArrows) fnRefreshHooks.arCreateArrows(4);
 }
 
