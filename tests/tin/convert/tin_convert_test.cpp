@@ -26,7 +26,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/standard_dialogs.h"
 #include "toolkit/toolkit.h"
-#include "../tin_scratch.h"
+#include "support/dataset_scratch.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void quiet() {
 
 // The body run as the program, with the graphics window and the view.
 void runConversion(const std::function<void()>& body) {
-    TinScratch scratch;
+    zuvtest::DataSetScratch scratch;
     zuvtest::useHeadless();
     ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
     zuvtest::runAsProgram([&] {
