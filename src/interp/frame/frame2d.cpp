@@ -4,7 +4,9 @@
 #include <cmath>
 #include <new>
 
+#include "datasets/dataset.h"
 #include "foundation/tinlocate.h"
+#include "interp/kriging/kriging.h"
 #include "interp/frame/interpolate_internal.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
@@ -100,6 +102,12 @@ void warn(bool beep, const char* text) {
     gnMessage(mkWarning, text);
 }
 
+// The model of the step about to be interpolated.
+const KrigingData* stepKrigingData(const VertexList& points) {
+    const DataSet* data = points.scalarDataSets.active;
+    return data && data->activeTimeStep ? data->activeTimeStep->variograms : nullptr;
+}
+
 bool needCount(int count, int minimum, const char* format) {
     if (count >= minimum) return true;
     warn(true, gnFormatText(format, count).c_str());
@@ -140,8 +148,14 @@ bool inCheckMinimumPoints2D(VertexList points) {
         return needCount(count, 6,
                          "Sorry: At least 6 active scattered data points are required to use clough toucher "
                          "interpolation.  You only have %d");
+    case 4: {
+        std::uint8_t ok = 1;
+        ikCheckKrigingInput(&ok, true, stepKrigingData(points));
+        if (!ok) tkBeep();
+        return ok != 0;
+    }
     default:
-        // Natural neighbour and kriging are not part of this program yet.
+        // Natural neighbour is not part of this program yet.
         break;
     }
     warn(true, "Unrecognized interpolation scheme");
@@ -202,6 +216,8 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*o
         return true;
     case 2:
         return iniComputePartialsUsingQuadratics(*points, 1);
+    case 4:
+        return ikKrigingPreparation(true, points);
     default:
         return false;
     }
@@ -224,6 +240,7 @@ TinTriangle* locate(TriangleList* triangles, double x, double y) {
 double inInterpolate2D(double x, double y, VertexList* points, TriangleList* triangles, std::uint8_t* failed) {
     const Interpolation2DOptions& o = inOptions2D;
     *failed = 0;
+    std::uint8_t skipTruncation = 0;
     double result = o.defaultExtrapolationValue;
     switch (o.method) {
     case 0:
@@ -252,11 +269,15 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
             result = iniCloughTocher(x, y);
         }
         break;
+    case 4:
+        result = ikKrigeAtPoint(true, &skipTruncation, x, y, 0.0);
+        break;
     default:
         tkBeep();
         break;
     }
-    if (o.truncate && !*failed) {
+    // A kriging variance is no value of the data set's range.
+    if (o.truncate && !*failed && !skipTruncation) {
         if (o.truncateMin > result) result = o.truncateMin;
         if (o.truncateMax < result) result = o.truncateMax;
     }
@@ -271,4 +292,5 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
     inPointIndex.clear();
     iniForgetHull();
     iniForgetPatch();
+    ikEndKriging();
 }
