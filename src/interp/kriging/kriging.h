@@ -162,7 +162,7 @@ int ikiSearchForTests(double x, double y, double z, double* xs, double* ys, doub
 
 // Fills the work arrays (each of lagCount + 4 entries, cleared by the
 // caller) with the pair statistics of the points and normalises them.
-bool ikiVariogramPairs(bool is2D, int n, const float* x, const float* y, const float* z, const float* values,
+bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const double* z, const double* values,
                        double tmin, double tmax, int lagCount, double lagSeparation, double lagTolerance,
                        double azimuth, double azimuthTolerance, double azimuthBandwidth, double dip,
                        double dipTolerance, double dipBandwidth, int measureCode, double* pairs,
