@@ -13,6 +13,9 @@
 KrigingSettings krigingSettings;
 KrigingData* currentKrigingData = nullptr;
 int samplevariogramColour = 0;
+VariogramEditorValues ikEditorValues;
+
+void ikiResetVariogramEditor() { ikEditorValues = VariogramEditorValues{}; }
 
 KrigingData* ikNewKrigingDataType() {
     KrigingData* data = new (std::nothrow) KrigingData{};
@@ -106,6 +109,8 @@ void ikDeleteNestedStructure(KrigingData* data, NestedStructure** structure) {
 
 void ikFreeKrigingData(KrigingData* data) {
     if (!data) return;
+    // The dialogs must never be left with a freed model.
+    if (currentKrigingData == data) currentKrigingData = nullptr;
     while (data->samplevariograms) {
         SampleVariogram* v = data->samplevariograms;
         ikDeleteSamplevariogram(data, &v);

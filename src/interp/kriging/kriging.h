@@ -90,6 +90,19 @@ extern KrigingData* currentKrigingData;
 // The line colour counter of new sample variograms; never reset.
 extern int samplevariogramColour;
 
+// The model values the Variogram Editor shows for its current structure;
+// they also feed the input checks once the editor has shown a structure.
+struct VariogramEditorValues {
+    bool shown = false;  // a structure was shown since the program started
+    std::int32_t modelType = 0;
+    double nugget = 0.0, contribution = 0.0, range = 0.0;
+    double anisotropy1 = 1.0, anisotropy2 = 1.0;
+    double azimuth = 0.0, dip = 0.0, plunge = 0.0;
+    bool plotOptions = false;  // the user's axes options are kept once set
+};
+extern VariogramEditorValues ikEditorValues;
+void ikiResetVariogramEditor();
+
 // ---- Records ------------------------------------------------------------
 
 // A new empty record; null after the out-of-memory report.
@@ -176,9 +189,16 @@ void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* variogram, const Ve
 // ---- Cards and settings -------------------------------------------------
 
 struct DataSet;
+struct DaLine;
+// The block after the KT card's value: drift terms or the variogram models
+// of the steps, then the settings. Reals read back equal.
 void ikWriteKrigingCards(std::FILE* file, bool allSteps, DataSet* dataSet, bool is2D);
+// Reads the rest of the block (counting lines); true when it ended with GY
+// (2D) or GZ (3D). The models read replace the steps' only then.
 bool ikReadKrigingCards(std::FILE* file, int krigingType, DataSet* dataSet, bool is2D, int* lineCount);
-int ikiKrigingCardCode(const char*& line);
+// The code of the line's first word (40 for any other word); a known word is
+// taken off the line.
+int ikiKrigingCardCode(DaLine& line);
 void ikReadKrigingSettings(const char* file);
 void ikWriteKrigingSettings(const char* file);
 

@@ -190,12 +190,19 @@ void ikCheckKrigingInput(std::uint8_t* ok, bool is2D, const KrigingData* stepDat
         warn("There is no samplevariogram defined!");
         *ok = 0;
     }
-    bool anyRange = false, anyContribution = false;
-    for (const NestedStructure* s = data->nestedStructures; s; s = s->next) {
-        anyRange = anyRange || s->range > 0.0;
-        anyContribution = anyContribution || s->contribution > 0.0;
-    }
     if (!data->nestedStructures) return;
+    // The values the editor showed last; until it has shown one, the
+    // model's own structures.
+    bool anyRange = false, anyContribution = false;
+    if (ikEditorValues.shown) {
+        anyRange = ikEditorValues.range > 0.0;
+        anyContribution = ikEditorValues.contribution > 0.0;
+    } else {
+        for (const NestedStructure* s = data->nestedStructures; s; s = s->next) {
+            anyRange = anyRange || s->range > 0.0;
+            anyContribution = anyContribution || s->contribution > 0.0;
+        }
+    }
     if (!anyRange && !anyContribution) {
         warn("The range and contribution are 0.0!");
         *ok = 0;

@@ -114,8 +114,6 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    "gsSettingsHooks.ikReadKrigingDefaults",
-    "gsSettingsHooks.ikWriteKrigingDefaults",
     "gsSettingsHooks.myReadMeshingDefaults",
     "gsSettingsHooks.myWriteMeshingDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",

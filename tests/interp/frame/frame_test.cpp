@@ -35,7 +35,6 @@ TEST(InterpolationFrame, MinimumPointCheckSaysWhatIsMissing) {
          "only have 5"},
         {2, 1, 6, true, nullptr},
         {3, 1, 100, false, "Unrecognized interpolation scheme"},
-        {4, 1, 100, false, "Unrecognized interpolation scheme"},
         {9, 1, 100, false, "Unrecognized interpolation scheme"},
     };
     for (const Case& c : cases) {
