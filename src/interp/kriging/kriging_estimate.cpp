@@ -39,6 +39,14 @@ struct KrigingState {
     std::vector<double> matrix, rhs, rhsCopy, solution;
     std::vector<std::pair<double, int>> candidates;  // squared search distance, point
     std::vector<double> nearX, nearY, nearZ, nearValue;
+    std::vector<int> nearIndex;  // data point of each near point
+    // The data-data covariances of the previous target: neighbouring targets
+    // share most of their points, and these entries do not depend on the
+    // target.
+    std::vector<int> previousIndex;
+    int previousCount = 0;
+    std::vector<double> previousCovariance, covarianceNow;  // maxPoints x maxPoints
+    std::vector<int> slot;  // position of a data point in the previous list, or -1
     struct Offset {
         int i, j, k;
     };
@@ -353,6 +361,11 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
         s.nearY.resize(near);
         s.nearZ.resize(near);
         s.nearValue.resize(near);
+        s.nearIndex.resize(near);
+        s.previousIndex.resize(near);
+        s.previousCovariance.resize(near * near);
+        s.covarianceNow.resize(near * near);
+        s.slot.assign(static_cast<std::size_t>(s.dataCount), -1);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ikKrigingPreparation");
         return false;
@@ -411,6 +424,7 @@ void search(KrigingState& s, double x, double y, double z) {
         s.nearY[n] = s.y[p] - y + s.discY;
         s.nearZ[n] = s.z[p] - z + s.discZ;
         s.nearValue[n] = s.value[p];
+        s.nearIndex[n] = p;
     }
 }
 
@@ -443,9 +457,20 @@ double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double 
     double* a = s.matrix.data();
     std::fill(a, a + static_cast<std::size_t>(n) * n, 0.0);
     auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
+    const std::size_t room = static_cast<std::size_t>(s.maxPoints);
+    for (int k = 0; k < s.previousCount; ++k) s.slot[static_cast<std::size_t>(s.previousIndex[k])] = k;
     for (int i = 0; i < nc; ++i) {
+        const int p = s.nearIndex[i];
+        const int pi = s.slot[static_cast<std::size_t>(p)];
         for (int j = i; j < nc; ++j) {
-            const double c = covariance(s, s.nearX[i], s.nearY[i], s.nearZ[i], s.nearX[j], s.nearY[j], s.nearZ[j]);
+            const int q = s.nearIndex[j];
+            const int pj = s.slot[static_cast<std::size_t>(q)];
+            // From the data's own coordinates, so a reused entry is the same.
+            const double c = pi >= 0 && pj >= 0
+                                 ? s.previousCovariance[static_cast<std::size_t>(pi) * room + pj]
+                                 : covariance(s, s.x[p], s.y[p], s.z[p], s.x[q], s.y[q], s.z[q]);
+            s.covarianceNow[static_cast<std::size_t>(i) * room + j] = c;
+            s.covarianceNow[static_cast<std::size_t>(j) * room + i] = c;
             at(i, j) = c;
             at(j, i) = c;
         }
@@ -477,6 +502,10 @@ double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double 
         }
         s.rhs[m] = s.driftRhs[t];
     }
+    for (int k = 0; k < s.previousCount; ++k) s.slot[static_cast<std::size_t>(s.previousIndex[k])] = -1;
+    std::swap(s.previousCovariance, s.covarianceNow);
+    std::copy(s.nearIndex.begin(), s.nearIndex.begin() + nc, s.previousIndex.begin());
+    s.previousCount = nc;
     std::copy(s.rhs.begin(), s.rhs.begin() + n, s.rhsCopy.begin());
     // A singular system has no estimate.
     if (ikiSolveKrigingSystem(n, a, s.rhs.data(), s.solution.data()) != 0) return k.defaultValue;

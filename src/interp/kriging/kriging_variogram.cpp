@@ -28,65 +28,91 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
     const double uz = std::cos(d), uh = std::sin(d);
     const double cd = dipTolerance > 0.0 ? std::cos(dipTolerance * kPi / 180.0) : std::cos(0.7853981635);
     const bool omnidirectional = azimuthTolerance >= 90.0;
+    const double perLag = 1.0 / lagSeparation;
     const double reach = (lagCount + 0.49999) * lagSeparation;
     const double maxDistance2 = reach * reach;
     gnProgress(0.0, "Calculating Experimental Variogram...", 0);
     const long long total = static_cast<long long>(n) * (n - 1) / 2;
     const long long every = total / 20 + 1;
     long long counted = 0;
+    long long untilProgress = every;
 
-    auto accumulate = [&](int k, double h, double tail, double head) {
-        switch (measureCode) {
-        case 6:
-            if (!(std::fabs(tail + head) > 0.00001)) return;
-            break;
-        case 7:
-            if (!(tail > 0.00001 && head > 0.00001)) return;
-            break;
-        default: break;
-        }
-        pairs[k] += 1.0;
-        distance[k] += h;
-        tailMean[k] += tail;
-        headMean[k] += head;
+    // One pair (a, b) = (tail, head) into class k, counted `times` times: an
+    // omnidirectional pair also counts reversed, and every measure is
+    // symmetric in the two values, so only the head and tail sums differ.
+    auto accumulate = [&](int k, double h, double tail, double head, bool both) {
+        double m = 0.0;
         switch (measureCode) {
         case 1:
-        case 5: measure[k] += (head - tail) * (head - tail); break;
-        case 3: measure[k] += tail * head; break;
-        case 4:
-            measure[k] += tail * head;
-            headSquares[k] += head * head;
-            tailSquares[k] += tail * tail;
-            break;
+        case 5: m = (head - tail) * (head - tail); break;
+        case 3:
+        case 4: m = tail * head; break;
         case 6: {
+            if (!(std::fabs(tail + head) > 0.00001)) return;
             const double r = 2.0 * (tail - head) / (tail + head);
-            measure[k] += r * r;
+            m = r * r;
             break;
         }
         case 7: {
+            if (!(tail > 0.00001 && head > 0.00001)) return;
             const double r = std::log(tail) - std::log(head);
-            measure[k] += r * r;
+            m = r * r;
             break;
         }
-        case 8: measure[k] += std::sqrt(std::fabs(head - tail)); break;
-        case 9: measure[k] += std::fabs(head - tail); break;
+        case 8: m = std::sqrt(std::fabs(head - tail)); break;
+        case 9: m = std::fabs(head - tail); break;
         default: break;
+        }
+        if (both) {
+            pairs[k] += 2.0;
+            distance[k] += 2.0 * h;
+            measure[k] += 2.0 * m;
+            tailMean[k] += tail + head;
+            headMean[k] += head + tail;
+            if (measureCode == 4) {
+                headSquares[k] += head * head + tail * tail;
+                tailSquares[k] += tail * tail + head * head;
+            }
+            return;
+        }
+        pairs[k] += 1.0;
+        distance[k] += h;
+        measure[k] += m;
+        tailMean[k] += tail;
+        headMean[k] += head;
+        if (measureCode == 4) {
+            headSquares[k] += head * head;
+            tailSquares[k] += tail * tail;
         }
     };
 
+    // The distance test runs first over a whole row, without branches, and
+    // leaves the list of partners within reach.
+    std::vector<int> partners(static_cast<std::size_t>(n > 0 ? n : 0));
     for (int i = 0; i < n; ++i) {
+        const double xi = x[i], yi = y[i], zi = is2D ? 0.0 : z[i];
+        int within = 0;
         for (int j = i; j < n; ++j) {
-            ++counted;
-            if (counted % every == 0 && total > 0)
+            const double dx = x[j] - xi, dy = y[j] - yi, dz = is2D ? 0.0 : z[j] - zi;
+            partners[static_cast<std::size_t>(within)] = j;
+            within += dx * dx + dy * dy + dz * dz <= maxDistance2 ? 1 : 0;
+        }
+        counted += n - i;
+        untilProgress -= n - i;
+        if (untilProgress <= 0) {
+            untilProgress = every;
+            if (total > 0)
                 gnProgress(static_cast<double>(counted) / static_cast<double>(total),
                            "Calculating Experimental Variogram...", 1);
+        }
+        for (int w = 0; w < within; ++w) {
+            const int j = partners[static_cast<std::size_t>(w)];
             const double dx = x[j] - x[i], dy = y[j] - y[i], dz = is2D ? 0.0 : z[j] - z[i];
             const double h2 = dx * dx + dy * dy + dz * dz;
-            if (h2 > maxDistance2) continue;
             const double h = std::sqrt(h2);
             int k = 1;
             if (h > 0.00001) {
-                const int r = static_cast<int>(h / lagSeparation + 0.5);
+                const int r = static_cast<int>(h * perLag + 0.5);
                 if (r > lagCount || std::fabs(h - r * lagSeparation) > lagTolerance) continue;
                 k = r + 2;
             }
@@ -94,7 +120,7 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
             double hxy = 0.0;
             if (is2D) {
                 if (k != 1) {
-                    c1 = uy * dy / h + ux * dx / h;
+                    c1 = (uy * dy + ux * dx) / h;
                     if (std::fabs(c1) < ca) continue;
                 }
             } else {
@@ -111,8 +137,7 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
             const double tail = c1 >= 0.0 ? values[j] : values[i];
             const double head = c1 >= 0.0 ? values[i] : values[j];
             if (!(tmin <= tail && tail < tmax && tmin <= head && head < tmax)) continue;
-            accumulate(k, h, tail, head);
-            if (omnidirectional) accumulate(k, h, head, tail);
+            accumulate(k, h, tail, head, omnidirectional);
         }
     }
 
