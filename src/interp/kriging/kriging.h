@@ -204,4 +204,16 @@ void ikWriteKrigingSettings(const char* file);
 
 // ---- Dialogs ------------------------------------------------------------
 
+// Kriging Options (dialog 122): true after OK, or after Cancel once a
+// sub-dialog was confirmed; false without an active scatter set or data set.
 bool ikKrigingOptionsDialog(bool is2D);
+bool ikiSearchOptionsDialog(bool is2D);
+bool ikiSearchGridDialog(bool is2D);
+bool ikiDriftDialog(bool is2D);
+// The bounds of the active points of the module's active scatter set (z 0
+// in 2D), and their diagonal.
+void ikiScatterBounds(bool is2D, double bounds[6]);
+double ikiScatterDiagonal(bool is2D);
+// Sets origins, block sizes and counts of the search grid from the bounds
+// (widened in place); a mode flag of 1 keeps the axis's count, 0 its size.
+void ikiSetSearchGrid(const int modes[3], double bounds[6]);
