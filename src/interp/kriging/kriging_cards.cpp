@@ -32,8 +32,19 @@ void writeName(std::FILE* f, const char* card, const char* name) {
 
 bool hasRecords(const KrigingData* d) { return d && (d->samplevariograms || d->nestedStructures); }
 
+// The records by id: the reader numbers them in file order, so the ids,
+// and with them the nugget structure, come back as they were. In a list the
+// editor has sorted this is the list's own order.
+template <typename Record>
+std::vector<const Record*> byId(const Record* head) {
+    std::vector<const Record*> list;
+    for (const Record* r = head; r; r = r->next) list.push_back(r);
+    std::stable_sort(list.begin(), list.end(), [](const Record* a, const Record* b) { return a->id < b->id; });
+    return list;
+}
+
 void writeModel(std::FILE* f, const KrigingData* d) {
-    for (const SampleVariogram* v = d->samplevariograms; v; v = v->next) {
+    for (const SampleVariogram* v : byId(d->samplevariograms)) {
         std::fprintf(f, "BE\n");
         writeName(f, "EN", v->name);
         std::fprintf(f, "VT %d\n", v->type);
@@ -51,7 +62,7 @@ void writeModel(std::FILE* f, const KrigingData* d) {
         real(f, "LT", v->lagTolerance);
         std::fprintf(f, "EE\n");
     }
-    for (const NestedStructure* s = d->nestedStructures; s; s = s->next) {
+    for (const NestedStructure* s : byId(d->nestedStructures)) {
         std::fprintf(f, "BM\n");
         writeName(f, "MN", s->name);
         std::fprintf(f, "MT %d\n", s->modelType);

@@ -194,7 +194,10 @@ void ikCheckKrigingInput(std::uint8_t* ok, bool is2D, const KrigingData* stepDat
         *ok = 0;
     }
     if (k.krigingType == 1) return;
-    if (!data->samplevariograms) {
+    // The copy of a step that the interpolation runs on carries only the
+    // structures, which are all the estimate needs; the sample variograms
+    // are asked of the model the dialogs chose.
+    if (data == currentKrigingData && !data->samplevariograms) {
         warn("There is no samplevariogram defined!");
         *ok = 0;
     }

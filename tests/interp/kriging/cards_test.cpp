@@ -104,10 +104,11 @@ void expectSameModel(const KrigingData* a, const KrigingData* b) {
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->samplevariogramCount, b->samplevariogramCount);
     ASSERT_EQ(a->nestedStructureCount, b->nestedStructureCount);
-    // Records read come back in reverse order, each keeping its place by id.
     for (const SampleVariogram* v = a->samplevariograms; v; v = v->next) {
         const SampleVariogram* w = b->samplevariograms;
-        while (w && std::strcmp(w->name, v->name) != 0) w = w->next;
+        while (w && w->id != v->id) w = w->next;
+        ASSERT_TRUE(w) << v->id;
+        EXPECT_STREQ(w->name, v->name);
         ASSERT_TRUE(w) << v->name;
         EXPECT_EQ(w->type, v->type);
         ASSERT_EQ(w->count, v->count);
@@ -127,11 +128,11 @@ void expectSameModel(const KrigingData* a, const KrigingData* b) {
         EXPECT_EQ(w->lagSeparation, v->lagSeparation);
         EXPECT_EQ(w->lagTolerance, v->lagTolerance);
     }
-    const NestedStructure* s = a->nestedStructures;
-    std::vector<const NestedStructure*> read;
-    for (const NestedStructure* t = b->nestedStructures; t; t = t->next) read.insert(read.begin(), t);
-    for (const NestedStructure* t : read) {
-        ASSERT_TRUE(s);
+    // Ids come back as they were, and with them the nugget structure.
+    for (const NestedStructure* s = a->nestedStructures; s; s = s->next) {
+        const NestedStructure* t = b->nestedStructures;
+        while (t && t->id != s->id) t = t->next;
+        ASSERT_TRUE(t) << s->id;
         EXPECT_STREQ(t->name, s->name);
         EXPECT_EQ(t->modelType, s->modelType);
         EXPECT_EQ(t->azimuth, s->azimuth);
@@ -142,7 +143,6 @@ void expectSameModel(const KrigingData* a, const KrigingData* b) {
         EXPECT_EQ(t->range, s->range);
         EXPECT_EQ(t->anisotropy1, s->anisotropy1);
         EXPECT_EQ(t->anisotropy2, s->anisotropy2);
-        s = s->next;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(CardsTest, OrdinaryBlockRoundTripsEveryStepAndSetting) {
     k.searchGrid[2] = {3, 7, 1e-7, 2.0};
     const KrigingSettings written = k;
     const std::string text = write(true, &from.set, false);
-    EXPECT_EQ(text.rfind("KT 0\nBV\nTM 0\nBE\nEN \"semi variogram_1\"\nVT 1\nPT 3\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("KT 0\nBV\nTM 0\nBE\nEN \"semi variogram_0\"\nVT 0\nPT 3\n", 0), 0u) << text;
     krigingSettings = KrigingSettings{};
     Steps to({0.0, 1.5, 1.0 / 3.0});
     KrigingData* kept = model(0, 1, 2.0);
