@@ -47,8 +47,9 @@ struct KrigingState {
     int previousCount = 0;
     std::vector<double> previousCovariance, covarianceNow;  // maxPoints x maxPoints
     std::vector<int> slot;  // position of a data point in the previous list, or -1
+    // A column of blocks to search: offsets (i, j, k) for k = -reach .. reach.
     struct Offset {
-        int i, j, k;
+        int i, j, reach;
     };
     std::vector<Offset> blockOffsets;
     std::vector<int> blockStart;  // points of block b: blockStart[b] .. blockStart[b + 1] - 1
@@ -123,8 +124,11 @@ double smallestEigenvalue(const KrigingRotation& r) {
 
 int blockIndex(double v, double origin, double size, int count) {
     const double t = (v - origin) / size;
-    // Far-away points are clamped too; the comparison keeps the cast defined.
-    int i = t >= count ? count : (t <= -1.0 ? 0 : static_cast<int>(t));
+    // Far-away points are clamped too; the comparisons keep the cast defined
+    // (a coordinate that is not a number goes to the first block).
+    int i = 0;
+    if (t >= count) i = count;
+    else if (t > -1.0) i = static_cast<int>(t);
     ++i;
     return std::clamp(i, 1, count);
 }
@@ -314,7 +318,8 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
             const int ix = blockIndex(s.x[p], s.originX, s.blockX, s.nx);
             const int iy = blockIndex(s.y[p], s.originY, s.blockY, s.ny);
             const int iz = is2D ? 1 : blockIndex(s.z[p], s.originZ, s.blockZ, s.nz);
-            const int key = ix + s.nx * ((iy - 1) + s.ny * (iz - 1));
+            // z varies fastest, so a column of blocks holds one run of points.
+            const int key = iz + s.nz * ((iy - 1) + s.ny * (ix - 1));
             keyed[static_cast<std::size_t>(p)] = {key, p};
             ++counts[static_cast<std::size_t>(key)];
         }
@@ -333,14 +338,20 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
         // Offsets: a block is visited when the smallest possible form over
         // its gap to the target's block is within the radius.
         const double lambda = smallestEigenvalue(search);
+        // The gap grows with |k|, so the blocks of a column that pass are
+        // one range around k = 0.
         for (int i = 1 - s.nx; i <= s.nx - 1; ++i)
-            for (int j = 1 - s.ny; j <= s.ny - 1; ++j)
-                for (int kk = 1 - s.nz; kk <= s.nz - 1; ++kk) {
-                    const double gx = std::max(0, std::abs(i) - 1) * s.blockX;
-                    const double gy = std::max(0, std::abs(j) - 1) * s.blockY;
-                    const double gz = is2D ? 0.0 : std::max(0, std::abs(kk) - 1) * s.blockZ;
-                    if (lambda * (gx * gx + gy * gy + gz * gz) <= r2) s.blockOffsets.push_back({i, j, kk});
+            for (int j = 1 - s.ny; j <= s.ny - 1; ++j) {
+                const double gx = std::max(0, std::abs(i) - 1) * s.blockX;
+                const double gy = std::max(0, std::abs(j) - 1) * s.blockY;
+                int reach = -1;
+                for (int kk = 0; kk <= s.nz - 1; ++kk) {
+                    const double gz = is2D ? 0.0 : std::max(0, kk - 1) * s.blockZ;
+                    if (!(lambda * (gx * gx + gy * gy + gz * gz) <= r2)) break;
+                    reach = kk;
                 }
+                if (reach >= 0) s.blockOffsets.push_back({i, j, reach});
+            }
 
         s.driftCount = 1;
         for (int t = 0; t < 9; ++t) s.driftCount += s.driftFlags[t];
@@ -403,10 +414,14 @@ void search(KrigingState& s, double x, double y, double z) {
     const int iy = blockIndex(y, s.originY, s.blockY, s.ny);
     const int iz = s.is2D ? 1 : blockIndex(z, s.originZ, s.blockZ, s.nz);
     for (const KrigingState::Offset& o : s.blockOffsets) {
-        const int bx = ix + o.i, by = iy + o.j, bz = iz + o.k;
-        if (bx < 1 || by < 1 || bz < 1 || bx > s.nx || by > s.ny || bz > s.nz) continue;
-        const std::size_t key = static_cast<std::size_t>(bx + s.nx * ((by - 1) + s.ny * (bz - 1)));
-        for (int p = s.blockStart[key]; p < s.blockStart[key + 1]; ++p) {
+        const int bx = ix + o.i, by = iy + o.j;
+        if (bx < 1 || by < 1 || bx > s.nx || by > s.ny) continue;
+        const int lo = std::max(1, iz - o.reach), hi = std::min(s.nz, iz + o.reach);
+        if (lo > hi) continue;
+        const std::size_t column = static_cast<std::size_t>(s.nz) * ((by - 1) + static_cast<std::size_t>(s.ny) * (bx - 1));
+        const int first = s.blockStart[column + static_cast<std::size_t>(lo)];
+        const int last = s.blockStart[column + static_cast<std::size_t>(hi) + 1];
+        for (int p = first; p < last; ++p) {
             const double d = form(rot, s.x[p] - x, s.y[p] - y, s.z[p] - z);
             if (d <= r2) s.candidates.push_back({d, p});
         }

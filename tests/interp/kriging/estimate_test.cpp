@@ -467,3 +467,53 @@ TEST(KrigingSolve, PivotsAndReportsSingularSystems) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the frames: a variance is never truncated, an estimate is.
+TEST_F(KrigingTest, FramesKrigeAndLeaveVariancesUntruncated) {
+    addStructure(0, 1.0, 20.0, 500.0);
+    ikNewSamplevariogram(data_);
+    grid(5, 200.0);
+    krigingSettings.searchRadius = 2000.0;
+    for (bool is2D : {true, false}) {
+        PointSet set;
+        fillSpread(set, 30, 21, is2D);
+        inOptions2D = Interpolation2DOptions{};
+        inOptions3D = Interpolation3DOptions{};
+        inOptions2D.method = 4;
+        inOptions3D.method = 2;
+        inOptions2D.truncate = inOptions3D.truncate = 1;
+        inOptions2D.truncateMin = 1000.0;
+        inOptions2D.truncateMax = 2000.0;
+        ASSERT_TRUE(is2D ? inCheckMinimumPoints2D(set.list) : inCheckMinimumPoints3D(set.list));
+        for (int mode : {0, 1}) {
+            krigingSettings.outputMode = mode;
+            std::uint8_t failed = 0;
+            double value = 0.0;
+            if (is2D) {
+                ASSERT_TRUE(inInitializeInterpolate2D());
+                ASSERT_TRUE(inPrepareInterpolate2D(&set.list, &set.triangles, 0));
+                value = inInterpolate2D(480.0, 510.0, &set.list, &set.triangles, &failed);
+                inEndInterpolate2D(&set.triangles, &set.list);
+                inFreeInterpolate2D();
+            } else {
+                ASSERT_TRUE(inInitializeInterpolate3D());
+                ASSERT_TRUE(inPrepareInterpolate3D(&set.list, nullptr, 0));
+                value = inInterpolate3D(480.0, 510.0, 490.0, &set.list, nullptr, &failed);
+                inEndInterpolate3D(nullptr, &set.list);
+                inFreeInterpolate3D();
+            }
+            if (mode == 0) {
+                EXPECT_EQ(value, 1000.0) << is2D;
+            } else {
+                EXPECT_GT(value, 0.0) << is2D;
+                EXPECT_LT(value, 100.0) << is2D;
+            }
+        }
+    }
+    inOptions2D = Interpolation2DOptions{};
+    inOptions3D = Interpolation3DOptions{};
+}
+
+}  // namespace
