@@ -13,6 +13,7 @@
 #include "app/settings/settings_pass.h"
 #include "platform/system/profile.h"
 #include "app/shell_options.h"
+#include "interp/kriging/kriging.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
 #include "display/isosurface_data.h"
@@ -151,7 +152,7 @@ void readAll(const char* file, StMode mode) {
     read(stScatterInterpolationBlock(), file, mode);
     inRead2DInterpolationDefaults(file);
     inRead3DInterpolationDefaults(file);
-    GS_CALL_HOOK(ikReadKrigingDefaults, file);
+    ikReadKrigingSettings(file);
     read(st2DGridDisplayBlock(), file, mode);
     read(st2DGridOpacityBlock(), file, mode);
     read(st2DGridOptimizeBlock(), file, mode);
@@ -270,7 +271,7 @@ const WriteStep kWritePlan[] = {
     {stScatterInterpolationBlock, nullptr},
     {nullptr, [](const char* f) { inWrite2DInterpolationDefaults(f, 0); }},
     {nullptr, [](const char* f) { inWrite3DInterpolationDefaults(f, 0); }},
-    {nullptr, ST_HOOK_WRITER(ikWriteKrigingDefaults)},
+    {nullptr, ikWriteKrigingSettings},
     {st2DGridOpacityBlock, nullptr},
     {st2DGridDisplayBlock, nullptr},
     {st2DGridOptimizeBlock, nullptr},

@@ -27,8 +27,6 @@ struct SettingsHooks {
     // file and an ignored 0).
     void (*flReadFilmLoopDefaults)(const char* file) = nullptr;
     void (*flWriteFilmLoopDefaults)(const char* file, int) = nullptr;
-    void (*ikReadKrigingDefaults)(const char* file) = nullptr;
-    void (*ikWriteKrigingDefaults)(const char* file, int) = nullptr;
     void (*fdRead2DGridDefaults)(const char* file) = nullptr;
     void (*fdRead3DGridDefaults)(const char* file) = nullptr;
     void (*fdReadGridCreationDefaults)(const char* file) = nullptr;

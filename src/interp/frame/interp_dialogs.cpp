@@ -8,6 +8,7 @@
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
 #include "interp/natnb/natnb.h"
+#include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
@@ -207,8 +208,6 @@ void in2DInterpolationOptionsDialog() {
     tkBindSelection(n, 95, &o.truncateOption);
     bindRealEdit(n, 19, &o.truncateMinSpecified);
     bindRealEdit(n, 21, &o.truncateMaxSpecified);
-    // Kriging is not part of this program yet.
-    enable(n, 94, false);
     auto apply = [&] {
         enable(n, 18, data != nullptr);
         const bool truncating = o.truncate != 0;
@@ -216,7 +215,7 @@ void in2DInterpolationOptionsDialog() {
         enableRange(n, 19, 22, truncating && o.truncateOption == 1);
         enable(n, 10, o.method == 1);
         enable(n, 13, o.method == 3);
-        enable(n, 14, false);
+        enable(n, 14, o.method == 4);
         bool defaultValue = false;
         switch (o.method) {
         case 0:
@@ -235,6 +234,8 @@ void in2DInterpolationOptionsDialog() {
             if (in2DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
         } else if (code == 13 && o.method == 3) {
             if (nbNaturalNeighborOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 14 && o.method == 4) {
+            if (ikKrigingOptionsDialog(true)) tkSetLabel(n, 2, "Close");
         }
         apply();
     });
@@ -259,7 +260,7 @@ void in3DInterpolationOptionsDialog() {
     tkBindSelection(n, 93, &o.truncateOption);
     bindRealEdit(n, 26, &o.truncateMinSpecified);
     bindRealEdit(n, 28, &o.truncateMaxSpecified);
-    enableRange(n, 91, 92, false);
+    enable(n, 91, false);
     auto apply = [&] {
         enable(n, 25, data != nullptr);
         const bool truncating = o.truncate != 0;
@@ -267,7 +268,7 @@ void in3DInterpolationOptionsDialog() {
         enableRange(n, 26, 29, truncating && o.truncateOption == 1);
         enable(n, 10, o.method == 0);
         enable(n, 13, o.method == 1);
-        enable(n, 14, false);
+        enable(n, 14, o.method == 2);
         // The default value applies only where natural neighbour stops at
         // the hull, which its own dialog decides.
         enableRange(n, 23, 24, false);
@@ -281,6 +282,8 @@ void in3DInterpolationOptionsDialog() {
             if (in3DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
         } else if (code == 13 && o.method == 1) {
             if (nbNaturalNeighborOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 14 && o.method == 2) {
+            if (ikKrigingOptionsDialog(false)) tkSetLabel(n, 2, "Close");
         }
         apply();
     });

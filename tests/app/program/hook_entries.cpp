@@ -29,7 +29,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 52 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 37 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -135,8 +135,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, applyView),
         ENTRY(gsSettingsHooks, flReadFilmLoopDefaults),
         ENTRY(gsSettingsHooks, flWriteFilmLoopDefaults),
-        ENTRY(gsSettingsHooks, ikReadKrigingDefaults),
-        ENTRY(gsSettingsHooks, ikWriteKrigingDefaults),
         ENTRY(gsSettingsHooks, fdRead2DGridDefaults),
         ENTRY(gsSettingsHooks, fdRead3DGridDefaults),
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),

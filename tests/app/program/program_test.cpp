@@ -104,8 +104,6 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    "gsSettingsHooks.ikReadKrigingDefaults",
-    "gsSettingsHooks.ikWriteKrigingDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
     "gsSettingsHooks.mtReadCheckDefaults",
     "gsSettingsHooks.mtWriteCheckDefaults",

@@ -43,7 +43,6 @@ TEST(InterpolationFrame, MinimumPointCheckSaysWhatIsMissing) {
          "Sorry: At least 6 active scattered data points are required to use natural neighbor interpolation with "
          "quadratic nodal functions.  You only have 5"},
         {3, 2, 6, true, nullptr},
-        {4, 1, 100, false, "Unrecognized interpolation scheme"},
         {9, 1, 100, false, "Unrecognized interpolation scheme"},
     };
     for (const Case& c : cases) {
