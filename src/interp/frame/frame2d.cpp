@@ -282,6 +282,7 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
         break;
     case 3:
         result = nbNaturalNeighbor2D(x, y, points, triangles);
+        break;
     case 4:
         result = ikKrigeAtPoint(true, &skipTruncation, x, y, 0.0);
         break;
