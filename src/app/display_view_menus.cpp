@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "render/scene/legends.h"
 #include "render/scene/drawing_grid.h"
@@ -67,7 +68,7 @@ void viewAngle() {
 
 void gsiSwitchOrthoMode() {
     const GsSharedMenuHooks& h = gsSharedMenuHooks;
-    if (!h.orEnterOrthoMode || !h.gdAllocGridDisplayArrays) {
+    if (!h.orEnterOrthoMode) {
         gsCommandNotBuilt();
         return;
     }
@@ -81,7 +82,7 @@ void gsiSwitchOrthoMode() {
     }
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    h.gdAllocGridDisplayArrays(ni, nj, nk, 1);
+    gdAllocGridDisplayArrays(ni, nj, nk, 1);
     invalidateGridDisplayLists();
     if (h.invalidateOrthoSlice) h.invalidateOrthoSlice();
     if (h.orUpdateOrthoControls) h.orUpdateOrthoControls(0);
@@ -212,7 +213,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 default: return false;
             }
         case 3:
-            if (item == 8) return h.orEnterOrthoMode && h.gdAllocGridDisplayArrays;
+            if (item == 8) return h.orEnterOrthoMode != nullptr;
             return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 6 || (item >= 9 && item <= 13) ||
                    item == 15;
         default: return false;

@@ -236,14 +236,17 @@ void gsiRunEventLoop() {
     const int dialogs[] = {gsToolPalette, gsEditStrip, gsModelChecker};
     const int windows[] = {gsGraphicsWindow, gsPlotWindow};
     while (!s.quit) {
+        // The menus are set before the wait: a menu opened next (after a
+        // module switch has loaded a fresh menu bar, say) already shows what
+        // can be done.
+        gsUpdateEditMenus(confirmDeletions);
+        gsUpdateViewMenus(autoRedraw);
+        gsiUpdateModuleMenus();
         const int windowCount = tkIsWindowShown(gsPlotWindow) ? 2 : 1;
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
         const int code = tkWaitEvent(1, dialogs, 2, windows, windowCount, &x, &y, &dialog, &window, modifiers);
         platformReapChildren();
 
-        gsUpdateEditMenus(confirmDeletions);
-        gsUpdateViewMenus(autoRedraw);
-        gsiUpdateModuleMenus();
         if (firstPass) gsiFirstPass();
 
         gsiUpdateToolCursor(s, window == gsGraphicsWindow, modifiers[0]);

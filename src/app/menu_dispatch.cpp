@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/data_menus.h"
 #include "app/delete_selection.h"
 #include "app/file_menu.h"
 #include "display/contour/contour.h"
@@ -17,7 +18,10 @@
 #include "grid/grid_create.h"
 #include "interp/frame/interp_options.h"
 #include "interp/scatter/interp_object.h"
+#include "mesh/edit/mesh_edit.h"
 #include "mesh/element_checks.h"
+#include "mesh/triangulate/mesh_triangulate.h"
+#include "datasets/values.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/scene/scene_extents.h"
@@ -40,22 +44,13 @@ BYTE autoRedraw = 1;
 #define ZUV_POPUP_NOT_BUILT(name) \
     void name(int) { gsCommandNotBuilt(); }
 
-ZUV_POPUP_NOT_BUILT(gsiDoTinDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoBoreholeDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DMeshDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoModifyMeshMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DGridDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo2DDataDataMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DMeshDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DGridDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
-ZUV_POPUP_NOT_BUILT(gsiDo3DDataDataMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
@@ -146,7 +141,93 @@ void gsiDoBuildMeshMenu(int item) {
         gsCommandNotBuilt();
         return;
     }
+    if (item == 0) mdTriangulateNodes();
     if (item == 4) meFindDuplicateNodes();
+}
+
+namespace {
+
+// The commands that change a mesh's nodes or elements drop its data sets
+// (asking first when there is more than one) and rebuild the elevation
+// data set from the node z values afterwards. False when the user
+// cancelled.
+bool gsiMeshResetSequence(NodeList* nodes, int objectKind, const char* question, bool (*operation)()) {
+    if (nodes->scalarDataSets.count + nodes->vectorDataSets.count > 1) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry, question, &answer);
+        if (!answer) return false;
+    }
+    fnDeleteAllFunctions(&nodes->scalarDataSets);
+    fnDeleteAllFunctions(&nodes->vectorDataSets);
+    if (!operation()) return true;
+    fnNewElevationFunction(&nodes->scalarDataSets);
+    noBuildNodeElevationFunction(nodes, objectKind);
+    nodes->elevationStale = 0;
+    nodes->dataSetsCurrent = 1;
+    fnRefreshActiveFunction(false, objectKind);
+    return true;
+}
+
+void gsiToggleNodeLock(BYTE* lock, int popup, int item) {
+    if (*lock) {
+        tkSetMenuItemText(popup, item, "Lock Nodes", 'l');
+        *lock = 0;
+    } else {
+        tkSetMenuItemText(popup, item, "Unlock Nodes", 'u');
+        *lock = 1;
+    }
+}
+
+}  // namespace
+
+// Modify Mesh of the 2D mesh module.
+void gsiDoModifyMeshMenu(int item) {
+    if (!gsCommandBuilt(3, 6, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    NodeList* nodes = &me2DMesh.nodes;
+    switch (item) {
+        case 1:
+            gsiMeshResetSequence(nodes, 6, "Interpolating will delete all data sets.", [] {
+                meInterpolateNodes();
+                return true;
+            });
+            break;
+        case 3: gsiToggleNodeLock(&mesh2DOptions.lockNodes, 6, 3); break;
+        case 8:
+            gsiMeshResetSequence(nodes, 6, "Adding breaklines will delete all data sets.", [] {
+                if (!meProcessBreaklines(1, 0, 1, 1)) return false;
+                seClearAllSelections(1);
+                return true;
+            });
+            break;
+        case 9:
+            gsiMeshResetSequence(nodes, 6, "Merging triangles will delete all data sets.", [] {
+                meMergeTrianglesCommand();
+                return true;
+            });
+            break;
+        case 10:
+            gsiMeshResetSequence(nodes, 6, "Spliting quadrilaterals will delete all data sets.", [] {
+                meSplitQuadrilateralsCommand();
+                return true;
+            });
+            break;
+        case 11:
+            gsiMeshResetSequence(nodes, 6, "Converting elements will delete all data sets.", [] {
+                meConvertElements();
+                return true;
+            });
+            break;
+        case 15:
+            gsiMeshResetSequence(nodes, 6, "Renumbering nodes and elements will delete all data sets.", [] {
+                meRenumber2DMesh();
+                return true;
+            });
+            break;
+        default: break;
+    }
 }
 
 void gsiDo3DMeshMeshesMenu(int item) {
@@ -154,6 +235,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
         gsCommandNotBuilt();
         return;
     }
+    if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
 }
 
@@ -385,20 +467,27 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
+        case 4: return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
         // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
-        // Create Grid... of the 2D and 3D grid modules; Make Set Active and
+        // Create Grid..., Merge Selected and the conversions to scatter points, TINs and the
+        // 2D grid of the 2D and 3D grid modules; Make Set Active and
         // Bounding Grid of the scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
-                   (menuIndex == 3 && item == 4) || (menuIndex == 6 && item == 3) ||
-                   ((menuIndex == 4 || menuIndex == 7) && item == 0) ||
+                   (menuIndex == 3 && (item == 0 || item == 4)) || (menuIndex == 6 && (item == 1 || item == 3)) ||
+                   ((menuIndex == 4 || menuIndex == 7) && item == 0) || (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
+                   (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2));
         // Modify TIN: all but Lock/Unlock Vertices, Length Ratio and Select
         // Boundary Triangles, which need the selection tools; Interpolation of
-        // the scatter modules.
+        // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
+        // Breaklines, Merge Triangles, Split Quadrilaterals, Convert
+        // Elements, Renumber.
         case 6:
-            return (menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
+            return (menuIndex == 3 &&
+                    (item == 1 || item == 3 || item == 8 || item == 9 || item == 10 || item == 11 || item == 15)) ||
+                   (menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
                                        item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));
         default: return false;

@@ -1,10 +1,19 @@
 // Module switching and the tool palette (window 1): the module buttons,
 // the three view tools, the tools of the current module and the command
 // buttons.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "grid/grid.h"
+#include "grid/display/grid_contours.h"
+#include "grid/grid_display_options.h"
+#include "grid/ortho/ortho.h"
+#include "select/selection_lists.h"
+#include "toolkit/controls/controls.h"
 #include "app/shell.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "app/shell_services.h"
 #include "select/edit_fields.h"
 #include "platform/window/window.h"
@@ -284,10 +293,40 @@ void gsSwitchModule(int module) {
     gsSetPaletteButtonState(module, false);
     if (currentModule >= MODULE_TIN && currentModule <= MODULE_MAP) gsSetPaletteButtonState(currentModule, true);
     currentModule = module;
+    // The toolkit's module code: what the data set code calls the current module.
+    ModuleCode = module;
     gsSelectTool(t[0].code);
     gsLoadModuleMenu(currentMenuIndex);
     gsSetToolHelpTexts();
 }
+
+namespace {
+
+// The ortho slice controls: 64 one slice down, 65 one up (the other way
+// round when the slice axis runs against its world axis), 66 a typed number.
+void gsiStepOrthoSlice(int control) {
+    const int count = std::max(orSliceCount(), 1);
+    const bool reversed = orSliceCodeNegative();
+    if (control == 64) orthoSlice += reversed ? 1 : -1;
+    if (control == 65) orthoSlice += reversed ? -1 : 1;
+    orthoSlice = std::clamp(orthoSlice, 1, count);
+    tkEnableControls(1, 64, 65);
+    oriEnableStepButtons();
+    if (orthoSlice == lastOrthoSlice) return;
+    seClearAllSelections(0);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    gdAllocGridDisplayArrays(ni, nj, nk, 2);
+    lastOrthoSlice = orthoSlice;
+    tkBindLong(1, 66, &orthoSlice);
+    tkSetLongLimits(1, 66, 1, count);
+    orDrawSliceIcon(orthoDirection, orthoSlice);
+    orInvalidateOrthoSlice();
+    gd3DGridContourListsValid = 0;
+    tkRequestRedraw(0);
+}
+
+}  // namespace
 
 int gsHandleToolPaletteButton(int control) {
     if ((control >= 20 && control <= 35) || (control >= 16 && control <= 18)) {
@@ -297,6 +336,8 @@ int gsHandleToolPaletteButton(int control) {
         gsSwitchModule(control);
         ewClearEditFields();
         ewClearIndexFields();
+    } else if (control >= 64 && control <= 66) {
+        gsiStepOrthoSlice(control);
     }
     return 0;
 }

@@ -26,11 +26,10 @@ struct GsSharedMenuHooks {
     // for rebuilding.
     void (*orUpdateOrthoControls)(int force) = nullptr;
     void (*invalidateGridDisplayLists)() = nullptr;
-    // Entering the 3D grid's ortho mode (the slice set up), the grid
-    // display arrays made for ni x nj x nk cells, and the ortho slice's
-    // display marked out of date. The View menu's mode switch needs them.
+    // Entering the 3D grid's ortho mode (the slice set up) and the ortho
+    // slice's display marked out of date. The View menu's mode switch
+    // needs them.
     void (*orEnterOrthoMode)() = nullptr;
-    void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int flag) = nullptr;
     void (*invalidateOrthoSlice)() = nullptr;
     // The shaded renderer's cached scene marked out of date.
     void (*invalidateShadedScene)() = nullptr;

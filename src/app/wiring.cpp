@@ -1,13 +1,17 @@
 #include "app/wiring.h"
 
 #include "files/file_filters.h"
+#include "grid/display/grid_dialogs.h"
 #include "grid/grid_create.h"
+#include "grid/grid_frame.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "select/select_connect.h"
 #include "tin/tin_connect.h"
+#include "mesh/edit/mesh_edit.h"
 #include "toolkit/toolkit.h"
 
 void zuvConnectSubsystems() {
@@ -16,8 +20,12 @@ void zuvConnectSubsystems() {
     seConnectSelection();
     mediaConnect();
     meshConnect();
+    meEditConnect();
     gdConnectGrids();
     gdConnectGridDisplay();
+    orConnectOrthoMode();
+    gdConnectGridFrame();
+    gdConnectGridDisplayDialogs();
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();

@@ -7,9 +7,12 @@
 #include "datasets/dataset.h"
 #include "datasets/dataset_info.h"
 #include "datasets/dataset_objects.h"
+#include "datasets/histogram.h"
 #include "datasets/inactive_values.h"
 #include "grid/grid.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -18,6 +21,21 @@ namespace {
 
 constexpr int kDialog = 190;
 constexpr int kDigits = 5;
+
+// The histogram's controls.
+constexpr int kHistogram = 50;
+constexpr int kIntervalsButton = 5;
+constexpr int kModeGroup = 63;
+constexpr int kAutomaticButton = 64;
+constexpr int kSpecifiedButton = 65;
+constexpr int kNormalise = 70;
+constexpr int kOutlineCheck = 71;
+constexpr int kFillCheck = 72;
+constexpr int kOutlineSample = 90;
+constexpr int kColourSample = 91;
+constexpr int kPatternSample = 92;
+constexpr int kCountEdit = 221;
+constexpr int kCountLabel = 226;
 
 bool fniReservedName(const char* name) { return std::strcmp(name, "default") == 0 || std::strcmp(name, "elevation") == 0; }
 
@@ -59,6 +77,118 @@ bool fniShowStatistics(DataSet* d, int kind, int valueCount, int cellCount) {
     return true;
 }
 
+// What the Info dialog needs to draw the histogram again.
+struct HistogramSource {
+    const DataSet* dataSet;
+    int kind, valueCount, cellCount;
+};
+
+void fniEnableHistogramControls() {
+    const FnHistogramSettings& h = fnHistogramSettings;
+    const bool specified = h.mode == 1;
+    (specified ? tkEnableControl : tkDisableControl)(kDialog, kIntervalsButton);
+    (specified ? tkDisableControl : tkEnableControl)(kDialog, kCountEdit);
+    (specified ? tkDisableControl : tkEnableControl)(kDialog, kCountLabel);
+    (h.outline.display ? tkEnableControl : tkDisableControl)(kDialog, kOutlineSample);
+    for (int id : {kColourSample, kPatternSample}) (h.fill ? tkEnableControl : tkDisableControl)(kDialog, id);
+}
+
+void fniDrawHistogramSamples() {
+    const FnHistogramSettings& h = fnHistogramSettings;
+    if (h.outline.display) apDrawLineSample(kDialog, kOutlineSample, &h.outline);
+    if (h.fill) {
+        gnFillCanvas(kDialog, kColourSample, h.fillColour);
+        DisplayStyle pattern;
+        dpSetDisplayStyle(&pattern, dsFill, 1, h.fillPattern, 0, 0);
+        apDrawFillSample(kDialog, kPatternSample, &pattern);
+    }
+}
+
+bool fniRedrawHistogram(const HistogramSource& s) {
+    FnHistogramSettings& h = fnHistogramSettings;
+    if (h.mode == 0) h.count = h.automaticCount;
+    return fniDrawHistogram(kDialog, kHistogram, s.dataSet, s.kind, s.valueCount, s.cellCount, &h.outline,
+                            h.fill != 0, h.fillColour, h.fillPattern, h.mode == 0, &h.breaks, h.count,
+                            h.normalise != 0);
+}
+
+void fniSetUpHistogramControls() {
+    FnHistogramSettings& h = fnHistogramSettings;
+    if (!h.outlineSet) {
+        dpSetDisplayStyle(&h.outline, dsLine, 1, 0, 1, 0);
+        h.outline.display = 1;
+        h.outlineSet = true;
+    }
+    tkBindCheck(kDialog, kOutlineCheck, reinterpret_cast<std::int8_t*>(&h.outline.display));
+    tkBindCheck(kDialog, kFillCheck, reinterpret_cast<std::int8_t*>(&h.fill));
+    tkBindSelection(kDialog, kModeGroup, &h.mode);
+    tkBindCheck(kDialog, kNormalise, reinterpret_cast<std::int8_t*>(&h.normalise));
+    tkSetLongLimits(kDialog, kCountEdit, 0, 100);
+    tkBindLong(kDialog, kCountEdit, &h.automaticCount);
+    if (h.mode == 1) {
+        h.count = h.specifiedCount;
+        h.breaks = h.specified;
+    } else {
+        h.count = h.automaticCount;
+    }
+    fniEnableHistogramControls();
+}
+
+// A histogram control's event; false when the histogram cannot be drawn.
+bool fniHistogramEvent(int code, const HistogramSource& s) {
+    FnHistogramSettings& h = fnHistogramSettings;
+    int sx = 0, sy = 0;
+    switch (code) {
+    case kIntervalsButton:
+        if (fniGetIntervals(&h.specified, &h.specifiedCount)) {
+            h.count = h.specifiedCount;
+            h.breaks = h.specified;
+        }
+        break;
+    case kAutomaticButton:
+        h.mode = 0;
+        h.count = h.automaticCount;
+        break;
+    case kSpecifiedButton:
+        h.mode = 1;
+        // The first time, the cut-offs start as the intervals on show.
+        if (!h.specifiedSet) {
+            h.specified = h.breaks;
+            h.specifiedCount = h.count;
+            h.specifiedSet = true;
+        }
+        h.count = h.specifiedCount;
+        h.breaks = h.specified;
+        break;
+    case kCountEdit:
+        tkGetLong(kDialog, kCountEdit, &h.automaticCount);
+        h.count = h.automaticCount;
+        break;
+    case kNormalise:
+    case kOutlineCheck:
+    case kFillCheck:
+        break;
+    case kOutlineSample:
+        drGetWindowScreenPosition(&sx, &sy, kDialog, kOutlineSample);
+        apLineAttributesDialog(sx, sy, &h.outline);
+        break;
+    case kColourSample:
+    case kPatternSample: {
+        drGetWindowScreenPosition(&sx, &sy, kDialog, code);
+        std::int32_t& value = code == kColourSample ? h.fillColour : h.fillPattern;
+        int chosen = value;
+        apColorPatternDialog(code == kColourSample ? 1 : 2, sx, sy, value, &chosen);
+        value = chosen;
+        break;
+    }
+    default:
+        return true;
+    }
+    fniEnableHistogramControls();
+    fniDrawHistogramSamples();
+    return fniRedrawHistogram(s);
+}
+
 }  // namespace
 
 bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
@@ -90,21 +220,46 @@ bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
     }
     tkSetLong(kDialog, 150, valueCount);
 
+    // Cancel gives back the bars' styles as they were; the intervals keep
+    // what the user chose.
+    FnHistogramSettings& h = fnHistogramSettings;
+    fniSetUpHistogramControls();
+    const DisplayStyle savedOutline = h.outline;
+    const std::int32_t savedFillColour = h.fillColour, savedFillPattern = h.fillPattern;
+    HistogramSource source{d, kind, valueCount, cellCount};
+
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
         int n = kDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+        if (code == EV_CANCEL || code == EV_CLOSE) {
+            h.outline.display = savedOutline.display;
+            h.outline.color = savedOutline.color;
+            h.outline.u.line = savedOutline.u.line;
+            h.fillColour = savedFillColour;
+            h.fillPattern = savedFillPattern;
+            break;
+        }
+        if (code == EV_DIALOG_REDRAW) {
+            fniDrawHistogramSamples();
+            if (!fniRedrawHistogram(source)) break;
+            continue;
+        }
         if (code == 3) {
             fniEditInactiveFlagsDialog();
             // The flags editor replaces the object's active data set.
             const FnDataSetObject object = fnDataSetObjectOfModule(ModuleCode);
             if (object.exists() && object.scalars->active) d = object.scalars->active;
             if (!fniShowStatistics(d, kind, valueCount, cellCount)) break;
+            source.dataSet = d;
+            if (!fniRedrawHistogram(source)) break;
             continue;
         }
-        if (code != EV_ENTER) continue;
+        if (code != EV_ENTER) {
+            if (!fniHistogramEvent(code, source)) break;
+            continue;
+        }
         if (!reserved) {
             tkGetString(kDialog, 80, name, sizeof name);
             if (fniReservedName(name)) {
@@ -119,6 +274,9 @@ bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
         ok = true;
         break;
     }
+    h.breaks.clear();
+    h.breaks.shrink_to_fit();
     tkCloseWindow(kDialog);
+    drSelectCanvas(0, -1);
     return ok;
 }

@@ -2,7 +2,10 @@
 // dialog: its breaks, its counts and the editor of explicit cut-offs.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "render/style/display_style.h"
 
 // n + 1 breaks of n equal intervals from `minimum` to `maximum`, the last one
 // exactly `maximum`. n is held to 1..100: no interval count divides by zero.
@@ -46,3 +49,31 @@ struct FnHistogram {
 // counted too. False when the step cannot be read: nothing is shown.
 bool fniComputeHistogram(const DataSet* dataSet, int kind, int valueCount, int cellCount, bool automatic, int count,
                          bool normalise, std::vector<double>* breaks, FnHistogram* out);
+
+// The histogram's settings: program-wide, kept for the whole run and not
+// saved.
+struct FnHistogramSettings {
+    DisplayStyle outline;           // set to shown, colour 1, width 1, solid when the Info dialog first opens
+    bool outlineSet = false;        // whether that first opening has happened
+    BYTE fill = 1;
+    std::int32_t fillColour = 9;
+    std::int32_t fillPattern = 0;
+    std::int32_t mode = 0;          // 0 automatic intervals, 1 specified cut-offs
+    std::int32_t automaticCount = 20;  // 0 to 100
+    BYTE normalise = 0;
+    bool specifiedSet = false;      // the cut-offs were taken from the breaks the first time they were asked for
+    std::vector<double> specified;  // specifiedCount + 1 cut-offs
+    int specifiedCount = 0;
+    std::vector<double> breaks;     // count + 1 breaks of the last drawing
+    int count = 20;
+};
+extern FnHistogramSettings fnHistogramSettings;
+
+// Draws the histogram of the data set's active step (kind 1000 scalar,
+// else vector magnitudes) into the canvas: "All values are equal." for a
+// step without range, else a chart titled "Histogram" with the bars. In
+// automatic mode the breaks are rebuilt as `count` equal intervals. False
+// when the step cannot be read.
+bool fniDrawHistogram(int window, int control, const DataSet* dataSet, int kind, int valueCount, int cellCount,
+                      const DisplayStyle* outline, bool fill, int fillColour, int fillPattern, bool automatic,
+                      std::vector<double>* breaks, int count, bool normalise);

@@ -9,6 +9,7 @@
 
 #include "datasets/dataset.h"
 #include "datasets/values.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "select/datum_active.h"
@@ -84,13 +85,6 @@ float noiClamp(float v, double lo, double hi) {
     if (v > hi) return static_cast<float>(hi);
     if (v < lo) return static_cast<float>(lo);
     return v;
-}
-
-void noiHookMissing(const char* name) {
-    static std::vector<const char*> said;
-    if (std::find(said.begin(), said.end(), name) != said.end()) return;
-    said.push_back(name);
-    std::fprintf(stderr, "zuv: %s is not available yet; the step that needs it is skipped\n", name);
 }
 
 double noiDistance2(const double a[3], const Mpoint3& b) {
@@ -228,21 +222,17 @@ void noLoad2DGridScalarValues() {
     const Dims d = noi2DDims();
     if (!noiGridUsable(grid, d)) return;
     const bool cellCentred = grid.type == 1;
-    if (cellCentred && (!fnRefreshHooks.gdCalc2DGridCellContourInfo || !fnRefreshHooks.gdInterpolateCellValuesAtPoint)) {
-        // Node values of a cell-centred 2D grid come from the cell gradients.
-        noiHookMissing("the 2D grid cell gradients");
-        return;
-    }
     ActiveStep step;
     if (!noiReadActive(grid.scalarDataSets, false, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
     noiApplyCellFlags(grid, d, step.flags);
     if (cellCentred) {
-        fnRefreshHooks.gdCalc2DGridCellContourInfo(step.values.data());
+        // Node values of a cell-centred 2D grid come from the cell gradients.
+        gdCalc2DGridCellContourInfo(step.values.data());
         for (int n = 0; n < d.nodes; ++n) {
             GridNode* node = grid.nodes[n];
             if (!node || !node->active) continue;
             const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
-            const float v = fnRefreshHooks.gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n + 1, step.values.data());
+            const float v = gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n + 1, step.values.data());
             node->value = noiClamp(v, step.minimum, step.maximum);
         }
     } else {

@@ -9,6 +9,7 @@
 #include "display/isosurface_data.h"
 #include "geology/cross_section_options.h"
 #include "geology/xsection.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
@@ -223,7 +224,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 fniArrows(4);
                 fniArrows(5);
             }
-            if (fnRefreshHooks.gdAllocGridDisplayArrays) fnRefreshHooks.gdAllocGridDisplayArrays(0, 0, 0, -1);
+            gdAllocGridDisplayArrays(0, 0, 0, -1);
             fniGridDisplayChanged(10);
             break;
         case 11: fniRefreshScatter(sc3DScatterSets.first, isVector); break;

@@ -20,13 +20,8 @@ struct FnRefreshHooks {
     // Fills the per-sample arrays of the current sample data sets; false
     // when the sample-data list has no data sets.
     bool (*bhFillCurrentSampleDataScalarArrays)() = nullptr;
-    void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int mode) = nullptr;
     // The data minimum and maximum last used for element contouring.
     void (*mcGetContourDataRange)(double* maximum, double* minimum) = nullptr;
-    // The 2D grid's cell gradients of the values, and the value at a point
-    // near a node from the active cells around it.
-    void (*gdCalc2DGridCellContourInfo)(const float* values) = nullptr;
-    float (*gdInterpolateCellValuesAtPoint)(double x, double y, double z, int nodeId, const float* values) = nullptr;
     // The models of the 3D grid: presence, and the cell's IBOUND / ICBUND.
     bool (*mfModelExists)() = nullptr;
     bool (*mtModelExists)() = nullptr;

@@ -1,5 +1,5 @@
 // The grids' display needs forwarded to the shared menus' entries of the 3D
-// grid's ortho mode and display arrays, which the grid display fills. Kept
+// grid's ortho mode, which the grid display fills. Kept
 // apart from the other connections so that programs without the shell's
 // menus can link the grids.
 #include "app/shared_menus.h"
@@ -14,8 +14,5 @@ void gdConnectGridDisplay() {
     };
     gdGridHooks.orUpdateOrthoControls = [](int force) {
         if (gsSharedMenuHooks.orUpdateOrthoControls) gsSharedMenuHooks.orUpdateOrthoControls(force);
-    };
-    gdGridHooks.gdAllocGridDisplayArrays = [](int ni, int nj, int nk, int kind) {
-        if (gsSharedMenuHooks.gdAllocGridDisplayArrays) gsSharedMenuHooks.gdAllocGridDisplayArrays(ni, nj, nk, kind);
     };
 }

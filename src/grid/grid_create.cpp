@@ -1,5 +1,6 @@
 // Creation defaults, the empty state of a grid and the builders that fill
 // a header with its grid lines, nodes and cells.
+#include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid_create.h"
 
@@ -278,10 +279,7 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
     const std::size_t nodeCount = static_cast<std::size_t>(ni + 1) * (nj + 1);
     const std::size_t cellCount = static_cast<std::size_t>(ni) * nj;
     if (g.type == 1) {
-        if (gdGridHooks.gdAlloc2DCellContourBuffers)
-            gdGridHooks.gdAlloc2DCellContourBuffers(static_cast<int>(cellCount), static_cast<int>(nodeCount));
-        else
-            gdiHookMissing("gdAlloc2DCellContourBuffers");
+        gdAllocGridValueBuffers(static_cast<int>(cellCount), static_cast<int>(nodeCount));
     }
     g.nodes = static_cast<GridNode**>(std::calloc(nodeCount, sizeof(GridNode*)));
     if (!g.nodes) {
@@ -462,10 +460,7 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
     }
     gd3DGridDisplayValid = 0;
     gd3DGridContourListsValid = 0;
-    if (gdGridHooks.gdAllocGridDisplayArrays)
-        gdGridHooks.gdAllocGridDisplayArrays(ni, nj, nk, 1);
-    else
-        gdiHookMissing("gdAllocGridDisplayArrays");
+    gdAllocGridDisplayArrays(ni, nj, nk, 1);
     gnBusyCursor(0);
     return true;
 }

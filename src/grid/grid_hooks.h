@@ -15,8 +15,6 @@ struct GdGridHooks {
     // Raises the program-wide flag by which stale elevation data sets are
     // rebuilt.
     void (*fnRaiseDataSetsChanged)() = nullptr;
-    // Grid display work data.
-    void (*gdAlloc2DCellContourBuffers)(int cells, int nodes) = nullptr;
     // Cross sections cut through the 3D grid (kind 2), each deleted.
     void (*xsDelete3DGridXSections)() = nullptr;
     // The model's per-stress-period areal arrays (nj x ni) put into the
@@ -25,10 +23,9 @@ struct GdGridHooks {
     // Extents of the active coverage's points: false when there is none.
     bool (*feGetActiveCoverageExtents)(double minimum[3], double maximum[3]) = nullptr;
     // The 3D grid's ortho mode entered (its slice set up) and its controls
-    // refreshed; the display work arrays made for ni x nj x nk cells.
+    // refreshed.
     void (*orEnterOrthoMode)() = nullptr;
     void (*orUpdateOrthoControls)(int force) = nullptr;
-    void (*gdAllocGridDisplayArrays)(int ni, int nj, int nk, int kind) = nullptr;
 };
 
 extern GdGridHooks gdGridHooks;

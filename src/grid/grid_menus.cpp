@@ -2,7 +2,14 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "app/delete_selection.h"
 #include "app/shell.h"
+#include "datasets/dataset.h"
+#include "grid/convert/grid_to_2d.h"
+#include "grid/edit/grid_interfaces.h"
+#include "interp/scatter/scatter_convert.h"
+#include "select/selection_lists.h"
+#include "tin/tin_convert.h"
 #include "files/new_project.h"
 #include "app/shared_menus.h"
 #include "grid/grid.h"
@@ -63,14 +70,106 @@ void createGrid(bool is3D) {
     }
 }
 
+bool has2DGrid() {
+    int ni = 0, nj = 0;
+    return gd2DGrid.cells && gdGet2DGridDimensions(&ni, &nj) > 0 && ni > 0;
+}
+
+bool has3DGrid() {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    return gd3DGrid.cells && ni > 0 && nj > 0 && nk > 0;
+}
+
+// Edits of the elevations not yet in their data sets are stored first.
+bool needGrid(bool is3D) {
+    if (!(is3D ? has3DGrid() : has2DGrid())) {
+        gnMessage(mkWarning, is3D ? "There must be 3D grid data to perform this operation."
+                                  : "There must be 2D grid data to perform this operation.");
+        return false;
+    }
+    gsStorePendingElevationEdits();
+    return true;
+}
+
+// Elevations edited on the grid may be kept in its elevation data set.
+void askToSaveEditedElevations(bool is3D) {
+    GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    if (!g.elevationsEdited) return;
+    g.elevationsEdited = 0;
+    unsigned char answer = 0;
+    gnInquiryYesNo(mkInquiry,
+                   is3D ? "The elevation data set for the 3D grid was edited.  Do you wish to save changes?"
+                        : "Two D grid mapped plane values were edited.  Do you wish to save changes?",
+                   &answer);
+    if (!answer) return;
+    if (is3D)
+        noStore3DGridElevationsInFunction();
+    else
+        noStoreGridElevationsInFunction();
+}
+
+void askToDeleteGrid(bool is3D) {
+    unsigned char answer = 0;
+    gnInquiryYesNo(mkInquiry, is3D ? "Delete existing 3D grid data?" : "Delete existing 2D grid data?", &answer);
+    if (answer) deleteGrid(is3D);
+}
+
+void gridToScatter(bool is3D) {
+    if (!needGrid(is3D)) return;
+    if (is3D) askToSaveEditedElevations(true);
+    if (is3D ? scConvert3DGridToData() : scConvert2DGridToData()) askToDeleteGrid(is3D);
+    tkRequestRedraw(0);
+}
+
+void gridToTin() {
+    if (!needGrid(false)) return;
+    askToSaveEditedElevations(false);
+    // The new TIN is made, not a selected one edited.
+    seClearAllSelections(0);
+    const bool made = gd2DGrid.type == 1 ? tnConvertGridCellsToTin() : tnConvertGridNodesToTin();
+    if (made) askToDeleteGrid(false);
+    tkRequestRedraw(0);
+}
+
+void mergeSelected(bool is3D) {
+    const GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    if (g.scalarDataSets.count + g.vectorDataSets.count > 1) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry, "Merging cells (if successful) will delete all data sets.", &answer);
+        if (!answer) return;
+    }
+    if (!is3D) {
+        geMerge2DGridInterfaces();
+        return;
+    }
+    if (mfModelExists || mtModelExists) tkBeep();
+    geMerge3DGridInterfaces();
+}
+
 }  // namespace
 
-// The other items of the popups come with the grid editing commands; until
-// then the enabling pass keeps them greyed.
+// Items whose commands belong to modules not built yet (activation and
+// Find Cell of the selection tools, the meshes built from grids) stay
+// greyed by the enabling pass.
 void gsiDo2DGridGridsMenu(int item) {
-    if (item == 0) createGrid(false);
+    switch (item) {
+        case 0: createGrid(false); break;
+        case 2: mergeSelected(false); break;
+        case 8: gridToScatter(false); break;
+        case 9: gridToTin(); break;
+        default: break;
+    }
 }
 
 void gsiDo3DGridGridsMenu(int item) {
-    if (item == 0) createGrid(true);
+    switch (item) {
+        case 0: createGrid(true); break;
+        case 2: mergeSelected(true); break;
+        case 8: gridToScatter(true); break;
+        case 10:
+            if (fdConvert3DGridTo2DGrid()) tkRequestRedraw(0);
+            break;
+        default: break;
+    }
 }

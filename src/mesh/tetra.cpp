@@ -34,10 +34,14 @@ int taNextCwIndex(int face, int i) {
 int taNextCwIndexQuiet(int face, int i) { return taiLookup(kNextCw, face, i, nullptr); }
 
 void taGetFaceVertices(const Tetra* tetra, int face, TinVertex** a, TinVertex** b, TinVertex** c) {
-    const int ia = (face + 1) % 4;
-    const int ib = taNextCwIndex(face, ia);
-    const int ic = taNextCwIndex(face, ib);
-    *a = tetra->vertices[ia];
-    *b = tetra->vertices[ib];
-    *c = tetra->vertices[ic];
+    // The clockwise walk from index face + 1, unrolled: this runs for every
+    // face of every tetrahedron an insertion touches.
+    static constexpr int kFace[4][3] = {{1, 3, 2}, {2, 3, 0}, {3, 1, 0}, {0, 1, 2}};
+    if (face < 0 || face > 3) {
+        gnMessage(mkWarning, "Bad combination of face and index in taNextCwIndex");
+        face = 0;
+    }
+    *a = tetra->vertices[kFace[face][0]];
+    *b = tetra->vertices[kFace[face][1]];
+    *c = tetra->vertices[kFace[face][2]];
 }

@@ -17,6 +17,10 @@ struct Tetra;
 struct TetraVertexLink {
     Tetra* tetra;  // always the owning tetrahedron
     TetraVertexLink* next;
+    // The pointer that points at this item (the vertex's head or the
+    // previous item's next), so that a vertex touched by thousands of
+    // tetrahedra loses one without a walk; null when not known.
+    TetraVertexLink** at;
 };
 
 struct Tetra {
@@ -29,12 +33,53 @@ struct Tetra {
     TetraVertexLink vertexLinks[4];
     double centerX, centerY, centerZ;
     double radiusSquared;
+    // The record before this one in its list, so that a tetrahedron leaves
+    // a list of millions without a walk; null for the first.
+    Tetra* prev;
 };
 
 struct TetraList {
     std::int32_t count;
     Tetra* first;
 };
+
+// The tetrahedron 3D natural neighbour interpolation starts its searches
+// from; cleared here only when that very record is recycled.
+extern Tetra* taLastFoundTetra;
+
+// ---- Records and links -------------------------------------------------
+
+void taInitTetraList(TetraList* list);
+// Gives every record back to the pool, whose memory returns to the heap
+// once no tetrahedron is in use; neighbour and vertex links are not touched
+// (vrClearTetraLinks clears the vertices' heads).
+void taFreeTetraList(TetraList* list);
+// A cleared tetrahedron first in the list, from the free list when it can;
+// null after the out-of-memory report.
+void taNewTetra(TetraList* list, Tetra** tetra);
+void taiRecycleTetra(TetraList* list, Tetra** tetra);
+// Unlinks neighbours and vertices, then recycles; the pointer becomes null.
+void taDeleteTetra(TetraList* list, Tetra** tetra);
+void taLinkTetraToVertices(Tetra* tetra);
+void taUnlinkTetraFromVertices(Tetra* tetra);
+void taLinkTetraNeighbors(Tetra* tetra);
+void taUnlinkTetraNeighbors(Tetra* tetra);
+Tetra* taiFindNeighborAcrossFace(const Tetra* tetra, int face);
+// The first tetrahedron incident to A with a face whose orientation order
+// is a rotation of (A, B, C).
+Tetra* taFindTetraWithFace(const TinVertex* a, const TinVertex* b, const TinVertex* c);
+
+// ---- Lookups on one tetrahedron ----------------------------------------
+
+// The face of the tetrahedron across which the neighbour lies; 4 after a
+// Warning.
+int taAdjacentTetraFace(const Tetra* neighbor, const Tetra* tetra);
+// The face whose orientation order is a rotation of (a, b, c); 4 after a
+// Warning when none is.
+int taGetFaceFromVertices(const Tetra* tetra, const TinVertex* a, const TinVertex* b, const TinVertex* c);
+// The next tetrahedron around the edge pq, in the turn the order of p and q
+// gives; null at the hull.
+Tetra* taGetNeighborAroundEdge(const Tetra* tetra, const TinVertex* p, const TinVertex* q);
 
 // The index 0..3 of the vertex in the tetrahedron; 4 after a Warning when
 // it is not one of them.

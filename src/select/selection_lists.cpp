@@ -3,6 +3,7 @@
 #include <new>
 
 #include "interp/scatter/scatter.h"
+#include "select/mesh_node_selection.h"
 #include "select/tin_selection.h"
 #include "toolkit/services/messages.h"
 
@@ -76,6 +77,10 @@ void seClearAllSelections(int keepMarkers) {
     clear(&seSelectedTins);
     clear(&seSelectedBoreholes);
     clear(&seSelectedSolids);
+    seClearNodeSelectionList(&seSelected2DNodes);
+    seClearNodeSelectionList(&seSelected3DNodes);
+    seAllNodesSelected = 0;
+    seClearSelectedNodeStrings(keepMarkers);
     for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next) s->selected = 0;
     for (ScatterSet* s = sc3DScatterSets.first; s; s = s->next) s->selected = 0;
 }

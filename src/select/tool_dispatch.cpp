@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "display/contour/contour.h"
+#include "grid/edit/grid_interfaces.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
@@ -112,6 +113,12 @@ void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) 
             else
                 mcPlaceMeshContourLabel(&me2DMesh.elements, InputPoint{x, y});
             break;
+        // Grid interface inserts.
+        case 29: geInsert2DGridRowInterface(x, y); break;
+        case 30: geInsert2DGridColumnInterface(x, y); break;
+        case 47: geInsert3DGridRowInterface(x, y); break;
+        case 48: geInsert3DGridColumnInterface(x, y); break;
+        case 49: geInsert3DGridLayerInterface(x, y); break;
         default: break;
     }
 }

@@ -224,13 +224,28 @@ void vrAddTetraToVertex(TinVertex* vertex, Tetra* tetra, int k) {
     TetraVertexLink* link = &tetra->vertexLinks[k];
     link->tetra = tetra;
     link->next = vertex->tetrahedra;
+    link->at = &vertex->tetrahedra;
+    if (link->next) link->next->at = &link->next;
     vertex->tetrahedra = link;
 }
 
 void vrRemoveTetraFromVertex(TinVertex* vertex, Tetra* tetra) {
+    // The tetrahedron's own link for this vertex knows where it sits.
+    for (int k = 0; k < 4; ++k) {
+        TetraVertexLink* link = &tetra->vertexLinks[k];
+        if (tetra->vertices[k] != vertex || !link->at || *link->at != link) continue;
+        *link->at = link->next;
+        if (link->next) link->next->at = link->at;
+        link->next = nullptr;
+        link->at = nullptr;
+        return;
+    }
     for (TetraVertexLink** at = &vertex->tetrahedra; *at; at = &(*at)->next) {
         if ((*at)->tetra == tetra) {
-            *at = (*at)->next;
+            TetraVertexLink* link = *at;
+            *at = link->next;
+            if (link->next) link->next->at = at;
+            link->at = nullptr;
             return;
         }
     }

@@ -163,8 +163,9 @@ EventRecord* tkMakeEvent(HWND hwnd, UINT msg, WPARAM p1, LPARAM p2) {
         case WM_CHAR:
         case TKM_KEY: e->code = keyCode(p1); break;
         case WM_COMMAND:
-            e->control = static_cast<std::int32_t>(p1);
+            e->control = static_cast<std::int32_t>(LOWORD(p1));
             e->code = e->control;
+            e->dbl = HIWORD(p1) == 2 ? 1 : 0;
             break;
         case WM_SYSCOMMAND:
             if ((p1 & ~static_cast<WPARAM>(0xF)) == SC_CLOSE) e->code = EV_CLOSE;
@@ -264,7 +265,39 @@ void tkUnlinkEvent(EventRecord* e) {
     tkFreeEvent(e);
 }
 
+namespace {
+
+// The dialog the program waits on alone (menus refused), if any.
+bool modalDialogActive() {
+    if (tkMenusAccepted || !tkCurrentDialog || !IsWindow(tkCurrentDialog)) return false;
+    const WindowRecord* record = tkWindowFromHandle(tkCurrentDialog);
+    return record && (record->flags & WF_DIALOG);
+}
+
+// Keys that are the active dialog's Cancel, queued whether or not an event
+// wait runs just now (the key may be read while the queue is drained), as
+// the close box's Cancel is.
+// - Alt+F4: the dialogs live inside the frame, so left to the window
+//   manager the key would ask the frame to close, which the dialog's wait
+//   never sees. In the main loop, where the palette and the edit strip are
+//   the dialogs waited on, the key closes the program as usual.
+// - Escape on a button of the dialog: buttons take no Escape of their own
+//   (edits, lists and sheets keep theirs).
+bool cancelsActiveDialog(const MSG& msg) {
+    const bool altF4 = msg.message == WM_SYSKEYDOWN && msg.wParam == static_cast<WPARAM>(VK_F4) &&
+                       (msg.lParam & (1 << 29));
+    const bool escape = msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_ESCAPE) &&
+                        tkiClassName(msg.hwnd) == "Button";
+    if (!(altF4 || escape) || !modalDialogActive()) return false;
+    if (escape && !IsChild(tkCurrentDialog, msg.hwnd)) return false;
+    tkQueueMessage(tkCurrentDialog, WM_COMMAND, IDCANCEL, 0, 1);
+    return true;
+}
+
+}  // namespace
+
 void tkiDispatch(MSG& msg) {
+    if (cancelsActiveDialog(msg)) return;
     if (tkClient && TranslateMDISysAccel(tkClient, &msg)) return;
     if (tkFrame && tkAccelerators && TranslateAcceleratorA(tkFrame, tkAccelerators, &msg)) return;
     if (tkCurrentDialog && IsWindow(tkCurrentDialog) && IsDialogMessageA(tkCurrentDialog, &msg)) return;

@@ -188,6 +188,14 @@ int tkMeasureText(const char* text, const void* font, int* width, int* ascent, i
     return 0;
 }
 
+int tkMeasureTextInFont(const char* text, FontValue font, int* width, int* ascent, int* descent) {
+    if (const FontRecord* record = ouFontRecordOf(font)) {
+        const LOGFONTA lf = ouLogFontOf(*record);
+        return tkMeasureText(text, &lf, width, ascent, descent);
+    }
+    return tkMeasureText(text, reinterpret_cast<const void*>(std::intptr_t{1}), width, ascent, descent);
+}
+
 int tkGetTextWidth(const char* text, const void* font) {
     SIZE extent{};
     if (!measure(text, font, true, &extent, nullptr)) return 0;

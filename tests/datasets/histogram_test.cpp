@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "datasets/dataset.h"
-#include "files/temp_directory.h"
+#include "../render/geometry/canvas_recorder.h"
 #include "scratch.h"
-#include "support/scratch.h"
+#include "support/dataset_scratch.h"
 
 namespace {
 
@@ -100,18 +100,8 @@ namespace {
 
 class StepHistogram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        candidates_ = {scratch_.path().string()};
-        daiSetTempDirectoryCandidates(&candidates_);
-        daiForgetTempDirectory();
-    }
-    void TearDown() override {
-        fnDeleteAllFunctions(&list_);
-        daiSetTempDirectoryCandidates(nullptr);
-        daiForgetTempDirectory();
-    }
-    zuvtest::ScratchDir scratch_;
-    std::vector<std::string> candidates_;
+    void TearDown() override { fnDeleteAllFunctions(&list_); }
+    zuvtest::DataSetScratch scratch_;
     DataSetList list_{};
 };
 
@@ -167,6 +157,39 @@ TEST_F(StepHistogram, AStepThatCannotBeReadShowsNothing) {
     FnHistogram h;
     EXPECT_FALSE(fniComputeHistogram(d, 1000, 3, 3, true, 2, false, &breaks, &h));
     EXPECT_TRUE(h.counts.empty());
+}
+
+TEST_F(StepHistogram, TheChartHasABarPerIntervalWithValuesOrSaysAllAreEqual) {
+    std::vector<float> values = {1, 1, 1, 2, 4, 4};
+    DataSet* d = makeDataSet(&list_, "conc", {{0.0, values, {}}});
+    ASSERT_NE(d, nullptr);
+    CanvasRecorder r(400, 300);
+    DisplayStyle outline;
+    dpSetDisplayStyle(&outline, dsLine, 1, 0, 1, 0);
+    outline.display = 1;
+    std::vector<double> breaks;
+    ASSERT_TRUE(fniDrawHistogram(190, 50, d, 1000, 6, 6, &outline, true, 9, 0, true, &breaks, 3, false));
+    EXPECT_EQ(breaks, (std::vector<double>{1, 2, 3, 4}));
+    // Counts 3, 1 and 2 (the maximum in the last interval): three bars.
+    EXPECT_EQ(r.count("rect"), 3);
+    bool titled = false;
+    for (const std::string& t : r.texts) titled = titled || t == "Histogram";
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(r.only("select").front().a, 190);
+
+    DataSet* same = makeDataSet(&list_, "same", {{0.0, {2, 2, 2}, {}}});
+    r.calls.clear();
+    r.texts.clear();
+    ASSERT_TRUE(fniDrawHistogram(190, 50, same, 1000, 3, 3, &outline, true, 9, 0, true, &breaks, 3, false));
+    ASSERT_EQ(r.count("text"), 1);
+    EXPECT_EQ(r.texts[0], "All values are equal.");
+    EXPECT_EQ(r.count("rect"), 0);
+
+    // A step that cannot be read draws nothing.
+    std::filesystem::resize_file(d->fileName, 20);
+    r.calls.clear();
+    EXPECT_FALSE(fniDrawHistogram(190, 50, d, 1000, 6, 6, &outline, true, 9, 0, true, &breaks, 3, false));
+    EXPECT_EQ(r.count("rect") + r.count("text"), 0);
 }
 
 }  // namespace

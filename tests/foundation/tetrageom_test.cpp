@@ -36,7 +36,7 @@ protected:
         int i = 0;
         for (TinVertex* c : corners) {
             t->vertices[i] = c;
-            t->vertexLinks[i] = {t, c->tetrahedra};
+            t->vertexLinks[i] = {t, c->tetrahedra, nullptr};
             c->tetrahedra = &t->vertexLinks[i];
             ++i;
         }

@@ -341,32 +341,6 @@ TEST_F(SceneDrawing, AVertexOffScreenIsNotDrawnButStillExported) {
     std::filesystem::remove(path);
 }
 
-TEST_F(SceneDrawing, TheGridIsContouredThroughATinOnlyWithLinearLabelledContours) {
-    // A stand-in for the 2D grid's cells: the drawing tests only that it has some.
-    static GridCell* cells[1] = {};
-    GridCell** saved = gd2DGrid.cells;
-    gd2DGrid.cells = cells;
-    const Grid2DDisplayOptions savedGrid = grid2DDisplay;
-    grid2DDisplay.displayContours = 1;
-    dpHooks.gdDraw2DGridContours = [](BYTE*) { note("own"); };
-    dpHooks.contourObjectAsTin = [](int object, BYTE*) { note(object == 1 ? "as tin" : "wrong object"); };
-    struct Case {
-        int method;
-        BYTE label;
-        const char* drawer;
-    };
-    for (const Case& c : {Case{0, 0, "own"}, Case{0, 1, "as tin"}, Case{1, 1, "own"}, Case{2, 0, "as tin"}}) {
-        contourOptions.contouringMethod = c.method;
-        contourOptions.labelContours = c.label;
-        calls.clear();
-        ASSERT_EQ(dpDrawScene(), 0);
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[1], std::string(c.drawer) + "@zuv_2dgrid_contours") << c.method << " " << int(c.label);
-    }
-    gd2DGrid.cells = saved;
-    grid2DDisplay = savedGrid;
-}
-
 TEST(FlowNet, TheFlowLineIntervalNeverDividesByZero) {
     struct Case {
         double intervals, headRange, kx, ky, flow, flowRange, expected;

@@ -91,7 +91,7 @@ TEST(TriadDialog, TheLengthIsGreyedWhileTheTriadIsOffAndCancelRestores) {
     });
 }
 
-TEST(TriadDialog, TheTriadTurnedOffAndALengthBeyondTheLimitIsHeldAtIt) {
+TEST(TriadDialog, TheTriadTurnedOffAndALengthBeyondTheLimitIsRefused) {
     runSceneWindow([](int, int) {
         TriadDialog d({whenShown(kDialog, [] { toggleCheck(kDialog, 3); }), whenShown(kDialog, [] {
                            typeInto(kDialog, 5, "5000");
@@ -99,7 +99,7 @@ TEST(TriadDialog, TheTriadTurnedOffAndALengthBeyondTheLimitIsHeldAtIt) {
                        })});
         EXPECT_EQ(d.result, 0);
         EXPECT_EQ(triadStyle.display, 0);
-        EXPECT_EQ(triadLength, 1000);
+        EXPECT_EQ(triadLength, 40);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "app/settings/settings_pass.h"
 #include "platform/system/profile.h"
 #include "app/shell_options.h"
+#include "interp/kriging/kriging.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
 #include "display/isosurface_data.h"
@@ -22,6 +23,7 @@
 #include "mesh/mesh_options.h"
 #include "mesh/mesh.h"
 #include "mesh/meshgen_options.h"
+#include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
@@ -142,7 +144,7 @@ void readAll(const char* file, StMode mode) {
     read(stSolidsBlock(), file, mode);
     read(stTinsBlock(), file, mode);
     read(st2DMeshesBlock(), file, mode);
-    GS_CALL_HOOK(myReadMeshingDefaults, file);
+    myReadMeshingDefaults(file);
     read(stTinDisplayOpacityBlock(), file, mode);
     read(stTinDisplayBlock(), file, mode);
     read(st2DScatterDisplayBlock(), file, mode);
@@ -150,7 +152,7 @@ void readAll(const char* file, StMode mode) {
     read(stScatterInterpolationBlock(), file, mode);
     inRead2DInterpolationDefaults(file);
     inRead3DInterpolationDefaults(file);
-    GS_CALL_HOOK(ikReadKrigingDefaults, file);
+    ikReadKrigingSettings(file);
     read(st2DGridDisplayBlock(), file, mode);
     read(st2DGridOpacityBlock(), file, mode);
     read(st2DGridOptimizeBlock(), file, mode);
@@ -269,7 +271,7 @@ const WriteStep kWritePlan[] = {
     {stScatterInterpolationBlock, nullptr},
     {nullptr, [](const char* f) { inWrite2DInterpolationDefaults(f, 0); }},
     {nullptr, [](const char* f) { inWrite3DInterpolationDefaults(f, 0); }},
-    {nullptr, ST_HOOK_WRITER(ikWriteKrigingDefaults)},
+    {nullptr, ikWriteKrigingSettings},
     {st2DGridOpacityBlock, nullptr},
     {st2DGridDisplayBlock, nullptr},
     {st2DGridOptimizeBlock, nullptr},
@@ -279,7 +281,7 @@ const WriteStep kWritePlan[] = {
     {st3DGridDisplayTailBlock, nullptr},
     {nullptr, ST_HOOK_WRITER(fdWriteGridCreationDefaults)},
     {st2DMeshesBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(myWriteMeshingDefaults)},
+    {nullptr, myWriteMeshingDefaults},
     {st2DMeshOpacityBlock, nullptr},
     {st2DMeshNodesElementsBlock, nullptr},
     {st2DMeshMethodBoundaryBlock, nullptr},

@@ -27,14 +27,10 @@ struct SettingsHooks {
     // file and an ignored 0).
     void (*flReadFilmLoopDefaults)(const char* file) = nullptr;
     void (*flWriteFilmLoopDefaults)(const char* file, int) = nullptr;
-    void (*ikReadKrigingDefaults)(const char* file) = nullptr;
-    void (*ikWriteKrigingDefaults)(const char* file, int) = nullptr;
     void (*fdRead2DGridDefaults)(const char* file) = nullptr;
     void (*fdRead3DGridDefaults)(const char* file) = nullptr;
     void (*fdReadGridCreationDefaults)(const char* file) = nullptr;
     void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
-    void (*myReadMeshingDefaults)(const char* file) = nullptr;
-    void (*myWriteMeshingDefaults)(const char* file, int) = nullptr;
     void (*mpReadCheckDefaults)(const char* file) = nullptr;
     void (*mtReadCheckDefaults)(const char* file) = nullptr;
     void (*mtWriteCheckDefaults)(const char* file, int) = nullptr;

@@ -183,13 +183,15 @@ const StBlock& stImagesBlock() {
 }
 
 // The spacings divide: a spacing of zero or below would stop the grid
-// drawing and the snap, so it takes the default.
+// drawing and the snap, so it takes the default; so does one the options
+// dialog would not take (1e-300 fills the window with the grid colour at
+// every start).
 const StBlock& stDrawingGridBlock() {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "Drawing Grid Options");
         DrawingGridOptions& g = drawingGrid;
-        b.d("Grid Spacing", &g.spacing, 10.0).above(0, 10.0);
+        b.d("Grid Spacing", &g.spacing, 10.0).range(1e-6, 1e37, 10.0);
         b.b("Snap To Grid", &g.snapToGrid, 0);
         b.color("Grid Color", &g.color, 1);
         b.b("Display Grid Lines", &g.displayLines, 0);

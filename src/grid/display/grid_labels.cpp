@@ -29,7 +29,7 @@ void drawText(const char* text, double x, double y, double z, const DisplayStyle
     int px, py;
     if (centred) {
         int w = 0, a = 0, d = 0;
-        tkMeasureText(text, &style->u.text.font, &w, &a, &d);
+        tkMeasureTextInFont(text, style->u.text.font, &w, &a, &d);
         px = static_cast<int>(sx - w / 2);
         py = static_cast<int>(sy + a / 2 + dy);
     } else {

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <new>
 
+#include "datasets/dataset.h"
 #include "foundation/tinlocate.h"
+#include "interp/kriging/kriging.h"
 #include "interp/frame/interpolate_internal.h"
+#include "interp/frame/interp_options.h"
+#include "interp/natnb/natnb.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
@@ -100,6 +104,12 @@ void warn(bool beep, const char* text) {
     gnMessage(mkWarning, text);
 }
 
+// The model of the step about to be interpolated.
+const KrigingData* stepKrigingData(const VertexList& points) {
+    const DataSet* data = points.scalarDataSets.active;
+    return data && data->activeTimeStep ? data->activeTimeStep->variograms : nullptr;
+}
+
 bool needCount(int count, int minimum, const char* format) {
     if (count >= minimum) return true;
     warn(true, gnFormatText(format, count).c_str());
@@ -140,8 +150,21 @@ bool inCheckMinimumPoints2D(VertexList points) {
         return needCount(count, 6,
                          "Sorry: At least 6 active scattered data points are required to use clough toucher "
                          "interpolation.  You only have %d");
+    case 3:
+        if (nbOptions.nodalFunction == 2)
+            return needCount(count, 6,
+                             "Sorry: At least 6 active scattered data points are required to use natural neighbor "
+                             "interpolation with quadratic nodal functions.  You only have %d");
+        return needCount(count, 4,
+                         "Sorry: At least 4 active scattered data points are required to use natural neighbor "
+                         "interpolation.  You only have %d");
+    case 4: {
+        std::uint8_t ok = 1;
+        ikCheckKrigingInput(&ok, true, stepKrigingData(points));
+        if (!ok) tkBeep();
+        return ok != 0;
+    }
     default:
-        // Natural neighbour and kriging are not part of this program yet.
         break;
     }
     warn(true, "Unrecognized interpolation scheme");
@@ -172,7 +195,7 @@ bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
 
 }  // namespace
 
-bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*objectKind*/) {
+bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int objectKind) {
     const Interpolation2DOptions& o = inOptions2D;
     iniForgetPatch();
     inPointIndex.clear();
@@ -202,6 +225,10 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int /*o
         return true;
     case 2:
         return iniComputePartialsUsingQuadratics(*points, 1);
+    case 3:
+        return nbSetUp2DNaturalNeighborInterpolation(points, triangles, objectKind);
+    case 4:
+        return ikKrigingPreparation(true, points);
     default:
         return false;
     }
@@ -224,6 +251,7 @@ TinTriangle* locate(TriangleList* triangles, double x, double y) {
 double inInterpolate2D(double x, double y, VertexList* points, TriangleList* triangles, std::uint8_t* failed) {
     const Interpolation2DOptions& o = inOptions2D;
     *failed = 0;
+    std::uint8_t skipTruncation = 0;
     double result = o.defaultExtrapolationValue;
     switch (o.method) {
     case 0:
@@ -252,11 +280,18 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
             result = iniCloughTocher(x, y);
         }
         break;
+    case 3:
+        result = nbNaturalNeighbor2D(x, y, points, triangles);
+        break;
+    case 4:
+        result = ikKrigeAtPoint(true, &skipTruncation, x, y, 0.0);
+        break;
     default:
         tkBeep();
         break;
     }
-    if (o.truncate && !*failed) {
+    // A kriging variance is no value of the data set's range.
+    if (o.truncate && !*failed && !skipTruncation) {
         if (o.truncateMin > result) result = o.truncateMin;
         if (o.truncateMax < result) result = o.truncateMax;
     }
@@ -271,4 +306,6 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
     inPointIndex.clear();
     iniForgetHull();
     iniForgetPatch();
+    if (inOptions2D.method == 3) nbEnd2DNaturalNeighborInterpolation(points);
+    ikEndKriging();
 }

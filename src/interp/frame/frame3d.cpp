@@ -6,7 +6,9 @@
 #include <new>
 #include <vector>
 
+#include "datasets/dataset.h"
 #include "interp/frame/interpolate_internal.h"
+#include "interp/kriging/kriging.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -50,6 +52,13 @@ bool inCheckMinimumPoints3D(VertexList points) {
     const int count = points.count;
     const char* format = nullptr;
     int minimum = 0;
+    if (inOptions3D.method == 2) {
+        const DataSet* data = points.scalarDataSets.active;
+        std::uint8_t ok = 1;
+        ikCheckKrigingInput(&ok, false, data && data->activeTimeStep ? data->activeTimeStep->variograms : nullptr);
+        if (!ok) tkBeep();
+        return ok != 0;
+    }
     if (inOptions3D.method == 0) {
         switch (inOptions3D.idwNodalFunction) {
         case 0:
@@ -73,7 +82,7 @@ bool inCheckMinimumPoints3D(VertexList points) {
     }
     tkBeep();
     if (!format) {
-        // Natural neighbour and kriging are not part of this program yet.
+        // Natural neighbour is not part of this program yet.
         gnMessage(mkWarning, "Unrecognized interpolation scheme");
         return false;
     }
@@ -388,6 +397,7 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
 bool inPrepareInterpolate3D(VertexList* points, TetraList* /*tetrahedra*/, int /*objectKind*/) {
     const Interpolation3DOptions& o = inOptions3D;
     inPointIndex.clear();
+    if (o.method == 2) return ikKrigingPreparation(false, points);
     if (o.method != 0) return false;
     const bool subsetWeights = o.weightsComputation == 0;
     const bool subsetFits = o.idwNodalFunction != 0 && !o.nodalCoefficientsFromAll;
@@ -401,6 +411,7 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
                        std::uint8_t* failed) {
     const Interpolation3DOptions& o = inOptions3D;
     *failed = 0;
+    std::uint8_t skipTruncation = 0;
     double result = inOptions2D.defaultExtrapolationValue;
     if (o.method == 0) {
         switch (o.idwNodalFunction) {
@@ -409,14 +420,20 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
         case 2: result = iniIdwQuadratic3D(*points, x, y, z, failed); break;
         default: tkBeep(); break;
         }
+    } else if (o.method == 2) {
+        result = ikKrigeAtPoint(false, &skipTruncation, x, y, z);
     } else {
         tkBeep();
     }
-    if (o.truncate && !*failed) {
+    // A kriging variance is no value of the data set's range.
+    if (o.truncate && !*failed && !skipTruncation) {
         if (inOptions2D.truncateMax < result) result = inOptions2D.truncateMax;
         if (inOptions2D.truncateMin > result) result = inOptions2D.truncateMin;
     }
     return result;
 }
 
-void inEndInterpolate3D(TetraList* /*tetrahedra*/, VertexList* /*points*/) { inPointIndex.clear(); }
+void inEndInterpolate3D(TetraList* /*tetrahedra*/, VertexList* /*points*/) {
+    inPointIndex.clear();
+    ikEndKriging();
+}

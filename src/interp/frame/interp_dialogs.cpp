@@ -7,6 +7,8 @@
 #include "datasets/dataset.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
+#include "interp/natnb/natnb.h"
+#include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
@@ -206,16 +208,14 @@ void in2DInterpolationOptionsDialog() {
     tkBindSelection(n, 95, &o.truncateOption);
     bindRealEdit(n, 19, &o.truncateMinSpecified);
     bindRealEdit(n, 21, &o.truncateMaxSpecified);
-    // Natural neighbour and kriging are not part of this program yet.
-    enableRange(n, 93, 94, false);
     auto apply = [&] {
         enable(n, 18, data != nullptr);
         const bool truncating = o.truncate != 0;
         enableRange(n, 95, 97, truncating);
         enableRange(n, 19, 22, truncating && o.truncateOption == 1);
         enable(n, 10, o.method == 1);
-        enable(n, 13, false);
-        enable(n, 14, false);
+        enable(n, 13, o.method == 3);
+        enable(n, 14, o.method == 4);
         bool defaultValue = false;
         switch (o.method) {
         case 0:
@@ -232,6 +232,10 @@ void in2DInterpolationOptionsDialog() {
             chooseDataSetNotAvailable();
         } else if (code == 10 && o.method == 1) {
             if (in2DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 13 && o.method == 3) {
+            if (nbNaturalNeighborOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 14 && o.method == 4) {
+            if (ikKrigingOptionsDialog(true)) tkSetLabel(n, 2, "Close");
         }
         apply();
     });
@@ -256,15 +260,15 @@ void in3DInterpolationOptionsDialog() {
     tkBindSelection(n, 93, &o.truncateOption);
     bindRealEdit(n, 26, &o.truncateMinSpecified);
     bindRealEdit(n, 28, &o.truncateMaxSpecified);
-    enableRange(n, 91, 92, false);
+    enable(n, 91, false);
     auto apply = [&] {
         enable(n, 25, data != nullptr);
         const bool truncating = o.truncate != 0;
         enableRange(n, 93, 95, truncating);
         enableRange(n, 26, 29, truncating && o.truncateOption == 1);
         enable(n, 10, o.method == 0);
-        enable(n, 13, false);
-        enable(n, 14, false);
+        enable(n, 13, o.method == 1);
+        enable(n, 14, o.method == 2);
         // The default value applies only where natural neighbour stops at
         // the hull, which its own dialog decides.
         enableRange(n, 23, 24, false);
@@ -276,6 +280,10 @@ void in3DInterpolationOptionsDialog() {
             chooseDataSetNotAvailable();
         } else if (code == 10 && o.method == 0) {
             if (in3DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 13 && o.method == 1) {
+            if (nbNaturalNeighborOptionsDialog()) tkSetLabel(n, 2, "Close");
+        } else if (code == 14 && o.method == 2) {
+            if (ikKrigingOptionsDialog(false)) tkSetLabel(n, 2, "Close");
         }
         apply();
     });

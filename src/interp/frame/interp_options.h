@@ -8,14 +8,15 @@
 
 struct DataSet;
 
-// Natural neighbour interpolation's settings (its method arrives later; the
-// settings are kept and saved meanwhile).
+// Natural neighbour interpolation's settings (interp/natnb). weightMode is
+// chosen in the options dialog only and never saved.
 struct NaturalNeighborOptions {
     std::int32_t nodalFunction = 1;        // 0 constant, 1 gradient plane, 2 quadratic
     std::int32_t nodalFunctionsFrom = 2;   // neighbours the nodal functions are computed from
     std::int32_t closestPoints = 64;       // number of closest scatter points
     double windowPercent = 10.0;           // bounding window beyond the convex hull
     std::uint8_t extrapolate = 1;          // extrapolate beyond the convex hull
+    std::int32_t weightMode = 0;           // 0 Watson coordinates, 1 insertion
 };
 extern NaturalNeighborOptions nbOptions;
 

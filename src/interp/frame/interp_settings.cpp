@@ -6,6 +6,7 @@
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
 #include "interp/frame/interpolate_internal.h"
+#include "interp/kriging/kriging.h"
 
 NaturalNeighborOptions nbOptions;
 std::uint8_t interpolateAllTimeSteps2D = 0;
@@ -174,8 +175,8 @@ const char* nodalKeyword(int code) {
 
 }  // namespace
 
-void inWriteInterpolationScriptOptions(std::FILE* file, std::uint8_t is2D, std::uint8_t /*allSteps*/,
-                                       DataSet* /*dataSet*/) {
+void inWriteInterpolationScriptOptions(std::FILE* file, std::uint8_t is2D, std::uint8_t allSteps,
+                                       DataSet* dataSet) {
     static const char* const k2DMethods[] = {"lin", "idw", "clt", "nnb", "krg"};
     static const char* const k3DMethods[] = {"idw", "nnb", "krg"};
     const int method = is2D ? inOptions2D.method : inOptions3D.method;
@@ -190,6 +191,7 @@ void inWriteInterpolationScriptOptions(std::FILE* file, std::uint8_t is2D, std::
     if (natural) std::fprintf(file, "NF %s\n", nodalKeyword(nbOptions.nodalFunction));
     // Reals are written so that they read back equal.
     if (!kriging) std::fprintf(file, "DE %.17g\n", inOptions2D.defaultExtrapolationValue);
+    if (kriging) ikWriteKrigingCards(file, allSteps != 0, dataSet, is2D != 0);
     if (idw && is2D) {
         const Interpolation2DOptions& o = inOptions2D;
         std::fprintf(file, "NC %d %d %d %d\n", o.nodalCoefficientsFromAll, o.nodalQuadrantOption,

@@ -1,9 +1,14 @@
 // Kriging records: the kriging data a data set time step carries, its
 // sample (experimental) variograms and the nested structures of its
-// variogram model, with their constructors and destructors.
+// variogram model, with their constructors, copies, sorts and destructors;
+// the module-wide kriging settings; the variogram model in its curve and
+// covariance forms; the estimation entry points the interpolation frames
+// call; the sample variogram computation; the script card block and the
+// settings file sections.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "render/style/display_style.h"
 
@@ -55,16 +60,50 @@ struct KrigingData {
     std::int32_t nestedStructureCount;
 };
 
-// The settings a new sample variogram takes its defaults from.
-struct KrigingVariogramDefaults {
-    double searchRadius = 0.0;
-    double searchBlockX = 0.0;  // block sizes of the search grid
-    double searchBlockY = 0.0;
-    std::int32_t plotBackground = 0;
+struct KrigingSearchAxis {
+    std::int32_t discretisation;
+    std::int32_t blockCount;
+    double origin;
+    double blockSize;
 };
-extern KrigingVariogramDefaults ikVariogramDefaults;
+
+struct KrigingSettings {
+    std::int32_t krigingType = 0;  // 0 ordinary, 1 universal
+    std::uint8_t driftTerms[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // x y z xx yy zz xy xz yz
+    std::uint8_t useCutoff = 0;
+    double cutoffMin = 0.0, cutoffMax = 1.0;
+    double effectiveMin = -1e15, effectiveMax = 1e15;
+    std::int32_t outputMode = 0;  // 0 estimates, 1 kriging variances
+    double defaultValue = 0.0;
+    double searchAzimuth = 0.0, searchDip = 0.0, searchPlunge = 0.0;
+    double searchAnisotropy1 = 1.0, searchAnisotropy2 = 1.0;
+    std::int32_t minPoints = 1, maxPoints = 32;
+    std::int32_t maxPerOctant = 0;
+    double searchRadius = 1.0;
+    KrigingSearchAxis searchGrid[3] = {{1, 10, 0.0, 0.0}, {1, 10, 0.0, 0.0}, {1, 0, 0.0, 0.0}};
+    std::int32_t plotBackground = 0, plotForeground = 1;
+};
+extern KrigingSettings krigingSettings;
+// The kriging data the option dialogs and the editor work on; null until a
+// dialog sets it.
+extern KrigingData* currentKrigingData;
 // The line colour counter of new sample variograms; never reset.
 extern int samplevariogramColour;
+
+// The model values the Variogram Editor shows for its current structure;
+// they also feed the input checks once the editor has shown a structure.
+struct VariogramEditorValues {
+    bool shown = false;  // a structure was shown since the program started
+    std::int32_t modelType = 0;
+    double nugget = 0.0, contribution = 0.0, range = 0.0;
+    double anisotropy1 = 1.0, anisotropy2 = 1.0;
+    double azimuth = 0.0, dip = 0.0, plunge = 0.0;
+    bool plotOptions = false;  // the user's axes options are kept once set
+};
+extern VariogramEditorValues ikEditorValues;
+void ikiResetVariogramEditor();
+
+// ---- Records ------------------------------------------------------------
 
 // A new empty record; null after the out-of-memory report.
 KrigingData* ikNewKrigingDataType();
@@ -72,9 +111,109 @@ KrigingData* ikNewKrigingDataType();
 // the out-of-memory report, the list as it was.
 SampleVariogram* ikNewSamplevariogram(KrigingData* data);
 NestedStructure* ikNewNestedStructure(KrigingData* data);
+// Copies linked in front: a sample variogram keeps the source's id (the
+// count still grows), a structure takes the next id.
+SampleVariogram* ikiAddSamplevariogramToList(KrigingData* data, const SampleVariogram* source);
+NestedStructure* ikiAddNestedStructureToList(KrigingData* data, const NestedStructure* source);
+// Orders the list by name in byte order (equal names keep their order) and
+// numbers the ids 0, 1, 2 ... in list order.
+void ikiSortSamplevariograms(KrigingData* data);
+void ikiSortNestedStructures(KrigingData* data);
+NestedStructure* ikiFindNuggetStructure(const KrigingData* data);
+SampleVariogram* ikiLastSamplevariogram(const KrigingData* data);
+NestedStructure* ikiLastNestedStructure(const KrigingData* data);
 // Unlinks and frees the referenced record when the list holds it, and
 // clears the reference; otherwise nothing.
 void ikDeleteSamplevariogram(KrigingData* data, SampleVariogram** variogram);
 void ikDeleteNestedStructure(KrigingData* data, NestedStructure** structure);
+KrigingData* ikiDeleteAllNestedStructures(KrigingData* data);
+KrigingData* ikiDeleteAllSamplevariograms(KrigingData* data);
 // Every record of both lists and the kriging data itself.
 void ikFreeKrigingData(KrigingData* data);
+
+// ---- Variogram model ----------------------------------------------------
+
+// The drawn curve: the nugget of the structure with id 0 plus every
+// structure's term at distance h (rangeFactor scales every range).
+double ikiVariogramCurve(const KrigingData* data, double h, double rangeFactor = 1.0);
+// One structure's term of the curve.
+double ikiStructureCurve(int modelType, double contribution, double range, double h);
+
+// ---- Estimation ---------------------------------------------------------
+
+// One 3 x 3 anisotropic rotation; row k scaled by 1, 1/a1, 1/a2.
+struct KrigingRotation {
+    double m[3][3];
+};
+void ikiSetRotation(double azimuth, double dip, double plunge, double anisotropy1, double anisotropy2,
+                    KrigingRotation* rotation);
+double ikiSquaredAnisotropicDistance(double x1, double y1, double z1, double x2, double y2, double z2,
+                                     const KrigingRotation& rotation);
+
+// The checks of the method before a run; each failure shows its message and
+// clears *ok. stepData is the model of the step to interpolate, used when no
+// dialog has chosen one.
+void ikCheckKrigingInput(std::uint8_t* ok, bool is2D, const KrigingData* stepData);
+// Sets the estimation up over the active points of the list, with the model
+// of its active data set's active step (or the current one); false when it
+// cannot run.
+struct VertexList;
+bool ikKrigingPreparation(bool is2D, VertexList* points);
+// The estimate, or in error-variance mode the kriging variance (with
+// *skipTruncation set) at (x, y, z).
+double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double y, double z);
+void ikEndKriging();
+// Solves a x = b for the n x n row-major matrix with partial pivoting; 0
+// when solved, else the step at which it was found singular (-1 for n < 1).
+int ikiSolveKrigingSystem(int n, double* matrix, double* rhs, double* solution);
+
+// The indices of the data points (in the preparation's order) a search at
+// (x, y, z) keeps, nearest first; for the tests.
+int ikiSearchForTests(double x, double y, double z, double* xs, double* ys, double* zs, double* values, int room);
+
+// ---- Sample variograms --------------------------------------------------
+
+// Fills the work arrays (each of lagCount + 4 entries, cleared by the
+// caller) with the pair statistics of the points and normalises them.
+bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const double* z, const double* values,
+                       double tmin, double tmax, int lagCount, double lagSeparation, double lagTolerance,
+                       double azimuth, double azimuthTolerance, double azimuthBandwidth, double dip,
+                       double dipTolerance, double dipBandwidth, int measureCode, double* pairs,
+                       double* distance, double* measure, double* headMean, double* tailMean, double* headSquares,
+                       double* tailSquares);
+// Computes the variogram from the active points of the given list; count
+// 0 (after a message) when nothing can be computed.
+struct VertexList;
+void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* variogram, const VertexList* points);
+
+// ---- Cards and settings -------------------------------------------------
+
+struct DataSet;
+struct DaLine;
+// The block after the KT card's value: drift terms or the variogram models
+// of the steps, then the settings. Reals read back equal.
+void ikWriteKrigingCards(std::FILE* file, bool allSteps, DataSet* dataSet, bool is2D);
+// Reads the rest of the block (counting lines); true when it ended with GY
+// (2D) or GZ (3D). The models read replace the steps' only then.
+bool ikReadKrigingCards(std::FILE* file, int krigingType, DataSet* dataSet, bool is2D, int* lineCount);
+// The code of the line's first word (40 for any other word); a known word is
+// taken off the line.
+int ikiKrigingCardCode(DaLine& line);
+void ikReadKrigingSettings(const char* file);
+void ikWriteKrigingSettings(const char* file);
+
+// ---- Dialogs ------------------------------------------------------------
+
+// Kriging Options (dialog 122): true after OK, or after Cancel once a
+// sub-dialog was confirmed; false without an active scatter set or data set.
+bool ikKrigingOptionsDialog(bool is2D);
+bool ikiSearchOptionsDialog(bool is2D);
+bool ikiSearchGridDialog(bool is2D);
+bool ikiDriftDialog(bool is2D);
+// The bounds of the active points of the module's active scatter set (z 0
+// in 2D), and their diagonal.
+void ikiScatterBounds(bool is2D, double bounds[6]);
+double ikiScatterDiagonal(bool is2D);
+// Sets origins, block sizes and counts of the search grid from the bounds
+// (widened in place); a mode flag of 1 keeps the axis's count, 0 its size.
+void ikiSetSearchGrid(const int modes[3], double bounds[6]);

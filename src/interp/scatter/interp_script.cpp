@@ -9,6 +9,7 @@
 #include "files/card_file.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
+#include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter_options.h"
@@ -157,12 +158,6 @@ const char* targetKeyword(int target, bool is2D) {
 void scWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target) {
     ScatterSet* set = sciActiveScatterSet(is2D ? 8 : 11);
     if (!set) return;
-    // The kriging block of an entry is not written by this build; an entry
-    // without it would replay as another method.
-    if (is2D ? inOptions2D.method == 4 : inOptions3D.method == 2) {
-        gnMessage(mkStop, "Error: kriging settings cannot be saved to a script file in this version.");
-        return;
-    }
     DaFile file(std::fopen(scriptFileName.c_str(), scriptCreateReplace == 1 ? "w" : "a"));
     if (!file) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
@@ -207,6 +202,7 @@ namespace {
 
 struct ScriptState {
     const char* path;
+    std::FILE* file = nullptr;
     int lineNumber = 0;
     int dimension = 0;  // of the last SS card
     ScatterSet* set = nullptr;
@@ -425,13 +421,18 @@ bool readCard(int code, DaLine& line, ScriptState& st) {
         }
         runEntry(st.target);
         return true;
-    case 16:
-        // Kriging blocks are read by the kriging code, which this build
-        // does not carry yet.
-        tkBeep();
-        gnMessage(mkStop,
-                  gnFormatText("Error: card mismatch for kriging data on line %d.  Please check the file.", n).c_str());
-        return false;
+    case 16: {
+        int type = 0;
+        if (!daGetIntToken(line, &type) ||
+            !ikReadKrigingCards(st.file, type, st.dataSet, is2D, &st.lineNumber)) {
+            tkBeep();
+            gnMessage(mkStop, gnFormatText("Error: card mismatch for kriging data on line %d.  Please check the file.",
+                                           st.lineNumber)
+                                  .c_str());
+            return false;
+        }
+        return true;
+    }
     default:
         tkBeep();
         if (n == 1)
@@ -454,6 +455,7 @@ bool sciRunInterpolationScript(const char* scriptPath) {
     DaLine line("scReadInterpolationScript");
     ScriptState st;
     st.path = scriptPath;
+    st.file = file.get();
     while (daReadLine(line, file.get())) {
         ++st.lineNumber;
         std::string text(line.text());

@@ -82,7 +82,7 @@ void mdiElementIdLabel(const Element* e, const DisplayStyle* style) {
     char text[32];
     std::snprintf(text, sizeof text, "%1d", static_cast<int>(e->id));
     int w = 0, a = 0, d = 0;
-    tkMeasureText(text, &style->u.text.font, &w, &a, &d);
+    tkMeasureTextInFont(text, style->u.text.font, &w, &a, &d);
     drDrawStyledText(text, static_cast<int>(sx) - w / 2, static_cast<int>(sy) + a / 2, style, 0);
     if (dxExporting) dxWriteText(text, e->centroidX, e->centroidY, e->centroidZ, style);
 }

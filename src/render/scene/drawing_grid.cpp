@@ -10,6 +10,7 @@
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "toolkit/controls/dialog_steps.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -26,6 +27,11 @@ constexpr int kGridDialog = 12;
 bool vwiStepTooSmall(double d) {
     return std::fabs(std::trunc(d * vwView.xScale + 0.5)) <= 1.0 ||
            std::fabs(std::trunc(vwView.yScale * d + 0.5)) <= 1.0;
+}
+
+bool vwiGridTooDense(const DrawingGridOptions& o) {
+    return (o.displayLines && vwiStepTooSmall(o.lineSpacing * o.spacing)) ||
+           (o.displayPoints && vwiStepTooSmall(o.pointSpacing * o.spacing));
 }
 
 void vwiFillCanvas() {
@@ -151,6 +157,7 @@ void vwDrawingGridDialog() {
     if (!tkFindWindow(n, 1, 1)) return;
     DrawingGridOptions& o = drawingGrid;
     const std::int32_t rememberedColor = o.color;
+    const double openedSpacing = o.spacing;
     tkBindReal(n, 4, &o.spacing, 2);
     tkSetRealLimits(n, 4, 1e-6, 1e37);
     tkBindCheck(n, 7, vwiFlag(&o.snapToGrid));
@@ -178,6 +185,17 @@ void vwDrawingGridDialog() {
         } else if (code == EV_ENTER) {
             for (int id : {4, 8, 14})
                 if (ControlRecord* c = tkFindWindowControl(n, id, 0)) tkReadBoundValue(c, 0);
+            // A grid whose steps come to a pixel or less in the view would
+            // cover the whole picture in the grid colour: refused, the
+            // spacing the dialog opened with kept.
+            if (vwiGridTooDense(o)) {
+                o.spacing = openedSpacing;
+                if (ControlRecord* c = tkFindWindowControl(n, 4, 0)) tkShowBoundValue(c, 0);
+                gnMessage(mkWarning,
+                          "The grid spacing is too small for the current view: grid lines or points would be a "
+                          "pixel or less apart. The previous spacing is kept.");
+                continue;
+            }
             tkRequestRedraw(0);
             o.shown = o.displayLines || o.displayPoints;
             break;

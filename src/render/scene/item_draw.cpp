@@ -376,7 +376,7 @@ void dpDraw2DGridNodeElevations() {
             vwWorldToScreen(p.x, p.y, p.z, &sx, &sy);
             std::snprintf(text, sizeof text, "%1.2f", p.z);
             int width = 0, ascent = 0, descent = 0;
-            tkMeasureText(text, reinterpret_cast<const void*>(style->u.text.font), &width, &ascent, &descent);
+            tkMeasureTextInFont(text, style->u.text.font, &width, &ascent, &descent);
             drDrawStyledText(text, drPixel(sx - width / 2), drPixel(sy + ascent / 2 + 10), style,
                              0);
             if (dxExporting) dxWriteText(text, p.x, p.y, p.z, style);

@@ -22,6 +22,7 @@
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "media/image_options.h"
+#include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
@@ -241,9 +242,9 @@ bool draw2DGrid(Pass& p) {
         cnInitContourIntervals(maximum, minimum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
-            DP_CALL(gdDraw2DGridContours, &p.interrupt);
+            gdDisplay2DGridContours(&p.interrupt);
         else
-            DP_CALL(contourObjectAsTin, 1, &p.interrupt);
+            gdContour2DGridThroughTin(&p.interrupt);
         if (p.interrupt) return false;
     }
     if (!checkedItem(p, o.cells.display && hasCells, "_cells", gdDisplay2DGridCells, "")) return false;
@@ -366,7 +367,7 @@ bool draw3DGrid(Pass& p) {
     const Grid3DDisplayOptions& o = grid3DDisplay;
     const bool hasCells = gd3DGrid.cells != nullptr;
     const bool ortho = orthoMode != 0;
-    if (ask(dpHooks.layerContoursStale) && labelsOf(2)) DP_CALL(cnFreeGridLayerContourLabels);
+    if (gdLayerContoursStale() && labelsOf(2)) cnFreeGridLayerContourLabels();
     setBase("zuv_3dgrid");
     DP_ITEM(hasCells && ask(dpHooks.transportModelExists), "_bcs", mtDrawTransportSymbols);
     if (hasCells) {
@@ -402,10 +403,7 @@ bool draw3DGrid(Pass& p) {
         DP_CALL(gdRefreshNodeElevations);
         dpPrepareContourRamp();
         p.interrupt = 0;
-        if (dpHooks.gdDraw3DGridLayerContours)
-            p.legends.contours = dpHooks.gdDraw3DGridLayerContours(ownContourDrawer() ? 0 : 1, &p.interrupt) ? 1 : 0;
-        else
-            dpNoteEmptyDrawer("gdDraw3DGridLayerContours");
+        p.legends.contours = gdDraw3DGridLayerContours(ownContourDrawer() ? 0 : 1, &p.interrupt) ? 1 : 0;
         if (p.interrupt) return false;
     }
     if (o.layerBoundary.display) {

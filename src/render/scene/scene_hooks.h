@@ -37,9 +37,9 @@ struct DpSceneHooks {
     // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
     // or 3D mesh (3); null when none.
     void* (*contourLabels)(int object) = nullptr;
-    // Contours an object through temporary lists (a TIN for the grids,
-    // node and element lists for the 3D mesh) and moves the labels to it:
-    // the path taken unless the object's own contour drawer serves.
+    // Contours an object through temporary lists (node and element lists
+    // for the 3D mesh) and moves the labels to it: the path taken unless the
+    // object's own contour drawer serves.
     void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
     // The vector-arrow list of the TIN; the object's active vector data
     // set exists.
@@ -47,7 +47,6 @@ struct DpSceneHooks {
     bool (*hasActiveVectorDataSet)(int object) = nullptr;
 
     // ---- 2D grid (drawers of the grid display).
-    DpInterruptDrawer gdDraw2DGridContours = nullptr;
 
     // ---- 2D mesh.
     // SEEP2D: any display option on, the drawing, the flow-net data (the
@@ -63,12 +62,8 @@ struct DpSceneHooks {
     // ---- 3D grid.
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;
-    DpPredicate layerContoursStale = nullptr;
-    void (*cnFreeGridLayerContourLabels)() = nullptr;
     bool (*orDrawOrthoSlice)() = nullptr;
     DpDrawer gdRefreshNodeElevations = nullptr;
-    // Layer contours by the method rule; true when contours were drawn.
-    bool (*gdDraw3DGridLayerContours)(int asTins, BYTE* interrupt) = nullptr;
     DpPredicate modflowModelExists = nullptr;
     DpDrawer mfDrawBcSymbols = nullptr;
 

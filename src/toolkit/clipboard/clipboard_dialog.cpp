@@ -115,6 +115,11 @@ private:
     bool full_;
 };
 
+// The plot window draws through the plot module; until that is connected a
+// copy of it would put an empty picture in place of what the clipboard held,
+// so the dialog offers the main window only.
+bool plotWindowDraws() { return obHooks.displayAllPlots != nullptr; }
+
 void makeCopy() {
     const int enhanced = cbCopySettings.metafileKind == 1;
     if (cbCopySettings.source == 1) {
@@ -154,7 +159,9 @@ void cbCopyToClipboardDialog() {
     if (!full) cbCopySettings.metafileKind = 0;
     // Shaded cannot be chosen without a shaded renderer: wireframe is shown.
     if (!sdShadedRendererBuilt()) cbCopySettings.picture = 0;
+    if (!plotWindowDraws()) cbCopySettings.source = 0;
     tkBindSelection(kDialog, kSourceGroup, &cbCopySettings.source);
+    if (!plotWindowDraws()) tkDisableControl(kDialog, kPlotButton);
     tkBindSelection(kDialog, kPictureGroup, &cbCopySettings.picture);
     CopyDialog dialog(full);
     if (full) {

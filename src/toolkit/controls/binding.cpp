@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/controls/controls.h"
@@ -67,6 +69,30 @@ std::string clampedText(ControlRecord* c, bool* numeric) {
     }
     *numeric = false;
     return std::string();
+}
+
+// The whole text must be the number, blanks around it aside: "12abc" is
+// not twelve.
+bool onlyBlanks(const char* rest) {
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    return *rest == '\0';
+}
+
+bool tkiParseWhole(const char* text, long* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || !onlyBlanks(end) || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = v;
+    return true;
+}
+
+bool tkiParseNumber(const char* text, double* out) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !onlyBlanks(end) || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
 }
 
 void redraw(HWND hwnd) {
@@ -262,8 +288,8 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
             char buffer[255] = {};
             GetWindowTextA(c->window, buffer, sizeof buffer);
             text = buffer;
-            longValid = std::sscanf(buffer, "%ld", &asLong) == 1 && asLong >= INT32_MIN && asLong <= INT32_MAX;
-            realValid = std::sscanf(buffer, "%lf", &asReal) == 1 && std::isfinite(asReal);
+            longValid = tkiParseWhole(buffer, &asLong);
+            realValid = tkiParseNumber(buffer, &asReal);
             break;
         }
         case CK_CHECKBOX: fromInteger(static_cast<long>(SendMessageA(c->window, BM_GETCHECK, 0, 0))); break;
@@ -303,20 +329,23 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         default: tkWaiting = waiting; return 0;
     }
     const int t = type(c);
-    if (((t & (BT_INDEX | BT_LONG)) && !longValid) || ((t & BT_REAL) && !realValid)) {
-        // A text that is not a number leaves the variable as it was: the
-        // field shows the value again and the user is told.
-        tkShowBoundValue(c, 0);
-        tkiInvalidEntry(c, text);
+    // A text that is not a number, or a typed number outside the field's
+    // limits, leaves the variable as it was: the field shows the value again
+    // and the user is told. A field read without a variable of its own keeps
+    // the text for its caller, who knows the value to show.
+    const bool notNumber = ((t & (BT_INDEX | BT_LONG)) && !longValid) || ((t & BT_REAL) && !realValid);
+    const bool outside = !notNumber && c->kind == CK_EDIT && limits(c) &&
+                         (((t & (BT_INDEX | BT_LONG)) && (asLong < c->minimum.i || asLong > c->maximum.i)) ||
+                          ((t & BT_REAL) && (asReal < c->minimum.d || asReal > c->maximum.d)));
+    if (notNumber || outside) {
+        if (c->options & CO_BOUND) tkShowBoundValue(c, 0);
+        if (notNumber)
+            tkiInvalidEntry(c, text);
+        else
+            tkiOutOfRange(c, text);
         tkWaiting = waiting;
         return 0;
     }
-    // A typed number outside the field's limits is held at the nearer limit
-    // (below); the user is told, so the changed figure is no surprise.
-    if (c->kind == CK_EDIT && limits(c) &&
-        (((t & (BT_INDEX | BT_LONG)) && (asLong < c->minimum.i || asLong > c->maximum.i)) ||
-         ((t & BT_REAL) && (asReal < c->minimum.d || asReal > c->maximum.d))))
-        tkiOutOfRange(c, text);
     if (t & BT_FLAG) {
         *static_cast<std::int8_t*>(c->variable) = static_cast<std::int8_t>(asLong & 0xFF);
     } else if (t & (BT_INDEX | BT_LONG)) {

@@ -8,6 +8,7 @@
 
 #include "platform/controls/controls.h"
 #include "toolkit/controls/controls_internal.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 
@@ -38,16 +39,15 @@ int sheetLimits(ControlRecord* c, int type, const void* minimum, const void* max
 
 }  // namespace
 
-void tkiInvalidEntry(const ControlRecord* c, const std::string& text) {
-    MessageBeep(MB_ICONEXCLAMATION);
-    (void)c;
+// The user is told in a warning, which stays in view until answered (a
+// status line would be overwritten by the next field's help text).
+void tkiInvalidEntry(const ControlRecord*, const std::string& text) {
     std::string line = text.empty() ? std::string("The entry") : "\"" + text + "\"";
-    line += " is not a valid number; the previous value is kept.";
-    tkiStatus(1, line.c_str());
+    line += " is not a number. The previous value is kept.";
+    gnMessage(mkWarning, line.c_str());
 }
 
 void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
-    MessageBeep(MB_ICONEXCLAMATION);
     const bool whole = (c->binding & (BT_LONG | BT_INDEX)) != 0;
     auto shortReal = [](double v) {
         char buffer[32];
@@ -57,10 +57,9 @@ void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
     const std::string low = whole ? std::to_string(c->minimum.i) : shortReal(c->minimum.d);
     const std::string high = whole ? std::to_string(c->maximum.i) : shortReal(c->maximum.d);
     const std::string line =
-        "\"" + text + "\" is outside the range " + low + " to " + high + "; the nearest limit is taken.";
-    tkiStatus(1, line.c_str());
+        "\"" + text + "\" is outside the range " + low + " to " + high + ". The previous value is kept.";
+    gnMessage(mkWarning, line.c_str());
 }
-
 
 bool tkiTemporary(ControlRecord& c, int n, int id) { return tkInitControl(&c, n, id); }
 

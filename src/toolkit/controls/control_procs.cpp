@@ -138,6 +138,13 @@ LRESULT tkCanvasWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         }
         case WM_CHAR: tkQueueMessage(hwnd, TKM_KEY, wParam, lParam, 1); return 0;
+        // A canvas with the focus takes the arrows itself (a swatch grid
+        // moves its choice); the dialog keeps Tab, Enter and Escape.
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            if (wParam < VK_LEFT || wParam > VK_DOWN) return DefWindowProcA(hwnd, msg, wParam, lParam);
+            tkQueueMessage(hwnd, TKM_KEY, wParam, lParam, 1);
+            return 0;
         case 1027:
         case 1033: return 0;
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "toolkit/drawing/font_record.h"
 
 struct ControlRecord;
 
@@ -117,6 +118,9 @@ int tkSetWindowsCursor(int type, int unused, const int* dialogs, int dialogCount
 // font: 1 or 2 the toolkit font, else a LOGFONTA.
 int tkMeasureText(const char* text, const void* font, int* width, int* ascent, int* descent);
 int tkGetTextWidth(const char* text, const void* font);
+// The same for a font value: the stock values (0 to 2) in the toolkit font,
+// a font record as the logical font it describes.
+int tkMeasureTextInFont(const char* text, FontValue font, int* width, int* ascent, int* descent);
 int tkSetControlFixedFont(int n, int id);
 int tkSetIconBitmap(int n, int id, int bitmap, int value1, int value2, int mode);
 int tkSetIconButtonState(int n, int id, int up);

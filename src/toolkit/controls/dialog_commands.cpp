@@ -61,7 +61,13 @@ int tkDialogCommand(HWND dialog, WPARAM parameter, HWND control) {
     if (style & 4) {
         if (HWND group = tkiRadioGroupOf(control)) target = tkFindControl(record, GetDlgCtrlID(group), 0);
     } else if (cls == "ListBox" || cls == "ComboBox") {
-        if (notification != 1) return 1;
+        // A double click in a list box is the event's double-click flag.
+        const bool doubleClick = cls == "ListBox" && notification == 2;
+        if (notification != 1 && !doubleClick) return 1;
+        if (doubleClick) {
+            tkQueueMessage(dialog, WM_COMMAND, MAKEWPARAM(id, 2), 0, 0);
+            return 1;
+        }
     } else if (isEdit(cls)) {
         if (notification == 512) {
             if (target && target->variable) {

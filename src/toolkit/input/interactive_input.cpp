@@ -170,7 +170,7 @@ struct TextSize {
 TextSize iaiMeasure(const char* text, FontValue font) {
     TextSize t;
     int ascent = 0;
-    tkMeasureText(text, reinterpret_cast<const void*>(font), &t.w, &ascent, &t.d);
+    tkMeasureTextInFont(text, font, &t.w, &ascent, &t.d);
     t.h = ascent + t.d;
     t.e = gnRound(t.h / 2.0);
     return t;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/shell_options.h"
+#include "platform/window/window.h"
 #include "render/style/display_style.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/file_dialogs.h"
@@ -23,7 +24,36 @@ int waitOn(int n, int* x, int* y) {
     return tkWaitEvent(0, &n, 1, nullptr, 0, x, y, &dialog, &window, modifiers);
 }
 
-bool isCancel(int code) { return code == EV_CANCEL || code == EV_CLOSE; }
+bool isCancel(int code) { return code == EV_CANCEL || code == EV_CLOSE || code == EV_ESCAPE; }
+
+constexpr int kSwatchCount = 20;
+constexpr int kSwatchColumns = 4;
+
+// The swatch an arrow key moves to from `from` in the grid of four columns
+// and five rows: left and right step through the grid in reading order, up
+// and down by a row; a step off the grid stays put. -1 for any other code.
+int arrowTarget(int code, int from) {
+    int to;
+    switch (code) {
+        case EV_LEFT: to = from - 1; break;
+        case EV_RIGHT: to = from + 1; break;
+        case EV_UP: to = from - kSwatchColumns; break;
+        case EV_DOWN: to = from + kSwatchColumns; break;
+        default: return -1;
+    }
+    if (from < 0 || from >= kSwatchCount) return 0;
+    return to < 0 || to >= kSwatchCount ? from : to;
+}
+
+// The swatch grid takes the keyboard when the dialog first shows, so the
+// arrows move the choice without a click first.
+void focusSwatches(int n, int control, bool* focused) {
+    if (*focused) return;
+    if (HWND h = tkGetControlHandle(n, control); h && IsWindowVisible(h)) {
+        SetFocus(h);
+        *focused = true;
+    }
+}
 
 // Moves the frame from one swatch to another: the old one in `oldEntry`,
 // the new one in white.
@@ -153,6 +183,7 @@ bool runAttributeDialog(Attributes kind, DisplayStyle* style, int sampleBackgrou
     ApSwatchClicks clicks;
     Drawn drawn;
     bool ok = false;
+    bool focused = false;
     for (;;) {
         int x = 0, y = 0;
         const int code = waitOn(n, &x, &y);
@@ -171,11 +202,17 @@ bool runAttributeDialog(Attributes kind, DisplayStyle* style, int sampleBackgrou
             apDrawColorSwatches(n, d.swatches, style->color);
             if (d.sample >= 0 && kind != Attributes::Symbol) drSetWindowBackground(backgroundColor, n, d.sample);
             sampleDue = true;
+            if (kind == Attributes::Color) focusSwatches(n, d.swatches, &focused);
         } else if (code == d.swatches) {
             if (!clicks.accept(x, y)) continue;
             const int chosen = apSwatchAtClick(n, d.swatches, x, y);
             if (chosen != style->color) moveFrame(n, d.swatches, style->color, chosen, 1);
             style->color = chosen;
+            sampleDue = true;
+        } else if (const int to = GetFocus() == tkGetControlHandle(n, d.swatches) ? arrowTarget(code, style->color) : -1;
+                   to >= 0) {
+            if (to != style->color) moveFrame(n, d.swatches, style->color, to, 1);
+            style->color = to;
             sampleDue = true;
         } else if (code == d.sample) {
             sampleDue = true;
@@ -204,6 +241,7 @@ void apColorPatternDialog(int kind, int, int, int initial, int* out) {
     tkSetWindowTitle(n, kind == 1 ? "Colors" : "Patterns", 7);
     int chosen = initial;
     int framed = initial;
+    bool focused = false;
     ApSwatchClicks clicks;
     for (;;) {
         int x = 0, y = 0;
@@ -223,9 +261,14 @@ void apColorPatternDialog(int kind, int, int, int initial, int* out) {
             drSetLineStyle(0, 2);
             apHighlightSwatch(n, kSwatchCanvas, chosen);
             framed = chosen;
+            focusSwatches(n, kSwatchCanvas, &focused);
         } else if (code == kSwatchCanvas) {
             if (!clicks.accept(x, y)) continue;
             chosen = apSwatchAtClick(n, kSwatchCanvas, x, y);
+            if (chosen != framed) moveFrame(n, kSwatchCanvas, framed, chosen, 1);
+            framed = chosen;
+        } else if (const int to = arrowTarget(code, chosen); to >= 0) {
+            chosen = to;
             if (chosen != framed) moveFrame(n, kSwatchCanvas, framed, chosen, 1);
             framed = chosen;
         }

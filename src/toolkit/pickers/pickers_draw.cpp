@@ -272,18 +272,11 @@ void apDrawPointSample(int window, int control, const DisplayStyle* style) {
 
 namespace {
 
-// Measures a text in a font value: the stock values in the toolkit font,
-// a font record as the logical font it describes.
 void measureInFont(const char* text, FontValue font, int* width, int* ascent, int* descent) {
     *width = 0;
     *ascent = 0;
     *descent = 0;
-    if (const FontRecord* record = ouFontRecordOf(font)) {
-        const LOGFONTA lf = ouLogFontOf(*record);
-        tkMeasureText(text, &lf, width, ascent, descent);
-    } else {
-        tkMeasureText(text, reinterpret_cast<const void*>(std::intptr_t{1}), width, ascent, descent);
-    }
+    tkMeasureTextInFont(text, font, width, ascent, descent);
 }
 
 // The baseline point that centres a measured text on the current canvas.

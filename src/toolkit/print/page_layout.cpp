@@ -209,12 +209,23 @@ void drawPreview() {
     tkRedrawControl(kDialog, kHeightBar);
 }
 
-// Reads an edit field as a number; false when it holds none.
+// Reads an edit field as a number; false when it holds none or one outside
+// the field's limits. The refused text (the user has been told) gives way
+// to the value the field stood for, so it is not refused again at the next
+// event.
 bool typed(int id, double* out) {
     double v = 0;
-    if (tkGetReal(kDialog, id, &v) != 0 || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
+    if (tkGetReal(kDialog, id, &v) == 0 && std::isfinite(v)) {
+        *out = v;
+        return true;
+    }
+    if (id == kScaleField)
+        showReal(kScaleField, pl.shownLegendScale, 5);
+    else if (id == kWidthField || id == kHeightField)
+        showSizes();
+    else
+        showValues();
+    return false;
 }
 
 // A scale value typed into field 13: taken when within the limits, else

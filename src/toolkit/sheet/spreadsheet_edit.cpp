@@ -242,7 +242,7 @@ void ssCommitCellEdit(HWND sheet) {
             std::int32_t v = 0;
             // An entry that is not a number keeps the value the cell had.
             if (!text.empty() && !ssiParseLong(text, &v)) {
-                tkiInvalidEntry(nullptr);
+                tkiInvalidEntry(nullptr, text);
                 v = getLong(*cell);
             }
             setLong(*cell, v);
@@ -250,7 +250,7 @@ void ssCommitCellEdit(HWND sheet) {
         } else if (type & BT_REAL) {
             double v = 0.0;
             if (!text.empty() && !ssiParseReal(text, &v)) {
-                tkiInvalidEntry(nullptr);
+                tkiInvalidEntry(nullptr, text);
                 v = getReal(*cell);
             }
             setReal(*cell, v);

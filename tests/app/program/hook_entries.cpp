@@ -3,9 +3,11 @@
 // listed (the size checks), so the wiring test cannot miss one.
 #include "hook_entries.h"
 
+#include "app/data_menus.h"
 #include "app/delete_selection.h"
 #include "app/settings/settings_hooks.h"
 #include "app/shared_menus.h"
+#include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "datasets/values.h"
@@ -26,8 +28,8 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 56 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 39 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(DpSceneHooks) == 52 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -36,13 +38,15 @@ static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 37 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 12 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnDialogHooks) == 3 * sizeof(void*), "list the new entries of fnDialogHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 12 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 9) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 8) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
@@ -82,7 +86,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, contourObjectAsTin),
         ENTRY(dpHooks, tinVectorTriList),
         ENTRY(dpHooks, hasActiveVectorDataSet),
-        ENTRY(dpHooks, gdDraw2DGridContours),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -90,11 +93,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, seep2DUseFlowLineDataSet),
         ENTRY(dpHooks, transportModelExists),
         ENTRY(dpHooks, mtDrawTransportSymbols),
-        ENTRY(dpHooks, layerContoursStale),
-        ENTRY(dpHooks, cnFreeGridLayerContourLabels),
         ENTRY(dpHooks, orDrawOrthoSlice),
         ENTRY(dpHooks, gdRefreshNodeElevations),
-        ENTRY(dpHooks, gdDraw3DGridLayerContours),
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, bdDraw3DMeshBoundaryContours),
@@ -135,14 +135,10 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, applyView),
         ENTRY(gsSettingsHooks, flReadFilmLoopDefaults),
         ENTRY(gsSettingsHooks, flWriteFilmLoopDefaults),
-        ENTRY(gsSettingsHooks, ikReadKrigingDefaults),
-        ENTRY(gsSettingsHooks, ikWriteKrigingDefaults),
         ENTRY(gsSettingsHooks, fdRead2DGridDefaults),
         ENTRY(gsSettingsHooks, fdRead3DGridDefaults),
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
         ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
-        ENTRY(gsSettingsHooks, myReadMeshingDefaults),
-        ENTRY(gsSettingsHooks, myWriteMeshingDefaults),
         ENTRY(gsSettingsHooks, mpReadCheckDefaults),
         ENTRY(gsSettingsHooks, mtReadCheckDefaults),
         ENTRY(gsSettingsHooks, mtWriteCheckDefaults),
@@ -257,10 +253,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, arCreateArrows),
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
         ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
-        ENTRY(fnRefreshHooks, gdAllocGridDisplayArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
-        ENTRY(fnRefreshHooks, gdCalc2DGridCellContourInfo),
-        ENTRY(fnRefreshHooks, gdInterpolateCellValuesAtPoint),
         ENTRY(fnRefreshHooks, mfModelExists),
         ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
@@ -273,6 +266,21 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnObjectHooks, meshDisplayChanged),
         ENTRY(fnObjectHooks, gridDisplayChanged),
+        ENTRY(fnDialogHooks, giExportGrid),
+        ENTRY(fnDialogHooks, giExportDatasets),
+        ENTRY(fnDialogHooks, spComputeFlowrate),
+        ENTRY(gsDataMenuHooks, cnContourOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnDataColorOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnColorFringeOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnContourLabelOptionsDialog),
+        ENTRY(gsDataMenuHooks, arVectorOptionsDialog),
+        ENTRY(gsDataMenuHooks, cnColorRampOptionsDialog),
+        ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
+        ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
+        ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
+        ENTRY(gsDataMenuHooks, flFilmLoopDialog),
+        ENTRY(gsDataMenuHooks, fd3DGridDataTo2DGridDialog),
+        ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, boreholeMaterials),
         ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),
@@ -287,7 +295,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, orUpdateOrthoControls),
         ENTRY(gsSharedMenuHooks, invalidateGridDisplayLists),
         ENTRY(gsSharedMenuHooks, orEnterOrthoMode),
-        ENTRY(gsSharedMenuHooks, gdAllocGridDisplayArrays),
         ENTRY(gsSharedMenuHooks, invalidateOrthoSlice),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
     };

@@ -18,6 +18,7 @@
 
 #include "app/settings/settings.h"
 #include "app/shell_options.h"
+#include "app/shell_services.h"
 #include "hook_entries.h"
 #include "platform/resource/resource.h"
 #include "platform/system/profile.h"
@@ -38,11 +39,7 @@ namespace {
 const char* const kNotYetBuilt[] = {
     // rdHooks
     "rdHooks.getVectorColorRange",
-    "rdHooks.orBuildOrthoSlice",
     "rdHooks.gridVectorTriList",
-    "rdHooks.orGetOrthoSliceBox",
-    "rdHooks.orGetPreviousOrthoPlane",
-    "rdHooks.orSetOrthoDirection",
     "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
     "rdHooks.boreholeExtents",
@@ -64,7 +61,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.contourObjectAsTin",
     "dpHooks.tinVectorTriList",
     "dpHooks.hasActiveVectorDataSet",
-    "dpHooks.gdDraw2DGridContours",
     "dpHooks.seep2DDisplayOn",
     "dpHooks.spDrawSeep2DDisplay",
     "dpHooks.seep2DShowFlowLines",
@@ -72,11 +68,7 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.seep2DUseFlowLineDataSet",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
-    "dpHooks.layerContoursStale",
-    "dpHooks.cnFreeGridLayerContourLabels",
-    "dpHooks.orDrawOrthoSlice",
     "dpHooks.gdRefreshNodeElevations",
-    "dpHooks.gdDraw3DGridLayerContours",
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.bdDraw3DMeshBoundaryContours",
@@ -97,8 +89,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.observationLabelsShown",
     "dpHooks.mapObjectsShown",
     "dpHooks.mwDrawMapObjects",
-    "dpHooks.gridFrameShown",
-    "dpHooks.gdDrawGridFrame",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
     "dpHooks.ptIsParticleDisplayOn",
@@ -114,10 +104,6 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    "gsSettingsHooks.ikReadKrigingDefaults",
-    "gsSettingsHooks.ikWriteKrigingDefaults",
-    "gsSettingsHooks.myReadMeshingDefaults",
-    "gsSettingsHooks.myWriteMeshingDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
     "gsSettingsHooks.mtReadCheckDefaults",
     "gsSettingsHooks.mtWriteCheckDefaults",
@@ -162,8 +148,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayArrays",
     "daDeleteHooks.gdFreeGridDisplayLists",
-    "daDeleteHooks.orFreeOrthoSliceBuffer",
-    "daDeleteHooks.orUpdateOrthoControls",
     "daDeleteHooks.freeGridFrame",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteModel",
@@ -234,10 +218,7 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.arCreateArrows",
     "fnRefreshHooks.isUpdateIsoSurfaces",
     "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
-    "fnRefreshHooks.gdAllocGridDisplayArrays",
     "fnRefreshHooks.mcGetContourDataRange",
-    "fnRefreshHooks.gdCalc2DGridCellContourInfo",
-    "fnRefreshHooks.gdInterpolateCellValuesAtPoint",
     "fnRefreshHooks.mfModelExists",
     "fnRefreshHooks.mtModelExists",
     "fnRefreshHooks.mtActiveByIcbund",
@@ -249,6 +230,23 @@ const char* const kNotYetBuilt[] = {
     "fnObjectHooks.boreholeSampleCount",
     "fnObjectHooks.meshDisplayChanged",
     "fnObjectHooks.gridDisplayChanged",
+    // fnDialogHooks
+    "fnDialogHooks.giExportGrid",
+    "fnDialogHooks.giExportDatasets",
+    "fnDialogHooks.spComputeFlowrate",
+    // gsDataMenuHooks
+    "gsDataMenuHooks.cnContourOptionsDialog",
+    "gsDataMenuHooks.cnDataColorOptionsDialog",
+    "gsDataMenuHooks.cnColorFringeOptionsDialog",
+    "gsDataMenuHooks.cnContourLabelOptionsDialog",
+    "gsDataMenuHooks.arVectorOptionsDialog",
+    "gsDataMenuHooks.cnColorRampOptionsDialog",
+    "gsDataMenuHooks.xsCrossSectionOptionsDialog",
+    "gsDataMenuHooks.isIsoSurfaceOptions",
+    "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
+    "gsDataMenuHooks.flFilmLoopDialog",
+    "gsDataMenuHooks.fd3DGridDataTo2DGridDialog",
+    "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
     "mlHooks.boreholeMaterials",
     "mlHooks.solidMaterials",
@@ -262,11 +260,7 @@ const char* const kNotYetBuilt[] = {
     // gsSharedMenuHooks
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
-    "gsSharedMenuHooks.orUpdateOrthoControls",
     "gsSharedMenuHooks.invalidateGridDisplayLists",
-    "gsSharedMenuHooks.orEnterOrthoMode",
-    "gsSharedMenuHooks.gdAllocGridDisplayArrays",
-    "gsSharedMenuHooks.invalidateOrthoSlice",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
     "gsDeleteHooks.rows[BOREHOLES]",
@@ -276,9 +270,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[CROSS_SECTIONS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
-    "gsDeleteHooks.rows[2DMESH_NODES]",
-    "gsDeleteHooks.rows[3DMESH_NODES]",
-    "gsDeleteHooks.rows[2DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
     "gsDeleteHooks.rows[FEATURE_POINTS]",
     "gsDeleteHooks.rows[ARCS]",
@@ -298,12 +289,10 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.deleteAll[3]",
     "gsSharedMenuHooks.displayOptions[3]",
     "gsSharedMenuHooks.deleteAll[4]",
-    "gsSharedMenuHooks.displayOptions[4]",
     "gsSharedMenuHooks.displayOptions[5]",
     "gsSharedMenuHooks.deleteAll[6]",
     "gsSharedMenuHooks.displayOptions[6]",
     "gsSharedMenuHooks.deleteAll[7]",
-    "gsSharedMenuHooks.displayOptions[7]",
     "gsSharedMenuHooks.displayOptions[8]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
@@ -529,6 +518,25 @@ TEST_F(Program, ViewToolsFollowRealDrags) {
             EXPECT_NEAR(after.alpha, alpha + (to.y - from.y) * 180.0 / height, 1e-9);
         }
     }
+}
+
+// A module switch loads a fresh menu bar; View > Viewing Mode, which this
+// build cannot carry out, is greyed in it before the user can open it.
+TEST_F(Program, ViewingModeStaysGreyedAfterEveryModuleSwitch) {
+    std::vector<int> enabledAfter;
+    Steps steps;
+    for (int button : {4, 5, 6, 7, 8, 9, 10, 11, 12, 3}) {
+        steps.push_back([button] {
+            zuvtest::clickItem(1, button);
+            return true;
+        });
+        steps.push_back([&enabledAfter, button] {
+            if (gsMenuItemEnabled(3, 8)) enabledAfter.push_back(button);
+            return true;
+        });
+    }
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(enabledAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was enabled";
 }
 
 }  // namespace

@@ -156,6 +156,8 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         {"Map Draw Tools", "MRect Fill Color", "40", 1, [] { return mapShapeTemplate.fillColour; }},
         {"Drawing Grid Options", "Grid Spacing", "0", 10, [] { return drawingGrid.spacing; }},
         {"Drawing Grid Options", "Grid Spacing", "-5", 10, [] { return drawingGrid.spacing; }},
+        {"Drawing Grid Options", "Grid Spacing", "1e-300", 10, [] { return drawingGrid.spacing; }},
+        {"Drawing Grid Options", "Grid Spacing", "1e38", 10, [] { return drawingGrid.spacing; }},
         {"Drawing Grid Options", "Grid Spacing", "2.5", 2.5, [] { return drawingGrid.spacing; }},
         {"Drawing Grid Options", "Grid Line Spacing", "0", 5, [] { return drawingGrid.lineSpacing; }},
         {"Drawing Grid Options", "Grid Point Spacing", "-3", 1, [] { return drawingGrid.pointSpacing; }},

@@ -55,9 +55,7 @@ std::vector<std::string> sectionsOf(const std::string& text) {
 TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     SettingsHooks& h = gsSettingsHooks;
     h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
-    h.ikWriteKrigingDefaults = MARK("Kriging Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
-    h.myWriteMeshingDefaults = MARK("Mesh From Poly Options");
     h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
     h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
     h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
@@ -72,9 +70,10 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
         "2D Scatter Point Sets Display Options", "3D Scatter Point Sets Display Options",
         "2D Scatter Interpolation Options", "2D Interpolation Options", "2D IDW Interpolation Options",
         "2D Subset Definition", "Natural Neighbor Options", "3D Interpolation Options", "3D IDW Interpolation Options",
-        "3D Subset Definition", "Kriging Options",
+        "3D Subset Definition", "Kriging Options", "Variogram Plot Options",
         "2D Grid Display Options", "3D Grid Display Options", "Create Finite Difference Grid", "2D Meshes",
-        "Mesh From Poly Options", "2D Mesh Display Options", "3D Meshes", "3D Mesh Display Options",
+        "Mesh From Poly Options", "Fill Poly With Mesh Options", "Adaptive Tess. Options",
+        "2D Mesh Display Options", "3D Meshes", "3D Mesh Display Options",
         "MESH QUALITY CHECK set up", "Contour Options", "Contour Label Options", "Vector Options",
         "Color Ramp Options", "Fringe Options", "2D Data Color Options", "3D Data Color Options",
         "Iso-surface Options", "Borehole Display Options", "Cross Section Options", "MODPATH Display Options",

@@ -11,6 +11,8 @@
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
+#include "grid/display/grid_contours.h"
+#include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
@@ -96,7 +98,9 @@ TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
         orthoCalls.clear();
         GsSharedMenuHooks& h = gsSharedMenuHooks;
         h.orEnterOrthoMode = [] { orthoCalls.push_back("enter"); };
-        h.gdAllocGridDisplayArrays = [](int, int, int, int flag) { orthoCalls.push_back("arrays " + std::to_string(flag)); };
+        // The layer contour information of a cell-centred grid is made anew.
+        gd3DGrid.type = 1;
+        gdLayerContourInfo.isCurrent = 1;
         h.invalidateGridDisplayLists = [] { orthoCalls.push_back("lists"); };
         h.invalidateOrthoSlice = [] { orthoCalls.push_back("slice"); };
         h.orUpdateOrthoControls = [](int force) { orthoCalls.push_back("controls " + std::to_string(force)); };
@@ -108,11 +112,15 @@ TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
         EXPECT_EQ(orthoMode, 1);
         // The rotate tool gives way to the module's first tool.
         EXPECT_NE(currentTool, 54);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"enter", "arrays 1", "lists", "slice", "controls 0"}));
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"enter", "lists", "slice", "controls 0"}));
+        EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
         orthoCalls.clear();
+        gdLayerContourInfo.isCurrent = 1;
         gsiDoViewMenu(8);
         EXPECT_EQ(orthoMode, 0);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"arrays 1", "lists", "slice", "controls 0"}));
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists", "slice", "controls 0"}));
+        EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
+        gd3DGrid.type = 0;
         gsSharedMenuHooks = GsSharedMenuHooks();
         currentModule = 0;
         currentMenuIndex = 0;
@@ -277,6 +285,7 @@ TEST(ViewDialogs, WindowBoundsRefuseAnEmptyOrInvertedRangeAndKeepTheView) {
 
 TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
     runProgram([] {
+        openView();
         vwColorPatternDialog = [](int mode, int, int, int current, int* chosen) {
             EXPECT_EQ(mode, 1);
             EXPECT_EQ(current, 1);
@@ -318,8 +327,8 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
         EXPECT_DOUBLE_EQ(drawingGrid.spacing, defaults.spacing);
         EXPECT_EQ(drawingGrid.lineSpacing, defaults.lineSpacing);
 
-        // OK takes the values, the spacing held at its lower limit, and the
-        // grid is shown while lines or points are.
+        // OK takes the values, and the grid is shown while lines or points
+        // are.
         {
             zuvtest::IdleScript script({
                 [&] {
@@ -331,15 +340,16 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
                     zuvtest::savePng(tkGetWindowHandle(12), "drawing-grid-options");
                     return true;
                 },
-                fillAndClick(12, {{4, "0"}, {14, "3"}}, 1),
+                fillAndClick(12, {{4, "25"}, {14, "3"}}, 1),
             });
             vwDrawingGridDialog();
         }
-        EXPECT_DOUBLE_EQ(drawingGrid.spacing, 1e-6);
+        EXPECT_DOUBLE_EQ(drawingGrid.spacing, 25.0);
         EXPECT_EQ(drawingGrid.pointSpacing, 3);
         EXPECT_EQ(drawingGrid.displayPoints, 1);
         EXPECT_EQ(drawingGrid.shown, 1);
         vwColorPatternDialog = apColorPatternDialog;
+        vwFreeViewMatrices();
     });
 }
 

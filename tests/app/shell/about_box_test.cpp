@@ -1,5 +1,5 @@
-// The about box (dialog 161) driven headless: what it shows, and that only
-// Continue or Enter closes it.
+// The about box (dialog 161) driven headless: what it shows, and the ways it
+// is closed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "platform/window/input.h"
 #include "shell_fixture.h"
 #include "support/headless.h"
 #include "support/program_body.h"
@@ -45,9 +46,9 @@ TEST(AboutBox, ShowsTitleVersionDateNameAndPicture) {
     });
 }
 
-// Escape does not close it; Enter does. Opened again, it fills in its
-// texts afresh.
-TEST(AboutBox, ContinueOrEnterClosesIt) {
+// Continue, Enter, Escape and Alt+F4 close it. Opened again, it fills in
+// its texts afresh.
+TEST(AboutBox, ContinueEnterEscapeOrAltF4ClosesIt) {
     zuvtest::runAsProgram([] {
         const struct {
             const char* how;
@@ -55,6 +56,13 @@ TEST(AboutBox, ContinueOrEnterClosesIt) {
         } cases[] = {
             {"Enter", [] { typeKey(VK_RETURN); }},
             {"Continue", [] { clickItem(161, 1); }},
+            {"Escape", [] { typeKey(VK_ESCAPE); }},
+            {"Alt+F4",
+             [] {
+                 platform::wmInputKey(VK_MENU, true);
+                 typeKey(VK_F4);
+                 platform::wmInputKey(VK_MENU, false);
+             }},
         };
         for (const auto& c : cases) {
             bool acted = false;

@@ -7,10 +7,13 @@
 #include "../scratch.h"
 #include "datasets/dataset.h"
 #include "datasets/dataset_info.h"
+#include "datasets/histogram.h"
 #include "files/temp_directory.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/dataset_scratch.h"
 #include "support/scratch.h"
+#include "platform/window/window.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -64,6 +67,49 @@ TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
                             "The name \"elevation\" is reserved by ZUV for internal use.  Please choose another name."}));
     fnDeleteAllFunctions(&list);
     daiSetTempDirectoryCandidates(nullptr);
+}
+
+TEST(InfoDialog, HistogramControlsAndCancelGivesBackTheBarStyles) {
+    zuvtest::DataSetScratch scratch;
+    DataSetList list{};
+    fnInitFunctionList(&list);
+    DataSet* d = makeDataSet(&list, "conc", {{0.0, {1, 1, 1, 2, 4, 4, 3, 2.5f}, {}}}, 0, dok2DMesh);
+    FnHistogramSettings& h = fnHistogramSettings;
+    h = FnHistogramSettings();
+    h.automaticCount = 6;
+    std::vector<double> shownBreaks;
+    zuvtest::runInToolkit([&] {
+        ModuleCode = 6;
+        std::string picture;
+        zuvtest::IdleScript script({
+            whenShown(kDialog,
+                      [&] {
+                          picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "data-set-info-histogram");
+                          shownBreaks = h.breaks;
+                          clickItem(kDialog, 65);  // Specify intervals
+                      }),
+            whenShown(kDialog,
+                      [&] {
+                          // Intervals... serves the specified cut-offs; the count is the automatic one's.
+                          EXPECT_TRUE(IsWindowEnabled(zuvtest::dialogItem(kDialog, 5)));
+                          EXPECT_FALSE(IsWindowEnabled(zuvtest::dialogItem(kDialog, 221)));
+                          clickItem(kDialog, 64);  // back to automatic
+                          h.fillColour = 3;        // as a pick in the colour picker leaves it
+                          h.outline.color = 5;
+                      }),
+            whenShown(kDialog, [] { clickItem(kDialog, 2); }),
+        });
+        EXPECT_FALSE(fniDataSetInfoDialog(d, 1000, 8, 8));
+        EXPECT_FALSE(picture.empty());
+    });
+    EXPECT_EQ(shownBreaks.size(), 7u) << "six automatic intervals drawn when the dialog opened";
+    EXPECT_EQ(h.mode, 0);
+    EXPECT_TRUE(h.specifiedSet);
+    EXPECT_EQ(h.specified, shownBreaks) << "the cut-offs start as the intervals on show";
+    EXPECT_EQ(h.fillColour, 9);
+    EXPECT_EQ(h.outline.color, 1);
+    EXPECT_TRUE(h.breaks.empty()) << "the breaks go with the dialog";
+    fnDeleteAllFunctions(&list);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/pool.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
@@ -24,6 +25,8 @@ constexpr int kDialog = 55;
 constexpr int kInquiry = 17;
 
 void startFrom(int type) {
+    // The view a new cell-centred grid is framed in (it opens one slice).
+    ASSERT_TRUE(vwAllocViewMatrices());
     gdConnectGrids();
     gd3DGrid = GridHeader{};
     gd3DGrid.type = type;
@@ -34,6 +37,7 @@ void startFrom(int type) {
 void finish() {
     gdiReleaseGridStorage(true);
     gmFreeAllPools();
+    vwFreeViewMatrices();
 }
 
 TEST(CreateGridDialog, OkBuildsTheGridOfTheChosenCounts) {

@@ -3,6 +3,9 @@
 // XOR leaving the canvas as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -13,6 +16,9 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "display_fixture.h"
+#include "datasets/dataset.h"
+#include "display/contour_options.h"
+#include "grid/display/grid_contours.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "support/headless.h"
@@ -117,6 +123,60 @@ TEST(GridPicture, A3DGridWithTwoMaterialsShellLabelsTriadAndLayerBoundaries) {
         EXPECT_GT(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), 500);
         EXPECT_TRUE(keepScenePicture("grid-3d"));
         grid3DDisplay = saved;
+    });
+}
+
+TEST(GridPicture, ACellCentred3DGridWithColourFilledLayerContours) {
+    runSceneWindow([](int width, int height) {
+        sand.color = 11;
+        Block b(12, 10, 3, &sand);
+        // A mound in every layer, higher in the upper layers.
+        std::vector<float> values;
+        for (int id = 1; id <= 12 * 10 * 3; ++id) {
+            const Mpoint3 c = gdGet3DGridCellCenter(id);
+            const double dx = c.x - 60.0, dy = c.y - 50.0;
+            values.push_back(static_cast<float>(100.0 * std::exp(-(dx * dx + dy * dy) / 1500.0) + c.z));
+        }
+        DataSet* set = fnNewFunction(&gd3DGrid.scalarDataSets);
+        ASSERT_NE(set, nullptr);
+        std::FILE* f = fnInitializeBinaryFile(3000, dok3DGrid, set->fileName.c_str());
+        ASSERT_NE(f, nullptr);
+        const int n = static_cast<int>(values.size());
+        fnWriteScalarInfoToBinaryFile(n, n, 0, "mound", f);
+        DataSetTimeStep* step = fniNewFunctionTimeStep(set);
+        step->min = *std::min_element(values.begin(), values.end());
+        step->max = *std::max_element(values.begin(), values.end());
+        set->min = step->min, set->max = step->max;
+        step->fileOffset = fnWriteScalarTimeStepToBinaryFile(n, 0, nullptr, values.data(), 0.0, f);
+        std::fclose(f);
+        set->activeTimeStep = step;
+        gd3DGrid.scalarDataSets.active = set;
+        const Grid3DDisplayOptions saved = grid3DDisplay;
+        const ContourOptions savedContours = contourOptions;
+        grid3DDisplay.displayCells = 0;
+        grid3DDisplay.gridShell.display = 1;
+        dpSetDisplayStyle(&grid3DDisplay.gridShell, dsLine, 1, 0, 1, 0);
+        grid3DDisplay.displayLayerContours = 1;
+        grid3DDisplay.layerDisplayOption = 2;
+        grid3DDisplay.layerOptimizeOption = 1;
+        contourOptions.contouringMethod = 1;
+        contourOptions.colorOption = 1;
+        contourOptions.numberOfContours = 12;
+        gdAllocGridDisplayArrays(12, 10, 3, 1);
+        gd3DGridDisplayValid = 0;
+        gdShellCurrent = 0;
+        triadStyle.display = 0;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        currentModule = MODULE_3DGRID;
+        ASSERT_TRUE(frameSceneView(30.0, 35.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_EQ(gdLayerContourInfo.isCurrent, 1);
+        EXPECT_GT(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), width * height / 20);
+        EXPECT_TRUE(keepScenePicture("grid-3d-layer-contours"));
+        gdFreeGridDisplayArrays(3);
+        grid3DDisplay = saved;
+        contourOptions = savedContours;
     });
 }
 

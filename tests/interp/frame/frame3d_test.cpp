@@ -74,7 +74,6 @@ TEST(Interpolation3D, MinimumPointCheck) {
          "functions.  You only have 8"},
         {0, 2, 9, true, nullptr},
         {1, 1, 50, false, "Unrecognized interpolation scheme"},
-        {2, 1, 50, false, "Unrecognized interpolation scheme"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.method) + "/" + std::to_string(c.nodal) + "/" + std::to_string(c.count));

@@ -8,6 +8,7 @@
 
 #include "foundation/recorder.h"
 #include "frame_fixture.h"
+#include "interp/frame/interp_options.h"
 #include "tin/tin_options.h"
 
 TEST(InterpolationFrame, MinimumPointCheckSaysWhatIsMissing) {
@@ -34,8 +35,14 @@ TEST(InterpolationFrame, MinimumPointCheckSaysWhatIsMissing) {
          "Sorry: At least 6 active scattered data points are required to use clough toucher interpolation.  You "
          "only have 5"},
         {2, 1, 6, true, nullptr},
-        {3, 1, 100, false, "Unrecognized interpolation scheme"},
-        {4, 1, 100, false, "Unrecognized interpolation scheme"},
+        {3, 1, 3, false,
+         "Sorry: At least 4 active scattered data points are required to use natural neighbor interpolation.  You "
+         "only have 3"},
+        {3, 0, 4, true, nullptr},
+        {3, 2, 5, false,
+         "Sorry: At least 6 active scattered data points are required to use natural neighbor interpolation with "
+         "quadratic nodal functions.  You only have 5"},
+        {3, 2, 6, true, nullptr},
         {9, 1, 100, false, "Unrecognized interpolation scheme"},
     };
     for (const Case& c : cases) {
@@ -44,6 +51,7 @@ TEST(InterpolationFrame, MinimumPointCheckSaysWhatIsMissing) {
         inOptions2D = Interpolation2DOptions{};
         inOptions2D.method = c.method;
         inOptions2D.idwNodalFunction = c.nodal;
+        nbOptions.nodalFunction = c.nodal;  // natural neighbour's own setting
         VertexList points;
         vrInitVertexList(&points);
         points.count = c.count;  // only the count is read

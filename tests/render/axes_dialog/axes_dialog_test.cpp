@@ -293,7 +293,7 @@ TEST(PlotAxesDialog, DraggingABandPicksTheAxesInsideIt) {
     }
 }
 
-TEST(PlotAxesDialog, AMinimumTypedAboveTheMaximumIsHeldToIt) {
+TEST(PlotAxesDialog, AMinimumTypedAboveTheMaximumIsRefused) {
     runAxes([] {
         axPlotAxes.scaleMode[0] = 1;
         axPlotAxes.rangeMin[0] = 0;
@@ -309,8 +309,8 @@ TEST(PlotAxesDialog, AMinimumTypedAboveTheMaximumIsHeldToIt) {
                       }),
         });
         axPlotAxesOptionsDialog();
-        EXPECT_EQ(axPlotAxes.rangeMin[0], 10.0);
-        EXPECT_EQ(shown, "10.0000");
+        EXPECT_EQ(axPlotAxes.rangeMin[0], 0.0);
+        EXPECT_EQ(shown, "0.0000");
     });
 }
 
@@ -361,12 +361,12 @@ TEST(AxisItemDialog, OkTellsWhetherAnythingChanged) {
         EXPECT_TRUE(sizeHidden);
 
         zuvtest::IdleScript wider({
-            whenShown(axAttributesWindow, [] { typeInto(axAttributesWindow, 10, "80"); }),
+            whenShown(axAttributesWindow, [] { typeInto(axAttributesWindow, 10, "40"); }),
             whenShown(axAttributesWindow, [] { clickItem(axAttributesWindow, 1); }),
         });
         EXPECT_EQ(axiAxisAttributesDialog(&color, &width, &changed), 1);
         EXPECT_TRUE(changed);
-        EXPECT_EQ(width, 50);
+        EXPECT_EQ(width, 40);
         EXPECT_EQ(color, 4);
     });
 }

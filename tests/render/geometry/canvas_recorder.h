@@ -11,7 +11,7 @@
 #include "render/style/draw_calls_extra.h"
 
 struct CanvasCall {
-    std::string op;  // color rgb move line style fill moveUnit lineUnit mode flush clear background select
+    std::string op;  // color rgb move line style fill moveUnit lineUnit mode flush clear background select rect text
     double a = 0, b = 0, c = 0;
     int n = 0;
     std::vector<Mpoint2> points;
@@ -64,6 +64,13 @@ public:
         extra_.setWindowBackground = [](int color, int window, int control) {
             self()->log({"background", double(window), double(control), 0, color, {}});
         };
+        extra_.filledRectangle = [](int x, int y, int w, int h) {
+            self()->log({"rect", double(x), double(y), double(w), h, {}});
+        };
+        extra_.styledText = [](const char* text, int x, int y, const DisplayStyle*, int alignment) {
+            self()->log({"text", double(x), double(y), 0, alignment, {}});
+            self()->texts.push_back(text ? text : "");
+        };
         rdDrawRecorder = &table_;
         rdExtraDrawRecorder = &extra_;
     }
@@ -76,6 +83,7 @@ public:
     CanvasRecorder& operator=(const CanvasRecorder&) = delete;
 
     std::vector<CanvasCall> calls;
+    std::vector<std::string> texts;  // the texts of the "text" calls, in order
     int width, height;
     double ramp[3] = {1, 0, 0};
     int window = 0, control = -1;

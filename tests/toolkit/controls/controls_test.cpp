@@ -16,11 +16,14 @@
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "support/program_body.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/toolkit_paint.h"
 
 namespace {
+
+std::vector<std::string> told;
 
 // The body runs as the program's main function, which ends as the
 // program's own end does, so each test starts afresh.
@@ -122,6 +125,8 @@ void bindAll(Values& v) {
 
 TEST(BoundDialog, ValuesAreShownEditedAndReadBackOnOk) {
     run([] {
+        told.clear();
+        gnSetMessagePresenter([](int, const char* text) { told.push_back(text); });
         Values v;
         bindAll(v);
         EXPECT_EQ(textOf(item(kDialog, 10)), "4");
@@ -133,7 +138,7 @@ TEST(BoundDialog, ValuesAreShownEditedAndReadBackOnOk) {
         EXPECT_EQ(textOf(item(kDialog, 21)), "50");
 
         zuvtest::IdleScript script(steps({
-            typeInto(kDialog, 10, "25"),  // above the limit of 10
+            typeInto(kDialog, 10, "25"),  // above the limit of 10: refused
             typeInto(kDialog, 11, "0.005"),
             typeInto(kDialog, 12, "second"),
             {act([] { clickCheck(kDialog, 13); }),
@@ -151,8 +156,11 @@ TEST(BoundDialog, ValuesAreShownEditedAndReadBackOnOk) {
             act([] { clickItem(kDialog, 1); })},
         }));
         EXPECT_EQ(waitForEnd(kDialog), EV_ENTER);
-        EXPECT_EQ(v.count, 10);
-        EXPECT_EQ(textOf(item(kDialog, 10)), "10");
+        EXPECT_EQ(v.count, 4);
+        EXPECT_EQ(textOf(item(kDialog, 10)), "4");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "\"25\" is outside the range 1 to 10. The previous value is kept.");
+        gnSetMessagePresenter(nullptr);
         EXPECT_DOUBLE_EQ(v.ratio, 0.005);
         EXPECT_EQ(record(kDialog, 11)->digits, -3) << "a small value switches to exponent form";
         EXPECT_STREQ(v.name, "second");
@@ -207,7 +215,7 @@ TEST(BoundDialog, CancelRestoresTheValuesOfTheFirstWait) {
         Values v;
         bindAll(v);
         zuvtest::IdleScript script(steps({
-            typeInto(kDialog, 10, "7abc"),
+            typeInto(kDialog, 10, "7"),
             typeInto(kDialog, 12, "changed"),
             {act([] { clickCheck(kDialog, 13); }),
             act([] {
@@ -218,7 +226,7 @@ TEST(BoundDialog, CancelRestoresTheValuesOfTheFirstWait) {
             act([] { clickItem(kDialog, 1); })},
         }));
         EXPECT_EQ(waitForEnd(kDialog), EV_ENTER);
-        EXPECT_EQ(v.count, 7) << "the leading number of 7abc";
+        EXPECT_EQ(v.count, 7);
         EXPECT_EQ(v.item, 5);
         EXPECT_EQ(v.check, 0);
         // The dialog's Cancel: every variable and control as at the first wait.
@@ -283,17 +291,26 @@ TEST(RealText, ParsingAndLimits) {
             const char* shown;
             int read;
         } cases[] = {
-            {"2.5", 2.5, "2.5", 1},       {"12", 10.0, "10.0", 1},   {"-7", -1.0, "-1.0", 1},
-            {"3.25xyz", 3.25, "3.2", 1},  {"2e0", 2.0, "2.0", 1},
-            // Not a number: the value stays and the field shows it again.
-            {"abc", 2.0, "2.0", 0},       {"", 2.0, "2.0", 0},       {"nan", 2.0, "2.0", 0},
+            {"2.5", 2.5, "2.5", 1},
+            // Outside the limits or not a number as a whole: the value
+            // stays, the field shows it again and the user is told.
+            {"12", 2.5, "2.5", 0},        {"-7", 2.5, "2.5", 0},     {"3.25xyz", 2.5, "2.5", 0},
+            {" 2e0 ", 2.0, "2.0", 1},     {"abc", 2.0, "2.0", 0},    {"", 2.0, "2.0", 0},
+            {"nan", 2.0, "2.0", 0},       {"1e999", 2.0, "2.0", 0},  {"10", 10.0, "10.0", 1},
         };
+        told.clear();
+        gnSetMessagePresenter([](int, const char* text) { told.push_back(text); });
         for (const Case& c : cases) {
+            const std::size_t before = told.size();
             SetWindowTextA(item(kDialog, 11), c.typed);
             EXPECT_EQ(tkReadBoundValue(record(kDialog, 11), 1), c.read) << c.typed;
             EXPECT_DOUBLE_EQ(value, c.stored) << c.typed;
             EXPECT_EQ(textOf(item(kDialog, 11)), c.shown) << c.typed;
+            EXPECT_EQ(told.size() - before, c.read ? 0u : 1u) << c.typed;
         }
+        gnSetMessagePresenter(nullptr);
+        EXPECT_EQ(told[0], "\"12\" is outside the range -1 to 10. The previous value is kept.");
+        EXPECT_EQ(told[2], "\"3.25xyz\" is not a number. The previous value is kept.");
         // Limits set on a bound value clamp it at once.
         value = 50.0;
         tkSetRealLimits(kDialog, 11, 0.0, 20.0);

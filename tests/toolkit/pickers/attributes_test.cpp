@@ -2,9 +2,13 @@
 // symbols, fills and the plain colour, driven by clicks and typing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "pickers_fixture.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
@@ -51,16 +55,23 @@ TEST(LineAttributes, CancelRestoresColourWidthAndStyle) {
     });
 }
 
-TEST(LineAttributes, WidthIsHeldToOneToFifty) {
+// A width outside 1 to 50 is refused with a warning; the width stays.
+TEST(LineAttributes, AWidthOutsideOneToFiftyIsRefused) {
+    static std::vector<std::string> told;
     for (const char* typed : {"99", "0"}) {
         runPickers([typed] {
+            told.clear();
+            gnSetMessagePresenter([](int, const char* text) { told.push_back(text); });
             DisplayStyle style = lineStyle(1, 4, 0);
             zuvtest::IdleScript script({
                 whenShown(AP_LINE_DIALOG, [typed] { typeInto(AP_LINE_DIALOG, 5, typed); }),
                 whenShown(AP_LINE_DIALOG, [] { clickItem(AP_LINE_DIALOG, 1); }),
             });
             apLineAttributesDialog(0, 0, &style);
-            EXPECT_EQ(style.u.line.width, typed[0] == '9' ? 50 : 1) << typed;
+            gnSetMessagePresenter(nullptr);
+            EXPECT_EQ(style.u.line.width, 4) << typed;
+            ASSERT_EQ(told.size(), 1u) << typed;
+            EXPECT_EQ(told[0], "\"" + std::string(typed) + "\" is outside the range 1 to 50. The previous value is kept.");
         });
     }
 }
@@ -99,9 +110,9 @@ TEST(PointAttributes, OkKeepsColourAndRadiusAndCancelRestoresThem) {
         std::uint32_t offCentre = 0;
         zuvtest::IdleScript ok({
             whenShown(AP_POINT_DIALOG, [] { clickSwatch(AP_POINT_DIALOG, 3, 14); }),
-            whenShown(AP_POINT_DIALOG, [] { typeInto(AP_POINT_DIALOG, 5, "60"); }),
+            whenShown(AP_POINT_DIALOG, [] { typeInto(AP_POINT_DIALOG, 5, "50"); }),
             whenShown(AP_POINT_DIALOG, [&] {
-                // The sample follows the radius typed (held to 50): a big round point.
+                // The sample follows the radius typed: a big round point.
                 RECT r{};
                 GetClientRect(dialogItem(AP_POINT_DIALOG, 4), &r);
                 offCentre = canvasPixel(AP_POINT_DIALOG, 4, r.right / 2 + 15, r.bottom / 2);
@@ -150,7 +161,7 @@ TEST(SymbolPicker, CancelGivesZeroAndRestoresEverything) {
         zuvtest::IdleScript script({
             whenShown(AP_SYMBOL_DIALOG, [] { clickSwatch(AP_SYMBOL_DIALOG, 13, 3); }),
             whenShown(AP_SYMBOL_DIALOG, [] { chooseRadio(AP_SYMBOL_DIALOG, 120, 129, 129); }),
-            whenShown(AP_SYMBOL_DIALOG, [] { typeInto(AP_SYMBOL_DIALOG, 8, "0"); }),
+            whenShown(AP_SYMBOL_DIALOG, [] { typeInto(AP_SYMBOL_DIALOG, 8, "7"); }),
             whenShown(AP_SYMBOL_DIALOG, [] { clickItem(AP_SYMBOL_DIALOG, 2); }),
         });
         EXPECT_EQ(apSymbolPickerDialog(&style, -1), 0);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "pickers_fixture.h"
 #include "platform/controls/controls.h"
+#include "platform/window/input.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
@@ -167,3 +171,45 @@ TEST(TextAttributes, CancelPutsBackColourFillAndAFontChosenOnTheWay) {
 }
 
 }  // namespace
+
+namespace {
+
+void pressKey(UINT vk, bool alt = false) {
+    if (alt) platform::wmInputKey(VK_MENU, true);
+    platform::wmInputKey(vk, true);
+    platform::wmInputKey(vk, false);
+    if (alt) platform::wmInputKey(VK_MENU, false);
+}
+
+}  // namespace
+
+// The swatch grid by keyboard: the arrows move the frame (four columns),
+// Enter takes the framed swatch, Escape and Alt+F4 cancel.
+TEST(ColorPatternPicker, ArrowsMoveTheChoiceEnterTakesItEscapeCancels) {
+    struct Case {
+        const char* name;
+        int initial;
+        std::vector<UINT> keys;
+        int expected;
+    } cases[] = {
+        {"right and down", 5, {VK_RIGHT, VK_DOWN, VK_RETURN}, 10},
+        {"left and up", 5, {VK_LEFT, VK_UP, VK_RETURN}, 0},
+        {"held at the grid's edges", 0, {VK_LEFT, VK_UP, VK_RETURN}, 0},
+        {"to the last swatch", 18, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, 19},
+        {"escape after moving", 5, {VK_RIGHT, VK_ESCAPE}, 5},
+        {"alt+f4 after moving", 5, {VK_RIGHT, VK_F4}, 5},
+    };
+    for (const Case& c : cases) {
+        runPickers([&] {
+            int out = -1;
+            std::vector<std::function<bool()>> steps;
+            for (UINT vk : c.keys)
+                steps.push_back(whenShown(AP_COLOR_DIALOG, [vk] { pressKey(vk, vk == VK_F4); }));
+            zuvtest::IdleScript script(steps);
+            apColorPatternDialog(1, 0, 0, c.initial, &out);
+            EXPECT_EQ(out, c.expected) << c.name;
+            EXPECT_TRUE(script.finished()) << c.name;
+            EXPECT_FALSE(tkIsWindowShown(AP_COLOR_DIALOG)) << c.name;
+        });
+    }
+}

@@ -48,8 +48,10 @@ TEST_F(OptionDialogs, EachMethodEnablesItsOwnControlsAndCancelRestores) {
                 EXPECT_EQ(text(14, 5), "head : 2.000");
                 EXPECT_FALSE(enabled(14, 10));
                 EXPECT_TRUE(enabled(14, 16));
-                EXPECT_FALSE(enabled(14, 93));  // natural neighbour
-                EXPECT_FALSE(enabled(14, 94));  // kriging
+                EXPECT_TRUE(enabled(14, 93));   // natural neighbour
+                EXPECT_FALSE(enabled(14, 13));  // its options, for its method only
+                EXPECT_TRUE(enabled(14, 94));   // kriging
+                EXPECT_FALSE(enabled(14, 14));  // its options only while chosen
                 EXPECT_TRUE(enabled(14, 18));
                 EXPECT_FALSE(enabled(14, 96));
                 zuvtest::chooseRadio(14, 90, 94, 91);
@@ -157,7 +159,8 @@ TEST_F(OptionDialogs, ThreeDimensionalOptionsUpdateTheEffectiveZScale) {
             EXPECT_TRUE(enabled(88, 10));
             EXPECT_TRUE(enabled(88, 16));
             EXPECT_FALSE(enabled(88, 23));
-            EXPECT_FALSE(enabled(88, 92));
+            EXPECT_TRUE(enabled(88, 92));  // kriging
+            EXPECT_FALSE(enabled(88, 14));
             zuvtest::typeInto(88, 16, "10");
             zuvtest::clickItem(88, 1);
         })});

@@ -1,0 +1,123 @@
+// Kriging, one thread: 10,000 uniform random points in [0, 1000]^d, a
+// search radius that holds about 100 of them, a search grid of 50 blocks per
+// axis. 2D ordinary kriging of at most 32 points onto 500 x 500 targets; 3D
+// onto 64^3 targets; the sample variogram of 20,000 points.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "interp/kriging/kriging.h"
+#include "tin/tin.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+void quiet(int, const char*) {}
+
+void fill(VertexList* list, int n, bool threeD) {
+    vrInitVertexList(list);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> u(0.0, 1000.0);
+    for (int i = 0; i < n; ++i) {
+        TinVertex* v = nullptr;
+        vrNewVertex(list, &v);
+        v->x = u(random);
+        v->y = u(random);
+        v->z = threeD ? u(random) : 0.0;
+        v->value = static_cast<float>(v->x * 0.01 + v->y * v->y * 1e-5 + v->z * 0.002);
+    }
+}
+
+KrigingData* model() {
+    KrigingData* d = ikNewKrigingDataType();
+    NestedStructure* s = ikNewNestedStructure(d);
+    s->modelType = 0;
+    s->nugget = 0.1;
+    s->contribution = 5.0;
+    s->range = 300.0;
+    NestedStructure* e = ikNewNestedStructure(d);
+    e->modelType = 1;
+    e->contribution = 3.0;
+    e->range = 600.0;
+    return d;
+}
+
+void setUp(bool threeD, double radius) {
+    KrigingSettings& k = krigingSettings;
+    k = KrigingSettings{};
+    for (int a = 0; a < 3; ++a) k.searchGrid[a] = {1, 50, 0.0, 20.0};
+    k.searchRadius = radius;
+    k.maxPoints = 32;
+    k.minPoints = 1;
+    (void)threeD;
+}
+
+void Kriging2D(benchmark::State& state) {
+    gnSetMessagePresenter(quiet);
+    VertexList points;
+    fill(&points, 10000, false);
+    KrigingData* d = model();
+    currentKrigingData = d;
+    setUp(false, 56.5);
+    for (auto _ : state) {
+        ikKrigingPreparation(true, &points);
+        double sum = 0.0;
+        std::uint8_t skip = 0;
+        for (int j = 0; j < 500; ++j)
+            for (int i = 0; i < 500; ++i) sum += ikKrigeAtPoint(true, &skip, i * 2.0 + 1.0, j * 2.0 + 1.0, 0.0);
+        benchmark::DoNotOptimize(sum);
+        ikEndKriging();
+    }
+    currentKrigingData = nullptr;
+    ikFreeKrigingData(d);
+    vrFreeVertexList(&points);
+}
+
+void Kriging3D(benchmark::State& state) {
+    gnSetMessagePresenter(quiet);
+    VertexList points;
+    fill(&points, 10000, true);
+    KrigingData* d = model();
+    currentKrigingData = d;
+    setUp(true, 133.6);
+    const double step = 1000.0 / 64.0;
+    for (auto _ : state) {
+        ikKrigingPreparation(false, &points);
+        double sum = 0.0;
+        std::uint8_t skip = 0;
+        for (int k = 0; k < 64; ++k)
+            for (int j = 0; j < 64; ++j)
+                for (int i = 0; i < 64; ++i)
+                    sum += ikKrigeAtPoint(false, &skip, (i + 0.5) * step, (j + 0.5) * step, (k + 0.5) * step);
+        benchmark::DoNotOptimize(sum);
+        ikEndKriging();
+    }
+    currentKrigingData = nullptr;
+    ikFreeKrigingData(d);
+    vrFreeVertexList(&points);
+}
+
+void SampleVariogram20k(benchmark::State& state) {
+    gnSetMessagePresenter(quiet);
+    VertexList points;
+    fill(&points, 20000, false);
+    krigingSettings = KrigingSettings{};
+    KrigingData* d = ikNewKrigingDataType();
+    SampleVariogram* v = ikNewSamplevariogram(d);
+    v->lagCount = 10;
+    v->lagSeparation = 40.0;
+    v->lagTolerance = 20.0;
+    v->azimuthBandwidth = 1e9;
+    for (auto _ : state) {
+        ikiCalculateSamplevariogram(true, v, &points);
+        benchmark::DoNotOptimize(v->count);
+    }
+    ikFreeKrigingData(d);
+    vrFreeVertexList(&points);
+}
+
+}  // namespace
+
+BENCHMARK(Kriging2D)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Kriging3D)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SampleVariogram20k)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,114 @@
+// 2D natural neighbour interpolation, one thread, 100,000 uniform random
+// points: the set-up with gradient nodal functions from the 64 closest
+// points; Watson mode at a million targets on a 1000 x 1000 lattice;
+// insertion mode at the 100,000 nodes of a 400 x 250 grid; and the set-up with the default
+// (nodal functions from all points) on 10,000 points. The evaluation runs
+// time the evaluations only.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "interp/frame/interp_options.h"
+#include "interp/frame/interpolate.h"
+#include "interp/natnb/natnb.h"
+#include "tin/tin.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+void quiet(int, const char*) {}
+
+void fill(VertexList* list, int n) {
+    vrInitVertexList(list);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> u(0.0, 1000.0);
+    for (int i = 0; i < n; ++i) {
+        TinVertex* v = nullptr;
+        vrNewVertex(list, &v);
+        v->x = u(random);
+        v->y = u(random);
+        v->value = static_cast<float>(v->x * 0.01 + v->y * v->y * 1e-5);
+    }
+}
+
+struct Run {
+    VertexList points;
+    TriangleList triangles;
+    explicit Run(int n) {
+        gnSetMessagePresenter(quiet);
+        fill(&points, n);
+        trInitTriangleList(&triangles);
+    }
+    ~Run() { vrFreeVertexList(&points); }
+    bool prepare(int weightMode, int from) {
+        inOptions2D = Interpolation2DOptions{};
+        inOptions2D.method = 3;
+        nbOptions = NaturalNeighborOptions{};
+        nbOptions.weightMode = weightMode;
+        nbOptions.nodalFunctionsFrom = from;
+        inInitializeInterpolate2D();
+        return inPrepareInterpolate2D(&points, &triangles, 8);
+    }
+    void end() {
+        inEndInterpolate2D(&triangles, &points);
+        inFreeInterpolate2D();
+    }
+};
+
+void setUp(benchmark::State& state, int count, int from) {
+    Run run(count);
+    for (auto _ : state) {
+        if (!run.prepare(0, from)) state.SkipWithError("set-up failed");
+        state.PauseTiming();
+        run.end();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SetUpClosest64(benchmark::State& state) { setUp(state, 100000, 1); }
+void BM_SetUpAllPoints10k(benchmark::State& state) { setUp(state, 10000, 2); }
+
+void BM_WatsonMillionTargets(benchmark::State& state) {
+    Run run(100000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.prepare(0, 1);
+        state.ResumeTiming();
+        double sum = 0.0;
+        std::uint8_t failed = 0;
+        for (int j = 0; j < 1000; ++j)
+            for (int i = 0; i < 1000; ++i)
+                sum += inInterpolate2D(i + 0.5, j + 0.5, &run.points, &run.triangles, &failed);
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        run.end();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Insertion100kTargets(benchmark::State& state) {
+    Run run(100000);
+    // The nodes of a 400 x 250 grid, row by row, as a grid target gives them.
+    std::vector<std::pair<double, double>> targets;
+    for (int j = 0; j < 250; ++j)
+        for (int i = 0; i < 400; ++i) targets.push_back({(i + 0.5) * 2.5, (j + 0.5) * 4.0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.prepare(1, 1);
+        state.ResumeTiming();
+        double sum = 0.0;
+        std::uint8_t failed = 0;
+        for (const auto& t : targets) sum += inInterpolate2D(t.first, t.second, &run.points, &run.triangles, &failed);
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        run.end();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SetUpClosest64)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SetUpAllPoints10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WatsonMillionTargets)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Insertion100kTargets)->Unit(benchmark::kMillisecond)->Iterations(1);

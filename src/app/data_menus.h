@@ -1,0 +1,61 @@
+// The Data popups of the TIN, borehole, mesh, grid and scatter modules.
+#pragma once
+
+// The option dialogs of subsystems that are not built yet; an item is
+// built, and enabled, exactly when its entry is filled. The option dialogs
+// answer whether they changed something.
+struct GsDataMenuHooks {
+    bool (*cnContourOptionsDialog)(int option) = nullptr;
+    void (*cnDataColorOptionsDialog)() = nullptr;
+    bool (*cnColorFringeOptionsDialog)() = nullptr;
+    bool (*cnContourLabelOptionsDialog)() = nullptr;
+    bool (*arVectorOptionsDialog)(int objectKind) = nullptr;
+    void (*cnColorRampOptionsDialog)() = nullptr;
+    void (*xsCrossSectionOptionsDialog)() = nullptr;
+    void (*isIsoSurfaceOptions)() = nullptr;
+    void (*isIsoSurfaceVolumesDialog)() = nullptr;
+    void (*flFilmLoopDialog)() = nullptr;
+    void (*fd3DGridDataTo2DGridDialog)() = nullptr;
+    void (*ptParticlesPathsDialog)() = nullptr;
+};
+extern GsDataMenuHooks gsDataMenuHooks;
+
+void gsiDoTinDataMenu(int item);
+void gsiDoBoreholeDataMenu(int item);
+void gsiDo2DMeshDataMenu(int item);
+void gsiDo2DGridDataMenu(int item);
+void gsiDo2DDataDataMenu(int item);
+void gsiDo3DMeshDataMenu(int item);
+void gsiDo3DGridDataMenu(int item);
+void gsiDo3DDataDataMenu(int item);
+
+// Whether item `item` of the Data popup of a module menu index is built.
+bool gsDataCommandBuilt(int menuIndex, int item);
+
+// The commands of the Data popups, by item table.
+enum GsDataCommand : int {
+    gdcNone = -1,
+    gdcBrowser,
+    gdcCalculator,
+    gdcContourOpts,
+    gdcDataColorOpts,
+    gdcFringeOpts,
+    gdcLabelOpts,
+    gdcVectorOpts,
+    gdcRampOpts,
+    gdcCrossSectionOpts,
+    gdcIsoOpts,
+    gdcIsoVolumes,
+    gdcFilmLoop,
+    gdc3DTo2D,
+    gdcMapElevations,
+    gdcParticles,
+    gdcCount
+};
+// The command at an item of a module menu index's Data popup.
+int gsDataCommandAt(int menuIndex, int item);
+// The argument the 3D grid's Contour Opts passes: the layer contouring
+// option when only layer contours are shown and it is 1 to 3, else 0.
+int gsi3DGridContourOption();
+// The two value counts the Data Calculator is opened with.
+void gsiCalculatorCounts(int module, int* first, int* second);

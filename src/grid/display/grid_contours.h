@@ -1,0 +1,126 @@
+// Contours of the grids' values: the model values a 3D grid cell can be
+// contoured by, the cell gradients of a cell-centred 2D grid, the 2D grid's
+// contours, the node and side values of the 3D grid's layer contours and
+// the layer contours themselves.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/matrix.h"
+#include "foundation/types.h"
+#include "platform/types.h"
+
+struct GridCell;
+struct Tin;
+struct TriangleList;
+struct VertexList;
+
+// ---- Model values of the 3D grid's cells ----------------------------------------------------
+
+// The value the model's display options chose under "Generate Layer
+// Contours Using:" for the cell (id from 1); 0 when there is none. Callers
+// ask the matching test first.
+double gdGetCellMODFLOWContourValue(int id);
+double gdGetCellMODPATHContourValue(int id);
+double gdGetCellMT3DContourValue(int id);
+bool gdHasCellMODFLOWContourValue(int id, int nk);
+bool gdHasCellMODPATHContourValue(int id);
+bool gdHasCellMT3DContourValue(int id);
+
+// The range of the chosen value over the active cells that have it; true
+// when no cell had it (then maximum -1e37 and minimum 1e37).
+BYTE gdGetMODFLOWContourRange(double* maximum, double* minimum);
+BYTE gdGetMODPATHContourRange(double* maximum, double* minimum);
+BYTE gdGetMT3DContourRange(double* maximum, double* minimum);
+
+// ---- Cell gradients of a cell-centred 2D grid -------------------------------------------------
+
+struct CellGradientBuffers {
+    std::vector<float> cellGradientU;  // by cell id - 1; empty when not made
+    std::vector<float> cellGradientV;
+    std::vector<float> savedGradientU;  // set aside by the last push
+    std::vector<float> savedGradientV;
+    // The 2 x 2 normal equations (band storage), reused for every cell.
+    DoubleMatrix2D matrix;
+    DoubleVector rightHandSide;
+    DoubleVector solution;
+};
+extern CellGradientBuffers gdCellGradients;
+
+// False after the out-of-memory report.
+bool gdAllocGridValueBuffers(int cellCount, int nodeCount);
+void gdFreeGridValueBuffers();
+void gdPushGridValueBuffers(int cellCount);
+void gdPopGridValueBuffers();
+// The gradients of every active cell from the values (by cell id - 1), or
+// from the active step of the 2D grid's active data set when null.
+void gdCalc2DGridCellContourInfo(const float* values);
+float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, const float* values);
+float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,
+                               int idB, double minimum, double maximum);
+void gdMidpoint3D(double x1, double y1, double z1, double x2, double y2, double z2, double* result);
+
+// ---- Layer contour information of the 3D grid ----------------------------------------------------
+
+constexpr float kLayerNodeUnset = -1e37f;
+constexpr float kLayerMidsideUnset = -81969.0f;
+
+struct LayerContourInfo {
+    std::vector<float> nodeValues;     // by node id - 1, or one slice in ortho mode
+    std::vector<float> midsideValues;  // Quality only; empty otherwise
+    BYTE isCurrent = 0;
+};
+extern LayerContourInfo gdLayerContourInfo;
+
+// Mode -1 only marks the information out of date, mode 2 does nothing;
+// any other mode remakes the arrays of a cell-centred 3D grid.
+void gdAllocGridDisplayArrays(int ni, int nj, int nk, int mode);
+void gdFreeGridDisplayArrays(int mode);
+
+// Computes the node (and side) values from the values (by cell id - 1, or
+// the active data set's step when null) unless they are current.
+void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues);
+int gdiGetLayerCellsAtNode(int nodeId, int cells[4], int ni, int nj, int nk);
+int gdiCountActiveSliceNeighbours(int cellId, int ni, int nj, int nk);
+int gdiClassifyCellPair(int cellA, int cellB, int ni, int nj, int nk);
+int gdiGetSliceFaceNeighbour(int cellId, int side, int ni, int nj, int nk);
+void gdiGetSliceFaceMidpoint(int cellId, int side, const double* centre, double* point);
+// Entries of the arrays: -1 when the node or side has none.
+int gdiLayerNodeIndex(int nodeId, int ni, int nj, int nk);
+int gdiLayerMidsideIndex(int cellId, int side, int ni, int nj, int nk);
+float gdiGetLayerNodeValue(int nodeId, int ni, int nj, int nk);
+float gdiGetLayerCellMidsideValue(int cellId, int side, int ni, int nj, int nk);
+// The orientation of the layers: 0 I, 1 J, 2 K (the ortho axis in ortho mode).
+int gdiLayerOrientation();
+
+// ---- 2D grid contours ------------------------------------------------------------------------
+
+void gdDisplay2DGridContours(BYTE* interrupt);
+void gdiContour2DGridCell(const GridCell* cell, const float* values, int ni, int nj, double minimum, double maximum);
+void gdBuild2DGridContourLists(TriangleList* triangles, VertexList* vertices);
+// The route through a temporary TIN; the labels stay with the 2D grid.
+void gdContour2DGridThroughTin(BYTE* interrupt);
+
+// ---- Layer contours of the 3D grid -----------------------------------------------------------
+
+// One TIN per layer (empty entries for layers not built).
+struct LayerContourTinList {
+    std::vector<Tin*> entries;
+};
+extern LayerContourTinList gdLayerContourTins;
+
+bool gdDisplay3DGridLayerContours(BYTE* interrupt);
+bool gdDisplay3DGridLayerContourTins(BYTE* interrupt);
+// By the contour method: directly, or through the layer TINs (asTins).
+bool gdDraw3DGridLayerContours(int asTins, BYTE* interrupt);
+bool gdiDisplay3DGridLayerMeshCenteredContours(BYTE mode, BYTE* interrupt, double maximum, double minimum);
+bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt);
+void gdiFreeLayerContourTin(Tin** tin);
+void gdFreeLayerContourTins();
+void gdiAverageFourPoints(const double* a, const double* b, const double* c, const double* d, double* result);
+float gdiAverageFourValues(float a, float b, float c, float d);
+// True when the layer TINs must be rebuilt before the next drawing.
+bool gdLayerContoursStale();
+// Frees the 3D grid's contour labels.
+void cnFreeGridLayerContourLabels();

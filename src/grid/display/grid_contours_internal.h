@@ -1,0 +1,51 @@
+// What the grid contour files share: where each contoured triangle goes,
+// the in-plane coordinates of the grids and the reading of a grid's
+// active data set.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "grid/grid.h"
+
+// Receives every triangle the grid contour routes contour; null sends them
+// to the contour lines or colour bands of the contour method. The tests set
+// it to watch the triangles and their values.
+using GdContourTriangleSink = void (*)(const double* a, const double* b, const double* c, double va, double vb,
+                                       double vc, double maximum, double minimum);
+extern GdContourTriangleSink gdiContourTriangleSink;
+
+void gdiSendContourTriangle(const double* a, const double* b, const double* c, double va, double vb, double vc,
+                            double maximum, double minimum);
+
+// World axis (0 x, 1 y, 2 z) of a signed axis code; -1 for none.
+inline int gdiWorldAxis(int code) {
+    const int a = code < 0 ? -code : code;
+    return a >= 1 && a <= 3 ? a - 1 : -1;
+}
+
+// The in-plane axes (u before v in x, y, z order) of a plane spanned by
+// two world axes.
+inline void gdiPlaneAxes(int axisA, int axisB, int* u, int* v) {
+    *u = axisA < axisB ? axisA : axisB;
+    *v = axisA < axisB ? axisB : axisA;
+}
+
+// The active step of the grid's active scalar data set, count values; false
+// (after the reader's message, if any) when there is none or it cannot be
+// read.
+bool gdiReadActiveGridValues(GridHeader& grid, int count, std::vector<float>& values,
+                             std::vector<std::uint8_t>& flags);
+
+// One 2 x 2 weighted least-squares plane through a cell's value: the
+// neighbours' offsets (du, dv) and values; returns false with (0, 0) when
+// the system is singular. With fewer than two neighbours (1e-20, 1e-20).
+struct GdGradientNeighbour {
+    float value;
+    double u, v;
+    double distanceSquared;
+    std::int32_t id;
+};
+void gdiSolveCellGradient(double centreU, double centreV, double cellValue, GdGradientNeighbour* neighbours,
+                          int count, DoubleMatrix2D matrix, DoubleVector rhs, DoubleVector solution, float* gu,
+                          float* gv);

@@ -1,0 +1,576 @@
+// Ordinary and universal kriging at one location: the input checks, the
+// preparation (points sorted into super blocks, the rotations of the model
+// and of the search, the list of block offsets a search visits), the
+// estimate with its search, and the release.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "datasets/dataset.h"
+#include "interp/kriging/kriging.h"
+#include "tin/tin.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+constexpr double kPowerConstant = 999.0;
+constexpr double kDegree = 0.0174532925;
+
+struct KrigingState {
+    int dataCount = 0;
+    int nx = 0, ny = 0, nz = 0;
+    int minPoints = 0, maxPoints = 0, maxPerOctant = 0;
+    int driftFlags[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int structureCount = 0;
+    std::vector<int> modelCode;
+    std::vector<double> x, y, z, value;
+    double originX = 0, originY = 0, originZ = 0;
+    double blockX = 0, blockY = 0, blockZ = 0;
+    double radius = 0;
+    double nugget = 0;
+    std::vector<double> sill, range;
+    std::vector<KrigingRotation> rotations;  // one per structure, then the search
+    double driftRhs[9] = {};
+    double blockCovariance = 0;
+    double driftScale = 1;
+    double discX = 0, discY = 0, discZ = 0;
+    std::vector<double> matrix, rhs, rhsCopy, solution;
+    std::vector<std::pair<double, int>> candidates;  // squared search distance, point
+    std::vector<double> nearX, nearY, nearZ, nearValue;
+    std::vector<int> nearIndex;  // data point of each near point
+    // The data-data covariances of the previous target: neighbouring targets
+    // share most of their points, and these entries do not depend on the
+    // target.
+    std::vector<int> previousIndex;
+    int previousCount = 0;
+    std::vector<double> previousCovariance, covarianceNow;  // maxPoints x maxPoints
+    std::vector<int> slot;  // position of a data point in the previous list, or -1
+    // A column of blocks to search: offsets (i, j, k) for k = -reach .. reach.
+    struct Offset {
+        int i, j, reach;
+    };
+    std::vector<Offset> blockOffsets;
+    std::vector<int> blockStart;  // points of block b: blockStart[b] .. blockStart[b + 1] - 1
+    int nearCount = 0;
+    int driftCount = 1;
+    bool is2D = true;
+    double cmax = 0;
+};
+
+KrigingState* state = nullptr;
+
+// The squared anisotropic distance of a difference vector.
+inline double form(const KrigingRotation& r, double dx, double dy, double dz) {
+    double s = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double t = r.m[k][0] * dx + r.m[k][1] * dy + r.m[k][2] * dz;
+        s += t * t;
+    }
+    return s;
+}
+
+// The covariance of the model between two points.
+double covariance(const KrigingState& s, double x1, double y1, double z1, double x2, double y2, double z2) {
+    const double dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
+    if (s.structureCount == 0) return 0.0;
+    if (form(s.rotations[0], dx, dy, dz) < 1e-5) return s.cmax;
+    double c = 0.0;
+    for (int i = 0; i < s.structureCount; ++i) {
+        const double h = std::sqrt(form(s.rotations[static_cast<std::size_t>(i)], dx, dy, dz));
+        const std::size_t si = static_cast<std::size_t>(i);
+        const double a = s.range[si], cc = s.sill[si];
+        switch (s.modelCode[si]) {
+        case 1: {
+            const double r = h / a;
+            if (r < 1.0) c += cc * (1.0 - r * (1.5 - 0.5 * r * r));
+            break;
+        }
+        case 2: c += cc * std::exp(-3.0 * h / a); break;
+        case 3: c += cc * std::exp(-3.0 * (h / a) * (h / a)); break;
+        case 4: c += kPowerConstant - cc * std::pow(h, a); break;
+        default: break;
+        }
+    }
+    return c;
+}
+
+// The smallest value of the search form on a unit vector: a lower bound of
+// the form over any difference of a given Euclidean length.
+double smallestEigenvalue(const KrigingRotation& r) {
+    double a[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) a[i][j] = r.m[0][i] * r.m[0][j] + r.m[1][i] * r.m[1][j] + r.m[2][i] * r.m[2][j];
+    // Eigenvalues of a symmetric 3 x 3 matrix in closed form.
+    const double p1 = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+    const double q = (a[0][0] + a[1][1] + a[2][2]) / 3.0;
+    if (p1 <= 1e-30 * (q * q + 1e-300)) return std::min({a[0][0], a[1][1], a[2][2]});
+    const double p2 = (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) + (a[2][2] - q) * (a[2][2] - q) +
+                      2.0 * p1;
+    const double p = std::sqrt(p2 / 6.0);
+    double b[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) b[i][j] = (a[i][j] - (i == j ? q : 0.0)) / p;
+    const double det = b[0][0] * (b[1][1] * b[2][2] - b[1][2] * b[2][1]) -
+                       b[0][1] * (b[1][0] * b[2][2] - b[1][2] * b[2][0]) +
+                       b[0][2] * (b[1][0] * b[2][1] - b[1][1] * b[2][0]);
+    const double rr = std::clamp(det / 2.0, -1.0, 1.0);
+    const double phi = std::acos(rr) / 3.0;
+    const double smallest = q + 2.0 * p * std::cos(phi + 2.0943951023931957);
+    // Round-off must not make the bound larger than it is.
+    return std::max(0.0, smallest * (1.0 - 1e-9));
+}
+
+int blockIndex(double v, double origin, double size, int count) {
+    const double t = (v - origin) / size;
+    // Far-away points are clamped too; the comparisons keep the cast defined
+    // (a coordinate that is not a number goes to the first block).
+    int i = 0;
+    if (t >= count) i = count;
+    else if (t > -1.0) i = static_cast<int>(t);
+    ++i;
+    return std::clamp(i, 1, count);
+}
+
+bool validGrid(bool is2D) {
+    const KrigingSettings& k = krigingSettings;
+    const int axes = is2D ? 2 : 3;
+    for (int a = 0; a < axes; ++a)
+        if (k.searchGrid[a].blockCount <= 0 || !(k.searchGrid[a].blockSize > 0.0)) return false;
+    return true;
+}
+
+void warn(const char* text) { gnMessage(mkWarning, text); }
+
+}  // namespace
+
+void ikiSetRotation(double azimuth, double dip, double plunge, double anisotropy1, double anisotropy2,
+                    KrigingRotation* rotation) {
+    const double alphaDegrees = azimuth >= 0.0 && azimuth < 270.0 ? 90.0 - azimuth : 450.0 - azimuth;
+    const double alpha = alphaDegrees * kDegree, beta = -dip * kDegree, theta = plunge * kDegree;
+    const double a1 = std::max(anisotropy1, 0.00001), a2 = std::max(anisotropy2, 0.00001);
+    const double ca = std::cos(alpha), sa = std::sin(alpha), cb = std::cos(beta), sb = std::sin(beta);
+    const double ct = std::cos(theta), st = std::sin(theta);
+    double (*m)[3] = rotation->m;
+    m[0][0] = cb * ca;
+    m[0][1] = cb * sa;
+    m[0][2] = -sb;
+    m[1][0] = (sb * ca * st - sa * ct) / a1;
+    m[1][1] = (sa * sb * st + ca * ct) / a1;
+    m[1][2] = (cb * st) / a1;
+    m[2][0] = (sb * ca * ct + sa * st) / a2;
+    m[2][1] = (sa * sb * ct - ca * st) / a2;
+    m[2][2] = (cb * ct) / a2;
+}
+
+double ikiSquaredAnisotropicDistance(double x1, double y1, double z1, double x2, double y2, double z2,
+                                     const KrigingRotation& rotation) {
+    return form(rotation, x1 - x2, y1 - y2, z1 - z2);
+}
+
+void ikCheckKrigingInput(std::uint8_t* ok, bool is2D, const KrigingData* stepData) {
+    const KrigingSettings& k = krigingSettings;
+    // A script replayed in a fresh session has no dialog-chosen model: the
+    // step's own model is the one that will be used.
+    const KrigingData* data = currentKrigingData ? currentKrigingData : stepData;
+    if (!data) {
+        tkBeep();
+        gnMessage(mkStop, "No kriging data exists!");
+        *ok = 0;
+        return;
+    }
+    if (!validGrid(is2D)) {
+        warn("There is no search grid defined!");
+        *ok = 0;
+    }
+    if (k.maxPoints <= 0) {
+        warn("The maximum number of points to Krig is 0!");
+        *ok = 0;
+    }
+    if (!(k.searchRadius > 0.0)) {
+        warn("The maximum search radius is an invalid value!");
+        *ok = 0;
+    }
+    // Without a structure every system is singular, whatever the kind.
+    if (data->nestedStructureCount <= 0 || !data->nestedStructures) {
+        warn("There is no nested structure defined!");
+        *ok = 0;
+    }
+    if (k.krigingType == 1) return;
+    // The copy of a step that the interpolation runs on carries only the
+    // structures, which are all the estimate needs; the sample variograms
+    // are asked of the model the dialogs chose.
+    if (data == currentKrigingData && !data->samplevariograms) {
+        warn("There is no samplevariogram defined!");
+        *ok = 0;
+    }
+    if (!data->nestedStructures) return;
+    // The values the editor showed last; until it has shown one, the
+    // model's own structures.
+    bool anyRange = false, anyContribution = false;
+    if (ikEditorValues.shown) {
+        anyRange = ikEditorValues.range > 0.0;
+        anyContribution = ikEditorValues.contribution > 0.0;
+    } else {
+        for (const NestedStructure* s = data->nestedStructures; s; s = s->next) {
+            anyRange = anyRange || s->range > 0.0;
+            anyContribution = anyContribution || s->contribution > 0.0;
+        }
+    }
+    if (!anyRange && !anyContribution) {
+        warn("The range and contribution are 0.0!");
+        *ok = 0;
+    } else if (!anyRange) {
+        warn("The range is 0.0!");
+        *ok = 0;
+    } else if (!anyContribution) {
+        warn("The contribution is 0.0!");
+        *ok = 0;
+    }
+}
+
+bool ikKrigingPreparation(bool is2D, VertexList* points) {
+    ikEndKriging();
+    state = new (std::nothrow) KrigingState;
+    if (!state) {
+        gnOutOfMemory("ikKrigingPreparation");
+        return false;
+    }
+    KrigingState& s = *state;
+    const KrigingSettings& k = krigingSettings;
+    s.is2D = is2D;
+    const KrigingData* data = nullptr;
+    DataSet* dataSet = points ? points->scalarDataSets.active : nullptr;
+    if (dataSet && dataSet->activeTimeStep) data = dataSet->activeTimeStep->variograms;
+    if (!data) data = currentKrigingData;
+    try {
+        for (TinVertex* v = points ? points->first : nullptr; v; v = v->next) {
+            if (!v->active) continue;
+            const double value = v->value;
+            if (k.useCutoff && !(k.effectiveMin <= value && value <= k.effectiveMax)) continue;
+            s.x.push_back(v->x);
+            s.y.push_back(v->y);
+            s.z.push_back(is2D ? 0.0 : v->z);
+            s.value.push_back(value);
+        }
+        s.dataCount = static_cast<int>(s.x.size());
+        s.nx = std::max(1, k.searchGrid[0].blockCount);
+        s.ny = std::max(1, k.searchGrid[1].blockCount);
+        s.nz = is2D ? 1 : std::max(1, k.searchGrid[2].blockCount);
+        s.originX = k.searchGrid[0].origin;
+        s.originY = k.searchGrid[1].origin;
+        s.originZ = is2D ? 0.0 : k.searchGrid[2].origin;
+        s.blockX = k.searchGrid[0].blockSize;
+        s.blockY = k.searchGrid[1].blockSize;
+        s.blockZ = is2D ? 1.0 : k.searchGrid[2].blockSize;
+        // A grid the checks would refuse still searches correctly as one block.
+        if (!(s.blockX > 0.0)) s.nx = 1, s.blockX = 1.0;
+        if (!(s.blockY > 0.0)) s.ny = 1, s.blockY = 1.0;
+        if (!(s.blockZ > 0.0)) s.nz = 1, s.blockZ = 1.0;
+        s.minPoints = k.minPoints;
+        s.maxPoints = std::max(0, k.maxPoints);
+        s.maxPerOctant = k.maxPerOctant;
+        s.radius = k.searchRadius;
+        if (k.krigingType == 1) {
+            // The 2D module has no z terms.
+            for (int t = 0; t < 9; ++t) {
+                const bool zTerm = t == 2 || t == 5 || t == 7 || t == 8;
+                s.driftFlags[t] = k.driftTerms[t] && !(is2D && zTerm) ? 1 : 0;
+            }
+        }
+
+        // The model; the nugget is that of the structure with id 0, the one
+        // the drawn curve shows.
+        std::vector<const NestedStructure*> list;
+        if (data)
+            for (const NestedStructure* n = data->nestedStructures; n; n = n->next) list.push_back(n);
+        s.structureCount = static_cast<int>(list.size());
+        const NestedStructure* nuggetStructure = ikiFindNuggetStructure(data);
+        if (!nuggetStructure && !list.empty()) nuggetStructure = list.front();
+        s.nugget = nuggetStructure ? nuggetStructure->nugget : 0.0;
+        s.rotations.resize(static_cast<std::size_t>(s.structureCount) + 1);
+        s.cmax = s.nugget;
+        for (int i = 0; i < s.structureCount; ++i) {
+            const NestedStructure* n = list[static_cast<std::size_t>(i)];
+            s.sill.push_back(n->contribution - s.nugget);
+            s.range.push_back(n->range);
+            s.modelCode.push_back(n->modelType + 1);
+            ikiSetRotation(n->azimuth, n->dip, n->plunge, n->anisotropy1, n->anisotropy2,
+                           &s.rotations[static_cast<std::size_t>(i)]);
+            s.cmax += n->modelType == 3 ? kPowerConstant : s.sill.back();
+        }
+        KrigingRotation& search = s.rotations.back();
+        ikiSetRotation(k.searchAzimuth, k.searchDip, k.searchPlunge, k.searchAnisotropy1, k.searchAnisotropy2,
+                       &search);
+
+        const double r = s.radius, r2 = r * r;
+        const double sc = r2 >= 1.0 ? 4.0 * r2 / std::max(s.cmax, 0.0001) : 2.0 * r / std::max(s.cmax, 0.0001);
+        s.driftScale = 1.0 / sc;
+
+        // Super blocks: each point by its block, the points of a block
+        // contiguous. Targets take their block by the same rule, so the
+        // offsets below reach every point within the radius.
+        const std::size_t blocks = static_cast<std::size_t>(s.nx) * s.ny * s.nz;
+        std::vector<int> counts(blocks + 1, 0);
+        std::vector<std::pair<int, int>> keyed(static_cast<std::size_t>(s.dataCount));
+        for (int p = 0; p < s.dataCount; ++p) {
+            const int ix = blockIndex(s.x[p], s.originX, s.blockX, s.nx);
+            const int iy = blockIndex(s.y[p], s.originY, s.blockY, s.ny);
+            const int iz = is2D ? 1 : blockIndex(s.z[p], s.originZ, s.blockZ, s.nz);
+            // z varies fastest, so a column of blocks holds one run of points.
+            const int key = iz + s.nz * ((iy - 1) + s.ny * (ix - 1));
+            keyed[static_cast<std::size_t>(p)] = {key, p};
+            ++counts[static_cast<std::size_t>(key)];
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<double> ox(s.x), oy(s.y), oz(s.z), ov(s.value);
+        for (int p = 0; p < s.dataCount; ++p) {
+            const int from = keyed[static_cast<std::size_t>(p)].second;
+            s.x[p] = ox[from];
+            s.y[p] = oy[from];
+            s.z[p] = oz[from];
+            s.value[p] = ov[from];
+        }
+        s.blockStart.assign(blocks + 2, 0);
+        for (std::size_t b = 1; b <= blocks; ++b) s.blockStart[b + 1] = s.blockStart[b] + counts[b];
+
+        // Offsets: a block is visited when the smallest possible form over
+        // its gap to the target's block is within the radius.
+        const double lambda = smallestEigenvalue(search);
+        // The gap grows with |k|, so the blocks of a column that pass are
+        // one range around k = 0.
+        for (int i = 1 - s.nx; i <= s.nx - 1; ++i)
+            for (int j = 1 - s.ny; j <= s.ny - 1; ++j) {
+                const double gx = std::max(0, std::abs(i) - 1) * s.blockX;
+                const double gy = std::max(0, std::abs(j) - 1) * s.blockY;
+                int reach = -1;
+                for (int kk = 0; kk <= s.nz - 1; ++kk) {
+                    const double gz = is2D ? 0.0 : std::max(0, kk - 1) * s.blockZ;
+                    if (!(lambda * (gx * gx + gy * gy + gz * gz) <= r2)) break;
+                    reach = kk;
+                }
+                if (reach >= 0) s.blockOffsets.push_back({i, j, reach});
+            }
+
+        s.driftCount = 1;
+        for (int t = 0; t < 9; ++t) s.driftCount += s.driftFlags[t];
+        s.discX = 0.5 * s.blockX;
+        s.discY = 0.5 * s.blockY;
+        s.discZ = is2D ? 0.0 : 0.5 * s.blockZ;
+        s.blockCovariance = covariance(s, s.discX, s.discY, s.discZ, s.discX, s.discY, s.discZ);
+        const double d[9] = {s.discX,         s.discY,         s.discZ,         s.discX * s.discX, s.discY * s.discY,
+                             s.discZ * s.discZ, s.discX * s.discY, s.discX * s.discZ, s.discY * s.discZ};
+        for (int t = 0; t < 9; ++t) s.driftRhs[t] = d[t] * s.driftScale;
+
+        // The system never holds more than maxPoints data and ten more rows.
+        const std::size_t equations = static_cast<std::size_t>(s.maxPoints) + 10;
+        s.matrix.resize(equations * equations);
+        s.rhs.resize(equations);
+        s.rhsCopy.resize(equations);
+        s.solution.resize(equations);
+        s.candidates.reserve(static_cast<std::size_t>(s.dataCount));
+        const std::size_t near = static_cast<std::size_t>(s.maxPoints);
+        s.nearX.resize(near);
+        s.nearY.resize(near);
+        s.nearZ.resize(near);
+        s.nearValue.resize(near);
+        s.nearIndex.resize(near);
+        s.previousIndex.resize(near);
+        s.previousCovariance.resize(near * near);
+        s.covarianceNow.resize(near * near);
+        s.slot.assign(static_cast<std::size_t>(s.dataCount), -1);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ikKrigingPreparation");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+int octantOf(double dx, double dy, double dz) {
+    int o = 0;
+    if (dz >= 0) {
+        o = 4;
+        if (dx <= 0 && dy > 0) o = 1;
+        if (dx > 0 && dy >= 0) o = 2;
+        if (dx < 0 && dy <= 0) o = 3;
+    } else {
+        o = 8;
+        if (dx <= 0 && dy > 0) o = 5;
+        if (dx > 0 && dy >= 0) o = 6;
+        if (dx < 0 && dy <= 0) o = 7;
+    }
+    return o;
+}
+
+void search(KrigingState& s, double x, double y, double z) {
+    s.nearCount = 0;
+    s.candidates.clear();
+    const KrigingRotation& rot = s.rotations.back();
+    const double r2 = s.radius * s.radius;
+    const int ix = blockIndex(x, s.originX, s.blockX, s.nx);
+    const int iy = blockIndex(y, s.originY, s.blockY, s.ny);
+    const int iz = s.is2D ? 1 : blockIndex(z, s.originZ, s.blockZ, s.nz);
+    for (const KrigingState::Offset& o : s.blockOffsets) {
+        const int bx = ix + o.i, by = iy + o.j;
+        if (bx < 1 || by < 1 || bx > s.nx || by > s.ny) continue;
+        const int lo = std::max(1, iz - o.reach), hi = std::min(s.nz, iz + o.reach);
+        if (lo > hi) continue;
+        const std::size_t column = static_cast<std::size_t>(s.nz) * ((by - 1) + static_cast<std::size_t>(s.ny) * (bx - 1));
+        const int first = s.blockStart[column + static_cast<std::size_t>(lo)];
+        const int last = s.blockStart[column + static_cast<std::size_t>(hi) + 1];
+        for (int p = first; p < last; ++p) {
+            const double d = form(rot, s.x[p] - x, s.y[p] - y, s.z[p] - z);
+            if (d <= r2) s.candidates.push_back({d, p});
+        }
+    }
+    if (static_cast<int>(s.candidates.size()) < s.minPoints) return;
+    std::sort(s.candidates.begin(), s.candidates.end());
+    int perOctant[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const auto& c : s.candidates) {
+        if (s.nearCount >= s.maxPoints) break;
+        const int p = c.second;
+        if (s.maxPerOctant > 0) {
+            const int o = octantOf(s.x[p] - x, s.y[p] - y, s.z[p] - z);
+            if (perOctant[o] >= s.maxPerOctant) continue;
+            ++perOctant[o];
+        }
+        const std::size_t n = static_cast<std::size_t>(s.nearCount++);
+        s.nearX[n] = s.x[p] - x + s.discX;
+        s.nearY[n] = s.y[p] - y + s.discY;
+        s.nearZ[n] = s.z[p] - z + s.discZ;
+        s.nearValue[n] = s.value[p];
+        s.nearIndex[n] = p;
+    }
+}
+
+}  // namespace
+
+int ikiSearchForTests(double x, double y, double z, double* xs, double* ys, double* zs, double* values, int room) {
+    if (!state) return 0;
+    KrigingState& s = *state;
+    search(s, x, y, s.is2D ? 0.0 : z);
+    const int n = std::min(room, s.nearCount);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = s.nearX[i] + x - s.discX;
+        ys[i] = s.nearY[i] + y - s.discY;
+        zs[i] = s.nearZ[i] + z - s.discZ;
+        values[i] = s.nearValue[i];
+    }
+    return n;
+}
+
+double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double y, double z) {
+    const KrigingSettings& k = krigingSettings;
+    if (skipTruncation) *skipTruncation = k.outputMode == 1 ? 1 : 0;
+    if (!state) return k.defaultValue;
+    KrigingState& s = *state;
+    if (is2D) z = 0.0;
+    search(s, x, y, z);
+    const int nc = s.nearCount;
+    if (nc < s.minPoints || nc <= s.driftCount) return k.defaultValue;
+    const int n = nc + s.driftCount;
+    double* a = s.matrix.data();
+    std::fill(a, a + static_cast<std::size_t>(n) * n, 0.0);
+    auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
+    const std::size_t room = static_cast<std::size_t>(s.maxPoints);
+    for (int k = 0; k < s.previousCount; ++k) s.slot[static_cast<std::size_t>(s.previousIndex[k])] = k;
+    for (int i = 0; i < nc; ++i) {
+        const int p = s.nearIndex[i];
+        const int pi = s.slot[static_cast<std::size_t>(p)];
+        for (int j = i; j < nc; ++j) {
+            const int q = s.nearIndex[j];
+            const int pj = s.slot[static_cast<std::size_t>(q)];
+            // From the data's own coordinates, so a reused entry is the same.
+            const double c = pi >= 0 && pj >= 0
+                                 ? s.previousCovariance[static_cast<std::size_t>(pi) * room + pj]
+                                 : covariance(s, s.x[p], s.y[p], s.z[p], s.x[q], s.y[q], s.z[q]);
+            s.covarianceNow[static_cast<std::size_t>(i) * room + j] = c;
+            s.covarianceNow[static_cast<std::size_t>(j) * room + i] = c;
+            at(i, j) = c;
+            at(j, i) = c;
+        }
+        at(i, nc) = s.blockCovariance;
+        at(nc, i) = s.blockCovariance;
+        s.rhs[i] = covariance(s, s.nearX[i], s.nearY[i], s.nearZ[i], s.discX, s.discY, s.discZ);
+    }
+    s.rhs[nc] = s.blockCovariance;
+    int m = nc;
+    for (int t = 0; t < 9; ++t) {
+        if (!s.driftFlags[t]) continue;
+        ++m;
+        for (int p = 0; p < nc; ++p) {
+            const double px = s.nearX[p], py = s.nearY[p], pz = s.nearZ[p];
+            double f = 0.0;
+            switch (t) {
+            case 0: f = px; break;
+            case 1: f = py; break;
+            case 2: f = pz; break;
+            case 3: f = px * px; break;
+            case 4: f = py * py; break;
+            case 5: f = pz * pz; break;
+            case 6: f = px * py; break;
+            case 7: f = px * pz; break;
+            default: f = py * pz; break;
+            }
+            at(m, p) = f * s.driftScale;
+            at(p, m) = f * s.driftScale;
+        }
+        s.rhs[m] = s.driftRhs[t];
+    }
+    for (int k = 0; k < s.previousCount; ++k) s.slot[static_cast<std::size_t>(s.previousIndex[k])] = -1;
+    std::swap(s.previousCovariance, s.covarianceNow);
+    std::copy(s.nearIndex.begin(), s.nearIndex.begin() + nc, s.previousIndex.begin());
+    s.previousCount = nc;
+    std::copy(s.rhs.begin(), s.rhs.begin() + n, s.rhsCopy.begin());
+    // A singular system has no estimate.
+    if (ikiSolveKrigingSystem(n, a, s.rhs.data(), s.solution.data()) != 0) return k.defaultValue;
+    double estimate = 0.0, variance = s.blockCovariance;
+    for (int i = 0; i < nc; ++i) estimate += s.solution[i] * s.nearValue[i];
+    for (int i = 0; i < n; ++i) variance -= s.solution[i] * s.rhsCopy[i];
+    if (!std::isfinite(estimate) || !std::isfinite(variance)) return k.defaultValue;
+    return k.outputMode == 1 ? variance : estimate;
+}
+
+int ikiSolveKrigingSystem(int n, double* a, double* b, double* x) {
+    if (n < 1) return -1;
+    auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
+    // The singularity test is relative to the size of the entries, so the
+    // same model at another scale of values is judged alike.
+    double scale = 0.0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) * n; ++i) scale = std::max(scale, std::fabs(a[i]));
+    if (!(scale > 0.0) || !std::isfinite(scale)) return 1;
+    const double tiny = 1e-11 * scale;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(at(i, k)) > std::fabs(at(pivot, k))) pivot = i;
+        if (!(std::fabs(at(pivot, k)) >= tiny)) return k + 1;
+        if (pivot != k) {
+            for (int j = k; j < n; ++j) std::swap(at(k, j), at(pivot, j));
+            std::swap(b[k], b[pivot]);
+        }
+        const double inv = 1.0 / at(k, k);
+        for (int i = k + 1; i < n; ++i) {
+            const double f = at(i, k) * inv;
+            if (f == 0.0) continue;
+            double* ri = &at(i, 0);
+            const double* rk = &at(k, 0);
+            for (int j = k + 1; j < n; ++j) ri[j] -= f * rk[j];
+            b[i] -= f * b[k];
+        }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double v = b[i];
+        for (int j = i + 1; j < n; ++j) v -= at(i, j) * x[j];
+        x[i] = v / at(i, i);
+    }
+    return 0;
+}
+
+void ikEndKriging() {
+    delete state;
+    state = nullptr;
+}

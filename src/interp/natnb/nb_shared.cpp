@@ -1,0 +1,110 @@
+// The pieces 2D and 3D natural neighbour interpolation share: the window,
+// the jitter generator, the target extents and the visit stamps.
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/types.h"
+#include "grid/grid.h"
+#include "interp/natnb/natnb.h"
+#include "mesh/mesh.h"
+#include "toolkit/services/messages.h"
+
+NbWindow nbWindow = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+double nbJitterX = 0.0;
+double nbJitterY = 0.0;
+double nbJitterZ = 0.0;
+std::int32_t nbVertexFlagCounter = -2147483647;
+std::int32_t nbVertexVisitedFlagCounter = -2147483647;
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform, so a run can be
+// repeated value for value.
+std::uint64_t jitterState = 0;
+constexpr std::uint64_t kJitterSeed = 0x5a55a55a12345678ULL;
+
+struct Box {
+    double* xmin;
+    double* ymin;
+    double* zmin;
+    double* xmax;
+    double* ymax;
+    double* zmax;
+    void add(double x, double y, double z) const {
+        *xmin = std::min(*xmin, x);
+        *ymin = std::min(*ymin, y);
+        *zmin = std::min(*zmin, z);
+        *xmax = std::max(*xmax, x);
+        *ymax = std::max(*ymax, y);
+        *zmax = std::max(*zmax, z);
+    }
+};
+
+int advance(std::int32_t* counter, const char* message) {
+    if (*counter == 2147483647) {
+        gnMessage(mkStop, message);
+        return *counter;
+    }
+    return ++*counter;
+}
+
+}  // namespace
+
+void nbiSeedJitter() { jitterState = kJitterSeed; }
+
+double nbiJitterUniform() {
+    std::uint64_t z = (jitterState += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740991.0);
+}
+
+void nbiGetTargetExtents(int target, double* xmin, double* ymin, double* zmin, double* xmax, double* ymax,
+                         double* zmax) {
+    *xmin = *ymin = *zmin = 1e37;
+    *xmax = *ymax = *zmax = -1e37;
+    const Box box{xmin, ymin, zmin, xmax, ymax, zmax};
+    switch (target) {
+    case 3:
+        if (tnActiveTin)
+            for (const TinVertex* v = tnActiveTin->vertices.first; v; v = v->next) box.add(v->x, v->y, v->z);
+        break;
+    case 6:
+    case 9: {
+        const Mesh& mesh = target == 6 ? me2DMesh : me3DMesh;
+        for (const MeshNode* n = mesh.nodes.first; n; n = n->next) box.add(n->x, n->y, n->z);
+        break;
+    }
+    case 7: {
+        int cells = 0, nodes = 0;
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+        if (!gd2DGrid.nodes) break;
+        for (int id = 1; id <= nodes; ++id) {
+            if (!gd2DGrid.nodes[id - 1]) continue;
+            const Mpoint3 p = gdGet2DGridNodeXYZ(id);
+            box.add(p.x, p.y, p.z);
+        }
+        break;
+    }
+    case 10: {
+        // A rotated grid's box is that of its eight world corners, not its
+        // origin and origin plus size.
+        int ni = -1, nj = -1, nk = -1;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        if (ni <= 0 || nj <= 0 || nk <= 0) break;
+        for (int c = 0; c < 8; ++c) {
+            double x, y, z;
+            gdGet3DGridNodeXYZFromIJK(&x, &y, &z, (c & 1) ? ni + 1 : 1, (c & 2) ? nj + 1 : 1, (c & 4) ? nk + 1 : 1);
+            box.add(x, y, z);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int nbNextVertexFlag() { return advance(&nbVertexFlagCounter, "Error in nbNextVertexFlag"); }
+
+int nbiNextVertexVisitedFlag() { return advance(&nbVertexVisitedFlagCounter, "Error in nbiNextVertexVisitedFlag"); }

@@ -1,0 +1,233 @@
+// Tetrahedron records: the pool that recycles them, the lists that own
+// them, and the links to their vertices and neighbours.
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "mesh/tetra.h"
+#include "toolkit/services/messages.h"
+
+Tetra* taLastFoundTetra = nullptr;
+
+namespace {
+
+// Recycled records, chained through next. Records come in large blocks:
+// a tetrahedralisation of a million points makes millions of them, and
+// one heap allocation (and first-touch page fault) each would cost more
+// than the insertions. The blocks go back to the heap when no record is in
+// use any more.
+Tetra* taiFreeTetras = nullptr;
+std::vector<void*> taiBlocks;
+long taiLiveTetras = 0;
+constexpr std::size_t kBlockBytes = std::size_t{4} << 20;  // a whole number of 2 MB pages
+
+bool taiAddBlock() {
+    void* block = std::aligned_alloc(std::size_t{2} << 20, kBlockBytes);
+    if (!block) return false;
+    try {
+        taiBlocks.push_back(block);
+    } catch (const std::bad_alloc&) {
+        std::free(block);
+        return false;
+    }
+    // Large pages where the system offers them; a refusal changes nothing.
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+    Tetra* records = static_cast<Tetra*>(block);
+    const std::size_t n = kBlockBytes / sizeof(Tetra);
+    for (std::size_t i = n; i-- > 0;) {
+        records[i].next = taiFreeTetras;
+        taiFreeTetras = &records[i];
+    }
+    return true;
+}
+
+void taiReleaseBlocksWhenUnused() {
+    if (taiLiveTetras > 0) return;
+    for (void* block : taiBlocks) std::free(block);
+    taiBlocks.clear();
+    taiBlocks.shrink_to_fit();
+    taiFreeTetras = nullptr;
+    taiLiveTetras = 0;
+}
+// Ids stay unique for the whole run; triangulations do not restart them.
+std::int32_t taiNextTetraId = 0;
+
+constexpr std::int32_t kUnmarked = INT32_MIN;
+
+void taiClear(Tetra* t) {
+    t->next = nullptr;
+    t->prev = nullptr;
+    t->mark = kUnmarked;
+    for (int i = 0; i < 4; ++i) {
+        t->vertices[i] = nullptr;
+        t->neighbors[i] = nullptr;
+        t->faceMarks[i] = kUnmarked;
+        t->vertexLinks[i] = TetraVertexLink{t, nullptr, nullptr};
+    }
+    t->centerX = t->centerY = t->centerZ = 0.0;
+    t->radiusSquared = 0.0;
+}
+
+// A face in orientation order (a, b, c) is also listed as (b, c, a) and
+// (c, a, b); accepted[k] holds the (b, c) pairs that follow a vertex at
+// index k.
+constexpr int kFollowers[4][3][2] = {
+    {{2, 3}, {3, 1}, {1, 2}},
+    {{3, 2}, {0, 3}, {2, 0}},
+    {{1, 3}, {3, 0}, {0, 1}},
+    {{2, 1}, {0, 2}, {1, 0}},
+};
+
+int taiIndexQuiet(const Tetra* t, const TinVertex* v) {
+    for (int i = 0; i < 4; ++i)
+        if (t->vertices[i] == v) return i;
+    return 4;
+}
+
+// The face of the tetrahedron listed (in some rotation) as (a, b, c), or 4.
+int taiFaceQuiet(const Tetra* t, const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+    const int k = taiIndexQuiet(t, a);
+    if (k == 4) return 4;
+    for (const auto& pair : kFollowers[k])
+        if (t->vertices[pair[0]] == b && t->vertices[pair[1]] == c) {
+            // The face holds a, b and c: it is opposite the fourth index.
+            return 6 - k - pair[0] - pair[1];
+        }
+    return 4;
+}
+
+}  // namespace
+
+void taInitTetraList(TetraList* list) {
+    list->count = 0;
+    list->first = nullptr;
+}
+
+void taFreeTetraList(TetraList* list) {
+    Tetra* t = list->first;
+    while (t) {
+        Tetra* next = t->next;
+        if (t == taLastFoundTetra) taLastFoundTetra = nullptr;
+        t->next = taiFreeTetras;
+        t->prev = nullptr;
+        taiFreeTetras = t;
+        --taiLiveTetras;
+        t = next;
+    }
+    list->first = nullptr;
+    list->count = 0;
+    taiReleaseBlocksWhenUnused();
+}
+
+void taNewTetra(TetraList* list, Tetra** tetra) {
+    if (!taiFreeTetras && !taiAddBlock()) {
+        gnOutOfMemory("taNewTetra");
+        *tetra = nullptr;
+        return;
+    }
+    Tetra* t = taiFreeTetras;
+    taiFreeTetras = t->next;
+    ++taiLiveTetras;
+    taiClear(t);
+    t->id = taiNextTetraId++;
+    t->next = list->first;
+    if (list->first) list->first->prev = t;
+    list->first = t;
+    ++list->count;
+    *tetra = t;
+}
+
+void taiRecycleTetra(TetraList* list, Tetra** tetra) {
+    Tetra* t = *tetra;
+    if (!t) return;
+    if (t == taLastFoundTetra) taLastFoundTetra = nullptr;
+    if (t->prev)
+        t->prev->next = t->next;
+    else if (list->first == t)
+        list->first = t->next;
+    if (t->next) t->next->prev = t->prev;
+    t->prev = nullptr;
+    t->next = taiFreeTetras;
+    taiFreeTetras = t;
+    --taiLiveTetras;
+    --list->count;
+    *tetra = nullptr;
+}
+
+void taDeleteTetra(TetraList* list, Tetra** tetra) {
+    if (!*tetra) return;
+    taUnlinkTetraNeighbors(*tetra);
+    taUnlinkTetraFromVertices(*tetra);
+    taiRecycleTetra(list, tetra);
+}
+
+void taLinkTetraToVertices(Tetra* tetra) {
+    if (!tetra) return;
+    for (int i = 0; i < 4; ++i) vrAddTetraToVertex(tetra->vertices[i], tetra, i);
+}
+
+void taUnlinkTetraFromVertices(Tetra* tetra) {
+    if (!tetra) return;
+    for (int i = 0; i < 4; ++i) vrRemoveTetraFromVertex(tetra->vertices[i], tetra);
+}
+
+Tetra* taFindTetraWithFace(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+    for (const TetraVertexLink* link = a->tetrahedra; link; link = link->next) {
+        Tetra* s = link->tetra;
+        if (taiFaceQuiet(s, a, b, c) != 4) return s;
+    }
+    return nullptr;
+}
+
+Tetra* taiFindNeighborAcrossFace(const Tetra* tetra, int face) {
+    TinVertex *a, *b, *c;
+    taGetFaceVertices(tetra, face, &a, &b, &c);
+    return taFindTetraWithFace(c, b, a);
+}
+
+void taLinkTetraNeighbors(Tetra* tetra) {
+    if (!tetra) return;
+    for (int i = 0; i < 4; ++i) {
+        Tetra* n = taiFindNeighborAcrossFace(tetra, i);
+        tetra->neighbors[i] = n;
+        if (!n) continue;
+        TinVertex *a, *b, *c;
+        taGetFaceVertices(tetra, i, &a, &b, &c);
+        const int j = taGetFaceFromVertices(n, c, b, a);
+        if (j < 4) n->neighbors[j] = tetra;
+    }
+}
+
+void taUnlinkTetraNeighbors(Tetra* tetra) {
+    if (!tetra) return;
+    for (int i = 0; i < 4; ++i) {
+        Tetra* n = tetra->neighbors[i];
+        tetra->neighbors[i] = nullptr;
+        if (!n) continue;
+        // The neighbour's slot that points back is the shared face.
+        for (int j = 0; j < 4; ++j)
+            if (n->neighbors[j] == tetra) n->neighbors[j] = nullptr;
+    }
+}
+
+int taAdjacentTetraFace(const Tetra* neighbor, const Tetra* tetra) {
+    for (int i = 0; i < 4; ++i)
+        if (tetra->neighbors[i] == neighbor) return i;
+    gnMessage(mkWarning, "Error: taAdjacentTetraFace() failed");
+    return 4;
+}
+
+int taGetFaceFromVertices(const Tetra* tetra, const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+    const int f = taiFaceQuiet(tetra, a, b, c);
+    if (f == 4) gnMessage(mkWarning, "failure in taGetFaceFromVertices()");
+    return f;
+}
+
+Tetra* taGetNeighborAroundEdge(const Tetra* tetra, const TinVertex* p, const TinVertex* q) {
+    const int i = taTetraIndex(tetra, p);
+    const int j = taTetraIndex(tetra, q);
+    if (i == 4 || j == 4 || i == j) return nullptr;
+    return tetra->neighbors[taNextCwIndexQuiet(i, j)];
+}

@@ -1,0 +1,409 @@
+// Build Mesh > Triangulate: the nodes of the 2D mesh (the selected ones, or
+// all) become a Delaunay mesh of 3- or 6-node triangles. Small sets start
+// from their convex hull, larger ones from an enclosing triangle that is
+// removed at the end.
+#include <algorithm>
+#include <vector>
+
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "datasets/material.h"
+#include "foundation/geom2d.h"
+#include "mesh/edit/mesh_edit.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh_locate.h"
+#include "mesh/triangulate/mesh_triangulate.h"
+#include "select/mesh_node_selection.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kLinearTriangleTool = 20;
+constexpr int kQuadraticTriangleTool = 21;
+constexpr int kMesh2DModule = 6;
+
+// The element kind follows the current tool: 3 or 6 nodes.
+int mdiRunNodeCount() { return currentTool == kQuadraticTriangleTool ? 6 : 3; }
+MeshNode* mdiEnclosing[3] = {nullptr, nullptr, nullptr};
+
+bool mdiIsEnclosing(const MeshNode* n) {
+    return n == mdiEnclosing[0] || n == mdiEnclosing[1] || n == mdiEnclosing[2];
+}
+
+// A triangle of the run's kind with corners a, b, c (counter-clockwise);
+// null after the constructor's report.
+Element* mdiNewTriangle(NodeList* nodes, ElementList* elements, MeshNode* a, MeshNode* b, MeshNode* c) {
+    Element* e = nullptr;
+    elNewElement(elements, &e, mlCurrentMaterial, mdiRunNodeCount());
+    if (!e) return nullptr;
+    if (mdiRunNodeCount() == 6) {
+        e->nodes[0] = a, e->nodes[2] = b, e->nodes[4] = c;
+        int failed = 0;
+        elCreateMidsideNodes(nodes, e, &failed);
+        if (failed) {
+            elFreeElement(elements, &e);
+            return nullptr;
+        }
+    } else {
+        e->nodes[0] = a, e->nodes[1] = b, e->nodes[2] = c;
+    }
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    return e;
+}
+
+void mdiDeleteAllElements(NodeList* nodes, ElementList* elements) {
+    while (elements->first) {
+        Element* e = elements->first;
+        elDeleteElement(nodes, elements, &e);
+    }
+    elInitElementList(elements);
+}
+
+// The progress bar of long runs: shown above 250 nodes, moved once per
+// whole percent. False when the user stopped it.
+class Progress {
+public:
+    explicit Progress(long total) : total_(total), shown_(total > 250) {
+        if (shown_) gnProgress(0.0, "Triangulating...", 0);
+    }
+    ~Progress() {
+        if (shown_) gnProgress(1.0, "Triangulating...", 2);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    bool update(long done) {
+        if (!shown_) return true;
+        const long percent = done * 100 / total_;
+        if (percent < next_) return true;
+        next_ = percent + 1;
+        return gnProgress(static_cast<double>(done) / static_cast<double>(total_), "Triangulating...", 1) != 0;
+    }
+
+private:
+    long total_;
+    bool shown_;
+    long next_ = 1;
+};
+
+constexpr int kMaxWalkSteps = 999;
+
+double mdiOrient(const MeshNode* a, const MeshNode* b, double x, double y) {
+    return (b->x - a->x) * (y - a->y) - (b->y - a->y) * (x - a->x);
+}
+
+MeshNode* mdiCornerOf(const Element* e, int k) { return e->nodes[e->nodeCount == 6 ? 2 * (k % 3) : k % 3]; }
+
+// The triangle holding (x, y), walking from t across the first edge that
+// has the point strictly outside, never back across the edge just
+// crossed, and starting the edge test at a turning offset. The exact side
+// test keeps the walk from circling among the long thin triangles of the
+// enclosing triangle, where a tolerance can see a point on two sides at
+// once. Null when the walk leaves the mesh or runs out of steps.
+Element* mdiWalkToPoint(Element* t, double x, double y) {
+    int entered = -1;
+    for (int step = 0; t && step < kMaxWalkSteps; ++step) {
+        if (t->nodeCount != 3 && t->nodeCount != 6) return nullptr;
+        int exit = -1;
+        for (int i = 0; i < 3 && exit < 0; ++i) {
+            const int k = (i + step) % 3;
+            if (k != entered && mdiOrient(mdiCornerOf(t, k), mdiCornerOf(t, k + 1), x, y) < 0.0) exit = k;
+        }
+        if (exit < 0) return t;
+        const MeshNode* to = mdiCornerOf(t, exit + 1);
+        Element* next = elGetEdgeNeighbor(t, t->nodeCount == 6 ? 2 * exit : exit);
+        if (!next) return nullptr;
+        entered = -1;
+        for (int k = 0; k < 3; ++k)
+            if (mdiCornerOf(next, k) == to) entered = k;
+        t = next;
+    }
+    return nullptr;
+}
+
+// Walks to the node from the last position and inserts it; a walk that
+// fails (outside, or out of steps) beeps, restarts the search and leaves
+// the node out.
+void mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
+    if (!at->element) *at = elFirstSubTriangle(elements);
+    Element* hit = mdiWalkToPoint(at->element, (*node)->x, (*node)->y);
+    if (!hit) {
+        tkBeep();
+        *at = elFirstSubTriangle(elements);
+        return;
+    }
+    mdInsertNodeIntoTriangulation(nodes, elements, node, hit, draw);
+    // The walk restarts from a triangle that still exists.
+    *at = SubTriangle{hit, 0};
+}
+
+bool mdiMakeSuperTriangle(NodeList* nodes, ElementList* elements, int) {
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool first = true;
+    for (const MeshNode* n = nodes->first; n; n = n->next) {
+        if (n->midside) continue;
+        const float x = static_cast<float>(n->x), y = static_cast<float>(n->y);
+        if (first) xmin = xmax = x, ymin = ymax = y, first = false;
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
+    double w = static_cast<double>(xmax) - xmin, h = static_cast<double>(ymax) - ymin;
+    if (w == 0.0) w = 100.0;
+    if (h == 0.0) h = 100.0;
+    const double x0 = xmin - 0.2 * w, x1 = xmin + 2.6 * w;
+    const double y0 = ymin - 0.2 * h, y1 = ymin + 2.6 * h;
+    const double at[3][2] = {{x0, y1}, {x0, y0}, {x1, y0}};
+    for (int i = 0; i < 3; ++i) {
+        MeshNode* n = nullptr;
+        noNewNode(nodes, &n);
+        mdiEnclosing[i] = n;
+        if (!n) return false;
+        n->x = at[i][0], n->y = at[i][1], n->z = 0.0;
+    }
+    return mdiNewTriangle(nodes, elements, mdiEnclosing[0], mdiEnclosing[1], mdiEnclosing[2]) != nullptr;
+}
+
+void mdiInsertAllNodes(NodeList* nodes, ElementList* elements, int draw, int* aborted) {
+    *aborted = 0;
+    SubTriangle at = elFirstSubTriangle(elements);
+    Progress progress(nodes->count);
+    long done = 0;
+    for (MeshNode* n = nodes->first; n;) {
+        MeshNode* next = n->next;
+        if (!n->midside && !mdiIsEnclosing(n)) {
+            MeshNode* node = n;
+            mdiWalkAndInsert(nodes, elements, &node, &at, draw);
+            if (!draw && gnCheckAbort()) {
+                *aborted = 1;
+                return;
+            }
+        }
+        if (!progress.update(++done)) {
+            *aborted = 1;
+            return;
+        }
+        n = next;
+    }
+}
+
+void mdiDeleteEnclosingNodes(NodeList* nodes) {
+    for (MeshNode*& n : mdiEnclosing) {
+        if (n) noDeleteNode(nodes, &n);
+        n = nullptr;
+    }
+}
+
+void mdiRemoveSuperTriangles(NodeList* nodes, ElementList* elements, int) {
+    for (Element* e = elements->first; e;) {
+        Element* next = e->next;
+        bool enclosing = false;
+        for (int i = 0; i < e->nodeCount; ++i) enclosing = enclosing || mdiIsEnclosing(e->nodes[i]);
+        if (enclosing) elDeleteElement(nodes, elements, &e);
+        e = next;
+    }
+}
+
+double mdiCross(const MeshNode* o, const MeshNode* a, const MeshNode* b) {
+    return (a->x - o->x) * (b->y - o->y) - (a->y - o->y) * (b->x - o->x);
+}
+
+// The strict convex hull (no corner on a straight run) clockwise from the
+// lowest node, moved to the front of the list in that order; the other
+// nodes go to the interior list.
+void mdiConvexHull(NodeList* nodes, NodeList* interior) {
+    std::vector<MeshNode*> all;
+    for (MeshNode* n = nodes->first; n; n = n->next) all.push_back(n);
+    std::vector<MeshNode*> sorted = all;
+    std::sort(sorted.begin(), sorted.end(), [](const MeshNode* a, const MeshNode* b) {
+        return a->x < b->x || (a->x == b->x && a->y < b->y);
+    });
+    // Andrew's monotone chain, counter-clockwise, collinear points dropped.
+    std::vector<MeshNode*> hull(2 * sorted.size());
+    std::size_t k = 0;
+    for (MeshNode* p : sorted) {
+        while (k >= 2 && mdiCross(hull[k - 2], hull[k - 1], p) <= 0.0) --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = sorted.size() - 1, t = k + 1; i > 0; --i) {
+        MeshNode* p = sorted[i - 1];
+        while (k >= t && mdiCross(hull[k - 2], hull[k - 1], p) <= 0.0) --k;
+        hull[k++] = p;
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    std::reverse(hull.begin(), hull.end());  // clockwise
+    // Start at the lowest node (the first such in list order).
+    MeshNode* lowest = nullptr;
+    for (MeshNode* n : all)
+        if (std::find(hull.begin(), hull.end(), n) != hull.end() && (!lowest || n->y < lowest->y)) lowest = n;
+    if (lowest) std::rotate(hull.begin(), std::find(hull.begin(), hull.end(), lowest), hull.end());
+    for (MeshNode* n : all)
+        if (std::find(hull.begin(), hull.end(), n) == hull.end()) noMoveNodeToList(n, nodes, interior);
+    for (auto it = hull.rbegin(); it != hull.rend(); ++it) noMoveNodeToList(*it, nodes, nodes);
+}
+
+void mdiFanTriangulateHull(NodeList* nodes, ElementList* elements, int draw, int* aborted) {
+    *aborted = 0;
+    std::vector<MeshNode*> hull;
+    for (MeshNode* n = nodes->first; n; n = n->next) hull.push_back(n);
+    for (std::size_t i = 2; i < hull.size(); ++i) {
+        if (!mdiNewTriangle(nodes, elements, hull[0], hull[i], hull[i - 1])) {
+            mdiDeleteAllElements(nodes, elements);
+            *aborted = 1;
+            return;
+        }
+    }
+    mdSwapAllEdges(elements, draw, aborted);
+}
+
+}  // namespace
+
+bool mdiTriangulateWithSuperTriangle(NodeList* nodes, ElementList* elements, int draw) {
+    if (!mdiMakeSuperTriangle(nodes, elements, draw)) {
+        mdiDeleteAllElements(nodes, elements);
+        mdiDeleteEnclosingNodes(nodes);
+        return false;
+    }
+    int aborted = 0;
+    mdiInsertAllNodes(nodes, elements, draw, &aborted);
+    if (aborted) {
+        mdiDeleteAllElements(nodes, elements);
+        tkRequestRedraw(0);
+    } else {
+        mdiRemoveSuperTriangles(nodes, elements, draw);
+    }
+    mdiDeleteEnclosingNodes(nodes);
+    return true;
+}
+
+bool mdiTriangulateHullFirst(NodeList* nodes, ElementList* elements, int draw) {
+    NodeList interior;
+    noInitNodeList(&interior);
+    interior.maxId = nodes->maxId;
+    mdiConvexHull(nodes, &interior);
+    int aborted = 0;
+    mdiFanTriangulateHull(nodes, elements, draw, &aborted);
+    if (!aborted) {
+        SubTriangle at = elFirstSubTriangle(elements);
+        while (interior.first) {
+            MeshNode* n = interior.first;
+            noMoveNodeToList(n, &interior, nodes);
+            mdiWalkAndInsert(nodes, elements, &n, &at, draw);
+            if (gnCheckAbort()) {
+                aborted = 1;
+                break;
+            }
+        }
+    }
+    if (aborted) {
+        mdiDeleteAllElements(nodes, elements);
+        noAppendNodeList(nodes, &interior);
+        tkRequestRedraw(0);
+    }
+    return !aborted;
+}
+
+void mdTriangulateNodes() {
+    mdDuplicateNodeCount = 0;
+    NodeList& meshNodes = me2DMesh.nodes;
+    ElementList& meshElements = me2DMesh.elements;
+    auto finish = [&] {
+        noUpdateMaxNodeId(&meshNodes);
+        elUpdateMaxElementId(&meshElements);
+        if (mdDuplicateNodeCount > 0)
+            gnMessage(mkInformation,
+                      gnFormatText("Number of duplicate nodes removed = %d", mdDuplicateNodeCount).c_str());
+    };
+    if (currentTool != kLinearTriangleTool && currentTool != kQuadraticTriangleTool) {
+        gnMessage(mkWarning, "You must select a triangle element tool first");
+        return finish();
+    }
+    fnDeleteAllFunctions(&meshNodes.scalarDataSets);
+    NodeList chosen;
+    noInitNodeList(&chosen);
+    // Ids stay unique: new midside nodes and elements count on from the mesh's.
+    chosen.maxId = meshNodes.maxId;
+    ElementList made;
+    elInitElementList(&made);
+    made.maxId = meshElements.maxId;
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+
+    if (seSelected2DNodes.first) {
+        for (SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
+            auto* n = static_cast<MeshNode*>(c->object);
+            if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
+        }
+    } else if (meshElements.first) {
+        for (MeshNode* n = meshNodes.first; n;) {
+            MeshNode* next = n->next;
+            if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
+            n = next;
+        }
+    } else {
+        chosen.first = meshNodes.first;
+        chosen.count = meshNodes.count;
+        meshNodes.first = nullptr;
+        meshNodes.count = 0;
+    }
+    auto putBack = [&] { noAppendNodeList(&meshNodes, &chosen); };
+    bool changed = false;
+    auto rebuild = [&] {
+        noBuildNodeElevationFunction(&meshNodes, kMesh2DModule);
+        if (changed) tkRequestRedraw(0);
+    };
+
+    if (chosen.count == 3) {
+        const MeshNode* a = chosen.first;
+        const MeshNode* b = a->next;
+        const MeshNode* c = b->next;
+        if (meArePointsCollinear(Mpoint3{a->x, a->y, a->z}, Mpoint3{b->x, b->y, b->z}, Mpoint3{c->x, c->y, c->z})) {
+            putBack();
+            gnMessage(mkWarning, "Error: the three nodes are colinear.");
+            rebuild();
+            return finish();
+        }
+    }
+    if (chosen.count < 3) {
+        putBack();
+        gnMessage(mkWarning, "Not enough nodes to triangulate");
+        return finish();
+    }
+    bool attached = false;
+    for (const MeshNode* n = chosen.first; n && !attached; n = n->next) attached = n->elementLinks != nullptr;
+    if (attached) {
+        BYTE ok = 0;
+        gnInquiry(mkInquiry, "Retriangulating will delete existing elements.  Continue???", &ok);
+        if (!ok) {
+            putBack();
+            rebuild();
+            return finish();
+        }
+        for (MeshNode* n = chosen.first; n; n = n->next) {
+            while (n->elementLinks) {
+                Element* e = n->elementLinks->element;
+                elDeleteElement(&meshNodes, &meshElements, &e);
+            }
+        }
+        changed = true;
+        tkRequestRedraw(0);
+    }
+    gnBusyCursor(1);
+    seClearAllSelections(0);
+    bool ran = true;
+    if (chosen.count < 20)
+        mdiTriangulateHullFirst(&chosen, &made, 0);
+    else
+        ran = mdiTriangulateWithSuperTriangle(&chosen, &made, 0);
+    putBack();
+    if (ran && made.first) {
+        changed = true;
+        elAppendElementList(&meshElements, &made);
+        std::uint8_t created = 0;
+        mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, mlCurrentMaterial, &created);
+    }
+    gnBusyCursor(0);
+    rebuild();
+    finish();
+}

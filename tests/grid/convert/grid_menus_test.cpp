@@ -1,0 +1,136 @@
+// The Grids menus driven headless: Grid -> TIN, Grid -> 2D Grid and the
+// warnings without a grid, and the 2D row insert tool clicked into a cell.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "files/new_project.h"
+#include "grid/edit/grid_interfaces.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "platform/gdi/gdi.h"
+#include "render/scene/scene_extents.h"
+#include "render/view/view.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "tin/tin.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+#include "../grid_fixture.h"
+
+namespace {
+
+constexpr int kRealPrompt = 23;
+constexpr int kTinAttributes = 56;
+
+void withGraphics(const std::function<void()>& body) {
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
+    zuvtest::runInToolkit([&] {
+        ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
+        ASSERT_EQ(drSelectCanvas(0, -1), 0);
+        ASSERT_TRUE(vwAllocViewMatrices());
+        body();
+        tnDeleteAllTins();
+        daDelete2DGrid();
+        daDelete3DGrid();
+    });
+}
+
+}  // namespace
+
+TEST(GridsMenu, GridToTinThenDeleteTheGrid) {
+    withGraphics([] {
+        MessageLog log;
+        BuiltGrid grid(false, 1, 2, 0, {0, 1, 2, 3}, {0, 1, 2}, {});
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(kTinAttributes, [] {
+                zuvtest::typeInto(kTinAttributes, 3, "from grid");
+                zuvtest::clickItem(kTinAttributes, 1);
+            }),
+        });
+        gsiDo2DGridGridsMenu(9);
+        ASSERT_NE(tnActiveTin, nullptr);
+        EXPECT_STREQ(tnActiveTin->name, "from grid");
+        EXPECT_EQ(tnActiveTin->vertices.count, 6);
+        // The log answers No: the grid stays.
+        EXPECT_TRUE(log.contains(mkInquiry, "Delete existing 2D grid data?"));
+        EXPECT_NE(gd2DGrid.cells, nullptr);
+    });
+}
+
+TEST(GridsMenu, ThreeDGridToTwoDGridAndTheWarningsWithoutAGrid) {
+    withGraphics([] {
+        MessageLog log;
+        gsiDo2DGridGridsMenu(9);
+        EXPECT_TRUE(log.contains(mkWarning, "There must be 2D grid data to perform this operation."));
+        gsiDo3DGridGridsMenu(8);
+        EXPECT_TRUE(log.contains(mkWarning, "There must be 3D grid data to perform this operation."));
+        gsiDo3DGridGridsMenu(10);
+        EXPECT_TRUE(log.contains(mkWarning, "A 3D grid has not yet been defined."));
+
+        BuiltGrid grid(true, -2, 1, -3, {0, 1, 2}, {0, 1}, {0, 4});
+        zuvtest::IdleScript script({zuvtest::whenShown(kRealPrompt, [] { zuvtest::clickItem(kRealPrompt, 1); })});
+        gsiDo3DGridGridsMenu(10);
+        ASSERT_NE(gd2DGrid.cells, nullptr);
+        EXPECT_EQ(gd2DGrid.countX, 2);
+        EXPECT_EQ(gd2DGrid.countY, 1);
+        EXPECT_DOUBLE_EQ(gd2DGrid.originZ, 2.0);
+        // Before the 3D grid's fixture empties the record pools.
+        daDelete2DGrid();
+    });
+}
+
+TEST(InsertTool, AClickInPlanViewSplitsTheRowAtThePointClicked) {
+    withGraphics([] {
+        MessageLog log;
+        BuiltGrid grid(false, 2, 1, 0, {0, 10, 20}, {0, 10, 20, 30}, {});
+        vwFrameImage();
+        double sx = 0, sy = 0;
+        vwWorldToScreen(5, 12.5, 0, &sx, &sy);
+        geInsert2DGridRowInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        ASSERT_EQ(gd2DGrid.countY, 4);
+        // Within the pixel the click was rounded to.
+        EXPECT_NEAR(gd2DGrid.coordY[2], 12.5, std::fabs(vwPixelToWorldY(1) - vwPixelToWorldY(0)));
+        EXPECT_GT(gd2DGrid.coordY[2], 10.0);
+        EXPECT_LT(gd2DGrid.coordY[2], 20.0);
+        // Outside the grid: a beep and no change.
+        vwWorldToScreen(5, 45, 0, &sx, &sy);
+        geInsert2DGridRowInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        EXPECT_EQ(gd2DGrid.countY, 4);
+    });
+}
+
+TEST(InsertTool, ThreeDLayersOnlyThroughASideFace) {
+    withGraphics([] {
+        MessageLog log;
+        // i down y, j along x, k down z over 0..30.
+        BuiltGrid grid(true, -2, 1, -3, {0, 10, 20}, {0, 10}, {0, 10, 20, 30});
+        int ni = 0, nj = 0, nk = 0;
+        // Plan view: the top face is clicked, which lies in a layer plane.
+        vwSetPlanView();
+        vwBuildViewMatrix();
+        vwFrameImage();
+        double sx = 0, sy = 0;
+        vwWorldToScreen(5, 5, 30, &sx, &sy);
+        geInsert3DGridLayerInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nk, 3);
+        // The same click splits a column through the top face.
+        geInsert3DGridColumnInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nj, 3);
+        // Front view: a side face, and the layer plane goes through the
+        // height clicked.
+        vwSetFrontView();
+        vwBuildViewMatrix();
+        vwFrameImage();
+        vwWorldToScreen(15, 0, 12, &sx, &sy);
+        geInsert3DGridLayerInterface(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nk, 4);
+        ASSERT_EQ(gd3DGrid.countZ, 4);
+        EXPECT_NEAR(gd3DGrid.coordZ[2], 12.0, 0.5);
+        EXPECT_EQ(gd3DGrid.elevationStale, 0);
+    });
+}

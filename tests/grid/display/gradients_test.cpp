@@ -1,0 +1,248 @@
+// Cell gradients of a cell-centred 2D grid and the values built on them,
+// and the arrays of the 3D grid's layer contour information.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "contour_fixture.h"
+#include "display_fixture.h"
+
+using griddisp::Block;
+
+namespace {
+
+Material sand{};
+
+using Field = std::function<double(double, double, double)>;
+
+std::vector<float> cellValues(const Field& f) {
+    int ni = 0, nj = 0;
+    gdGet2DGridDimensions(&ni, &nj);
+    std::vector<float> v(static_cast<std::size_t>(ni * nj));
+    for (int id = 1; id <= ni * nj; ++id) {
+        const Mpoint3 c = gdGet2DGridCellCenter(id);
+        v[static_cast<std::size_t>(id) - 1] = static_cast<float>(f(c.x, c.y, c.z));
+    }
+    return v;
+}
+
+TEST(CellGradients, ALinearFieldGivesItsSlopesInThePlaneOfTheGrid) {
+    struct Case {
+        int codeI, codeJ;
+        double du, dv;  // slopes along the in-plane axes
+        Field f;
+    };
+    const std::vector<double> uneven = {0, 3, 5, 10, 11, 17};
+    const std::vector<double> other = {0, 2, 6, 7, 12};
+    const Case cases[] = {
+        {1, 2, 2.0, -0.5, [](double x, double y, double) { return 3 + 2 * x - 0.5 * y; }},
+        {2, 1, 2.0, -0.5, [](double x, double y, double) { return 3 + 2 * x - 0.5 * y; }},
+        {1, 3, 1.0, 4.0, [](double x, double, double z) { return 1 + x + 4 * z; }},
+        {-3, 2, -1.5, 0.25, [](double, double y, double z) { return -1.5 * y + 0.25 * z; }},
+    };
+    for (const Case& c : cases) {
+        gridcont::SavedState saved;
+        const int a = std::abs(c.codeI), b = std::abs(c.codeJ);
+        std::vector<double> lines[3];
+        lines[a - 1] = uneven;
+        lines[b - 1] = other;
+        BuiltGrid g(false, c.codeI, c.codeJ, 0, lines[0], lines[1], lines[2], 0, 0, 0, 0, 1);
+        ASSERT_TRUE(g.built());
+        int ni = 0, nj = 0;
+        gdGet2DGridDimensions(&ni, &nj);
+        const std::vector<float> v = cellValues(c.f);
+        // One inactive cell changes nothing for a linear field.
+        g.cell(2, 2)->active = 0;
+        ASSERT_EQ(gdCellGradients.cellGradientU.size(), static_cast<std::size_t>(ni * nj));
+        gdCalc2DGridCellContourInfo(v.data());
+        for (int id = 1; id <= ni * nj; ++id) {
+            if (!gd2DGrid.cells[id - 1]->active) continue;
+            EXPECT_NEAR(gdCellGradients.cellGradientU[id - 1], c.du, 1e-4) << c.codeI << c.codeJ << " cell " << id;
+            EXPECT_NEAR(gdCellGradients.cellGradientV[id - 1], c.dv, 1e-4) << c.codeI << c.codeJ << " cell " << id;
+        }
+        // Node values from the cells around: exact where a node has cells.
+        for (int n = 1; n <= (ni + 1) * (nj + 1); ++n) {
+            const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+            EXPECT_NEAR(gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data()), c.f(p.x, p.y, p.z), 1e-3) << n;
+        }
+    }
+}
+
+TEST(CellGradients, FewOrCollinearNeighboursGiveTheFixedGradients) {
+    gridcont::SavedState saved;
+    struct Case {
+        int ni, nj;
+        std::vector<std::pair<int, int>> inactive;
+        float expected;
+    };
+    const Case cases[] = {
+        {1, 1, {}, 1e-20f},          // no neighbour
+        {2, 1, {}, 1e-20f},          // one neighbour
+        {3, 3, {{2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {3, 1}, {3, 3}}, 1e-20f},  // one active within reach
+        {5, 1, {}, 0.0f},            // all in one row: singular
+    };
+    for (const Case& c : cases) {
+        BuiltGrid g(false, 1, 2, 0, griddisp::lines(c.ni), griddisp::lines(c.nj), {}, 0, 0, 0, 0, 1);
+        for (auto [i, j] : c.inactive) g.cell(i, j)->active = 0;
+        const std::vector<float> v = cellValues([](double x, double y, double) { return x + y; });
+        gdCalc2DGridCellContourInfo(v.data());
+        EXPECT_EQ(gdCellGradients.cellGradientU[0], c.expected) << c.ni << "x" << c.nj;
+        EXPECT_EQ(gdCellGradients.cellGradientV[0], c.expected) << c.ni << "x" << c.nj;
+    }
+}
+
+TEST(CellGradients, ValuesAreReadFromTheActiveDataSetWhenNoneAreGiven) {
+    gridcont::SavedState saved;
+    BuiltGrid g(false, 1, 2, 0, griddisp::lines(4), griddisp::lines(3), {}, 0, 0, 0, 0, 1);
+    // Without a data set nothing is computed.
+    gdCalc2DGridCellContourInfo(nullptr);
+    EXPECT_EQ(gdCellGradients.cellGradientU[5], 0.0f);
+    ASSERT_NE(gridcont::setValues(gd2DGrid, cellValues([](double x, double, double) { return 0.5 * x; }), false),
+              nullptr);
+    gdCalc2DGridCellContourInfo(nullptr);
+    EXPECT_NEAR(gdCellGradients.cellGradientU[5], 0.5, 1e-5);
+    EXPECT_NEAR(gdCellGradients.cellGradientV[5], 0.0, 1e-5);
+}
+
+TEST(CellGradients, ANodeWithoutActiveCellsIsZeroAndSidesAreClamped) {
+    gridcont::SavedState saved;
+    BuiltGrid g(false, 1, 2, 0, griddisp::lines(2), griddisp::lines(2), {}, 0, 0, 0, 0, 1);
+    const Field f = [](double x, double y, double) { return x + 2 * y; };
+    const std::vector<float> v = cellValues(f);
+    gdCalc2DGridCellContourInfo(v.data());
+    g.cell(1, 1)->active = 0;
+    const Mpoint3 corner = gdGet2DGridNodeXYZ(1);
+    EXPECT_EQ(gdInterpolateCellValuesAtPoint(corner.x, corner.y, corner.z, 1, v.data()), 0.0f);
+    // Cell (2, 2) alone extrapolates its plane; the neighbour -1 or an
+    // inactive one take no part; the result is held in the range.
+    const int id = g.cell(2, 2)->id;
+    const Mpoint3 c = gdGet2DGridCellCenter(id);
+    const double centre[3] = {c.x, c.y, c.z};
+    struct Case {
+        double x, y;
+        int other;
+        double lo, hi, expected;
+    };
+    const Case cases[] = {
+        {20, 15, -1, -100, 100, f(20, 15, 0)},
+        {10, 15, g.cell(1, 2)->id, -100, 100, f(10, 15, 0)},  // both planes agree
+        {15, 10, g.cell(2, 1)->id, -100, 100, f(15, 10, 0)},
+        {15, 10, g.cell(1, 1)->id, -100, 100, f(15, 10, 0)},  // inactive: cell A only
+        {20, 20, -1, 0, 50, 50},                              // above the maximum
+        {0, 0, -1, 5, 50, 5},                                 // below the minimum
+    };
+    for (const Case& k : cases)
+        EXPECT_NEAR(gdCalc2DGridMidsideValue(v.data(), k.x, k.y, 0, centre, id, k.other, k.lo, k.hi), k.expected,
+                    1e-4)
+            << k.x << "," << k.y;
+}
+
+TEST(CellGradients, PushSetsTheGradientsAsideAndPopBringsThemBack) {
+    gridcont::SavedState saved;
+    BuiltGrid g(false, 1, 2, 0, griddisp::lines(3), griddisp::lines(3), {}, 0, 0, 0, 0, 1);
+    const std::vector<float> v = cellValues([](double x, double, double) { return x; });
+    gdCalc2DGridCellContourInfo(v.data());
+    gdPushGridValueBuffers(9);
+    EXPECT_EQ(gdCellGradients.cellGradientU.size(), 9u);
+    EXPECT_NEAR(gdCellGradients.savedGradientU[4], 1.0, 1e-5);
+    const std::vector<float> w = cellValues([](double x, double, double) { return 3 * x; });
+    gdCalc2DGridCellContourInfo(w.data());
+    EXPECT_NEAR(gdCellGradients.cellGradientU[4], 3.0, 1e-5);
+    gdPopGridValueBuffers();
+    EXPECT_NEAR(gdCellGradients.cellGradientU[4], 1.0, 1e-5);
+    EXPECT_TRUE(gdCellGradients.savedGradientU.empty());
+    // Buffers of another grid size are not filled.
+    gdPushGridValueBuffers(4);
+    gdCalc2DGridCellContourInfo(w.data());
+    EXPECT_EQ(gdCellGradients.cellGradientU[0], 0.0f);
+    gdPopGridValueBuffers();
+}
+
+// ---- Layer contour arrays ----------------------------------------------------------------
+
+TEST(LayerContourArrays, SizesFollowModeOrientationAndOrthoAxis) {
+    Block block(3, 4, 5, &sand);  // ni 3, nj 4, nk 5
+    gridcont::SavedState saved;
+    struct Case {
+        int ortho, axis, orientation, optimize;
+        std::size_t nodes, sides;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 0, 4 * 5 * 6, 0},
+        {0, 0, 2, 1, 4 * 5 * 6, 5 * (3 * 5 + 4 * 4)},
+        {0, 0, 1, 1, 4 * 5 * 6, 4 * (3 * 6 + 4 * 5)},
+        {0, 0, 0, 1, 4 * 5 * 6, 3 * (4 * 6 + 5 * 5)},
+        {1, 1, 0, 1, 4 * 5, 5 * (3 * 5 + 4 * 4)},   // layer view: K
+        {1, 3, 2, 1, 4 * 6, 4 * (3 * 6 + 4 * 5)},   // column view: J
+        {1, 2, 2, 1, 5 * 6, 3 * (4 * 6 + 5 * 5)},   // row view: I
+        {1, 2, 2, 0, 5 * 6, 0},
+    };
+    for (const Case& c : cases) {
+        orthoMode = c.ortho;
+        orthoDirection = c.axis;
+        grid3DDisplay.layerDisplayOption = c.orientation;
+        grid3DDisplay.layerOptimizeOption = c.optimize;
+        gdLayerContourInfo.isCurrent = 1;
+        gdAllocGridDisplayArrays(3, 4, 5, 1);
+        EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
+        ASSERT_EQ(gdLayerContourInfo.nodeValues.size(), c.nodes) << c.ortho << c.axis << c.orientation;
+        ASSERT_EQ(gdLayerContourInfo.midsideValues.size(), c.sides) << c.ortho << c.axis << c.orientation;
+        for (float v : gdLayerContourInfo.nodeValues) ASSERT_EQ(v, -1e37f);
+        for (float v : gdLayerContourInfo.midsideValues) ASSERT_EQ(v, -81969.0f);
+    }
+    // Mode 2 leaves everything, mode -1 only clears the flag.
+    gdLayerContourInfo.isCurrent = 1;
+    gdLayerContourInfo.nodeValues[0] = 4.0f;
+    gdAllocGridDisplayArrays(3, 4, 5, 2);
+    EXPECT_EQ(gdLayerContourInfo.isCurrent, 1);
+    gdAllocGridDisplayArrays(0, 0, 0, -1);
+    EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
+    EXPECT_EQ(gdLayerContourInfo.nodeValues[0], 4.0f);
+    gdFreeGridDisplayArrays(3);
+    EXPECT_TRUE(gdLayerContourInfo.nodeValues.empty());
+    EXPECT_TRUE(gdLayerContourInfo.midsideValues.empty());
+}
+
+TEST(LayerContourArrays, AMeshCentredGridHasNone) {
+    Block block(2, 2, 2, &sand, 0);
+    gridcont::SavedState saved;
+    gdFreeGridDisplayArrays(3);
+    gdLayerContourInfo.isCurrent = 1;
+    gdAllocGridDisplayArrays(2, 2, 2, 1);
+    EXPECT_EQ(gdLayerContourInfo.isCurrent, 1);
+    EXPECT_TRUE(gdLayerContourInfo.nodeValues.empty());
+}
+
+TEST(LayerContourArrays, MidsideEntriesOfEachSideFollowTheSliceLayout) {
+    Block block(3, 4, 2, &sand);  // ni 3, nj 4, nk 2
+    gridcont::SavedState saved;
+    grid3DDisplay.layerOptimizeOption = 1;
+    struct Case {
+        int ortho, axis, orientation;
+        int i, j, k;
+        int R, C, s, r, c;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 2, 3, 2, 3, 4, 2, 2, 3},  // K: slice k, row i, column j
+        {0, 0, 1, 2, 3, 2, 3, 2, 3, 2, 2},  // J: slice j, row i, column k
+        {0, 0, 0, 2, 3, 1, 4, 2, 2, 3, 1},  // I: slice i, row j, column k
+        {1, 1, 0, 3, 4, 2, 3, 4, 2, 3, 4},  // ortho layer view, slice 2
+        {1, 2, 0, 3, 1, 2, 4, 2, 2, 1, 2},  // ortho row view, slice 2
+    };
+    for (const Case& c : cases) {
+        orthoMode = c.ortho;
+        orthoDirection = c.axis;
+        orthoSlice = c.s;
+        grid3DDisplay.layerDisplayOption = c.orientation;
+        gdAllocGridDisplayArrays(3, 4, 2, 1);
+        const int id = block.cell(c.i, c.j, c.k)->id;
+        const int P = c.R * (2 * c.C + 1) + c.C;
+        const int B = (c.s - 1) * P + (c.r - 1) * (2 * c.C + 1) + (c.c - 1);
+        const int expected[4] = {B, B + c.C, B + c.C + 1, B + 2 * c.C + 1};
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(gdiLayerMidsideIndex(id, side, 3, 4, 2), expected[side]) << c.orientation << " side " << side;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The model values a 3D grid cell is contoured by: which selector has a
+// value in which cell, what it reads, and the ranges over the grid.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "contour_fixture.h"
+#include "display_fixture.h"
+#include "models/model_flags.h"
+#include "models/modflow/modflow_options.h"
+#include "models/modflow/modflow_values.h"
+#include "models/modpath/modpath_options.h"
+#include "models/mt3d/mt3d_options.h"
+
+using griddisp::Block;
+
+namespace {
+
+Material sand{};
+double concentrations[2] = {7.5, 8.5};
+
+// A 2 x 1 x 3 block whose cells carry every model's values: a cell's
+// values grow with its id so that each read is told apart.
+class ModelValues : public ::testing::Test {
+protected:
+    ModelValues() : block(2, 1, 3, &sand) {
+        for (int id = 1; id <= 6; ++id) {
+            GridCell* cell = gd3DGrid.cells[id - 1];
+            auto* holder = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
+            auto* mf = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
+            auto* mt = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+            auto* mp = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
+            const double b = 100.0 * id;
+            *mf = ModflowCellValues{1, b + 7, b + 3, b + 0, b + 1, b + 6, b + 2, b + 4, b + 5, 0};
+            *mt = Mt3dCellValues{1, concentrations, b + 11, b + 12, b + 13, b + 14};
+            *mp = ModpathCellValues{1, b + 21, b + 22};
+            holder->modflow = mf, holder->mt3d = mt, holder->modpath = mp;
+            cell->modelData = holder;
+        }
+        mfFlowPackage.layerType = {0, 1, 3};
+        mfFlowPackage.steadyState = 1;
+        mtPackages = Mt3dPackages();
+        mtPackages.speciesCount = 2;
+        mtCurrentSpecies = 1;
+        modpathConfiningBed = {1, 0, 0};
+        // Two stress periods; recharge and transport concentrations of the
+        // second are 1000 + 10 i + j.
+        for (StressPeriod* p : {&first, &second}) {
+            p->rech.values = mxDoubleMatrix2D(0, 0, 0, 1);
+            p->crch.resize(2);
+            p->cevt.resize(2);
+            for (ArrayControl* a : {&p->crch[1], &p->cevt[1]}) a->values = mxDoubleMatrix2D(0, 0, 0, 1);
+            const double base = p == &second ? 1000.0 : 500.0;
+            for (int i = 1; i <= 2; ++i) {
+                p->rech.values[0][i - 1] = base + 10 * i + 1;
+                p->crch[1].values[0][i - 1] = base + 20 * i + 1;
+                p->cevt[1].values[0][i - 1] = base + 30 * i + 1;
+            }
+        }
+        first.next = &second;
+        second.prev = &first;
+        mfStressPeriods = &first;
+    }
+    ~ModelValues() override {
+        for (StressPeriod* p : {&first, &second}) {
+            mxFreeDoubleMatrix2D(p->rech.values, 0, 0, 0, 1);
+            for (ArrayControl* a : {&p->crch[1], &p->cevt[1]}) mxFreeDoubleMatrix2D(a->values, 0, 0, 0, 1);
+        }
+        mfStressPeriods = nullptr;
+        mfFlowPackage = FlowPackageData();
+        mfRechargePackage = RechargePackage();
+        mtPackages = Mt3dPackages();
+        mtCurrentSpecies = 0;
+        modpathConfiningBed.clear();
+        mfDisplay = MfDisplayOptions();
+        mtDisplay = MtDisplayOptions();
+        mpDisplay = MpDisplayOptions();
+    }
+    int id(int i, int k) const { return block.cell(i, 1, k)->id; }
+
+    Block block;
+    StressPeriod first, second;
+    gridcont::SavedState saved;
+};
+
+TEST_F(ModelValues, FlowSelectorsHaveValuesByLayerTypeLayerAndSimulation) {
+    // Layer types 0, 1, 3 for k = 1, 2, 3; the last layer is 3.
+    struct Case {
+        int selector;
+        bool transient;
+        bool k1, k2, k3;
+        double offset;  // the value read is 100 id + offset
+    };
+    const Case cases[] = {
+        {0, false, true, false, false, 0},  // transmissivity: types 0 and 2
+        {1, false, false, true, true, 1},   // hydraulic conductivity: 1 and 3
+        {2, false, true, true, false, 2},   // leakance: not the last layer
+        {3, false, false, false, false, 3}, {3, true, true, true, true, 3},  // primary storage: transient
+        {4, true, false, false, true, 4}, {4, false, false, false, false, 4},  // secondary storage
+        {5, false, false, false, true, 5},  // top: types 2 and 3
+        {6, false, false, true, true, 6},   // bottom: 1 and 3
+        {7, false, true, true, true, 7},    // starting head: always
+        {9, false, false, false, false, 0}, {-1, false, false, false, false, 0},  // outside the table
+    };
+    for (const Case& c : cases) {
+        mfDisplay.layerContourValue = c.selector;
+        mfFlowPackage.steadyState = c.transient ? 0 : 1;
+        const bool expected[3] = {c.k1, c.k2, c.k3};
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(gdHasCellMODFLOWContourValue(id(2, k), 3), expected[k - 1]) << c.selector << " k " << k;
+            if (expected[k - 1]) {
+                EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(2, k)), 100.0 * id(2, k) + c.offset);
+            }
+        }
+        if (c.selector < 0 || c.selector > 8) {
+            EXPECT_EQ(gdGetCellMODFLOWContourValue(id(1, 1)), 0.0);
+        }
+    }
+}
+
+TEST_F(ModelValues, RechargeIsReadFromTheChosenStressPeriodInTheTopLayerOnly) {
+    mfDisplay.layerContourValue = 8;
+    mfDisplay.rechargeStressPeriod = 2;
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // no recharge package in use
+    mfRechargePackage.inUse = 1;
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // in use, but without data
+    mfRechargePackage.hasData = 1;
+    EXPECT_TRUE(gdHasCellMODFLOWContourValue(id(2, 1), 3));
+    EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 1021.0);
+    EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(1, 1)), 1011.0);
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 2), 3));
+    mfDisplay.rechargeStressPeriod = 1;
+    EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 521.0);
+    // A period past the list, or none, has no value and reads nothing.
+    for (int period : {3, 0, -4}) {
+        mfDisplay.rechargeStressPeriod = period;
+        EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3)) << period;
+        EXPECT_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 0.0) << period;
+    }
+}
+
+TEST_F(ModelValues, TransportAndParticleSelectorsFollowTheirPackagesAndLayers) {
+    struct Case {
+        int model;  // 2 particle tracking, 3 transport
+        int selector;
+        bool k1, k2;
+        double k1Value;  // for cell (1, 1, 1), id 1
+    };
+    mtPackages.dispersionExists = mtPackages.dispersionInUse = 1;
+    mtPackages.mixingExists = mtPackages.mixingInUse = 1;
+    mtPackages.mixingHasRecharge = mtPackages.mixingHasEvapotranspiration = 1;
+    mtDisplay.rechargeStressPeriod = 2;
+    mtDisplay.etStressPeriod = 1;
+    const int cell1 = id(1, 1);
+    const double b = 100.0 * cell1;
+    const Case cases[] = {
+        {2, 0, true, true, b + 21},   // aquifer porosity
+        {2, 1, true, false, b + 22},  // confining porosity: a bed below layer 1 only
+        {2, 2, true, true, b + 5},    // the flow model's top
+        {2, 3, true, true, b + 6},    // and bottom
+        {3, 0, true, true, 8.5},      // starting concentration of species 2
+        {3, 1, true, false, b + 11},  // HTOP: top layer
+        {3, 2, true, true, b + 12},
+        {3, 3, true, true, b + 13},
+        {3, 4, true, true, b + 14},
+        {3, 5, true, false, 1021.0},  // recharge concentration, period 2
+        {3, 6, true, false, 531.0},   // evapotranspiration concentration, period 1
+    };
+    for (const Case& c : cases) {
+        (c.model == 2 ? mpDisplay.layerContourValue : mtDisplay.layerContourValue) = c.selector;
+        auto has = [&](int cell) {
+            return c.model == 2 ? gdHasCellMODPATHContourValue(cell) : gdHasCellMT3DContourValue(cell);
+        };
+        EXPECT_EQ(has(cell1), c.k1) << c.model << " " << c.selector;
+        EXPECT_EQ(has(id(1, 2)), c.k2) << c.model << " " << c.selector;
+        const double value = c.model == 2 ? gdGetCellMODPATHContourValue(cell1) : gdGetCellMT3DContourValue(cell1);
+        EXPECT_DOUBLE_EQ(value, c.k1Value) << c.model << " " << c.selector;
+    }
+    // Without their packages the dispersivity and the concentrations of
+    // the sources have no value; nor has a species beyond the count.
+    mtPackages.dispersionInUse = 0;
+    mtPackages.mixingHasRecharge = 0;
+    mtDisplay.layerContourValue = 4;
+    EXPECT_FALSE(gdHasCellMT3DContourValue(cell1));
+    mtDisplay.layerContourValue = 5;
+    EXPECT_FALSE(gdHasCellMT3DContourValue(cell1));
+    mtCurrentSpecies = 2;
+    mtDisplay.layerContourValue = 0;
+    EXPECT_FALSE(gdHasCellMT3DContourValue(cell1));
+    EXPECT_EQ(gdGetCellMT3DContourValue(cell1), 0.0);
+    mpDisplay.layerContourValue = 4;
+    EXPECT_FALSE(gdHasCellMODPATHContourValue(cell1));
+}
+
+TEST_F(ModelValues, ACellWithoutTheModelsValuesHasNone) {
+    GridCell* cell = block.cell(1, 1, 1);
+    std::free(cell->modelData->modflow);
+    cell->modelData->modflow = nullptr;
+    mfDisplay.layerContourValue = 7;
+    mpDisplay.layerContourValue = 2;
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(cell->id, 3));
+    EXPECT_FALSE(gdHasCellMODPATHContourValue(cell->id));
+    EXPECT_EQ(gdGetCellMODFLOWContourValue(cell->id), 0.0);
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(0, 3));
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(99, 3));
+}
+
+TEST_F(ModelValues, RangesCoverTheActiveCellsThatHaveTheValue) {
+    mfDisplay.layerContourValue = 1;  // hydraulic conductivity: layers 2 and 3
+    double maximum = 0, minimum = 0;
+    EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 0);
+    EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 2) + 1);
+    EXPECT_DOUBLE_EQ(maximum, 100.0 * id(2, 3) + 1);
+    // Inactive cells are never looked at; a single cell is a range of one value.
+    for (int k = 1; k <= 3; ++k)
+        for (int i = 1; i <= 2; ++i) block.cell(i, 1, k)->active = (i == 1 && k == 3);
+    EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 0);
+    EXPECT_DOUBLE_EQ(minimum, maximum);
+    EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 3) + 1);
+    // Nothing qualifies: empty, with the bounds untouched.
+    block.cell(1, 1, 3)->active = 0;
+    block.cell(1, 1, 1)->active = 1;
+    EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 1);
+    EXPECT_EQ(maximum, -1e37);
+    EXPECT_EQ(minimum, 1e37);
+    mpDisplay.layerContourValue = 1;  // confining porosity: layer 1
+    EXPECT_EQ(gdGetMODPATHContourRange(&maximum, &minimum), 0);
+    EXPECT_DOUBLE_EQ(maximum, 100.0 * id(1, 1) + 22);
+    mtDisplay.layerContourValue = 1;
+    EXPECT_EQ(gdGetMT3DContourRange(&maximum, &minimum), 0);
+    EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 1) + 11);
+}
+
+}  // namespace

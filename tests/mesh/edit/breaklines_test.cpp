@@ -1,0 +1,98 @@
+// Mesh breaklines: string segments become corner edges.
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+
+using edittest::Mesh2D;
+using edittest::count;
+using edittest::told;
+using edittest::valid;
+
+namespace {
+
+void string(std::initializer_list<MeshNode*> nodes) {
+    seStartNodeString(&seSelectedNodeStrings, *nodes.begin());
+    for (auto it = nodes.begin() + 1; it != nodes.end(); ++it) seAddNodeToNodeString(&seSelectedNodeStrings, *it);
+}
+
+// Every pair of consecutive string nodes joined by a corner edge.
+bool stringIsInTheMesh() {
+    for (const SelectionCell* c = seSelectedNodeStrings->first; c && c->next; c = c->next)
+        if (!meAreCornersAdjacent(static_cast<MeshNode*>(c->object), static_cast<MeshNode*>(c->next->object)))
+            return false;
+    return true;
+}
+
+int stringLength() {
+    int n = 0;
+    for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Breaklines, SegmentsBecomeCornerEdges) {
+    struct Case {
+        const char* what;
+        bool triangles;
+        bool quadratic;
+        int from[2], to[2];  // grid positions of the string's ends
+        int stringNodes;     // after: nodes found on the segment join it
+        int quads;           // quadrilaterals left unsplit
+    };
+    const Case cases[] = {
+        {"already an edge", false, false, {0, 0}, {4, 0}, 5, 16},
+        {"across triangles", true, false, {0, 1}, {4, 2}, 2, 0},
+        {"across quadrilaterals", false, false, {0, 1}, {4, 2}, 2, 16 - 4},  // the four cells of its row
+        {"through existing nodes", true, false, {0, 0}, {4, 4}, 5, 0},
+        {"across quadratic triangles", true, true, {0, 1}, {4, 2}, 2, 0},
+        {"across quadratic quadrilaterals", false, true, {0, 4}, {3, 0}, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh2D m;
+        auto at = m.grid(4, 4, c.triangles, c.quadratic);
+        // Move the grid off its lattice a little, so that the segments cross
+        // edges rather than run through corners.
+        for (auto& column : at)
+            for (MeshNode* n : column) n->y += 0.01 * n->x * n->x;
+        for (const Element* e = me2DMesh.elements.first; e; e = e->next)
+            for (int i = 1; e->nodeCount >= 6 && i < e->nodeCount; i += 2) {
+                e->nodes[i]->x = (e->nodes[i - 1]->x + e->nodes[(i + 1) % e->nodeCount]->x) / 2;
+                e->nodes[i]->y = (e->nodes[i - 1]->y + e->nodes[(i + 1) % e->nodeCount]->y) / 2;
+            }
+        if (c.stringNodes == 5 && c.triangles) {
+            // Straight through the corners of the diagonal.
+            for (auto& column : at)
+                for (MeshNode* n : column) n->y -= 0.01 * n->x * n->x;
+            for (const Element* e = me2DMesh.elements.first; e; e = e->next)
+                for (int i = 1; e->nodeCount >= 6 && i < e->nodeCount; i += 2)
+                    e->nodes[i]->y = (e->nodes[i - 1]->y + e->nodes[(i + 1) % e->nodeCount]->y) / 2;
+        }
+        const int nodes = me2DMesh.nodes.count;
+        string({at[c.from[0]][c.from[1]], at[c.to[0]][c.to[1]]});
+        if (c.stringNodes == 5 && !c.triangles) {
+            seClearSelectedNodeStrings(1);
+            string({at[0][0], at[1][0], at[2][0], at[3][0], at[4][0]});
+        }
+        EXPECT_TRUE(meProcessBreaklines(1, 0, 1, 1));
+        EXPECT_TRUE(stringIsInTheMesh());
+        EXPECT_EQ(stringLength(), c.stringNodes);
+        if (c.quads >= 0) {
+            EXPECT_EQ(count(4), c.quads);
+        }
+        EXPECT_TRUE(valid());
+        // Splitting quadratic quadrilaterals adds one midside node each;
+        // otherwise no node is added.
+        if (!c.quadratic || c.triangles) {
+            EXPECT_EQ(me2DMesh.nodes.count, nodes);
+        }
+    }
+}
+
+TEST(Breaklines, WithoutAStringOnlyAWarning) {
+    Mesh2D m;
+    m.grid(2, 2, true);
+    EXPECT_TRUE(meProcessBreaklines(1, 0, 1, 1));
+    EXPECT_EQ(told().back(), "You must enter some node strings first.");
+}

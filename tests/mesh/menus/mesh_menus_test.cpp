@@ -1,0 +1,206 @@
+// The 2D mesh's Build Mesh and Modify Mesh commands driven through the
+// menu handler and the dialogs, on the headless display.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "app/wiring.h"
+#include "datasets/dataset.h"
+#include "mesh/edit/mesh_edit.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh_options.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "select/mesh_node_selection.h"
+#include "support/dialog_driver.h"
+#include "support/frame_runner.h"
+#include "support/headless.h"
+#include "toolkit/toolkit.h"
+
+void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
+
+namespace {
+
+constexpr int kInquiry = 17;
+constexpr int kReal = 23;
+
+std::string inquiryText() {
+    std::string text;
+    for (int id = 3; id <= 5; ++id) text += zuvtest::text(zuvtest::dialogItem(kInquiry, id));
+    return text;
+}
+
+// A 2 x 1 grid of triangle pairs in the 2D mesh with the given number of
+// scalar data sets.
+void buildMesh(int dataSets) {
+    noInitNodeList(&me2DMesh.nodes);
+    elInitElementList(&me2DMesh.elements);
+    MeshNode* at[3][2];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            noNewNode(&me2DMesh.nodes, &at[i][j]);
+            at[i][j]->x = i, at[i][j]->y = j;
+        }
+    for (int i = 0; i < 2; ++i) {
+        MeshNode* q[4] = {at[i][0], at[i + 1][0], at[i + 1][1], at[i][1]};
+        for (int t = 0; t < 2; ++t) {
+            Element* e = nullptr;
+            elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+            e->nodes[0] = q[0], e->nodes[1] = q[t + 1], e->nodes[2] = q[t + 2];
+            noLinkElementToNodes(e);
+            elComputeCentroid(e);
+        }
+    }
+    for (int i = 0; i < dataSets; ++i) fnNewElevationFunction(&me2DMesh.nodes.scalarDataSets);
+}
+
+void emptyMesh() {
+    seClearAllSelections(1);
+    noClearNodeElementLinks(&me2DMesh.nodes);
+    elFreeElementList(&me2DMesh.elements);
+    noFreeNodeList(&me2DMesh.nodes);
+}
+
+int elementsWith(int nodeCount) {
+    int n = 0;
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) n += e->nodeCount == nodeCount;
+    return n;
+}
+
+}  // namespace
+
+TEST(ModifyMesh, MergeAsksAboutDataSetsOnlyAboveOneThenTheAngle) {
+    zuvtest::runWithFrame([] {
+        currentMenuIndex = 3;
+        for (int dataSets : {1, 2}) {
+            buildMesh(dataSets);
+            std::vector<std::string> asked;
+            std::vector<std::function<bool()>> steps;
+            if (dataSets > 1)
+                steps.push_back(zuvtest::whenShown(kInquiry, [&] {
+                    asked.push_back(inquiryText());
+                    zuvtest::clickItem(kInquiry, 1);
+                }));
+            steps.push_back(zuvtest::whenShown(kInquiry, [&] {
+                asked.push_back(inquiryText());
+                zuvtest::clickItem(kInquiry, 1);
+            }));
+            steps.push_back(zuvtest::whenShown(kReal, [&] {
+                asked.push_back(zuvtest::text(zuvtest::dialogItem(kReal, 6)));
+                zuvtest::typeInto(kReal, 3, "90");
+                zuvtest::clickItem(kReal, 1);
+            }));
+            zuvtest::IdleScript script(steps);
+            BYTE quit = 0;
+            gsiDo2DMeshMenu(&quit, 6, 9);
+            std::vector<std::string> expected;
+            if (dataSets > 1) expected.push_back("Merging triangles will delete all data sets.");
+            expected.push_back("No elements are selected.  Do you want to merge the entire mesh?");
+            expected.push_back("Enter minimum interior angle of quadrilateral (deg):");
+            EXPECT_EQ(asked, expected);
+            EXPECT_EQ(elementsWith(4), 2);
+            EXPECT_EQ(elementsWith(3), 0);
+            // The elevation data set is rebuilt: one data set again.
+            EXPECT_EQ(me2DMesh.nodes.scalarDataSets.count, 1);
+            emptyMesh();
+        }
+    });
+}
+
+TEST(ModifyMesh, ConvertAndRenumberRunWithoutQuestionsOnOneDataSet) {
+    zuvtest::runWithFrame([] {
+        currentMenuIndex = 3;
+        buildMesh(1);
+        BYTE quit = 0;
+        gsiDo2DMeshMenu(&quit, 6, 11);
+        EXPECT_EQ(elementsWith(6), 4);
+        // Renumber from the left column.
+        MeshNode* first = nullptr;
+        MeshNode* second = nullptr;
+        for (MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
+            if (n->x == 0 && n->y == 0) first = n;
+            if (n->x == 0 && n->y == 1) second = n;
+        }
+        seStartNodeString(&seSelectedNodeStrings, first);
+        seAddNodeToNodeString(&seSelectedNodeStrings, second);
+        gsiDo2DMeshMenu(&quit, 6, 15);
+        int id = 0;
+        for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) EXPECT_EQ(n->id, ++id);
+        EXPECT_EQ(id, 6 + 9);
+        EXPECT_EQ(first->id, 1);
+        emptyMesh();
+    });
+}
+
+TEST(BuildMesh, TriangulateByTheMenu) {
+    zuvtest::runWithFrame([] {
+        currentMenuIndex = 3;
+        noInitNodeList(&me2DMesh.nodes);
+        elInitElementList(&me2DMesh.elements);
+        const double xy[5][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {2, 1}};
+        for (const auto& p : xy) {
+            MeshNode* n = nullptr;
+            noNewNode(&me2DMesh.nodes, &n);
+            n->x = p[0], n->y = p[1];
+        }
+        currentTool = 20;
+        BYTE quit = 0;
+        gsiDo2DMeshMenu(&quit, 5, 0);
+        EXPECT_EQ(me2DMesh.elements.count, 4);
+        emptyMesh();
+    });
+}
+
+TEST(ModifyMesh, AddBreaklinesPutsTheStringsIntoTheMesh) {
+    zuvtest::runWithFrame([] {
+        zuvConnectSubsystems();
+        currentMenuIndex = 3;
+        ModuleCode = 6;
+        noInitNodeList(&me2DMesh.nodes);
+        elInitElementList(&me2DMesh.elements);
+        const int nx = 12, ny = 8;
+        std::vector<std::vector<MeshNode*>> at(nx + 1, std::vector<MeshNode*>(ny + 1));
+        for (int i = 0; i <= nx; ++i)
+            for (int j = 0; j <= ny; ++j) {
+                noNewNode(&me2DMesh.nodes, &at[i][j]);
+                at[i][j]->x = 10.0 * i + (j % 2) * 3.0;
+                at[i][j]->y = 10.0 * j;
+            }
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) {
+                MeshNode* q[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
+                for (int t = 0; t < 2; ++t) {
+                    Element* e = nullptr;
+                    elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+                    e->nodes[0] = q[0], e->nodes[1] = q[t + 1], e->nodes[2] = q[t + 2];
+                    noLinkElementToNodes(e);
+                    elComputeCentroid(e);
+                }
+            }
+        fnNewElevationFunction(&me2DMesh.nodes.scalarDataSets);
+        seStartNodeString(&seSelectedNodeStrings, at[0][1]);
+        seAddNodeToNodeString(&seSelectedNodeStrings, at[6][7]);
+        seAddNodeToNodeString(&seSelectedNodeStrings, at[12][2]);
+        std::vector<std::pair<MeshNode*, MeshNode*>> segments = {{at[0][1], at[6][7]}, {at[6][7], at[12][2]}};
+        BYTE quit = 0;
+        gsiDo2DMeshMenu(&quit, 6, 8);
+        // No corner edge crosses a segment anywhere but at its ends.
+        auto side = [](const MeshNode* o, const MeshNode* p, const MeshNode* q) {
+            return (p->x - o->x) * (q->y - o->y) - (p->y - o->y) * (q->x - o->x);
+        };
+        int crossings = 0;
+        for (auto [a, b] : segments)
+            for (const Element* e = me2DMesh.elements.first; e; e = e->next)
+                for (int k = 0; k < 3; ++k) {
+                    const MeshNode* p = e->nodes[k];
+                    const MeshNode* q = e->nodes[(k + 1) % 3];
+                    if (side(a, b, p) * side(a, b, q) < -1e-9 && side(p, q, a) * side(p, q, b) < -1e-9) ++crossings;
+                }
+        EXPECT_EQ(crossings, 0);
+        EXPECT_EQ(seSelectedNodeStrings, nullptr);  // the selection is emptied after success
+        EXPECT_EQ(me2DMesh.nodes.scalarDataSets.count, 1);
+
+        emptyMesh();
+    });
+}

@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "foundation/recorder.h"
+#include "foundation/tetrageom.h"
+#include "mesh/tetra.h"
+#include "mesh/tetra/tetrahedralize.h"
+#include "tetra_checker.h"
+#include "tetra_fixture.h"
+
+namespace {
+
+using Driver = bool (*)(VertexList*, TetraList*);
+
+struct DriverCase {
+    const char* name;
+    Driver run;
+};
+
+const DriverCase kDrivers[] = {{"list order", ttTesselateVertices}, {"spatial order", ttTetrahedralizePoints}};
+
+// ---- Random points -------------------------------------------------------
+
+struct RandomCase {
+    int count;
+    unsigned seed;
+    double size;
+};
+
+class RandomSets : public ::testing::TestWithParam<std::tuple<RandomCase, int>> {};
+
+TEST_P(RandomSets, AreDelaunay) {
+    const RandomCase c = std::get<0>(GetParam());
+    const DriverCase& d = kDrivers[std::get<1>(GetParam())];
+    MessageRecorder messages;
+    TetraCloud cloud;
+    cloud.addRandom(c.count, c.seed, c.size);
+    ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras)) << d.name;
+    tetracheck::Options o;
+    o.sphereTolerance = ttSphereTolerance;
+    o.inputCount = c.count;
+    o.duplicates = 0;
+    EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "") << d.name << ", " << c.count << " points";
+    EXPECT_TRUE(messages.silent()) << messages.texts().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RandomSets,
+                         ::testing::Combine(::testing::Values(RandomCase{10, 1, 1.0}, RandomCase{200, 2, 1.0},
+                                                              RandomCase{2000, 3, 1.0},
+                                                              // far from the origin and tiny: tolerances scale
+                                                              RandomCase{2000, 4, 1e-4},
+                                                              RandomCase{20000, 5, 1000.0}),
+                                            ::testing::Values(0, 1)));
+
+TEST(Tetrahedralize, TwoHundredThousandPointsAreDelaunay) {
+    MessageRecorder messages;
+    TetraCloud cloud;
+    cloud.addRandom(200000, 6);
+    ASSERT_TRUE(ttTetrahedralizePoints(&cloud.vertices, &cloud.tetras));
+    tetracheck::Options o;
+    o.sphereTolerance = ttSphereTolerance;
+    o.inputCount = 200000;
+    o.duplicates = 0;
+    EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "");
+    EXPECT_TRUE(messages.silent()) << messages.texts().front() << " and " << messages.texts().size() - 1 << " more";
+}
+
+TEST(Tetrahedralize, OffsetCoordinatesGiveTheSameTetrahedralisation) {
+    // A cloud at a map offset triangulates as the same cloud at the origin.
+    auto shapes = [](double ox, double oy, double oz) {
+        TetraCloud cloud;
+        std::mt19937_64 rng(9);
+        std::uniform_real_distribution<double> u(0.0, 100.0);
+        for (int i = 0; i < 500; ++i) {
+            const double x = u(rng), y = u(rng), z = u(rng);
+            cloud.add(ox + x, oy + y, oz + z)->labelId = i;
+        }
+        EXPECT_TRUE(ttTetrahedralizePoints(&cloud.vertices, &cloud.tetras));
+        EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras), "");
+        std::set<std::vector<int>> result;
+        for (const Tetra* t = cloud.tetras.first; t; t = t->next) {
+            std::vector<int> ids;
+            for (const TinVertex* v : t->vertices) ids.push_back(v->labelId);
+            std::sort(ids.begin(), ids.end());
+            result.insert(ids);
+        }
+        return result;
+    };
+    EXPECT_EQ(shapes(0, 0, 0), shapes(500000.0, 4000000.0, 250.0));
+}
+
+// ---- Degenerate sets -----------------------------------------------------
+
+TEST(Tetrahedralize, CubeCornersAndLatticesFillTheirBox) {
+    // Cospherical points: every tetrahedron of a cube's corners shares one
+    // sphere; a lattice is cospherical cube by cube.
+    struct Case {
+        int n;
+        double step;
+    };
+    for (const DriverCase& d : kDrivers)
+        for (const Case c : {Case{2, 1.0}, Case{3, 0.5}, Case{10, 1.0}, Case{6, 1e-3}}) {
+            MessageRecorder messages;
+            TetraCloud cloud;
+            cloud.addLattice(c.n, c.step);
+            ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras));
+            tetracheck::Options o;
+            o.sphereTolerance = ttSphereTolerance;
+            o.inputCount = c.n * c.n * c.n;
+            o.duplicates = 0;
+            EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "") << d.name << " lattice " << c.n;
+            const double side = (c.n - 1) * c.step;
+            EXPECT_NEAR(static_cast<double>(tetracheck::totalVolume(cloud.tetras)), side * side * side,
+                        1e-9 * side * side * side)
+                << d.name << " lattice " << c.n;
+            EXPECT_TRUE(messages.silent()) << d.name << " lattice " << c.n << ": " << messages.texts().front();
+        }
+}
+
+TEST(Tetrahedralize, PointsOnASphereAreDelaunay) {
+    TetraCloud cloud;
+    std::mt19937_64 rng(11);
+    std::normal_distribution<double> g;
+    for (int i = 0; i < 300; ++i) {
+        double x = g(rng), y = g(rng), z = g(rng);
+        const double r = std::sqrt(x * x + y * y + z * z);
+        cloud.add(x / r, y / r, z / r);
+    }
+    cloud.add(0, 0, 0);
+    MessageRecorder messages;
+    ASSERT_TRUE(ttTetrahedralizePoints(&cloud.vertices, &cloud.tetras));
+    tetracheck::Options o;
+    o.sphereTolerance = ttSphereTolerance;
+    EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "");
+}
+
+TEST(Tetrahedralize, DegenerateButSolidSetsAreValid) {
+    // Many points in common planes and lines, but spanning a solid: every
+    // point ends in a tetrahedron and the result is Delaunay within the
+    // sphere tolerance.
+    struct Case {
+        const char* name;
+        void (*fill)(TetraCloud*);
+    };
+    const Case cases[] = {
+        {"points on the faces of a cube",
+         [](TetraCloud* c) {
+             std::mt19937_64 rng(31);
+             std::uniform_real_distribution<double> u(0.0, 1.0);
+             for (int f = 0; f < 6; ++f)
+                 for (int i = 0; i < 60; ++i) {
+                     double p[3] = {u(rng), u(rng), u(rng)};
+                     p[f / 2] = (f % 2) ? 1.0 : 0.0;
+                     c->add(p[0], p[1], p[2]);
+                 }
+         }},
+        {"two parallel planar grids",
+         [](TetraCloud* c) {
+             for (int i = 0; i < 8; ++i)
+                 for (int j = 0; j < 8; ++j) {
+                     c->add(i, j, 0.0);
+                     c->add(i + 0.5, j + 0.5, 3.0);
+                 }
+         }},
+        {"lines through a box",
+         [](TetraCloud* c) {
+             for (int i = 0; i <= 20; ++i) {
+                 const double t = i / 20.0;
+                 c->add(t, 0, 0);
+                 c->add(0, t, 1);
+                 c->add(1, 1, t);
+                 c->add(t, t, t);
+             }
+         }},
+        {"lattice with its points repeated",
+         [](TetraCloud* c) {
+             c->addLattice(4);
+             c->addLattice(4);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const DriverCase& d : kDrivers) {
+            MessageRecorder messages;
+            TetraCloud cloud;
+            c.fill(&cloud);
+            ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras)) << c.name;
+            tetracheck::Options o;
+            o.sphereTolerance = ttSphereTolerance;
+            EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "") << c.name << ", " << d.name;
+            EXPECT_TRUE(messages.silent()) << c.name << ", " << d.name << ": " << messages.texts().front();
+        }
+}
+
+TEST(Tetrahedralize, CollinearLeadingPointsGiveTheCoplanarWarning) {
+    // The first three of the reordered list are never replaced: when they
+    // lie on one line no first tetrahedron exists even for a solid set.
+    MessageRecorder messages;
+    TetraCloud line;
+    line.add(5, 1, 1);  // last made, so fourth in the list
+    line.add(2, 2, 2);
+    line.add(1, 1, 1);
+    line.add(0, 0, 0);  // first in the list
+    EXPECT_FALSE(ttiMakeInitialTetra(&line.vertices, &line.tetras));
+    EXPECT_EQ(line.tetras.count, 0);
+    EXPECT_TRUE(messages.said(mkWarning,
+                              "Error: 3D scatter points ill-defined. (All 3D scatter points are co-planar)"));
+}
+
+TEST(Tetrahedralize, FlatSetsFailWithTheCoplanarWarning) {
+    const std::string message = "Error: 3D scatter points ill-defined. (All 3D scatter points are co-planar)";
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> points;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"three", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {"plane", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.5, 0.3, 0}, {0.2, 0.9, 0}}},
+        {"tilted plane", {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 2}, {0.5, 0.5, 1}}},
+        {"line", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}},
+        {"one point repeated", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}},
+    };
+    for (const Case& c : cases)
+        for (const DriverCase& d : kDrivers) {
+            MessageRecorder messages;
+            TetraCloud cloud;
+            for (const auto& p : c.points) cloud.add(p[0], p[1], p[2]);
+            EXPECT_FALSE(d.run(&cloud.vertices, &cloud.tetras)) << c.name;
+            EXPECT_EQ(cloud.tetras.count, 0) << c.name;
+            EXPECT_EQ(cloud.tetras.first, nullptr) << c.name;
+            EXPECT_TRUE(messages.said(mkWarning, message)) << c.name;
+            EXPECT_EQ(cloud.vertices.count, static_cast<int>(c.points.size())) << c.name;
+        }
+}
+
+TEST(Tetrahedralize, DuplicatesLeaveTheListQuietly) {
+    for (const DriverCase& d : kDrivers) {
+        MessageRecorder messages;
+        TetraCloud cloud;
+        cloud.addRandom(300, 21, 10.0);
+        std::vector<TinVertex*> originals;
+        for (TinVertex* v = cloud.vertices.first; v; v = v->next) originals.push_back(v);
+        // Exact copies and copies within the plane tolerance (1e-10 of the
+        // diagonal) of ten points, and every corner of the box once more.
+        for (int i = 0; i < 10; ++i) {
+            const TinVertex* v = originals[static_cast<std::size_t>(i * 7)];
+            cloud.add(v->x, v->y, v->z);
+            cloud.add(v->x + 1e-11, v->y - 1e-11, v->z);
+        }
+        ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras));
+        tetracheck::Options o;
+        o.sphereTolerance = ttSphereTolerance;
+        o.inputCount = 320;
+        o.duplicates = 20;
+        EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras, o), "") << d.name;
+        EXPECT_EQ(cloud.vertices.count, 300) << d.name;
+        EXPECT_TRUE(messages.silent()) << d.name;
+    }
+}
+
+TEST(Tetrahedralize, ExtremePointsGoFirst) {
+    // The vertices nearest the eight corners of the box lead the list, the
+    // last-listed corner first; a vertex nearest two corners moves once.
+    TetraCloud cloud;
+    cloud.add(0.5, 0.5, 0.5);
+    TinVertex* c000 = cloud.add(0, 0, 0);
+    TinVertex* c001 = cloud.add(0, 0, 1);
+    TinVertex* c100 = cloud.add(1, 0, 0);
+    TinVertex* c111 = cloud.add(1, 1, 1);
+    TinVertex* c010 = cloud.add(0, 1, 0);
+    TinVertex* c110 = cloud.add(1, 1, 0.45);  // nearest (xmax, ymax, zmin) only
+    TinVertex* c011 = cloud.add(0, 1, 1);
+    // Nearest both (xmax, ymin, zmax) and nothing else listed before it
+    // but also the best for no other corner: moved last, so first.
+    TinVertex* c101 = cloud.add(1, 0, 1);
+    cloud.add(0.4, 0.6, 0.5);
+    ttiOrderCornerVertices(&cloud.vertices);
+    std::vector<TinVertex*> order;
+    for (TinVertex* v = cloud.vertices.first; v; v = v->next) order.push_back(v);
+    ASSERT_EQ(order.size(), 10u);
+    EXPECT_EQ(cloud.vertices.count, 10);
+    const std::vector<TinVertex*> expected = {c101, c011, c110, c010, c111, c100, c001, c000};
+    EXPECT_EQ(std::vector<TinVertex*>(order.begin(), order.begin() + 8), expected);
+
+    // One vertex nearest two corners is moved once: the list keeps its size
+    // and that vertex appears once.
+    TetraCloud two;
+    two.add(0, 0, 0);
+    TinVertex* shared = two.add(1, 0, 0.5);
+    two.add(0, 1, 1);
+    two.add(0.3, 0.4, 0.2);
+    ttiOrderCornerVertices(&two.vertices);
+    int seen = 0, count = 0;
+    for (TinVertex* v = two.vertices.first; v; v = v->next, ++count) seen += v == shared;
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(two.vertices.count, 4);
+}
+
+// ---- Records and index algebra --------------------------------------------
+
+class OneTetra : public ::testing::Test {
+protected:
+    OneTetra() {
+        v0 = cloud.add(0, 0, 0);
+        v1 = cloud.add(1, 0, 0);
+        v2 = cloud.add(0, 1, 0);
+        v3 = cloud.add(0, 0, 1);
+        v4 = cloud.add(1, 1, 1);
+        taNewTetra(&cloud.tetras, &t);
+        set(t, v0, v1, v2, v3);
+    }
+    static void set(Tetra* x, TinVertex* a, TinVertex* b, TinVertex* c, TinVertex* d) {
+        x->vertices[0] = a;
+        x->vertices[1] = b;
+        x->vertices[2] = c;
+        x->vertices[3] = d;
+        taLinkTetraToVertices(x);
+        taLinkTetraNeighbors(x);
+    }
+    TetraCloud cloud;
+    TinVertex *v0, *v1, *v2, *v3, *v4;
+    Tetra* t = nullptr;
+};
+
+TEST_F(OneTetra, FaceFromVerticesAcceptsRotationsOnly) {
+    MessageRecorder messages;
+    EXPECT_EQ(taGetFaceFromVertices(t, v1, v3, v2), 0);
+    EXPECT_EQ(taGetFaceFromVertices(t, v3, v2, v1), 0);
+    EXPECT_EQ(taGetFaceFromVertices(t, v2, v1, v3), 0);
+    EXPECT_TRUE(messages.silent());
+    const struct {
+        int face;
+        TinVertex *a, *b, *c;
+    } faces[] = {{1, v2, v3, v0}, {2, v3, v1, v0}, {3, v0, v1, v2}};
+    for (const auto& f : faces) EXPECT_EQ(taGetFaceFromVertices(t, f.a, f.b, f.c), f.face);
+    EXPECT_EQ(taGetFaceFromVertices(t, v1, v2, v3), 4);
+    EXPECT_TRUE(messages.said(mkWarning, "failure in taGetFaceFromVertices()"));
+}
+
+TEST_F(OneTetra, BadIndexPairsWarn) {
+    MessageRecorder messages;
+    EXPECT_EQ(taNextCwIndex(2, 2), 0);
+    EXPECT_TRUE(messages.said(mkWarning, "Bad combination of face and index in taNextCwIndex"));
+    EXPECT_EQ(taNextCcwIndex(0, 5), 0);
+    EXPECT_TRUE(messages.said(mkWarning, "Bad combination of face and index in taNextCcwIndex"));
+    EXPECT_EQ(taTetraIndex(t, v4), 4);
+    EXPECT_TRUE(messages.said(mkWarning, "Error: vertex not found on tetra in taTetraIndex"));
+    EXPECT_EQ(faGetNextFaceAtEdge(t, v0, 0 + 0), 0x7FFFFFFF);
+    EXPECT_TRUE(messages.said(mkWarning, "failure in faGetNextFaceAtEdge()\n"));
+}
+
+TEST_F(OneTetra, NeighboursLinkBothWaysAndDeleteClearsThem) {
+    // The second tetrahedron shares face 0 (v1, v3, v2) from the other side.
+    Tetra* u;
+    taNewTetra(&cloud.tetras, &u);
+    EXPECT_EQ(u->id, t->id + 1);
+    set(u, v4, v2, v1, v3);
+    EXPECT_EQ(t->neighbors[0], u);
+    EXPECT_EQ(u->neighbors[0], t);
+    EXPECT_EQ(taAdjacentTetraFace(u, t), 0);
+    // Around the edge v1 v2 one way lies u, the other way the hull.
+    EXPECT_EQ(taGetNeighborAroundEdge(t, v2, v1), u);
+    EXPECT_EQ(taGetNeighborAroundEdge(t, v1, v2), nullptr);
+    EXPECT_EQ(taGetNeighborAroundEdge(u, v1, v2), t);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(t->neighbors[i], nullptr);
+
+    Tetra* dead = u;
+    taDeleteTetra(&cloud.tetras, &dead);
+    EXPECT_EQ(dead, nullptr);
+    EXPECT_EQ(t->neighbors[0], nullptr);
+    EXPECT_EQ(cloud.tetras.count, 1);
+    EXPECT_EQ(cloud.tetras.first, t);
+    for (const TinVertex* v : {v1, v2, v3, v4})
+        for (const TetraVertexLink* l = v->tetrahedra; l; l = l->next) EXPECT_NE(l->tetra, u);
+    EXPECT_EQ(v4->tetrahedra, nullptr);
+
+    // The record comes back from the free list, cleared, with a new id.
+    Tetra* again;
+    taNewTetra(&cloud.tetras, &again);
+    EXPECT_EQ(again, u);
+    EXPECT_EQ(again->mark, INT32_MIN);
+    EXPECT_EQ(again->vertices[0], nullptr);
+    EXPECT_GT(again->id, t->id + 1);
+}
+
+TEST(TetraFlag, CountsUpFromWhereItStood) {
+    const std::int32_t a = ttIncrementFlag();
+    EXPECT_EQ(ttIncrementFlag(), a + 1);
+}
+
+// ---- Insertion pieces ------------------------------------------------------
+
+TEST(ExteriorPoint, SeeingOneFaceGivesOneRecordAndKeepsCopies) {
+    TetraCloud cloud;
+    TinVertex* origin = cloud.add(0, 0, 0);
+    cloud.add(1, 0, 0);
+    cloud.add(0, 1, 0);
+    cloud.add(0, 0, 1);
+    ASSERT_TRUE(ttTesselateVertices(&cloud.vertices, &cloud.tetras));
+    ASSERT_EQ(cloud.tetras.count, 1);
+    Tetra* t = cloud.tetras.first;
+    // Just beyond the slanted face, within the circumsphere: one visible
+    // face, and the tetrahedron itself is removed.
+    TinVertex* p = cloud.add(0.4, 0.4, 0.4);
+    const std::int32_t m = ttIncrementFlag();
+    const int f = taTetraIndex(t, origin);  // the slanted face
+    ASSERT_LT(f, 4);
+    t->faceMarks[f] = m;
+    Face* faces = nullptr;
+    ASSERT_TRUE(faAddVisibleHullFaces(&faces, p, t, f, m));
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->next, nullptr);
+    EXPECT_EQ(faces->tetra, t);
+    faFreeFacelist(&faces);
+
+    Tetra* cursor = cloud.tetras.first;
+    taInitTetraList(&faRemovedTetraList);
+    ASSERT_TRUE(ttInsertExteriorPoint(&cursor, p, true, &cloud.tetras));
+    EXPECT_EQ(faRemovedTetraList.count, 1);
+    EXPECT_EQ(cloud.tetras.count, 3);  // the point joined to the three faces through the origin
+    taFreeTetraList(&faRemovedTetraList);
+    EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExteriorPoint, GrownListHoldsTheCavityBoundaryWithTheTetrahedraBehind) {
+    // A point just outside one face of a cube whose circumspheres it
+    // enters: the grown list keeps, for every boundary face, the
+    // tetrahedron that stays behind it in that tetrahedron's own
+    // orientation, or null where the face was a hull face of a removed one.
+    TetraCloud cloud;
+    cloud.addLattice(3);
+    ASSERT_TRUE(ttTesselateVertices(&cloud.vertices, &cloud.tetras));
+    TinVertex* p = cloud.add(0.5, 0.5, 2.2);  // inside the top corner cell's sphere
+    Tetra* cursor = nullptr;
+    std::uint8_t outside = 0;
+    gmWalkToTetraContainingPointTol(&cloud.tetras, &cursor, Mpoint3{p->x, p->y, p->z}, ttPlaneTolerance, &outside);
+    ASSERT_TRUE(outside);
+    int seen = -1;
+    const std::int32_t m = ttIncrementFlag();
+    for (int i = 0; i < 4 && seen < 0; ++i) {
+        if (cursor->neighbors[i]) continue;
+        cursor->faceMarks[i] = m;
+        TinVertex *a, *b, *c;
+        taGetFaceVertices(cursor, i, &a, &b, &c);
+        if (!gmPointOnPlaneOrSameSide3DTol(a, b, c, cursor->vertices[i], Mpoint3{p->x, p->y, p->z},
+                                           ttPlaneTolerance))
+            seen = i;
+    }
+    ASSERT_GE(seen, 0);
+    Face* faces = nullptr;
+    ASSERT_TRUE(faAddVisibleHullFaces(&faces, p, cursor, seen, m));
+    const int before = cloud.tetras.count;
+    ASSERT_TRUE(faAddToFacelist(&faces, p, m, false, &cloud.tetras));
+    EXPECT_LT(cloud.tetras.count, before);  // the sphere test removed some
+
+    int records = 0, onHull = 0;
+    std::set<const Tetra*> live;
+    for (const Tetra* t = cloud.tetras.first; t; t = t->next) live.insert(t);
+    for (const Face* f = faces; f; f = f->next, ++records) {
+        if (!f->tetra) {
+            ++onHull;
+            EXPECT_EQ(f->faceIndex, -1);
+            continue;
+        }
+        ASSERT_TRUE(live.count(f->tetra)) << "a record names a removed tetrahedron";
+        ASSERT_GE(f->faceIndex, 0);
+        ASSERT_LT(f->faceIndex, 4);
+        EXPECT_EQ(f->tetra->neighbors[f->faceIndex], nullptr);  // the removed side is open now
+        TinVertex *a, *b, *c;
+        taGetFaceVertices(f->tetra, f->faceIndex, &a, &b, &c);
+        const std::set<TinVertex*> face{a, b, c};
+        EXPECT_EQ(face, (std::set<TinVertex*>{f->vertices[0], f->vertices[1], f->vertices[2]}));
+    }
+    EXPECT_GT(records, 0);
+    EXPECT_GT(onHull, 0);
+    faFreeFacelist(&faces);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Triangulating node sets: the hull-first method below 20 nodes, the
+// enclosing triangle from 20 on, and the Triangulate command's checks.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../mesh_fixture.h"
+#include "app/shell.h"
+#include "mesh/triangulate/mesh_triangulate.h"
+#include "mesh_checks.h"
+#include "select/mesh_node_selection.h"
+#include "toolkit/services/messages.h"
+
+using meshtest::TestMesh;
+
+namespace {
+
+std::vector<std::string>& told() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+void record(int, const char* text) { told().push_back(text ? text : ""); }
+
+struct Recorder {
+    GnMessagePresenter saved = gnSetMessagePresenter(record);
+    Recorder() { told().clear(); }
+    ~Recorder() { gnSetMessagePresenter(saved); }
+};
+
+void randomNodes(TestMesh& m, int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 100.0);
+    for (int i = 0; i < n; ++i) m.node(u(rng), u(rng), u(rng));
+}
+
+// The mesh's globals, emptied after each test.
+struct Mesh2D {
+    Mesh2D() {
+        noInitNodeList(&me2DMesh.nodes);
+        elInitElementList(&me2DMesh.elements);
+    }
+    ~Mesh2D() {
+        noClearNodeElementLinks(&me2DMesh.nodes);
+        elFreeElementList(&me2DMesh.elements);
+        noFreeNodeList(&me2DMesh.nodes);
+        seClearAllSelections(1);
+    }
+    MeshNode* node(double x, double y) {
+        MeshNode* n = nullptr;
+        noNewNode(&me2DMesh.nodes, &n);
+        n->x = x, n->y = y;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
+    for (int n : {3, 4, 7, 19, 20, 50, 400}) {
+        for (bool quadratic : {false, true}) {
+            for (unsigned seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(std::to_string(n) + (quadratic ? " quadratic" : " linear") + " seed " +
+                             std::to_string(seed));
+                TestMesh m;
+                randomNodes(m, n, seed);
+                currentTool = quadratic ? 21 : 20;
+                const bool ok = n < 20 ? mdiTriangulateHullFirst(&m.nodes, &m.elements, 0)
+                                       : mdiTriangulateWithSuperTriangle(&m.nodes, &m.elements, 0);
+                EXPECT_TRUE(ok);
+                const meshcheck::Report r = meshcheck::check(m.nodes, m.elements);
+                EXPECT_GT(r.triangles, 0);
+                EXPECT_EQ(r.notDelaunay, 0);
+                EXPECT_EQ(r.clockwise, 0);
+                EXPECT_EQ(r.edgeClashes, 0);
+                EXPECT_EQ(r.badMidsides, 0);
+                EXPECT_EQ(r.sharedMidsideMismatch, 0);
+                EXPECT_EQ(r.danglingLinks, 0);
+                int corners = 0;
+                for (const MeshNode* p = m.nodes.first; p; p = p->next) corners += !p->midside;
+                EXPECT_EQ(corners, n);  // the enclosing nodes are gone, every node kept
+                if (n < 20) {
+                    // The whole hull is filled: area of the convex hull.
+                    EXPECT_GE(r.triangles, n - 2);
+                }
+            }
+        }
+    }
+}
+
+TEST(TriangulateCommand, RefusalsAndTheDuplicateReport) {
+    struct Case {
+        const char* what;
+        int tool;
+        std::vector<std::pair<double, double>> nodes;
+        int elements;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"not a triangle tool", 22, {{0, 0}, {1, 0}, {0, 1}}, 0, {"You must select a triangle element tool first"}},
+        {"two nodes", 20, {{0, 0}, {1, 0}}, 0, {"Not enough nodes to triangulate"}},
+        {"three collinear", 20, {{0, 0}, {1, 1}, {2, 2}}, 0, {"Error: the three nodes are colinear."}},
+        {"three", 20, {{0, 0}, {0, 1}, {1, 0}}, 1, {}},
+        {"a duplicate", 20, {{0, 0}, {4, 0}, {0, 4}, {4, 4}, {4, 4}}, 2, {"Number of duplicate nodes removed = 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder recorder;
+        Mesh2D mesh;
+        for (auto [x, y] : c.nodes) mesh.node(x, y);
+        currentTool = c.tool;
+        mdTriangulateNodes();
+        EXPECT_EQ(me2DMesh.elements.count, c.elements);
+        EXPECT_EQ(told(), c.messages);
+        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
+        EXPECT_EQ(r.clockwise, 0);
+        int corners = 0;
+        for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) corners += !p->midside;
+        EXPECT_EQ(corners, static_cast<int>(c.nodes.size()) - (c.messages.size() == 1 && c.elements ? 1 : 0));
+    }
+}
+
+TEST(TriangulateCommand, SelectedNodesOnlyAndTheRetriangulateQuestion) {
+    Recorder recorder;
+    Mesh2D mesh;
+    MeshNode* a = mesh.node(0, 0);
+    MeshNode* b = mesh.node(4, 0);
+    MeshNode* c = mesh.node(0, 4);
+    MeshNode* d = mesh.node(10, 10);
+    MeshNode* e = mesh.node(14, 10);
+    MeshNode* f = mesh.node(10, 14);
+    currentTool = 21;
+    seInsertNodeIntoSelected(&seSelected2DNodes, a, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, b, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, c, 1);
+    mdTriangulateNodes();
+    ASSERT_EQ(me2DMesh.elements.count, 1);
+    EXPECT_EQ(me2DMesh.elements.first->nodeCount, 6);
+    EXPECT_EQ(me2DMesh.nodes.count, 9);  // three new midside nodes
+    EXPECT_EQ(meshcheck::check(me2DMesh.nodes, me2DMesh.elements).badMidsides, 0);
+    EXPECT_EQ(d->elementLinks, nullptr);
+    // Retriangulating attached nodes asks first; the recorder answers Cancel.
+    seInsertNodeIntoSelected(&seSelected2DNodes, a, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, e, 1);
+    seInsertNodeIntoSelected(&seSelected2DNodes, f, 1);
+    mdTriangulateNodes();
+    EXPECT_EQ(told().back(), "Retriangulating will delete existing elements.  Continue???");
+    EXPECT_EQ(me2DMesh.elements.count, 1);
+    EXPECT_EQ(me2DMesh.nodes.count, 9);
+    int ids = 0;
+    for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) ids += p->id;
+    EXPECT_EQ(ids, 45);  // 1..9, none lost or repeated
+}
