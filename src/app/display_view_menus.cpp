@@ -213,7 +213,8 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 default: return false;
             }
         case 3:
-            if (item == 8) return h.orEnterOrthoMode != nullptr;
+            // Ortho mode belongs to the 3D grid module.
+            if (item == 8) return h.orEnterOrthoMode != nullptr && currentModule == MODULE_3DGRID;
             return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 6 || (item >= 9 && item <= 13) ||
                    item == 15;
         default: return false;

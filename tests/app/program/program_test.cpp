@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "app/settings/settings.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
@@ -520,23 +521,28 @@ TEST_F(Program, ViewToolsFollowRealDrags) {
     }
 }
 
-// A module switch loads a fresh menu bar; View > Viewing Mode, which this
-// build cannot carry out, is greyed in it before the user can open it.
-TEST_F(Program, ViewingModeStaysGreyedAfterEveryModuleSwitch) {
-    std::vector<int> enabledAfter;
+// A module switch loads a fresh menu bar; View > Viewing Mode, the 3D
+// grid's ortho switch, is set in it before the user can open it: enabled in
+// the 3D grid module, greyed in every other.
+TEST_F(Program, ViewingModeIsSetAfterEveryModuleSwitch) {
+    std::vector<int> wrongAfter;
+    int gridModuleSeen = 0;
     Steps steps;
     for (int button : {4, 5, 6, 7, 8, 9, 10, 11, 12, 3}) {
         steps.push_back([button] {
             zuvtest::clickItem(1, button);
             return true;
         });
-        steps.push_back([&enabledAfter, button] {
-            if (gsMenuItemEnabled(3, 8)) enabledAfter.push_back(button);
+        steps.push_back([&wrongAfter, &gridModuleSeen, button] {
+            const bool inGrid = currentModule == MODULE_3DGRID;
+            gridModuleSeen += inGrid;
+            if (gsMenuItemEnabled(3, 8) != inGrid) wrongAfter.push_back(button);
             return true;
         });
     }
     ASSERT_TRUE(run(steps));
-    EXPECT_EQ(enabledAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was enabled";
+    EXPECT_EQ(gridModuleSeen, 1);
+    EXPECT_EQ(wrongAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was set wrongly";
 }
 
 }  // namespace
