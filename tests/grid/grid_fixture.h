@@ -93,9 +93,10 @@ public:
     BuiltGrid(const BuiltGrid&) = delete;
     BuiltGrid& operator=(const BuiltGrid&) = delete;
 
+    // The pools go only with the last grid: a test may hold both grids.
     static void release(bool is3D) {
         gdiReleaseGridStorage(is3D);
-        gmFreeAllPools();
+        if (!gd2DGrid.cells && !gd3DGrid.cells) gmFreeAllPools();
     }
     bool built() const { return built_; }
     GridHeader& header() const { return is3D_ ? gd3DGrid : gd2DGrid; }

@@ -52,7 +52,9 @@ Walk meiGetListOfIntersectingEdges(MeshNode* a, MeshNode* b, std::list<std::pair
     MeshNode *p = nullptr, *q = nullptr;
     for (int attempt = 0; attempt < 8 && !p; ++attempt) {
         bool split = false;
-        for (ElementLink* l = a->elementLinks; l && !p && !split; l = l->next) {
+        // A split moves the links into the element's new arrays, so the
+        // walk starts over without stepping on from the old one.
+        for (ElementLink* l = a->elementLinks; l && !p && !split; l = split ? nullptr : l->next) {
             Element* e = l->element;
             for (auto [u, v] : meiFarEdges(e, a)) {
                 if (!meiCrosses(a, b, u, v)) continue;

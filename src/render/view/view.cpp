@@ -94,6 +94,8 @@ void vwiProjectNodeList(NodeList* list) {
 // ---- Set-up and matrix ----------------------------------------------------------------
 
 bool vwAllocViewMatrices() {
+    // Matrices made before are given back, so a second start-up leaks none.
+    vwFreeViewMatrices();
     DoubleMatrix2D* matrices[4] = {&vwView.viewMatrix, &vwView.inverseViewMatrix, &vwView.workMatrix,
                                    &vwView.productMatrix};
     for (DoubleMatrix2D* m : matrices) {

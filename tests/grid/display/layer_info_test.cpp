@@ -112,9 +112,11 @@ TEST_F(LayerInfo, SpeedFourCellsAreBilinearInAVerticalSlice) {
 
 TEST_F(LayerInfo, SpeedFourCellsFollowTheDiagonalsInAHorizontalLayer) {
     // Uneven cells: the node is nearer one centre of each diagonal.
-    BuiltGrid g(true, 1, 2, 3, {0, 1, 4}, {0, 1, 2}, lines(1), 0, 0, 0, 0, 1);
-    generate(values([](double x, double, double) { return x; }), 2, 0);
-    EXPECT_NEAR(node(2, 2, 1), 1.0, 0.2);
+    {
+        BuiltGrid g(true, 1, 2, 3, {0, 1, 4}, {0, 1, 2}, lines(1), 0, 0, 0, 0, 1);
+        generate(values([](double x, double, double) { return x; }), 2, 0);
+        EXPECT_NEAR(node(2, 2, 1), 1.0, 0.2);
+    }
     // Even cells: the mean of the four.
     Slab s(2, 2);
     std::vector<float> v = {1, 2, 3, 4};

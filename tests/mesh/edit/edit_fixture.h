@@ -37,6 +37,7 @@ struct Mesh2D {
         elFreeElementList(&me2DMesh.elements);
         noFreeNodeList(&me2DMesh.nodes);
         seClearAllSelections(1);
+        vwFreeViewMatrices();
         gnSetMessagePresenter(saved);
     }
     Mesh2D(const Mesh2D&) = delete;
