@@ -15,6 +15,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -28,19 +29,6 @@ constexpr int kNameEdit = 3;
 constexpr int kMaterialButton = 4;
 constexpr int kMaterialName = 5;
 
-// Waits on one dialog until OK (true) or Cancel (false); other codes go to
-// the handler.
-template <typename Handler>
-bool runDialog(int n, Handler handler) {
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) return true;
-        if (code == EV_CANCEL) return false;
-        handler(code);
-    }
-}
-
 void showMaterialName() { tkSetLabel(kAttributesDialog, kMaterialName, mlCurrentMaterial ? mlCurrentMaterial->name : ""); }
 
 }  // namespace
@@ -51,7 +39,7 @@ void tnTriangulationOptionsDialog() {
     if (method < 0 || method > 2) method = 1;
     tkBindCheck(kOptionsDialog, kProgressCheck, &progress);
     tkBindSelection(kOptionsDialog, kMethodGroup, &method);
-    const bool ok = runDialog(kOptionsDialog, [](int) {});
+    const bool ok = tkRunDialog(kOptionsDialog, [](int) {});
     if (!ok) tkRestoreBoundValues(kOptionsDialog);
     tkCloseWindow(kOptionsDialog);
     if (!ok) return;
@@ -68,7 +56,7 @@ void tnEditTinAttributes(std::uint8_t* cancelled) {
     std::snprintf(name, sizeof name, "%s", selected ? selected->name : "new tin");
     tkBindString(kAttributesDialog, kNameEdit, name, sizeof name);
     showMaterialName();
-    const bool ok = runDialog(kAttributesDialog, [](int code) {
+    const bool ok = tkRunDialog(kAttributesDialog, [](int code) {
         if (code != kMaterialButton) return;
         if (tnHooks.mlMaterialsEditorDialog)
             tnHooks.mlMaterialsEditorDialog();

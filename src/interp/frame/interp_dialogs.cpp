@@ -12,36 +12,14 @@
 #include "interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr int kMaxPoints = 2147483647;
 
-// Waits on dialog n: 1 for OK, 0 for Cancel or close; other codes go to
-// the handler.
-template <typename Handler>
-bool runDialog(int n, Handler handler) {
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = n;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) return true;
-        if (code == EV_CANCEL || code == EV_CLOSE) return false;
-        handler(code);
-    }
-}
 
-void enable(int n, int id, bool on) {
-    if (on)
-        tkEnableControl(n, id);
-    else
-        tkDisableControl(n, id);
-}
-
-void enableRange(int n, int first, int last, bool on) {
-    for (int id = first; id <= last; ++id) enable(n, id, on);
-}
 
 std::int8_t* flagOf(std::uint8_t* field) { return reinterpret_cast<std::int8_t*>(field); }
 
@@ -96,11 +74,11 @@ bool runSubsetDialog(int n, std::int32_t* quadrantOption, std::int32_t* searchLo
         tkSetLongLimits(n, id, 1, kMaxPoints);
     }
     auto apply = [&] {
-        enable(n, 3, *quadrantOption == 0);
-        enable(n, 4, *quadrantOption == 1);
+        tkSetControlEnabled(n, 3, *quadrantOption == 0);
+        tkSetControlEnabled(n, 4, *quadrantOption == 1);
     };
     apply();
-    const bool ok = runDialog(n, [&](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 12 || code == 13) {
             tkGetSelection(n, 11, quadrantOption);
             tkSetLong(n, *quadrantOption == 0 ? 3 : 4, *numberOfPoints);
@@ -137,13 +115,13 @@ bool runIdwDialog(int n, std::int32_t* nodal, std::int32_t* fromAll, std::int32_
     tkBindSelection(n, 19, weights);
     auto apply = [&] {
         const bool fitted = *nodal == 1 || *nodal == 2;
-        enableRange(n, 16, 18, fitted);
-        enable(n, 3, fitted && *fromAll == 0);
-        enable(n, 4, *weights == 0);
+        tkSetControlsEnabled(n, 16, 18, fitted);
+        tkSetControlEnabled(n, 3, fitted && *fromAll == 0);
+        tkSetControlEnabled(n, 4, *weights == 0);
     };
     apply();
     *committed = false;
-    const bool ok = runDialog(n, [&](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if ((code == 3 || code == 4) && subset(code)) {
             *committed = true;
             tkSetLabel(n, 2, "Close");
@@ -209,13 +187,13 @@ void in2DInterpolationOptionsDialog() {
     bindRealEdit(n, 19, &o.truncateMinSpecified);
     bindRealEdit(n, 21, &o.truncateMaxSpecified);
     auto apply = [&] {
-        enable(n, 18, data != nullptr);
+        tkSetControlEnabled(n, 18, data != nullptr);
         const bool truncating = o.truncate != 0;
-        enableRange(n, 95, 97, truncating);
-        enableRange(n, 19, 22, truncating && o.truncateOption == 1);
-        enable(n, 10, o.method == 1);
-        enable(n, 13, o.method == 3);
-        enable(n, 14, o.method == 4);
+        tkSetControlsEnabled(n, 95, 97, truncating);
+        tkSetControlsEnabled(n, 19, 22, truncating && o.truncateOption == 1);
+        tkSetControlEnabled(n, 10, o.method == 1);
+        tkSetControlEnabled(n, 13, o.method == 3);
+        tkSetControlEnabled(n, 14, o.method == 4);
         bool defaultValue = false;
         switch (o.method) {
         case 0:
@@ -224,10 +202,10 @@ void in2DInterpolationOptionsDialog() {
         case 3: defaultValue = !nbOptions.extrapolate; break;
         default: break;
         }
-        enableRange(n, 16, 17, defaultValue);
+        tkSetControlsEnabled(n, 16, 17, defaultValue);
     };
     apply();
-    const bool ok = runDialog(n, [&](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 4) {
             chooseDataSetNotAvailable();
         } else if (code == 10 && o.method == 1) {
@@ -260,22 +238,22 @@ void in3DInterpolationOptionsDialog() {
     tkBindSelection(n, 93, &o.truncateOption);
     bindRealEdit(n, 26, &o.truncateMinSpecified);
     bindRealEdit(n, 28, &o.truncateMaxSpecified);
-    enable(n, 91, false);
+    tkSetControlEnabled(n, 91, false);
     auto apply = [&] {
-        enable(n, 25, data != nullptr);
+        tkSetControlEnabled(n, 25, data != nullptr);
         const bool truncating = o.truncate != 0;
-        enableRange(n, 93, 95, truncating);
-        enableRange(n, 26, 29, truncating && o.truncateOption == 1);
-        enable(n, 10, o.method == 0);
-        enable(n, 13, o.method == 1);
-        enable(n, 14, o.method == 2);
+        tkSetControlsEnabled(n, 93, 95, truncating);
+        tkSetControlsEnabled(n, 26, 29, truncating && o.truncateOption == 1);
+        tkSetControlEnabled(n, 10, o.method == 0);
+        tkSetControlEnabled(n, 13, o.method == 1);
+        tkSetControlEnabled(n, 14, o.method == 2);
         // The default value applies only where natural neighbour stops at
         // the hull, which its own dialog decides.
-        enableRange(n, 23, 24, false);
-        enableRange(n, 16, 17, o.method != 2);
+        tkSetControlsEnabled(n, 23, 24, false);
+        tkSetControlsEnabled(n, 16, 17, o.method != 2);
     };
     apply();
-    const bool ok = runDialog(n, [&](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 4) {
             chooseDataSetNotAvailable();
         } else if (code == 10 && o.method == 0) {

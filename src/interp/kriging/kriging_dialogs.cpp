@@ -9,6 +9,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -19,24 +20,6 @@ constexpr int kMaxCount = 2147483647;
 // 1 block size); kept for the run.
 std::int32_t gridSelection[3] = {0, 0, 0};
 
-template <typename Handler>
-bool runDialog(int n, Handler handler) {
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = n;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) return true;
-        if (code == EV_CANCEL || code == EV_CLOSE) return false;
-        handler(code);
-    }
-}
-
-void enable(int n, int id, bool on) {
-    if (on)
-        tkEnableControl(n, id);
-    else
-        tkDisableControl(n, id);
-}
 
 std::int8_t* flagOf(std::uint8_t* field) { return reinterpret_cast<std::int8_t*>(field); }
 
@@ -110,8 +93,8 @@ void ikiSetSearchGrid(const int modes[3], double b[6]) {
 bool ikiDriftDialog(bool is2D) {
     constexpr int n = 152;
     for (int t = 0; t < 9; ++t) tkBindCheck(n, 4 + t, flagOf(&krigingSettings.driftTerms[t]));
-    for (int id : {6, 9, 11, 12}) enable(n, id, !is2D);
-    const bool ok = runDialog(n, [](int) {});
+    for (int id : {6, 9, 11, 12}) tkSetControlEnabled(n, id, !is2D);
+    const bool ok = tkRunDialog(n, [](int) {});
     if (!ok) tkRestoreBoundValues(n);
     tkCloseWindow(n);
     return ok;
@@ -138,16 +121,16 @@ bool ikiSearchGridDialog(bool is2D) {
     auto apply = [&] {
         for (int a = 0; a < 3; ++a) {
             const bool on = !(is2D && a == 2);
-            enable(n, kCount[a], on && gridSelection[a] == 0);
-            enable(n, kSize[a], on && gridSelection[a] == 1);
+            tkSetControlEnabled(n, kCount[a], on && gridSelection[a] == 0);
+            tkSetControlEnabled(n, kSize[a], on && gridSelection[a] == 1);
         }
         if (is2D)
-            for (int id : {23, 25, 27, 100, 101, 102}) enable(n, id, false);
+            for (int id : {23, 25, 27, 100, 101, 102}) tkSetControlEnabled(n, id, false);
     };
     apply();
     bool ok = false;
     for (;;) {
-        ok = runDialog(n, [&](int code) {
+        ok = tkRunDialog(n, [&](int code) {
             for (int a = 0; a < 3; ++a)
                 if (code == kGroup[a] + 1 || code == kGroup[a] + 2) gridSelection[a] = code - kGroup[a] - 1;
             apply();
@@ -184,9 +167,9 @@ bool ikiSearchOptionsDialog(bool is2D) {
     bindReal(n, 13, &k.searchRadius, 0.0, 1e37);
     tkBindLong(n, 14, &k.maxPerOctant);
     tkSetLongLimits(n, 14, 0, kMaxCount);
-    for (int id : {8, 10, 14, 24, 25}) enable(n, id, !is2D);
+    for (int id : {8, 10, 14, 24, 25}) tkSetControlEnabled(n, id, !is2D);
     bool committed = false;
-    const bool ok = runDialog(n, [&](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 15 && ikiSearchGridDialog(is2D)) {
             committed = true;
             tkSetLabel(n, 2, "Close");
@@ -263,10 +246,10 @@ bool ikKrigingOptionsDialog(bool is2D) {
     tkBindReal(n, 7, &k.effectiveMax, 3);
     bindReal(n, 13, &k.defaultValue, -1e37, 1e37);
     auto apply = [&] {
-        enable(n, 60, k.krigingType == 1);
-        for (int id : {6, 7, 8, 9}) enable(n, id, k.useCutoff != 0);
+        tkSetControlEnabled(n, 60, k.krigingType == 1);
+        for (int id : {6, 7, 8, 9}) tkSetControlEnabled(n, id, k.useCutoff != 0);
         // The variogram editor is not part of this build.
-        enable(n, 64, false);
+        tkSetControlEnabled(n, 64, false);
     };
     apply();
     drawPreview();
@@ -276,7 +259,7 @@ bool ikKrigingOptionsDialog(bool is2D) {
         committed = true;
         tkSetLabel(n, 2, "Close");
     };
-    const bool ok = runDialog(n, [&](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         switch (code) {
         case 5: {
             std::int8_t on = 0;

@@ -27,6 +27,7 @@
 #include "select/selection_lists.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/program_run.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
 #include "toolkit/controls/controls.h"
@@ -133,32 +134,12 @@ TEST(DataMenuTable, ThreeDGridContourOptionsArgument) {
 
 // ---- The real program ---------------------------------------------------------------
 
-using Steps = std::vector<std::function<bool()>>;
+using zuvtest::answer;
+using zuvtest::menu;
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
 
-HWND frame() { return tkFrame; }
-
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Steps menu(const std::vector<std::string>& path) { return zuvtest::menuPickSteps(frame, path); }
-
-std::function<bool()> answer(const char* title) {
-    return [title] {
-        if (!zuvtest::findWindow(nullptr, title)) return false;
-        platform::wmInputKey(VK_RETURN, true);
-        platform::wmInputKey(VK_RETURN, false);
-        return true;
-    };
-}
-
-std::function<bool()> step(std::function<void()> body) {
-    return [body] {
-        body();
-        return true;
-    };
-}
 
 std::vector<std::string> rows(int n, int id) {
     int count = 0;
@@ -186,48 +167,7 @@ std::string title(int n) {
 // A picture of the dialog (the project's documents show it).
 void picture(int n, const char* name) { EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(n), name).empty()); }
 
-class DataMenus : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = scratch_.path().string();
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
-        if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-        setenv("TMPDIR", dir_.c_str(), 1);
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-        seClearAllSelections(0);
-        tnDeleteAllTins();
-        daiForgetTempDirectory();
-    }
-    void TearDown() override {
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-        if (oldXdg_.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-        if (oldTmp_.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", oldTmp_.c_str(), 1);
-    }
-    bool run(const Steps& steps) {
-        zuvtest::useHeadless();
-        const Steps all = Steps{[] { return tkIsWindowShown(1) && tkFrame && GetMenu(tkFrame) != nullptr; }} + steps +
-                          menu({"File", "Exit"}) + Steps{answer("Inquiry")};
-        zuvtest::IdleScript script(all);
-        char line[] = "";
-        WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-        MSG leftover;
-        while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        return script.finished();
-    }
-
-    zuvtest::ScratchDir scratch_;
-    std::string dir_;
-    std::string oldXdg_;
-    std::string oldTmp_;
-};
+class DataMenus : public zuvtest::ProgramRunTest {};
 
 TEST_F(DataMenus, DataBrowserOfThe2DGrid) {
     std::unique_ptr<BuiltGrid> grid;

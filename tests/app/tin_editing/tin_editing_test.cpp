@@ -25,6 +25,7 @@
 #include "select/tin_selection.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/program_run.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
@@ -34,33 +35,12 @@
 
 namespace {
 
-using Steps = std::vector<std::function<bool()>>;
+using zuvtest::answer;
+using zuvtest::menu;
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
 
-HWND frame() { return tkFrame; }
-
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Steps menu(const std::vector<std::string>& path) { return zuvtest::menuPickSteps(frame, path); }
-
-// Answers the message box of that title with Return.
-std::function<bool()> answer(const char* title) {
-    return [title] {
-        if (!zuvtest::findWindow(nullptr, title)) return false;
-        platform::wmInputKey(VK_RETURN, true);
-        platform::wmInputKey(VK_RETURN, false);
-        return true;
-    };
-}
-
-std::function<bool()> step(std::function<void()> body) {
-    return [body] {
-        body();
-        return true;
-    };
-}
 
 // A press and a release in the window, as two steps.
 Steps clickSteps(const HWND* w, std::function<POINT()> at) {
@@ -74,55 +54,7 @@ Steps clickSteps(const HWND* w, std::function<POINT()> at) {
             }};
 }
 
-class TinEditing : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
-        dir_ = scratch_.path().string();
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
-        if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-        setenv("TMPDIR", dir_.c_str(), 1);
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-        // An earlier program run of this process leaves its TINs and
-        // selections behind.
-        seClearAllSelections(0);
-        tnDeleteAllTins();
-        // The scratch folder found by an earlier run is gone with its test.
-        daiForgetTempDirectory();
-    }
-    void TearDown() override {
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-        if (oldXdg_.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-        if (oldTmp_.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", oldTmp_.c_str(), 1);
-    }
-
-    // Starts the program, plays the steps, then File > Exit answered OK.
-    bool run(const Steps& steps) {
-        zuvtest::useHeadless();
-        const Steps all = Steps{[] { return tkIsWindowShown(1) && tkFrame && GetMenu(tkFrame) != nullptr; }} + steps +
-                          menu({"File", "Exit"}) + Steps{answer("Inquiry")};
-        zuvtest::IdleScript script(all);
-        char line[] = "";
-        WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-        MSG leftover;
-        while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        return script.finished();
-    }
-
-private:
-    zuvtest::ScratchDir scratch_;
-    std::string dir_;
-    std::string oldXdg_;
-    std::string oldTmp_;
-};
+class TinEditing : public zuvtest::ProgramRunTest {};
 
 }  // namespace
 

@@ -1,0 +1,100 @@
+// The whole program run headless through a script of steps, for tests that
+// drive it by its menus: steps and the menu picks and message answers they
+// are made of, and a fixture that gives every run its own settings and
+// scratch folder and leaves the environment as it found it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/temp_directory.h"
+#include "platform/system/profile.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "select/selection_lists.h"
+#include "support/headless.h"
+#include "support/scoped_env.h"
+#include "support/scratch.h"
+#include "tin/tin.h"
+#include "toolkit/toolkit.h"
+
+namespace zuvtest {
+
+using Steps = std::vector<std::function<bool()>>;
+
+inline Steps operator+(Steps a, const Steps& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The picks that open the frame's menus along the path and choose its last
+// item.
+inline Steps menu(const std::vector<std::string>& path) {
+    return menuPickSteps([] { return tkFrame; }, path);
+}
+
+// Answers the message box of that title with Return.
+inline std::function<bool()> answer(const char* title) {
+    return [title] {
+        if (!findWindow(nullptr, title)) return false;
+        platform::wmInputKey(VK_RETURN, true);
+        platform::wmInputKey(VK_RETURN, false);
+        return true;
+    };
+}
+
+// A step that always goes through.
+inline std::function<bool()> step(std::function<void()> body) {
+    return [body] {
+        body();
+        return true;
+    };
+}
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        dir_ = scratch_.path().string();
+        xdg_.emplace("XDG_CONFIG_HOME", dir_);
+        tmp_.emplace("TMPDIR", dir_);
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        // An earlier program run of this process leaves its TINs and
+        // selections behind.
+        seClearAllSelections(0);
+        tnDeleteAllTins();
+        // The scratch folder found by an earlier run is gone with its test.
+        daiForgetTempDirectory();
+    }
+    void TearDown() override {
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        tmp_.reset();
+        xdg_.reset();
+    }
+
+    // Starts the program, plays the steps, then File > Exit answered OK.
+    bool run(const Steps& steps) {
+        useHeadless();
+        const Steps all = Steps{[] { return tkIsWindowShown(1) && tkFrame && GetMenu(tkFrame) != nullptr; }} + steps +
+                          menu({"File", "Exit"}) + Steps{answer("Inquiry")};
+        IdleScript script(all);
+        char line[] = "";
+        WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
+        MSG leftover;
+        while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        return script.finished();
+    }
+
+    ScratchDir scratch_;
+    std::string dir_;
+
+private:
+    std::optional<ScopedEnv> xdg_, tmp_;
+};
+
+}  // namespace zuvtest
