@@ -15,6 +15,7 @@
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
 #include "support/headless.h"
+#include "support/print_layouts.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/print/page_layout.h"
@@ -41,22 +42,7 @@ void openView() {
 
 // A Letter page with a 600 x 400 canvas printed 7.5 x 5 inches.
 void pageLayout() {
-    PrintLayout w{};
-    w.resolution = 300;
-    w.orientation = 1;
-    w.pageWidth = 8.5;
-    w.pageHeight = 11.0;
-    w.canvasWidth = 600;
-    w.canvasHeight = 400;
-    w.xScale = w.yScale = 0.0125;
-    w.xOffset = 0.5;
-    w.yOffset = 3.0;
-    w.scale = 1000.0 / 7.5;
-    w.printWindow = 1000;
-    w.printControl = -1;
-    w.legendFont = 1;
-    w.legendColor = 1;
-    pnWorkingLayout = w;
+    pnWorkingLayout = zuvtest::letterLayout();
     pnPageLayoutDialog(0, -1);
 }
 

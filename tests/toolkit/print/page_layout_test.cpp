@@ -12,6 +12,7 @@
 #include "print_fixture.h"
 #include "render/view/view.h"
 #include "support/headless.h"
+#include "support/print_layouts.h"
 #include "toolkit/print/page_layout.h"
 #include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
@@ -22,22 +23,7 @@ namespace {
 // margin 0.5 and bottom margin 3 inches, and a world 1000 units wide.
 void openRules() {
     vwView.viewWindow = ViewWindow{0.0, 1000.0, 0.0, 1000.0};
-    PrintLayout w{};
-    w.resolution = 300;
-    w.orientation = 1;
-    w.pageWidth = 8.5;
-    w.pageHeight = 11.0;
-    w.canvasWidth = 600;
-    w.canvasHeight = 400;
-    w.xScale = w.yScale = 0.0125;
-    w.xOffset = 0.5;
-    w.yOffset = 3.0;
-    w.scale = 1000.0 / 7.5;
-    w.printWindow = 1000;
-    w.printControl = -1;
-    w.legendFont = 1;
-    w.legendColor = 1;
-    pnWorkingLayout = w;
+    pnWorkingLayout = zuvtest::letterLayout();
     pniOpen(0, -1, 200, 260, true);
 }
 
