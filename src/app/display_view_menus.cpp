@@ -6,6 +6,7 @@
 #include "app/shell_services.h"
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
+#include "grid/ortho/ortho.h"
 #include "render/scene/legends.h"
 #include "render/scene/drawing_grid.h"
 #include "render/axes/plot_axes.h"
@@ -38,12 +39,7 @@ void frameAndRedraw() {
 void standardView(void (*set)(), int orthoButton) {
     vwSavePreviousView();
     set();
-    if (orthoMode == 1 && orthoButton) {
-        if (rdHooks.orSetOrthoDirection)
-            rdHooks.orSetOrthoDirection(orthoButton, 1);
-        else
-            rdNoteEmptyHook("orSetOrthoDirection");
-    }
+    if (orthoMode == 1 && orthoButton) orStepOrthoSlice(orthoButton, 1);
     vwBuildViewMatrix();
     frameAndRedraw();
 }
@@ -67,25 +63,20 @@ void viewAngle() {
 }  // namespace
 
 void gsiSwitchOrthoMode() {
-    const GsSharedMenuHooks& h = gsSharedMenuHooks;
-    if (!h.orEnterOrthoMode) {
-        gsCommandNotBuilt();
-        return;
-    }
     // Rotating makes no sense on one slice.
     if (currentTool == 54) gsSelectTool(gsGetDefaultTool());
     if (orthoMode == 1) {
         orthoMode = 0;
     } else if (orthoMode == 0) {
         orthoMode = 1;
-        h.orEnterOrthoMode();
+        orEnterOrthoMode();
     }
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     gdAllocGridDisplayArrays(ni, nj, nk, 1);
     invalidateGridDisplayLists();
-    if (h.invalidateOrthoSlice) h.invalidateOrthoSlice();
-    if (h.orUpdateOrthoControls) h.orUpdateOrthoControls(0);
+    orInvalidateOrthoSlice();
+    orUpdateOrthoControls(0);
     tkRequestRedraw(0);
     vwFrameImage();
 }
@@ -214,7 +205,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
             }
         case 3:
             // Ortho mode belongs to the 3D grid module.
-            if (item == 8) return h.orEnterOrthoMode != nullptr && currentModule == MODULE_3DGRID;
+            if (item == 8) return currentModule == MODULE_3DGRID;
             return item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 6 || (item >= 9 && item <= 13) ||
                    item == 15;
         default: return false;

@@ -7,6 +7,7 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
@@ -113,12 +114,7 @@ void gsiDeleteAll() {
     const GsSharedMenuHooks& h = gsSharedMenuHooks;
     if (h.openModelChecker && h.closeModelChecker && closesChecker(module, h.openModelChecker()))
         h.closeModelChecker();
-    if (module == 7) {
-        if (h.orUpdateOrthoControls)
-            h.orUpdateOrthoControls(0);
-        else
-            std::fprintf(stderr, "shell: the ortho controls of the 3D grid are not connected\n");
-    }
+    if (module == 7) orUpdateOrthoControls(0);
 }
 
 void gsiDoEditMenu(int item) {

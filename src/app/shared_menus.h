@@ -22,15 +22,8 @@ struct GsSharedMenuHooks {
     // as by its Done button.
     int (*openModelChecker)() = nullptr;
     void (*closeModelChecker)() = nullptr;
-    // The 3D grid: its ortho controls refreshed; its display lists marked
-    // for rebuilding.
-    void (*orUpdateOrthoControls)(int force) = nullptr;
+    // The 3D grid's display lists marked for rebuilding.
     void (*invalidateGridDisplayLists)() = nullptr;
-    // Entering the 3D grid's ortho mode (the slice set up) and the ortho
-    // slice's display marked out of date. The View menu's mode switch
-    // needs them.
-    void (*orEnterOrthoMode)() = nullptr;
-    void (*invalidateOrthoSlice)() = nullptr;
     // The shaded renderer's cached scene marked out of date.
     void (*invalidateShadedScene)() = nullptr;
 };

@@ -22,8 +22,6 @@ void zuvConnectSubsystems() {
     meshConnect();
     meEditConnect();
     gdConnectGrids();
-    gdConnectGridDisplay();
-    orConnectOrthoMode();
     gdConnectGridFrame();
     gdConnectGridDisplayDialogs();
     tnConnectEditing();

@@ -11,6 +11,7 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
@@ -139,9 +140,10 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 2);
     daiResetGridHeader(&gd3DGrid, fdRead3DGridDefaults);
     if (orthoMode) {
-        daiCall(daDeleteHooks.orFreeOrthoSliceBuffer);
+        orFreeOrthoSliceBuffer();
+        orForgetSliceNumbers();
         orthoMode = 0;
-        daiCall(daDeleteHooks.orUpdateOrthoControls, 0);
+        orUpdateOrthoControls(0);
     }
     if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 1)
         daiCall(daDeleteHooks.isClearIsoSurfaces);

@@ -26,8 +26,6 @@ struct DaDeleteHooks {
     void (*ewResetEditWindow)() = nullptr;
     void (*gdFreeGridDisplayArrays)(int module) = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
-    void (*orFreeOrthoSliceBuffer)() = nullptr;
-    void (*orUpdateOrthoControls)(int show) = nullptr;
     void (*freeGridFrame)() = nullptr;
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid

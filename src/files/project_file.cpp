@@ -13,6 +13,7 @@
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "grid/ortho/ortho.h"
 #include "grid/grid_hooks.h"
 #include "interp/scatter/scatter_file.h"
 #include "platform/system/files.h"
@@ -55,12 +56,12 @@ enum SuperCard : int {
 void setUpGridDisplay() {
     if (gd3DGrid.type == 1) {
         orthoMode = 1;
-        if (rdHooks.orBuildOrthoSlice) rdHooks.orBuildOrthoSlice();
+        orBuildOrthoSlice();
     } else {
         orthoMode = 0;
         gdBuildAllGridBoundaryTrilists();
     }
-    if (gdGridHooks.orUpdateOrthoControls) gdGridHooks.orUpdateOrthoControls(1);
+    orUpdateOrthoControls(1);
 }
 
 // A component read from an open stream by a reader that may be missing
@@ -263,7 +264,7 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 gsInitializeGlobalVariables(path.c_str());
                 names[pcSettings] = name;
                 daSettingsFileRead = true;
-                if (gdGridHooks.orUpdateOrthoControls) gdGridHooks.orUpdateOrthoControls(1);
+                orUpdateOrthoControls(1);
                 break;
             }
             default: break;

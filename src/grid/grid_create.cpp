@@ -17,6 +17,7 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
+#include "grid/ortho/ortho.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -568,17 +569,9 @@ void gdiReleaseGridStorage(bool is3D) {
 void fdiEnterOrthoMode() {
     orthoDirection = 1;
     orthoSlice = 1;
-    if (gdGridHooks.orEnterOrthoMode) {
-        gdGridHooks.orEnterOrthoMode();
-    } else {
-        gdiHookMissing("orEnterOrthoMode");
-        orthoMode = 1;
-    }
+    orEnterOrthoMode();
 }
 
 void fdiUpdateOrthoControls() {
-    if (gdGridHooks.orUpdateOrthoControls)
-        gdGridHooks.orUpdateOrthoControls(1);
-    else
-        gdiHookMissing("orUpdateOrthoControls");
+    orUpdateOrthoControls(1);
 }

@@ -82,10 +82,8 @@ void gdiFreeGridNodes(bool is3D);
 // Gives every record of the grid back to the pool, drops its data sets and
 // empties it, keeping its type and codes.
 void gdiReleaseGridStorage(bool is3D);
-// Connects the grids to the settings passes and the deleters, and their
-// display needs to the shared menus' entries.
+// Connects the grids to the settings passes and the deleters.
 void gdConnectGrids();
-void gdConnectGridDisplay();
 // The Grids popups of the 2D and 3D grid modules, by item index.
 void gsiDo2DGridGridsMenu(int item);
 void gsiDo3DGridGridsMenu(int item);

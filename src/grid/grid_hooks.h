@@ -22,10 +22,6 @@ struct GdGridHooks {
     void (*mfReorderArealArrays)(int oldNi, int oldNj, int oldCodeI, int oldCodeJ, int newCodeI, int newCodeJ) = nullptr;
     // Extents of the active coverage's points: false when there is none.
     bool (*feGetActiveCoverageExtents)(double minimum[3], double maximum[3]) = nullptr;
-    // The 3D grid's ortho mode entered (its slice set up) and its controls
-    // refreshed.
-    void (*orEnterOrthoMode)() = nullptr;
-    void (*orUpdateOrthoControls)(int force) = nullptr;
 };
 
 extern GdGridHooks gdGridHooks;

@@ -34,14 +34,8 @@ struct RenderHooks {
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
 
-    // Grids: the ortho slice's rebuild, the vector-arrow lists of the 2D
-    // (0) and 3D (1) grid, the ortho slice's box, and the ortho planes for
-    // View Last.
-    void (*orBuildOrthoSlice)() = nullptr;
+    // Grids: the vector-arrow lists of the 2D (0) and 3D (1) grid.
     TriList* (*gridVectorTriList)(int is3D) = nullptr;
-    bool (*orGetOrthoSliceBox)(double* minimum, double* maximum) = nullptr;
-    int (*orGetPreviousOrthoPlane)() = nullptr;
-    void (*orSetOrthoDirection)(int button, int force) = nullptr;
 
     // Steps of the scene extents walk (see scene_extents.h) for objects of
     // other subsystems. Each takes its objects into the walk with

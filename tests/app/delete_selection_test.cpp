@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_services.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -202,16 +203,17 @@ TEST_F(DeleteSelection, DeleteAllClosesTheModulesCheckersAndRefreshesTheOrthoCon
     h.deleteAll[7] = [] { deleteAllCalls.push_back("delete 3D grid"); };
     h.openModelChecker = [] { return openChecker; };
     h.closeModelChecker = [] { deleteAllCalls.push_back("close checker"); };
-    h.orUpdateOrthoControls = [](int force) { deleteAllCalls.push_back("ortho " + std::to_string(force)); };
     currentMenuIndex = 7;
     for (int checker : {4, 0, 6}) {
         deleteAllCalls.clear();
         openChecker = checker;
+        gsEnableMenuItem(3, 8, true);
         gsiDeleteAll();
         std::vector<std::string> want = {"delete 3D grid"};
         if (checker == 4) want.push_back("close checker");
-        want.push_back("ortho 0");
         EXPECT_EQ(deleteAllCalls, want) << "checker " << checker;
+        // Without the grid, View > Switch to Ortho Mode is greyed again.
+        EXPECT_FALSE(gsMenuItemEnabled(3, 8)) << "checker " << checker;
     }
     gsSharedMenuHooks = GsSharedMenuHooks();
     currentMenuIndex = 0;

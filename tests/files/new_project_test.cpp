@@ -46,7 +46,6 @@ protected:
         daDeleteHooks = DaDeleteHooks{};
         daDeleteHooks.isIsoSurfaceOwner = [] { return 1; };
         daDeleteHooks.isClearIsoSurfaces = [] { calls.push_back("isClearIsoSurfaces"); };
-        daDeleteHooks.orUpdateOrthoControls = [](int show) { calls.push_back("orUpdateOrthoControls " + std::to_string(show)); };
         daDeleteHooks.feHasFeatureObjects = [] { return false; };
         daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
         daDeleteHooks.mwHasMapObjects = [] { return true; };
@@ -141,7 +140,7 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"orUpdateOrthoControls 0", "isClearIsoSurfaces",
+    EXPECT_EQ(calls, (std::vector<std::string>{"isClearIsoSurfaces",
                                                "mwDeleteAllMapObjects"}));
 }
 

@@ -8,6 +8,8 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
+#include "grid/grid_display_options.h"
+#include "grid/ortho/ortho.h"
 #include "render/render_hooks.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/geometry/trilist.h"
@@ -387,16 +389,19 @@ TEST(PreviousView, SwapExchangesTheViewAndAsksForARedraw) {
 
 TEST(PreviousView, OrthoModeReturnsToThePreviousPlane) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
-    static std::vector<int> buttons;
-    buttons.clear();
-    rdHooks.orGetPreviousOrthoPlane = [] { return 3; };
-    rdHooks.orSetOrthoDirection = [](int button, int force) { buttons.push_back(button * 10 + force); };
+    // Columns, then layers: the column is the previous plane.
     orthoMode = 1;
+    orStepOrthoSlice(orButtonOfAxis(3), 1);
+    orStepOrthoSlice(orButtonOfAxis(1), 1);
+    ASSERT_EQ(orGetPreviousSliceAxis(), 3);
+    vwView.theta = 0;
     vwView.previousView.theta = 45;
     vwSwapPreviousView();
+    EXPECT_EQ(orthoDirection, 3);
+    EXPECT_EQ(orGetPreviousSliceAxis(), 1);
     orthoMode = 0;
-    EXPECT_EQ(buttons, std::vector<int>{411});
-    EXPECT_EQ(vwView.theta, 0);  // the view itself is not exchanged
+    orthoDirection = 1;
+    orForgetSliceNumbers();
 }
 
 TEST(SettingsHooks, LoadAndApplyTheStoredView) {

@@ -63,6 +63,3 @@ void orForgetSliceNumbers();
 // The slice must be built again at the next drawing.
 void orInvalidateOrthoSlice();
 
-// Fills the scene's, the view's, the shell's and the deleters' entries of
-// the ortho mode.
-void orConnectOrthoMode();

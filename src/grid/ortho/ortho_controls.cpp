@@ -44,13 +44,19 @@ int countOfAxis(int axis) { return axis == 2 ? countI : axis == 3 ? countJ : cou
 
 bool hasCells() { return gd3DGrid.cells != nullptr; }
 
+// The palette's controls follow the mode only while the palette is open:
+// touching a control of a closed palette would open it.
+bool paletteShown() { return tkFindWindow(kPalette, 1, 0) != nullptr; }
+
 void rebindNumber() {
+    if (!paletteShown()) return;
     const int count = std::max(orSliceCount(), 1);
     tkBindLong(kPalette, kNumber, &orthoSlice);
     tkSetLongLimits(kPalette, kNumber, 1, count);
 }
 
 void redrawControls(std::initializer_list<int> ids) {
+    if (!paletteShown()) return;
     for (int id : ids) tkRedrawControl(kPalette, id);
 }
 
@@ -70,6 +76,7 @@ int orSliceCount() { return countOfAxis(axisNow()); }
 bool orSliceCodeNegative() { return codeOfAxis(axisNow()) < 0; }
 
 void oriEnableStepButtons() {
+    if (!paletteShown()) return;
     const int count = orSliceCount();
     const bool negative = orSliceCodeNegative();
     // The button that steps below 1 and the one that steps above the count.
@@ -134,11 +141,11 @@ void orStepOrthoSlice(int button, int force) {
     const int code = codeOfAxis(axis);
     const int world = code < 0 ? -code : code;
     static const int pictures[4][2] = {{0, 0}, {304, 305}, {307, 306}, {302, 303}};
-    if (world >= 1 && world <= 3) {
+    if (world >= 1 && world <= 3 && paletteShown()) {
         gsSetPaletteBitmap(kStepDown, pictures[world][0]);
         gsSetPaletteBitmap(kStepUp, pictures[world][1]);
     }
-    tkSetLabel(kPalette, kLabel, label);
+    if (paletteShown()) tkSetLabel(kPalette, kLabel, label);
     const int oldAxis = axisNow();
     const bool changed = axis != oldAxis;
     orthoDirection = axis;
@@ -175,7 +182,7 @@ void oriUpdateViewButtons() {
          "Front View.  Change the viewing position to front (looking down the +Y axis) and refresh the display."},
     };
     for (const Button& b : buttons) {
-        gsSetPaletteBitmap(b.control, ortho ? b.orthoPicture : b.generalPicture);
+        if (paletteShown()) gsSetPaletteBitmap(b.control, ortho ? b.orthoPicture : b.generalPicture);
         if (ControlRecord* c = tkFindWindowControl(kPalette, b.control, 0))
             std::snprintf(c->helpText, sizeof c->helpText, "%s", ortho ? b.orthoHelp : b.generalHelp);
     }
@@ -189,34 +196,41 @@ void oriUpdateViewButtons() {
 void orUpdateOrthoControls(int reset) {
     constexpr int kViewMenu = 3;
     gsEnableMenuItem(kViewMenu, 8, hasCells());
+    const bool palette = paletteShown();
     if (orthoMode != 1) {
         gsSetMenuItemText(kViewMenu, 8, "Switch to Ortho Mode", 'w');
-        tkEnableControls(kPalette, 18, 18);
-        tkEnableControls(kPalette, 39, 39);
-        tkEnableControls(kPalette, 49, 49);
-        if (drSelectCanvas(kPalette, kIcon) == 0) drClearCanvas();
-        drSelectCanvas(0, -1);
-        tkDisableControls(kPalette, kIcon, kLabel);
-        tkEnableControls(kPalette, 26, 29);
+        if (palette) {
+            tkEnableControls(kPalette, 18, 18);
+            tkEnableControls(kPalette, 39, 39);
+            tkEnableControls(kPalette, 49, 49);
+            if (drSelectCanvas(kPalette, kIcon) == 0) drClearCanvas();
+            drSelectCanvas(0, -1);
+            tkDisableControls(kPalette, kIcon, kLabel);
+            tkEnableControls(kPalette, 26, 29);
+        }
     } else {
-        tkDisableControls(kPalette, 18, 18);
-        tkDisableControls(kPalette, 39, 39);
-        tkDisableControls(kPalette, 49, 49);
         gsSetMenuItemText(kViewMenu, 8, "Switch to General Mode", 'w');
+        if (palette) {
+            tkDisableControls(kPalette, 18, 18);
+            tkDisableControls(kPalette, 39, 39);
+            tkDisableControls(kPalette, 49, 49);
+        }
         if (hasCells()) {
             cacheCounts();
-            tkEnableControls(kPalette, kIcon, kLabel);
-            if (currentModule == MODULE_3DGRID) {
-                tkEnableControls(kPalette, 26, 28);
-                const int off = axisNow() == 1 ? 28 : axisNow() == 3 ? 27 : 26;
-                tkDisableControls(kPalette, off, off);
-            } else {
-                tkEnableControls(kPalette, 26, 29);
+            if (palette) {
+                tkEnableControls(kPalette, kIcon, kLabel);
+                if (currentModule == MODULE_3DGRID) {
+                    tkEnableControls(kPalette, 26, 28);
+                    const int off = axisNow() == 1 ? 28 : axisNow() == 3 ? 27 : 26;
+                    tkDisableControls(kPalette, off, off);
+                } else {
+                    tkEnableControls(kPalette, 26, 29);
+                }
+                tkEnableControls(kPalette, kStepDown, kStepUp);
             }
             orthoSlice = std::clamp(orthoSlice, 1, std::max(orSliceCount(), 1));
-            tkEnableControls(kPalette, kStepDown, kStepUp);
             oriEnableStepButtons();
-        } else {
+        } else if (palette) {
             tkDisableControls(kPalette, kIcon, kLabel);
         }
         if (reset) {
@@ -270,7 +284,7 @@ void oriDrawSliceIconCube() {
 }
 
 void orDrawSliceIcon(int axis, int slice) {
-    if (!hasCells() || drClipboardCopyActive) return;
+    if (!hasCells() || drClipboardCopyActive || !paletteShown()) return;
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
     if (drSelectCanvas(kPalette, kIcon) != 0) return;

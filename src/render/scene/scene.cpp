@@ -16,6 +16,7 @@
 #include "geology/cross_section_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
@@ -375,10 +376,8 @@ bool draw3DGrid(Pass& p) {
         bool stopped = false;
         if (!ortho) {
             stopped = !gdDisplayGridBoundaryTrilists();
-        } else if (dpHooks.orDrawOrthoSlice) {
-            stopped = dpHooks.orDrawOrthoSlice();
         } else {
-            dpNoteEmptyDrawer("orDrawOrthoSlice");
+            stopped = !orDrawOrthoSlice(1);
         }
         if (stopped) return false;
     }

@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
+#include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/drawing_object_options.h"
@@ -176,7 +177,7 @@ bool vwiWalk3DGrid(VwExtentsWalk* walk) {
     if (!options && !(o.gridShell.display && shell)) return false;
     if (!gd3DGridDisplayValid) {
         if (orthoMode) {
-            if (rdHooks.orBuildOrthoSlice) rdHooks.orBuildOrthoSlice();
+            orBuildOrthoSlice();
         } else {
             gdBuildAllGridBoundaryTrilists();
         }
@@ -188,7 +189,7 @@ bool vwiWalk3DGrid(VwExtentsWalk* walk) {
     }
     if (orthoMode) {
         double lo[3], hi[3];
-        if (!rdHooks.orGetOrthoSliceBox || !rdHooks.orGetOrthoSliceBox(lo, hi)) return false;
+        if (!orGetOrthoSliceExtents(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2])) return false;
         vwiWalkCorners(walk, lo, hi);
         return true;
     }

@@ -62,7 +62,6 @@ struct DpSceneHooks {
     // ---- 3D grid.
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;
-    bool (*orDrawOrthoSlice)() = nullptr;
     DpDrawer gdRefreshNodeElevations = nullptr;
     DpPredicate modflowModelExists = nullptr;
     DpDrawer mfDrawBcSymbols = nullptr;

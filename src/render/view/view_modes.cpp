@@ -1,6 +1,7 @@
 // The standard views, the previous view and the settings file's view.
 #include "app/settings/settings_hooks.h"
 #include "foundation/geom2d.h"
+#include "grid/ortho/ortho.h"
 #include "grid/grid_display_options.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
@@ -99,11 +100,7 @@ void vwSavePreviousView() {
 
 void vwSwapPreviousView() {
     if (orthoMode == 1) {
-        if (!rdHooks.orGetPreviousOrthoPlane || !rdHooks.orSetOrthoDirection) {
-            rdNoteEmptyHook("orGetPreviousOrthoPlane/orSetOrthoDirection");
-            return;
-        }
-        rdHooks.orSetOrthoDirection(vwiOrthoButton(rdHooks.orGetPreviousOrthoPlane()), 1);
+        orStepOrthoSlice(vwiOrthoButton(orGetPreviousSliceAxis()), 1);
         return;
     }
     if (orthoMode != 0) return;

@@ -27,15 +27,15 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 52 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 17 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 51 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 37 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 35 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -46,7 +46,7 @@ static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlH
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 8) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 5) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
@@ -61,11 +61,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, getVectorColorRange),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, orBuildOrthoSlice),
         ENTRY(rdHooks, gridVectorTriList),
-        ENTRY(rdHooks, orGetOrthoSliceBox),
-        ENTRY(rdHooks, orGetPreviousOrthoPlane),
-        ENTRY(rdHooks, orSetOrthoDirection),
         ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, boreholeExtents),
@@ -93,7 +89,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, seep2DUseFlowLineDataSet),
         ENTRY(dpHooks, transportModelExists),
         ENTRY(dpHooks, mtDrawTransportSymbols),
-        ENTRY(dpHooks, orDrawOrthoSlice),
         ENTRY(dpHooks, gdRefreshNodeElevations),
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
@@ -184,8 +179,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayArrays),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
-        ENTRY(daDeleteHooks, orFreeOrthoSliceBuffer),
-        ENTRY(daDeleteHooks, orUpdateOrthoControls),
         ENTRY(daDeleteHooks, freeGridFrame),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteModel),
@@ -292,10 +285,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDeleteHooks, buildGridNodeElevations),
         ENTRY(gsSharedMenuHooks, openModelChecker),
         ENTRY(gsSharedMenuHooks, closeModelChecker),
-        ENTRY(gsSharedMenuHooks, orUpdateOrthoControls),
         ENTRY(gsSharedMenuHooks, invalidateGridDisplayLists),
-        ENTRY(gsSharedMenuHooks, orEnterOrthoMode),
-        ENTRY(gsSharedMenuHooks, invalidateOrthoSlice),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
     };
     // A kind's delete row counts as filled when it can say whether something

@@ -53,12 +53,6 @@ TEST(OrthoMode, SwitchOnStepThroughTheLayersAndSwitchOff) {
     ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
     runProgram([] {
         setUpPalette();
-        // The ortho mode's entries, put back as they were afterwards.
-        const GsSharedMenuHooks menus = gsSharedMenuHooks;
-        const RenderHooks view = rdHooks;
-        const DpSceneHooks scene = dpHooks;
-        const DaDeleteHooks deleters = daDeleteHooks;
-        orConnectOrthoMode();
         ASSERT_EQ(drSelectCanvas(0, -1), 0);
         ASSERT_TRUE(vwAllocViewMatrices());
         {
@@ -134,9 +128,5 @@ TEST(OrthoMode, SwitchOnStepThroughTheLayersAndSwitchOff) {
             daDelete3DGrid();
         }
         vwFreeViewMatrices();
-        gsSharedMenuHooks = menus;
-        rdHooks = view;
-        dpHooks = scene;
-        daDeleteHooks = deleters;
     });
 }

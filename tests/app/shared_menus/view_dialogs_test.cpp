@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_services.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
@@ -97,13 +98,10 @@ TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
         openView();
         orthoCalls.clear();
         GsSharedMenuHooks& h = gsSharedMenuHooks;
-        h.orEnterOrthoMode = [] { orthoCalls.push_back("enter"); };
         // The layer contour information of a cell-centred grid is made anew.
         gd3DGrid.type = 1;
         gdLayerContourInfo.isCurrent = 1;
         h.invalidateGridDisplayLists = [] { orthoCalls.push_back("lists"); };
-        h.invalidateOrthoSlice = [] { orthoCalls.push_back("slice"); };
-        h.orUpdateOrthoControls = [](int force) { orthoCalls.push_back("controls " + std::to_string(force)); };
         currentModule = MODULE_3DGRID;
         currentMenuIndex = 7;
         currentTool = 54;
@@ -112,13 +110,15 @@ TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
         EXPECT_EQ(orthoMode, 1);
         // The rotate tool gives way to the module's first tool.
         EXPECT_NE(currentTool, 54);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"enter", "lists", "slice", "controls 0"}));
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists"}));
+        EXPECT_EQ(gsMenuItemText(3, 8), "S&witch to General Mode");
         EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
         orthoCalls.clear();
         gdLayerContourInfo.isCurrent = 1;
         gsiDoViewMenu(8);
         EXPECT_EQ(orthoMode, 0);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists", "slice", "controls 0"}));
+        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists"}));
+        EXPECT_EQ(gsMenuItemText(3, 8), "S&witch to Ortho Mode");
         EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
         gd3DGrid.type = 0;
         gsSharedMenuHooks = GsSharedMenuHooks();
