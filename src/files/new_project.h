@@ -24,7 +24,6 @@ struct DaDeleteHooks {
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
-    void (*gdFreeGridDisplayArrays)(int module) = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     void (*orFreeOrthoSliceBuffer)() = nullptr;
     void (*orUpdateOrthoControls)(int show) = nullptr;

@@ -35,7 +35,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 37 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 36 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -182,7 +182,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, seClearMeshSelections),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
-        ENTRY(daDeleteHooks, gdFreeGridDisplayArrays),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, orFreeOrthoSliceBuffer),
         ENTRY(daDeleteHooks, orUpdateOrthoControls),
