@@ -99,6 +99,13 @@ TEST(GridFrame, DialogNewOkDeleteAndCancel) {
         {
             zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [] { zuvtest::clickItem(kDialog, 27); }),
                                         zuvtest::whenShown(kDialog, [&] {
+                                            // The window's canvas has its final size only now: paint
+                                            // it white and the frame over it for the picture.
+                                            drSelectCanvas(0, -1);
+                                            const double white[3] = {1, 1, 1};
+                                            drSetWindowBackgroundRGB(white, 0, -1);
+                                            drClearCanvas();
+                                            gdDrawGridFrame(0);
                                             picture = zuvtest::savePng(tkGetWindowHandle(0), "grid-frame");
                                             zuvtest::clickItem(kDialog, 1);
                                         })});
