@@ -81,6 +81,24 @@ TEST(GridsMenu, ThreeDGridToTwoDGridAndTheWarningsWithoutAGrid) {
     });
 }
 
+// Inactivate Selected, then Activate Selected, of the 3D grid's menu on
+// one selected cell of a cell-centred grid.
+TEST(GridsMenu, InactivateAndActivateSelectedOf3DGrid) {
+    withGraphics([] {
+        MessageLog log;
+        BuiltGrid grid(true, 1, 2, 3, {0, 1, 2}, {0, 1}, {0, 4});
+        GridCell* cell = grid.cell(2, 1, 1);
+        cell->selected = 1;
+        gsiDo3DGridGridsMenu(4);
+        EXPECT_EQ(cell->active, 0);
+        EXPECT_EQ(cell->selected, 0);
+        EXPECT_EQ(grid.cell(1, 1, 1)->active, 1);
+        cell->selected = 1;
+        gsiDo3DGridGridsMenu(3);
+        EXPECT_EQ(cell->active, 1);
+    });
+}
+
 TEST(InsertTool, AClickInPlanViewSplitsTheRowAtThePointClicked) {
     withGraphics([] {
         MessageLog log;
