@@ -481,14 +481,14 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 4: return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
         // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
-        // Create Grid..., Merge Selected, Activate and Inactivate Selected
-        // and the conversions to scatter points, TINs and the 2D grid of the
+        // Create Grid..., Merge Selected, Activate and Inactivate Selected,
+        // Find Cell and the conversions to scatter points, TINs and the 2D grid of the
         // 2D and 3D grid modules; Make Set Active and Bounding Grid of the
         // scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
                    (menuIndex == 3 && (item == 0 || item == 4)) || (menuIndex == 6 && (item == 1 || item == 3)) ||
-                   ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4)) ||
+                   ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2));
