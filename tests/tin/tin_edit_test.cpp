@@ -3,6 +3,7 @@
 // shape of the triangulation that results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -13,6 +14,8 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "select/selection_lists.h"
@@ -670,5 +673,99 @@ TEST_F(TinEdit, ClippingInBarycentricCoordinates) {
             EXPECT_NEAR(w0[k], c.out0[k], 1e-9);
             EXPECT_NEAR(w1[k], c.out1[k], 1e-9);
         }
+    }
+}
+
+namespace {
+
+// Each edge as its two vertex ids, smaller first.
+std::set<std::pair<int, int>> edgesOf(const TriangleList& list) {
+    std::set<std::pair<int, int>> edges;
+    for (const TinTriangle* t = list.first; t; t = t->next)
+        for (int k = 0; k < 3; ++k) {
+            const int a = t->corners[k]->id, b = t->corners[(k + 1) % 3]->id;
+            edges.insert({std::min(a, b), std::max(a, b)});
+        }
+    return edges;
+}
+
+}  // namespace
+
+// Escape held while the selection is refilled vertex by vertex: the loop
+// stops before the next vertex, and what is left of the TIN is whole.
+TEST_F(TinEdit, EscapeStopsTheRefillBetweenVertices) {
+    lattice();
+    tinOptions.retriangulateWhenDeleting = 1;
+    const auto before = edgesOf(tin->triangles);
+    selectVertices(tin, {7, 13, 19});
+    platform::wmInputSyncKey(VK_ESCAPE, true);
+    etDeleteSelectedVertices();
+    platform::wmInputSyncKey(VK_ESCAPE, false);
+    EXPECT_EQ(tin->vertices.count, 25);
+    EXPECT_EQ(edgesOf(tin->triangles), before);
+    const Shape s = shapeOf(tin->triangles);
+    EXPECT_TRUE(s.consistent);
+    EXPECT_TRUE(s.delaunay);
+    // Without Escape the same selection goes.
+    selectVertices(tin, {7, 13, 19});
+    etDeleteSelectedVertices();
+    EXPECT_EQ(tin->vertices.count, 22);
+    EXPECT_TRUE(shapeOf(tin->triangles).delaunay);
+}
+
+// The swap tool in a plan view where a pixel is a world unit: a press near
+// an interior edge of a convex pair swaps it (and a second press swaps it
+// back); hull edges, presses far from an edge or outside the TIN, and the
+// diagonal of a pair that is not strictly convex change nothing.
+TEST_F(TinEdit, SwapToolTurnsOnlyInteriorEdgesOfConvexPairs) {
+    vwView.planView = 1;
+    vwView.frontView = vwView.sideView = 0;
+    vwView.xScale = vwView.yScale = 1.0;
+    vwView.xOffset = vwView.yOffset = 0.0;
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 2>> points;
+        int sx, sy;
+        std::pair<int, int> gone, made;  // {0, 0}: nothing changes
+    };
+    // Quad 1 (0,0), 2 (100,10), 3 (100,100), 4 (0,90): the diagonal is 1-3
+    // or 2-4, whichever the triangulation chose; the case looks it up.
+    const std::vector<std::array<double, 2>> quad = {{0, 0}, {100, 10}, {100, 100}, {0, 90}};
+    // Vertex 3 inside triangle 1 2 4: every pair across an edge at 3 is
+    // not convex.
+    const std::vector<std::array<double, 2>> dent = {{0, 0}, {100, 0}, {50, 30}, {50, 100}};
+    const Case cases[] = {
+        {"near the diagonal", quad, 50, 50, {1, 1}, {1, 1}},
+        {"on a hull edge", quad, 50, 6, {0, 0}, {0, 0}},
+        {"far inside a triangle", quad, 85, 50, {0, 0}, {0, 0}},
+        {"outside the TIN", quad, 300, 300, {0, 0}, {0, 0}},
+        {"reflex pair", dent, 50, 65, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        vwView.planView = 1;
+        vwView.xScale = vwView.yScale = 1.0;
+        vwView.xOffset = vwView.yOffset = 0.0;
+        add(c.points);
+        tinOptions.triangulationMethod = 0;
+        ASSERT_FALSE(tnTriangulate(&tin->vertices, &tin->triangles));
+        const auto before = edgesOf(tin->triangles);
+        etSwapEdgeAtPoint(c.sx, c.sy);
+        const auto after = edgesOf(tin->triangles);
+        if (c.gone.first == 0) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        const std::pair<int, int> a{1, 3}, b{2, 4};
+        const bool hadA = before.count(a) > 0;
+        EXPECT_NE(hadA, before.count(b) > 0);
+        EXPECT_EQ(after.count(hadA ? b : a), 1u);
+        EXPECT_EQ(after.count(hadA ? a : b), 0u);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(shapeOf(tin->triangles).clockwise);
+        etSwapEdgeAtPoint(c.sx, c.sy);
+        EXPECT_EQ(edgesOf(tin->triangles), before);
     }
 }
