@@ -1,17 +1,12 @@
 // Vertex lists: creation, deletion and moves of vertices, the incidence
 // chains of triangles and tetrahedra, and the neighbour queries built on
 // them.
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-#include <memory>
 #include <new>
-#include <type_traits>
-#include <vector>
 
 #include "mesh/tetra.h"
+#include "tin/record_blocks.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
 #include "toolkit/services/messages.h"
@@ -35,52 +30,12 @@ void deleteAllDataSets(VertexList* list) {
 
 bool inScatterModule() { return ModuleCode == 8 || ModuleCode == 11; }
 
-// Vertices come from blocks and go back to a free stack threaded through
-// their `next`, as triangles do: subdividing a large TIN makes millions of
-// them at once, and one heap allocation each costs more than placing them.
-// Blocks are offered to the kernel as huge pages and kept for the life of
-// the program.
-constexpr std::size_t kVertexBlockBytes = 4u << 20;
-constexpr std::size_t kVertexBlockAlignment = 2u << 20;
-constexpr std::size_t kVerticesPerBlock = kVertexBlockBytes / sizeof(TinVertex);
-static_assert(std::is_trivially_default_constructible_v<TinVertex> && std::is_trivially_destructible_v<TinVertex>,
-              "vertices live in raw blocks");
+// Vertices come from blocks, as triangles do: subdividing a large TIN
+// makes millions of them at once.
+RecordBlocks<TinVertex> vertexBlocks;
 
-struct VertexBlockFree {
-    void operator()(TinVertex* block) const { std::free(block); }
-};
-std::vector<std::unique_ptr<TinVertex, VertexBlockFree>> vertexBlocks;
-TinVertex* freeVertices = nullptr;
-TinVertex* vertexBlockNext = nullptr;  // unused part of the newest block
-TinVertex* vertexBlockEnd = nullptr;
-
-TinVertex* takeVertex() {
-    if (freeVertices) {
-        TinVertex* v = freeVertices;
-        freeVertices = v->next;
-        return v;
-    }
-    if (vertexBlockNext == vertexBlockEnd) {
-        void* memory = std::aligned_alloc(kVertexBlockAlignment, kVertexBlockBytes);
-        if (!memory) return nullptr;
-        madvise(memory, kVertexBlockBytes, MADV_HUGEPAGE);
-        auto* block = static_cast<TinVertex*>(memory);
-        try {
-            vertexBlocks.emplace_back(block);
-        } catch (const std::bad_alloc&) {
-            std::free(memory);
-            return nullptr;
-        }
-        vertexBlockNext = block;
-        vertexBlockEnd = block + kVerticesPerBlock;
-    }
-    return vertexBlockNext++;
-}
-
-void giveVertex(TinVertex* v) {
-    v->next = freeVertices;
-    freeVertices = v;
-}
+TinVertex* takeVertex() { return vertexBlocks.take(); }
+void giveVertex(TinVertex* v) { vertexBlocks.give(v); }
 
 }  // namespace
 
