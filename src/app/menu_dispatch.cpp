@@ -30,6 +30,7 @@
 #include "mesh/mesh_options.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
+#include "tin/tin_selection_commands.h"
 #include "tin/triangulate.h"
 #include "select/selection_lists.h"
 #include "toolkit/drawing/draw.h"
@@ -126,11 +127,21 @@ void gsiDoModifyTinMenu(int item) {
     }
     switch (item) {
         case 0: etVertexOptionsDialog(); break;
+        case 1: seLockUnlockVertices(); break;
         case 3: bkBreaklineOptionsDialog(); break;
         case 4: bkAddBreaklines(); break;
         case 6: etSnapVerticesToTin(); break;
         case 7: gsiFindTinDuplicates(); break;
         case 8: gsiSubdivideTin(); break;
+        case 10: seLengthRatioDialog(); break;
+        case 11:
+            if (tnActiveTin && tnActiveTin->visible) {
+                gsSelectTool(1);
+                seSelectBoundaryTriangles();
+            } else {
+                tkBeep();
+            }
+            break;
         case 13: tnIntersectTins(); break;
         default: break;
     }
@@ -470,25 +481,26 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 4: return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
         // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
-        // Create Grid..., Merge Selected and the conversions to scatter points, TINs and the
-        // 2D grid of the 2D and 3D grid modules; Make Set Active and
-        // Bounding Grid of the scatter modules.
+        // Create Grid..., Merge Selected, Activate and Inactivate Selected,
+        // Find Cell and the conversions to scatter points, TINs and the 2D grid of the
+        // 2D and 3D grid modules; Make Set Active and Bounding Grid of the
+        // scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
                    (menuIndex == 3 && (item == 0 || item == 4)) || (menuIndex == 6 && (item == 1 || item == 3)) ||
-                   ((menuIndex == 4 || menuIndex == 7) && item == 0) || (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
+                   ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
+                   (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2));
-        // Modify TIN: all but Lock/Unlock Vertices, Length Ratio and Select
-        // Boundary Triangles, which need the selection tools; Interpolation of
+        // Modify TIN: every item; Interpolation of
         // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
         // Breaklines, Merge Triangles, Split Quadrilaterals, Convert
         // Elements, Renumber.
         case 6:
             return (menuIndex == 3 &&
                     (item == 1 || item == 3 || item == 8 || item == 9 || item == 10 || item == 11 || item == 15)) ||
-                   (menuIndex == 0 && (item == 0 || item == 3 || item == 4 || item == 6 || item == 7 || item == 8 ||
-                                       item == 13)) ||
+                   (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
+                                       item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));
         default: return false;
     }

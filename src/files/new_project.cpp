@@ -7,6 +7,7 @@
 #include "datasets/material.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -134,7 +135,7 @@ void daDelete3DGrid() {
     gdFreeGridBoundaryTrilists(&gd3DGrid);
     gdFree3DGridShell();
     gdInvalidate3DGridLayerBoundaryList();
-    daiCall(daDeleteHooks.gdFreeGridDisplayArrays, 3);
+    gdFreeGridDisplayArrays(3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 2);

@@ -24,7 +24,6 @@ struct DaDeleteHooks {
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
-    void (*gdFreeGridDisplayArrays)(int module) = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     void (*freeGridFrame)() = nullptr;
     // Models

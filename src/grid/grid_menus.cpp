@@ -13,7 +13,10 @@
 #include "files/new_project.h"
 #include "app/shared_menus.h"
 #include "grid/grid.h"
+#include "grid/grid_cell_activation.h"
+#include "grid/ortho/ortho.h"
 #include "grid/grid_create.h"
+#include "grid/grid_find_cell.h"
 #include "grid/grid_hooks.h"
 #include "models/model_flags.h"
 #include "render/scene/scene_extents.h"
@@ -147,15 +150,30 @@ void mergeSelected(bool is3D) {
     geMerge3DGridInterfaces();
 }
 
+void activateSelected3D(void (*change)()) {
+    gsStorePendingElevationEdits();
+    change();
+    orInvalidateOrthoSlice();
+    tkRequestRedraw(0);
+}
+
 }  // namespace
 
-// Items whose commands belong to modules not built yet (activation and
-// Find Cell of the selection tools, the meshes built from grids) stay
-// greyed by the enabling pass.
+// Items whose commands belong to modules not built yet (the meshes built
+// from grids) stay greyed by the enabling pass.
 void gsiDo2DGridGridsMenu(int item) {
     switch (item) {
         case 0: createGrid(false); break;
         case 2: mergeSelected(false); break;
+        case 3:
+            seActivateSelected2DGridCells();
+            tkRequestRedraw(0);
+            break;
+        case 4:
+            seInactivateSelected2DGridCells();
+            tkRequestRedraw(0);
+            break;
+        case 6: seFindCellDialog(1); break;
         case 8: gridToScatter(false); break;
         case 9: gridToTin(); break;
         default: break;
@@ -166,6 +184,9 @@ void gsiDo3DGridGridsMenu(int item) {
     switch (item) {
         case 0: createGrid(true); break;
         case 2: mergeSelected(true); break;
+        case 3: activateSelected3D(seActivateSelected3DGridCells); break;
+        case 4: activateSelected3D(seInactivateSelected3DGridCells); break;
+        case 6: seFindCellDialog(0); break;
         case 8: gridToScatter(true); break;
         case 10:
             if (fdConvert3DGridTo2DGrid()) tkRequestRedraw(0);

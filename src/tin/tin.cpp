@@ -1,13 +1,7 @@
 #include "tin/tin.h"
 
-#include <cstdlib>
-#include <memory>
-#include <new>
-
-#include <sys/mman.h>
-#include <vector>
-
 #include "foundation/tinlocate.h"
+#include "tin/record_blocks.h"
 #include "toolkit/services/messages.h"
 
 Tin* tnFirstTin = nullptr;
@@ -75,53 +69,15 @@ void trInitTriangleList(TriangleList* list) {
 
 namespace {
 
-// Triangles come from blocks and go back to a free stack threaded through
-// their `next`; a triangulation of a million points makes two million of
-// them, and one allocation each would cost more than the triangulation.
-// A block is 4 MB on a 2 MB boundary, offered to the kernel as huge pages,
-// so that filling it costs two page faults rather than a thousand. Blocks
-// are kept for the life of the program.
-constexpr std::size_t kBlockBytes = 4u << 20;
-constexpr std::size_t kBlockAlignment = 2u << 20;
-constexpr std::size_t kTrianglesPerBlock = kBlockBytes / sizeof(TinTriangle);
+RecordBlocks<TinTriangle> triangleBlocks;
 
-struct BlockFree {
-    void operator()(TinTriangle* block) const { std::free(block); }
-};
-std::vector<std::unique_ptr<TinTriangle, BlockFree>> triangleBlocks;
-TinTriangle* freeTriangles = nullptr;
-TinTriangle* blockNext = nullptr;  // unused part of the newest block
-TinTriangle* blockEnd = nullptr;
-
-TinTriangle* takeTriangle() {
-    if (freeTriangles) {
-        TinTriangle* t = freeTriangles;
-        freeTriangles = t->next;
-        return t;
-    }
-    if (blockNext == blockEnd) {
-        void* memory = std::aligned_alloc(kBlockAlignment, kBlockBytes);
-        if (!memory) return nullptr;
-        madvise(memory, kBlockBytes, MADV_HUGEPAGE);
-        auto* block = static_cast<TinTriangle*>(memory);
-        try {
-            triangleBlocks.emplace_back(block);
-        } catch (const std::bad_alloc&) {
-            std::free(memory);
-            return nullptr;
-        }
-        blockNext = block;
-        blockEnd = block + kTrianglesPerBlock;
-    }
-    return blockNext++;
-}
+TinTriangle* takeTriangle() { return triangleBlocks.take(); }
 
 }  // namespace
 
 void triFreeTriangle(TinTriangle* triangle) {
     if (gmLastTriangle == triangle) gmLastTriangle = nullptr;
-    triangle->next = freeTriangles;
-    freeTriangles = triangle;
+    triangleBlocks.give(triangle);
 }
 
 void triFreeTriangles(TriangleList* list) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "mesh/tetra.h"
+#include "tin/record_blocks.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
 #include "toolkit/services/messages.h"
@@ -28,6 +29,13 @@ void deleteAllDataSets(VertexList* list) {
 }
 
 bool inScatterModule() { return ModuleCode == 8 || ModuleCode == 11; }
+
+// Vertices come from blocks, as triangles do: subdividing a large TIN
+// makes millions of them at once.
+RecordBlocks<TinVertex> vertexBlocks;
+
+TinVertex* takeVertex() { return vertexBlocks.take(); }
+void giveVertex(TinVertex* v) { vertexBlocks.give(v); }
 
 }  // namespace
 
@@ -52,7 +60,7 @@ void vriFreeVertices(VertexList* list) {
     TinVertex* v = list->first;
     while (v) {
         TinVertex* next = v->next;
-        delete v;
+        giveVertex(v);
         v = next;
     }
     list->first = nullptr;
@@ -70,7 +78,7 @@ void vrFreeVertexList(VertexList* list) {
 }
 
 void vrNewVertex(VertexList* list, TinVertex** vertex) {
-    TinVertex* v = new (std::nothrow) TinVertex;
+    TinVertex* v = takeVertex();
     if (!v) {
         gnOutOfMemory("vrNewVertex");
         *vertex = nullptr;
@@ -127,7 +135,7 @@ void vrDeleteVertex(VertexList* list, TinVertex** vertex) {
     TinVertex* v = *vertex;
     if (!v) return;
     unlinkVertex(list, v);
-    delete v;
+    giveVertex(v);
     *vertex = nullptr;
     if (list->dataSetsCurrent) {
         list->dataSetsCurrent = 0;

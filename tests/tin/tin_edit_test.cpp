@@ -1,10 +1,13 @@
 // Editing the active TIN: deletion with and without refill, triangle
 // deletion, new triangles, duplicates and snapping, checked against the
-// shape of the triangulation that results.
+// shape of the triangulation that results; locking vertices and selecting
+// thin boundary triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +16,8 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "select/selection_lists.h"
@@ -20,6 +25,7 @@
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
+#include "tin/tin_selection_commands.h"
 #include "tin/triangulate.h"
 #include "files/temp_directory.h"
 #include "support/scratch.h"
@@ -66,6 +72,15 @@ protected:
     void triangulate() {
         tinOptions.triangulationMethod = 1;
         ASSERT_FALSE(tnTriangulate(&tin->vertices, &tin->triangles));
+    }
+    // A 10 x 10 square with one point 0.3 above the middle of its bottom
+    // edge: ids 1 (0,0), 2 (10,0), 3 (10,10), 4 (0,10), 5 (5,0.3); four
+    // triangles, the bottom one thin along the hull.
+    void thinSquare() {
+        add({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 0.3}});
+        tinOptions.triangulationMethod = 0;
+        ASSERT_FALSE(tnTriangulate(&tin->vertices, &tin->triangles));
+        ASSERT_EQ(tin->triangles.count, 4);
     }
     // A 5 x 5 lattice, slightly jittered so that the Delaunay triangulation
     // is unique; ids run row by row from (0, 0).
@@ -671,4 +686,207 @@ TEST_F(TinEdit, ClippingInBarycentricCoordinates) {
             EXPECT_NEAR(w1[k], c.out1[k], 1e-9);
         }
     }
+}
+
+namespace {
+
+// Each edge as its two vertex ids, smaller first.
+std::set<std::pair<int, int>> edgesOf(const TriangleList& list) {
+    std::set<std::pair<int, int>> edges;
+    for (const TinTriangle* t = list.first; t; t = t->next)
+        for (int k = 0; k < 3; ++k) {
+            const int a = t->corners[k]->id, b = t->corners[(k + 1) % 3]->id;
+            edges.insert({std::min(a, b), std::max(a, b)});
+        }
+    return edges;
+}
+
+}  // namespace
+
+// Escape held while the selection is refilled vertex by vertex: the loop
+// stops before the next vertex, and what is left of the TIN is whole.
+TEST_F(TinEdit, EscapeStopsTheRefillBetweenVertices) {
+    lattice();
+    tinOptions.retriangulateWhenDeleting = 1;
+    const auto before = edgesOf(tin->triangles);
+    selectVertices(tin, {7, 13, 19});
+    platform::wmInputSyncKey(VK_ESCAPE, true);
+    etDeleteSelectedVertices();
+    platform::wmInputSyncKey(VK_ESCAPE, false);
+    EXPECT_EQ(tin->vertices.count, 25);
+    EXPECT_EQ(edgesOf(tin->triangles), before);
+    const Shape s = shapeOf(tin->triangles);
+    EXPECT_TRUE(s.consistent);
+    EXPECT_TRUE(s.delaunay);
+    // Without Escape the same selection goes.
+    selectVertices(tin, {7, 13, 19});
+    etDeleteSelectedVertices();
+    EXPECT_EQ(tin->vertices.count, 22);
+    EXPECT_TRUE(shapeOf(tin->triangles).delaunay);
+}
+
+// The swap tool in a plan view where a pixel is a world unit: a press near
+// an interior edge of a convex pair swaps it (and a second press swaps it
+// back); hull edges, presses far from an edge or outside the TIN, and the
+// diagonal of a pair that is not strictly convex change nothing.
+TEST_F(TinEdit, SwapToolTurnsOnlyInteriorEdgesOfConvexPairs) {
+    vwView.planView = 1;
+    vwView.frontView = vwView.sideView = 0;
+    vwView.xScale = vwView.yScale = 1.0;
+    vwView.xOffset = vwView.yOffset = 0.0;
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 2>> points;
+        int sx, sy;
+        std::pair<int, int> gone, made;  // {0, 0}: nothing changes
+    };
+    // Quad 1 (0,0), 2 (100,10), 3 (100,100), 4 (0,90): the diagonal is 1-3
+    // or 2-4, whichever the triangulation chose; the case looks it up.
+    const std::vector<std::array<double, 2>> quad = {{0, 0}, {100, 10}, {100, 100}, {0, 90}};
+    // Vertex 3 inside triangle 1 2 4: every pair across an edge at 3 is
+    // not convex.
+    const std::vector<std::array<double, 2>> dent = {{0, 0}, {100, 0}, {50, 30}, {50, 100}};
+    const Case cases[] = {
+        {"near the diagonal", quad, 50, 50, {1, 1}, {1, 1}},
+        {"on a hull edge", quad, 50, 6, {0, 0}, {0, 0}},
+        {"far inside a triangle", quad, 85, 50, {0, 0}, {0, 0}},
+        {"outside the TIN", quad, 300, 300, {0, 0}, {0, 0}},
+        {"reflex pair", dent, 50, 65, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        vwView.planView = 1;
+        vwView.xScale = vwView.yScale = 1.0;
+        vwView.xOffset = vwView.yOffset = 0.0;
+        add(c.points);
+        tinOptions.triangulationMethod = 0;
+        ASSERT_FALSE(tnTriangulate(&tin->vertices, &tin->triangles));
+        const auto before = edgesOf(tin->triangles);
+        etSwapEdgeAtPoint(c.sx, c.sy);
+        const auto after = edgesOf(tin->triangles);
+        if (c.gone.first == 0) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        const std::pair<int, int> a{1, 3}, b{2, 4};
+        const bool hadA = before.count(a) > 0;
+        EXPECT_NE(hadA, before.count(b) > 0);
+        EXPECT_EQ(after.count(hadA ? b : a), 1u);
+        EXPECT_EQ(after.count(hadA ? a : b), 0u);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(shapeOf(tin->triangles).clockwise);
+        etSwapEdgeAtPoint(c.sx, c.sy);
+        EXPECT_EQ(edgesOf(tin->triangles), before);
+    }
+}
+
+namespace {
+
+// Ids of the locked vertices, ascending.
+std::vector<int> lockedIds(const Tin* tin) {
+    std::vector<int> ids;
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next)
+        if (v->locked) ids.push_back(v->id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Each selected triangle as the sorted ids of its corners.
+std::set<std::set<int>> selectedTriangles() {
+    std::set<std::set<int>> out;
+    for (const SelectionCell* c = seSelectedTriangleList.first; c; c = c->next) {
+        const auto* t = static_cast<const TinTriangle*>(c->object);
+        out.insert({t->corners[0]->id, t->corners[1]->id, t->corners[2]->id});
+    }
+    return out;
+}
+
+}  // namespace
+
+// Lock/Unlock Vertices and Select Boundary Triangles on the thin-triangle
+// square.
+// The new state is the opposite of the common one; a mix asks, and the
+// recorder's answer (Cancel) leaves every vertex and the selection alone.
+TEST_F(TinEdit, LockUnlockFollowsTheCommonState) {
+    thinSquare();
+    struct Case {
+        const char* name;
+        std::vector<int> lockedBefore;
+        std::vector<int> selected;
+        std::vector<int> lockedAfter;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"all unlocked, none selected", {}, {}, {1, 2, 3, 4, 5}, false},
+        {"all locked, none selected", {1, 2, 3, 4, 5}, {}, {}, false},
+        {"selected unlocked pair", {4}, {2, 5}, {2, 4, 5}, false},
+        {"selected locked pair", {1, 2, 3}, {1, 3}, {2}, false},
+        {"mixed selection, cancelled", {1}, {1, 2}, {1}, true},
+        {"mixed TIN, cancelled", {3}, {}, {3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seClearAllSelections(1);
+        messages.clear();
+        for (TinVertex* v = tin->vertices.first; v; v = v->next) v->locked = 0;
+        for (int id : c.lockedBefore) vertex(id)->locked = 1;
+        for (int id : c.selected) ASSERT_TRUE(seInsertVertexIntoSelectedVertices(vertex(id), 0));
+        seLockUnlockVertices();
+        EXPECT_EQ(lockedIds(tin), c.lockedAfter);
+        int stillSelected = 0;
+        for (const SelectionCell* cell = seSelectedVertexList.first; cell; cell = cell->next) ++stillSelected;
+        EXPECT_EQ(stillSelected, static_cast<int>(c.selected.size()));
+        ASSERT_EQ(messages.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(messages[0].second, "Both locked and unlocked vertices exist.");
+        }
+    }
+}
+
+// Vertex ids: 1 (0,0), 2 (10,0), 3 (10,10), 4 (0,10), 5 (5,0.3).
+TEST_F(TinEdit, BoundaryTrianglesByLengthRatio) {
+    thinSquare();
+    const double thin = 10.0 / (std::hypot(5.0, 0.3) + std::hypot(5.0, 0.3));
+    struct Case {
+        const char* name;
+        double ratio;
+        std::set<std::set<int>> selected;
+    };
+    const Case cases[] = {
+        {"default ratio: the thin triangle only", 0.97, {{1, 2, 5}}},
+        {"ratio equal to the thin triangle's", thin, {{1, 2, 5}}},
+        {"ratio just above it", std::nextafter(thin, 2.0), {}},
+        {"ratio 0 spreads inward to every triangle", 0.0, {{1, 2, 5}, {1, 4, 5}, {2, 3, 5}, {3, 4, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seClearAllSelections(1);
+        tinOptions.minLengthRatio = c.ratio;
+        seSelectBoundaryTriangles();
+        EXPECT_EQ(selectedTriangles(), c.selected);
+    }
+}
+
+// A ratio the side triangles reach only through their own hull edge: a
+// search from a neighbour that marked them visited without selecting them
+// does not stop their list-order turn from testing their hull edge.
+TEST_F(TinEdit, HullEdgeOfAVisitedTriangleIsStillTested) {
+    thinSquare();
+    // Side triangles (1, 4, 5) and (2, 3, 5): hull edge 10 against about
+    // 5.0 + 10.9 gives 0.63; seen from the thin triangle, 5.0 against 20.9
+    // gives 0.24. The top triangle: 0.46 by its hull edge, 0.52 from a side.
+    tinOptions.minLengthRatio = 0.55;
+    seSelectBoundaryTriangles();
+    EXPECT_EQ(selectedTriangles(), (std::set<std::set<int>>{{1, 2, 5}, {1, 4, 5}, {2, 3, 5}}));
+}
+
+TEST_F(TinEdit, LockingAndBoundarySelectionWithoutAnActiveTin) {
+    thinSquare();
+    tnSetActiveTin(nullptr);
+    seSelectBoundaryTriangles();
+    EXPECT_EQ(seSelectedTriangleList.first, nullptr);
+    seLockUnlockVertices();
+    EXPECT_EQ(lockedIds(tin), std::vector<int>{});
 }

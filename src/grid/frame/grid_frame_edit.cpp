@@ -452,8 +452,8 @@ void gdGridFrameDialog() {
     for (;;) {
         int n = kDialog;
         const int windows[1] = {0};
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        const int code = tkWaitEvent(0, &n, 1, windows, 1, &x, &y, &window, &control, modifiers);
+        int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
+        const int code = tkWaitEvent(0, &n, 1, windows, 1, &x, &y, &dialog, &window, modifiers);
         if (window == 0 && code == 0) {
             if (!gridFrame) continue;
             if (!vwView.planView && !sideOrFront()) {

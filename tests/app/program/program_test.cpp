@@ -147,7 +147,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.seClearMeshSelections",
     "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
-    "daDeleteHooks.gdFreeGridDisplayArrays",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.freeGridFrame",
     "daDeleteHooks.obClearObjectLinks",

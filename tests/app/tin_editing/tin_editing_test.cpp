@@ -292,3 +292,58 @@ TEST_F(TinEditing, TriangleByThreePicks) {
     EXPECT_TRUE(clockwise);
     EXPECT_EQ(made, 1);
 }
+
+// Length Ratio... keeps a typed ratio on OK and puts it back on Cancel;
+// Select Boundary Triangles then makes Select Triangles current and
+// selects the thin hull triangle; Lock/Unlock with a mixed TIN asks, and
+// "Lock All" locks every vertex.
+TEST_F(TinEditing, LengthRatioBoundaryTrianglesAndLocking) {
+    double afterOk = -1.0, afterCancel = -1.0;
+    int selected = -1, tool = -1, locked = -1;
+    const Steps steps =
+        Steps{step([] {
+            Tin* t = tnNewTin();
+            const double points[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 0.3}};
+            for (const auto& p : points) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&t->vertices, &v);
+                v->x = p[0];
+                v->y = p[1];
+            }
+            tinOptions.triangulationMethod = 0;
+            tnTriangulate(&t->vertices, &t->triangles);
+            vrBuildVertexElevationFunction(&t->vertices);
+            t->vertices.first->locked = 1;
+            tnSetActiveTin(t);
+            vwFrameImage();
+        })} +
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Modify TIN", "Length Ratio..."}) + Steps{zuvtest::whenShown(23, [] {
+            zuvtest::typeInto(23, 3, "0.99");
+            zuvtest::clickItem(23, 1);
+        })} +
+        Steps{step([&] { afterOk = tinOptions.minLengthRatio; })} + menu({"Modify TIN", "Length Ratio..."}) +
+        Steps{zuvtest::whenShown(23, [] {
+            zuvtest::typeInto(23, 3, "0.2");
+            zuvtest::clickItem(23, 2);
+        })} +
+        Steps{step([&] { afterCancel = tinOptions.minLengthRatio; })} +
+        menu({"Modify TIN", "Select Boundary Triangles"}) + Steps{step([&] {
+            selected = 0;
+            for (const SelectionCell* c = seSelectedTriangleList.first; c; c = c->next) ++selected;
+            tool = currentTool;
+            seClearAllSelections(0);
+        })} +
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 6, 6); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Modify TIN", "Lock/Unlock Vertices"}) +
+        Steps{zuvtest::whenShown(31, [] { zuvtest::clickItem(31, 1); })} + Steps{step([&] {
+            locked = 0;
+            for (const TinVertex* v = tnActiveTin->vertices.first; v; v = v->next) locked += v->locked;
+        })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_DOUBLE_EQ(afterOk, 0.99);
+    EXPECT_DOUBLE_EQ(afterCancel, 0.99);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(tool, 1);
+    EXPECT_EQ(locked, 5);
+}

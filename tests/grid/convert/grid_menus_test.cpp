@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "files/new_project.h"
 #include "grid/edit/grid_interfaces.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "grid/grid_find_cell.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -78,6 +82,100 @@ TEST(GridsMenu, ThreeDGridToTwoDGridAndTheWarningsWithoutAGrid) {
         EXPECT_DOUBLE_EQ(gd2DGrid.originZ, 2.0);
         // Before the 3D grid's fixture empties the record pools.
         daDelete2DGrid();
+    });
+}
+
+// Inactivate Selected, then Activate Selected, of the 3D grid's menu on
+// one selected cell of a cell-centred grid.
+TEST(GridsMenu, InactivateAndActivateSelectedOf3DGrid) {
+    withGraphics([] {
+        MessageLog log;
+        BuiltGrid grid(true, 1, 2, 3, {0, 1, 2}, {0, 1}, {0, 4});
+        GridCell* cell = grid.cell(2, 1, 1);
+        cell->selected = 1;
+        gsiDo3DGridGridsMenu(4);
+        EXPECT_EQ(cell->active, 0);
+        EXPECT_EQ(cell->selected, 0);
+        EXPECT_EQ(grid.cell(1, 1, 1)->active, 1);
+        cell->selected = 1;
+        gsiDo3DGridGridsMenu(3);
+        EXPECT_EQ(cell->active, 1);
+    });
+}
+
+TEST(FindCell, IdRangesText) {
+    auto chars = [](const char* text) { return static_cast<int>(std::strlen(text)) * 6; };
+    struct Case {
+        std::vector<int> ids;
+        int width;
+        const char* text;
+    };
+    std::vector<int> many;
+    for (int id = 1; id <= 400; id += 2) many.push_back(id);
+    const Case cases[] = {
+        {{1, 2, 3, 5}, 1000, "1,2,3,5"},
+        {{9, 1, 2, 3, 4, 5, 6}, 1000, "1-6,9"},
+        {{4}, 1000, "4"},
+        {{}, 1000, ""},
+        {{1, 2, 3, 4, 7, 8, 9, 10, 12}, 1000, "1-4,7-10,12"},
+        // Cut to the width, then marked.
+        {{1, 3, 5, 7, 9, 11}, 6 * 7, "1,3,5,7..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(seiFormatIdRanges(c.ids, c.width, +chars), c.text) << c.text;
+    // No id is added once the text is past 256 characters.
+    const std::string text = seiFormatIdRanges(many, 1 << 30, +chars);
+    EXPECT_GT(text.size(), 256u);
+    EXPECT_LT(text.size(), 256u + 8u);
+}
+
+TEST(FindCell, IdsOfAnIndexLine) {
+    BuiltGrid grid(false, 1, 2, 0, {0, 1, 2, 3}, {0, 1, 2, 3, 4}, {});  // 3 x 4 cells
+    const std::vector<int> row = seiListGridIds(true, 3, 4, 1, 0, 3, 0);
+    ASSERT_EQ(row.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(row[i - 1], gdGet2DGridCellId(i, 3, 1, 2));
+    EXPECT_EQ(seiListGridIds(true, 3, 4, 1, 0, 0, 0).size(), 12u);
+    EXPECT_EQ(seiListGridIds(false, 3, 4, 2, 2, 0, 2).size(), 4u);
+}
+
+// I = 0, J = 3: the ids of J line 3 are listed and all selected on OK; an
+// id typed into the id field moves I and J to its cell.
+TEST(FindCell, DialogSelectsALineOrOneCell) {
+    withGraphics([] {
+        BuiltGrid grid(false, 1, 2, 0, {0, 1, 2, 3}, {0, 1, 2, 3, 4}, {});  // 3 x 4 cells
+        std::string listed;
+        bool idHidden = false;
+        zuvtest::IdleScript script({zuvtest::whenShown(195, [] { zuvtest::typeInto(195, 5, "0"); }),
+                                    zuvtest::whenShown(195, [] { zuvtest::typeInto(195, 6, "3"); }),
+                                    zuvtest::whenShown(195, [&] {
+            listed = zuvtest::text(zuvtest::dialogItem(195, 12));
+            idHidden = !IsWindowVisible(zuvtest::dialogItem(195, 4));
+            zuvtest::clickItem(195, 1);
+        })});
+        gsiDo2DGridGridsMenu(6);
+        // Ids run along J first under these codes.
+        EXPECT_EQ(listed, "3,7,11");
+        EXPECT_TRUE(idHidden);
+        for (int j = 1; j <= 4; ++j)
+            for (int i = 1; i <= 3; ++i) EXPECT_EQ(grid.cell(i, j)->selected, j == 3 ? 1 : 0) << i << "," << j;
+        for (int j = 1; j <= 4; ++j)
+            for (int i = 1; i <= 3; ++i) grid.cell(i, j)->selected = 0;
+
+        std::string typedI, typedJ;
+        zuvtest::IdleScript second({zuvtest::whenShown(195, [] { zuvtest::typeInto(195, 5, "1"); }),
+                                    zuvtest::whenShown(195, [] { zuvtest::typeInto(195, 6, "1"); }),
+                                    zuvtest::whenShown(195, [] {
+                                        zuvtest::typeInto(195, 4, std::to_string(gdGet2DGridCellId(2, 4, 1, 2)));
+                                    }),
+                                    zuvtest::whenShown(195, [&] {
+            typedI = zuvtest::text(zuvtest::dialogItem(195, 5));
+            typedJ = zuvtest::text(zuvtest::dialogItem(195, 6));
+            zuvtest::clickItem(195, 1);
+        })});
+        gsiDo2DGridGridsMenu(6);
+        EXPECT_EQ(typedI, "2");
+        EXPECT_EQ(typedJ, "4");
+        EXPECT_EQ(grid.cell(2, 4)->selected, 1);
+        EXPECT_EQ(grid.cell(1, 1)->selected, 0);
     });
 }
 

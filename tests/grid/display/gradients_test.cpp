@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contour_fixture.h"
+#include "files/new_project.h"
 #include "display_fixture.h"
 
 using griddisp::Block;
@@ -200,6 +201,15 @@ TEST(LayerContourArrays, SizesFollowModeOrientationAndOrthoAxis) {
     EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
     EXPECT_EQ(gdLayerContourInfo.nodeValues[0], 4.0f);
     gdFreeGridDisplayArrays(3);
+    EXPECT_TRUE(gdLayerContourInfo.nodeValues.empty());
+    EXPECT_TRUE(gdLayerContourInfo.midsideValues.empty());
+}
+
+// File New deletes the 3D grid through the same call.
+TEST(LayerContourArrays, DeletingThe3DGridFreesThem) {
+    gdLayerContourInfo.nodeValues.assign(8, 1.0f);
+    gdLayerContourInfo.midsideValues.assign(4, 2.0f);
+    daDelete3DGrid();
     EXPECT_TRUE(gdLayerContourInfo.nodeValues.empty());
     EXPECT_TRUE(gdLayerContourInfo.midsideValues.empty());
 }

@@ -120,6 +120,47 @@ TEST_F(LayerContours, LayersArePaintedFromTheFarSideOfTheView) {
     }
 }
 
+// With the axis codes new grids get (I along -y, J along +x, K along -z)
+// the layers run from the last to the first exactly when the depth d of
+// the unit vector of the orientation's world axis, whatever its sign, is
+// positive for I and K and negative for J; d = 0 keeps first to last. That
+// is the far side first for each orientation.
+TEST_F(LayerContours, LayerOrderByOrientationFollowsTheDepthOfItsAxis) {
+    gridcont::TriangleWatch watch;
+    struct View {
+        double theta, alpha;
+    };
+    const View views[] = {{0, 90}, {30, 40}, {200, -20}, {120, 10}, {300, 60}, {75, -45}};
+    BuiltGrid g(true, -2, 1, -3, lines(2), lines(2), lines(2), 0, 0, 0, 0, 0);
+    nodeValues(ramp);
+    const int axisOf[3] = {1, 0, 2};  // world axis of I, J, K
+    for (int o = 0; o < 3; ++o) {
+        for (const View& v : views) {
+            view.set(v.theta, v.alpha, 1.0);
+            double unit[3] = {0, 0, 0};
+            unit[axisOf[o]] = 1.0;
+            double origin[3] = {0, 0, 0};
+            vwTransformPoint(unit);
+            vwTransformPoint(origin);
+            const double d = unit[2] - origin[2];
+            const bool reversed = o == 1 ? d < 0 : d > 0;
+            int first[3] = {1, 1, 1}, last[3] = {1, 1, 1};
+            last[o] = 3;
+            double pf[3], pl[3];
+            gdGet3DGridNodeXYZ(pf, gdGet3DGridNodeId(first[0], first[1], first[2], -2, 1, -3));
+            gdGet3DGridNodeXYZ(pl, gdGet3DGridNodeId(last[0], last[1], last[2], -2, 1, -3));
+            grid3DDisplay.layerDisplayOption = o;
+            sent().clear();
+            BYTE stop = 0;
+            gdiDisplay3DGridLayerMeshCenteredContours(0, &stop, 1, 0);
+            ASSERT_FALSE(sent().empty());
+            const int a = axisOf[o];
+            EXPECT_EQ(sent().front().p[0][a], reversed ? pl[a] : pf[a]) << o << " " << v.theta << " " << v.alpha;
+            EXPECT_EQ(sent().back().p[0][a], reversed ? pf[a] : pl[a]) << o << " " << v.theta << " " << v.alpha;
+        }
+    }
+}
+
 TEST_F(LayerContours, CellCentredLayersInSpeedAndQualityAndTheirTins) {
     BuiltGrid g(true, 1, 2, 3, lines(2), lines(2), lines(3), 0, 0, 0, 0, 1);  // 2 x 2 x 3 cells
     ASSERT_NE(gridcont::setValues(gd3DGrid, cellValues(ramp), true), nullptr);

@@ -1,0 +1,127 @@
+// Activate and Inactivate Selected of both grids: the shown selected cells
+// or nodes change and leave the selection, hidden ones stay as they are,
+// nodes of a mesh-centred grid take their cells along, and the model flag
+// words of a cell follow it.
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "grid/grid_cell_activation.h"
+#include "grid_fixture.h"
+#include "models/modflow/modflow_values.h"
+
+namespace {
+
+std::vector<double> steps(int n) {
+    std::vector<double> v;
+    for (int q = 0; q <= n; ++q) v.push_back(10.0 * q);
+    return v;
+}
+
+using Indices = std::set<std::pair<int, int>>;
+
+Indices inactiveCells(const BuiltGrid& g, int ni, int nj) {
+    Indices out;
+    for (int j = 1; j <= nj; ++j)
+        for (int i = 1; i <= ni; ++i)
+            if (!g.cell(i, j)->active) out.insert({i, j});
+    return out;
+}
+
+Indices inactiveNodes(const BuiltGrid& g, int ni, int nj) {
+    Indices out;
+    for (int j = 1; j <= nj + 1; ++j)
+        for (int i = 1; i <= ni + 1; ++i)
+            if (!g.node(i, j)->active) out.insert({i, j});
+    return out;
+}
+
+}  // namespace
+
+TEST(GridCellActivation, CellCentred2DChangesTheShownSelectedCellsOnly) {
+    BuiltGrid g(false, 1, 2, 0, steps(3), steps(3), {});
+    ASSERT_TRUE(g.built());
+    g.cell(1, 1)->selected = 1;
+    g.cell(2, 2)->selected = 1;
+    g.cell(3, 3)->selected = 1;
+    g.cell(3, 3)->shown = 0;
+    seInactivateSelected2DGridCells();
+    EXPECT_EQ(inactiveCells(g, 3, 3), (Indices{{1, 1}, {2, 2}}));
+    EXPECT_EQ(g.cell(1, 1)->selected, 0);
+    EXPECT_EQ(g.cell(2, 2)->selected, 0);
+    // The hidden selected cell is left selected and active.
+    EXPECT_EQ(g.cell(3, 3)->selected, 1);
+    EXPECT_EQ(g.cell(3, 3)->active, 1);
+    g.cell(2, 2)->selected = 1;
+    seActivateSelected2DGridCells();
+    EXPECT_EQ(inactiveCells(g, 3, 3), (Indices{{1, 1}}));
+}
+
+// Inactivating node (2, 2) takes its four cells, then every node left with
+// only inactive cells; activating it again brings back only the cell
+// whose other corners are all active.
+TEST(GridCellActivation, MeshCentred2DNodesTakeTheirCellsAlong) {
+    BuiltGrid g(false, 1, 2, 0, steps(3), steps(3), {}, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(g.built());
+    g.node(2, 2)->selected = 1;
+    seInactivateSelected2DGridCells();
+    EXPECT_EQ(inactiveCells(g, 3, 3), (Indices{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(inactiveNodes(g, 3, 3), (Indices{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(g.node(2, 2)->selected, 0);
+    g.node(2, 2)->selected = 1;
+    seActivateSelected2DGridCells();
+    EXPECT_EQ(g.node(2, 2)->active, 1);
+    EXPECT_EQ(inactiveCells(g, 3, 3), (Indices{{1, 1}, {2, 1}, {1, 2}}));
+    // With the other corners active again the cells come back.
+    for (auto [i, j] : {std::pair{1, 1}, {2, 1}, {1, 2}}) g.node(i, j)->selected = 1;
+    seActivateSelected2DGridCells();
+    EXPECT_EQ(inactiveCells(g, 3, 3), Indices{});
+}
+
+TEST(GridCellActivation, CellCentred3DCarriesTheModelFlagWords) {
+    BuiltGrid g(true, 1, 2, 3, steps(2), steps(2), steps(2));
+    ASSERT_TRUE(g.built());
+    struct Case {
+        bool modflow, mt3d;
+    };
+    const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        GridCell* cell = g.cell(2, 1, 2);
+        auto* data = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
+        ASSERT_NE(data, nullptr);
+        if (c.modflow) data->modflow = std::calloc(1, sizeof(ModflowCellValues));
+        if (c.mt3d) data->mt3d = std::calloc(1, sizeof(Mt3dCellValues));
+        cell->modelData = data;
+        cell->selected = 1;
+        seActivateSelected3DGridCells();
+        if (c.modflow) {
+            EXPECT_EQ(static_cast<ModflowCellValues*>(data->modflow)->ibound, 1);
+        }
+        if (c.mt3d) {
+            EXPECT_EQ(static_cast<Mt3dCellValues*>(data->mt3d)->icbund, 1);
+        }
+        cell->selected = 1;
+        seInactivateSelected3DGridCells();
+        EXPECT_EQ(cell->active, 0);
+        EXPECT_EQ(cell->selected, 0);
+        if (c.modflow) {
+            EXPECT_EQ(static_cast<ModflowCellValues*>(data->modflow)->ibound, 0);
+        }
+        if (c.mt3d) {
+            EXPECT_EQ(static_cast<Mt3dCellValues*>(data->mt3d)->icbund, 0);
+        }
+        std::free(data->modflow);
+        std::free(data->mt3d);
+        std::free(data);
+        cell->modelData = nullptr;
+        cell->active = 1;
+    }
+}
+
+// Without a grid nothing happens and nothing breaks.
+TEST(GridCellActivation, NoGrid) {
+    seActivateSelected2DGridCells();
+    seInactivateSelected3DGridCells();
+    SUCCEED();
+}
