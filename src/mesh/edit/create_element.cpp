@@ -13,6 +13,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_checks.h"
+#include "mesh/element_topology.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
@@ -132,48 +133,63 @@ void meErasePicked3DNodes(MeshNode* const* picks, int count) {
 
 void meDraw3DElementRubberBand(MeshNode* const* picks, int count, int n) { meiDrawRubberBand(picks, count, n); }
 
-Element* meCreate2DElementFromPicks(NodeList* nodes, ElementList* elements, MeshNode* const* picks, int n) {
-    if (n != 3 && n != 4 && n != 6 && n != 8) return nullptr;
-    Element* e = nullptr;
-    elNewElement(elements, &e, mlCurrentMaterial, n);
-    if (!e) return nullptr;
-    const bool quadratic = n == 6 || n == 8;
-    const int corners = quadratic ? n / 2 : n;
-    for (int i = 0; i < corners; ++i) e->nodes[quadratic ? 2 * i : i] = picks[i];
-    int illFormed = 0;
-    elCheckAndOrientElement(e, &illFormed);
-    if (illFormed) {
-        tkBeep();
-        gnMessage(mkStop, "error: ill-formed element.");
-        elFreeElement(elements, &e);
-        return nullptr;
-    }
-    int incompatible = 0;
-    if (quadratic)
-        elCreateMidsideNodes(nodes, e, &incompatible);
-    else
-        elTouchesQuadraticNeighbor(e, &incompatible);
-    if (incompatible) {
-        tkBeep();
-        gnMessage(mkStop, "error: incompatible elements.");
-        elFreeElement(elements, &e);
-        return nullptr;
-    }
-    elComputeCentroid(e);
-    if (elOverlapsNeighbors(e)) {
-        tkBeep();
-        gnMessage(mkStop, "error: overlapping elements.");
+namespace {
+
+// Refuses an element: the beep, the Stop message, and the element goes
+// (deleted with the midside nodes it made when it has them).
+Element* meiRefuse(NodeList* nodes, ElementList* elements, Element* e, const char* message, bool withMidsides) {
+    tkBeep();
+    gnMessage(mkStop, message);
+    if (withMidsides)
         elDeleteElement(nodes, elements, &e);
-        return nullptr;
-    }
+    else
+        elFreeElement(elements, &e);
+    return nullptr;
+}
+
+// The checks after the corners are in place: the neighbours' kind (with
+// the midside nodes of a quadratic element), then the shape when asked,
+// then overlap; the element joins the mesh when it passes them all.
+Element* meiCheckAndJoin2DElement(NodeList* nodes, ElementList* elements, Element* e, bool checkShape) {
+    int incompatible = 0;
+    if (elIsLinearElement(e))
+        elTouchesQuadraticNeighbor(e, &incompatible);
+    else
+        elCreateMidsideNodes(nodes, e, &incompatible);
+    if (incompatible) return meiRefuse(nodes, elements, e, "error: incompatible elements.", false);
+    elComputeCentroid(e);
+    if (checkShape && elHasBadSubTriangle(e)) return meiRefuse(nodes, elements, e, "error: ill-formed element.", true);
+    if (elOverlapsNeighbors(e)) return meiRefuse(nodes, elements, e, "error: overlapping elements.", true);
     meiJoin2DMesh(e);
     return e;
 }
 
+// An n-node element of the current material with the corners in its
+// corner slots; null when the pool is empty.
+Element* meiNew2DElement(ElementList* elements, MeshNode* const* corners, int n) {
+    Element* e = nullptr;
+    elNewElement(elements, &e, mlCurrentMaterial, n);
+    if (!e) return nullptr;
+    const bool quadratic = n == 6 || n == 8;
+    for (int i = 0, k = quadratic ? n / 2 : n; i < k; ++i) e->nodes[quadratic ? 2 * i : i] = corners[i];
+    return e;
+}
+
+}  // namespace
+
+Element* meCreate2DElementFromPicks(NodeList* nodes, ElementList* elements, MeshNode* const* picks, int n) {
+    if (n != 3 && n != 4 && n != 6 && n != 8) return nullptr;
+    Element* e = meiNew2DElement(elements, picks, n);
+    if (!e) return nullptr;
+    int illFormed = 0;
+    elCheckAndOrientElement(e, &illFormed);
+    if (illFormed) return meiRefuse(nodes, elements, e, "error: ill-formed element.", false);
+    return meiCheckAndJoin2DElement(nodes, elements, e, false);
+}
+
 Element* meCreate2DElementFromCorners(NodeList* nodes, ElementList* elements, MeshNode* const* found, int n) {
     if (n != 3 && n != 4 && n != 6 && n != 8) return nullptr;
-    const bool quadratic = n == 6 || n == 8;
-    const int k = quadratic ? n / 2 : n;
+    const int k = (n == 6 || n == 8) ? n / 2 : n;
     // Counter-clockwise about the corners' mean, by angle in single
     // precision; the first smallest remaining angle goes first.
     double cx = 0.0, cy = 0.0;
@@ -192,36 +208,9 @@ Element* meCreate2DElementFromCorners(NodeList* nodes, ElementList* elements, Me
         std::swap(angle[i], angle[least]);
         std::swap(corner[i], corner[least]);
     }
-    Element* e = nullptr;
-    elNewElement(elements, &e, mlCurrentMaterial, n);
+    Element* e = meiNew2DElement(elements, corner, n);
     if (!e) return nullptr;
-    for (int i = 0; i < k; ++i) e->nodes[quadratic ? 2 * i : i] = corner[i];
-    int incompatible = 0;
-    if (quadratic)
-        elCreateMidsideNodes(nodes, e, &incompatible);
-    else
-        elTouchesQuadraticNeighbor(e, &incompatible);
-    if (incompatible) {
-        tkBeep();
-        gnMessage(mkStop, "error: incompatible elements.");
-        elFreeElement(elements, &e);
-        return nullptr;
-    }
-    elComputeCentroid(e);
-    if (elHasBadSubTriangle(e)) {
-        tkBeep();
-        gnMessage(mkStop, "error: ill-formed element.");
-        elDeleteElement(nodes, elements, &e);
-        return nullptr;
-    }
-    if (elOverlapsNeighbors(e)) {
-        tkBeep();
-        gnMessage(mkStop, "error: overlapping elements.");
-        elDeleteElement(nodes, elements, &e);
-        return nullptr;
-    }
-    meiJoin2DMesh(e);
-    return e;
+    return meiCheckAndJoin2DElement(nodes, elements, e, true);
 }
 
 Element* meCreate3DElementFromPicks(NodeList* nodes, ElementList* elements, MeshNode* const* picks, int n) {
@@ -233,11 +222,8 @@ Element* meCreate3DElementFromPicks(NodeList* nodes, ElementList* elements, Mesh
     int illFormed = 0;
     elCheck3DElement(e, &illFormed);
     if (illFormed) {
-        tkBeep();
-        gnMessage(mkStop, "error: ill-formed element.");
         tkRequestRedraw(0);
-        elFreeElement(elements, &e);
-        return nullptr;
+        return meiRefuse(nodes, elements, e, "error: ill-formed element.", false);
     }
     elComputeCentroid(e);
     std::uint8_t created = 0;
