@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "datasets/dataset.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "platform/resource/resource.h"
@@ -71,6 +72,14 @@ protected:
                 }),
                 step([] { zuvtest::pumpUntilIdle(); })};
     }
+    // The mesh's data sets go before the program ends: its exit leaves
+    // the 2D mesh's lists to File New.
+    static Steps finish() {
+        return {step([] {
+            fnDeleteAllFunctions(&me2DMesh.nodes.scalarDataSets);
+            fnDeleteAllFunctions(&me2DMesh.nodes.vectorDataSets);
+        })};
+    }
     HWND graphics_ = nullptr;
 };
 
@@ -87,7 +96,7 @@ TEST_F(MeshTools, CreateNodesByClicks) {
                 // The elevation data set follows the new nodes.
                 elevations = me2DMesh.nodes.scalarDataSets.count == 1 && !me2DMesh.nodes.elevationStale;
             })};
-    ASSERT_TRUE(run(steps));
+    ASSERT_TRUE(run(steps + finish()));
     EXPECT_EQ(made, 4);
     EXPECT_TRUE(elevations);
     mesh2DOptions = Mesh2DEditOptions{};
@@ -118,7 +127,7 @@ TEST_F(MeshTools, LinearTriangleByClicksWithBackspace) {
     // Escape cancels a second sequence: nothing more is made.
     steps = steps + clickSteps(&graphics_, pixelOf(100, 100)) + clickSteps(&graphics_, pixelOf(100, 0)) +
             keySteps(VK_ESCAPE) + Steps{step([&] { elements = me2DMesh.elements.count; })};
-    ASSERT_TRUE(run(steps));
+    ASSERT_TRUE(run(steps + finish()));
     EXPECT_EQ(elements, 1);
     EXPECT_TRUE(corners);
 }
