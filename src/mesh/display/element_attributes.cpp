@@ -1,6 +1,7 @@
 // The "Element Attributes" dialog: one material for every selected mesh
 // element or grid cell (a selected node of a mesh-centred grid stands for
 // the cells around it).
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,14 +26,15 @@ constexpr int kMaterialName = 6;
 
 GridHeader& mdiGridOf(int kind) { return kind == 1 ? gd2DGrid : gd3DGrid; }
 
-int mdiCellCount(const GridHeader& g, bool threeD) {
+// Counts in 64 bits: three directions of up to 32,766 cells overflow an int.
+std::int64_t mdiCellCount(const GridHeader& g, bool threeD) {
     if (!g.cells) return 0;
-    return g.countX * g.countY * (threeD ? g.countZ : 1);
+    return std::int64_t{g.countX} * g.countY * (threeD ? g.countZ : 1);
 }
 
-int mdiNodeCount(const GridHeader& g, bool threeD) {
+std::int64_t mdiNodeCount(const GridHeader& g, bool threeD) {
     if (!g.nodes) return 0;
-    return (g.countX + 1) * (g.countY + 1) * (threeD ? g.countZ + 1 : 1);
+    return (std::int64_t{g.countX} + 1) * (g.countY + 1) * (threeD ? g.countZ + 1 : 1);
 }
 
 // The cells the grid selection stands for, in id order, each once.
@@ -40,20 +42,21 @@ std::vector<GridCell*> mdiSelectedGridCells(int kind) {
     GridHeader& g = mdiGridOf(kind);
     const bool threeD = kind == 3;
     std::vector<GridCell*> cells;
-    const int cellCount = mdiCellCount(g, threeD);
+    const std::int64_t cellCount = mdiCellCount(g, threeD);
     if (g.type == 1) {
-        for (int i = 0; i < cellCount; ++i)
+        for (std::int64_t i = 0; i < cellCount; ++i)
             if (g.cells[i] && g.cells[i]->selected) cells.push_back(g.cells[i]);
         return cells;
     }
     std::vector<char> taken(static_cast<std::size_t>(cellCount), 0);
-    const int nodeCount = mdiNodeCount(g, threeD);
-    for (int i = 0; i < nodeCount; ++i) {
+    const std::int64_t nodeCount = mdiNodeCount(g, threeD);
+    for (std::int64_t i = 0; i < nodeCount; ++i) {
         if (!g.nodes[i] || !g.nodes[i]->selected) continue;
         int ids[8] = {};
-        const int n = threeD ? gdGet3DGridNodeCells(i + 1, ids) : gdGet2DGridNodeCells(i + 1, ids);
+        const int id = static_cast<int>(i + 1);
+        const int n = threeD ? gdGet3DGridNodeCells(id, ids) : gdGet2DGridNodeCells(id, ids);
         for (int c = 0; c < n; ++c) {
-            const int at = ids[c] - 1;
+            const std::int64_t at = std::int64_t{ids[c]} - 1;
             if (at < 0 || at >= cellCount || taken[static_cast<std::size_t>(at)] || !g.cells[at]) continue;
             taken[static_cast<std::size_t>(at)] = 1;
             cells.push_back(g.cells[at]);
@@ -65,9 +68,9 @@ std::vector<GridCell*> mdiSelectedGridCells(int kind) {
 void mdiClearGridSelection(int kind) {
     GridHeader& g = mdiGridOf(kind);
     const bool threeD = kind == 3;
-    for (int i = 0, n = mdiCellCount(g, threeD); i < n; ++i)
+    for (std::int64_t i = 0, n = mdiCellCount(g, threeD); i < n; ++i)
         if (g.cells[i]) g.cells[i]->selected = 0;
-    for (int i = 0, n = mdiNodeCount(g, threeD); i < n; ++i)
+    for (std::int64_t i = 0, n = mdiNodeCount(g, threeD); i < n; ++i)
         if (g.nodes[i]) g.nodes[i]->selected = 0;
 }
 
