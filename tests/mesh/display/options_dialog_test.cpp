@@ -34,6 +34,7 @@ TEST(MeshDisplayDialogs, TwoDimensionalOkKeepsAndCancelRestores) {
                                                                zuvtest::toggleCheck(k2D, 8);
                                                            }),
                                         zuvtest::whenShown(k2D, [&] {
+                                            if (ok) zuvtest::savePng(tkGetWindowHandle(k2D), "mesh-2d-display-options");
                                             greyedWithoutElements = !zuvtest::enabled(zuvtest::dialogItem(k2D, 23));
                                             zuvtest::clickItem(k2D, ok ? 1 : 2);
                                         })});
