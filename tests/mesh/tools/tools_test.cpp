@@ -23,20 +23,10 @@
 
 namespace {
 
+using zuvtest::clickSteps;
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
-
-Steps clickSteps(const HWND* w, std::function<POINT()> at) {
-    return {[w, at] {
-                const POINT p = at();
-                return zuvtest::injectMove(*w, p.x, p.y) && zuvtest::injectButton(*w, p.x, p.y, zuvtest::kLeft, true);
-            },
-            [w, at] {
-                const POINT p = at();
-                return zuvtest::injectButton(*w, p.x, p.y, zuvtest::kLeft, false);
-            }};
-}
 
 Steps keySteps(UINT vk) {
     return {step([vk] {
