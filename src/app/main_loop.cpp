@@ -31,6 +31,7 @@
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
+#include "mesh/edit/mesh_menus.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -50,6 +51,11 @@ void gsiUpdateModuleMenus() {
         tnUpdateBuildTinMenu();
         tnUpdateModifyTinMenu();
     }
+    if (currentModule == MODULE_2DMESH) {
+        meUpdateBuildMeshMenu();
+        meUpdateModifyMeshMenu();
+    }
+    if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
     if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }
 }  // namespace

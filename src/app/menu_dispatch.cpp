@@ -199,6 +199,8 @@ void gsiDoModifyMeshMenu(int item) {
     }
     NodeList* nodes = &me2DMesh.nodes;
     switch (item) {
+        case 0: meNodeInterpolationOptionsDialog(); break;
+        case 2: meNodeOptionsDialog(); break;
         case 1:
             gsiMeshResetSequence(nodes, 6, "Interpolating will delete all data sets.", [] {
                 meInterpolateNodes();
@@ -495,10 +497,10 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // Modify TIN: every item; Interpolation of
         // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
         // Breaklines, Merge Triangles, Split Quadrilaterals, Convert
-        // Elements, Renumber.
+        // Elements, Renumber and the two node option dialogs.
         case 6:
             return (menuIndex == 3 &&
-                    (item == 1 || item == 3 || item == 8 || item == 9 || item == 10 || item == 11 || item == 15)) ||
+                    (item <= 3 || item == 8 || item == 9 || item == 10 || item == 11 || item == 15)) ||
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));

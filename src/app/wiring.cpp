@@ -11,6 +11,7 @@
 #include "render/render_hooks.h"
 #include "select/select_connect.h"
 #include "tin/tin_connect.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "toolkit/toolkit.h"
 
@@ -21,6 +22,7 @@ void zuvConnectSubsystems() {
     mediaConnect();
     meshConnect();
     meEditConnect();
+    mdConnectMeshDisplayDialogs();
     gdConnectGrids();
     gdConnectGridFrame();
     gdConnectGridDisplayDialogs();

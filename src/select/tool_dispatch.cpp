@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "display/contour/contour.h"
 #include "grid/edit/grid_interfaces.h"
+#include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
@@ -68,6 +69,26 @@ void ewiCreateVertexTool(int x, int y) {
     tnActiveTin->vertices.dataSetsCurrent = 1;
 }
 
+// Create Nodes of the 2D mesh, in plan view only; the elevation data set
+// follows the new node.
+void ewiCreateMeshNodeTool(int x, int y) {
+    if (!vwView.planView) return;
+    NodeList* nodes = &me2DMesh.nodes;
+    meCreateNode(nodes, &me2DMesh.elements, x, y);
+    noBuildNodeElevationFunction(nodes, MODULE_2DMESH);
+    nodes->elevationStale = 0;
+    nodes->dataSetsCurrent = 1;
+}
+
+// The element tools of the 2D mesh: a click starts the pick sequence, a
+// drag catches the corners in a rectangle.
+void ewiCreate2DElementTool(int x, int y, int n) {
+    if (iaIsDrag(0, -1, x, y))
+        meCreate2DElementByBox(&me2DMesh.nodes, &me2DMesh.elements, x, y, n);
+    else
+        meCreate2DElementTool(&me2DMesh.nodes, &me2DMesh.elements, x, y, n);
+}
+
 }  // namespace
 
 void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) {
@@ -113,6 +134,17 @@ void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) 
             else
                 mcPlaceMeshContourLabel(&me2DMesh.elements, InputPoint{x, y});
             break;
+        case 19: ewiCreateMeshNodeTool(x, y); break;
+        case 20: ewiCreate2DElementTool(x, y, 3); break;
+        case 21: ewiCreate2DElementTool(x, y, 6); break;
+        case 22: ewiCreate2DElementTool(x, y, 4); break;
+        case 23: ewiCreate2DElementTool(x, y, 8); break;
+        case 24: meMergeOrSplitAtPoint(x, y); break;
+        case 25: meSwapEdgeAtPoint(x, y); break;
+        case 55: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 4); break;
+        case 56: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 5); break;
+        case 57: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 6); break;
+        case 58: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 8); break;
         // Grid interface inserts.
         case 29: geInsert2DGridRowInterface(x, y); break;
         case 30: geInsert2DGridColumnInterface(x, y); break;

@@ -47,6 +47,19 @@ inline std::function<bool()> answer(const char* title) {
     };
 }
 
+// A press and a release in the window (asked for when each step runs), as
+// two steps.
+inline Steps clickSteps(const HWND* w, std::function<POINT()> at) {
+    return {[w, at] {
+                const POINT p = at();
+                return injectMove(*w, p.x, p.y) && injectButton(*w, p.x, p.y, kLeft, true);
+            },
+            [w, at] {
+                const POINT p = at();
+                return injectButton(*w, p.x, p.y, kLeft, false);
+            }};
+}
+
 // A step that always goes through.
 inline std::function<bool()> step(std::function<void()> body) {
     return [body] {

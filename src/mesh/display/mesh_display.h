@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 
@@ -83,3 +84,29 @@ TriList* bdiBuild2DMeshMaterialTrilist(MaterialZone* zone);
 
 // The shell of the 3D mesh, rebuilt first when missing or stale.
 TriList* mdCurrent3DShell();
+
+// ---- Display options dialogs ------------------------------------------------------------------
+
+// "2D Mesh Display Options" and "3D Mesh Display Options": cancelled is set
+// when left with Cancel (or Close), which restores what the dialog changed.
+void md2DMeshDisplayOptionsDialog(BYTE* cancelled);
+void md3DMeshDisplayOptionsDialog(BYTE* cancelled);
+void mdi2DMeshDisplaySamples();
+void mdi3DMeshDisplaySamples();
+// The colour picker at the screen point; a new colour is stored and fills
+// the control's canvas.
+void mdiPickColor(int window, int control, int sx, int sy, std::int32_t* color);
+// Fills the Display Options entries of the two mesh modules.
+void mdConnectMeshDisplayDialogs();
+
+// ---- Element attributes -----------------------------------------------------------------------
+
+// The first element of the list whose selected byte is set, or null.
+Element* seGetFirstSelectedMeshElement(const ElementList* list);
+// "Element Attributes" for kind 0 the selected 2D mesh elements, 1 the
+// selected 2D grid cells (nodes of a mesh-centred grid), 2 the selected 3D
+// mesh elements, 3 the selected 3D grid cells or nodes: after OK every one
+// takes the current material and the selection is emptied.
+void mdElementAttributesDialog(int kind, BYTE* accepted);
+// The id text the dialog shows for the kind's selection.
+std::string mdiElementAttributesIdText(int kind);

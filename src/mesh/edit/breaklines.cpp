@@ -5,16 +5,24 @@
 #include <list>
 #include <utility>
 
+#include "foundation/geom2d.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_locate.h"
+#include "mesh/triangulate/mesh_triangulate.h"
 #include "select/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 namespace {
 
 Mpoint3 meiPoint(const MeshNode* n) { return Mpoint3{n->x, n->y, n->z}; }
+
+std::size_t meiStringLength(const NodeString* s) {
+    std::size_t n = 0;
+    for (const SelectionCell* c = s->first; c; c = c->next) ++n;
+    return n;
+}
 
 bool meiCrosses(const MeshNode* a, const MeshNode* b, const MeshNode* p, const MeshNode* q) {
     double x = 0, y = 0, z1 = 0, z2 = 0;
@@ -144,15 +152,216 @@ void meiSwapEdgesAlongSegment(MeshNode* a, MeshNode* b, std::list<std::pair<Mesh
     }
 }
 
+
+// A new corner node of the 2D mesh at (x, y, z), put into the
+// triangulation inside the element that holds it (a quadrilateral there is
+// split first). Null when the node could not be made or placed; a node
+// that fell on an existing corner comes back as that corner.
+MeshNode* meiInsertStringNode(double x, double y, double z, int draw, bool* failed) {
+    *failed = false;
+    NodeList* nodes = &me2DMesh.nodes;
+    ElementList* elements = &me2DMesh.elements;
+    SubTriangle hit{nullptr, 0};
+    int notFound = 1;
+    meFindElementContainingPoint(elements, &hit, x, y, &notFound);
+    if (notFound || !hit.element) return nullptr;
+    if (!elIsTriangle(hit.element)) {
+        if (!meiSplitQuadrilateral(hit.element)) {
+            *failed = true;
+            return nullptr;
+        }
+        meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        meFindElementContainingPoint(elements, &hit, x, y, &notFound);
+        if (notFound || !hit.element) return nullptr;
+    }
+    MeshNode* node = nullptr;
+    noNewNode(nodes, &node);
+    if (!node) {
+        *failed = true;
+        return nullptr;
+    }
+    node->x = x, node->y = y, node->z = z;
+    node->midside = 0;
+    MeshNode* made = node;
+    mdInsertNodeIntoTriangulation(nodes, elements, &node, hit.element, draw);
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    if (!node) {
+        // A duplicate of a corner: that corner is the string's node.
+        for (int k = 0; k < hit.element->nodeCount; ++k) {
+            MeshNode* c = hit.element->nodes[k];
+            if (c && !c->midside && c->x == x && c->y == y) return c;
+        }
+        return nullptr;
+    }
+    if (!node->elementLinks) {
+        // Not placed: the node goes again rather than float outside.
+        noDeleteNode(nodes, &made);
+        return nullptr;
+    }
+    return node;
+}
+
+// Where the strings cross the mesh boundary they get a node, so that no
+// segment runs outside the mesh between two of its corners.
+bool meiCheckBreaklinesWithBoundary(int zFromMesh, int draw) {
+    for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
+        for (SelectionCell* cell = s->first; cell && cell->next; cell = cell->next) {
+            auto* a = static_cast<MeshNode*>(cell->object);
+            for (int guard = 0; guard < 10000; ++guard) {
+                auto* b = static_cast<MeshNode*>(cell->next->object);
+                bool cut = false;
+                for (Element* e = me2DMesh.elements.first; e && !cut; e = e->next) {
+                    for (int c = 0, k = 0; c < elGetCornerCount(e) && !cut; ++c, k = elNextCornerIndex(e, k)) {
+                        if (elGetEdgeNeighbor(e, k)) continue;
+                        MeshNode* p = e->nodes[k];
+                        MeshNode* q = e->nodes[elNextCornerIndex(e, k)];
+                        MeshNode* m = elIsLinearElement(e) ? nullptr : e->nodes[k + 1];
+                        if (a == p || a == q || b == p || b == q || (m && (m == a || m == b))) continue;
+                        double x = 0, y = 0, zSegment = 0, zEdge = 0;
+                        int hit = 0;
+                        meIntersectSegments(meiPoint(a), meiPoint(b), meiPoint(p), meiPoint(q), &x, &y, &zSegment,
+                                            &zEdge, &hit);
+                        if (!hit) continue;
+                        if (m) {
+                            meiPlaceMidsideNode(&me2DMesh.nodes, m, p, q);
+                            elComputeCentroid(e);
+                        }
+                        bool failed = false;
+                        MeshNode* node = meiInsertStringNode(x, y, zFromMesh ? zEdge : zSegment, draw, &failed);
+                        if (failed) return false;
+                        if (!node || node == a || node == b) continue;
+                        if (!seInsertNodeStringCellAfter(cell, node)) {
+                            gnOutOfMemory("meiCheckBreaklinesWithBoundary");
+                            return false;
+                        }
+                        cut = true;
+                    }
+                }
+                if (!cut) break;
+            }
+        }
+    }
+    return true;
+}
+
+// A string end on a midside node of a segment that is no element edge is
+// replaced by a corner node at the same place.
+bool meiReplaceMidsideStringNode(SelectionCell* cell, int draw) {
+    auto* m = static_cast<MeshNode*>(cell->object);
+    if (!m->midside || !m->elementLinks) return true;
+    for (int pass = 0; pass < 2; ++pass) {
+        Element* e = nullptr;
+        int i = 0;
+        for (ElementLink* l = m->elementLinks; l; l = l->next, ++i)
+            if (i == pass) e = l->element;
+        if (e && !elIsTriangle(e) && !meiSplitQuadrilateral(e)) return false;
+    }
+    bool failed = false;
+    MeshNode* node = meiInsertStringNode(m->x, m->y, m->z, draw, &failed);
+    if (failed) return false;
+    if (node) cell->object = node;
+    return true;
+}
+
+// The nodes inside the diametral circle of a-b push the segment apart: one
+// on the line joins the string as it is; else the one nearest the segment
+// is projected onto it and a new node goes there. True when a node was
+// added to the mesh.
+bool meiProjectOneSegment(SelectionCell* cell, int zFromMesh, int draw, bool* failed) {
+    *failed = false;
+    auto* a = static_cast<MeshNode*>(cell->object);
+    auto* b = static_cast<MeshNode*>(cell->next->object);
+    const double mx = (a->x + b->x) / 2, my = (a->y + b->y) / 2;
+    const double r2 = (a->x - mx) * (a->x - mx) + (a->y - my) * (a->y - my);
+    MeshNode* onLine = nullptr;
+    MeshNode* nearest = nullptr;
+    double nearestDistance = 0;
+    for (MeshNode* w = me2DMesh.nodes.first; w; w = w->next) {
+        if (w == a || w == b || w->midside) continue;
+        const double d2 = (w->x - mx) * (w->x - mx) + (w->y - my) * (w->y - my);
+        if (d2 > r2) continue;
+        if (meiOnSegmentLine(a, b, w)) {
+            if (!onLine) onLine = w;
+            continue;
+        }
+        const double d = gmDistancePointToSegment2D(meiPoint(a), meiPoint(b), meiPoint(w));
+        if (!nearest || d < nearestDistance) nearest = w, nearestDistance = d;
+    }
+    if (onLine) {
+        if (!seInsertNodeStringCellAfter(cell, onLine)) {
+            gnOutOfMemory("meiProcessBreaklinesByProjectingPoints");
+            *failed = true;
+        }
+        return false;
+    }
+    if (!nearest) return false;
+    const double dx = b->x - a->x, dy = b->y - a->y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 <= 0) return false;
+    const double t = ((nearest->x - a->x) * dx + (nearest->y - a->y) * dy) / len2;
+    const double x = a->x + t * dx, y = a->y + t * dy;
+    double z = a->z + t * (b->z - a->z);
+    if (zFromMesh) {
+        SubTriangle hit{nullptr, 0};
+        int notFound = 1;
+        meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
+        if (notFound || !hit.element) return false;
+        z = elEvaluateZInSubTriangle(hit, x, y);
+    }
+    MeshNode* node = meiInsertStringNode(x, y, z, draw, failed);
+    if (*failed || !node || node == a || node == b) return false;
+    if (!seInsertNodeStringCellAfter(cell, node)) {
+        gnOutOfMemory("meiProcessBreaklinesByProjectingPoints");
+        *failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool meiProcessBreaklinesByProjectingPoints(int zFromMesh, int draw) {
+    // Each added node splits a segment in two shorter ones; a bound on the
+    // passes keeps a pathological string from running on.
+    for (int pass = 0; pass < 1000; ++pass) {
+        bool added = false;
+        for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
+            for (SelectionCell* cell = s->first; cell && cell->next; cell = cell->next) {
+                auto* a = static_cast<MeshNode*>(cell->object);
+                auto* b = static_cast<MeshNode*>(cell->next->object);
+                if ((a->midside || b->midside) && !meAreNodesAdjacent(a, b)) {
+                    if (a->midside && !meiReplaceMidsideStringNode(cell, draw)) return false;
+                    if (b->midside && !meiReplaceMidsideStringNode(cell->next, draw)) return false;
+                }
+            }
+            int steps = 0;
+            for (SelectionCell* cell = s->first; cell && cell->next && ++steps < 1000000;) {
+                auto* a = static_cast<MeshNode*>(cell->object);
+                auto* b = static_cast<MeshNode*>(cell->next->object);
+                if (a == b || meAreCornersAdjacent(a, b)) {
+                    cell = cell->next;
+                    continue;
+                }
+                bool failed = false;
+                const std::size_t before = meiStringLength(s);
+                if (meiProjectOneSegment(cell, zFromMesh, draw, &failed)) added = true;
+                if (failed) return false;
+                // A node put into the string: the shorter segment again.
+                if (meiStringLength(s) == before) cell = cell->next;
+            }
+        }
+        if (!added) break;
+    }
+    return true;
+}
 }  // namespace
 
 bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary) {
-    (void)project, (void)zFromMesh, (void)checkBoundary;
     if (!seSelectedNodeStrings) {
         gnMessage(mkWarning, "You must enter some node strings first.");
         return true;
     }
     meiDelete2DContourLabels();
+    if (checkBoundary && !meiCheckBreaklinesWithBoundary(zFromMesh, draw)) return false;
+    if (project && !meiProcessBreaklinesByProjectingPoints(zFromMesh, draw)) return false;
     for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
         for (SelectionCell* cell = s->first; cell && cell->next;) {
             auto* a = static_cast<MeshNode*>(cell->object);

@@ -12,6 +12,8 @@
 #include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
 #include "mesh/triangulate/mesh_triangulate.h"
+#include "render/scene/drawing_grid.h"
+#include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "select/selection_lists.h"
 #include "toolkit/services/messages.h"
@@ -285,4 +287,114 @@ void meiSwapTriangleDiagonal(Element* triangle, Element* adjacent, int* refused)
     meiDelete2DContourLabels();
     mdExchangeDiagonal(triangle, adjacent, &me2DMesh.nodes);
     *refused = 0;
+}
+
+namespace {
+
+// The triangle under the screen point and the neighbour across its corner
+// edge nearest to the point, within the 8-pixel pick window; null
+// neighbour when there is none.
+struct ClickedEdge {
+    Element* triangle = nullptr;
+    Element* neighbor = nullptr;
+    bool near = false;
+};
+
+ClickedEdge meiEdgeAtPoint(Element* element, double x, double y) {
+    ClickedEdge r;
+    r.triangle = element;
+    if (!element || !elIsTriangle(element)) return r;
+    const Mpoint3 p{x, y, 0.0};
+    double nearest = 0.0;
+    int edge = 0;
+    for (int c = 0, k = 0; c < 3; ++c, k = elNextCornerIndex(element, k)) {
+        const MeshNode* a = element->nodes[k];
+        const MeshNode* b = element->nodes[elNextCornerIndex(element, k)];
+        const double d = gmDistancePointToSegment2D(Mpoint3{a->x, a->y, 0.0}, Mpoint3{b->x, b->y, 0.0}, p);
+        if (c == 0 || d < nearest) {
+            nearest = d;
+            edge = k;
+        }
+    }
+    const double pixels = nearest * std::fabs(vwView.xScale) + 0.5;
+    r.near = pixels < 9.0;
+    if (!r.near) return r;
+    const MeshNode* a = element->nodes[edge];
+    const MeshNode* b = element->nodes[elNextCornerIndex(element, edge)];
+    r.neighbor = meFindElementWithEdge(a, b);
+    if (r.neighbor == element) r.neighbor = nullptr;
+    return r;
+}
+
+Element* meiElementAtScreenPoint(int sx, int sy, double* x, double* y) {
+    double p[3] = {0.0, 0.0, 0.0};
+    vwScreenToWorld(sx, sy, p);
+    *x = p[0], *y = p[1];
+    SubTriangle hit{nullptr, 0};
+    int notFound = 1;
+    meFindElementContainingPoint(&me2DMesh.elements, &hit, p[0], p[1], &notFound);
+    return notFound ? nullptr : hit.element;
+}
+
+void meiRedrawSnapGrid() {
+    if (drawingGrid.shown) vwDrawSnapGrid();
+}
+
+}  // namespace
+
+void meSwapEdgeAtPoint(int sx, int sy) {
+    double x = 0.0, y = 0.0;
+    Element* element = meiElementAtScreenPoint(sx, sy, &x, &y);
+    const ClickedEdge c = meiEdgeAtPoint(element, x, y);
+    if (!element || !elIsTriangle(element) || !c.neighbor || !elIsTriangle(c.neighbor)) {
+        tkBeep();
+        return;
+    }
+    mdEraseElement(element);
+    mdEraseElement(c.neighbor);
+    int refused = 1;
+    meiSwapTriangleDiagonal(element, c.neighbor, &refused);
+    mdDrawElement(element);
+    mdDrawElement(c.neighbor);
+    if (refused) {
+        tkBeep();
+        return;
+    }
+    meiDelete2DContourLabels();
+    meiRedrawSnapGrid();
+}
+
+void meMergeOrSplitAtPoint(int sx, int sy) {
+    if (!me2DMesh.elements.first) return;
+    gnBusyCursor(1);
+    double x = 0.0, y = 0.0;
+    Element* element = meiElementAtScreenPoint(sx, sy, &x, &y);
+    if (!element) {
+        tkBeep();
+        gnBusyCursor(0);
+        return;
+    }
+    if (!elIsTriangle(element)) {
+        if (!meiSplitQuadrilateral(element)) tkBeep();
+        meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        gnBusyCursor(0);
+        return;
+    }
+    const ClickedEdge c = meiEdgeAtPoint(element, x, y);
+    if (!c.neighbor || !elIsTriangle(c.neighbor)) {
+        tkBeep();
+        gnBusyCursor(0);
+        return;
+    }
+    int result = meMergeRefused;
+    meiMergeTwoTriangles(element, c.neighbor, &result);
+    gnBusyCursor(0);
+    if (result != meMerged) {
+        tkBeep();
+        if (result == meMergeMaterialsDiffer) gnMessage(mkWarning, "Elements of different materials cannot be merged.");
+        return;
+    }
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    meiDelete2DContourLabels();
+    meiRedrawSnapGrid();
 }

@@ -39,6 +39,11 @@ void meMergeTrianglesCommand();
 bool meiSplitQuadrilateral(Element* quadrilateral);
 void meSplitQuadrilateralsCommand();
 void meiSwapTriangleDiagonal(Element* triangle, Element* adjacent, int* refused);
+// The click tools of the 2D mesh: the swap of the triangle edge nearest the
+// click, and the merge of a triangle with the neighbour across that edge
+// or the split of a quadrilateral under the click. Refusals beep.
+void meSwapEdgeAtPoint(int sx, int sy);
+void meMergeOrSplitAtPoint(int sx, int sy);
 
 // ---- Linear and quadratic elements -------------------------------------------------------------
 
@@ -104,3 +109,40 @@ void meiPromptForZValue(double* z, std::uint8_t* cancelled);
 // when the place is taken, the prompt was cancelled or the pool is empty.
 MeshNode* meCreateNodeAt(NodeList* nodes, ElementList* elements, double x, double y);
 void meCreateNode(NodeList* nodes, ElementList* elements, int sx, int sy);
+
+// ---- Creating elements ----------------------------------------------------------------------------
+
+struct ScreenRect;
+// The click tools: the first corner is under the press point, the others
+// are picked in the graphics window (Escape cancels, Backspace or Delete
+// takes the last pick back). 2D: n = 3, 4, 6 or 8; 3D: n = 4, 5, 6 or 8,
+// every node picked in element order.
+void meCreate2DElementTool(NodeList* nodes, ElementList* elements, int sx, int sy, int n);
+void meCreate3DElementTool(NodeList* nodes, ElementList* elements, int sx, int sy, int n);
+// The rectangle form of the 2D tools: the corners are the unflagged nodes
+// inside the rectangle dragged from the press point.
+void meCreate2DElementByBox(NodeList* nodes, ElementList* elements, int sx, int sy, int n);
+// What the tools do with their picks: the checked element joined to the
+// mesh, or null after the Stop message (and the beep).
+Element* meCreate2DElementFromPicks(NodeList* nodes, ElementList* elements, MeshNode* const* picks, int n);
+Element* meCreate2DElementFromCorners(NodeList* nodes, ElementList* elements, MeshNode* const* found, int n);
+Element* meCreate3DElementFromPicks(NodeList* nodes, ElementList* elements, MeshNode* const* picks, int n);
+// The unflagged nodes whose plan screen position lies in r (edges
+// included), in chain order; counting stops past k, and at most k are
+// stored in found.
+int meCollectNodesInRectangle(const NodeList* nodes, const ScreenRect& r, int k, MeshNode** found);
+void meErasePicked2DNodes(MeshNode* const* picks, int count);
+void meErasePicked3DNodes(MeshNode* const* picks, int count);
+void meDraw3DElementRubberBand(MeshNode* const* picks, int count, int n);
+
+// ---- Node dialogs ----------------------------------------------------------------------------------
+
+// Node Opts...: how Create Nodes makes a node (Cancel restores).
+void meNodeOptionsDialog();
+// Node Interp Opts...: the string counts; true when cancelled. With two
+// nodes selected at its opening, OK interpolates at once.
+bool meNodeInterpolationOptionsDialog();
+struct Mesh2DEditOptions;
+// The two counts not chosen (option 1 intervals, 2 interpolated nodes,
+// 3 total nodes) derived from the chosen one.
+void meDeriveStringCounts(int option, Mesh2DEditOptions* options);

@@ -37,22 +37,11 @@ namespace {
 
 using zuvtest::answer;
 using zuvtest::menu;
+using zuvtest::clickSteps;
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 
-
-// A press and a release in the window, as two steps.
-Steps clickSteps(const HWND* w, std::function<POINT()> at) {
-    return {[w, at] {
-                const POINT p = at();
-                return zuvtest::injectMove(*w, p.x, p.y) && zuvtest::injectButton(*w, p.x, p.y, zuvtest::kLeft, true);
-            },
-            [w, at] {
-                const POINT p = at();
-                return zuvtest::injectButton(*w, p.x, p.y, zuvtest::kLeft, false);
-            }};
-}
 
 class TinEditing : public zuvtest::ProgramRunTest {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "../../render/scene_window.h"
 #include "../mesh_fixture.h"
@@ -12,6 +13,8 @@
 #include "app/shell_options.h"
 #include "datasets/material.h"
 #include "mesh/display/mesh_display.h"
+#include "mesh/edit/mesh_edit.h"
+#include "select/mesh_node_selection.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
 #include "render/style/display_style.h"
@@ -137,4 +140,60 @@ TEST(MeshPicture, A3DMeshAsWireframeAndAsBoundaryFacesWithItsShell) {
     });
 }
 
+// Add Breaklines over a triangulated patch: the string from the left edge
+// over a middle node to the right edge becomes a chain of element edges.
+TEST(MeshPicture, A2DMeshAfterAddBreaklines) {
+    runSceneWindow([](int, int) {
+        meshConnect();
+        noInitNodeList(&me2DMesh.nodes);
+        elInitElementList(&me2DMesh.elements);
+        const int nx = 12, ny = 8;
+        std::vector<std::vector<MeshNode*>> at(nx + 1, std::vector<MeshNode*>(ny + 1));
+        for (int i = 0; i <= nx; ++i)
+            for (int j = 0; j <= ny; ++j) {
+                noNewNode(&me2DMesh.nodes, &at[i][j]);
+                at[i][j]->x = 10.0 * i + (j % 2) * 3.0;
+                at[i][j]->y = 10.0 * j;
+                at[i][j]->z = 0.0;
+            }
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) {
+                MeshNode* q[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
+                for (int t = 0; t < 2; ++t) {
+                    Element* e = nullptr;
+                    elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+                    e->nodes[0] = q[0], e->nodes[1] = q[t + 1], e->nodes[2] = q[t + 2];
+                    noLinkElementToNodes(e);
+                    elComputeCentroid(e);
+                }
+            }
+        seStartNodeString(&seSelectedNodeStrings, at[0][1]);
+        seAddNodeToNodeString(&seSelectedNodeStrings, at[6][7]);
+        seAddNodeToNodeString(&seSelectedNodeStrings, at[12][2]);
+        currentModule = MODULE_2DMESH;
+        const Mesh2DDisplayOptions saved = mesh2DDisplay;
+        mesh2DDisplay.elements.display = 1;
+        dpSetDisplayStyle(&mesh2DDisplay.elements, dsLine, 1, 0, 1, 0);
+        mesh2DDisplay.nodes.display = 1;
+        mesh2DDisplay.meshBoundary.display = 1;
+        dpSetDisplayStyle(&mesh2DDisplay.meshBoundary, dsLine, 1, 0, 3, 0);
+        triadStyle.display = 0;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        ASSERT_TRUE(meProcessBreaklines(1, 0, 0, 1));
+        for (const SelectionCell* c = seSelectedNodeStrings->first; c && c->next; c = c->next)
+            EXPECT_TRUE(meAreCornersAdjacent(static_cast<MeshNode*>(c->object), static_cast<MeshNode*>(c->next->object)));
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_TRUE(keepScenePicture("mesh-breaklines"));
+        mesh2DDisplay = saved;
+        seClearAllSelections(1);
+        noClearNodeElementLinks(&me2DMesh.nodes);
+        elFreeElementList(&me2DMesh.elements);
+        noFreeNodeList(&me2DMesh.nodes);
+        meClearMesh(&me2DMesh);
+    });
+}
+
 }  // namespace
+

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "datasets/material.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "render/view/view.h"
@@ -36,6 +37,7 @@ struct Mesh2D {
         noClearNodeElementLinks(&me2DMesh.nodes);
         elFreeElementList(&me2DMesh.elements);
         noFreeNodeList(&me2DMesh.nodes);
+        mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
         seClearAllSelections(1);
         vwFreeViewMatrices();
         gnSetMessagePresenter(saved);

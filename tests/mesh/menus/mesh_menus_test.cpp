@@ -9,6 +9,7 @@
 #include "app/wiring.h"
 #include "datasets/dataset.h"
 #include "mesh/edit/mesh_edit.h"
+#include "mesh/edit/mesh_menus.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_options.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -203,4 +204,48 @@ TEST(ModifyMesh, AddBreaklinesPutsTheStringsIntoTheMesh) {
 
         emptyMesh();
     });
+}
+
+namespace {
+
+std::vector<int> enabledItems(int (*wishes)(MeshMenuWish*)) {
+    MeshMenuWish rows[16];
+    const int n = wishes(rows);
+    std::vector<int> on;
+    for (int i = 0; i < n; ++i)
+        if (rows[i].enabled) on.push_back(rows[i].item);
+    return on;
+}
+
+}  // namespace
+
+// What the data and the selections allow in Build Mesh and Modify Mesh.
+TEST(MeshMenus, ItemsFollowTheMeshAndTheSelection) {
+    struct Case {
+        const char* what;
+        bool mesh;
+        int selectedNodes;
+        bool nodeString;
+        std::vector<int> build, modify;
+    };
+    const Case cases[] = {
+        {"no mesh", false, 0, false, {}, {}},
+        {"a mesh, nothing selected", true, 0, false, {0, 4, 5, 6, 8, 9}, {3, 6, 9, 10, 11, 12, 13, 15}},
+        {"one node selected", true, 1, false, {0, 1, 2, 4, 5, 6, 8, 9}, {3, 6, 9, 10, 11, 12, 13, 15}},
+        {"two nodes selected", true, 2, false, {0, 1, 2, 4, 5, 6, 8, 9}, {1, 3, 6, 9, 10, 11, 12, 13, 15}},
+        {"a node string", true, 0, true, {0, 4, 5, 6, 8, 9}, {3, 6, 8, 9, 10, 11, 12, 13, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mesh) buildMesh(1);
+        MeshNode* n = me2DMesh.nodes.first;
+        for (int i = 0; i < c.selectedNodes && n; ++i, n = n->next) seInsertNodeIntoSelected(&seSelected2DNodes, n, 0);
+        if (c.nodeString) {
+            seStartNodeString(&seSelectedNodeStrings, me2DMesh.nodes.first);
+            seAddNodeToNodeString(&seSelectedNodeStrings, me2DMesh.nodes.first->next);
+        }
+        EXPECT_EQ(enabledItems(meiBuildMeshMenuWishes), c.build);
+        EXPECT_EQ(enabledItems(meiModifyMeshMenuWishes), c.modify);
+        if (c.mesh) emptyMesh();
+    }
 }
