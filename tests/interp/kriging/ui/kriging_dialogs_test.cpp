@@ -59,7 +59,7 @@ TEST_F(KrigingDialogs, OpeningSetsTheGridAndRadiusAndGreysWhat2DLacks) {
                 EXPECT_DOUBLE_EQ(k.searchRadius, std::sqrt(100.0 * 100.0 + 50.0 * 50.0));
                 EXPECT_FALSE(enabled(122, 60));  // drift: ordinary kriging
                 EXPECT_FALSE(enabled(122, 6));   // cutoff off
-                EXPECT_FALSE(enabled(122, 64));  // no variogram editor in this build
+                EXPECT_TRUE(enabled(122, 64));  // the variogram editor
                 zuvtest::chooseRadio(122, 58, 59, 59);
             }),
             then([] {

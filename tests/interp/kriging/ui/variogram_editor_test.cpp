@@ -1,0 +1,172 @@
+// The Variogram Editor driven headless from Kriging Options: a sample
+// variogram made through the Experimental Variogram dialog, the name rules,
+// the start values of new structures and the rules of the Power and
+// Gaussian buttons, OK writing the copy back and Cancel leaving the model.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "../../scatter/in_program.h"
+#include "../../scatter/scatter_fixture.h"
+#include "interp/kriging/kriging.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+class VariogramEditor : public ScatterTest {
+protected:
+    void SetUp() override {
+        ScatterTest::SetUp();
+        saved_ = krigingSettings;
+        krigingSettings = KrigingSettings{};
+        ikiResetVariogramEditor();
+    }
+    void TearDown() override {
+        ScatterTest::TearDown();
+        krigingSettings = saved_;
+        currentKrigingData = nullptr;
+        ikiResetVariogramEditor();
+    }
+    // 25 points on a 25-unit lattice with a smooth trend and a bump.
+    void makeData() {
+        std::vector<float> values;
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j) {
+                addPoint(25.0 * i, 25.0 * j);
+                values.push_back(static_cast<float>(0.1 * 25 * i + (j - 2) * (j - 2) + ((i + j) % 3)));
+            }
+        addDataSet("head", {{1.0, values, {}}}, 0);
+    }
+    KrigingSettings saved_;
+};
+
+bool enabled(int n, int id) { return IsWindowEnabled(zuvtest::dialogItem(n, id)) != 0; }
+
+std::function<bool()> then(std::function<void()> action) {
+    return [action = std::move(action)] {
+        action();
+        return true;
+    };
+}
+
+TEST_F(VariogramEditor, BuildsAModelOnACopyAndOkWritesItBack) {
+    makeData();
+    VariogramEditorValues first, power, gaussian, second;
+    bool secondHasNugget = true;
+    bool result = false;
+    runInProgram([&] {
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(122, [] {
+                EXPECT_TRUE(enabled(122, 64));
+                zuvtest::clickItem(122, 64);
+            }),
+            zuvtest::whenShown(129, [] {
+                // No sample variogram yet: only the sample list, New and the plot are live.
+                for (int id : {15, 6, 54, 55, 45, 8, 21, 42, 46}) EXPECT_FALSE(enabled(129, id)) << id;
+                EXPECT_TRUE(enabled(129, 5));
+                zuvtest::clickItem(129, 5);
+            }),
+            zuvtest::whenShown(130, [] {
+                for (int id : {38, 39, 40, 31, 32, 33}) EXPECT_FALSE(enabled(130, id)) << id;
+                EXPECT_TRUE(enabled(130, 35));
+                zuvtest::clickItem(130, 1);
+            }),
+            then([] {
+                EXPECT_TRUE(enabled(129, 45));
+                EXPECT_FALSE(enabled(129, 8)) << "no structure yet";
+                zuvtest::typeInto(129, 52, "abcdefghijklmnopqrstu");  // 21 characters
+            }),
+            then([&] {
+                EXPECT_TRUE(shown("Please refrain from using large names for variogram descriptions"));
+                zuvtest::typeInto(129, 52, "abcdefghijklmnopqrst");  // 20
+            }),
+            then([] { zuvtest::clickItem(129, 45); }),
+            then([&] {
+                first = ikEditorValues;
+                EXPECT_TRUE(enabled(129, 21)) << "the first structure holds the nugget";
+                EXPECT_FALSE(enabled(129, 25)) << "second anisotropy is 3D only";
+                zuvtest::chooseRadio(129, 8, 11, 11);
+            }),
+            then([&] {
+                power = ikEditorValues;
+                zuvtest::chooseRadio(129, 8, 11, 10);
+            }),
+            then([&] {
+                gaussian = ikEditorValues;
+                zuvtest::clickItem(129, 45);
+            }),
+            then([&] {
+                second = ikEditorValues;
+                secondHasNugget = enabled(129, 21);
+                zuvtest::savePng(tkGetWindowHandle(129), "variogram-editor");
+                zuvtest::clickItem(129, 1);
+            }),
+            then([] {
+                EXPECT_EQ(zuvtest::text(zuvtest::dialogItem(122, 2)), "Close");
+                zuvtest::savePng(tkGetWindowHandle(122), "kriging-options-dialog");
+                zuvtest::clickItem(122, 1);
+            }),
+        });
+        result = ikKrigingOptionsDialog(true);
+    });
+    EXPECT_TRUE(result);
+    KrigingData* data = currentKrigingData;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data, set_.vertices.scalarDataSets.active->activeTimeStep->variograms);
+    ASSERT_NE(data->samplevariograms, nullptr);
+    const SampleVariogram* v = data->samplevariograms;
+    EXPECT_STREQ(v->name, "abcdefghijklmnopqrst");
+    EXPECT_GT(v->count, 0);
+    EXPECT_EQ(data->nestedStructureCount, 2);
+
+    const double rangeLimit = 1.5 * v->distanceMax, contributionLimit = 1.25 * v->valueMax;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fmax(1.0, std::fabs(b)); };
+    struct Case {
+        const char* step;
+        const VariogramEditorValues& got;
+        int modelType;
+        double range, contribution, nugget;
+    };
+    const Case cases[] = {
+        {"first structure: half the limits", first, 0, 0.5 * rangeLimit, 0.5 * contributionLimit, 0.0},
+        {"Power: range limit 2, same fractions", power, 3, 1.0, 0.5 * 0.1 * contributionLimit, 0.0},
+        {"Gaussian: fractions back, 1% nugget", gaussian, 2, 0.5 * rangeLimit, 0.5 * contributionLimit,
+         0.01 * contributionLimit},
+        {"second structure starts at 0", second, 2, 0.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.modelType, c.modelType) << c.step;
+        EXPECT_TRUE(near(c.got.range, c.range)) << c.step << ": " << c.got.range << " vs " << c.range;
+        EXPECT_TRUE(near(c.got.contribution, c.contribution)) << c.step << ": " << c.got.contribution;
+        EXPECT_TRUE(near(c.got.nugget, c.nugget)) << c.step << ": " << c.got.nugget;
+    }
+    EXPECT_FALSE(secondHasNugget) << "only the nugget structure has a nugget";
+    const NestedStructure* nugget = ikiFindNuggetStructure(data);
+    ASSERT_NE(nugget, nullptr);
+    EXPECT_EQ(nugget->modelType, 2);
+    EXPECT_TRUE(near(nugget->nugget, 0.01 * contributionLimit));
+}
+
+TEST_F(VariogramEditor, CancelLeavesTheModelAndAsksNothingWithoutChanges) {
+    makeData();
+    DataSetTimeStep* step = set_.vertices.scalarDataSets.active->activeTimeStep;
+    step->variograms = ikNewKrigingDataType();
+    NestedStructure* s = ikNewNestedStructure(step->variograms);
+    s->contribution = 3.0;
+    s->range = 40.0;
+    currentKrigingData = step->variograms;
+    bool result = true;
+    runInProgram([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(129, [] { zuvtest::clickItem(129, 2); })});
+        result = ikiVariogramEditorDialog(true);
+    });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(shownMessages().empty());
+    ASSERT_EQ(step->variograms->nestedStructures, s) << "the record itself, untouched";
+    EXPECT_EQ(s->contribution, 3.0);
+    EXPECT_EQ(s->range, 40.0);
+}
+
+}  // namespace
