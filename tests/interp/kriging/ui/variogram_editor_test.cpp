@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../../scatter/in_program.h"
 #include "../../scatter/scatter_fixture.h"
 #include "interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -74,6 +76,13 @@ TEST_F(VariogramEditor, BuildsAModelOnACopyAndOkWritesItBack) {
                 zuvtest::clickItem(130, 1);
             }),
             then([] {
+                // The swatches show the new variogram's line and symbol.
+                for (int swatch : {18, 19}) {
+                    int w = 0, h = 0;
+                    drGetWindowCanvasSize(&w, &h, 129, swatch);
+                    EXPECT_NE(zuvtest::canvasPixel(129, swatch, w / 2, h / 2), zuvtest::canvasPixel(129, swatch, 1, 1))
+                        << swatch;
+                }
                 EXPECT_TRUE(enabled(129, 45));
                 EXPECT_FALSE(enabled(129, 8)) << "no structure yet";
                 zuvtest::typeInto(129, 52, "abcdefghijklmnopqrstu");  // 21 characters
@@ -167,6 +176,63 @@ TEST_F(VariogramEditor, CancelLeavesTheModelAndAsksNothingWithoutChanges) {
     ASSERT_EQ(step->variograms->nestedStructures, s) << "the record itself, untouched";
     EXPECT_EQ(s->contribution, 3.0);
     EXPECT_EQ(s->range, 40.0);
+}
+
+std::vector<std::string> rows(int n, int id) {
+    int count = 0;
+    char (*texts)[255] = nullptr;
+    tkGetListBoxStrings(n, id, &count, &texts);
+    std::vector<std::string> out;
+    for (int k = 0; k < count; ++k) out.emplace_back(texts[k]);
+    delete[] texts;
+    return out;
+}
+
+TEST_F(VariogramEditor, RenamingResortsAndDeletingTheLastVariogramTakesTheStructures) {
+    makeData();
+    DataSetTimeStep* step = set_.vertices.scalarDataSets.active->activeTimeStep;
+    step->variograms = ikNewKrigingDataType();
+    for (const char* name : {"b_var", "a_var"}) {
+        SampleVariogram* v = ikNewSamplevariogram(step->variograms);
+        std::snprintf(v->name, sizeof v->name, "%s", name);
+        v->count = 2;
+        v->distances = new double[2]{10.0, 20.0};
+        v->values = new double[2]{1.0, 2.0};
+        v->distanceMin = 10, v->distanceMax = 20, v->valueMin = 1, v->valueMax = 2;
+    }
+    ikNewNestedStructure(step->variograms)->contribution = 1.5;
+    currentKrigingData = step->variograms;
+    std::vector<std::string> opened, renamed, structuresAfter;
+    std::int32_t selectedAfterRename = -1;
+    bool result = false;
+    runInProgram([&] {
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(129, [&] {
+                opened = rows(129, 4);
+                zuvtest::typeInto(129, 52, "z_var");  // the current one, a_var
+            }),
+            then([&] {
+                renamed = rows(129, 4);
+                tkGetSelection(129, 4, &selectedAfterRename);
+                zuvtest::clickItem(129, 6);
+            }),
+            then([] { zuvtest::clickItem(129, 6); }),
+            then([&] {
+                structuresAfter = rows(129, 42);
+                EXPECT_FALSE(enabled(129, 45)) << "no new structure without a sample variogram";
+                zuvtest::clickItem(129, 1);
+            }),
+        });
+        result = ikiVariogramEditorDialog(true);
+    });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(opened, (std::vector<std::string>{"a_var", "b_var"}));
+    EXPECT_EQ(renamed, (std::vector<std::string>{"b_var", "z_var"}));
+    EXPECT_EQ(selectedAfterRename, 1) << "the selection follows the renamed record";
+    EXPECT_TRUE(structuresAfter.empty());
+    EXPECT_EQ(step->variograms->samplevariograms, nullptr);
+    EXPECT_EQ(step->variograms->nestedStructures, nullptr);
+    EXPECT_EQ(step->variograms->nestedStructureCount, 0);
 }
 
 }  // namespace
