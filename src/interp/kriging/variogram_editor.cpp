@@ -297,6 +297,9 @@ void deleteSample() {
         ikiDeleteAllNestedStructures(E.copy);
         E.structure = E.nugget = nullptr;
         ikiUpdateNestedStructureNames(E.copy, kEditor);
+        VariogramEditorValues& v = ikEditorValues;
+        v.nugget = v.contribution = v.range = 0.0;
+        v.anisotropy1 = v.anisotropy2 = 1.0;
         ikiShowNestedStructure(false, E.copy, &editorPlot, 6, true);
         ikiApplyNestedStructureEdits(true);
         return;
@@ -662,6 +665,8 @@ bool ikiVariogramEditorDialog(bool is2D) {
     E = EditorState{};
     E.is2D = is2D;
     ikiCopyKrigingDataForEditing(copy, kEditor);
+    // The plot follows a slider when its thumb is let go, too.
+    for (int id = 21; id <= 25; ++id) tkSetScrollNotify(kEditor, id, 1);
     applyGreying();
     bindDisplay();
     ikiShowNestedStructure(false, E.copy, &editorPlot, 0, true);

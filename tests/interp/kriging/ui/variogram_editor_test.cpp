@@ -104,8 +104,9 @@ TEST_F(VariogramEditor, BuildsAModelOnACopyAndOkWritesItBack) {
             }),
             then([&] {
                 gaussian = ikEditorValues;
-                zuvtest::clickItem(129, 45);
+                zuvtest::typeInto(129, 28, "30");  // the range edit, linked to its slider
             }),
+            then([] { zuvtest::clickItem(129, 45); }),
             then([&] {
                 second = ikEditorValues;
                 secondHasNugget = enabled(129, 21);
@@ -155,6 +156,7 @@ TEST_F(VariogramEditor, BuildsAModelOnACopyAndOkWritesItBack) {
     const NestedStructure* nugget = ikiFindNuggetStructure(data);
     ASSERT_NE(nugget, nullptr);
     EXPECT_EQ(nugget->modelType, 2);
+    EXPECT_EQ(nugget->range, 30.0) << "a typed value goes into the structure";
     EXPECT_TRUE(near(nugget->nugget, 0.01 * contributionLimit));
 }
 
