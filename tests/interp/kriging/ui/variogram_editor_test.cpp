@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../scatter/in_program.h"
-#include "../../scatter/scatter_fixture.h"
+#include "kriging_ui.h"
 #include "interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -17,20 +17,8 @@
 
 namespace {
 
-class VariogramEditor : public ScatterTest {
+class VariogramEditor : public KrigingDialogTest {
 protected:
-    void SetUp() override {
-        ScatterTest::SetUp();
-        saved_ = krigingSettings;
-        krigingSettings = KrigingSettings{};
-        ikiResetVariogramEditor();
-    }
-    void TearDown() override {
-        ScatterTest::TearDown();
-        krigingSettings = saved_;
-        currentKrigingData = nullptr;
-        ikiResetVariogramEditor();
-    }
     // 25 points on a 25-unit lattice with a smooth trend and a bump.
     void makeData() {
         std::vector<float> values;
@@ -41,17 +29,7 @@ protected:
             }
         addDataSet("head", {{1.0, values, {}}}, 0);
     }
-    KrigingSettings saved_;
 };
-
-bool enabled(int n, int id) { return IsWindowEnabled(zuvtest::dialogItem(n, id)) != 0; }
-
-std::function<bool()> then(std::function<void()> action) {
-    return [action = std::move(action)] {
-        action();
-        return true;
-    };
-}
 
 TEST_F(VariogramEditor, BuildsAModelOnACopyAndOkWritesItBack) {
     makeData();
@@ -180,15 +158,7 @@ TEST_F(VariogramEditor, CancelLeavesTheModelAndAsksNothingWithoutChanges) {
     EXPECT_EQ(s->range, 40.0);
 }
 
-std::vector<std::string> rows(int n, int id) {
-    int count = 0;
-    char (*texts)[255] = nullptr;
-    tkGetListBoxStrings(n, id, &count, &texts);
-    std::vector<std::string> out;
-    for (int k = 0; k < count; ++k) out.emplace_back(texts[k]);
-    delete[] texts;
-    return out;
-}
+std::vector<std::string> rows(int n, int id) { return zuvtest::listRows(n, id); }
 
 TEST_F(VariogramEditor, RenamingResortsAndDeletingTheLastVariogramTakesTheStructures) {
     makeData();
