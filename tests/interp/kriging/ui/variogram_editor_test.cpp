@@ -207,4 +207,55 @@ TEST_F(VariogramEditor, RenamingResortsAndDeletingTheLastVariogramTakesTheStruct
     EXPECT_EQ(step->variograms->nestedStructureCount, 0);
 }
 
+TEST_F(VariogramEditor, ThreeDimensionalControlsAndEditCancelKeepTheVariogram) {
+    makeData();
+    DataSetTimeStep* step = set_.vertices.scalarDataSets.active->activeTimeStep;
+    step->variograms = ikNewKrigingDataType();
+    SampleVariogram* v = ikNewSamplevariogram(step->variograms);
+    std::snprintf(v->name, sizeof v->name, "%s", "one");
+    v->count = 1;
+    v->distances = new double[1]{10.0};
+    v->values = new double[1]{1.0};
+    v->distanceMax = 10, v->valueMax = 1;
+    v->lagCount = 7;
+    NestedStructure* s = ikNewNestedStructure(step->variograms);
+    s->modelType = 1;
+    s->dip = 12.0;
+    currentKrigingData = step->variograms;
+    struct Case {
+        bool is2D;
+        bool dipLive;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        int shownModel = -1;
+        std::string lagsShownAgain;
+        runInProgram([&] {
+            zuvtest::IdleScript script({
+                zuvtest::whenShown(129, [&] {
+                    for (int id : {35, 36, 25, 30, 32, 33}) EXPECT_EQ(enabled(129, id), c.dipLive) << id;
+                    EXPECT_TRUE(enabled(129, 21)) << "the only structure is the nugget structure";
+                    EXPECT_EQ(zuvtest::text(zuvtest::dialogItem(129, 35)), "12.000");
+                    shownModel = ikEditorValues.modelType;
+                    zuvtest::clickItem(129, 15);
+                }),
+                zuvtest::whenShown(130, [&] {
+                    for (int id : {38, 39, 40}) EXPECT_EQ(enabled(130, id), c.dipLive) << id;
+                    zuvtest::typeInto(130, 23, "3");
+                }),
+                then([] { zuvtest::clickItem(130, 2); }),
+                then([] { zuvtest::clickItem(129, 15); }),
+                zuvtest::whenShown(130, [&] {
+                    lagsShownAgain = zuvtest::text(zuvtest::dialogItem(130, 23));
+                    zuvtest::clickItem(130, 2);
+                }),
+                then([] { zuvtest::clickItem(129, 2); }),
+            });
+            EXPECT_FALSE(ikiVariogramEditorDialog(c.is2D));
+        });
+        EXPECT_EQ(shownModel, 1) << "the structure's values are shown";
+        EXPECT_EQ(lagsShownAgain, "7") << "Cancel in dialog 130 gives the old lag count back";
+        EXPECT_EQ(step->variograms->samplevariograms, v);
+    }
+}
+
 }  // namespace
