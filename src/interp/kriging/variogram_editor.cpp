@@ -500,28 +500,32 @@ bool handleEditorEvent(int code, bool* accepted) {
 
 // ---- Parts of the editor -------------------------------------------------------------
 
-void ikiUpdateSamplevariogramNames(KrigingData* data, int window) {
-    if (!E.sample) {
-        tkFillListBox(window, 4, 0, nullptr);
-        tkSetSelection(window, 4, 0);
-        E.sampleIndex = 0;
+namespace {
+
+// List box `id` shows the list's names with the current record selected
+// (*index its id); without a current record it is emptied and the
+// selection is 0.
+template <class Record>
+void showNames(int window, int id, Record* first, const Record* current, std::int32_t* index, const char* function) {
+    if (!current) {
+        tkFillListBox(window, id, 0, nullptr);
+        tkSetSelection(window, id, 0);
+        *index = 0;
         return;
     }
-    if (!fillNames(window, 4, data->samplevariograms, "ikiUpdateSamplevariogramNames")) return;
-    E.sampleIndex = E.sample->id;
-    tkSetSelection(window, 4, E.sampleIndex);
+    if (!fillNames(window, id, first, function)) return;
+    *index = current->id;
+    tkSetSelection(window, id, *index);
+}
+
+}  // namespace
+
+void ikiUpdateSamplevariogramNames(KrigingData* data, int window) {
+    showNames(window, 4, data->samplevariograms, E.sample, &E.sampleIndex, "ikiUpdateSamplevariogramNames");
 }
 
 void ikiUpdateNestedStructureNames(KrigingData* data, int window) {
-    if (!E.structure) {
-        tkFillListBox(window, 42, 0, nullptr);
-        tkSetSelection(window, 42, 0);
-        E.structureIndex = 0;
-        return;
-    }
-    if (!fillNames(window, 42, data->nestedStructures, "ikiUpdateNestedStructureNames")) return;
-    E.structureIndex = E.structure->id;
-    tkSetSelection(window, 42, E.structureIndex);
+    showNames(window, 42, data->nestedStructures, E.structure, &E.structureIndex, "ikiUpdateNestedStructureNames");
 }
 
 void ikiShowSamplevariogramStyle(bool redraw) {
