@@ -55,6 +55,7 @@ struct TinVertex {
     float value;                    // active scalar value
     float vector[3];                // active vector value
     TinVertexWork work;
+    std::int32_t watsonState;  // scratch of natural neighbour Watson mode
 };
 
 struct VertexList {

@@ -102,6 +102,7 @@ void vrNewVertex(VertexList* list, TinVertex** vertex) {
     v->tetrahedra = nullptr;
     v->value = 0.0f;
     v->vector[0] = v->vector[1] = v->vector[2] = 0.0f;
+    v->watsonState = 0;
     list->dataSetsCurrent = 0;
     if (!inScatterModule()) deleteAllDataSets(list);
     list->elevationStale = 1;

@@ -6,6 +6,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
+#include "toolkit/controls/controls.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
@@ -90,6 +91,16 @@ std::uint32_t canvasPixel(int n, int control, int x, int y) {
     if (!c || !c->dc) return 0xFFFFFFFF;
     const COLORREF p = GetPixel(c->dc, x, y);
     return (GetRValue(p) << 16) | (GetGValue(p) << 8) | GetBValue(p);
+}
+
+std::vector<std::string> listRows(int n, int id) {
+    int count = 0;
+    char (*texts)[255] = nullptr;
+    tkGetListBoxStrings(n, id, &count, &texts);
+    std::vector<std::string> out;
+    for (int k = 0; k < count; ++k) out.emplace_back(texts[k]);
+    delete[] texts;
+    return out;
 }
 
 }  // namespace zuvtest

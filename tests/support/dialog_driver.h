@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -36,5 +37,7 @@ void toggleCheck(int n, int id);
 void typeInto(int n, int id, const std::string& text);
 // 0x00RRGGBB of a pixel of a control's canvas.
 std::uint32_t canvasPixel(int n, int control, int x, int y);
+// The rows of a list box, top to bottom.
+std::vector<std::string> listRows(int n, int id);
 
 }  // namespace zuvtest

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
+#include "datasets/values.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
 #include "interp/natnb/natnb.h"
@@ -51,9 +53,28 @@ void setEffectiveRange(std::int32_t option, double minSpecified, double maxSpeci
     }
 }
 
-void chooseDataSetNotAvailable() {
-    gnMessage(mkStop, "Choosing the data set to interpolate is not available in this version; make the data set "
-                      "active in the Data menu instead.");
+// "Data Set...": the user picks the data set to interpolate (and whether
+// all its steps are taken). A different choice becomes the set's active data
+// set at once, so it stays chosen even when the dialog is then cancelled;
+// button 2 says so by reading "Close". Returns the data set now in use.
+DataSet* chooseDataSet(int n, int module, std::uint8_t* allSteps, DataSet* data, int truncateId) {
+    ScatterSet* set = scListOfModule(module)->active;
+    if (!set) {
+        gnMessage(mkWarning, "There is no active dataset!");
+        return data;
+    }
+    DataSetList* list = &set->vertices.scalarDataSets;
+    DataSet* chosen = fnSelectDataSetDialog(list, 1, allSteps, 0, 0);
+    tkSetLabel(n, 2, "Close");
+    showDataSetLabel(n, chosen, *allSteps != 0);
+    if (!chosen) return data;
+    tkEnableControl(n, truncateId);
+    if (chosen != data) {
+        list->active = chosen;
+        fnRefreshActiveFunction(false, module);
+        setEffectiveRange(0, 0.0, 0.0, chosen, *allSteps != 0);
+    }
+    return chosen;
 }
 
 void bindRealEdit(int n, int id, double* value) { tkBindReal(n, id, value, tkExponentDigits(*value, 3)); }
@@ -207,7 +228,7 @@ void in2DInterpolationOptionsDialog() {
     apply();
     const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 4) {
-            chooseDataSetNotAvailable();
+            data = chooseDataSet(n, 8, &interpolateAllTimeSteps2D, data, 18);
         } else if (code == 10 && o.method == 1) {
             if (in2DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
         } else if (code == 13 && o.method == 3) {
@@ -255,7 +276,7 @@ void in3DInterpolationOptionsDialog() {
     apply();
     const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 4) {
-            chooseDataSetNotAvailable();
+            data = chooseDataSet(n, 11, &interpolateAllTimeSteps3D, data, 25);
         } else if (code == 10 && o.method == 0) {
             if (in3DIdwOptionsDialog()) tkSetLabel(n, 2, "Close");
         } else if (code == 13 && o.method == 1) {

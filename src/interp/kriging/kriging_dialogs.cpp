@@ -6,6 +6,9 @@
 #include "datasets/dataset.h"
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
+#include "render/style/draw_calls.h"
+#include "render/style/draw_calls_extra.h"
+#include "series/plot/plot.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
@@ -185,22 +188,33 @@ bool ikiSearchOptionsDialog(bool is2D) {
 
 namespace {
 
-// The preview: the variograms of the current model, or a note that there
-// are none. Plots of variograms are not part of this build, so a model that
-// has sample variograms says so instead of drawing a plot that is not there.
+// The preview: the variograms of the current model in a plot of its own,
+// or a note that there are none.
+PlotFrame previewPlot;
+
 void drawPreview() {
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
-    drSelectCanvas(122, 16);
-    drSetWindowBackground(0, 122, 16);
-    drClearCanvas();
+    const KrigingData* data = currentKrigingData;
     int w = 0, h = 0;
-    drGetCanvasSize(&w, &h);
-    const char* text = currentKrigingData && currentKrigingData->samplevariograms
-                           ? "Variogram plots are not available"
-                           : "No Current Variograms";
-    drDrawTextInColor(text, w / 2, h / 2, 0, 1, 1);
-    drFlush();
+    rdGetWindowCanvasSize(&w, &h, 122, 16);
+    if (data && data->samplevariograms) {
+        ikiSetupVariogramPlot(false, data, &previewPlot, 122, 16);
+        previewPlot.xTitle[0] = previewPlot.yTitle[0] = '\0';
+        rdSelectCanvas(122, 16);
+        rdSetWindowBackground(krigingSettings.plotBackground, 122, 16);
+        rdClearCanvas();
+        previewPlot.left = 15, previewPlot.top = 15;
+        previewPlot.right = w - 15, previewPlot.bottom = h - 15;
+        const DisplayStyle* line = data->nestedStructures ? &data->nestedStructures->lineStyle : nullptr;
+        ikiDrawVariogramPlot(data, &previewPlot, line, 5);
+    } else {
+        drSelectCanvas(122, 16);
+        drSetWindowBackground(0, 122, 16);
+        drClearCanvas();
+        drDrawTextInColor("No Current Variograms", w / 2, h / 2, 0, 1, 1);
+        drFlush();
+    }
     if (window >= 0) drSelectCanvas(window, control);
 }
 
@@ -248,8 +262,6 @@ bool ikKrigingOptionsDialog(bool is2D) {
     auto apply = [&] {
         tkSetControlEnabled(n, 60, k.krigingType == 1);
         for (int id : {6, 7, 8, 9}) tkSetControlEnabled(n, id, k.useCutoff != 0);
-        // The variogram editor is not part of this build.
-        tkSetControlEnabled(n, 64, false);
     };
     apply();
     drawPreview();
@@ -288,6 +300,11 @@ bool ikKrigingOptionsDialog(bool is2D) {
         case 63: k.outputMode = 1; break;
         case 60: changed(ikiDriftDialog(is2D)); break;
         case 14: changed(ikiSearchOptionsDialog(is2D)); break;
+        case 16:
+        case 64:
+            changed(ikiVariogramEditorDialog(is2D));
+            drawPreview();
+            break;
         case EV_DIALOG_REDRAW: drawPreview(); break;
         default: break;
         }

@@ -427,7 +427,13 @@ void search(KrigingState& s, double x, double y, double z) {
         }
     }
     if (static_cast<int>(s.candidates.size()) < s.minPoints) return;
-    std::sort(s.candidates.begin(), s.candidates.end());
+    // Without octants only the nearest maxPoints are taken; (distance,
+    // index) pairs are all different, so ordering just those gives the same
+    // list as ordering every candidate.
+    if (s.maxPerOctant <= 0 && s.maxPoints >= 0 && static_cast<std::size_t>(s.maxPoints) < s.candidates.size())
+        std::partial_sort(s.candidates.begin(), s.candidates.begin() + s.maxPoints, s.candidates.end());
+    else
+        std::sort(s.candidates.begin(), s.candidates.end());
     int perOctant[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (const auto& c : s.candidates) {
         if (s.nearCount >= s.maxPoints) break;

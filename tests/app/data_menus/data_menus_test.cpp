@@ -141,15 +141,7 @@ using zuvtest::Steps;
 using zuvtest::operator+;
 
 
-std::vector<std::string> rows(int n, int id) {
-    int count = 0;
-    char (*texts)[255] = nullptr;
-    tkGetListBoxStrings(n, id, &count, &texts);
-    std::vector<std::string> out;
-    for (int k = 0; k < count; ++k) out.emplace_back(texts[k]);
-    delete[] texts;
-    return out;
-}
+std::vector<std::string> rows(int n, int id) { return zuvtest::listRows(n, id); }
 
 void clickRow(int n, int id, int k) {
     HWND box = zuvtest::dialogItem(n, id);

@@ -26,15 +26,7 @@ using zuvtest::clickItem;
 using zuvtest::whenShown;
 using V = std::vector<float>;
 
-std::vector<std::string> rows(int n, int id) {
-    int count = 0;
-    char (*texts)[255] = nullptr;
-    tkGetListBoxStrings(n, id, &count, &texts);
-    std::vector<std::string> out;
-    for (int k = 0; k < count; ++k) out.emplace_back(texts[k]);
-    delete[] texts;
-    return out;
-}
+std::vector<std::string> rows(int n, int id) { return zuvtest::listRows(n, id); }
 
 // A click, or a double click, on item k of a list box.
 void clickRow(int n, int id, int k, bool twice = false) {

@@ -3,6 +3,7 @@
 // a dialog whose subset dialog was confirmed.
 #include "../../scatter/scatter_fixture.h"
 #include "../../scatter/in_program.h"
+#include "platform/controls/controls.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
@@ -170,14 +171,60 @@ TEST_F(OptionDialogs, ThreeDimensionalOptionsUpdateTheEffectiveZScale) {
     EXPECT_EQ(inOptions3D.zScaleEffective, 10.0);
 }
 
-TEST_F(OptionDialogs, ChoosingADataSetSaysItIsNotAvailable) {
+// Picks row `row` of the data set list of dialog 97 (a click in its middle).
+void clickDataSetRow(int row) {
+    HWND box = zuvtest::dialogItem(97, 3);
+    RECT r{};
+    SendMessageA(box, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    zuvtest::clickAt(97, 3, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+TEST_F(OptionDialogs, DataSetButtonMakesTheChoiceActiveEvenUnderClose) {
     makeData();
-    run([&] {
-        zuvtest::IdleScript script({zuvtest::whenShown(14, [] { zuvtest::clickItem(14, 4); }),
-                                    then([] { zuvtest::clickItem(14, 2); })});
-        in2DInterpolationOptionsDialog();
-    });
-    EXPECT_TRUE(shown("not available"));
+    DataSet* head = set_.vertices.scalarDataSets.active;
+    DataSet* conc = addDataSet("conc", {{0.0, {10, 20, 30, 40}, {}}});
+    set_.vertices.scalarDataSets.active = head;
+    vrLoadActiveDataSetValues(&set_.vertices);
+    struct Case {
+        int row;           // picked in dialog 97 (0 head, the active one; 1 conc)
+        const char* label;  // shown in control 5 afterwards
+        bool concActive;    // the chosen set is the active one after Cancel in 14
+        double truncMin, truncMax;  // a new choice sets the range from its values
+    };
+    for (const Case& c : {Case{1, "conc : 0.000", true, 10.0, 40.0}, Case{0, "head : 2.000", false, -7.0, 7.0}}) {
+        set_.vertices.scalarDataSets.active = head;
+        vrLoadActiveDataSetValues(&set_.vertices);
+        inOptions2D.truncate = 0;
+        inOptions2D.truncateMin = -7.0;
+        inOptions2D.truncateMax = 7.0;
+        interpolateAllTimeSteps2D = 0;
+        std::string label, cancelText;
+        run([&] {
+            zuvtest::IdleScript script({
+                zuvtest::whenShown(14, [] { zuvtest::clickItem(14, 4); }),
+                zuvtest::whenShown(97, [&] { clickDataSetRow(c.row); }),
+                then([] { zuvtest::clickItem(97, 1); }),
+                then([&] {
+                    label = text(14, 5);
+                    cancelText = text(14, 2);
+                    EXPECT_TRUE(enabled(14, 18));
+                    zuvtest::clickItem(14, 2);
+                }),
+            });
+            in2DInterpolationOptionsDialog();
+        });
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(cancelText, "Close");
+        EXPECT_EQ(set_.vertices.scalarDataSets.active, c.concActive ? conc : head);
+        EXPECT_EQ(inOptions2D.truncateMin, c.truncMin);
+        EXPECT_EQ(inOptions2D.truncateMax, c.truncMax);
+        // The points carry the values of the data set now active.
+        const float first = c.concActive ? 10.0f : -5.0f;
+        bool found = false;
+        for (TinVertex* v = set_.vertices.first; v; v = v->next)
+            if (v->id == 1) found = v->value == first;
+        EXPECT_TRUE(found) << c.label;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "../../scatter/in_program.h"
-#include "../../scatter/scatter_fixture.h"
+#include "kriging_ui.h"
 #include "interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -11,34 +11,14 @@
 
 namespace {
 
-class KrigingDialogs : public ScatterTest {
+class KrigingDialogs : public KrigingDialogTest {
 protected:
-    void SetUp() override {
-        ScatterTest::SetUp();
-        saved_ = krigingSettings;
-        krigingSettings = KrigingSettings{};
-    }
-    void TearDown() override {
-        ScatterTest::TearDown();
-        krigingSettings = saved_;
-        currentKrigingData = nullptr;
-    }
     void makeData() {
         const double pts[][2] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {40, 20}};
         for (const auto& p : pts) addPoint(p[0], p[1]);
         addDataSet("head", {{1.0, {1, 2, 3, 4, 5}, {}}}, 0);
     }
-    KrigingSettings saved_;
 };
-
-bool enabled(int n, int id) { return IsWindowEnabled(zuvtest::dialogItem(n, id)) != 0; }
-
-std::function<bool()> then(std::function<void()> action) {
-    return [action = std::move(action)] {
-        action();
-        return true;
-    };
-}
 
 TEST_F(KrigingDialogs, OpeningSetsTheGridAndRadiusAndGreysWhat2DLacks) {
     makeData();
@@ -59,7 +39,7 @@ TEST_F(KrigingDialogs, OpeningSetsTheGridAndRadiusAndGreysWhat2DLacks) {
                 EXPECT_DOUBLE_EQ(k.searchRadius, std::sqrt(100.0 * 100.0 + 50.0 * 50.0));
                 EXPECT_FALSE(enabled(122, 60));  // drift: ordinary kriging
                 EXPECT_FALSE(enabled(122, 6));   // cutoff off
-                EXPECT_FALSE(enabled(122, 64));  // no variogram editor in this build
+                EXPECT_TRUE(enabled(122, 64));  // the variogram editor
                 zuvtest::chooseRadio(122, 58, 59, 59);
             }),
             then([] {
