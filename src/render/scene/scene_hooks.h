@@ -117,8 +117,9 @@ struct DpSceneHooks {
     void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
                               void* context) = nullptr;
     void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
-    // Colour legends: sample data (0), contours (1, mode in `mode`),
-    // vectors (2), particles (3); false when there is none.
+    // The colour legends of the boreholes' sample data (which 0) and of the
+    // particle sets (3: the colouring scalar's range and name); false when
+    // there is none. The contour and vector legends are the contours' own.
     bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
         = nullptr;
     DpPredicate particleWantsColorLegend = nullptr;

@@ -41,7 +41,7 @@ static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries
 static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 3 * sizeof(void*), "list the new entries of fnDialogHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 12 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 7 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -269,12 +269,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnDialogHooks, giExportGrid),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
-        ENTRY(gsDataMenuHooks, cnContourOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnDataColorOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnColorFringeOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnContourLabelOptionsDialog),
         ENTRY(gsDataMenuHooks, arVectorOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnColorRampOptionsDialog),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
         ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
         ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),

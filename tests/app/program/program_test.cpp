@@ -236,12 +236,7 @@ const char* const kNotYetBuilt[] = {
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
-    "gsDataMenuHooks.cnContourOptionsDialog",
-    "gsDataMenuHooks.cnDataColorOptionsDialog",
-    "gsDataMenuHooks.cnColorFringeOptionsDialog",
-    "gsDataMenuHooks.cnContourLabelOptionsDialog",
     "gsDataMenuHooks.arVectorOptionsDialog",
-    "gsDataMenuHooks.cnColorRampOptionsDialog",
     "gsDataMenuHooks.xsCrossSectionOptionsDialog",
     "gsDataMenuHooks.isIsoSurfaceOptions",
     "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
