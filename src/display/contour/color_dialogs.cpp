@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "datasets/values.h"
 #include "display/contour/contour_dialogs.h"
+#include "display/contour/contour_internal.h"
 #include "display/contour_options.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh_options.h"
@@ -30,20 +31,6 @@ constexpr int kFringe = 90;
 // it is open so that the bars can show any part of it.
 double workMinHue = 0.0;
 double workMaxHue = 360.0;
-
-std::int8_t* flag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
-
-int waitEvent(int n) {
-    int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-    int dialog = n;
-    return tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-}
-
-bool checked(int n, int id) {
-    std::int8_t on = 0;
-    tkGetCheck(n, id, &on);
-    return on != 0;
-}
 
 void showBound(int n, int id) {
     if (WindowRecord* w = tkFindWindow(n, 1, 0))
@@ -93,7 +80,7 @@ void showHue(int id, double value, double* shown) {
 }
 
 void enableLegendSize() {
-    const bool on = checked(kRamp, 12);
+    const bool on = cniChecked(kRamp, 12);
     tkSetControlsEnabled(kRamp, 105, 108, on);
     if (on) tkSetFocusEdit(kRamp, 105);
 }
@@ -151,7 +138,7 @@ BYTE cnColorRampOptionsDialog() {
         tkBindReal(n, id, id == 7 ? &workMinHue : &workMaxHue, 2);
         tkSetScrollNotify(n, id, 1);
     }
-    tkBindCheck(n, 12, flag(&r.displayLegend));
+    tkBindCheck(n, 12, cniFlag(&r.displayLegend));
     // The settings hold the legend to these sizes; a larger one would have
     // the drawing walk every row of it.
     tkSetLongLimits(n, 105, 3, 200);
@@ -163,14 +150,7 @@ BYTE cnColorRampOptionsDialog() {
     showHue(110, workMinHue, &shownMin);
     showHue(112, workMaxHue, &shownMax);
 
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(n);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    const bool ok = tkRunDialog(n, [&](int code) {
         switch (code) {
             case EV_DIALOG_REDRAW:
                 gnFillCanvas(n, 101, r.rampColor);
@@ -212,7 +192,7 @@ BYTE cnColorRampOptionsDialog() {
         }
         showHue(110, workMinHue, &shownMin);
         showHue(112, workMaxHue, &shownMax);
-    }
+    });
 
     if (contours) *contours = savedContours;
     if (!ok) {
@@ -243,32 +223,23 @@ BYTE cnColorFringeOptionsDialog() {
     showRange(n, none, minimum, maximum);
     tkBindReal(n, 13, &workMin, tkExponentDigits(workMin, 4));
     tkBindReal(n, 14, &workMax, tkExponentDigits(workMax, 4));
-    tkBindCheck(n, 10, flag(&f.specifiedRange));
-    tkSetControlsEnabled(n, 11, 14, checked(n, 10));
+    tkBindCheck(n, 10, cniFlag(&f.specifiedRange));
+    tkSetControlsEnabled(n, 11, 14, cniChecked(n, 10));
 
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(n);
-        if (code == EV_ENTER) {
-            if (!f.specifiedRange || !(workMin > workMax)) {
-                ok = true;
-                break;
-            }
-            gnMessage(mkInformation, "The maximum value must be greater than or equal to the minimum value.");
-            continue;
+    auto handle = [&](int code) {
+        if (code != 10) return;
+        const bool on = cniChecked(n, 10);
+        if (on) {
+            workMin = minimum;
+            workMax = maximum;
+            showEdit(n, 13, workMin);
+            showEdit(n, 14, workMax);
         }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
-        if (code == 10) {
-            const bool on = checked(n, 10);
-            if (on) {
-                workMin = minimum;
-                workMax = maximum;
-                showEdit(n, 13, workMin);
-                showEdit(n, 14, workMax);
-            }
-            tkSetControlsEnabled(n, 11, 14, on);
-        }
-    }
+        tkSetControlsEnabled(n, 11, 14, on);
+    };
+    bool ok;
+    while ((ok = tkRunDialog(n, handle)) && f.specifiedRange && workMin > workMax)
+        gnMessage(mkInformation, "The maximum value must be greater than or equal to the minimum value.");
     if (ok) {
         f.minimum = workMin;
         f.maximum = workMax;
@@ -290,31 +261,23 @@ BYTE cnDataColorOptionsDialog() {
     if (d) {
         tkBindReal(n, 13, &d->minimum, tkExponentDigits(d->minimum, 4));
         tkBindReal(n, 14, &d->maximum, tkExponentDigits(d->maximum, 4));
-        tkBindCheck(n, 10, flag(&d->specifiedRange));
+        tkBindCheck(n, 10, cniFlag(&d->specifiedRange));
     }
     tkSetControlsEnabled(n, 13, 14, d && d->specifiedRange);
     tkSetWindowTitle(n, "Scatter Data Color Options", 7);
     tkSetLabel(n, 10, "Data color specified range");
 
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(n);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
+    const bool ok = tkRunDialog(n, [&](int code) {
+        if (code != 10) return;
+        const bool on = cniChecked(n, 10);
+        if (on && d) {
+            d->minimum = minimum;
+            d->maximum = maximum;
+            showEdit(n, 13, d->minimum);
+            showEdit(n, 14, d->maximum);
         }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
-        if (code == 10) {
-            const bool on = checked(n, 10);
-            if (on && d) {
-                d->minimum = minimum;
-                d->maximum = maximum;
-                showEdit(n, 13, d->minimum);
-                showEdit(n, 14, d->maximum);
-            }
-            tkSetControlsEnabled(n, 13, 14, on);
-        }
-    }
+        tkSetControlsEnabled(n, 13, 14, on);
+    });
     if (ok)
         tkRequestRedraw(0);
     else

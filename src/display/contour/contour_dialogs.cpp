@@ -1,6 +1,7 @@
 // "Contour Options", "Contour Values" and "Contour Label Options", and the
 // throwing away of built contours and labels when their options change.
 #include "display/contour/contour_dialogs.h"
+#include "display/contour/contour_internal.h"
 
 #include <climits>
 #include <cmath>
@@ -34,20 +35,6 @@ constexpr int kOptions = 6;
 constexpr int kValues = 7;
 constexpr int kLabels = 5;
 constexpr int kCancel = 2;
-
-std::int8_t* flag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
-
-int waitEvent(int n) {
-    int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-    int dialog = n;
-    return tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-}
-
-bool checked(int n, int id) {
-    std::int8_t on = 0;
-    tkGetCheck(n, id, &on);
-    return on != 0;
-}
 
 std::int32_t selection(int n, int id) {
     std::int32_t index = 0;
@@ -84,12 +71,12 @@ void applyOptionRules() {
     const std::int32_t interval = selection(n, 26);
     const std::int32_t method = selection(n, 30);
     const std::int32_t color = selection(n, 45);
-    const bool label = checked(n, 37);
+    const bool label = cniChecked(n, 37);
     tkSetControlEnabled(n, 20, interval == 0);
     tkSetControlEnabled(n, 21, interval == 1);
     tkSetControlEnabled(n, 3, interval == 2);
     tkSetControlEnabled(n, 36, interval != 2);
-    const bool range = interval != 2 && checked(n, 36);
+    const bool range = interval != 2 && cniChecked(n, 36);
     tkSetControlEnabled(n, 10, range);
     tkSetControlEnabled(n, 11, range);
     tkSetControlEnabled(n, 22, range);
@@ -168,6 +155,12 @@ void drawLabelSample() {
 
 }  // namespace
 
+bool cniChecked(int n, int id) {
+    std::int8_t on = 0;
+    tkGetCheck(n, id, &on);
+    return on != 0;
+}
+
 // ---- Throwing away ---------------------------------------------------------------------------------
 
 void cnDeleteCrossSectionLabels() {
@@ -236,17 +229,17 @@ BYTE cnContourOptionsDialog(int source) {
     tkBindLong(n, 20, &c.numberOfContours);
     tkSetRealLimits(n, 21, 1e-16, 1e37);
     tkBindReal(n, 21, &c.contourInterval, tkExponentDigits(c.contourInterval, 4));
-    tkBindCheck(n, 36, flag(&c.useSpecifiedRange));
+    tkBindCheck(n, 36, cniFlag(&c.useSpecifiedRange));
     tkBindReal(n, 22, &c.specifiedMin, 3);
     tkBindReal(n, 23, &c.specifiedMax, 3);
     tkBindSelection(n, 30, &c.contouringMethod);
     tkSetRealLimits(n, 39, 0.0, 1.0);
     tkBindReal(n, 39, &c.splineTension, 2);
     tkSetScrollNotify(n, 39, 1);
-    tkBindCheck(n, 38, flag(&c.boldContours));
+    tkBindCheck(n, 38, cniFlag(&c.boldContours));
     tkSetLongLimits(n, 25, 0, INT_MAX);
     tkBindLong(n, 25, &c.boldNth);
-    tkBindCheck(n, 37, flag(&c.labelContours));
+    tkBindCheck(n, 37, cniFlag(&c.labelContours));
     tkSetLongLimits(n, 24, 0, INT_MAX);
     tkBindLong(n, 24, &c.labelNth);
     tkBindSelection(n, 45, &c.colorOption);
@@ -255,18 +248,8 @@ BYTE cnContourOptionsDialog(int source) {
     double shown = std::nan("");
     showTension(&shown);
 
-    bool applied = false, ok = false;
-    for (;;) {
-        const int code = waitEvent(n);
-        if (code == EV_ENTER) {
-            if (!c.useSpecifiedRange || c.intervalOption == 2 || !(c.specifiedMin > c.specifiedMax)) {
-                ok = true;
-                break;
-            }
-            gnMessage(mkWarning, "Minimum contour elevation should be less than maximum contour elevation.");
-            continue;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    bool applied = false;
+    auto handle = [&](int code) {
         if (code == EV_DIALOG_REDRAW) {
             drawLineSample();
         } else if (code == 40) {
@@ -290,7 +273,13 @@ BYTE cnContourOptionsDialog(int source) {
         showTension(&shown);
         applyOptionRules();
         showSuffixes();
-    }
+    };
+    // A range that cannot be changed while the specified values are chosen
+    // does not hold OK back.
+    auto rangeOk = [&c] { return !c.useSpecifiedRange || c.intervalOption == 2 || !(c.specifiedMin > c.specifiedMax); };
+    bool ok;
+    while ((ok = tkRunDialog(n, handle)) && !rangeOk())
+        gnMessage(mkWarning, "Minimum contour elevation should be less than maximum contour elevation.");
 
     if (ok) {
         cnDeleteCrossSectionLabels();
@@ -346,23 +335,16 @@ BYTE cnContourValuesDialog() {
     tkFindWindow(n, 1, 1);
     for (int i = 0; i < 10; ++i) tkBindString(n, 14 + i, texts[i], kValueText);
 
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(n);
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
-        if (code != EV_ENTER) continue;
+    // Every field is checked before any is stored, so a refused list
+    // leaves the stored one as it was.
+    auto store = [&]() {
         double values[10] = {};
         bool filled[10] = {};
-        bool valid = true;
-        for (int i = 0; i < 10 && valid; ++i) {
+        for (int i = 0; i < 10; ++i) {
             tkGetString(n, 14 + i, texts[i], kValueText);
             if (!texts[i][0]) continue;
-            valid = onlyNumberCharacters(texts[i]) && readValue(texts[i], &values[i]);
+            if (!onlyNumberCharacters(texts[i]) || !readValue(texts[i], &values[i])) return false;
             filled[i] = true;
-        }
-        if (!valid) {
-            gnMessage(mkStop, "Error: Invalid contour value. Please supply only numeric values.");
-            continue;
         }
         bool outside = false;
         c.specifiedCount = 0;
@@ -378,9 +360,11 @@ BYTE cnContourValuesDialog() {
             gnMessage(mkInformation,
                       "One or more values are out of range for the current dataset (value is larger or smaller than "
                       "bounds).");
-        ok = true;
-        break;
-    }
+        return true;
+    };
+    bool ok;
+    while ((ok = tkRunDialog(n, [](int) {})) && !store())
+        gnMessage(mkStop, "Error: Invalid contour value. Please supply only numeric values.");
     tkCloseWindow(n);
     return ok ? 1 : 0;
 }
@@ -402,14 +386,7 @@ BYTE cnContourLabelOptionsDialog() {
     tkBindReal(n, 17, &c.labelSpacing, 2);
     tkBindSelection(n, 22, &c.placedLabelValue);
 
-    bool ok = false;
-    for (;;) {
-        const int code = waitEvent(n);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == EV_DIALOG_REDRAW) {
             drawLabelSample();
         } else if (code == 15) {
@@ -422,7 +399,7 @@ BYTE cnContourLabelOptionsDialog() {
             tkDisableControl(n, 13);
             tkRedrawControl(n, 13);
         }
-    }
+    });
     if (ok) {
         const bool changed = c.labelStyle.u.text.font != font || c.labelDecimals != decimals ||
                              std::fabs(c.labelSpacing - spacing) > 1e-6;

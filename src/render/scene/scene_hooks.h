@@ -34,9 +34,6 @@ struct DpSceneHooks {
 
     // ---- Contours, labels and vectors.
     void (*arDrawArrows)(TriList* list, int color) = nullptr;
-    // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
-    // or 3D mesh (3); null when none.
-    void* (*contourLabels)(int object) = nullptr;
     // Contours an object through temporary lists (node and element lists
     // for the 3D mesh) and moves the labels to it: the path taken unless the
     // object's own contour drawer serves.

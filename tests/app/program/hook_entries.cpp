@@ -28,7 +28,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 21 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 52 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 51 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -82,7 +82,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
         ENTRY(dpHooks, arDrawArrows),
-        ENTRY(dpHooks, contourLabels),
         ENTRY(dpHooks, contourObjectAsTin),
         ENTRY(dpHooks, tinVectorTriList),
         ENTRY(dpHooks, hasActiveVectorDataSet),

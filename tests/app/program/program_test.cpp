@@ -58,7 +58,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.bhDrawAllBoreholes",
     "dpHooks.boreholeSampleDataExist",
     "dpHooks.arDrawArrows",
-    "dpHooks.contourLabels",
     "dpHooks.contourObjectAsTin",
     "dpHooks.tinVectorTriList",
     "dpHooks.hasActiveVectorDataSet",
