@@ -47,3 +47,8 @@ void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const Cont
 // bound as a check box.
 bool cniChecked(int n, int id);
 inline std::int8_t* cniFlag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
+
+// What a label placed by hand shows for the value v under the click: v, or
+// the closest contour value over the data range taken with the object's
+// contours counted as shown.
+double cniPlacedLabelValue(double v, BYTE* contoursShown);

@@ -2,8 +2,8 @@
 // and the 3D grid's list thrown away when its layer contours go stale.
 #include <new>
 
-#include "datasets/values.h"
 #include "display/contour/contour.h"
+#include "display/contour/contour_internal.h"
 #include "display/contour_options.h"
 #include "foundation/tinlocate.h"
 #include "grid/grid.h"
@@ -48,23 +48,12 @@ void cnPlaceGridContourLabel(InputPoint point) {
         return;
     }
     const double z = w[2];
-    double v = 0.0;
     if (!gmGetCellTriangleDataPlane(cell, &a, &b, &c, &d, point.x, point.y) || c == 0.0) {
         tkBeep();
         return;
     }
-    v = -(a * w[0] + b * w[1] + d) / c;
-    double value = v;
-    if (contourOptions.placedLabelValue == 0) {
-        double maximum = -1e37, minimum = 1e37;
-        const BYTE shown = grid2DDisplay.displayContours;
-        grid2DDisplay.displayContours = 1;
-        fnGetActiveScalarRange(&maximum, &minimum, 0);
-        grid2DDisplay.displayContours = shown;
-        if (maximum < minimum) maximum = minimum = v;
-        cnInitContourIntervals(maximum, minimum);
-        value = cnClosestContourValue(v, maximum, minimum, false);
-    }
+    const double v = -(a * w[0] + b * w[1] + d) / c;
+    const double value = cniPlacedLabelValue(v, &grid2DDisplay.displayContours);
     char text[64];
     cnFormatContourLabel(value, text, sizeof text);
     iaDragTextLabel(&point, text, contourOptions.labelStyle.u.text.font);
