@@ -121,7 +121,9 @@ void showTension(double* shown) {
 
 // ---- Contour Values ------------------------------------------------------------------------------
 
-constexpr std::size_t kValueText = 20;  // 19 characters and the end
+// Room for any float printed whole (39 digits and a sign) with up to 17
+// decimals, so no stored value is cut when it is shown and stored again.
+constexpr std::size_t kValueText = 64;
 
 bool onlyNumberCharacters(const char* text) {
     for (const char* p = text; *p; ++p)
@@ -329,7 +331,7 @@ BYTE cnContourValuesDialog() {
     const int count = c.specifiedCount < 0 ? 0 : (c.specifiedCount > 10 ? 10 : c.specifiedCount);
     for (int i = 0; i < count; ++i) {
         int d = c.specified[i].decimals;
-        d = d < 0 ? 0 : (d > 9 ? 9 : d);
+        d = d < 0 ? 0 : (d > 17 ? 17 : d);
         std::snprintf(texts[i], kValueText, "%1.*f", d, static_cast<double>(c.specified[i].value));
     }
     tkFindWindow(n, 1, 1);

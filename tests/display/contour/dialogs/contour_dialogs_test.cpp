@@ -283,6 +283,28 @@ TEST(ContourValuesDialog, TextsThatAreNoNumberAreRefused) {
     }
 }
 
+TEST(ContourValuesDialog, ExtremeValuesComeBackUnchangedThroughOk) {
+    Saved saved;
+    const float values[] = {-3.0e38f, 1.0e-10f, 12345.678f};
+    const int decimals[] = {0, 10, 3};
+    contourOptions.specifiedCount = 3;
+    for (int i = 0; i < 3; ++i) contourOptions.specified[i] = {values[i], decimals[i], 0, 0};
+    std::string shown;
+    zuvtest::runWithFrame([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(7, [&] {
+            shown = textOf(7, 14);
+            zuvtest::clickItem(7, 1);
+        })});
+        EXPECT_EQ(cnContourValuesDialog(), 1);
+    });
+    EXPECT_EQ(shown.size(), 40u) << shown;
+    ASSERT_EQ(contourOptions.specifiedCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(contourOptions.specified[i].value, values[i]) << i;
+        EXPECT_EQ(contourOptions.specified[i].decimals, decimals[i]) << i;
+    }
+}
+
 TEST(ContourValuesDialog, SortingIsStableAndCarriesTheMarks) {
     Saved saved;
     ContourOptions& c = contourOptions;
