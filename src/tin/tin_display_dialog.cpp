@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/shell.h"
+#include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
 #include "render/style/display_style.h"
 #include "tin/tin_edit.h"
@@ -69,8 +70,8 @@ void tniEnableOptionButtons() {
     const struct {
         int check, button;
         bool built;
-    } rows[] = {{kFringeCheck, kFringeButton, tnHooks.cnColorFringeOptionsDialog != nullptr},
-                {kContourCheck, kContourButton, tnHooks.cnContourOptionsDialog != nullptr},
+    } rows[] = {{kFringeCheck, kFringeButton, true},
+                {kContourCheck, kContourButton, true},
                 {kVectorCheck, kVectorButton, tnHooks.arVectorOptionsDialog != nullptr}};
     for (const auto& r : rows) {
         std::int8_t on = 0;
@@ -204,12 +205,12 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
             case kVectorButton:
             case kFringeButton: {
                 bool changed = false;
-                if (code == kContourButton && tnHooks.cnContourOptionsDialog)
-                    changed = tnHooks.cnContourOptionsDialog(0);
+                if (code == kContourButton)
+                    changed = cnContourOptionsDialog(0);
                 else if (code == kVectorButton && tnHooks.arVectorOptionsDialog)
                     changed = tnHooks.arVectorOptionsDialog(tniVectorObjectKind());
-                else if (code == kFringeButton && tnHooks.cnColorFringeOptionsDialog)
-                    changed = tnHooks.cnColorFringeOptionsDialog();
+                else if (code == kFringeButton)
+                    changed = cnColorFringeOptionsDialog();
                 if (changed) tkSetLabel(kDialog, kCancelButton, "Close");
                 break;
             }

@@ -171,16 +171,16 @@ TEST_F(ColorTest, PaletteColours) {
 }
 
 TEST_F(ColorTest, RampChoices) {
-    colorRampOptions.hueOrIntensity = 0;
+    colorRampOptions.rampKind = 0;
     colorRampOptions.minHue = 240;
     colorRampOptions.maxHue = 30;
     dpSelectColorRamp(1);
-    colorRampOptions.hueOrIntensity = 1;
+    colorRampOptions.rampKind = 1;
     colorRampOptions.rampColor = 4;
     dpSelectColorRamp(1);
     dpSelectColorRamp(2);
     dpSelectColorRamp(3);
-    colorRampOptions.hueOrIntensity = 2;
+    colorRampOptions.rampKind = 2;
     dpSelectColorRamp(1);
     const auto loads = recorder.only("palette");
     ASSERT_EQ(loads.size(), 3u);
@@ -235,14 +235,14 @@ TEST_F(ColorTest, LightingSphereAndPicking) {
 }
 
 TEST_F(ColorTest, TheDialogShowsGreysAndPutsTheRampBack) {
-    colorRampOptions.hueOrIntensity = 0;
+    colorRampOptions.rampKind = 0;
     colorRampOptions.rampColor = 6;
     colorRampOptions.minHue = 10.7;
     colorRampOptions.maxHue = 300.2;
     recorder.paletteType = 2;
     LightingRampState saved;
     dpiEnterLightingRamp(&saved);
-    EXPECT_EQ(colorRampOptions.hueOrIntensity, 1);
+    EXPECT_EQ(colorRampOptions.rampKind, 1);
     EXPECT_EQ(colorRampOptions.rampColor, 0);
     EXPECT_EQ(recorder.only("palette").back().n, 1);
     EXPECT_EQ(recorder.only("palette").back().b, 1);

@@ -108,7 +108,17 @@ void drawLabels(void* labels, BYTE* interrupt) {
     if (labels) cnDrawContourLabels(static_cast<ContourLabel*>(labels), interrupt);
 }
 
-void* labelsOf(int object) { return dpHooks.contourLabels ? dpHooks.contourLabels(object) : nullptr; }
+// The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2) or
+// 3D mesh (3).
+void* labelsOf(int object) {
+    switch (object) {
+        case 0: return me2DMesh.elements.contourLabels;
+        case 1: return gd2DGrid.contourLabels;
+        case 2: return gd3DGrid.contourLabels;
+        case 3: return me3DMesh.elements.contourLabels;
+        default: return nullptr;
+    }
+}
 
 bool vectorsOf(int object) { return dpHooks.hasActiveVectorDataSet && dpHooks.hasActiveVectorDataSet(object); }
 

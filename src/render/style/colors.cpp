@@ -38,9 +38,9 @@ void dpSelectColorRamp(int choice) {
     double tint[3] = {0.0, 0.0, 0.0};
     if (choice == 1) {
         const ColorRampOptions& r = colorRampOptions;
-        if (r.hueOrIntensity == 0) {
+        if (r.rampKind == 0) {
             rdSetRenderPalette(0, tint, r.minHue, r.maxHue);
-        } else if (r.hueOrIntensity == 1) {
+        } else if (r.rampKind == 1) {
             rdGetPaletteColor(r.rampColor, &tint[0], &tint[1], &tint[2]);
             rdSetRenderPalette(1, tint, r.minHue / 360.0, r.maxHue / 360.0);
         }

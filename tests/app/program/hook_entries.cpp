@@ -28,7 +28,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 17 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 51 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 50 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -41,7 +41,7 @@ static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries
 static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 3 * sizeof(void*), "list the new entries of fnDialogHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 12 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 7 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -78,7 +78,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
         ENTRY(dpHooks, arDrawArrows),
-        ENTRY(dpHooks, contourLabels),
         ENTRY(dpHooks, contourObjectAsTin),
         ENTRY(dpHooks, tinVectorTriList),
         ENTRY(dpHooks, hasActiveVectorDataSet),
@@ -261,12 +260,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnDialogHooks, giExportGrid),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
-        ENTRY(gsDataMenuHooks, cnContourOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnDataColorOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnColorFringeOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnContourLabelOptionsDialog),
         ENTRY(gsDataMenuHooks, arVectorOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnColorRampOptionsDialog),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
         ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
         ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
