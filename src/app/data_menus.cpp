@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
+#include "display/vector/arrows.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
@@ -64,7 +65,7 @@ bool fniHookFilled(int command) {
         case gdcDataColorOpts: return h.cnDataColorOptionsDialog != nullptr;
         case gdcFringeOpts: return h.cnColorFringeOptionsDialog != nullptr;
         case gdcLabelOpts: return h.cnContourLabelOptionsDialog != nullptr;
-        case gdcVectorOpts: return h.arVectorOptionsDialog != nullptr;
+        case gdcVectorOpts: return true;
         case gdcRampOpts: return h.cnColorRampOptionsDialog != nullptr;
         case gdcCrossSectionOpts: return h.xsCrossSectionOptionsDialog != nullptr;
         case gdcIsoOpts: return h.isIsoSurfaceOptions != nullptr;
@@ -255,7 +256,7 @@ void fniDoDataMenu(int menuIndex, int item) {
             if (h.cnContourLabelOptionsDialog()) fniRedraw();
             break;
         case gdcVectorOpts:
-            if (h.arVectorOptionsDialog(fniVectorObjectKind(module))) fniRedraw();
+            if (arVectorOptionsDialog(fniVectorObjectKind(module))) fniRedraw();
             break;
         case gdcRampOpts: h.cnColorRampOptionsDialog(); break;
         case gdcCrossSectionOpts:

@@ -9,7 +9,6 @@ struct GsDataMenuHooks {
     void (*cnDataColorOptionsDialog)() = nullptr;
     bool (*cnColorFringeOptionsDialog)() = nullptr;
     bool (*cnContourLabelOptionsDialog)() = nullptr;
-    bool (*arVectorOptionsDialog)(int objectKind) = nullptr;
     void (*cnColorRampOptionsDialog)() = nullptr;
     void (*xsCrossSectionOptionsDialog)() = nullptr;
     void (*isIsoSurfaceOptions)() = nullptr;

@@ -24,21 +24,15 @@ struct RenderHooks {
     int (*gnCheckAbort)() = nullptr;
     int (*tkRequestRedraw)(int window) = nullptr;
 
-    // Vector options: true, with the range, while the user's magnitude
-    // range is on.
-    bool (*getVectorColorRange)(double* minimum, double* maximum) = nullptr;
-
     // Meshes: the node and element lists of the 2D (0) or 3D (1) mesh, null
     // without a mesh; their vector-arrow lists; the 3D mesh shell; its
     // boundary lists, their up-to-date flag and their rebuild.
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
 
-    // Grids: the ortho slice's rebuild, the vector-arrow lists of the 2D
-    // (0) and 3D (1) grid, the ortho slice's box, and the ortho planes for
-    // View Last.
+    // Grids: the ortho slice's rebuild, the ortho slice's box, and the
+    // ortho planes for View Last.
     void (*orBuildOrthoSlice)() = nullptr;
-    TriList* (*gridVectorTriList)(int is3D) = nullptr;
     bool (*orGetOrthoSliceBox)(double* minimum, double* maximum) = nullptr;
     int (*orGetPreviousOrthoPlane)() = nullptr;
     void (*orSetOrthoDirection)(int button, int force) = nullptr;

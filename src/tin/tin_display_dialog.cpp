@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "render/style/display_style.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_hooks.h"
@@ -71,7 +72,7 @@ void tniEnableOptionButtons() {
         bool built;
     } rows[] = {{kFringeCheck, kFringeButton, tnHooks.cnColorFringeOptionsDialog != nullptr},
                 {kContourCheck, kContourButton, tnHooks.cnContourOptionsDialog != nullptr},
-                {kVectorCheck, kVectorButton, tnHooks.arVectorOptionsDialog != nullptr}};
+                {kVectorCheck, kVectorButton, true}};
     for (const auto& r : rows) {
         std::int8_t on = 0;
         tkGetCheck(kDialog, r.check, &on);
@@ -206,8 +207,8 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
                 bool changed = false;
                 if (code == kContourButton && tnHooks.cnContourOptionsDialog)
                     changed = tnHooks.cnContourOptionsDialog(0);
-                else if (code == kVectorButton && tnHooks.arVectorOptionsDialog)
-                    changed = tnHooks.arVectorOptionsDialog(tniVectorObjectKind());
+                else if (code == kVectorButton)
+                    changed = arVectorOptionsDialog(tniVectorObjectKind()) != 0;
                 else if (code == kFringeButton && tnHooks.cnColorFringeOptionsDialog)
                     changed = tnHooks.cnColorFringeOptionsDialog();
                 if (changed) tkSetLabel(kDialog, kCancelButton, "Close");

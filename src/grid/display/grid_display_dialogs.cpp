@@ -10,6 +10,7 @@
 #include "app/shell_services.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_dialogs.h"
 #include "grid/display/grid_display.h"
@@ -202,7 +203,7 @@ void enable2DControls() {
     enableIf(k2D, 24, checked(k2D, 25) && tnHooks.cnColorFringeOptionsDialog);
     // A cell-centred grid has its own contour options.
     enableIf(k2D, 3, checked(k2D, 11) && (gd2DGrid.type == 1 || tnHooks.cnContourOptionsDialog));
-    enableIf(k2D, 4, checked(k2D, 12) && tnHooks.arVectorOptionsDialog);
+    enableIf(k2D, 4, checked(k2D, 12));
 }
 
 }  // namespace
@@ -267,8 +268,8 @@ void gd2DGridDisplayOptionsDialog(BYTE* cancelled) {
             bool changed = false;
             if (code == 3)
                 changed = gd2DGrid.type == 1 ? gd2DGridContourOptionsDialog() : contourOptionsDialog(0);
-            else if (code == 4 && tnHooks.arVectorOptionsDialog)
-                changed = tnHooks.arVectorOptionsDialog(3);
+            else if (code == 4)
+                changed = arVectorOptionsDialog(ak2DGrid) != 0;
             else if (code == 24 && tnHooks.cnColorFringeOptionsDialog)
                 changed = tnHooks.cnColorFringeOptionsDialog();
             if (changed) tkSetLabel(k2D, kCancelButton, "Close");
@@ -393,7 +394,7 @@ void enable3DControls() {
     enableIf(k3D, 42, checked(k3D, 24));
     enableIf(k3D, 3, checked(k3D, 25) && tnHooks.cnColorFringeOptionsDialog);
     enableIf(k3D, 34, checked(k3D, 33));
-    enableIf(k3D, 5, checked(k3D, 27) && tnHooks.arVectorOptionsDialog);
+    enableIf(k3D, 5, checked(k3D, 27));
     if (orthoMode) {
         for (int id : {26, 28, 4, 6}) tkDisableControl(k3D, id);
     } else {
@@ -475,7 +476,7 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         } else if (code == 3 || code == 5) {
             bool changed = false;
             if (code == 3 && tnHooks.cnColorFringeOptionsDialog) changed = tnHooks.cnColorFringeOptionsDialog();
-            if (code == 5 && tnHooks.arVectorOptionsDialog) changed = tnHooks.arVectorOptionsDialog(4);
+            if (code == 5) changed = arVectorOptionsDialog(ak3DGrid) != 0;
             if (changed) tkSetLabel(k3D, kCancelButton, "Close");
         } else if (code == 34) {
             const BYTE boundariesBefore = d.layerBoundary.display;

@@ -32,8 +32,7 @@ struct DpSceneHooks {
     DpDrawer bhDrawAllBoreholes = nullptr;
     DpPredicate boreholeSampleDataExist = nullptr;
 
-    // ---- Contours, labels and vectors.
-    void (*arDrawArrows)(TriList* list, int color) = nullptr;
+    // ---- Contours and labels.
     // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
     // or 3D mesh (3); null when none.
     void* (*contourLabels)(int object) = nullptr;
@@ -41,10 +40,6 @@ struct DpSceneHooks {
     // for the 3D mesh) and moves the labels to it: the path taken unless the
     // object's own contour drawer serves.
     void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
-    // The vector-arrow list of the TIN; the object's active vector data
-    // set exists.
-    TriList* (*tinVectorTriList)(Tin* tin) = nullptr;
-    bool (*hasActiveVectorDataSet)(int object) = nullptr;
 
     // ---- 2D grid (drawers of the grid display).
 

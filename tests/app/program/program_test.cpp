@@ -39,8 +39,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.getVectorColorRange",
-    "rdHooks.gridVectorTriList",
     "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
     "rdHooks.boreholeExtents",
@@ -57,11 +55,8 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.bhDrawAllBoreholes",
     "dpHooks.boreholeSampleDataExist",
-    "dpHooks.arDrawArrows",
     "dpHooks.contourLabels",
     "dpHooks.contourObjectAsTin",
-    "dpHooks.tinVectorTriList",
-    "dpHooks.hasActiveVectorDataSet",
     "dpHooks.seep2DDisplayOn",
     "dpHooks.spDrawSeep2DDisplay",
     "dpHooks.seep2DShowFlowLines",
@@ -216,7 +211,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.arCreateArrows",
     "fnRefreshHooks.isUpdateIsoSurfaces",
     "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
     "fnRefreshHooks.mcGetContourDataRange",
@@ -240,7 +234,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.cnDataColorOptionsDialog",
     "gsDataMenuHooks.cnColorFringeOptionsDialog",
     "gsDataMenuHooks.cnContourLabelOptionsDialog",
-    "gsDataMenuHooks.arVectorOptionsDialog",
     "gsDataMenuHooks.cnColorRampOptionsDialog",
     "gsDataMenuHooks.xsCrossSectionOptionsDialog",
     "gsDataMenuHooks.isIsoSurfaceOptions",
