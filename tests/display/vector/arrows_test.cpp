@@ -2,16 +2,21 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "display/iso/triangle_normals.h"
 #include "display/vector/arrows.h"
 #include "display/vector_options.h"
 #include "foundation/geom2d.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
 #include "render/geometry/trilist.h"
 #include "render/view_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -353,6 +358,34 @@ TEST_F(ArrowDrawTest, EachListIsDrawnInTheFormItWasBuiltWith) {
     EXPECT_DOUBLE_EQ(ramps[2].a, 0.75);
     EXPECT_EQ(view.recorder.count("line"), 3 * 7);
     soFreeTriList(&flat);
+}
+
+TEST_F(ArrowDrawTest, ADxfExportGetsALineForEveryEdgeDrawnInBothForms) {
+    RenderView view(0, 90, 1, {-50, 150, -50, 100});
+    setView({0, 0, 1});
+    zuvtest::ScratchDir dir;
+    for (int form : {0, 1}) {
+        const std::string path = dir.file(form ? "solid.dxf" : "flat.dxf");
+        ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+        dxExporting = 1;
+        TriList* list = build(form, {3, 4, 0});
+        view.recorder.clear();
+        arDrawArrows(list, 2);
+        dxExporting = 0;
+        dxEndExport();
+        std::string text;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+            std::fclose(f);
+        }
+        int lines = 0;
+        for (std::size_t at = 0; (at = text.find("\nLINE", at)) != std::string::npos; ++at)
+            if (text.compare(at + 5, 1, "\n") == 0 || text.compare(at + 5, 2, "\r\n") == 0) ++lines;
+        EXPECT_EQ(lines, view.recorder.count("line")) << "form " << form;
+        EXPECT_GT(lines, 0);
+        soFreeTriList(&list);
+    }
 }
 
 }  // namespace
