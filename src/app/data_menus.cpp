@@ -8,6 +8,7 @@
 #include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
 #include "display/contour/contour_dialogs.h"
+#include "display/vector/arrows.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
@@ -65,8 +66,8 @@ bool fniHookFilled(int command) {
         case gdcDataColorOpts:
         case gdcFringeOpts:
         case gdcLabelOpts:
-        case gdcRampOpts: return true;
-        case gdcVectorOpts: return h.arVectorOptionsDialog != nullptr;
+        case gdcRampOpts:
+        case gdcVectorOpts: return true;
         case gdcCrossSectionOpts: return h.xsCrossSectionOptionsDialog != nullptr;
         case gdcIsoOpts: return h.isIsoSurfaceOptions != nullptr;
         case gdcIsoVolumes: return h.isIsoSurfaceVolumesDialog != nullptr;
@@ -256,7 +257,7 @@ void fniDoDataMenu(int menuIndex, int item) {
             if (cnContourLabelOptionsDialog()) fniRedraw();
             break;
         case gdcVectorOpts:
-            if (h.arVectorOptionsDialog(fniVectorObjectKind(module))) fniRedraw();
+            if (arVectorOptionsDialog(fniVectorObjectKind(module))) fniRedraw();
             break;
         case gdcRampOpts: cnColorRampOptionsDialog(); break;
         case gdcCrossSectionOpts:

@@ -5,7 +5,6 @@
 // built, and enabled, exactly when its entry is filled. The option dialogs
 // answer whether they changed something.
 struct GsDataMenuHooks {
-    bool (*arVectorOptionsDialog)(int objectKind) = nullptr;
     void (*xsCrossSectionOptionsDialog)() = nullptr;
     void (*isIsoSurfaceOptions)() = nullptr;
     void (*isIsoSurfaceVolumesDialog)() = nullptr;

@@ -4,6 +4,7 @@
 
 #include "datasets/dataset.h"
 #include "display/contour_options.h"
+#include "display/vector_options.h"
 #include "draw_recorder.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
@@ -133,13 +134,13 @@ TEST_F(ColorTest, ValueColoursFollowTheRangeAndTheShadingMode) {
     me2DMesh.nodes.scalarDataSets.active = nullptr;
     me2DMesh.nodes.vectorDataSets.active = nullptr;
     mesh2DDisplay = savedMesh;
-    rdHooks.getVectorColorRange = [](double* min, double* max) {
-        *min = 20;
-        *max = 30;
-        return true;
-    };
+    const VectorOptions savedVectors = vectorOptions;
+    vectorOptions.useSpecifiedRange = 1;
+    vectorOptions.rangeMin = 20;
+    vectorOptions.rangeMax = 30;
     dpGetValueShadeColor(0, 0, 25, 1, mid);
     EXPECT_EQ(mid[0], 0.5);
+    vectorOptions = savedVectors;
 }
 
 TEST_F(ColorTest, PaletteColours) {

@@ -11,6 +11,7 @@
 #include "datasets/values.h"
 #include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_dialogs.h"
 #include "grid/display/grid_display.h"
@@ -199,7 +200,7 @@ void enable2DControls() {
     enableIf(k2D, 24, checked(k2D, 25));
     // A cell-centred grid has its own contour options.
     enableIf(k2D, 3, checked(k2D, 11));
-    enableIf(k2D, 4, checked(k2D, 12) && tnHooks.arVectorOptionsDialog);
+    enableIf(k2D, 4, checked(k2D, 12));
 }
 
 }  // namespace
@@ -264,8 +265,8 @@ void gd2DGridDisplayOptionsDialog(BYTE* cancelled) {
             bool changed = false;
             if (code == 3)
                 changed = gd2DGrid.type == 1 ? gd2DGridContourOptionsDialog() : contourOptionsDialog(0);
-            else if (code == 4 && tnHooks.arVectorOptionsDialog)
-                changed = tnHooks.arVectorOptionsDialog(3);
+            else if (code == 4)
+                changed = arVectorOptionsDialog(ak2DGrid) != 0;
             else if (code == 24)
                 changed = cnColorFringeOptionsDialog();
             if (changed) tkSetLabel(k2D, kCancelButton, "Close");
@@ -388,7 +389,7 @@ void enable3DControls() {
     enableIf(k3D, 42, checked(k3D, 24));
     enableIf(k3D, 3, checked(k3D, 25));
     enableIf(k3D, 34, checked(k3D, 33));
-    enableIf(k3D, 5, checked(k3D, 27) && tnHooks.arVectorOptionsDialog);
+    enableIf(k3D, 5, checked(k3D, 27));
     if (orthoMode) {
         for (int id : {26, 28, 4, 6}) tkDisableControl(k3D, id);
     } else {
@@ -470,7 +471,7 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         } else if (code == 3 || code == 5) {
             bool changed = false;
             if (code == 3) changed = cnColorFringeOptionsDialog();
-            if (code == 5 && tnHooks.arVectorOptionsDialog) changed = tnHooks.arVectorOptionsDialog(4);
+            if (code == 5) changed = arVectorOptionsDialog(ak3DGrid) != 0;
             if (changed) tkSetLabel(k3D, kCancelButton, "Close");
         } else if (code == 34) {
             const BYTE boundariesBefore = d.layerBoundary.display;

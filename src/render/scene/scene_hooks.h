@@ -32,16 +32,11 @@ struct DpSceneHooks {
     DpDrawer bhDrawAllBoreholes = nullptr;
     DpPredicate boreholeSampleDataExist = nullptr;
 
-    // ---- Contours, labels and vectors.
-    void (*arDrawArrows)(TriList* list, int color) = nullptr;
+    // ---- Contours and labels.
     // Contours an object through temporary lists (node and element lists
     // for the 3D mesh) and moves the labels to it: the path taken unless the
     // object's own contour drawer serves.
     void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
-    // The vector-arrow list of the TIN; the object's active vector data
-    // set exists.
-    TriList* (*tinVectorTriList)(Tin* tin) = nullptr;
-    bool (*hasActiveVectorDataSet)(int object) = nullptr;
 
     // ---- 2D grid (drawers of the grid display).
 

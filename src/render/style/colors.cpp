@@ -4,6 +4,7 @@
 
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "foundation/geom3d.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/draw_calls.h"
@@ -28,8 +29,7 @@ void dpiValueRange(int isVector, double* minimum, double* maximum) {
         }
         return;
     }
-    if (rdHooks.getVectorColorRange && rdHooks.getVectorColorRange(minimum, maximum)) return;
-    fnGetActiveVectorRange(maximum, minimum);
+    arGetVectorColorRange(minimum, maximum);
 }
 
 }  // namespace
