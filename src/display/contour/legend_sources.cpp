@@ -1,4 +1,5 @@
 // The ranges and titles of the colour legends.
+#include "display/vector/arrows.h"
 #include "display/contour/legend_sources.h"
 
 #include <cstdio>
@@ -18,7 +19,6 @@
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
-#include "render/render_hooks.h"
 #include "render/scene/legends.h"
 #include "render/scene/scene_hooks.h"
 #include "tin/tin.h"
@@ -230,7 +230,9 @@ DataSet* cnGetVectorLegendSource(char* title, int size) {
 
 bool cnGetVectorLegend(double* minimum, double* maximum, char* title, int size, BYTE* exponent) {
     double lo = 0.0, hi = 0.0;
-    if (!(rdHooks.getVectorColorRange && rdHooks.getVectorColorRange(&lo, &hi)))
+    // Without the user's range the legend spans the active vector steps;
+    // no such step, no legend.
+    if (!arGetVectorColorRange(&lo, &hi))
         if (fnGetActiveVectorRange(&hi, &lo)) return false;
     if (hi == lo) return false;
     if (const DataSet* d = cnGetVectorLegendSource(title, size)) cnDataSetLegendTitle(d, title, size);

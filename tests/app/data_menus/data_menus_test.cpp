@@ -68,13 +68,9 @@ TEST(DataMenuTable, EveryItemReachesItsCommand) {
     EXPECT_TRUE(gsDataCommandBuilt(4, 0));
     EXPECT_TRUE(gsDataCommandBuilt(4, 1));
     EXPECT_TRUE(gsDataCommandBuilt(4, 9));
-    // The contour, fringe, label and ramp dialogs are always there.
-    for (int item : {2, 3, 4, 6}) EXPECT_TRUE(gsDataCommandBuilt(4, item)) << item;
+    // The contour, fringe, label, vector and ramp dialogs are always there.
+    for (int item : {2, 3, 4, 5, 6}) EXPECT_TRUE(gsDataCommandBuilt(4, item)) << item;
     EXPECT_TRUE(gsDataCommandBuilt(5, 2));
-    EXPECT_FALSE(gsDataCommandBuilt(4, 5));
-    gsDataMenuHooks.arVectorOptionsDialog = [](int) { return false; };
-    EXPECT_TRUE(gsDataCommandBuilt(4, 5));
-    gsDataMenuHooks.arVectorOptionsDialog = nullptr;
     EXPECT_FALSE(gsDataCommandBuilt(4, 8));
 }
 
@@ -270,6 +266,8 @@ TEST_F(DataMenus, MapElevationsOfATin) {
                   EXPECT_EQ(tnActiveTin->vertices.scalarDataSets.mapped, other);
               })};
     EXPECT_TRUE(run(steps));
+    // The tests after this one expect a program without TINs.
+    tnDeleteAllTins();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/modflow_options.h"
 #include "models/mt3d/mt3d_options.h"
-#include "render/render_hooks.h"
+#include "display/vector_options.h"
 #include "tin/tin_options.h"
 
 namespace {
@@ -46,7 +46,7 @@ protected:
     LegendSources()
         : contours(contourOptions), fringes(fringeOptions), tinOptions_(tinDisplay), grid2D(grid2DDisplay),
           grid3D(grid3DDisplay), mesh2D(mesh2DDisplay), sections(crossSectionOptions), modflow(mfDisplay),
-          mt3d(mtDisplay) {
+          mt3d(mtDisplay), vectors(vectorOptions) {
         contourOptions = ContourOptions();
         fringeOptions = FringeOptions();
         tinDisplay.displayContours = 0;
@@ -71,7 +71,7 @@ protected:
         gd2DGrid.scalarDataSets = DataSetList{};
         gd2DGrid.vectorDataSets = DataSetList{};
         gd3DGrid.scalarDataSets = DataSetList{};
-        rdHooks.getVectorColorRange = nullptr;
+        vectorOptions = vectors;
     }
 
     // The 2D and 3D grids count as present while these hold their cells.
@@ -96,6 +96,7 @@ private:
     CrossSectionOptions sections;
     MfDisplayOptions modflow;
     MtDisplayOptions mt3d;
+    VectorOptions vectors;
 };
 
 TEST_F(LegendSources, TitlesFromTheTinAndTheGridShown) {
@@ -260,10 +261,8 @@ TEST_F(LegendSources, TheVectorLegend) {
     EXPECT_DOUBLE_EQ(lo, 0.0);
 
     // The user's range, and an empty one.
-    rdHooks.getVectorColorRange = [](double* minimum, double* maximum) {
-        *minimum = *maximum = 2.0;
-        return true;
-    };
+    vectorOptions.useSpecifiedRange = 1;
+    vectorOptions.rangeMin = vectorOptions.rangeMax = 2.0;
     EXPECT_FALSE(cnGetVectorLegend(&lo, &hi, title, sizeof title, &exponent));
     tin.tin()->vertices.vectorDataSets.active = nullptr;
 }
