@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "mesh/tetra.h"
 #include "tin/tin.h"
 
 // ---- Shared by 2D and 3D -------------------------------------------------
@@ -79,6 +80,21 @@ struct NbRawWeight {
 };
 void nbiLastQueryPoint(double* x, double* y);
 int nbiLastRawWeights(const NbRawWeight** weights);
+
+// ---- 3D ------------------------------------------------------------------
+
+// The set-up tetrahedralises the points (a list holding no tetrahedra yet);
+// repeated points stay in the list, outside the tetrahedralisation.
+bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras, int target);
+double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, TetraList* tetras);
+void nbEnd3DNaturalNeighborInterpolation(TetraList* tetras, VertexList* points);
+// The nodal function fits of one vertex; false after their message.
+bool nbiGradient3D(TinVertex* v, VertexList* points);
+bool nbiQuadratic(TinVertex* v, VertexList* points);
+double nbiEvaluateNodalFunction3D(TinVertex* v, double x, double y, double z);
+// For tests, as in 2D: the point the last evaluation used and its raw weights.
+void nbiLast3DQueryPoint(double* x, double* y, double* z);
+int nbiLast3DRawWeights(const NbRawWeight** weights);
 
 // The smoothed, renormalised mean of values: each raw weight (clamped to
 // [0, 1]) becomes h(w) and the weights are divided by their sum.
