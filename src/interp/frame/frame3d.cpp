@@ -436,6 +436,7 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
         }
     } else if (o.method == 1) {
         result = nbNaturalNeighbor3D(x, y, z, points, tetrahedra);
+        if (nbiLast3DEvaluationFailed()) *failed = 1;
     } else if (o.method == 2) {
         result = ikKrigeAtPoint(false, &skipTruncation, x, y, z);
     } else {

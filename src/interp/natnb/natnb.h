@@ -87,6 +87,9 @@ int nbiLastRawWeights(const NbRawWeight** weights);
 // repeated points stay in the list, outside the tetrahedralisation.
 bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras, int target);
 double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, TetraList* tetras);
+// Whether the last evaluation lost a Voronoi volume to memory (its value is
+// then not to be used).
+bool nbiLast3DEvaluationFailed();
 void nbEnd3DNaturalNeighborInterpolation(TetraList* tetras, VertexList* points);
 // The nodal function fits of one vertex; false after their message.
 bool nbiGradient3D(TinVertex* v, VertexList* points);

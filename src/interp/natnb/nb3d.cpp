@@ -54,6 +54,7 @@ struct Nb3DState {
     TinVertex* corners[8] = {};
     Tetra* last = nullptr;
     bool watsonWarned = false;
+    bool failed = false;  // the last evaluation lost a volume to memory
     bool insertion = false;  // the mode of the running set-up
     double jitterX = 0.0, jitterY = 0.0, jitterZ = 0.0;
     double queryX = 0.0, queryY = 0.0, queryZ = 0.0;
@@ -427,7 +428,13 @@ double nbiWatsonInterpolate3D(double x, double y, double z) {
         // The point lies in or next to a cavity face's plane (a grid node
         // on a lattice of data, or a point on a Delaunay edge): the stolen
         // volumes are clipped out of its new cell directly.
-        total = nbiStolenVolumes(x, y, z, S.around, 2.0 * reach, &S.weights);
+        try {
+            total = nbiStolenVolumes(x, y, z, S.around, 2.0 * reach, &S.weights);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("nbNaturalNeighbor3D");
+            S.failed = true;
+            return inOptions2D.defaultExtrapolationValue;
+        }
         if (!(total > 0.0)) return inOptions2D.defaultExtrapolationValue;
     }
     return smoothedMean(total, x, y, z);
@@ -467,7 +474,13 @@ double nbiInterpolateInside3D(Tetra* t, double x, double y, double z, TetraList*
     if (!findCavity(t, p)) return inOptions2D.defaultExtrapolationValue;
     if (!S.insertion) return nbiWatsonInterpolate3D(x, y, z);
     if (!insertIntoCavity(p, tetras)) return inOptions2D.defaultExtrapolationValue;
-    const double result = nbiInsertionWeights3D(p);
+    double result = inOptions2D.defaultExtrapolationValue;
+    try {
+        result = nbiInsertionWeights3D(p);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("nbNaturalNeighbor3D");
+        S.failed = true;
+    }
     nbiRestoreCavity3D(tetras);
     return result;
 }
@@ -480,7 +493,13 @@ double nbiExtrapolatePointOutsideHull3D(Tetra* hull, double x, double y, double 
         taFreeTetraList(&faRemovedTetraList);
         return inOptions2D.defaultExtrapolationValue;
     }
-    const double result = nbiInsertionWeights3D(p);
+    double result = inOptions2D.defaultExtrapolationValue;
+    try {
+        result = nbiInsertionWeights3D(p);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("nbNaturalNeighbor3D");
+        S.failed = true;
+    }
     while (p->tetrahedra) {
         Tetra* t = p->tetrahedra->tetra;
         taDeleteTetra(tetras, &t);
@@ -626,6 +645,10 @@ bool addCornerPseudoPoints(VertexList* points, TetraList* tetras) {
 
 }  // namespace
 
+namespace {
+double evaluate(double x, double y, double z, VertexList* points, TetraList* tetras);
+}  // namespace
+
 bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras, int target) {
     S.last = nullptr;
     taLastFoundTetra = nullptr;
@@ -673,9 +696,14 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     gnProgress(0.0, kProgressTitle, 0);
     int done = 0;
     const int step = std::max(count / 50, 1);
+    nbiVolumeOutOfMemory = false;
     if (S.insertion) {
         for (TinVertex* v = points->first; v; v = v->next) {
             inThiessenArea(v) = nbiComputeVoronoiVolume(v);
+            if (nbiVolumeOutOfMemory) {
+                gnEndProgress();
+                return false;
+            }
             if (++done % step == 0 && !gnProgress(share * done / count, kProgressTitle, 1)) return false;
         }
     }
@@ -705,7 +733,26 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     return true;
 }
 
-double nbNaturalNeighbor3D(double x, double y, double z, VertexList* /*points*/, TetraList* tetras) {
+double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, TetraList* tetras) {
+    S.failed = false;
+    nbiVolumeOutOfMemory = false;
+    double value = inOptions2D.defaultExtrapolationValue;
+    try {
+        value = evaluate(x, y, z, points, tetras);
+    } catch (const std::bad_alloc&) {
+        // Watson mode gathers its neighbours before it changes anything.
+        gnOutOfMemory("nbNaturalNeighbor3D");
+        S.failed = true;
+    }
+    if (nbiVolumeOutOfMemory) S.failed = true;
+    return value;
+}
+
+bool nbiLast3DEvaluationFailed() { return S.failed; }
+
+namespace {
+
+double evaluate(double x, double y, double z, VertexList* /*points*/, TetraList* tetras) {
     S.raw.clear();
     if (!S.insertion) {
         x += (2.0 * nbiJitterUniform() - 1.0) * S.jitterX;
@@ -732,6 +779,8 @@ double nbNaturalNeighbor3D(double x, double y, double z, VertexList* /*points*/,
     }
     return nbiExtrapolatePointOutsideHull3D(t, x, y, z, tetras);
 }
+
+}  // namespace
 
 void nbEnd3DNaturalNeighborInterpolation(TetraList* tetras, VertexList* points) {
     taFreeTetraList(tetras);

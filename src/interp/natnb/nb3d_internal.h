@@ -13,6 +13,9 @@
 // box cut by the bisector planes of the vertex's Delaunay neighbours. 0 for
 // a vertex without tetrahedra.
 double nbiComputeVoronoiVolume(TinVertex* vertex);
+// Set (after the out-of-memory report) when a volume could not be had; the
+// caller clears it and stops rather than weigh with a volume of 0.
+extern bool nbiVolumeOutOfMemory;
 // The two paths by name, so that tests can hold one against the other.
 double nbiClosedVoronoiVolume(TinVertex* vertex);
 double nbBoundaryVoronoiVolume(TinVertex* vertex);

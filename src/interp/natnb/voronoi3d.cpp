@@ -6,6 +6,7 @@
 // of their digits to cancellation.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "foundation/geom2d.h"
@@ -244,12 +245,21 @@ double nbBoundaryVoronoiVolume(TinVertex* v) {
     return cellVolume(windowCell);
 }
 
+bool nbiVolumeOutOfMemory = false;
+
 double nbiComputeVoronoiVolume(TinVertex* v) {
     if (!v->tetrahedra) return 0.0;
     bool closed = !nbiIsVertexOnTetraHull(v);
     for (const TetraVertexLink* link = v->tetrahedra; closed && link; link = link->next)
         closed = centreInWindow(link->tetra);
-    return closed ? nbiClosedVoronoiVolume(v) : nbBoundaryVoronoiVolume(v);
+    if (closed) return nbiClosedVoronoiVolume(v);
+    try {
+        return nbBoundaryVoronoiVolume(v);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("nbBoundaryVoronoiVolume");
+        nbiVolumeOutOfMemory = true;
+        return 0.0;
+    }
 }
 
 double nbiStolenVolumes(double px, double py, double pz, const std::vector<TinVertex*>& around, double reach,

@@ -1,6 +1,7 @@
-// 3D natural neighbour chosen and run through the menus of the 3D scatter
-// module, headless: Interp. Opts with the natural neighbour radio, then
-// Interpolation > ...to 3D Grid, against direct calls into the frame.
+// 3D natural neighbour chosen and run through the commands of the 3D
+// scatter module's Interpolation menu, headless: Interp. Opts with the
+// natural neighbour radio, then ...to 3D Grid with its dialog, against
+// direct calls into the frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,10 +11,9 @@
 #include "../../scatter/in_program.h"
 #include "../../scatter/scatter_fixture.h"
 #include "grid/grid.h"
+#include "interp/frame/interp_options.h"
 #include "interp/natnb/natnb.h"
 #include "support/dialog_driver.h"
-
-void gsiDo3DDataInterpolationMenu(int item);
 
 namespace {
 
@@ -56,13 +56,13 @@ TEST_F(NaturalNeighbor3DMenus, OptionsThenToThreeDimensionalGridMatchDirectCalls
                 zuvtest::clickItem(88, 1);
             }),
         });
-        gsiDo3DDataInterpolationMenu(2);
+        in3DInterpolationOptionsDialog();
     });
     ASSERT_EQ(inOptions3D.method, 1);
     interpolatedDataSetName = "conc_nn";
     runInProgram([&] {
         zuvtest::IdleScript script({zuvtest::whenShown(158, [] { zuvtest::clickItem(158, 1); })});
-        gsiDo3DDataInterpolationMenu(8);
+        scInterpolateFromScatteredDataToGrid(false, 10);
     });
     DataSet* made = gd3DGrid.scalarDataSets.active;
     ASSERT_NE(made, nullptr);
