@@ -59,6 +59,7 @@ struct Nb3DState {
     double jitterX = 0.0, jitterY = 0.0, jitterZ = 0.0;
     double queryX = 0.0, queryY = 0.0, queryZ = 0.0;
     TinVertex temporary{};
+    VertexList repeated{};  // points that repeat another, out of the list for the run
 };
 
 Nb3DState S;
@@ -563,36 +564,44 @@ void deletePseudoVertices(VertexList* points) {
     }
 }
 
-// Tetrahedralises a copy of the points and hands the tetrahedra over to
-// the points themselves: the tetrahedralisation drops repeated points from
-// the list it is given, and the caller's list must keep every point (its
-// data set values are matched to them).
-bool tetrahedralize(VertexList* points, TetraList* tetras) {
-    VertexList copy;
-    vrInitTempVertexList(&copy);
-    for (TinVertex* v = points->first; v; v = v->next) {
-        TinVertex* c;
-        vrNewVertex(&copy, &c);
-        if (!c) {
-            vrFreeVertexList(&copy);
-            return false;
-        }
-        c->x = v->x, c->y = v->y, c->z = v->z;
-        c->value = v->value;
-        c->source = v;
+// Moves every point that repeats another (each coordinate within the
+// tetrahedralisation's tolerance) out of the list until the end routine:
+// the tetrahedralisation would delete it, and the caller's list must keep
+// every point (its data set values are matched to them by id).
+bool setAsideRepeatedPoints(VertexList* points) {
+    std::vector<TinVertex*> order;
+    try {
+        order.reserve(static_cast<std::size_t>(std::max(points->count, 0)));
+        for (TinVertex* v = points->first; v; v = v->next) order.push_back(v);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("nbSetUp3DNaturalNeighborInterpolation");
+        return false;
     }
-    vrClearTetraLinks(points);
-    const bool ok = ttTetrahedralizePoints(&copy, tetras);
-    for (Tetra* t = tetras->first; t; t = t->next)
-        for (TinVertex*& v : t->vertices) v = static_cast<TinVertex*>(v->source);
-    for (TinVertex* c = copy.first; c; c = c->next) {
-        TinVertex* o = static_cast<TinVertex*>(c->source);
-        o->tetrahedra = c->tetrahedra;
-        if (o->tetrahedra) o->tetrahedra->at = &o->tetrahedra;
-        c->tetrahedra = nullptr;
+    if (order.empty()) return true;
+    double lo[3] = {order[0]->x, order[0]->y, order[0]->z}, hi[3] = {lo[0], lo[1], lo[2]};
+    for (const TinVertex* v : order) {
+        const double c[3] = {v->x, v->y, v->z};
+        for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
     }
-    vrFreeVertexList(&copy);
-    return ok;
+    double g = 0.0;
+    for (int i = 0; i < 3; ++i) g += (hi[i] - lo[i]) * (hi[i] - lo[i]);
+    const double tolerance = std::sqrt(g) / 1e10;
+    std::sort(order.begin(), order.end(), [](const TinVertex* a, const TinVertex* b) { return a->x < b->x; });
+    std::vector<std::uint8_t> repeated(order.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (repeated[i]) continue;
+        const TinVertex* v = order[i];
+        for (std::size_t j = i + 1; j < order.size() && order[j]->x - v->x <= tolerance; ++j)
+            if (!repeated[j] && std::fabs(order[j]->y - v->y) <= tolerance && std::fabs(order[j]->z - v->z) <= tolerance)
+                repeated[j] = 1;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (repeated[i]) vrMoveVertexToList(order[i], points, &S.repeated);
+    return true;
+}
+
+void restoreRepeatedPoints(VertexList* points) {
+    while (S.repeated.first) vrMoveVertexToList(S.repeated.first, &S.repeated, points);
 }
 
 bool addCornerPseudoPoints(VertexList* points, TetraList* tetras) {
@@ -658,7 +667,11 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     nbiSeedJitter();
     if (!points->first) return false;
 
-    if (!tetras->first && !tetrahedralize(points, tetras)) return false;
+    if (!tetras->first) {
+        if (!setAsideRepeatedPoints(points)) return false;
+        vrClearTetraLinks(points);
+        if (!ttTetrahedralizePoints(points, tetras)) return false;
+    }
     S.last = nullptr;
     try {
         S.cavity.assign(static_cast<std::size_t>(S.capacity), nullptr);
@@ -786,6 +799,7 @@ void nbEnd3DNaturalNeighborInterpolation(TetraList* tetras, VertexList* points) 
     taFreeTetraList(tetras);
     vrClearTetraLinks(points);
     deletePseudoVertices(points);
+    restoreRepeatedPoints(points);
     S.last = nullptr;
     taLastFoundTetra = nullptr;
     S.cavity.clear();

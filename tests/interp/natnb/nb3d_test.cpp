@@ -608,15 +608,21 @@ TEST_F(NaturalNeighbor3D, RepeatedPointsStayInTheList) {
     PointSet3 set;
     fillLattice(set, 30, 8, linear3);
     const TinVertex* first = set.inOrder[3];
-    set.add(first->x, first->y, first->z, first->value);
+    const TinVertex* again = set.add(first->x, first->y, first->z, first->value);
     nbOptions.nodalFunction = 1;
     nbOptions.nodalFunctionsFrom = 1;
     nbOptions.closestPoints = 10;
     nbOptions.extrapolate = 0;
     ASSERT_TRUE(prepare(set));
-    EXPECT_EQ(set.list.count, 31);
     EXPECT_NEAR(at(set, 5.01, 4.9, 5.2), linear3(5.01, 4.9, 5.2), 1e-8);
+    EXPECT_NEAR(at(set, first->x, first->y, first->z), first->value, 1e-6);
     finish(set);
+    // Every point, the repeated one too, is back in the list afterwards.
+    EXPECT_EQ(set.list.count, 31);
+    std::set<const TinVertex*> listed;
+    for (const TinVertex* v = set.list.first; v; v = v->next) listed.insert(v);
+    EXPECT_EQ(listed.size(), 31u);
+    EXPECT_TRUE(listed.count(again) == 1 && listed.count(first) == 1);
 }
 
 }  // namespace
