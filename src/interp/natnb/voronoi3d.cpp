@@ -181,7 +181,17 @@ double nbiSignedTetraVolume(const double a[3], const double b[3], const double c
     return dot(u, cross(v, w)) / 6.0;
 }
 
-bool nbiIsVertexOnTetraHull(const TinVertex* vertex) { return gmVertexOnTetraBoundary(vertex); }
+bool nbiIsVertexOnTetraHull(const TinVertex* vertex) {
+    // Link k of a tetrahedron belongs to its vertex k: every face but face k
+    // passes through the vertex.
+    for (const TetraVertexLink* link = vertex->tetrahedra; link; link = link->next) {
+        const Tetra* t = link->tetra;
+        const std::ptrdiff_t k = link - t->vertexLinks;
+        for (int f = 0; f < 4; ++f)
+            if (f != k && !t->neighbors[f]) return true;
+    }
+    return false;
+}
 
 double nbiComputeInteriorSurfaceArea(Tetra* tetra, TinVertex* v, TinVertex* w, const double u[3]) {
     P3 sum{0, 0, 0};

@@ -604,6 +604,35 @@ TEST_F(NaturalNeighbor3D, BadInputIsRefusedWithItsMessage) {
     }
 }
 
+TEST_F(NaturalNeighbor3D, SingularNodalSystemsFailTheSetUpWithTheirMessage) {
+    // Too few neighbours for the unknowns: one other point for a gradient,
+    // four for a quadratic.
+    struct Case {
+        int nodal;
+        int closest;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 2,
+         "Failed computing gradients!  Try increasing number of closest neighbors in Natural Neighbor options."},
+        {2, 5,
+         "Failed computing quadratics!  Try increasing number of closest neighbors in Natural Neighbor options."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        PointSet3 set;
+        fillUniform(set, 30, 12);
+        nbOptions.nodalFunction = c.nodal;
+        nbOptions.nodalFunctionsFrom = 1;
+        nbOptions.closestPoints = c.closest;
+        MessageRecorder recorder;
+        EXPECT_FALSE(prepare(set));
+        EXPECT_TRUE(recorder.said(mkStop, c.message)) << (recorder.silent() ? "" : recorder.texts()[0]);
+        finish(set);
+        EXPECT_EQ(set.list.count, 30);
+    }
+}
+
 TEST_F(NaturalNeighbor3D, RepeatedPointsStayInTheList) {
     PointSet3 set;
     fillLattice(set, 30, 8, linear3);
