@@ -38,6 +38,12 @@ double nbiJitterUniform();
 void nbiGetTargetExtents(int target, double* xmin, double* ymin, double* zmin, double* xmax, double* ymax,
                          double* zmax);
 
+// A corner pseudo-point of Watson mode, moved into the points' list (whose
+// data sets it must not disturb); null after the out-of-memory report
+// naming the caller. The delete takes the corners out again.
+TinVertex* nbiNewPseudoVertex(VertexList* points, double x, double y, double z, double value, const char* caller);
+void nbiDeletePseudoVertices(VertexList* points, TinVertex** corners, int count);
+
 // The smoothing of a raw weight, h(w) = 3w^2 - 2w^3.
 inline double nbSmoothWeight(double w) { return w * w * (3.0 - 2.0 * w); }
 

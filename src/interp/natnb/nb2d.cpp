@@ -770,44 +770,6 @@ bool fitAllNodalFunctions(VertexList* points) {
     return true;
 }
 
-TinVertex* newPseudoVertex(VertexList* points, double x, double y, double z, double value) {
-    TinVertex* v = new (std::nothrow) TinVertex{};
-    if (!v) {
-        gnOutOfMemory("nbSetUp2DNaturalNeighborInterpolation");
-        return nullptr;
-    }
-    v->x = x;
-    v->y = y;
-    v->z = z;
-    // A corner's extrapolated value may lie beyond what a scalar can hold.
-    v->value = static_cast<float>(std::clamp(value, -3.4e38, 3.4e38));
-    v->active = 1;
-    v->visible = 1;
-    v->redrawMark = 0;
-    v->secondMark = 0;
-    // Moved in directly: a new vertex made in the list would drop the
-    // list's data sets outside the scatter modules.
-    VertexList holder;
-    vrInitTempVertexList(&holder);
-    holder.first = v;
-    holder.count = 1;
-    vrMoveVertexToList(v, &holder, points);
-    v->id = points->count;
-    v->labelId = 0;
-    return v;
-}
-
-void deletePseudoVertices(VertexList* points) {
-    for (TinVertex*& v : S.corners) {
-        if (!v) continue;
-        VertexList holder;
-        vrInitTempVertexList(&holder);
-        vrMoveVertexToList(v, points, &holder);
-        delete v;
-        v = nullptr;
-    }
-}
-
 bool fail(int savedMethod) {
     tinOptions.triangulationMethod = savedMethod;
     if (S.ownMatrix) iniFreeMatrix();
@@ -843,7 +805,8 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
         for (const TinVertex* v = points->first; v && !taken; v = v->next)
             taken = std::fabs(v->x - cx[i]) <= nearX && std::fabs(v->y - cy[i]) <= nearY;
         if (taken) continue;
-        S.corners[i] = newPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i]);
+        S.corners[i] = nbiNewPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i],
+                                          "nbSetUp2DNaturalNeighborInterpolation");
         if (!S.corners[i]) return false;
     }
     if (tnTriangulate(points, triangles) || !triangles->first) return false;
@@ -1031,7 +994,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 }  // namespace
 
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
-    deletePseudoVertices(points);
+    nbiDeletePseudoVertices(points, S.corners, 4);
     flat = FlatPoints{};
     S.hull.clear();
     S.hull.shrink_to_fit();

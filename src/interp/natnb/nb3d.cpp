@@ -191,34 +191,28 @@ Fit fitNodal(TinVertex* v, VertexList* points, int unknowns) {
 
 }  // namespace
 
+namespace {
+
+bool fitWithMessages(TinVertex* v, VertexList* points, int unknowns, const char* caller, const char* message) {
+    const Fit fit = fitNodal(v, points, unknowns);
+    if (fit == Fit::memory) gnOutOfMemory(caller);
+    if (fit == Fit::singular) gnMessage(mkStop, message);
+    return fit == Fit::ok;
+}
+
+}  // namespace
+
 bool nbiGradient3D(TinVertex* v, VertexList* points) {
-    const Fit fit = fitNodal(v, points, 3);
-    if (fit == Fit::memory) {
-        gnOutOfMemory("nbiGradient2D");
-        return false;
-    }
-    if (fit == Fit::singular) {
-        gnMessage(mkStop,
-                  "Failed computing gradients!  Try increasing number of closest neighbors in Natural Neighbor "
-                  "options.");
-        return false;
-    }
-    return true;
+    // Out of memory, the gradient reports under its 2D name.
+    return fitWithMessages(v, points, 3, "nbiGradient2D",
+                           "Failed computing gradients!  Try increasing number of closest neighbors in Natural "
+                           "Neighbor options.");
 }
 
 bool nbiQuadratic(TinVertex* v, VertexList* points) {
-    const Fit fit = fitNodal(v, points, 9);
-    if (fit == Fit::memory) {
-        gnOutOfMemory("nbiQuadratic");
-        return false;
-    }
-    if (fit == Fit::singular) {
-        gnMessage(mkStop,
-                  "Failed computing quadratics!  Try increasing number of closest neighbors in Natural Neighbor "
-                  "options.");
-        return false;
-    }
-    return true;
+    return fitWithMessages(v, points, 9, "nbiQuadratic",
+                           "Failed computing quadratics!  Try increasing number of closest neighbors in Natural "
+                           "Neighbor options.");
 }
 
 double nbiEvaluateNodalFunction3D(TinVertex* v, double x, double y, double z) { return nodalAt(v, x, y, z); }
@@ -533,37 +527,6 @@ double nbiExtrapolatePointOutsideHull3D(Tetra* hull, double x, double y, double 
 
 // ---- Set-up helpers ----------------------------------------------------------
 
-TinVertex* newPseudoVertex(VertexList* points, double x, double y, double z, double value) {
-    TinVertex* v = new (std::nothrow) TinVertex{};
-    if (!v) {
-        gnOutOfMemory("nbSetUp3DNaturalNeighborInterpolation");
-        return nullptr;
-    }
-    v->x = x, v->y = y, v->z = z;
-    v->value = static_cast<float>(std::clamp(value, -3.4e38, 3.4e38));
-    v->active = 1;
-    v->visible = 1;
-    // Moved in directly: a vertex made in the list would drop its data sets.
-    VertexList holder;
-    vrInitTempVertexList(&holder);
-    holder.first = v;
-    holder.count = 1;
-    vrMoveVertexToList(v, &holder, points);
-    v->id = points->count;
-    return v;
-}
-
-void deletePseudoVertices(VertexList* points) {
-    for (TinVertex*& v : S.corners) {
-        if (!v) continue;
-        VertexList holder;
-        vrInitTempVertexList(&holder);
-        vrMoveVertexToList(v, points, &holder);
-        delete v;
-        v = nullptr;
-    }
-}
-
 // Moves every point that repeats another (each coordinate within the
 // tetrahedralisation's tolerance) out of the list until the end routine:
 // the tetrahedralisation would delete it, and the caller's list must keep
@@ -631,7 +594,8 @@ bool addCornerPseudoPoints(VertexList* points, TetraList* tetras) {
             taken = std::fabs(v->x - cx[i]) <= nearX && std::fabs(v->y - cy[i]) <= nearY &&
                     std::fabs(v->z - cz[i]) <= nearZ;
         if (taken) continue;
-        TinVertex* c = newPseudoVertex(points, cx[i], cy[i], cz[i], values[i]);
+        TinVertex* c =
+            nbiNewPseudoVertex(points, cx[i], cy[i], cz[i], values[i], "nbSetUp3DNaturalNeighborInterpolation");
         if (!c) return false;
         S.corners[i] = c;
         Tetra* cursor = S.last ? S.last : tetras->first;
@@ -798,7 +762,7 @@ double evaluate(double x, double y, double z, VertexList* /*points*/, TetraList*
 void nbEnd3DNaturalNeighborInterpolation(TetraList* tetras, VertexList* points) {
     taFreeTetraList(tetras);
     vrClearTetraLinks(points);
-    deletePseudoVertices(points);
+    nbiDeletePseudoVertices(points, S.corners, 8);
     restoreRepeatedPoints(points);
     S.last = nullptr;
     taLastFoundTetra = nullptr;

@@ -2,6 +2,7 @@
 // the jitter generator, the target extents and the visit stamps.
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "foundation/types.h"
 #include "grid/grid.h"
@@ -108,3 +109,42 @@ void nbiGetTargetExtents(int target, double* xmin, double* ymin, double* zmin, d
 int nbNextVertexFlag() { return advance(&nbVertexFlagCounter, "Error in nbNextVertexFlag"); }
 
 int nbiNextVertexVisitedFlag() { return advance(&nbVertexVisitedFlagCounter, "Error in nbiNextVertexVisitedFlag"); }
+
+TinVertex* nbiNewPseudoVertex(VertexList* points, double x, double y, double z, double value, const char* caller) {
+    TinVertex* v = new (std::nothrow) TinVertex{};
+    if (!v) {
+        gnOutOfMemory(caller);
+        return nullptr;
+    }
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    // A corner's extrapolated value may lie beyond what a scalar can hold.
+    v->value = static_cast<float>(std::clamp(value, -3.4e38, 3.4e38));
+    v->active = 1;
+    v->visible = 1;
+    v->redrawMark = 0;
+    v->secondMark = 0;
+    // Moved in directly: a new vertex made in the list would drop the
+    // list's data sets outside the scatter modules.
+    VertexList holder;
+    vrInitTempVertexList(&holder);
+    holder.first = v;
+    holder.count = 1;
+    vrMoveVertexToList(v, &holder, points);
+    v->id = points->count;
+    v->labelId = 0;
+    return v;
+}
+
+void nbiDeletePseudoVertices(VertexList* points, TinVertex** corners, int count) {
+    for (int i = 0; i < count; ++i) {
+        TinVertex*& v = corners[i];
+        if (!v) continue;
+        VertexList holder;
+        vrInitTempVertexList(&holder);
+        vrMoveVertexToList(v, points, &holder);
+        delete v;
+        v = nullptr;
+    }
+}
