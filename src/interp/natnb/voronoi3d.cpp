@@ -259,9 +259,17 @@ bool nbiVolumeOutOfMemory = false;
 
 double nbiComputeVoronoiVolume(TinVertex* v) {
     if (!v->tetrahedra) return 0.0;
-    bool closed = !nbiIsVertexOnTetraHull(v);
-    for (const TetraVertexLink* link = v->tetrahedra; closed && link; link = link->next)
-        closed = centreInWindow(link->tetra);
+    // Closed: no hull face through the vertex (link k of a tetrahedron is
+    // its vertex k, on every face but face k) and every corner of the cell
+    // in the window.
+    bool closed = true;
+    for (const TetraVertexLink* link = v->tetrahedra; closed && link; link = link->next) {
+        const Tetra* t = link->tetra;
+        const std::ptrdiff_t k = link - t->vertexLinks;
+        for (int f = 0; f < 4; ++f)
+            if (f != k && !t->neighbors[f]) closed = false;
+        closed = closed && centreInWindow(t);
+    }
     if (closed) return nbiClosedVoronoiVolume(v);
     try {
         return nbBoundaryVoronoiVolume(v);
