@@ -59,21 +59,27 @@ TEST_F(NaturalNeighbor3DMenus, OptionsThenToThreeDimensionalGridMatchDirectCalls
         in3DInterpolationOptionsDialog();
     });
     ASSERT_EQ(inOptions3D.method, 1);
-    interpolatedDataSetName = "conc_nn";
-    runInProgram([&] {
-        zuvtest::IdleScript script({zuvtest::whenShown(158, [] { zuvtest::clickItem(158, 1); })});
-        scInterpolateFromScatteredDataToGrid(false, 10);
-    });
-    DataSet* made = gd3DGrid.scalarDataSets.active;
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(made->numTimeSteps, 1);
-    const std::vector<float> expected = direct3D(points, targets);
-    ASSERT_EQ(static_cast<int>(expected.size()), nodes);
-    EXPECT_EQ(valuesOf(made, made->timeSteps, nodes), expected);
-    // A plane with gradient nodal functions comes back as the plane.
-    for (int id = 1; id <= nodes; ++id) {
-        const auto& t = targets[static_cast<std::size_t>(id - 1)];
-        EXPECT_NEAR(expected[static_cast<std::size_t>(id - 1)], t[0] + 2 * t[1] - 3 * t[2], 1e-3) << id;
+    // Watson mode, then insertion mode, which also draws its window.
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        nbOptions.weightMode = mode;
+        interpolatedDataSetName = "conc_nn";
+        runInProgram([&] {
+            zuvtest::IdleScript script({zuvtest::whenShown(158, [] { zuvtest::clickItem(158, 1); })});
+            scInterpolateFromScatteredDataToGrid(false, 10);
+        });
+        DataSet* made = gd3DGrid.scalarDataSets.active;
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->numTimeSteps, 1);
+        const std::vector<float> expected = direct3D(points, targets);
+        ASSERT_EQ(static_cast<int>(expected.size()), nodes);
+        EXPECT_EQ(valuesOf(made, made->timeSteps, nodes), expected);
+        // A plane with gradient nodal functions comes back as the plane.
+        for (int id = 1; id <= nodes; ++id) {
+            const auto& t = targets[static_cast<std::size_t>(id - 1)];
+            EXPECT_NEAR(expected[static_cast<std::size_t>(id - 1)], t[0] + 2 * t[1] - 3 * t[2], 1e-3) << id;
+        }
+        fnDeleteFunction(&gd3DGrid.scalarDataSets, &made);
     }
     // The set keeps its points.
     EXPECT_EQ(set_.vertices.count, 30);
