@@ -566,6 +566,24 @@ TEST_F(NaturalNeighbor3D, BeyondTheHullWithoutExtrapolationGivesTheDefault) {
     }
 }
 
+TEST_F(NaturalNeighbor3D, WatsonModeBeyondItsCornersSaysSoOncePerRun) {
+    PointSet3 set;
+    fillUniform(set, 30, 6);
+    inOptions2D.defaultExtrapolationValue = -5.0;
+    MessageRecorder recorder;
+    ASSERT_TRUE(prepare(set, 0));
+    // Beyond the data's hull but inside the window, which the corner
+    // points span: no message.
+    EXPECT_NE(at(set, nbWindow.xmin + 0.01 * (nbWindow.xmax - nbWindow.xmin), 5, 5), -5.0);
+    EXPECT_TRUE(recorder.silent());
+    for (double x : {50.0, 60.0, -40.0}) EXPECT_EQ(at(set, x, 5, 5), -5.0);
+    int said = 0;
+    for (const auto& m : recorder.messages())
+        if (m.kind == mkStop && m.text.find("outside convex hull") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
+    finish(set);
+}
+
 TEST_F(NaturalNeighbor3D, BadInputIsRefusedWithItsMessage) {
     struct Case {
         const char* name;
