@@ -726,6 +726,9 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
 
     if (!S.insertion && nbOptions.extrapolate && !addCornerPseudoPoints(points, tetras)) return false;
     inPointIndex.clear();
+    // Insertion mode starts each location at the nearest point, so targets
+    // in any order walk a few steps only.
+    if (S.insertion && points->count > 32) inPointIndex.build(points, 3);
     // Amplitudes kept from a run over larger data would move this run's
     // points by more than its own window allows.
     S.jitterX = std::min(nbJitterX, 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9);
@@ -753,7 +756,7 @@ bool nbiLast3DEvaluationFailed() { return S.failed; }
 
 namespace {
 
-double evaluate(double x, double y, double z, VertexList* /*points*/, TetraList* tetras) {
+double evaluate(double x, double y, double z, VertexList* points, TetraList* tetras) {
     S.raw.clear();
     if (!S.insertion) {
         x += (2.0 * nbiJitterUniform() - 1.0) * S.jitterX;
@@ -763,6 +766,12 @@ double evaluate(double x, double y, double z, VertexList* /*points*/, TetraList*
     S.queryX = x, S.queryY = y, S.queryZ = z;
     if (!tetras->first) return inOptions2D.defaultExtrapolationValue;
     Tetra* t = S.last ? S.last : tetras->first;
+    if (S.insertion && inPointIndex.serves(points, 3)) {
+        const double p[3] = {x, y, z};
+        ClosestVertex nearest{nullptr, kInFarDistance};
+        if (inPointIndex.nearest(p, 1, -1, nullptr, &nearest) == 1 && nearest.vertex->tetrahedra)
+            t = nearest.vertex->tetrahedra->tetra;
+    }
     std::uint8_t outside = 0;
     gmWalkToTetraContainingPoint(tetras, &t, Mpoint3{x, y, z}, &outside);
     if (!t) return inOptions2D.defaultExtrapolationValue;
