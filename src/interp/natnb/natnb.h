@@ -44,6 +44,11 @@ void nbiGetTargetExtents(int target, double* xmin, double* ymin, double* zmin, d
 TinVertex* nbiNewPseudoVertex(VertexList* points, double x, double y, double z, double value, const char* caller);
 void nbiDeletePseudoVertices(VertexList* points, TinVertex** corners, int count);
 
+// The box of the points and the target's extents (the target's z times
+// targetZScale), and that box widened on every side by its size x percent.
+NbWindow nbiUnionBox(const VertexList* points, int target, double targetZScale);
+void nbiWidenWindow(NbWindow* w, double percent);
+
 // The smoothing of a raw weight, h(w) = 3w^2 - 2w^3.
 inline double nbSmoothWeight(double w) { return w * w * (3.0 - 2.0 * w); }
 

@@ -667,27 +667,10 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
         return false;
     }
 
-    double sx0 = 1e37, sy0 = 1e37, sz0 = 1e37, sx1 = -1e37, sy1 = -1e37, sz1 = -1e37;
-    for (const TinVertex* v = points->first; v; v = v->next) {
-        sx0 = std::min(sx0, v->x), sx1 = std::max(sx1, v->x);
-        sy0 = std::min(sy0, v->y), sy1 = std::max(sy1, v->y);
-        sz0 = std::min(sz0, v->z), sz1 = std::max(sz1, v->z);
-    }
-    double tx0, ty0, tz0, tx1, ty1, tz1;
-    nbiGetTargetExtents(target, &tx0, &ty0, &tz0, &tx1, &ty1, &tz1);
-    if (tz0 <= tz1) {
-        tz0 *= inOptions3D.zScaleEffective;
-        tz1 *= inOptions3D.zScaleEffective;
-        if (tz0 > tz1) std::swap(tz0, tz1);
-    }
-    NbWindow w{std::min(sx0, tx0), std::max(sx1, tx1), std::min(sy0, ty0),
-               std::max(sy1, ty1), std::min(sz0, tz0), std::max(sz1, tz1)};
+    NbWindow w = nbiUnionBox(points, target, inOptions3D.zScaleEffective);
     const double dx = w.xmax - w.xmin, dy = w.ymax - w.ymin, dz = w.zmax - w.zmin;
     gmTolerance = 1e-9 * std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double f = nbOptions.windowPercent * 0.01;
-    w.xmin -= dx * f, w.xmax += dx * f;
-    w.ymin -= dy * f, w.ymax += dy * f;
-    w.zmin -= dz * f, w.zmax += dz * f;
+    nbiWidenWindow(&w, nbOptions.windowPercent);
     nbWindow = w;
 
     const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "foundation/types.h"
 #include "grid/grid.h"
@@ -147,4 +148,32 @@ void nbiDeletePseudoVertices(VertexList* points, TinVertex** corners, int count)
         delete v;
         v = nullptr;
     }
+}
+
+NbWindow nbiUnionBox(const VertexList* points, int target, double targetZScale) {
+    NbWindow w{1e37, -1e37, 1e37, -1e37, 1e37, -1e37};
+    for (const TinVertex* v = points->first; v; v = v->next) {
+        w.xmin = std::min(w.xmin, v->x), w.xmax = std::max(w.xmax, v->x);
+        w.ymin = std::min(w.ymin, v->y), w.ymax = std::max(w.ymax, v->y);
+        w.zmin = std::min(w.zmin, v->z), w.zmax = std::max(w.zmax, v->z);
+    }
+    double tx0, ty0, tz0, tx1, ty1, tz1;
+    nbiGetTargetExtents(target, &tx0, &ty0, &tz0, &tx1, &ty1, &tz1);
+    if (tz0 <= tz1 && targetZScale != 1.0) {
+        tz0 *= targetZScale;
+        tz1 *= targetZScale;
+        if (tz0 > tz1) std::swap(tz0, tz1);
+    }
+    w.xmin = std::min(w.xmin, tx0), w.xmax = std::max(w.xmax, tx1);
+    w.ymin = std::min(w.ymin, ty0), w.ymax = std::max(w.ymax, ty1);
+    w.zmin = std::min(w.zmin, tz0), w.zmax = std::max(w.zmax, tz1);
+    return w;
+}
+
+void nbiWidenWindow(NbWindow* w, double percent) {
+    const double dx = w->xmax - w->xmin, dy = w->ymax - w->ymin, dz = w->zmax - w->zmin;
+    const double f = percent * 0.01;
+    w->xmin -= dx * f, w->xmax += dx * f;
+    w->ymin -= dy * f, w->ymax += dy * f;
+    w->zmin -= dz * f, w->zmax += dz * f;
 }
