@@ -8,7 +8,9 @@
 
 #include "datasets/dataset.h"
 #include "interp/frame/interpolate_internal.h"
+#include "interp/frame/interp_options.h"
 #include "interp/kriging/kriging.h"
+#include "interp/natnb/natnb.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -80,9 +82,20 @@ bool inCheckMinimumPoints3D(VertexList points) {
             break;
         }
     }
+    if (inOptions3D.method == 1) {
+        // The nodal function is the one of the natural neighbour options.
+        if (nbOptions.nodalFunction == 2) {
+            minimum = 9;
+            format = "Sorry: At least 9 active scattered data points are required to use natural neighbor "
+                     "interpolation with quadratic nodal functions.  You only have %d";
+        } else {
+            minimum = 5;
+            format = "Sorry: At least 5 active scattered data points are required to use natural neighbor "
+                     "interpolation.  You only have %d";
+        }
+    }
     tkBeep();
     if (!format) {
-        // Natural neighbour is not part of this program yet.
         gnMessage(mkWarning, "Unrecognized interpolation scheme");
         return false;
     }
@@ -394,9 +407,10 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
     return true;
 }
 
-bool inPrepareInterpolate3D(VertexList* points, TetraList* /*tetrahedra*/, int /*objectKind*/) {
+bool inPrepareInterpolate3D(VertexList* points, TetraList* tetrahedra, int objectKind) {
     const Interpolation3DOptions& o = inOptions3D;
     inPointIndex.clear();
+    if (o.method == 1) return nbSetUp3DNaturalNeighborInterpolation(points, tetrahedra, objectKind);
     if (o.method == 2) return ikKrigingPreparation(false, points);
     if (o.method != 0) return false;
     const bool subsetWeights = o.weightsComputation == 0;
@@ -407,7 +421,7 @@ bool inPrepareInterpolate3D(VertexList* points, TetraList* /*tetrahedra*/, int /
     return true;
 }
 
-double inInterpolate3D(double x, double y, double z, VertexList* points, TetraList* /*tetrahedra*/,
+double inInterpolate3D(double x, double y, double z, VertexList* points, TetraList* tetrahedra,
                        std::uint8_t* failed) {
     const Interpolation3DOptions& o = inOptions3D;
     *failed = 0;
@@ -420,6 +434,9 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
         case 2: result = iniIdwQuadratic3D(*points, x, y, z, failed); break;
         default: tkBeep(); break;
         }
+    } else if (o.method == 1) {
+        result = nbNaturalNeighbor3D(x, y, z, points, tetrahedra);
+        if (nbiLast3DEvaluationFailed()) *failed = 1;
     } else if (o.method == 2) {
         result = ikKrigeAtPoint(false, &skipTruncation, x, y, z);
     } else {
@@ -433,7 +450,8 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
     return result;
 }
 
-void inEndInterpolate3D(TetraList* /*tetrahedra*/, VertexList* /*points*/) {
+void inEndInterpolate3D(TetraList* tetrahedra, VertexList* points) {
     inPointIndex.clear();
+    if (inOptions3D.method == 1) nbEnd3DNaturalNeighborInterpolation(tetrahedra, points);
     ikEndKriging();
 }

@@ -259,7 +259,6 @@ void in3DInterpolationOptionsDialog() {
     tkBindSelection(n, 93, &o.truncateOption);
     bindRealEdit(n, 26, &o.truncateMinSpecified);
     bindRealEdit(n, 28, &o.truncateMaxSpecified);
-    tkSetControlEnabled(n, 91, false);
     auto apply = [&] {
         tkSetControlEnabled(n, 25, data != nullptr);
         const bool truncating = o.truncate != 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "mesh/tetra.h"
 #include "tin/tin.h"
 
 // ---- Shared by 2D and 3D -------------------------------------------------
@@ -36,6 +37,17 @@ double nbiJitterUniform();
 // nothing to add leaves an empty box.
 void nbiGetTargetExtents(int target, double* xmin, double* ymin, double* zmin, double* xmax, double* ymax,
                          double* zmax);
+
+// A corner pseudo-point of Watson mode, moved into the points' list (whose
+// data sets it must not disturb); null after the out-of-memory report
+// naming the caller. The delete takes the corners out again.
+TinVertex* nbiNewPseudoVertex(VertexList* points, double x, double y, double z, double value, const char* caller);
+void nbiDeletePseudoVertices(VertexList* points, TinVertex** corners, int count);
+
+// The box of the points and the target's extents (the target's z times
+// targetZScale), and that box widened on every side by its size x percent.
+NbWindow nbiUnionBox(const VertexList* points, int target, double targetZScale);
+void nbiWidenWindow(NbWindow* w, double percent);
 
 // The smoothing of a raw weight, h(w) = 3w^2 - 2w^3.
 inline double nbSmoothWeight(double w) { return w * w * (3.0 - 2.0 * w); }
@@ -79,6 +91,24 @@ struct NbRawWeight {
 };
 void nbiLastQueryPoint(double* x, double* y);
 int nbiLastRawWeights(const NbRawWeight** weights);
+
+// ---- 3D ------------------------------------------------------------------
+
+// The set-up tetrahedralises the points (a list holding no tetrahedra yet);
+// repeated points stay in the list, outside the tetrahedralisation.
+bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras, int target);
+double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, TetraList* tetras);
+// Whether the last evaluation lost a Voronoi volume to memory (its value is
+// then not to be used).
+bool nbiLast3DEvaluationFailed();
+void nbEnd3DNaturalNeighborInterpolation(TetraList* tetras, VertexList* points);
+// The nodal function fits of one vertex; false after their message.
+bool nbiGradient3D(TinVertex* v, VertexList* points);
+bool nbiQuadratic(TinVertex* v, VertexList* points);
+double nbiEvaluateNodalFunction3D(TinVertex* v, double x, double y, double z);
+// For tests, as in 2D: the point the last evaluation used and its raw weights.
+void nbiLast3DQueryPoint(double* x, double* y, double* z);
+int nbiLast3DRawWeights(const NbRawWeight** weights);
 
 // The smoothed, renormalised mean of values: each raw weight (clamped to
 // [0, 1]) becomes h(w) and the weights are divided by their sum.

@@ -770,44 +770,6 @@ bool fitAllNodalFunctions(VertexList* points) {
     return true;
 }
 
-TinVertex* newPseudoVertex(VertexList* points, double x, double y, double z, double value) {
-    TinVertex* v = new (std::nothrow) TinVertex{};
-    if (!v) {
-        gnOutOfMemory("nbSetUp2DNaturalNeighborInterpolation");
-        return nullptr;
-    }
-    v->x = x;
-    v->y = y;
-    v->z = z;
-    // A corner's extrapolated value may lie beyond what a scalar can hold.
-    v->value = static_cast<float>(std::clamp(value, -3.4e38, 3.4e38));
-    v->active = 1;
-    v->visible = 1;
-    v->redrawMark = 0;
-    v->secondMark = 0;
-    // Moved in directly: a new vertex made in the list would drop the
-    // list's data sets outside the scatter modules.
-    VertexList holder;
-    vrInitTempVertexList(&holder);
-    holder.first = v;
-    holder.count = 1;
-    vrMoveVertexToList(v, &holder, points);
-    v->id = points->count;
-    v->labelId = 0;
-    return v;
-}
-
-void deletePseudoVertices(VertexList* points) {
-    for (TinVertex*& v : S.corners) {
-        if (!v) continue;
-        VertexList holder;
-        vrInitTempVertexList(&holder);
-        vrMoveVertexToList(v, points, &holder);
-        delete v;
-        v = nullptr;
-    }
-}
-
 bool fail(int savedMethod) {
     tinOptions.triangulationMethod = savedMethod;
     if (S.ownMatrix) iniFreeMatrix();
@@ -843,7 +805,8 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
         for (const TinVertex* v = points->first; v && !taken; v = v->next)
             taken = std::fabs(v->x - cx[i]) <= nearX && std::fabs(v->y - cy[i]) <= nearY;
         if (taken) continue;
-        S.corners[i] = newPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i]);
+        S.corners[i] = nbiNewPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i],
+                                          "nbSetUp2DNaturalNeighborInterpolation");
         if (!S.corners[i]) return false;
     }
     if (tnTriangulate(points, triangles) || !triangles->first) return false;
@@ -866,22 +829,10 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     nbiSeedJitter();
     if (!points->first) return false;
 
-    double sx0 = 1e37, sy0 = 1e37, sz0 = 1e37, sx1 = -1e37, sy1 = -1e37, sz1 = -1e37;
-    for (const TinVertex* v = points->first; v; v = v->next) {
-        sx0 = std::min(sx0, v->x), sx1 = std::max(sx1, v->x);
-        sy0 = std::min(sy0, v->y), sy1 = std::max(sy1, v->y);
-        sz0 = std::min(sz0, v->z), sz1 = std::max(sz1, v->z);
-    }
-    double tx0, ty0, tz0, tx1, ty1, tz1;
-    nbiGetTargetExtents(target, &tx0, &ty0, &tz0, &tx1, &ty1, &tz1);
-    NbWindow w{std::min(sx0, tx0), std::max(sx1, tx1), std::min(sy0, ty0),
-               std::max(sy1, ty1), std::min(sz0, tz0), std::max(sz1, tz1)};
-    const double dx = w.xmax - w.xmin, dy = w.ymax - w.ymin, dz = w.zmax - w.zmin;
+    NbWindow w = nbiUnionBox(points, target, 1.0);
+    const double dx = w.xmax - w.xmin, dy = w.ymax - w.ymin;
     gmTolerance = 1e-10 * std::sqrt(dx * dx + dy * dy);
-    const double f = nbOptions.windowPercent * 0.01;
-    w.xmin -= dx * f, w.xmax += dx * f;
-    w.ymin -= dy * f, w.ymax += dy * f;
-    w.zmin -= dz * f, w.zmax += dz * f;
+    nbiWidenWindow(&w, nbOptions.windowPercent);
     nbWindow = w;
 
     const int savedMethod = tinOptions.triangulationMethod;
@@ -1031,7 +982,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 }  // namespace
 
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
-    deletePseudoVertices(points);
+    nbiDeletePseudoVertices(points, S.corners, 4);
     flat = FlatPoints{};
     S.hull.clear();
     S.hull.shrink_to_fit();

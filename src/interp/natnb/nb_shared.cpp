@@ -2,6 +2,8 @@
 // the jitter generator, the target extents and the visit stamps.
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 #include "foundation/types.h"
 #include "grid/grid.h"
@@ -108,3 +110,70 @@ void nbiGetTargetExtents(int target, double* xmin, double* ymin, double* zmin, d
 int nbNextVertexFlag() { return advance(&nbVertexFlagCounter, "Error in nbNextVertexFlag"); }
 
 int nbiNextVertexVisitedFlag() { return advance(&nbVertexVisitedFlagCounter, "Error in nbiNextVertexVisitedFlag"); }
+
+TinVertex* nbiNewPseudoVertex(VertexList* points, double x, double y, double z, double value, const char* caller) {
+    TinVertex* v = new (std::nothrow) TinVertex{};
+    if (!v) {
+        gnOutOfMemory(caller);
+        return nullptr;
+    }
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    // A corner's extrapolated value may lie beyond what a scalar can hold.
+    v->value = static_cast<float>(std::clamp(value, -3.4e38, 3.4e38));
+    v->active = 1;
+    v->visible = 1;
+    v->redrawMark = 0;
+    v->secondMark = 0;
+    // Moved in directly: a new vertex made in the list would drop the
+    // list's data sets outside the scatter modules.
+    VertexList holder;
+    vrInitTempVertexList(&holder);
+    holder.first = v;
+    holder.count = 1;
+    vrMoveVertexToList(v, &holder, points);
+    v->id = points->count;
+    v->labelId = 0;
+    return v;
+}
+
+void nbiDeletePseudoVertices(VertexList* points, TinVertex** corners, int count) {
+    for (int i = 0; i < count; ++i) {
+        TinVertex*& v = corners[i];
+        if (!v) continue;
+        VertexList holder;
+        vrInitTempVertexList(&holder);
+        vrMoveVertexToList(v, points, &holder);
+        delete v;
+        v = nullptr;
+    }
+}
+
+NbWindow nbiUnionBox(const VertexList* points, int target, double targetZScale) {
+    NbWindow w{1e37, -1e37, 1e37, -1e37, 1e37, -1e37};
+    for (const TinVertex* v = points->first; v; v = v->next) {
+        w.xmin = std::min(w.xmin, v->x), w.xmax = std::max(w.xmax, v->x);
+        w.ymin = std::min(w.ymin, v->y), w.ymax = std::max(w.ymax, v->y);
+        w.zmin = std::min(w.zmin, v->z), w.zmax = std::max(w.zmax, v->z);
+    }
+    double tx0, ty0, tz0, tx1, ty1, tz1;
+    nbiGetTargetExtents(target, &tx0, &ty0, &tz0, &tx1, &ty1, &tz1);
+    if (tz0 <= tz1 && targetZScale != 1.0) {
+        tz0 *= targetZScale;
+        tz1 *= targetZScale;
+        if (tz0 > tz1) std::swap(tz0, tz1);
+    }
+    w.xmin = std::min(w.xmin, tx0), w.xmax = std::max(w.xmax, tx1);
+    w.ymin = std::min(w.ymin, ty0), w.ymax = std::max(w.ymax, ty1);
+    w.zmin = std::min(w.zmin, tz0), w.zmax = std::max(w.zmax, tz1);
+    return w;
+}
+
+void nbiWidenWindow(NbWindow* w, double percent) {
+    const double dx = w->xmax - w->xmin, dy = w->ymax - w->ymin, dz = w->zmax - w->zmin;
+    const double f = percent * 0.01;
+    w->xmin -= dx * f, w->xmax += dx * f;
+    w->ymin -= dy * f, w->ymax += dy * f;
+    w->zmin -= dz * f, w->zmax += dz * f;
+}

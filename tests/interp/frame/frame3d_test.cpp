@@ -73,7 +73,7 @@ TEST(Interpolation3D, MinimumPointCheck) {
          "Sorry: At least 9 active scattered data points are required to use IDW interpolation with quadratic nodal "
          "functions.  You only have 8"},
         {0, 2, 9, true, nullptr},
-        {1, 1, 50, false, "Unrecognized interpolation scheme"},
+        {7, 1, 50, false, "Unrecognized interpolation scheme"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.method) + "/" + std::to_string(c.nodal) + "/" + std::to_string(c.count));
