@@ -96,6 +96,8 @@ void runImport(int kind, const std::string& path) {
     case 6: daFileHooks.giReadGIS2DGrid(0, path.c_str()); break;
     case 10: scImportTabularScatteredData(path.c_str(), 8); break;
     case 11: scImportTabularScatteredData(path.c_str(), 11); break;
+    case 12: scImportTabularTransientData(path.c_str(), 8); break;
+    case 13: scImportTabularTransientData(path.c_str(), 11); break;
     case 15: daiImportSurferAsciiGridFile(path.c_str()); break;
     default: readerMissing(kind); break;
     }
@@ -109,6 +111,8 @@ bool daImportKindAvailable(int kind) {
     case 6: return daFileHooks.giReadGIS2DGrid != nullptr;
     case 10:
     case 11:
+    case 12:
+    case 13:
     case 15: return true;
     default: return false;
     }

@@ -226,8 +226,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.cellIbound",
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
-    "fnObjectHooks.vrSaveEditedElevations",
-    "fnObjectHooks.vrSetElevationsFromDataSet",
     "fnObjectHooks.boreholeSampleCount",
     "fnObjectHooks.meshDisplayChanged",
     "fnObjectHooks.gridDisplayChanged",
