@@ -40,7 +40,7 @@ static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries o
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 5 * sizeof(void*), "list the new entries of fnObjectHooks below");
-static_assert(sizeof(FnDialogHooks) == 3 * sizeof(void*), "list the new entries of fnDialogHooks below");
+static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 12 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -264,7 +264,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnObjectHooks, meshDisplayChanged),
         ENTRY(fnObjectHooks, gridDisplayChanged),
-        ENTRY(fnDialogHooks, giExportGrid),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, cnContourOptionsDialog),

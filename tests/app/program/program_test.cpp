@@ -230,7 +230,6 @@ const char* const kNotYetBuilt[] = {
     "fnObjectHooks.meshDisplayChanged",
     "fnObjectHooks.gridDisplayChanged",
     // fnDialogHooks
-    "fnDialogHooks.giExportGrid",
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
