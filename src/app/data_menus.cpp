@@ -18,8 +18,6 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-GsDataMenuHooks gsDataMenuHooks;
-
 namespace {
 
 // Module menu indices with a Data popup, in the table's column order.

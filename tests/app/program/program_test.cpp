@@ -287,11 +287,9 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.deleteAll[3]",
     "gsSharedMenuHooks.displayOptions[3]",
     "gsSharedMenuHooks.deleteAll[4]",
-    "gsSharedMenuHooks.displayOptions[5]",
     "gsSharedMenuHooks.deleteAll[6]",
     "gsSharedMenuHooks.displayOptions[6]",
     "gsSharedMenuHooks.deleteAll[7]",
-    "gsSharedMenuHooks.displayOptions[8]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
 };
