@@ -159,4 +159,40 @@ TEST(ProjectPicture, DefaultDisplayOptionsShowAProjectOpenedFromTheCommandLine) 
     });
 }
 
+// Two scatter sets read from one file, drawn with their own symbols and
+// the symbol legend naming both.
+TEST(ProjectPicture, TwoScatterSetsWithTheirSymbolsAndLegend) {
+    zuvtest::ScratchDir scratch;
+    const std::filesystem::path file = scratch.path() / "wells.xy";
+    std::ofstream(file, std::ios::binary)
+        << "SCAT2D\nBEGSET\nNAME \"wells\"\nIXY 5\n1 0 0\n2 10 0\n3 10 10\n4 0 10\n5 5 5\nENDSET\n"
+           "BEGSET\nNAME \"springs\"\nIXY 3\n6 2 7\n7 8 3\n8 3 2\nENDSET\n";
+    runSceneWindow([&](int width, int height) {
+        told.clear();
+        gnSetMessagePresenter([](int kind, const char* text) { told.emplace_back(kind, text ? text : ""); });
+        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        startupFiles = {file.string()};
+        gsOpenStartupFiles();
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        ASSERT_EQ(sc2DScatterSets.count, 2);
+        ScatterSet* a = sc2DScatterSets.first;
+        ScatterSet* b = a->next;
+        // The sets differ in symbol and colour as the set counter gave them.
+        EXPECT_TRUE(a->style.color != b->style.color || a->style.u.symbol.shape != b->style.u.symbol.shape);
+        for (ScatterSet* set : {a, b}) set->style.u.symbol.size = 9;
+        const ScatterDisplayOptions before = scatter2DDisplay;
+        scatter2DDisplay.displayPointSymbols = 1;
+        scatter2DDisplay.displayPointSymbolsLegend = 1;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_GT(sceneInkIn(0, 0, width, height), 8 * 20) << "eight symbols and the legend";
+        EXPECT_TRUE(keepScenePicture("scatter-sets-legend"));
+        scatter2DDisplay = before;
+        daNewProject();
+        gnSetMessagePresenter([](int, const char*) {});
+    });
+}
+
 }  // namespace
