@@ -94,6 +94,40 @@ void showNewSet(ScatterSet* set) {
     }
 }
 
+// One data line: [id] coordinates, then one value per column. False when
+// any of them is missing or not a number.
+bool readPointLine(DaLine& line, bool ids, int coordinates, std::vector<std::vector<float>>& values,
+                   ScPoints& points) {
+    int id = 0;
+    double c[3] = {0.0, 0.0, 0.0};
+    bool ok = !ids || idToken(line, &id);
+    for (int k = 0; k < coordinates && ok; ++k) ok = numberToken(line, &c[k]);
+    for (std::size_t k = 0; k < values.size() && ok; ++k) {
+        double v = 0.0;
+        ok = numberToken(line, &v);
+        if (ok) values[k].push_back(daClampValue(v));
+    }
+    if (!ok) return false;
+    points.add(c[0], c[1], c[2]);
+    if (ids) points.ids.push_back(id);
+    return true;
+}
+
+// The new set of the module's list named after the file, with one vertex
+// per distinct point (kept: their indexes). Null when it could not be made.
+ScatterSet* makeSet(int module, const std::string& fileName, const ScPoints& points, std::vector<int>& kept,
+                    const char* owner) {
+    ScatterSetList* list = scListOfModule(module);
+    ScatterSet* set = scNewScatteredDataSet(list);
+    if (!set) return nullptr;
+    std::snprintf(set->name, sizeof set->name, "%s", fileName.c_str());
+    if (!scKeepDistinctPoints(points, module == MODULE_3DSCAT, kept, owner) || !scAddPointsToSet(set, points, kept)) {
+        scDeleteScatteredDataSet(list, &set);
+        return nullptr;
+    }
+    return set;
+}
+
 }  // namespace
 
 bool scImportTabularScatteredData(const char* path, int module) {
@@ -133,22 +167,10 @@ bool scImportTabularScatteredData(const char* path, int module) {
     int lineCount = 1;
     while (daReadNonEmptyLine(line, file.get())) {
         ++lineCount;
-        int id = 0;
-        double c[3] = {0.0, 0.0, 0.0};
-        bool ok = true;
-        if (ids) ok = idToken(line, &id);
-        for (int k = 0; k < (is3D ? 3 : 2) && ok; ++k) ok = numberToken(line, &c[k]);
-        for (std::size_t k = 0; k < names.size() && ok; ++k) {
-            double v = 0.0;
-            ok = numberToken(line, &v);
-            if (ok) values[k].push_back(daClampValue(v));
-        }
-        if (!ok) {
+        if (!readPointLine(line, ids, is3D ? 3 : 2, values, points)) {
             warnLine(lineCount, fileName);
             return false;
         }
-        points.add(c[0], c[1], c[2]);
-        if (ids) points.ids.push_back(id);
         if (!progress.offer()) return false;
     }
     if (line.outOfMemory) return false;
@@ -158,16 +180,9 @@ bool scImportTabularScatteredData(const char* path, int module) {
         return false;
     }
 
-    ScatterSetList* list = scListOfModule(module);
-    ScatterSet* set = scNewScatteredDataSet(list);
-    if (!set) return false;
-    std::snprintf(set->name, sizeof set->name, "%s", fileName.c_str());
     std::vector<int> kept;
-    if (!scKeepDistinctPoints(points, is3D, kept, "scImportTabularScatteredData") ||
-        !scAddPointsToSet(set, points, kept)) {
-        scDeleteScatteredDataSet(list, &set);
-        return false;
-    }
+    ScatterSet* set = makeSet(module, fileName, points, kept, "scImportTabularScatteredData");
+    if (!set) return false;
     scReportDuplicates(static_cast<int>(points.size() - kept.size()));
 
     const int n = static_cast<int>(kept.size());
@@ -239,21 +254,10 @@ bool scImportTabularTransientData(const char* path, int module) {
             ids = numbers != coordinates + times.size();
             first = false;
         }
-        int id = 0;
-        double c[3] = {0.0, 0.0, 0.0};
-        bool ok = !ids || idToken(line, &id);
-        for (std::size_t k = 0; k < coordinates && ok; ++k) ok = numberToken(line, &c[k]);
-        for (std::size_t k = 0; k < times.size() && ok; ++k) {
-            double v = 0.0;
-            ok = numberToken(line, &v);
-            if (ok) values[k].push_back(daClampValue(v));
-        }
-        if (!ok) {
+        if (!readPointLine(line, ids, static_cast<int>(coordinates), values, points)) {
             warnLine(lineCount, fileName);
             return false;
         }
-        points.add(c[0], c[1], c[2]);
-        if (ids) points.ids.push_back(id);
         if (!progress.offer()) return false;
     }
     if (line.outOfMemory) return false;
@@ -263,16 +267,9 @@ bool scImportTabularTransientData(const char* path, int module) {
         return false;
     }
 
-    ScatterSetList* list = scListOfModule(module);
-    ScatterSet* set = scNewScatteredDataSet(list);
-    if (!set) return false;
-    std::snprintf(set->name, sizeof set->name, "%s", fileName.c_str());
     std::vector<int> kept;
-    if (!scKeepDistinctPoints(points, is3D, kept, "scImportTabularTransientData") ||
-        !scAddPointsToSet(set, points, kept)) {
-        scDeleteScatteredDataSet(list, &set);
-        return false;
-    }
+    ScatterSet* set = makeSet(module, fileName, points, kept, "scImportTabularTransientData");
+    if (!set) return false;
     // Duplicates go without a word here, unlike the multiple import.
     const int n = static_cast<int>(kept.size());
     DaDataSetMaker maker;
