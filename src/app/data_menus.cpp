@@ -20,8 +20,6 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-GsDataMenuHooks gsDataMenuHooks;
-
 namespace {
 
 // Module menu indices with a Data popup, in the table's column order.
@@ -194,10 +192,10 @@ void fniMapElevations(int module) {
                                             tnActiveTin->name, mapped ? mapped->name.c_str() : "")
                                    .c_str(),
                                &yes);
-                if (yes && fnObjectHooks.vrSaveEditedElevations) fnObjectHooks.vrSaveEditedElevations();
+                if (yes) vrSaveEditedElevations(&tnActiveTin->vertices);
             }
             list->mapped = chosen;
-            if (fnObjectHooks.vrSetElevationsFromDataSet) fnObjectHooks.vrSetElevationsFromDataSet(tnActiveTin, chosen);
+            vrSetElevationsFromDataSet(chosen);
             break;
         case 6: {
             NodeList* nodes = fnObjectHooks.meshNodeList(6);

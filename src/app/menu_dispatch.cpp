@@ -9,6 +9,8 @@
 #include "app/delete_selection.h"
 #include "app/file_menu.h"
 #include "display/contour/contour.h"
+#include "files/new_project.h"
+#include "files/file_hooks.h"
 #include "files/save_dialog.h"
 #include "app/settings/settings.h"
 #include "app/shared_menus.h"
@@ -18,6 +20,7 @@
 #include "grid/grid_create.h"
 #include "interp/frame/interp_options.h"
 #include "interp/scatter/interp_object.h"
+#include "interp/scatter/scatter_convert.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_checks.h"
 #include "mesh/triangulate/mesh_triangulate.h"
@@ -57,6 +60,64 @@ ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
 
+namespace {
+
+// The active TIN's vertices become a new 2D scatter set; the TIN may go.
+void gsiTinToScatter() {
+    if (!tnActiveTin) {
+        gnMessage(mkWarning, "There must be TIN data to perform this operation.");
+        return;
+    }
+    gsStorePendingElevationEdits();
+    if (!scConvertTinToData(&tnActiveTin->vertices)) return;
+    unsigned char yes = 0;
+    gnInquiryYesNo(mkInquiry, "Delete active TIN data?", &yes);
+    if (yes) {
+        if (tnFirstTin == tnActiveTin && !tnActiveTin->next) {
+            daClearTins();
+        } else {
+            Tin* tin = tnActiveTin;
+            tnDeleteTin(&tin);
+        }
+    }
+    tkRequestRedraw(0);
+}
+
+// The nodes of the module's mesh (2D mesh module 6, 3D mesh 9) become a new
+// scatter set; the mesh may go.
+void gsiMeshToScatter(int module) {
+    const bool is3D = module == 9;
+    NodeList* nodes = is3D ? &me3DMesh.nodes : &me2DMesh.nodes;
+    if (!is3D && nodes->count <= 0) {
+        gnMessage(mkWarning, "There must be 2D mesh data to perform this operation.");
+        return;
+    }
+    gsStorePendingElevationEdits();
+    if (nodes->elevationsEdited) {
+        nodes->elevationsEdited = 0;
+        unsigned char save = 0;
+        gnInquiryYesNo(mkInquiry,
+                       is3D ? "The mapped elevation data set for the 3D mesh was edited.  Do you wish to save changes?"
+                            : "The mapped elevation data set for the 2D mesh was edited.  Do you wish to save changes?",
+                       &save);
+        if (save) noStoreMeshElevationsInFunction(nodes, module);
+    }
+    if (!scConvertNodeListToData()) return;
+    unsigned char yes = 0;
+    gnInquiryYesNo(mkInquiry, is3D ? "Delete existing 3D mesh data?" : "Delete existing 2D mesh data?", &yes);
+    if (yes) {
+        if (is3D) {
+            daDelete3DMesh();
+            if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+        } else {
+            daDelete2DMesh();
+        }
+    }
+    tkRequestRedraw(0);
+}
+
+}  // namespace
+
 // Build TIN: the commands of the TIN module that this build carries out.
 void gsiDoBuildTinMenu(int item) {
     if (!gsCommandBuilt(currentMenuIndex, 5, item)) {
@@ -69,6 +130,7 @@ void gsiDoBuildTinMenu(int item) {
         case 1: tnActivateSelectedTin(); break;
         case 3: tnTriangulationOptionsDialog(); break;
         case 4: tnRetriangulate(); break;
+        case 6: gsiTinToScatter(); break;
         default: break;
     }
 }
@@ -154,6 +216,7 @@ void gsiDoBuildMeshMenu(int item) {
     }
     if (item == 0) mdTriangulateNodes();
     if (item == 4) meFindDuplicateNodes();
+    if (item == 8) gsiMeshToScatter(6);
 }
 
 namespace {
@@ -250,6 +313,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
     }
     if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
+    if (item == 11) gsiMeshToScatter(9);
 }
 
 // Interpolation of the 2D and 3D scatter modules: Read Script, the
@@ -481,15 +545,17 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
         case 4: return gsDataCommandBuilt(menuIndex, item);
-        // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
-        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
+        // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate,
+        // TIN -> 2D Scatter Points; Find Duplicate Nodes and the conversion to
+        // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh);
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
-        // Find Cell and the conversions to scatter points, TINs and the 2D grid of the
-        // 2D and 3D grid modules; Make Set Active and Bounding Grid of the
-        // scatter modules.
+        // Find Cell and the conversions to scatter points, TINs and the 2D grid
+        // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
+        // the scatter modules.
         case 5:
-            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
-                   (menuIndex == 3 && (item == 0 || item == 4)) || (menuIndex == 6 && (item == 1 || item == 3)) ||
+            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6)) ||
+                   (menuIndex == 3 && (item == 0 || item == 4 || item == 8)) ||
+                   (menuIndex == 6 && (item == 1 || item == 3 || item == 11)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||

@@ -80,10 +80,6 @@ extern FnDataSetHooks fnHooks;
 struct FnObjectHooks {
     NodeList* (*meshNodeList)(int module) = nullptr;        // 6 the 2D mesh, 9 the 3D mesh
     ElementList* (*meshElementList)(int module) = nullptr;  // 6 or 9
-    // Stores the active TIN's edited vertex elevations in its mapped data set.
-    void (*vrSaveEditedElevations)() = nullptr;
-    // Sets the TIN's vertex elevations from the data set's active step.
-    void (*vrSetElevationsFromDataSet)(Tin* tin, DataSet* dataSet) = nullptr;
     int (*boreholeSampleCount)() = nullptr;
     // The 2D mesh's display lists are out of date after its z changed.
     void (*meshDisplayChanged)(int module) = nullptr;

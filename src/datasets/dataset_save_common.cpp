@@ -39,7 +39,7 @@ void fniOfferEditedElevations(int kind) {
                                         tin->name, mapped ? mapped->name.c_str() : "")
                                .c_str(),
                            &yes);
-            if (yes && fnObjectHooks.vrSaveEditedElevations) fnObjectHooks.vrSaveEditedElevations();
+            if (yes) vrSaveEditedElevations(&tin->vertices);
             return;
         }
         case dok2DMesh:

@@ -34,7 +34,7 @@ void daiApplyElevations(const FnDataSetObject& object, DataSet* mapped) {
     if (!object.exists() || !mapped) return;
     switch (object.kind) {
         case dokTin:
-            if (fnObjectHooks.vrSetElevationsFromDataSet) fnObjectHooks.vrSetElevationsFromDataSet(object.tin, mapped);
+            vrSetTinElevationsFromDataSet(object.tin, mapped);
             break;
         case dok2DMesh: noMapFunctionToMeshElevations(mapped); break;
         case dok2DGrid: noMapFunctionToGridElevations(mapped); break;

@@ -2,6 +2,7 @@
 #include "files/import_export.h"
 
 #include "files/file_hooks.h"
+#include "files/gis_export.h"
 #include "files/surfer_grid.h"
 #include "interp/scatter/scatter_import.h"
 #include "toolkit/controls/controls.h"
@@ -96,6 +97,8 @@ void runImport(int kind, const std::string& path) {
     case 6: daFileHooks.giReadGIS2DGrid(0, path.c_str()); break;
     case 10: scImportTabularScatteredData(path.c_str(), 8); break;
     case 11: scImportTabularScatteredData(path.c_str(), 11); break;
+    case 12: scImportTabularTransientData(path.c_str(), 8); break;
+    case 13: scImportTabularTransientData(path.c_str(), 11); break;
     case 15: daiImportSurferAsciiGridFile(path.c_str()); break;
     default: readerMissing(kind); break;
     }
@@ -109,14 +112,16 @@ bool daImportKindAvailable(int kind) {
     case 6: return daFileHooks.giReadGIS2DGrid != nullptr;
     case 10:
     case 11:
+    case 12:
+    case 13:
     case 15: return true;
     default: return false;
     }
 }
 
-// Every writer of the export kinds belongs to a subsystem this build does
-// not hold yet.
-bool daExportKindAvailable(int) { return false; }
+// The scatter point and grid writers are part of this build; the others
+// belong to subsystems it does not hold yet.
+bool daExportKindAvailable(int kind) { return kind == 0 || kind == 4 || kind == 8; }
 
 bool daImportFile() {
     std::string directory, name = "*.*";
@@ -186,10 +191,24 @@ bool daExportFile() {
     std::int32_t kind = 0, imageKind = 0;
     if (!daExportOptionsDialog(&kind, &imageKind, &daExportDelimiter)) return false;
     if (kind < 0 || kind >= kExportKinds) return false;
-    // No writer of any kind is part of this build: nothing is asked and
-    // nothing claimed written.
-    const std::string text =
-        gnFormatText("\"%s\": this build of ZUV cannot export this kind of file.", kExportNames[kind]);
-    gnMessage(mkWarning, text.c_str());
-    return false;
+    if (!daExportKindAvailable(kind)) {
+        // Nothing is asked and nothing claimed written.
+        const std::string text =
+            gnFormatText("\"%s\": this build of ZUV cannot export this kind of file.", kExportNames[kind]);
+        gnMessage(mkWarning, text.c_str());
+        return false;
+    }
+    std::string directory, name = "filename";
+    ouGetStartDirectory(directory);
+    const char* prompt = kind == 0 ? "Enter the points file name" : "Enter the grid file name";
+    // GRASS grids are always written with blanks.
+    if (kind == 8) daExportDelimiter = 1;
+    if (!ouGetSaveFileName(prompt, directory, name, kAnyFile)) return false;
+    const std::string path = directory + name;
+    switch (kind) {
+        case 0: return giExportScatterPoints(path.c_str(), daExportDelimiter);
+        case 4: return giExportGrid(path.c_str(), 1, daExportDelimiter);
+        case 8: return giExportGrid(path.c_str(), 0, 1);
+        default: return false;
+    }
 }

@@ -162,7 +162,12 @@ void vrBuildVertexElevationFunction(VertexList* list);
 // Replaces the mapped data set by a copy whose active step holds the present
 // z values; false, with the mapped data set back in place, on failure.
 bool vrSaveEditedElevations(VertexList* list);
+// Vertex z from the active step of the data set, value id - 1 for each
+// vertex; unchanged when the values cannot be read. The first works on the
+// active TIN, the second on the TIN given (a file may map one that is not
+// active).
 void vrSetElevationsFromDataSet(DataSet* dataSet);
+void vrSetTinElevationsFromDataSet(Tin* tin, DataSet* dataSet);
 void vrLoadActiveDataSetValues(VertexList* list);
 void vrLoadActiveVectorValues(VertexList* list);
 // The TIN step of the shell's refresh of stale elevation data sets: every

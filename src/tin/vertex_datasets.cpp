@@ -170,9 +170,11 @@ bool vrSaveEditedElevations(VertexList* list) {
     return true;
 }
 
-void vrSetElevationsFromDataSet(DataSet* dataSet) {
-    if (!tnActiveTin || !dataSet || !dataSet->activeTimeStep) return;
-    VertexList& list = tnActiveTin->vertices;
+void vrSetElevationsFromDataSet(DataSet* dataSet) { vrSetTinElevationsFromDataSet(tnActiveTin, dataSet); }
+
+void vrSetTinElevationsFromDataSet(Tin* tin, DataSet* dataSet) {
+    if (!tin || !dataSet || !dataSet->activeTimeStep) return;
+    VertexList& list = tin->vertices;
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
     if (!fnGetScalarDataFromBinaryFile(dataSet->fileName.c_str(), dataSet->activeTimeStep->fileOffset, list.count,

@@ -116,12 +116,12 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.kind);
             daExportKind = c.kind;
-            bool delimiter = !c.delimiter, picture = !c.picture, anyKind = true;
+            bool delimiter = !c.delimiter, picture = !c.picture;
+            std::string kinds;
             zuvtest::IdleScript script({zuvtest::whenShown(kExport, [&] {
                 delimiter = enabled(kExport, 61) && enabled(kExport, 63);
                 picture = enabled(kExport, 51) && enabled(kExport, 52);
-                anyKind = false;
-                for (int id = 9; id <= 19; ++id) anyKind = anyKind || enabled(kExport, id);
+                for (int id = 9; id <= 19; ++id) kinds += enabled(kExport, id) ? '1' : '0';
                 zuvtest::clickItem(kExport, 2);
             })});
             std::int32_t kind = -1, image = -1, delim = 0;
@@ -129,7 +129,8 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
             EXPECT_TRUE(script.finished());
             EXPECT_EQ(delimiter, c.delimiter);
             EXPECT_EQ(picture, c.picture);
-            EXPECT_FALSE(anyKind);  // no writer is part of this build
+            // Only the scatter point and grid writers are part of this build.
+            EXPECT_EQ(kinds, "10001000100");
             EXPECT_EQ(kind, -1);
         }
     });

@@ -11,12 +11,14 @@
 
 #include "../render/scene_window.h"
 #include "app/shell.h"
+#include "app/settings/settings.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
 #include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
+#include "interp/scatter_options.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "render/style/display_style.h"
@@ -30,6 +32,10 @@
 namespace {
 
 std::vector<std::pair<int, std::string>> told;
+
+struct ScatterDisplayOptionsSnapshot {
+    BYTE symbols, ids;
+};
 
 // A TIN of a low hill beside a 2D mesh of eight triangles, a 2D grid of
 // four by two cells below both, and four scatter points over the TIN.
@@ -95,6 +101,95 @@ TEST(ProjectPicture, AProjectOpenedFromTheCommandLineIsDrawn) {
         EXPECT_GT(sceneInkIn(width / 2, 0, width, height / 2), width / 4) << "the mesh";
         EXPECT_GT(sceneInkIn(width / 8, height / 2, width, height), width / 4) << "the grid";
         EXPECT_TRUE(keepScenePicture("project-open"));
+        daNewProject();
+        gnSetMessagePresenter([](int, const char*) {});
+    });
+}
+
+// `zuv -f` with the settings of a fresh installation: opening the project
+// leaves every display option at its default, and those defaults show each
+// object.
+TEST(ProjectPicture, DefaultDisplayOptionsShowAProjectOpenedFromTheCommandLine) {
+    zuvtest::ScratchDir scratch;
+    const std::filesystem::path dir = scratch.path();
+    const std::pair<const char*, const char*> files[] = {
+        {"hill.tin", kTin},
+        {"cells.2dm", kMesh},
+        {"head.2dg", kGrid},
+        {"wells.xy", kScatter},
+        {"site.sup", "SUPER\nTIN \"hill.tin\"\nMESH2D \"cells.2dm\"\nGRID2D \"head.2dg\"\nSCAT2D \"wells.xy\"\n"},
+        {"empty.ini", ""},
+    };
+    for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+
+    runSceneWindow([&](int width, int height) {
+        told.clear();
+        gnSetMessagePresenter([](int kind, const char* text) { told.emplace_back(kind, text ? text : ""); });
+        gsInitializeGlobalVariables((dir / "empty.ini").string().c_str());
+        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        const TinDisplayOptions tinBefore = tinDisplay;
+        const Mesh2DDisplayOptions meshBefore = mesh2DDisplay;
+        const Grid2DDisplayOptions gridBefore = grid2DDisplay;
+        const ScatterDisplayOptionsSnapshot scatterBefore{scatter2DDisplay.displayPointSymbols,
+                                                          scatter2DDisplay.pointNumbers.display};
+        startupFiles = {(dir / "site.sup").string()};
+        gsOpenStartupFiles();
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        // The defaults of a fresh installation, untouched by the open.
+        EXPECT_EQ(tinDisplay.triangles.display, 1);
+        EXPECT_EQ(tinDisplay.triangles.display, tinBefore.triangles.display);
+        EXPECT_EQ(tinDisplay.boundary.display, tinBefore.boundary.display);
+        EXPECT_EQ(mesh2DDisplay.elements.display, meshBefore.elements.display);
+        EXPECT_EQ(mesh2DDisplay.meshBoundary.display, meshBefore.meshBoundary.display);
+        EXPECT_EQ(grid2DDisplay.cells.display, gridBefore.cells.display);
+        EXPECT_EQ(grid2DDisplay.gridBoundary.display, gridBefore.gridBoundary.display);
+        EXPECT_EQ(scatter2DDisplay.displayPointSymbols, 1);
+        EXPECT_EQ(scatter2DDisplay.displayPointSymbols, scatterBefore.symbols);
+        EXPECT_EQ(scatter2DDisplay.pointNumbers.display, scatterBefore.ids);
+
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_GT(sceneInkIn(0, 0, width / 2, height / 2), width / 4) << "the TIN";
+        EXPECT_GT(sceneInkIn(width / 2, 0, width, height / 2), width / 4) << "the mesh";
+        EXPECT_GT(sceneInkIn(width / 8, height / 2, width, height), width / 4) << "the grid";
+        daNewProject();
+        gnSetMessagePresenter([](int, const char*) {});
+    });
+}
+
+// Two scatter sets read from one file, drawn with their own symbols and
+// the symbol legend naming both.
+TEST(ProjectPicture, TwoScatterSetsWithTheirSymbolsAndLegend) {
+    zuvtest::ScratchDir scratch;
+    const std::filesystem::path file = scratch.path() / "wells.xy";
+    std::ofstream(file, std::ios::binary)
+        << "SCAT2D\nBEGSET\nNAME \"wells\"\nIXY 5\n1 0 0\n2 10 0\n3 10 10\n4 0 10\n5 5 5\nENDSET\n"
+           "BEGSET\nNAME \"springs\"\nIXY 3\n6 2 7\n7 8 3\n8 3 2\nENDSET\n";
+    runSceneWindow([&](int width, int height) {
+        told.clear();
+        gnSetMessagePresenter([](int kind, const char* text) { told.emplace_back(kind, text ? text : ""); });
+        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        startupFiles = {file.string()};
+        gsOpenStartupFiles();
+        EXPECT_TRUE(told.empty()) << told.front().second;
+        ASSERT_EQ(sc2DScatterSets.count, 2);
+        ScatterSet* a = sc2DScatterSets.first;
+        ScatterSet* b = a->next;
+        // The sets differ in symbol and colour as the set counter gave them.
+        EXPECT_TRUE(a->style.color != b->style.color || a->style.u.symbol.shape != b->style.u.symbol.shape);
+        for (ScatterSet* set : {a, b}) set->style.u.symbol.size = 9;
+        const ScatterDisplayOptions before = scatter2DDisplay;
+        scatter2DDisplay.displayPointSymbols = 1;
+        scatter2DDisplay.displayPointSymbolsLegend = 1;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_GT(sceneInkIn(0, 0, width, height), 8 * 20) << "eight symbols and the legend";
+        EXPECT_TRUE(keepScenePicture("scatter-sets-legend"));
+        scatter2DDisplay = before;
         daNewProject();
         gnSetMessagePresenter([](int, const char*) {});
     });

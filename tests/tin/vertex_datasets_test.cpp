@@ -155,6 +155,41 @@ TEST_F(ElevationDataSet, EditedElevationsAreSavedOrLeftInPlace) {
 
 namespace {
 
+// Mapping a data set moves the vertices of the TIN that holds it, even
+// when another TIN is active; unreadable values leave z alone.
+TEST_F(ElevationDataSet, MappedValuesBecomeTheVertexHeights) {
+    addPoints(6);
+    vrBuildVertexElevationFunction(&tin->vertices);
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) v->z = 2.0 * v->id;
+    ASSERT_TRUE(vrSaveEditedElevations(&tin->vertices));
+    DataSet* doubled = tin->vertices.scalarDataSets.mapped;
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) v->z = -1.0;
+
+    Tin* other = tnNewTin();
+    tnSetActiveTin(other);
+    vrSetTinElevationsFromDataSet(tin, doubled);
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_EQ(v->z, 2.0 * v->id);
+    EXPECT_EQ(other->vertices.count, 0);
+
+    // Through the active TIN's routine: the active one is changed only.
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) v->z = -1.0;
+    vrSetElevationsFromDataSet(doubled);
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_EQ(v->z, -1.0);
+    tnSetActiveTin(tin);
+    vrSetElevationsFromDataSet(doubled);
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_EQ(v->z, 2.0 * v->id);
+
+    // A file that cannot be read changes nothing.
+    const std::string moved = doubled->fileName + ".aside";
+    ASSERT_EQ(std::rename(doubled->fileName.c_str(), moved.c_str()), 0);
+    for (TinVertex* v = tin->vertices.first; v; v = v->next) v->z = 7.0;
+    vrSetTinElevationsFromDataSet(tin, doubled);
+    ASSERT_EQ(std::rename(moved.c_str(), doubled->fileName.c_str()), 0);
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next) EXPECT_EQ(v->z, 7.0);
+    vrSetTinElevationsFromDataSet(nullptr, doubled);
+    vrSetTinElevationsFromDataSet(tin, nullptr);
+}
+
 TEST_F(ElevationDataSet, StaleElevationsAreRebuiltForEveryTin) {
     addPoints(8);
     Tin* other = tnNewTin();

@@ -13,6 +13,7 @@
 #include "datasets/dataset_export.h"
 #include "datasets/dataset_objects.h"
 #include "datasets/dataset_options.h"
+#include "files/gis_export.h"
 #include "files/project_file.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
@@ -62,7 +63,7 @@ bool fniScopeTwoOffered(int module) {
 }
 
 bool fniGisOffered(int module) {
-    if (module == 7) return fnDialogHooks.giExportGrid != nullptr;
+    if (module == 7) return true;
     if (module == 8) return fnDialogHooks.giExportDatasets != nullptr;
     return false;
 }
@@ -223,7 +224,7 @@ void fnSaveDataSetDialog(DataSetList* list, int selector) {
     const int kind = row->kind;
     const bool allSteps = steps == 1;
     if (format == 2) {
-        if (ModuleCode == 7 && fnDialogHooks.giExportGrid) fnDialogHooks.giExportGrid(path.c_str(), 1, 0);
+        if (ModuleCode == 7) giExportGrid(path.c_str(), 1, 0);
         if (ModuleCode == 8 && fnDialogHooks.giExportDatasets) fnDialogHooks.giExportDatasets(path.c_str(), scope, 0);
         return;
     }

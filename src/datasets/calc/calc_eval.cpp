@@ -121,8 +121,11 @@ bool Evaluation::readDataSet(std::size_t& i, bool minus) {
     op.minus = minus ? 1 : 0;
     op.allSteps = 1;
     if (i < text_.size() && text_[i] == ':') {
-        if (i + 1 < text_.size() && fniIsDigit(text_[i + 1])) {
-            std::size_t j = i + 1;
+        // A time may be negative: the sign belongs to the number only when
+        // a digit follows it straight away.
+        const bool negative = i + 2 < text_.size() && text_[i + 1] == '-' && fniIsDigit(text_[i + 2]);
+        if (negative || (i + 1 < text_.size() && fniIsDigit(text_[i + 1]))) {
+            std::size_t j = negative ? i + 2 : i + 1;
             while (j < text_.size() && (fniIsDigit(text_[j]) || text_[j] == '.')) ++j;
             const double t = std::strtod(text_.substr(i + 1, j - i - 1).c_str(), nullptr);
             i = j;
@@ -425,10 +428,15 @@ std::string fniCalcLabel(int position) {
 }
 
 std::string fniCalcTimeText(double time) {
-    char text[64];
+    // Fixed notation of a huge time is long: size the text to what it needs.
+    std::string text;
     for (int digits = 0; digits <= 12; ++digits) {
-        std::snprintf(text, sizeof text, "%.*f", digits, time);
-        if (std::fabs(std::strtod(text, nullptr) - time) <= 1e-6) break;
+        const int n = std::snprintf(nullptr, 0, "%.*f", digits, time);
+        if (n < 0) return "";
+        text.assign(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(text.data(), text.size(), "%.*f", digits, time);
+        text.resize(static_cast<std::size_t>(n));
+        if (std::fabs(std::strtod(text.c_str(), nullptr) - time) <= 1e-6) break;
     }
     return text;
 }

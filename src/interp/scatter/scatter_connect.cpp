@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "files/new_project.h"
 #include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_display_dialog.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -35,4 +36,6 @@ void scConnectScatter() {
     sets3D.remove = [] { deleteSelected(&sc3DScatterSets); };
     gsSharedMenuHooks.deleteAll[MODULE_2DSCAT - 3] = [] { deleteAll(&sc2DScatterSets); };
     gsSharedMenuHooks.deleteAll[MODULE_3DSCAT - 3] = [] { deleteAll(&sc3DScatterSets); };
+    gsSharedMenuHooks.displayOptions[MODULE_2DSCAT - 3] = scScatterDisplayOptionsDialog;
+    gsSharedMenuHooks.displayOptions[MODULE_3DSCAT - 3] = scScatterDisplayOptionsDialog;
 }

@@ -1,6 +1,9 @@
 // Tabular scatter point files: a header naming the columns, then one line
 // per point with its coordinates and one value per data set.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,35 +32,116 @@ bool numberToken(DaLine& line, double* out) {
     return std::sscanf(token.c_str(), "%lf", out) == 1;
 }
 
+// An id is a whole number that fits an int; anything else is no id.
+bool idToken(DaLine& line, int* out) {
+    std::string token;
+    if (!daGetToken(line, token)) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(token.c_str(), &end, 10);
+    if (end == token.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
 void warn(const char* format, const std::string& file) {
     gnMessage(mkWarning, gnFormatText(format, file.c_str()).c_str());
+}
+
+void warnLine(int lineCount, const std::string& file) {
+    gnMessage(mkWarning, gnFormatText("The number of values on line %d of %s does not correspond with the "
+                                      "header of the same file.",
+                                      lineCount, file.c_str())
+                             .c_str());
+}
+
+// The first line may name the value that stands for "not detected".
+struct NonDetect {
+    bool present = false;
+    double value = -1.0;
+    bool isNonDetect(float v) const { return present && static_cast<double>(v) == value; }
+};
+
+// Reads the first non-empty line, and the next one when the first was the
+// non-detect line. False at the end of the file.
+bool readFirstLine(DaLine& line, std::FILE* file, NonDetect& nonDetect) {
+    if (!daReadNonEmptyLine(line, file)) return false;
+    if (!isNonDetectLine(line.text())) return true;
+    nonDetect.present = true;
+    std::string skipped;
+    daGetToken(line, skipped);
+    if (!numberToken(line, &nonDetect.value)) nonDetect.value = -1.0;
+    return daReadNonEmptyLine(line, file);
+}
+
+std::FILE* openTable(const char* path, std::string& fileName) {
+    fileName = path ? path : "";
+    daExtractFileName(fileName);
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        tkBeep();
+        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", fileName.c_str()).c_str());
+    }
+    return file;
+}
+
+// The new set shows at once (only once the program's windows exist).
+void showNewSet(ScatterSet* set) {
+    scUpdateScatterSetExtents(set);
+    if (tkFrame) {
+        vwFrameImage();
+        tkRequestRedraw(0);
+    }
+}
+
+// One data line: [id] coordinates, then one value per column. False when
+// any of them is missing or not a number.
+bool readPointLine(DaLine& line, bool ids, int coordinates, std::vector<std::vector<float>>& values,
+                   ScPoints& points) {
+    int id = 0;
+    double c[3] = {0.0, 0.0, 0.0};
+    bool ok = !ids || idToken(line, &id);
+    for (int k = 0; k < coordinates && ok; ++k) ok = numberToken(line, &c[k]);
+    for (std::size_t k = 0; k < values.size() && ok; ++k) {
+        double v = 0.0;
+        ok = numberToken(line, &v);
+        if (ok) values[k].push_back(daClampValue(v));
+    }
+    if (!ok) return false;
+    points.add(c[0], c[1], c[2]);
+    if (ids) points.ids.push_back(id);
+    return true;
+}
+
+// The new set of the module's list named after the file, with one vertex
+// per distinct point (kept: their indexes). Null when it could not be made.
+ScatterSet* makeSet(int module, const std::string& fileName, const ScPoints& points, std::vector<int>& kept,
+                    const char* owner) {
+    ScatterSetList* list = scListOfModule(module);
+    ScatterSet* set = scNewScatteredDataSet(list);
+    if (!set) return nullptr;
+    std::snprintf(set->name, sizeof set->name, "%s", fileName.c_str());
+    if (!scKeepDistinctPoints(points, module == MODULE_3DSCAT, kept, owner) || !scAddPointsToSet(set, points, kept)) {
+        scDeleteScatteredDataSet(list, &set);
+        return nullptr;
+    }
+    return set;
 }
 
 }  // namespace
 
 bool scImportTabularScatteredData(const char* path, int module) {
     const bool is3D = module == MODULE_3DSCAT;
-    std::string fileName = path ? path : "";
-    daExtractFileName(fileName);
-    DaFile file(path ? std::fopen(path, "rb") : nullptr);
-    if (!file) {
-        tkBeep();
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", fileName.c_str()).c_str());
-        return false;
-    }
+    std::string fileName;
+    DaFile file(openTable(path, fileName));
+    if (!file) return false;
     DaLine line("scImportTabularScatteredData");
     DaReadProgress progress(file.get(), gnFormatText("Reading Tabular Scatter Point File (%s)", fileName.c_str()),
                             0.025, false);
-    bool haveLine = daReadNonEmptyLine(line, file.get());
-    bool nonDetect = false;
-    double nonDetectValue = -1.0;
-    if (haveLine && isNonDetectLine(line.text())) {
-        nonDetect = true;
-        std::string skipped;
-        daGetToken(line, skipped);
-        if (!numberToken(line, &nonDetectValue)) nonDetectValue = -1.0;
-        haveLine = daReadNonEmptyLine(line, file.get());
-    }
+    NonDetect nd;
+    const bool haveLine = readFirstLine(line, file.get(), nd);
+    const bool nonDetect = nd.present;
+    const double nonDetectValue = nd.value;
     if (!haveLine) {
         if (!line.outOfMemory) warn("No data found in %s.", fileName);
         return false;
@@ -83,29 +167,10 @@ bool scImportTabularScatteredData(const char* path, int module) {
     int lineCount = 1;
     while (daReadNonEmptyLine(line, file.get())) {
         ++lineCount;
-        int id = 0;
-        double c[3] = {0.0, 0.0, 0.0};
-        bool ok = true;
-        if (ids) {
-            double d = 0.0;
-            ok = numberToken(line, &d);
-            id = static_cast<int>(d);
-        }
-        for (int k = 0; k < (is3D ? 3 : 2) && ok; ++k) ok = numberToken(line, &c[k]);
-        for (std::size_t k = 0; k < names.size() && ok; ++k) {
-            double v = 0.0;
-            ok = numberToken(line, &v);
-            if (ok) values[k].push_back(daClampValue(v));
-        }
-        if (!ok) {
-            gnMessage(mkWarning, gnFormatText("The number of values on line %d of %s does not correspond with the "
-                                              "header of the same file.",
-                                              lineCount, fileName.c_str())
-                                     .c_str());
+        if (!readPointLine(line, ids, is3D ? 3 : 2, values, points)) {
+            warnLine(lineCount, fileName);
             return false;
         }
-        points.add(c[0], c[1], c[2]);
-        if (ids) points.ids.push_back(id);
         if (!progress.offer()) return false;
     }
     if (line.outOfMemory) return false;
@@ -115,16 +180,9 @@ bool scImportTabularScatteredData(const char* path, int module) {
         return false;
     }
 
-    ScatterSetList* list = scListOfModule(module);
-    ScatterSet* set = scNewScatteredDataSet(list);
-    if (!set) return false;
-    std::snprintf(set->name, sizeof set->name, "%s", fileName.c_str());
     std::vector<int> kept;
-    if (!scKeepDistinctPoints(points, is3D, kept, "scImportTabularScatteredData") ||
-        !scAddPointsToSet(set, points, kept)) {
-        scDeleteScatteredDataSet(list, &set);
-        return false;
-    }
+    ScatterSet* set = makeSet(module, fileName, points, kept, "scImportTabularScatteredData");
+    if (!set) return false;
     scReportDuplicates(static_cast<int>(points.size() - kept.size()));
 
     const int n = static_cast<int>(kept.size());
@@ -148,12 +206,94 @@ bool scImportTabularScatteredData(const char* path, int module) {
     if (!names.empty()) {
         fnRefreshActiveFunction(false, module);
     }
-    scUpdateScatterSetExtents(set);
-    // The view shows the new points at once (only once the program's
-    // windows exist).
-    if (tkFrame) {
-        vwFrameImage();
-        tkRequestRedraw(0);
+    showNewSet(set);
+    return true;
+}
+
+bool scImportTabularTransientData(const char* path, int module) {
+    const bool is3D = module == MODULE_3DSCAT;
+    const std::size_t coordinates = is3D ? 3 : 2;
+    std::string fileName;
+    DaFile file(openTable(path, fileName));
+    if (!file) return false;
+    DaLine line("scImportTabularTransientData");
+    DaReadProgress progress(file.get(), gnFormatText("Reading Tabular Scatter Point File (%s)", fileName.c_str()),
+                            0.025, false);
+    NonDetect nonDetect;
+    // The name line: its first word names the data set.
+    std::string name;
+    const bool haveName = readFirstLine(line, file.get(), nonDetect);
+    if (haveName) daGetToken(line, name);
+    if (!haveName || !daReadNonEmptyLine(line, file.get())) {
+        if (!line.outOfMemory) warn("Unexpected end of file in %s.", fileName);
+        return false;
     }
+    name = name.substr(0, kNameMax);
+    // The times line: numbers up to the first word that is not one.
+    std::vector<double> times;
+    for (double t = 0.0; numberToken(line, &t);) times.push_back(t);
+    if (times.empty()) {
+        warn("%s contains no timesteps for the given data set.", fileName);
+        return false;
+    }
+
+    ScPoints points;
+    std::vector<std::vector<float>> values(times.size());
+    bool ids = false;
+    bool first = true;
+    int lineCount = 1;
+    while (daReadNonEmptyLine(line, file.get())) {
+        ++lineCount;
+        if (first) {
+            // Without ids the first data line holds exactly the coordinates
+            // and one value per time.
+            const char* start = line.cursor;
+            std::size_t numbers = 0;
+            for (double v = 0.0; numberToken(line, &v);) ++numbers;
+            line.cursor = start;
+            ids = numbers != coordinates + times.size();
+            first = false;
+        }
+        if (!readPointLine(line, ids, static_cast<int>(coordinates), values, points)) {
+            warnLine(lineCount, fileName);
+            return false;
+        }
+        if (!progress.offer()) return false;
+    }
+    if (line.outOfMemory) return false;
+    progress.close();
+    if (points.size() == 0) {
+        warn("No data found in %s.", fileName);
+        return false;
+    }
+
+    std::vector<int> kept;
+    ScatterSet* set = makeSet(module, fileName, points, kept, "scImportTabularTransientData");
+    if (!set) return false;
+    // Duplicates go without a word here, unlike the multiple import.
+    const int n = static_cast<int>(kept.size());
+    DaDataSetMaker maker;
+    const FnDataSetObject object = fnDataSetObjectOfScatterSet(set, is3D ? dok3DScatter : dok2DScatter);
+    // A data set whose file cannot be made is left out: the set keeps its
+    // points.
+    if (maker.begin(object, name, false, 0, nullptr)) {
+        std::vector<float> step(kept.size());
+        std::vector<std::uint8_t> flags(nonDetect.present ? kept.size() : 0);
+        bool ok = true;
+        for (std::size_t k = 0; k < times.size() && ok; ++k) {
+            for (int i = 0; i < n; ++i) {
+                step[i] = values[k][static_cast<std::size_t>(kept[i])];
+                if (nonDetect.present) flags[i] = nonDetect.isNonDetect(step[i]) ? 0 : 1;
+            }
+            ok = maker.addStep(times[k], step, flags, nonDetect.present ? n : 0, true);
+        }
+        if (ok) {
+            maker.complete();
+            fnRefreshActiveFunction(false, module);
+        } else {
+            maker.abandon();
+        }
+    }
+    showNewSet(set);
     return true;
 }

@@ -5,3 +5,7 @@
 #pragma once
 
 bool scImportTabularScatteredData(const char* path, int module);
+// One transient data set: a name line, a line of times, then per point
+// [id] x y [z] and one value per time; ids are present unless the first
+// data line holds exactly the coordinates and the values.
+bool scImportTabularTransientData(const char* path, int module);

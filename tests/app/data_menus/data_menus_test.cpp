@@ -264,6 +264,10 @@ TEST_F(DataMenus, MapElevationsOfATin) {
               step([&] {
                   ASSERT_NE(tnActiveTin, nullptr);
                   EXPECT_EQ(tnActiveTin->vertices.scalarDataSets.mapped, other);
+                  // The vertices stand at the mapped values now.
+                  std::vector<double> z;
+                  for (const TinVertex* v = tnActiveTin->vertices.first; v; v = v->next) z.push_back(v->z);
+                  EXPECT_EQ(z, (std::vector<double>{6, 5}));  // vertex 2 heads the chain
               })};
     EXPECT_TRUE(run(steps));
     // The tests after this one expect a program without TINs.

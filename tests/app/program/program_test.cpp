@@ -218,13 +218,10 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.cellIbound",
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
-    "fnObjectHooks.vrSaveEditedElevations",
-    "fnObjectHooks.vrSetElevationsFromDataSet",
     "fnObjectHooks.boreholeSampleCount",
     "fnObjectHooks.meshDisplayChanged",
     "fnObjectHooks.gridDisplayChanged",
     // fnDialogHooks
-    "fnDialogHooks.giExportGrid",
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
@@ -275,10 +272,8 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[3]",
     "gsSharedMenuHooks.deleteAll[4]",
-    "gsSharedMenuHooks.displayOptions[5]",
     "gsSharedMenuHooks.deleteAll[6]",
     "gsSharedMenuHooks.deleteAll[7]",
-    "gsSharedMenuHooks.displayOptions[8]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
 };

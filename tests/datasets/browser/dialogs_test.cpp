@@ -352,7 +352,6 @@ TEST(SaveDataSetNames, DefaultNamesAreCutToEightCharacters) {
 
 TEST_F(Dialogs, SaveDataSetGreysStepsForGisAndKeepsItsScope) {
     ModuleCode = 7;
-    fnDialogHooks.giExportGrid = [](const char*, int, int) {};
     DataSet* d = makeDataSet(list_, "transient", {{0.0, {1, 1}, {}}, {1.0, {2, 2}, {}}});
     makeDataSet(list_, "other", {{0.0, {1, 1}, {}}});
     list_->active = d;
@@ -384,8 +383,8 @@ TEST_F(Dialogs, SaveDataSetGreysStepsForGisAndKeepsItsScope) {
     });
     // Cancel keeps the scope the dialog had.
     EXPECT_EQ(fnSaveDataSetScope, 0);
-    fnDialogHooks.giExportGrid = nullptr;
-    // Without the GIS export the button is greyed.
+    // The 2D scatter module's GIS export is not built: its button is greyed.
+    ModuleCode = 8;
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({whenShown(91, [] {
             EXPECT_FALSE(enabledItem(91, 10));

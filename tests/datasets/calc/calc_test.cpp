@@ -190,6 +190,50 @@ TEST_F(Calculator, TimeSuffixesChooseStepsOrAll) {
     EXPECT_NEAR(std::stod(fniCalcTimeText(123456.789012)), 123456.789012, 1e-6);
 }
 
+// Steps before time zero: the time the dialog inserts is read back as the
+// same step, and a sign after ':' is part of the time only before a digit.
+TEST_F(Calculator, NegativeTimesNameTheirSteps) {
+    DataSet* g = makeDataSet(&list_, "g", {{-2.5, {1, 2, 3, 4}, {}}, {-1.0 / 3.0, {5, 6, 7, 8}, {}}, {4.0, {9, 9, 9, 9}, {}}});
+    ASSERT_NE(g, nullptr);
+    const int before = list_.count;
+    struct Case {
+        std::string text;
+        V expected;
+    };
+    const Case cases[] = {
+        {"g:-2.5", {1, 2, 3, 4}},
+        {"g:" + fniCalcTimeText(-1.0 / 3.0), {5, 6, 7, 8}},
+        {"g:-2.5+a", {2, 6, -6, 20}},
+        {"a-g:-2.5", {0, 2, -12, 12}},
+        {"g:4-1", {8, 8, 8, 8}},
+    };
+    MessageRecorder messages;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(fniComputeDataSet(c.text.c_str(), &list_)) << c.text;
+        DataSet* r = last();
+        ASSERT_EQ(r->numTimeSteps, 1) << c.text;
+        EXPECT_EQ(values(r, r->timeSteps), c.expected) << c.text;
+        fnDeleteFunction(&list_, &r);
+        EXPECT_EQ(list_.count, before) << c.text;
+    }
+    EXPECT_TRUE(messages.silent());
+    // ":-" before anything but a digit is no time: the step list of g is
+    // used whole and the minus subtracts.
+    ASSERT_TRUE(fniComputeDataSet("g:-a", &list_));
+    DataSet* r = last();
+    EXPECT_EQ(stepTimes(r), (std::vector<double>{-2.5, -1.0 / 3.0, 4.0}));
+    fnDeleteFunction(&list_, &r);
+    {
+        MessageRecorder missing;
+        EXPECT_FALSE(fniComputeDataSet("g:-7", &list_));
+        EXPECT_EQ(missing.texts(), std::vector<std::string>{"Time step \"-7.000\" cannot be found.  Check time step list"});
+    }
+    EXPECT_EQ(fniCalcTimeText(-2.5), "-2.5");
+    // A huge time is written whole, not cut to a fixed buffer.
+    EXPECT_EQ(std::stod(fniCalcTimeText(1e300)), 1e300);
+    fnDeleteFunction(&list_, &g);
+}
+
 TEST_F(Calculator, TransientOperandsAreMatchedOrInterpolatedInTime) {
     MessageRecorder messages;
     // e and f both transient: e's steps inside f's span [5, 15], f

@@ -17,6 +17,12 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/services/messages.h"
+#include "app/shell.h"
+#include "tin/tin.h"
+
+// The module popups' handlers of the program.
+void gsiDoBuildTinMenu(int item);
+void gsiDoBuildMeshMenu(int item);
 
 namespace {
 
@@ -31,6 +37,20 @@ std::function<bool()> answerName(const char* name) {
         }
     });
 }
+
+struct MessageRecorderLite {
+    MessageRecorderLite() {
+        texts_().clear();
+        previous = gnSetMessagePresenter([](int, const char* text) { texts_().push_back(text ? text : ""); });
+    }
+    ~MessageRecorderLite() { gnSetMessagePresenter(previous); }
+    static std::vector<std::string>& texts_() {
+        static std::vector<std::string> t;
+        return t;
+    }
+    std::vector<std::string>& texts = texts_();
+    GnMessagePresenter previous = nullptr;
+};
 
 std::vector<int> labels(const ScatterSet* set) {
     std::vector<int> out;
@@ -123,6 +143,68 @@ TEST(ScatterConversions, AQuadraticMeshGivesItsCornerNodesWithReducedDataSets) {
         EXPECT_EQ(got, (std::vector<float>{1, 3, 5}));
         scDeleteAllScatteredDataSets(&sc2DScatterSets);
         noFreeNodeList(&nodes);
+    });
+}
+
+// The Yes/No question of the message services, answered by its button.
+std::function<bool()> answerInquiry(bool yes) {
+    return zuvtest::whenShown(17, [yes] { zuvtest::clickItem(17, yes ? 1 : 2); });
+}
+
+// Build TIN > TIN -> 2D Scatter Points and Build Mesh > Mesh -> 2D Scatter
+// Points from their menu handlers: the points are made, the object goes
+// only on Yes, and without an object a warning says so.
+TEST(ScatterConversions, TinAndMeshMenusMakeScatterSetsAndMayDeleteTheSource) {
+    zuvtest::runWithFrame([] {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes);
+            Tin* tin = tnNewTin();
+            tnSetActiveTin(tin);
+            for (int i = 0; i < 3; ++i) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&tin->vertices, &v);
+                v->x = i;
+                v->y = i * i;
+            }
+            zuvtest::IdleScript script({answerName("vertices"), answerInquiry(yes)});
+            gsiDoBuildTinMenu(6);
+            ASSERT_NE(sc2DScatterSets.first, nullptr);
+            EXPECT_STREQ(sc2DScatterSets.first->name, "vertices");
+            EXPECT_EQ(sc2DScatterSets.first->vertices.count, 3);
+            EXPECT_EQ(tnFirstTin == nullptr, yes);
+            scDeleteAllScatteredDataSets(&sc2DScatterSets);
+            tnDeleteAllTins();
+        }
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes);
+            NodeList& nodes = me2DMesh.nodes;
+            noInitNodeList(&nodes);
+            for (int i = 1; i <= 4; ++i) {
+                MeshNode* n = nullptr;
+                noNewNode(&nodes, &n);
+                n->x = i;
+                n->y = -i;
+            }
+            currentModule = MODULE_2DMESH;
+            zuvtest::IdleScript script({answerName("nodes"), answerInquiry(yes)});
+            gsiDoBuildMeshMenu(8);
+            ASSERT_NE(sc2DScatterSets.first, nullptr);
+            EXPECT_EQ(sc2DScatterSets.first->vertices.count, 4);
+            EXPECT_EQ(me2DMesh.nodes.count == 0, yes);
+            scDeleteAllScatteredDataSets(&sc2DScatterSets);
+            daDelete2DMesh();
+        }
+        {
+            MessageRecorderLite log;
+            gsiDoBuildTinMenu(6);
+            gsiDoBuildMeshMenu(8);
+            EXPECT_EQ(log.texts, (std::vector<std::string>{"There must be TIN data to perform this operation.",
+                                                           "There must be 2D mesh data to perform this operation."}));
+            EXPECT_EQ(sc2DScatterSets.first, nullptr);
+        }
+        EXPECT_TRUE(gsCommandBuilt(0, 5, 6));
+        EXPECT_TRUE(gsCommandBuilt(3, 5, 8));
+        EXPECT_TRUE(gsCommandBuilt(6, 5, 11));
     });
 }
 

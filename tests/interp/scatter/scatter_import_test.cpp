@@ -1,4 +1,4 @@
-// Tabular scatter point files with several data sets.
+// Tabular scatter point files with several data sets or one transient one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -121,6 +121,104 @@ TEST_F(TabularImport, BadFilesAreReportedAndMakeNoSet) {
             EXPECT_EQ(list.first->vertices.scalarDataSets.count, 0);
         }
     }
+}
+
+// A transient table: one data set whose steps are the times line; the
+// first data line decides whether the lines carry ids.
+TEST_F(TabularImport, TransientTablesGiveOneDataSetWithAStepPerTime) {
+    struct Case {
+        const char* text;
+        int module;
+        std::vector<int> labels;  // vertex chain order
+        std::vector<float> lastStep;
+    };
+    const Case cases[] = {
+        // 3D, 3 + T numbers on the first data line: no ids.
+        {"Conc extra words\n0 10 20.5\n0 0 0 1 2 3\n1 0 0 4 5 6\n", MODULE_3DSCAT, {2, 1}, {3, 6}},
+        // 3D, 4 + T numbers: every line starts with an id.
+        {"Conc\n0 10 20.5\n7 0 0 0 1 2 3\n9 1 0 0 4 5 6\n", MODULE_3DSCAT, {9, 7}, {3, 6}},
+        // 2D with ids, commas, a duplicate third point dropped without a word.
+        {"Conc\n0,10,20.5\n7,0,0,1,2,3\n8,1,0,4,5,6\n9,1,0,7,8,9\n", MODULE_2DSCAT, {8, 7}, {3, 6}},
+        // 2D without ids, times line ending in a word.
+        {"Conc\n0 10 20.5 days\n0 0 1 2 3\n1 0 4 5 6\n", MODULE_2DSCAT, {2, 1}, {3, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        told().clear();
+        ASSERT_TRUE(scImportTabularTransientData(write(c.text).c_str(), c.module));
+        EXPECT_TRUE(told().empty()) << told()[0];
+        ScatterSetList& list = c.module == MODULE_2DSCAT ? sc2DScatterSets : sc3DScatterSets;
+        ASSERT_EQ(list.count, 1);
+        const ScatterSet* set = list.first;
+        std::vector<int> labels;
+        for (const TinVertex* v = set->vertices.first; v; v = v->next) labels.push_back(v->labelId);
+        EXPECT_EQ(labels, c.labels);
+        ASSERT_EQ(dataSetNames(set), std::vector<std::string>{"Conc"});
+        DataSet* d = set->vertices.scalarDataSets.first;
+        EXPECT_EQ(set->vertices.scalarDataSets.active, d);
+        std::vector<double> times;
+        for (const DataSetTimeStep* t = d->timeSteps; t; t = t->next) times.push_back(t->time);
+        EXPECT_EQ(times, (std::vector<double>{0, 10, 20.5}));
+        EXPECT_EQ(d->activeTimeStep, d->timeSteps);
+        EXPECT_EQ(valuesOf(d, 2, nullptr), (std::vector<float>{1, 4}));
+        d->activeTimeStep = d->timeSteps->next->next;
+        EXPECT_EQ(valuesOf(d, 2, nullptr), c.lastStep);
+        EXPECT_DOUBLE_EQ(d->min, 1);
+        EXPECT_DOUBLE_EQ(d->max, 6);
+        scDeleteAllScatteredDataSets(&list);
+    }
+}
+
+TEST_F(TabularImport, TransientNonDetectValuesAreInactiveInTheirStep) {
+    ASSERT_TRUE(scImportTabularTransientData(write("nondetect -999\n"
+                                                   "Head\n"
+                                                   "1 2\n"
+                                                   "0 0 -999 5\n"
+                                                   "1 0 3 -999.5\n")
+                                                 .c_str(),
+                                             MODULE_2DSCAT));
+    DataSet* d = sc2DScatterSets.first->vertices.scalarDataSets.first;
+    ASSERT_NE(d, nullptr);
+    std::vector<std::uint8_t> flags;
+    EXPECT_EQ(valuesOf(d, 2, &flags), (std::vector<float>{-999, 3}));
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{0, 1}));
+    EXPECT_DOUBLE_EQ(d->timeSteps->min, 3);
+    d->activeTimeStep = d->timeSteps->next;
+    EXPECT_EQ(valuesOf(d, 2, &flags), (std::vector<float>{5, -999.5}));
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 1}));
+    EXPECT_DOUBLE_EQ(d->min, -999.5);
+}
+
+TEST_F(TabularImport, BadTransientFilesAreReportedAndMakeNoSet) {
+    const char* const lineThree =
+        "The number of values on line 3 of wells.txt does not correspond with the header of the same file.";
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Unexpected end of file in wells.txt."},
+        {"Conc\n", "Unexpected end of file in wells.txt."},
+        {"NONDET -1\nConc\n", "Unexpected end of file in wells.txt."},
+        {"Conc\ndays 1 2\n0 0 1 2\n", "wells.txt contains no timesteps for the given data set."},
+        {"Conc\n1 2\n", "No data found in wells.txt."},
+        // The first data line is line 2: a line short of a value is read
+        // with an id column and runs out.
+        {"Conc\n1 2\n0 0 1\n",
+         "The number of values on line 2 of wells.txt does not correspond with the header of the same file."},
+        {"Conc\n1 2\n0 0 1 2\n0 1 x 2\n", lineThree},
+        {"Conc\n1 2\n5 0 0 1 2\n99999999999 0 1 1 2\n", lineThree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        told().clear();
+        EXPECT_FALSE(scImportTabularTransientData(write(c.text).c_str(), MODULE_2DSCAT));
+        EXPECT_EQ(told(), std::vector<std::string>{c.message});
+        EXPECT_EQ(sc2DScatterSets.count, 0);
+    }
+    told().clear();
+    EXPECT_FALSE(scImportTabularTransientData((dir_.path() / "missing.txt").string().c_str(), MODULE_2DSCAT));
+    EXPECT_EQ(told(), std::vector<std::string>{"Cannot open file missing.txt, check permissions"});
 }
 
 }  // namespace
