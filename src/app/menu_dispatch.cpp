@@ -250,6 +250,13 @@ void gsiDo3DMeshMeshesMenu(int item) {
     }
     if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
+    if (item == 8)
+        gsiMeshResetSequence(&me3DMesh.nodes, MODULE_3DMESH, "Renumbering mesh will delete all data sets.", [] {
+            meRenumber3DMesh();
+            noUpdateMaxNodeId(&me3DMesh.nodes);
+            elUpdateMaxElementId(&me3DMesh.elements);
+            return true;
+        });
 }
 
 // Interpolation of the 2D and 3D scatter modules: Read Script, the
@@ -482,14 +489,16 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
         case 4: return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate;
-        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh);
+        // Find Duplicate Nodes of Build Mesh (2D mesh) and Meshes (3D mesh), and
+        // the latter's Renumber;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid of the
         // 2D and 3D grid modules; Make Set Active and Bounding Grid of the
         // scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4)) ||
-                   (menuIndex == 3 && (item == 0 || item == 4)) || (menuIndex == 6 && (item == 1 || item == 3)) ||
+                   (menuIndex == 3 && (item == 0 || item == 4)) ||
+                   (menuIndex == 6 && (item == 1 || item == 3 || item == 8)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||

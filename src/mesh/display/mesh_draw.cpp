@@ -257,6 +257,18 @@ void mdDrawElement(Element* element) {
     if (o.nodalElevations.display) mdiDrawElementNodeElevations(element, &o.nodalElevations);
 }
 
+void mdiDraw3DElementEdges(const Element* element) {
+    const std::vector<PathStep>* path = mdiEdgePath(element->nodeCount);
+    if (!path || !element->nodes) return;
+    for (const PathStep& s : *path) {
+        const MeshNode* n = element->nodes[s.node];
+        if (s.op == 'M')
+            vwMoveTo3D(n->x, n->y, n->z);
+        else
+            vwLineTo3D(n->x, n->y, n->z);
+    }
+}
+
 void mdDraw3DElement(Element* element) {
     const Mesh3DDisplayOptions& o = mesh3DDisplay;
     const std::vector<PathStep>* path = mdiEdgePath(element->nodeCount);
