@@ -275,13 +275,7 @@ void mdDraw3DElement(Element* element) {
     if (!path || !element->nodes) return;
     if (o.displayElements) {
         rdSetColor(element->material ? element->material->color : 1);
-        for (const PathStep& s : *path) {
-            const MeshNode* n = element->nodes[s.node];
-            if (s.op == 'M')
-                vwMoveTo3D(n->x, n->y, n->z);
-            else
-                vwLineTo3D(n->x, n->y, n->z);
-        }
+        mdiDraw3DElementEdges(element);
     }
     if (o.nodes.display) {
         dpApplyDisplayStyle(&o.nodes);

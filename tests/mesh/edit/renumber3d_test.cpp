@@ -72,21 +72,6 @@ struct Lent3D {
     }
 };
 
-// Ids 1..n in list order, for nodes and elements alike, and the largest ids.
-void expectConsecutive() {
-    int id = 0;
-    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
-        EXPECT_EQ(n->id, ++id);
-        EXPECT_EQ(n->prev ? n->prev->next : me3DMesh.nodes.first, n);
-    }
-    EXPECT_EQ(id, me3DMesh.nodes.count);
-    EXPECT_EQ(me3DMesh.nodes.maxId, id);
-    id = 0;
-    for (const Element* e = me3DMesh.elements.first; e; e = e->next) EXPECT_EQ(e->id, ++id);
-    EXPECT_EQ(id, me3DMesh.elements.count);
-    EXPECT_EQ(me3DMesh.elements.maxId, id);
-}
-
 bool onBottom(const MeshNode* n) { return n->z == 0.0; }
 
 }  // namespace
@@ -116,7 +101,7 @@ TEST(Renumber3D, FromTheBottomFacesInWavesUpward) {
 
         meRenumber3DMesh();
         EXPECT_TRUE(told().empty()) << told().front();
-        expectConsecutive();
+        edittest::expectConsecutive(me3DMesh);
 
         // The bottom first, then each layer above it: no node comes after
         // one higher up, no element after one higher up.
@@ -176,7 +161,7 @@ TEST(Renumber3D, RowsSweepTheSelectionAwayFromTheFirstRun) {
     t.select(onBottom);
     meRenumber3DMesh();
     ASSERT_TRUE(told().empty());
-    expectConsecutive();
+    edittest::expectConsecutive(me3DMesh);
     std::map<int, const MeshNode*> byId;
     for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) byId[n->id] = n;
     const double y0 = byId[1]->y;
@@ -237,7 +222,7 @@ TEST(Renumber3D, RefusalsLeaveTheIdsAlone) {
         meRenumber3DMesh();
         if (!c.message) {
             EXPECT_TRUE(told().empty());
-            expectConsecutive();
+            edittest::expectConsecutive(me3DMesh);
             continue;
         }
         ASSERT_EQ(told().size(), 1u);
@@ -259,7 +244,7 @@ TEST(Renumber3D, UnreachedPartComesLastWithTheWarning) {
     meRenumber3DMesh();
     ASSERT_EQ(told().size(), 1u);
     EXPECT_EQ(told().back(), "Warning: the grid is disjoint, unvisited items (shown in red) were numbered arbitrarily.");
-    expectConsecutive();
+    edittest::expectConsecutive(me3DMesh);
     for (const MeshNode* n : apart) EXPECT_GT(n->id, 12) << n->x << " " << n->y << " " << n->z;
     EXPECT_EQ(me3DMesh.elements.first->next->next->nodes[0]->x, 10.0);
 }
