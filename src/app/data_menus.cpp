@@ -7,6 +7,8 @@
 #include "app/shell.h"
 #include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
+#include "display/contour/contour_dialogs.h"
+#include "display/vector/arrows.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
@@ -59,13 +61,13 @@ bool fniHookFilled(int command) {
     switch (command) {
         case gdcBrowser:
         case gdcCalculator:
-        case gdcMapElevations: return true;
-        case gdcContourOpts: return h.cnContourOptionsDialog != nullptr;
-        case gdcDataColorOpts: return h.cnDataColorOptionsDialog != nullptr;
-        case gdcFringeOpts: return h.cnColorFringeOptionsDialog != nullptr;
-        case gdcLabelOpts: return h.cnContourLabelOptionsDialog != nullptr;
-        case gdcVectorOpts: return h.arVectorOptionsDialog != nullptr;
-        case gdcRampOpts: return h.cnColorRampOptionsDialog != nullptr;
+        case gdcMapElevations:
+        case gdcContourOpts:
+        case gdcDataColorOpts:
+        case gdcFringeOpts:
+        case gdcLabelOpts:
+        case gdcRampOpts:
+        case gdcVectorOpts: return true;
         case gdcCrossSectionOpts: return h.xsCrossSectionOptionsDialog != nullptr;
         case gdcIsoOpts: return h.isIsoSurfaceOptions != nullptr;
         case gdcIsoVolumes: return h.isIsoSurfaceVolumesDialog != nullptr;
@@ -246,18 +248,18 @@ void fniDoDataMenu(int menuIndex, int item) {
         case gdcBrowser: fniDataBrowser(module); break;
         case gdcCalculator: fniDataCalculator(module); break;
         case gdcMapElevations: fniMapElevations(module); break;
-        case gdcContourOpts: h.cnContourOptionsDialog(module == 10 ? gsi3DGridContourOption() : 0); break;
-        case gdcDataColorOpts: h.cnDataColorOptionsDialog(); break;
+        case gdcContourOpts: cnContourOptionsDialog(module == 10 ? gsi3DGridContourOption() : 0); break;
+        case gdcDataColorOpts: cnDataColorOptionsDialog(); break;
         case gdcFringeOpts:
-            if (h.cnColorFringeOptionsDialog()) fniRedraw();
+            if (cnColorFringeOptionsDialog()) fniRedraw();
             break;
         case gdcLabelOpts:
-            if (h.cnContourLabelOptionsDialog()) fniRedraw();
+            if (cnContourLabelOptionsDialog()) fniRedraw();
             break;
         case gdcVectorOpts:
-            if (h.arVectorOptionsDialog(fniVectorObjectKind(module))) fniRedraw();
+            if (arVectorOptionsDialog(fniVectorObjectKind(module))) fniRedraw();
             break;
-        case gdcRampOpts: h.cnColorRampOptionsDialog(); break;
+        case gdcRampOpts: cnColorRampOptionsDialog(); break;
         case gdcCrossSectionOpts:
             h.xsCrossSectionOptionsDialog();
             fniRedraw();

@@ -5,12 +5,6 @@
 // built, and enabled, exactly when its entry is filled. The option dialogs
 // answer whether they changed something.
 struct GsDataMenuHooks {
-    bool (*cnContourOptionsDialog)(int option) = nullptr;
-    void (*cnDataColorOptionsDialog)() = nullptr;
-    bool (*cnColorFringeOptionsDialog)() = nullptr;
-    bool (*cnContourLabelOptionsDialog)() = nullptr;
-    bool (*arVectorOptionsDialog)(int objectKind) = nullptr;
-    void (*cnColorRampOptionsDialog)() = nullptr;
     void (*xsCrossSectionOptionsDialog)() = nullptr;
     void (*isIsoSurfaceOptions)() = nullptr;
     void (*isIsoSurfaceVolumesDialog)() = nullptr;

@@ -7,6 +7,7 @@
 #include "datasets/values.h"
 #include "display/contour_options.h"
 #include "display/isosurface_data.h"
+#include "display/vector/arrows.h"
 #include "geology/cross_section_options.h"
 #include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
@@ -42,7 +43,7 @@ void fniDeleteLabels(void** labels, std::uint8_t* exist) {
 }
 
 void fniArrows(int objectCode) {
-    if (fnRefreshHooks.arCreateArrows) fnRefreshHooks.arCreateArrows(objectCode);
+    arCreateArrows(objectCode);
 }
 
 void fniIsoSurfaces(int meshFlag) {

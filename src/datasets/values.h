@@ -13,8 +13,6 @@ struct GridCell;
 // does not exist (no labels, no arrows, no iso-surfaces, no model); the
 // refresh skips its step.
 struct FnRefreshHooks {
-    // Object code 0 TIN, 1 2D mesh, 2 3D mesh, 3 2D grid, 4 3D grid, 5 cross sections.
-    void (*arCreateArrows)(int objectCode) = nullptr;
     // 1 the 3D mesh, 0 the 3D grid.
     void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
     // Fills the per-sample arrays of the current sample data sets; false

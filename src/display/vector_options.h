@@ -1,4 +1,7 @@
-// Vector arrow options.
+// Vector arrow options: the two arrow forms, length and proportions,
+// thinning and colouring by magnitude. The settings pass reads the first
+// eight keys at start-up; arReadVectorOptions (display/vector/arrows.h)
+// reads the rest and derives the length, ratio and range from the data.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +9,17 @@
 #include "platform/types.h"
 
 struct VectorOptions {
-    std::int32_t vectorType = 0;  // last chosen: 0 2D arrows, 1 3D arrows
-    double headWidth = 20.0;      // percent of the arrow length
+    std::int32_t arrowForm = 0;  // current form: 0 2D arrows, 1 3D arrows
+    double headWidth = 20.0;     // percent of the arrow length
     double headLength = 20.0;
     double stemWidth = 2.0;
+    double arrowLength = 1.0;  // world units, when the length does not vary
+    double lengthRatio = 1.0;  // world units per unit of magnitude
     BYTE varyLengthWithMagnitude = 0;
     BYTE varyColorWithMagnitude = 0;
+    BYTE useSpecifiedRange = 0;  // colour over rangeMin..rangeMax, not the data range
+    double rangeMin = 0.0;
+    double rangeMax = 0.0;
     BYTE displayEveryNth = 0;
     std::int32_t nthValue = 3;
     BYTE defaultTinType = 0;
@@ -20,6 +28,8 @@ struct VectorOptions {
     BYTE default3DMeshType = 1;
     BYTE default3DGridType = 1;
     BYTE defaultXSectionType = 1;
+    BYTE optionsRead = 0;  // arReadVectorOptions ran since start-up
+    double viewDirection[3] = {0.0, 0.0, 1.0};  // world image of view-space (0, 0, 1) at the last rebuild
 };
 
 extern VectorOptions vectorOptions;

@@ -5,6 +5,7 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
+#include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
 #include "grid/display/grid_contours.h"
@@ -116,6 +117,7 @@ void daDelete2DGrid() {
     gd2DGrid.nodeElevations = nullptr;
     mlFreeMaterialzoneList(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 7);
+    arFreeGridArrows(0);
     daiResetGridHeader(&gd2DGrid, fdRead2DGridDefaults);
 }
 
@@ -139,6 +141,7 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 2);
+    arFreeGridArrows(1);
     daiResetGridHeader(&gd3DGrid, fdRead3DGridDefaults);
     if (orthoMode) {
         orFreeOrthoSliceBuffer();

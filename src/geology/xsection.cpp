@@ -50,6 +50,7 @@ void xsiFreeXLayers(XSection* section) {
         XSectionLayer* next = layer->next;
         soFreeTriList(&layer->trilist);
         soFreeTriList(&layer->contourTrilist);
+        soFreeTriList(&layer->arrowList);
         if (layer->contourLabels) {
             ContourLabel* labels = static_cast<ContourLabel*>(layer->contourLabels);
             cnDeleteContourLabels(&labels, &layer->hasContourLabels);

@@ -16,6 +16,7 @@ struct XSectionLayer {
     TriList* contourTrilist;
     void* contourLabels;
     std::uint8_t hasContourLabels;
+    TriList* arrowList;  // the piece's vector arrows; null when none
 };
 
 struct XSection {

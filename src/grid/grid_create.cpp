@@ -12,6 +12,7 @@
 
 #include "app/settings/settings.h"
 #include "datasets/material.h"
+#include "display/vector/arrows.h"
 #include "mesh/mesh.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -558,6 +559,7 @@ void gdiReleaseGridStorage(bool is3D) {
     // The zones hold the face lists the display built; the 3D ones share
     // their vertex arrays, which the display frees once.
     if (is3D) gdFreeGridBoundaryTrilists(&g);
+    arFreeGridArrows(is3D ? 1 : 0);
     mlFreeMaterialzoneList(&g.materialZones, &g.materialZoneCount);
     fdiResetGrid(&g, is3D);
     if (is3D)

@@ -24,18 +24,12 @@ struct RenderHooks {
     int (*gnCheckAbort)() = nullptr;
     int (*tkRequestRedraw)(int window) = nullptr;
 
-    // Vector options: true, with the range, while the user's magnitude
-    // range is on.
-    bool (*getVectorColorRange)(double* minimum, double* maximum) = nullptr;
-
     // Meshes: the node and element lists of the 2D (0) or 3D (1) mesh, null
     // without a mesh; their vector-arrow lists; the 3D mesh shell; its
     // boundary lists, their up-to-date flag and their rebuild.
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
 
-    // Grids: the vector-arrow lists of the 2D (0) and 3D (1) grid.
-    TriList* (*gridVectorTriList)(int is3D) = nullptr;
 
     // Steps of the scene extents walk (see scene_extents.h) for objects of
     // other subsystems. Each takes its objects into the walk with

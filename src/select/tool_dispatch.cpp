@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "display/contour/contour.h"
 #include "grid/edit/grid_interfaces.h"
+#include "grid/grid.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
@@ -133,6 +134,17 @@ void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) 
                 mcDeleteMeshContourLabel(&me2DMesh.elements, x, y);
             else
                 mcPlaceMeshContourLabel(&me2DMesh.elements, InputPoint{x, y});
+            break;
+        case 9:
+            // Contour labels on the 2D grid, in any plane view.
+            if (!(vwView.planView || vwView.frontView || vwView.sideView) || !gd2DGrid.cells) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                cnDeleteGridContourLabel(x, y);
+            else
+                cnPlaceGridContourLabel(InputPoint{x, y});
             break;
         case 19: ewiCreateMeshNodeTool(x, y); break;
         case 20: ewiCreate2DElementTool(x, y, 3); break;

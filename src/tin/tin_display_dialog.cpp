@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "app/shell.h"
+#include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "render/style/display_style.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_hooks.h"
@@ -63,19 +65,15 @@ void tniShowOpacity(double* shown) {
     *shown = tinDisplay.opacity;
 }
 
-// Each Options... button is live only while its switch is on and its
-// dialog is part of the build.
+// Each Options... button is live only while its switch is on.
 void tniEnableOptionButtons() {
     const struct {
         int check, button;
-        bool built;
-    } rows[] = {{kFringeCheck, kFringeButton, tnHooks.cnColorFringeOptionsDialog != nullptr},
-                {kContourCheck, kContourButton, tnHooks.cnContourOptionsDialog != nullptr},
-                {kVectorCheck, kVectorButton, tnHooks.arVectorOptionsDialog != nullptr}};
+    } rows[] = {{kFringeCheck, kFringeButton}, {kContourCheck, kContourButton}, {kVectorCheck, kVectorButton}};
     for (const auto& r : rows) {
         std::int8_t on = 0;
         tkGetCheck(kDialog, r.check, &on);
-        if (on && r.built)
+        if (on)
             tkEnableControl(kDialog, r.button);
         else
             tkDisableControl(kDialog, r.button);
@@ -204,12 +202,12 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
             case kVectorButton:
             case kFringeButton: {
                 bool changed = false;
-                if (code == kContourButton && tnHooks.cnContourOptionsDialog)
-                    changed = tnHooks.cnContourOptionsDialog(0);
-                else if (code == kVectorButton && tnHooks.arVectorOptionsDialog)
-                    changed = tnHooks.arVectorOptionsDialog(tniVectorObjectKind());
-                else if (code == kFringeButton && tnHooks.cnColorFringeOptionsDialog)
-                    changed = tnHooks.cnColorFringeOptionsDialog();
+                if (code == kContourButton)
+                    changed = cnContourOptionsDialog(0);
+                else if (code == kVectorButton)
+                    changed = arVectorOptionsDialog(tniVectorObjectKind()) != 0;
+                else if (code == kFringeButton)
+                    changed = cnColorFringeOptionsDialog();
                 if (changed) tkSetLabel(kDialog, kCancelButton, "Close");
                 break;
             }

@@ -10,12 +10,6 @@ struct TinHooks {
     std::uint8_t* fnDataSetsChanged = nullptr;
     // The Materials Editor; it leaves its choice in mlCurrentMaterial.
     void (*mlMaterialsEditorDialog)() = nullptr;
-    // The option dialogs of contours, vectors (by object kind: 0 TIN, 1 2D
-    // mesh, 2 3D mesh, 3 2D grid, 4 3D grid) and colour fringes; each
-    // answers whether it changed something. Empty: their buttons are greyed.
-    bool (*cnContourOptionsDialog)(int kind) = nullptr;
-    bool (*arVectorOptionsDialog)(int kind) = nullptr;
-    bool (*cnColorFringeOptionsDialog)() = nullptr;
 };
 
 extern TinHooks tnHooks;

@@ -4,6 +4,7 @@
 
 #include "datasets/dataset.h"
 #include "display/contour_options.h"
+#include "display/vector_options.h"
 #include "draw_recorder.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
@@ -133,13 +134,13 @@ TEST_F(ColorTest, ValueColoursFollowTheRangeAndTheShadingMode) {
     me2DMesh.nodes.scalarDataSets.active = nullptr;
     me2DMesh.nodes.vectorDataSets.active = nullptr;
     mesh2DDisplay = savedMesh;
-    rdHooks.getVectorColorRange = [](double* min, double* max) {
-        *min = 20;
-        *max = 30;
-        return true;
-    };
+    const VectorOptions savedVectors = vectorOptions;
+    vectorOptions.useSpecifiedRange = 1;
+    vectorOptions.rangeMin = 20;
+    vectorOptions.rangeMax = 30;
     dpGetValueShadeColor(0, 0, 25, 1, mid);
     EXPECT_EQ(mid[0], 0.5);
+    vectorOptions = savedVectors;
 }
 
 TEST_F(ColorTest, PaletteColours) {
@@ -171,16 +172,16 @@ TEST_F(ColorTest, PaletteColours) {
 }
 
 TEST_F(ColorTest, RampChoices) {
-    colorRampOptions.hueOrIntensity = 0;
+    colorRampOptions.rampKind = 0;
     colorRampOptions.minHue = 240;
     colorRampOptions.maxHue = 30;
     dpSelectColorRamp(1);
-    colorRampOptions.hueOrIntensity = 1;
+    colorRampOptions.rampKind = 1;
     colorRampOptions.rampColor = 4;
     dpSelectColorRamp(1);
     dpSelectColorRamp(2);
     dpSelectColorRamp(3);
-    colorRampOptions.hueOrIntensity = 2;
+    colorRampOptions.rampKind = 2;
     dpSelectColorRamp(1);
     const auto loads = recorder.only("palette");
     ASSERT_EQ(loads.size(), 3u);
@@ -235,14 +236,14 @@ TEST_F(ColorTest, LightingSphereAndPicking) {
 }
 
 TEST_F(ColorTest, TheDialogShowsGreysAndPutsTheRampBack) {
-    colorRampOptions.hueOrIntensity = 0;
+    colorRampOptions.rampKind = 0;
     colorRampOptions.rampColor = 6;
     colorRampOptions.minHue = 10.7;
     colorRampOptions.maxHue = 300.2;
     recorder.paletteType = 2;
     LightingRampState saved;
     dpiEnterLightingRamp(&saved);
-    EXPECT_EQ(colorRampOptions.hueOrIntensity, 1);
+    EXPECT_EQ(colorRampOptions.rampKind, 1);
     EXPECT_EQ(colorRampOptions.rampColor, 0);
     EXPECT_EQ(recorder.only("palette").back().n, 1);
     EXPECT_EQ(recorder.only("palette").back().b, 1);

@@ -9,12 +9,15 @@
 
 #include "app/shell_options.h"
 #include "datasets/material_options.h"
+#include "datasets/dataset.h"
 #include "display/contour_options.h"
 #include "render/style/color_ramp_options.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/legends.h"
 #include "render/scene/scene_hooks.h"
 #include "scene_window.h"
+#include "tin/tin_options.h"
+#include "tin_builder.h"
 #include "toolkit/drawing/draw.h"
 #include "view_fixture.h"
 
@@ -44,16 +47,33 @@ protected:
     BYTE savedMaterials;
 };
 
-const char* legendTitle = "Head";
 int symbolLegends = 0;
 
-bool contourLegend(int which, int, double* minimum, double* maximum, char* title, int size) {
-    if (which != 1) return false;
-    *minimum = 2.0;
-    *maximum = 37.0;
-    std::snprintf(title, size, "%s", legendTitle);
-    return true;
-}
+// A TIN showing contours of a data set named `name` over 2 to 37 (or
+// nothing contoured with a null name), linked in while it lives.
+class ContouredTin {
+public:
+    explicit ContouredTin(const char* name) : tin_("legend", 1, 1, 10.0), saved_(tinDisplay.displayContours) {
+        step_.min = 2.0;
+        step_.max = 37.0;
+        data_.name = name ? name : "";
+        data_.numTimeSteps = 1;
+        data_.timeSteps = &step_;
+        data_.activeTimeStep = &step_;
+        tin_.tin()->vertices.scalarDataSets.active = &data_;
+        tinDisplay.displayContours = name ? 1 : 0;
+    }
+    ~ContouredTin() {
+        tin_.tin()->vertices.scalarDataSets.active = nullptr;
+        tinDisplay.displayContours = saved_;
+    }
+
+private:
+    TestTin tin_;
+    BYTE saved_;
+    DataSetTimeStep step_{};
+    DataSet data_{};
+};
 
 // A legend box at (10, 15), 15 pixels wide, in font 2 and text colour 0.
 ColorLegendBox legendBox(double minimum, double maximum, int height, const char* title) {
@@ -84,18 +104,16 @@ TEST(LegendExponent, SmallOrLargeRangesUseExponentLabels) {
 }
 
 TEST_F(Legends, AContourLegendTitledNoneIsNotDrawn) {
-    dpHooks.colorLegendData = contourLegend;
-    for (const char* title : {"Head", "__NONE__"}) {
-        legendTitle = title;
+    for (const char* title : {"Head", static_cast<const char*>(nullptr)}) {
+        ContouredTin tin(title);
         view.recorder.clear();
         dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
-        EXPECT_EQ(view.recorder.count("ramp") > 0, std::strcmp(title, "Head") == 0) << title;
+        EXPECT_EQ(view.recorder.count("ramp") > 0, title != nullptr) << (title ? title : "nothing contoured");
     }
 }
 
 TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
-    legendTitle = "Head";
-    dpHooks.colorLegendData = contourLegend;
+    ContouredTin tin("Head");
     mlDisplayMaterialLegend = 1;
     symbolLegends = 0;
     dpHooks.drawSymbolLegend = [](int kind, int, int* y) {
@@ -110,8 +128,7 @@ TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
 }
 
 TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {
-    legendTitle = "Head";
-    dpHooks.colorLegendData = contourLegend;
+    ContouredTin tin("Head");
     for (int background : {1, 3}) {
         backgroundColor = background;
         view.recorder.clear();

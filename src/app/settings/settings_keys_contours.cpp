@@ -1,6 +1,7 @@
 // Keys of the contour, contour label, colour ramp, fringe, data colour and
 // iso-surface sections.
 #include "app/settings/settings_keys.h"
+#include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
 #include "display/isosurface_data.h"
 #include "render/style/color_ramp_options.h"
@@ -8,6 +9,11 @@
 namespace {
 
 void copyContourColor(StMode) { contourDrawColor = contourOptions.lineStyle.color; }
+// The file keeps no typed decimals: a value read from it is shown by the
+// shortest text that reads back as the same value.
+void valueDecimals(StMode) {
+    for (SpecifiedContour& e : contourOptions.specified) e.decimals = cnShortestDecimals(e.value);
+}
 void reverseRamp(StMode) { rampReversed = 1; }
 void clearIsoSurfaces(StMode) { isClearIsoSurfaces(); }
 
@@ -36,6 +42,7 @@ const StBlock& stContourBlock() {
             b.b(nullptr, &e.label, 0).numbered("Specified Contour Label #%d", n);
             b.b(nullptr, &e.bold, 0).numbered("Specified Contours Bold #%d", n);
         }
+        b.action(valueDecimals);
         b.i("Contouring Method", &c.contouringMethod, 0).range(0, 2, 0);
         b.d("Contour Spline Tension Factor", &c.splineTension, 0.0).range(0, 1, 0.0);
         b.b("Bold Contours", &c.boldContours, 0);
@@ -80,7 +87,7 @@ const StBlock& stColorRampBlock() {
         StBlock bl;
         StBuilder b(bl, "Color Ramp Options");
         ColorRampOptions& r = colorRampOptions;
-        b.i("Ramp Hues/Intensity", &r.hueOrIntensity, 0).range(0, 1, 0);
+        b.i("Ramp Hues/Intensity", &r.rampKind, 0).range(0, 1, 0);
         b.color("Ramp Color", &r.rampColor, 18);
         b.b("Display Legend", &r.displayLegend, 0);
         b.i("Legend Width", &r.legendWidth, 15).range(3, 200, 15);

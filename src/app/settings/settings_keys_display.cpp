@@ -147,7 +147,7 @@ const StBlock& stVectorBlock() {
         StBlock bl;
         StBuilder b(bl, "Vector Options");
         VectorOptions& v = vectorOptions;
-        b.i("Vector Type", &v.vectorType, 0);
+        b.i("Vector Type", &v.arrowForm, 0);
         b.d("Vector Head Width", &v.headWidth, 20.0).above(0, 20.0);
         b.d("Vector Head Length", &v.headLength, 20.0).above(0, 20.0);
         b.d("Vector Stem Width", &v.stemWidth, 2.0).above(0, 2.0);

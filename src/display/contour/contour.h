@@ -110,6 +110,11 @@ void cnPlaceTinContourLabel(InputPoint point);
 // Removes the newest label whose text box holds the pixel (beeps when none).
 bool cnDeleteContourLabelAt(ContourLabel** list, int x, int y);
 void cnDeleteTinContourLabel(int x, int y);
+// The same on the 2D grid, in plan, front or side view.
+void cnPlaceGridContourLabel(InputPoint point);
+void cnDeleteGridContourLabel(int x, int y);
+// Frees the 3D grid's contour labels and clears its flag.
+void cnFreeGridLayerContourLabels();
 
 // ---- Meshes ------------------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // What the contouring files share among themselves.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 // Which value walk a routine follows: the TIN and grid walk with its band
@@ -40,3 +42,13 @@ struct TinTriangle;
 // or Escape; labels go into the list. An empty chain beeps.
 void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const ContourWalk& w, ContourLabel** labels,
                             bool mesh, BYTE* interrupted);
+
+// The option dialogs: whether a check box of dialog n is on, and a byte
+// bound as a check box.
+bool cniChecked(int n, int id);
+inline std::int8_t* cniFlag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
+
+// What a label placed by hand shows for the value v under the click: v, or
+// the closest contour value over the data range taken with the object's
+// contours counted as shown.
+double cniPlacedLabelValue(double v, BYTE* contoursShown);

@@ -8,6 +8,7 @@
 #include "datasets/values.h"
 #include "app/shell_options.h"
 #include "display/contour/contour.h"
+#include "display/contour/contour_internal.h"
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tetrageom.h"
@@ -128,6 +129,18 @@ double cnClosestContourValue(double v, double dataMax, double dataMin, bool mesh
     }
 }
 
+double cniPlacedLabelValue(double v, BYTE* contoursShown) {
+    if (contourOptions.placedLabelValue != 0) return v;
+    double maximum = -1e37, minimum = 1e37;
+    const BYTE shown = *contoursShown;
+    *contoursShown = 1;
+    fnGetActiveScalarRange(&maximum, &minimum, 0);
+    *contoursShown = shown;
+    if (maximum < minimum) maximum = minimum = v;
+    cnInitContourIntervals(maximum, minimum);
+    return cnClosestContourValue(v, maximum, minimum, false);
+}
+
 void cnPlaceTinContourLabel(InputPoint point) {
     Tin* tin = tnActiveTin;
     if (!tin) {
@@ -145,20 +158,7 @@ void cnPlaceTinContourLabel(InputPoint point) {
     const TinTriangle* triangle = gmLastTriangle;
     const double z = inComputeTriangleElevation(triangle, x, y);
     const double v = inComputeTriangleLinearValue(triangle, x, y);
-    double value = v;
-    if (contourOptions.placedLabelValue == 0) {
-        double maximum = -1e37, minimum = 1e37;
-        const BYTE shown = tinDisplay.displayContours;
-        tinDisplay.displayContours = 1;
-        fnGetActiveScalarRange(&maximum, &minimum, 0);
-        tinDisplay.displayContours = shown;
-        if (maximum < minimum) {
-            maximum = v;
-            minimum = v;
-        }
-        cnInitContourIntervals(maximum, minimum);
-        value = cnClosestContourValue(v, maximum, minimum, false);
-    }
+    const double value = cniPlacedLabelValue(v, &tinDisplay.displayContours);
     char text[64];
     cnFormatContourLabel(value, text, sizeof text);
     iaDragTextLabel(&point, text, contourOptions.labelStyle.u.text.font);

@@ -122,5 +122,3 @@ void gdiAverageFourPoints(const double* a, const double* b, const double* c, con
 float gdiAverageFourValues(float a, float b, float c, float d);
 // True when the layer TINs must be rebuilt before the next drawing.
 bool gdLayerContoursStale();
-// Frees the 3D grid's contour labels.
-void cnFreeGridLayerContourLabels();

@@ -9,7 +9,9 @@
 #include "app/shared_menus.h"
 #include "app/shell_services.h"
 #include "datasets/values.h"
+#include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_dialogs.h"
 #include "grid/display/grid_display.h"
@@ -27,11 +29,7 @@ namespace {
 
 constexpr int kCancelButton = 2;
 
-// The contour, fringe and vector option dialogs are shared with the TINs
-// and reached through the TINs' table until they are built.
-bool contourOptionsDialog(int kind) {
-    return tnHooks.cnContourOptionsDialog ? tnHooks.cnContourOptionsDialog(kind) : false;
-}
+bool contourOptionsDialog(int kind) { return cnContourOptionsDialog(kind) != 0; }
 
 void pickerAt(int n, int control, int* sx, int* sy) {
     *sx = 0;
@@ -199,10 +197,10 @@ void enable2DControls() {
     enableIf(k2D, 23, checked(k2D, 8));
     enableIf(k2D, 41, checked(k2D, 100));
     enableIf(k2D, 42, checked(k2D, 100));
-    enableIf(k2D, 24, checked(k2D, 25) && tnHooks.cnColorFringeOptionsDialog);
+    enableIf(k2D, 24, checked(k2D, 25));
     // A cell-centred grid has its own contour options.
-    enableIf(k2D, 3, checked(k2D, 11) && (gd2DGrid.type == 1 || tnHooks.cnContourOptionsDialog));
-    enableIf(k2D, 4, checked(k2D, 12) && tnHooks.arVectorOptionsDialog);
+    enableIf(k2D, 3, checked(k2D, 11));
+    enableIf(k2D, 4, checked(k2D, 12));
 }
 
 }  // namespace
@@ -267,10 +265,10 @@ void gd2DGridDisplayOptionsDialog(BYTE* cancelled) {
             bool changed = false;
             if (code == 3)
                 changed = gd2DGrid.type == 1 ? gd2DGridContourOptionsDialog() : contourOptionsDialog(0);
-            else if (code == 4 && tnHooks.arVectorOptionsDialog)
-                changed = tnHooks.arVectorOptionsDialog(3);
-            else if (code == 24 && tnHooks.cnColorFringeOptionsDialog)
-                changed = tnHooks.cnColorFringeOptionsDialog();
+            else if (code == 4)
+                changed = arVectorOptionsDialog(ak2DGrid) != 0;
+            else if (code == 24)
+                changed = cnColorFringeOptionsDialog();
             if (changed) tkSetLabel(k2D, kCancelButton, "Close");
         }
     });
@@ -286,7 +284,6 @@ bool gd2DGridContourOptionsDialog() {
     bool result = false;
     tkFindWindow(n, 1, 1);
     tkBindSelection(n, 23, &option);
-    enableIf(n, 11, tnHooks.cnContourOptionsDialog != nullptr);
     bool ok = false;
     for (;;) {
         const int code = waitEvent(n);
@@ -340,7 +337,6 @@ bool gdGridLayerOptionsDialog() {
     if (orthoMode) {
         tkDisableControls(n, 12, 16);
     }
-    enableIf(n, 11, tnHooks.cnContourOptionsDialog != nullptr);
     const std::vector<Sample> samples = {{22, &d.layerBoundary, 'l'}};
     bool ok = false, changed = false;
     for (;;) {
@@ -391,15 +387,15 @@ void greyIsoSurfaceItems() {
 void enable3DControls() {
     enableIf(k3D, 41, checked(k3D, 24));
     enableIf(k3D, 42, checked(k3D, 24));
-    enableIf(k3D, 3, checked(k3D, 25) && tnHooks.cnColorFringeOptionsDialog);
+    enableIf(k3D, 3, checked(k3D, 25));
     enableIf(k3D, 34, checked(k3D, 33));
-    enableIf(k3D, 5, checked(k3D, 27) && tnHooks.arVectorOptionsDialog);
+    enableIf(k3D, 5, checked(k3D, 27));
     if (orthoMode) {
         for (int id : {26, 28, 4, 6}) tkDisableControl(k3D, id);
     } else {
         tkEnableControl(k3D, 26);
         tkEnableControl(k3D, 28);
-        enableIf(k3D, 4, checked(k3D, 26) && tnHooks.cnContourOptionsDialog);
+        enableIf(k3D, 4, checked(k3D, 26));
         // The iso-surface options are not part of this build.
         tkDisableControl(k3D, 6);
     }
@@ -474,8 +470,8 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
             }
         } else if (code == 3 || code == 5) {
             bool changed = false;
-            if (code == 3 && tnHooks.cnColorFringeOptionsDialog) changed = tnHooks.cnColorFringeOptionsDialog();
-            if (code == 5 && tnHooks.arVectorOptionsDialog) changed = tnHooks.arVectorOptionsDialog(4);
+            if (code == 3) changed = cnColorFringeOptionsDialog();
+            if (code == 5) changed = arVectorOptionsDialog(ak3DGrid) != 0;
             if (changed) tkSetLabel(k3D, kCancelButton, "Close");
         } else if (code == 34) {
             const BYTE boundariesBefore = d.layerBoundary.display;

@@ -140,13 +140,6 @@ void gdFreeLayerContourTins() {
 
 bool gdLayerContoursStale() { return !layerContoursValid; }
 
-void cnFreeGridLayerContourLabels() {
-    ContourLabel* labels = static_cast<ContourLabel*>(gd3DGrid.contourLabels);
-    cnFreeContourLabelList(&labels);
-    gd3DGrid.contourLabels = nullptr;
-    gd3DGrid.contourLabelsFlag = 0;
-}
-
 // ---- Mesh-centred grid ------------------------------------------------------------------------
 
 bool gdiDisplay3DGridLayerMeshCenteredContours(BYTE mode, BYTE* interrupt, double maximum, double minimum) {

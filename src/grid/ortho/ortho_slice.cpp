@@ -7,6 +7,7 @@
 
 #include "datasets/material.h"
 #include "datasets/values.h"
+#include "display/vector/arrows.h"
 #include "grid/display/grid_display.h"
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
@@ -209,7 +210,7 @@ void orBuildOrthoSlice() {
     gd3DGrid.orthoSliceBuffer = list.runs;
     gd3DGrid.orthoSliceWord = list.count;
     gdAllocGridDisplayArrays(n[0], n[1], n[2], 1);
-    if (fnRefreshHooks.arCreateArrows) fnRefreshHooks.arCreateArrows(4);
+    arCreateArrows(ak3DGrid);
 }
 
 bool orDrawOrthoSlice(int draw) {

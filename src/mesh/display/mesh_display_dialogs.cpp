@@ -5,13 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "display/contour/contour_dialogs.h"
+#include "display/vector/arrows.h"
 #include "app/shared_menus.h"
 #include "display/contour_options.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "render/style/display_style.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
@@ -96,14 +97,11 @@ void mdiEnableOpacityBar(const MeshOptionsDialog& d) {
     tkSetControlEnabled(d.n, d.opacityBar(), index == 1);
 }
 
-// The sub-dialogs shared with the other data displays, reached through the
-// TINs' table like theirs; a null entry is one not built yet, its button
-// stays grey.
+// The sub-dialogs shared with the other data displays.
 bool mdiRunSubDialog(int code, int contourKind, int vectorKind) {
-    const TinHooks& h = tnHooks;
-    if (code == 3 && h.cnContourOptionsDialog) return h.cnContourOptionsDialog(contourKind);
-    if (code == 4 && h.arVectorOptionsDialog) return h.arVectorOptionsDialog(vectorKind);
-    if (code == 24 && h.cnColorFringeOptionsDialog) return h.cnColorFringeOptionsDialog();
+    if (code == 3) return cnContourOptionsDialog(contourKind) != 0;
+    if (code == 4) return arVectorOptionsDialog(vectorKind) != 0;
+    if (code == 24) return cnColorFringeOptionsDialog() != 0;
     return false;
 }
 
@@ -182,10 +180,9 @@ std::vector<StyleSample> mdi3DSamples() {
 }
 
 void mdiEnableFringeContourVector(int n) {
-    const TinHooks& h = tnHooks;
-    tkSetControlEnabled(n, 24, mdiChecked(n, 25) && h.cnColorFringeOptionsDialog);
-    tkSetControlEnabled(n, 3, mdiChecked(n, 11) && h.cnContourOptionsDialog);
-    tkSetControlEnabled(n, 4, mdiChecked(n, 12) && h.arVectorOptionsDialog);
+    tkSetControlEnabled(n, 24, mdiChecked(n, 25));
+    tkSetControlEnabled(n, 3, mdiChecked(n, 11));
+    tkSetControlEnabled(n, 4, mdiChecked(n, 12));
 }
 
 void mdiEnable2DDependents() {

@@ -9,6 +9,7 @@
 
 #include "app/shell_options.h"
 #include "datasets/material_options.h"
+#include "display/contour/legend_sources.h"
 #include "display/contour_options.h"
 #include "display/vector_options.h"
 #include "geology/borehole_options.h"
@@ -120,10 +121,11 @@ void drawSymbolLegends(BYTE rendered) {
 
 // ---- Colour-ramp legends ---------------------------------------------------------------------------
 
-bool legendData(int which, int mode, ColorLegendBox* box) {
+// The borehole samples' legend (0) is answered by the boreholes.
+bool sampleLegendData(ColorLegendBox* box) {
     if (!dpHooks.colorLegendData) return false;
     box->title[0] = '\0';
-    return dpHooks.colorLegendData(which, mode, &box->minimum, &box->maximum, box->title, sizeof box->title);
+    return dpHooks.colorLegendData(0, 0, &box->minimum, &box->maximum, box->title, sizeof box->title);
 }
 
 void drawBox(ColorLegendBox* box) {
@@ -156,7 +158,7 @@ void drawColorLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vec
     box.font = static_cast<int>(kLegendFont);
     box.textColor = backgroundColor == 1 ? 0 : 1;
 
-    if (!rendered && sampleRamp && legendData(0, 0, &box)) {
+    if (!rendered && sampleRamp && sampleLegendData(&box)) {
         if (boreholeDisplay.useSpecifiedRange) {
             box.minimum = boreholeDisplay.colorRangeMin;
             box.maximum = boreholeDisplay.colorRangeMax;
@@ -173,14 +175,18 @@ void drawColorLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vec
              (fringeOptions.displayFringes || (crossSectionOptions.displayFringes && fringesXsect) || fringes) &&
              shadingAlgorithm != 0 && !noFringeLegend)
         mode = 1;
-    if (mode >= 0 && legendData(1, mode, &box) && std::strcmp(box.title, "__NONE__") != 0) drawBox(&box);
+    if (mode >= 0 && cnGetScalarLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent,
+                                       static_cast<BYTE>(mode)) &&
+        std::strcmp(box.title, "__NONE__") != 0)
+        dpiDrawColorLegend(&box);
 
     if (vectorOptions.varyColorWithMagnitude && ((!rendered && vectors) || (rendered && shadingAlgorithm != 0)) &&
-        legendData(2, 0, &box))
-        drawBox(&box);
+        cnGetVectorLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent))
+        dpiDrawColorLegend(&box);
 
-    if (dpHooks.particleWantsColorLegend && dpHooks.particleWantsColorLegend() && legendData(3, 0, &box))
-        drawBox(&box);
+    if (dpHooks.particleWantsColorLegend && dpHooks.particleWantsColorLegend() &&
+        cnGetParticleLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent))
+        dpiDrawColorLegend(&box);
 }
 
 // Positive remainder semantics of the widening to whole steps.

@@ -12,6 +12,7 @@
 
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "geology/borehole_options.h"
 #include "geology/cross_section_options.h"
 #include "grid/grid.h"
@@ -108,9 +109,19 @@ void drawLabels(void* labels, BYTE* interrupt) {
     if (labels) cnDrawContourLabels(static_cast<ContourLabel*>(labels), interrupt);
 }
 
-void* labelsOf(int object) { return dpHooks.contourLabels ? dpHooks.contourLabels(object) : nullptr; }
+// The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2) or
+// 3D mesh (3).
+void* labelsOf(int object) {
+    switch (object) {
+        case 0: return me2DMesh.elements.contourLabels;
+        case 1: return gd2DGrid.contourLabels;
+        case 2: return gd3DGrid.contourLabels;
+        case 3: return me3DMesh.elements.contourLabels;
+        default: return nullptr;
+    }
+}
 
-bool vectorsOf(int object) { return dpHooks.hasActiveVectorDataSet && dpHooks.hasActiveVectorDataSet(object); }
+bool vectorsOf(int object) { return hasActiveVectorDataSet(object); }
 
 // The grid's own contour drawer with colour fill, or linear contours
 // without labels; otherwise the contours through a temporary TIN.
@@ -161,7 +172,7 @@ void arrows(Pass& p, bool shown, TriList* list, int color) {
     if (!shown || !list) return;
     layer("_arrows");
     rdSetLineStyle(0, 1);
-    DP_CALL(arDrawArrows, list, color);
+    arDrawArrows(list, color);
     p.legends.vectors = 1;
 }
 
@@ -211,8 +222,8 @@ bool drawTin(Tin* tin, Pass& p) {
         dpApplyDisplayStyle(&tinDisplay.thiessenPolygons);
         dpDrawThiessenPolygons(tin->triangles.first);
     }
-    if (tinDisplay.displayVectors && tin->vertices.vectorDataSets.active && dpHooks.tinVectorTriList)
-        arrows(p, true, dpHooks.tinVectorTriList(tin), tinDisplay.vectorColor);
+    if (tinDisplay.displayVectors && tin->vertices.vectorDataSets.active)
+        arrows(p, true, tinVectorTriList(tin), tinDisplay.vectorColor);
     if (tinDisplay.displayVertices) {
         layer("_nodes");
         dpDrawTinVertices(tin->vertices);
@@ -254,7 +265,7 @@ bool draw2DGrid(Pass& p) {
         dpApplyDisplayStyle(&o.gridBoundary);
         gdDisplay2DGridBoundary();
     }
-    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(7)) arrows(p, true, rdHooks.gridVectorTriList(0), o.vectorColor);
+    if (o.displayVectors && vectorsOf(7)) arrows(p, true, gridVectorTriList(0), o.vectorColor);
     item(o.nodes.display && hasCells, "_nodes", gdDisplay2DGridNodes, "");
     if (o.nodalElevations.display && hasCells) {
         layer("_elevations");
@@ -409,7 +420,7 @@ bool draw3DGrid(Pass& p) {
         layer("_boundary");
         gdDisplay3DGridLayerBoundary();
     }
-    if (o.displayVectors && rdHooks.gridVectorTriList && vectorsOf(10)) arrows(p, true, rdHooks.gridVectorTriList(1), o.vectorColor);
+    if (o.displayVectors && vectorsOf(10)) arrows(p, true, gridVectorTriList(1), o.vectorColor);
     item(o.nodes.display && gd3DGrid.nodes != nullptr, "_nodes", gdDisplay3DGridNodes, "");
     DP_ITEM(hasCells && ask(dpHooks.modflowModelExists), "_bcs", mfDrawBcSymbols);
     item(o.cellNumbers.display && hasCells, "_elemnums", gdDisplay3DGridCellNumbers, "");
@@ -541,10 +552,12 @@ void drawCrossSections(Pass& p) {
             if (list && !dpDrawTriList(list, color, crossSectionOptions.interiorEdgeRemoval ? angle : 0.0))
                 p.interrupt = 1;
             if (dxExporting) dxWrite3DFaces(list, color);
-            if (list && list->vertVectors && crossSectionOptions.displayVectors) {
+            // A piece's arrows are its own list, built from its vertex vectors.
+            TriList* arrowList = arCrossSectionArrowList(list);
+            if (arrowList && list->vertVectors && crossSectionOptions.displayVectors) {
                 rdSetLineStyle(0, 1);
                 layer("_arrows");
-                DP_CALL(arDrawArrows, list, crossSectionOptions.vectorColor);
+                arDrawArrows(arrowList, crossSectionOptions.vectorColor);
                 p.legends.vectors = 1;
             }
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/isosurface_data.h"
+#include "display/vector/arrows.h"
 #include "foundation/geom2d.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -124,7 +125,7 @@ bool vwiBoxOf(TriList* list, VwExtentsWalk* walk) {
 }
 
 TriList* vwiGridVectors(int is3D) {
-    return rdHooks.gridVectorTriList ? rdHooks.gridVectorTriList(is3D) : nullptr;
+    return gridVectorTriList(is3D);
 }
 
 TriList* vwiMeshVectors(int is3D) {

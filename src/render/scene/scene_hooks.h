@@ -32,19 +32,11 @@ struct DpSceneHooks {
     DpDrawer bhDrawAllBoreholes = nullptr;
     DpPredicate boreholeSampleDataExist = nullptr;
 
-    // ---- Contours, labels and vectors.
-    void (*arDrawArrows)(TriList* list, int color) = nullptr;
-    // The contour label list of the 2D mesh (0), 2D grid (1), 3D grid (2)
-    // or 3D mesh (3); null when none.
-    void* (*contourLabels)(int object) = nullptr;
+    // ---- Contours and labels.
     // Contours an object through temporary lists (node and element lists
     // for the 3D mesh) and moves the labels to it: the path taken unless the
     // object's own contour drawer serves.
     void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
-    // The vector-arrow list of the TIN; the object's active vector data
-    // set exists.
-    TriList* (*tinVectorTriList)(Tin* tin) = nullptr;
-    bool (*hasActiveVectorDataSet)(int object) = nullptr;
 
     // ---- 2D grid (drawers of the grid display).
 
@@ -116,8 +108,9 @@ struct DpSceneHooks {
     void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
                               void* context) = nullptr;
     void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
-    // Colour legends: sample data (0), contours (1, mode in `mode`),
-    // vectors (2), particles (3); false when there is none.
+    // The colour legends of the boreholes' sample data (which 0) and of the
+    // particle sets (3: the colouring scalar's range and name); false when
+    // there is none. The contour and vector legends are the contours' own.
     bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
         = nullptr;
     DpPredicate particleWantsColorLegend = nullptr;

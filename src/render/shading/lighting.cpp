@@ -111,12 +111,12 @@ void dpiPickLightDirection(const LightingSphere* s, int mx, int my, double* ligh
 
 void dpiEnterLightingRamp(LightingRampState* saved) {
     ColorRampOptions& r = colorRampOptions;
-    saved->hueOrIntensity = r.hueOrIntensity;
+    saved->rampKind = r.rampKind;
     saved->rampColor = r.rampColor;
     saved->minHue = std::trunc(r.minHue);
     saved->maxHue = std::trunc(r.maxHue);
     saved->paletteType = rdGetRenderPaletteType();
-    r.hueOrIntensity = 1;
+    r.rampKind = 1;
     r.rampColor = 0;
     r.minHue = 0.0;
     r.maxHue = 360.0;
@@ -125,7 +125,7 @@ void dpiEnterLightingRamp(LightingRampState* saved) {
 
 void dpiLeaveLightingRamp(const LightingRampState* saved) {
     ColorRampOptions& r = colorRampOptions;
-    r.hueOrIntensity = saved->hueOrIntensity;
+    r.rampKind = saved->rampKind;
     r.rampColor = saved->rampColor;
     r.minHue = saved->minHue;
     r.maxHue = saved->maxHue;

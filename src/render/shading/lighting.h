@@ -31,7 +31,7 @@ void dpiPickLightDirection(const LightingSphere* sphere, int mx, int my, double*
 // The ramp settings the dialog replaces while it shows the sphere in grey
 // levels, and the render palette that was in use.
 struct LightingRampState {
-    int hueOrIntensity;
+    int rampKind;
     int rampColor;
     double minHue, maxHue;  // whole degrees, truncated towards zero
     int paletteType;

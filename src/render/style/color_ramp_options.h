@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 struct ColorRampOptions {
-    std::int32_t hueOrIntensity = 0;  // 0 the ramp sweeps hues, 1 intensities of one colour
+    std::int32_t rampKind = 0;  // 0 the ramp sweeps hues, 1 intensities of one colour
     std::int32_t rampColor = 18;      // palette colour of an intensity ramp
     BYTE displayLegend = 0;
     std::int32_t legendWidth = 15;    // pixels

@@ -4,6 +4,7 @@
 
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/vector/arrows.h"
 #include "foundation/geom3d.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/draw_calls.h"
@@ -28,8 +29,7 @@ void dpiValueRange(int isVector, double* minimum, double* maximum) {
         }
         return;
     }
-    if (rdHooks.getVectorColorRange && rdHooks.getVectorColorRange(minimum, maximum)) return;
-    fnGetActiveVectorRange(maximum, minimum);
+    arGetVectorColorRange(minimum, maximum);
 }
 
 }  // namespace
@@ -38,9 +38,9 @@ void dpSelectColorRamp(int choice) {
     double tint[3] = {0.0, 0.0, 0.0};
     if (choice == 1) {
         const ColorRampOptions& r = colorRampOptions;
-        if (r.hueOrIntensity == 0) {
+        if (r.rampKind == 0) {
             rdSetRenderPalette(0, tint, r.minHue, r.maxHue);
-        } else if (r.hueOrIntensity == 1) {
+        } else if (r.rampKind == 1) {
             rdGetPaletteColor(r.rampColor, &tint[0], &tint[1], &tint[2]);
             rdSetRenderPalette(1, tint, r.minHue / 360.0, r.maxHue / 360.0);
         }

@@ -68,11 +68,13 @@ TEST(DataMenuTable, EveryItemReachesItsCommand) {
     EXPECT_TRUE(gsDataCommandBuilt(4, 0));
     EXPECT_TRUE(gsDataCommandBuilt(4, 1));
     EXPECT_TRUE(gsDataCommandBuilt(4, 9));
-    EXPECT_FALSE(gsDataCommandBuilt(4, 3));
-    gsDataMenuHooks.cnColorFringeOptionsDialog = [] { return false; };
-    EXPECT_TRUE(gsDataCommandBuilt(4, 3));
-    EXPECT_TRUE(gsDataCommandBuilt(1, 2));
-    gsDataMenuHooks.cnColorFringeOptionsDialog = nullptr;
+    // The contour, fringe, label and ramp dialogs are always there.
+    for (int item : {2, 3, 4, 6}) EXPECT_TRUE(gsDataCommandBuilt(4, item)) << item;
+    EXPECT_TRUE(gsDataCommandBuilt(5, 2));
+    EXPECT_FALSE(gsDataCommandBuilt(4, 5));
+    gsDataMenuHooks.arVectorOptionsDialog = [](int) { return false; };
+    EXPECT_TRUE(gsDataCommandBuilt(4, 5));
+    gsDataMenuHooks.arVectorOptionsDialog = nullptr;
     EXPECT_FALSE(gsDataCommandBuilt(4, 8));
 }
 

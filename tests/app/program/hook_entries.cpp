@@ -27,8 +27,8 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 17 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 51 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 47 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -38,10 +38,10 @@ static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 34 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 9 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 7 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 3 * sizeof(void*), "list the new entries of fnDialogHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 12 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 6 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
@@ -58,10 +58,8 @@ std::vector<HookEntry> hookEntries() {
     std::vector<HookEntry> e = {
         ENTRY(rdHooks, gnCheckAbort),
         ENTRY(rdHooks, tkRequestRedraw),
-        ENTRY(rdHooks, getVectorColorRange),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, gridVectorTriList),
         ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, boreholeExtents),
@@ -77,11 +75,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
-        ENTRY(dpHooks, arDrawArrows),
-        ENTRY(dpHooks, contourLabels),
         ENTRY(dpHooks, contourObjectAsTin),
-        ENTRY(dpHooks, tinVectorTriList),
-        ENTRY(dpHooks, hasActiveVectorDataSet),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -242,7 +236,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnRefreshHooks, arCreateArrows),
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
         ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
@@ -261,12 +254,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnDialogHooks, giExportGrid),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
-        ENTRY(gsDataMenuHooks, cnContourOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnDataColorOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnColorFringeOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnContourLabelOptionsDialog),
-        ENTRY(gsDataMenuHooks, arVectorOptionsDialog),
-        ENTRY(gsDataMenuHooks, cnColorRampOptionsDialog),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
         ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
         ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),

@@ -39,8 +39,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.getVectorColorRange",
-    "rdHooks.gridVectorTriList",
     "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
     "rdHooks.boreholeExtents",
@@ -57,11 +55,7 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.bhDrawAllBoreholes",
     "dpHooks.boreholeSampleDataExist",
-    "dpHooks.arDrawArrows",
-    "dpHooks.contourLabels",
     "dpHooks.contourObjectAsTin",
-    "dpHooks.tinVectorTriList",
-    "dpHooks.hasActiveVectorDataSet",
     "dpHooks.seep2DDisplayOn",
     "dpHooks.spDrawSeep2DDisplay",
     "dpHooks.seep2DShowFlowLines",
@@ -215,7 +209,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.arCreateArrows",
     "fnRefreshHooks.isUpdateIsoSurfaces",
     "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
     "fnRefreshHooks.mcGetContourDataRange",
@@ -235,12 +228,6 @@ const char* const kNotYetBuilt[] = {
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
-    "gsDataMenuHooks.cnContourOptionsDialog",
-    "gsDataMenuHooks.cnDataColorOptionsDialog",
-    "gsDataMenuHooks.cnColorFringeOptionsDialog",
-    "gsDataMenuHooks.cnContourLabelOptionsDialog",
-    "gsDataMenuHooks.arVectorOptionsDialog",
-    "gsDataMenuHooks.cnColorRampOptionsDialog",
     "gsDataMenuHooks.xsCrossSectionOptionsDialog",
     "gsDataMenuHooks.isIsoSurfaceOptions",
     "gsDataMenuHooks.isIsoSurfaceVolumesDialog",

@@ -1,0 +1,87 @@
+#include "display/iso/triangle_normals.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "foundation/hash.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+double dot(const Mpoint3& a, const Mpoint3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The unit normal of (A - B) x (C - B); false when the corners are in a line
+// (no direction to give, and nothing for the user to be told about).
+bool faceNormal(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, Mpoint3* n) {
+    const double ux = a.x - b.x, uy = a.y - b.y, uz = a.z - b.z;
+    const double vx = c.x - b.x, vy = c.y - b.y, vz = c.z - b.z;
+    const Mpoint3 r{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    const double length = std::sqrt(dot(r, r));
+    if (!(length > 1e-300)) return false;
+    *n = {r.x / length, r.y / length, r.z / length};
+    return true;
+}
+
+}  // namespace
+
+bool isComputeTriangleNormals(TriList* list) {
+    if (!list || list->ntris <= 0 || !list->tris || !list->verts) return false;
+    HashTable* table = utHashTableInit(list->ntris);
+    if (!table) return false;
+    Mpoint3* found = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table->capacity)));
+    std::int32_t* index = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(list->ntris)));
+    auto fail = [&] {
+        std::free(found);
+        std::free(index);
+        utFreeHashTable(table);
+        gnOutOfMemory("isComputeTriangleNormals");
+        return false;
+    };
+    if (!found || !index) return fail();
+
+    const int base = list->nnormals;
+    // The face normals are gathered first and the list's normal array grows
+    // once at the end, so a failure never leaves half-written indices.
+    for (int t = 0; t < list->ntris; ++t) {
+        TriListTriangle& tri = list->tris[t];
+        const int* v = tri.vertex;
+        Mpoint3 n{0.0, 0.0, 0.0};
+        const bool repeated = v[0] == v[1] || v[1] == v[2] || v[0] == v[2];
+        if (repeated || !faceNormal(list->verts[v[0]], list->verts[v[1]], list->verts[v[2]], &n)) {
+            const int c = tri.vnormal[0];
+            if (list->normals && c >= 0 && c < list->nnormals) n = list->normals[c];
+        } else if (list->normals) {
+            bool allAway = true;
+            for (int k = 0; k < 3 && allAway; ++k) {
+                const int c = tri.vnormal[k];
+                allAway = c >= 0 && c < list->nnormals && dot(list->normals[c], n) < 0.0;
+            }
+            if (allAway) {
+                // Turning over keeps the kind's outline edges where they were.
+                const int a = 0, b = tri.kind == 1 ? 2 : 1;
+                std::swap(tri.vertex[a], tri.vertex[b]);
+                std::swap(tri.vnormal[a], tri.vnormal[b]);
+                n = {-n.x, -n.y, -n.z};
+            }
+        }
+        int isNew = 0;
+        const int at = utFindOrAddNormal(table, &found, n.x, n.y, n.z, &isNew);
+        if (at < 0) return fail();
+        index[t] = at;
+    }
+    const int added = table->count;
+    Mpoint3* grown = static_cast<Mpoint3*>(
+        std::realloc(list->normals, sizeof(Mpoint3) * (static_cast<std::size_t>(base) + static_cast<std::size_t>(added))));
+    if (!grown && base + added > 0) return fail();
+    list->normals = grown;
+    std::memcpy(list->normals + base, found, sizeof(Mpoint3) * static_cast<std::size_t>(added));
+    list->nnormals = base + added;
+    for (int t = 0; t < list->ntris; ++t) list->tris[t].fnormal = base + index[t];
+    std::free(found);
+    std::free(index);
+    utFreeHashTable(table);
+    return true;
+}
