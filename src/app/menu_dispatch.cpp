@@ -314,6 +314,13 @@ void gsiDo3DMeshMeshesMenu(int item) {
     if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
     if (item == 11) gsiMeshToScatter(9);
+    if (item == 8)
+        gsiMeshResetSequence(&me3DMesh.nodes, MODULE_3DMESH, "Renumbering mesh will delete all data sets.", [] {
+            meRenumber3DMesh();
+            noUpdateMaxNodeId(&me3DMesh.nodes);
+            elUpdateMaxElementId(&me3DMesh.elements);
+            return true;
+        });
 }
 
 // Interpolation of the 2D and 3D scatter modules: Read Script, the
@@ -547,7 +554,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 4: return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate,
         // TIN -> 2D Scatter Points; Find Duplicate Nodes and the conversion to
-        // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh);
+        // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh), and the
+        // latter's Renumber;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
@@ -555,7 +563,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 8)) ||
-                   (menuIndex == 6 && (item == 1 || item == 3 || item == 11)) ||
+                   (menuIndex == 6 && (item == 1 || item == 3 || item == 8 || item == 11)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||

@@ -58,6 +58,8 @@ void mdDrawNodeListNodes(NodeList* list);
 int mdDrawElementNodes(Element* element);
 void mdDrawElementEdges(const Element* element);
 void mdDrawElement(Element* element);
+// The 3D element's edges in the current colour.
+void mdiDraw3DElementEdges(const Element* element);
 void mdDraw3DElement(Element* element);
 void mdDraw3DElementAndFlush(Element* element);
 void mdFillElement(const Element* element);

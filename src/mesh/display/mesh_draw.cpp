@@ -257,19 +257,25 @@ void mdDrawElement(Element* element) {
     if (o.nodalElevations.display) mdiDrawElementNodeElevations(element, &o.nodalElevations);
 }
 
+void mdiDraw3DElementEdges(const Element* element) {
+    const std::vector<PathStep>* path = mdiEdgePath(element->nodeCount);
+    if (!path || !element->nodes) return;
+    for (const PathStep& s : *path) {
+        const MeshNode* n = element->nodes[s.node];
+        if (s.op == 'M')
+            vwMoveTo3D(n->x, n->y, n->z);
+        else
+            vwLineTo3D(n->x, n->y, n->z);
+    }
+}
+
 void mdDraw3DElement(Element* element) {
     const Mesh3DDisplayOptions& o = mesh3DDisplay;
     const std::vector<PathStep>* path = mdiEdgePath(element->nodeCount);
     if (!path || !element->nodes) return;
     if (o.displayElements) {
         rdSetColor(element->material ? element->material->color : 1);
-        for (const PathStep& s : *path) {
-            const MeshNode* n = element->nodes[s.node];
-            if (s.op == 'M')
-                vwMoveTo3D(n->x, n->y, n->z);
-            else
-                vwLineTo3D(n->x, n->y, n->z);
-        }
+        mdiDraw3DElementEdges(element);
     }
     if (o.nodes.display) {
         dpApplyDisplayStyle(&o.nodes);

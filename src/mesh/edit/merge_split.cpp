@@ -19,15 +19,16 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
-void meiDelete2DContourLabels() {
-    ElementList& list = me2DMesh.elements;
-    if (list.contourLabels || list.labelsExist) {
-        auto* labels = static_cast<ContourLabel*>(list.contourLabels);
-        cnDeleteContourLabels(&labels, &list.labelsExist);
+void meiDeleteContourLabels(ElementList* list) {
+    if (list->contourLabels || list->labelsExist) {
+        auto* labels = static_cast<ContourLabel*>(list->contourLabels);
+        cnDeleteContourLabels(&labels, &list->labelsExist);
     }
-    list.contourLabels = nullptr;
-    list.labelsExist = 0;
+    list->contourLabels = nullptr;
+    list->labelsExist = 0;
 }
+
+void meiDelete2DContourLabels() { meiDeleteContourLabels(&me2DMesh.elements); }
 
 namespace {
 

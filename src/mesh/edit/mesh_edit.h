@@ -3,6 +3,8 @@
 // elements, linear and quadratic conversion and node interpolation.
 #pragma once
 
+#include <vector>
+
 #include "mesh/mesh.h"
 
 // ---- Midside nodes ------------------------------------------------------------------------
@@ -19,7 +21,8 @@ void meiPlaceMidsideNode(const NodeList* list, MeshNode* midside, const MeshNode
 // the midside nodes this call made.
 void elCreateMidsideNodes(NodeList* list, Element* element, int* failed);
 
-// Deletes the 2D mesh's contour labels (they no longer match its elements).
+// Deletes a mesh's contour labels (they no longer match its elements).
+void meiDeleteContourLabels(ElementList* list);
 void meiDelete2DContourLabels();
 
 // ---- Merging, splitting and swapping ---------------------------------------------------------
@@ -68,6 +71,12 @@ void meEditConnect();
 
 // Renumbers the 2D mesh from the first selected node string.
 void meRenumber2DMesh();
+// Renumbers the 3D mesh from the selected boundary faces.
+void meRenumber3DMesh();
+// The 3D start string: the longest straight run of the selection's border,
+// then the other nodes of the selected faces row by row. False, after a
+// message, when the selection gives none. Leaves the swept faces unselected.
+bool meiCreate3dNodeStringFromBoundaryFaces(std::vector<MeshNode*>* string);
 
 // ---- Node interpolation --------------------------------------------------------------------------
 

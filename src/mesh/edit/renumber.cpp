@@ -1,7 +1,8 @@
-// Renumbering the 2D mesh: consecutive node and element ids by a
-// breadth-first traversal from a selected node string, and the node and
-// element lists relinked in the new order. Whatever the traversal cannot
-// reach is numbered last and shown in colour 9.
+// Renumbering the 2D and 3D meshes: consecutive node and element ids by a
+// breadth-first traversal from a selected node string (2D) or from the
+// nodes of the selected boundary faces (3D), and the node and element lists
+// relinked in the new order. Whatever the traversal cannot reach is
+// numbered last and shown in colour 9.
 #include <deque>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "select/mesh_node_selection.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -93,6 +95,55 @@ void meiRelink(ElementList* list, const std::vector<Element*>& elements) {
     list->maxId = static_cast<std::int32_t>(elements.size());
 }
 
+void meiNumber3DByBreadthFirst(Numbering& w) {
+    while (!w.queue.empty()) {
+        MeshNode* n = w.queue.front();
+        w.queue.pop_front();
+        for (ElementLink* l = n->elementLinks; l; l = l->next) {
+            Element* e = l->element;
+            if (e->id == 0) w.number(e);
+            MeshNode* joined[4] = {nullptr, nullptr, nullptr, nullptr};
+            int count = 0;
+            elGetCornerEdgeNeighbors(e, n, &joined[0], &joined[1], &joined[2], &joined[3], &count);
+            for (int i = 0; i < count; ++i) {
+                if (!joined[i] || joined[i]->id != 0) continue;
+                w.number(joined[i]);
+                w.enqueue(joined[i]);
+            }
+        }
+    }
+}
+
+// Numbers what the traversal did not reach (drawn in colour 9), relinks
+// both lists in id order and warns when anything was left over.
+void meiFinishNumbering(Mesh& mesh, Numbering& w, void (*drawElement)(const Element*)) {
+    bool unreached = false;
+    drSetColor(9);
+    for (MeshNode* n = mesh.nodes.first; n; n = n->next) {
+        if (n->id != 0) continue;
+        unreached = true;
+        w.number(n);
+        mdDrawNode(n);
+    }
+    for (Element* e = mesh.elements.first; e; e = e->next) {
+        if (e->id != 0) continue;
+        unreached = true;
+        w.number(e);
+        drawElement(e);
+    }
+    drSetColor(1);
+    meiRelink(&mesh.nodes, w.nodes);
+    meiRelink(&mesh.elements, w.elements);
+    if (unreached)
+        gnMessage(mkWarning, "Warning: the grid is disjoint, unvisited items (shown in red) were numbered arbitrarily.");
+}
+
+void meiResetIds(Mesh& mesh) {
+    for (MeshNode* n = mesh.nodes.first; n; n = n->next) n->id = 0, n->mark = 0;
+    for (Element* e = mesh.elements.first; e; e = e->next) e->id = 0;
+    mesh.nodes.maxId = mesh.elements.maxId = 0;
+}
+
 }  // namespace
 
 void meRenumber2DMesh() {
@@ -123,9 +174,7 @@ void meRenumber2DMesh() {
         }
         n->mark = 1;
     }
-    for (MeshNode* n = nodes.first; n; n = n->next) n->id = 0, n->mark = 0;
-    for (Element* e = elements.first; e; e = e->next) e->id = 0;
-    nodes.maxId = elements.maxId = 0;
+    meiResetIds(me2DMesh);
 
     bool backwards = false;
     if (string->first->next) {
@@ -144,26 +193,33 @@ void meRenumber2DMesh() {
     }
     meiNumber2DByBreadthFirst(backwards, w);
 
-    bool unreached = false;
-    drSetColor(9);
-    for (MeshNode* n = nodes.first; n; n = n->next) {
-        if (n->id != 0) continue;
-        unreached = true;
-        w.number(n);
-        mdDrawNode(n);
-    }
-    for (Element* e = elements.first; e; e = e->next) {
-        if (e->id != 0) continue;
-        unreached = true;
-        w.number(e);
-        mdDrawElementEdges(e);
-    }
-    drSetColor(1);
-    meiRelink(&nodes, w.nodes);
-    meiRelink(&elements, w.elements);
+    meiFinishNumbering(me2DMesh, w, mdDrawElementEdges);
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    if (unreached)
-        gnMessage(mkWarning, "Warning: the grid is disjoint, unvisited items (shown in red) were numbered arbitrarily.");
     if (mesh2DDisplay.nodeNumbers.display || mesh2DDisplay.elementNumbers.display) tkRequestRedraw(0);
     seClearAllSelections(0);
+}
+
+void meRenumber3DMesh() {
+    if (!me3DMesh.elements.first) {
+        gnMessage(mkStop, "Error: this renumbering option only works when 3D elements exist.");
+        return;
+    }
+    gnBusyCursor(1);
+    std::vector<MeshNode*> start;
+    if (!meiCreate3dNodeStringFromBoundaryFaces(&start)) {
+        gnBusyCursor(0);
+        return;
+    }
+    meiDeleteContourLabels(&me3DMesh.elements);
+    meiResetIds(me3DMesh);
+    // The whole start string takes the first ids.
+    Numbering w;
+    for (MeshNode* n : start) {
+        w.enqueue(n);
+        w.number(n);
+    }
+    meiNumber3DByBreadthFirst(w);
+    meiFinishNumbering(me3DMesh, w, mdiDraw3DElementEdges);
+    if (mesh3DDisplay.nodeNumbers.display || mesh3DDisplay.elementNumbers.display) tkRequestRedraw(0);
+    gnBusyCursor(0);
 }

@@ -2,6 +2,8 @@
 // emptied afterwards, with a recorder of the messages shown.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -121,6 +123,25 @@ inline bool valid() {
         }
     }
     return true;
+}
+
+// Ids 1..n in list order, for nodes and elements alike, with the largest
+// ids and the backward links matching.
+inline void expectConsecutive(const Mesh& mesh) {
+    int id = 0;
+    for (const MeshNode* n = mesh.nodes.first; n; n = n->next) {
+        EXPECT_EQ(n->id, ++id);
+        EXPECT_EQ(n->prev ? n->prev->next : mesh.nodes.first, n);
+    }
+    EXPECT_EQ(id, mesh.nodes.count);
+    EXPECT_EQ(mesh.nodes.maxId, id);
+    id = 0;
+    for (const Element* e = mesh.elements.first; e; e = e->next) {
+        EXPECT_EQ(e->id, ++id);
+        EXPECT_EQ(e->prev ? e->prev->next : mesh.elements.first, e);
+    }
+    EXPECT_EQ(id, mesh.elements.count);
+    EXPECT_EQ(mesh.elements.maxId, id);
 }
 
 }  // namespace edittest

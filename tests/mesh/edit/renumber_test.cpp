@@ -16,18 +16,6 @@ void string(std::initializer_list<MeshNode*> nodes) {
     for (auto it = nodes.begin() + 1; it != nodes.end(); ++it) seAddNodeToNodeString(&seSelectedNodeStrings, *it);
 }
 
-// Ids 1..n in list order, for nodes and elements alike.
-void expectConsecutive() {
-    int id = 0;
-    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) EXPECT_EQ(n->id, ++id);
-    EXPECT_EQ(id, me2DMesh.nodes.count);
-    EXPECT_EQ(me2DMesh.nodes.maxId, id);
-    id = 0;
-    for (const Element* e = me2DMesh.elements.first; e; e = e->next) EXPECT_EQ(e->id, ++id);
-    EXPECT_EQ(id, me2DMesh.elements.count);
-    EXPECT_EQ(me2DMesh.elements.maxId, id);
-}
-
 }  // namespace
 
 TEST(Renumber, RefusalsLeaveTheIdsAlone) {
@@ -80,7 +68,7 @@ TEST(Renumber, WavesFromTheStringThenTheDisjointPart) {
         ASSERT_FALSE(told().empty());
         EXPECT_EQ(told().back(),
                   "Warning: the grid is disjoint, unvisited items (shown in red) were numbered arbitrarily.");
-        expectConsecutive();
+        edittest::expectConsecutive(me2DMesh);
         EXPECT_TRUE(valid());
         // The far patch comes last.
         const int total = me2DMesh.nodes.count;

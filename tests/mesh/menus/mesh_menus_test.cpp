@@ -11,7 +11,9 @@
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/edit/mesh_menus.h"
 #include "mesh/element_topology.h"
+#include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
+#include "../mesh_fixture.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "select/mesh_node_selection.h"
 #include "support/dialog_driver.h"
@@ -20,6 +22,7 @@
 #include "toolkit/toolkit.h"
 
 void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
+void gsiDo3DMeshMenu(BYTE* quit, int menu, int item);
 
 namespace {
 
@@ -248,4 +251,67 @@ TEST(MeshMenus, ItemsFollowTheMeshAndTheSelection) {
         EXPECT_EQ(enabledItems(meiModifyMeshMenuWishes), c.modify);
         if (c.mesh) emptyMesh();
     }
+}
+
+TEST(Meshes3D, RenumberAsksAboutDataSetsOnlyAboveOneAndRebuildsTheElevations) {
+    struct Case {
+        int dataSets;
+        bool yes;
+    };
+    const Case cases[] = {{1, true}, {2, true}, {2, false}};
+    zuvtest::runWithFrame([&] {
+        currentMenuIndex = 6;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.dataSets);
+            meshtest::TestMesh m;
+            meshtest::buildBlock(m, 2, 1, 1, meshtest::CellSplit::hexahedra);
+            meClearMesh(&me3DMesh);
+            me3DMesh.nodes = m.nodes;
+            me3DMesh.elements = m.elements;
+            bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+            // The top faces.
+            for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
+                f->selected = 1;
+                for (int k = 0; k < elGetFaceNodeCount(f->element, f->face); ++k)
+                    if (elGetFaceNode(f->element, f->face, k)->z != 1.0) f->selected = 0;
+            }
+            for (int i = 0; i < c.dataSets; ++i) fnNewElevationFunction(&me3DMesh.nodes.scalarDataSets);
+            for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->value = -1.0f;
+            std::vector<std::string> asked;
+            std::vector<std::function<bool()>> steps;
+            if (c.dataSets > 1)
+                steps.push_back(zuvtest::whenShown(kInquiry, [&] {
+                    asked.push_back(inquiryText());
+                    zuvtest::clickItem(kInquiry, c.yes ? 1 : 2);
+                }));
+            zuvtest::IdleScript script(steps);
+            BYTE quit = 0;
+            gsiDo3DMeshMenu(&quit, 5, 8);
+            EXPECT_EQ(asked.size(), c.dataSets > 1 ? 1u : 0u);
+            if (!asked.empty()) {
+                EXPECT_EQ(asked[0], "Renumbering mesh will delete all data sets.");
+            }
+            if (c.yes) {
+                // The top (z = 1) first; ids 1..n in list order; the one data
+                // set left is the elevation, value by value at its node.
+                int id = 0;
+                for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
+                    EXPECT_EQ(n->id, ++id);
+                    EXPECT_EQ(n->z, id <= 6 ? 1.0 : 0.0) << id;
+                    EXPECT_EQ(n->value, static_cast<float>(n->z)) << id;
+                }
+                EXPECT_EQ(me3DMesh.nodes.maxId, 12);
+                EXPECT_EQ(me3DMesh.elements.maxId, 2);
+                EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, 1);
+            } else {
+                EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, 2);
+                for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) EXPECT_EQ(n->value, -1.0f);
+            }
+            fnDeleteAllFunctions(&me3DMesh.nodes.scalarDataSets);
+            bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+            m.nodes = me3DMesh.nodes;
+            m.elements = me3DMesh.elements;
+            meClearMesh(&me3DMesh);
+        }
+    });
 }

@@ -1,0 +1,2 @@
+// The mesh builders shared with the other mesh tests.
+#include "../mesh_fixture.cpp"
