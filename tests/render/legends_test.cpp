@@ -10,6 +10,7 @@
 #include "app/shell_options.h"
 #include "datasets/material_options.h"
 #include "display/contour_options.h"
+#include "map/feature_display_options.h"
 #include "render/style/color_ramp_options.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/legends.h"
@@ -96,10 +97,11 @@ TEST_F(Legends, AContourLegendTitledNoneIsNotDrawn) {
 TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     legendTitle = "Head";
     dpHooks.colorLegendData = contourLegend;
-    mlDisplayMaterialLegend = 1;
+    const BYTE savedMapLegend = featureDisplayOptions.displayLegend;
+    featureDisplayOptions.displayLegend = 1;
     symbolLegends = 0;
     dpHooks.drawSymbolLegend = [](int kind, int, int* y) {
-        EXPECT_EQ(kind, 7);
+        EXPECT_EQ(kind, 6);
         *y -= 40;
         ++symbolLegends;
     };
@@ -107,6 +109,7 @@ TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
     EXPECT_EQ(view.recorder.count("ramp"), 0);
     EXPECT_EQ(symbolLegends, 1);
+    featureDisplayOptions.displayLegend = savedMapLegend;
 }
 
 TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {
