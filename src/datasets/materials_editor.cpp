@@ -92,9 +92,10 @@ void mliCursor(int* x, int* y) {
     *y = p.y;
 }
 
-// The name typed into the edit, taken when it is acceptable; false when it
-// was refused (the material keeps its name and the edit keeps the text).
-bool mliTakeTypedName() {
+// The name typed into the edit, taken when it is acceptable (*renamed tells
+// whether it differed); false when it was refused (the material keeps its
+// name and the edit keeps the text).
+bool mliTakeTypedName(bool* renamed) {
     Material* m = mlDialogCurrentMaterial;
     if (!m) return true;
     char typed[256] = {};
@@ -108,6 +109,7 @@ bool mliTakeTypedName() {
         return false;
     }
     std::snprintf(m->name, sizeof m->name, "%s", typed);
+    *renamed = true;
     mliRefreshList(false);
     return true;
 }
@@ -264,7 +266,7 @@ bool mlMaterialsEditorDialog() {
         if (code == EV_CLOSE) code = EV_CANCEL;
         // A name is taken at any control's event; one refused keeps the
         // dialog open, also for OK, so that the typing is not lost.
-        if (code > 0 && code != EV_CANCEL && !mliTakeTypedName() && code == EV_ENTER) continue;
+        if (code > 0 && code != EV_CANCEL && !mliTakeTypedName(&changes) && code == EV_ENTER) continue;
         Material* current = mlDialogCurrentMaterial;
         int sx = 0, sy = 0;
         switch (code) {
@@ -336,7 +338,8 @@ bool mlMaterialsEditorDialog() {
             }
             // The fringe override and the opacity are edits like the others:
             // OK must report them and Cancel must ask before dropping them.
-            case kNameEdit:
+            // The name edit reports every focus change; only a new name (taken
+            // above) counts.
             case kLegendCheck:
             case kOverrideCheck:
             case kOpacityBar: changes = true; break;

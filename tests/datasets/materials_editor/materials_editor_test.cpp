@@ -273,8 +273,11 @@ TEST_F(MaterialsEditor, CancelAsksOnlyAfterChangesAndItsCancelKeepsTheDialogOpen
     const BYTE legendBefore = mlDisplayMaterialLegend;
     int asked = 0;
     zuvtest::runInToolkit([&] {
-        // Without changes: closed at once.
-        zuvtest::IdleScript quiet({whenShown(kDialog, [] { clickItem(kDialog, 2); })});
+        // Without changes (a visit to the name edit is none): closed at once.
+        zuvtest::IdleScript quiet({whenShown(kDialog, [] {
+            typeInto(kDialog, 38, editText(38));
+            clickItem(kDialog, 2);
+        })});
         EXPECT_FALSE(mlMaterialsEditorDialog());
         EXPECT_TRUE(quiet.finished());
 
@@ -289,16 +292,13 @@ TEST_F(MaterialsEditor, CancelAsksOnlyAfterChangesAndItsCancelKeepsTheDialogOpen
                 clickItem(kDialog, 2);
                 return true;
             },
+            // The editor's Cancel is clicked again once the inquiry is gone.
             whenShown(17,
                       [&] {
                           ++asked;
                           clickItem(17, 2);
+                          clickItem(kDialog, 2);
                       }),
-            [&] {
-                if (tkIsWindowShown(17) || !tkIsWindowShown(kDialog)) return false;
-                clickItem(kDialog, 2);
-                return true;
-            },
             whenShown(17,
                       [&] {
                           ++asked;
@@ -314,7 +314,7 @@ TEST_F(MaterialsEditor, CancelAsksOnlyAfterChangesAndItsCancelKeepsTheDialogOpen
     EXPECT_EQ(mlDialogMaterialList, nullptr);
 }
 
-TEST_F(MaterialsEditor, CopyOpacityAndOverrideReachTheListThroughOk) {
+TEST_F(MaterialsEditor, CopyPatternOpacityAndOverrideReachTheListThroughOk) {
     add("clay");
     mlCurrentMaterial = named("clay");
     std::string opacityShown;
@@ -339,9 +339,13 @@ TEST_F(MaterialsEditor, CopyOpacityAndOverrideReachTheListThroughOk) {
                 GetWindowTextA(zuvtest::dialogItem(kDialog, 1001), text, sizeof text);
                 if (std::strcmp(text, "0.25  ") != 0) return false;
                 opacityShown = text;
-                clickItem(kDialog, 1);
+                clickItem(kDialog, 14);
                 return true;
             },
+            whenShown(AP_COLOR_DIALOG, [] { zuvtest::clickSwatch(AP_COLOR_DIALOG, 3, 5); }),
+            whenShown(AP_COLOR_DIALOG, [] { clickItem(AP_COLOR_DIALOG, 1); }),
+            // Input queued meanwhile reaches the editor once the picker is gone.
+            whenShown(kDialog, [] { clickItem(kDialog, 1); }),
         });
         EXPECT_TRUE(mlMaterialsEditorDialog());
         EXPECT_TRUE(script.finished());
@@ -352,6 +356,7 @@ TEST_F(MaterialsEditor, CopyOpacityAndOverrideReachTheListThroughOk) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(mlCurrentMaterial, copy);
     EXPECT_EQ(copy->color, named("clay")->color);
+    EXPECT_EQ(copy->pattern, 5);
     EXPECT_NEAR(copy->opacity, 0.25, 1e-3);
     EXPECT_EQ(copy->overrideFringe, 1);
     EXPECT_EQ(copy->id, 3);
