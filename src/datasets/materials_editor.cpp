@@ -114,6 +114,20 @@ bool mliTakeTypedName(bool* renamed) {
     return true;
 }
 
+// The colour or pattern picker at the cursor; the swatch shows a new choice.
+void mliPickSwatch(bool colour, std::int32_t* value) {
+    int x = 0, y = 0;
+    mliCursor(&x, &y);
+    int chosen = *value;
+    apColorPatternDialog(colour ? 1 : 2, x, y, *value, &chosen);
+    if (chosen == *value) return;
+    *value = chosen;
+    if (colour)
+        gnFillCanvas(kDialog, kColourSwatch, chosen);
+    else
+        mlDrawPatternSwatch(kDialog, kPatternSwatch, chosen);
+}
+
 void mliShowOpacity(double* shown) {
     const Material* m = mlDialogCurrentMaterial;
     if (!m || m->opacity == *shown) return;
@@ -268,7 +282,6 @@ bool mlMaterialsEditorDialog() {
         // dialog open, also for OK, so that the typing is not lost.
         if (code > 0 && code != EV_CANCEL && !mliTakeTypedName(&changes) && code == EV_ENTER) continue;
         Material* current = mlDialogCurrentMaterial;
-        int sx = 0, sy = 0;
         switch (code) {
             case EV_CANCEL: {
                 unsigned char answer = 1;
@@ -314,28 +327,11 @@ bool mlMaterialsEditorDialog() {
                 mliRefreshList(true);
                 break;
             }
-            case kColourSwatch: {
+            case kColourSwatch:
+            case kPatternSwatch:
                 changes = true;
-                mliCursor(&sx, &sy);
-                int chosen = current->color;
-                apColorPatternDialog(1, sx, sy, current->color, &chosen);
-                if (chosen != current->color) {
-                    current->color = chosen;
-                    gnFillCanvas(kDialog, kColourSwatch, chosen);
-                }
+                mliPickSwatch(code == kColourSwatch, code == kColourSwatch ? &current->color : &current->pattern);
                 break;
-            }
-            case kPatternSwatch: {
-                changes = true;
-                mliCursor(&sx, &sy);
-                int chosen = current->pattern;
-                apColorPatternDialog(2, sx, sy, current->pattern, &chosen);
-                if (chosen != current->pattern) {
-                    current->pattern = chosen;
-                    mlDrawPatternSwatch(kDialog, kPatternSwatch, chosen);
-                }
-                break;
-            }
             // The fringe override and the opacity are edits like the others:
             // OK must report them and Cancel must ask before dropping them.
             // The name edit reports every focus change; only a new name (taken
