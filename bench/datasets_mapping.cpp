@@ -184,13 +184,15 @@ void BM_MapSectionThroughTetMesh(benchmark::State& state) {
     list->vertIds = static_cast<std::int32_t*>(std::calloc(kVertices, sizeof(std::int32_t)));
     list->vertHints = static_cast<std::int32_t*>(std::calloc(kVertices, sizeof(std::int32_t)));
     s->layers->trilist = list;
-    std::mt19937 random(11);
-    std::uniform_int_distribution<std::size_t> pick(0, block.elementCount() - 1);
+    // A cut meets its elements one after another: two vertices on two faces
+    // of each element of a slab through the middle of the block.
+    const std::size_t first = block.elementCount() / 2;
     for (int v = 0; v < kVertices; ++v) {
-        const Element& e = block.element(pick(random));
-        const MeshNode* a = e.nodes[0];
-        const MeshNode* b = e.nodes[1];
-        const MeshNode* c = e.nodes[2];
+        const Element& e = block.element(first + static_cast<std::size_t>(v / 2));
+        const int f = v % 2;
+        const MeshNode* a = e.nodes[f];
+        const MeshNode* b = e.nodes[f + 1];
+        const MeshNode* c = e.nodes[3];
         list->verts[v] = Mpoint3{(a->x + b->x + c->x) / 3, (a->y + b->y + c->y) / 3, (a->z + b->z + c->z) / 3};
         list->vertIds[v] = e.id;
     }
