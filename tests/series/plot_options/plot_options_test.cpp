@@ -10,6 +10,8 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -199,6 +201,48 @@ TEST(PlotOptions, ScaleModeGreysTheRangeAndTheDialogReopensOnTheLastAxisAndSide)
     }
     EXPECT_EQ(sideOnReopen, 3);
     EXPECT_EQ(axisOnReopen, 1);
+}
+
+// A chart with a logarithmic x axis and a linear y axis: a curve broken at
+// a missing value, its symbols and a grid, laid out in the chart window
+// and kept as a picture.
+TEST(PlotPicture, LogarithmicAndLinearAxesWithACurveAGapAndSymbols) {
+    constexpr int kChart = 900;
+    std::string picture;
+    int laidOut = -1;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kChart, [&] {
+            int w = 0, h = 0;
+            drGetWindowCanvasSize(&w, &h, kChart, 3);
+            drSelectCanvas(kChart, 3);
+            drClearCanvas();
+            PlotFrame f = sampleFrame();
+            f.window = kChart, f.control = 3;
+            f.left = 0, f.top = 0, f.right = w, f.bottom = h;
+            std::snprintf(f.title1, sizeof f.title1, "Drawdown");
+            std::snprintf(f.xTitle, sizeof f.xTitle, "Time (min)");
+            f.bottomAxis = f.bottomTicks = f.bottomNumbers = 1;
+            f.topAxis = f.rightAxis = 1;
+            f.xGridStyle.display = f.yGridStyle.display = 1;
+            f.xScaleMode = f.yScaleMode = 1;  // numbers at the decades
+            int l = 0, r = 0, t = 0, b = 0;
+            laidOut = plDrawPlotAxes(&f, 1, &l, &r, &t, &b);
+            const double x[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+            const double y[] = {0.2, 0.9, 1.8, 2.6, plNoData, 4.1, 4.9, 5.6, 6.4, 7.1};
+            plDrawPlotCurve(x, y, 10, 4, 0, 2);
+            plDrawPlotSymbols(x, y, 10, 12, 1, 4);
+            drFlush();
+            tkRedrawControl(kChart, 3);
+            picture = zuvtest::savePng(tkGetWindowHandle(kChart), "plot-log-linear");
+            clickItem(kChart, 1);
+        })});
+        tkFindWindow(kChart, 1, 1);
+        EXPECT_TRUE(tkRunDialog(kChart, [](int) {}));
+        tkCloseWindow(kChart);
+    });
+    EXPECT_EQ(laidOut, 1);
+    EXPECT_EQ(plState.xLabelEvery, 9) << "an automatic log axis labels its decades";
+    EXPECT_FALSE(picture.empty());
 }
 
 }  // namespace
