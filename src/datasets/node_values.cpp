@@ -103,18 +103,17 @@ double noiPlaneDistance2(const double a[3], const Mpoint3& b) {
     }
 }
 
-// Inverse-distance-squared weights of the active cells around a node; a
-// node at a cell centre takes that cell alone.
-int noiNodeWeights(bool is3D, int nodeId, const double at[3], int ids[8], double weights[8]) {
-    const int count = is3D ? gdGet3DGridNodeActiveCells(nodeId, ids) : gdGet2DGridNodeActiveCells(nodeId, ids);
+// Inverse-distance-squared weights of count cells around a node, d2(c) the
+// squared distance to cell c; a node at a cell centre takes that cell alone.
+template <typename Distance2>
+int noiWeigh(int count, int ids[8], double weights[8], Distance2 d2Of) {
     if (count <= 1) {
         if (count == 1) weights[0] = 1.0;
         return count;
     }
     double sum = 0.0;
     for (int c = 0; c < count; ++c) {
-        const Mpoint3 centre = is3D ? gdGet3DGridCellCenter(ids[c]) : gdGet2DGridCellCenter(ids[c]);
-        const double d2 = is3D ? noiDistance2(at, centre) : noiPlaneDistance2(at, centre);
+        const double d2 = d2Of(c);
         if (d2 <= 0.0) {
             ids[0] = ids[c];
             weights[0] = 1.0;
@@ -125,6 +124,12 @@ int noiNodeWeights(bool is3D, int nodeId, const double at[3], int ids[8], double
     }
     for (int c = 0; c < count; ++c) weights[c] /= sum;
     return count;
+}
+
+// The weights of the active cells around a node of the 2D grid.
+int noi2DNodeWeights(int nodeId, const double at[3], int ids[8], double weights[8]) {
+    const int count = gdGet2DGridNodeActiveCells(nodeId, ids);
+    return noiWeigh(count, ids, weights, [&](int c) { return noiPlaneDistance2(at, gdGet2DGridCellCenter(ids[c])); });
 }
 
 // Squared distances along one index of the 3D grid from each node to the
@@ -157,17 +162,12 @@ AxisDistances noiAxisDistances(int axis, int cellCount) {
     return d;
 }
 
-// The weights of noiNodeWeights for a node of the 3D grid, from the
+// The weights of the active cells around a node of the 3D grid, from the
 // distances along its indices.
 int noi3DNodeWeights(const GridNode* node, const AxisDistances axes[3], int ids[8], double weights[8]) {
     const int count = gdGet3DGridNodeActiveCells(node->id, ids);
-    if (count <= 1) {
-        if (count == 1) weights[0] = 1.0;
-        return count;
-    }
     const int at[3] = {node->i - 1, node->j - 1, node->k - 1};
-    double sum = 0.0;
-    for (int c = 0; c < count; ++c) {
+    return noiWeigh(count, ids, weights, [&](int c) {
         const GridCell* cell = gd3DGrid.cells[ids[c] - 1];
         const int index[3] = {cell->i, cell->j, cell->k};
         double d2 = 0.0;
@@ -175,25 +175,8 @@ int noi3DNodeWeights(const GridNode* node, const AxisDistances axes[3], int ids[
             const std::size_t n = static_cast<std::size_t>(at[a]);
             d2 += index[a] == at[a] + 1 ? axes[a].after[n] : axes[a].before[n];
         }
-        if (d2 <= 0.0) {
-            ids[0] = ids[c];
-            weights[0] = 1.0;
-            return 1;
-        }
-        weights[c] = 1.0 / d2;
-        sum += weights[c];
-    }
-    for (int c = 0; c < count; ++c) weights[c] /= sum;
-    return count;
-}
-
-void noiNodeXYZ(bool is3D, int nodeId, double at[3]) {
-    if (is3D) {
-        gdGet3DGridNodeXYZ(at, nodeId);
-    } else {
-        const Mpoint3 p = gdGet2DGridNodeXYZ(nodeId);
-        at[0] = p.x, at[1] = p.y, at[2] = p.z;
-    }
+        return d2;
+    });
 }
 
 template <int Width>
@@ -233,9 +216,9 @@ void noiLoadGridVectors(bool is3D) {
                     continue;
                 count = noi3DNodeWeights(node, axes.data(), ids, w);
             } else {
-                double at[3];
-                noiNodeXYZ(false, n + 1, at);
-                count = noiNodeWeights(false, n + 1, at, ids, w);
+                const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
+                const double at[3] = {p.x, p.y, p.z};
+                count = noi2DNodeWeights(n + 1, at, ids, w);
             }
             float sum[3] = {0.0f, 0.0f, 0.0f};
             for (int c = 0; c < count; ++c)
