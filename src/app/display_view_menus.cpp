@@ -190,6 +190,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 3:
                 case 4:
                 case 6:
+                case 9:
                 case 10:
                 case 12: return true;
                 case 1: return h.deleteAll[module] != nullptr;

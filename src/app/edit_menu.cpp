@@ -12,6 +12,7 @@
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "datasets/material.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -139,6 +140,15 @@ void gsiDoEditMenu(int item) {
             gnWinListDialog(&cancelled, 1);
             break;
         }
+        case 9:
+            // The editor opens on the default material and leaves the one
+            // shown last as the new default.
+            mlCurrentMaterial = mlDefaultListMaterial;
+            if (mlMaterialsEditorDialog()) {
+                tkRequestRedraw(0);
+                mlDefaultListMaterial = mlCurrentMaterial;
+            }
+            break;
         case 10: confirmDeletions = confirmDeletions == 0 ? 1 : 0; break;
         case 12: drCopyToClipboard(); break;
         default: break;

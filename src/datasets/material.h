@@ -111,6 +111,33 @@ void mlUpdateMaterialNames(const MaterialList* list, int n, int control);
 // The text of the lines mlUpdateMaterialNames shows, used marks included.
 void mlMaterialListLines(const MaterialList* list, char (*rows)[255]);
 
+// ---- The Materials Editor and the material legend ----------------------------------------------
+// The material dialogs edit copies: the working list (null while no such
+// dialog is open) and the copy on show.
+extern MaterialList* mlDialogMaterialList;
+extern Material* mlDialogCurrentMaterial;
+
+// Dialog 95. True when it ended with OK after changes; then the global list
+// holds the edits and mlCurrentMaterial is the material shown last.
+bool mlMaterialsEditorDialog();
+// Makes the working list of copies of the global list and fills list box 53
+// of window n with it; false (nothing left over) when memory ran out.
+bool mliInitMaterialsDialog(int n);
+// The working list's current material in the controls of window n; the
+// colour and pattern swatches too when redrawSwatches is set.
+void mliShowMaterialValues(int n, bool redrawSwatches);
+// Writes the working list back into the global list and frees it.
+void mliApplyMaterialsDialog();
+// A new material of the working list with the source's display attributes
+// and FEMWATER values, named after it.
+Material* mliDuplicateMaterial(const Material* material);
+// Fills the canvas of (window, control) with the pattern in colour 1 on
+// colour 0.
+void mlDrawPatternSwatch(int window, int control, int pattern);
+// The legend of the materials above the legend position (x, *y), which
+// moves up by the legend's height; nothing without materials.
+void mlDrawMaterialLegend(int x, int* y);
+
 MaterialZone* mlNewMaterialzone(MaterialZone** zones, std::int32_t* count, Material* material,
                                 std::uint8_t* created);
 void mlComputeMaterialzoneCentroids(const ElementList* elements, MaterialZone** zones, std::int32_t* count);

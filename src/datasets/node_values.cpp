@@ -103,18 +103,17 @@ double noiPlaneDistance2(const double a[3], const Mpoint3& b) {
     }
 }
 
-// Inverse-distance-squared weights of the active cells around a node; a
-// node at a cell centre takes that cell alone.
-int noiNodeWeights(bool is3D, int nodeId, const double at[3], int ids[8], double weights[8]) {
-    const int count = is3D ? gdGet3DGridNodeActiveCells(nodeId, ids) : gdGet2DGridNodeActiveCells(nodeId, ids);
+// Inverse-distance-squared weights of count cells around a node, d2(c) the
+// squared distance to cell c; a node at a cell centre takes that cell alone.
+template <typename Distance2>
+int noiWeigh(int count, int ids[8], double weights[8], Distance2 d2Of) {
     if (count <= 1) {
         if (count == 1) weights[0] = 1.0;
         return count;
     }
     double sum = 0.0;
     for (int c = 0; c < count; ++c) {
-        const Mpoint3 centre = is3D ? gdGet3DGridCellCenter(ids[c]) : gdGet2DGridCellCenter(ids[c]);
-        const double d2 = is3D ? noiDistance2(at, centre) : noiPlaneDistance2(at, centre);
+        const double d2 = d2Of(c);
         if (d2 <= 0.0) {
             ids[0] = ids[c];
             weights[0] = 1.0;
@@ -127,13 +126,57 @@ int noiNodeWeights(bool is3D, int nodeId, const double at[3], int ids[8], double
     return count;
 }
 
-void noiNodeXYZ(bool is3D, int nodeId, double at[3]) {
-    if (is3D) {
-        gdGet3DGridNodeXYZ(at, nodeId);
-    } else {
-        const Mpoint3 p = gdGet2DGridNodeXYZ(nodeId);
-        at[0] = p.x, at[1] = p.y, at[2] = p.z;
+// The weights of the active cells around a node of the 2D grid.
+int noi2DNodeWeights(int nodeId, const double at[3], int ids[8], double weights[8]) {
+    const int count = gdGet2DGridNodeActiveCells(nodeId, ids);
+    return noiWeigh(count, ids, weights, [&](int c) { return noiPlaneDistance2(at, gdGet2DGridCellCenter(ids[c])); });
+}
+
+// Squared distances along one index of the 3D grid from each node to the
+// centre of the cell before it ([0]) and after it ([1]). The grid's frame is
+// only turned about z and moved, so the distances along its three indices
+// add up to the distance in space.
+struct AxisDistances {
+    std::vector<double> before, after;
+};
+
+AxisDistances noiAxisDistances(int axis, int cellCount) {
+    std::vector<Mpoint3> p(static_cast<std::size_t>(cellCount) + 1);
+    for (int n = 1; n <= cellCount + 1; ++n) {
+        Mpoint3& q = p[static_cast<std::size_t>(n - 1)];
+        gdGet3DGridNodeXYZFromIJK(&q.x, &q.y, &q.z, axis == 0 ? n : 1, axis == 1 ? n : 1, axis == 2 ? n : 1);
     }
+    auto toMiddle = [&](std::size_t node, std::size_t cell) {
+        const Mpoint3& a = p[cell];
+        const Mpoint3& b = p[cell + 1];
+        const double at[3] = {p[node].x, p[node].y, p[node].z};
+        return noiDistance2(at, Mpoint3{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0});
+    };
+    AxisDistances d;
+    d.before.assign(p.size(), 0.0);
+    d.after.assign(p.size(), 0.0);
+    for (std::size_t n = 0; n < p.size(); ++n) {
+        if (n > 0) d.before[n] = toMiddle(n, n - 1);
+        if (n + 1 < p.size()) d.after[n] = toMiddle(n, n);
+    }
+    return d;
+}
+
+// The weights of the active cells around a node of the 3D grid, from the
+// distances along its indices.
+int noi3DNodeWeights(const GridNode* node, const AxisDistances axes[3], int ids[8], double weights[8]) {
+    const int count = gdGet3DGridNodeActiveCells(node->id, ids);
+    const int at[3] = {node->i - 1, node->j - 1, node->k - 1};
+    return noiWeigh(count, ids, weights, [&](int c) {
+        const GridCell* cell = gd3DGrid.cells[ids[c] - 1];
+        const int index[3] = {cell->i, cell->j, cell->k};
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const std::size_t n = static_cast<std::size_t>(at[a]);
+            d2 += index[a] == at[a] + 1 ? axes[a].after[n] : axes[a].before[n];
+        }
+        return d2;
+    });
 }
 
 template <int Width>
@@ -159,14 +202,24 @@ void noiLoadGridVectors(bool is3D) {
     if (!noiReadActive(grid.vectorDataSets, true, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
     if (cellCentred) {
         noiApplyCellFlags(grid, d, step.flags);
+        std::vector<AxisDistances> axes;
+        if (is3D) axes = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj), noiAxisDistances(2, d.nk)};
         for (int n = 0; n < d.nodes; ++n) {
             GridNode* node = grid.nodes[n];
             if (!node) continue;
-            double at[3];
-            noiNodeXYZ(is3D, n + 1, at);
             int ids[8];
             double w[8];
-            const int count = noiNodeWeights(is3D, n + 1, at, ids, w);
+            int count = 0;
+            if (is3D) {
+                if (node->i < 1 || node->i > d.ni + 1 || node->j < 1 || node->j > d.nj + 1 || node->k < 1 ||
+                    node->k > d.nk + 1)
+                    continue;
+                count = noi3DNodeWeights(node, axes.data(), ids, w);
+            } else {
+                const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
+                const double at[3] = {p.x, p.y, p.z};
+                count = noi2DNodeWeights(n + 1, at, ids, w);
+            }
             float sum[3] = {0.0f, 0.0f, 0.0f};
             for (int c = 0; c < count; ++c)
                 for (int a = 0; a < 3; ++a)
@@ -267,14 +320,16 @@ void noLoad3DGridScalarValues() {
     } else if (cellCentred) {
         noiApplyCellFlags(grid, d, step.flags);
         tracked = true;
+        const AxisDistances axes[3] = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj),
+                                       noiAxisDistances(2, d.nk)};
         for (int n = 0; n < d.nodes; ++n) {
             GridNode* node = grid.nodes[n];
-            if (!node) continue;
-            double at[3];
-            gdGet3DGridNodeXYZ(at, n + 1);
+            if (!node || node->i < 1 || node->i > d.ni + 1 || node->j < 1 || node->j > d.nj + 1 || node->k < 1 ||
+                node->k > d.nk + 1)
+                continue;
             int ids[8];
             double w[8];
-            const int count = noiNodeWeights(true, n + 1, at, ids, w);
+            const int count = noi3DNodeWeights(node, axes, ids, w);
             double sum = 0.0;
             for (int c = 0; c < count; ++c) sum += w[c] * step.values[static_cast<std::size_t>(ids[c] - 1)];
             node->active = count > 0 ? 1 : 0;

@@ -253,12 +253,15 @@ NodeValues fniMeshNodeValues(int width) {
 // The elements of the 3D mesh by id, found once per mapping.
 std::vector<const Element*> fniElementIndex() {
     const ElementList& list = me3DMesh.elements;
-    int top = list.maxId;
-    for (const Element* e = list.first; e; e = e->next) top = std::max(top, static_cast<int>(e->id));
-    std::vector<const Element*> byId(static_cast<std::size_t>(top + 1), nullptr);
+    // One walk: sized by the list's largest id, grown for any id beyond it.
+    std::vector<const Element*> byId(static_cast<std::size_t>(std::max(list.maxId, 0)) + 1, nullptr);
     // The first element of an id met from the list's head wins.
-    for (const Element* e = list.first; e; e = e->next)
-        if (e->id >= 0 && !byId[static_cast<std::size_t>(e->id)]) byId[static_cast<std::size_t>(e->id)] = e;
+    for (const Element* e = list.first; e; e = e->next) {
+        if (e->id < 0) continue;
+        const std::size_t id = static_cast<std::size_t>(e->id);
+        if (id >= byId.size()) byId.resize(id + 1, nullptr);
+        if (!byId[id]) byId[id] = e;
+    }
     return byId;
 }
 

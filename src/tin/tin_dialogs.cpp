@@ -58,10 +58,7 @@ void tnEditTinAttributes(std::uint8_t* cancelled) {
     showMaterialName();
     const bool ok = tkRunDialog(kAttributesDialog, [](int code) {
         if (code != kMaterialButton) return;
-        if (tnHooks.mlMaterialsEditorDialog)
-            tnHooks.mlMaterialsEditorDialog();
-        else
-            gnMessage(mkWarning, "The materials editor is not available in this build.");
+        mlMaterialsEditorDialog();
         showMaterialName();
     });
     if (!ok) tkRestoreBoundValues(kAttributesDialog);

@@ -78,6 +78,50 @@ TEST_F(ValuesTest, CellCentred3DNodesWeighCellsByInverseSquaredDistance) {
     }
 }
 
+// On a turned grid of uneven cells, with one cell inactive, every node
+// takes the inverse-squared-distance mean of its active cells measured in
+// space, for scalars and vectors alike.
+TEST_F(ValuesTest, CellCentredNodesOfATurnedUnevenGridWeighTheirCellsBySpatialDistance) {
+    BuiltGrid g(true, 2, -1, 3, {0, 1, 3, 7}, {0, 2, 2.5}, {0, 0.5, 4}, 10, -4, 2, 30, 1);
+    ASSERT_TRUE(g.built());
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const int cells = ni * nj * nk, nodes = (ni + 1) * (nj + 1) * (nk + 1);
+    std::vector<float> values, vectors;
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(cells), 1);
+    flags[4] = 0;
+    for (int c = 0; c < cells; ++c) {
+        values.push_back(static_cast<float>(3 * c + 1));
+        for (int a = 0; a < 3; ++a) vectors.push_back(static_cast<float>(c - a));
+    }
+    gd3DGrid.scalarDataSets.active = makeDataSet(&gd3DGrid.scalarDataSets, "head", {{0.0, values, flags}}, 0, dok3DGrid);
+    gd3DGrid.vectorDataSets.active =
+        makeDataSet(&gd3DGrid.vectorDataSets, "flow", {{0.0, vectors, flags}}, 0, dok3DGrid, true);
+    noLoad3DGridScalarValues();
+    noLoad3DGridVectorValues();
+    for (int n = 1; n <= nodes; ++n) {
+        double at[3];
+        gdGet3DGridNodeXYZ(at, n);
+        int ids[8];
+        const int count = gdGet3DGridNodeActiveCells(n, ids);
+        double sum = 0.0, weighted = 0.0, vector[3] = {0, 0, 0};
+        for (int c = 0; c < count; ++c) {
+            const Mpoint3 centre = gdGet3DGridCellCenter(ids[c]);
+            const double w = 1.0 / ((at[0] - centre.x) * (at[0] - centre.x) + (at[1] - centre.y) * (at[1] - centre.y) +
+                                    (at[2] - centre.z) * (at[2] - centre.z));
+            sum += w;
+            weighted += w * values[static_cast<std::size_t>(ids[c] - 1)];
+            for (int a = 0; a < 3; ++a) vector[a] += w * vectors[static_cast<std::size_t>(ids[c] - 1) * 3 + a];
+        }
+        const GridNode* node = gd3DGrid.nodes[n - 1];
+        ASSERT_GT(count, 0) << n;
+        EXPECT_NEAR(node->value, weighted / sum, 1e-4) << "node " << n;
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(node->vector[a], vector[a] / sum, 1e-4) << "node " << n << " " << a;
+    }
+    fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
+    fnDeleteAllFunctions(&gd3DGrid.vectorDataSets);
+}
+
 TEST_F(ValuesTest, TheElevationDataSetOfACellCentredGridShowsNodeZ) {
     TwoCells g(1);
     gd3DGrid.codeK = 3;

@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include "app/shell_options.h"
+#include "datasets/material.h"
 #include "datasets/material_options.h"
 #include "datasets/dataset.h"
 #include "display/contour_options.h"
+#include "map/feature_display_options.h"
 #include "render/style/color_ramp_options.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/legends.h"
@@ -18,6 +20,7 @@
 #include "scene_window.h"
 #include "tin/tin_options.h"
 #include "tin_builder.h"
+#include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "view_fixture.h"
 
@@ -114,10 +117,11 @@ TEST_F(Legends, AContourLegendTitledNoneIsNotDrawn) {
 
 TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     ContouredTin tin("Head");
-    mlDisplayMaterialLegend = 1;
+    const BYTE savedMapLegend = featureDisplayOptions.displayLegend;
+    featureDisplayOptions.displayLegend = 1;
     symbolLegends = 0;
     dpHooks.drawSymbolLegend = [](int kind, int, int* y) {
-        EXPECT_EQ(kind, 7);
+        EXPECT_EQ(kind, 6);
         *y -= 40;
         ++symbolLegends;
     };
@@ -125,6 +129,7 @@ TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
     EXPECT_EQ(view.recorder.count("ramp"), 0);
     EXPECT_EQ(symbolLegends, 1);
+    featureDisplayOptions.displayLegend = savedMapLegend;
 }
 
 TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {
@@ -176,6 +181,53 @@ TEST(LegendPicture, TwoLegendsStandSideBySide) {
             dpiDrawColorLegend(&box);
             EXPECT_GT(rightmostInk(0, 260), first + 15) << "the second legend is drawn to the right";
         }
+    });
+}
+
+// Three materials: the position moves up by the title row, three rows of 20
+// pixels and 15, then by the title's ascent; each swatch, 24 x 20 pixels in
+// its material's colour, starts 16 pixels above its name's baseline.
+TEST(MaterialLegend, ThreeMaterialsTakeSeventyFivePixelsAndTheTitlesAscent) {
+    runSceneWindow([](int width, int height) {
+        ASSERT_GE(height, 300);
+        MaterialList* saved = mlMaterialList;
+        mlMaterialList = mlInitializeMaterialList();
+        ASSERT_NE(mlMaterialList, nullptr);
+        for (const char* name : {"clay", "sand"}) {
+            Material* m = mlNewMaterial(mlMaterialList);
+            std::snprintf(m->name, sizeof m->name, "%s", name);
+        }
+        mlSortMaterialsByName(mlMaterialList);
+        const int colours[3] = {4, 1, 12};  // clay, material_1, sand
+        int k = 0;
+        for (Material* m = mlMaterialList->first; m; m = m->next) m->color = colours[k++];
+        drSetWindowBackground(3, 0, -1);
+        drClearCanvas();
+        int titleWidth = 0, ascent = 0, descent = 0;
+        tkMeasureText("Materials", reinterpret_cast<const void*>(2), &titleWidth, &ascent, &descent);
+        const int x = width - 150, start = height - 10;
+        int y = start;
+        mlDrawMaterialLegend(x, &y);
+        EXPECT_EQ(y, start - 75 - ascent);
+        const int top = start - 75;
+        for (int row = 0; row < 3; ++row) {
+            double rgb[3] = {};
+            drGetPaletteColor(colours[row], &rgb[0], &rgb[1], &rgb[2]);
+            const std::uint32_t expected = (std::uint32_t(std::lround(rgb[0] * 255)) << 16) |
+                                           (std::uint32_t(std::lround(rgb[1] * 255)) << 8) |
+                                           std::uint32_t(std::lround(rgb[2] * 255));
+            const int swatchTop = top + 20 * (row + 1) - 16;
+            EXPECT_EQ(scenePixel(x + 12, swatchTop + 10), expected) << "row " << row;
+            EXPECT_NE(scenePixel(x + 12, swatchTop + 22), expected) << "row " << row << " ends after 20 pixels";
+        }
+        MaterialList* none = nullptr;
+        std::swap(mlMaterialList, none);
+        int unchanged = start;
+        mlDrawMaterialLegend(x, &unchanged);
+        EXPECT_EQ(unchanged, start) << "no list, no legend";
+        std::swap(mlMaterialList, none);
+        mlDeleteMaterialList();
+        mlMaterialList = saved;
     });
 }
 

@@ -11,7 +11,6 @@
 #include "grid/grid_display_options.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
@@ -122,10 +121,7 @@ void mdElementAttributesDialog(int kind, BYTE* accepted) {
     mdiShowMaterialName();
     const bool ok = tkRunDialog(kDialog, [](int code) {
         if (code != kMaterialButton) return;
-        if (tnHooks.mlMaterialsEditorDialog)
-            tnHooks.mlMaterialsEditorDialog();
-        else
-            gnMessage(mkWarning, "The materials editor is not available in this build.");
+        mlMaterialsEditorDialog();
         mdiShowMaterialName();
     });
     if (!ok) tkRestoreBoundValues(kDialog);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/shell_options.h"
+#include "datasets/material.h"
 #include "datasets/material_options.h"
 #include "display/contour/legend_sources.h"
 #include "display/contour_options.h"
@@ -89,8 +90,12 @@ void symbolLegendTexts(int kind, WidthContext* c) {
             measure("Specified Conc.", false, c);
             measure("Map Symbols", true, c);
             return;
+        case slMaterials:
+            if (!mlMaterialList) return;
+            for (const Material* m = mlMaterialList->first; m; m = m->next) measure(m->name, false, c);
+            measure("Materials", true, c);
+            return;
         default:
-            if (kind == slMaterials) measure("Materials", true, c);
             if (dpHooks.symbolLegendTexts) dpHooks.symbolLegendTexts(kind, measure, c);
             return;
     }
@@ -112,6 +117,8 @@ void drawSymbolLegends(BYTE rendered) {
         if (kind == slMaterials && rendered && fringeOptions.displayFringes) continue;
         if (kind == slScatter)
             scDrawScatterSymbolLegend(x, &y);
+        else if (kind == slMaterials)
+            mlDrawMaterialLegend(x, &y);
         else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else

@@ -6,6 +6,8 @@
 // state, and a click on the chart is turned back into values with it.
 #pragma once
 
+#include <cstdint>
+
 #include "render/style/display_style.h"
 #include "series/plot_frame.h"
 
@@ -83,3 +85,18 @@ void plDrawPlotColoredSymbols(const double* x, const double* y, int count, const
 // reaches heights[i]; bars of height 0 or less are not drawn.
 void plDrawPlotBars(const double* heights, int count, const double* edges, DisplayStyle outlineStyle, int filled,
                     int fillColour, int fillPattern);
+
+// ---- Plot Options dialog --------------------------------------------------------------------------
+
+// The side (0 top, 1 bottom, 2 left, 3 right) and axis (0 x, 1 y) the
+// dialog showed last; it opens on them again.
+extern std::int32_t plOptionsSide;
+extern std::int32_t plOptionsAxis;
+
+// Dialog 150 on the frame: 1 after OK with the edits in the frame, 0 after
+// Cancel with the frame as it was.
+int plPlotOptionsDialog(PlotFrame* frame);
+// Binds the controls of the axis and side to the frame's fields, greys what
+// does not apply and draws the samples.
+void plBindAxisControls(PlotFrame* frame, int side, int axis);
+void plDrawOptionSamples(const PlotFrame* frame, int axis);

@@ -11,13 +11,13 @@
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
-#include "tin/tin_hooks.h"
+#include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr int kDialog = 98;
-Material* chosen = nullptr;
+constexpr int kEditor = 95, kEditorList = 53;
 
 // Elements of the mesh: three triangles of material a on shared nodes, the
 // first two selected.
@@ -64,8 +64,6 @@ TEST(ElementAttributes, SelectedElementsTakeTheChosenMaterial) {
             ASSERT_NE(list, nullptr);
             Material* a = mlNewMaterial(list);
             Material* b = mlNewMaterial(list);
-            chosen = b;
-            tnHooks.mlMaterialsEditorDialog = [] { mlCurrentMaterial = chosen; };
             Mesh& mesh = c.kind == 0 ? me2DMesh : me3DMesh;
             build(mesh, a);
             int firstId = 0;
@@ -80,6 +78,23 @@ TEST(ElementAttributes, SelectedElementsTakeTheChosenMaterial) {
                                                                before = zuvtest::text(zuvtest::dialogItem(kDialog, 6));
                                                                zuvtest::clickItem(kDialog, 3);
                                                            }),
+                                        // The Materials Editor: the second material shown, then OK.
+                                        zuvtest::whenShown(kEditor,
+                                                           [&] {
+                                                               HWND box = zuvtest::dialogItem(kEditor, kEditorList);
+                                                               RECT r{};
+                                                               SendMessageA(box, LB_GETITEMRECT, 1,
+                                                                            reinterpret_cast<LPARAM>(&r));
+                                                               zuvtest::clickAt(kEditor, kEditorList, (r.left + r.right) / 2,
+                                                                                (r.top + r.bottom) / 2);
+                                                           }),
+                                        [&] {
+                                            if (!mlDialogCurrentMaterial || mlDialogCurrentMaterial->id != b->id)
+                                                return false;
+                                            zuvtest::clickItem(kEditor, 1);
+                                            return true;
+                                        },
+                                        [] { return !tkIsWindowShown(kEditor); },
                                         zuvtest::whenShown(kDialog, [&] {
                                             after = zuvtest::text(zuvtest::dialogItem(kDialog, 6));
                                             zuvtest::clickItem(kDialog, c.ok ? 1 : 2);
@@ -103,7 +118,6 @@ TEST(ElementAttributes, SelectedElementsTakeTheChosenMaterial) {
             EXPECT_EQ(selected, c.ok ? 0 : 2);
             EXPECT_EQ(mesh.zoneCount, c.ok ? 2 : 1);
             empty(mesh);
-            tnHooks.mlMaterialsEditorDialog = nullptr;
             mlDeleteMaterialList();
         }
     });
