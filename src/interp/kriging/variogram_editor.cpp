@@ -125,9 +125,7 @@ void applyGreying() {
     E.allGreyed = !sample;
     E.structureGreyed = !structure;
     setEnabled({8, 9, 10, 11, 21, 22, 23, 24, 26, 27, 28, 29, 34, 31, 20, 42, 44, 46}, structure);
-    setEnabled({15, 6, 54, 55, 18, 19, 45}, sample);
-    // The plot options dialog of the chart layer is not built yet.
-    setEnabled({51}, false);
+    setEnabled({15, 6, 54, 51, 55, 18, 19, 45}, sample);
     setEnabled({35, 36, 32, 33, 25, 30}, structure && !E.is2D);
     setEnabled({21, 26}, structure && E.structure == E.nugget);
 }
@@ -410,6 +408,13 @@ void deleteStructure() {
     redrawPlot();
 }
 
+// From the first use on, the plot set-up keeps the user's axes.
+void plotOptions() {
+    if (!plPlotOptionsDialog(&editorPlot)) return;
+    ikEditorValues.plotOptions = true;
+    redrawPlot();
+}
+
 void printPlot() {
     int ok = 0;
     pnPrintWindow(&ok, kEditor, kPlotCanvas);
@@ -484,6 +489,7 @@ bool handleEditorEvent(int code, bool* accepted) {
     case 42: selectStructure(); break;
     case 45: newStructure(); break;
     case 46: deleteStructure(); break;
+    case 51: plotOptions(); break;
     case 55: printPlot(); break;
     case EV_DIALOG_REDRAW:
         ikiShowSamplevariogramStyle(true);

@@ -1,10 +1,10 @@
 // Dialog 85 "Scatter Point Set Display Options": how every scatter set of
 // the module's dimension is drawn, and the active set's symbol.
+#include "display/contour/contour_dialogs.h"
 #include "interp/scatter/scatter_display_dialog.h"
 
 #include <string>
 
-#include "app/data_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "display/contour_options.h"
@@ -40,14 +40,13 @@ bool is3DModule() { return currentModule == MODULE_3DSCAT; }
 ScatterDisplayOptions& options() { return is3DModule() ? scatter3DDisplay : scatter2DDisplay; }
 DataColorOptions& dataColors() { return is3DModule() ? dataColor3D : dataColor2D; }
 
-// Each Options... button works only while its switch is on and its dialog
-// is part of the build.
+// Each Options... button works only while its switch is on.
 void enableOptionButtons() {
     std::int8_t colors = 0, fringes = 0;
     tkGetCheck(kDialog, kDataColorCheck, &colors);
     tkGetCheck(kDialog, kFringeCheck, &fringes);
-    const bool colorsOn = colors && gsDataMenuHooks.cnDataColorOptionsDialog;
-    const bool fringesOn = fringes && gsDataMenuHooks.cnColorFringeOptionsDialog;
+    const bool colorsOn = colors != 0;
+    const bool fringesOn = fringes != 0;
     colorsOn ? tkEnableControl(kDialog, kDataColorButton) : tkDisableControl(kDialog, kDataColorButton);
     fringesOn ? tkEnableControl(kDialog, kFringeButton) : tkDisableControl(kDialog, kFringeButton);
 }
@@ -133,13 +132,11 @@ bool scScatterDisplayOptionsDialog() {
             }
             case kDataColorButton:
                 // What the options dialog changed stays: Cancel becomes Close.
-                if (gsDataMenuHooks.cnDataColorOptionsDialog) {
-                    gsDataMenuHooks.cnDataColorOptionsDialog();
-                    tkSetLabel(kDialog, kCancelButton, "Close");
-                }
+                cnDataColorOptionsDialog();
+                tkSetLabel(kDialog, kCancelButton, "Close");
                 break;
             case kFringeButton:
-                if (gsDataMenuHooks.cnColorFringeOptionsDialog && gsDataMenuHooks.cnColorFringeOptionsDialog())
+                if (cnColorFringeOptionsDialog())
                     tkSetLabel(kDialog, kCancelButton, "Close");
                 break;
             case kDataColorCheck:

@@ -11,6 +11,7 @@
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
+#include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
@@ -78,12 +79,14 @@ TEST(ElementAttributes, SelectedElementsTakeTheChosenMaterial) {
                                                                before = zuvtest::text(zuvtest::dialogItem(kDialog, 6));
                                                                zuvtest::clickItem(kDialog, 3);
                                                            }),
-                                        // The Materials Editor: the second material shown, then OK.
+                                        // The Materials Editor: the newest material shown, then OK.
                                         zuvtest::whenShown(kEditor,
                                                            [&] {
                                                                HWND box = zuvtest::dialogItem(kEditor, kEditorList);
+                                                               // The newest material is the last row.
+                                                               const LRESULT last = SendMessageA(box, LB_GETCOUNT, 0, 0) - 1;
                                                                RECT r{};
-                                                               SendMessageA(box, LB_GETITEMRECT, 1,
+                                                               SendMessageA(box, LB_GETITEMRECT, static_cast<WPARAM>(last),
                                                                             reinterpret_cast<LPARAM>(&r));
                                                                zuvtest::clickAt(kEditor, kEditorList, (r.left + r.right) / 2,
                                                                                 (r.top + r.bottom) / 2);

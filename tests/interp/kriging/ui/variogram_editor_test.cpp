@@ -158,6 +158,39 @@ TEST_F(VariogramEditor, CancelLeavesTheModelAndAsksNothingWithoutChanges) {
     EXPECT_EQ(s->range, 40.0);
 }
 
+// Plot Options... runs the chart's options dialog on the editor's plot; once
+// the user has used it, the plot keeps the user's axes.
+TEST_F(VariogramEditor, PlotOptionsKeepTheUsersAxesFromThenOn) {
+    makeData();
+    ikEditorValues.plotOptions = false;
+    bool greyedWithoutSample = false, optionsShown = false, keptAfterOk = false;
+    runInProgram([&] {
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(122, [] { zuvtest::clickItem(122, 64); }),
+            zuvtest::whenShown(129, [&] {
+                greyedWithoutSample = !enabled(129, 51);
+                zuvtest::clickItem(129, 5);
+            }),
+            zuvtest::whenShown(130, [] { zuvtest::clickItem(130, 1); }),
+            then([] { zuvtest::clickItem(129, 51); }),
+            zuvtest::whenShown(150, [&] {
+                optionsShown = true;
+                zuvtest::clickItem(150, 1);
+            }),
+            then([&] {
+                keptAfterOk = ikEditorValues.plotOptions;
+                zuvtest::clickItem(129, 1);
+            }),
+            then([] { zuvtest::clickItem(122, 1); }),
+        });
+        ikKrigingOptionsDialog(true);
+    });
+    EXPECT_TRUE(greyedWithoutSample);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(keptAfterOk);
+    ikEditorValues.plotOptions = false;
+}
+
 std::vector<std::string> rows(int n, int id) { return zuvtest::listRows(n, id); }
 
 TEST_F(VariogramEditor, RenamingResortsAndDeletingTheLastVariogramTakesTheStructures) {

@@ -8,7 +8,6 @@
 #include "display/contour_options.h"
 #include "interp/scatter/scatter_display_dialog.h"
 #include "interp/scatter_options.h"
-#include "app/data_menus.h"
 #include "support/dialog_driver.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
@@ -57,7 +56,7 @@ TEST_F(DisplayDialog, CancelPutsBackWhatTheDialogChangedAndOkKeepsIt) {
     set_.style.u.symbol.size = 9;
     runInProgram([&] {
         std::string label;
-        bool state[4] = {};
+        bool state[2] = {};
         {
             zuvtest::IdleScript script({zuvtest::whenShown(kDialog,
                                                            [&] {
@@ -68,9 +67,6 @@ TEST_F(DisplayDialog, CancelPutsBackWhatTheDialogChangedAndOkKeepsIt) {
                                                                zuvtest::clickItem(kDialog, 16);
                                                            }),
                                         [&] {
-                                            // The colour options are not part of this build:
-                                            // greyed whatever the switches say.
-                                            state[2] = enabled(14) || enabled(17);
                                             zuvtest::clickItem(kDialog, 7);
                                             zuvtest::clickItem(kDialog, 9);
                                             zuvtest::clickItem(kDialog, 12);
@@ -84,7 +80,6 @@ TEST_F(DisplayDialog, CancelPutsBackWhatTheDialogChangedAndOkKeepsIt) {
         EXPECT_EQ(label, "Active scatter point set:   new data set");
         EXPECT_TRUE(state[0]);
         EXPECT_FALSE(state[1]);
-        EXPECT_FALSE(state[2]);
         EXPECT_EQ(scatter2DDisplay.displayPointSymbols, 1);
         EXPECT_EQ(scatter2DDisplay.pointNumbers.display, 0);
         EXPECT_EQ(scatter2DDisplay.pointNumbers.color, saved2D_.pointNumbers.color);
@@ -111,10 +106,8 @@ TEST_F(DisplayDialog, CancelPutsBackWhatTheDialogChangedAndOkKeepsIt) {
     });
 }
 
-TEST_F(DisplayDialog, OptionButtonsFollowTheirSwitchesOnceTheirDialogsExist) {
-    static int colorRuns = 0;
-    gsDataMenuHooks.cnDataColorOptionsDialog = [] { ++colorRuns; };
-    gsDataMenuHooks.cnColorFringeOptionsDialog = [] { return false; };
+TEST_F(DisplayDialog, OptionButtonsFollowTheirSwitches) {
+    int colorRuns = 0;
     dataColor2D.displayDataColors = 0;
     fringeOptions.displayFringes = 1;
     runInProgram([&] {
@@ -133,7 +126,14 @@ TEST_F(DisplayDialog, OptionButtonsFollowTheirSwitchesOnceTheirDialogsExist) {
                                         zuvtest::clickItem(kDialog, 14);
                                         return true;
                                     },
+                                    // The data colour options, confirmed.
+                                    zuvtest::whenShown(90,
+                                                       [&] {
+                                                           ++colorRuns;
+                                                           zuvtest::clickItem(90, 1);
+                                                       }),
                                     [&] {
+                                        if (tkIsWindowShown(90)) return false;
                                         cancel = zuvtest::text(zuvtest::dialogItem(kDialog, 2));
                                         zuvtest::clickItem(kDialog, 2);
                                         return true;
@@ -149,8 +149,6 @@ TEST_F(DisplayDialog, OptionButtonsFollowTheirSwitchesOnceTheirDialogsExist) {
         EXPECT_EQ(dataColor2D.displayDataColors, 0);
         EXPECT_EQ(fringeOptions.displayFringes, 1);
     });
-    gsDataMenuHooks.cnDataColorOptionsDialog = nullptr;
-    gsDataMenuHooks.cnColorFringeOptionsDialog = nullptr;
 }
 
 TEST_F(DisplayDialog, WithoutASetOfTheModulesDimensionAWarning) {
