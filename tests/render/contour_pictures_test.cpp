@@ -285,7 +285,9 @@ TEST(ContourPictures, LabelledLinesCurvedStringsAndColourFillOfATin) {
         const int labelledInk = sceneInkIn(0, 0, width, height);
         EXPECT_GT(labelledInk, width * height / 200);
         EXPECT_TRUE(keepScenePicture("contours-labelled"));
-        EXPECT_GT(hill.drawAgain(), stringLines / 2);
+        // No level passes through a vertex here, so each string span is one
+        // triangle's segment.
+        EXPECT_EQ(hill.drawAgain(), stringLines);
         EXPECT_EQ(hill.labels(), labels) << "a redraw makes no new labels";
 
         // Curved strings: every span long enough is drawn in ten pieces.
