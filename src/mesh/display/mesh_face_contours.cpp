@@ -42,7 +42,7 @@ bool bdBuild3DMeshContourLists(ElementList* elements, NodeList* nodes) {
     std::vector<MeshNode*> nodeOf;
     for (const MaterialZone* z = me3DMesh.materialZones; z; z = z->next) {
         const TriList* l = z->triangles;
-        if (!l || l->nverts <= 0 || !l->verts) continue;
+        if (!l || l->nverts <= 0 || !l->verts || (l->ntris > 0 && !l->tris)) continue;
         const std::size_t count = static_cast<std::size_t>(l->nverts);
         if (count > nodeOf.size()) {
             try {
