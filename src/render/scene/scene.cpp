@@ -463,9 +463,9 @@ bool draw3DMesh(Pass& p) {
         mcInitContourIntervals(minimum, maximum);
         dpPrepareContourRamp();
         if (ownContourDrawer())
-            DP_CALL(bdDraw3DMeshBoundaryContours, &p.interrupt);
+            bdContour3DMeshBoundaryFaces();
         else
-            DP_CALL(contourObjectAsTin, 3, &p.interrupt);
+            bdDraw3DMeshContourStrings(&p.interrupt);
         if (p.interrupt) return false;
     }
     layer("_bcs");

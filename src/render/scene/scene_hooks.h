@@ -32,12 +32,6 @@ struct DpSceneHooks {
     DpDrawer bhDrawAllBoreholes = nullptr;
     DpPredicate boreholeSampleDataExist = nullptr;
 
-    // ---- Contours and labels.
-    // Contours an object through temporary lists (node and element lists
-    // for the 3D mesh) and moves the labels to it: the path taken unless the
-    // object's own contour drawer serves.
-    void (*contourObjectAsTin)(int object, BYTE* interrupt) = nullptr;
-
     // ---- 2D grid (drawers of the grid display).
 
     // ---- 2D mesh.
@@ -59,7 +53,6 @@ struct DpSceneHooks {
     DpDrawer mfDrawBcSymbols = nullptr;
 
     // ---- 3D mesh.
-    DpInterruptDrawer bdDraw3DMeshBoundaryContours = nullptr;
     DpDrawer fwDrawBcDisplay = nullptr;
 
     // ---- Solids and cross sections: each visible solid in order (false

@@ -28,7 +28,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 47 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 45 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -75,7 +75,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, bhDrawAllBoreholes),
         ENTRY(dpHooks, boreholeSampleDataExist),
-        ENTRY(dpHooks, contourObjectAsTin),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -86,7 +85,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, gdRefreshNodeElevations),
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
-        ENTRY(dpHooks, bdDraw3DMeshBoundaryContours),
         ENTRY(dpHooks, fwDrawBcDisplay),
         ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),

@@ -20,6 +20,7 @@
 #include "render/style/display_style.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
+#include "display/contour_options.h"
 #include "render/geometry/trilist.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
@@ -135,6 +136,54 @@ TEST(MeshPicture, A3DMeshAsWireframeAndAsBoundaryFacesWithItsShell) {
         mdiFreeEdgeList();
         bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
         soFreeTriList(&me3DMesh.shellList);
+        mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
+        meClearMesh(&me3DMesh);
+    });
+}
+
+// Colour-fill contours of a field running across the block and up it, on
+// the boundary faces seen from above and the front.
+TEST(MeshPicture, A3DMeshWithFilledContoursOnItsBoundaryFaces) {
+    runSceneWindow([](int width, int height) {
+        meshConnect();
+        static Material rock{};
+        rock.color = 7;
+        TestMesh m;
+        meshtest::buildBlock(m, 6, 4, 3, CellSplit::hexahedra);
+        for (MeshNode* n = m.nodes.first; n; n = n->next) n->value = static_cast<float>(n->x + 0.5 * n->y + n->z + 0.3);
+        for (Element* e = m.elements.first; e; e = e->next) e->material = &rock;
+        me3DMesh.nodes = m.nodes;
+        me3DMesh.elements = m.elements;
+        // The range the scene contours over comes from the active step.
+        DataSetTimeStep step{nullptr, 0, 0.0, 11.3, 0.3, nullptr};
+        DataSet values{};
+        values.activeTimeStep = &step;
+        me3DMesh.nodes.scalarDataSets.active = &values;
+        std::uint8_t created = 0;
+        mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, &rock, &created);
+        currentModule = MODULE_3DMESH;
+        const Mesh3DDisplayOptions saved = mesh3DDisplay;
+        const ContourOptions savedContours = contourOptions;
+        const int savedMethod = elementDisplayMethod;
+        mesh3DDisplay.displayContours = 1;
+        contourOptions.contouringMethod = 1;
+        contourOptions.intervalOption = 1;
+        contourOptions.contourInterval = 0.75;
+        elementDisplayMethod = 1;
+        bd3DMeshBoundaryValid = 0;
+        triadStyle.display = 0;
+        backgroundColor = 0;
+        drSetWindowBackground(backgroundColor, 0, -1);
+        ASSERT_TRUE(frameSceneView(30.0, 35.0, 1.0));
+        ASSERT_EQ(dpDrawScene(), 0);
+        EXPECT_GT(sceneInkIn(width / 3, height / 3, 2 * width / 3, 2 * height / 3), width * height / 20)
+            << "the bands cover the faces seen";
+        EXPECT_TRUE(keepScenePicture("mesh-3d-boundary-contours"));
+
+        mesh3DDisplay = saved;
+        contourOptions = savedContours;
+        elementDisplayMethod = savedMethod;
+        me3DMesh.nodes.scalarDataSets.active = nullptr;
         mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
         meClearMesh(&me3DMesh);
     });
