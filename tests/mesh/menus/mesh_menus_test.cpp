@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "app/wiring.h"
 #include "datasets/dataset.h"
+#include "datasets/material.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/edit/mesh_menus.h"
 #include "mesh/element_topology.h"
@@ -64,6 +65,9 @@ void emptyMesh() {
     noClearNodeElementLinks(&me2DMesh.nodes);
     elFreeElementList(&me2DMesh.elements);
     noFreeNodeList(&me2DMesh.nodes);
+    // Triangulating makes the mesh's material zone; a later test must not
+    // inherit it, nor the leak checker find it.
+    mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
 }
 
 int elementsWith(int nodeCount) {
