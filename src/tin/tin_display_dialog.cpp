@@ -11,6 +11,7 @@
 #include "tin/tin_hooks.h"
 #include "tin/tin_options.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
@@ -156,16 +157,7 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
     double shown = std::nan("");
     tniShowOpacity(&shown);
 
-    bool ok = false;
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int n = kDialog;
-        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    const bool ok = tkRunDialog(kDialog, [&](int code) {
         int sx = 0, sy = 0;
         switch (code) {
             case EV_DIALOG_REDRAW: tniDrawDisplayOptionSamples(); break;
@@ -217,7 +209,7 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
             default: break;
         }
         tniShowOpacity(&shown);
-    }
+    });
     if (ok) {
         d.useMaterialOpacity = opacityIndex == 0 ? 1 : 0;
     } else {

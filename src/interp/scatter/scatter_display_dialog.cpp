@@ -12,6 +12,7 @@
 #include "interp/scatter_options.h"
 #include "render/style/display_style.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/services/messages.h"
@@ -100,16 +101,7 @@ bool scScatterDisplayOptionsDialog() {
     tkBindCheck(kDialog, kDataColorCheck, reinterpret_cast<std::int8_t*>(&dataColors().displayDataColors));
     enableOptionButtons();
 
-    bool ok = false;
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int n = kDialog;
-        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    const bool ok = tkRunDialog(kDialog, [&](int code) {
         int sx = 0, sy = 0;
         switch (code) {
             case EV_DIALOG_REDRAW: scDrawScatterDisplaySamples(); break;
@@ -143,7 +135,7 @@ bool scScatterDisplayOptionsDialog() {
             case kFringeCheck: enableOptionButtons(); break;
             default: break;
         }
-    }
+    });
     if (ok) {
         tkRequestRedraw(0);
     } else {
