@@ -128,6 +128,19 @@ ScatterSet* makeSet(int module, const std::string& fileName, const ScPoints& poi
     return set;
 }
 
+// The end of a table read: the progress closed and, when the read reached
+// the end with points, their set made. Null on any failure (said already).
+ScatterSet* finishTable(const DaLine& line, DaReadProgress& progress, int module, const std::string& fileName,
+                        const ScPoints& points, std::vector<int>& kept, const char* owner) {
+    if (line.outOfMemory) return nullptr;
+    progress.close();
+    if (points.size() == 0) {
+        warn("No data found in %s.", fileName);
+        return nullptr;
+    }
+    return makeSet(module, fileName, points, kept, owner);
+}
+
 }  // namespace
 
 bool scImportTabularScatteredData(const char* path, int module) {
@@ -173,15 +186,8 @@ bool scImportTabularScatteredData(const char* path, int module) {
         }
         if (!progress.offer()) return false;
     }
-    if (line.outOfMemory) return false;
-    progress.close();
-    if (points.size() == 0) {
-        warn("No data found in %s.", fileName);
-        return false;
-    }
-
     std::vector<int> kept;
-    ScatterSet* set = makeSet(module, fileName, points, kept, "scImportTabularScatteredData");
+    ScatterSet* set = finishTable(line, progress, module, fileName, points, kept, "scImportTabularScatteredData");
     if (!set) return false;
     scReportDuplicates(static_cast<int>(points.size() - kept.size()));
 
@@ -260,15 +266,8 @@ bool scImportTabularTransientData(const char* path, int module) {
         }
         if (!progress.offer()) return false;
     }
-    if (line.outOfMemory) return false;
-    progress.close();
-    if (points.size() == 0) {
-        warn("No data found in %s.", fileName);
-        return false;
-    }
-
     std::vector<int> kept;
-    ScatterSet* set = makeSet(module, fileName, points, kept, "scImportTabularTransientData");
+    ScatterSet* set = finishTable(line, progress, module, fileName, points, kept, "scImportTabularTransientData");
     if (!set) return false;
     // Duplicates go without a word here, unlike the multiple import.
     const int n = static_cast<int>(kept.size());
