@@ -312,42 +312,7 @@ int gsi3DGridContourOption() {
 
 void gsiCalculatorCounts(int module, int* first, int* second) {
     *first = *second = 0;
-    switch (module) {
-        case 3:
-            if (tnActiveTin) *first = *second = tnActiveTin->vertices.count;
-            break;
-        case 4:
-            *first = *second = fnObjectHooks.boreholeSampleCount ? fnObjectHooks.boreholeSampleCount() : 0;
-            break;
-        case 6:
-        case 9: {
-            // The counts the mesh keeps beside its data set lists.
-            const NodeList* nodes = fnObjectHooks.meshNodeList ? fnObjectHooks.meshNodeList(module) : nullptr;
-            const ElementList* elements = fnObjectHooks.meshElementList ? fnObjectHooks.meshElementList(module) : nullptr;
-            *first = nodes ? nodes->maxId : 0;
-            *second = elements ? elements->maxId : 0;
-            break;
-        }
-        case 7: {
-            int cells = 0, nodes = 0;
-            gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-            *first = gd2DGrid.type == 1 ? cells : nodes;
-            *second = cells;
-            break;
-        }
-        case 10: {
-            int ni = 0, nj = 0, nk = 0;
-            gdGet3DGridDimensions(&ni, &nj, &nk);
-            *first = gd3DGrid.type == 1 ? ni * nj * nk : (ni + 1) * (nj + 1) * (nk + 1);
-            *second = ni * nj * nk;
-            break;
-        }
-        case 8:
-        case 11:
-            if (const ScatterSet* set = scListOfModule(module)->active) *first = *second = set->vertices.count;
-            break;
-        default: break;
-    }
+    fnGetModuleValueCounts(module, first, second);
 }
 
 void gsiDoTinDataMenu(int item) { fniDoDataMenu(0, item); }

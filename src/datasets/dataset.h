@@ -114,6 +114,8 @@ void fnDeleteAllFunctions(DataSetList* list);
 // The value and flag counts of one step for the current module's object
 // (ModuleCode); solids and maps leave both untouched.
 void fnGetValueCounts(int* valueCount, int* cellCount);
+// The same for the object of any module.
+void fnGetModuleValueCounts(int module, int* valueCount, int* cellCount);
 // Removes a data set's own file (deleteFile 1) and empties fileName: for
 // whoever replaces a data set's file with another.
 void fnRemoveOwnFile(DataSet* dataSet);

@@ -164,8 +164,10 @@ void fnDeleteAllFunctions(DataSetList* list) {
     fnInitFunctionList(list);
 }
 
-void fnGetValueCounts(int* valueCount, int* cellCount) {
-    switch (ModuleCode) {
+void fnGetValueCounts(int* valueCount, int* cellCount) { fnGetModuleValueCounts(ModuleCode, valueCount, cellCount); }
+
+void fnGetModuleValueCounts(int module, int* valueCount, int* cellCount) {
+    switch (module) {
         case 3:  // TIN
             if (tnActiveTin) *valueCount = *cellCount = tnActiveTin->vertices.count;
             else *valueCount = *cellCount = 0;
@@ -175,9 +177,9 @@ void fnGetValueCounts(int* valueCount, int* cellCount) {
             break;
         case 6:
         case 9: {  // meshes: values by node id, flags by element id, in memory as in files
-            const NodeList* nodes = fnObjectHooks.meshNodeList ? fnObjectHooks.meshNodeList(ModuleCode) : nullptr;
+            const NodeList* nodes = fnObjectHooks.meshNodeList ? fnObjectHooks.meshNodeList(module) : nullptr;
             const ElementList* elements =
-                fnObjectHooks.meshElementList ? fnObjectHooks.meshElementList(ModuleCode) : nullptr;
+                fnObjectHooks.meshElementList ? fnObjectHooks.meshElementList(module) : nullptr;
             *valueCount = nodes ? nodes->maxId : 0;
             *cellCount = elements ? elements->maxId : 0;
             break;
@@ -198,7 +200,7 @@ void fnGetValueCounts(int* valueCount, int* cellCount) {
         }
         case 8:
         case 11: {
-            const ScatterSet* set = scListOfModule(ModuleCode)->active;
+            const ScatterSet* set = scListOfModule(module)->active;
             *valueCount = *cellCount = set ? set->vertices.count : 0;
             break;
         }
