@@ -488,3 +488,37 @@ TEST(ModelDataLayers, RowAndColumnEditsLeaveTheLayerRecords) {
     ASSERT_TRUE(geiInsert3DGridInterface(0, 1, 0.5));
     EXPECT_EQ(layerTags(2), (std::vector<double>{10, 20}));
 }
+
+TEST(ModelDataInsert, CopiesForCellsThatNeverJoinTheGridCanBeTakenBack) {
+    // What an insert does when a later allocation fails: the copies made
+    // for its new cells go again and the lists are as before.
+    BuiltGrid grid(true, 1, 2, 3, {0, 1, 2}, {0, 1}, {0, 1});
+    Models models(2, 2);
+    GridCell* split = grid.cell(1, 1, 1);
+    GridCell* other = grid.cell(2, 1, 1);
+    for (int p = 1; p <= 2; ++p) {
+        StressPeriod* sp = models.period(p);
+        append(sp->wells, well(split, p));
+        append(sp->drains, new DrainCell{nullptr, split, 1, 1, 7});
+        append(sp->generalHeads, new GeneralHeadCell{nullptr, other, 1, 1, 7});
+        append(sp->transportPoints, point(split, {1.0 * p, 1.0 * p}));
+    }
+    GridCell detached[2] = {};
+    ASSERT_TRUE(geiCopyGridCellMODFLOWBCs(&detached[0], split));
+    ASSERT_TRUE(geiCopyGridCellMT3DBCs(&detached[0], split));
+    ASSERT_TRUE(geiCopyGridCellMODFLOWBCs(&detached[1], split));
+    EXPECT_EQ(entries(models.period(2)->wells).size(), 3u);
+    GridCell* cells[2] = {&detached[0], &detached[1]};
+    geiiDeleteBCsOfCells(cells, 2);
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        const StressPeriod* sp = models.period(p);
+        ASSERT_EQ(entries(sp->wells).size(), 1u);
+        EXPECT_EQ(sp->wells->cell, split);
+        EXPECT_EQ(sp->wells->q, p);
+        EXPECT_EQ(entries(sp->drains).size(), 1u);
+        EXPECT_EQ(entries(sp->generalHeads).size(), 1u);
+        ASSERT_EQ(entries(sp->transportPoints).size(), 1u);
+        EXPECT_EQ(sp->transportPoints->cell, split);
+    }
+}
