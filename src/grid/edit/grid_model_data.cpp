@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "grid/grid.h"
@@ -170,7 +171,7 @@ bool install(ArrayControl* place, DoubleMatrix2D m) {
 // entries stay and the rest move down one place. The list must already
 // have room for the new entry.
 template <typename T>
-void insertLayer(std::vector<T>& v, int s, T reset) {
+void insertLayer(std::vector<T>& v, int s, std::type_identity_t<T> reset) {
     const std::size_t at = static_cast<std::size_t>(s - 1);
     if (at > v.size()) return;
     v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), std::move(reset));
@@ -344,6 +345,9 @@ bool geiiGrowLayerPackageData(int s, int nk) {
         if (mfBCF) mfBCF->layers.reserve(n);
         if (mtBasic) mtBasic->layers.reserve(n);
         if (mtDispersion) mtDispersion->layers.reserve(n);
+        // The display's own per-layer lists follow the records they mirror.
+        if (!mfFlowPackage.layerType.empty()) mfFlowPackage.layerType.reserve(n);
+        if (!modpathConfiningBed.empty()) modpathConfiningBed.reserve(n);
         if (mpLayerData) {
             mpLayerData->bedCodes.reserve(n);
             mpLayerData->arrays.reserve(3 * n);
@@ -370,6 +374,8 @@ bool geiiGrowLayerPackageData(int s, int nk) {
             mfSetBCFLayerDefaults(&layer, first);
             insertLayer(mfBCF->layers, s, layer);
         }
+        if (!mfFlowPackage.layerType.empty()) insertLayer(mfFlowPackage.layerType, s, first ? 1 : 0);
+        if (!modpathConfiningBed.empty()) insertLayer(modpathConfiningBed, s, std::uint8_t{0});
         if (mtBasic) insertLayer(mtBasic->layers, s, std::move(transport));
         if (mtDispersion) {
             DispersionLayer layer;
@@ -419,12 +425,14 @@ void geiRemoveLayerPackageData(int a, int b) {
         removeLayers(mfBasic->startingHeadArrays, a, b, 1, freeControl);
     }
     if (mfBCF) removeLayers(mfBCF->layers, a, b, 1, freeBCFLayer);
+    auto none = [](auto&) {};
+    removeLayers(mfFlowPackage.layerType, a, b, 1, none);
+    removeLayers(modpathConfiningBed, a, b, 1, none);
     if (mtBasic) removeLayers(mtBasic->layers, a, b, 1, freeTransportLayer);
     if (mtDispersion) removeLayers(mtDispersion->layers, a, b, 1, [](DispersionLayer& l) { freeControl(l.al); });
     if (mpLayerData) {
         ModpathLayerData& d = *mpLayerData;
         removeLayers(d.arrays, a, b, 3, freeControl);
-        auto none = [](auto&) {};
         removeLayers(d.bedCodes, a, b, 1, none);
         removeLayers(d.aquiferThickness, a, b, 1, none);
         removeLayers(d.confiningThickness, a, b, 1, none);

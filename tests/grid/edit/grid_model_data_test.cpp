@@ -105,6 +105,8 @@ public:
         delete mtSpecies;
         mtSpecies = nullptr;
         mtPackages = Mt3dPackages();
+        mfFlowPackage = FlowPackageData();
+        modpathConfiningBed.clear();
         mfModelExists = mtModelExists = mpModelExists = 0;
     }
     Models(const Models&) = delete;
@@ -370,6 +372,8 @@ void tagLayers(int nk) {
     mtBasic = new TransportBasicPackage;
     mtDispersion = new DispersionPackage;
     mpLayerData = new ModpathLayerData;
+    mfFlowPackage.layerType.assign(static_cast<std::size_t>(nk), 3);
+    modpathConfiningBed.assign(static_cast<std::size_t>(nk), 1);
     for (int n = 1; n <= nk; ++n) {
         ArrayControl tag;
         tag.iprn = 10 * n;
@@ -412,6 +416,9 @@ std::vector<double> layerTags(std::size_t nk) {
     EXPECT_EQ(mtDispersion->layers.size(), nk);
     EXPECT_EQ(mpLayerData->arrays.size(), 3 * nk);
     EXPECT_EQ(mpLayerData->bedCodes.size(), nk);
+    // The display's copies of the layer types and bed codes follow.
+    EXPECT_EQ(mfFlowPackage.layerType.size(), nk);
+    EXPECT_EQ(modpathConfiningBed.size(), nk);
     std::vector<double> tags;
     for (std::size_t n = 0; n < nk; ++n) {
         const double tag = mfBCF->layers[n].trpy == 1.0 ? 0 : mfBCF->layers[n].trpy;
@@ -461,6 +468,9 @@ TEST(ModelDataLayers, InsertResetsTheSplitLayerAndMovesItsRecordsDown) {
         EXPECT_EQ(mtDispersion->layers[at].trpv, 1.0);
         EXPECT_EQ(mtDispersion->layers[at].dmcoef, 0.0);
         EXPECT_EQ(mpLayerData->bedCodes[at], 0);
+        EXPECT_EQ(mfFlowPackage.layerType[at], c.laycon);
+        EXPECT_EQ(modpathConfiningBed[at], 0);
+        EXPECT_EQ(modpathConfiningBed[at + 1], 1);
         EXPECT_DOUBLE_EQ(mpLayerData->aquiferThickness[at], c.thickness);
         EXPECT_EQ(mpLayerData->confiningThickness[at], 0.0);
         EXPECT_EQ(mpLayerData->arrays[3 * at].iprn, 0);
