@@ -327,6 +327,7 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
     if (is3D) {
         areal.commit();
         if (direction == 2) geiiSetLayerThickness(s);
+        geiiSyncModelCounts();
         for (int n = 0; n < now.nodeCount(); ++n) {
             GridNode* node = g.nodes[n];
             double x, y, z;
@@ -455,6 +456,7 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
             areal.commit();
         else
             geiRemoveLayerPackageData(s, e - 1);
+        geiiSyncModelCounts();
         gd3DGridDisplayValid = 0;
         gd3DGridContourListsValid = 0;
         g.elevationStale = 1;

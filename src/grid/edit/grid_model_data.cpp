@@ -458,6 +458,13 @@ void geiiDeleteBCsOfCells(GridCell* const* cells, int count) {
     deleteSpecHeadsAndStreams(listed);
 }
 
+void geiiSyncModelCounts() {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    if (mfBasic) mfBasic->nrow = ni, mfBasic->ncol = nj, mfBasic->nlay = nk;
+    if (mtBasic) mtBasic->nlay = nk;
+}
+
 void geiiFreeCellSpeciesArrays(GridCell* cell) {
     if (!cell || !cell->modelData || !cell->modelData->mt3d) return;
     auto* m = static_cast<Mt3dCellValues*>(cell->modelData->mt3d);

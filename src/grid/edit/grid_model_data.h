@@ -84,6 +84,8 @@ void geiiDeleteBCsOfCells(GridCell* const* cells, int count);
 // geiiSetLayerThickness once the grid holds the new layer.
 bool geiiGrowLayerPackageData(int s, int nk);
 void geiiSetLayerThickness(int s);
+// The grid counts the basic packages keep, after an edit changed them.
+void geiiSyncModelCounts();
 // Frees the transport species arrays a cell's block owns (the grid frees
 // the blocks themselves).
 void geiiFreeCellSpeciesArrays(GridCell* cell);

@@ -372,6 +372,7 @@ void tagLayers(int nk) {
     mtBasic = new TransportBasicPackage;
     mtDispersion = new DispersionPackage;
     mpLayerData = new ModpathLayerData;
+    mfBasic->nlay = mtBasic->nlay = nk;
     mfFlowPackage.layerType.assign(static_cast<std::size_t>(nk), 3);
     modpathConfiningBed.assign(static_cast<std::size_t>(nk), 1);
     for (int n = 1; n <= nk; ++n) {
@@ -419,6 +420,8 @@ std::vector<double> layerTags(std::size_t nk) {
     // The display's copies of the layer types and bed codes follow.
     EXPECT_EQ(mfFlowPackage.layerType.size(), nk);
     EXPECT_EQ(modpathConfiningBed.size(), nk);
+    EXPECT_EQ(mfBasic->nlay, static_cast<int>(nk));
+    EXPECT_EQ(mtBasic->nlay, static_cast<int>(nk));
     std::vector<double> tags;
     for (std::size_t n = 0; n < nk; ++n) {
         const double tag = mfBCF->layers[n].trpy == 1.0 ? 0 : mfBCF->layers[n].trpy;
@@ -497,6 +500,8 @@ TEST(ModelDataLayers, RowAndColumnEditsLeaveTheLayerRecords) {
     tagLayers(2);
     ASSERT_TRUE(geiInsert3DGridInterface(0, 1, 0.5));
     EXPECT_EQ(layerTags(2), (std::vector<double>{10, 20}));
+    EXPECT_EQ(mfBasic->nrow, 3);
+    EXPECT_EQ(mfBasic->ncol, 1);
 }
 
 TEST(ModelDataInsert, CopiesForCellsThatNeverJoinTheGridCanBeTakenBack) {
