@@ -46,7 +46,7 @@ bool rechargeValue(const GridCell* cell, double* value) {
 
 bool transportPeriodValue(const GridCell* cell, bool recharge, double* value) {
     const StressPeriod* period = mfGetStressPeriod(recharge ? mtDisplay.rechargeStressPeriod : mtDisplay.etStressPeriod);
-    return period && speciesArrayValue(recharge ? period->crch : period->cevt, cell->i, cell->j, value);
+    return period && speciesArrayValue(recharge ? period->crchArrays : period->cevtArrays, cell->i, cell->j, value);
 }
 
 bool startingConcentration(const Mt3dCellValues* m, double* value) {
@@ -122,7 +122,7 @@ double gdGetCellMODPATHContourValue(int id) {
     const ModpathCellValues* p = particleValues(cell);
     const ModflowCellValues* m = flowValues(cell);
     switch (mpDisplay.layerContourValue) {
-        case 0: return p ? p->porosity : 0.0;
+        case 0: return p ? p->aquiferPorosity : 0.0;
         case 1: return p ? p->confiningPorosity : 0.0;
         case 2: return m ? m->top : 0.0;
         case 3: return m ? m->bot : 0.0;

@@ -18,12 +18,12 @@
 #include "datasets/open_file.h"
 #include "datasets/values.h"
 #include "grid/display/grid_contours.h"
+#include "grid/edit/grid_model_data.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
-#include "models/model_flags.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -95,17 +95,6 @@ void raiseDataSetsChanged() {
         gdGridHooks.fnRaiseDataSetsChanged();
     else
         gdiHookMissing("fnRaiseDataSetsChanged");
-}
-
-// The cell model blocks of the models are opaque to the grid; their records
-// come with the model modules, so the 3D edits are refused while a model
-// exists rather than leave cells without the blocks the models expect.
-bool modelDataBlocksEdit() {
-    if (!mfModelExists && !mtModelExists && !mpModelExists) return false;
-    tkBeep();
-    gnMessage(mkWarning,
-              "Rows, columns and layers cannot be inserted or merged while MODFLOW, MT3D or MODPATH data exist.");
-    return true;
 }
 
 // The new arrays an edit installs, freed unless taken.
@@ -198,7 +187,6 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
     }
     static const char letters[3] = {'x', 'y', 'z'};
     if (!fdiCheckCellCount(letters[axis - 1], count + 1)) return false;
-    if (is3D && modelDataBlocksEdit()) return false;
 
     Shape now = old;
     ++now.cells[direction];
@@ -211,9 +199,14 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
     }
     // The new records, one per position across, made from the records at s.
     std::vector<GridCell*> newCells;
+    std::vector<const GridCell*> splitCells;
     std::vector<GridNode*> newNodes;
     auto giveBack = [&] {
-        for (GridCell*& c : newCells) elDeleteCell(&c);
+        if (is3D) geiiDeleteBCsOfCells(newCells.data(), static_cast<int>(newCells.size()));
+        for (GridCell*& c : newCells) {
+            geiiFreeCellSpeciesArrays(c);
+            elDeleteCell(&c);
+        }
         for (GridNode*& n : newNodes) noDeleteGridNode(&g, &n);
     };
     try {
@@ -229,6 +222,7 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
                 return;
             }
             newCells.push_back(c);
+            splitCells.push_back(from);
             index[direction] = s + 1;
             setIndices(c, index);
             if (from) c->active = from->active, c->shown = from->shown;
@@ -257,6 +251,21 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
         giveBack();
         gnOutOfMemory(name);
         return false;
+    }
+    // The model data of the split cells follow the new ones; the areal
+    // arrays and layer records are made ready before the grid changes.
+    ArealArrayEdit areal;
+    if (is3D) {
+        bool ready = true;
+        for (std::size_t q = 0; ready && q < newCells.size(); ++q)
+            ready = geiCopyGridCellInfo(newCells[q], splitCells[q]);
+        if (ready && direction < 2) ready = areal.prepareInsert(direction, s);
+        // Last, as the layer records change in place.
+        if (ready && direction == 2) ready = geiiGrowLayerPackageData(s, count + 1);
+        if (!ready) {
+            giveBack();
+            return false;
+        }
     }
 
     // Elevations of the new 2D nodes, between the old nodes s and s + 1.
@@ -316,6 +325,9 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
     out.install(g, axis, is3D);
     dropDataSets(g);
     if (is3D) {
+        areal.commit();
+        if (direction == 2) geiiSetLayerThickness(s);
+        geiiSyncModelCounts();
         for (int n = 0; n < now.nodeCount(); ++n) {
             GridNode* node = g.nodes[n];
             double x, y, z;
@@ -382,7 +394,6 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
     const char* const name = is3D ? "geiMergeCellCenteredGridInterfaces" : "geiMergeCellCentered2DGridInterfaces";
     Shape old;
     if (!shapeOf(g, is3D, &old) || s >= e || s < 1 || e > old.cells[direction]) return false;
-    if (is3D && modelDataBlocksEdit()) return false;
     const int code = codeOf(g, direction);
     const int axis = axisOf(code);
     const int count = old.cells[direction];
@@ -398,7 +409,16 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
         gnOutOfMemory(name);
         return false;
     }
-    // From here on nothing can fail.
+    ArealArrayEdit areal;
+    if (is3D && direction < 2 && !areal.prepareRemove(direction, s, e - 1)) return false;
+    // From here on nothing can fail. The boundary conditions of the cells
+    // that go are dropped while the cells still carry their indices.
+    if (is3D) {
+        int lo[3] = {1, 1, 1}, hi[3] = {old.cells[0], old.cells[1], old.cells[2]};
+        lo[direction] = s, hi[direction] = e - 1;
+        geiDeleteCellBCs(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
+        geiDeleteCellSpecHeadsAndStreams(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
+    }
     const int drop = code > 0 ? s : count - e + 1;
     std::copy(lines, lines + drop, out.coords);
     std::copy(lines + drop + m, lines + count + 1, out.coords + drop);
@@ -408,6 +428,7 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
         int index[3];
         indicesOf(c, index);
         if (index[direction] >= s && index[direction] < e) {
+            geiiFreeCellSpeciesArrays(c);
             elDeleteCell(&c);
             continue;
         }
@@ -431,6 +452,11 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
     out.install(g, axis, is3D);
     dropDataSets(g);
     if (is3D) {
+        if (direction < 2)
+            areal.commit();
+        else
+            geiRemoveLayerPackageData(s, e - 1);
+        geiiSyncModelCounts();
         gd3DGridDisplayValid = 0;
         gd3DGridContourListsValid = 0;
         g.elevationStale = 1;

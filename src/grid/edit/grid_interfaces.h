@@ -22,9 +22,9 @@ void geInsert3DGridLayerInterface(int x, int y);
 // Splits cell index s along the direction with a new grid line at the
 // grid-frame coordinate (relative to the origin, before rotation) along
 // that direction's world axis; new cells and nodes copy the records at
-// index s. False (nothing changed) when the coordinate does not lie inside
-// cell s, the grid would hold too many cells, memory ran out or the 3D grid
-// carries model data this build cannot carry along.
+// index s; in the 3D grid the model data of the split cells follow them.
+// False (nothing changed) when the coordinate does not lie inside cell s,
+// the grid would hold too many cells or memory ran out.
 bool geiInsert2DGridInterface(int direction, int s, double coordinate);
 bool geiInsert3DGridInterface(int direction, int s, double coordinate);
 

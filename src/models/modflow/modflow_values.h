@@ -1,8 +1,7 @@
-// The model values kept on the 3D grid's cells and in the stress periods,
-// as far as the grid display reads them: the flow model's cell values and
-// layer types, its recharge, the transport model's cell values, packages
-// and stress-period concentrations, and the particle-tracking model's
-// cell values and confining beds.
+// The model values kept on the 3D grid's cells and in the stress periods:
+// the flow model's cell values, array controls, point boundary conditions
+// and stress periods, the transport model's and the particle-tracking
+// model's cell values, and what the grid display reads of the packages.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +28,7 @@ struct ModflowCellValues {
 // The transport model's values of one cell (the `mt3d` block).
 struct Mt3dCellValues {
     std::int32_t icbund;
-    double* startingConcentrations;  // one per species; owned elsewhere
+    double* startingConcentrations;  // one per species, at least one; malloc'd, owned by the block
     double htop;
     double thickness;
     double porosity;
@@ -39,13 +38,15 @@ struct Mt3dCellValues {
 // The particle-tracking model's values of one cell (the `modpath` block).
 struct ModpathCellValues {
     std::int32_t zoneCode;
-    double porosity;
+    double aquiferPorosity;
     double confiningPorosity;
 };
 
-// One layer array of the flow or transport model: its value matrix runs
-// over rows 0..nj-1 and columns 0..ni-1 (cell (i, j) at [j-1][i-1]); no
-// matrix while the array is held as a constant.
+// One layer array of the flow or transport model: where it is read from
+// (0 a constant held in `cnstnt`, else a unit number), its multiplier and
+// print code, and its value matrix over rows 0..nj-1 and columns 0..ni-1
+// (cell (i, j) at [j-1][i-1]); no matrix while the array is held as a
+// constant or lives in the cells.
 struct ArrayControl {
     std::int32_t locat = 1;
     double cnstnt = 1.0;
@@ -53,19 +54,146 @@ struct ArrayControl {
     DoubleMatrix2D values;
 };
 
+// Array kinds, which choose the print code.
+constexpr int kIntegerArray = 1;
+constexpr int kRealArray = 2;
+
+// Sets a record to its creation values: read from unit 1, multiplier 1.0,
+// the flow model's print code of the kind, no matrix (a matrix it had is
+// not freed). Returns the record.
+ArrayControl* mfSetArrayControlDefaults(ArrayControl* ac, int kind);
+// Frees the record's matrix over the grid's current rows and columns.
+ArrayControl* mfFreeArrayValues(ArrayControl* ac);
+// The number of rows (nj) and columns (ni) of the record's matrix; false
+// when it has none.
+bool mfArrayShape(const ArrayControl& ac, int* rows, int* columns);
+
+struct GridCell;
+struct PointSourceSinkCell;
+
+// Point boundary conditions of one stress period: singly linked, each on
+// one 3D grid cell. `iface` is the particle tracker's face code plus 1.
+struct RiverCell {
+    RiverCell* next;
+    GridCell* cell;
+    double stage;
+    double cond;
+    double rbot;
+    std::int32_t iface;
+};
+
+struct DrainCell {
+    DrainCell* next;
+    GridCell* cell;
+    double elevation;
+    double cond;
+    std::int32_t iface;
+};
+
+struct GeneralHeadCell {
+    GeneralHeadCell* next;
+    GridCell* cell;
+    double bhead;
+    double cond;
+    std::int32_t iface;
+};
+
+struct WellCell {
+    WellCell* next;
+    GridCell* cell;
+    double q;
+    std::int32_t iface;
+    BYTE faceUsed[6];
+    double faceFraction[6];
+};
+
+struct SpecHeadCell {
+    SpecHeadCell* next;
+    GridCell* cell;
+    double shead;
+    double ehead;
+};
+
+struct StreamReach {
+    GridCell* cell = nullptr;
+    double width = 0.0, slope = 0.0, rough = 0.0, stage = 0.0, cond = 0.0, sbot = 0.0, stop = 0.0;
+    std::int32_t iface = 7;
+};
+
+// One stream segment of a period; the tributary numbers and the reaches
+// are held in their own arrays (their lengths are the segment's ntrib and
+// nreach).
+struct StreamSegment {
+    StreamSegment* next = nullptr;
+    std::int32_t seg = 0;
+    double flow = -1.0;
+    std::vector<std::int32_t> itrib;
+    std::int32_t iupseg = 0;
+    std::vector<StreamReach> reaches;
+};
+
 // One stress period of the list shared by the flow and transport models:
-// its recharge array and, per species, the transport recharge and
-// evapotranspiration concentration arrays.
+// its time steps, the flow model's cell lists and areal arrays, and the
+// transport model's point sources and per-species concentration arrays.
 struct StressPeriod {
     StressPeriod* next = nullptr;
     StressPeriod* prev = nullptr;
+    double perlen = 0.0;
+    std::int32_t nstp = -1;
+    double tsmult = 1.0;
+    BYTE riverUsePrevious = 0;
+    RiverCell* rivers = nullptr;
+    BYTE wellUsePrevious = 0;
+    WellCell* wells = nullptr;
+    BYTE drainUsePrevious = 0;
+    DrainCell* drains = nullptr;
+    BYTE ghbUsePrevious = 0;
+    GeneralHeadCell* generalHeads = nullptr;
+    BYTE chdUsePrevious = 0;
+    SpecHeadCell* specHeads = nullptr;
+    BYTE streamUsePrevious = 0;
+    std::int32_t irdflg = 0;
+    std::int32_t iptflg = 0;
+    StreamSegment* streamSegments = nullptr;
+    BYTE inrech = 0, inirch = 0;
     ArrayControl rech;
-    std::vector<ArrayControl> crch;
-    std::vector<ArrayControl> cevt;
+    ArrayControl irch;
+    BYTE insurf = 0, inevtr = 0, inexdp = 0, inievt = 0;
+    ArrayControl surf;
+    ArrayControl evtr;
+    ArrayControl exdp;
+    ArrayControl ievt;
+    double dt0 = 0.0;
+    std::int32_t mxstrn = 0;
+    BYTE transportPointsUsePrevious = 0;
+    PointSourceSinkCell* transportPoints = nullptr;
+    BYTE incrch = 0, incevt = 0;
+    // One per mobile species, at least one.
+    std::vector<ArrayControl> crchArrays;
+    std::vector<ArrayControl> cevtArrays;
 };
 
 // The stress period list (null when the models have none).
 extern StressPeriod* mfStressPeriods;
+
+// Release a period's cell list of one kind and leave it empty.
+void mfiFreeRiverCells(StressPeriod* period);
+void mfiFreeWellCells(StressPeriod* period);
+void mfiFreeDrainCells(StressPeriod* period);
+void mfiFreeGeneralHeadCells(StressPeriod* period);
+void mfiFreeSpecHeadCells(StressPeriod* period);
+void mfiFreeStreamSegments(StressPeriod* period);
+
+// A new period, not linked, with the creation values and, for each package
+// that exists (recharge, evapotranspiration, transport source/sink), its
+// areal matrices over the 3D grid's rows and columns. Null after the
+// out-of-memory report ("mfNewSP"), with nothing left allocated.
+StressPeriod* mfNewSP();
+// Unlinks the period and releases it with everything it owns.
+void mfDeleteSP(StressPeriod* period);
+// Deletes every period: always with code 3; code 2 keeps the list (false)
+// while transport data exist, code 1 while the flow model exists.
+bool mfDeleteAllSP(int code);
 
 // Layer types of the flow package (0 confined, 1 unconfined, 2 and 3
 // convertible; index k - 1) and its steady-state flag.
@@ -75,11 +203,12 @@ struct FlowPackageData {
 };
 extern FlowPackageData mfFlowPackage;
 
-struct RechargePackage {
+// Whether the recharge the display draws is in use and read.
+struct RechargeUse {
     BYTE inUse = 0;
     BYTE hasData = 0;
 };
-extern RechargePackage mfRechargePackage;
+extern RechargeUse mfRechargePackage;
 
 // Which transport packages exist and are in use, and the species.
 struct Mt3dPackages {

@@ -300,7 +300,7 @@ protected:
         mfModelExists = 0;
         mpModelExists = 0;
         mfFlowPackage = FlowPackageData();
-        mfRechargePackage = RechargePackage();
+        mfRechargePackage = RechargeUse();
         mfDisplay = MfDisplayOptions();
         mfStressPeriods = nullptr;
     }

@@ -47,14 +47,14 @@ protected:
         // second are 1000 + 10 i + j.
         for (StressPeriod* p : {&first, &second}) {
             p->rech.values = mxDoubleMatrix2D(0, 0, 0, 1);
-            p->crch.resize(2);
-            p->cevt.resize(2);
-            for (ArrayControl* a : {&p->crch[1], &p->cevt[1]}) a->values = mxDoubleMatrix2D(0, 0, 0, 1);
+            p->crchArrays.resize(2);
+            p->cevtArrays.resize(2);
+            for (ArrayControl* a : {&p->crchArrays[1], &p->cevtArrays[1]}) a->values = mxDoubleMatrix2D(0, 0, 0, 1);
             const double base = p == &second ? 1000.0 : 500.0;
             for (int i = 1; i <= 2; ++i) {
                 p->rech.values[0][i - 1] = base + 10 * i + 1;
-                p->crch[1].values[0][i - 1] = base + 20 * i + 1;
-                p->cevt[1].values[0][i - 1] = base + 30 * i + 1;
+                p->crchArrays[1].values[0][i - 1] = base + 20 * i + 1;
+                p->cevtArrays[1].values[0][i - 1] = base + 30 * i + 1;
             }
         }
         first.next = &second;
@@ -64,11 +64,11 @@ protected:
     ~ModelValues() override {
         for (StressPeriod* p : {&first, &second}) {
             mxFreeDoubleMatrix2D(p->rech.values, 0, 0, 0, 1);
-            for (ArrayControl* a : {&p->crch[1], &p->cevt[1]}) mxFreeDoubleMatrix2D(a->values, 0, 0, 0, 1);
+            for (ArrayControl* a : {&p->crchArrays[1], &p->cevtArrays[1]}) mxFreeDoubleMatrix2D(a->values, 0, 0, 0, 1);
         }
         mfStressPeriods = nullptr;
         mfFlowPackage = FlowPackageData();
-        mfRechargePackage = RechargePackage();
+        mfRechargePackage = RechargeUse();
         mtPackages = Mt3dPackages();
         mtCurrentSpecies = 0;
         modpathConfiningBed.clear();
