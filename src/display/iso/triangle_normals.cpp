@@ -72,6 +72,8 @@ bool isComputeTriangleNormals(TriList* list) {
         }
         return n;
     };
+    // The face normals are gathered first and the list's normal array grows
+    // once at the end, so a failure never leaves half-written indices.
     // Millions of lookups each wait on memory at random places of the
     // table. The normals are worked out some triangles ahead, so that each
     // lookup's bucket and then its first value are on their way to the
