@@ -67,6 +67,7 @@ TriList* build(int form, bool normals) {
 }
 
 void Build2D(benchmark::State& state) {
+    input();  // the random vectors are made before the clock starts
     for (auto _ : state) {
         TriList* list = build(0, false);
         benchmark::DoNotOptimize(list->ntris);
@@ -76,6 +77,7 @@ void Build2D(benchmark::State& state) {
 BENCHMARK(Build2D)->Unit(benchmark::kMillisecond);
 
 void Build3DWithNormals(benchmark::State& state) {
+    input();
     for (auto _ : state) {
         TriList* list = build(1, true);
         benchmark::DoNotOptimize(list->ntris);

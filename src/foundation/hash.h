@@ -63,6 +63,12 @@ int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, d
                        double rangeY, double rangeZ, double originX, double originY, double originZ, int* found);
 // Unit normals: a fresh table's tolerance becomes 0.0001 x 0.001955.
 int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
+// For a caller looking up many normals in a row: the first brings a coming
+// normal's bucket towards the cache, the second, called for the same normal
+// a few lookups later, the first value of its chain, so that memory waits
+// overlap. Neither changes the table or what a lookup answers.
+void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z);
+void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z);
 // Points in their own units, with the table's tolerance as it is.
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
 // 2D points: x and y each within range x 0.0001 / 16383 of their axis.

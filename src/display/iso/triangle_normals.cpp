@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "render/geometry/trilist.h"
 #include "toolkit/services/messages.h"
 
@@ -41,11 +42,13 @@ bool isComputeTriangleNormals(TriList* list) {
         return false;
     };
     if (!found || !index) return fail();
+    utAdviseLargePages(index, sizeof(std::int32_t) * static_cast<std::size_t>(list->ntris));
 
     const int base = list->nnormals;
-    // The face normals are gathered first and the list's normal array grows
-    // once at the end, so a failure never leaves half-written indices.
-    for (int t = 0; t < list->ntris; ++t) {
+    // The face normal of triangle t, turning the triangle over where its
+    // corner normals all point away; it touches triangle t alone, so it may
+    // run ahead of the lookups.
+    auto faceOf = [&](int t) {
         TriListTriangle& tri = list->tris[t];
         const int* v = tri.vertex;
         Mpoint3 n{0.0, 0.0, 0.0};
@@ -67,6 +70,28 @@ bool isComputeTriangleNormals(TriList* list) {
                 n = {-n.x, -n.y, -n.z};
             }
         }
+        return n;
+    };
+    // The face normals are gathered first and the list's normal array grows
+    // once at the end, so a failure never leaves half-written indices.
+    // Millions of lookups each wait on memory at random places of the
+    // table. The normals are worked out some triangles ahead, so that each
+    // lookup's bucket and then its first value are on their way to the
+    // cache while earlier lookups run.
+    constexpr int kRing = 32, kBucketAhead = 24, kChainAhead = 12;
+    Mpoint3 ring[kRing];
+    int prepared = 0;
+    for (int t = 0; t < list->ntris; ++t) {
+        for (; prepared < list->ntris && prepared <= t + kBucketAhead; ++prepared) {
+            const Mpoint3 n = faceOf(prepared);
+            ring[prepared % kRing] = n;
+            utPrefetchNormalBucket(table, n.x, n.y, n.z);
+        }
+        if (t + kChainAhead < prepared) {
+            const Mpoint3& coming = ring[(t + kChainAhead) % kRing];
+            utPrefetchNormalChain(table, found, coming.x, coming.y, coming.z);
+        }
+        const Mpoint3 n = ring[t % kRing];
         int isNew = 0;
         const int at = utFindOrAddNormal(table, &found, n.x, n.y, n.z, &isNew);
         if (at < 0) return fail();
@@ -77,6 +102,7 @@ bool isComputeTriangleNormals(TriList* list) {
         std::realloc(list->normals, sizeof(Mpoint3) * (static_cast<std::size_t>(base) + static_cast<std::size_t>(added))));
     if (!grown && base + added > 0) return fail();
     list->normals = grown;
+    utAdviseLargePages(grown, sizeof(Mpoint3) * (static_cast<std::size_t>(base) + static_cast<std::size_t>(added)));
     std::memcpy(list->normals + base, found, sizeof(Mpoint3) * static_cast<std::size_t>(added));
     list->nnormals = base + added;
     for (int t = 0; t < list->ntris; ++t) list->tris[t].fnormal = base + index[t];

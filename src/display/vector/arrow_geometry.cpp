@@ -5,6 +5,7 @@
 #include "display/vector/arrows.h"
 #include "display/vector_options.h"
 #include "foundation/geom2d.h"
+#include "foundation/large_pages.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
@@ -145,10 +146,13 @@ void freeArrays(TriList* list) {
     list->tris = nullptr;
 }
 
+// Half a million arrows fill hundreds of megabytes of fresh memory, where
+// the first touch of each small page costs more than writing it.
 template <class T>
 bool grow(T** array, std::size_t count) {
     T* grown = static_cast<T*>(std::realloc(*array, sizeof(T) * (count > 0 ? count : 1)));
     if (!grown) return false;
+    utAdviseLargePages(grown, sizeof(T) * count);
     *array = grown;
     return true;
 }
