@@ -4,22 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/mman.h>
-
+#include "foundation/large_pages.h"
 #include "toolkit/services/messages.h"
 
 namespace {
-
-// Lookups land at random places of arrays of many megabytes, where address
-// translation costs as much as the memory access; large pages spare most of
-// it. Only advice: the kernel may ignore it.
-void utiAdviseLargePages(void* block, std::size_t bytes) {
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    if (!block || bytes < 2 * kLargePage) return;
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
 
 constexpr double kInitialTolerance = 0.0001;
 
@@ -54,7 +42,7 @@ int utiBucket(const HashTable* table, std::uint32_t key) {
 template <typename V>
 bool utiMakeRoom(HashTable* table, V** values, const char* name) {
     // The caller's array is seen first with the first value stored.
-    if (table->count == 0) utiAdviseLargePages(*values, sizeof(V) * static_cast<std::size_t>(table->capacity));
+    if (table->count == 0) utAdviseLargePages(*values, sizeof(V) * static_cast<std::size_t>(table->capacity));
     if (table->count < table->capacity) return true;
     const long long grown = static_cast<long long>(table->capacity * 1.2) + 1;
     if (grown > 0x7FFFFFFF) {
@@ -67,14 +55,14 @@ bool utiMakeRoom(HashTable* table, V** values, const char* name) {
         return false;
     }
     *values = newValues;
-    utiAdviseLargePages(newValues, sizeof(V) * static_cast<std::size_t>(grown));
+    utAdviseLargePages(newValues, sizeof(V) * static_cast<std::size_t>(grown));
     HashEntry* newEntries =
         static_cast<HashEntry*>(std::realloc(table->entries, sizeof(HashEntry) * static_cast<std::size_t>(grown)));
     if (!newEntries) {
         gnOutOfMemory(name);
         return false;
     }
-    utiAdviseLargePages(newEntries, sizeof(HashEntry) * static_cast<std::size_t>(grown));
+    utAdviseLargePages(newEntries, sizeof(HashEntry) * static_cast<std::size_t>(grown));
     for (long long i = table->capacity; i < grown; ++i) newEntries[i] = {-1, 0};
     table->entries = newEntries;
     table->capacity = static_cast<std::int32_t>(grown);
@@ -264,8 +252,8 @@ HashTable* utHashTableInit(int count) {
         gnOutOfMemory("utHashTableInit");
         return nullptr;
     }
-    utiAdviseLargePages(heads, sizeof(std::int32_t) * static_cast<std::size_t>(size));
-    utiAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(size));
+    utAdviseLargePages(heads, sizeof(std::int32_t) * static_cast<std::size_t>(size));
+    utAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(size));
     table->size = size;
     table->count = 0;
     table->capacity = size;

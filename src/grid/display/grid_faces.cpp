@@ -8,6 +8,7 @@
 #include "datasets/material.h"
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -64,11 +65,21 @@ struct ZoneBuild {
     int capacity;
 };
 
+// The lists of a large grid run to hundreds of megabytes written once:
+// large pages spare most of the page faults.
+template <typename T>
+T* newArray(std::size_t count) {
+    T* p = static_cast<T*>(std::malloc(count * sizeof(T)));
+    utAdviseLargePages(p, count * sizeof(T));
+    return p;
+}
+
 template <typename T>
 bool growArray(T** array, std::size_t count) {
     void* p = std::realloc(*array, count * sizeof(T));
     if (!p && count > 0) return false;
     *array = static_cast<T*>(p);
+    utAdviseLargePages(p, count * sizeof(T));
     return true;
 }
 
@@ -165,11 +176,11 @@ bool gdBuildAllGridBoundaryTrilists() {
     bool failed = !table;
     int capacity = table ? table->capacity : 0;
     if (!failed) {
-        verts = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(Mpoint3)));
-        nodeIds = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(std::int32_t)));
-        if (hasScalars) scalars = static_cast<double*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(double)));
-        if (hasVectors)
-            vectors = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(Mpoint3)));
+        const std::size_t cap = static_cast<std::size_t>(capacity);
+        verts = newArray<Mpoint3>(cap);
+        nodeIds = newArray<std::int32_t>(cap);
+        if (hasScalars) scalars = newArray<double>(cap);
+        if (hasVectors) vectors = newArray<Mpoint3>(cap);
         normals = static_cast<Mpoint3*>(std::malloc(6 * sizeof(Mpoint3)));
         failed = !verts || !nodeIds || (hasScalars && !scalars) || (hasVectors && !vectors) || !normals;
     }
@@ -233,10 +244,8 @@ bool gdBuildAllGridBoundaryTrilists() {
                         break;
                     }
                     zone->triangles = list;
-                    list->tris = static_cast<TriListTriangle*>(
-                        std::malloc(static_cast<std::size_t>(zoneCapacity) * sizeof(TriListTriangle)));
-                    list->triTags = static_cast<std::int32_t*>(
-                        std::malloc(static_cast<std::size_t>(zoneCapacity) * sizeof(std::int32_t)));
+                    list->tris = newArray<TriListTriangle>(static_cast<std::size_t>(zoneCapacity));
+                    list->triTags = newArray<std::int32_t>(static_cast<std::size_t>(zoneCapacity));
                     if (!list->tris || !list->triTags) {
                         failed = true;
                         break;
