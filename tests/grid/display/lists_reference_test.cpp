@@ -162,4 +162,86 @@ TEST(FaceListsReference, EveryTriangleVertexAndZoneAsTheWalkOverTheCellsGivesThe
     }
 }
 
+// The layer boundary list: for each orientation, the sides of every shown
+// cell, plane by plane, where the neighbour across them differs, drawn
+// through the cell's centre, recomputed from the grid's point queries.
+TEST(LayerBoundaryReference, EveryEdgeInOrderForEachOrientation) {
+    const Grid3DDisplayOptions saved = grid3DDisplay;
+    // Per orientation (rows, columns, layers): the plane's index, the
+    // sides as direction and two cell corners, and the axis code that is
+    // flattened to the centre.
+    struct Family {
+        int orientation;
+        int sides[4][3];
+    };
+    const Family families[] = {
+        {0, {{4, 7, 4}, {5, 0, 3}, {2, 3, 7}, {3, 0, 4}}},
+        {1, {{0, 5, 1}, {1, 0, 4}, {4, 4, 5}, {5, 0, 1}}},
+        {2, {{0, 2, 1}, {1, 0, 3}, {2, 3, 2}, {3, 0, 1}}},
+    };
+    BuiltGrid grid(true, -2, 1, 3, uneven(3, 100.0), uneven(4, 0.0), uneven(3, 2.0), 5.0, -3.0, 1.0, 30.0);
+    ASSERT_TRUE(grid.built());
+    const GridHeader& g = gd3DGrid;
+    const int n = g.countX * g.countY * g.countZ;
+    dressCells(n);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    for (const BYTE inactiveShown : {BYTE{0}, BYTE{1}})
+        for (const Family& f : families) {
+            SCOPED_TRACE(testing::Message() << "orientation " << f.orientation << " inactive " << int(inactiveShown));
+            grid3DDisplay.layerBoundary.display = 1;
+            grid3DDisplay.layerDisplayOption = f.orientation;
+            grid3DDisplay.inactiveCells.display = inactiveShown;
+            gdInvalidate3DGridLayerBoundaryList();
+            gdBuild3DGridLayerBoundaryList();
+            std::vector<LayerBoundaryEdge> expected;
+            const int dims[3] = {ni, nj, nk};
+            const int planeAxis = f.orientation == 2 ? 2 : f.orientation == 1 ? 1 : 0;
+            const int outerAxis = f.orientation == 0 ? 1 : 0;
+            const int innerAxis = f.orientation == 2 ? 1 : 2;
+            const int code = f.orientation == 2 ? g.codeK : f.orientation == 1 ? g.codeJ : g.codeI;
+            for (int p = 1; p <= dims[planeAxis]; ++p)
+                for (int a = 1; a <= dims[outerAxis]; ++a)
+                    for (int b = 1; b <= dims[innerAxis]; ++b) {
+                        int idx[3];
+                        idx[planeAxis] = p, idx[outerAxis] = a, idx[innerAxis] = b;
+                        const GridCell* cell = g.cells[gdGet3DGridCellId(idx[0], idx[1], idx[2], g.codeI, g.codeJ, g.codeK) - 1];
+                        if (!cell->shown) continue;
+                        int ids[8];
+                        gdGet3DGridCellNodeIds(cell->id, ids);
+                        double c[8][3];
+                        for (int q = 0; q < 8; ++q) gdGet3DGridNodeXYZ(c[q], ids[q]);
+                        const Mpoint3 centre = gdGet3DGridCellCenter(cell->id);
+                        const double mid[3] = {centre.x, centre.y, centre.z};
+                        const int axis = std::abs(code) - 1;
+                        for (auto& corner : c) corner[axis] = mid[axis];
+                        for (const auto& side : f.sides) {
+                            const GridCell* w = gdGet3DGridNeighborCell(cell, side[0]);
+                            if (w && w->shown && w->material == cell->material && (w->active != 0) == (cell->active != 0))
+                                continue;
+                            if (!cell->active && !inactiveShown) continue;
+                            LayerBoundaryEdge e{};
+                            for (int q = 0; q < 3; ++q) {
+                                e.start[q] = c[side[1]][q];
+                                e.end[q] = c[side[2]][q];
+                            }
+                            e.kind = cell->active ? 1 : 2;
+                            expected.push_back(e);
+                        }
+                    }
+            ASSERT_EQ(gdLayerBoundaryCount, static_cast<int>(expected.size()));
+            for (int e = 0; e < gdLayerBoundaryCount; ++e) {
+                const LayerBoundaryEdge& got = gdLayerBoundaryEdges[e];
+                EXPECT_EQ(got.kind, expected[e].kind) << "edge " << e;
+                for (int q = 0; q < 3; ++q) {
+                    EXPECT_EQ(got.start[q], expected[e].start[q]) << "edge " << e;
+                    EXPECT_EQ(got.end[q], expected[e].end[q]) << "edge " << e;
+                }
+            }
+        }
+    gdInvalidate3DGridLayerBoundaryList();
+    gdLayerBoundaryRebuild = 0;
+    grid3DDisplay = saved;
+}
+
 }  // namespace
