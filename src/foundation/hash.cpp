@@ -63,7 +63,6 @@ bool utiMakeRoom(HashTable* table, V** values, const char* name) {
         return false;
     }
     utAdviseLargePages(newEntries, sizeof(HashEntry) * static_cast<std::size_t>(grown));
-    for (long long i = table->capacity; i < grown; ++i) newEntries[i] = {-1, 0};
     table->entries = newEntries;
     table->capacity = static_cast<std::int32_t>(grown);
     return true;
@@ -270,10 +269,9 @@ HashTable* utHashTableInit(int count) {
     table->tolerance = kInitialTolerance;
     table->heads = heads;
     table->entries = entries;
-    for (int i = 0; i < size; ++i) {
-        heads[i] = -1;
-        entries[i] = {-1, 0};
-    }
+    // An entry is written when its value is stored; only the heads are read
+    // before that.
+    for (int i = 0; i < size; ++i) heads[i] = -1;
     return table;
 }
 

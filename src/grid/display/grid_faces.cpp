@@ -8,6 +8,7 @@
 #include "datasets/material.h"
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -64,11 +65,21 @@ struct ZoneBuild {
     int capacity;
 };
 
+// The lists of a large grid run to hundreds of megabytes written once:
+// large pages spare most of the page faults.
+template <typename T>
+T* newArray(std::size_t count) {
+    T* p = static_cast<T*>(std::malloc(count * sizeof(T)));
+    utAdviseLargePages(p, count * sizeof(T));
+    return p;
+}
+
 template <typename T>
 bool growArray(T** array, std::size_t count) {
     void* p = std::realloc(*array, count * sizeof(T));
     if (!p && count > 0) return false;
     *array = static_cast<T*>(p);
+    utAdviseLargePages(p, count * sizeof(T));
     return true;
 }
 
@@ -143,6 +154,77 @@ void gdFreeGridBoundaryTrilists(GridHeader* grid) {
     mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
 }
 
+namespace {
+
+// The neighbour of a cell across a face by index arithmetic over the cell
+// array; the grid's general query where the codes do not give the array's
+// layout.
+struct NeighborFinder {
+    NeighborFinder() {
+        const GridHeader& g = gd3DGrid;
+        const int ci = std::abs(g.codeI), cj = std::abs(g.codeJ), ck = std::abs(g.codeK);
+        const bool valid = ci >= 1 && ci <= 3 && cj >= 1 && cj <= 3 && ck >= 1 && ck <= 3 && ci != cj &&
+                           ci != ck && cj != ck;
+        if (!valid) return;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        fast = ni > 0 && nj > 0 && nk > 0;
+    }
+    GridCell* operator()(const GridCell* cell, int d) const {
+        if (!fast) {
+            GridCell* w = gdGet3DGridNeighborCell(cell, d);
+            return w == cell ? nullptr : w;
+        }
+        int i = cell->i, j = cell->j, k = cell->k;
+        switch (d) {
+            case 0: ++i; break;
+            case 1: --i; break;
+            case 2: ++j; break;
+            case 3: --j; break;
+            case 4: ++k; break;
+            default: --k; break;
+        }
+        if (i < 1 || i > ni || j < 1 || j > nj || k < 1 || k > nk) return nullptr;
+        return gd3DGrid.cells[(static_cast<long long>(k - 1) * ni + (i - 1)) * nj + (j - 1)];
+    }
+    int ni = 0, nj = 0, nk = 0;
+    bool fast = false;
+};
+
+bool faceDrawn(const GridCell* cell, const GridCell* w) {
+    return !w || !w->shown || w->material != cell->material || (w->active != 0) != (cell->active != 0);
+}
+
+// Whether two different nodes of the grid can lie within the point table's
+// tolerance of each other, so that the table would give them one vertex.
+// Otherwise each node is its own vertex and the table can be skipped.
+bool nodesMayMerge(const GridHeader& g) {
+    double ranges[3] = {g.lengthX, g.lengthY, g.lengthZ};
+    for (double& r : ranges)
+        if (std::fabs(r) < 0.0001) r = 1.0;
+    double largest = std::fmax(ranges[0], std::fmax(ranges[1], ranges[2]));
+    if (!(largest > 0.0001)) largest = 1.0;
+    const double tolerance = largest * 0.0001 / 1023.0;
+    const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
+    const int counts[3] = {g.countX, g.countY, g.countZ};
+    double gap[3];
+    for (int a = 0; a < 3; ++a) {
+        if (!coords[a] || counts[a] < 1) return true;
+        gap[a] = HUGE_VAL;
+        for (int q = 0; q < counts[a]; ++q) {
+            const double step = std::fabs(coords[a][q + 1] - coords[a][q]);
+            if (std::isnan(step)) return true;
+            if (step < gap[a]) gap[a] = step;
+        }
+        if (!std::isfinite(gap[a])) return true;
+    }
+    // A turn about z keeps at least 1/sqrt(2) of a step in x or y; the
+    // factor of four leaves room for the rounding of the world coordinates.
+    const double planar = std::fmin(gap[0], gap[1]) / std::sqrt(2.0);
+    return !(std::fmin(planar, gap[2]) > 4.0 * tolerance);
+}
+
+}  // namespace
+
 bool gdBuildAllGridBoundaryTrilists() {
     GridHeader& g = gd3DGrid;
     gd3DGridDisplayValid = 1;
@@ -150,11 +232,45 @@ bool gdBuildAllGridBoundaryTrilists() {
     const long long n = static_cast<long long>(g.countX) * g.countY * g.countZ;
     if (n <= 0 || !g.cells || !g.nodes) return false;
     const long long nx = g.countX, ny = g.countY, nz = g.countZ;
-    const long long boxTriangles = 4 * (nx * ny + nx * nz + ny * nz);
-    const int firstCapacity = static_cast<int>(boxTriangles > 0x3fffffff ? 0x3fffffff : boxTriangles);
+    const long long nodeCount = (nx + 1) * (ny + 1) * (nz + 1);
+    const NeighborFinder neighbor;
 
+    // A first walk counts each material's faces, so that every list is
+    // allocated once at its size: growing lists of hundreds of megabytes
+    // costs more than the walk.
+    struct ZoneCount {
+        Material* material;
+        long long faces;
+    };
+    std::vector<ZoneCount> counts;
+    for (long long c = 0; c < n; ++c) {
+        const GridCell* cell = g.cells[c];
+        if (!cell || !cell->shown) continue;
+        Material* material = cell->active ? cell->material : nullptr;
+        ZoneCount* count = nullptr;
+        for (int d = 0; d < 6; ++d) {
+            if (!faceDrawn(cell, neighbor(cell, d))) continue;
+            if (!count || count->material != material) {
+                count = nullptr;
+                for (ZoneCount& z : counts)
+                    if (z.material == material) count = &z;
+                if (!count) {
+                    counts.push_back(ZoneCount{material, 0});
+                    count = &counts.back();
+                }
+            }
+            ++count->faces;
+        }
+    }
+    const auto facesOf = [&](const Material* material) {
+        for (const ZoneCount& z : counts)
+            if (z.material == material) return z.faces;
+        return 0LL;
+    };
+
+    const bool useTable = nodesMayMerge(g);
     std::vector<ZoneBuild> zones;
-    HashTable* table = utHashTableInit(gdNextPrime(static_cast<int>(n)));
+    HashTable* table = useTable ? utHashTableInit(gdNextPrime(static_cast<int>(n))) : nullptr;
     Mpoint3* verts = nullptr;
     std::int32_t* nodeIds = nullptr;
     double* scalars = nullptr;
@@ -162,23 +278,24 @@ bool gdBuildAllGridBoundaryTrilists() {
     Mpoint3* normals = nullptr;
     const bool hasScalars = g.scalarDataSets.count > 0;
     const bool hasVectors = g.vectorDataSets.count > 0;
-    bool failed = !table;
-    int capacity = table ? table->capacity : 0;
+    bool failed = useTable && !table;
+    // Without the table each node is at most one vertex.
+    const long long vertexRoom = table ? table->capacity : nodeCount;
+    if (!failed && vertexRoom > 0x7fffffff) failed = true;
     if (!failed) {
-        verts = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(Mpoint3)));
-        nodeIds = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(std::int32_t)));
-        if (hasScalars) scalars = static_cast<double*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(double)));
-        if (hasVectors)
-            vectors = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(Mpoint3)));
+        const std::size_t cap = static_cast<std::size_t>(vertexRoom);
+        verts = newArray<Mpoint3>(cap);
+        nodeIds = newArray<std::int32_t>(cap);
+        if (hasScalars) scalars = newArray<double>(cap);
+        if (hasVectors) vectors = newArray<Mpoint3>(cap);
         normals = static_cast<Mpoint3*>(std::malloc(6 * sizeof(Mpoint3)));
         failed = !verts || !nodeIds || (hasScalars && !scalars) || (hasVectors && !vectors) || !normals;
     }
     int vertexCount = 0;
     std::vector<int> vertexOfNode;
     if (!failed) {
-        const long long nodes = (nx + 1) * (ny + 1) * (nz + 1);
         try {
-            vertexOfNode.assign(static_cast<std::size_t>(nodes), -1);
+            vertexOfNode.assign(static_cast<std::size_t>(nodeCount), -1);
         } catch (...) {
             failed = true;
         }
@@ -187,8 +304,6 @@ bool gdBuildAllGridBoundaryTrilists() {
         double faceNormals[6][3];
         gdGet3DGridFaceNormals(faceNormals);
         for (int f = 0; f < 6; ++f) normals[f] = Mpoint3{faceNormals[f][0], faceNormals[f][1], faceNormals[f][2]};
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
         gdClearCellFaceFlags(static_cast<int>(n));
         const bool progress = n > 10000;
         if (progress) gnProgress(0.0, "Building display list for grid", 0);
@@ -206,11 +321,8 @@ bool gdBuildAllGridBoundaryTrilists() {
             if (!cell || !cell->shown) continue;
             for (int d = 0; d < 6 && !failed; ++d) {
                 if (gdIsCellFaceDone(cell->faceFlags, d)) continue;
-                GridCell* w = gdGet3DGridNeighborCell(cell, d);
-                if (w == cell) w = nullptr;
-                const bool drawn =
-                    !w || !w->shown || w->material != cell->material || (w->active != 0) != (cell->active != 0);
-                if (!drawn) {
+                GridCell* w = neighbor(cell, d);
+                if (!faceDrawn(cell, w)) {
                     gdMarkNeighborFaceDone(w, d);
                     continue;
                 }
@@ -226,17 +338,16 @@ bool gdBuildAllGridBoundaryTrilists() {
                 if (!current) {
                     std::uint8_t created = 0;
                     MaterialZone* zone = mlNewMaterialzone(&g.materialZones, &g.materialZoneCount, material, &created);
-                    const int zoneCapacity = zones.empty() ? firstCapacity : zones.back().capacity;
+                    const long long triangles = 2 * facesOf(material);
+                    const int zoneCapacity = static_cast<int>(triangles > 0x3fffffff ? 0x3fffffff : triangles);
                     TriList* list = zone ? soInitTriList() : nullptr;
                     if (!list) {
                         failed = true;
                         break;
                     }
                     zone->triangles = list;
-                    list->tris = static_cast<TriListTriangle*>(
-                        std::malloc(static_cast<std::size_t>(zoneCapacity) * sizeof(TriListTriangle)));
-                    list->triTags = static_cast<std::int32_t*>(
-                        std::malloc(static_cast<std::size_t>(zoneCapacity) * sizeof(std::int32_t)));
+                    list->tris = newArray<TriListTriangle>(static_cast<std::size_t>(zoneCapacity));
+                    list->triTags = newArray<std::int32_t>(static_cast<std::size_t>(zoneCapacity));
                     if (!list->tris || !list->triTags) {
                         failed = true;
                         break;
@@ -258,15 +369,16 @@ bool gdBuildAllGridBoundaryTrilists() {
                     double p[3];
                     gdGet3DGridNodeXYZ(p, ids[q]);
                     int found = 0;
-                    const int before = table->capacity;
-                    const int index = utFindOrAddMpoint3(table, &verts, p[0], p[1], p[2], g.lengthX, g.lengthY,
-                                                         g.lengthZ, g.originX, g.originY, g.originZ, &found);
-                    if (index < 0) {
-                        failed = true;
-                        break;
-                    }
-                    if (!found) {
-                        if (table->capacity != before) {
+                    int index = vertexCount;
+                    if (table) {
+                        const int before = table->capacity;
+                        index = utFindOrAddMpoint3(table, &verts, p[0], p[1], p[2], g.lengthX, g.lengthY, g.lengthZ,
+                                                   g.originX, g.originY, g.originZ, &found);
+                        if (index < 0) {
+                            failed = true;
+                            break;
+                        }
+                        if (!found && table->capacity != before) {
                             const std::size_t cap = static_cast<std::size_t>(table->capacity);
                             if (!growArray(&nodeIds, cap) || (scalars && !growArray(&scalars, cap)) ||
                                 (vectors && !growArray(&vectors, cap))) {
@@ -274,6 +386,10 @@ bool gdBuildAllGridBoundaryTrilists() {
                                 break;
                             }
                         }
+                    } else {
+                        verts[index] = Mpoint3{p[0], p[1], p[2]};
+                    }
+                    if (!found) {
                         nodeIds[index] = ids[q];
                         const GridNode* node = g.nodes[ids[q] - 1];
                         if (scalars) scalars[index] = node ? node->value : 0.0;
@@ -288,6 +404,8 @@ bool gdBuildAllGridBoundaryTrilists() {
                 }
                 if (failed) break;
                 if (list->ntris >= current->capacity - 1) {
+                    // Only reached when the counting walk and this one
+                    // disagree; grown in steps of a tenth.
                     int grown = static_cast<int>(current->capacity * 1.1);
                     if (grown < list->ntris + 2) grown = list->ntris + 2;
                     if (!growArray(&list->tris, static_cast<std::size_t>(grown)) ||
@@ -341,6 +459,13 @@ bool gdBuildAllGridBoundaryTrilists() {
         if (scalars) growArray(&scalars, count);
         if (vectors) growArray(&vectors, count);
     }
+    for (ZoneBuild& z : zones) {
+        TriList* list = z.zone->triangles;
+        if (list->ntris > 0 && list->ntris < z.capacity) {
+            growArray(&list->tris, static_cast<std::size_t>(list->ntris));
+            growArray(&list->triTags, static_cast<std::size_t>(list->ntris));
+        }
+    }
     for (MaterialZone* z = g.materialZones; z; z = z->next) {
         TriList* list = z->triangles;
         if (!list) continue;
@@ -351,10 +476,6 @@ bool gdBuildAllGridBoundaryTrilists() {
         list->normals = normals;
         list->nverts = vertexCount;
         list->nnormals = 6;
-        if (list->ntris > 0) {
-            growArray(&list->tris, static_cast<std::size_t>(list->ntris));
-            growArray(&list->triTags, static_cast<std::size_t>(list->ntris));
-        }
         z->labelX = (list->bmin[0] + list->bmax[0]) / 2.0;
         z->labelY = (list->bmin[1] + list->bmax[1]) / 2.0;
         z->labelZ = (list->bmin[2] + list->bmax[2]) / 2.0;

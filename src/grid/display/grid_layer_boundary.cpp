@@ -2,7 +2,9 @@
 // chosen orientation, the sides where the displayed region ends, the
 // material changes or active cells meet inactive ones, drawn through the
 // middle of each cell.
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
@@ -37,17 +39,59 @@ bool arealValues() {
            (source == 3 && (mtDisplay.layerContourValue == 5 || mtDisplay.layerContourValue == 6));
 }
 
-void addCell(const GridCell* cell, Family family, int* capacity) {
+// Node positions of the whole grid, each worked out once: every node is a
+// corner of up to eight cells, and each cell wants its eight corners and
+// its centre.
+class NodePositions {
+public:
+    static NodePositions none() { return NodePositions(0); }
+    NodePositions() {
+        const GridHeader& g = gd3DGrid;
+        const long long count = (static_cast<long long>(g.countX) + 1) * (g.countY + 1) * (g.countZ + 1);
+        if (!g.nodes || count <= 0) return;
+        try {
+            xyz_.resize(static_cast<std::size_t>(count));
+        } catch (...) {
+            xyz_.clear();
+            return;
+        }
+        for (long long id = 1; id <= count; ++id)
+            if (g.nodes[id - 1]) gdGet3DGridNodeXYZ(xyz_[static_cast<std::size_t>(id - 1)].p, static_cast<int>(id));
+    }
+    // The position of a node, as gdGet3DGridNodeXYZ gives it.
+    void get(int id, double out[3]) const {
+        if (xyz_.empty()) {
+            gdGet3DGridNodeXYZ(out, id);
+            return;
+        }
+        const double* p = xyz_[static_cast<std::size_t>(id - 1)].p;
+        out[0] = p[0], out[1] = p[1], out[2] = p[2];
+    }
+
+private:
+    explicit NodePositions(int) {}
+    struct Point {
+        double p[3];
+    };
+    std::vector<Point> xyz_;
+};
+
+void addCell(const GridCell* cell, Family family, int* capacity, const NodePositions& nodes) {
     const GridHeader& g = gd3DGrid;
     int ids[8];
     gdGet3DGridCellNodeIds(cell->id, ids);
     double c[8][3];
-    for (int q = 0; q < 8; ++q) gdGet3DGridNodeXYZ(c[q], ids[q]);
-    const Mpoint3 centre = gdGet3DGridCellCenter(cell->id);
+    for (int q = 0; q < 8; ++q) nodes.get(ids[q], c[q]);
+    // The centre as gdGet3DGridCellCenter has it: the middle of the box
+    // of the nodes at the cell's own and its opposite corner.
+    double low[3], high[3];
+    nodes.get(gdGet3DGridNodeId(cell->i, cell->j, cell->k, g.codeI, g.codeJ, g.codeK), low);
+    nodes.get(gdGet3DGridNodeId(cell->i + 1, cell->j + 1, cell->k + 1, g.codeI, g.codeJ, g.codeK), high);
+    double centreXYZ[3];
+    for (int a = 0; a < 3; ++a) centreXYZ[a] = (std::fmin(low[a], high[a]) + std::fmax(low[a], high[a])) / 2.0;
     const FamilyShape& shape = family == kLayers ? kLayerShape : family == kColumns ? kColumnShape : kRowShape;
     const int code = family == kLayers ? g.codeK : family == kColumns ? g.codeJ : g.codeI;
     const int axis = std::abs(code) - 1;
-    const double centreXYZ[3] = {centre.x, centre.y, centre.z};
     if (axis >= 0 && axis < 3)
         for (auto& corner : c) corner[axis] = centreXYZ[axis];
     for (const auto& side : shape.sides) {
@@ -140,6 +184,8 @@ void gdBuild3DGridLayerBoundaryList() {
         gdLayerBoundaryCount = 0;
         gdLayerBoundaryEdges =
             static_cast<LayerBoundaryEdge*>(std::malloc(static_cast<std::size_t>(cap) * sizeof(LayerBoundaryEdge)));
+        // One slice has too few cells to pay for every node's position.
+        const NodePositions nodes = ortho ? NodePositions::none() : NodePositions();
         const int firstPlane = ortho ? orthoSlice : 1;
         const int lastPlane = ortho ? orthoSlice : planes;
         for (int p = firstPlane; p <= lastPlane && p >= 1 && p <= planes; ++p)
@@ -155,7 +201,7 @@ void gdBuild3DGridLayerBoundaryList() {
                     const GridCell* cell = g.cells[gdGet3DGridCellId(i, j, k, g.codeI, g.codeJ, g.codeK) - 1];
                     if (!cell) continue;
                     const bool taken = areal ? cell->k == 1 : cell->shown != 0;
-                    if (taken) addCell(cell, family, &cap);
+                    if (taken) addCell(cell, family, &cap, nodes);
                 }
         gdLayerBoundaryCapacity = gdLayerBoundaryEdges ? cap : 0;
     }

@@ -6,6 +6,7 @@
 
 #include "datasets/dataset.h"
 #include "datasets/material.h"
+#include "foundation/large_pages.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -87,6 +88,12 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
     } catch (...) {
         tableMade = false;
     }
+    // Large grids fill these once with millions of entries: large pages
+    // spare most of the page faults.
+    utAdviseLargePages(list->tris, (static_cast<std::size_t>(cellCount) * 4 + 1) * sizeof(TriListTriangle));
+    utAdviseLargePages(list->verts, static_cast<std::size_t>(vertexCount) * sizeof(Mpoint3));
+    utAdviseLargePages(list->vertScalars, static_cast<std::size_t>(vertexCount) * sizeof(double));
+    utAdviseLargePages(list->vertVectors, static_cast<std::size_t>(vertexCount) * sizeof(Mpoint3));
     if (!list->tris || !list->verts || (scalars && !list->vertScalars) || (vectors && !list->vertVectors) ||
         !tableMade) {
         gnOutOfMemory("bdiBuild2DGridMaterialTrilist");

@@ -1,12 +1,15 @@
 #include "render/geometry/trilist.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -151,6 +154,10 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     try {
         // Face normals, and for each vertex the corners of the triangles
         // that take part in normals, in triangle order.
+        // Lists of millions of triangles: large pages spare most of the
+        // page faults of filling these.
+        face.reserve(static_cast<std::size_t>(ntris));
+        utAdviseLargePages(face.data(), face.capacity() * sizeof(Mpoint3));
         face.assign(static_cast<std::size_t>(ntris), Mpoint3{0.0, 0.0, 0.0});
         start.assign(static_cast<std::size_t>(nverts) + 1, 0);
         for (int t = 0; t < ntris; ++t) {
@@ -160,6 +167,8 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
             for (int c = 0; c < 3; ++c) ++start[tri.vertex[c] + 1];
         }
         for (int v = 0; v < nverts; ++v) start[v + 1] += start[v];
+        pairs.reserve(static_cast<std::size_t>(start[nverts]));
+        utAdviseLargePages(pairs.data(), pairs.capacity() * sizeof(Pair));
         pairs.resize(static_cast<std::size_t>(start[nverts]));
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (int t = 0; t < ntris; ++t) {
@@ -180,17 +189,37 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
         gnOutOfMemory("soAveragePartNormals");
         return nullptr;
     }
+    // Neighbouring triangles mostly share their normal. The table answers
+    // a query repeated straight after itself with the same index, and a
+    // corner's smoothed normal depends only on its face normal among the
+    // vertex's corners: both are kept for the next query instead of being
+    // worked out again.
+    const auto same = [](const Mpoint3& a, const Mpoint3& b) { return std::memcmp(&a, &b, sizeof(Mpoint3)) == 0; };
+    Mpoint3 lastStored{};
+    int lastIndex = -1;
     auto store = [&](const Mpoint3& n) {
+        if (lastIndex >= 0 && same(n, lastStored)) return lastIndex;
         int found = 0;
-        return utFindOrAddNormal(table, &out, n.x, n.y, n.z, &found);
+        const int index = utFindOrAddNormal(table, &out, n.x, n.y, n.z, &found);
+        // Points that are not finite never match in the table, not even
+        // themselves.
+        const bool finite = std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z);
+        lastStored = n;
+        lastIndex = finite ? index : -1;
+        return index;
     };
     bool failed = false;
     for (int v = 0; v < nverts && !failed; ++v) {
+        bool smoothedKnown = false;
+        Mpoint3 smoothedFace{}, smoothed{};
         for (int p = start[v + 1] - 1; p >= start[v]; --p) {
             const Pair& here = pairs[p];
             const TriListTriangle& tri = tris[here.triangle];
             Mpoint3 normal = face[here.triangle];
-            if (tri.kind >= 0) {
+            if (tri.kind >= 0 && smoothedKnown && same(normal, smoothedFace)) {
+                normal = smoothed;
+            } else if (tri.kind >= 0) {
+                smoothedFace = normal;
                 // Faces that meet at less than 60 degrees are smoothed
                 // together; facets (negative kinds) take no part.
                 Mpoint3 sum{0.0, 0.0, 0.0};
@@ -202,6 +231,8 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
                     sum.z += face[other].z;
                 }
                 gmNormalizeVector(sum.x, sum.y, sum.z, &normal);
+                smoothed = normal;
+                smoothedKnown = true;
             }
             const int index = store(normal);
             if (index < 0) {

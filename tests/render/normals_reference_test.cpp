@@ -1,0 +1,99 @@
+// Averaged corner normals of a whole surface against a plain recomputation:
+// every corner's smoothed normal and every face normal, and the order in
+// which distinct normals are numbered, on a terrain of flat patches, ridges,
+// facets and a segment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/geom3d.h"
+#include "render/geometry/trilist.h"
+#include "trilist_builder.h"
+
+namespace {
+
+Mpoint3 unit(double x, double y, double z) {
+    Mpoint3 u;
+    gmNormalizeVector(x, y, z, &u);
+    return u;
+}
+
+Mpoint3 faceNormal(const TriList* l, const TriListTriangle& t) {
+    const Mpoint3 &p0 = l->verts[t.vertex[0]], &p1 = l->verts[t.vertex[1]], &p2 = l->verts[t.vertex[2]];
+    Mpoint3 cross;
+    gmComputeCrossProduct(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z, p2.x - p0.x, p2.y - p0.y, p2.z - p0.z, &cross);
+    return unit(cross.x, cross.y, cross.z);
+}
+
+bool close(const Mpoint3& a, const Mpoint3& b) {
+    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+}
+
+// n x n squares of two triangles on heights that repeat in flat patches;
+// every seventh triangle a facet, and one segment at the end.
+TriList* terrain(int n) {
+    std::vector<Mpoint3> verts;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) verts.push_back({double(i), double(j), double(((i / 2) * 3 + (j / 3) * 5) % 4)});
+    std::vector<TriListTriangle> tris;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int a = i * (n + 1) + j, b = a + n + 1;
+            tris.push_back(tri(a, b, b + 1, tris.size() % 7 == 3 ? -1 : 2));
+            tris.push_back(tri(b + 1, a + 1, a, tris.size() % 7 == 3 ? -1 : 2));
+        }
+    tris.push_back(tri(0, 1, 0, 4));
+    return makeList(verts, tris);
+}
+
+TEST(TriListNormalsReference, CornerAndFaceNormalsAndTheirNumberingFollowTheSurface) {
+    for (int n : {1, 4, 12}) {
+        SCOPED_TRACE(n);
+        TriList* l = terrain(n);
+        l->normals = soAveragePartNormals(l->tris, l->verts, l->ntris, l->nverts, &l->nnormals);
+        ASSERT_NE(l->normals, nullptr);
+
+        // Each vertex's corners in triangle order, visited last to first;
+        // then each face. A normal gets the next number the first time it
+        // is met.
+        std::vector<Mpoint3> face(l->ntris);
+        std::vector<std::vector<std::pair<int, int>>> corners(l->nverts);
+        for (int t = 0; t < l->ntris; ++t) {
+            if (l->tris[t].kind >= 4) continue;
+            face[t] = faceNormal(l, l->tris[t]);
+            for (int c = 0; c < 3; ++c) corners[l->tris[t].vertex[c]].push_back({t, c});
+        }
+        std::vector<Mpoint3> numbered;
+        const auto number = [&](const Mpoint3& m) {
+            for (std::size_t q = 0; q < numbered.size(); ++q)
+                if (close(numbered[q], m)) return static_cast<int>(q);
+            numbered.push_back(m);
+            return static_cast<int>(numbered.size()) - 1;
+        };
+        for (int v = 0; v < l->nverts; ++v)
+            for (auto it = corners[v].rbegin(); it != corners[v].rend(); ++it) {
+                const auto [t, c] = *it;
+                Mpoint3 m = face[t];
+                if (l->tris[t].kind >= 0) {
+                    double s[3] = {0, 0, 0};
+                    for (const auto& [other, oc] : corners[v]) {
+                        const Mpoint3& f = face[other];
+                        if (l->tris[other].kind < 0 || f.x * m.x + f.y * m.y + f.z * m.z <= 0.5) continue;
+                        s[0] += f.x, s[1] += f.y, s[2] += f.z;
+                    }
+                    m = unit(s[0], s[1], s[2]);
+                }
+                EXPECT_EQ(l->tris[t].vnormal[c], number(m)) << "vertex " << v << " triangle " << t;
+                EXPECT_TRUE(close(l->normals[l->tris[t].vnormal[c]], m));
+            }
+        for (int t = 0; t < l->ntris; ++t) {
+            if (l->tris[t].kind >= 4) continue;
+            EXPECT_EQ(l->tris[t].fnormal, number(face[t])) << "triangle " << t;
+        }
+        EXPECT_EQ(l->nnormals, static_cast<int>(numbered.size()));
+        soFreeTriList(&l);
+    }
+}
+
+}  // namespace
