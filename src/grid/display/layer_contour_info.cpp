@@ -502,61 +502,95 @@ void forEachNode(const Frame& f, Fn fn) {
     }
 }
 
-// Calls fn(cell) for every counted cell of the processed slices, in the
-// order of the cell ids.
-template <typename Fn>
-void forEachCell(const Work& w, Fn fn) {
-    const Frame& f = w.f;
-    for (int k = 1; k <= f.nk; ++k)
-        for (int i = 1; i <= f.ni; ++i)
-            for (int j = 1; j <= f.nj; ++j) {
-                const int id = f.cellIdOf(i, j, k);
-                if (!w.counts(id) || !cellAt(id)) continue;
-                SliceCell cell{id, 0, 0, 0};
-                f.src(i, j, k, &cell.s, &cell.r, &cell.c);
-                if (f.sliceProcessed(cell.s)) fn(cell);
-            }
-}
+// The cells of one slice with their centres, values and whether they count,
+// bordered by two rows and columns of cells that do not count, so that a
+// 5 x 5 window never leaves the table.
+class SliceTable {
+public:
+    struct Slot {
+        double p[3];  // centre
+        double u, v;  // centre in the slice's plane
+        std::size_t entry;  // of the cell's gradients
+        int id;
+        float value;
+        bool counted;
+    };
+    static constexpr int kBorder = 2;
 
-// The plane of each counted cell through its value from its neighbours in
-// a 5 x 5 window of its slice.
-void gradients(Work& w, DoubleMatrix2D a, DoubleVector rhs, DoubleVector x) {
-    GdGradientNeighbour n[25];
-    forEachCell(w, [&](const SliceCell& cell) {
-        const UV centre = uvOfCell(w, cell);
-        int count = 0;
-        for (int dr = -2; dr <= 2 && count < 25; ++dr)
-            for (int dc = -2; dc <= 2 && count < 25; ++dc) {
-                SliceCell other;
-                if ((dr == 0 && dc == 0) || !w.countedAt(cell.s, cell.r + dr, cell.c + dc, &other)) continue;
-                const UV q = uvOfCell(w, other);
-                n[count++] = GdGradientNeighbour{w.value(other.id), q.u, q.v, squaredUV(q, centre), other.id};
+    // False when there is no room for the table.
+    bool reserve(const Frame& f) {
+        R_ = f.R, C_ = f.C;
+        try {
+            slots_.resize(static_cast<std::size_t>(R_ + 2 * kBorder) * static_cast<std::size_t>(C_ + 2 * kBorder));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    void fill(const Work& w, int s) {
+        for (Slot& slot : slots_) slot.counted = false;
+        for (int r = 1; r <= R_; ++r)
+            for (int c = 1; c <= C_; ++c) {
+                SliceCell cell;
+                if (!w.countedAt(s, r, c, &cell)) continue;
+                Slot& slot = at(r, c);
+                w.centre(cell, slot.p);
+                w.f.uv(slot.p, &slot.u, &slot.v);
+                slot.entry = w.gradientEntry(cell);
+                slot.id = cell.id;
+                slot.value = w.value(cell.id);
+                slot.counted = true;
             }
-        const std::size_t e = w.gradientEntry(cell);
-        gdiSolveCellGradient(centre.u, centre.v, w.value(cell.id), n, count, a, rhs, x, &w.gu[e], &w.gv[e]);
-    });
+    }
+
+    Slot& at(int r, int c) {
+        return slots_[static_cast<std::size_t>(r - 1 + kBorder) * static_cast<std::size_t>(C_ + 2 * kBorder) +
+                      static_cast<std::size_t>(c - 1 + kBorder)];
+    }
+    const Slot& at(int r, int c) const { return const_cast<SliceTable*>(this)->at(r, c); }
+
+private:
+    int R_ = 0, C_ = 0;
+    std::vector<Slot> slots_;
+};
+
+// The plane of each counted cell of slice s through its value from its
+// neighbours in a 5 x 5 window of the slice.
+void sliceGradients(Work& w, const SliceTable& t, DoubleMatrix2D a, DoubleVector rhs, DoubleVector x) {
+    GdGradientNeighbour n[25];
+    for (int r = 1; r <= w.f.R; ++r)
+        for (int c = 1; c <= w.f.C; ++c) {
+            const SliceTable::Slot& cell = t.at(r, c);
+            if (!cell.counted) continue;
+            int count = 0;
+            for (int dr = -2; dr <= 2; ++dr)
+                for (int dc = -2; dc <= 2; ++dc) {
+                    const SliceTable::Slot& other = t.at(r + dr, c + dc);
+                    if ((dr == 0 && dc == 0) || !other.counted) continue;
+                    const double du = other.u - cell.u, dv = other.v - cell.v;
+                    n[count++] = GdGradientNeighbour{other.value, other.u, other.v, du * du + dv * dv, other.id};
+                }
+            gdiSolveCellGradient(cell.u, cell.v, cell.value, n, count, a, rhs, x, &w.gu[cell.entry],
+                                 &w.gv[cell.entry]);
+        }
 }
 
 // Inverse-square blend of the planes of the cells at a point.
-float blendPlanes(const Work& w, const double* point, const SliceCell* cells, int count) {
+float blendSlots(const Work& w, const double* point, const SliceTable::Slot* const* cells, int count) {
     if (count == 0) return 0.0f;
     double weights[4], total = 0.0;
-    UV centres[4];
     for (int q = 0; q < count; ++q) {
-        double c[3];
-        w.centre(cells[q], c);
-        const double d2 = squared3D(point, c);
-        if (d2 == 0.0) return w.value(cells[q].id);
+        const double d2 = squared3D(point, cells[q]->p);
+        if (d2 == 0.0) return cells[q]->value;
         weights[q] = 1.0 / d2;
         total += weights[q];
-        w.f.uv(c, &centres[q].u, &centres[q].v);
     }
     double pu, pv, result = 0.0;
     w.f.uv(point, &pu, &pv);
     for (int q = 0; q < count; ++q) {
-        const UV c = centres[q];
-        const std::size_t e = w.gradientEntry(cells[q]);
-        result += weights[q] / total * (w.value(cells[q].id) + w.gu[e] * (pu - c.u) + w.gv[e] * (pv - c.v));
+        const SliceTable::Slot& c = *cells[q];
+        result += weights[q] / total * (c.value + w.gu[c.entry] * (pu - c.u) + w.gv[c.entry] * (pv - c.v));
     }
     return static_cast<float>(result);
 }
@@ -741,41 +775,72 @@ void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
                 made = false;
             }
         }
+        SliceTable table;
+        made = made && table.reserve(f);
         if (made) {
+            // Every value of a slice comes from cells of that slice alone, so
+            // each pass goes slice by slice.
             progress.start("Generating Layer Contour Information (computing gradients)");
-            gradients(w, a, rhs, x);
+            for (int s = 1; s <= f.S; ++s) {
+                if (!f.sliceProcessed(s)) continue;
+                table.fill(w, s);
+                sliceGradients(w, table, a, rhs, x);
+            }
             progress.finish();
             progress.start("Generating Layer Contour Information (computing corner values)");
-            forEachNode(f, [&](int id, GridNode* node) {
-                int s, r, c, pos[4];
-                f.src(node->i, node->j, node->k, &s, &r, &c);
-                SliceCell around[4];
-                const int n = cellsAround(w, s, r, c, around, pos);
-                double p[3];
-                w.nodeXYZ(node, p);
-                store(node, id, blendPlanes(w, p, around, n));
-                progress.step(id, nodeTotal);
-            });
+            long visited = 0;
+            for (int s = 1; s <= f.S + 1; ++s) {
+                if (!f.sliceProcessed(s)) continue;
+                if (s <= f.S) table.fill(w, s);
+                for (int r = 1; r <= f.R + 1; ++r)
+                    for (int c = 1; c <= f.C + 1; ++c) {
+                        const int id = f.nodeId(s, r, c);
+                        GridNode* node = nodeAt(id);
+                        if (!node || !node->active) continue;
+                        // The cells (r-1, c-1), (r-1, c), (r, c-1), (r, c); none
+                        // beyond the last slice.
+                        const SliceTable::Slot* around[4];
+                        int n = 0;
+                        if (s <= f.S)
+                            for (int q = 0; q < 4; ++q) {
+                                const int cr = r - 1 + q / 2, cc = c - 1 + q % 2;
+                                if (cr < 1 || cr > f.R || cc < 1 || cc > f.C) continue;
+                                const SliceTable::Slot& slot = table.at(cr, cc);
+                                if (slot.counted) around[n++] = &slot;
+                            }
+                        double p[3];
+                        w.nodeXYZ(node, p);
+                        store(node, id, blendSlots(w, p, around, n));
+                        progress.step(++visited, nodeTotal);
+                    }
+            }
             progress.finish();
             if (sides) {
                 progress.start("Generating Layer Contour Information (computing midside values)");
-                long visited = 0;
+                visited = 0;
+                // A side shared by two cells is worked out by the cell before
+                // it in row or column: the same cell as in the order of the ids.
                 const int across[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-                forEachCell(w, [&](const SliceCell& cell) {
-                    double centre[3];
-                    w.centre(cell, centre);
-                    const int s = cell.s, r = cell.r, c = cell.c;
-                    for (int side = 0; side < 4; ++side) {
-                        const int e = w.midsideEntry(s, r, c, side);
-                        if (e < 0 || info.midsideValues[static_cast<std::size_t>(e)] != kLayerMidsideUnset) continue;
-                        SliceCell pair[2] = {cell, {}};
-                        const int n = w.countedAt(s, r + across[side][0], c + across[side][1], &pair[1]) ? 2 : 1;
-                        double point[3];
-                        faceMidpoint(f, w.place, s, r, c, side, centre, point);
-                        info.midsideValues[static_cast<std::size_t>(e)] = blendPlanes(w, point, pair, n);
-                    }
-                    progress.step(++visited, cells);
-                });
+                for (int s = 1; s <= f.S; ++s) {
+                    if (!f.sliceProcessed(s)) continue;
+                    table.fill(w, s);
+                    for (int r = 1; r <= f.R; ++r)
+                        for (int c = 1; c <= f.C; ++c) {
+                            const SliceTable::Slot& cell = table.at(r, c);
+                            if (!cell.counted) continue;
+                            for (int side = 0; side < 4; ++side) {
+                                const int e = w.midsideEntry(s, r, c, side);
+                                if (e < 0 || info.midsideValues[static_cast<std::size_t>(e)] != kLayerMidsideUnset)
+                                    continue;
+                                const SliceTable::Slot* pair[2] = {&cell, &table.at(r + across[side][0], c + across[side][1])};
+                                const int n = pair[1]->counted ? 2 : 1;
+                                double point[3];
+                                faceMidpoint(f, w.place, s, r, c, side, cell.p, point);
+                                info.midsideValues[static_cast<std::size_t>(e)] = blendSlots(w, point, pair, n);
+                            }
+                            progress.step(++visited, cells);
+                        }
+                }
                 progress.finish();
             }
         }
