@@ -40,20 +40,22 @@ protected:
     gridcont::SavedState saved;
 };
 
-TEST_F(LayerInfoReference, EveryNodeAndSideAsComputedCellByCell) {
-    // Uneven lines, turned 30 degrees about an offset origin.
-    BuiltGrid g(true, 1, 2, 3, {0, 3, 10, 12, 20}, {0, 5, 6, 14}, {0, 4, 9}, 100, -50, 7, 30, 1);
+// Every case of the table on the grid built, against its kept values.
+void checkCases(const RefValues* reference, std::size_t count) {
     // Layer 1: an L (the corner block of two by two cells off); layer 2: two
     // scattered inactive cells.
-    for (auto [i, j] : {std::pair{3, 2}, {4, 2}, {3, 3}, {4, 3}}) g.cell(i, j, 1)->active = 0;
-    g.cell(2, 2, 2)->active = 0;
-    g.cell(4, 1, 2)->active = 0;
+    auto cell = [](int i, int j, int k) {
+        return gd3DGrid.cells[gdGet3DGridCellId(i, j, k, gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK) - 1];
+    };
+    for (auto [i, j] : {std::pair{3, 2}, {4, 2}, {3, 3}, {4, 3}}) cell(i, j, 1)->active = 0;
+    cell(2, 2, 2)->active = 0;
+    cell(4, 1, 2)->active = 0;
     // Only some cells carry face flags, for the computations that count those alone.
     for (int id = 1; id <= 24; ++id) gd3DGrid.cells[id - 1]->faceFlags = id % 3 != 0 ? 1 : 0;
     const std::vector<float> v = gridcont::centreValues3D(
         [](double x, double y, double z) { return std::sin(0.3 * x) * std::cos(0.2 * y) + 0.05 * z * z; });
     const bool print = std::getenv("ZUV_PRINT_LAYER_REFERENCE") != nullptr;
-    ASSERT_EQ(std::size(kCases), std::size(kReference));
+    ASSERT_EQ(std::size(kCases), count);
     for (std::size_t q = 0; q < std::size(kCases); ++q) {
         const RefCase& c = kCases[q];
         orthoMode = c.ortho != 0;
@@ -74,7 +76,7 @@ TEST_F(LayerInfoReference, EveryNodeAndSideAsComputedCellByCell) {
             std::printf("}},\n");
             continue;
         }
-        const RefValues& r = kReference[q];
+        const RefValues& r = reference[q];
         ASSERT_EQ(info.nodeValues.size(), r.nodes.size()) << c.name;
         ASSERT_EQ(info.midsideValues.size(), r.sides.size()) << c.name;
         for (std::size_t e = 0; e < r.nodes.size(); ++e)
@@ -82,6 +84,18 @@ TEST_F(LayerInfoReference, EveryNodeAndSideAsComputedCellByCell) {
         for (std::size_t e = 0; e < r.sides.size(); ++e)
             EXPECT_FLOAT_EQ(info.midsideValues[e], r.sides[e]) << c.name << " side entry " << e;
     }
+}
+
+TEST_F(LayerInfoReference, EveryNodeAndSideAsComputedCellByCell) {
+    // Uneven lines, turned 30 degrees about an offset origin.
+    BuiltGrid g(true, 1, 2, 3, {0, 3, 10, 12, 20}, {0, 5, 6, 14}, {0, 4, 9}, 100, -50, 7, 30, 1);
+    checkCases(kReference, std::size(kReference));
+}
+
+TEST_F(LayerInfoReference, EveryNodeAndSideOfAGridWithReversedAndExchangedAxes) {
+    // I runs down x, J up z and K up y; turned the other way.
+    BuiltGrid g(true, -1, 3, 2, {0, 3, 10, 12, 20}, {0, 6, 14}, {0, 5, 6, 14}, -20, 40, 3, -20, 1);
+    checkCases(kReferenceExchanged, std::size(kReferenceExchanged));
 }
 
 }  // namespace
