@@ -239,7 +239,9 @@ TEST_F(Contours2D, BothRoutesPlaceEveryPointExactlyWhereTheGridPutsIt) {
             BuiltGrid g(false, c.codeI, c.codeJ, 0, c.xs, c.ys, c.zs, 100, -50, 7, c.angle, type);
             const int cells = 9, nodes = 16;
             if (c.elevations) {
-                gd2DGrid.nodeElevations = static_cast<double*>(std::malloc(nodes * sizeof(double)));
+                // The grid may have made its own array already: it frees the one it holds.
+                if (!gd2DGrid.nodeElevations)
+                    gd2DGrid.nodeElevations = static_cast<double*>(std::malloc(nodes * sizeof(double)));
                 for (int n = 0; n < nodes; ++n) gd2DGrid.nodeElevations[n] = 0.37 * n * n - 2.0 * n;
             }
             for (int n = 1; n <= nodes; ++n) gd2DGrid.nodes[n - 1]->value = static_cast<float>(std::sin(n * 0.7) * 5);
