@@ -55,6 +55,26 @@ struct Frame {
         return nodeIdOf(i, j, k);
     }
     bool sliceProcessed(int s) const { return !ortho || s == slice; }
+    // Entry of a node's value; -1 outside the slice or the array.
+    int nodeEntry(const GridNode* node, int id) const {
+        int e = id - 1;
+        if (ortho) {
+            int s, r, c;
+            src(node->i, node->j, node->k, &s, &r, &c);
+            if (s != slice) return -1;
+            e = (r - 1) * (C + 1) + (c - 1);
+        }
+        return e < static_cast<int>(gdLayerContourInfo.nodeValues.size()) ? e : -1;
+    }
+    // Entry of side 0..3 of the cell at (s, r, c); -1 outside the array.
+    int midsideEntry(int s, int r, int c, int side) const {
+        if (ortho) s = slice;
+        const long P = static_cast<long>(R) * (2 * C + 1) + C;
+        const long B = (s - 1) * P + static_cast<long>(r - 1) * (2 * C + 1) + (c - 1);
+        const long offsets[4] = {0, C, C + 1, 2L * C + 1};
+        const long e = B + offsets[side];
+        return e >= 0 && e < static_cast<long>(gdLayerContourInfo.midsideValues.size()) ? static_cast<int>(e) : -1;
+    }
     // Entry of a cell's gradients.
     int cellEntry(const GridCell* cell) const {
         if (!ortho) return cell->id - 1;
@@ -245,16 +265,7 @@ struct Work {
     std::size_t gradientEntry(const SliceCell& cell) const {
         return static_cast<std::size_t>(f.ortho ? (cell.r - 1) * f.C + (cell.c - 1) : cell.id - 1);
     }
-    int nodeEntry(const GridNode* node, int id) const {
-        int e = id - 1;
-        if (f.ortho) {
-            int s, r, c;
-            f.src(node->i, node->j, node->k, &s, &r, &c);
-            if (s != f.slice) return -1;
-            e = (r - 1) * (f.C + 1) + (c - 1);
-        }
-        return e < static_cast<int>(gdLayerContourInfo.nodeValues.size()) ? e : -1;
-    }
+    int nodeEntry(const GridNode* node, int id) const { return f.nodeEntry(node, id); }
     // A node value already computed: false for an inactive or pending node.
     bool known(int id, float* v) const {
         const GridNode* node = nodeAt(id);
@@ -263,15 +274,6 @@ struct Work {
         if (e < 0) return false;
         *v = gdLayerContourInfo.nodeValues[static_cast<std::size_t>(e)];
         return true;
-    }
-    // The entry of side 0..3 of the cell at (s, r, c) of its slice.
-    int midsideEntry(int s, int r, int c, int side) const {
-        if (f.ortho) s = f.slice;
-        const long P = static_cast<long>(f.R) * (2 * f.C + 1) + f.C;
-        const long B = (s - 1) * P + static_cast<long>(r - 1) * (2 * f.C + 1) + (c - 1);
-        const long offsets[4] = {0, f.C, f.C + 1, 2L * f.C + 1};
-        const long e = B + offsets[side];
-        return e >= 0 && e < static_cast<long>(gdLayerContourInfo.midsideValues.size()) ? static_cast<int>(e) : -1;
     }
 };
 
@@ -632,15 +634,7 @@ void clampToContourRange() {
 int gdiLayerNodeIndex(int nodeId, int ni, int nj, int nk) {
     const GridNode* node = nodeId >= 1 && nodeId <= (ni + 1) * (nj + 1) * (nk + 1) ? nodeAt(nodeId) : nullptr;
     if (!node) return -1;
-    int e = nodeId - 1;
-    if (orthoMode) {
-        const Frame f = makeFrame(ni, nj, nk);
-        int s, r, c;
-        f.src(node->i, node->j, node->k, &s, &r, &c);
-        if (s != f.slice) return -1;
-        e = (r - 1) * (f.C + 1) + (c - 1);
-    }
-    return e < static_cast<int>(gdLayerContourInfo.nodeValues.size()) ? e : -1;
+    return makeFrame(ni, nj, nk).nodeEntry(node, nodeId);
 }
 
 int gdiLayerMidsideIndex(int cellId, int side, int ni, int nj, int nk) {
@@ -649,12 +643,7 @@ int gdiLayerMidsideIndex(int cellId, int side, int ni, int nj, int nk) {
     const Frame f = makeFrame(ni, nj, nk);
     int s, r, c;
     f.src(cell->i, cell->j, cell->k, &s, &r, &c);
-    if (f.ortho) s = f.slice;
-    const long P = static_cast<long>(f.R) * (2 * f.C + 1) + f.C;
-    const long B = (s - 1) * P + static_cast<long>(r - 1) * (2 * f.C + 1) + (c - 1);
-    const long offsets[4] = {0, f.C, f.C + 1, 2L * f.C + 1};
-    const long e = B + offsets[side];
-    return e >= 0 && e < static_cast<long>(gdLayerContourInfo.midsideValues.size()) ? static_cast<int>(e) : -1;
+    return f.midsideEntry(s, r, c, side);
 }
 
 float gdiGetLayerNodeValue(int nodeId, int ni, int nj, int nk) {
@@ -829,7 +818,7 @@ void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
                             const SliceTable::Slot& cell = table.at(r, c);
                             if (!cell.counted) continue;
                             for (int side = 0; side < 4; ++side) {
-                                const int e = w.midsideEntry(s, r, c, side);
+                                const int e = f.midsideEntry(s, r, c, side);
                                 if (e < 0 || info.midsideValues[static_cast<std::size_t>(e)] != kLayerMidsideUnset)
                                     continue;
                                 const SliceTable::Slot* pair[2] = {&cell, &table.at(r + across[side][0], c + across[side][1])};
