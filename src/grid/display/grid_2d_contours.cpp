@@ -1,6 +1,9 @@
 // Contours of the 2D grid's active data set: each drawable cell cut into
 // triangles about its centre and contoured directly, or the same cells
 // handed to the contourer as a temporary TIN.
+#include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "datasets/values.h"
@@ -12,6 +15,7 @@
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "render/render_hooks.h"
+#include "render/view/view.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 
@@ -40,18 +44,79 @@ bool cellValues(int* ni, int* nj, std::vector<float>& values, std::vector<std::u
     return gdiReadActiveGridValues(gd2DGrid, *ni * *nj, values, flags);
 }
 
+double halfway(double a, double b) { return (std::fmin(a, b) + std::fmax(a, b)) / 2.0; }
+
 }  // namespace
 
-void gdiContour2DGridCell(const GridCell* cell, const float* values, int ni, int nj, double minimum, double maximum) {
+void Gd2DGridPlacement::build() {
+    ready_ = false;
+    int ni = 0, nj = 0;
+    const int a = std::abs(gd2DGrid.codeI), b = std::abs(gd2DGrid.codeJ);
+    if (!gdGet2DGridDimensions(&ni, &nj) || a + b != 3 || !gd2DGrid.nodes) return;
+    const double* lines[2] = {gd2DGrid.coordX, gd2DGrid.coordY};
+    // The frame coordinate of each index along I and along J.
+    auto along = [&](int code, int n) {
+        std::vector<double> frame(static_cast<std::size_t>(n) + 1);
+        const double* coordinates = lines[std::abs(code) - 1];
+        for (int index = 1; index <= n + 1; ++index) {
+            const int position = code > 0 ? index - 1 : n + 1 - index;
+            frame[static_cast<std::size_t>(index) - 1] = coordinates ? coordinates[position] : 0.0;
+        }
+        return frame;
+    };
+    try {
+        const std::vector<double> fi = along(gd2DGrid.codeI, ni), fj = along(gd2DGrid.codeJ, nj);
+        xy_.resize(fi.size() * fj.size() * 2);
+        for (std::size_t i = 0; i < fi.size(); ++i)
+            for (std::size_t j = 0; j < fj.size(); ++j) {
+                const double fx = a == 1 ? fi[i] : fj[j], fy = a == 1 ? fj[j] : fi[i];
+                double z = 0.0;
+                double* p = &xy_[(i * fj.size() + j) * 2];
+                vwGridFrameToWorld(fx, fy, 0.0, &p[0], &p[1], &z, 0);
+            }
+    } catch (const std::bad_alloc&) {
+        xy_ = {};
+        return;
+    }
+    nj_ = nj;
+    ready_ = true;
+}
+
+Mpoint3 Gd2DGridPlacement::node(int id) const {
+    if (!ready_) return gdGet2DGridNodeXYZ(id);
+    const double* p = &xy_[static_cast<std::size_t>(id - 1) * 2];
+    const double elevation = gd2DGrid.nodeElevations ? gd2DGrid.nodeElevations[id - 1] : 0.0;
+    return {p[0], p[1], elevation + gd2DGrid.originZ};
+}
+
+Mpoint3 Gd2DGridPlacement::cellCentre(int id) const {
+    if (!ready_) return gdGet2DGridCellCenter(id);
+    const GridCell* cell = gd2DGrid.cells[id - 1];
+    const int first = (cell->i - 1) * (nj_ + 1) + cell->j, last = cell->i * (nj_ + 1) + cell->j + 1;
+    const Mpoint3 a = node(first), b = node(last);
+    Mpoint3 c{halfway(a.x, b.x), halfway(a.y, b.y), halfway(a.z, b.z)};
+    if (const double* e = gd2DGrid.nodeElevations) {
+        const int ids[4] = {first, cell->i * (nj_ + 1) + cell->j, last, (cell->i - 1) * (nj_ + 1) + cell->j + 1};
+        double sum = 0.0;
+        for (int n : ids) sum += e[n - 1];
+        c.z = sum / 4.0 + gd2DGrid.originZ;
+    }
+    return c;
+}
+
+namespace {
+
+void contourCell(const Gd2DGridPlacement& place, const GridCell* cell, const float* values, int ni, int nj,
+                 double minimum, double maximum) {
     int ids[4];
     gdGet2DGridCellNodeIds(cell->id, ids);
     double p[4][3], v[4];
     for (int q = 0; q < 4; ++q) {
-        toArray(gdGet2DGridNodeXYZ(ids[q]), p[q]);
+        toArray(place.node(ids[q]), p[q]);
         v[q] = nodeValue(ids[q]);
     }
     double centre[3];
-    toArray(gdGet2DGridCellCenter(cell->id), centre);
+    toArray(place.cellCentre(cell->id), centre);
     const bool cellCentred = gd2DGrid.type == 1 && values;
     if (cellCentred && quality()) {
         const double vc = values[cell->id - 1];
@@ -84,6 +149,12 @@ void gdiContour2DGridCell(const GridCell* cell, const float* values, int ni, int
     }
 }
 
+}  // namespace
+
+void gdiContour2DGridCell(const GridCell* cell, const float* values, int ni, int nj, double minimum, double maximum) {
+    contourCell(Gd2DGridPlacement{}, cell, values, ni, nj, minimum, maximum);
+}
+
 void gdDisplay2DGridContours(BYTE* interrupt) {
     int ni = 0, nj = 0;
     std::vector<float> values;
@@ -103,11 +174,13 @@ void gdDisplay2DGridContours(BYTE* interrupt) {
         minimum = contourOptions.specifiedMin;
     }
     const float* data = values.empty() ? nullptr : values.data();
+    Gd2DGridPlacement place;
+    place.build();
     for (int id = 1; id <= cells; ++id) {
         const GridCell* cell = gd2DGrid.cells[id - 1];
         if (!drawable(cell)) continue;
         const bool stop = rdCheckAbort() != 0;
-        gdiContour2DGridCell(cell, data, ni, nj, minimum, maximum);
+        contourCell(place, cell, data, ni, nj, minimum, maximum);
         if (stop) {
             if (interrupt) *interrupt = 1;
             break;
@@ -122,12 +195,14 @@ void gdBuild2DGridContourLists(TriangleList* triangles, VertexList* vertices) {
     if (!cellValues(&ni, &nj, values, flags)) return;
     const int cells = ni * nj;
     std::vector<TinVertex*> table;
+    Gd2DGridPlacement place;
     try {
         table.assign(static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1), nullptr);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("gdBuild2DGridContourLists");
         return;
     }
+    place.build();
     for (int id = 1; id <= cells; ++id) {
         const GridCell* cell = gd2DGrid.cells[id - 1];
         if (!drawable(cell)) continue;
@@ -143,7 +218,7 @@ void gdBuild2DGridContourLists(TriangleList* triangles, VertexList* vertices) {
                     gnOutOfMemory("gdBuild2DGridContourLists");
                     return;
                 }
-                const Mpoint3 p = gdGet2DGridNodeXYZ(ids[q]);
+                const Mpoint3 p = place.node(ids[q]);
                 entry->x = p.x, entry->y = p.y, entry->z = p.z;
                 entry->value = static_cast<float>(nodeValue(ids[q]));
             }
@@ -156,7 +231,7 @@ void gdBuild2DGridContourLists(TriangleList* triangles, VertexList* vertices) {
             gnOutOfMemory("gdBuild2DGridContourLists");
             return;
         }
-        const Mpoint3 c = gdGet2DGridCellCenter(id);
+        const Mpoint3 c = place.cellCentre(id);
         centre->x = c.x, centre->y = c.y, centre->z = c.z;
         centre->value = gd2DGrid.type == 1 ? values[id - 1] : static_cast<float>(sum / 4.0);
         for (int f = 0; f < 4; ++f) {

@@ -31,6 +31,25 @@ inline void gdiPlaneAxes(int axisA, int axisB, int* u, int* v) {
     *v = axisA < axisB ? axisB : axisA;
 }
 
+// The world positions of the 2D grid's nodes and cell centres, worked out
+// once for a whole drawing. For a grid in the x-y plane the in-plane
+// coordinates come from one table per node, built with the grid's own
+// frame-to-world transform, and the elevations are added as the grid adds
+// them, so every point is exactly where the grid puts it; a grid standing
+// in another plane is placed point by point by the grid itself.
+class Gd2DGridPlacement {
+public:
+    // Without room for the table each point comes from the grid.
+    void build();
+    Mpoint3 node(int id) const;
+    Mpoint3 cellCentre(int id) const;
+
+private:
+    bool ready_ = false;
+    int nj_ = 0;
+    std::vector<double> xy_;  // per node id - 1
+};
+
 // The active step of the grid's active scalar data set, count values; false
 // (after the reader's message, if any) when there is none or it cannot be
 // read.

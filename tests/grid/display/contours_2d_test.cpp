@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
 #include <cmath>
 #include <set>
 
@@ -205,6 +208,97 @@ TEST_F(Contours2D, TheSceneTakesTheTinRouteOnlyForLabelledOrCurvedContours) {
         ASSERT_EQ(dpDrawScene(), 0);
         EXPECT_EQ(sent().size(), c.direct ? 8u : 0u) << c.method << " " << int(c.label);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Corner and centre points of the drawable cells as the grid itself places
+// them, with the value each carries: (x, y, z, value) sorted.
+using Point4 = std::array<double, 4>;
+
+TEST_F(Contours2D, BothRoutesPlaceEveryPointExactlyWhereTheGridPutsIt) {
+    struct Case {
+        const char* name;
+        int codeI, codeJ;
+        std::vector<double> xs, ys, zs;
+        double angle;
+        bool elevations;
+    };
+    // A turned, reversed grid in the x-y plane with uneven node elevations,
+    // and one standing in the x-z plane, which is placed point by point.
+    const Case cases[] = {
+        {"turned x-y", -1, 2, {0, 3, 10, 12}, {0, 5, 6, 14}, {}, 30.0, true},
+        {"flat x-y", 1, 2, {0, 3, 10, 12}, {0, 5, 6, 14}, {}, 0.0, false},
+        {"standing x-z", 1, 3, {0, 3, 10, 12}, {}, {0, 5, 6, 14}, 0.0, true},
+    };
+    for (const Case& c : cases)
+        for (int type : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (type ? " cell-centred" : " mesh-centred"));
+            BuiltGrid g(false, c.codeI, c.codeJ, 0, c.xs, c.ys, c.zs, 100, -50, 7, c.angle, type);
+            const int cells = 9, nodes = 16;
+            if (c.elevations) {
+                // The grid may have made its own array already: it frees the one it holds.
+                if (!gd2DGrid.nodeElevations)
+                    gd2DGrid.nodeElevations = static_cast<double*>(std::malloc(nodes * sizeof(double)));
+                for (int n = 0; n < nodes; ++n) gd2DGrid.nodeElevations[n] = 0.37 * n * n - 2.0 * n;
+            }
+            for (int n = 1; n <= nodes; ++n) gd2DGrid.nodes[n - 1]->value = static_cast<float>(std::sin(n * 0.7) * 5);
+            // An L: the far corner block of two by two cells is off.
+            for (auto [i, j] : {std::pair{2, 2}, {2, 3}, {3, 2}, {3, 3}}) g.cell(i, j)->active = 0;
+            std::vector<float> values(cells);
+            for (int id = 1; id <= cells; ++id) values[id - 1] = static_cast<float>(id * 1.5 - 4);
+            if (type == 1) {
+                ASSERT_NE(gridcont::setValues(gd2DGrid, values, false), nullptr);
+            }
+            grid2DDisplay.contourOptimizeOption = 0;
+
+            std::vector<Point4> corners, centres;
+            std::vector<std::array<Point4, 3>> triangles;
+            for (int id = 1; id <= cells; ++id) {
+                if (!gd2DGrid.cells[id - 1]->active) continue;
+                int ids[4];
+                gdGet2DGridCellNodeIds(id, ids);
+                Point4 p[4];
+                double sum = 0.0;
+                for (int q = 0; q < 4; ++q) {
+                    const Mpoint3 n = gdGet2DGridNodeXYZ(ids[q]);
+                    const float v = gd2DGrid.nodes[ids[q] - 1]->value;
+                    p[q] = {n.x, n.y, n.z, v};
+                    sum += v;
+                    if (std::find(corners.begin(), corners.end(), p[q]) == corners.end()) corners.push_back(p[q]);
+                }
+                const Mpoint3 m = gdGet2DGridCellCenter(id);
+                const double centreValue = type == 1 ? values[id - 1] : sum / 4.0;
+                centres.push_back({m.x, m.y, m.z, static_cast<double>(static_cast<float>(centreValue))});
+                for (int q = 0; q < 4; ++q)
+                    triangles.push_back({p[q], p[(q + 1) % 4], Point4{m.x, m.y, m.z, centreValue}});
+            }
+
+            // The temporary TIN: one vertex per corner used and per centre.
+            Tin* tin = tnNewGenericTin();
+            gdBuild2DGridContourLists(&tin->triangles, &tin->vertices);
+            std::vector<Point4> got, expected = corners;
+            expected.insert(expected.end(), centres.begin(), centres.end());
+            for (const TinVertex* v = tin->vertices.first; v; v = v->next) got.push_back({v->x, v->y, v->z, v->value});
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(tin->triangles.count, 4 * static_cast<int>(centres.size()));
+            tnDeleteTin(&tin);
+
+            // The direct route: the same triangles, sent cell by cell.
+            sent().clear();
+            gdDisplay2DGridContours(nullptr);
+            ASSERT_EQ(sent().size(), triangles.size());
+            for (std::size_t t = 0; t < triangles.size(); ++t)
+                for (int q = 0; q < 3; ++q) {
+                    const Point4& e = triangles[t][q];
+                    const auto& p = sent()[t].p[q];
+                    EXPECT_EQ((Point4{p[0], p[1], p[2], sent()[t].v[q]}), e) << "triangle " << t << " corner " << q;
+                }
+        }
 }
 
 }  // namespace
