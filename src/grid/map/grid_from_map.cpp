@@ -167,6 +167,17 @@ bool collectRefinePoints(AdaptiveGridDef* def, bool is2D, RefinePointUsage usage
            moveToDefinition(boundaryY, &def->numBoundaryY, &def->boundaryY);
 }
 
+// The user's choice between the first option and all refine points; false
+// when cancelled.
+bool askUsage(const char* option1, const char* help1, RefinePointUsage first, RefinePointUsage* usage) {
+    int choice = 0;
+    if (gnSelectOption("Refine Point Usage", option1, "Use all refine points", help1,
+                       "Refine points from all applicable coverages will be used in creating the grid", &choice))
+        return false;
+    *usage = choice == 0 ? first : RefinePointUsage::All;
+    return true;
+}
+
 // Without refine points the map gives an ordinary grid over the coverage.
 bool ordinaryGrid(bool is2D) {
     if (fdCreateGrid(is2D)) {
@@ -260,19 +271,14 @@ bool fdGridFromMap(bool is2D) {
 
     RefinePointUsage usage = RefinePointUsage::ActiveOnly;
     if (activePoints > 0 && otherPoints > 0) {
-        int choice = 0;
-        if (gnSelectOption("Refine Point Usage", "Use refine points in active coverage only", "Use all refine points",
-                           "Only refine points from the active coverage will be used in creating the grid",
-                           "Refine points from all applicable coverages will be used in creating the grid", &choice))
+        if (!askUsage("Use refine points in active coverage only",
+                      "Only refine points from the active coverage will be used in creating the grid",
+                      RefinePointUsage::ActiveOnly, &usage))
             return false;
-        usage = choice == 0 ? RefinePointUsage::ActiveOnly : RefinePointUsage::All;
     } else if (otherPoints > 0) {
-        int choice = 0;
-        if (gnSelectOption("Refine Point Usage", "Use no refine points", "Use all refine points",
-                           "No refine points will be used in creating the grid",
-                           "Refine points from all applicable coverages will be used in creating the grid", &choice))
+        if (!askUsage("Use no refine points", "No refine points will be used in creating the grid",
+                      RefinePointUsage::None, &usage))
             return false;
-        usage = choice == 0 ? RefinePointUsage::None : RefinePointUsage::All;
     }
     if (usage == RefinePointUsage::None) return ordinaryGrid(is2D);
 

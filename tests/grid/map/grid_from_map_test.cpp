@@ -3,6 +3,7 @@
 // points it refuses) and the refined grids it builds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -428,4 +429,38 @@ TEST(GridFromMap, ARefined3DGridUsesTheRotatedFrame) {
         expectNear(coordinates(gd3DGrid.coordZ, gd3DGrid.countZ), {0, 2.5, 5, 7.5, 10});
         finish();
     });
+}
+
+// The user's answer decides whether another coverage's refine point shapes
+// the grid: a boundary point at 80 puts a grid line there only when all
+// points are used.
+TEST(GridFromMap, TheChosenCoveragesRefineTheGrid) {
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        zuvtest::runInToolkit([&] {
+            start();
+            TestMap map;
+            map.coverages = {coverage(true, {pointAt(40, 25, refine(5, 2))}),
+                             coverage(false, {pointAt(80, 25, refine(5, 2))})};
+            useMap(map);
+            zuvtest::IdleScript script({
+                whenShown(kOptions,
+                          [&] {
+                              if (all) clickItem(kOptions, 5);
+                              clickItem(kOptions, 1);
+                          }),
+                whenShown(kDialog, [] { clickItem(kDialog, 1); }),
+            });
+            ASSERT_TRUE(fdGridFromMap(true));
+            const std::vector<double> x = coordinates(gd2DGrid.coordX, gd2DGrid.countX);
+            auto hasLine = [&](double at) {
+                for (double v : x)
+                    if (std::abs(v - at) < 1e-9) return true;
+                return false;
+            };
+            EXPECT_TRUE(hasLine(40));
+            EXPECT_EQ(hasLine(80), all);
+            finish();
+        });
+    }
 }
