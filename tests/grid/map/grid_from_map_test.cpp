@@ -464,3 +464,27 @@ TEST(GridFromMap, TheChosenCoveragesRefineTheGrid) {
         });
     }
 }
+
+// The placement decides whether a grid line or a cell centre lies at the
+// point, along each axis on its own.
+TEST(GridFromMap, PlacementPutsALineOrACellCentreAtThePoint) {
+    zuvtest::runInToolkit([] {
+        start();
+        TestMap map;
+        map.coverages = {coverage(
+            true, {pointAt(40, 20, refine(5, 2, kPlaceCellCenter), refine(4, 2, kPlaceCellBoundary))})};
+        useMap(map);
+        zuvtest::IdleScript script({whenShown(kDialog, [] { clickItem(kDialog, 1); })});
+        ASSERT_TRUE(fdGridFromMap(true));
+        auto hasLine = [](const double* c, int cells, double at) {
+            for (int i = 0; i <= cells; ++i)
+                if (std::abs(c[i] - at) < 1e-9) return true;
+            return false;
+        };
+        EXPECT_TRUE(hasLine(gd2DGrid.coordX, gd2DGrid.countX, 37.5));
+        EXPECT_TRUE(hasLine(gd2DGrid.coordX, gd2DGrid.countX, 42.5));
+        EXPECT_FALSE(hasLine(gd2DGrid.coordX, gd2DGrid.countX, 40));
+        EXPECT_TRUE(hasLine(gd2DGrid.coordY, gd2DGrid.countY, 20));
+        finish();
+    });
+}
