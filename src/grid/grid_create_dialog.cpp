@@ -45,7 +45,9 @@ std::int32_t* cellsOf(GridCreationParams& d, int a) {
 std::int32_t* useBaseOf(GridCreationParams& d, int a) {
     return a == 0 ? &d.useBaseX : a == 1 ? &d.useBaseY : &d.useBaseZ;
 }
-bool usesBase(const GridCreationParams& d, int a) { return (a == 0 ? d.useBaseX : a == 1 ? d.useBaseY : d.useBaseZ) != 0; }
+bool usesBase(const GridCreationParams& d, int a) {
+    return (a == 0 ? d.useBaseX : a == 1 ? d.useBaseY : d.useBaseZ) != 0;
+}
 
 int outOfPlane(const DialogState& s) { return gridDialogOutOfPlane(s); }
 
