@@ -488,3 +488,26 @@ TEST(GridFromMap, PlacementPutsALineOrACellCentreAtThePoint) {
         finish();
     });
 }
+
+// Cancel in the ordinary form leaves no grid and the defaults as they were.
+TEST(GridFromMap, CancellingTheOrdinaryDialogLeavesNoGrid) {
+    for (const bool is2D : {true, false}) {
+        SCOPED_TRACE(is2D);
+        zuvtest::runInToolkit([&] {
+            start();
+            TestMap map;
+            map.lo[0] = 10, map.hi[0] = 30;
+            map.coverages = {coverage(true, {pointAt(10, 0, {})})};
+            useMap(map);
+            const GridCreationParams defaults = fdCreateGridDefaults;
+            zuvtest::IdleScript script({whenShown(kDialog, [] { clickItem(kDialog, 2); })});
+            EXPECT_FALSE(fdGridFromMap(is2D));
+            const GridHeader& g = is2D ? gd2DGrid : gd3DGrid;
+            EXPECT_EQ(g.cells, nullptr);
+            EXPECT_EQ(g.countX, 0);
+            EXPECT_EQ(fdCreateGridDefaults.originX, defaults.originX);
+            EXPECT_EQ(fdCreateGridDefaults.lengthX, defaults.lengthX);
+            finish();
+        });
+    }
+}
