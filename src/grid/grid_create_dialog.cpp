@@ -6,10 +6,11 @@
 #include "app/shell.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "grid/grid_create_dialog.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
-#include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
+#include "grid/map/grid_map_source.h"
 #include "interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
@@ -20,24 +21,18 @@ using namespace gdi;
 
 namespace {
 
-constexpr int kDialog = 55;
+constexpr int kDialog = kCreateGridDialog;
 constexpr int kTypeGroup = 3;
 constexpr int kAngleEdit = 41;
 // Direction d (0 I, 1 J, 2 K): sense group 10(d+1), axis group 10(d+1) + 3,
 // its buttons + 4..6, its label + 8.
 int senseGroup(int d) { return 10 * (d + 1); }
 int axisGroup(int d) { return 10 * (d + 1) + 3; }
-// Axis panel a (0 X, 1 Y, 2 Z): controls 100(a+1) + 0..13.
-int panel(int a) { return 100 * (a + 1); }
+int panel(int a) { return gridDialogPanel(a); }
 
 char letter(int axis) { return static_cast<char>('X' + axis); }
 
-struct DialogState {
-    std::int32_t type = 0;
-    std::int32_t sense[3] = {0, 0, 0};  // 1: decrease
-    std::int32_t axis[3] = {0, 1, 2};   // world axis 0..2
-    bool want2D = false;
-};
+using DialogState = GridDialogState;
 
 double* originOf(GridCreationParams& d, int a) { return a == 0 ? &d.originX : a == 1 ? &d.originY : &d.originZ; }
 double* lengthOf(GridCreationParams& d, int a) { return a == 0 ? &d.lengthX : a == 1 ? &d.lengthY : &d.lengthZ; }
@@ -50,35 +45,14 @@ std::int32_t* cellsOf(GridCreationParams& d, int a) {
 std::int32_t* useBaseOf(GridCreationParams& d, int a) {
     return a == 0 ? &d.useBaseX : a == 1 ? &d.useBaseY : &d.useBaseZ;
 }
-
-void setEnabled(int id, bool on) {
-    if (on)
-        tkEnableControl(kDialog, id);
-    else
-        tkDisableControl(kDialog, id);
+bool usesBase(const GridCreationParams& d, int a) {
+    return (a == 0 ? d.useBaseX : a == 1 ? d.useBaseY : d.useBaseZ) != 0;
 }
 
-// The world axis the 2D grid does not span, or -1.
-int outOfPlane(const DialogState& s) { return s.want2D ? 3 - s.axis[0] - s.axis[1] : -1; }
-
-// One axis panel: enabled as a whole, and within it either the number of
-// cells or the base and limit sizes, the focus moving off a field that goes.
-void applyPanel(const DialogState& s, int a) {
-    const int p = panel(a);
-    const bool on = a != outOfPlane(s);
-    const bool base = *useBaseOf(fdCreateGridDefaults, a) != 0;
-    const int focus = tkGetFocusControl(kDialog);
-    if (on && base && focus == p + 10) tkSetFocusEdit(kDialog, p + 11);
-    if (on && !base && (focus == p + 11 || focus == p + 13)) tkSetFocusEdit(kDialog, p + 10);
-    for (int id = p; id <= p + 9; ++id) setEnabled(id, on);
-    setEnabled(p + 10, on && !base);
-    setEnabled(p + 11, on && base);
-    setEnabled(p + 12, on && base);
-    setEnabled(p + 13, on && base);
-}
+int outOfPlane(const DialogState& s) { return gridDialogOutOfPlane(s); }
 
 void applyPanels(const DialogState& s) {
-    for (int a = 0; a < 3; ++a) applyPanel(s, a);
+    for (int a = 0; a < 3; ++a) applyGridDialogPanel(s, fdCreateGridDefaults, a);
 }
 
 // Choosing an axis another direction uses moves that direction to the axis
@@ -100,6 +74,106 @@ void chooseAxis(DialogState& s, int d, int axis) {
     }
     for (int e = 0; e < 3; ++e) tkSetSelection(kDialog, axisGroup(e), s.axis[e]);
 }
+
+}  // namespace
+
+namespace gdi {
+
+GridDialogState gridDialogStateOf(const GridHeader& g, bool want2D) {
+    GridDialogState s;
+    s.want2D = want2D;
+    s.type = g.type == 1 ? 1 : 0;
+    const int codes[3] = {g.codeI, g.codeJ, want2D ? 3 : g.codeK};
+    for (int e = 0; e < 3; ++e) {
+        s.sense[e] = codes[e] < 0 ? 1 : 0;
+        s.axis[e] = validAxis(codes[e]) ? axisOf(codes[e]) - 1 : e;
+    }
+    return s;
+}
+
+void bindGridDialogDirections(GridDialogState& s) {
+    tkBindSelection(kDialog, kTypeGroup, &s.type);
+    for (int e = 0; e < 3; ++e) {
+        tkBindSelection(kDialog, senseGroup(e), &s.sense[e]);
+        tkBindSelection(kDialog, axisGroup(e), &s.axis[e]);
+    }
+    // The pictures of the directions; a 2D grid has no K.
+    const int pictures[3] = {s.want2D ? 78 : 89, s.want2D ? 79 : 90, s.want2D ? 0 : 91};
+    for (int e = 0; e < 3; ++e)
+        if (pictures[e]) tkSetIconBitmap(kDialog, senseGroup(e) + 7, pictures[e], 0, 0, 0);
+    if (s.want2D) {
+        for (int id = senseGroup(2); id <= senseGroup(2) + 8; ++id) tkDisableControl(kDialog, id);
+    }
+}
+
+void bindGridDialogPanels(GridCreationParams& d) {
+    for (int a = 0; a < 3; ++a) {
+        const int p = panel(a);
+        tkBindReal(kDialog, p + 2, originOf(d, a), 3);
+        tkBindReal(kDialog, p + 4, lengthOf(d, a), 3);
+        tkSetRealLimits(kDialog, p + 4, 0.0001, 1e37);
+        tkBindReal(kDialog, p + 6, biasOf(d, a), 3);
+        tkSetRealLimits(kDialog, p + 6, 0.0001, 1e37);
+        tkBindSelection(kDialog, p + 7, useBaseOf(d, a));
+        tkBindLong(kDialog, p + 10, cellsOf(d, a));
+        tkSetLongLimits(kDialog, p + 10, 1, 2147483647);
+        tkBindReal(kDialog, p + 11, baseOf(d, a), 3);
+        tkSetRealLimits(kDialog, p + 11, 0.0001, 1e37);
+        tkBindReal(kDialog, p + 13, limitOf(d, a), 3);
+    }
+    tkBindReal(kDialog, kAngleEdit, &d.angle, 3);
+}
+
+int gridDialogOutOfPlane(const GridDialogState& s) { return s.want2D ? 3 - s.axis[0] - s.axis[1] : -1; }
+
+void gridDialogEnable(int id, bool on) {
+    if (on)
+        tkEnableControl(kDialog, id);
+    else
+        tkDisableControl(kDialog, id);
+}
+
+// One axis panel: enabled as a whole, and within it either the number of
+// cells or the base and limit sizes, the focus moving off a field that goes.
+void applyGridDialogPanel(const GridDialogState& s, const GridCreationParams& d, int a) {
+    const int p = panel(a);
+    const bool on = a != outOfPlane(s);
+    const bool base = usesBase(d, a);
+    const int focus = tkGetFocusControl(kDialog);
+    if (on && base && focus == p + 10) tkSetFocusEdit(kDialog, p + 11);
+    if (on && !base && (focus == p + 11 || focus == p + 13)) tkSetFocusEdit(kDialog, p + 10);
+    for (int id = p; id <= p + 9; ++id) gridDialogEnable(id, on);
+    gridDialogEnable(p + 10, on && !base);
+    gridDialogEnable(p + 11, on && base);
+    gridDialogEnable(p + 12, on && base);
+    gridDialogEnable(p + 13, on && base);
+}
+
+bool gridDialogAxisEvent(GridDialogState& s, int code) {
+    for (int e = 0; e < 3; ++e)
+        if (code >= axisGroup(e) + 1 && code <= axisGroup(e) + 3) {
+            chooseAxis(s, e, code - axisGroup(e) - 1);
+            return true;
+        }
+    return false;
+}
+
+void storeGridDialogCodes(const GridDialogState& s, GridHeader& g) {
+    g.type = s.type;
+    g.codeI = (s.sense[0] ? -1 : 1) * (s.axis[0] + 1);
+    g.codeJ = (s.sense[1] ? -1 : 1) * (s.axis[1] + 1);
+    if (!s.want2D) g.codeK = (s.sense[2] ? -1 : 1) * (s.axis[2] + 1);
+}
+
+int waitGridDialogEvent() {
+    int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
+    int n = kDialog;
+    return tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
+}
+
+}  // namespace gdi
+
+namespace {
 
 bool validate(DialogState& s) {
     GridCreationParams& d = fdCreateGridDefaults;
@@ -162,14 +236,7 @@ bool fdiCheckBiasSizes(char axis, double length, double bias, double base, doubl
 bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
     GridHeader& g = want2D ? gd2DGrid : gd3DGrid;
     GridCreationParams& d = fdCreateGridDefaults;
-    DialogState s;
-    s.want2D = want2D;
-    s.type = g.type == 1 ? 1 : 0;
-    const int codes[3] = {g.codeI, g.codeJ, want2D ? 3 : g.codeK};
-    for (int e = 0; e < 3; ++e) {
-        s.sense[e] = codes[e] < 0 ? 1 : 0;
-        s.axis[e] = validAxis(codes[e]) ? axisOf(codes[e]) - 1 : e;
-    }
+    DialogState s = gridDialogStateOf(g, want2D);
     // Start values: the grid frame, else the extents of the scatter set or
     // of the coverage in the modules that have them (only while the dialog
     // is open).
@@ -183,7 +250,7 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
         double lo[3], hi[3];
         bool found = false;
         if (currentModule == MODULE_MAP)
-            found = gdGridHooks.feGetActiveCoverageExtents && gdGridHooks.feGetActiveCoverageExtents(lo, hi);
+            found = fdiActiveCoverageExtents(lo, hi);
         else
             found = scGetScatterSetExtents(scListOfModule(currentModule), &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
         if (found) {
@@ -196,41 +263,14 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
             if (currentModule != MODULE_MAP) s.type = 0;
         }
     }
-    tkBindSelection(kDialog, kTypeGroup, &s.type);
-    for (int e = 0; e < 3; ++e) {
-        tkBindSelection(kDialog, senseGroup(e), &s.sense[e]);
-        tkBindSelection(kDialog, axisGroup(e), &s.axis[e]);
-    }
-    for (int a = 0; a < 3; ++a) {
-        const int p = panel(a);
-        tkBindReal(kDialog, p + 2, originOf(d, a), 3);
-        tkBindReal(kDialog, p + 4, lengthOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 4, 0.0001, 1e37);
-        tkBindReal(kDialog, p + 6, biasOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 6, 0.0001, 1e37);
-        tkBindSelection(kDialog, p + 7, useBaseOf(d, a));
-        tkBindLong(kDialog, p + 10, cellsOf(d, a));
-        tkSetLongLimits(kDialog, p + 10, 1, 2147483647);
-        tkBindReal(kDialog, p + 11, baseOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 11, 0.0001, 1e37);
-        tkBindReal(kDialog, p + 13, limitOf(d, a), 3);
-    }
-    tkBindReal(kDialog, kAngleEdit, &d.angle, 3);
-    // The pictures of the directions; a 2D grid has no K.
-    const int pictures[3] = {want2D ? 78 : 89, want2D ? 79 : 90, want2D ? 0 : 91};
-    for (int e = 0; e < 3; ++e)
-        if (pictures[e]) tkSetIconBitmap(kDialog, senseGroup(e) + 7, pictures[e], 0, 0, 0);
-    if (want2D) {
-        for (int id = senseGroup(2); id <= senseGroup(2) + 8; ++id) tkDisableControl(kDialog, id);
-    }
+    bindGridDialogDirections(s);
+    bindGridDialogPanels(d);
     applyPanels(s);
     tkSetFocusEdit(kDialog, panel(0) + 2);
 
     bool ok = false;
     for (;;) {
-        int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        int n = kDialog;
-        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
+        const int code = waitGridDialogEvent();
         if (code == EV_ENTER) {
             if (!validate(s)) continue;
             ok = true;
@@ -240,23 +280,16 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
             tkRestoreBoundValues(kDialog);
             break;
         }
-        for (int e = 0; e < 3; ++e)
-            if (code >= axisGroup(e) + 1 && code <= axisGroup(e) + 3) {
-                chooseAxis(s, e, code - axisGroup(e) - 1);
-                if (want2D) applyPanels(s);
-            }
+        if (gridDialogAxisEvent(s, code) && want2D) applyPanels(s);
         for (int a = 0; a < 3; ++a)
             if (code == panel(a) + 8 || code == panel(a) + 9) {
                 *useBaseOf(d, a) = code - panel(a) - 8;
-                applyPanel(s, a);
+                applyGridDialogPanel(s, d, a);
             }
     }
     tkCloseWindow(kDialog);
     if (ok) {
-        g.type = s.type;
-        g.codeI = (s.sense[0] ? -1 : 1) * (s.axis[0] + 1);
-        g.codeJ = (s.sense[1] ? -1 : 1) * (s.axis[1] + 1);
-        if (!want2D) g.codeK = (s.sense[2] ? -1 : 1) * (s.axis[2] + 1);
+        storeGridDialogCodes(s, g);
         *params = d;
     }
     if (restore) {

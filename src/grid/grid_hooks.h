@@ -20,8 +20,6 @@ struct GdGridHooks {
     // The model's per-stress-period areal arrays (nj x ni) put into the
     // order of new i and j codes after a renumbering swapped ni and nj.
     void (*mfReorderArealArrays)(int oldNi, int oldNj, int oldCodeI, int oldCodeJ, int newCodeI, int newCodeJ) = nullptr;
-    // Extents of the active coverage's points: false when there is none.
-    bool (*feGetActiveCoverageExtents)(double minimum[3], double maximum[3]) = nullptr;
 };
 
 extern GdGridHooks gdGridHooks;

@@ -9,7 +9,7 @@
 #include "foundation/geom2d.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
-#include "grid/grid_hooks.h"
+#include "grid/map/grid_map_source.h"
 #include "grid/ortho/ortho.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"
@@ -190,7 +190,7 @@ GridFrame gdiNewGridFrameValues() {
     GridFrame f;
     f.shown = 1;
     double lo[3], hi[3];
-    if (gdGridHooks.feGetActiveCoverageExtents && gdGridHooks.feGetActiveCoverageExtents(lo, hi)) {
+    if (fdiActiveCoverageExtents(lo, hi)) {
         f.originX = lo[0], f.originY = lo[1], f.originZ = lo[2];
         f.lengthX = hi[0] - lo[0], f.lengthY = hi[1] - lo[1], f.height = hi[2] - lo[2];
     } else {
