@@ -177,6 +177,20 @@ bool sciMakeActivePointCopy(ScatterSet* set, VertexList* copy, int module) {
     return true;
 }
 
+void sciRelinkPoints(VertexList* list, const std::vector<TinVertex*>& chain) {
+    TinVertex* previous = nullptr;
+    list->first = nullptr;
+    for (TinVertex* v : chain) {
+        v->prev = previous;
+        v->next = nullptr;
+        if (previous)
+            previous->next = v;
+        else
+            list->first = v;
+        previous = v;
+    }
+}
+
 // ---- Kriging loan ---------------------------------------------------------------------
 
 struct SciKrigingLoan {
@@ -604,6 +618,13 @@ void runDriver(bool fromScript, int target) {
     bool failed = false;
     bool coincidenceShown = false;
     std::vector<std::uint8_t> flags;
+    std::vector<TinVertex*> chain;
+    try {
+        for (TinVertex* v = points.first; v; v = v->next) chain.push_back(v);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("scInterpolateFromScatteredDataToGrid");
+        failed = true;
+    }
     for (DataSetTimeStep* step = copyData->timeSteps; step && !failed; step = step->next) {
         if (!allSteps && step != activeStep) continue;
         std::fill(values.begin(), values.end(), 0.0f);
@@ -617,6 +638,7 @@ void runDriver(bool fromScript, int target) {
                 inEndInterpolate2D(&triangles, &points);
             else
                 inEndInterpolate3D(&tetrahedra, &points);
+            sciRelinkPoints(&points, chain);
             failed = true;
             break;
         }
@@ -687,6 +709,7 @@ void runDriver(bool fromScript, int target) {
             inEndInterpolate2D(&triangles, &points);
         else
             inEndInterpolate3D(&tetrahedra, &points);
+        sciRelinkPoints(&points, chain);
         table.release();
         if (!failed && !made.addStep(values, flags, step->time, minimum, maximum, step == activeStep)) failed = true;
     }

@@ -356,20 +356,6 @@ void scJackknife(bool fromScript) {
     bool failed = false;
     bool checked = false;
 
-    auto relink = [](VertexList* list, const std::vector<TinVertex*>& chain) {
-        TinVertex* previous = nullptr;
-        list->first = nullptr;
-        for (TinVertex* v : chain) {
-            v->prev = previous;
-            v->next = nullptr;
-            if (previous)
-                previous->next = v;
-            else
-                list->first = v;
-            previous = v;
-        }
-    };
-
     auto store = [&](std::size_t k, const TinVertex* p, double value) {
         ComputedStep& c = steps[k];
         const std::size_t index = static_cast<std::size_t>(p->id - 1);
@@ -398,11 +384,13 @@ void scJackknife(bool fromScript) {
             if (!(is2D ? inCheckMinimumPoints2D(points) : inCheckMinimumPoints3D(points))) ok = false;
         }
         DataSet* copyData = points.scalarDataSets.active;
-        // The triangulation may rechain the points; each step starts from
-        // the copy's own order so that equal distances resolve as they
-        // would in a run of that step alone.
         std::vector<TinVertex*> chain;
-        for (TinVertex* v = points.first; v; v = v->next) chain.push_back(v);
+        try {
+            for (TinVertex* v = points.first; v; v = v->next) chain.push_back(v);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("scJackknife");
+            ok = false;
+        }
         std::size_t k = 0;
         for (DataSetTimeStep* s = copyData ? copyData->timeSteps : nullptr; s && ok; s = s->next) {
             const bool fromActive = s == copyData->activeTimeStep;
@@ -428,7 +416,7 @@ void scJackknife(bool fromScript) {
                 inEndInterpolate2D(&triangles, &points);
             else
                 inEndInterpolate3D(&tetrahedra, &points);
-            relink(&points, chain);
+            sciRelinkPoints(&points, chain);
             ++k;
         }
         std::swap(set->vertices, copy);
