@@ -343,11 +343,26 @@ void scJackknife(bool fromScript) {
         return;
     }
 
+    // The scaled z are undone from the kept ones: dividing back would move
+    // the points' z by a rounding step.
+    std::vector<double> keptZ;
+    if (!is2D) {
+        try {
+            keptZ.reserve(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("scJackknife");
+            inFreeInterpolate3D();
+            giveBack();
+            return;
+        }
+    }
     gnBusyCursor(1);
     gnProgress(0.0, "Jackknifing", 0);
-    const double zScale = is2D ? 1.0 : inOptions3D.zScaleEffective;
     if (!is2D)
-        for (TinVertex* v = set->vertices.first; v; v = v->next) v->z *= zScale;
+        for (TinVertex* v = set->vertices.first; v; v = v->next) {
+            keptZ.push_back(v->z);
+            v->z *= inOptions3D.zScaleEffective;
+        }
 
     TriangleList& triangles = set->triangles;
     trInitTriangleList(&triangles);
@@ -367,38 +382,66 @@ void scJackknife(bool fromScript) {
         if (value < c.min) c.min = value;
     };
 
-    // Leaves p out by preparing the interpolation over a copy of the other
-    // active points, once per computed step. False when that failed.
+    // The values and activity flags of the computed steps, by point id.
+    std::vector<std::vector<float>> stepValues;
+    std::vector<std::vector<std::uint8_t>> stepFlags;
+    try {
+        stepValues.resize(steps.size());
+        stepFlags.resize(steps.size());
+        for (std::size_t k = 0; k < steps.size() && !failed; ++k)
+            if (!fnGetScalarDataFromBinaryFile(source->fileName.c_str(), steps[k].source->fileOffset, n, n,
+                                               stepValues[k], stepFlags[k]))
+                failed = true;
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("scJackknife");
+        failed = true;
+    }
+
+    // Leaves p out by preparing the interpolation over a list of the other
+    // active points, once per computed step: the list the active-point copy
+    // would make, in its order and with its values, lent the source data
+    // set for what the methods read of it. False when that failed.
     auto leaveOutInFull = [&](TinVertex* p) {
         bool ok = true;
         p->active = 0;
         VertexList copy;
-        if (!sciMakeActivePointCopy(set, &copy, module)) {
-            p->active = 1;
-            return false;
+        vrInitTempVertexList(&copy);
+        for (const TinVertex* q = set->vertices.first; q && ok; q = q->next) {
+            if (!q->active) continue;
+            TinVertex* v = nullptr;
+            vrNewVertex(&copy, &v);
+            if (!v) {
+                ok = false;
+                break;
+            }
+            v->x = q->x;
+            v->y = q->y;
+            v->z = q->z;
+            v->value = q->value;
+            v->secondMark = q->id;
         }
-        std::swap(set->vertices, copy);
-        VertexList& points = set->vertices;
-        if (!checked) {
-            checked = true;
-            if (!(is2D ? inCheckMinimumPoints2D(points) : inCheckMinimumPoints3D(points))) ok = false;
-        }
-        DataSet* copyData = points.scalarDataSets.active;
         std::vector<TinVertex*> chain;
         try {
-            for (TinVertex* v = points.first; v; v = v->next) chain.push_back(v);
+            for (TinVertex* v = copy.first; v; v = v->next) chain.push_back(v);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("scJackknife");
             ok = false;
         }
-        std::size_t k = 0;
-        for (DataSetTimeStep* s = copyData ? copyData->timeSteps : nullptr; s && ok; s = s->next) {
-            const bool fromActive = s == copyData->activeTimeStep;
-            if (!allSteps && !fromActive) continue;
-            DataSetTimeStep* keep = copyData->activeTimeStep;
-            copyData->activeTimeStep = s;
-            vrLoadActiveDataSetValues(&points);
-            copyData->activeTimeStep = keep;
+        copy.scalarDataSets.active = source;
+        std::swap(set->vertices, copy);
+        VertexList& points = set->vertices;
+        if (ok && !checked) {
+            checked = true;
+            if (!(is2D ? inCheckMinimumPoints2D(points) : inCheckMinimumPoints3D(points))) ok = false;
+        }
+        for (std::size_t k = 0; k < steps.size() && ok; ++k) {
+            const std::vector<float>& values = stepValues[k];
+            const std::vector<std::uint8_t>& flags = stepFlags[k];
+            for (TinVertex* v = points.first; v; v = v->next) {
+                const std::size_t i = static_cast<std::size_t>(v->secondMark - 1);
+                v->value = i < values.size() ? values[i] : 0.0f;
+                v->active = i < flags.size() ? flags[i] : 1;
+            }
             const bool prepared = is2D ? inPrepareInterpolate2D(&points, &triangles, module)
                                        : inPrepareInterpolate3D(&points, &tetrahedra, module);
             if (prepared) {
@@ -407,7 +450,7 @@ void scJackknife(bool fromScript) {
                                           : inInterpolate3D(p->x, p->y, p->z, &points, &tetrahedra, &bad);
                 if (bad)
                     ok = false;
-                else if (k < steps.size())
+                else
                     store(k, p, value);
             } else {
                 ok = false;
@@ -417,9 +460,9 @@ void scJackknife(bool fromScript) {
             else
                 inEndInterpolate3D(&tetrahedra, &points);
             sciRelinkPoints(&points, chain);
-            ++k;
         }
         std::swap(set->vertices, copy);
+        copy.scalarDataSets.active = nullptr;  // lent, not owned
         vrClearTriangleLinks(&copy);
         vrFreeVertexList(&copy);
         p->active = 1;
@@ -429,16 +472,12 @@ void scJackknife(bool fromScript) {
     int activeCount = 0;
     for (const TinVertex* p = set->vertices.first; p; p = p->next) activeCount += p->active ? 1 : 0;
     std::unique_ptr<IdwLeaveOneOut> shortcut;
-    if (is2D && IdwLeaveOneOut::applies(inOptions2D, activeCount)) {
-        std::vector<std::vector<float>> stepValues(steps.size());
-        bool read = true;
-        std::vector<std::uint8_t> flags;
-        for (std::size_t k = 0; k < steps.size() && read; ++k)
-            read = fnGetScalarDataFromBinaryFile(source->fileName.c_str(), steps[k].source->fileOffset, n, n,
-                                                 stepValues[k], flags);
-        if (read) {
+    if (!failed && is2D && IdwLeaveOneOut::applies(inOptions2D, activeCount)) {
+        try {
             shortcut = std::make_unique<IdwLeaveOneOut>();
             if (!shortcut->prepare(set, stepValues)) shortcut.reset();
+        } catch (const std::bad_alloc&) {
+            shortcut.reset();
         }
         if (shortcut) {
             // Inverse distance weighting asks only for a number of points.
@@ -479,8 +518,10 @@ void scJackknife(bool fromScript) {
         inFreeInterpolate2D();
     else
         inFreeInterpolate3D();
-    if (!is2D)
-        for (TinVertex* v = set->vertices.first; v; v = v->next) v->z /= zScale;
+    if (!is2D) {
+        std::size_t k = 0;
+        for (TinVertex* v = set->vertices.first; v && k < keptZ.size(); v = v->next) v->z = keptZ[k++];
+    }
 
     if (!failed) {
         DataSetList* list = &set->vertices.scalarDataSets;

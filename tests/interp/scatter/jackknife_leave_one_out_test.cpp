@@ -109,4 +109,66 @@ TEST_F(JackknifeLeaveOneOut, EqualsAFreshInterpolationPerPoint) {
     }
 }
 
+// In 3D the points are left out with their z scaled, as the drivers scale
+// them; constant and gradient nodal functions over every point or a subset.
+TEST_F(JackknifeLeaveOneOut, ThreeDimensionalEqualsAFreshInterpolationPerPoint) {
+    struct Case {
+        const char* name;
+        int nodal;
+        int weights;
+    };
+    for (const Case& c : {Case{"gradient, subset", 1, 0}, Case{"constant, all points", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ModuleCode = 11;
+        sc2DScatterSets = ScatterSetList{};
+        sc3DScatterSets = ScatterSetList{&set_, &set_, 1};
+        std::mt19937_64 random(11);
+        std::uniform_real_distribution<double> u(0.0, 50.0);
+        std::vector<TinVertex*> points;
+        std::vector<float> values;
+        std::vector<std::uint8_t> flags;
+        for (int k = 0; k < 30; ++k) {
+            const double x = u(random), y = u(random), z = u(random) * 0.1;
+            points.push_back(addPoint(x, y, z));
+            values.push_back(static_cast<float>(x - 0.5 * y + 4.0 * z + std::cos(y * 0.2)));
+            flags.push_back(k == 4 ? 0 : 1);
+        }
+        addDataSet("conc", {{0.0, values, flags}});
+        inOptions3D.method = 0;
+        inOptions3D.idwNodalFunction = c.nodal;
+        inOptions3D.weightsComputation = c.weights;
+        inOptions3D.nodalNumberOfPoints = 12;
+        inOptions3D.weightsNumberOfPoints = 10;
+        inOptions3D.zScale = inOptions3D.zScaleEffective = 10.0;
+        interpolatedDataSetName = "conc_interp";
+        std::vector<double> zs;
+        for (const TinVertex* p : points) zs.push_back(p->z);
+        scJackknife(true);
+        // The set's own z are as they were.
+        for (std::size_t k = 0; k < points.size(); ++k) EXPECT_EQ(points[k]->z, zs[k]) << k;
+        DataSet* made = set_.vertices.scalarDataSets.active;
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->name, "conc_interp");
+        std::vector<std::uint8_t> madeFlags;
+        const std::vector<float> got = valuesOf(made, made->timeSteps, 30, &madeFlags);
+        ASSERT_EQ(madeFlags.size(), 30u);
+        for (const TinVertex* p : points) {
+            const std::size_t at = static_cast<std::size_t>(p->id - 1);
+            if (!p->active) {
+                EXPECT_EQ(madeFlags[at], 0);
+                continue;
+            }
+            std::vector<std::array<double, 4>> others;
+            for (const TinVertex* v = set_.vertices.first; v; v = v->next)
+                if (v != p && v->active)
+                    others.push_back({v->x, v->y, v->z * 10.0, values[static_cast<std::size_t>(v->id - 1)]});
+            const std::vector<float> expected = direct3D(others, {{p->x, p->y, p->z * 10.0}});
+            ASSERT_EQ(expected.size(), 1u);
+            EXPECT_FLOAT_EQ(got[at], expected[0]) << "point " << p->id;
+        }
+    }
+}
+
 }  // namespace
