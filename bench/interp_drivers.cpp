@@ -126,30 +126,13 @@ void BM_ScatterPointTableLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_ScatterPointTableLookups)->Unit(benchmark::kMillisecond);
 
-void BM_JackknifeGradientIdw(benchmark::State& state) {
+// The jackknife of 1,000 points with the default options but the method.
+void runJackknife(benchmark::State& state, int method) {
     Scratch scratch;
     makeSet(1000, 1000.0);
     for (auto _ : state) {
         inOptions2D = Interpolation2DOptions{};
-        interpolatedDataSetName = "head_jk";
-        scJackknife(true);
-        state.PauseTiming();
-        DataSet* made = benchSet.vertices.scalarDataSets.active;
-        fnDeleteFunction(&benchSet.vertices.scalarDataSets, &made);
-        benchSet.vertices.scalarDataSets.active = benchSet.vertices.scalarDataSets.first;
-        state.ResumeTiming();
-    }
-    vrFreeVertexList(&benchSet.vertices);
-}
-BENCHMARK(BM_JackknifeGradientIdw)->Unit(benchmark::kMillisecond);
-
-// A method that prepares in full for every left-out point.
-void BM_JackknifeLinear(benchmark::State& state) {
-    Scratch scratch;
-    makeSet(1000, 1000.0);
-    for (auto _ : state) {
-        inOptions2D = Interpolation2DOptions{};
-        inOptions2D.method = 0;
+        inOptions2D.method = method;
         interpolatedDataSetName = "head_jk";
         scJackknife(true);
         state.PauseTiming();
@@ -161,6 +144,12 @@ void BM_JackknifeLinear(benchmark::State& state) {
     inOptions2D = Interpolation2DOptions{};
     vrFreeVertexList(&benchSet.vertices);
 }
+
+void BM_JackknifeGradientIdw(benchmark::State& state) { runJackknife(state, 1); }
+BENCHMARK(BM_JackknifeGradientIdw)->Unit(benchmark::kMillisecond);
+
+// A method that prepares in full for every left-out point.
+void BM_JackknifeLinear(benchmark::State& state) { runJackknife(state, 0); }
 BENCHMARK(BM_JackknifeLinear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

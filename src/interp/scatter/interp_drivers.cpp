@@ -27,6 +27,7 @@
 #include "mesh/mesh.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
+#include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -175,20 +176,6 @@ bool sciMakeActivePointCopy(ScatterSet* set, VertexList* copy, int module) {
     file.close();
     vrLoadActiveDataSetValues(copy);
     return true;
-}
-
-void sciRelinkPoints(VertexList* list, const std::vector<TinVertex*>& chain) {
-    TinVertex* previous = nullptr;
-    list->first = nullptr;
-    for (TinVertex* v : chain) {
-        v->prev = previous;
-        v->next = nullptr;
-        if (previous)
-            previous->next = v;
-        else
-            list->first = v;
-        previous = v;
-    }
 }
 
 // ---- Kriging loan ---------------------------------------------------------------------
@@ -618,6 +605,9 @@ void runDriver(bool fromScript, int target) {
     bool failed = false;
     bool coincidenceShown = false;
     std::vector<std::uint8_t> flags;
+    // A triangulation rechains the points; each step starts again from the
+    // copy's own order, so that points at equal distances are taken as in a
+    // run of that step alone.
     std::vector<TinVertex*> chain;
     try {
         for (TinVertex* v = points.first; v; v = v->next) chain.push_back(v);
@@ -638,7 +628,7 @@ void runDriver(bool fromScript, int target) {
                 inEndInterpolate2D(&triangles, &points);
             else
                 inEndInterpolate3D(&tetrahedra, &points);
-            sciRelinkPoints(&points, chain);
+            tnRelinkVertices(&points, chain);
             failed = true;
             break;
         }
@@ -709,7 +699,7 @@ void runDriver(bool fromScript, int target) {
             inEndInterpolate2D(&triangles, &points);
         else
             inEndInterpolate3D(&tetrahedra, &points);
-        sciRelinkPoints(&points, chain);
+        tnRelinkVertices(&points, chain);
         table.release();
         if (!failed && !made.addStep(values, flags, step->time, minimum, maximum, step == activeStep)) failed = true;
     }

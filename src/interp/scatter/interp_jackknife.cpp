@@ -19,6 +19,7 @@
 #include "interp/scatter/interp_object.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
+#include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -459,7 +460,7 @@ void scJackknife(bool fromScript) {
                 inEndInterpolate2D(&triangles, &points);
             else
                 inEndInterpolate3D(&tetrahedra, &points);
-            sciRelinkPoints(&points, chain);
+            tnRelinkVertices(&points, chain);
         }
         std::swap(set->vertices, copy);
         copy.scalarDataSets.active = nullptr;  // lent, not owned

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "tin/tin.h"
 
@@ -47,12 +46,6 @@ int sciScatterSetId(const ScatterSet* set);
 // of the point each copies) with a copy of the set's active scalar data set
 // restricted to those points; false after the message, copy left empty.
 bool sciMakeActivePointCopy(ScatterSet* set, VertexList* copy, int module);
-
-// Chains the points of the list again in the given order (every point of
-// the list, each once). A triangulation rechains the points it is given;
-// each time step of a run starts again from the copy's own order, so that
-// points at equal distances are taken as in a run of that step alone.
-void sciRelinkPoints(VertexList* list, const std::vector<TinVertex*>& chain);
 
 // Lends kriging data to the copy's steps that lack it while others have
 // some; the reset takes it back.
