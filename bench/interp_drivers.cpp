@@ -2,7 +2,7 @@
 // points onto a 1000 x 1000 mesh-centred 2D grid with the default options
 // (active-point copy, preparation, table look-ups, evaluation, the data
 // set file), and the table look-ups alone; the jackknife of 1,000 points
-// with gradient inverse distance weighting.
+// with gradient inverse distance weighting and with linear interpolation.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -126,11 +126,13 @@ void BM_ScatterPointTableLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_ScatterPointTableLookups)->Unit(benchmark::kMillisecond);
 
-void BM_JackknifeGradientIdw(benchmark::State& state) {
+// The jackknife of 1,000 points with the default options but the method.
+void runJackknife(benchmark::State& state, int method) {
     Scratch scratch;
     makeSet(1000, 1000.0);
     for (auto _ : state) {
         inOptions2D = Interpolation2DOptions{};
+        inOptions2D.method = method;
         interpolatedDataSetName = "head_jk";
         scJackknife(true);
         state.PauseTiming();
@@ -139,8 +141,15 @@ void BM_JackknifeGradientIdw(benchmark::State& state) {
         benchSet.vertices.scalarDataSets.active = benchSet.vertices.scalarDataSets.first;
         state.ResumeTiming();
     }
+    inOptions2D = Interpolation2DOptions{};
     vrFreeVertexList(&benchSet.vertices);
 }
+
+void BM_JackknifeGradientIdw(benchmark::State& state) { runJackknife(state, 1); }
 BENCHMARK(BM_JackknifeGradientIdw)->Unit(benchmark::kMillisecond);
+
+// A method that prepares in full for every left-out point.
+void BM_JackknifeLinear(benchmark::State& state) { runJackknife(state, 0); }
+BENCHMARK(BM_JackknifeLinear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

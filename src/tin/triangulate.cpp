@@ -30,6 +30,21 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
 
+void tnRelinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
+    TinVertex* previous = nullptr;
+    list->first = nullptr;
+    for (TinVertex* v : order) {
+        v->prev = previous;
+        v->next = nullptr;
+        if (previous)
+            previous->next = v;
+        else
+            list->first = v;
+        previous = v;
+    }
+    list->count = static_cast<std::int32_t>(order.size());
+}
+
 namespace {
 
 // The list whose vertices are being triangulated, for the erase calls of
@@ -79,22 +94,6 @@ bool clockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
     return cross(a, b, c) < 0.0 && !collinear(a, b, c);
 }
 
-// Makes the list's chain run in the given order (every vertex of the list,
-// each once); the count follows.
-void relinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
-    TinVertex* previous = nullptr;
-    list->first = nullptr;
-    for (TinVertex* v : order) {
-        v->prev = previous;
-        v->next = nullptr;
-        if (previous)
-            previous->next = v;
-        else
-            list->first = v;
-        previous = v;
-    }
-    list->count = static_cast<std::int32_t>(order.size());
-}
 
 double planDistance(const TinVertex* a, const TinVertex* b) {
     const double dx = b->x - a->x, dy = b->y - a->y;
@@ -761,7 +760,7 @@ bool tniTriangulateByConvexHull(VertexList* list, TriangleList* triangles) {
         // Rebuild the chain: interior reversed, then hull.
         std::vector<TinVertex*> order(interiorOrder.rbegin(), interiorOrder.rend());
         order.insert(order.end(), hullOrder.begin(), hullOrder.end());
-        relinkVertices(list, order);
+        tnRelinkVertices(list, order);
         interior.first = nullptr;
         interior.count = 0;
     };
@@ -935,7 +934,7 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
     std::vector<TinVertex*> order;
     for (std::size_t i = 0, at = head; i < alive; ++i, at = next[at]) order.push_back(cycle[at]);
     order.insert(order.end(), clipped.rbegin(), clipped.rend());
-    relinkVertices(ring, order);
+    tnRelinkVertices(ring, order);
     drawList = saved;
     return complete;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct TinVertex;
 struct TinTriangle;
@@ -15,6 +16,11 @@ struct VertexList;
 
 // The method (0 convex hull, 1 enclosing triangle, 2 enclosing triangle plus
 // fill) and the display-progress flag live in tinOptions (tin_options.h).
+
+// Makes the list's chain run in the given order (every vertex of the list,
+// each once); the count follows. The triangulation itself rechains the
+// vertices it is given this way.
+void tnRelinkVertices(VertexList* list, const std::vector<TinVertex*>& order);
 
 // Triangulates every vertex of the list into the empty triangle list. True
 // when refused, cancelled or failed; false when it finished (also for fewer

@@ -247,6 +247,10 @@ bool fitAll(VertexList points, int local, bool quadratics, const char* name) {
 
 }  // namespace
 
+void iniFitNodalFunction(TinVertex* v, const ClosestVertex* list, int m, bool quadratics) {
+    fitVertex(v, list, m, quadratics);
+}
+
 bool iniComputeQuadraticsUsingLeastSquares(VertexList points, int local) {
     return fitAll(points, local, true, "iniComputeQuadraticsUsingLeastSquares");
 }

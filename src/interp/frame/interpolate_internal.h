@@ -83,6 +83,11 @@ void iniBuildQuadraticNormalEquations(double x0, double y0, double f0, const Clo
                                       DoubleMatrix2D matrix, DoubleVector rhs);
 bool iniComputeQuadraticsUsingLeastSquares(VertexList points, int local);
 bool iniComputePartialsUsingQuadratics(VertexList points, int local);
+// The nodal fit of one vertex from its m nearest neighbours (ascending,
+// farthest last) as the two above make it: the gradient, and with
+// quadratics the three second-order coefficients. Needs the 2D work
+// storage (inInitializeInterpolate2D).
+void iniFitNodalFunction(TinVertex* v, const ClosestVertex* list, int m, bool quadratics);
 
 // ---- Triangle patches ----------------------------------------------------
 

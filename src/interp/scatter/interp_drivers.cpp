@@ -27,6 +27,7 @@
 #include "mesh/mesh.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
+#include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -604,6 +605,16 @@ void runDriver(bool fromScript, int target) {
     bool failed = false;
     bool coincidenceShown = false;
     std::vector<std::uint8_t> flags;
+    // A triangulation rechains the points; each step starts again from the
+    // copy's own order, so that points at equal distances are taken as in a
+    // run of that step alone.
+    std::vector<TinVertex*> chain;
+    try {
+        for (TinVertex* v = points.first; v; v = v->next) chain.push_back(v);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("scInterpolateFromScatteredDataToGrid");
+        failed = true;
+    }
     for (DataSetTimeStep* step = copyData->timeSteps; step && !failed; step = step->next) {
         if (!allSteps && step != activeStep) continue;
         std::fill(values.begin(), values.end(), 0.0f);
@@ -617,6 +628,7 @@ void runDriver(bool fromScript, int target) {
                 inEndInterpolate2D(&triangles, &points);
             else
                 inEndInterpolate3D(&tetrahedra, &points);
+            tnRelinkVertices(&points, chain);
             failed = true;
             break;
         }
@@ -687,6 +699,7 @@ void runDriver(bool fromScript, int target) {
             inEndInterpolate2D(&triangles, &points);
         else
             inEndInterpolate3D(&tetrahedra, &points);
+        tnRelinkVertices(&points, chain);
         table.release();
         if (!failed && !made.addStep(values, flags, step->time, minimum, maximum, step == activeStep)) failed = true;
     }

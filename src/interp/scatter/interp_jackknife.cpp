@@ -1,19 +1,25 @@
 // Jackknifing: each active point of the active scatter set is left out in
 // turn and the others are interpolated at its place; the values become a
 // new data set of the set beside the measured one.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "datasets/dataset.h"
+#include "foundation/geom2d.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
+#include "interp/frame/interpolate_internal.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
+#include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -27,6 +33,245 @@ struct ComputedStep {
     double min = 1e37;
     double time = 0.0;
     bool fromActive = false;
+    const DataSetTimeStep* source = nullptr;
+};
+
+// Leaving one point out of inverse distance weighting changes only what
+// lies near it: the weights at its place use its nearest points, and of
+// their nodal functions only those fitted with it among their neighbours
+// differ. So the neighbour lists and the fits of all points are made once
+// per step, and each left-out point refits just those few. The lists come
+// ascending with ties in list order, as the searches of a full preparation
+// give them; wherever a tie at the edge of a list would let the
+// triangulation's visiting order decide, or the triangulation of the
+// remaining points would complain, the caller prepares in full instead.
+class IdwLeaveOneOut {
+public:
+    IdwLeaveOneOut() {
+        vrInitTempVertexList(&all_);
+        vrInitTempVertexList(&patch_);
+    }
+    ~IdwLeaveOneOut() {
+        index_.clear();
+        vrFreeVertexList(&patch_);
+        vrFreeVertexList(&all_);
+    }
+    IdwLeaveOneOut(const IdwLeaveOneOut&) = delete;
+    IdwLeaveOneOut& operator=(const IdwLeaveOneOut&) = delete;
+
+    // The options the shortcut reproduces: subset weights without
+    // quadrants, and nodal functions that are fitted (or constant) rather
+    // than taken from the triangles of a very small set.
+    static bool applies(const Interpolation2DOptions& o, int activeCount) {
+        return o.method == 1 && o.weightsComputation == 0 && o.weightsQuadrantOption == 0 &&
+               o.weightsNumberOfPoints >= 1 && o.idwNodalFunction >= 0 && o.idwNodalFunction <= 2 &&
+               activeCount - 1 >= 5;
+    }
+
+    // The active points of the set in their order and the values of the
+    // computed steps (the set's point ids index them). False when the shortcut
+    // cannot stand in for the full preparation.
+    bool prepare(const ScatterSet* set, const std::vector<std::vector<float>>& stepValues) {
+        const Interpolation2DOptions& o = inOptions2D;
+        for (const TinVertex* p = set->vertices.first; p; p = p->next) {
+            if (!p->active) continue;
+            if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+            TinVertex* v = nullptr;
+            vrNewVertex(&all_, &v);
+            if (!v) return false;
+            v->x = p->x;
+            v->y = p->y;
+            v->z = p->z;
+            v->secondMark = static_cast<std::int32_t>(order_.size());
+            std::fill_n(inCoefficients(v), 5, 0.0);
+            order_.push_back(v);
+            sourceIndex_.push_back(static_cast<std::size_t>(p->id - 1));
+        }
+        const int n = static_cast<int>(order_.size());
+        if (!applies(o, n)) return false;
+        quadratic_ = o.idwNodalFunction == 2;
+        fitCount_ = o.idwNodalFunction == 0 ? 0 : std::min(n - 2, o.nodalNumberOfPoints);
+        if (fitCount_ < 0) fitCount_ = 0;
+        weightCount_ = std::min(n - 1, o.weightsNumberOfPoints);
+        stride_ = std::min(n - 1, std::max(fitCount_, weightCount_) + 2);
+        for (int i = 0; i < weightCount_; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&patch_, &v);
+            if (!v) return false;
+            std::fill_n(inCoefficients(v), 5, 0.0);
+        }
+        if (!index_.build(&all_, 2)) return false;
+
+        neighbours_.assign(static_cast<std::size_t>(n) * stride_, Neighbour{-1, kInFarDistance});
+        found_.assign(static_cast<std::size_t>(n), 0);
+        std::vector<ClosestVertex> list(static_cast<std::size_t>(stride_));
+        double lo[2] = {order_[0]->x, order_[0]->y}, hi[2] = {lo[0], lo[1]};
+        double closest = kInFarDistance;
+        for (int i = 0; i < n; ++i) {
+            const TinVertex* v = order_[static_cast<std::size_t>(i)];
+            lo[0] = std::min(lo[0], v->x), lo[1] = std::min(lo[1], v->y);
+            hi[0] = std::max(hi[0], v->x), hi[1] = std::max(hi[1], v->y);
+            const double p[2] = {v->x, v->y};
+            const int found = index_.nearest(p, stride_, -1, v, list.data());
+            found_[static_cast<std::size_t>(i)] = found;
+            for (int j = 0; j < found; ++j)
+                at(i, j) = Neighbour{list[static_cast<std::size_t>(j)].vertex->secondMark,
+                                     list[static_cast<std::size_t>(j)].distanceSquared};
+            if (found > 0) closest = std::min(closest, at(i, 0).distanceSquared);
+        }
+        // Points the triangulation could take for duplicates (within a
+        // ten-millionth of the extent, or of one unit in a tiny extent)
+        // stop its preparation with a message; leave those sets to it.
+        const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], 1.0});
+        if (!(std::sqrt(closest) > 1e-6 * extent)) return false;
+
+        triangulates_ = o.nodalSearchLocal != 0 || o.weightsSearchLocal != 0;
+        try {
+            steps_.resize(stepValues.size());
+            for (std::size_t k = 0; k < stepValues.size(); ++k) {
+                Step& s = steps_[k];
+                s.values.resize(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    const std::size_t source = sourceIndex_[static_cast<std::size_t>(i)];
+                    s.values[static_cast<std::size_t>(i)] =
+                        source < stepValues[k].size() ? stepValues[k][source] : 0.0f;
+                }
+                s.coefficients.assign(static_cast<std::size_t>(n) * 5, 0.0);
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (std::size_t k = 0; k < steps_.size(); ++k) {
+            useStep(k);
+            if (fitCount_ == 0) continue;
+            for (int i = 0; i < n; ++i) {
+                TinVertex* v = order_[static_cast<std::size_t>(i)];
+                makeList(i, -1, list.data());
+                iniFitNodalFunction(v, list.data(), fitCount_, quadratic_);
+                std::copy_n(inCoefficients(v), 5, &steps_[k].coefficients[static_cast<std::size_t>(i) * 5]);
+            }
+        }
+        return true;
+    }
+
+    // The value at the i-th active point interpolated from the others in step k,
+    // with the full preparation's truncation. False when only the full
+    // preparation can say (nothing evaluated then).
+    bool leaveOut(int i, std::size_t k, double* value, std::uint8_t* failed) {
+        if (triangulates_ && remainderCollinear(i)) return false;
+        // The weights' list, unique at its edge.
+        const int found = found_[static_cast<std::size_t>(i)];
+        if (found > weightCount_ &&
+            !(at(i, weightCount_ - 1).distanceSquared < at(i, weightCount_).distanceSquared))
+            return false;
+        useStep(k);
+        std::vector<ClosestVertex>& list = scratch_;
+        list.resize(static_cast<std::size_t>(stride_));
+        TinVertex* pv = patch_.first;
+        for (int j = 0; j < weightCount_; ++j, pv = pv->next) {
+            const int w = at(i, j).index;
+            const TinVertex* source = order_[static_cast<std::size_t>(w)];
+            pv->x = source->x;
+            pv->y = source->y;
+            pv->value = source->value;
+            if (fitCount_ == 0) {
+                std::fill_n(inCoefficients(pv), 5, 0.0);
+                continue;
+            }
+            bool listed = false;
+            for (int q = 0; q < fitCount_ && !listed; ++q) listed = at(w, q).index == i;
+            const int fw = found_[static_cast<std::size_t>(w)];
+            if (listed) {
+                // The fit without i reaches one neighbour further.
+                if (fw > fitCount_ + 1 &&
+                    !(at(w, fitCount_).distanceSquared < at(w, fitCount_ + 1).distanceSquared))
+                    return false;
+                makeList(w, i, list.data());
+                iniFitNodalFunction(pv, list.data(), fitCount_, quadratic_);
+            } else {
+                int next = fitCount_;
+                if (next < fw && at(w, next).index == i) ++next;
+                if (next < fw && !(at(w, fitCount_ - 1).distanceSquared < at(w, next).distanceSquared))
+                    return false;
+                std::copy_n(&steps_[k].coefficients[static_cast<std::size_t>(w) * 5], 5, inCoefficients(pv));
+            }
+        }
+        const TinVertex* p = order_[static_cast<std::size_t>(i)];
+        TriangleList none{0, nullptr};
+        *value = inInterpolate2D(p->x, p->y, &patch_, &none, failed);
+        return true;
+    }
+
+private:
+    struct Neighbour {
+        int index;
+        double distanceSquared;
+    };
+    struct Step {
+        std::vector<float> values;
+        std::vector<double> coefficients;  // five per point
+    };
+
+    Neighbour& at(int i, int j) { return neighbours_[static_cast<std::size_t>(i) * stride_ + j]; }
+
+    void useStep(std::size_t k) {
+        if (k == currentStep_) return;
+        currentStep_ = k;
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->value = steps_[k].values[i];
+    }
+
+    // The fitCount_ nearest of point w without point `without`.
+    void makeList(int w, int without, ClosestVertex* list) {
+        int taken = 0;
+        const int fw = found_[static_cast<std::size_t>(w)];
+        for (int j = 0; j < fw && taken < fitCount_; ++j) {
+            const Neighbour& e = at(w, j);
+            if (e.index == without) continue;
+            list[taken++] = ClosestVertex{order_[static_cast<std::size_t>(e.index)], e.distanceSquared};
+        }
+        for (int j = taken; j < fitCount_; ++j) list[j] = ClosestVertex{nullptr, kInFarDistance};
+    }
+
+    // Whether the points without i lie on one line as the triangulation
+    // judges it: from the first point of the list to the one farthest from
+    // it, every point on that line.
+    bool remainderCollinear(int i) const {
+        const TinVertex* a = nullptr;
+        for (const TinVertex* v = all_.first; v && !a; v = v->next)
+            if (v->secondMark != i) a = v;
+        if (!a) return true;
+        const TinVertex* b = nullptr;
+        double far = -1.0;
+        for (const TinVertex* v = a->next; v; v = v->next) {
+            if (v->secondMark == i) continue;
+            const double dx = v->x - a->x, dy = v->y - a->y;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d > far) {
+                far = d;
+                b = v;
+            }
+        }
+        if (!b) return true;
+        for (const TinVertex* v = all_.first; v; v = v->next)
+            if (v->secondMark != i && !gmPointOnVertexLine2D(a, b, v->x, v->y)) return false;
+        return true;
+    }
+
+    VertexList all_;    // the active points, as the active-point copy chains them
+    VertexList patch_;  // the weight points of the point left out
+    std::vector<TinVertex*> order_;          // all_ in the order the points were made
+    std::vector<std::size_t> sourceIndex_;   // their index in the set's values
+    std::vector<Neighbour> neighbours_;      // stride_ per point, ascending
+    std::vector<int> found_;
+    std::vector<Step> steps_;
+    std::vector<ClosestVertex> scratch_;
+    InPointIndex index_;
+    int fitCount_ = 0;
+    int weightCount_ = 0;
+    int stride_ = 0;
+    bool quadratic_ = false;
+    bool triangulates_ = false;
+    std::size_t currentStep_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace
@@ -56,6 +301,7 @@ void scJackknife(bool fromScript) {
             c.flags.assign(static_cast<std::size_t>(n), 0);
             c.time = s->time;
             c.fromActive = s == source->activeTimeStep;
+            c.source = s;
             steps.push_back(std::move(c));
         }
     } catch (const std::bad_alloc&) {
@@ -98,11 +344,26 @@ void scJackknife(bool fromScript) {
         return;
     }
 
+    // The scaled z are undone from the kept ones: dividing back would move
+    // the points' z by a rounding step.
+    std::vector<double> keptZ;
+    if (!is2D) {
+        try {
+            keptZ.reserve(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("scJackknife");
+            inFreeInterpolate3D();
+            giveBack();
+            return;
+        }
+    }
     gnBusyCursor(1);
     gnProgress(0.0, "Jackknifing", 0);
-    const double zScale = is2D ? 1.0 : inOptions3D.zScaleEffective;
     if (!is2D)
-        for (TinVertex* v = set->vertices.first; v; v = v->next) v->z *= zScale;
+        for (TinVertex* v = set->vertices.first; v; v = v->next) {
+            keptZ.push_back(v->z);
+            v->z *= inOptions3D.zScaleEffective;
+        }
 
     TriangleList& triangles = set->triangles;
     trInitTriangleList(&triangles);
@@ -110,74 +371,158 @@ void scJackknife(bool fromScript) {
     tetrahedra = TetraList{0, nullptr};
     bool failed = false;
     bool checked = false;
+
+    auto store = [&](std::size_t k, const TinVertex* p, double value) {
+        ComputedStep& c = steps[k];
+        const std::size_t index = static_cast<std::size_t>(p->id - 1);
+        if (index < c.values.size()) {
+            c.values[index] = static_cast<float>(value);
+            c.flags[index] = 1;
+        }
+        if (value > c.max) c.max = value;
+        if (value < c.min) c.min = value;
+    };
+
+    // The values and activity flags of the computed steps, by point id.
+    std::vector<std::vector<float>> stepValues;
+    std::vector<std::vector<std::uint8_t>> stepFlags;
+    try {
+        stepValues.resize(steps.size());
+        stepFlags.resize(steps.size());
+        for (std::size_t k = 0; k < steps.size() && !failed; ++k)
+            if (!fnGetScalarDataFromBinaryFile(source->fileName.c_str(), steps[k].source->fileOffset, n, n,
+                                               stepValues[k], stepFlags[k]))
+                failed = true;
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("scJackknife");
+        failed = true;
+    }
+
+    // Leaves p out by preparing the interpolation over a list of the other
+    // active points, once per computed step: the list the active-point copy
+    // would make, in its order and with its values, lent the source data
+    // set for what the methods read of it. False when that failed.
+    auto leaveOutInFull = [&](TinVertex* p) {
+        bool ok = true;
+        p->active = 0;
+        VertexList copy;
+        vrInitTempVertexList(&copy);
+        for (const TinVertex* q = set->vertices.first; q && ok; q = q->next) {
+            if (!q->active) continue;
+            TinVertex* v = nullptr;
+            vrNewVertex(&copy, &v);
+            if (!v) {
+                ok = false;
+                break;
+            }
+            v->x = q->x;
+            v->y = q->y;
+            v->z = q->z;
+            v->value = q->value;
+            v->secondMark = q->id;
+        }
+        std::vector<TinVertex*> chain;
+        try {
+            for (TinVertex* v = copy.first; v; v = v->next) chain.push_back(v);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("scJackknife");
+            ok = false;
+        }
+        copy.scalarDataSets.active = source;
+        std::swap(set->vertices, copy);
+        VertexList& points = set->vertices;
+        if (ok && !checked) {
+            checked = true;
+            if (!(is2D ? inCheckMinimumPoints2D(points) : inCheckMinimumPoints3D(points))) ok = false;
+        }
+        for (std::size_t k = 0; k < steps.size() && ok; ++k) {
+            const std::vector<float>& values = stepValues[k];
+            const std::vector<std::uint8_t>& flags = stepFlags[k];
+            for (TinVertex* v = points.first; v; v = v->next) {
+                const std::size_t i = static_cast<std::size_t>(v->secondMark - 1);
+                v->value = i < values.size() ? values[i] : 0.0f;
+                v->active = i < flags.size() ? flags[i] : 1;
+            }
+            const bool prepared = is2D ? inPrepareInterpolate2D(&points, &triangles, module)
+                                       : inPrepareInterpolate3D(&points, &tetrahedra, module);
+            if (prepared) {
+                std::uint8_t bad = 0;
+                const double value = is2D ? inInterpolate2D(p->x, p->y, &points, &triangles, &bad)
+                                          : inInterpolate3D(p->x, p->y, p->z, &points, &tetrahedra, &bad);
+                if (bad)
+                    ok = false;
+                else
+                    store(k, p, value);
+            } else {
+                ok = false;
+            }
+            if (is2D)
+                inEndInterpolate2D(&triangles, &points);
+            else
+                inEndInterpolate3D(&tetrahedra, &points);
+            tnRelinkVertices(&points, chain);
+        }
+        std::swap(set->vertices, copy);
+        copy.scalarDataSets.active = nullptr;  // lent, not owned
+        vrClearTriangleLinks(&copy);
+        vrFreeVertexList(&copy);
+        p->active = 1;
+        return ok;
+    };
+
+    int activeCount = 0;
+    for (const TinVertex* p = set->vertices.first; p; p = p->next) activeCount += p->active ? 1 : 0;
+    std::unique_ptr<IdwLeaveOneOut> shortcut;
+    if (!failed && is2D && IdwLeaveOneOut::applies(inOptions2D, activeCount)) {
+        try {
+            shortcut = std::make_unique<IdwLeaveOneOut>();
+            if (!shortcut->prepare(set, stepValues)) shortcut.reset();
+        } catch (const std::bad_alloc&) {
+            shortcut.reset();
+        }
+        if (shortcut) {
+            // Inverse distance weighting asks only for a number of points.
+            VertexList remaining;
+            vrInitVertexList(&remaining);
+            remaining.count = activeCount - 1;
+            checked = true;
+            if (!inCheckMinimumPoints2D(remaining)) failed = true;
+        }
+    }
+
     int counted = 0;
+    int activeIndex = 0;
+    std::vector<double> quick(steps.size(), 0.0);
     for (TinVertex* p = set->vertices.first; p && !failed; p = p->next) {
         ++counted;
         if (p->active) {
-            p->active = 0;
-            VertexList copy;
-            if (!sciMakeActivePointCopy(set, &copy, module)) {
-                p->active = 1;
-                failed = true;
-                break;
-            }
-            std::swap(set->vertices, copy);
-            VertexList& points = set->vertices;
-            if (!checked) {
-                checked = true;
-                if (!(is2D ? inCheckMinimumPoints2D(points) : inCheckMinimumPoints3D(points))) failed = true;
-            }
-            DataSet* copyData = points.scalarDataSets.active;
-            std::size_t k = 0;
-            for (DataSetTimeStep* s = copyData ? copyData->timeSteps : nullptr; s && !failed; s = s->next) {
-                const bool fromActive = s == copyData->activeTimeStep;
-                if (!allSteps && !fromActive) continue;
-                DataSetTimeStep* keep = copyData->activeTimeStep;
-                copyData->activeTimeStep = s;
-                vrLoadActiveDataSetValues(&points);
-                copyData->activeTimeStep = keep;
-                const bool prepared = is2D ? inPrepareInterpolate2D(&points, &triangles, module)
-                                           : inPrepareInterpolate3D(&points, &tetrahedra, module);
-                if (prepared) {
+            bool done = false;
+            if (shortcut) {
+                done = true;
+                for (std::size_t k = 0; k < steps.size() && done; ++k) {
                     std::uint8_t bad = 0;
-                    const double value = is2D ? inInterpolate2D(p->x, p->y, &points, &triangles, &bad)
-                                              : inInterpolate3D(p->x, p->y, p->z, &points, &tetrahedra, &bad);
-                    if (bad) {
-                        failed = true;
-                    } else if (k < steps.size()) {
-                        ComputedStep& c = steps[k];
-                        const std::size_t index = static_cast<std::size_t>(p->id - 1);
-                        if (index < c.values.size()) {
-                            c.values[index] = static_cast<float>(value);
-                            c.flags[index] = 1;
-                        }
-                        if (value > c.max) c.max = value;
-                        if (value < c.min) c.min = value;
-                    }
-                } else {
-                    failed = true;
+                    done = shortcut->leaveOut(activeIndex, k, &quick[k], &bad);
+                    if (done && bad) failed = true;
                 }
-                if (is2D)
-                    inEndInterpolate2D(&triangles, &points);
-                else
-                    inEndInterpolate3D(&tetrahedra, &points);
-                ++k;
+                if (done && !failed)
+                    for (std::size_t k = 0; k < steps.size(); ++k) store(k, p, quick[k]);
             }
-            std::swap(set->vertices, copy);
-            vrClearTriangleLinks(&copy);
-            vrFreeVertexList(&copy);
-            p->active = 1;
+            if (!done && !failed && !leaveOutInFull(p)) failed = true;
+            ++activeIndex;
         }
         if (!failed && counted % 5 == 0 && !gnProgress(static_cast<double>(counted) / n, "Jackknifing", 1))
             failed = true;
     }
+    shortcut.reset();
     gnProgress(1.0, "Jackknifing", 2);
     if (is2D)
         inFreeInterpolate2D();
     else
         inFreeInterpolate3D();
-    if (!is2D)
-        for (TinVertex* v = set->vertices.first; v; v = v->next) v->z /= zScale;
+    if (!is2D) {
+        std::size_t k = 0;
+        for (TinVertex* v = set->vertices.first; v && k < keptZ.size(); v = v->next) v->z = keptZ[k++];
+    }
 
     if (!failed) {
         DataSetList* list = &set->vertices.scalarDataSets;

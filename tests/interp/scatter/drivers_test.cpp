@@ -186,6 +186,46 @@ TEST_F(Drivers, TimeStepsOneOrAll) {
     EXPECT_EQ(set_.vertices.scalarDataSets.active->activeTimeStep->time, 2.5);
 }
 
+// Points on a square lattice lie at equal distances from many targets, so
+// which of them a search takes depends on the order of the points; every
+// step of an all-steps run must see the order a run of that step alone sees.
+TEST_F(Drivers, EveryStepOfAnAllStepsRunEqualsARunOfThatStepAlone) {
+    std::vector<float> first, second;
+    for (int k = 0; k < 49; ++k) {
+        const double x = (k % 7) * 10.0, y = (k / 7) * 10.0;
+        addPoint(x, y);
+        first.push_back(static_cast<float>(0.3 * x - 0.02 * y * y));
+        second.push_back(static_cast<float>(x * y * 0.01 + (k % 5)));
+    }
+    addDataSet("head", {{1.0, first, {}}, {2.0, second, {}}}, 1);
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i) addTarget(i * 10.0 + 5.0, j * 10.0 + 5.0);
+    struct Case {
+        const char* name;
+        int method;
+        int nodal;
+    };
+    for (const Case& c : {Case{"gradient", 1, 1}, Case{"constant", 1, 0}, Case{"clough-tocher", 2, 1}}) {
+        SCOPED_TRACE(c.name);
+        inOptions2D.method = c.method;
+        inOptions2D.idwNodalFunction = c.nodal;
+        std::vector<float> alone, all;
+        for (std::uint8_t allSteps : {0, 1}) {
+            interpolateAllTimeSteps2D = allSteps;
+            interpolatedDataSetName = "made";
+            scInterpolateFromScatteredDataToActiveTin(true);
+            DataSet* made = tin_.vertices.scalarDataSets.active;
+            ASSERT_NE(made, nullptr);
+            const DataSetTimeStep* s = made->timeSteps;
+            while (s && s->time != 2.0) s = s->next;
+            ASSERT_NE(s, nullptr);
+            (allSteps ? all : alone) = valuesOf(made, s, tin_.vertices.count);
+            fnDeleteFunction(&tin_.vertices.scalarDataSets, &made);
+        }
+        EXPECT_EQ(all, alone);
+    }
+}
+
 TEST_F(Drivers, TooFewPointsMakeNothing) {
     addPoint(0, 0);
     addPoint(1, 0);
