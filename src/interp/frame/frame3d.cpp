@@ -338,6 +338,7 @@ void buildScaled3D(double x0, double y0, double z0, double f0, const ClosestVert
         if (list[i].vertex) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
     const double radius = std::sqrt(radiusSquared) * scale;
     double p[10] = {}, t[10] = {};
+    double m[10][10] = {};  // summed here, stored once
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) a[i][j] = 0.0;
         r[i] = 0.0;
@@ -351,12 +352,15 @@ void buildScaled3D(double x0, double y0, double z0, double f0, const ClosestVert
         const double dx = (v->x - x0) * scale, dy = (v->y - y0) * scale, dz = (v->z - z0) * scale;
         const double b[10] = {0.0, dx, dy, dz, dx * dy, dx * dz, dy * dz, dx * dx, dy * dy, dz * dz};
         for (int i = 1; i <= 9; ++i) {
-            for (int j = 1; i + j - 1 <= 9; ++j) a[i][j] += w * b[i] * b[i + j - 1];
+            for (int j = 1; i + j - 1 <= 9; ++j) m[i][j] += w * b[i] * b[i + j - 1];
             p[i] += w * v->value * b[i];
             t[i] += w * b[i];
         }
     }
-    for (int i = 1; i <= 9; ++i) r[i] = p[i] - f0 * t[i];
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; i + j - 1 <= 9; ++j) a[i][j] = m[i][j];
+        r[i] = p[i] - f0 * t[i];
+    }
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int
                  DoubleMatrix2D a, DoubleVector r, int* weighted) {
     double s[6] = {0, 0, 0, 0, 0, 0};
     double t[6] = {0, 0, 0, 0, 0, 0};
+    // Sums kept here and stored once: the matrix rows are reached through
+    // pointers the compiler cannot keep in registers.
+    double m[6][6] = {};
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) a[i][j] = 0.0;
         r[i] = 0.0;
@@ -117,12 +120,15 @@ void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int
         const double dy = (v->y - y0) * scale;
         const double b[6] = {0.0, dx, dy, dx * dx, dx * dy, dy * dy};
         for (int i = 1; i <= 5; ++i) {
-            for (int j = 1; i + j - 1 <= 5; ++j) a[i][j] += w * b[i] * b[i + j - 1];
+            for (int j = 1; i + j - 1 <= 5; ++j) m[i][j] += w * b[i] * b[i + j - 1];
             s[i] += w * v->value * b[i];
             t[i] += w * b[i];
         }
     }
-    for (int i = 1; i <= 5; ++i) r[i] = s[i] - f0 * t[i];
+    for (int i = 1; i <= 5; ++i) {
+        for (int j = 1; i + j - 1 <= 5; ++j) a[i][j] = m[i][j];
+        r[i] = s[i] - f0 * t[i];
+    }
 }
 
 }  // namespace
