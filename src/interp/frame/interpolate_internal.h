@@ -180,8 +180,6 @@ private:
     std::vector<int> slotOfRank_;
     std::vector<std::uint8_t> taken_;  // per slot
     int takenCount_ = 0;
-    std::vector<std::uint32_t> mark_;  // per slot: the query that listed it
-    std::uint32_t query_ = 0;
     std::vector<int> seeds_;  // slots the last unfiltered search found
     void seed(const double* p, int n);
     int slotOf(const TinVertex* v) const;

@@ -8,6 +8,7 @@
 // arithmetic, so only the cost differs.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -30,9 +31,7 @@ void InPointIndex::clear() {
     slotOfRank_.clear();
     taken_.clear();
     takenCount_ = 0;
-    mark_.clear();
     seeds_.clear();
-    query_ = 0;
     nodes_.clear();
     byAddress_.clear();
     allTriangulated_ = false;
@@ -107,7 +106,6 @@ bool InPointIndex::build(const VertexList* points, int dimension) {
         vertex_.resize(n);
         slotOfRank_.resize(n);
         taken_.assign(n, 0);
-        mark_.assign(n, 0u);
         for (int s = 0; s < n; ++s) {
             const int r = order[s];
             for (int a = 0; a < dim_; ++a) coords_[static_cast<std::size_t>(s) * dim_ + a] = rc[3 * r + a];
@@ -294,10 +292,6 @@ void InPointIndex::search(const double* p, int region, int excludeRank) {
                 const int r = rank_[s];
                 if (d == worst.d && (worst.rank < 0 || r > worst.rank)) continue;
                 if (Filtered && (taken_[s] || r == excludeRank || !passes(s, p, region))) continue;
-                // A seeded point that passes is still listed: one that
-                // dropped out is behind the last entry for good.
-                if (!Filtered && mark_[s] == query_) continue;
-                if (!Filtered) mark_[s] = query_;
                 int pos = k - 1;
                 while (pos > 0 && (best[pos - 1].d > d || (best[pos - 1].d == d && best[pos - 1].rank > r))) {
                     best[pos] = best[pos - 1];
@@ -318,16 +312,14 @@ void InPointIndex::search(const double* p, int region, int excludeRank) {
 }
 
 // Consecutive targets are mostly close together: the points the last
-// search found, at their distances from the new target, bound the search
-// from its start. They are real candidates, so the list stays the exact
-// answer; the marks keep them from being listed twice.
+// search found lie within the farthest of their distances from the new
+// target, so that distance bounds the search from its start. The list
+// starts full of placeholders at that bound, ranked behind every point;
+// the found points themselves push them all out, so the list stays the
+// exact answer.
 void InPointIndex::seed(const double* p, int n) {
-    if (++query_ == 0) {
-        std::fill(mark_.begin(), mark_.end(), 0u);
-        query_ = 1;
-    }
     if (static_cast<int>(seeds_.size()) != n) return;
-    Candidate* best = best_.data();
+    double bound = 0.0;
     for (const int s : seeds_) {
         const double* c = &coords_[static_cast<std::size_t>(s) * dim_];
         double d;
@@ -341,17 +333,10 @@ void InPointIndex::seed(const double* p, int n) {
             const double dz = c[2] - p[2];
             d = dx * dx + dy * dy + dz * dz;
         }
-        const Candidate& worst = best[n - 1];
-        const int r = rank_[s];
-        if (d > worst.d || (d == worst.d && (worst.rank < 0 || r > worst.rank))) continue;
-        int pos = n - 1;
-        while (pos > 0 && (best[pos - 1].d > d || (best[pos - 1].d == d && best[pos - 1].rank > r))) {
-            best[pos] = best[pos - 1];
-            --pos;
-        }
-        best[pos] = Candidate{d, r};
-        mark_[s] = query_;
+        bound = std::max(bound, d);
     }
+    if (!(bound < kInFarDistance)) return;
+    for (int i = 0; i < n; ++i) best_[i] = Candidate{bound, std::numeric_limits<int>::max()};
 }
 
 int InPointIndex::nearest(const double* p, int n, int region, const TinVertex* exclude, ClosestVertex* out) {
@@ -371,6 +356,13 @@ int InPointIndex::nearest(const double* p, int n, int region, const TinVertex* e
             else search<2, false>(p, region, excludeRank);
         } else {
             if (filtered) search<3, true>(p, region, excludeRank);
+            else search<3, false>(p, region, excludeRank);
+        }
+        if (best_[n - 1].rank == std::numeric_limits<int>::max()) {
+            // A placeholder left would mean the bound missed a point; the
+            // unbounded search is the answer then.
+            best_.assign(n, Candidate{kInFarDistance, -1});
+            if (dim_ == 2) search<2, false>(p, region, excludeRank);
             else search<3, false>(p, region, excludeRank);
         }
     }
