@@ -166,6 +166,19 @@ bool InPointIndex::passes(int s, const double* p, int region) const {
 
 namespace {
 
+// The squared distance as the scans compute it.
+template <int D>
+inline double squaredDistance(const double* c, const double* p) {
+    const double dx = c[0] - p[0];
+    const double dy = c[1] - p[1];
+    if constexpr (D == 2) {
+        return dx * dx + dy * dy;
+    } else {
+        const double dz = c[2] - p[2];
+        return dx * dx + dy * dy + dz * dz;
+    }
+}
+
 template <int D>
 inline double boxDistance(const double* lo, const double* hi, const double* p) {
     double sum = 0.0;
@@ -276,17 +289,7 @@ void InPointIndex::search(const double* p, int region, int excludeRank) {
         if (reached) {
             const double* c = &coords_[static_cast<std::size_t>(node->begin) * D];
             for (int s = node->begin; s < node->end; ++s, c += D) {
-                double d;
-                if (D == 2) {
-                    const double dx = c[0] - p[0];
-                    const double dy = c[1] - p[1];
-                    d = dx * dx + dy * dy;
-                } else {
-                    const double dx = c[0] - p[0];
-                    const double dy = c[1] - p[1];
-                    const double dz = c[2] - p[2];
-                    d = dx * dx + dy * dy + dz * dz;
-                }
+                const double d = squaredDistance<D>(c, p);
                 const Candidate& worst = best[k - 1];
                 if (d > worst.d) continue;
                 const int r = rank_[s];
@@ -322,18 +325,7 @@ void InPointIndex::seed(const double* p, int n) {
     double bound = 0.0;
     for (const int s : seeds_) {
         const double* c = &coords_[static_cast<std::size_t>(s) * dim_];
-        double d;
-        if (dim_ == 2) {
-            const double dx = c[0] - p[0];
-            const double dy = c[1] - p[1];
-            d = dx * dx + dy * dy;
-        } else {
-            const double dx = c[0] - p[0];
-            const double dy = c[1] - p[1];
-            const double dz = c[2] - p[2];
-            d = dx * dx + dy * dy + dz * dz;
-        }
-        bound = std::max(bound, d);
+        bound = std::max(bound, dim_ == 2 ? squaredDistance<2>(c, p) : squaredDistance<3>(c, p));
     }
     if (!(bound < kInFarDistance)) return;
     for (int i = 0; i < n; ++i) best_[i] = Candidate{bound, std::numeric_limits<int>::max()};
