@@ -108,6 +108,13 @@ void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int
     }
     if (weighted) *weighted = 0;
     if (n <= 1) return;
+    // The neighbours' records lie anywhere in memory: ask for all of them
+    // at once rather than one miss after another.
+    for (int k = 0; k <= n - 2; ++k)
+        if (list[k].vertex) {
+            __builtin_prefetch(&list[k].vertex->x);
+            __builtin_prefetch(&list[k].vertex->value);
+        }
     const double radiusSquared = list[n - 1].distanceSquared * scale * scale;
     for (int k = 0; k <= n - 2; ++k) {
         const TinVertex* v = list[k].vertex;

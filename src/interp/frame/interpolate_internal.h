@@ -181,6 +181,7 @@ private:
     std::vector<std::uint8_t> taken_;  // per slot
     int takenCount_ = 0;
     std::vector<int> seeds_;  // slots the last unfiltered search found
+    int lastExcludeRank_ = -1;
     void seed(const double* p, int n);
     int slotOf(const TinVertex* v) const;
     std::vector<std::pair<const TinVertex*, int>> byAddress_;

@@ -32,6 +32,7 @@ void InPointIndex::clear() {
     taken_.clear();
     takenCount_ = 0;
     seeds_.clear();
+    lastExcludeRank_ = -1;
     nodes_.clear();
     byAddress_.clear();
     allTriangulated_ = false;
@@ -337,8 +338,16 @@ int InPointIndex::nearest(const double* p, int n, int region, const TinVertex* e
     best_.assign(n, Candidate{kInFarDistance, -1});
     int excludeRank = -1;
     if (exclude) {
-        const int s = slotOf(exclude);
-        if (s >= 0) excludeRank = rank_[s];
+        // The fits go through the list in order: try the next position
+        // before looking the vertex up.
+        const int next = lastExcludeRank_ + 1;
+        if (next >= 0 && next < count_ && vertex_[slotOfRank_[next]] == exclude) {
+            excludeRank = next;
+        } else {
+            const int s = slotOf(exclude);
+            if (s >= 0) excludeRank = rank_[s];
+        }
+        lastExcludeRank_ = excludeRank;
     }
     if (!nodes_.empty()) {
         const bool filtered = region >= 0 || excludeRank >= 0 || takenCount_ > 0;
