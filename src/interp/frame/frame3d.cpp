@@ -379,7 +379,12 @@ bool iniComputeGlobal3DGradientsAtVertices(VertexList points) {
         gnOutOfMemory("iniComputeGlobal3DGradientsAtVertices");
         return false;
     }
-    for (TinVertex* s = points.first; s; s = s->next) {
+    std::vector<TinVertex*> order;
+    if (!iniFitOrder(&points, 3, &order)) {
+        gnOutOfMemory("iniComputeGlobal3DGradientsAtVertices");
+        return false;
+    }
+    for (TinVertex* s : order) {
         const int count = nodalNeighbours(points, s, list.data(), size, true);
         const double radius = count > 0 ? std::sqrt(list[count - 1].distanceSquared) : 0.0;
         double m[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
@@ -426,7 +431,12 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
         gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
         return false;
     }
-    for (TinVertex* s = points.first; s; s = s->next) {
+    std::vector<TinVertex*> order;
+    if (!iniFitOrder(&points, 3, &order)) {
+        gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
+        return false;
+    }
+    for (TinVertex* s : order) {
         const int count = nodalNeighbours(points, s, list.data(), size, false);
         double radiusSquared = 0.0;
         for (int i = 0; i < count; ++i) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);

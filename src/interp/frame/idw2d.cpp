@@ -234,7 +234,13 @@ bool fitAll(VertexList points, int local, bool quadratics, const char* name) {
         gnBusyCursor(0);
         return false;
     }
-    for (TinVertex* v = points.first; v; v = v->next) {
+    std::vector<TinVertex*> order;
+    if (!iniFitOrder(&points, 2, &order)) {
+        gnOutOfMemory(name);
+        gnBusyCursor(0);
+        return false;
+    }
+    for (TinVertex* v : order) {
         int m = 0;
         if (n >= 1) {
             if (local && v->triangles) {

@@ -49,6 +49,11 @@ void iniFreeFrontiers();
 bool iniAllocateFrontiers();
 // Every visitStamp of the list to 0 and the counter to 1.
 void iniResetStamps(VertexList* points);
+// The points in the order the fits take them: the point index's order
+// when it serves the list (each fit is the vertex's own, so the order
+// changes no result, and neighbouring fits share what the caches hold),
+// else list order. False when out of memory.
+bool iniFitOrder(VertexList* points, int dimension, std::vector<TinVertex*>* order);
 
 // ---- 2D searches --------------------------------------------------------
 
@@ -151,6 +156,8 @@ public:
     // Every point of the list had incident triangles when the index was
     // built, so the rings of a search can reach every one of them.
     bool allTriangulated() const { return allTriangulated_; }
+    // The points in the tree's order, neighbours mostly next to each other.
+    const std::vector<TinVertex*>& treeOrder() const { return vertex_; }
 
     // A found point: squared distance and position in the vertex list.
     struct Candidate {
@@ -182,6 +189,7 @@ private:
     int takenCount_ = 0;
     std::vector<int> seeds_;  // slots the last unfiltered search found
     int lastExcludeRank_ = -1;
+    int lastExcludeSlot_ = -1;
     void seed(const double* p, int n);
     int slotOf(const TinVertex* v) const;
     std::vector<std::pair<const TinVertex*, int>> byAddress_;

@@ -33,6 +33,7 @@ void InPointIndex::clear() {
     takenCount_ = 0;
     seeds_.clear();
     lastExcludeRank_ = -1;
+    lastExcludeSlot_ = -1;
     nodes_.clear();
     byAddress_.clear();
     allTriangulated_ = false;
@@ -341,13 +342,14 @@ int InPointIndex::nearest(const double* p, int n, int region, const TinVertex* e
         // The fits go through the list in order: try the next position
         // before looking the vertex up.
         const int next = lastExcludeRank_ + 1;
-        if (next >= 0 && next < count_ && vertex_[slotOfRank_[next]] == exclude) {
-            excludeRank = next;
-        } else {
-            const int s = slotOf(exclude);
-            if (s >= 0) excludeRank = rank_[s];
-        }
+        const int nextSlot = lastExcludeSlot_ + 1;
+        int s = -1;
+        if (next >= 0 && next < count_ && vertex_[slotOfRank_[next]] == exclude) s = slotOfRank_[next];
+        else if (nextSlot >= 0 && nextSlot < count_ && vertex_[nextSlot] == exclude) s = nextSlot;
+        else s = slotOf(exclude);
+        if (s >= 0) excludeRank = rank_[s];
         lastExcludeRank_ = excludeRank;
+        lastExcludeSlot_ = s;
     }
     if (!nodes_.empty()) {
         const bool filtered = region >= 0 || excludeRank >= 0 || takenCount_ > 0;
@@ -510,4 +512,19 @@ void InPointIndex::nearestByOctant(const double* p, const int depth[8], ClosestV
             out[i] = i < fill ? ClosestVertex{vertex_[slotOfRank_[heap[i].rank]], heap[i].d}
                               : ClosestVertex{nullptr, kInFarDistance};
     }
+}
+
+bool iniFitOrder(VertexList* points, int dimension, std::vector<TinVertex*>* order) {
+    try {
+        if (inPointIndex.serves(points, dimension)) {
+            *order = inPointIndex.treeOrder();
+        } else {
+            order->clear();
+            for (TinVertex* v = points->first; v; v = v->next) order->push_back(v);
+        }
+    } catch (const std::bad_alloc&) {
+        order->clear();
+        return false;
+    }
+    return true;
 }
