@@ -1,6 +1,7 @@
 // The 2D interpolation frame: work storage, the minimum-point check, the
 // preparation of each method, the evaluation with its dispatch and
 // truncation, and the release after a run.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -236,9 +237,31 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int obj
 
 namespace {
 
+// Whether (x, y) lies inside the triangle by a margin far beyond any
+// rounding of the walk's side tests, which would then all pass: the walk
+// would stay where it starts. Consecutive targets mostly fall in the same
+// triangle, and this test is cheaper than the walk's.
+bool clearlyInside(const TinTriangle* t, double x, double y) {
+    double scale = std::max(std::fabs(x), std::fabs(y));
+    for (const TinVertex* v : t->corners) scale = std::max({scale, std::fabs(v->x), std::fabs(v->y)});
+    const double m = 1e-9 * (scale + 1.0);
+    for (int k = 0; k < 3; ++k) {
+        const TinVertex* a = t->corners[k];
+        const TinVertex* b = t->corners[(k + 1) % 3];
+        const TinVertex* c = t->corners[(k + 2) % 3];
+        const double ex = b->x - a->x, ey = b->y - a->y;
+        const double op = ex * (y - a->y) - ey * (x - a->x);
+        const double oc = ex * (c->y - a->y) - ey * (c->x - a->x);
+        const double limit = m * m * (ex * ex + ey * ey);
+        if (!(op * oc > 0.0) || !(op * op > limit) || !(oc * oc > limit)) return false;
+    }
+    return true;
+}
+
 // Locates the triangle of a triangle-based method from the walk cache; null
 // when the point lies outside the triangulation.
 TinTriangle* locate(TriangleList* triangles, double x, double y) {
+    if (gmLastTriangle && triangles->first && clearlyInside(gmLastTriangle, x, y)) return gmLastTriangle;
     TinTriangle* t = gmLastTriangle;
     std::uint8_t outside = 1;
     gmWalkToTriangleContainingPoint(triangles, &t, x, y, &outside);

@@ -26,6 +26,12 @@ const char* const kNodalFailure =
 
 std::vector<ClosestVertex> weightList;  // reused from one evaluation to the next
 std::vector<ClosestVertex> octantBlocks;
+struct MergeKey {
+    double d;
+    int order;  // taken as the order-th point of the rank merge
+    int at;     // in octantBlocks
+};
+std::vector<MergeKey> mergeOrder;
 
 void clearList(ClosestVertex* list, int n) {
     for (int i = 0; i < n; ++i) list[i] = ClosestVertex{nullptr, kInFarDistance};
@@ -48,6 +54,8 @@ void inFreeInterpolate3D() {
     weightList.shrink_to_fit();
     octantBlocks.clear();
     octantBlocks.shrink_to_fit();
+    mergeOrder.clear();
+    mergeOrder.shrink_to_fit();
 }
 
 bool inCheckMinimumPoints3D(VertexList points) {
@@ -129,6 +137,7 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
     try {
         // Entries past the counts found are never read.
         if (static_cast<int>(octantBlocks.size()) < 8 * block) octantBlocks.resize(static_cast<std::size_t>(8) * block);
+        if (static_cast<int>(mergeOrder.size()) < block) mergeOrder.resize(block);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("iniFindClosestVerticesByOctant");
         return 0;
@@ -136,19 +145,35 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
     int counts[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     if (inPointIndex.serves(&points, 3)) {
         // Each block needs only as deep as the rank merge will read it: ask
-        // for n per octant, and deeper only where octants fall short.
+        // for n per octant first. An octant that comes back short holds all
+        // its points; the others are searched again, and only they, down to
+        // the rank at which the merge will have taken 8n points.
         const double p[3] = {x, y, z};
-        int depth = n;
+        int depth[8], searched[8];
+        for (int o = 0; o < 8; ++o) {
+            depth[o] = n;
+            searched[o] = 0;
+        }
         for (;;) {
             inPointIndex.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
-            int total = 0;
-            bool anyFull = false;
+            bool open = false;
             for (int o = 0; o < 8; ++o) {
-                total += counts[o];
-                anyFull = anyFull || counts[o] == depth;
+                if (depth[o] > 0) searched[o] = depth[o];
+                open = open || counts[o] == searched[o];
             }
-            if (total >= block || !anyFull || depth >= block) break;
-            depth = std::min(block, depth * 2);
+            if (!open) break;
+            int ranks = 1;
+            for (; ranks < block; ++ranks) {
+                int reach = 0;
+                for (int o = 0; o < 8; ++o) reach += counts[o] == searched[o] ? ranks : std::min(counts[o], ranks);
+                if (reach >= block) break;
+            }
+            bool deeper = false;
+            for (int o = 0; o < 8; ++o) {
+                depth[o] = counts[o] == searched[o] && searched[o] < ranks ? ranks : 0;
+                deeper = deeper || depth[o] > 0;
+            }
+            if (!deeper) break;
         }
     } else {
         clearList(octantBlocks.data(), 8 * block);
@@ -165,13 +190,20 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
     }
     // Rank by rank, octant 1 to 8, until 8n points are taken; the result is
     // ordered by distance, equal distances in the order taken.
+    // Sorting (distance, order taken) pairs gives the stable order without
+    // the buffer a stable sort would allocate on every call.
     int taken = 0;
     for (int k = 0; k < block && taken < block; ++k)
         for (int o = 0; o < 8 && taken < block; ++o)
-            if (k < counts[o]) list[taken++] = octantBlocks[static_cast<std::size_t>(o) * block + k];
-    std::stable_sort(list, list + taken, [](const ClosestVertex& a, const ClosestVertex& b) {
-        return a.distanceSquared < b.distanceSquared;
+            if (k < counts[o]) {
+                const int at = o * block + k;
+                mergeOrder[taken] = MergeKey{octantBlocks[at].distanceSquared, taken, at};
+                ++taken;
+            }
+    std::sort(mergeOrder.begin(), mergeOrder.begin() + taken, [](const MergeKey& a, const MergeKey& b) {
+        return a.d < b.d || (a.d == b.d && a.order < b.order);
     });
+    for (int i = 0; i < taken; ++i) list[i] = octantBlocks[mergeOrder[i].at];
     clearList(list + taken, block - taken);
     return taken;
 }
@@ -306,6 +338,7 @@ void buildScaled3D(double x0, double y0, double z0, double f0, const ClosestVert
         if (list[i].vertex) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
     const double radius = std::sqrt(radiusSquared) * scale;
     double p[10] = {}, t[10] = {};
+    double m[10][10] = {};  // summed here, stored once
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) a[i][j] = 0.0;
         r[i] = 0.0;
@@ -319,12 +352,15 @@ void buildScaled3D(double x0, double y0, double z0, double f0, const ClosestVert
         const double dx = (v->x - x0) * scale, dy = (v->y - y0) * scale, dz = (v->z - z0) * scale;
         const double b[10] = {0.0, dx, dy, dz, dx * dy, dx * dz, dy * dz, dx * dx, dy * dy, dz * dz};
         for (int i = 1; i <= 9; ++i) {
-            for (int j = 1; i + j - 1 <= 9; ++j) a[i][j] += w * b[i] * b[i + j - 1];
+            for (int j = 1; i + j - 1 <= 9; ++j) m[i][j] += w * b[i] * b[i + j - 1];
             p[i] += w * v->value * b[i];
             t[i] += w * b[i];
         }
     }
-    for (int i = 1; i <= 9; ++i) r[i] = p[i] - f0 * t[i];
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; i + j - 1 <= 9; ++j) a[i][j] = m[i][j];
+        r[i] = p[i] - f0 * t[i];
+    }
 }
 
 }  // namespace
@@ -343,7 +379,12 @@ bool iniComputeGlobal3DGradientsAtVertices(VertexList points) {
         gnOutOfMemory("iniComputeGlobal3DGradientsAtVertices");
         return false;
     }
-    for (TinVertex* s = points.first; s; s = s->next) {
+    std::vector<TinVertex*> order;
+    if (!iniFitOrder(&points, 3, &order)) {
+        gnOutOfMemory("iniComputeGlobal3DGradientsAtVertices");
+        return false;
+    }
+    for (TinVertex* s : order) {
         const int count = nodalNeighbours(points, s, list.data(), size, true);
         const double radius = count > 0 ? std::sqrt(list[count - 1].distanceSquared) : 0.0;
         double m[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
@@ -390,7 +431,12 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
         gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
         return false;
     }
-    for (TinVertex* s = points.first; s; s = s->next) {
+    std::vector<TinVertex*> order;
+    if (!iniFitOrder(&points, 3, &order)) {
+        gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
+        return false;
+    }
+    for (TinVertex* s : order) {
         const int count = nodalNeighbours(points, s, list.data(), size, false);
         double radiusSquared = 0.0;
         for (int i = 0; i < count; ++i) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);

@@ -99,12 +99,22 @@ void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int
                  DoubleMatrix2D a, DoubleVector r, int* weighted) {
     double s[6] = {0, 0, 0, 0, 0, 0};
     double t[6] = {0, 0, 0, 0, 0, 0};
+    // Sums kept here and stored once: the matrix rows are reached through
+    // pointers the compiler cannot keep in registers.
+    double m[6][6] = {};
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) a[i][j] = 0.0;
         r[i] = 0.0;
     }
     if (weighted) *weighted = 0;
     if (n <= 1) return;
+    // The neighbours' records lie anywhere in memory: ask for all of them
+    // at once rather than one miss after another.
+    for (int k = 0; k <= n - 2; ++k)
+        if (list[k].vertex) {
+            __builtin_prefetch(&list[k].vertex->x);
+            __builtin_prefetch(&list[k].vertex->value);
+        }
     const double radiusSquared = list[n - 1].distanceSquared * scale * scale;
     for (int k = 0; k <= n - 2; ++k) {
         const TinVertex* v = list[k].vertex;
@@ -117,12 +127,15 @@ void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int
         const double dy = (v->y - y0) * scale;
         const double b[6] = {0.0, dx, dy, dx * dx, dx * dy, dy * dy};
         for (int i = 1; i <= 5; ++i) {
-            for (int j = 1; i + j - 1 <= 5; ++j) a[i][j] += w * b[i] * b[i + j - 1];
+            for (int j = 1; i + j - 1 <= 5; ++j) m[i][j] += w * b[i] * b[i + j - 1];
             s[i] += w * v->value * b[i];
             t[i] += w * b[i];
         }
     }
-    for (int i = 1; i <= 5; ++i) r[i] = s[i] - f0 * t[i];
+    for (int i = 1; i <= 5; ++i) {
+        for (int j = 1; i + j - 1 <= 5; ++j) a[i][j] = m[i][j];
+        r[i] = s[i] - f0 * t[i];
+    }
 }
 
 }  // namespace
@@ -221,7 +234,13 @@ bool fitAll(VertexList points, int local, bool quadratics, const char* name) {
         gnBusyCursor(0);
         return false;
     }
-    for (TinVertex* v = points.first; v; v = v->next) {
+    std::vector<TinVertex*> order;
+    if (!iniFitOrder(&points, 2, &order)) {
+        gnOutOfMemory(name);
+        gnBusyCursor(0);
+        return false;
+    }
+    for (TinVertex* v : order) {
         int m = 0;
         if (n >= 1) {
             if (local && v->triangles) {

@@ -49,6 +49,11 @@ void iniFreeFrontiers();
 bool iniAllocateFrontiers();
 // Every visitStamp of the list to 0 and the counter to 1.
 void iniResetStamps(VertexList* points);
+// The points in the order the fits take them: the point index's order
+// when it serves the list (each fit is the vertex's own, so the order
+// changes no result, and neighbouring fits share what the caches hold),
+// else list order. False when out of memory.
+bool iniFitOrder(VertexList* points, int dimension, std::vector<TinVertex*>* order);
 
 // ---- 2D searches --------------------------------------------------------
 
@@ -147,14 +152,23 @@ public:
     // out (null, 1e15 past the end of what was found). Returns the count.
     int nearest(const double* p, int n, int region, const TinVertex* exclude, ClosestVertex* out);
     // The blocks of the octant search in one pass: block o - 1 gets the
-    // `depth` nearest points of octant o (ascending, ties in list order;
-    // blocks are `stride` entries apart). Counts found go to counts[8].
-    void nearestByOctant(const double* p, int depth, ClosestVertex* blocks, int stride, int counts[8]);
+    // depth[o - 1] nearest points of octant o (ascending, ties in list
+    // order; blocks are `stride` entries apart) and counts[o - 1] the number
+    // found. An octant of depth 0 is not searched: its block and count stay.
+    void nearestByOctant(const double* p, const int depth[8], ClosestVertex* blocks, int stride, int counts[8]);
     // Marks for the fill-up pass of the quadrant search.
     void setTaken(const TinVertex* v, bool taken);
     // Every point of the list had incident triangles when the index was
     // built, so the rings of a search can reach every one of them.
     bool allTriangulated() const { return allTriangulated_; }
+    // The points in the tree's order, neighbours mostly next to each other.
+    const std::vector<TinVertex*>& treeOrder() const { return vertex_; }
+
+    // A found point: squared distance and position in the vertex list.
+    struct Candidate {
+        double d;
+        int rank;
+    };
 
 private:
     struct Node {
@@ -162,12 +176,10 @@ private:
         int begin, end;  // range of points
         int left, right; // child nodes, -1 for a leaf
     };
-    struct Candidate {
-        double d;
-        int rank;
-    };
     int buildNode(int begin, int end, int depth);
-    void search(int node, const double* p, int region, int excludeRank);
+    template <int D, bool Filtered>
+    void search(const double* p, int region, int excludeRank);
+    bool regionPossible(int node, const double* p, int region) const;
     void searchOctants(int node, const double* p);
     bool passes(int i, const double* p, int region) const;
     const VertexList* list_ = nullptr;
@@ -179,12 +191,22 @@ private:
     std::vector<TinVertex*> vertex_;  // per slot
     std::vector<int> slotOfRank_;
     std::vector<std::uint8_t> taken_;  // per slot
+    int takenCount_ = 0;
+    std::vector<int> seeds_;  // slots the last unfiltered search found
+    int lastExcludeRank_ = -1;
+    int lastExcludeSlot_ = -1;
+    void seed(const double* p, int n);
     int slotOf(const TinVertex* v) const;
     std::vector<std::pair<const TinVertex*, int>> byAddress_;
     std::vector<Node> nodes_;
     bool allTriangulated_ = false;
     std::vector<Candidate> best_;  // sorted ascending, size k
-    std::vector<Candidate> octantBest_;  // 8 lists of k, for the octant pass
+    std::vector<Candidate> octantBest_;  // 8 lists, octant o's from octantBase_[o]
+    int octantDepth_[8] = {};
+    int octantBase_[8] = {};
+    int octantFill_[8] = {};
+    void offerToOctant(int o, double d, int rank);
+    double octantWorst_[8] = {};  // the farthest kept once full, else 1e15; -1 when not searched
     int k_ = 0;
 };
 extern InPointIndex inPointIndex;

@@ -208,3 +208,29 @@ TEST(InterpolationFrame, FlatTrianglesGiveTheirCornersMean) {
     EXPECT_DOUBLE_EQ(inComputeTriangleElevation(t, 1, 1), 20.0);
     trFreeTriangleList(&list);
 }
+
+TEST(InterpolationFrame, TriangleMethodsUseEachRunsOwnData) {
+    // Two runs over the same points with different values: the second run's
+    // triangles may sit where the first one's were, and nothing of the
+    // first run's planes or patches may answer for them.
+    PointSet set;
+    fillUniform2D(set, 300, 17, linearField);
+    auto other = [](double x, double y) { return -4 * x + 0.5 * y + 7; };
+    const auto targets = interiorTargets(200, 19);
+    for (int method : {0, 2}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        inOptions2D = Interpolation2DOptions{};
+        inOptions2D.method = method;
+        for (TinVertex* v : set.inOrder) v->value = static_cast<float>(linearField(v->x, v->y));
+        const auto first = run2D(set, targets);
+        for (TinVertex* v : set.inOrder) v->value = static_cast<float>(other(v->x, v->y));
+        const auto second = run2D(set, targets);
+        ASSERT_EQ(first.size(), targets.size());
+        ASSERT_EQ(second.size(), targets.size());
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const auto [x, y] = targets[i];
+            EXPECT_NEAR(first[i], linearField(x, y), 1e-3 * (1 + std::fabs(linearField(x, y))));
+            EXPECT_NEAR(second[i], other(x, y), 1e-3 * (1 + std::fabs(other(x, y))));
+        }
+    }
+}

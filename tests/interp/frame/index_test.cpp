@@ -1,0 +1,170 @@
+// The point index against the scans it replaces, on random sets with equal
+// distances and coincident points, for targets taken one after another
+// along rows (the order a grid run asks in, which the index exploits),
+// scattered at random, on data points and outside the set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame_fixture.h"
+
+namespace {
+
+struct Target {
+    double x, y, z;
+};
+
+// Integer coordinates make many equal distances; every seventh point is
+// placed again on an earlier one.
+void fillWithTies(PointSet& set, int count, unsigned seed, bool threeD, int side) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> u(0, side);
+    std::vector<TinVertex*> made;
+    for (int i = 0; i < count; ++i) {
+        if (i % 7 == 6) {
+            const TinVertex* twin = made[random() % made.size()];
+            made.push_back(set.add(twin->x, twin->y, i, twin->z));
+            continue;
+        }
+        const double x = u(random), y = u(random), z = threeD ? u(random) : 0.0;
+        made.push_back(set.add(x, y, i, z));
+    }
+}
+
+// Rows across and beyond the set, a stretch of targets at random, and
+// every tenth data point.
+std::vector<Target> targetsFor(const PointSet& set, int side, bool threeD, unsigned seed) {
+    std::vector<Target> t;
+    const double step = side / 9.0;
+    for (int j = -1; j <= 10; ++j)
+        for (int i = -1; i <= 10; ++i) t.push_back({i * step + 0.25, j * step, threeD ? side * 0.5 : 0.0});
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> u(-0.2 * side, 1.2 * side);
+    for (int i = 0; i < 40; ++i) t.push_back({u(random), u(random), threeD ? u(random) : 0.0});
+    for (std::size_t i = 0; i < set.inOrder.size(); i += 10)
+        t.push_back({set.inOrder[i]->x, set.inOrder[i]->y, set.inOrder[i]->z});
+    return t;
+}
+
+double distance(const TinVertex* v, const Target& t, bool threeD) {
+    const double dx = v->x - t.x, dy = v->y - t.y, dz = threeD ? v->z - t.z : 0.0;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The n nearest by sorting every point, equal distances in list order.
+std::vector<TinVertex*> bruteNearest(const PointSet& set, const Target& t, int n, bool threeD,
+                                     const TinVertex* skip = nullptr) {
+    std::vector<TinVertex*> all;
+    for (TinVertex* v : set.inOrder)
+        if (v != skip) all.push_back(v);
+    std::stable_sort(all.begin(), all.end(), [&](const TinVertex* a, const TinVertex* b) {
+        return distance(a, t, threeD) < distance(b, t, threeD);
+    });
+    all.resize(std::min<std::size_t>(all.size(), n));
+    return all;
+}
+
+struct SearchCase {
+    const char* name;
+    int points;
+    int side;
+    unsigned seed;
+};
+
+const SearchCase kCases[] = {
+    {"dense ties", 400, 12, 3},
+    {"sparse", 600, 1000, 5},
+    {"few points", 40, 6, 7},
+};
+
+class IndexAgainstScans : public ::testing::TestWithParam<SearchCase> {
+protected:
+    void SetUp() override {
+        inOptions2D = Interpolation2DOptions{};
+        inOptions3D = Interpolation3DOptions{};
+    }
+    void TearDown() override { inPointIndex.clear(); }
+};
+
+}  // namespace
+
+TEST_P(IndexAgainstScans, NearestInTwoDimensions) {
+    const SearchCase& c = GetParam();
+    PointSet set;
+    fillWithTies(set, c.points, c.seed, false, c.side);
+    const auto targets = targetsFor(set, c.side, false, c.seed);
+    for (int n : {1, 3, 16, 17, 50}) {
+        SCOPED_TRACE("n " + std::to_string(n));
+        ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+        std::vector<ClosestVertex> list(4 * n + 4);
+        for (const Target& t : targets) {
+            iniFindClosestVerticesGlobal(set.list, t.x, t.y, n, list.data());
+            const auto expected = bruteNearest(set, t, n, false);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(list[i].vertex, expected[i]) << "at " << t.x << ", " << t.y << " entry " << i;
+                ASSERT_EQ(list[i].distanceSquared, distance(expected[i], t, false));
+            }
+        }
+        // Around a vertex, the vertex itself left out; then the quadrant
+        // blocks with their fill-up against the scan with no index.
+        for (std::size_t k = 0; k < set.inOrder.size(); k += 9) {
+            TinVertex* v = set.inOrder[k];
+            iniFindClosestVerticesToVertexGlobal(set.list, v, n, list.data());
+            const auto expected = bruteNearest(set, {v->x, v->y, 0.0}, n, false, v);
+            for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list[i].vertex, expected[i]) << k;
+        }
+        std::vector<ClosestVertex> scan(4 * n + 4);
+        for (const Target& t : targets) {
+            const int a = iniFindClosestVerticesByQuadrantGlobal(set.list, t.x, t.y, n, list.data());
+            inPointIndex.clear();
+            const int b = iniFindClosestVerticesByQuadrantGlobal(set.list, t.x, t.y, n, scan.data());
+            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_EQ(a, b);
+            for (int i = 0; i < a; ++i) ASSERT_EQ(list[i].vertex, scan[i].vertex) << "quadrants, entry " << i;
+        }
+    }
+}
+
+TEST_P(IndexAgainstScans, NearestAndOctantsInThreeDimensions) {
+    const SearchCase& c = GetParam();
+    PointSet set;
+    fillWithTies(set, c.points, c.seed, true, c.side);
+    const auto targets = targetsFor(set, c.side, true, c.seed);
+    for (int n : {1, 4, 32}) {
+        SCOPED_TRACE("n " + std::to_string(n));
+        std::vector<ClosestVertex> indexed(8 * n), scan(8 * n);
+        // Twice over the targets: with the index, then with the scans.
+        std::vector<std::vector<TinVertex*>> nearest, octants;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 0) ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+            else inPointIndex.clear();
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const Target& t = targets[i];
+                const int a = iniFindClosestVertices3D(set.list, t.x, t.y, t.z, n, indexed.data());
+                const int b = iniFindClosestVerticesByOctant(set.list, t.x, t.y, t.z, n, scan.data());
+                std::vector<TinVertex*> near, oct;
+                for (int k = 0; k < a; ++k) near.push_back(indexed[k].vertex);
+                for (int k = 0; k < b; ++k) oct.push_back(scan[k].vertex);
+                if (pass == 0) {
+                    nearest.push_back(near);
+                    octants.push_back(oct);
+                    const auto expected = bruteNearest(set, t, n, true);
+                    ASSERT_EQ(near, expected) << "target " << i;
+                } else {
+                    ASSERT_EQ(near, nearest[i]) << "target " << i;
+                    ASSERT_EQ(oct, octants[i]) << "octants, target " << i;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, IndexAgainstScans, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SearchCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
