@@ -1,7 +1,13 @@
 // What the contouring files share among themselves.
 #pragma once
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -22,7 +28,6 @@ ContourWalk cniMeshWalk(int solidColor);
 // wider while the value is bold), also written to a running DXF export.
 void cniDrawContourSegment(const double* a, const double* b);
 
-#include <vector>
 
 struct ContourPoint;
 struct ContourLabel;
@@ -39,6 +44,42 @@ bool cniDrawContourString(std::vector<ContourPoint>& points, const ContourLevelS
 struct TinTriangle;
 struct Element;
 
+// Large buffers on 2 MB boundaries, offered to the kernel as huge pages:
+// filling the index of a million triangles then costs a few dozen page
+// faults instead of tens of thousands. Small ones come from the heap.
+template <class T>
+struct ContourBufferAllocator {
+    using value_type = T;
+    static constexpr std::size_t kLarge = std::size_t(2) << 20;
+
+    ContourBufferAllocator() = default;
+    template <class U>
+    ContourBufferAllocator(const ContourBufferAllocator<U>&) {}
+
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T) - kLarge) throw std::bad_alloc();
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < 2 * kLarge) return static_cast<T*>(::operator new(bytes));
+        void* p = std::aligned_alloc(kLarge, (bytes + kLarge - 1) / kLarge * kLarge);
+        if (!p) throw std::bad_alloc();
+        // A refusal changes nothing but the speed.
+        madvise(p, (bytes + kLarge - 1) / kLarge * kLarge, MADV_HUGEPAGE);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n * sizeof(T) < 2 * kLarge)
+            ::operator delete(p);
+        else
+            std::free(p);
+    }
+    template <class U>
+    bool operator==(const ContourBufferAllocator<U>&) const {
+        return true;
+    }
+};
+template <class T>
+using ContourBuffer = std::vector<T, ContourBufferAllocator<T>>;
+
 struct ContourVertex {
     double x, y, z;
     float value;
@@ -51,12 +92,12 @@ struct ContourVertex {
 // when they share both its vertices; where more than two share them, they
 // pair off in triangle order. The work buffers are kept for the next build.
 struct ContourTriangles {
-    std::vector<ContourVertex> vertices;
-    std::vector<std::int32_t> corners;  // 3 per triangle
-    std::vector<std::int32_t> across;   // 3 per triangle
-    std::vector<float> low, high;
-    std::vector<std::uint8_t> flat;
-    std::vector<std::int32_t> open;  // the triangles with an edge across which there is none, in order
+    ContourBuffer<ContourVertex> vertices;
+    ContourBuffer<std::int32_t> corners;  // 3 per triangle
+    ContourBuffer<std::int32_t> across;   // 3 per triangle
+    ContourBuffer<float> low, high;
+    ContourBuffer<std::uint8_t> flat;
+    ContourBuffer<std::int32_t> open;  // the triangles with an edge across which there is none, in order
 
     int count() const { return int(corners.size() / 3); }
 
@@ -65,12 +106,12 @@ struct ContourTriangles {
         const void* key;
         std::int32_t index;
     };
-    std::vector<Slot> byId;              // source vertex -> vertex index, by the source's id
-    std::vector<Slot> table;             // the same for the others, hashed
-    std::vector<std::int32_t> matching;  // edge slots still to be paired with their twins
-    std::vector<std::int32_t> bucketStart;
-    std::vector<std::int64_t> bucket;  // (other vertex << 32) | edge slot, by lower vertex
-    std::vector<std::uint32_t> visited;
+    ContourBuffer<Slot> byId;              // source vertex -> vertex index, by the source's id
+    ContourBuffer<Slot> table;             // the same for the others, hashed
+    ContourBuffer<std::int32_t> matching;  // edge slots still to be paired with their twins
+    ContourBuffer<std::int32_t> bucketStart;
+    ContourBuffer<std::int64_t> bucket;  // (other vertex << 32) | edge slot, by lower vertex
+    ContourBuffer<std::uint32_t> visited;
 };
 
 // Fills a ContourTriangles: vertices (one per source object, or free
@@ -87,7 +128,8 @@ public:
     int triangle(int a, int b, int c, bool flat);
     void matchEdge(int triangle, int edge) { out_.matching.push_back(triangle * 3 + edge); }
     void link(int triangle, int edge, int neighbour) { out_.across[std::size_t(triangle) * 3 + edge] = neighbour; }
-    void finish();
+    // Pairs the edges given to matchEdge, or every edge when all is set.
+    void finish(bool all = false);
 
 private:
     void grow();

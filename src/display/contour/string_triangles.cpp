@@ -61,7 +61,7 @@ ContourTriangleBuilder::ContourTriangleBuilder(ContourTriangles& out, std::size_
 }
 
 void ContourTriangleBuilder::grow() {
-    std::vector<ContourTriangles::Slot> old;
+    ContourBuffer<ContourTriangles::Slot> old;
     old.swap(out_.table);
     shift_ -= 2;
     const std::size_t size = std::size_t(1) << (64 - shift_);
@@ -122,9 +122,11 @@ int ContourTriangleBuilder::triangle(int a, int b, int c, bool flat) {
     return t;
 }
 
-void ContourTriangleBuilder::finish() {
+void ContourTriangleBuilder::finish(bool all) {
     ContourTriangles& m = out_;
     const std::size_t vertexCount = m.vertices.size();
+    const std::size_t slots = all ? m.corners.size() : m.matching.size();
+    auto slotAt = [&](std::size_t i) { return all ? std::int32_t(i) : m.matching[i]; };
     // Each edge under its lower vertex, in slot order.
     auto ends = [&](std::int32_t slot, std::int32_t& low, std::int32_t& high) {
         const std::size_t base = std::size_t(slot / 3) * 3;
@@ -134,14 +136,15 @@ void ContourTriangleBuilder::finish() {
         high = std::max(a, b);
     };
     m.bucketStart.assign(vertexCount + 2, 0);
-    for (std::int32_t slot : m.matching) {
+    for (std::size_t i = 0; i < slots; ++i) {
         std::int32_t low, high;
-        ends(slot, low, high);
+        ends(slotAt(i), low, high);
         ++m.bucketStart[std::size_t(low) + 2];
     }
     for (std::size_t i = 1; i < m.bucketStart.size(); ++i) m.bucketStart[i] += m.bucketStart[i - 1];
-    m.bucket.resize(m.matching.size());
-    for (std::int32_t slot : m.matching) {
+    m.bucket.resize(slots);
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::int32_t slot = slotAt(i);
         std::int32_t low, high;
         ends(slot, low, high);
         m.bucket[std::size_t(m.bucketStart[std::size_t(low) + 1]++)] = (std::int64_t(high) << 32) | slot;
@@ -202,8 +205,7 @@ void cniTinTriangles(const TinTriangle* first, std::size_t count, ContourTriangl
         const double va = out.vertices[std::size_t(c[0])].value, vb = out.vertices[std::size_t(c[1])].value,
                      vc = out.vertices[std::size_t(c[2])].value;
         const bool flat = std::fabs(gnMax3Double(va, vb, vc) - gnMin3Double(va, vb, vc)) < gmZTolerance;
-        const int u = b.triangle(c[0], c[1], c[2], flat);
-        for (int e = 0; e < 3; ++e) b.matchEdge(u, e);
+        b.triangle(c[0], c[1], c[2], flat);
     }
-    b.finish();
+    b.finish(true);
 }

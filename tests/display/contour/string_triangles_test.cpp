@@ -84,7 +84,7 @@ void expectSame(const ContourTriangles& m, const std::vector<Expected>& want, co
         EXPECT_EQ(m.high[t], std::max({want[t].c[0].value, want[t].c[1].value, want[t].c[2].value}));
         if (across[t * 3] < 0 || across[t * 3 + 1] < 0 || across[t * 3 + 2] < 0) open.push_back(std::int32_t(t));
     }
-    EXPECT_EQ(m.open, open) << name;
+    EXPECT_EQ(std::vector<std::int32_t>(m.open.begin(), m.open.end()), open) << name;
 }
 
 Corner cornerOf(const TinVertex* v) { return {v, v->x, v->y, v->z, v->value}; }
