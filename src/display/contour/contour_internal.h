@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -160,7 +161,7 @@ public:
 
 private:
     ContourTriangles* lent_;
-    ContourTriangles* own_ = nullptr;
+    std::unique_ptr<ContourTriangles> own_;
 };
 
 // Traces and draws every contour string over the triangles value by value

@@ -3,6 +3,7 @@
 // table, and edges are paired by bucketing them under their lower vertex,
 // so building stays linear and touches little memory beyond the result.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -23,25 +24,21 @@ ContourTriangles& sharedTriangles() {
     static ContourTriangles shared;
     return shared;
 }
-bool sharedLent = false;
+std::atomic<bool> sharedLent{false};
 
 }  // namespace
 
 ContourTrianglesLease::ContourTrianglesLease() {
-    if (!sharedLent) {
-        sharedLent = true;
+    if (!sharedLent.exchange(true)) {
         lent_ = &sharedTriangles();
     } else {
-        own_ = new ContourTriangles;
-        lent_ = own_;
+        own_ = std::make_unique<ContourTriangles>();
+        lent_ = own_.get();
     }
 }
 
 ContourTrianglesLease::~ContourTrianglesLease() {
-    if (own_)
-        delete own_;
-    else
-        sharedLent = false;
+    if (!own_) sharedLent = false;
 }
 
 ContourTriangleBuilder::ContourTriangleBuilder(ContourTriangles& out, std::size_t expectedVertices) : out_(out) {
