@@ -113,6 +113,10 @@ struct ContourTriangles {
     ContourBuffer<std::int32_t> bucketStart;
     ContourBuffer<std::int64_t> bucket;  // (other vertex << 32) | edge slot, by lower vertex
     ContourBuffer<std::uint32_t> visited;
+    ContourBuffer<std::int32_t> byValueStart;  // the triangles whose range meets each value step
+    ContourBuffer<std::int32_t> byValue;
+    ContourBuffer<std::int32_t> wide;  // and those in too many steps, or with values not finite
+    ContourBuffer<std::int32_t> candidates;
 };
 
 // Fills a ContourTriangles: vertices (one per source object, or free

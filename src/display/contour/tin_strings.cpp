@@ -235,6 +235,92 @@ struct Tracer {
     }
 };
 
+// The triangles a value may cut, found by the value instead of a scan of
+// them all: the data range is cut into steps about twice as wide as a
+// triangle's range on average, and each triangle listed under every step
+// its range meets. A triangle that meets the value within the tolerance
+// meets a step between those of value - tolerance and value + tolerance,
+// so these steps' lists, merged in triangle order, hold every triangle the
+// scan would have stopped at, in the same order. Flat triangles are never
+// contoured and are left out.
+class ValueSteps {
+public:
+    explicit ValueSteps(ContourTriangles& m) : m_(m) {
+        const int count = m.count();
+        double lowest = 0, highest = 0, spans = 0;
+        int finite = 0;
+        for (int t = 0; t < count; ++t) {
+            if (m.flat[std::size_t(t)]) continue;
+            const double lo = m.low[std::size_t(t)], hi = m.high[std::size_t(t)];
+            if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
+            lowest = finite ? std::min(lowest, lo) : lo;
+            highest = finite ? std::max(highest, hi) : hi;
+            spans += hi - lo;
+            ++finite;
+        }
+        m.wide.clear();
+        m.byValue.clear();
+        const double width = finite ? 2 * spans / finite : 0.0;
+        steps_ = 1;
+        if (width > 0.0 && std::isfinite(highest - lowest))
+            steps_ = int(std::clamp((highest - lowest) / width, 1.0, double(std::max(count, 1))));
+        lowest_ = lowest;
+        scale_ = highest > lowest ? steps_ / (highest - lowest) : 0.0;
+        m.byValueStart.assign(std::size_t(steps_) + 2, 0);
+        auto range = [&](int t, int& first, int& last) {
+            const double lo = m.low[std::size_t(t)], hi = m.high[std::size_t(t)];
+            if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+            first = step(lo);
+            last = step(hi);
+            return last - first <= kMostSteps;
+        };
+        for (int t = 0; t < count; ++t) {
+            if (m.flat[std::size_t(t)]) continue;
+            int first, last;
+            if (!range(t, first, last)) continue;
+            for (int b = first; b <= last; ++b) ++m.byValueStart[std::size_t(b) + 2];
+        }
+        for (std::size_t i = 1; i < m.byValueStart.size(); ++i) m.byValueStart[i] += m.byValueStart[i - 1];
+        m.byValue.resize(std::size_t(m.byValueStart.back()));
+        for (int t = 0; t < count; ++t) {
+            if (m.flat[std::size_t(t)]) continue;
+            int first, last;
+            if (!range(t, first, last)) {
+                m.wide.push_back(t);
+                continue;
+            }
+            for (int b = first; b <= last; ++b) m.byValue[std::size_t(m.byValueStart[std::size_t(b) + 1]++)] = t;
+        }
+    }
+
+    // The triangles for the value, in order; some may still miss it.
+    const ContourBuffer<std::int32_t>& near(double value, double tol) {
+        ContourBuffer<std::int32_t>& c = m_.candidates;
+        c.clear();
+        const int first = step(value - tol), last = step(value + tol);
+        for (int b = first; b <= last; ++b)
+            c.insert(c.end(), m_.byValue.begin() + m_.byValueStart[std::size_t(b)],
+                     m_.byValue.begin() + m_.byValueStart[std::size_t(b) + 1]);
+        c.insert(c.end(), m_.wide.begin(), m_.wide.end());
+        if (first != last || !m_.wide.empty()) {
+            std::sort(c.begin(), c.end());
+            c.erase(std::unique(c.begin(), c.end()), c.end());
+        }
+        return c;
+    }
+
+private:
+    static constexpr int kMostSteps = 64;
+    int step(double v) const {
+        const double s = (v - lowest_) * scale_;
+        if (!(s > 0.0)) return 0;  // NaN too
+        return s >= steps_ - 1 ? steps_ - 1 : int(s);
+    }
+    ContourTriangles& m_;
+    int steps_ = 1;
+    double lowest_ = 0.0, scale_ = 0.0;
+};
+
 bool encloses(const ContourVertex& a, const ContourVertex& b, double value, double tol) {
     const double lo = std::min<double>(a.value, b.value), hi = std::max<double>(a.value, b.value);
     return lo - tol <= value && value <= hi + tol;
@@ -364,7 +450,7 @@ void cniBuildContourStrings(ContourTriangles& triangles, ContourLevelState& s, c
     double value;
     BYTE done;
     w.first(&value, s.dataMin, &done);
-    const int count = triangles.count();
+    ValueSteps steps(triangles);
     const float* low = triangles.low.data();
     const float* high = triangles.high.data();
     const std::uint8_t* flat = triangles.flat.data();
@@ -385,7 +471,7 @@ void cniBuildContourStrings(ContourTriangles& triangles, ContourLevelState& s, c
                 break;
             }
         }
-        for (int t = 0; t < count; ++t) {
+        for (const int t : steps.near(value, tol)) {
             if (value < low[t] - tol || value > high[t] + tol) continue;
             if (m.isVisited(t) || flat[t]) continue;
             for (int e = 0; e < 3; ++e)
