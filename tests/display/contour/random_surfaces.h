@@ -100,44 +100,26 @@ private:
     Tin tin_{};
 };
 
-// A mesh over [0, 1000]^2 on an n x n grid of cells, each cell one kind of
-// element (or a pair of triangles) drawn at random.
-class RandomMesh {
+// Nodes and elements built by hand, every element visible and on screen
+// (a null node stays null).
+class HandMesh {
 public:
-    enum Kind { Triangles3, Quad4, Quad8, Triangles6, Hole, HiddenQuad4, Five, MissingNode, KindCount };
-
-    RandomMesh(int n, unsigned seed, SurfaceNoise noise = {}, bool conforming = false) : random_(seed), noise_(noise) {
-        h_ = 1000.0 / n;
-        std::uniform_int_distribution<int> kind(0, KindCount - 1);
-        for (int row = 0; row < n; ++row)
-            for (int col = 0; col < n; ++col) {
-                int k = kind(random_);
-                // Rarer: the kinds that draw nothing or lose a node.
-                if ((k == Five || k == MissingNode) && random_() % 3) k = Quad4;
-                if (conforming && (k == Triangles6 || k == Quad8)) k = k == Quad8 ? Quad4 : Triangles3;
-                cell(2 * col, 2 * row, Kind(k));
-            }
-    }
-    ~RandomMesh() {
+    HandMesh() = default;
+    ~HandMesh() {
         for (Element& e : elements_) delete[] e.nodes;
         ContourLabel* l = static_cast<ContourLabel*>(list.contourLabels);
         cnFreeContourLabelList(&l);
     }
-    RandomMesh(const RandomMesh&) = delete;
-    RandomMesh& operator=(const RandomMesh&) = delete;
+    HandMesh(const HandMesh&) = delete;
+    HandMesh& operator=(const HandMesh&) = delete;
 
-    // Nodes by half-cell index, shared by every element that uses the spot.
-    MeshNode* node(int i, int j) {
-        MeshNode*& slot = at_[{i, j}];
-        if (!slot) {
-            MeshNode& m = nodes_.emplace_back();
-            m = MeshNode{};
-            m.x = i * h_ / 2;
-            m.y = j * h_ / 2;
-            m.value = surfaceValue(m.x, m.y, random_, noise_);
-            slot = &m;
-        }
-        return slot;
+    MeshNode* node(double x, double y, double value) {
+        MeshNode& n = nodes_.emplace_back();
+        n = MeshNode{};
+        n.x = x;
+        n.y = y;
+        n.value = float(value);
+        return &n;
     }
     Element* element(std::vector<MeshNode*> nodes) {
         Element& e = elements_.emplace_back();
@@ -161,8 +143,44 @@ public:
     ElementList list{};
 
 private:
+    std::deque<MeshNode> nodes_;
+    std::deque<Element> elements_;
+};
+
+// A mesh over [0, 1000]^2 on an n x n grid of cells, each cell one kind of
+// element (or a pair of triangles) drawn at random.
+class RandomMesh : public HandMesh {
+public:
+    enum Kind { Triangles3, Quad4, Quad8, Triangles6, Hole, HiddenQuad4, Five, MissingNode, KindCount };
+
+    RandomMesh(int n, unsigned seed, SurfaceNoise noise = {}, bool conforming = false) : random_(seed), noise_(noise) {
+        h_ = 1000.0 / n;
+        std::uniform_int_distribution<int> kind(0, KindCount - 1);
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < n; ++col) {
+                int k = kind(random_);
+                // Rarer: the kinds that draw nothing or lose a node.
+                if ((k == Five || k == MissingNode) && random_() % 3) k = Quad4;
+                if (conforming && (k == Triangles6 || k == Quad8)) k = k == Quad8 ? Quad4 : Triangles3;
+                cell(2 * col, 2 * row, Kind(k));
+            }
+    }
+    RandomMesh(const RandomMesh&) = delete;
+    RandomMesh& operator=(const RandomMesh&) = delete;
+
+    // Nodes by half-cell index, shared by every element that uses the spot.
+    MeshNode* at(int i, int j) {
+        MeshNode*& slot = at_[{i, j}];
+        if (!slot) {
+            const double x = i * h_ / 2, y = j * h_ / 2;
+            slot = node(x, y, surfaceValue(x, y, random_, noise_));
+        }
+        return slot;
+    }
+
+private:
     void cell(int i, int j, Kind kind) {
-        auto n = [&](int di, int dj) { return node(i + di, j + dj); };
+        auto n = [&](int di, int dj) { return at(i + di, j + dj); };
         switch (kind) {
             case Triangles3:
                 element({n(0, 0), n(2, 0), n(2, 2)});
@@ -199,6 +217,4 @@ private:
     SurfaceNoise noise_;
     double h_ = 1;
     std::map<std::pair<int, int>, MeshNode*> at_;
-    std::deque<MeshNode> nodes_;
-    std::deque<Element> elements_;
 };

@@ -209,11 +209,11 @@ TEST(StringTriangles, MeshesMatchTheBruteForceIndex) {
 
 TEST(StringTriangles, ElementsNamingANodeTwiceOrSharingEdgesBothWays) {
     RandomMesh mesh(1, 5);
-    MeshNode* a = mesh.node(0, 0);
-    MeshNode* b = mesh.node(4, 0);
-    MeshNode* c = mesh.node(4, 4);
-    MeshNode* d = mesh.node(0, 4);
-    MeshNode* f = mesh.node(8, 2);
+    MeshNode* a = mesh.at(0, 0);
+    MeshNode* b = mesh.at(4, 0);
+    MeshNode* c = mesh.at(4, 4);
+    MeshNode* d = mesh.at(0, 4);
+    MeshNode* f = mesh.at(8, 2);
     mesh.element({a, b, c, d});
     mesh.element({c, b, f});        // shares b-c the other way round
     mesh.element({b, f, c, f});     // names f twice
