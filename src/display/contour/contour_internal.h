@@ -1,8 +1,6 @@
 // What the contouring files share among themselves.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "platform/types.h"
 
 // Which value walk a routine follows: the TIN and grid walk with its band
@@ -63,8 +62,7 @@ struct ContourBufferAllocator {
         if (bytes < 2 * kLarge) return static_cast<T*>(::operator new(bytes));
         void* p = std::aligned_alloc(kLarge, (bytes + kLarge - 1) / kLarge * kLarge);
         if (!p) throw std::bad_alloc();
-        // A refusal changes nothing but the speed.
-        madvise(p, (bytes + kLarge - 1) / kLarge * kLarge, MADV_HUGEPAGE);
+        utAdviseLargePages(p, (bytes + kLarge - 1) / kLarge * kLarge);
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) {
