@@ -60,6 +60,7 @@ struct Scene {
             for (int i = 0; i <= n; ++i) {
                 TinVertex& v = vertices[std::size_t(j) * (n + 1) + i];
                 v = TinVertex{};
+                v.id = j * (n + 1) + i + 1;  // numbered as a TIN's vertices are
                 v.x = i * step;
                 v.y = j * step;
                 v.value = float(field(v.x, v.y));
@@ -133,6 +134,7 @@ void BM_QuadMeshWithLabels(benchmark::State& state) {
         for (int i = 0; i <= n; ++i) {
             MeshNode& m = nodes[std::size_t(j) * (n + 1) + i];
             m = MeshNode{};
+            m.id = j * (n + 1) + i + 1;
             m.x = i * 2.0;
             m.y = j * 2.0;
             m.value = float(field(m.x, m.y));

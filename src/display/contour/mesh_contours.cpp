@@ -4,9 +4,7 @@
 // labels, on the mesh pass's values.
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <new>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +57,51 @@ double centreValue(const Element* e) {
 
 }  // namespace
 
+void cniMeshTriangles(const Element* first, std::size_t count, double tolerance, ContourTriangles& out) {
+    // Quadrilaterals share about one node per element.
+    ContourTriangleBuilder b(out, count + 16);
+    auto flat = [&](int i, int j, int k) {
+        const double vi = out.vertices[std::size_t(i)].value, vj = out.vertices[std::size_t(j)].value,
+                     vk = out.vertices[std::size_t(k)].value;
+        return std::max({vi, vj, vk}) - std::min({vi, vj, vk}) < tolerance;
+    };
+    int nodes[8];
+    for (const Element* e = first; e; e = e->next) {
+        const int n = e->nodeCount;
+        if ((n != 3 && !fanCount(n)) || !nodesPresent(e)) continue;
+        const int centre = n == 3 ? -1 : b.vertex(e->centroidX, e->centroidY, e->centroidZ, float(centreValue(e)));
+        bool repeated = false;
+        for (int k = 0; k < n; ++k) {
+            const MeshNode* node = e->nodes[k];
+            nodes[k] = b.vertexOf(node, node->id, node->x, node->y, node->z, node->value);
+            for (int j = 0; j < k; ++j) repeated = repeated || nodes[j] == nodes[k];
+        }
+        if (n == 3) {
+            const int t = b.triangle(nodes[0], nodes[1], nodes[2], flat(nodes[0], nodes[1], nodes[2]));
+            for (int edge = 0; edge < 3; ++edge) b.matchEdge(t, edge);
+            continue;
+        }
+        // A fan's inner edges join its own neighbouring triangles; only the
+        // outer ones are shared with other elements. An element that names
+        // a node twice has inner edges that meet more than two triangles,
+        // so all of its edges go to the pairing by vertices.
+        const int base = out.count();
+        for (int k = 0; k < n; ++k) {
+            const int a = nodes[k], c = nodes[(k + 1) % n];
+            const int t = b.triangle(a, c, centre, flat(a, c, centre));
+            b.matchEdge(t, 0);
+            if (repeated) {
+                b.matchEdge(t, 1);
+                b.matchEdge(t, 2);
+            } else {
+                b.link(t, 1, base + (k + 1) % n);
+                b.link(t, 2, base + (k + n - 1) % n);
+            }
+        }
+    }
+    b.finish();
+}
+
 void mcContourElement(const Element* element, int solidColor) {
     if (!element || !nodesPresent(element)) return;
     const int n = element->nodeCount;
@@ -74,65 +117,17 @@ void mcContourElement(const Element* element, int solidColor) {
 
 namespace {
 
-// The mesh's sub-triangles as one chain of triangles over vertices of
-// their own (one per node, one per fan centre), so the string tracer walks
-// them as it walks a TIN.
-struct SubTriangleSoup {
-    std::deque<TinVertex> vertices;
-    std::deque<TinTriangle> triangles;
-    std::unordered_map<const MeshNode*, TinVertex*> byNode;
-    TinTriangle* first = nullptr;
-    TinTriangle* last = nullptr;
-
-    TinVertex* vertex(double x, double y, double z, double value) {
-        TinVertex& v = vertices.emplace_back();
-        v = TinVertex{};
-        v.x = x;
-        v.y = y;
-        v.z = z;
-        v.value = float(value);
-        return &v;
-    }
-    TinVertex* node(const MeshNode* n) {
-        auto [it, fresh] = byNode.try_emplace(n, nullptr);
-        if (fresh) it->second = vertex(n->x, n->y, n->z, n->value);
-        return it->second;
-    }
-    void triangle(TinVertex* a, TinVertex* b, TinVertex* c) {
-        TinTriangle& t = triangles.emplace_back();
-        t = TinTriangle{};
-        t.corners[0] = a;
-        t.corners[1] = b;
-        t.corners[2] = c;
-        t.visible = 1;
-        if (last)
-            last->next = &t;
-        else
-            first = &t;
-        last = &t;
-    }
-    void element(const Element* e) {
-        if (!nodesPresent(e)) return;
-        const int n = e->nodeCount;
-        if (n == 3) {
-            triangle(node(e->nodes[0]), node(e->nodes[1]), node(e->nodes[2]));
-        } else if (fanCount(n)) {
-            TinVertex* centre = vertex(e->centroidX, e->centroidY, e->centroidZ, centreValue(e));
-            for (int k = 0; k < n; ++k) triangle(node(e->nodes[k]), node(e->nodes[(k + 1) % n]), centre);
-        }
-    }
-};
-
 // false when memory ran out (the display then counts as interrupted).
 bool buildMeshStrings(ElementList* list, int color, BYTE* interrupted) {
     gnBusyCursor(1);
     bool ok = true;
     try {
-        SubTriangleSoup soup;
-        for (const Element* e = list->first; e; e = e->next) soup.element(e);
+        ContourTrianglesLease lease;
+        ContourTriangles& triangles = lease.get();
+        cniMeshTriangles(list->first, std::size_t(std::max(list->count, 0)), mcLevels.tolerance, triangles);
         ContourLabel* labels = static_cast<ContourLabel*>(list->contourLabels);
-        if (soup.first) {
-            cniBuildContourStrings(soup.first, mcLevels, cniMeshWalk(color), &labels, true, interrupted);
+        if (triangles.count() > 0) {
+            cniBuildContourStrings(triangles, mcLevels, cniMeshWalk(color), &labels, true, interrupted);
         } else {
             tkBeep();  // nothing to contour; not a failure
         }

@@ -23,95 +23,49 @@
 
 namespace {
 
-// The triangles of one TIN with, for each edge, the triangle across it,
-// and the visited marks of the value being traced (a mark equal to the
-// current generation means visited, so no clearing between values).
-struct TinMesh {
-    std::vector<TinTriangle*> triangles;
-    std::vector<std::int32_t> across;  // 3 per triangle, -1 on the boundary
-    std::vector<std::uint32_t> visited;
-    std::vector<std::uint8_t> flat;
-    std::vector<float> low, high;  // each triangle's value range, to skip those a value misses
+// The visited marks of the value being traced: a mark equal to the current
+// generation means visited, so nothing is cleared between values.
+struct Walked {
+    ContourTriangles& m;
     std::uint32_t generation = 0;
 
-    bool isVisited(int t) const { return visited[t] == generation; }
-    void mark(int t) { visited[t] = generation; }
+    bool isVisited(int t) const { return m.visited[std::size_t(t)] == generation; }
+    void mark(int t) { m.visited[std::size_t(t)] = generation; }
     void nextValue() { ++generation; }
-    double value(int t, int corner) const { return triangles[t]->corners[corner]->value; }
-    int cornerOf(int t, const TinVertex* v) const {
+    int corner(int t, int k) const { return m.corners[std::size_t(t) * 3 + std::size_t(k)]; }
+    int across(int t, int e) const { return m.across[std::size_t(t) * 3 + std::size_t(e)]; }
+    const ContourVertex& vertex(int v) const { return m.vertices[std::size_t(v)]; }
+    int cornerOf(int t, int v) const {
         for (int k = 0; k < 3; ++k)
-            if (triangles[t]->corners[k] == v) return k;
+            if (corner(t, k) == v) return k;
         return -1;
     }
 };
 
-// meshTolerance: flatness by the value span against it (meshes), else by
-// the scene's flatness tolerance (TINs).
-bool buildMesh(TinTriangle* first, TinMesh& m, double meshTolerance) {
-    for (TinTriangle* t = first; t; t = t->next)
-        if (t->corners[0] && t->corners[1] && t->corners[2]) m.triangles.push_back(t);
-    const std::size_t n = m.triangles.size();
-    struct EdgeKey {
-        const TinVertex* low;
-        const TinVertex* high;
-        std::int32_t slot;  // triangle * 3 + edge
-    };
-    std::vector<EdgeKey> edges;
-    edges.reserve(n * 3);
-    for (std::size_t i = 0; i < n; ++i)
-        for (int e = 0; e < 3; ++e) {
-            const TinVertex* a = m.triangles[i]->corners[e];
-            const TinVertex* b = m.triangles[i]->corners[(e + 1) % 3];
-            edges.push_back({std::min(a, b, std::less<>()), std::max(a, b, std::less<>()), std::int32_t(i * 3 + e)});
-        }
-    std::sort(edges.begin(), edges.end(), [](const EdgeKey& a, const EdgeKey& b) {
-        if (a.low != b.low) return std::less<>()(a.low, b.low);
-        return std::less<>()(a.high, b.high);
-    });
-    m.across.assign(n * 3, -1);
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
-        if (edges[i].low == edges[i + 1].low && edges[i].high == edges[i + 1].high) {
-            m.across[edges[i].slot] = edges[i + 1].slot / 3;
-            m.across[edges[i + 1].slot] = edges[i].slot / 3;
-            ++i;
-        }
-    m.visited.assign(n, 0);
-    m.flat.resize(n);
-    m.low.resize(n);
-    m.high.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const TinTriangle* tr = m.triangles[i];
-        m.low[i] = std::min({tr->corners[0]->value, tr->corners[1]->value, tr->corners[2]->value});
-        m.high[i] = std::max({tr->corners[0]->value, tr->corners[1]->value, tr->corners[2]->value});
-        if (meshTolerance > 0.0) {
-            const TinTriangle* t = m.triangles[i];
-            const double hi = std::max({t->corners[0]->value, t->corners[1]->value, t->corners[2]->value});
-            const double lo = std::min({t->corners[0]->value, t->corners[1]->value, t->corners[2]->value});
-            m.flat[i] = hi - lo < meshTolerance;
-        } else {
-            m.flat[i] = gmTriangleValuesEqual(m.triangles[i]);
-        }
-    }
-    return true;
-}
-
 struct Tracer {
-    TinMesh& m;
+    Walked& m;
     const ContourLevelState& s;
     double value;
     std::vector<ContourPoint> points;  // traced order; the string runs backwards
 
     bool at(double v) const { return std::fabs(v - value) < s.tolerance; }
-    void add(const TinVertex* v) { points.push_back({v->x, v->y, v->z, 0, 0, 0, nullptr}); }
-    void addCrossing(const TinVertex* a, const TinVertex* b) {
-        double t = (value - a->value) / (double(b->value) - a->value);
+    bool atVertex(int v) const { return at(m.vertex(v).value); }
+    void add(int vi) {
+        const ContourVertex& v = m.vertex(vi);
+        points.push_back({v.x, v.y, v.z, 0, 0, 0, nullptr});
+    }
+    void addCrossing(int ai, int bi) {
+        const ContourVertex& a = m.vertex(ai);
+        const ContourVertex& b = m.vertex(bi);
+        double t = (value - a.value) / (double(b.value) - a.value);
         if (!(t >= 0.0)) t = 0.0;
         if (t > 1.0) t = 1.0;
-        points.push_back({a->x + t * (b->x - a->x), a->y + t * (b->y - a->y), a->z + t * (b->z - a->z), 0, 0, 0,
-                          nullptr});
+        points.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), 0, 0, 0, nullptr});
     }
-    bool crossedInside(const TinVertex* a, const TinVertex* b) const {
-        const double t = (value - a->value) / (double(b->value) - a->value);
+    bool crossedInside(int ai, int bi) const {
+        const ContourVertex& a = m.vertex(ai);
+        const ContourVertex& b = m.vertex(bi);
+        const double t = (value - a.value) / (double(b.value) - a.value);
         return t > 0.0 && t < 1.0;
     }
 
@@ -120,24 +74,25 @@ struct Tracer {
     // across the edges that begin at it. fn(triangle, neighbour, corner of
     // the shared edge other than v) returns true to stop the walk.
     template <class Fn>
-    bool walkFan(int start, const TinVertex* v, Fn fn) {
+    bool walkFan(int start, int v, Fn fn) {
+        const std::size_t count = m.m.visited.size();
         int t = start;
-        for (std::size_t guard = 0; guard <= m.triangles.size(); ++guard) {
+        for (std::size_t guard = 0; guard <= count; ++guard) {
             const int i = m.cornerOf(t, v);
             if (i < 0) return false;
             const int edge = (i + 2) % 3;  // runs from the corner before v to v
-            const int n = m.across[t * 3 + edge];
-            if (fn(t, n, m.triangles[t]->corners[edge])) return true;
+            const int n = m.across(t, edge);
+            if (fn(t, n, m.corner(t, edge))) return true;
             if (n < 0) break;
             if (n == start) return false;
             t = n;
         }
         t = start;
-        for (std::size_t guard = 0; guard <= m.triangles.size(); ++guard) {
+        for (std::size_t guard = 0; guard <= count; ++guard) {
             const int i = m.cornerOf(t, v);
             if (i < 0) return false;
-            const int n = m.across[t * 3 + i];  // runs from v to the corner after it
-            if (fn(t, n, m.triangles[t]->corners[(i + 1) % 3])) return true;
+            const int n = m.across(t, i);  // runs from v to the corner after it
+            if (fn(t, n, m.corner(t, (i + 1) % 3))) return true;
             if (n < 0 || n == start) return false;
             t = n;
         }
@@ -145,21 +100,21 @@ struct Tracer {
     }
 
     // Along an edge from v to a corner at the value.
-    bool stepAlongVertexEdge(int& current, const TinVertex*& v) {
-        const TinVertex* to = nullptr;
+    bool stepAlongVertexEdge(int& current, int& v) {
+        int to = -1;
         int into = -1;
-        walkFan(current, v, [&](int t, int n, const TinVertex* other) {
-            if (!other || !at(other->value)) return false;
+        walkFan(current, v, [&](int t, int n, int other) {
+            if (!atVertex(other)) return false;
             const bool fresh = !m.isVisited(t) || (n >= 0 && !m.isVisited(n));
             if (!fresh) return false;
-            if (m.flat[t] && (n < 0 || m.flat[n])) return false;
+            if (m.m.flat[std::size_t(t)] && (n < 0 || m.m.flat[std::size_t(n)])) return false;
             m.mark(t);
             if (n >= 0) m.mark(n);
             to = other;
             into = t;
             return true;
         });
-        if (!to) return false;
+        if (to < 0) return false;
         v = to;
         current = into;
         add(v);
@@ -167,13 +122,13 @@ struct Tracer {
     }
 
     // Across a fan triangle whose far edge the value crosses.
-    bool stepAcrossFromVertex(int& current, const TinVertex* v, int& edgeTriangle, int& edge) {
+    bool stepAcrossFromVertex(int& current, int v, int& edgeTriangle, int& edge) {
         bool found = false;
         auto test = [&](int t) {
             if (t < 0 || m.isVisited(t)) return false;
             const int i = m.cornerOf(t, v);
-            const TinVertex* a = m.triangles[t]->corners[(i + 1) % 3];
-            const TinVertex* b = m.triangles[t]->corners[(i + 2) % 3];
+            const int a = m.corner(t, (i + 1) % 3);
+            const int b = m.corner(t, (i + 2) % 3);
             if (!crossedInside(a, b)) return false;
             m.mark(t);
             addCrossing(a, b);
@@ -183,69 +138,67 @@ struct Tracer {
             found = true;
             return true;
         };
-        walkFan(current, v, [&](int t, int, const TinVertex*) { return test(t); });
+        walkFan(current, v, [&](int t, int, int) { return test(t); });
         return found;
     }
 
     // Into the triangle across the edge, and out through another edge or
     // onto its third corner. false when there is none to enter.
-    bool stepAcrossEdge(int& edgeTriangle, int& edge, const TinVertex*& v, int& current) {
-        const int u = m.across[edgeTriangle * 3 + edge];
+    bool stepAcrossEdge(int& edgeTriangle, int& edge, int& v, int& current) {
+        const int u = m.across(edgeTriangle, edge);
         if (u < 0 || m.isVisited(u)) return false;
         m.mark(u);
-        const TinVertex* s0 = m.triangles[edgeTriangle]->corners[edge];
-        const TinVertex* n0 = m.triangles[edgeTriangle]->corners[(edge + 1) % 3];
+        const int s0 = m.corner(edgeTriangle, edge);
+        const int n0 = m.corner(edgeTriangle, (edge + 1) % 3);
         int w = 0;
-        while (w < 3 && (m.triangles[u]->corners[w] == s0 || m.triangles[u]->corners[w] == n0)) ++w;
+        while (w < 3 && (m.corner(u, w) == s0 || m.corner(u, w) == n0)) ++w;
         if (w >= 3) return false;
-        const TinVertex* third = m.triangles[u]->corners[w];
+        const int third = m.corner(u, w);
         current = u;
-        if (at(third->value)) {
+        if (atVertex(third)) {
             v = third;
             add(v);
             return true;
         }
-        const TinVertex* exitFrom = crossedInside(n0, third) ? n0 : s0;
+        const int exitFrom = crossedInside(n0, third) ? n0 : s0;
         addCrossing(exitFrom, third);
         const int a = m.cornerOf(u, exitFrom);
         edge = ((a + 1) % 3 == w) ? a : w;  // the edge of u joining the two
         edgeTriangle = u;
-        v = nullptr;
+        v = -1;
         return true;
     }
 
-    bool fanHasVisited(int start, const TinVertex* v) {
-        return walkFan(start, v, [&](int t, int n, const TinVertex*) {
-            return m.isVisited(t) || (n >= 0 && m.isVisited(n));
-        });
+    bool fanHasVisited(int start, int v) {
+        return walkFan(start, v, [&](int t, int n, int) { return m.isVisited(t) || (n >= 0 && m.isVisited(n)); });
     }
 
     // Traces one string from edge e of triangle t into points.
     void trace(int t, int e) {
         points.clear();
-        const TinVertex* sv = m.triangles[t]->corners[e];
-        const TinVertex* nv = m.triangles[t]->corners[(e + 1) % 3];
-        const TinVertex* v = nullptr;
+        const int sv = m.corner(t, e);
+        const int nv = m.corner(t, (e + 1) % 3);
+        int v = -1;
         int current = t;
         // The start edge seen from outside: the first edge step enters t.
         int edgeTriangle = -1, edge = -1;
-        if (!at(sv->value) && !at(nv->value)) {
+        if (!atVertex(sv) && !atVertex(nv)) {
             addCrossing(sv, nv);
         } else {
-            v = at(nv->value) ? nv : sv;
+            v = atVertex(nv) ? nv : sv;
             add(v);
         }
         bool firstStep = true;
         for (;;) {
             bool stepped;
-            if (v) {
+            if (v >= 0) {
                 int et = -1, ee = -1;
                 stepped = stepAlongVertexEdge(current, v);
                 if (!stepped && stepAcrossFromVertex(current, v, et, ee)) {
                     stepped = true;
                     edgeTriangle = et;
                     edge = ee;
-                    v = nullptr;
+                    v = -1;
                 }
                 if (!stepped && firstStep && !fanHasVisited(current, v)) points.push_back(points.back());
             } else if (edgeTriangle < 0) {
@@ -261,20 +214,20 @@ struct Tracer {
     }
 
     // The first step of a string starting on an edge: into its own triangle.
-    bool enterStart(int t, int e, const TinVertex*& v, int& current, int& edgeTriangle, int& edge) {
+    bool enterStart(int t, int e, int& v, int& current, int& edgeTriangle, int& edge) {
         if (m.isVisited(t)) return false;
         m.mark(t);
         current = t;
-        const TinVertex* s0 = m.triangles[t]->corners[e];
-        const TinVertex* n0 = m.triangles[t]->corners[(e + 1) % 3];
+        const int s0 = m.corner(t, e);
+        const int n0 = m.corner(t, (e + 1) % 3);
         const int w = (e + 2) % 3;
-        const TinVertex* third = m.triangles[t]->corners[w];
-        if (at(third->value)) {
+        const int third = m.corner(t, w);
+        if (atVertex(third)) {
             v = third;
             add(v);
             return true;
         }
-        const TinVertex* exitFrom = crossedInside(n0, third) ? n0 : s0;
+        const int exitFrom = crossedInside(n0, third) ? n0 : s0;
         addCrossing(exitFrom, third);
         edge = exitFrom == n0 ? (e + 1) % 3 : w;
         edgeTriangle = t;
@@ -282,8 +235,94 @@ struct Tracer {
     }
 };
 
-bool encloses(const TinVertex* a, const TinVertex* b, double value, double tol) {
-    const double lo = std::min<double>(a->value, b->value), hi = std::max<double>(a->value, b->value);
+// The triangles a value may cut, found by the value instead of a scan of
+// them all: the data range is cut into steps about twice as wide as a
+// triangle's range on average, and each triangle listed under every step
+// its range meets. A triangle that meets the value within the tolerance
+// meets a step between those of value - tolerance and value + tolerance,
+// so these steps' lists, merged in triangle order, hold every triangle the
+// scan would have stopped at, in the same order. Flat triangles are never
+// contoured and are left out.
+class ValueSteps {
+public:
+    explicit ValueSteps(ContourTriangles& m) : m_(m) {
+        const int count = m.count();
+        double lowest = 0, highest = 0, spans = 0;
+        int finite = 0;
+        for (int t = 0; t < count; ++t) {
+            if (m.flat[std::size_t(t)]) continue;
+            const double lo = m.low[std::size_t(t)], hi = m.high[std::size_t(t)];
+            if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
+            lowest = finite ? std::min(lowest, lo) : lo;
+            highest = finite ? std::max(highest, hi) : hi;
+            spans += hi - lo;
+            ++finite;
+        }
+        m.wide.clear();
+        m.byValue.clear();
+        const double width = finite ? 2 * spans / finite : 0.0;
+        steps_ = 1;
+        if (width > 0.0 && std::isfinite(highest - lowest))
+            steps_ = int(std::clamp((highest - lowest) / width, 1.0, double(std::max(count, 1))));
+        lowest_ = lowest;
+        scale_ = highest > lowest ? steps_ / (highest - lowest) : 0.0;
+        m.byValueStart.assign(std::size_t(steps_) + 2, 0);
+        auto range = [&](int t, int& first, int& last) {
+            const double lo = m.low[std::size_t(t)], hi = m.high[std::size_t(t)];
+            if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+            first = step(lo);
+            last = step(hi);
+            return last - first <= kMostSteps;
+        };
+        for (int t = 0; t < count; ++t) {
+            if (m.flat[std::size_t(t)]) continue;
+            int first, last;
+            if (!range(t, first, last)) continue;
+            for (int b = first; b <= last; ++b) ++m.byValueStart[std::size_t(b) + 2];
+        }
+        for (std::size_t i = 1; i < m.byValueStart.size(); ++i) m.byValueStart[i] += m.byValueStart[i - 1];
+        m.byValue.resize(std::size_t(m.byValueStart.back()));
+        for (int t = 0; t < count; ++t) {
+            if (m.flat[std::size_t(t)]) continue;
+            int first, last;
+            if (!range(t, first, last)) {
+                m.wide.push_back(t);
+                continue;
+            }
+            for (int b = first; b <= last; ++b) m.byValue[std::size_t(m.byValueStart[std::size_t(b) + 1]++)] = t;
+        }
+    }
+
+    // The triangles for the value, in order; some may still miss it.
+    const ContourBuffer<std::int32_t>& near(double value, double tol) {
+        ContourBuffer<std::int32_t>& c = m_.candidates;
+        c.clear();
+        const int first = step(value - tol), last = step(value + tol);
+        for (int b = first; b <= last; ++b)
+            c.insert(c.end(), m_.byValue.begin() + m_.byValueStart[std::size_t(b)],
+                     m_.byValue.begin() + m_.byValueStart[std::size_t(b) + 1]);
+        c.insert(c.end(), m_.wide.begin(), m_.wide.end());
+        if (first != last || !m_.wide.empty()) {
+            std::sort(c.begin(), c.end());
+            c.erase(std::unique(c.begin(), c.end()), c.end());
+        }
+        return c;
+    }
+
+private:
+    static constexpr int kMostSteps = 64;
+    int step(double v) const {
+        const double s = (v - lowest_) * scale_;
+        if (!(s > 0.0)) return 0;  // NaN too
+        return s >= steps_ - 1 ? steps_ - 1 : int(s);
+    }
+    ContourTriangles& m_;
+    int steps_ = 1;
+    double lowest_ = 0.0, scale_ = 0.0;
+};
+
+bool encloses(const ContourVertex& a, const ContourVertex& b, double value, double tol) {
+    const double lo = std::min<double>(a.value, b.value), hi = std::max<double>(a.value, b.value);
     return lo - tol <= value && value <= hi + tol;
 }
 
@@ -404,43 +443,39 @@ bool cniDrawContourString(std::vector<ContourPoint>& pts, const ContourLevelStat
     return true;
 }
 
-void cniBuildContourStrings(TinTriangle* first, ContourLevelState& s, const ContourWalk& w, ContourLabel** labels,
-                            bool mesh, BYTE* interrupted) {
-    if (!first) {
-        tkBeep();
-        return;
-    }
-    TinMesh m;
-    buildMesh(first, m, mesh ? s.tolerance : 0.0);
+void cniBuildContourStrings(ContourTriangles& triangles, ContourLevelState& s, const ContourWalk& w,
+                            ContourLabel** labels, bool mesh, BYTE* interrupted) {
+    Walked m{triangles};
     Tracer tracer{m, s, 0.0, {}};
     double value;
     BYTE done;
     w.first(&value, s.dataMin, &done);
-    const int count = int(m.triangles.size());
+    ValueSteps steps(triangles);
+    const float* low = triangles.low.data();
+    const float* high = triangles.high.data();
+    const std::uint8_t* flat = triangles.flat.data();
     while (!done && !*interrupted) {
         m.nextValue();
         tracer.value = value;
         const double tol = s.tolerance;
         // Strings from the boundary first, so that open ones run end to end.
-        for (int t = 0; t < count; ++t) {
-            if (value < m.low[t] - tol || value > m.high[t] + tol) continue;  // no edge can enclose it
-            if (m.isVisited(t) || m.flat[t]) continue;
+        for (const int t : triangles.open) {
+            if (value < low[t] - tol || value > high[t] + tol) continue;  // no edge can enclose it
+            if (m.isVisited(t) || flat[t]) continue;
             for (int e = 0; e < 3; ++e) {
-                if (m.across[t * 3 + e] >= 0) continue;
-                const TinTriangle* tr = m.triangles[t];
-                if (encloses(tr->corners[e], tr->corners[(e + 1) % 3], value, tol)) {
+                if (m.across(t, e) >= 0) continue;
+                if (encloses(m.vertex(m.corner(t, e)), m.vertex(m.corner(t, (e + 1) % 3)), value, tol)) {
                     tracer.trace(t, e);
                     cniDrawContourString(tracer.points, s, value, labels, mesh);
                 }
                 break;
             }
         }
-        for (int t = 0; t < count; ++t) {
-            if (value < m.low[t] - tol || value > m.high[t] + tol) continue;
-            if (m.isVisited(t) || m.flat[t]) continue;
-            const TinTriangle* tr = m.triangles[t];
+        for (const int t : steps.near(value, tol)) {
+            if (value < low[t] - tol || value > high[t] + tol) continue;
+            if (m.isVisited(t) || flat[t]) continue;
             for (int e = 0; e < 3; ++e)
-                if (encloses(tr->corners[e], tr->corners[(e + 1) % 3], value, tol)) {
+                if (encloses(m.vertex(m.corner(t, e)), m.vertex(m.corner(t, (e + 1) % 3)), value, tol)) {
                     tracer.trace(t, e);
                     cniDrawContourString(tracer.points, s, value, labels, mesh);
                     break;
@@ -496,8 +531,14 @@ void cnDisplayAllContours(Tin* tin, BYTE* interrupted) {
     } else if ((o.contouringMethod == 0 && o.labelContours && !tin->contoursCurrent) || o.contouringMethod == 2) {
         if (o.contouringMethod == 2) cnLevels.suppressLabels = tin->contoursCurrent;
         try {
-            cniBuildContourStrings(tin->triangles.first, cnLevels, cniTinWalk(contourDrawColor), &tin->contourLabels,
-                                   false, interrupted);
+            if (!tin->triangles.first) {
+                tkBeep();
+            } else {
+                ContourTrianglesLease lease;
+                cniTinTriangles(tin->triangles.first, std::size_t(std::max(tin->triangles.count, 0)), lease.get());
+                cniBuildContourStrings(lease.get(), cnLevels, cniTinWalk(contourDrawColor), &tin->contourLabels,
+                                       false, interrupted);
+            }
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("cniNewContour");
             *interrupted = 1;

@@ -7,52 +7,14 @@
 #include <map>
 
 #include "contour_fixture.h"
+#include "random_surfaces.h"
 #include "mesh/mesh.h"
 
 namespace {
 
 double field(double x, double y) { return 0.01 * x + 0.004 * y + 0.3; }
 
-// Nodes and elements built by hand, every element visible and on screen.
-class TestMesh {
-public:
-    ~TestMesh() {
-        for (Element& e : elements_) delete[] e.nodes;
-        ContourLabel* l = static_cast<ContourLabel*>(list.contourLabels);
-        cnFreeContourLabelList(&l);
-    }
-    MeshNode* node(double x, double y, double value) {
-        MeshNode& n = nodes_.emplace_back();
-        n = MeshNode{};
-        n.x = x;
-        n.y = y;
-        n.value = float(value);
-        return &n;
-    }
-    Element* element(std::initializer_list<MeshNode*> nodes) {
-        Element& e = elements_.emplace_back();
-        e = Element{};
-        e.nodeCount = int(nodes.size());
-        e.nodes = new MeshNode*[nodes.size()];
-        int k = 0;
-        for (MeshNode* n : nodes) {
-            e.nodes[k++] = n;
-            e.centroidX += n->x / nodes.size();
-            e.centroidY += n->y / nodes.size();
-        }
-        e.visible = 1;
-        e.onScreen = 1;
-        e.next = list.first;
-        list.first = &e;
-        ++list.count;
-        return &e;
-    }
-    ElementList list{};
-
-private:
-    std::deque<MeshNode> nodes_;
-    std::deque<Element> elements_;
-};
+using TestMesh = HandMesh;
 
 TEST(MeshContours, ElementsByNodeCount) {
     struct Case {
