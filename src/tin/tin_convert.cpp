@@ -55,21 +55,15 @@ std::vector<int> tniNumberInSourceOrder(VertexList* list, const PlaceMap& places
                      [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
     std::vector<int> sourceIndex;
     sourceIndex.reserve(kept.size());
-    TinVertex* previous = nullptr;
-    list->first = nullptr;
+    std::vector<TinVertex*> order;
+    order.reserve(kept.size());
     int id = 0;
     for (auto& [place, v] : kept) {
-        v->prev = previous;
-        v->next = nullptr;
-        if (previous)
-            previous->next = v;
-        else
-            list->first = v;
-        previous = v;
+        order.push_back(v);
         v->id = ++id;
         sourceIndex.push_back(place.valueIndex);
     }
-    list->count = id;
+    tnRelinkVertices(list, order);
     return sourceIndex;
 }
 
