@@ -47,10 +47,36 @@ TriList* terrain(int n) {
     return makeList(verts, tris);
 }
 
+// n x n squares of two triangles on one tilted plane: every face normal
+// the same, the corners round a vertex from one to six; with `facet`, one
+// triangle a facet.
+TriList* plane(int n, bool facet) {
+    std::vector<Mpoint3> verts;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) verts.push_back({double(i), double(j), 0.3 * i - 0.7 * j + 2.0});
+    std::vector<TriListTriangle> tris;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int a = i * (n + 1) + j, b = a + n + 1;
+            tris.push_back(tri(a, b, b + 1, facet && tris.size() == 3 ? -1 : 2));
+            tris.push_back(tri(b + 1, a + 1, a, 2));
+        }
+    tris.push_back(tri(0, 1, 0, 4));
+    return makeList(verts, tris);
+}
+
 TEST(TriListNormalsReference, CornerAndFaceNormalsAndTheirNumberingFollowTheSurface) {
-    for (int n : {1, 4, 12}) {
-        SCOPED_TRACE(n);
-        TriList* l = terrain(n);
+    struct Surface {
+        const char* what;
+        TriList* list;
+    };
+    const Surface surfaces[] = {
+        {"terrain 1", terrain(1)},   {"terrain 4", terrain(4)},         {"terrain 12", terrain(12)},
+        {"plane 1", plane(1, false)}, {"plane 9", plane(9, false)},      {"plane with a facet", plane(5, true)},
+    };
+    for (const Surface& surface : surfaces) {
+        SCOPED_TRACE(surface.what);
+        TriList* l = surface.list;
         l->normals = soAveragePartNormals(l->tris, l->verts, l->ntris, l->nverts, &l->nnormals);
         ASSERT_NE(l->normals, nullptr);
 
