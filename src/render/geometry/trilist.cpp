@@ -155,11 +155,17 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     // A flat surface (a 2D grid, a level plane) gives every triangle the
     // same face normal: then a vertex's smoothed normal depends only on how
     // many corners meet there, and the per-vertex corner lists and the
-    // per-triangle face normals need not be kept at all.
+    // per-triangle face normals need not be kept. Equal normals may still
+    // differ in the sign of a zero component; each triangle keeps which of
+    // those few spellings it had, so that the face normals are looked up
+    // exactly as they were computed.
     Mpoint3 common{};
     bool haveCommon = false, uniform = true, facets = false;
+    std::vector<Mpoint3> spellings;
+    std::vector<std::uint8_t> spellingOf;
     try {
         start.assign(static_cast<std::size_t>(nverts) + 1, 0);
+        spellingOf.assign(static_cast<std::size_t>(ntris), 0);
         for (int t = 0; t < ntris; ++t) {
             const TriListTriangle& tri = tris[t];
             if (tri.kind >= 4 || !soiTriangleOk(tri, nverts)) continue;
@@ -167,13 +173,20 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
             if (uniform && !haveCommon) {
                 common = normal;
                 haveCommon = true;
-            } else if (uniform && !same(normal, common)) {
+                spellings.push_back(normal);
+            } else if (uniform && !(normal.x == common.x && normal.y == common.y && normal.z == common.z)) {
                 // Lists of millions of triangles: large pages spare most
                 // of the page faults of filling these.
                 face.reserve(static_cast<std::size_t>(ntris));
                 utAdviseLargePages(face.data(), face.capacity() * sizeof(Mpoint3));
                 face.assign(static_cast<std::size_t>(ntris), common);
+                for (int earlier = 0; earlier < t; ++earlier) face[earlier] = spellings[spellingOf[earlier]];
                 uniform = false;
+            } else if (uniform && !same(normal, spellings[spellingOf[t]])) {
+                std::size_t k = 0;
+                while (k < spellings.size() && !same(normal, spellings[k])) ++k;
+                if (k == spellings.size()) spellings.push_back(normal);
+                spellingOf[t] = static_cast<std::uint8_t>(k);
             }
             if (!uniform) face[t] = normal;
             facets |= tri.kind < 0;
@@ -190,6 +203,8 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     if (uniform && !flat) {
         try {
             face.assign(static_cast<std::size_t>(ntris), common);
+            if (haveCommon)
+                for (int t = 0; t < ntris; ++t) face[t] = spellings[spellingOf[t]];
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("soAveragePartNormals");
             return nullptr;
@@ -315,7 +330,7 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     }
     for (int t = 0; t < ntris && !failed; ++t) {
         if (tris[t].kind >= 4 || !soiTriangleOk(tris[t], nverts)) continue;
-        const int index = store(flat ? common : face[t]);
+        const int index = store(flat ? spellings[spellingOf[t]] : face[t]);
         if (index < 0) failed = true;
         tris[t].fnormal = index;
     }
