@@ -7,6 +7,7 @@
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "foundation/large_pages.h"
+#include "grid/display/grid_contours_internal.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -34,9 +35,7 @@ std::vector<float> cellValues(int cells) {
     return values;
 }
 
-}  // namespace
-
-TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
+TriList* buildZoneList(MaterialZone* zone, const Gd2DGridPlacement& place) {
     int ni = 0, nj = 0;
     if (!zone || !gd2DGrid.cells || !gd2DGrid.nodes || !gdGet2DGridDimensions(&ni, &nj)) return nullptr;
     const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
@@ -105,7 +104,7 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
         if (!nodeTaken[n]) continue;
         const GridNode* node = gd2DGrid.nodes[n];
         vertexOf[n] = v;
-        list->verts[v] = gdGet2DGridNodeXYZ(node->id);
+        list->verts[v] = place.node(node->id);
         if (scalars) list->vertScalars[v] = node->value;
         if (vectors) list->vertVectors[v] = Mpoint3{node->vector[0], node->vector[1], node->vector[2]};
         ++v;
@@ -117,7 +116,7 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
         int ids[4];
         gdGet2DGridCellNodeIds(cell->id, ids);
         const int centre = v;
-        list->verts[v] = gdGet2DGridCellCenter(cell->id);
+        list->verts[v] = place.cellCentre(cell->id);
         double mean = 0.0;
         Mpoint3 vector{0, 0, 0};
         for (int q = 0; q < 4; ++q) {
@@ -152,10 +151,21 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
     return list;
 }
 
+}  // namespace
+
+TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
+    Gd2DGridPlacement place;
+    place.build();
+    return buildZoneList(zone, place);
+}
+
 void bdBuild2DGridMaterialTrilists() {
+    // Every zone places its points from the same grid lines.
+    Gd2DGridPlacement place;
+    place.build();
     for (MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
         soFreeTriList(&z->triangles);
-        z->triangles = bdiBuild2DGridMaterialTrilist(z);
+        z->triangles = buildZoneList(z, place);
     }
     gd2DGridZoneListsValid = 1;
 }
