@@ -233,7 +233,10 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
         }
     }
 
-    table = utHashTableInit(soiTableCount(4LL * ntris));
+    // A flat surface's smoothed normals lie within rounding of its face
+    // normal, far inside the table's tolerance: the first one stored
+    // answers every later query, so a small table numbers them alike.
+    table = utHashTableInit(soiTableCount(flat ? 64 : 4LL * ntris));
     if (!table) return nullptr;
     out = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(table->capacity) * sizeof(Mpoint3)));
     if (!out) {
