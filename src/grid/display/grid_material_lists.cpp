@@ -43,26 +43,27 @@ TriList* buildZoneList(MaterialZone* zone, const Gd2DGridPlacement& place) {
     std::vector<std::uint8_t> cellTaken(static_cast<std::size_t>(cells), 0);
     std::vector<std::uint8_t> nodeTaken(static_cast<std::size_t>(nodes), 0);
     int cellCount = 0, nodeCount = 0;
+    // A shown node is drawn when a cell of the zone, shown or not, has it
+    // as a corner: one walk over the cells marks both.
     for (int c = 0; c < cells; ++c) {
         const GridCell* cell = gd2DGrid.cells[c];
-        if (cell && cell->shown && belongs(cell, zone)) {
+        if (!cell || !belongs(cell, zone)) continue;
+        if (cell->shown) {
             cellTaken[c] = 1;
             ++cellCount;
         }
+        int ids[4];
+        gdGet2DGridCellNodeIds(cell->id, ids);
+        for (const int id : ids)
+            if (id >= 1 && id <= nodes) nodeTaken[id - 1] = 1;
     }
     for (int n = 0; n < nodes; ++n) {
+        if (!nodeTaken[n]) continue;
         const GridNode* node = gd2DGrid.nodes[n];
-        if (!node || !node->shown) continue;
-        int around[4];
-        const int k = gdGet2DGridNodeCells(node->id, around);
-        for (int q = 0; q < k; ++q) {
-            const GridCell* cell = (around[q] >= 1 && around[q] <= cells) ? gd2DGrid.cells[around[q] - 1] : nullptr;
-            if (cell && belongs(cell, zone)) {
-                nodeTaken[n] = 1;
-                ++nodeCount;
-                break;
-            }
-        }
+        if (node && node->shown)
+            ++nodeCount;
+        else
+            nodeTaken[n] = 0;
     }
     if (nodeCount == 0) return nullptr;
 
