@@ -266,29 +266,34 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     if (flat) {
         // The smoothed normal of k corners: k copies of the face normal
         // summed in order and normalised, as the general path sums them.
-        std::vector<Mpoint3> smoothedOf;
-        std::vector<char> smoothedKnown;
+        // Counts up to a few dozen are remembered; a larger fan sums its
+        // own, no more work than its corners.
+        constexpr int kRemembered = 64;
+        Mpoint3 smoothedOf[kRemembered];
+        bool smoothedKnown[kRemembered] = {};
         // Each vertex asks the table once, in vertex order, for the normal
         // every one of its corners takes.
         std::vector<int>& indexOf = cornersAt;
         for (int v = 0; v < nverts && !failed; ++v) {
             const int k = cornersAt[v + 1];
             if (k == 0) continue;
-            if (static_cast<std::size_t>(k) >= smoothedOf.size()) {
-                smoothedOf.resize(static_cast<std::size_t>(k) + 1);
-                smoothedKnown.resize(static_cast<std::size_t>(k) + 1, 0);
-            }
-            if (!smoothedKnown[k]) {
+            Mpoint3 smoothed{};
+            if (k < kRemembered && smoothedKnown[k]) {
+                smoothed = smoothedOf[k];
+            } else {
                 Mpoint3 sum{0.0, 0.0, 0.0};
                 for (int q = 0; q < k; ++q) {
                     sum.x += common.x;
                     sum.y += common.y;
                     sum.z += common.z;
                 }
-                gmNormalizeVector(sum.x, sum.y, sum.z, &smoothedOf[k]);
-                smoothedKnown[k] = 1;
+                gmNormalizeVector(sum.x, sum.y, sum.z, &smoothed);
+                if (k < kRemembered) {
+                    smoothedOf[k] = smoothed;
+                    smoothedKnown[k] = true;
+                }
             }
-            const int index = store(smoothedOf[k]);
+            const int index = store(smoothed);
             if (index < 0) failed = true;
             indexOf[v + 1] = index;
         }
