@@ -1,5 +1,6 @@
 #include "render/geometry/trilist.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -271,6 +272,26 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
         constexpr int kRemembered = 64;
         Mpoint3 smoothedOf[kRemembered];
         bool smoothedKnown[kRemembered] = {};
+        // A query the table answered without adding a value gets the same
+        // answer while the table holds the same values: remembered per
+        // corner count, it skips the lookups of vertices that alternate
+        // between counts.
+        int answer[kRemembered], answeredAt[kRemembered];
+        std::fill(answeredAt, answeredAt + kRemembered, -1);
+        auto storeRemembered = [&](const Mpoint3& n, int k) {
+            if (answeredAt[k] == table->count) {
+                lastStored = n;
+                lastIndex = answer[k];
+                return answer[k];
+            }
+            const int before = table->count;
+            const int index = store(n);
+            if (index >= 0 && table->count == before) {
+                answer[k] = index;
+                answeredAt[k] = before;
+            }
+            return index;
+        };
         // Each vertex asks the table once, in vertex order, for the normal
         // every one of its corners takes.
         std::vector<int>& indexOf = cornersAt;
@@ -293,7 +314,7 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
                     smoothedKnown[k] = true;
                 }
             }
-            const int index = store(smoothed);
+            const int index = k < kRemembered ? storeRemembered(smoothed, k) : store(smoothed);
             if (index < 0) failed = true;
             indexOf[v + 1] = index;
         }
