@@ -263,35 +263,38 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
         lastIndex = finite ? index : -1;
         return index;
     };
+    // A query the table answered without adding a value gets the same
+    // answer while the table holds the same values: remembered per slot (a
+    // flat surface's corner count or face normal spelling), it skips the
+    // lookups of neighbours that alternate between them.
+    constexpr int kRemembered = 64;
+    std::vector<int> answer, answeredAt;
+    if (flat) {
+        answer.assign(kRemembered + spellings.size(), -1);
+        answeredAt.assign(kRemembered + spellings.size(), -1);
+    }
+    auto storeRemembered = [&](const Mpoint3& n, std::size_t slot) {
+        if (answeredAt[slot] == table->count) {
+            lastStored = n;
+            lastIndex = answer[slot];
+            return answer[slot];
+        }
+        const int before = table->count;
+        const int index = store(n);
+        if (index >= 0 && table->count == before) {
+            answer[slot] = index;
+            answeredAt[slot] = before;
+        }
+        return index;
+    };
     bool failed = false;
     if (flat) {
         // The smoothed normal of k corners: k copies of the face normal
         // summed in order and normalised, as the general path sums them.
         // Counts up to a few dozen are remembered; a larger fan sums its
         // own, no more work than its corners.
-        constexpr int kRemembered = 64;
         Mpoint3 smoothedOf[kRemembered];
         bool smoothedKnown[kRemembered] = {};
-        // A query the table answered without adding a value gets the same
-        // answer while the table holds the same values: remembered per
-        // corner count, it skips the lookups of vertices that alternate
-        // between counts.
-        int answer[kRemembered], answeredAt[kRemembered];
-        std::fill(answeredAt, answeredAt + kRemembered, -1);
-        auto storeRemembered = [&](const Mpoint3& n, int k) {
-            if (answeredAt[k] == table->count) {
-                lastStored = n;
-                lastIndex = answer[k];
-                return answer[k];
-            }
-            const int before = table->count;
-            const int index = store(n);
-            if (index >= 0 && table->count == before) {
-                answer[k] = index;
-                answeredAt[k] = before;
-            }
-            return index;
-        };
         // Each vertex asks the table once, in vertex order, for the normal
         // every one of its corners takes.
         std::vector<int>& indexOf = cornersAt;
@@ -314,7 +317,7 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
                     smoothedKnown[k] = true;
                 }
             }
-            const int index = k < kRemembered ? storeRemembered(smoothed, k) : store(smoothed);
+            const int index = k < kRemembered ? storeRemembered(smoothed, static_cast<std::size_t>(k)) : store(smoothed);
             if (index < 0) failed = true;
             indexOf[v + 1] = index;
         }
@@ -359,7 +362,7 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     }
     for (int t = 0; t < ntris && !failed; ++t) {
         if (tris[t].kind >= 4 || !soiTriangleOk(tris[t], nverts)) continue;
-        const int index = store(flat ? spellings[spellingOf[t]] : face[t]);
+        const int index = flat ? storeRemembered(spellings[spellingOf[t]], kRemembered + spellingOf[t]) : store(face[t]);
         if (index < 0) failed = true;
         tris[t].fnormal = index;
     }
