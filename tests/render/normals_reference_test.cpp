@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "foundation/geom3d.h"
@@ -47,10 +48,36 @@ TriList* terrain(int n) {
     return makeList(verts, tris);
 }
 
+// n x n squares of two triangles on one tilted plane: every face normal
+// the same, the corners round a vertex from one to six; with `facet`, one
+// triangle a facet.
+TriList* plane(int n, bool facet) {
+    std::vector<Mpoint3> verts;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) verts.push_back({double(i), double(j), 0.3 * i - 0.7 * j + 2.0});
+    std::vector<TriListTriangle> tris;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int a = i * (n + 1) + j, b = a + n + 1;
+            tris.push_back(tri(a, b, b + 1, facet && tris.size() == 3 ? -1 : 2));
+            tris.push_back(tri(b + 1, a + 1, a, 2));
+        }
+    tris.push_back(tri(0, 1, 0, 4));
+    return makeList(verts, tris);
+}
+
 TEST(TriListNormalsReference, CornerAndFaceNormalsAndTheirNumberingFollowTheSurface) {
-    for (int n : {1, 4, 12}) {
-        SCOPED_TRACE(n);
-        TriList* l = terrain(n);
+    struct Surface {
+        const char* what;
+        TriList* list;
+    };
+    const Surface surfaces[] = {
+        {"terrain 1", terrain(1)},   {"terrain 4", terrain(4)},         {"terrain 12", terrain(12)},
+        {"plane 1", plane(1, false)}, {"plane 9", plane(9, false)},      {"plane with a facet", plane(5, true)},
+    };
+    for (const Surface& surface : surfaces) {
+        SCOPED_TRACE(surface.what);
+        TriList* l = surface.list;
         l->normals = soAveragePartNormals(l->tris, l->verts, l->ntris, l->nverts, &l->nnormals);
         ASSERT_NE(l->normals, nullptr);
 
@@ -93,6 +120,59 @@ TEST(TriListNormalsReference, CornerAndFaceNormalsAndTheirNumberingFollowTheSurf
         }
         EXPECT_EQ(l->nnormals, static_cast<int>(numbered.size()));
         soFreeTriList(&l);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A plane of uneven squares, level or tilted; the level one's face normals
+// differ in the signs of their zero components.
+void planeSurface(bool level, std::vector<Mpoint3>& verts, std::vector<TriListTriangle>& tris) {
+    const int n = 7;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const double x = i * 1.5 + (i % 3) * 0.25 - 4.0, y = j * 2.0 - (j % 2) * 0.5 - 3.0;
+            verts.push_back({x, y, level ? 0.0 : 0.25 * x - 0.5 * y});
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int a = i * (n + 1) + j, b = a + n + 1;
+            tris.push_back(tri(a, b, b + 1, 2));
+            tris.push_back(tri(b + 1, a + 1, a, 2));
+        }
+}
+
+TEST(TriListNormalsReference, AFlatSurfaceNumbersItsNormalsAsAnUnevenOneDoes) {
+    for (const bool level : {true, false}) {
+        SCOPED_TRACE(level ? "level" : "tilted");
+        std::vector<Mpoint3> verts;
+        std::vector<TriListTriangle> tris;
+        planeSurface(level, verts, tris);
+        TriList* flat = makeList(verts, tris);
+        // The same plane and one triangle apart, at an angle, after it: the
+        // plane's corners and faces are met first either way.
+        const int base = static_cast<int>(verts.size());
+        verts.push_back({100.0, 0.0, 0.0});
+        verts.push_back({101.0, 0.0, 1.0});
+        verts.push_back({100.0, 1.0, 3.0});
+        tris.push_back(tri(base, base + 1, base + 2, 2));
+        TriList* uneven = makeList(verts, tris);
+        flat->normals = soAveragePartNormals(flat->tris, flat->verts, flat->ntris, flat->nverts, &flat->nnormals);
+        uneven->normals =
+            soAveragePartNormals(uneven->tris, uneven->verts, uneven->ntris, uneven->nverts, &uneven->nnormals);
+        ASSERT_NE(flat->normals, nullptr);
+        ASSERT_NE(uneven->normals, nullptr);
+        EXPECT_GT(uneven->nnormals, flat->nnormals);
+        for (int q = 0; q < flat->nnormals; ++q)
+            EXPECT_EQ(std::memcmp(&flat->normals[q], &uneven->normals[q], sizeof(Mpoint3)), 0) << "normal " << q;
+        for (int t = 0; t < flat->ntris; ++t) {
+            EXPECT_EQ(flat->tris[t].fnormal, uneven->tris[t].fnormal) << "triangle " << t;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(flat->tris[t].vnormal[c], uneven->tris[t].vnormal[c]);
+        }
+        soFreeTriList(&flat);
+        soFreeTriList(&uneven);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/matrix.h"
 #include "grid/grid.h"
 
 // Receives every triangle the grid contour routes contour; null sends them

@@ -7,6 +7,7 @@
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "foundation/large_pages.h"
+#include "grid/display/grid_contours_internal.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -34,9 +35,7 @@ std::vector<float> cellValues(int cells) {
     return values;
 }
 
-}  // namespace
-
-TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
+TriList* buildZoneList(MaterialZone* zone, const Gd2DGridPlacement& place) {
     int ni = 0, nj = 0;
     if (!zone || !gd2DGrid.cells || !gd2DGrid.nodes || !gdGet2DGridDimensions(&ni, &nj)) return nullptr;
     const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
@@ -44,26 +43,27 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
     std::vector<std::uint8_t> cellTaken(static_cast<std::size_t>(cells), 0);
     std::vector<std::uint8_t> nodeTaken(static_cast<std::size_t>(nodes), 0);
     int cellCount = 0, nodeCount = 0;
+    // A shown node is drawn when a cell of the zone, shown or not, has it
+    // as a corner: one walk over the cells marks both.
     for (int c = 0; c < cells; ++c) {
         const GridCell* cell = gd2DGrid.cells[c];
-        if (cell && cell->shown && belongs(cell, zone)) {
+        if (!cell || !belongs(cell, zone)) continue;
+        if (cell->shown) {
             cellTaken[c] = 1;
             ++cellCount;
         }
+        int ids[4];
+        gdGet2DGridCellNodeIds(cell->id, ids);
+        for (const int id : ids)
+            if (id >= 1 && id <= nodes) nodeTaken[id - 1] = 1;
     }
     for (int n = 0; n < nodes; ++n) {
+        if (!nodeTaken[n]) continue;
         const GridNode* node = gd2DGrid.nodes[n];
-        if (!node || !node->shown) continue;
-        int around[4];
-        const int k = gdGet2DGridNodeCells(node->id, around);
-        for (int q = 0; q < k; ++q) {
-            const GridCell* cell = (around[q] >= 1 && around[q] <= cells) ? gd2DGrid.cells[around[q] - 1] : nullptr;
-            if (cell && belongs(cell, zone)) {
-                nodeTaken[n] = 1;
-                ++nodeCount;
-                break;
-            }
-        }
+        if (node && node->shown)
+            ++nodeCount;
+        else
+            nodeTaken[n] = 0;
     }
     if (nodeCount == 0) return nullptr;
 
@@ -105,7 +105,7 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
         if (!nodeTaken[n]) continue;
         const GridNode* node = gd2DGrid.nodes[n];
         vertexOf[n] = v;
-        list->verts[v] = gdGet2DGridNodeXYZ(node->id);
+        list->verts[v] = place.node(node->id);
         if (scalars) list->vertScalars[v] = node->value;
         if (vectors) list->vertVectors[v] = Mpoint3{node->vector[0], node->vector[1], node->vector[2]};
         ++v;
@@ -117,7 +117,7 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
         int ids[4];
         gdGet2DGridCellNodeIds(cell->id, ids);
         const int centre = v;
-        list->verts[v] = gdGet2DGridCellCenter(cell->id);
+        list->verts[v] = place.cellCentre(cell->id);
         double mean = 0.0;
         Mpoint3 vector{0, 0, 0};
         for (int q = 0; q < 4; ++q) {
@@ -152,10 +152,21 @@ TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
     return list;
 }
 
+}  // namespace
+
+TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
+    Gd2DGridPlacement place;
+    place.build();
+    return buildZoneList(zone, place);
+}
+
 void bdBuild2DGridMaterialTrilists() {
+    // Every zone places its points from the same grid lines.
+    Gd2DGridPlacement place;
+    place.build();
     for (MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
         soFreeTriList(&z->triangles);
-        z->triangles = bdiBuild2DGridMaterialTrilist(z);
+        z->triangles = buildZoneList(z, place);
     }
     gd2DGridZoneListsValid = 1;
 }

@@ -1,5 +1,6 @@
 #include "render/geometry/trilist.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -151,37 +152,92 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     std::vector<Pair> pairs;
     HashTable* table = nullptr;
     Mpoint3* out = nullptr;
+    const auto same = [](const Mpoint3& a, const Mpoint3& b) { return std::memcmp(&a, &b, sizeof(Mpoint3)) == 0; };
+    // A flat surface (a 2D grid, a level plane) gives every triangle the
+    // same face normal: then a vertex's smoothed normal depends only on how
+    // many corners meet there, and the per-vertex corner lists and the
+    // per-triangle face normals need not be kept. Equal normals may still
+    // differ in the sign of a zero component; each triangle keeps which of
+    // those few spellings it had, so that the face normals are looked up
+    // exactly as they were computed.
+    Mpoint3 common{};
+    bool haveCommon = false, uniform = true, facets = false;
+    std::vector<Mpoint3> spellings;
+    std::vector<std::uint8_t> spellingOf;
     try {
-        // Face normals, and for each vertex the corners of the triangles
-        // that take part in normals, in triangle order.
-        // Lists of millions of triangles: large pages spare most of the
-        // page faults of filling these.
-        face.reserve(static_cast<std::size_t>(ntris));
-        utAdviseLargePages(face.data(), face.capacity() * sizeof(Mpoint3));
-        face.assign(static_cast<std::size_t>(ntris), Mpoint3{0.0, 0.0, 0.0});
         start.assign(static_cast<std::size_t>(nverts) + 1, 0);
+        spellingOf.assign(static_cast<std::size_t>(ntris), 0);
         for (int t = 0; t < ntris; ++t) {
             const TriListTriangle& tri = tris[t];
             if (tri.kind >= 4 || !soiTriangleOk(tri, nverts)) continue;
-            face[t] = soiFaceNormal(tri, verts);
+            const Mpoint3 normal = soiFaceNormal(tri, verts);
+            if (uniform && !haveCommon) {
+                common = normal;
+                haveCommon = true;
+                spellings.push_back(normal);
+            } else if (uniform && !(normal.x == common.x && normal.y == common.y && normal.z == common.z)) {
+                // Lists of millions of triangles: large pages spare most
+                // of the page faults of filling these.
+                face.reserve(static_cast<std::size_t>(ntris));
+                utAdviseLargePages(face.data(), face.capacity() * sizeof(Mpoint3));
+                face.assign(static_cast<std::size_t>(ntris), common);
+                for (int earlier = 0; earlier < t; ++earlier) face[earlier] = spellings[spellingOf[earlier]];
+                uniform = false;
+            } else if (uniform && !same(normal, spellings[spellingOf[t]])) {
+                std::size_t k = 0;
+                while (k < spellings.size() && !same(normal, spellings[k])) ++k;
+                if (k == spellings.size()) spellings.push_back(normal);
+                spellingOf[t] = static_cast<std::uint8_t>(k);
+            }
+            if (!uniform) face[t] = normal;
+            facets |= tri.kind < 0;
             for (int c = 0; c < 3; ++c) ++start[tri.vertex[c] + 1];
-        }
-        for (int v = 0; v < nverts; ++v) start[v + 1] += start[v];
-        pairs.reserve(static_cast<std::size_t>(start[nverts]));
-        utAdviseLargePages(pairs.data(), pairs.capacity() * sizeof(Pair));
-        pairs.resize(static_cast<std::size_t>(start[nverts]));
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int t = 0; t < ntris; ++t) {
-            const TriListTriangle& tri = tris[t];
-            if (tri.kind >= 4 || !soiTriangleOk(tri, nverts)) continue;
-            for (int c = 0; c < 3; ++c) pairs[fill[tri.vertex[c]]++] = {t, c};
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("soAveragePartNormals");
         return nullptr;
     }
+    // Facets keep their face normal and a normal that is not a unit vector
+    // is not smoothed with itself: those take the general path.
+    const bool flat = uniform && haveCommon && !facets && std::isfinite(common.x) && std::isfinite(common.y) &&
+                      std::isfinite(common.z) && soiDot(common, common) > 0.5;
+    if (uniform && !flat) {
+        try {
+            face.assign(static_cast<std::size_t>(ntris), common);
+            if (haveCommon)
+                for (int t = 0; t < ntris; ++t) face[t] = spellings[spellingOf[t]];
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("soAveragePartNormals");
+            return nullptr;
+        }
+    }
+    std::vector<int> cornersAt;
+    if (flat) {
+        cornersAt.swap(start);
+    } else {
+        // For each vertex the corners of the triangles that take part in
+        // normals, in triangle order.
+        try {
+            for (int v = 0; v < nverts; ++v) start[v + 1] += start[v];
+            pairs.reserve(static_cast<std::size_t>(start[nverts]));
+            utAdviseLargePages(pairs.data(), pairs.capacity() * sizeof(Pair));
+            pairs.resize(static_cast<std::size_t>(start[nverts]));
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (int t = 0; t < ntris; ++t) {
+                const TriListTriangle& tri = tris[t];
+                if (tri.kind >= 4 || !soiTriangleOk(tri, nverts)) continue;
+                for (int c = 0; c < 3; ++c) pairs[fill[tri.vertex[c]]++] = {t, c};
+            }
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("soAveragePartNormals");
+            return nullptr;
+        }
+    }
 
-    table = utHashTableInit(soiTableCount(4LL * ntris));
+    // A flat surface's smoothed normals lie within rounding of its face
+    // normal, far inside the table's tolerance: the first one stored
+    // answers every later query, so a small table numbers them alike.
+    table = utHashTableInit(soiTableCount(flat ? 64 : 4LL * ntris));
     if (!table) return nullptr;
     out = static_cast<Mpoint3*>(std::malloc(static_cast<std::size_t>(table->capacity) * sizeof(Mpoint3)));
     if (!out) {
@@ -194,7 +250,6 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     // corner's smoothed normal depends only on its face normal among the
     // vertex's corners: both are kept for the next query instead of being
     // worked out again.
-    const auto same = [](const Mpoint3& a, const Mpoint3& b) { return std::memcmp(&a, &b, sizeof(Mpoint3)) == 0; };
     Mpoint3 lastStored{};
     int lastIndex = -1;
     auto store = [&](const Mpoint3& n) {
@@ -208,8 +263,71 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
         lastIndex = finite ? index : -1;
         return index;
     };
+    // A query the table answered without adding a value gets the same
+    // answer while the table holds the same values: remembered per slot (a
+    // flat surface's corner count or face normal spelling), it skips the
+    // lookups of neighbours that alternate between them.
+    constexpr int kRemembered = 64;
+    std::vector<int> answer, answeredAt;
+    if (flat) {
+        answer.assign(kRemembered + spellings.size(), -1);
+        answeredAt.assign(kRemembered + spellings.size(), -1);
+    }
+    auto storeRemembered = [&](const Mpoint3& n, std::size_t slot) {
+        if (answeredAt[slot] == table->count) {
+            lastStored = n;
+            lastIndex = answer[slot];
+            return answer[slot];
+        }
+        const int before = table->count;
+        const int index = store(n);
+        if (index >= 0 && table->count == before) {
+            answer[slot] = index;
+            answeredAt[slot] = before;
+        }
+        return index;
+    };
     bool failed = false;
-    for (int v = 0; v < nverts && !failed; ++v) {
+    if (flat) {
+        // The smoothed normal of k corners: k copies of the face normal
+        // summed in order and normalised, as the general path sums them.
+        // Counts up to a few dozen are remembered; a larger fan sums its
+        // own, no more work than its corners.
+        Mpoint3 smoothedOf[kRemembered];
+        bool smoothedKnown[kRemembered] = {};
+        // Each vertex asks the table once, in vertex order, for the normal
+        // every one of its corners takes.
+        std::vector<int>& indexOf = cornersAt;
+        for (int v = 0; v < nverts && !failed; ++v) {
+            const int k = cornersAt[v + 1];
+            if (k == 0) continue;
+            Mpoint3 smoothed{};
+            if (k < kRemembered && smoothedKnown[k]) {
+                smoothed = smoothedOf[k];
+            } else {
+                Mpoint3 sum{0.0, 0.0, 0.0};
+                for (int q = 0; q < k; ++q) {
+                    sum.x += common.x;
+                    sum.y += common.y;
+                    sum.z += common.z;
+                }
+                gmNormalizeVector(sum.x, sum.y, sum.z, &smoothed);
+                if (k < kRemembered) {
+                    smoothedOf[k] = smoothed;
+                    smoothedKnown[k] = true;
+                }
+            }
+            const int index = k < kRemembered ? storeRemembered(smoothed, static_cast<std::size_t>(k)) : store(smoothed);
+            if (index < 0) failed = true;
+            indexOf[v + 1] = index;
+        }
+        for (int t = 0; t < ntris && !failed; ++t) {
+            TriListTriangle& tri = tris[t];
+            if (tri.kind >= 4 || !soiTriangleOk(tri, nverts)) continue;
+            for (int c = 0; c < 3; ++c) tri.vnormal[c] = indexOf[tri.vertex[c] + 1];
+        }
+    }
+    for (int v = 0; v < nverts && !failed && !flat; ++v) {
         bool smoothedKnown = false;
         Mpoint3 smoothedFace{}, smoothed{};
         for (int p = start[v + 1] - 1; p >= start[v]; --p) {
@@ -244,7 +362,7 @@ Mpoint3* soAveragePartNormals(TriListTriangle* tris, const Mpoint3* verts, int n
     }
     for (int t = 0; t < ntris && !failed; ++t) {
         if (tris[t].kind >= 4 || !soiTriangleOk(tris[t], nverts)) continue;
-        const int index = store(face[t]);
+        const int index = flat ? storeRemembered(spellings[spellingOf[t]], kRemembered + spellingOf[t]) : store(face[t]);
         if (index < 0) failed = true;
         tris[t].fnormal = index;
     }
