@@ -317,17 +317,39 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
     return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
 }
 
+int utNormalBucket(const HashTable* table, double x, double y, double z) {
+    if (!table || table->size <= 0) return -1;
+    return utiNormalBucket(table, x, y, z);
+}
+
+void utPrefetchBucket(const HashTable* table, int bucket) {
+    if (!table || bucket < 0 || bucket >= table->size) return;
+    __builtin_prefetch(&table->heads[bucket]);
+}
+
+void utPrefetchChain(const HashTable* table, const void* values, std::size_t valueSize, int bucket, int depth) {
+    if (!table || !values || bucket < 0 || bucket >= table->size) return;
+    const char* base = static_cast<const char*>(values);
+    int e = table->heads[bucket];
+    // Each step reads the entry the previous call brought in, so only the
+    // last one fetched may still be on its way.
+    for (int step = 0; step <= depth; ++step) {
+        if (e < 0 || e >= table->count) return;
+        if (step == depth) {
+            __builtin_prefetch(base + valueSize * static_cast<std::size_t>(e));
+            __builtin_prefetch(&table->entries[e]);
+            return;
+        }
+        e = table->entries[e].next;
+    }
+}
+
 void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z) {
-    if (!table || table->size <= 0) return;
-    __builtin_prefetch(&table->heads[utiNormalBucket(table, x, y, z)]);
+    utPrefetchBucket(table, utNormalBucket(table, x, y, z));
 }
 
 void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z) {
-    if (!table || table->size <= 0 || !values) return;
-    const int first = table->heads[utiNormalBucket(table, x, y, z)];
-    if (first < 0 || first >= table->capacity) return;
-    __builtin_prefetch(&values[first]);
-    __builtin_prefetch(&table->entries[first]);
+    utPrefetchChain(table, values, sizeof(Mpoint3), utNormalBucket(table, x, y, z), 0);
 }
 
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found) {

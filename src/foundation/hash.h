@@ -12,6 +12,7 @@
 // cleared or freed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/types.h"
@@ -69,6 +70,14 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
 // overlap. Neither changes the table or what a lookup answers.
 void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z);
 void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z);
+// The same in steps for a caller that keeps the bucket of each coming
+// normal: the bucket a normal's lookup walks first (-1 without a table),
+// its head, and the entry `depth` links down its chain (values holding
+// elements of valueSize bytes); a step whose entry is not stored yet does
+// nothing.
+int utNormalBucket(const HashTable* table, double x, double y, double z);
+void utPrefetchBucket(const HashTable* table, int bucket);
+void utPrefetchChain(const HashTable* table, const void* values, std::size_t valueSize, int bucket, int depth);
 // Points in their own units, with the table's tolerance as it is.
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
 // 2D points: x and y each within range x 0.0001 / 16383 of their axis.

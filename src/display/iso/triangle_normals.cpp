@@ -78,19 +78,20 @@ bool isComputeTriangleNormals(TriList* list) {
     // table. The normals are worked out some triangles ahead, so that each
     // lookup's bucket and then its first value are on their way to the
     // cache while earlier lookups run.
-    constexpr int kRing = 32, kBucketAhead = 24, kChainAhead = 12;
+    // A chain's second value is fetched once its first entry has arrived.
+    constexpr int kRing = 64, kBucketAhead = 48, kChainAhead = 24, kSecondAhead = 10;
     Mpoint3 ring[kRing];
+    int buckets[kRing];
     int prepared = 0;
     for (int t = 0; t < list->ntris; ++t) {
         for (; prepared < list->ntris && prepared <= t + kBucketAhead; ++prepared) {
             const Mpoint3 n = faceOf(prepared);
             ring[prepared % kRing] = n;
-            utPrefetchNormalBucket(table, n.x, n.y, n.z);
+            buckets[prepared % kRing] = utNormalBucket(table, n.x, n.y, n.z);
+            utPrefetchBucket(table, buckets[prepared % kRing]);
         }
-        if (t + kChainAhead < prepared) {
-            const Mpoint3& coming = ring[(t + kChainAhead) % kRing];
-            utPrefetchNormalChain(table, found, coming.x, coming.y, coming.z);
-        }
+        if (t + kChainAhead < prepared) utPrefetchChain(table, found, sizeof(Mpoint3), buckets[(t + kChainAhead) % kRing], 0);
+        if (t + kSecondAhead < prepared) utPrefetchChain(table, found, sizeof(Mpoint3), buckets[(t + kSecondAhead) % kRing], 1);
         const Mpoint3 n = ring[t % kRing];
         int isNew = 0;
         const int at = utFindOrAddNormal(table, &found, n.x, n.y, n.z, &isNew);
