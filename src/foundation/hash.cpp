@@ -242,7 +242,9 @@ utiChainWalk utiFindByFirstId(const HashTable* table, const V* values, int bucke
 
 }  // namespace
 
-HashTable* utHashTableInit(int count) {
+HashTable* utHashTableInit(int count) { return utHashTableInitWithRoom(count, 0); }
+
+HashTable* utHashTableInitWithRoom(int count, int room) {
     int size = 1;
     for (int c = count; c >= 2; --c)
         if (utiIsPrime(c)) {
@@ -251,7 +253,8 @@ HashTable* utHashTableInit(int count) {
         }
     HashTable* table = static_cast<HashTable*>(std::malloc(sizeof(HashTable)));
     std::int32_t* heads = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(size)));
-    HashEntry* entries = static_cast<HashEntry*>(std::malloc(sizeof(HashEntry) * static_cast<std::size_t>(size)));
+    const int capacity = room > size ? room : size;
+    HashEntry* entries = static_cast<HashEntry*>(std::malloc(sizeof(HashEntry) * static_cast<std::size_t>(capacity)));
     if (!table || !heads || !entries) {
         std::free(table);
         std::free(heads);
@@ -262,10 +265,10 @@ HashTable* utHashTableInit(int count) {
     // Lookups land at random places of arrays of many megabytes, where
     // address translation costs as much as the memory access.
     utAdviseLargePages(heads, sizeof(std::int32_t) * static_cast<std::size_t>(size));
-    utAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(size));
+    utAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(capacity));
     table->size = size;
     table->count = 0;
-    table->capacity = size;
+    table->capacity = capacity;
     table->tolerance = kInitialTolerance;
     table->heads = heads;
     table->entries = entries;

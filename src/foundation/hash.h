@@ -49,6 +49,11 @@ struct HashPolygon {
 // A table of the largest prime not above the requested count (at least 1)
 // buckets and as many entries; null after the out-of-memory report.
 HashTable* utHashTableInit(int count);
+// The same buckets with entries for at least room values. A table grows
+// only when a value is stored with count at capacity, so a caller storing
+// no more values than that may pass any array of capacity elements, also
+// one inside a larger block: the table never moves it.
+HashTable* utHashTableInitWithRoom(int count, int room);
 // 1 for a null table, otherwise 0 after freeing it (not the value array).
 int utFreeHashTable(HashTable* table);
 // Empties the table; size, capacity and tolerance stay.
