@@ -85,8 +85,9 @@ bool isComputeTriangleNormals(TriList* list) {
     };
     // Millions of lookups each wait on memory at random places of the
     // table. The normals are worked out some triangles ahead, so that each
-    // lookup's bucket, then the first and second values of its chain, are on
-    // their way to the cache while earlier lookups run.
+    // lookup's bucket and then the first value of its chain are on their way
+    // to the cache while earlier lookups run. (Going a link further down the
+    // chain had to wait for the first entry and ran slower.)
     constexpr int kRing = 32, kBucketAhead = 24, kChainAhead = 12;
     Mpoint3 ring[kRing];
     int buckets[kRing];
