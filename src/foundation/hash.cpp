@@ -242,7 +242,9 @@ utiChainWalk utiFindByFirstId(const HashTable* table, const V* values, int bucke
 
 }  // namespace
 
-HashTable* utHashTableInit(int count) {
+HashTable* utHashTableInit(int count) { return utHashTableInitWithRoom(count, 0); }
+
+HashTable* utHashTableInitWithRoom(int count, int room) {
     int size = 1;
     for (int c = count; c >= 2; --c)
         if (utiIsPrime(c)) {
@@ -251,7 +253,8 @@ HashTable* utHashTableInit(int count) {
         }
     HashTable* table = static_cast<HashTable*>(std::malloc(sizeof(HashTable)));
     std::int32_t* heads = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(size)));
-    HashEntry* entries = static_cast<HashEntry*>(std::malloc(sizeof(HashEntry) * static_cast<std::size_t>(size)));
+    const int capacity = room > size ? room : size;
+    HashEntry* entries = static_cast<HashEntry*>(std::malloc(sizeof(HashEntry) * static_cast<std::size_t>(capacity)));
     if (!table || !heads || !entries) {
         std::free(table);
         std::free(heads);
@@ -262,10 +265,10 @@ HashTable* utHashTableInit(int count) {
     // Lookups land at random places of arrays of many megabytes, where
     // address translation costs as much as the memory access.
     utAdviseLargePages(heads, sizeof(std::int32_t) * static_cast<std::size_t>(size));
-    utAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(size));
+    utAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(capacity));
     table->size = size;
     table->count = 0;
-    table->capacity = size;
+    table->capacity = capacity;
     table->tolerance = kInitialTolerance;
     table->heads = heads;
     table->entries = entries;
@@ -317,17 +320,39 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
     return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
 }
 
+int utNormalBucket(const HashTable* table, double x, double y, double z) {
+    if (!table || table->size <= 0) return -1;
+    return utiNormalBucket(table, x, y, z);
+}
+
+void utPrefetchBucket(const HashTable* table, int bucket) {
+    if (!table || bucket < 0 || bucket >= table->size) return;
+    __builtin_prefetch(&table->heads[bucket]);
+}
+
+void utPrefetchChain(const HashTable* table, const void* values, std::size_t valueSize, int bucket, int depth) {
+    if (!table || !values || bucket < 0 || bucket >= table->size) return;
+    const char* base = static_cast<const char*>(values);
+    int e = table->heads[bucket];
+    // Each step reads the entry the previous call brought in, so only the
+    // last one fetched may still be on its way.
+    for (int step = 0; step <= depth; ++step) {
+        if (e < 0 || e >= table->count) return;
+        if (step == depth) {
+            __builtin_prefetch(base + valueSize * static_cast<std::size_t>(e));
+            __builtin_prefetch(&table->entries[e]);
+            return;
+        }
+        e = table->entries[e].next;
+    }
+}
+
 void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z) {
-    if (!table || table->size <= 0) return;
-    __builtin_prefetch(&table->heads[utiNormalBucket(table, x, y, z)]);
+    utPrefetchBucket(table, utNormalBucket(table, x, y, z));
 }
 
 void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z) {
-    if (!table || table->size <= 0 || !values) return;
-    const int first = table->heads[utiNormalBucket(table, x, y, z)];
-    if (first < 0 || first >= table->capacity) return;
-    __builtin_prefetch(&values[first]);
-    __builtin_prefetch(&table->entries[first]);
+    utPrefetchChain(table, values, sizeof(Mpoint3), utNormalBucket(table, x, y, z), 0);
 }
 
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found) {

@@ -12,6 +12,7 @@
 // cleared or freed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/types.h"
@@ -48,6 +49,11 @@ struct HashPolygon {
 // A table of the largest prime not above the requested count (at least 1)
 // buckets and as many entries; null after the out-of-memory report.
 HashTable* utHashTableInit(int count);
+// The same buckets with entries for at least room values. A table grows
+// only when a value is stored with count at capacity, so a caller storing
+// no more values than that may pass any array of capacity elements, also
+// one inside a larger block: the table never moves it.
+HashTable* utHashTableInitWithRoom(int count, int room);
 // 1 for a null table, otherwise 0 after freeing it (not the value array).
 int utFreeHashTable(HashTable* table);
 // Empties the table; size, capacity and tolerance stay.
@@ -69,6 +75,14 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
 // overlap. Neither changes the table or what a lookup answers.
 void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z);
 void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z);
+// The same in steps for a caller that keeps the bucket of each coming
+// normal: the bucket a normal's lookup walks first (-1 without a table),
+// its head, and the entry `depth` links down its chain (values holding
+// elements of valueSize bytes); a step whose entry is not stored yet does
+// nothing.
+int utNormalBucket(const HashTable* table, double x, double y, double z);
+void utPrefetchBucket(const HashTable* table, int bucket);
+void utPrefetchChain(const HashTable* table, const void* values, std::size_t valueSize, int bucket, int depth);
 // Points in their own units, with the table's tolerance as it is.
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
 // 2D points: x and y each within range x 0.0001 / 16383 of their axis.

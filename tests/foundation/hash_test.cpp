@@ -41,6 +41,40 @@ TEST(HashTable, BucketCountIsTheLargestPrimeNotAboveTheRequest) {
     EXPECT_EQ(utFreeHashTable(nullptr), 1);
 }
 
+TEST(HashTable, RoomAddsEntriesButNotBuckets) {
+    const struct {
+        int requested, room, size, capacity;
+    } cases[] = {{100, 0, 97, 97}, {100, 50, 97, 97}, {100, 100, 97, 100}, {100, 250, 97, 250}, {0, 5, 1, 5}};
+    for (const auto& c : cases) {
+        HashTable* t = utHashTableInitWithRoom(c.requested, c.room);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->size, c.size) << c.requested << " " << c.room;
+        EXPECT_EQ(t->capacity, c.capacity) << c.requested << " " << c.room;
+        utFreeHashTable(t);
+    }
+}
+
+TEST(HashTable, ATableWithRoomNeverMovesTheValuesInsideALargerBlock) {
+    // Distinct normals up to the capacity go into the tail of a larger
+    // block, which a growing table could neither realloc nor free.
+    HashTable* t = utHashTableInitWithRoom(100, 120);
+    ASSERT_NE(t, nullptr);
+    std::vector<Mpoint3> block(7 + 120, Mpoint3{9, 9, 9});
+    Mpoint3* values = block.data() + 7;
+    int found = -1;
+    for (int i = 0; i < 120; ++i) {
+        const double a = i * 0.05;
+        ASSERT_EQ(utFindOrAddNormal(t, &values, std::cos(a), std::sin(a), 0.0, &found), i);
+        EXPECT_EQ(found, 0);
+        ASSERT_EQ(values, block.data() + 7);
+    }
+    EXPECT_EQ(utFindOrAddNormal(t, &values, std::cos(0.05), std::sin(0.05), 0.0, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(block[6].x, 9.0);
+    EXPECT_EQ(block[7 + 3].x, std::cos(0.15));
+    utFreeHashTable(t);
+}
+
 TEST(HashTable, PointToleranceIsSetOnFirstUseFromTheLargestRange) {
     const struct {
         double rx, ry, rz, tolerance;
@@ -263,6 +297,26 @@ TEST(HashTable, LookupsAgreeWithABruteForceSearchOnCellBoundaries) {
              utPrefetchNormalChain(t, static_cast<const Mpoint3*>(*v), p[0], p[1], p[2]);
              utPrefetchNormalChain(t, nullptr, p[0], p[1], p[2]);
              utPrefetchNormalBucket(nullptr, p[0], p[1], p[2]);
+             return utFindOrAddNormal(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
+         }},
+        // The same in steps, down a chain further than it reaches, and for
+        // buckets that are not there.
+        {"normals, prefetched in steps", 3,
+         [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(400, 620)(r) / 511.0 - 1.0; },
+         [&](int) { return current->tolerance; },
+         [&](HashTable* t, void** v, const double* p, int* found) {
+             current = t;
+             const int bucket = utNormalBucket(t, p[0], p[1], p[2]);
+             EXPECT_GE(bucket, 0);
+             EXPECT_LT(bucket, t->size);
+             EXPECT_EQ(utNormalBucket(nullptr, p[0], p[1], p[2]), -1);
+             utPrefetchBucket(t, bucket);
+             utPrefetchBucket(t, -1);
+             utPrefetchBucket(t, t->size);
+             for (int depth = 0; depth < 4; ++depth) utPrefetchChain(t, *v, sizeof(Mpoint3), bucket, depth);
+             utPrefetchChain(t, nullptr, sizeof(Mpoint3), bucket, 0);
+             utPrefetchChain(t, *v, sizeof(Mpoint3), t->size, 1);
+             utPrefetchChain(nullptr, *v, sizeof(Mpoint3), bucket, 1);
              return utFindOrAddNormal(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
          }},
         {"nodes", 3, [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(-6, 6)(r) * 1.0; },

@@ -1,8 +1,8 @@
 #include "display/iso/triangle_normals.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "foundation/hash.h"
@@ -30,21 +30,32 @@ bool faceNormal(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, Mpoint3* n
 
 bool isComputeTriangleNormals(TriList* list) {
     if (!list || list->ntris <= 0 || !list->tris || !list->verts) return false;
-    HashTable* table = utHashTableInit(list->ntris);
+    const int base = list->nnormals;
+    if (static_cast<long long>(base) + list->ntris > 0x7FFFFFFF) {
+        gnOutOfMemory("isComputeTriangleNormals");
+        return false;
+    }
+    // Room for a distinct normal per triangle, so the table never grows and
+    // each triangle takes its index as it goes; the list's normal array
+    // grows once at the end, after its corner normals have been read where
+    // they are.
+    HashTable* table = utHashTableInitWithRoom(list->ntris, list->ntris);
     if (!table) return false;
     Mpoint3* found = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table->capacity)));
-    std::int32_t* index = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(list->ntris)));
-    auto fail = [&] {
+    if (!found) {
+        utFreeHashTable(table);
+        gnOutOfMemory("isComputeTriangleNormals");
+        return false;
+    }
+    // No index may point past the normals kept.
+    auto fail = [&](int looked) {
+        for (int k = 0; k < looked; ++k) list->tris[k].fnormal = -1;
         std::free(found);
-        std::free(index);
         utFreeHashTable(table);
         gnOutOfMemory("isComputeTriangleNormals");
         return false;
     };
-    if (!found || !index) return fail();
-    utAdviseLargePages(index, sizeof(std::int32_t) * static_cast<std::size_t>(list->ntris));
 
-    const int base = list->nnormals;
     // The face normal of triangle t, turning the triangle over where its
     // corner normals all point away; it touches triangle t alone, so it may
     // run ahead of the lookups.
@@ -72,42 +83,38 @@ bool isComputeTriangleNormals(TriList* list) {
         }
         return n;
     };
-    // The face normals are gathered first and the list's normal array grows
-    // once at the end, so a failure never leaves half-written indices.
     // Millions of lookups each wait on memory at random places of the
     // table. The normals are worked out some triangles ahead, so that each
-    // lookup's bucket and then its first value are on their way to the
-    // cache while earlier lookups run.
+    // lookup's bucket and then the first value of its chain are on their way
+    // to the cache while earlier lookups run. (Going a link further down the
+    // chain had to wait for the first entry and ran slower.)
     constexpr int kRing = 32, kBucketAhead = 24, kChainAhead = 12;
     Mpoint3 ring[kRing];
+    int buckets[kRing];
     int prepared = 0;
     for (int t = 0; t < list->ntris; ++t) {
         for (; prepared < list->ntris && prepared <= t + kBucketAhead; ++prepared) {
             const Mpoint3 n = faceOf(prepared);
             ring[prepared % kRing] = n;
-            utPrefetchNormalBucket(table, n.x, n.y, n.z);
+            buckets[prepared % kRing] = utNormalBucket(table, n.x, n.y, n.z);
+            utPrefetchBucket(table, buckets[prepared % kRing]);
         }
-        if (t + kChainAhead < prepared) {
-            const Mpoint3& coming = ring[(t + kChainAhead) % kRing];
-            utPrefetchNormalChain(table, found, coming.x, coming.y, coming.z);
-        }
+        if (t + kChainAhead < prepared) utPrefetchChain(table, found, sizeof(Mpoint3), buckets[(t + kChainAhead) % kRing], 0);
         const Mpoint3 n = ring[t % kRing];
         int isNew = 0;
         const int at = utFindOrAddNormal(table, &found, n.x, n.y, n.z, &isNew);
-        if (at < 0) return fail();
-        index[t] = at;
+        if (at < 0) return fail(t);
+        list->tris[t].fnormal = base + at;
     }
     const int added = table->count;
-    Mpoint3* grown = static_cast<Mpoint3*>(
-        std::realloc(list->normals, sizeof(Mpoint3) * (static_cast<std::size_t>(base) + static_cast<std::size_t>(added))));
-    if (!grown && base + added > 0) return fail();
+    const std::size_t total = static_cast<std::size_t>(base) + static_cast<std::size_t>(added);
+    Mpoint3* grown = static_cast<Mpoint3*>(std::realloc(list->normals, sizeof(Mpoint3) * total));
+    if (!grown) return fail(list->ntris);
     list->normals = grown;
-    utAdviseLargePages(grown, sizeof(Mpoint3) * (static_cast<std::size_t>(base) + static_cast<std::size_t>(added)));
-    std::memcpy(list->normals + base, found, sizeof(Mpoint3) * static_cast<std::size_t>(added));
+    utAdviseLargePages(grown, sizeof(Mpoint3) * total);
+    std::copy(found, found + added, list->normals + base);
     list->nnormals = base + added;
-    for (int t = 0; t < list->ntris; ++t) list->tris[t].fnormal = base + index[t];
     std::free(found);
-    std::free(index);
     utFreeHashTable(table);
     return true;
 }

@@ -8,5 +8,5 @@ struct TriList;
 // the list's normal array after the normals already there, and turns over
 // a triangle whose three corner normals all point away from its face.
 // False for no list, no triangles, or when memory runs out (after the
-// report; the face normal indices are then not set).
+// report; the face normal indices are then -1).
 bool isComputeTriangleNormals(TriList* list);
