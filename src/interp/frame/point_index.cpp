@@ -21,7 +21,7 @@ InPointIndex inPointIndex;
 namespace {
 constexpr int kLeafSize = 8;
 // Points per grid cell on average in the octant search's grid.
-constexpr double kGridPointsPerCell = 4.0;
+constexpr double kGridPointsPerCell = 8.0;
 // How far (in cells on each axis) the offsets sorted by distance reach;
 // beyond, the search goes on shell by shell.
 constexpr int kGridNear = 8;
