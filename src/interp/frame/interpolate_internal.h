@@ -206,6 +206,7 @@ private:
     int octantBase_[8] = {};
     int octantFill_[8] = {};
     void offerToOctant(int o, double d, int rank);
+    void offerRun(const double* c, const int* ranks, int count, const double* p);
     double octantWorst_[8] = {};  // the farthest kept once full, else 1e15; -1 when not searched
     int k_ = 0;
     // The octant search walks a uniform grid of cells in shells around the

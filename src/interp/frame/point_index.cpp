@@ -463,19 +463,24 @@ void InPointIndex::offerToOctant(int o, double d, int rank) {
     if (fill == k) octantWorst_[o] = list[k - 1].d;
 }
 
+// Offers each of count points (x y z after each other) to its octant; a
+// zero difference on any axis puts a point in octant 1.
+void InPointIndex::offerRun(const double* c, const int* ranks, int count, const double* p) {
+    for (int i = 0; i < count; ++i, c += 3) {
+        const double dx = c[0] - p[0];
+        const double dy = c[1] - p[1];
+        const double dz = c[2] - p[2];
+        const double d = dx * dx + dy * dy + dz * dz;
+        int o = 0;
+        if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
+        if (d <= octantWorst_[o]) offerToOctant(o, d, ranks[i]);
+    }
+}
+
 void InPointIndex::searchOctants(int id, const double* p) {
     const Node& node = nodes_[id];
     if (node.left < 0) {
-        for (int s = node.begin; s < node.end; ++s) {
-            const double* c = &coords_[static_cast<std::size_t>(s) * 3];
-            const double dx = c[0] - p[0];
-            const double dy = c[1] - p[1];
-            const double dz = c[2] - p[2];
-            const double d = dx * dx + dy * dy + dz * dz;
-            int o = 0;
-            if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
-            if (d <= octantWorst_[o]) offerToOctant(o, d, rank_[s]);
-        }
+        offerRun(&coords_[static_cast<std::size_t>(node.begin) * 3], &rank_[node.begin], node.end - node.begin, p);
         return;
     }
     // The distance to a box that may hold a point some octant still takes;
@@ -659,16 +664,7 @@ void InPointIndex::searchOctantsInGrid(const double* p) {
             if (d <= octantWorst_[o]) near |= 1u << o;
         }
         if (!near) return;
-        const double* q = &gridCoords_[static_cast<std::size_t>(begin) * 3];
-        for (int s = begin; s < end; ++s, q += 3) {
-            const double dx = q[0] - p[0];
-            const double dy = q[1] - p[1];
-            const double dz = q[2] - p[2];
-            const double ds = dx * dx + dy * dy + dz * dz;
-            int o = 0;
-            if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
-            if (ds <= octantWorst_[o]) offerToOctant(o, ds, gridRank_[s]);
-        }
+        offerRun(&gridCoords_[static_cast<std::size_t>(begin) * 3], &gridRank_[begin], end - begin, p);
     };
     // Near cells by their least distance: once that passes an octant's
     // farthest kept point (the octant full), nothing nearer is left for it.
