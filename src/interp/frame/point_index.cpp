@@ -580,6 +580,13 @@ bool InPointIndex::buildGrid() {
             cellOf[s] = static_cast<int>(index);
             ++cellStart_[static_cast<std::size_t>(index) + 1];
         }
+        // Strongly clustered points crowd a few cells: the tree serves them
+        // better than a uniform grid.
+        for (std::size_t c = 1; c < cellStart_.size(); ++c)
+            if (cellStart_[c] > 64 * kGridPointsPerCell) {
+                cellStart_.clear();
+                return false;
+            }
         for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
         gridCoords_.resize(static_cast<std::size_t>(n) * 3);
         gridRank_.resize(n);

@@ -179,6 +179,7 @@ struct ShapeCase {
     int points;
     double sx, sy, sz;  // extent on each axis; 0 puts every point on a plane
     bool coincident;
+    bool clustered = false;  // all but one point in a unit cube at the origin
 };
 
 const ShapeCase kShapes[] = {
@@ -187,6 +188,7 @@ const ShapeCase kShapes[] = {
     {"one point many times", 40, 1.0, 1.0, 1.0, true},
     {"thin slab", 400, 200.0, 200.0, 3.0, false},
     {"uniform cloud", 3000, 1000.0, 1000.0, 1000.0, false},
+    {"cluster and a far point", 1500, 1000.0, 1000.0, 1000.0, false, true},
 };
 
 std::vector<TinVertex*> octantList(VertexList list, const Target& t, int n) {
@@ -207,7 +209,8 @@ TEST(OctantSearchShapes, IndexGivesTheScansList) {
         std::mt19937 random(11);
         std::uniform_real_distribution<double> u(0.0, 1.0);
         for (int i = 0; i < c.points; ++i) {
-            if (c.coincident) set.add(c.sx, c.sy, i, c.sz);
+            if (c.coincident || (c.clustered && i == 0)) set.add(c.sx, c.sy, i, c.sz);
+            else if (c.clustered) set.add(u(random), u(random), i, u(random));
             else set.add(u(random) * c.sx, u(random) * c.sy, i, u(random) * c.sz);
         }
         std::vector<Target> targets;
