@@ -26,12 +26,13 @@ const char* const kNodalFailure =
 
 std::vector<ClosestVertex> weightList;  // reused from one evaluation to the next
 std::vector<ClosestVertex> octantBlocks;
-struct MergeKey {
+// The rank merge: distance, then rank * 8 + octant, the order taken.
+struct MergeEntry {
     double d;
-    int order;  // taken as the order-th point of the rank merge
-    int at;     // in octantBlocks
+    long long key;
+    int at;  // in octantBlocks
 };
-std::vector<MergeKey> mergeOrder;
+std::vector<MergeEntry> mergeRuns;  // two halves of 8n entries
 
 void clearList(ClosestVertex* list, int n) {
     for (int i = 0; i < n; ++i) list[i] = ClosestVertex{nullptr, kInFarDistance};
@@ -54,8 +55,8 @@ void inFreeInterpolate3D() {
     weightList.shrink_to_fit();
     octantBlocks.clear();
     octantBlocks.shrink_to_fit();
-    mergeOrder.clear();
-    mergeOrder.shrink_to_fit();
+    mergeRuns.clear();
+    mergeRuns.shrink_to_fit();
 }
 
 bool inCheckMinimumPoints3D(VertexList points) {
@@ -137,7 +138,7 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
     try {
         // Entries past the counts found are never read.
         if (static_cast<int>(octantBlocks.size()) < 8 * block) octantBlocks.resize(static_cast<std::size_t>(8) * block);
-        if (static_cast<int>(mergeOrder.size()) < block) mergeOrder.resize(block);
+        if (static_cast<int>(mergeRuns.size()) < 2 * block) mergeRuns.resize(static_cast<std::size_t>(2) * block);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("iniFindClosestVerticesByOctant");
         return 0;
@@ -189,21 +190,51 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
         }
     }
     // Rank by rank, octant 1 to 8, until 8n points are taken; the result is
-    // ordered by distance, equal distances in the order taken.
-    // Sorting (distance, order taken) pairs gives the stable order without
-    // the buffer a stable sort would allocate on every call.
+    // ordered by distance, equal distances in the order taken. Each block is
+    // ascending, so the result merges the taken parts of the blocks, equal
+    // distances to the lower rank, then the lower octant.
+    int take[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int taken = 0;
-    for (int k = 0; k < block && taken < block; ++k)
+    for (int k = 0; k < block && taken < block; ++k) {
+        bool any = false;
         for (int o = 0; o < 8 && taken < block; ++o)
             if (k < counts[o]) {
-                const int at = o * block + k;
-                mergeOrder[taken] = MergeKey{octantBlocks[at].distanceSquared, taken, at};
+                ++take[o];
                 ++taken;
+                any = true;
             }
-    std::sort(mergeOrder.begin(), mergeOrder.begin() + taken, [](const MergeKey& a, const MergeKey& b) {
-        return a.d < b.d || (a.d == b.d && a.order < b.order);
-    });
-    for (int i = 0; i < taken; ++i) list[i] = octantBlocks[mergeOrder[i].at];
+        if (!any) break;
+    }
+    // Pairs of runs merged into one, three times over.
+    MergeEntry* from = mergeRuns.data();
+    MergeEntry* to = from + block;
+    int runStart[9];
+    int filled = 0;
+    for (int o = 0; o < 8; ++o) {
+        runStart[o] = filled;
+        for (int k = 0; k < take[o]; ++k) {
+            const int at = o * block + k;
+            from[filled++] = MergeEntry{octantBlocks[at].distanceSquared, 8LL * k + o, at};
+        }
+    }
+    runStart[8] = filled;
+    for (int width = 1; width < 8; width *= 2) {
+        for (int r = 0; r < 8; r += 2 * width) {
+            const MergeEntry* a = from + runStart[r];
+            const MergeEntry* aEnd = from + runStart[r + width];
+            const MergeEntry* b = aEnd;
+            const MergeEntry* bEnd = from + runStart[std::min(8, r + 2 * width)];
+            MergeEntry* out = to + runStart[r];
+            while (a < aEnd && b < bEnd) {
+                const bool second = b->d < a->d || (b->d == a->d && b->key < a->key);
+                *out++ = second ? *b++ : *a++;
+            }
+            while (a < aEnd) *out++ = *a++;
+            while (b < bEnd) *out++ = *b++;
+        }
+        std::swap(from, to);
+    }
+    for (int i = 0; i < taken; ++i) list[i] = octantBlocks[from[i].at];
     clearList(list + taken, block - taken);
     return taken;
 }

@@ -206,7 +206,36 @@ private:
     int octantBase_[8] = {};
     int octantFill_[8] = {};
     void offerToOctant(int o, double d, int rank);
+    void offerRun(const double* c, const int* ranks, int count, const double* p);
     double octantWorst_[8] = {};  // the farthest kept once full, else 1e15; -1 when not searched
     int k_ = 0;
+    // The octant search walks a uniform grid of cells in shells around the
+    // target instead of the tree: near the target it reads far fewer boxes.
+    // Built on the first octant search; the cells hold the points in cell
+    // order with each cell's true bounding box.
+    struct Cell {
+        double lo[3], hi[3];
+    };
+    bool buildGrid();
+    void searchOctantsInGrid(const double* p);
+    bool gridBuilt_ = false;
+    bool gridFailed_ = false;
+    int gridCount_[3] = {};
+    double gridOrigin_[3] = {};
+    double gridStep_ = 0.0;
+    double gridMargin_ = 0.0;
+    std::vector<int> cellStart_;        // per cell, first point; one past the last cell at the end
+    std::vector<Cell> cellBox_;         // per cell
+    std::vector<double> gridCoords_;    // per point in cell order, x y z
+    std::vector<int> gridRank_;         // per point in cell order
+    // Cell offsets up to kGridNear steps on every axis, by the least
+    // distance a target in the centre cell can have to such a cell.
+    struct Offset {
+        int di, dj, dk;
+        double least;
+        unsigned octants;  // the octants (bits 0..7) such a cell can hold
+    };
+    std::vector<Offset> offsets_;
+    int gridNear_ = 0;
 };
 extern InPointIndex inPointIndex;

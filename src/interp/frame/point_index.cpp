@@ -7,6 +7,8 @@
 // candidates by the same pair and computes each distance with the same
 // arithmetic, so only the cost differs.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <new>
@@ -18,6 +20,11 @@ InPointIndex inPointIndex;
 
 namespace {
 constexpr int kLeafSize = 8;
+// Points per grid cell on average in the octant search's grid.
+constexpr double kGridPointsPerCell = 8.0;
+// How far (in cells on each axis) the offsets sorted by distance reach;
+// beyond, the search goes on shell by shell.
+constexpr int kGridNear = 8;
 }
 
 void InPointIndex::clear() {
@@ -37,6 +44,13 @@ void InPointIndex::clear() {
     nodes_.clear();
     byAddress_.clear();
     allTriangulated_ = false;
+    gridBuilt_ = false;
+    gridFailed_ = false;
+    cellStart_.clear();
+    cellBox_.clear();
+    gridCoords_.clear();
+    gridRank_.clear();
+    offsets_.clear();
 }
 
 bool InPointIndex::serves(const VertexList* points, int dimension) const {
@@ -425,41 +439,48 @@ inline bool before(const InPointIndex::Candidate& a, const InPointIndex::Candida
 
 }  // namespace
 
-// Each octant keeps a max-heap of its nearest candidates in the order of a
-// scan, so a point takes a few steps to enter, not a shift of the list.
+// Each octant keeps its nearest candidates ascending in the order of a
+// scan. The cells come nearly nearest first, so a new point mostly lands at
+// or near the end and the shift is short.
 void InPointIndex::offerToOctant(int o, double d, int rank) {
     const int k = octantDepth_[o];
-    Candidate* heap = &octantBest_[octantBase_[o]];
+    Candidate* list = &octantBest_[octantBase_[o]];
     const Candidate entry{d, rank};
     int& fill = octantFill_[o];
-    auto order = [](const Candidate& a, const Candidate& b) { return before(a, b); };
+    int pos;
     if (fill < k) {
         if (!(d < kInFarDistance)) return;
-        heap[fill++] = entry;
-        std::push_heap(heap, heap + fill, order);
-        if (fill == k) octantWorst_[o] = heap[0].d;
-        return;
+        pos = fill++;
+    } else {
+        if (!before(entry, list[k - 1])) return;
+        pos = k - 1;
     }
-    if (!before(entry, heap[0])) return;
-    std::pop_heap(heap, heap + k, order);
-    heap[k - 1] = entry;
-    std::push_heap(heap, heap + k, order);
-    octantWorst_[o] = heap[0].d;
+    while (pos > 0 && before(entry, list[pos - 1])) {
+        list[pos] = list[pos - 1];
+        --pos;
+    }
+    list[pos] = entry;
+    if (fill == k) octantWorst_[o] = list[k - 1].d;
+}
+
+// Offers each of count points (x y z after each other) to its octant; a
+// zero difference on any axis puts a point in octant 1.
+void InPointIndex::offerRun(const double* c, const int* ranks, int count, const double* p) {
+    for (int i = 0; i < count; ++i, c += 3) {
+        const double dx = c[0] - p[0];
+        const double dy = c[1] - p[1];
+        const double dz = c[2] - p[2];
+        const double d = dx * dx + dy * dy + dz * dz;
+        int o = 0;
+        if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
+        if (d <= octantWorst_[o]) offerToOctant(o, d, ranks[i]);
+    }
 }
 
 void InPointIndex::searchOctants(int id, const double* p) {
     const Node& node = nodes_[id];
     if (node.left < 0) {
-        for (int s = node.begin; s < node.end; ++s) {
-            const double* c = &coords_[static_cast<std::size_t>(s) * 3];
-            const double dx = c[0] - p[0];
-            const double dy = c[1] - p[1];
-            const double dz = c[2] - p[2];
-            const double d = dx * dx + dy * dy + dz * dz;
-            int o = 0;
-            if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
-            if (d <= octantWorst_[o]) offerToOctant(o, d, rank_[s]);
-        }
+        offerRun(&coords_[static_cast<std::size_t>(node.begin) * 3], &rank_[node.begin], node.end - node.begin, p);
         return;
     }
     // The distance to a box that may hold a point some octant still takes;
@@ -488,6 +509,246 @@ void InPointIndex::searchOctants(int id, const double* p) {
     }
 }
 
+// The cell size is the largest that keeps the cells about
+// kGridPointsPerCell points each over the bounding box; a flat or thin set
+// gets a single layer of cells on its flat axes.
+bool InPointIndex::buildGrid() {
+    try {
+        const int n = count_;
+        double lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = 1e300;
+            hi[a] = -1e300;
+        }
+        double largest = 0.0;
+        for (int s = 0; s < n; ++s)
+            for (int a = 0; a < 3; ++a) {
+                const double v = coords_[static_cast<std::size_t>(s) * 3 + a];
+                if (!std::isfinite(v)) return false;
+                lo[a] = std::min(lo[a], v);
+                hi[a] = std::max(hi[a], v);
+                largest = std::max(largest, std::fabs(v));
+            }
+        double extent[3], widest = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            extent[a] = hi[a] - lo[a];
+            widest = std::max(widest, extent[a]);
+        }
+        const double wanted = std::max(1.0, n / kGridPointsPerCell);
+        auto cellsFor = [&](double step, std::int64_t counts[3]) {
+            double total = 1.0;
+            for (int a = 0; a < 3; ++a) {
+                const double c = std::min(std::floor(extent[a] / step) + 1.0, 1e6);
+                counts[a] = static_cast<std::int64_t>(c);
+                total *= c;
+            }
+            return total;
+        };
+        std::int64_t counts[3] = {1, 1, 1};
+        double step = widest > 0.0 ? widest : 1.0;
+        if (widest > 0.0) {
+            // Bisect on the step: the larger, the fewer cells.
+            double small = widest / (wanted + 1.0), large = widest;
+            for (int i = 0; i < 60; ++i) {
+                const double mid = 0.5 * (small + large);
+                if (cellsFor(mid, counts) > wanted) small = mid;
+                else large = mid;
+            }
+            step = large;
+        }
+        cellsFor(step, counts);
+        const std::int64_t cells = counts[0] * counts[1] * counts[2];
+        if (cells <= 0 || cells > 4 * static_cast<std::int64_t>(n) + 8) return false;
+        for (int a = 0; a < 3; ++a) {
+            gridCount_[a] = static_cast<int>(counts[a]);
+            gridOrigin_[a] = lo[a];
+        }
+        gridStep_ = step;
+        // Cells are found by rounded division: shell bounds are taken this
+        // much nearer so a point rounded into the next cell is still seen.
+        gridMargin_ = 1e-9 * (step + largest);
+        std::vector<int> cellOf(n);
+        cellStart_.assign(static_cast<std::size_t>(cells) + 1, 0);
+        for (int s = 0; s < n; ++s) {
+            std::int64_t index = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double t = (coords_[static_cast<std::size_t>(s) * 3 + a] - lo[a]) / step;
+                std::int64_t i = static_cast<std::int64_t>(std::max(0.0, std::floor(t)));
+                i = std::min<std::int64_t>(i, counts[a] - 1);
+                index = index * counts[a] + i;
+            }
+            cellOf[s] = static_cast<int>(index);
+            ++cellStart_[static_cast<std::size_t>(index) + 1];
+        }
+        // Strongly clustered points crowd a few cells: the tree serves them
+        // better than a uniform grid.
+        for (std::size_t c = 1; c < cellStart_.size(); ++c)
+            if (cellStart_[c] > 64 * kGridPointsPerCell) {
+                cellStart_.clear();
+                return false;
+            }
+        for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+        gridCoords_.resize(static_cast<std::size_t>(n) * 3);
+        gridRank_.resize(n);
+        cellBox_.assign(static_cast<std::size_t>(cells), Cell{{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}});
+        std::vector<int> next(cellStart_.begin(), cellStart_.end() - 1);
+        for (int s = 0; s < n; ++s) {
+            const int at = next[cellOf[s]]++;
+            Cell& box = cellBox_[cellOf[s]];
+            for (int a = 0; a < 3; ++a) {
+                const double v = coords_[static_cast<std::size_t>(s) * 3 + a];
+                gridCoords_[static_cast<std::size_t>(at) * 3 + a] = v;
+                box.lo[a] = std::min(box.lo[a], v);
+                box.hi[a] = std::max(box.hi[a], v);
+            }
+            gridRank_[at] = rank_[s];
+        }
+        gridNear_ = 0;
+        for (int a = 0; a < 3; ++a) gridNear_ = std::max(gridNear_, gridCount_[a] - 1);
+        gridNear_ = std::min(gridNear_, kGridNear);
+        offsets_.clear();
+        for (int di = -gridNear_; di <= gridNear_; ++di)
+            for (int dj = -gridNear_; dj <= gridNear_; ++dj)
+                for (int dk = -gridNear_; dk <= gridNear_; ++dk) {
+                    double sum = 0.0;
+                    for (const int d : {di, dj, dk}) {
+                        const double g = std::max(0, std::abs(d) - 1);
+                        sum += g * g;
+                    }
+                    // Two cells or more away on an axis, every point lies
+                    // on one side of the target there (one cell is left
+                    // for rounding); near on every axis, also octant 1.
+                    unsigned mask = 0xffu;
+                    const int ds[3] = {di, dj, dk};
+                    bool zero = false;
+                    for (int a = 0; a < 3; ++a) {
+                        const unsigned reach = ds[a] >= 2 ? 1u : ds[a] <= -2 ? 2u : 3u;
+                        mask &= kAxisOctants[a][reach];
+                        zero = zero || reach == 3u;
+                    }
+                    offsets_.push_back(Offset{di, dj, dk, step * std::sqrt(sum), mask | (zero ? 1u : 0u)});
+                }
+        std::stable_sort(offsets_.begin(), offsets_.end(),
+                         [](const Offset& a, const Offset& b) { return a.least < b.least; });
+        gridBuilt_ = true;
+        return true;
+    } catch (const std::bad_alloc&) {
+        cellStart_.clear();
+        cellBox_.clear();
+        gridCoords_.clear();
+        gridRank_.clear();
+        offsets_.clear();
+        return false;
+    }
+}
+
+// Shell k holds the cells k steps (in the largest index difference) from
+// the target's cell. An octant is done once it is full and its farthest
+// kept point is nearer than anything outside the shells read so far; cells
+// no open octant can take, by region or by distance, are passed over.
+void InPointIndex::searchOctantsInGrid(const double* p) {
+    int centre[3];
+    for (int a = 0; a < 3; ++a) {
+        const double t = std::floor((p[a] - gridOrigin_[a]) / gridStep_);
+        // Also a NaN target lands in a cell; it then finds nothing.
+        centre[a] = t >= 0.0 ? static_cast<int>(std::min(t, static_cast<double>(gridCount_[a] - 1))) : 0;
+    }
+    unsigned open = 0;
+    for (int o = 0; o < 8; ++o)
+        if (octantDepth_[o] > 0) open |= 1u << o;
+    const int nx = gridCount_[0], ny = gridCount_[1], nz = gridCount_[2];
+    auto visit = [&](int i, int j, int l) {
+        const std::size_t c = (static_cast<std::size_t>(i) * ny + j) * nz + l;
+        const int begin = cellStart_[c], end = cellStart_[c + 1];
+        if (begin == end) return;
+        const Cell& box = cellBox_[c];
+        unsigned take = octantsOfBox(box.lo, box.hi, p) & open;
+        if (!take) return;
+        const double d = boxDistance<3>(box.lo, box.hi, p);
+        unsigned near = 0;
+        for (; take; take &= take - 1) {
+            const int o = __builtin_ctz(take);
+            if (d <= octantWorst_[o]) near |= 1u << o;
+        }
+        if (!near) return;
+        offerRun(&gridCoords_[static_cast<std::size_t>(begin) * 3], &gridRank_[begin], end - begin, p);
+    };
+    // Near cells by their least distance: once that passes an octant's
+    // farthest kept point (the octant full), nothing nearer is left for it.
+    // Cells past the near cube can be as near as its half width, so the
+    // offsets bound no further than that.
+    const double reach = gridNear_ * gridStep_;
+    double lastLeast = -1.0;
+    for (const Offset& off : offsets_) {
+        if (off.least != lastLeast && lastLeast < reach) {
+            lastLeast = off.least;
+            const double least = std::max(0.0, std::min(off.least, reach) - gridMargin_);
+            const double leastSquared = least * least;
+            for (int o = 0; o < 8; ++o)
+                if ((open & (1u << o)) && octantFill_[o] == octantDepth_[o] && octantWorst_[o] < leastSquared)
+                    open &= ~(1u << o);
+            if (!open) return;
+        }
+        if (!(off.octants & open)) continue;
+        const int i = centre[0] + off.di, j = centre[1] + off.dj, l = centre[2] + off.dk;
+        if (i < 0 || i >= nx || j < 0 || j >= ny || l < 0 || l >= nz) continue;
+        visit(i, j, l);
+    }
+    bool covered = true;
+    for (int a = 0; a < 3; ++a)
+        covered = covered && centre[a] - gridNear_ <= 0 && centre[a] + gridNear_ >= gridCount_[a] - 1;
+    if (covered) return;
+    for (int k = gridNear_ + 1; open; ++k) {
+        // The index range the open octants can reach: an octant below the
+        // target on an axis reaches at most one cell above its cell there
+        // (one for rounding). Octant 1 also takes points with a zero
+        // difference, anywhere on the other axes.
+        int rlo[3] = {0, 0, 0}, rhi[3] = {nx - 1, ny - 1, nz - 1};
+        if (!(open & 1u)) {
+            for (int a = 0; a < 3; ++a) {
+                const int bit = 2 - a;
+                bool above = false, below = false;
+                for (int o = 0; o < 8; ++o)
+                    if (open & (1u << o)) ((o >> bit) & 1 ? below : above) = true;
+                if (!above) rhi[a] = std::min(rhi[a], centre[a] + 1);
+                if (!below) rlo[a] = std::max(rlo[a], centre[a] - 1);
+            }
+        }
+        int blo[3], bhi[3];
+        bool beyond = false;
+        for (int a = 0; a < 3; ++a) {
+            blo[a] = std::max(centre[a] - k, rlo[a]);
+            bhi[a] = std::min(centre[a] + k, rhi[a]);
+            if (centre[a] - k > rlo[a] || centre[a] + k < rhi[a]) beyond = true;
+        }
+        for (int i = blo[0]; i <= bhi[0]; ++i) {
+            const bool iEdge = i == centre[0] - k || i == centre[0] + k;
+            for (int j = blo[1]; j <= bhi[1]; ++j) {
+                const bool ijEdge = iEdge || j == centre[1] - k || j == centre[1] + k;
+                const int stride = ijEdge ? 1 : 2 * k;
+                for (int l = ijEdge ? blo[2] : centre[2] - k; l <= bhi[2]; l += stride) {
+                    if (l < blo[2]) continue;
+                    visit(i, j, l);
+                }
+            }
+        }
+        if (!beyond) return;
+        // The nearest any point outside the shells read can be.
+        double bound = 1e300;
+        for (int a = 0; a < 3; ++a) {
+            if (centre[a] - k > rlo[a])
+                bound = std::min(bound, p[a] - (gridOrigin_[a] + (centre[a] - k) * gridStep_));
+            if (centre[a] + k < rhi[a])
+                bound = std::min(bound, gridOrigin_[a] + (centre[a] + k + 1) * gridStep_ - p[a]);
+        }
+        bound = std::max(0.0, bound - gridMargin_);
+        const double boundSquared = bound * bound;
+        for (int o = 0; o < 8; ++o)
+            if ((open & (1u << o)) && octantFill_[o] == octantDepth_[o] && octantWorst_[o] < boundSquared)
+                open &= ~(1u << o);
+    }
+}
+
 void InPointIndex::nearestByOctant(const double* p, const int depth[8], ClosestVertex* blocks, int stride,
                                    int counts[8]) {
     int total = 0;
@@ -500,12 +761,15 @@ void InPointIndex::nearestByOctant(const double* p, const int depth[8], ClosestV
     }
     if (total == 0) return;
     if (static_cast<int>(octantBest_.size()) < total) octantBest_.resize(static_cast<std::size_t>(total));
-    if (!nodes_.empty()) searchOctants(0, p);
+    if (!nodes_.empty()) {
+        if (dim_ == 3 && !gridBuilt_ && !gridFailed_) gridFailed_ = !buildGrid();
+        if (gridBuilt_) searchOctantsInGrid(p);
+        else searchOctants(0, p);
+    }
     for (int o = 0; o < 8; ++o) {
         if (octantDepth_[o] <= 0) continue;
-        Candidate* heap = &octantBest_[octantBase_[o]];
+        const Candidate* heap = &octantBest_[octantBase_[o]];
         const int fill = octantFill_[o];
-        std::sort_heap(heap, heap + fill, before);
         counts[o] = fill;
         ClosestVertex* out = blocks + static_cast<std::size_t>(o) * stride;
         for (int i = 0; i < octantDepth_[o]; ++i)

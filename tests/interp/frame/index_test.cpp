@@ -168,3 +168,73 @@ INSTANTIATE_TEST_SUITE_P(Sets, IndexAgainstScans, ::testing::ValuesIn(kCases),
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+namespace {
+
+// Sets whose shape bears on how the octant search walks outward: flat or
+// thin sets, one point many times over, and a larger uniform cloud where
+// targets near a face have octants holding fewer points than asked for.
+struct ShapeCase {
+    const char* name;
+    int points;
+    double sx, sy, sz;  // extent on each axis; 0 puts every point on a plane
+    bool coincident;
+    bool clustered = false;  // all but one point in a unit cube at the origin
+};
+
+const ShapeCase kShapes[] = {
+    {"flat in z", 300, 100.0, 100.0, 0.0, false},
+    {"on a line", 120, 0.0, 50.0, 0.0, false},
+    {"one point many times", 40, 1.0, 1.0, 1.0, true},
+    {"thin slab", 400, 200.0, 200.0, 3.0, false},
+    {"uniform cloud", 3000, 1000.0, 1000.0, 1000.0, false},
+    {"cluster and a far point", 1500, 1000.0, 1000.0, 1000.0, false, true},
+};
+
+std::vector<TinVertex*> octantList(VertexList list, const Target& t, int n) {
+    std::vector<ClosestVertex> out(8 * n);
+    const int b = iniFindClosestVerticesByOctant(list, t.x, t.y, t.z, n, out.data());
+    std::vector<TinVertex*> found;
+    for (int k = 0; k < b; ++k) found.push_back(out[k].vertex);
+    return found;
+}
+
+}  // namespace
+
+TEST(OctantSearchShapes, IndexGivesTheScansList) {
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        inOptions3D = Interpolation3DOptions{};
+        PointSet set;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        for (int i = 0; i < c.points; ++i) {
+            if (c.coincident || (c.clustered && i == 0)) set.add(c.sx, c.sy, i, c.sz);
+            else if (c.clustered) set.add(u(random), u(random), i, u(random));
+            else set.add(u(random) * c.sx, u(random) * c.sy, i, u(random) * c.sz);
+        }
+        std::vector<Target> targets;
+        // Rows through the middle, along faces and corners, beyond the set,
+        // and on data points (zero differences put a point in octant 1).
+        for (double fz : {-0.3, 0.0, 0.5, 1.0})
+            for (double fy : {0.0, 0.01, 0.5, 0.99, 1.0})
+                for (double fx : {-0.5, 0.0, 0.003, 0.25, 0.5, 0.997, 1.0, 1.7})
+                    targets.push_back({fx * c.sx, fy * c.sy, fz * c.sz});
+        for (std::size_t i = 0; i < set.inOrder.size(); i += 37)
+            targets.push_back({set.inOrder[i]->x, set.inOrder[i]->y, set.inOrder[i]->z});
+        targets.push_back({set.inOrder[0]->x, set.inOrder[1]->y, set.inOrder[2]->z});
+        for (int n : {1, 5, 32}) {
+            SCOPED_TRACE("n " + std::to_string(n));
+            ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+            std::vector<std::vector<TinVertex*>> indexed;
+            for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
+            inPointIndex.clear();
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const Target& t = targets[i];
+                ASSERT_EQ(indexed[i], octantList(set.list, t, n))
+                    << "target " << i << " at " << t.x << ", " << t.y << ", " << t.z;
+            }
+        }
+        inPointIndex.clear();
+    }
+}
