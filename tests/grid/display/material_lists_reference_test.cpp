@@ -173,6 +173,8 @@ TEST(MaterialListsReference, EveryTriangleVertexValueAndNormalAsTheWalkOverTheGr
         GridHeader& g = gd2DGrid;
         const int cells = g.countX * g.countY, nodes = (g.countX + 1) * (g.countY + 1);
         if (k.elevations) {
+            // The built grid may hold flat elevations already.
+            std::free(g.nodeElevations);
             g.nodeElevations = static_cast<double*>(std::malloc(sizeof(double) * nodes));
             for (int n = 0; n < nodes; ++n) g.nodeElevations[n] = (n * 7) % 5 * 0.75;
         }
