@@ -132,7 +132,12 @@ int iniFindClosestVertices3D(VertexList points, double x, double y, double z, in
     return found;
 }
 
-int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double z, int n, ClosestVertex* list) {
+namespace {
+
+// The octant search; in the order the rank merge gives when `ordered`,
+// otherwise the same points in no particular order (a weighted sum needs no
+// more).
+int octantSearch(VertexList points, double x, double y, double z, int n, ClosestVertex* list, bool ordered) {
     if (n <= 0) return 0;
     const int block = 8 * n;
     try {
@@ -144,67 +149,92 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
         return 0;
     }
     int counts[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    if (inPointIndex.serves(&points, 3)) {
-        // Each block needs only as deep as the rank merge will read it: ask
-        // for n per octant first. An octant that comes back short holds all
-        // its points; the others are searched again, and only they, down to
-        // the rank at which the merge will have taken 8n points.
-        const double p[3] = {x, y, z};
-        int depth[8], searched[8];
-        for (int o = 0; o < 8; ++o) {
-            depth[o] = n;
-            searched[o] = 0;
+    int take[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int taken = 0;
+    const double p[3] = {x, y, z};
+    const bool served = inPointIndex.serves(&points, 3);
+    if (served && inPointIndex.takeByOctant(p, n, take)) {
+        if (!ordered) {
+            for (int o = 0; o < 8; ++o) {
+                const InPointIndex::Candidate* c = inPointIndex.octantTaken(o);
+                for (int k = 0; k < take[o]; ++k)
+                    list[taken++] = ClosestVertex{inPointIndex.vertexOfRank(c[k].rank), c[k].d};
+            }
+            clearList(list + taken, block - taken);
+            return taken;
         }
-        for (;;) {
-            inPointIndex.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
-            bool open = false;
-            for (int o = 0; o < 8; ++o) {
-                if (depth[o] > 0) searched[o] = depth[o];
-                open = open || counts[o] == searched[o];
-            }
-            if (!open) break;
-            int ranks = 1;
-            for (; ranks < block; ++ranks) {
-                int reach = 0;
-                for (int o = 0; o < 8; ++o) reach += counts[o] == searched[o] ? ranks : std::min(counts[o], ranks);
-                if (reach >= block) break;
-            }
-            bool deeper = false;
-            for (int o = 0; o < 8; ++o) {
-                depth[o] = counts[o] == searched[o] && searched[o] < ranks ? ranks : 0;
-                deeper = deeper || depth[o] > 0;
-            }
-            if (!deeper) break;
+        for (int o = 0; o < 8; ++o) {
+            InPointIndex::Candidate* c = inPointIndex.octantTaken(o);
+            std::sort(c, c + take[o], [](const InPointIndex::Candidate& a, const InPointIndex::Candidate& b) {
+                return a.d < b.d || (a.d == b.d && a.rank < b.rank);
+            });
+            ClosestVertex* out = &octantBlocks[static_cast<std::size_t>(o) * block];
+            for (int k = 0; k < take[o]; ++k) out[k] = ClosestVertex{inPointIndex.vertexOfRank(c[k].rank), c[k].d};
+            taken += take[o];
         }
     } else {
-        clearList(octantBlocks.data(), 8 * block);
-        for (TinVertex* v = points.first; v; v = v->next) {
-            const int o = iniOctantOf(v, x, y, z) - 1;
-            iniInsertSorted(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block], block);
+        if (served) {
+            // Each block needs only as deep as the rank merge will read it:
+            // ask for n per octant first. An octant that comes back short
+            // holds all its points; the others are searched again, and only
+            // they, down to the rank at which the merge will have taken 8n
+            // points.
+            int depth[8], searched[8];
+            for (int o = 0; o < 8; ++o) {
+                depth[o] = n;
+                searched[o] = 0;
+            }
+            for (;;) {
+                inPointIndex.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
+                bool open = false;
+                for (int o = 0; o < 8; ++o) {
+                    if (depth[o] > 0) searched[o] = depth[o];
+                    open = open || counts[o] == searched[o];
+                }
+                if (!open) break;
+                int ranks = 1;
+                for (; ranks < block; ++ranks) {
+                    int reach = 0;
+                    for (int o = 0; o < 8; ++o)
+                        reach += counts[o] == searched[o] ? ranks : std::min(counts[o], ranks);
+                    if (reach >= block) break;
+                }
+                bool deeper = false;
+                for (int o = 0; o < 8; ++o) {
+                    depth[o] = counts[o] == searched[o] && searched[o] < ranks ? ranks : 0;
+                    deeper = deeper || depth[o] > 0;
+                }
+                if (!deeper) break;
+            }
+        } else {
+            clearList(octantBlocks.data(), 8 * block);
+            for (TinVertex* v = points.first; v; v = v->next) {
+                const int o = iniOctantOf(v, x, y, z) - 1;
+                iniInsertSorted(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block],
+                                block);
+            }
+            for (int o = 0; o < 8; ++o) {
+                const ClosestVertex* b = &octantBlocks[static_cast<std::size_t>(o) * block];
+                int c = 0;
+                while (c < block && b[c].vertex) ++c;
+                counts[o] = c;
+            }
         }
-        for (int o = 0; o < 8; ++o) {
-            const ClosestVertex* b = &octantBlocks[static_cast<std::size_t>(o) * block];
-            int c = 0;
-            while (c < block && b[c].vertex) ++c;
-            counts[o] = c;
+        for (int k = 0; k < block && taken < block; ++k) {
+            bool any = false;
+            for (int o = 0; o < 8 && taken < block; ++o)
+                if (k < counts[o]) {
+                    ++take[o];
+                    ++taken;
+                    any = true;
+                }
+            if (!any) break;
         }
     }
     // Rank by rank, octant 1 to 8, until 8n points are taken; the result is
     // ordered by distance, equal distances in the order taken. Each block is
     // ascending, so the result merges the taken parts of the blocks, equal
     // distances to the lower rank, then the lower octant.
-    int take[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int taken = 0;
-    for (int k = 0; k < block && taken < block; ++k) {
-        bool any = false;
-        for (int o = 0; o < 8 && taken < block; ++o)
-            if (k < counts[o]) {
-                ++take[o];
-                ++taken;
-                any = true;
-            }
-        if (!any) break;
-    }
     // Pairs of runs merged into one, three times over.
     MergeEntry* from = mergeRuns.data();
     MergeEntry* to = from + block;
@@ -239,6 +269,12 @@ int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double
     return taken;
 }
 
+}  // namespace
+
+int iniFindClosestVerticesByOctant(VertexList points, double x, double y, double z, int n, ClosestVertex* list) {
+    return octantSearch(points, x, y, z, n, list, true);
+}
+
 namespace {
 
 // The evaluation's list of weighting points; -1 when it could not be made.
@@ -263,7 +299,7 @@ int gatherWeights(VertexList points, double x, double y, double z, const char* n
         return count;
     }
     if (o.weightsQuadrantOption == 1)
-        return iniFindClosestVerticesByOctant(points, x, y, z, o.weightsNumberOfPoints, list);
+        return octantSearch(points, x, y, z, o.weightsNumberOfPoints, list, false);
     return iniFindClosestVertices3D(points, x, y, z, size, list);
 }
 
@@ -340,8 +376,16 @@ int nodalNeighbours(VertexList points, TinVertex* s, ClosestVertex* list, int si
         if (farthestLast && count > 0) std::swap(list[far], list[count - 1]);
         return count;
     }
-    if (o.nodalQuadrantOption == 1)
-        return iniFindClosestVerticesByOctant(points, s->x, s->y, s->z, o.nodalNumberOfPoints, list);
+    if (o.nodalQuadrantOption == 1) {
+        const int count = octantSearch(points, s->x, s->y, s->z, o.nodalNumberOfPoints, list, false);
+        if (farthestLast && count > 0) {
+            int far = 0;
+            for (int i = 1; i < count; ++i)
+                if (list[i].distanceSquared > list[far].distanceSquared) far = i;
+            std::swap(list[far], list[count - 1]);
+        }
+        return count;
+    }
     return iniFindClosestVertices3D(points, s->x, s->y, s->z, size, list);
 }
 

@@ -169,6 +169,14 @@ public:
         double d;
         int rank;
     };
+    // What the octant search with n per octant takes, found in one ball
+    // around p that grows until the rank merge's take is certain: octant
+    // o + 1 gives take[o] points, the first take[o] entries of
+    // octantTaken(o), in no particular order. False when the set has no
+    // grid of cells; nearestByOctant serves it then.
+    bool takeByOctant(const double* p, int n, int take[8]);
+    Candidate* octantTaken(int o) { return ball_[o].data(); }
+    TinVertex* vertexOfRank(int rank) const { return vertex_[slotOfRank_[rank]]; }
 
 private:
     struct Node {
@@ -209,15 +217,38 @@ private:
     void offerRun(const double* c, const int* ranks, int count, const double* p);
     double octantWorst_[8] = {};  // the farthest kept once full, else 1e15; -1 when not searched
     int k_ = 0;
-    // The octant search walks a uniform grid of cells in shells around the
-    // target instead of the tree: near the target it reads far fewer boxes.
-    // Built on the first octant search; the cells hold the points in cell
-    // order with each cell's true bounding box.
+    // The octant search of a set without strong clusters reads a uniform
+    // grid of cells instead of the tree: each octant gathers a ball that
+    // grows until the rank merge's take is certain. Built on the first
+    // octant search; the cells hold the points in cell order with each
+    // cell's true bounding box.
     struct Cell {
         double lo[3], hi[3];
     };
     bool buildGrid();
-    void searchOctantsInGrid(const double* p);
+    template <typename Visit>
+    void forCellsNear(const double* p, unsigned need, const double* hi2, Visit visit) const;
+    void offerToBalls(const double* q, const int* ranks, int count, const double* p, const double* from,
+                      const double* upto);
+    void fillNearCache(const double* p, double radius);
+    // The points near the last target whose balls were of about one size,
+    // for the neighbouring targets that follow.
+    std::vector<double> nearCoords_;  // x y z
+    std::vector<int> nearRanks_;
+    double nearCentre_[3] = {};
+    double nearRadius_ = -1.0;  // -1 while nothing is kept
+    // What the balls hold: found in any order, then per octant.
+    struct Found {
+        double d;
+        int rank;
+        int octant;
+    };
+    std::vector<Found> found_;
+    std::size_t foundFill_ = 0;
+    std::vector<Candidate> ball_[8];
+    std::size_t ballFill_[8] = {};   // per octant, how many found
+    double octantRadius2_[8] = {};   // per octant, the last take's farthest, to start the next ball
+    double gridHigh_[3] = {};        // the points' largest coordinates
     bool gridBuilt_ = false;
     bool gridFailed_ = false;
     int gridCount_[3] = {};
@@ -228,14 +259,5 @@ private:
     std::vector<Cell> cellBox_;         // per cell
     std::vector<double> gridCoords_;    // per point in cell order, x y z
     std::vector<int> gridRank_;         // per point in cell order
-    // Cell offsets up to kGridNear steps on every axis, by the least
-    // distance a target in the centre cell can have to such a cell.
-    struct Offset {
-        int di, dj, dk;
-        double least;
-        unsigned octants;  // the octants (bits 0..7) such a cell can hold
-    };
-    std::vector<Offset> offsets_;
-    int gridNear_ = 0;
 };
 extern InPointIndex inPointIndex;

@@ -22,9 +22,14 @@ namespace {
 constexpr int kLeafSize = 8;
 // Points per grid cell on average in the octant search's grid.
 constexpr double kGridPointsPerCell = 8.0;
-// How far (in cells on each axis) the offsets sorted by distance reach;
-// beyond, the search goes on shell by shell.
-constexpr int kGridNear = 8;
+// An octant's ball starts this much (in squared radius) beyond what the
+// last search needed, and grows by at least this much while it is short.
+constexpr double kBallAhead = 1.15;
+constexpr double kBallGrowth = 1.2;
+// The sphere kept for the targets to come reaches this much beyond the
+// balls, when their squared radii differ by less than this factor.
+constexpr double kNearAhead = 1.15;
+constexpr double kNearBalance = 2.5;
 }
 
 void InPointIndex::clear() {
@@ -50,7 +55,13 @@ void InPointIndex::clear() {
     cellBox_.clear();
     gridCoords_.clear();
     gridRank_.clear();
-    offsets_.clear();
+    for (auto& b : ball_) b.clear();
+    found_.clear();
+    foundFill_ = 0;
+    for (double& r : octantRadius2_) r = 0.0;
+    nearCoords_.clear();
+    nearRanks_.clear();
+    nearRadius_ = -1.0;
 }
 
 bool InPointIndex::serves(const VertexList* points, int dimension) const {
@@ -562,6 +573,7 @@ bool InPointIndex::buildGrid() {
         for (int a = 0; a < 3; ++a) {
             gridCount_[a] = static_cast<int>(counts[a]);
             gridOrigin_[a] = lo[a];
+            gridHigh_[a] = hi[a];
         }
         gridStep_ = step;
         // Cells are found by rounded division: shell bounds are taken this
@@ -603,33 +615,6 @@ bool InPointIndex::buildGrid() {
             }
             gridRank_[at] = rank_[s];
         }
-        gridNear_ = 0;
-        for (int a = 0; a < 3; ++a) gridNear_ = std::max(gridNear_, gridCount_[a] - 1);
-        gridNear_ = std::min(gridNear_, kGridNear);
-        offsets_.clear();
-        for (int di = -gridNear_; di <= gridNear_; ++di)
-            for (int dj = -gridNear_; dj <= gridNear_; ++dj)
-                for (int dk = -gridNear_; dk <= gridNear_; ++dk) {
-                    double sum = 0.0;
-                    for (const int d : {di, dj, dk}) {
-                        const double g = std::max(0, std::abs(d) - 1);
-                        sum += g * g;
-                    }
-                    // Two cells or more away on an axis, every point lies
-                    // on one side of the target there (one cell is left
-                    // for rounding); near on every axis, also octant 1.
-                    unsigned mask = 0xffu;
-                    const int ds[3] = {di, dj, dk};
-                    bool zero = false;
-                    for (int a = 0; a < 3; ++a) {
-                        const unsigned reach = ds[a] >= 2 ? 1u : ds[a] <= -2 ? 2u : 3u;
-                        mask &= kAxisOctants[a][reach];
-                        zero = zero || reach == 3u;
-                    }
-                    offsets_.push_back(Offset{di, dj, dk, step * std::sqrt(sum), mask | (zero ? 1u : 0u)});
-                }
-        std::stable_sort(offsets_.begin(), offsets_.end(),
-                         [](const Offset& a, const Offset& b) { return a.least < b.least; });
         gridBuilt_ = true;
         return true;
     } catch (const std::bad_alloc&) {
@@ -637,116 +622,322 @@ bool InPointIndex::buildGrid() {
         cellBox_.clear();
         gridCoords_.clear();
         gridRank_.clear();
-        offsets_.clear();
         return false;
     }
 }
 
-// Shell k holds the cells k steps (in the largest index difference) from
-// the target's cell. An octant is done once it is full and its farthest
-// kept point is nearer than anything outside the shells read so far; cells
-// no open octant can take, by region or by distance, are passed over.
-void InPointIndex::searchOctantsInGrid(const double* p) {
-    int centre[3];
-    for (int a = 0; a < 3; ++a) {
-        const double t = std::floor((p[a] - gridOrigin_[a]) / gridStep_);
-        // Also a NaN target lands in a cell; it then finds nothing.
-        centre[a] = t >= 0.0 ? static_cast<int>(std::min(t, static_cast<double>(gridCount_[a] - 1))) : 0;
-    }
-    unsigned open = 0;
+namespace {
+
+// The cell index along an axis of a coordinate already divided by the step,
+// held to the grid (a value beyond it, or infinite, goes to the edge cell).
+inline int cellIndex(double t, int count) {
+    if (!(t > 0.0)) return 0;
+    if (t >= count - 1) return count - 1;
+    return static_cast<int>(t);
+}
+
+}  // namespace
+
+// Calls visit(begin, end, octants) for every cell that may hold a point of
+// a needed octant o within hi2[o] of p, with the needed octants the cell
+// can hold. Cells are read column by column within the octants' balls;
+// each slab, column and cell is passed over when the octants it can hold
+// need nothing from it, and each cell's true box decides, so only the
+// margins of the index arithmetic need care.
+template <typename Visit>
+void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi2, Visit visit) const {
+    double r[8] = {}, largest2 = 0.0, far = 0.0;
     for (int o = 0; o < 8; ++o)
-        if (octantDepth_[o] > 0) open |= 1u << o;
-    const int nx = gridCount_[0], ny = gridCount_[1], nz = gridCount_[2];
-    auto visit = [&](int i, int j, int l) {
-        const std::size_t c = (static_cast<std::size_t>(i) * ny + j) * nz + l;
-        const int begin = cellStart_[c], end = cellStart_[c + 1];
-        if (begin == end) return;
-        const Cell& box = cellBox_[c];
-        unsigned take = octantsOfBox(box.lo, box.hi, p) & open;
-        if (!take) return;
-        const double d = boxDistance<3>(box.lo, box.hi, p);
-        unsigned near = 0;
-        for (; take; take &= take - 1) {
-            const int o = __builtin_ctz(take);
-            if (d <= octantWorst_[o]) near |= 1u << o;
+        if (need & (1u << o)) {
+            r[o] = std::sqrt(hi2[o]);
+            largest2 = std::max(largest2, hi2[o]);
         }
-        if (!near) return;
-        offerRun(&gridCoords_[static_cast<std::size_t>(begin) * 3], &gridRank_[begin], end - begin, p);
+    for (int a = 0; a < 3; ++a) far = std::max(far, std::fabs(p[a]));
+    const double margin = gridMargin_ + 1e-9 * (far + std::sqrt(largest2));
+    const double step = gridStep_;
+    // How far below and above p on an axis the octants of a mask reach.
+    auto reach = [&](unsigned mask, int a, double* below, double* above) {
+        *below = *above = 0.0;
+        for (; mask; mask &= mask - 1) {
+            const int o = __builtin_ctz(mask);
+            const bool negative = (o >> (2 - a)) & 1;
+            if (o == 0 || negative) *below = std::max(*below, r[o]);
+            if (o == 0 || !negative) *above = std::max(*above, r[o]);
+        }
     };
-    // Near cells by their least distance: once that passes an octant's
-    // farthest kept point (the octant full), nothing nearer is left for it.
-    // Cells past the near cube can be as near as its half width, so the
-    // offsets bound no further than that.
-    const double reach = gridNear_ * gridStep_;
-    double lastLeast = -1.0;
-    for (const Offset& off : offsets_) {
-        if (off.least != lastLeast && lastLeast < reach) {
-            lastLeast = off.least;
-            const double least = std::max(0.0, std::min(off.least, reach) - gridMargin_);
-            const double leastSquared = least * least;
-            for (int o = 0; o < 8; ++o)
-                if ((open & (1u << o)) && octantFill_[o] == octantDepth_[o] && octantWorst_[o] < leastSquared)
-                    open &= ~(1u << o);
-            if (!open) return;
-        }
-        if (!(off.octants & open)) continue;
-        const int i = centre[0] + off.di, j = centre[1] + off.dj, l = centre[2] + off.dk;
-        if (i < 0 || i >= nx || j < 0 || j >= ny || l < 0 || l >= nz) continue;
-        visit(i, j, l);
-    }
-    bool covered = true;
-    for (int a = 0; a < 3; ++a)
-        covered = covered && centre[a] - gridNear_ <= 0 && centre[a] + gridNear_ >= gridCount_[a] - 1;
-    if (covered) return;
-    for (int k = gridNear_ + 1; open; ++k) {
-        // The index range the open octants can reach: an octant below the
-        // target on an axis reaches at most one cell above its cell there
-        // (one for rounding). Octant 1 also takes points with a zero
-        // difference, anywhere on the other axes.
-        int rlo[3] = {0, 0, 0}, rhi[3] = {nx - 1, ny - 1, nz - 1};
-        if (!(open & 1u)) {
-            for (int a = 0; a < 3; ++a) {
-                const int bit = 2 - a;
-                bool above = false, below = false;
-                for (int o = 0; o < 8; ++o)
-                    if (open & (1u << o)) ((o >> bit) & 1 ? below : above) = true;
-                if (!above) rhi[a] = std::min(rhi[a], centre[a] + 1);
-                if (!below) rlo[a] = std::max(rlo[a], centre[a] - 1);
+    auto range = [&](int a, double below, double above, int* from, int* to) {
+        *from = cellIndex(std::floor((p[a] - below - margin - gridOrigin_[a]) / step), gridCount_[a]);
+        *to = cellIndex(std::floor((p[a] + above + margin - gridOrigin_[a]) / step), gridCount_[a]);
+    };
+    // The octants a slab of cells can hold, and its least distance from p
+    // along the axis less the margin. Any slab may hold octant 1: a point
+    // level with p on another axis belongs to it.
+    auto slab = [&](int a, int i, double* gap) {
+        const double low = gridOrigin_[a] + i * step - margin, high = low + step + 2.0 * margin;
+        const double g = p[a] < low ? low - p[a] : p[a] > high ? p[a] - high : 0.0;
+        *gap = g;
+        const unsigned bits = (high > p[a] ? 1u : 0u) | (low < p[a] ? 2u : 0u);
+        return kAxisOctants[a][bits] | 1u;
+    };
+    auto widest = [&](unsigned mask) {
+        double w = 0.0;
+        for (; mask; mask &= mask - 1) w = std::max(w, hi2[__builtin_ctz(mask)]);
+        return w;
+    };
+    double below, above;
+    int i0, i1, j0, j1;
+    reach(need, 0, &below, &above);
+    range(0, below, above, &i0, &i1);
+    reach(need, 1, &below, &above);
+    range(1, below, above, &j0, &j1);
+    const int ny = gridCount_[1], nz = gridCount_[2];
+    for (int i = i0; i <= i1; ++i) {
+        double gx;
+        const unsigned mi = slab(0, i, &gx) & need;
+        if (!mi) continue;
+        const double gx2 = gx * gx;
+        if (gx2 > widest(mi)) continue;
+        for (int j = j0; j <= j1; ++j) {
+            double gy;
+            const unsigned mij = slab(1, j, &gy) & mi;
+            if (!mij) continue;
+            const double rest = widest(mij) - gx2 - gy * gy;
+            if (rest < 0.0) continue;
+            const double zr = std::sqrt(rest);
+            reach(mij, 2, &below, &above);
+            int l0, l1;
+            range(2, std::min(zr, below), std::min(zr, above), &l0, &l1);
+            const std::size_t column = (static_cast<std::size_t>(i) * ny + j) * nz;
+            for (int l = l0; l <= l1; ++l) {
+                const std::size_t c = column + l;
+                const int begin = cellStart_[c], end = cellStart_[c + 1];
+                if (begin == end) continue;
+                const Cell& box = cellBox_[c];
+                const unsigned mc = octantsOfBox(box.lo, box.hi, p) & mij;
+                if (!mc || boxDistance<3>(box.lo, box.hi, p) > widest(mc)) continue;
+                visit(begin, end, mc);
             }
         }
-        int blo[3], bhi[3];
-        bool beyond = false;
-        for (int a = 0; a < 3; ++a) {
-            blo[a] = std::max(centre[a] - k, rlo[a]);
-            bhi[a] = std::min(centre[a] + k, rhi[a]);
-            if (centre[a] - k > rlo[a] || centre[a] + k < rhi[a]) beyond = true;
+    }
+}
+
+// Each of count points (x y z after each other) is found when from[o] < d
+// <= upto[o] for its octant o. Every point is written at the end of the
+// found ones and kept by moving the end or not: no branch to guess, and a
+// single end to move.
+void InPointIndex::offerToBalls(const double* q, const int* ranks, int count, const double* p, const double* from,
+                                const double* upto) {
+    const std::size_t room = static_cast<std::size_t>(count);
+    if (foundFill_ + room > found_.size()) found_.resize(2 * (foundFill_ + room));
+    Found* out = found_.data();
+    std::size_t fill = foundFill_;
+    const double px = p[0], py = p[1], pz = p[2];
+    for (int k = 0; k < count; ++k, q += 3) {
+        const double dx = q[0] - px;
+        const double dy = q[1] - py;
+        const double dz = q[2] - pz;
+        const double d = dx * dx + dy * dy + dz * dz;
+        int o = 0;
+        if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
+        const bool keep = (d <= upto[o]) & (d > from[o]);
+        out[fill] = Found{d, ranks[k], o};
+        fill += keep;
+    }
+    foundFill_ = fill;
+}
+
+// The points within `radius` of p, copied out of the cells in cell order.
+void InPointIndex::fillNearCache(const double* p, double radius) {
+    nearCoords_.clear();
+    nearRanks_.clear();
+    double hi2[8];
+    for (double& h : hi2) h = radius * radius;
+    forCellsNear(p, 0xffu, hi2, [&](int begin, int end, unsigned) {
+        const double* q = &gridCoords_[static_cast<std::size_t>(begin) * 3];
+        for (int k = begin; k < end; ++k, q += 3) {
+            const double dx = q[0] - p[0];
+            const double dy = q[1] - p[1];
+            const double dz = q[2] - p[2];
+            if (dx * dx + dy * dy + dz * dz <= hi2[0]) {
+                nearCoords_.insert(nearCoords_.end(), q, q + 3);
+                nearRanks_.push_back(gridRank_[k]);
+            }
         }
-        for (int i = blo[0]; i <= bhi[0]; ++i) {
-            const bool iEdge = i == centre[0] - k || i == centre[0] + k;
-            for (int j = blo[1]; j <= bhi[1]; ++j) {
-                const bool ijEdge = iEdge || j == centre[1] - k || j == centre[1] + k;
-                const int stride = ijEdge ? 1 : 2 * k;
-                for (int l = ijEdge ? blo[2] : centre[2] - k; l <= bhi[2]; l += stride) {
-                    if (l < blo[2]) continue;
-                    visit(i, j, l);
+    });
+    for (int a = 0; a < 3; ++a) nearCentre_[a] = p[a];
+    nearRadius_ = radius;
+}
+
+// The rank merge takes entry k of every octant in turn, rank after rank,
+// until 8n are taken. Each octant's list holds every point of the octant
+// inside its ball, so the merge's walk is certain as long as it never finds
+// an octant exhausted that may hold points outside its ball; such an
+// octant's ball grows. Each ball starts a little larger than the octant
+// needed in the last search, as targets come in runs of neighbours.
+//
+// Neighbouring targets also share most of their balls: the points around
+// one target, a little farther than its balls reach, are kept aside, and a
+// later target whose balls lie inside that sphere reads only those.
+bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
+    if (dim_ != 3 || nodes_.empty()) return false;
+    if (!gridBuilt_ && !gridFailed_) gridFailed_ = !buildGrid();
+    if (!gridBuilt_) return false;
+    for (int o = 0; o < 8; ++o) {
+        ballFill_[o] = 0;
+        take[o] = 0;
+    }
+    foundFill_ = 0;
+    std::size_t counted = 0;
+    if (n <= 0 || !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return true;
+    const int block = 8 * n;
+    // The farthest a point of each octant can be: once its ball reaches
+    // that far the octant is complete. Octant 1 also holds the points level
+    // with p on some axis, anywhere on the others.
+    double below[3], above[3];
+    for (int a = 0; a < 3; ++a) {
+        below[a] = std::max(0.0, p[a] - gridOrigin_[a]);
+        above[a] = std::max(0.0, gridHigh_[a] - p[a]);
+    }
+    double far2[8];
+    for (int o = 0; o < 8; ++o) {
+        double sum = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const double g = (o >> (2 - a)) & 1 ? below[a] : above[a];
+            sum += g * g;
+        }
+        far2[o] = sum;
+    }
+    for (int a = 0; a < 3; ++a) {
+        double sum = 0.0;
+        for (int b = 0; b < 3; ++b)
+            if (b != a) sum += std::max(below[b], above[b]) * std::max(below[b], above[b]);
+        far2[0] = std::max(far2[0], sum);
+    }
+    double lo2[8], hi2[8];
+    for (int o = 0; o < 8; ++o) {
+        lo2[o] = -1.0;
+        if (octantRadius2_[o] > 0.0) {
+            hi2[o] = octantRadius2_[o] * kBallAhead;
+        } else {
+            // Without an earlier search, a ball that holds about n points
+            // of an octant at the mean density.
+            double volume = 1.0;
+            for (int a = 0; a < 3; ++a) volume *= std::max(gridHigh_[a] - gridOrigin_[a], gridStep_);
+            hi2[o] = std::pow(3.0 * volume * block / (4.0 * 3.14159265358979 * count_), 2.0 / 3.0);
+        }
+    }
+    // How far p is from the kept sphere's centre, rounded up enough for the
+    // arithmetic of every distance involved.
+    double shift = -1.0;
+    if (nearRadius_ >= 0.0) {
+        double sum = 0.0, far = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const double d = p[a] - nearCentre_[a];
+            sum += d * d;
+            far = std::max({far, std::fabs(p[a]), std::fabs(nearCentre_[a])});
+        }
+        shift = std::sqrt(sum) + gridMargin_ + 1e-9 * (far + nearRadius_);
+    }
+    unsigned need = 0xffu;
+    for (bool first = true;; first = false) {
+        double reach = 0.0, least = 1e300;
+        for (int o = 0; o < 8; ++o)
+            if (need & (1u << o)) {
+                if (!(hi2[o] < far2[o])) hi2[o] = far2[o];
+                reach = std::max(reach, hi2[o]);
+                least = std::min(least, hi2[o]);
+            }
+        reach = std::sqrt(reach);
+        if (first && !(shift >= 0.0 && reach + shift <= nearRadius_) && reach * reach <= kNearBalance * least) {
+            // Balls of about one size, as in the midst of the points: keep
+            // a sphere around them for the targets to come.
+            fillNearCache(p, reach * kNearAhead + gridMargin_);
+            shift = gridMargin_ + 1e-9 * (std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}) + nearRadius_);
+        }
+        // The distances each octant takes in this pass: none for an octant
+        // not needed, and none of 1e15 or more, as the scan takes none.
+        double upto[8];
+        for (int o = 0; o < 8; ++o)
+            upto[o] = (need >> o) & 1u ? std::min(hi2[o], std::nextafter(kInFarDistance, 0.0)) : -1.0;
+        if (shift >= 0.0 && reach + shift <= nearRadius_) {
+            offerToBalls(nearCoords_.data(), nearRanks_.data(), static_cast<int>(nearRanks_.size()), p, lo2, upto);
+        } else {
+            forCellsNear(p, need, hi2, [&](int begin, int end, unsigned) {
+                offerToBalls(&gridCoords_[static_cast<std::size_t>(begin) * 3], &gridRank_[begin], end - begin, p,
+                             lo2, upto);
+            });
+        }
+        for (; counted < foundFill_; ++counted) ++ballFill_[found_[counted].octant];
+        need = 0;
+        int taken = 0, ranks = 0;
+        for (int o = 0; o < 8; ++o) take[o] = 0;
+        for (int k = 0; k < block && taken < block; ++k) {
+            ranks = k + 1;
+            bool any = false;
+            for (int o = 0; o < 8 && taken < block; ++o) {
+                if (static_cast<std::size_t>(k) < ballFill_[o]) {
+                    ++take[o];
+                    ++taken;
+                    any = true;
+                } else if (hi2[o] < far2[o] && hi2[o] < kInFarDistance) {
+                    need |= 1u << o;
                 }
             }
+            if (!any) break;
         }
-        if (!beyond) return;
-        // The nearest any point outside the shells read can be.
-        double bound = 1e300;
-        for (int a = 0; a < 3; ++a) {
-            if (centre[a] - k > rlo[a])
-                bound = std::min(bound, p[a] - (gridOrigin_[a] + (centre[a] - k) * gridStep_));
-            if (centre[a] + k < rhi[a])
-                bound = std::min(bound, gridOrigin_[a] + (centre[a] + k + 1) * gridStep_ - p[a]);
-        }
-        bound = std::max(0.0, bound - gridMargin_);
-        const double boundSquared = bound * bound;
+        if (!need) break;
+        // A short octant's ball grows by the volume its count says it
+        // lacks, a little more, to the ranks the walk reached.
         for (int o = 0; o < 8; ++o)
-            if ((open & (1u << o)) && octantFill_[o] == octantDepth_[o] && octantWorst_[o] < boundSquared)
-                open &= ~(1u << o);
+            if (need & (1u << o)) {
+                const double have = static_cast<double>(ballFill_[o]);
+                const double factor = have > 0.0 ? std::cbrt(ranks / have) : 2.0;
+                const double grow = std::clamp(factor * factor * kBallAhead, kBallGrowth, 4.0);
+                lo2[o] = hi2[o];
+                hi2[o] = std::max(hi2[o] * grow, gridStep_ * gridStep_);
+            }
     }
+    // Each octant's found points into its own list.
+    {
+        Candidate* lists[8];
+        std::size_t at[8] = {};
+        for (int o = 0; o < 8; ++o) {
+            if (ball_[o].size() < ballFill_[o]) ball_[o].resize(2 * ballFill_[o]);
+            lists[o] = ball_[o].data();
+        }
+        for (std::size_t k = 0; k < foundFill_; ++k) {
+            const Found& f = found_[k];
+            lists[f.octant][at[f.octant]++] = Candidate{f.d, f.rank};
+        }
+    }
+    for (int o = 0; o < 8; ++o) {
+        Candidate* list = ball_[o].data();
+        const int fill = static_cast<int>(ballFill_[o]);
+        if (take[o] <= 0) continue;
+        double farthest = 0.0;
+        if (take[o] < fill) {
+            // The take's farthest lands at its end, the rest before it; by
+            // distance alone first, which is cheaper, then points as far as
+            // that one go in by list position.
+            const int t = take[o];
+            std::nth_element(list, list + (t - 1), list + fill,
+                             [](const Candidate& a, const Candidate& b) { return a.d < b.d; });
+            farthest = list[t - 1].d;
+            bool tied = false;
+            for (int k = t; k < fill && !tied; ++k) tied = list[k].d == farthest;
+            if (tied) {
+                Candidate* level = std::partition(list, list + fill, [&](const Candidate& c) { return c.d < farthest; });
+                Candidate* beyond =
+                    std::partition(level, list + fill, [&](const Candidate& c) { return c.d == farthest; });
+                std::nth_element(level, list + (t - 1), beyond,
+                                 [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+            }
+        } else {
+            for (int k = 0; k < fill; ++k) farthest = std::max(farthest, list[k].d);
+        }
+        octantRadius2_[o] = farthest;
+    }
+    return true;
 }
 
 void InPointIndex::nearestByOctant(const double* p, const int depth[8], ClosestVertex* blocks, int stride,
@@ -761,11 +952,7 @@ void InPointIndex::nearestByOctant(const double* p, const int depth[8], ClosestV
     }
     if (total == 0) return;
     if (static_cast<int>(octantBest_.size()) < total) octantBest_.resize(static_cast<std::size_t>(total));
-    if (!nodes_.empty()) {
-        if (dim_ == 3 && !gridBuilt_ && !gridFailed_) gridFailed_ = !buildGrid();
-        if (gridBuilt_) searchOctantsInGrid(p);
-        else searchOctants(0, p);
-    }
+    if (!nodes_.empty()) searchOctants(0, p);
     for (int o = 0; o < 8; ++o) {
         if (octantDepth_[o] <= 0) continue;
         const Candidate* heap = &octantBest_[octantBase_[o]];

@@ -238,3 +238,86 @@ TEST(OctantSearchShapes, IndexGivesTheScansList) {
         inPointIndex.clear();
     }
 }
+
+// Fits and weighted means take the octant search's points in no particular
+// order; only their rounding may differ from the scans'.
+TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
+    struct Case {
+        const char* name;
+        int points;
+        double side, sz;
+        bool ties;
+    };
+    const Case cases[] = {{"dense ties", 500, 12.0, 12.0, true},
+                          {"uniform cloud", 2500, 1000.0, 1000.0, false},
+                          {"thin slab", 600, 200.0, 4.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointSet set;
+        std::mt19937 random(21);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        std::uniform_int_distribution<int> grid(0, static_cast<int>(c.side));
+        for (int i = 0; i < c.points; ++i) {
+            const double x = c.ties ? grid(random) : u(random) * c.side;
+            const double y = c.ties ? grid(random) : u(random) * c.side;
+            const double z = c.ties ? grid(random) : u(random) * c.sz;
+            set.add(x, y, 0.01 * x * x - 0.2 * y + 0.03 * z + std::sin(x + z), z);
+        }
+        std::vector<Target> targets;
+        for (double f : {-0.2, 0.0, 0.02, 0.5, 0.97, 1.0, 1.3})
+            for (double g : {0.0, 0.4, 1.0}) targets.push_back({f * c.side, g * c.side, 0.5 * c.sz});
+        for (std::size_t i = 0; i < set.inOrder.size(); i += 41)
+            targets.push_back({set.inOrder[i]->x, set.inOrder[i]->y, set.inOrder[i]->z});
+        for (int nodal : {1, 2})
+            for (int n : {3, 32}) {
+                SCOPED_TRACE("nodal " + std::to_string(nodal) + " n " + std::to_string(n));
+                inOptions3D = Interpolation3DOptions{};
+                inOptions3D.idwNodalFunction = nodal;
+                inOptions3D.nodalQuadrantOption = 1;
+                inOptions3D.weightsQuadrantOption = 1;
+                inOptions3D.nodalNumberOfPoints = n;
+                inOptions3D.weightsNumberOfPoints = n;
+                ASSERT_TRUE(inInitializeInterpolate3D());
+                auto fit = [&] {
+                    return nodal == 1 ? iniComputeGlobal3DGradientsAtVertices(set.list)
+                                      : iniCompute3DQuadraticsUsingLeastSquares(set.list);
+                };
+                auto means = [&] {
+                    std::vector<double> values;
+                    for (const Target& t : targets) {
+                        std::uint8_t failed = 0;
+                        values.push_back(nodal == 1 ? iniIdwGradient3D(set.list, t.x, t.y, t.z, &failed)
+                                                    : iniIdwQuadratic3D(set.list, t.x, t.y, t.z, &failed));
+                        EXPECT_EQ(failed, 0);
+                    }
+                    return values;
+                };
+                auto coefficients = [&] {
+                    std::vector<double> all;
+                    for (TinVertex* v : set.inOrder) all.insert(all.end(), inCoefficients(v), inCoefficients(v) + 9);
+                    return all;
+                };
+                ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+                const bool indexedFit = fit();
+                const std::vector<double> indexedCoefficients = coefficients();
+                const std::vector<double> indexedMeans = means();
+                inPointIndex.clear();
+                ASSERT_EQ(fit(), indexedFit);
+                const std::vector<double> scanCoefficients = coefficients();
+                for (std::size_t k = 0; k < scanCoefficients.size(); ++k)
+                    ASSERT_NEAR(indexedCoefficients[k], scanCoefficients[k], 1e-8 * (1.0 + std::fabs(scanCoefficients[k])))
+                        << "coefficient " << k % 9 << " of point " << k / 9;
+                // The same coefficients on both sides, so that only the means
+                // are compared.
+                ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+                const std::vector<double> indexedOnScanFit = means();
+                inPointIndex.clear();
+                const std::vector<double> scanMeans = means();
+                for (std::size_t i = 0; i < targets.size(); ++i) {
+                    ASSERT_NEAR(indexedOnScanFit[i], scanMeans[i], 1e-12 * (1.0 + std::fabs(scanMeans[i]))) << "target " << i;
+                    ASSERT_NEAR(indexedMeans[i], scanMeans[i], 1e-8 * (1.0 + std::fabs(scanMeans[i]))) << "target " << i;
+                }
+                inFreeInterpolate3D();
+            }
+    }
+}
