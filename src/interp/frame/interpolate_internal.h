@@ -231,6 +231,15 @@ private:
     void offerToBalls(const double* q, const int* ranks, int count, const double* p, const double* from,
                       const double* upto);
     void fillNearCache(const double* p, double radius);
+    double findLevelPoints(const double* p);
+    void offerLevelPoints(const double* p, double from, double upto);
+    // Per axis, the points in cell order sorted by their coordinate there.
+    struct Level {
+        double v;
+        int at;
+    };
+    std::vector<Level> levels_[3];
+    std::vector<int> levelAt_;  // the points level with the target, in cell order
     // The points near the last target whose balls were of about one size,
     // for the neighbouring targets that follow.
     std::vector<double> nearCoords_;  // x y z
@@ -248,6 +257,7 @@ private:
     std::vector<Candidate> ball_[8];
     std::size_t ballFill_[8] = {};   // per octant, how many found
     double octantRadius2_[8] = {};   // per octant, the last take's farthest, to start the next ball
+    double lastTarget_[3] = {};
     double gridHigh_[3] = {};        // the points' largest coordinates
     bool gridBuilt_ = false;
     bool gridFailed_ = false;

@@ -56,6 +56,8 @@ void InPointIndex::clear() {
     gridCoords_.clear();
     gridRank_.clear();
     for (auto& b : ball_) b.clear();
+    for (auto& level : levels_) level.clear();
+    levelAt_.clear();
     found_.clear();
     foundFill_ = 0;
     for (double& r : octantRadius2_) r = 0.0;
@@ -443,6 +445,16 @@ inline unsigned octantsOfBox(const double* lo, const double* hi, const double* p
     return mask | (zero ? 1u : 0u);
 }
 
+// The octants a box can hold points of that differ from p on every axis.
+inline unsigned strictOctantsOfBox(const double* lo, const double* hi, const double* p) {
+    unsigned mask = 0xffu;
+    for (int a = 0; a < 3; ++a) {
+        const unsigned above = hi[a] > p[a], below = lo[a] < p[a];
+        mask &= kAxisOctants[a][above | (below << 1)];
+    }
+    return mask;
+}
+
 // Candidates ordered by (distance, list position): the order of a scan.
 inline bool before(const InPointIndex::Candidate& a, const InPointIndex::Candidate& b) {
     return a.d < b.d || (a.d == b.d && a.rank < b.rank);
@@ -615,6 +627,13 @@ bool InPointIndex::buildGrid() {
             }
             gridRank_[at] = rank_[s];
         }
+        for (int a = 0; a < 3; ++a) {
+            std::vector<Level>& level = levels_[a];
+            level.resize(n);
+            for (int k = 0; k < n; ++k) level[k] = Level{gridCoords_[static_cast<std::size_t>(k) * 3 + a], k};
+            std::sort(level.begin(), level.end(),
+                      [](const Level& x, const Level& y) { return x.v < y.v || (x.v == y.v && x.at < y.at); });
+        }
         gridBuilt_ = true;
         return true;
     } catch (const std::bad_alloc&) {
@@ -622,6 +641,7 @@ bool InPointIndex::buildGrid() {
         cellBox_.clear();
         gridCoords_.clear();
         gridRank_.clear();
+        for (auto& level : levels_) level.clear();
         return false;
     }
 }
@@ -661,8 +681,8 @@ void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi
         for (; mask; mask &= mask - 1) {
             const int o = __builtin_ctz(mask);
             const bool negative = (o >> (2 - a)) & 1;
-            if (o == 0 || negative) *below = std::max(*below, r[o]);
-            if (o == 0 || !negative) *above = std::max(*above, r[o]);
+            if (negative) *below = std::max(*below, r[o]);
+            else *above = std::max(*above, r[o]);
         }
     };
     auto range = [&](int a, double below, double above, int* from, int* to) {
@@ -670,14 +690,13 @@ void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi
         *to = cellIndex(std::floor((p[a] + above + margin - gridOrigin_[a]) / step), gridCount_[a]);
     };
     // The octants a slab of cells can hold, and its least distance from p
-    // along the axis less the margin. Any slab may hold octant 1: a point
-    // level with p on another axis belongs to it.
+    // along the axis less the margin.
     auto slab = [&](int a, int i, double* gap) {
         const double low = gridOrigin_[a] + i * step - margin, high = low + step + 2.0 * margin;
         const double g = p[a] < low ? low - p[a] : p[a] > high ? p[a] - high : 0.0;
         *gap = g;
         const unsigned bits = (high > p[a] ? 1u : 0u) | (low < p[a] ? 2u : 0u);
-        return kAxisOctants[a][bits] | 1u;
+        return kAxisOctants[a][bits];
     };
     auto widest = [&](unsigned mask) {
         double w = 0.0;
@@ -713,7 +732,7 @@ void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi
                 const int begin = cellStart_[c], end = cellStart_[c + 1];
                 if (begin == end) continue;
                 const Cell& box = cellBox_[c];
-                const unsigned mc = octantsOfBox(box.lo, box.hi, p) & mij;
+                const unsigned mc = strictOctantsOfBox(box.lo, box.hi, p) & mij;
                 if (!mc || boxDistance<3>(box.lo, box.hi, p) > widest(mc)) continue;
                 visit(begin, end, mc);
             }
@@ -737,13 +756,48 @@ void InPointIndex::offerToBalls(const double* q, const int* ranks, int count, co
         const double dy = q[1] - py;
         const double dz = q[2] - pz;
         const double d = dx * dx + dy * dy + dz * dz;
-        int o = 0;
-        if (dx != 0 && dy != 0 && dz != 0) o = (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0);
-        const bool keep = (d <= upto[o]) & (d > from[o]);
+        const bool strict = (dx != 0) & (dy != 0) & (dz != 0);
+        const int o = strict ? (dx < 0 ? 4 : 0) + (dy < 0 ? 2 : 0) + (dz < 0 ? 1 : 0) : 0;
+        const bool keep = strict & (d <= upto[o]) & (d > from[o]);
         out[fill] = Found{d, ranks[k], o};
         fill += keep;
     }
     foundFill_ = fill;
+}
+
+// The points level with p on some axis, which all belong to octant 1, are
+// found apart from the others: by the coordinates sorted on each axis, as
+// few as they mostly are, and not by distance, as they may lie anywhere.
+// Returns the largest squared distance among them.
+double InPointIndex::findLevelPoints(const double* p) {
+    levelAt_.clear();
+    struct ByValue {
+        bool operator()(const Level& l, double v) const { return l.v < v; }
+        bool operator()(double v, const Level& l) const { return v < l.v; }
+    };
+    for (int a = 0; a < 3; ++a) {
+        const auto range = std::equal_range(levels_[a].begin(), levels_[a].end(), p[a], ByValue{});
+        for (auto it = range.first; it != range.second; ++it) levelAt_.push_back(it->at);
+    }
+    std::sort(levelAt_.begin(), levelAt_.end());
+    levelAt_.erase(std::unique(levelAt_.begin(), levelAt_.end()), levelAt_.end());
+    double far = 0.0;
+    for (const int k : levelAt_) {
+        const double* q = &gridCoords_[static_cast<std::size_t>(k) * 3];
+        const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+        far = std::max(far, dx * dx + dy * dy + dz * dz);
+    }
+    return far;
+}
+
+void InPointIndex::offerLevelPoints(const double* p, double from, double upto) {
+    if (foundFill_ + levelAt_.size() > found_.size()) found_.resize(2 * (foundFill_ + levelAt_.size()));
+    for (const int k : levelAt_) {
+        const double* q = &gridCoords_[static_cast<std::size_t>(k) * 3];
+        const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+        const double d = dx * dx + dy * dy + dz * dz;
+        if (d <= upto && d > from) found_[foundFill_++] = Found{d, gridRank_[k], 0};
+    }
 }
 
 // The points within `radius` of p, copied out of the cells in cell order.
@@ -792,7 +846,7 @@ bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
     const int block = 8 * n;
     // The farthest a point of each octant can be: once its ball reaches
     // that far the octant is complete. Octant 1 also holds the points level
-    // with p on some axis, anywhere on the others.
+    // with p on some axis, anywhere on the others; they are few and known.
     double below[3], above[3];
     for (int a = 0; a < 3; ++a) {
         below[a] = std::max(0.0, p[a] - gridOrigin_[a]);
@@ -807,25 +861,22 @@ bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
         }
         far2[o] = sum;
     }
-    for (int a = 0; a < 3; ++a) {
-        double sum = 0.0;
-        for (int b = 0; b < 3; ++b)
-            if (b != a) sum += std::max(below[b], above[b]) * std::max(below[b], above[b]);
-        far2[0] = std::max(far2[0], sum);
-    }
+    far2[0] = std::max(far2[0], findLevelPoints(p));
+    // Without an earlier search near by, a ball that holds about n points
+    // of an octant at the mean density. (After a row of targets along a
+    // face, the next row starts at the opposite face.)
+    double volume = 1.0;
+    for (int a = 0; a < 3; ++a) volume *= std::max(gridHigh_[a] - gridOrigin_[a], gridStep_);
+    const double typical2 = std::pow(3.0 * volume * block / (4.0 * 3.14159265358979 * count_), 2.0 / 3.0);
+    double moved2 = 0.0;
+    for (int a = 0; a < 3; ++a) moved2 += (p[a] - lastTarget_[a]) * (p[a] - lastTarget_[a]);
+    const bool near = moved2 <= 0.25 * typical2;
     double lo2[8], hi2[8];
     for (int o = 0; o < 8; ++o) {
         lo2[o] = -1.0;
-        if (octantRadius2_[o] > 0.0) {
-            hi2[o] = octantRadius2_[o] * kBallAhead;
-        } else {
-            // Without an earlier search, a ball that holds about n points
-            // of an octant at the mean density.
-            double volume = 1.0;
-            for (int a = 0; a < 3; ++a) volume *= std::max(gridHigh_[a] - gridOrigin_[a], gridStep_);
-            hi2[o] = std::pow(3.0 * volume * block / (4.0 * 3.14159265358979 * count_), 2.0 / 3.0);
-        }
+        hi2[o] = near && octantRadius2_[o] > 0.0 ? octantRadius2_[o] * kBallAhead : typical2;
     }
+    for (int a = 0; a < 3; ++a) lastTarget_[a] = p[a];
     // How far p is from the kept sphere's centre, rounded up enough for the
     // arithmetic of every distance involved.
     double shift = -1.0;
@@ -859,6 +910,7 @@ bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
         double upto[8];
         for (int o = 0; o < 8; ++o)
             upto[o] = (need >> o) & 1u ? std::min(hi2[o], std::nextafter(kInFarDistance, 0.0)) : -1.0;
+        if ((need & 1u) && !levelAt_.empty()) offerLevelPoints(p, lo2[0], upto[0]);
         if (shift >= 0.0 && reach + shift <= nearRadius_) {
             offerToBalls(nearCoords_.data(), nearRanks_.data(), static_cast<int>(nearRanks_.size()), p, lo2, upto);
         } else {
