@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -320,4 +323,33 @@ TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
                 inFreeInterpolate3D();
             }
     }
+}
+
+// Points level with the target on some axis belong to octant 1 however far
+// they are; near a corner of the set they are all octant 1 holds. Targets
+// that are not finite find nothing, as with the scans.
+TEST(OctantSearchShapes, LevelPointsAndTargetsThatAreNotFinite) {
+    inOptions3D = Interpolation3DOptions{};
+    PointSet set;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> u(0.0, 100.0);
+    for (int i = 0; i < 800; ++i) set.add(u(random), u(random), i, u(random));
+    set.add(50.0, 0.0, 1, 0.0);
+    set.add(50.0, 100.0, 2, 3.0);
+    set.add(0.0, 60.5, 3, 100.0);
+    set.add(7.0, 60.5, 4, 99.95);
+    const double inf = std::numeric_limits<double>::infinity();
+    const Target targets[] = {{50.0, 99.9, 99.9}, {99.9, 60.5, 99.9}, {50.0, 60.5, 99.95}, {99.99, 99.99, 99.99},
+                              {50.0, 1e9, 1e9},   {std::nan(""), 5.0, 5.0}, {inf, 5.0, 5.0}, {5.0, -inf, 5.0}};
+    for (int n : {1, 4, 32}) {
+        SCOPED_TRACE("n " + std::to_string(n));
+        ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+        std::vector<std::vector<TinVertex*>> indexed;
+        for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
+        inPointIndex.clear();
+        for (std::size_t i = 0; i < std::size(targets); ++i)
+            ASSERT_EQ(indexed[i], octantList(set.list, targets[i], n)) << "target " << i;
+    }
+    EXPECT_TRUE(octantList(set.list, targets[5], 4).empty());
+    EXPECT_TRUE(octantList(set.list, targets[6], 4).empty());
 }
