@@ -226,7 +226,7 @@ private:
         double lo[3], hi[3];
     };
     bool buildGrid();
-    template <typename Visit>
+    template <bool Level, typename Visit>
     void forCellsNear(const double* p, unsigned need, const double* hi2, Visit visit) const;
     void offerToBalls(const double* q, const int* ranks, int count, const double* p, const double* from,
                       const double* upto);

@@ -660,11 +660,11 @@ inline int cellIndex(double t, int count) {
 
 // Calls visit(begin, end, octants) for every cell that may hold a point of
 // a needed octant o within hi2[o] of p, with the needed octants the cell
-// can hold. Cells are read column by column within the octants' balls;
+// can hold; points level with p on some axis count only with Level. Cells are read column by column within the octants' balls;
 // each slab, column and cell is passed over when the octants it can hold
 // need nothing from it, and each cell's true box decides, so only the
 // margins of the index arithmetic need care.
-template <typename Visit>
+template <bool Level, typename Visit>
 void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi2, Visit visit) const {
     double r[8] = {}, largest2 = 0.0, far = 0.0;
     for (int o = 0; o < 8; ++o)
@@ -696,7 +696,8 @@ void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi
         const double g = p[a] < low ? low - p[a] : p[a] > high ? p[a] - high : 0.0;
         *gap = g;
         const unsigned bits = (high > p[a] ? 1u : 0u) | (low < p[a] ? 2u : 0u);
-        return kAxisOctants[a][bits];
+        // A point level with p on another axis belongs to octant 1.
+        return kAxisOctants[a][bits] | (Level ? 1u : 0u);
     };
     auto widest = [&](unsigned mask) {
         double w = 0.0;
@@ -732,7 +733,8 @@ void InPointIndex::forCellsNear(const double* p, unsigned need, const double* hi
                 const int begin = cellStart_[c], end = cellStart_[c + 1];
                 if (begin == end) continue;
                 const Cell& box = cellBox_[c];
-                const unsigned mc = strictOctantsOfBox(box.lo, box.hi, p) & mij;
+                const unsigned mc =
+                    (Level ? octantsOfBox(box.lo, box.hi, p) : strictOctantsOfBox(box.lo, box.hi, p)) & mij;
                 if (!mc || boxDistance<3>(box.lo, box.hi, p) > widest(mc)) continue;
                 visit(begin, end, mc);
             }
@@ -806,7 +808,8 @@ void InPointIndex::fillNearCache(const double* p, double radius) {
     nearRanks_.clear();
     double hi2[8];
     for (double& h : hi2) h = radius * radius;
-    forCellsNear(p, 0xffu, hi2, [&](int begin, int end, unsigned) {
+    // Points level with p now are not level with the targets to come.
+    forCellsNear<true>(p, 0xffu, hi2, [&](int begin, int end, unsigned) {
         const double* q = &gridCoords_[static_cast<std::size_t>(begin) * 3];
         for (int k = begin; k < end; ++k, q += 3) {
             const double dx = q[0] - p[0];
@@ -914,7 +917,7 @@ bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
         if (shift >= 0.0 && reach + shift <= nearRadius_) {
             offerToBalls(nearCoords_.data(), nearRanks_.data(), static_cast<int>(nearRanks_.size()), p, lo2, upto);
         } else {
-            forCellsNear(p, need, hi2, [&](int begin, int end, unsigned) {
+            forCellsNear<false>(p, need, hi2, [&](int begin, int end, unsigned) {
                 offerToBalls(&gridCoords_[static_cast<std::size_t>(begin) * 3], &gridRank_[begin], end - begin, p,
                              lo2, upto);
             });

@@ -353,3 +353,36 @@ TEST(OctantSearchShapes, LevelPointsAndTargetsThatAreNotFinite) {
     EXPECT_TRUE(octantList(set.list, targets[5], 4).empty());
     EXPECT_TRUE(octantList(set.list, targets[6], 4).empty());
 }
+
+// Targets a little apart, some level with a flat set or with a data point
+// alone in a hollow of the set and the next ones not: what the search keeps
+// from one target for the next must still hold the points that were level
+// with the first.
+TEST(OctantSearchShapes, NeighbouringTargetsOffAndOnLevel) {
+    inOptions3D = Interpolation3DOptions{};
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat" : "hollow");
+        PointSet set;
+        std::mt19937 random(9);
+        std::uniform_real_distribution<double> u(0.0, 100.0);
+        while (set.inOrder.size() < 2000) {
+            const double x = u(random), y = u(random), z = flat ? 0.0 : u(random);
+            const double dx = x - 50, dy = y - 50, dz = z - 50;
+            if (flat || dx * dx + dy * dy + dz * dz > 30 * 30) set.add(x, y, x + y, z);
+        }
+        const double level = flat ? 0.0 : 50.0;
+        if (!flat) set.add(50, 50, 0, 50);
+        std::vector<Target> targets;
+        for (int k = 0; k < 24; ++k)
+            targets.push_back({50.0 + 0.05 * k, k % 3 ? 50.2 : 50.0, k % 2 ? level + 0.1 : level});
+        for (int n : {1, 4, 12}) {
+            SCOPED_TRACE("n " + std::to_string(n));
+            ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+            std::vector<std::vector<TinVertex*>> indexed;
+            for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
+            inPointIndex.clear();
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                ASSERT_EQ(indexed[i], octantList(set.list, targets[i], n)) << "target " << i;
+        }
+    }
+}
