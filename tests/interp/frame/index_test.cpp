@@ -295,9 +295,12 @@ TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
                     }
                     return values;
                 };
+                // A gradient fit sets the first three.
+                const int fitted = nodal == 1 ? 3 : 9;
                 auto coefficients = [&] {
                     std::vector<double> all;
-                    for (TinVertex* v : set.inOrder) all.insert(all.end(), inCoefficients(v), inCoefficients(v) + 9);
+                    for (TinVertex* v : set.inOrder)
+                        all.insert(all.end(), inCoefficients(v), inCoefficients(v) + fitted);
                     return all;
                 };
                 ASSERT_TRUE(inPointIndex.build(&set.list, 3));
@@ -309,7 +312,7 @@ TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
                 const std::vector<double> scanCoefficients = coefficients();
                 for (std::size_t k = 0; k < scanCoefficients.size(); ++k)
                     ASSERT_NEAR(indexedCoefficients[k], scanCoefficients[k], 1e-8 * (1.0 + std::fabs(scanCoefficients[k])))
-                        << "coefficient " << k % 9 << " of point " << k / 9;
+                        << "coefficient " << k % fitted << " of point " << k / fitted;
                 // The same coefficients on both sides, so that only the means
                 // are compared.
                 ASSERT_TRUE(inPointIndex.build(&set.list, 3));
