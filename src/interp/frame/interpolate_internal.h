@@ -242,8 +242,9 @@ private:
     std::vector<int> levelAt_;  // the points level with the target, in cell order
     // The points near the last target whose balls were of about one size,
     // for the neighbouring targets that follow.
-    std::vector<double> nearCoords_;  // x y z
+    std::vector<double> nearCoords_;  // x y z; the first nearCount_ points
     std::vector<int> nearRanks_;
+    int nearCount_ = 0;
     double nearCentre_[3] = {};
     double nearRadius_ = -1.0;  // -1 while nothing is kept
     // What the balls hold: found in any order, then per octant.

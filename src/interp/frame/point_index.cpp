@@ -63,6 +63,7 @@ void InPointIndex::clear() {
     for (double& r : octantRadius2_) r = 0.0;
     nearCoords_.clear();
     nearRanks_.clear();
+    nearCount_ = 0;
     nearRadius_ = -1.0;
 }
 
@@ -804,23 +805,33 @@ void InPointIndex::offerLevelPoints(const double* p, double from, double upto) {
 
 // The points within `radius` of p, copied out of the cells in cell order.
 void InPointIndex::fillNearCache(const double* p, double radius) {
-    nearCoords_.clear();
-    nearRanks_.clear();
+    const double r2 = radius * radius;
     double hi2[8];
-    for (double& h : hi2) h = radius * radius;
+    for (double& h : hi2) h = r2;
+    std::size_t kept = 0;
     // Points level with p now are not level with the targets to come.
     forCellsNear<true>(p, 0xffu, hi2, [&](int begin, int end, unsigned) {
+        // Each point is written and kept by moving the end or not.
+        const std::size_t room = kept + static_cast<std::size_t>(end - begin);
+        if (room > nearRanks_.size()) {
+            nearRanks_.resize(2 * room);
+            nearCoords_.resize(6 * room);
+        }
+        double* out = nearCoords_.data();
+        int* ranks = nearRanks_.data();
         const double* q = &gridCoords_[static_cast<std::size_t>(begin) * 3];
         for (int k = begin; k < end; ++k, q += 3) {
             const double dx = q[0] - p[0];
             const double dy = q[1] - p[1];
             const double dz = q[2] - p[2];
-            if (dx * dx + dy * dy + dz * dz <= hi2[0]) {
-                nearCoords_.insert(nearCoords_.end(), q, q + 3);
-                nearRanks_.push_back(gridRank_[k]);
-            }
+            out[3 * kept] = q[0];
+            out[3 * kept + 1] = q[1];
+            out[3 * kept + 2] = q[2];
+            ranks[kept] = gridRank_[k];
+            kept += dx * dx + dy * dy + dz * dz <= r2;
         }
     });
+    nearCount_ = static_cast<int>(kept);
     for (int a = 0; a < 3; ++a) nearCentre_[a] = p[a];
     nearRadius_ = radius;
 }
@@ -915,7 +926,7 @@ bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
             upto[o] = (need >> o) & 1u ? std::min(hi2[o], std::nextafter(kInFarDistance, 0.0)) : -1.0;
         if ((need & 1u) && !levelAt_.empty()) offerLevelPoints(p, lo2[0], upto[0]);
         if (shift >= 0.0 && reach + shift <= nearRadius_) {
-            offerToBalls(nearCoords_.data(), nearRanks_.data(), static_cast<int>(nearRanks_.size()), p, lo2, upto);
+            offerToBalls(nearCoords_.data(), nearRanks_.data(), nearCount_, p, lo2, upto);
         } else {
             forCellsNear<false>(p, need, hi2, [&](int begin, int end, unsigned) {
                 offerToBalls(&gridCoords_[static_cast<std::size_t>(begin) * 3], &gridRank_[begin], end - begin, p,
