@@ -202,6 +202,21 @@ std::vector<TinVertex*> octantList(VertexList list, const Target& t, int n) {
     return found;
 }
 
+// The octant lists of the targets in turn, with the index and then with the
+// scans, are the same.
+void expectOctantListsAsScanned(PointSet& set, const std::vector<Target>& targets, int n) {
+    SCOPED_TRACE("n " + std::to_string(n));
+    ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+    std::vector<std::vector<TinVertex*>> indexed;
+    for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
+    inPointIndex.clear();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        ASSERT_EQ(indexed[i], octantList(set.list, t, n))
+            << "target " << i << " at " << t.x << ", " << t.y << ", " << t.z;
+    }
+}
+
 }  // namespace
 
 TEST(OctantSearchShapes, IndexGivesTheScansList) {
@@ -226,18 +241,7 @@ TEST(OctantSearchShapes, IndexGivesTheScansList) {
         for (std::size_t i = 0; i < set.inOrder.size(); i += 37)
             targets.push_back({set.inOrder[i]->x, set.inOrder[i]->y, set.inOrder[i]->z});
         targets.push_back({set.inOrder[0]->x, set.inOrder[1]->y, set.inOrder[2]->z});
-        for (int n : {1, 5, 32}) {
-            SCOPED_TRACE("n " + std::to_string(n));
-            ASSERT_TRUE(inPointIndex.build(&set.list, 3));
-            std::vector<std::vector<TinVertex*>> indexed;
-            for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
-            inPointIndex.clear();
-            for (std::size_t i = 0; i < targets.size(); ++i) {
-                const Target& t = targets[i];
-                ASSERT_EQ(indexed[i], octantList(set.list, t, n))
-                    << "target " << i << " at " << t.x << ", " << t.y << ", " << t.z;
-            }
-        }
+        for (int n : {1, 5, 32}) ASSERT_NO_FATAL_FAILURE(expectOctantListsAsScanned(set, targets, n));
         inPointIndex.clear();
     }
 }
@@ -342,17 +346,10 @@ TEST(OctantSearchShapes, LevelPointsAndTargetsThatAreNotFinite) {
     set.add(0.0, 60.5, 3, 100.0);
     set.add(7.0, 60.5, 4, 99.95);
     const double inf = std::numeric_limits<double>::infinity();
-    const Target targets[] = {{50.0, 99.9, 99.9}, {99.9, 60.5, 99.9}, {50.0, 60.5, 99.95}, {99.99, 99.99, 99.99},
-                              {50.0, 1e9, 1e9},   {std::nan(""), 5.0, 5.0}, {inf, 5.0, 5.0}, {5.0, -inf, 5.0}};
-    for (int n : {1, 4, 32}) {
-        SCOPED_TRACE("n " + std::to_string(n));
-        ASSERT_TRUE(inPointIndex.build(&set.list, 3));
-        std::vector<std::vector<TinVertex*>> indexed;
-        for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
-        inPointIndex.clear();
-        for (std::size_t i = 0; i < std::size(targets); ++i)
-            ASSERT_EQ(indexed[i], octantList(set.list, targets[i], n)) << "target " << i;
-    }
+    const std::vector<Target> targets = {{50.0, 99.9, 99.9},       {99.9, 60.5, 99.9}, {50.0, 60.5, 99.95},
+                                         {99.99, 99.99, 99.99},    {50.0, 1e9, 1e9},   {std::nan(""), 5.0, 5.0},
+                                         {inf, 5.0, 5.0},          {5.0, -inf, 5.0}};
+    for (int n : {1, 4, 32}) ASSERT_NO_FATAL_FAILURE(expectOctantListsAsScanned(set, targets, n));
     EXPECT_TRUE(octantList(set.list, targets[5], 4).empty());
     EXPECT_TRUE(octantList(set.list, targets[6], 4).empty());
 }
@@ -378,14 +375,6 @@ TEST(OctantSearchShapes, NeighbouringTargetsOffAndOnLevel) {
         std::vector<Target> targets;
         for (int k = 0; k < 24; ++k)
             targets.push_back({50.0 + 0.05 * k, k % 3 ? 50.2 : 50.0, k % 2 ? level + 0.1 : level});
-        for (int n : {1, 4, 12}) {
-            SCOPED_TRACE("n " + std::to_string(n));
-            ASSERT_TRUE(inPointIndex.build(&set.list, 3));
-            std::vector<std::vector<TinVertex*>> indexed;
-            for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
-            inPointIndex.clear();
-            for (std::size_t i = 0; i < targets.size(); ++i)
-                ASSERT_EQ(indexed[i], octantList(set.list, targets[i], n)) << "target " << i;
-        }
+        for (int n : {1, 4, 12}) ASSERT_NO_FATAL_FAILURE(expectOctantListsAsScanned(set, targets, n));
     }
 }
