@@ -91,20 +91,29 @@ struct utiChainWalk {
     int insertAfter = -1;  // the last entry with a stored x not above the value's
 };
 
+// One link of a walk along a chain of points: reads entry e and moves e on
+// to the next; false once the walk has its answer (a match, or no match
+// further down the chain).
+bool utiStepMpoint3(const HashTable* table, const Mpoint3* values, const Mpoint3& p, double tolerance, int* e,
+                    utiChainWalk* walk) {
+    const Mpoint3& s = values[*e];
+    if (s.x >= p.x + tolerance) return false;
+    if (std::fabs(s.x - p.x) < tolerance && std::fabs(s.y - p.y) < tolerance && std::fabs(s.z - p.z) < tolerance) {
+        walk->match = *e;
+        return false;
+    }
+    if (s.x <= p.x) walk->insertAfter = *e;
+    *e = table->entries[*e].next;
+    return *e >= 0;
+}
+
 // Chains are held in ascending x, so the walk ends at the first entry at
 // least a tolerance beyond the point. Keys are not compared: any value of
 // the chain within the tolerance matches, whatever cell it came from.
 utiChainWalk utiFindMpoint3InBucket(const HashTable* table, const Mpoint3* values, int bucket, const Mpoint3& p,
                                     double tolerance) {
     utiChainWalk walk;
-    for (int e = table->heads[bucket]; e >= 0; e = table->entries[e].next) {
-        const Mpoint3& s = values[e];
-        if (s.x >= p.x + tolerance) break;
-        if (std::fabs(s.x - p.x) < tolerance && std::fabs(s.y - p.y) < tolerance && std::fabs(s.z - p.z) < tolerance) {
-            walk.match = e;
-            return walk;
-        }
-        if (s.x <= p.x) walk.insertAfter = e;
+    for (int e = table->heads[bucket]; e >= 0 && utiStepMpoint3(table, values, p, tolerance, &e, &walk);) {
     }
     return walk;
 }
@@ -118,7 +127,7 @@ struct utiAxisCell {
 };
 
 template <typename Quantise>
-utiAxisCell utiQuantisedAxis(double coordinate, double tolerance, Quantise quantise) {
+[[gnu::always_inline]] inline utiAxisCell utiQuantisedAxis(double coordinate, double tolerance, Quantise quantise) {
     const double q = quantise(coordinate);
     const int c = utiTrunc(q);
     if (utiTrunc(quantise(coordinate + tolerance)) > c) return {c, 1, utiTrunc(q + 1.0)};
@@ -176,7 +185,8 @@ int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, dou
 }
 
 // Unit normal coordinates spread over 1023 cells per axis.
-double utiNormalAxis(double n) { return (n + 1.0) * 511.0; }
+// (An object rather than a function, so that quantising inlines it.)
+constexpr auto utiNormalAxis = [](double n) { return (n + 1.0) * 511.0; };
 
 // The bucket of a normal's own cell, as its lookup walks it first.
 int utiNormalBucket(const HashTable* table, double x, double y, double z) {
@@ -318,6 +328,100 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
     utiAxisCell axes[3];
     for (int a = 0; a < 3; ++a) axes[a] = utiQuantisedAxis(coordinates[a], t, utiNormalAxis);
     return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
+}
+
+namespace {
+
+// A normal's walk along its own cell's chain, taken a link per round so
+// that many walks wait on memory together.
+struct utiPendingNormal {
+    Mpoint3 p;
+    utiAxisCell axes[3];
+    int bucket;
+    int entry;       // the entry the next round reads; -1 at the chain's end
+    int since;       // values stored when the walk began
+    bool started;    // the bucket's head has been read
+    bool finished;
+    utiChainWalk walk;
+};
+
+constexpr int kNormalsInFlight = 16;
+// The index of the last value stored in any bucket of each class of
+// buckets, so that a walk finds out cheaply whether its bucket may have
+// changed since it began (now and then it is told so needlessly).
+constexpr int kBucketClasses = 256;
+
+void utiBeginNormal(const HashTable* table, const Mpoint3& n, double tolerance, utiPendingNormal* w) {
+    w->p = n;
+    const double coordinates[3] = {n.x, n.y, n.z};
+    for (int a = 0; a < 3; ++a) w->axes[a] = utiQuantisedAxis(coordinates[a], tolerance, utiNormalAxis);
+    w->bucket = utiBucket(table, utiKey3(w->axes[0].cell, w->axes[1].cell, w->axes[2].cell));
+    w->entry = -1;
+    w->since = table->count;
+    w->started = false;
+    w->finished = false;
+    w->walk = {};
+    __builtin_prefetch(&table->heads[w->bucket]);
+}
+
+// One round: the head, or the link fetched in the round before; then the
+// next link is fetched.
+void utiAdvanceNormal(const HashTable* table, const Mpoint3* values, double tolerance, utiPendingNormal* w) {
+    if (w->finished) return;
+    if (!w->started) {
+        w->started = true;
+        w->entry = table->heads[w->bucket];
+    } else if (!utiStepMpoint3(table, values, w->p, tolerance, &w->entry, &w->walk)) {
+        w->finished = true;
+        return;
+    }
+    if (w->entry < 0) {
+        w->finished = true;
+        return;
+    }
+    __builtin_prefetch(&values[w->entry]);
+    __builtin_prefetch(&table->entries[w->entry]);
+}
+
+}  // namespace
+
+int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normals, int count, int* indices) {
+    if (!table || !values || !normals || !indices || count <= 0) return 0;
+    if (table->tolerance == kInitialTolerance) table->tolerance *= 0.001955;
+    const double t = table->tolerance;
+    utiPendingNormal walks[kNormalsInFlight];
+    int lastStored[kBucketClasses];
+    for (int& k : lastStored) k = -1;
+    int begun = 0, done = 0;
+    while (done < count) {
+        for (int i = done; i < begun; ++i) utiAdvanceNormal(table, *values, t, &walks[i % kNormalsInFlight]);
+        // In order: a walk stands only where no value was stored in its
+        // bucket since it began; any other is looked up again now, as are
+        // the few near a cell's side that missed in their own cell.
+        for (; done < begun && walks[done % kNormalsInFlight].finished; ++done) {
+            const utiPendingNormal& w = walks[done % kNormalsInFlight];
+            const bool disturbed = lastStored[w.bucket % kBucketClasses] >= w.since;
+            const bool nearSide = w.axes[0].side != 0 || w.axes[1].side != 0 || w.axes[2].side != 0;
+            const int before = table->count;
+            int at = -1;
+            if (!disturbed && w.walk.match >= 0) {
+                at = w.walk.match;
+            } else if (!disturbed && !nearSide) {
+                const std::uint32_t key = utiKey3(w.axes[0].cell, w.axes[1].cell, w.axes[2].cell);
+                if (utiStoreNode(table, values, w.p.x, w.p.y, w.p.z, key) != 0) return done;
+                at = utiLinkNewest(table, w.bucket, w.walk.insertAfter);
+            } else {
+                int found = 0;
+                at = utiFindOrAddPoint3(table, values, w.p, t, w.axes, &found);
+                if (at < 0) return done;
+            }
+            if (table->count > before) lastStored[w.bucket % kBucketClasses] = table->count - 1;
+            indices[done] = at;
+        }
+        for (; begun < count && begun - done < kNormalsInFlight; ++begun)
+            utiBeginNormal(table, normals[begun], t, &walks[begun % kNormalsInFlight]);
+    }
+    return count;
 }
 
 int utNormalBucket(const HashTable* table, double x, double y, double z) {
