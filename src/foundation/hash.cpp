@@ -349,7 +349,7 @@ constexpr int kNormalsInFlight = 16;
 // The index of the last value stored in any bucket of each class of
 // buckets, so that a walk finds out cheaply whether its bucket may have
 // changed since it began (now and then it is told so needlessly).
-constexpr int kBucketClasses = 256;
+constexpr int kBucketClasses = 1024;
 
 void utiBeginNormal(const HashTable* table, const Mpoint3& n, double tolerance, utiPendingNormal* w) {
     w->p = n;
