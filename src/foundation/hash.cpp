@@ -332,56 +332,53 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
 
 namespace {
 
-// A normal's walk along its own cell's chain, taken a link per round so
-// that many walks wait on memory together.
+// A normal's walk along its own cell's chain.
 struct utiPendingNormal {
     Mpoint3 p;
     utiAxisCell axes[3];
     int bucket;
-    int entry;       // the entry the next round reads; -1 at the chain's end
-    int since;       // values stored when the walk began
-    bool started;    // the bucket's head has been read
-    bool finished;
+    int entry;  // the entry the walk reads next
     utiChainWalk walk;
 };
 
-constexpr int kNormalsInFlight = 16;
-// The index of the last value stored in any bucket of each class of
-// buckets, so that a walk finds out cheaply whether its bucket may have
-// changed since it began (now and then it is told so needlessly).
-constexpr int kBucketClasses = 1024;
+// Normals are looked up in groups: first every bucket of the group is
+// fetched, then every first link, then a link per round of the walks still
+// going, each fetched a round ahead, so that the waits on memory overlap.
+// Then the group is settled in order.
+constexpr int kNormalGroup = 256;
 
-void utiBeginNormal(const HashTable* table, const Mpoint3& n, double tolerance, utiPendingNormal* w) {
-    w->p = n;
-    const double coordinates[3] = {n.x, n.y, n.z};
-    for (int a = 0; a < 3; ++a) w->axes[a] = utiQuantisedAxis(coordinates[a], tolerance, utiNormalAxis);
-    w->bucket = utiBucket(table, utiKey3(w->axes[0].cell, w->axes[1].cell, w->axes[2].cell));
-    w->entry = -1;
-    w->since = table->count;
-    w->started = false;
-    w->finished = false;
-    w->walk = {};
-    __builtin_prefetch(&table->heads[w->bucket]);
-}
+// The buckets a group has stored values in so far: open addressing, kept
+// at most a quarter full.
+class utiStoredBuckets {
+  public:
+    utiStoredBuckets() {
+        for (int& b : slots_) b = -1;
+    }
+    bool contains(int bucket) const {
+        for (unsigned i = slotOf(bucket);; i = (i + 1) & (kSlots - 1)) {
+            if (slots_[i] == bucket) return true;
+            if (slots_[i] < 0) return false;
+        }
+    }
+    void add(int bucket) {
+        unsigned i = slotOf(bucket);
+        while (slots_[i] >= 0 && slots_[i] != bucket) i = (i + 1) & (kSlots - 1);
+        if (slots_[i] < 0) used_[count_++] = static_cast<int>(i);
+        slots_[i] = bucket;
+    }
+    void clear() {
+        for (int k = 0; k < count_; ++k) slots_[used_[k]] = -1;
+        count_ = 0;
+    }
 
-// One round: the head, or the link fetched in the round before; then the
-// next link is fetched.
-void utiAdvanceNormal(const HashTable* table, const Mpoint3* values, double tolerance, utiPendingNormal* w) {
-    if (w->finished) return;
-    if (!w->started) {
-        w->started = true;
-        w->entry = table->heads[w->bucket];
-    } else if (!utiStepMpoint3(table, values, w->p, tolerance, &w->entry, &w->walk)) {
-        w->finished = true;
-        return;
-    }
-    if (w->entry < 0) {
-        w->finished = true;
-        return;
-    }
-    __builtin_prefetch(&values[w->entry]);
-    __builtin_prefetch(&table->entries[w->entry]);
-}
+  private:
+    static constexpr int kSlots = 4 * kNormalGroup;
+    static unsigned slotOf(int bucket) { return (static_cast<unsigned>(bucket) * 2654435761u) >> 22; }
+    int slots_[kSlots];
+    int used_[kNormalGroup];
+    int count_ = 0;
+};
+static_assert(4 * kNormalGroup == 1 << 10, "slotOf keeps the top ten bits");
 
 }  // namespace
 
@@ -389,18 +386,48 @@ int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normal
     if (!table || !values || !normals || !indices || count <= 0) return 0;
     if (table->tolerance == kInitialTolerance) table->tolerance *= 0.001955;
     const double t = table->tolerance;
-    utiPendingNormal walks[kNormalsInFlight];
-    int lastStored[kBucketClasses];
-    for (int& k : lastStored) k = -1;
-    int begun = 0, done = 0;
-    while (done < count) {
-        for (int i = done; i < begun; ++i) utiAdvanceNormal(table, *values, t, &walks[i % kNormalsInFlight]);
-        // In order: a walk stands only where no value was stored in its
-        // bucket since it began; any other is looked up again now, as are
-        // the few near a cell's side that missed in their own cell.
-        for (; done < begun && walks[done % kNormalsInFlight].finished; ++done) {
-            const utiPendingNormal& w = walks[done % kNormalsInFlight];
-            const bool disturbed = lastStored[w.bucket % kBucketClasses] >= w.since;
+    utiPendingNormal walks[kNormalGroup];
+    int going[kNormalGroup];
+    utiStoredBuckets stored;
+    for (int first = 0; first < count; first += kNormalGroup) {
+        const int n = count - first < kNormalGroup ? count - first : kNormalGroup;
+        for (int i = 0; i < n; ++i) {
+            utiPendingNormal& w = walks[i];
+            w.p = normals[first + i];
+            const double coordinates[3] = {w.p.x, w.p.y, w.p.z};
+            for (int a = 0; a < 3; ++a) w.axes[a] = utiQuantisedAxis(coordinates[a], t, utiNormalAxis);
+            w.bucket = utiBucket(table, utiKey3(w.axes[0].cell, w.axes[1].cell, w.axes[2].cell));
+            w.walk = {};
+            __builtin_prefetch(&table->heads[w.bucket]);
+        }
+        const Mpoint3* v = *values;
+        int walking = 0;
+        for (int i = 0; i < n; ++i) {
+            utiPendingNormal& w = walks[i];
+            w.entry = table->heads[w.bucket];
+            if (w.entry < 0) continue;
+            __builtin_prefetch(&v[w.entry]);
+            __builtin_prefetch(&table->entries[w.entry]);
+            going[walking++] = i;
+        }
+        while (walking > 0) {
+            int still = 0;
+            for (int k = 0; k < walking; ++k) {
+                utiPendingNormal& w = walks[going[k]];
+                if (!utiStepMpoint3(table, v, w.p, t, &w.entry, &w.walk)) continue;
+                __builtin_prefetch(&v[w.entry]);
+                __builtin_prefetch(&table->entries[w.entry]);
+                going[still++] = going[k];
+            }
+            walking = still;
+        }
+        // In order: a walk stands unless an earlier normal of the group
+        // stored a value in its bucket, which is then walked again, as are
+        // the few normals near a cell's side that missed in their own cell.
+        stored.clear();
+        for (int i = 0; i < n; ++i) {
+            const utiPendingNormal& w = walks[i];
+            const bool disturbed = stored.contains(w.bucket);
             const bool nearSide = w.axes[0].side != 0 || w.axes[1].side != 0 || w.axes[2].side != 0;
             const int before = table->count;
             int at = -1;
@@ -408,18 +435,16 @@ int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normal
                 at = w.walk.match;
             } else if (!disturbed && !nearSide) {
                 const std::uint32_t key = utiKey3(w.axes[0].cell, w.axes[1].cell, w.axes[2].cell);
-                if (utiStoreNode(table, values, w.p.x, w.p.y, w.p.z, key) != 0) return done;
+                if (utiStoreNode(table, values, w.p.x, w.p.y, w.p.z, key) != 0) return first + i;
                 at = utiLinkNewest(table, w.bucket, w.walk.insertAfter);
             } else {
                 int found = 0;
                 at = utiFindOrAddPoint3(table, values, w.p, t, w.axes, &found);
-                if (at < 0) return done;
+                if (at < 0) return first + i;
             }
-            if (table->count > before) lastStored[w.bucket % kBucketClasses] = table->count - 1;
-            indices[done] = at;
+            if (table->count > before) stored.add(w.bucket);
+            indices[first + i] = at;
         }
-        for (; begun < count && begun - done < kNormalsInFlight; ++begun)
-            utiBeginNormal(table, normals[begun], t, &walks[begun % kNormalsInFlight]);
     }
     return count;
 }
