@@ -377,6 +377,14 @@ TEST(HashTable, NormalsInRunsAnswerAsOneLookupAfterAnother) {
              }
              return last;
          }},
+        // Values no unit normal has still land in some bucket, as alone.
+        {"odd values", 101, 0, 400, 3, true,
+         [&](std::mt19937& r) {
+             const double odd[] = {std::nan(""), 1e300, -1e300, 0.0, -0.0, 3.0};
+             std::uniform_int_distribution<int> pick(0, 7);
+             auto axis = [&] { const int k = pick(r); return k < 6 ? odd[k] : nearSides(r).x; };
+             return Mpoint3{axis(), axis(), axis()};
+         }},
     };
     for (const auto& c : cases) {
         std::mt19937 random(11);
