@@ -91,20 +91,29 @@ struct utiChainWalk {
     int insertAfter = -1;  // the last entry with a stored x not above the value's
 };
 
+// One link of a walk along a chain of points: reads entry e and moves e on
+// to the next; false once the walk has its answer (a match, or no match
+// further down the chain).
+bool utiStepMpoint3(const HashTable* table, const Mpoint3* values, const Mpoint3& p, double tolerance, int* e,
+                    utiChainWalk* walk) {
+    const Mpoint3& s = values[*e];
+    if (s.x >= p.x + tolerance) return false;
+    if (std::fabs(s.x - p.x) < tolerance && std::fabs(s.y - p.y) < tolerance && std::fabs(s.z - p.z) < tolerance) {
+        walk->match = *e;
+        return false;
+    }
+    if (s.x <= p.x) walk->insertAfter = *e;
+    *e = table->entries[*e].next;
+    return *e >= 0;
+}
+
 // Chains are held in ascending x, so the walk ends at the first entry at
 // least a tolerance beyond the point. Keys are not compared: any value of
 // the chain within the tolerance matches, whatever cell it came from.
 utiChainWalk utiFindMpoint3InBucket(const HashTable* table, const Mpoint3* values, int bucket, const Mpoint3& p,
                                     double tolerance) {
     utiChainWalk walk;
-    for (int e = table->heads[bucket]; e >= 0; e = table->entries[e].next) {
-        const Mpoint3& s = values[e];
-        if (s.x >= p.x + tolerance) break;
-        if (std::fabs(s.x - p.x) < tolerance && std::fabs(s.y - p.y) < tolerance && std::fabs(s.z - p.z) < tolerance) {
-            walk.match = e;
-            return walk;
-        }
-        if (s.x <= p.x) walk.insertAfter = e;
+    for (int e = table->heads[bucket]; e >= 0 && utiStepMpoint3(table, values, p, tolerance, &e, &walk);) {
     }
     return walk;
 }
@@ -118,7 +127,7 @@ struct utiAxisCell {
 };
 
 template <typename Quantise>
-utiAxisCell utiQuantisedAxis(double coordinate, double tolerance, Quantise quantise) {
+[[gnu::always_inline]] inline utiAxisCell utiQuantisedAxis(double coordinate, double tolerance, Quantise quantise) {
     const double q = quantise(coordinate);
     const int c = utiTrunc(q);
     if (utiTrunc(quantise(coordinate + tolerance)) > c) return {c, 1, utiTrunc(q + 1.0)};
@@ -176,7 +185,8 @@ int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, dou
 }
 
 // Unit normal coordinates spread over 1023 cells per axis.
-double utiNormalAxis(double n) { return (n + 1.0) * 511.0; }
+// (An object rather than a function, so that quantising inlines it.)
+constexpr auto utiNormalAxis = [](double n) { return (n + 1.0) * 511.0; };
 
 // The bucket of a normal's own cell, as its lookup walks it first.
 int utiNormalBucket(const HashTable* table, double x, double y, double z) {
@@ -318,6 +328,125 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
     utiAxisCell axes[3];
     for (int a = 0; a < 3; ++a) axes[a] = utiQuantisedAxis(coordinates[a], t, utiNormalAxis);
     return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
+}
+
+namespace {
+
+// A normal's walk along its own cell's chain.
+struct utiPendingNormal {
+    Mpoint3 p;
+    utiAxisCell axes[3];
+    int bucket;
+    int entry;  // the entry the walk reads next
+    utiChainWalk walk;
+};
+
+// Normals are looked up in groups: first every bucket of the group is
+// fetched, then every first link, then a link per round of the walks still
+// going, each fetched a round ahead, so that the waits on memory overlap.
+// Then the group is settled in order.
+constexpr int kNormalGroup = 256;
+
+// The buckets a group has stored values in so far: open addressing, kept
+// at most a quarter full.
+class utiStoredBuckets {
+  public:
+    utiStoredBuckets() {
+        for (int& b : slots_) b = -1;
+    }
+    bool contains(int bucket) const {
+        for (unsigned i = slotOf(bucket);; i = (i + 1) & (kSlots - 1)) {
+            if (slots_[i] == bucket) return true;
+            if (slots_[i] < 0) return false;
+        }
+    }
+    void add(int bucket) {
+        unsigned i = slotOf(bucket);
+        while (slots_[i] >= 0 && slots_[i] != bucket) i = (i + 1) & (kSlots - 1);
+        if (slots_[i] < 0) used_[count_++] = static_cast<int>(i);
+        slots_[i] = bucket;
+    }
+    void clear() {
+        for (int k = 0; k < count_; ++k) slots_[used_[k]] = -1;
+        count_ = 0;
+    }
+
+  private:
+    static constexpr int kSlots = 4 * kNormalGroup;
+    static unsigned slotOf(int bucket) { return (static_cast<unsigned>(bucket) * 2654435761u) >> 22; }
+    int slots_[kSlots];
+    int used_[kNormalGroup];
+    int count_ = 0;
+};
+static_assert(4 * kNormalGroup == 1 << 10, "slotOf keeps the top ten bits");
+
+}  // namespace
+
+int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normals, int count, int* indices) {
+    if (!table || !values || !normals || !indices || count <= 0) return 0;
+    if (table->tolerance == kInitialTolerance) table->tolerance *= 0.001955;
+    const double t = table->tolerance;
+    utiPendingNormal walks[kNormalGroup];
+    int going[kNormalGroup];
+    utiStoredBuckets stored;
+    for (int first = 0; first < count; first += kNormalGroup) {
+        const int n = count - first < kNormalGroup ? count - first : kNormalGroup;
+        for (int i = 0; i < n; ++i) {
+            utiPendingNormal& w = walks[i];
+            w.p = normals[first + i];
+            const double coordinates[3] = {w.p.x, w.p.y, w.p.z};
+            for (int a = 0; a < 3; ++a) w.axes[a] = utiQuantisedAxis(coordinates[a], t, utiNormalAxis);
+            w.bucket = utiBucket(table, utiKey3(w.axes[0].cell, w.axes[1].cell, w.axes[2].cell));
+            w.walk = {};
+            __builtin_prefetch(&table->heads[w.bucket]);
+        }
+        const Mpoint3* v = *values;
+        int walking = 0;
+        for (int i = 0; i < n; ++i) {
+            utiPendingNormal& w = walks[i];
+            w.entry = table->heads[w.bucket];
+            if (w.entry < 0) continue;
+            __builtin_prefetch(&v[w.entry]);
+            __builtin_prefetch(&table->entries[w.entry]);
+            going[walking++] = i;
+        }
+        while (walking > 0) {
+            int still = 0;
+            for (int k = 0; k < walking; ++k) {
+                utiPendingNormal& w = walks[going[k]];
+                if (!utiStepMpoint3(table, v, w.p, t, &w.entry, &w.walk)) continue;
+                __builtin_prefetch(&v[w.entry]);
+                __builtin_prefetch(&table->entries[w.entry]);
+                going[still++] = going[k];
+            }
+            walking = still;
+        }
+        // In order: a walk stands unless an earlier normal of the group
+        // stored a value in its bucket, which is then walked again, as are
+        // the few normals near a cell's side that missed in their own cell.
+        stored.clear();
+        for (int i = 0; i < n; ++i) {
+            const utiPendingNormal& w = walks[i];
+            const bool disturbed = stored.contains(w.bucket);
+            const bool nearSide = w.axes[0].side != 0 || w.axes[1].side != 0 || w.axes[2].side != 0;
+            const int before = table->count;
+            int at = -1;
+            if (!disturbed && w.walk.match >= 0) {
+                at = w.walk.match;
+            } else if (!disturbed && !nearSide) {
+                const std::uint32_t key = utiKey3(w.axes[0].cell, w.axes[1].cell, w.axes[2].cell);
+                if (utiStoreNode(table, values, w.p.x, w.p.y, w.p.z, key) != 0) return first + i;
+                at = utiLinkNewest(table, w.bucket, w.walk.insertAfter);
+            } else {
+                int found = 0;
+                at = utiFindOrAddPoint3(table, values, w.p, t, w.axes, &found);
+                if (at < 0) return first + i;
+            }
+            if (table->count > before) stored.add(w.bucket);
+            indices[first + i] = at;
+        }
+    }
+    return count;
 }
 
 int utNormalBucket(const HashTable* table, double x, double y, double z) {

@@ -69,6 +69,11 @@ int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, d
                        double rangeY, double rangeZ, double originX, double originY, double originZ, int* found);
 // Unit normals: a fresh table's tolerance becomes 0.0001 x 0.001955.
 int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
+// The same for count normals in a row, as that many utFindOrAddNormal
+// calls in order would answer, each index into indices; lookups are kept
+// under way together so that their memory waits overlap. Returns how many
+// were looked up: count, or fewer when appending failed (after the report).
+int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normals, int count, int* indices);
 // For a caller looking up many normals in a row: the first brings a coming
 // normal's bucket towards the cache, the second, called for the same normal
 // a few lookups later, the first value of its chain, so that memory waits

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -337,6 +339,96 @@ TEST(HashTable, LookupsAgreeWithABruteForceSearchOnCellBoundaries) {
     };
     for (const CloudCase& c : cases)
         for (unsigned seed = 1; seed <= 5; ++seed) runCloud(c, seed);
+}
+
+// Normals looked up in runs must leave the table exactly as one lookup
+// after another would: the same answers, values, chains and bucket heads.
+TEST(HashTable, NormalsInRunsAnswerAsOneLookupAfterAnother) {
+    const double t = 0.0001 * 0.001955;
+    // Cell sides sit at k / 511 - 1; normals on and within a tolerance of
+    // them probe the neighbouring cells.
+    auto nearSides = [&](std::mt19937& r) {
+        std::uniform_int_distribution<int> cell(500, 530), step(-3, 3);
+        auto axis = [&] { return cell(r) / 511.0 - 1.0 + step(r) * 0.4 * t; };
+        return Mpoint3{axis(), axis(), axis()};
+    };
+    auto onSphere = [](std::mt19937& r) {
+        std::normal_distribution<double> d;
+        const double x = d(r), y = d(r), z = d(r), l = std::sqrt(x * x + y * y + z * z);
+        return Mpoint3{x / l, y / l, z / l};
+    };
+    const struct {
+        const char* name;
+        int buckets, room, count, run;
+        bool merges;  // some normals fall within the tolerance of one before
+        std::function<Mpoint3(std::mt19937&)> next;
+    } cases[] = {
+        {"scattered, a table with room", 4001, 4001, 4000, 1000, false, onSphere},
+        {"scattered, one bucket, growing", 1, 0, 600, 600, false, onSphere},
+        {"near cell sides, few buckets, growing", 7, 0, 3000, 1000, true, nearSides},
+        {"near cell sides, runs of one", 101, 0, 300, 1, true, nearSides},
+        {"near cell sides, odd runs", 101, 0, 3000, 37, true, nearSides},
+        // Repeats in a row land in a bucket just stored in.
+        {"repeats", 4001, 0, 2000, 1000, true,
+         [&, last = Mpoint3{}, left = 0](std::mt19937& r) mutable {
+             if (left-- <= 0) {
+                 last = std::uniform_int_distribution<int>(0, 1)(r) ? onSphere(r) : nearSides(r);
+                 left = std::uniform_int_distribution<int>(0, 4)(r);
+             }
+             return last;
+         }},
+        // Values no unit normal has still land in some bucket, as alone.
+        {"odd values", 101, 0, 400, 3, true,
+         [&](std::mt19937& r) {
+             const double odd[] = {std::nan(""), 1e300, -1e300, 0.0, -0.0, 3.0};
+             std::uniform_int_distribution<int> pick(0, 7);
+             auto axis = [&] { const int k = pick(r); return k < 6 ? odd[k] : nearSides(r).x; };
+             return Mpoint3{axis(), axis(), axis()};
+         }},
+    };
+    for (const auto& c : cases) {
+        std::mt19937 random(11);
+        std::vector<Mpoint3> normals;
+        for (int i = 0; i < c.count; ++i) normals.push_back(c.next(random));
+        HashTable* one = utHashTableInitWithRoom(c.buckets, c.room);
+        HashTable* runs = utHashTableInitWithRoom(c.buckets, c.room);
+        ASSERT_TRUE(one && runs);
+        Mpoint3* oneValues = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(one->capacity)));
+        Mpoint3* runValues = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(runs->capacity)));
+        std::vector<int> expected, got(normals.size(), -2);
+        int found = 0, merged = 0;
+        for (const Mpoint3& n : normals) {
+            expected.push_back(utFindOrAddNormal(one, &oneValues, n.x, n.y, n.z, &found));
+            merged += found;
+        }
+        for (int first = 0; first < c.count; first += c.run) {
+            const int n = std::min(c.run, c.count - first);
+            ASSERT_EQ(utFindOrAddNormals(runs, &runValues, normals.data() + first, n, got.data() + first), n);
+        }
+        EXPECT_EQ(merged > 0, c.merges) << c.name;
+        EXPECT_EQ(got, expected) << c.name;
+        ASSERT_EQ(runs->count, one->count) << c.name;
+        EXPECT_EQ(runs->tolerance, one->tolerance);
+        for (int i = 0; i < one->count; ++i) {
+            EXPECT_EQ(std::memcmp(&runValues[i], &oneValues[i], sizeof(Mpoint3)), 0) << c.name << " value " << i;
+            EXPECT_EQ(runs->entries[i].next, one->entries[i].next) << c.name << " entry " << i;
+        }
+        for (int b = 0; b < one->size; ++b) EXPECT_EQ(runs->heads[b], one->heads[b]) << c.name << " bucket " << b;
+        utFreeHashTable(one);
+        utFreeHashTable(runs);
+        std::free(oneValues);
+        std::free(runValues);
+    }
+    int indices[1] = {-2};
+    Mpoint3 n{1, 0, 0};
+    EXPECT_EQ(utFindOrAddNormals(nullptr, nullptr, &n, 1, indices), 0);
+    HashTable* table = utHashTableInit(5);
+    Mpoint3* values = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * 5));
+    EXPECT_EQ(utFindOrAddNormals(table, &values, &n, 0, indices), 0);
+    EXPECT_EQ(table->tolerance, 0.0001);  // no lookup yet
+    EXPECT_EQ(indices[0], -2);
+    utFreeHashTable(table);
+    std::free(values);
 }
 
 TEST(HashTable, PlanPointsUseTheirOwnToleranceOnEachAxis) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "foundation/hash.h"
 #include "foundation/large_pages.h"
@@ -84,27 +85,16 @@ bool isComputeTriangleNormals(TriList* list) {
         return n;
     };
     // Millions of lookups each wait on memory at random places of the
-    // table. The normals are worked out some triangles ahead, so that each
-    // lookup's bucket and then the first value of its chain are on their way
-    // to the cache while earlier lookups run. (Going a link further down the
-    // chain had to wait for the first entry and ran slower.)
-    constexpr int kRing = 32, kBucketAhead = 24, kChainAhead = 12;
-    Mpoint3 ring[kRing];
-    int buckets[kRing];
-    int prepared = 0;
-    for (int t = 0; t < list->ntris; ++t) {
-        for (; prepared < list->ntris && prepared <= t + kBucketAhead; ++prepared) {
-            const Mpoint3 n = faceOf(prepared);
-            ring[prepared % kRing] = n;
-            buckets[prepared % kRing] = utNormalBucket(table, n.x, n.y, n.z);
-            utPrefetchBucket(table, buckets[prepared % kRing]);
-        }
-        if (t + kChainAhead < prepared) utPrefetchChain(table, found, sizeof(Mpoint3), buckets[(t + kChainAhead) % kRing], 0);
-        const Mpoint3 n = ring[t % kRing];
-        int isNew = 0;
-        const int at = utFindOrAddNormal(table, &found, n.x, n.y, n.z, &isNew);
-        if (at < 0) return fail(t);
-        list->tris[t].fnormal = base + at;
+    // table: they go to it in runs, which it keeps under way together.
+    constexpr int kRun = 1024;
+    std::vector<Mpoint3> run(kRun);
+    std::vector<int> at(kRun);
+    for (int first = 0; first < list->ntris; first += kRun) {
+        const int n = std::min(kRun, list->ntris - first);
+        for (int k = 0; k < n; ++k) run[static_cast<std::size_t>(k)] = faceOf(first + k);
+        const int looked = utFindOrAddNormals(table, &found, run.data(), n, at.data());
+        for (int k = 0; k < looked; ++k) list->tris[first + k].fnormal = base + at[static_cast<std::size_t>(k)];
+        if (looked < n) return fail(first + looked);
     }
     const int added = table->count;
     const std::size_t total = static_cast<std::size_t>(base) + static_cast<std::size_t>(added);
