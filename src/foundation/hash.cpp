@@ -188,11 +188,6 @@ int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, dou
 // (An object rather than a function, so that quantising inlines it.)
 constexpr auto utiNormalAxis = [](double n) { return (n + 1.0) * 511.0; };
 
-// The bucket of a normal's own cell, as its lookup walks it first.
-int utiNormalBucket(const HashTable* table, double x, double y, double z) {
-    return utiBucket(table, utiKey3(utiTrunc(utiNormalAxis(x)), utiTrunc(utiNormalAxis(y)), utiTrunc(utiNormalAxis(z))));
-}
-
 bool utiIsPrime(int c) {
     for (int d = 2; static_cast<long long>(d) * d <= c; ++d)
         if (c % d == 0) return false;
@@ -447,41 +442,6 @@ int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normal
         }
     }
     return count;
-}
-
-int utNormalBucket(const HashTable* table, double x, double y, double z) {
-    if (!table || table->size <= 0) return -1;
-    return utiNormalBucket(table, x, y, z);
-}
-
-void utPrefetchBucket(const HashTable* table, int bucket) {
-    if (!table || bucket < 0 || bucket >= table->size) return;
-    __builtin_prefetch(&table->heads[bucket]);
-}
-
-void utPrefetchChain(const HashTable* table, const void* values, std::size_t valueSize, int bucket, int depth) {
-    if (!table || !values || bucket < 0 || bucket >= table->size) return;
-    const char* base = static_cast<const char*>(values);
-    int e = table->heads[bucket];
-    // Each step reads the entry the previous call brought in, so only the
-    // last one fetched may still be on its way.
-    for (int step = 0; step <= depth; ++step) {
-        if (e < 0 || e >= table->count) return;
-        if (step == depth) {
-            __builtin_prefetch(base + valueSize * static_cast<std::size_t>(e));
-            __builtin_prefetch(&table->entries[e]);
-            return;
-        }
-        e = table->entries[e].next;
-    }
-}
-
-void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z) {
-    utPrefetchBucket(table, utNormalBucket(table, x, y, z));
-}
-
-void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z) {
-    utPrefetchChain(table, values, sizeof(Mpoint3), utNormalBucket(table, x, y, z), 0);
 }
 
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found) {

@@ -74,20 +74,6 @@ int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, do
 // under way together so that their memory waits overlap. Returns how many
 // were looked up: count, or fewer when appending failed (after the report).
 int utFindOrAddNormals(HashTable* table, Mpoint3** values, const Mpoint3* normals, int count, int* indices);
-// For a caller looking up many normals in a row: the first brings a coming
-// normal's bucket towards the cache, the second, called for the same normal
-// a few lookups later, the first value of its chain, so that memory waits
-// overlap. Neither changes the table or what a lookup answers.
-void utPrefetchNormalBucket(const HashTable* table, double x, double y, double z);
-void utPrefetchNormalChain(const HashTable* table, const Mpoint3* values, double x, double y, double z);
-// The same in steps for a caller that keeps the bucket of each coming
-// normal: the bucket a normal's lookup walks first (-1 without a table),
-// its head, and the entry `depth` links down its chain (values holding
-// elements of valueSize bytes); a step whose entry is not stored yet does
-// nothing.
-int utNormalBucket(const HashTable* table, double x, double y, double z);
-void utPrefetchBucket(const HashTable* table, int bucket);
-void utPrefetchChain(const HashTable* table, const void* values, std::size_t valueSize, int bucket, int depth);
 // Points in their own units, with the table's tolerance as it is.
 int utFindOrAddNode(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
 // 2D points: x and y each within range x 0.0001 / 16383 of their axis.

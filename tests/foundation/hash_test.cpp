@@ -288,39 +288,6 @@ TEST(HashTable, LookupsAgreeWithABruteForceSearchOnCellBoundaries) {
              current = t;
              return utFindOrAddNormal(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
          }},
-        // Prefetching ahead of each lookup, also while the table grows and
-        // before its first value, changes nothing a lookup answers.
-        {"normals, prefetched", 3,
-         [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(400, 620)(r) / 511.0 - 1.0; },
-         [&](int) { return current->tolerance; },
-         [&](HashTable* t, void** v, const double* p, int* found) {
-             current = t;
-             utPrefetchNormalBucket(t, p[0], p[1], p[2]);
-             utPrefetchNormalChain(t, static_cast<const Mpoint3*>(*v), p[0], p[1], p[2]);
-             utPrefetchNormalChain(t, nullptr, p[0], p[1], p[2]);
-             utPrefetchNormalBucket(nullptr, p[0], p[1], p[2]);
-             return utFindOrAddNormal(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
-         }},
-        // The same in steps, down a chain further than it reaches, and for
-        // buckets that are not there.
-        {"normals, prefetched in steps", 3,
-         [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(400, 620)(r) / 511.0 - 1.0; },
-         [&](int) { return current->tolerance; },
-         [&](HashTable* t, void** v, const double* p, int* found) {
-             current = t;
-             const int bucket = utNormalBucket(t, p[0], p[1], p[2]);
-             EXPECT_GE(bucket, 0);
-             EXPECT_LT(bucket, t->size);
-             EXPECT_EQ(utNormalBucket(nullptr, p[0], p[1], p[2]), -1);
-             utPrefetchBucket(t, bucket);
-             utPrefetchBucket(t, -1);
-             utPrefetchBucket(t, t->size);
-             for (int depth = 0; depth < 4; ++depth) utPrefetchChain(t, *v, sizeof(Mpoint3), bucket, depth);
-             utPrefetchChain(t, nullptr, sizeof(Mpoint3), bucket, 0);
-             utPrefetchChain(t, *v, sizeof(Mpoint3), t->size, 1);
-             utPrefetchChain(nullptr, *v, sizeof(Mpoint3), bucket, 1);
-             return utFindOrAddNormal(t, reinterpret_cast<Mpoint3**>(v), p[0], p[1], p[2], found);
-         }},
         {"nodes", 3, [](std::mt19937& r, int) { return std::uniform_int_distribution<int>(-6, 6)(r) * 1.0; },
          [&](int) { return current->tolerance; },
          [&](HashTable* t, void** v, const double* p, int* found) {
