@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include <sys/mman.h>
 
+#include "foundation/large_pages.h"
 #include "mesh/mesh_boundary.h"
 #include "toolkit/services/messages.h"
 
@@ -40,14 +40,6 @@ int mdiBucket(const MeshNode* a, const MeshNode* b) {
     return static_cast<int>((ka + kb) % static_cast<std::uint64_t>(mdiBucketCount));
 }
 
-// A store of hundreds of megabytes is written record by record: large
-// pages spare the first touch of each small page.
-void mdiAdviseLargePages(void* block, std::size_t bytes) {
-    constexpr std::uintptr_t kLarge = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLarge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 int mdiLargestId(const ElementList* list) {
     int largest = list->maxId > list->count ? list->maxId : list->count;
@@ -90,7 +82,8 @@ bool mdiInitEdgeAvailStack(const ElementList* list) {
         return false;
     }
     mdEdgeCapacity = static_cast<std::int32_t>(capacity);
-    mdiAdviseLargePages(mdEdgeStore, sizeof(MeshEdge) * static_cast<std::size_t>(capacity));
+    // A store of hundreds of megabytes is written record by record.
+    utAdviseLargePages(mdEdgeStore, sizeof(MeshEdge) * static_cast<std::size_t>(capacity));
     // Records are linked as they are taken: the store of a large mesh is
     // mostly never touched.
     mdiFreeTop = 0;

@@ -7,13 +7,13 @@
 // program.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include "foundation/large_pages.h"
 
 template <typename Record>
 class RecordBlocks {
@@ -31,7 +31,7 @@ public:
         if (next_ == end_) {
             void* memory = std::aligned_alloc(kAlignment, kBytes);
             if (!memory) return nullptr;
-            madvise(memory, kBytes, MADV_HUGEPAGE);
+            utAdviseLargePages(memory, kBytes);
             auto* block = static_cast<Record*>(memory);
             try {
                 blocks_.emplace_back(block);

@@ -1,11 +1,11 @@
 // Tetrahedron records: the pool that recycles them, the lists that own
 // them, and the links to their vertices and neighbours.
-#include <sys/mman.h>
 
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "mesh/tetra.h"
 #include "toolkit/services/messages.h"
 
@@ -32,8 +32,7 @@ bool taiAddBlock() {
         std::free(block);
         return false;
     }
-    // Large pages where the system offers them; a refusal changes nothing.
-    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+    utAdviseLargePages(block, kBlockBytes);
     Tetra* records = static_cast<Tetra*>(block);
     const std::size_t n = kBlockBytes / sizeof(Tetra);
     for (std::size_t i = n; i-- > 0;) {
