@@ -111,6 +111,25 @@ public:
                               : gdGet2DGridCellId(i, j, g.codeI, g.codeJ)) - 1];
     }
 
+    // Selects the 3D grid's cells whose index along `direction` (0 i, 1 j,
+    // 2 k) is one of indices, or lies in first..last.
+    void selectCells(int direction, const std::vector<int>& indices) const {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        for (int k = 1; k <= nk; ++k)
+            for (int i = 1; i <= ni; ++i)
+                for (int j = 1; j <= nj; ++j) {
+                    const int at[3] = {i, j, k};
+                    for (int t : indices)
+                        if (at[direction] == t) cell(i, j, k)->selected = 1;
+                }
+    }
+    void selectCells(int direction, int first, int last) const {
+        std::vector<int> indices;
+        for (int t = first; t <= last; ++t) indices.push_back(t);
+        selectCells(direction, indices);
+    }
+
 private:
     bool is3D_;
     bool built_ = false;

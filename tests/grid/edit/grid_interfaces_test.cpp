@@ -191,28 +191,13 @@ TEST(InsertInterface, ThreeDLayersRowsAndColumnsUnderEveryCode) {
     }
 }
 
-namespace {
-
-void selectCells(BuiltGrid& grid, int direction, std::initializer_list<int> indices) {
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    for (int k = 1; k <= nk; ++k)
-        for (int i = 1; i <= ni; ++i)
-            for (int j = 1; j <= nj; ++j) {
-                const int at[3] = {i, j, k};
-                for (int t : indices)
-                    if (at[direction] == t) grid.cell(i, j, k)->selected = 1;
-            }
-}
-
-}  // namespace
 
 TEST(MergeInterfaces, RowsTwoToFourBecomeTheFormerRowFour) {
     // i down y over four rows.
     BuiltGrid grid(true, -2, 1, -3, {0, 1}, {0, 1, 2, 3, 4}, {0, 1});
     GridCell* kept = grid.cell(4, 1, 1);
     GridCell* after = grid.cell(1, 1, 1);
-    selectCells(grid, 0, {2, 3, 4});
+    grid.selectCells(0, {2, 3, 4});
     MessageLog log;
     geiMerge3DGridInterfaces(0);
     EXPECT_TRUE(log.entries().empty());
@@ -230,7 +215,7 @@ TEST(MergeInterfaces, RunsWithAGapOrOfOneRowAreRefused) {
     struct Case {
         bool is3D;
         int direction;
-        std::initializer_list<int> rows;
+        std::vector<int> rows;
         const char* warning;
     };
     const Case cases[] = {
@@ -246,7 +231,7 @@ TEST(MergeInterfaces, RunsWithAGapOrOfOneRowAreRefused) {
         MessageLog log;
         if (c.is3D) {
             BuiltGrid grid(true, 1, 2, 3, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3});
-            selectCells(grid, c.direction, c.rows);
+            grid.selectCells(c.direction, c.rows);
             geiMerge3DGridInterfaces(c.direction);
             EXPECT_EQ(gd3DGrid.countX + gd3DGrid.countY + gd3DGrid.countZ, 9);
         } else {

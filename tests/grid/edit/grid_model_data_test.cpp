@@ -118,17 +118,6 @@ const ModflowCellValues* flow(const GridCell* c) { return static_cast<ModflowCel
 const Mt3dCellValues* transport(const GridCell* c) { return static_cast<Mt3dCellValues*>(c->modelData->mt3d); }
 const ModpathCellValues* particle(const GridCell* c) { return static_cast<ModpathCellValues*>(c->modelData->modpath); }
 
-void selectIndices(BuiltGrid& grid, int direction, int first, int last) {
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    for (int k = 1; k <= nk; ++k)
-        for (int i = 1; i <= ni; ++i)
-            for (int j = 1; j <= nj; ++j) {
-                const int at[3] = {i, j, k};
-                if (at[direction] >= first && at[direction] <= last) grid.cell(i, j, k)->selected = 1;
-            }
-}
-
 // An areal matrix of nj rows by ni columns holding 10 j + i.
 DoubleMatrix2D tagged(int ni, int nj) {
     DoubleMatrix2D m = mxDoubleMatrix2D(0, nj - 1, 0, ni - 1);
@@ -180,7 +169,7 @@ TEST(ModelDataMerge, RowsTwoToFourKeepOnlyTheEntriesOfRowFour) {
         append(sp->streamSegments, seg1);
         append(sp->streamSegments, seg2);
     }
-    selectIndices(grid, 0, 2, 4);
+    grid.selectCells(0, 2, 4);
     MessageLog log;
     geiMerge3DGridInterfaces(0);
     EXPECT_TRUE(log.entries().empty());
@@ -337,7 +326,7 @@ TEST(ModelDataArealArrays, InsertsCopyTheSplitIndexAndMergesDropTheMergedOnes) {
                 a->values = tagged(3, 4);
             }
             if (c.merge) {
-                selectIndices(grid, c.direction, c.first, c.last);
+                grid.selectCells(c.direction, c.first, c.last);
                 geiMerge3DGridInterfaces(c.direction);
             } else {
                 ASSERT_TRUE(geiInsert3DGridInterface(c.direction, c.first, c.first - 0.5));
@@ -485,7 +474,7 @@ TEST(ModelDataLayers, MergeDropsTheMergedLayersAndShiftsTheRest) {
     BuiltGrid grid(true, -2, 1, -3, {0, 1}, {0, 1}, {0, 1, 2, 3, 4});
     Models models(1);
     tagLayers(4);
-    selectIndices(grid, 2, 2, 3);
+    grid.selectCells(2, 2, 3);
     geiMerge3DGridInterfaces(2);
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
