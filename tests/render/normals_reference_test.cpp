@@ -9,26 +9,17 @@
 #include <vector>
 
 #include "foundation/geom3d.h"
+#include "support/normal_numbering.h"
 #include "render/geometry/trilist.h"
 #include "trilist_builder.h"
 
 namespace {
 
-Mpoint3 unit(double x, double y, double z) {
-    Mpoint3 u;
-    gmNormalizeVector(x, y, z, &u);
-    return u;
-}
-
 Mpoint3 faceNormal(const TriList* l, const TriListTriangle& t) {
     const Mpoint3 &p0 = l->verts[t.vertex[0]], &p1 = l->verts[t.vertex[1]], &p2 = l->verts[t.vertex[2]];
     Mpoint3 cross;
     gmComputeCrossProduct(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z, p2.x - p0.x, p2.y - p0.y, p2.z - p0.z, &cross);
-    return unit(cross.x, cross.y, cross.z);
-}
-
-bool close(const Mpoint3& a, const Mpoint3& b) {
-    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+    return unitVector(cross.x, cross.y, cross.z);
 }
 
 // n x n squares of two triangles on heights that repeat in flat patches;
@@ -91,13 +82,7 @@ TEST(TriListNormalsReference, CornerAndFaceNormalsAndTheirNumberingFollowTheSurf
             face[t] = faceNormal(l, l->tris[t]);
             for (int c = 0; c < 3; ++c) corners[l->tris[t].vertex[c]].push_back({t, c});
         }
-        std::vector<Mpoint3> numbered;
-        const auto number = [&](const Mpoint3& m) {
-            for (std::size_t q = 0; q < numbered.size(); ++q)
-                if (close(numbered[q], m)) return static_cast<int>(q);
-            numbered.push_back(m);
-            return static_cast<int>(numbered.size()) - 1;
-        };
+        NormalNumbering numbering;
         for (int v = 0; v < l->nverts; ++v)
             for (auto it = corners[v].rbegin(); it != corners[v].rend(); ++it) {
                 const auto [t, c] = *it;
@@ -109,16 +94,16 @@ TEST(TriListNormalsReference, CornerAndFaceNormalsAndTheirNumberingFollowTheSurf
                         if (l->tris[other].kind < 0 || f.x * m.x + f.y * m.y + f.z * m.z <= 0.5) continue;
                         s[0] += f.x, s[1] += f.y, s[2] += f.z;
                     }
-                    m = unit(s[0], s[1], s[2]);
+                    m = unitVector(s[0], s[1], s[2]);
                 }
-                EXPECT_EQ(l->tris[t].vnormal[c], number(m)) << "vertex " << v << " triangle " << t;
-                EXPECT_TRUE(close(l->normals[l->tris[t].vnormal[c]], m));
+                EXPECT_EQ(l->tris[t].vnormal[c], numbering.number(m)) << "vertex " << v << " triangle " << t;
+                EXPECT_TRUE(closeNormals(l->normals[l->tris[t].vnormal[c]], m));
             }
         for (int t = 0; t < l->ntris; ++t) {
             if (l->tris[t].kind >= 4) continue;
-            EXPECT_EQ(l->tris[t].fnormal, number(face[t])) << "triangle " << t;
+            EXPECT_EQ(l->tris[t].fnormal, numbering.number(face[t])) << "triangle " << t;
         }
-        EXPECT_EQ(l->nnormals, static_cast<int>(numbered.size()));
+        EXPECT_EQ(l->nnormals, numbering.count());
         soFreeTriList(&l);
     }
 }

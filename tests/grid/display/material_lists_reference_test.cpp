@@ -13,6 +13,7 @@
 #include "datasets/dataset.h"
 #include "display_fixture.h"
 #include "foundation/geom3d.h"
+#include "support/normal_numbering.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ std::vector<double> uneven(int n, double start) {
 bool inZone(const GridCell* cell, const MaterialZone* zone) {
     if (zone->material) return cell->material == zone->material && cell->active;
     return !cell->active;
-}
-
-Mpoint3 unit(double x, double y, double z) {
-    Mpoint3 u;
-    gmNormalizeVector(x, y, z, &u);
-    return u;
-}
-
-bool close(const Mpoint3& a, const Mpoint3& b) {
-    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
 }
 
 void expectSame(const Mpoint3& got, const Mpoint3& want, const char* what, int index) {
@@ -121,15 +112,9 @@ void expectZoneList(const MaterialZone* zone, const std::vector<float>& cellValu
         const Mpoint3 &p0 = verts[tris[t][0]], &p1 = verts[tris[t][1]], &p2 = verts[tris[t][2]];
         Mpoint3 cross;
         gmComputeCrossProduct(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z, p2.x - p0.x, p2.y - p0.y, p2.z - p0.z, &cross);
-        face[t] = unit(cross.x, cross.y, cross.z);
+        face[t] = unitVector(cross.x, cross.y, cross.z);
     }
-    std::vector<Mpoint3> numbered;
-    const auto number = [&](const Mpoint3& m) {
-        for (std::size_t q = 0; q < numbered.size(); ++q)
-            if (close(numbered[q], m)) return static_cast<int>(q);
-        numbered.push_back(m);
-        return static_cast<int>(numbered.size()) - 1;
-    };
+    NormalNumbering numbering;
     for (std::size_t v = 0; v < verts.size(); ++v)
         for (auto it = corners[v].rbegin(); it != corners[v].rend(); ++it) {
             const Mpoint3& m = face[it->first];
@@ -139,15 +124,15 @@ void expectZoneList(const MaterialZone* zone, const std::vector<float>& cellValu
                 if (f.x * m.x + f.y * m.y + f.z * m.z <= 0.5) continue;
                 s[0] += f.x, s[1] += f.y, s[2] += f.z;
             }
-            const Mpoint3 smoothed = unit(s[0], s[1], s[2]);
+            const Mpoint3 smoothed = unitVector(s[0], s[1], s[2]);
             const int index = l->tris[it->first].vnormal[it->second];
-            EXPECT_EQ(index, number(smoothed)) << "vertex " << v << " triangle " << it->first;
+            EXPECT_EQ(index, numbering.number(smoothed)) << "vertex " << v << " triangle " << it->first;
             ASSERT_GE(index, 0);
             ASSERT_LT(index, l->nnormals);
-            EXPECT_TRUE(close(l->normals[index], smoothed));
+            EXPECT_TRUE(closeNormals(l->normals[index], smoothed));
         }
-    for (std::size_t t = 0; t < tris.size(); ++t) EXPECT_EQ(l->tris[t].fnormal, number(face[t])) << "triangle " << t;
-    EXPECT_EQ(l->nnormals, static_cast<int>(numbered.size()));
+    for (std::size_t t = 0; t < tris.size(); ++t) EXPECT_EQ(l->tris[t].fnormal, numbering.number(face[t])) << "triangle " << t;
+    EXPECT_EQ(l->nnormals, numbering.count());
 }
 
 TEST(MaterialListsReference, EveryTriangleVertexValueAndNormalAsTheWalkOverTheGridGivesThem) {
