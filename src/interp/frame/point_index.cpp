@@ -30,6 +30,8 @@ constexpr double kBallGrowth = 1.2;
 // balls, when their squared radii differ by less than this factor.
 constexpr double kNearAhead = 1.15;
 constexpr double kNearBalance = 2.5;
+// The largest distance a scan's insertion takes: it takes none of 1e15.
+const double kBelowFar = std::nextafter(kInFarDistance, 0.0);
 }
 
 void InPointIndex::clear() {
@@ -923,7 +925,7 @@ bool InPointIndex::takeByOctant(const double* p, int n, int take[8]) {
         // not needed, and none of 1e15 or more, as the scan takes none.
         double upto[8];
         for (int o = 0; o < 8; ++o)
-            upto[o] = (need >> o) & 1u ? std::min(hi2[o], std::nextafter(kInFarDistance, 0.0)) : -1.0;
+            upto[o] = (need >> o) & 1u ? std::min(hi2[o], kBelowFar) : -1.0;
         if ((need & 1u) && !levelAt_.empty()) offerLevelPoints(p, lo2[0], upto[0]);
         if (shift >= 0.0 && reach + shift <= nearRadius_) {
             offerToBalls(nearCoords_.data(), nearRanks_.data(), nearCount_, p, lo2, upto);
