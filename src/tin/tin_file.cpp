@@ -194,8 +194,8 @@ int TinReader::readTriangles() {
 int TinReader::checkTopology(const std::vector<std::int32_t>& corners, int firstLine) {
     const std::size_t m = corners.size() / 3;
     try {
-        DaCornerTuples<3> triangles(m);
-        DaCornerTuples<2> edges(m * 2);
+        // A sound TIN has about one and a half edges a triangle.
+        DaCornerTuples<2> edges(m + m / 2);
         for (std::size_t i = 0; i < m; ++i) {
             const std::int32_t* c = &corners[i * 3];
             const auto here = static_cast<std::int32_t>(i + 1);
@@ -203,11 +203,10 @@ int TinReader::checkTopology(const std::vector<std::int32_t>& corners, int first
             for (int k = 0; k < 3; ++k)
                 if (c[k] == c[(k + 1) % 3])
                     return fail(gnFormatText("Triangle %zu uses vertex %d twice.", i + 1, static_cast<int>(c[k])));
-            const auto& same = triangles.add(c, 3, here);
-            if (same.seen > 1)
-                return fail(gnFormatText("Triangle %zu repeats triangle %d (vertices %d, %d and %d).", i + 1,
-                                         static_cast<int>(same.first), static_cast<int>(c[0]), static_cast<int>(c[1]),
-                                         static_cast<int>(c[2])));
+            // A triangle whose three edges all came first with one earlier
+            // triangle has that triangle's corners: it is given twice.
+            std::int32_t firsts[3] = {0, 0, 0};
+            int shared = 0;
             for (int k = 0; k < 3; ++k) {
                 const std::int32_t ends[2] = {c[k], c[(k + 1) % 3]};
                 const auto& edge = edges.add(ends, 2, here);
@@ -215,7 +214,13 @@ int TinReader::checkTopology(const std::vector<std::int32_t>& corners, int first
                     return fail(gnFormatText("Triangle %zu is the third triangle on the edge from vertex %d to vertex "
                                              "%d; an edge borders at most two.",
                                              i + 1, static_cast<int>(ends[0]), static_cast<int>(ends[1])));
+                firsts[k] = edge.first;
+                shared += edge.seen == 2 ? 1 : 0;
             }
+            if (shared == 3 && firsts[0] == firsts[1] && firsts[1] == firsts[2])
+                return fail(gnFormatText("Triangle %zu repeats triangle %d (vertices %d, %d and %d).", i + 1,
+                                         static_cast<int>(firsts[0]), static_cast<int>(c[0]), static_cast<int>(c[1]),
+                                         static_cast<int>(c[2])));
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory(kReader);

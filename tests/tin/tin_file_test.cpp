@@ -292,8 +292,11 @@ TEST_F(TinFile, RefusedNumbersAndTopologyNameTheLineAndTouchNothingLoaded) {
     cases.push_back({tri + "TRI 1\n1 2 3.0\n", "site.tin, line 10: corner 3 of triangle 1 is \"3.0\", not a whole number."});
     cases.push_back({tri + "TRI 2\n1 2 3\n3 4 3\n", "site.tin, line 11: Triangle 2 uses vertex 3 twice."});
     cases.push_back({tri + "TRI 2\n1 2 3\n4 4 4\n", "site.tin, line 11: Triangle 2 uses vertex 4 twice."});
+    cases.push_back({tri + "TRI 2\n1 2 3\n3 1 2\n",
+                     "site.tin, line 11: Triangle 2 repeats triangle 1 (vertices 3, 1 and 2)."});
     cases.push_back({tri + "TRI 3\n1 2 3\n1 3 4\n3 1 2\n",
-                     "site.tin, line 12: Triangle 3 repeats triangle 1 (vertices 3, 1 and 2)."});
+                     "site.tin, line 12: Triangle 3 is the third triangle on the edge from vertex 3 to vertex 1; an "
+                     "edge borders at most two."});
     cases.push_back({"VERT 5\n" + square + "5 5 0\nTRI 3\n1 3 2\n1 3 4\n3 1 5\n",
                      "site.tin, line 13: Triangle 3 is the third triangle on the edge from vertex 3 to vertex 1; an "
                      "edge borders at most two."});
