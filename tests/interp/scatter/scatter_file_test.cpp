@@ -52,6 +52,11 @@ protected:
         return is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
                     : scRead2DScatterPointFile(file.get(), path.c_str());
     }
+    // A file whose first set, "good", is sound, then body from line 4 on.
+    int readAfterAGoodSet(const std::string& body, bool is3D) {
+        told().clear();
+        return read(std::string(is3D ? "SCAT3D\nXYZ 1 good\n1 2 3\n" : "SCAT2D\nXY 1 good\n1 2\n") + body, is3D);
+    }
     static std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
     // The set's points in the order they were read.
     static std::vector<const TinVertex*> points(const ScatterSet* set) {
@@ -204,10 +209,7 @@ TEST_F(ScatterFile, EveryFailureNamesItsLineKeepsEarlierSetsAndLeavesNoHalfSet) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::string text =
-            std::string(c.is3D ? "SCAT3D\nXYZ 1 good\n1 2 3\n" : "SCAT2D\nXY 1 good\n1 2\n") + c.body;
-        told().clear();
-        EXPECT_EQ(read(text, c.is3D), 1);
+        EXPECT_EQ(readAfterAGoodSet(c.body, c.is3D), 1);
         ASSERT_EQ(told().size(), 1u);
         EXPECT_EQ(told()[0].text, c.message);
         ScatterSetList& list = c.is3D ? sc3DScatterSets : sc2DScatterSets;
@@ -263,10 +265,7 @@ TEST_F(ScatterFile, UnusableNumbersAreRefusedWithFileLineAndField) {
     cases.push_back({false, "XYD 1 p 1 d\n0 0 1.5e\n", "value 1 of point 1 is \"1.5e\", not a complete number.", 5});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::string text =
-            std::string(c.is3D ? "SCAT3D\nXYZ 1 good\n1 2 3\n" : "SCAT2D\nXY 1 good\n1 2\n") + c.body;
-        told().clear();
-        EXPECT_EQ(read(text, c.is3D), 1);
+        EXPECT_EQ(readAfterAGoodSet(c.body, c.is3D), 1);
         const std::string path = dir_.file(c.is3D ? "in.xyz" : "in.xy");
         ASSERT_EQ(told().size(), 1u);
         EXPECT_EQ(told()[0].text, path + ", line " + std::to_string(c.line) + ": " + c.tail);
