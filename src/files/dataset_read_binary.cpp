@@ -255,7 +255,6 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     long dataSetAt = 0;
     std::string dataSetName;
     int dataSetSteps = 0;
-    bool refused = false;
     while (!error) {
         const long at = std::ftell(file);
         if (at < 0) break;
@@ -268,7 +267,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                                                "(begun at byte %ld), before its first time step.",
                                                fileName.c_str(), at, dataSetName.c_str(), dataSetAt)
                                       .c_str());
-                refused = error = true;
+                error = true;
             }
             break;
         }
@@ -438,7 +437,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                            : daReadBinaryScalarTimestep(file, &time, values, flags, header, n, c);
                 if (offset == 0) {
                     daiStepUnread(file, fileName, stepAt, dataSetSteps + 1, dataSetName);
-                    refused = error = true;
+                    error = true;
                     break;
                 }
                 ++dataSetSteps;
@@ -496,9 +495,10 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
         skipMarker = false;
         if (!progress.offer()) break;
     }
-    // What was read of the data set in hand stays, completed, unless the
-    // file was found cut short inside it: then none of it is kept.
-    if (!refused && maker.open() && maker.steps() > 0) finishDataSet();
+    // What was read of the data set in hand stays, completed, when the file
+    // simply ends after whole steps or the user stopped the read; a file
+    // found cut short or unreadable inside it keeps none of it.
+    if (!error && maker.open() && maker.steps() > 0) finishDataSet();
     maker.abandon();
 
     if (activeScalar || activeVector) {

@@ -481,6 +481,10 @@ TEST_F(DataSetFiles, CutFilesKeepNothingOfTheDataSetInHand) {
           "t.bin, byte " + std::to_string(firstStep + 21 + 4) + ": time step 2 of data set \"elevation\" could not be "
           "read; the data set is not kept."},
          {"elevation", "kept"}},
+        {"version 3000 cut inside a card after a whole step", "t.bin",
+         header(base(), "elevation").i32(200).u8(0).f32(0).f32(1).f32(2).f32(3).i32(220).out,
+         {"Error reading from binary file (current ts time)"},
+         {"elevation", "kept"}},
         {"version 1000 cut inside its second step", "t.bin",
          Bytes{}.i32(1000).i32(3).i32(0).i32(4).i32(1).f32(0).f32(1).f32(2).f32(3).f32(1).f32(5).out,
          {"Error reading scalar binary file, (floatarray)",
