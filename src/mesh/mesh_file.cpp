@@ -350,11 +350,13 @@ bool MeshReader::readFlags() {
         ++lineNumber_;
         int flag = 0;
         DaNumberFault fault;
+        const std::size_t before = next;
         while (next < elements_.size() && daTakeCheckedInt(line_, &flag, &fault))
             elements_[next++]->visible = static_cast<std::uint8_t>(flag & 0xff);
-        // A word that is no flag would shift every later flag onto the
-        // wrong element.
-        if (next < elements_.size() && fault.status != daNumberMissing)
+        // A line without flags is passed over, but a bad word among them
+        // would shift every later flag onto the wrong element.
+        const bool textLine = fault.status == daNumberNotNumber && next == before;
+        if (next < elements_.size() && fault.status != daNumberMissing && !textLine)
             return fail(daNumberFaultText(fault, gnFormatText("the visibility flag of element %d",
                                                               static_cast<int>(elements_[next]->id))));
     }

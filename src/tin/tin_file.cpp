@@ -122,9 +122,11 @@ int TinReader::readVertices() {
             if (line_.outOfMemory) return fail("");
             return fail(gnFormatText("The file ends after %lld of the %lld vertices.", i, n));
         }
+        // A coordinate left off the end of the line reads as 0, as it always
+        // has; one that is there must be a whole, finite number.
         double xyz[3] = {0.0, 0.0, 0.0};
         for (int k = 0; k < 3; ++k)
-            if (!daTakeCheckedDouble(line_, &xyz[k], &fault))
+            if (!daTakeCheckedDouble(line_, &xyz[k], &fault) && fault.status != daNumberMissing)
                 return fail(daNumberFaultText(fault, gnFormatText("%c of vertex %lld", "xyz"[k], i + 1)));
         // The locked flag may be left out; one that is there must be a flag.
         int locked = 0;

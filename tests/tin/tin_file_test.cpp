@@ -323,9 +323,10 @@ TEST_F(TinFile, RefusedNumbersAndTopologyNameTheLineAndTouchNothingLoaded) {
 }
 
 // What a reader has always taken stays taken: commas, a missing locked
-// flag, a triangle strip whose inner edges each border two triangles.
+// flag, a z left off (0), a fan whose inner edges each border two
+// triangles.
 TEST_F(TinFile, SoundTopologyAndLenientLayoutsAreStillRead) {
-    ASSERT_EQ(readText("TIN\nBEGT\nVERT 5\n0,0,0\n10 0 0 1\n10 10 0\n0 10 0\n5 5 1e-3\n"
+    ASSERT_EQ(readText("TIN\nBEGT\nVERT 5\n0,0,0\n10 0 0 1\n10 10 0\n0 10\n5 5 1e-3\n"
                        "TRI 4\n1 2 5\n2 3 5\n3 4 5\n4 1 5\nENDT\n"),
               0);
     EXPECT_TRUE(messages.empty());
