@@ -55,25 +55,42 @@ void daReadPolygonFile(const char* path) {
     std::vector<std::vector<Mpoint3>> polygons;
     DaLine line("daReadPolygonFile");
     std::string word;
-    while (daReadLine(line, file.get())) {
+    int lineNo = 0;
+    const auto next = [&] {
+        if (!daReadLine(line, file.get())) return false;
+        ++lineNo;
+        return true;
+    };
+    // A number that is there but cannot be used (beyond its type, cut short,
+    // not finite) refuses the file; a missing one reads as 0.
+    DaNumberFault fault;
+    const auto refused = [&](const std::string& field) {
+        if (fault.status == daNumberMissing || fault.status == daNumberNotNumber) return false;
+        const std::string text = gnFormatText("%s, line %d: %s  Nothing was read.", path, lineNo,
+                                              daNumberFaultText(fault, field).c_str());
+        gnMessage(mkStop, text.c_str());
+        return true;
+    };
+    while (next()) {
         if (!daGetToken(line, word) || word != "POLY") continue;
-        long count = 0;
-        daGetLongToken(line, &count);
+        int count = 0;
+        if (!daTakeCheckedInt(line, &count, &fault) && refused("the point count of POLY")) return;
         if (count < 1) continue;  // a polygon without points has nothing to build
         std::vector<Mpoint3> points;
-        for (long i = 0; i < count; ++i) {
-            if (!daReadLine(line, file.get())) {
+        for (int i = 0; i < count; ++i) {
+            if (!next()) {
                 if (line.outOfMemory) return;  // already reported
                 const std::string text =
                     gnFormatText("The polygon file %s ends inside a polygon; nothing was read.", path);
                 gnMessage(mkStop, text.c_str());
                 return;
             }
-            Mpoint3 p{0.0, 0.0, 0.0};
-            daGetDoubleToken(line, &p.x);
-            daGetDoubleToken(line, &p.y);
-            daGetDoubleToken(line, &p.z);
-            points.push_back(p);
+            double xyz[3] = {0.0, 0.0, 0.0};
+            for (int k = 0; k < 3; ++k)
+                if (!daTakeCheckedDouble(line, &xyz[k], &fault) &&
+                    refused(gnFormatText("%c of point %d", "xyz"[k], i + 1)))
+                    return;
+            points.push_back(Mpoint3{xyz[0], xyz[1], xyz[2]});
         }
         polygons.push_back(std::move(points));
     }
