@@ -6,6 +6,8 @@
 // (a count on a card is never trusted for an allocation), duplicates are
 // dropped in one pass, and only then are the vertices made.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -263,16 +265,41 @@ private:
         }
     }
 
-    // One data line into the arrays; false when it lacks what the card needs.
-    bool parseDataLine(Card card, ScPoints& points, std::vector<std::vector<float>>& values) {
+    // A data value's word: a number as a whole (the word "abc" or "2x" is
+    // none); one too large for a double counts, and is clamped later.
+    static bool isNumber(const std::string& word, double* out) {
+        if (word.empty()) return false;
+        const char* begin = word.c_str();
+        char* end = nullptr;
+        const double d = std::strtod(begin, &end);
+        if (end != begin + word.size() || std::isnan(d)) return false;
+        // strtod reads "inf" and "infinity" too; those are words, not numbers.
+        if (std::isinf(d) && (word.find_first_of("iI") != std::string::npos)) return false;
+        *out = d;
+        return true;
+    }
+
+    // One data line into the arrays; false when it lacks what the card needs
+    // or holds a data value that is not a number (then notNumber_ says which).
+    bool parseDataLine(Card card, ScPoints& points, std::vector<std::vector<float>>& values,
+                       const std::vector<std::string>& dataSetNames) {
         double x = 0.0, y = 0.0, z = defaultElevation_;
         if (card == cData) {
             if (!daGetDoubleToken(line_, &x) || !daGetDoubleToken(line_, &y)) return false;
             if (is3D_ && !daGetDoubleToken(line_, &z)) return false;
-            for (auto& column : values) {
+            const int firstValueField = is3D_ ? 4 : 3;
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                // A missing value reads 0; a word that is no number would
+                // silently become one, so it stops the read.
+                std::string word;
                 double d = 0.0;
-                daGetDoubleToken(line_, &d);
-                column.push_back(daClampValue(d));
+                if (daGetToken(line_, word) && !isNumber(word, &d)) {
+                    notNumber_ = gnFormatText("%s, line %d, field %d (data set \"%s\"): \"%s\" is not a number.",
+                                              path_.c_str(), lineNumber_, firstValueField + static_cast<int>(k),
+                                              dataSetNames[k].c_str(), word.c_str());
+                    return false;
+                }
+                values[k].push_back(daClampValue(d));
             }
         } else if (card == cIds) {
             int id = 0;
@@ -324,8 +351,9 @@ private:
                 if (!line_.outOfMemory) stop(prematureEnd(card, count));
                 return drop(set);
             }
-            if (!parseDataLine(card, points, values)) {
-                stop(badDataLine(card, count));
+            notNumber_.clear();
+            if (!parseDataLine(card, points, values, dataSetNames)) {
+                stop(notNumber_.empty() ? badDataLine(card, count) : notNumber_);
                 return drop(set);
             }
             if (offerProgress && !progress_.offer()) return drop(set);
@@ -369,6 +397,7 @@ private:
     DaLine line_;
     DaReadProgress progress_;
     int lineNumber_ = 0;
+    std::string notNumber_;  // the message of a data value that is no number
     double defaultElevation_ = 0.0;
     std::uint32_t pendingId_ = 0;
     std::string pendingName_;

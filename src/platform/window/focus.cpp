@@ -34,6 +34,24 @@ void sendActivateApp(bool active) {
 
 }  // namespace
 
+void raiseNativeWithOwned(HWND h) {
+    backend().raiseNative(h);
+    const std::vector<HWND> tops = state().topLevels;  // top first
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if (Window* tw = win(*it); tw && tw->owner == h && (tw->style & WS_VISIBLE) && !isMenuPopup(tw))
+            raiseNativeWithOwned(*it);
+}
+
+HWND enabledOwnedPopup(HWND h) {
+    for (HWND t : state().topLevels) {
+        Window* tw = win(t);
+        if (!tw || tw->owner != h || !(tw->style & WS_VISIBLE) || isMenuPopup(tw)) continue;
+        if (!(tw->style & WS_DISABLED)) return t;
+        if (HWND deeper = enabledOwnedPopup(t)) return deeper;
+    }
+    return nullptr;
+}
+
 void activateWindow(HWND h, WORD how) {
     auto& S = state();
     if (h) {
@@ -64,8 +82,12 @@ void activateWindow(HWND h, WORD how) {
     }
     if (!h || !win(h) || S.active != h) return;
     setWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // Raised above the program's other windows, unless the desktop raised it.
-    if (win(h) && (win(h)->style & WS_VISIBLE) && S.nativeChange != h) backend().showNative(h, true);
+    // Raised above the program's other windows, unless the desktop raised it;
+    // its owned windows go above it again.
+    if (win(h) && (win(h)->style & WS_VISIBLE) && S.nativeChange != h) {
+        backend().showNative(h, true);
+        raiseNativeWithOwned(h);
+    }
     if (win(h)) send(h, WM_NCACTIVATE, TRUE, 0);
     if (win(h) && S.active == h)
         send(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0), reinterpret_cast<LPARAM>(old));
