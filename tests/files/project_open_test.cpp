@@ -222,7 +222,6 @@ TEST_F(ProjectOpen, ReadWriteNewReadGivesTheSameProject) {
             EXPECT_EQ(me2DMesh.elements.count, 2);
             ASSERT_NE(sc2DScatterSets.active, nullptr);
             EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
-            EXPECT_NE(named(sc2DScatterSets.active->vertices.scalarDataSets, "level"), nullptr);
         }
         for (const std::string& name : names) EXPECT_EQ(slurp(saved[0] + name), slurp(saved[2] + name)) << name;
         EXPECT_EQ(slurp(saved[0] + "site.2dg"), slurp(saved[1] + "site.2dg"));

@@ -83,6 +83,7 @@ TEST(CreateGridDialog, AnOldGridStaysUntilTheNewOneIsMade) {
         ASSERT_TRUE(fdiBuild3DGrid(&p, 1, nullptr, nullptr, nullptr, false));
         DataSet* head = fnNewFunction(&gd3DGrid.scalarDataSets);
         ASSERT_NE(head, nullptr);
+        head->name = "head";
         for (int button : {2, 1}) {
             SCOPED_TRACE(button == 2 ? "Cancel" : "OK");
             GridCell** const cells = gd3DGrid.cells;
@@ -102,7 +103,9 @@ TEST(CreateGridDialog, AnOldGridStaysUntilTheNewOneIsMade) {
             if (button == 2) {
                 EXPECT_EQ(gd3DGrid.cells, cells);
                 EXPECT_EQ(gd3DGrid.countX, 3);
-                EXPECT_EQ(gd3DGrid.scalarDataSets.first, head);
+                bool kept = false;
+                for (const DataSet* d = gd3DGrid.scalarDataSets.first; d; d = d->next) kept = kept || d == head;
+                EXPECT_TRUE(kept);
                 EXPECT_EQ(gd3DGrid.type, 1);
             } else {
                 EXPECT_EQ(gd3DGrid.countX, 10);

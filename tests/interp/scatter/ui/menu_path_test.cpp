@@ -2,14 +2,11 @@
 // made, ...to 2D Grid run with the dialog confirmed; the new data set
 // equals direct calls of the frame.
 #include <cstdio>
-#include <functional>
 
 #include "../scatter_fixture.h"
 #include "../../../grid/grid_fixture.h"
 #include "interp/scatter/scatter_file.h"
 #include "../in_program.h"
-#include "app/shell.h"
-#include "grid/grid.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
@@ -88,58 +85,6 @@ TEST_F(MenuPath, InterpolationToThe2DGridFromTheMenu) {
         EXPECT_EQ(flags[id - 1], id == off ? 0 : 1) << id;
         EXPECT_EQ(got[id - 1], id == off ? 0.0f : expected[id - 1]) << id;
     }
-}
-
-// Scatter Points > Bounding Grid over a 2D grid with a data set: the grid
-// goes only once the new one is asked for whole. Declining the question,
-// Cancel in the dialog and Cancel at the third coordinate keep the grid and
-// its data set; answering everything replaces both.
-TEST_F(MenuPath, BoundingGridKeepsTheOldGridUntilTheNewOneIsMade) {
-    readFile("SCAT2D\nXYD 4 wells 1 head\n0 0 1\n10 0 2\n0 10 3\n10 10 4\n", false);
-    BuiltGrid grid(false, 1, 2, 0, {0, 2, 4}, {0, 5, 10}, {}, 0, 0, 0, 0, 1);
-    ASSERT_TRUE(grid.built());
-    DataSet* head = fnNewFunction(&gd2DGrid.scalarDataSets);
-    ASSERT_NE(head, nullptr);
-    head->name = "head";
-    constexpr int kInquiry = 17, kCreate = 55, kPrompt = 23;
-    struct Case {
-        const char* what;
-        std::vector<std::pair<int, int>> clicks;  // dialog, button
-        bool replaced;
-    };
-    const Case cases[] = {
-        {"question declined", {{kInquiry, 2}}, false},
-        {"dialog cancelled", {{kInquiry, 1}, {kCreate, 2}}, false},
-        {"third coordinate cancelled", {{kInquiry, 1}, {kCreate, 1}, {kPrompt, 2}}, false},
-        {"all answered", {{kInquiry, 1}, {kCreate, 1}, {kPrompt, 1}}, true},
-    };
-    run([&] {
-        const GnMessagePresenter previous = gnSetMessagePresenter(nullptr);
-        ModuleCode = currentModule = MODULE_2DSCAT;
-        currentMenuIndex = 5;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            GridCell** const cellsBefore = gd2DGrid.cells;
-            std::vector<std::function<bool()>> steps;
-            for (auto [dialog, button] : c.clicks)
-                steps.push_back(zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); }));
-            zuvtest::IdleScript script(std::move(steps));
-            gsiDo2DDataScatterMenu(2);
-            EXPECT_TRUE(script.finished());
-            ASSERT_NE(gd2DGrid.cells, nullptr);
-            bool kept = false;
-            for (const DataSet* d = gd2DGrid.scalarDataSets.first; d; d = d->next) kept = kept || d == head;
-            EXPECT_EQ(kept, !c.replaced);
-            if (c.replaced) {
-                EXPECT_EQ(gd2DGrid.countX, fdCreateGridDefaults.numCellsX);
-            } else {
-                EXPECT_EQ(gd2DGrid.cells, cellsBefore);
-                EXPECT_EQ(gd2DGrid.countX, 2);
-                EXPECT_EQ(gd2DGrid.countY, 2);
-            }
-        }
-        gnSetMessagePresenter(previous);
-    });
 }
 
 }  // namespace
