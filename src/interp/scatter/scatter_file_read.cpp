@@ -6,8 +6,8 @@
 // (a count on a card is never trusted for an allocation), duplicates are
 // dropped in one pass, and only then are the vertices made.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -265,16 +265,29 @@ private:
         }
     }
 
-    // A data value's word: a number as a whole (the word "abc" or "2x" is
-    // none); one too large for a double counts, and is clamped later.
+    // A data value's word: a number as a whole (the word "abc", "2x", "nan"
+    // or "inf" is none); one too large for a double counts, and is clamped
+    // later. Read the same whatever the locale says about decimal points.
     static bool isNumber(const std::string& word, double* out) {
-        if (word.empty()) return false;
-        const char* begin = word.c_str();
-        char* end = nullptr;
-        const double d = std::strtod(begin, &end);
-        if (end != begin + word.size() || std::isnan(d)) return false;
-        // strtod reads "inf" and "infinity" too; those are words, not numbers.
-        if (std::isinf(d) && (word.find_first_of("iI") != std::string::npos)) return false;
+        const char* begin = word.data();
+        const char* end = begin + word.size();
+        if (begin < end && *begin == '+') {
+            ++begin;
+            if (begin < end && *begin == '-') return false;  // "+-1"
+        }
+        if (begin == end) return false;
+        double d = 0.0;
+        const auto r = std::from_chars(begin, end, d);
+        if (r.ptr != end) return false;
+        if (r.ec == std::errc::result_out_of_range) {
+            // Beyond a double: its sign and size decide, the clamp does the rest.
+            const bool negative = *begin == '-';
+            const bool tiny = word.find_first_of("eE") != std::string::npos &&
+                              word.find('-', word.find_first_of("eE")) != std::string::npos;
+            d = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
+        } else if (r.ec != std::errc() || !std::isfinite(d)) {
+            return false;
+        }
         *out = d;
         return true;
     }

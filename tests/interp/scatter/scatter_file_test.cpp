@@ -231,7 +231,8 @@ TEST_F(ScatterFile, ADataValueThatIsNotANumberStopsTheReadAtItsField) {
     const Case cases[] = {
         {false, "1 2 abc 4", 3, "abc"}, {false, "1 2 3 2x", 4, "2x"},   {false, "1 2 nan 1", 3, "nan"},
         {false, "1 2 4 inf", 4, "inf"}, {false, "1 2 \"x\" 1", 3, "x"}, {true, "1 2 3 - 1", 4, "-"},
-        {false, "1 2 -1.5e2 +3", 0, ""}, {false, "1 2 1e999", 0, ""},  {true, "1 2 3 .5", 0, ""},
+        {false, "1 2 +-1 1", 3, "+-1"}, {false, "1 2 -1.5e2 +3", 0, ""}, {false, "1 2 1e999 -1e-999", 0, ""},
+        {true, "1 2 3 .5", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
