@@ -1,6 +1,7 @@
 // Toolkit events: window messages turned into events, the one queue with its
 // drop and merge rules, the blocking dequeue, the drain of pending messages,
 // the event wait, redraw requests and the key polls.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -385,43 +386,48 @@ void holdOwner(HWND dialog, HWND owner) {
     EnableWindow(owner, FALSE);
 }
 
-// Gives the dialog back to the frame and its owner back to the user.
-void releaseHold(std::size_t i) {
-    const OwnerHold h = gOwnerHolds[i];
-    gOwnerHolds.erase(gOwnerHolds.begin() + static_cast<std::ptrdiff_t>(i));
-    if (IsWindow(h.dialog)) SetWindowLongPtrA(h.dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(tkFrame));
-    if (IsWindow(h.owner)) EnableWindow(h.owner, TRUE);
-}
-
 // A wait on a window makes it take input again, whatever held it (a box
 // left hidden rather than closed must not lock its owner for good); a
-// window waited on among others is modal to nothing.
+// window waited on among others is modal to nothing. Each hold released
+// gives its dialog back to the frame and its owner back to the user.
 void releaseHoldsOn(const int* numbers, int count, bool modal) {
-    for (int k = 0; k < count; ++k) {
-        const HWND h = tkGetWindowHandle(numbers[k]);
-        for (std::size_t i = gOwnerHolds.size(); i-- > 0;)
-            if (h && (gOwnerHolds[i].owner == h || (!modal && gOwnerHolds[i].dialog == h))) releaseHold(i);
+    std::vector<HWND> waited;
+    for (int k = 0; k < count; ++k)
+        if (const HWND h = tkGetWindowHandle(numbers[k])) waited.push_back(h);
+    auto listed = [&waited](HWND h) { return std::find(waited.begin(), waited.end(), h) != waited.end(); };
+    std::vector<OwnerHold> released;
+    for (std::size_t i = gOwnerHolds.size(); i-- > 0;) {
+        const OwnerHold h = gOwnerHolds[i];
+        const bool gone = !IsWindow(h.dialog) || !IsWindowVisible(h.dialog);
+        if (!gone && !listed(h.owner) && (modal || !listed(h.dialog))) continue;
+        released.push_back(h);
+        gOwnerHolds.erase(gOwnerHolds.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (std::size_t i = gOwnerHolds.size(); i-- > 0;)
-        if (!IsWindow(gOwnerHolds[i].dialog) || !IsWindowVisible(gOwnerHolds[i].dialog)) releaseHold(i);
+    for (const OwnerHold& h : released) {
+        if (IsWindow(h.dialog)) SetWindowLongPtrA(h.dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(tkFrame));
+        if (IsWindow(h.owner)) EnableWindow(h.owner, TRUE);
+    }
 }
 
 }  // namespace
 
 void tkiReleaseOwnerHolds(HWND closing) {
+    // Taken off the list before any window hears of it, so that whatever
+    // the messages start finds the list as it will be.
+    std::vector<OwnerHold> boxes, owned;
     for (std::size_t i = gOwnerHolds.size(); i-- > 0;) {
-        OwnerHold& h = gOwnerHolds[i];
-        if (h.dialog == closing) {
-            // The owner takes input again before the box goes, so that it is
-            // the window activated next.
-            const HWND owner = h.owner;
-            gOwnerHolds.erase(gOwnerHolds.begin() + static_cast<std::ptrdiff_t>(i));
-            if (IsWindow(owner)) EnableWindow(owner, TRUE);
-        } else if (h.owner == closing) {
-            // Owned windows go with their owner: the box must not.
-            releaseHold(i);
-        }
+        const OwnerHold h = gOwnerHolds[i];
+        if (h.dialog != closing && h.owner != closing) continue;
+        (h.dialog == closing ? boxes : owned).push_back(h);
+        gOwnerHolds.erase(gOwnerHolds.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // The owner takes input again before the box goes, so that it is the
+    // window activated next.
+    for (const OwnerHold& h : boxes)
+        if (IsWindow(h.owner)) EnableWindow(h.owner, TRUE);
+    // Owned windows go with their owner: a box it held must not.
+    for (const OwnerHold& h : owned)
+        if (IsWindow(h.dialog)) SetWindowLongPtrA(h.dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(tkFrame));
 }
 
 int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int* windows, int windowCount, int* x,

@@ -32,25 +32,35 @@ void sendActivateApp(bool active) {
         if (win(t)) send(t, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
 }
 
-}  // namespace
+// Chains of owners are short; a program that made a loop of them must not
+// send these walks round it for ever.
+constexpr int kOwnerDepth = 32;
 
-void raiseNativeWithOwned(HWND h) {
+void raiseNativeWithOwned(HWND h, int depth) {
     backend().raiseNative(h);
+    if (depth >= kOwnerDepth) return;
     const std::vector<HWND> tops = state().topLevels;  // top first
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
         if (Window* tw = win(*it); tw && tw->owner == h && (tw->style & WS_VISIBLE) && !isMenuPopup(tw))
-            raiseNativeWithOwned(*it);
+            raiseNativeWithOwned(*it, depth + 1);
 }
 
-HWND enabledOwnedPopup(HWND h) {
+HWND enabledOwnedPopupFrom(HWND h, int depth) {
+    if (depth >= kOwnerDepth) return nullptr;
     for (HWND t : state().topLevels) {
         Window* tw = win(t);
         if (!tw || tw->owner != h || !(tw->style & WS_VISIBLE) || isMenuPopup(tw)) continue;
         if (!(tw->style & WS_DISABLED)) return t;
-        if (HWND deeper = enabledOwnedPopup(t)) return deeper;
+        if (HWND deeper = enabledOwnedPopupFrom(t, depth + 1)) return deeper;
     }
     return nullptr;
 }
+
+}  // namespace
+
+void raiseNativeWithOwned(HWND h) { raiseNativeWithOwned(h, 0); }
+
+HWND enabledOwnedPopup(HWND h) { return enabledOwnedPopupFrom(h, 0); }
 
 void activateWindow(HWND h, WORD how) {
     auto& S = state();
