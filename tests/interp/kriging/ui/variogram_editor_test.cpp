@@ -32,6 +32,21 @@ protected:
             }
         addDataSet("head", {{1.0, values, {}}}, 0);
     }
+    // The data with a model of one sample variogram "one" (one point at
+    // distance 10, value 1, 7 lags) on the active step, which *step gets.
+    SampleVariogram* oneSampleVariogram(DataSetTimeStep** step) {
+        makeData();
+        *step = set_.vertices.scalarDataSets.active->activeTimeStep;
+        (*step)->variograms = ikNewKrigingDataType();
+        SampleVariogram* v = ikNewSamplevariogram((*step)->variograms);
+        std::snprintf(v->name, sizeof v->name, "%s", "one");
+        v->count = 1;
+        v->distances = new double[1]{10.0};
+        v->values = new double[1]{1.0};
+        v->distanceMax = 10, v->valueMax = 1;
+        v->lagCount = 7;
+        return v;
+    }
 };
 
 TEST_F(VariogramEditor, BuildsAModelOnACopyAndOkWritesItBack) {
@@ -244,16 +259,8 @@ TEST_F(VariogramEditor, RenamingResortsAndDeletingTheLastVariogramTakesTheStruct
 }
 
 TEST_F(VariogramEditor, ThreeDimensionalControlsAndEditCancelKeepTheVariogram) {
-    makeData();
-    DataSetTimeStep* step = set_.vertices.scalarDataSets.active->activeTimeStep;
-    step->variograms = ikNewKrigingDataType();
-    SampleVariogram* v = ikNewSamplevariogram(step->variograms);
-    std::snprintf(v->name, sizeof v->name, "%s", "one");
-    v->count = 1;
-    v->distances = new double[1]{10.0};
-    v->values = new double[1]{1.0};
-    v->distanceMax = 10, v->valueMax = 1;
-    v->lagCount = 7;
+    DataSetTimeStep* step = nullptr;
+    SampleVariogram* v = oneSampleVariogram(&step);
     NestedStructure* s = ikNewNestedStructure(step->variograms);
     s->modelType = 1;
     s->dip = 12.0;
@@ -297,16 +304,8 @@ TEST_F(VariogramEditor, ThreeDimensionalControlsAndEditCancelKeepTheVariogram) {
 // A tap of Escape while a sample variogram is computed again stops the
 // computation; the variogram keeps its values and the parameters it had.
 TEST_F(VariogramEditor, AnEscapeTapStopsTheComputationAndKeepsThePreviousVariogram) {
-    makeData();
-    DataSetTimeStep* step = set_.vertices.scalarDataSets.active->activeTimeStep;
-    step->variograms = ikNewKrigingDataType();
-    SampleVariogram* v = ikNewSamplevariogram(step->variograms);
-    std::snprintf(v->name, sizeof v->name, "%s", "one");
-    v->count = 1;
-    v->distances = new double[1]{10.0};
-    v->values = new double[1]{1.0};
-    v->distanceMax = 10, v->valueMax = 1;
-    v->lagCount = 7;
+    DataSetTimeStep* step = nullptr;
+    SampleVariogram* v = oneSampleVariogram(&step);
     v->lagSeparation = 10;
     v->lagTolerance = 5;
     currentKrigingData = step->variograms;
