@@ -138,9 +138,11 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
         {true, true},
         {tins, true},
         {tins && tnActiveTin && pointsHaveDataSets(tnActiveTin->vertices), true},
-        {mesh2D, false},
+        // A mesh offered unticked was left out of a save made as offered, with
+        // every data set interpolated onto it: loaded objects come ticked.
+        {mesh2D, true},
         {mesh2D && hasDataSets(me2DMesh.nodes.scalarDataSets, me2DMesh.nodes.vectorDataSets), true},
-        {mesh3D, false},
+        {mesh3D, true},
         {mesh3D && hasDataSets(me3DMesh.nodes.scalarDataSets, me3DMesh.nodes.vectorDataSets), true},
         {gd2DGrid.cells != nullptr, true},
         {gd2DGrid.cells && hasDataSets(gd2DGrid.scalarDataSets, gd2DGrid.vectorDataSets), true},

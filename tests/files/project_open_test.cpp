@@ -241,6 +241,17 @@ TEST_F(ProjectOpen, AMissingComponentLeavesTheOthersLoaded) {
     });
 }
 
+// A start-up file that cannot be opened is named with the system's reason,
+// in one line.
+TEST_F(ProjectOpen, AStartupFileThatCannotBeOpenedIsNamedWithTheReason) {
+    const std::string missing = (files_.path() / "nowhere" / "site.sup").string();
+    zuvtest::runInToolkit([&] {
+        startupFiles = {missing};
+        gsOpenStartupFiles();
+        EXPECT_EQ(told, (Told{{mkWarning, missing + ": No such file or directory"}}));
+    });
+}
+
 TEST_F(ProjectOpen, ReplacingAMeshAsksAndCancelKeepsTheOldOne) {
     const std::string mesh = put("m.2dm", kMesh), other = put("o.2dm", kOtherMesh);
     zuvtest::runInToolkit([&] {
@@ -317,21 +328,23 @@ bool checked(int id) {
     return flag != 0;
 }
 
-// The user's part in Save File(s): a new prefix and Update, the 2D mesh
-// checked, the data set format, then Save.
+// The user's part in Save File(s): a new prefix and Update, the data set
+// format, then Save; no tick box is touched.
 std::vector<std::function<bool()>> saveSteps(const std::string& path, int format, std::string* presets) {
     using zuvtest::whenShown;
     return {
         whenShown(kSave,
                   [=] {
-                      // The 2D mesh is offered unchecked, and its data sets follow it.
+                      // Every loaded object is offered ticked with its data
+                      // sets: the 2D mesh, the TIN, the 2D grid, the scatter
+                      // set, and the project; the default material is not.
                       *presets = "";
                       for (bool b : {checked(12), enabled(30), checked(18), enabled(18), checked(74), checked(77),
-                                     checked(14), checked(6), enabled(6), checked(7)})
+                                     checked(14), checked(20), checked(16), checked(22), checked(6), enabled(6),
+                                     checked(7)})
                           *presets += b ? '1' : '0';
-                      zuvtest::toggleCheck(kSave, 12);
+                      zuvtest::clickItem(kSave, 3);
                   }),
-        whenShown(kSave, [] { zuvtest::clickItem(kSave, 3); }),
         filestest::answerFileDialog(path),
         whenShown(kSave, [=] {
             *presets += checked(18) && enabled(18) && enabled(30) ? "+" : "-";
@@ -349,6 +362,8 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
         makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
         makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}}, 0, dok2DGrid);
         makeDataSet(&me2DMesh.nodes.scalarDataSets, "conc", {{0.0, {1, 2, 3, 4}, {}}}, 0, dok2DMesh);
+        makeDataSet(&sc2DScatterSets.active->vertices.scalarDataSets, "level", {{0.0, {7, 8, 9}, {}}}, 0,
+                    dok2DScatter);
         for (int format : {1, 0}) {
             SCOPED_TRACE(format == 1 ? "binary" : "ASCII");
             told.clear();
@@ -359,11 +374,12 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
                 daSaveAsDialog();
                 EXPECT_TRUE(script.finished());
             }
-            EXPECT_EQ(presets, "0000111110+");
+            EXPECT_EQ(presets, "1111111111110+");
             EXPECT_TRUE(told.empty()) << told.front().second;
             EXPECT_EQ(slurp(out + "proj.sup"),
                       "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
-                      "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nDATA\t\"proj2g.dat\"\nSTNGS\t\"proj.ini\"\n");
+                      "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nDATA\t\"proj2g.dat\"\nDATA\t\"proj2s.dat\"\n"
+                      "STNGS\t\"proj.ini\"\n");
             EXPECT_EQ(daFileNames.components[pcMesh2D], "proj.2dm");
 
             daNewProject();
@@ -378,6 +394,7 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
             EXPECT_EQ(me2DMesh.elements.count, 2);
             ASSERT_NE(sc2DScatterSets.active, nullptr);
             EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
+            EXPECT_NE(named(sc2DScatterSets.active->vertices.scalarDataSets, "level"), nullptr);
         }
     });
 }

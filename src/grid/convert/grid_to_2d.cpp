@@ -165,7 +165,6 @@ bool fdConvert3DGridTo2DGrid() {
         gnInquiry(mkInquiry, "Delete existing 2D grid data?", &answer);
         if (!answer) return false;
     }
-    daDelete2DGrid();
     const GridHeader& g3 = gd3DGrid;
     double value = 0.0;
     const char* prompt = nullptr;
@@ -184,6 +183,8 @@ bool fdConvert3DGridTo2DGrid() {
             break;
     }
     if (!gnInputReal(&value, 3, -1e37, 1e37, prompt, "Grid -> 2D Grid")) return false;
+    // The old 2D grid goes only now: Cancel at the prompt keeps it.
+    daDelete2DGrid();
     gd2DGrid.defaultThirdCoordinate = value;
     return fdiBuild2DGridFrom3DGrid();
 }

@@ -175,6 +175,7 @@ int ikiSearchForTests(double x, double y, double z, double* xs, double* ys, doub
 
 // Fills the work arrays (each of lagCount + 4 entries, cleared by the
 // caller) with the pair statistics of the points and normalises them.
+// False when the user stopped it with Escape (the arrays are then partial).
 bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const double* z, const double* values,
                        double tmin, double tmax, int lagCount, double lagSeparation, double lagTolerance,
                        double azimuth, double azimuthTolerance, double azimuthBandwidth, double dip,
@@ -182,9 +183,10 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
                        double* distance, double* measure, double* headMean, double* tailMean, double* headSquares,
                        double* tailSquares);
 // Computes the variogram from the active points of the given list; count
-// 0 (after a message) when nothing can be computed.
+// 0 (after a message) when nothing can be computed. False when the user
+// stopped it with Escape: the variogram is then left as it was.
 struct VertexList;
-void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* variogram, const VertexList* points);
+bool ikiCalculateSamplevariogram(bool is2D, SampleVariogram* variogram, const VertexList* points);
 
 // ---- Cards and settings -------------------------------------------------
 

@@ -284,6 +284,53 @@ TEST_F(ScatterFile, UnusableNumbersAreRefusedWithFileLineAndField) {
     EXPECT_TRUE(told().empty()) << told().front().text;
 }
 
+// A data value that is not a number stops the read at its line and field:
+// the set is not made, rather than holding a 0 the file never said. Words
+// that are numbers, however written, still read.
+TEST_F(ScatterFile, ADataValueThatIsNotANumberStopsTheReadAtItsField) {
+    struct Case {
+        bool is3D;
+        const char* line;
+        int field;  // 0: the line reads
+        const char* word;
+        const char* why = "not a number.";
+    };
+    const Case cases[] = {
+        {false, "1 2 abc 4", 3, "abc"}, {false, "1 2 3 2x", 4, "2x", "not a complete number."},   {false, "1 2 nan 1", 3, "nan"},
+        {false, "1 2 4 inf", 4, "inf"}, {false, "1 2 \"x\" 1", 3, "x"}, {true, "1 2 3 - 1", 4, "-"},
+        {false, "1 2 +-1 1", 3, "+-1"}, {false, "1 2 -1.5e2 +3", 0, ""}, {false, "1 2 1e999 -1e-999", 0, ""},
+        {true, "1 2 3 .5", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        told().clear();
+        const std::string text = std::string(c.is3D ? "SCAT3D\nXYZD 1 wells 2 head conc\n"
+                                                    : "SCAT2D\nXYD 1 wells 2 head conc\n") +
+                                 c.line + "\n";
+        const std::string path = write(c.is3D ? "in.xyz" : "in.xy", text);
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        const int result = c.is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
+                                  : scRead2DScatterPointFile(file.get(), path.c_str());
+        ScatterSetList& list = c.is3D ? sc3DScatterSets : sc2DScatterSets;
+        if (c.field == 0) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(told().empty());
+            EXPECT_EQ(list.count, 1);
+        } else {
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(told().size(), 1u);
+            EXPECT_EQ(told()[0].kind, mkStop);
+            const char* dataSet = (c.field - (c.is3D ? 4 : 3)) == 0 ? "head" : "conc";
+            (void)dataSet;
+            EXPECT_EQ(told()[0].text, path + ", line 3: value " + std::to_string(c.field - (c.is3D ? 3 : 2)) +
+                                          " of point 1 is \"" + c.word + "\", " + c.why);
+            EXPECT_EQ(list.count, 0);
+            EXPECT_EQ(list.first, nullptr);
+        }
+        scDeleteAllScatteredDataSets(&list);
+    }
+}
+
 TEST_F(ScatterFile, NameWithoutAWordWarnsAndReadingGoesOn) {
     const std::string path = write("in.xy", "SCAT2D\nNAME\nIXY 1\n1 1 1\n");
     DaFile file(std::fopen(path.c_str(), "rb"));
