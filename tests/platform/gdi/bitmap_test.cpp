@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "platform/gdi/window_dc.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -355,5 +356,17 @@ TEST(Png, WritesAndReadsBack) {
     EXPECT_FALSE(platform::readPng(junk, sizeof junk, untouched));
     EXPECT_EQ(untouched.pixels[0], 42u);
     EXPECT_FALSE(platform::writePng(s, "/nonexistent-dir/x.png"));
+    // A picture the disk has no room for leaves the one before it.
+    {
+        platform::Surface other(40, 40, 0x336699);
+        zuvtest::FullDisk disk(static_cast<long long>(data.size()) / 2);
+        EXPECT_FALSE(platform::writePng(other, path));
+    }
+    std::FILE* again = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(again);
+    std::vector<std::uint8_t> kept(1 << 16);
+    kept.resize(std::fread(kept.data(), 1, kept.size(), again));
+    std::fclose(again);
+    EXPECT_EQ(kept, data);
     std::remove(path.c_str());
 }
