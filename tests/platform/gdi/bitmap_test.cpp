@@ -339,11 +339,15 @@ TEST(Png, WritesAndReadsBack) {
     for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<std::uint32_t>(i * 0x0A0B0C) & 0xFFFFFF;
     const std::string path = testing::TempDir() + "/gdi_png_test.png";
     ASSERT_TRUE(platform::writePng(s, path));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(f);
-    std::vector<std::uint8_t> data(1 << 16);
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-    std::fclose(f);
+    const auto bytesOf = [](const std::string& p) {
+        std::vector<std::uint8_t> bytes(1 << 16);
+        std::FILE* f = std::fopen(p.c_str(), "rb");
+        bytes.resize(f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0);
+        if (f) std::fclose(f);
+        return bytes;
+    };
+    const std::vector<std::uint8_t> data = bytesOf(path);
+    ASSERT_FALSE(data.empty());
     platform::Surface back;
     ASSERT_TRUE(platform::readPng(data.data(), data.size(), back));
     EXPECT_EQ(back.width, 5);
@@ -362,11 +366,6 @@ TEST(Png, WritesAndReadsBack) {
         zuvtest::FullDisk disk(static_cast<long long>(data.size()) / 2);
         EXPECT_FALSE(platform::writePng(other, path));
     }
-    std::FILE* again = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(again);
-    std::vector<std::uint8_t> kept(1 << 16);
-    kept.resize(std::fread(kept.data(), 1, kept.size(), again));
-    std::fclose(again);
-    EXPECT_EQ(kept, data);
+    EXPECT_EQ(bytesOf(path), data);
     std::remove(path.c_str());
 }
