@@ -42,7 +42,7 @@ std::string newText() {
 }
 
 bool writeAll(PlatformAtomicFile& out, const std::string& text) {
-    // Small pieces, as the writers' fprintf calls come.
+    // In small writes, as the writers' fprintf calls come.
     for (std::size_t at = 0; at < text.size(); at += 100) {
         const std::size_t n = std::min<std::size_t>(100, text.size() - at);
         if (std::fwrite(text.data() + at, 1, n, out.file()) != n) return false;
