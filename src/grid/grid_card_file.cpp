@@ -15,6 +15,7 @@
 #include "files/object_card_read.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -329,12 +330,12 @@ int GridReader::read() {
 }
 
 bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
     const int counts[3] = {g.countX, g.countY, g.countZ};
     long cells = 0;
@@ -370,7 +371,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         }
     }
     writeCells(f, g, cells);
-    return daiFinishWrite(f, path);
+    return gnCommitSave(out);
 }
 
 }  // namespace
