@@ -243,8 +243,8 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
             if (from) n->active = from->active, n->shown = from->shown;
         });
         if (short_) {
+            // The pool has said what ran out.
             giveBack();
-            gnOutOfMemory(name);
             return false;
         }
     } catch (const std::bad_alloc&) {
