@@ -13,11 +13,11 @@
 #include "app/settings/settings.h"
 #include "datasets/material.h"
 #include "foundation/pool.h"
+#include "geology/xsection.h"
 #include "display/vector/arrows.h"
 #include "mesh/mesh.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
 #include "grid/ortho/ortho.h"
 #include "toolkit/services/messages.h"
@@ -561,12 +561,7 @@ bool fdBuildUnitGrid(int ni, int nj, int nk) {
     return fdBuildGrid(&p, fdiCurrentMaterialId(), nullptr, nullptr, nullptr, false);
 }
 
-void fdDelete3DGridXSections() {
-    if (gdGridHooks.xsDelete3DGridXSections)
-        gdGridHooks.xsDelete3DGridXSections();
-    else
-        gdiHookMissing("xsDelete3DGridXSections");
-}
+void fdDelete3DGridXSections() { xsDeleteXSectionsOfKind(2); }
 
 void gdiFreeGridCells(bool is3D) {
     GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
