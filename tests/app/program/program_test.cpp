@@ -22,6 +22,7 @@
 #include "files/file_open.h"
 #include "files/file_type.h"
 #include "grid/grid.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "support/scratch.h"
 #include "app/settings/settings.h"
@@ -406,8 +407,8 @@ TEST_F(Program, AFreshStartIsQuietAndSaveDefaultsWritesThePlotAxesThatReadBack) 
     EXPECT_EQ(section(readText(again), "Plot Axes Options"), written);
 }
 
-// A project of a TIN, both meshes and both grids, opened and drawn by the
-// real program: every subsystem it reaches is connected, so nothing is
+// A project of a TIN, both meshes, both grids and a scatter set, opened by
+// the real program and drawn in each of their modules: every subsystem it reaches is connected, so nothing is
 // said on the error stream.
 TEST_F(Program, OpeningAProjectOfMeshesAndGridsIsQuiet) {
     zuvtest::ScratchDir files;
@@ -416,8 +417,10 @@ TEST_F(Program, OpeningAProjectOfMeshesAndGridsIsQuiet) {
     files.write("m.3dm", "MESH3D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 0 0 1\nE4T 1 1 2 3 4 1\n");
     files.write("g.2dg", "GRID2D\nTYPE 0\nIJ +x +y\nDIM 3 3\n0\n1\n2\n0\n1\n2\n");
     files.write("g.3dg", "GRID3D\nTYPE 0\nIJK +x +y +z\nDIM 3 3 2\n0\n1\n2\n0\n1\n2\n0\n1\n");
-    const std::string project = files.write(
-        "site.sup", "SUPER\nTIN \"hill.tin\"\nMESH2D \"m.2dm\"\nMESH3D \"m.3dm\"\nGRID2D \"g.2dg\"\nGRID3D \"g.3dg\"\n");
+    files.write("w.xy", "SCAT2D\nBEGSET\nNAME \"wells\"\nIXY 3\n1 0 0\n2 4 0\n3 0 4\nENDSET\n");
+    const std::string project =
+        files.write("site.sup", "SUPER\nTIN \"hill.tin\"\nMESH2D \"m.2dm\"\nMESH3D \"m.3dm\"\nGRID2D \"g.2dg\"\n"
+                                "GRID3D \"g.3dg\"\nSCAT2D \"w.xy\"\n");
     int opened = -1;
     std::vector<int> counts;
     testing::internal::CaptureStderr();
@@ -430,15 +433,21 @@ TEST_F(Program, OpeningAProjectOfMeshesAndGridsIsQuiet) {
                               return true;
                           },
                           [&] {
-                              // A pass of the main loop after the files were read.
+                              // A pass of the main loop after the files were read; then each
+                              // module of the objects is visited and its scene drawn.
                               counts = {me2DMesh.elements.count, me3DMesh.elements.count, gd2DGrid.countX,
-                                        gd3DGrid.countZ};
+                                        gd3DGrid.countZ, sc2DScatterSets.count};
+                              for (int module : {MODULE_TIN, MODULE_2DMESH, MODULE_3DMESH, MODULE_2DGRID,
+                                                 MODULE_3DGRID, MODULE_2DSCAT}) {
+                                  gsSwitchModule(module);
+                                  gsRedrawGraphicsWindow(0);
+                              }
                               return true;
                           }});
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ran);
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(counts, (std::vector<int>{2, 1, 2, 1}));
+    EXPECT_EQ(counts, (std::vector<int>{2, 1, 2, 1, 1}));
     EXPECT_EQ(said, "");
 }
 
