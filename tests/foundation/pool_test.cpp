@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -241,6 +242,47 @@ TEST(Pool, UnknownKindsAreRefusedWithoutAMessage) {
     EXPECT_FALSE(gmiGetPoolCounts(-5, &blocks, &free, &capacity));
     EXPECT_FALSE(gmReserve(-5, 10));
     EXPECT_TRUE(recorder.silent());
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(POOL_TEST_POISONED)
+#define POOL_TEST_POISONED 1
+#endif
+
+// Under AddressSanitizer a record that is not handed out, freed or never
+// yet given, cannot be read or written.
+TEST(PoolDeathTest, ARecordThatIsNotHandedOutCannotBeTouched) {
+#ifdef POOL_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            volatile char* r = static_cast<char*>(gmGalloc(prGridCell));
+            gmFreeg(prGridCell, const_cast<char*>(r));
+            r[3] = 1;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            // The record below the first one handed out is still on the stack.
+            volatile char* r = static_cast<char*>(gmGalloc(prMeshNode));
+            (void)r[-1];
+        },
+        "use-after-poison");
+    // Handed out again, it is whole.
+    char* r = static_cast<char*>(gmGalloc(prGridCell));
+    ASSERT_TRUE(gmFreeg(prGridCell, r));
+    char* again = static_cast<char*>(gmGalloc(prGridCell));
+    ASSERT_EQ(again, r);
+    std::fill(again, again + sizeof(GridCell), 'x');
+    EXPECT_EQ(again[sizeof(GridCell) - 1], 'x');
+    gmFreeAllPools();
+#else
+    GTEST_SKIP() << "records are poisoned under AddressSanitizer only";
+#endif
 }
 
 TEST(Pool, KindsAreIndependent) {
