@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "datasets/material.h"
 #include "files/card_file.h"
 #include "files/file_open.h"
 #include "files/file_type.h"
+#include "files/new_project.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
@@ -442,6 +444,10 @@ TEST_F(Program, OpeningAProjectOfMeshesAndGridsIsQuiet) {
                                   gsSwitchModule(module);
                                   gsRedrawGraphicsWindow(0);
                               }
+                              // The objects go before the program does: the next start
+                              // makes a new material list, which they would still name.
+                              daNewProject();
+                              mlMaterialList = mlInitializeMaterialList();
                               return true;
                           }});
     const std::string said = testing::internal::GetCapturedStderr();
