@@ -20,20 +20,11 @@ namespace {
 // Refuses the allocations of new grid cells, as when memory has run out.
 bool refuseGridCells(int kind, std::size_t) { return kind != prGridCell; }
 
-class GridMemory : public ::testing::Test {
+class GridMemory : public GridsWithMaterials {
 protected:
-    void SetUp() override {
-        gdConnectGrids();
-        mlMaterialList = mlInitializeMaterialList();
-    }
     void TearDown() override {
         gmiSetAllocationGate(nullptr);
-        for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
-            mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
-        gdiReleaseGridStorage(false);
-        gdiReleaseGridStorage(true);
-        gmFreeAllPools();
-        mlDeleteMaterialList();
+        GridsWithMaterials::TearDown();
     }
     static std::vector<double> lines(int count) {
         std::vector<double> at;

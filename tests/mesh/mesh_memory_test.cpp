@@ -7,32 +7,20 @@
 
 #include "foundation/pool.h"
 #include "mesh/mesh.h"
+#include "../foundation/recorder.h"
 #include "mesh_fixture.h"
-#include "toolkit/services/messages.h"
 
 using meshtest::TestMesh;
 
 namespace {
 
-std::vector<std::string>& shown() {
-    static std::vector<std::string> texts;
-    return texts;
-}
-
 class MeshMemory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        shown().clear();
-        previous_ = gnSetMessagePresenter([](int, const char* text) { shown().push_back(text); });
-    }
     void TearDown() override {
-        gnSetMessagePresenter(previous_);
         gmiSetAllocationGate(nullptr);
         gmFreeAllPools();
     }
-
-private:
-    GnMessagePresenter previous_ = nullptr;
+    MessageRecorder recorder_;
 };
 
 // Past the 2.5 million elements that a fixed table of blocks once held: a
@@ -69,7 +57,7 @@ TEST_F(MeshMemory, AMeshOfMoreThanTwoAndAHalfMillionElementsIsBuiltThroughTheCon
         EXPECT_EQ(mesh.elements.first->nodes[2], at(side - 2, side - 1));
         EXPECT_EQ(mesh.nodes.count, side * side);
     }
-    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_TRUE(recorder_.silent());
 }
 
 TEST_F(MeshMemory, AnElementThatMemoryCannotHoldIsSaidOnceAndLeavesTheListAsItWas) {
@@ -90,9 +78,9 @@ TEST_F(MeshMemory, AnElementThatMemoryCannotHoldIsSaidOnceAndLeavesTheListAsItWa
     elNewElement(&mesh.elements, &e, nullptr, 3);
     EXPECT_EQ(e, nullptr);
     // The count is of every element record in use, this list's and any other's.
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(std::regex_match(shown()[0], std::regex("Not enough memory for [0-9,]+ mesh elements\\.")))
-        << shown()[0];
+    const std::vector<std::string> said = recorder_.texts();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(std::regex_match(said[0], std::regex("Not enough memory for [0-9,]+ mesh elements\\."))) << said[0];
     EXPECT_EQ(mesh.elements.count, count);
     EXPECT_EQ(mesh.elements.maxId, count);
     EXPECT_EQ(mesh.elements.first, newest);
