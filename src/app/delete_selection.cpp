@@ -7,7 +7,6 @@
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
-#include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
