@@ -8,6 +8,7 @@
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
@@ -176,7 +177,7 @@ void daNewProject() {
 
     seClearAllSelections(0);
     daClearTins();
-    daiCall(daDeleteHooks.bhDeleteAllBoreholes);
+    bhDeleteAllBoreholes();
     daClearSolids();
     daDelete2DMesh();
     daDelete3DMesh();

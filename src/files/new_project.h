@@ -15,7 +15,6 @@ struct DaDeleteHooks {
     void (*seClearTinSelections)() = nullptr;  // vertices, triangles, TINs and vertex strings
     void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Boreholes, solids, cross sections
-    void (*bhDeleteAllBoreholes)() = nullptr;
     void (*soDeleteAllSolids)() = nullptr;
     void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
     void (*xsDeleteAllXSections)() = nullptr;

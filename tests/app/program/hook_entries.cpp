@@ -27,22 +27,22 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 45 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 43 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 34 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 34 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 33 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 35 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
-static_assert(sizeof(FnObjectHooks) == 5 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnRefreshHooks) == 7 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnObjectHooks) == 4 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 6 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
-static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(MlHooks) == 5 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
@@ -62,7 +62,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, meshElementList),
         ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
-        ENTRY(rdHooks, boreholeExtents),
         ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
@@ -73,8 +72,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, mapTextExtents),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, bhDrawAllBoreholes),
-        ENTRY(dpHooks, boreholeSampleDataExist),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -140,7 +137,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, spInitPrimitiveDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
-        ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
         ENTRY(gsSettingsHooks, feInitCoverages),
@@ -162,7 +158,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(daDeleteHooks, seClearTinSelections),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
-        ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
         ENTRY(daDeleteHooks, soDeleteAllSolids),
         ENTRY(daDeleteHooks, xsDeleteXSectionsOfKind),
         ENTRY(daDeleteHooks, xsDeleteAllXSections),
@@ -209,7 +204,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, giImportAttributes),
-        ENTRY(daFileHooks, daiReadBoreholeData),
         ENTRY(daFileHooks, daReadNewSolids),
         ENTRY(daFileHooks, daReadNewXsections),
         ENTRY(daFileHooks, feReadMapFile),
@@ -223,8 +217,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, spReadSeep2DFile),
         ENTRY(daFileHooks, dxReadDXFFile),
         ENTRY(daFileHooks, fwInitializeModel),
-        ENTRY(daFileHooks, daiWriteBoreholeData),
-        ENTRY(daFileHooks, bhBoreholesExist),
         ENTRY(daFileHooks, daWriteSolidFile),
         ENTRY(daFileHooks, soSolidsExist),
         ENTRY(daFileHooks, daWriteXsectionFile),
@@ -235,7 +227,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
-        ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
         ENTRY(fnRefreshHooks, mfModelExists),
         ENTRY(fnRefreshHooks, mtModelExists),
@@ -244,7 +235,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, cellIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnObjectHooks, meshDisplayChanged),
         ENTRY(fnObjectHooks, gridDisplayChanged),
         ENTRY(fnDialogHooks, giExportDatasets),
@@ -255,7 +245,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, fd3DGridDataTo2DGridDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
-        ENTRY(mlHooks, boreholeMaterials),
         ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),
         ENTRY(mlHooks, mapMaterials),

@@ -42,7 +42,6 @@ const char* const kNotYetBuilt[] = {
     // rdHooks
     "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
-    "rdHooks.boreholeExtents",
     "rdHooks.particleExtents",
     "rdHooks.dxfExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
@@ -54,8 +53,6 @@ const char* const kNotYetBuilt[] = {
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
-    "dpHooks.bhDrawAllBoreholes",
-    "dpHooks.boreholeSampleDataExist",
     "dpHooks.seep2DDisplayOn",
     "dpHooks.spDrawSeep2DDisplay",
     "dpHooks.seep2DShowFlowLines",
@@ -112,7 +109,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
-    "gsSettingsHooks.bhClearBoreholeListHead",
     "gsSettingsHooks.daResetFileTexts",
     "gsSettingsHooks.feInitCoverages",
     "gsSettingsHooks.feInitAttributeSeries",
@@ -133,7 +129,6 @@ const char* const kNotYetBuilt[] = {
     // daDeleteHooks
     "daDeleteHooks.seClearTinSelections",
     "daDeleteHooks.bhFreeExtrapolationPolygon",
-    "daDeleteHooks.bhDeleteAllBoreholes",
     "daDeleteHooks.soDeleteAllSolids",
     "daDeleteHooks.xsDeleteXSectionsOfKind",
     "daDeleteHooks.xsDeleteAllXSections",
@@ -181,7 +176,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.giImportAttributes",
-    "daFileHooks.daiReadBoreholeData",
     "daFileHooks.daReadNewSolids",
     "daFileHooks.daReadNewXsections",
     "daFileHooks.feReadMapFile",
@@ -195,8 +189,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.spReadSeep2DFile",
     "daFileHooks.dxReadDXFFile",
     "daFileHooks.fwInitializeModel",
-    "daFileHooks.daiWriteBoreholeData",
-    "daFileHooks.bhBoreholesExist",
     "daFileHooks.daWriteSolidFile",
     "daFileHooks.soSolidsExist",
     "daFileHooks.daWriteXsectionFile",
@@ -209,7 +201,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
     "fnRefreshHooks.isUpdateIsoSurfaces",
-    "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
     "fnRefreshHooks.mcGetContourDataRange",
     "fnRefreshHooks.mfModelExists",
     "fnRefreshHooks.mtModelExists",
@@ -217,7 +208,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.cellIbound",
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
-    "fnObjectHooks.boreholeSampleCount",
     "fnObjectHooks.meshDisplayChanged",
     "fnObjectHooks.gridDisplayChanged",
     // fnDialogHooks
@@ -231,7 +221,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.fd3DGridDataTo2DGridDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.boreholeMaterials",
     "mlHooks.solidMaterials",
     "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
@@ -246,7 +235,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.invalidateGridDisplayLists",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
-    "gsDeleteHooks.rows[BOREHOLES]",
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
     "gsDeleteHooks.rows[SOLIDS]",
@@ -265,8 +253,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[0]",
-    "gsSharedMenuHooks.deleteAll[1]",
-    "gsSharedMenuHooks.displayOptions[1]",
     "gsSharedMenuHooks.deleteAll[2]",
     "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[3]",
