@@ -113,6 +113,17 @@ public:
     double tint[3] = {0, 0, 0};
     double penX = 0.0, penY = 0.0;
 
+    // Answers the canvas questions itself, window 0 being current, so that
+    // code that selects canvases (the 2D plots) never reaches the toolkit.
+    void ownCanvas() {
+        table_.currentCanvas = [](int* window, int* control) {
+            *window = 0;
+            *control = -1;
+            return 0;
+        };
+        table_.selectCanvas = [](int, int) { return 0; };
+    }
+
     int count(const std::string& op) const {
         int n = 0;
         for (const DrawnCall& c : calls)

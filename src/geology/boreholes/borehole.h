@@ -73,8 +73,10 @@ bool bhNewBorehole(Borehole** head, Borehole** out);
 // A new contact of the hole, not linked, all numbers 0, no material.
 bool bhNewInterface(BoreholeContact** out, Borehole* borehole);
 // The largest id of the other holes of boreholeList, compared as unsigned
-// 32-bit numbers from 0, plus 10.
+// 32-bit numbers from 0, plus 10 (and on by 10 while another hole holds it).
 void bhAssignNewBoreholeId(Borehole* borehole);
+// The same over the holes of two lists, leaving out one hole.
+std::int32_t bhiNextBoreholeId(const Borehole* first, const Borehole* second, const Borehole* except);
 // False when another hole of boreholeList has the same id.
 bool bhIsBoreholeIdUnique(const Borehole* borehole);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "datasets/dataset.h"
 #include "geology/boreholes/borehole.h"
@@ -11,7 +12,9 @@
 
 bool bhiCopyBorehole(Borehole* target, const Borehole* source, double x, double y, double z) {
     if (!target || !source) return false;
-    std::snprintf(target->name, sizeof target->name, "%s (copy)", source->name);
+    // A name of 248 characters or more loses the end of its suffix.
+    const std::string name = std::string(source->name) + " (copy)";
+    std::snprintf(target->name, sizeof target->name, "%s", name.c_str());
     const double dx = x - source->topPoint.x, dy = y - source->topPoint.y, dz = z - source->topPoint.z;
     target->topPoint = {source->topPoint.x + dx, source->topPoint.y + dy, source->topPoint.z + dz};
     target->bottomPoint = {source->bottomPoint.x + dx, source->bottomPoint.y + dy, source->bottomPoint.z + dz};

@@ -29,14 +29,6 @@ constexpr const char* kReader = "daiReadBoreholeData";
 // Names of holes and data sets are kept to 254 characters.
 std::string cutName(const std::string& name) { return name.size() > 254 ? name.substr(0, 254) : name; }
 
-std::uint32_t largestId(const Borehole* a, const Borehole* b, const Borehole* except) {
-    std::uint32_t largest = 0;
-    for (const Borehole* list : {a, b})
-        for (const Borehole* h = list; h; h = h->next)
-            if (h != except) largest = std::max(largest, static_cast<std::uint32_t>(h->id));
-    return largest;
-}
-
 bool idUsed(const Borehole* a, const Borehole* b, const Borehole* except, std::int32_t id) {
     for (const Borehole* list : {a, b})
         for (const Borehole* h = list; h; h = h->next)
@@ -118,7 +110,7 @@ int BoreholeReader::begin() {
     }
     b->visible = 1;
     b->firstSampleIndex = -1;
-    b->id = static_cast<std::int32_t>(largestId(boreholeList, read_, nullptr) + 10u);
+    b->id = bhiNextBoreholeId(boreholeList, read_, b);
     Borehole** link = &read_;
     while (*link) link = &(*link)->next;
     *link = b;
@@ -352,7 +344,7 @@ int BoreholeReader::read() {
                 return failNumber("Error reading ID card.  Open aborted.", fault, "the borehole id");
             open_->id = id;
             if (idUsed(boreholeList, read_, open_, id))
-                open_->id = static_cast<std::int32_t>(largestId(boreholeList, read_, open_) + 10u);
+                open_->id = bhiNextBoreholeId(boreholeList, read_, open_);
         } else if (word == "bnam") {
             if (!open_) return fail("BNAM card encountered before BEGH card.  Open aborted.");
             std::string name;

@@ -50,6 +50,7 @@ void bhiDrawSampleDataPlot(const Borehole* b, bool erase) {
     plCopyPlotFrame(&frame, &o.samplePlot);
     int window = 0, control = -1;
     rdGetCurrentCanvas(&window, &control);
+    if (window < 0) return;
     frame.window = window;
     frame.control = control;
     // The frame is the plot area itself, so that each value stands level
@@ -95,7 +96,10 @@ void bhiDrawSampleDataPlot(const Borehole* b, bool erase) {
     }
     int left = 0, right = 0, top = 0, bottom = 0;
     if (!plDrawPlotAxes(&frame, 1, &left, &right, &top, &bottom)) return;
-    dpApplyDisplayStyle(&o.samplePlotCurve);
+    DisplayStyle curve;
+    dpCopyDisplayStyle(&curve, &o.samplePlotCurve);
+    curve.color = curveColor;
+    dpApplyDisplayStyle(&curve);
     plDrawPlotCurve(x.data(), y.data(), static_cast<int>(x.size()), curveColor, o.samplePlotCurve.u.line.style,
                     o.samplePlotCurve.u.line.width);
     rdSetLineStyle(0, 1);

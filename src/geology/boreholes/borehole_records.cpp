@@ -1,6 +1,7 @@
 // Borehole records: the module's globals, constructors, ids, counts,
 // look-ups and the water table position.
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 
 #include "datasets/dataset.h"
@@ -41,12 +42,26 @@ bool bhNewInterface(BoreholeContact** out, Borehole* borehole) {
     return true;
 }
 
-void bhAssignNewBoreholeId(Borehole* borehole) {
-    if (!borehole) return;
+std::int32_t bhiNextBoreholeId(const Borehole* first, const Borehole* second, const Borehole* except) {
     std::uint32_t largest = 0;
-    for (const Borehole* b = boreholeList; b; b = b->next)
-        if (b != borehole && static_cast<std::uint32_t>(b->id) > largest) largest = static_cast<std::uint32_t>(b->id);
-    borehole->id = static_cast<std::int32_t>(largest + 10u);
+    for (const Borehole* list : {first, second})
+        for (const Borehole* b = list; b; b = b->next)
+            if (b != except && static_cast<std::uint32_t>(b->id) > largest) largest = static_cast<std::uint32_t>(b->id);
+    // A negative id is the largest of all, and 10 more wraps round to a
+    // small id that another hole may hold: step on until none does.
+    std::uint32_t id = largest + 10u;
+    for (bool used = true; used;) {
+        used = false;
+        for (const Borehole* list : {first, second})
+            for (const Borehole* b = list; b && !used; b = b->next)
+                used = b != except && static_cast<std::uint32_t>(b->id) == id;
+        if (used) id += 10u;
+    }
+    return static_cast<std::int32_t>(id);
+}
+
+void bhAssignNewBoreholeId(Borehole* borehole) {
+    if (borehole) borehole->id = bhiNextBoreholeId(boreholeList, nullptr, borehole);
 }
 
 bool bhIsBoreholeIdUnique(const Borehole* borehole) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "geology/boreholes/borehole.h"
@@ -49,13 +50,8 @@ int bhiGetSampleFileCardType(std::string& line) {
     return 4;
 }
 
-void bhImportHogentoglerFile(const char* path) {
-    BhImportFile in(path, "Importing Hogentogler file \"%s\".");
-    if (!in.open()) {
-        tkBeep();
-        gnMessage(mkStop, "The file could not be opened for reading.");
-        return;
-    }
+bool bhiReadHogentoglerFile(BhImportFile& in, BhImport& im,
+                            const std::function<bool(BhImport& im, bool depthGreyed)>& ask) {
     // The header: blank lines and lines that begin with a double quote.
     bool found = false;
     while (!found && in.next()) {
@@ -65,42 +61,53 @@ void bhImportHogentoglerFile(const char* path) {
     }
     if (!found) {
         if (!in.line.outOfMemory) gnMessage(mkStop, "Unrecognizable file format.  Import aborted.");
-        return;
+        return false;
     }
     const int columns = countTokens(in.line.text());
     if (columns > 11) {
         in.stopAtLine(gnFormatText("the first data row has %d values; a Hogentogler file has at most 11.  Import "
                                    "aborted.",
                                    columns));
-        return;
+        return false;
     }
-    if (!bhiDataSetCountMatches(columns)) return;
+    if (!bhiDataSetCountMatches(columns)) return false;
     static const char* const kTen[10] = {"Depth", "Qc(avg)", "Fs(avg)", "Rf",     "Rf Zone",
                                          "Dr",    "Phi",     "Spt N",   "Spt N1", "Su"};
     static const char* const kOther[11] = {"Depth",   "Depth", "Qc(avg)", "Fs(avg)", "Rf", "Rf(Norm)",
                                            "Rf Zone", "Spt N", "Spt N1",  "Phi",     "Su"};
-    BhImport im;
     im.name = in.holeName();
     for (int c = 0; c < columns; ++c) im.titles.push_back(columns == 10 ? kTen[c] : kOther[c]);
     im.columns.assign(static_cast<std::size_t>(columns), {});
     // The depth is in the first column of a 10-column file; otherwise the
     // user says whether the metres (first) or the feet (second) count.
-    const bool greyed = columns == 10 || columns < 2;
-    if (!bhiImportSampleDataDialog(im.name, &im.x, &im.y, &im.z, &im.depthColumn, greyed)) return;
+    if (!ask(im, columns == 10 || columns < 2)) return false;
     try {
         do {
             const std::string missing =
                 gnFormatText("%s: Could not read info on line %d.  Import aborted", in.fileName.c_str(), in.lineNumber);
-            if (!bhiReadRow(in, im.columns, missing.c_str())) return;
+            if (!bhiReadRow(in, im.columns, missing.c_str())) return false;
             for (std::vector<double>& column : im.columns) column.back() = noDataToZero(column.back());
-            if (!in.offer()) return;
+            if (!in.offer()) return false;
         } while (in.next());
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("bhImportHogentoglerFile");
+        return false;
+    }
+    return !in.line.outOfMemory;
+}
+
+void bhImportHogentoglerFile(const char* path) {
+    BhImportFile in(path, "Importing Hogentogler file \"%s\".");
+    if (!in.open()) {
+        tkBeep();
+        gnMessage(mkStop, "The file could not be opened for reading.");
         return;
     }
-    if (in.line.outOfMemory) return;
-    bhiFinishImport(im);
+    BhImport im;
+    const auto ask = [](BhImport& i, bool greyed) {
+        return bhiImportSampleDataDialog(i.name, &i.x, &i.y, &i.z, &i.depthColumn, greyed);
+    };
+    if (bhiReadHogentoglerFile(in, im, ask)) bhiFinishImport(im);
 }
 
 void bhImportSCAPSFile(const char* path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,3 +68,8 @@ bool bhiReadRow(BhImportFile& in, BhColumns& columns, const char* missingText);
 // the per-hole values, the widths of a first hole and a redraw. Nothing is
 // left of the hole when a step fails.
 void bhiFinishImport(BhImport& im);
+// The rows of a Hogentogler file into im; ask (the Import Sample Data
+// dialog) comes between the first row and the rest, told whether the depth
+// column may be chosen. False after the message, or when ask said no.
+bool bhiReadHogentoglerFile(BhImportFile& in, BhImport& im,
+                            const std::function<bool(BhImport& im, bool depthGreyed)>& ask);
