@@ -16,6 +16,7 @@
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_data.h"
+#include "platform/resource/resource.h"
 #include "render/view/view.h"
 #include "render/scene/scene_extents.h"
 #include "support/dialog_driver.h"
@@ -181,6 +182,14 @@ TEST_F(BoreholeMenus, ThreeHolesWithEverythingShown) {
                 ++k;
             }
             bhFillCurrentSampleDataScalarArrays(boreholeList);
+            // Gold sand, brown clay, grey-teal silt, yellow gravel.
+            const int colors[] = {6, 8, 16, 5, 8};
+            for (int id = 1; id <= 5; ++id) {
+                std::uint8_t created = 0;
+                Material* m = mlGetMaterialById(id, &created);
+                m->color = colors[id - 1];
+                m->pattern = 0;
+            }
             BoreholeDisplayOptions& o = boreholeDisplay;
             o.minWidth = 4;
             o.maxWidth = 6;
@@ -188,10 +197,17 @@ TEST_F(BoreholeMenus, ThreeHolesWithEverythingShown) {
             o.samplePointsUseRamp = 1;
             o.samplePlotCurve.display = 1;
             o.samplePlotCurve.color = 1;
-            o.samplePlotScale = 15;
-            o.samplePlot.leftAxis = o.samplePlot.bottomAxis = o.samplePlot.topAxis = o.samplePlot.rightAxis = 1;
-            o.samplePlot.frameStyle.color = 1;
+            o.samplePlotScale = 10;
+            vwView.lastObliqueTheta = 35;
+            vwView.lastObliqueAlpha = 20;
+            PlotFrame& plot = o.samplePlot;
+            plot.leftAxis = plot.bottomAxis = plot.topAxis = plot.rightAxis = 1;
+            plot.topTicks = plot.topNumbers = plot.rightTicks = plot.rightNumbers = 1;
+            plot.leftNumbers = plot.bottomNumbers = 0;
+            plot.frameStyle.color = 1;
+            plot.numberStyle.color = 1;
             o.waterTable.display = 1;
+            o.waterTable.color = 15;
             o.holeNames.display = 1;
             o.holeNames.color = 1;
         })} +
