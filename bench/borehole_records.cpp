@@ -92,6 +92,7 @@ void BM_DeleteSelectedHoles(benchmark::State& state) {
         seClearSelectedBoreholes(&list, 0);
         state.ResumeTiming();
     }
+    state.counters["holes left"] = bhCountBoreholes(boreholeList);
     bhDeleteAllBoreholes();
 }
 BENCHMARK(BM_DeleteSelectedHoles)->Unit(benchmark::kMillisecond)->Iterations(3);
