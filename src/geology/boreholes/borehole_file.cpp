@@ -20,6 +20,7 @@
 #include "geology/boreholes/borehole_draw.h"
 #include "geology/boreholes/sample_data.h"
 #include "geology/boreholes/sample_rewrite.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -450,14 +451,15 @@ void daiWriteBoreholeData(int* errorFlag, const char* path) {
         failed();
         return;
     }
-    DaFile file(path ? std::fopen(path, "w") : nullptr);
-    if (!file) {
+    // A new file beside the old one, renamed over it only when whole: a
+    // failed save keeps the old file.
+    PlatformAtomicFile file(path ? path : "");
+    if (!file.isOpen()) {
         failed();
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return;
     }
-    std::FILE* f = file.get();
-    DaWriteBuffer buffer(f);
+    std::FILE* f = file.file();
     std::fputs("BHOLE\n", f);
     std::fprintf(f, "DISW %1.8e\t%1.8e\n", boreholeDisplay.minWidth, boreholeDisplay.maxWidth);
     std::fprintf(f, "DSETS %1d", static_cast<int>(sets.size()));
@@ -501,5 +503,5 @@ void daiWriteBoreholeData(int* errorFlag, const char* path) {
         }
         std::fputs("ENDH\n", f);
     }
-    if (!daiFinishWrite(file.release(), path)) failed();
+    if (!gnCommitSave(file)) failed();
 }

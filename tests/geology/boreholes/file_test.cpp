@@ -9,6 +9,7 @@
 #include "files/card_file.h"
 #include "geology/boreholes/borehole_file.h"
 #include "support/dialog_driver.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 
 namespace {
@@ -219,6 +220,24 @@ TEST_F(BoreholeFile, TheWriterSaysWhenItFails) {
     EXPECT_EQ(error, 1);
     ASSERT_EQ(told().size(), 1u);
     EXPECT_EQ(told()[0].second.rfind("Error: Could not write the file /dev/full", 0), 0u);
+}
+
+// A disk that fills up half way through a save keeps the old file whole.
+TEST_F(BoreholeFile, AFullDiskKeepsTheOldFile) {
+    hole("h", {1, 0});
+    const std::string before = write("keep.bor");
+    hole("second", {2, 1});
+    int error = 0;
+    told().clear();
+    {
+        zuvtest::FullDisk full(static_cast<long long>(before.size()) / 2);
+        daiWriteBoreholeData(&error, scratch.file("keep.bor").c_str());
+    }
+    EXPECT_EQ(error, 1);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].first, mkStop);
+    EXPECT_NE(told()[0].second.find("No space left on device"), std::string::npos) << told()[0].second;
+    EXPECT_EQ(zuvtest::readWholeFile(scratch.file("keep.bor")), before);
 }
 
 }  // namespace
