@@ -8,6 +8,8 @@
 #include "display/contour_options.h"
 #include "display/isosurface_data.h"
 #include "display/vector/arrows.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/sample_data.h"
 #include "geology/cross_section_options.h"
 #include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
@@ -159,7 +161,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
             if (isVector) fniArrows(0);
             break;
         case 4:
-            if (fnRefreshHooks.bhFillCurrentSampleDataScalarArrays) fnRefreshHooks.bhFillCurrentSampleDataScalarArrays();
+            bhFillCurrentSampleDataScalarArrays(boreholeList);
             break;
         case 6:
             if (!me2DMesh.elements.first) break;

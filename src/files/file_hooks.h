@@ -44,7 +44,6 @@ struct DaFileHooks {
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after
     // the file's identifier and leave closing it to the caller.
-    int (*daiReadBoreholeData)(std::FILE* file, const char* name) = nullptr;
     void (*daReadNewSolids)(std::FILE* file, const char* name) = nullptr;
     void (*daReadNewXsections)(std::FILE* file, const char* name) = nullptr;
     void (*feReadMapFile)(std::FILE* file, const char* name) = nullptr;
@@ -64,8 +63,6 @@ struct DaFileHooks {
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).
-    bool (*daiWriteBoreholeData)(const char* path) = nullptr;
-    bool (*bhBoreholesExist)() = nullptr;
     bool (*daWriteSolidFile)(const char* path) = nullptr;
     bool (*soSolidsExist)() = nullptr;
     bool (*daWriteXsectionFile)(const char* path) = nullptr;

@@ -9,6 +9,7 @@
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "geology/boreholes/borehole.h"
 #include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
@@ -190,7 +191,7 @@ void daNewProject() {
 
     seClearAllSelections(0);
     daClearTins();
-    daiCall(daDeleteHooks.bhDeleteAllBoreholes);
+    bhDeleteAllBoreholes();
     daClearSolids();
     daDelete2DMesh();
     daDelete3DMesh();

@@ -12,8 +12,7 @@
 // object.
 struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
-    // Boreholes, solids
-    void (*bhDeleteAllBoreholes)() = nullptr;
+    // Solids
     void (*soDeleteAllSolids)() = nullptr;
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;

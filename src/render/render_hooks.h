@@ -41,8 +41,6 @@ struct RenderHooks {
     // Cross sections: each part's box of each visible section, and its
     // vector box while "Cross Section Options" "Display Vectors" is on.
     bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;
-    // Boreholes: the whole step, its condition included.
-    bool (*boreholeExtents)(VwExtentsWalk* walk) = nullptr;
     // Particles: the box of the current set's list while particles are drawn.
     bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
     // The imported DXF drawing: its points, while one is loaded.

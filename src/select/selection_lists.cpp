@@ -9,6 +9,8 @@
 
 SelectionList seSelectedTins = {nullptr, nullptr};
 SelectionList seSelectedBoreholes = {nullptr, nullptr};
+SelectionList seSelectedInterfaces = {nullptr, nullptr};
+SelectionList seSelectedBhRegions = {nullptr, nullptr};
 SelectionList seSelectedSolids = {nullptr, nullptr};
 
 namespace {
@@ -54,8 +56,8 @@ void seInsertTinIntoSelectedTins(Tin* tin, std::uint8_t flag) {
     insertOrRemove(&seSelectedTins, tin, flag, "seInsertTinIntoSelectedTins");
 }
 
-void seInsertBoreholeIntoSelectedBoreholes(SelectionList* list, BoreholeSelection* selection, std::uint8_t flag) {
-    insertOrRemove(list, selection, flag, "seInsertBoreholeIntoSelectedBoreholes");
+void seInsertBoreholeIntoSelectedBoreholes(SelectionList* list, BoreholeContact* top, std::uint8_t flag) {
+    insertOrRemove(list, top, flag, "seInsertBoreholeIntoSelectedBoreholes");
 }
 
 void seInsertSolidIntoSelectedSolids(Solid* solid, std::uint8_t flag) {
@@ -78,6 +80,8 @@ void seClearAllSelections(int keepMarkers) {
     seClearSelectedVertexStrings(keepMarkers);
     clear(&seSelectedTins);
     clear(&seSelectedBoreholes);
+    clear(&seSelectedInterfaces);
+    clear(&seSelectedBhRegions);
     clear(&seSelectedSolids);
     seClearNodeSelectionList(&seSelected2DNodes);
     seClearNodeSelectionList(&seSelected3DNodes);
@@ -86,3 +90,9 @@ void seClearAllSelections(int keepMarkers) {
     for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next) s->selected = 0;
     for (ScatterSet* s = sc3DScatterSets.first; s; s = s->next) s->selected = 0;
 }
+
+void seClearSelectedBoreholes(SelectionList* list, int) {
+    if (list) clear(list);
+}
+void seClearSelectedInterfaces(int) { clear(&seSelectedInterfaces); }
+void seClearSelectedBhRegions(int) { clear(&seSelectedBhRegions); }

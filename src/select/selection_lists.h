@@ -7,7 +7,7 @@
 struct Tin;
 struct Solid;
 struct ScatterSet;
-struct BoreholeSelection;
+struct BoreholeContact;
 
 // One cell of a selection list: the object and the next cell.
 struct SelectionCell {
@@ -21,14 +21,18 @@ struct SelectionList {
 };
 
 extern SelectionList seSelectedTins;
-extern SelectionList seSelectedBoreholes;  // cells refer to BoreholeSelection records
+// The borehole selections refer to contacts: a hole by its top contact, a
+// region by the contact above it.
+extern SelectionList seSelectedBoreholes;
+extern SelectionList seSelectedInterfaces;
+extern SelectionList seSelectedBhRegions;
 extern SelectionList seSelectedSolids;
 
 // Not in the list: appended. In it and the flag non-zero: removed. In it and
 // the flag 0: left alone. An allocation failure is reported and leaves the
 // list as it was.
 void seInsertTinIntoSelectedTins(Tin* tin, std::uint8_t flag);
-void seInsertBoreholeIntoSelectedBoreholes(SelectionList* list, BoreholeSelection* selection, std::uint8_t flag);
+void seInsertBoreholeIntoSelectedBoreholes(SelectionList* list, BoreholeContact* top, std::uint8_t flag);
 void seInsertSolidIntoSelectedSolids(Solid* solid, std::uint8_t flag);
 // Selected flag clear: set. Set and the flag 1: cleared. Otherwise nothing.
 void seToggleScatterSetSelection(ScatterSet* set, std::uint8_t flag);
@@ -38,3 +42,7 @@ bool seInSelection(const SelectionList* list, const void* object);
 void seClearSelectedTins();
 // Empties every selection list and clears every selected flag.
 void seClearAllSelections(int keepMarkers);
+// Empty one borehole selection (no markers are drawn for them yet).
+void seClearSelectedBoreholes(SelectionList* list, int keepMarkers);
+void seClearSelectedInterfaces(int keepMarkers);
+void seClearSelectedBhRegions(int keepMarkers);

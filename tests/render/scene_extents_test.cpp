@@ -6,6 +6,8 @@
 #include "foundation/geom2d.h"
 #include "foundation/gridbuilder.h"
 #include "foundation/tinbuilder.h"
+#include "geology/borehole_options.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/drawing_object_options.h"
@@ -288,28 +290,29 @@ TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
     static int calls = 0;
     calls = 0;
-    rdHooks.boreholeExtents = [](VwExtentsWalk* walk) {
-        ++calls;
-        // A contact at (0, 0, 10) with "Max Width" 2: d = 5 each way.
-        vwWalkPoint(walk, -5, 0, 10);
-        vwWalkPoint(walk, 5, 0, 10);
-        vwWalkPoint(walk, 0, -5, 10);
-        vwWalkPoint(walk, 0, 5, 10);
-        return true;
-    };
+    // A hole of one contact at (0, 0, 10) with "Max Width" 2: d = 5 each way.
+    const BoreholeDisplayOptions saved = boreholeDisplay;
+    boreholeDisplay.displayStratigraphy = 1;
+    boreholeDisplay.maxWidth = 2.0;
+    Borehole* hole = nullptr;
+    ASSERT_TRUE(bhNewBorehole(&boreholeList, &hole));
+    ASSERT_TRUE(bhNewInterface(&hole->contacts, hole));
+    hole->contacts->z = 10;
     rdHooks.solidExtents = [](VwExtentsWalk*) {
         ++calls;
         return false;
     };
     BYTE empty = 1;
     vwComputeSceneExtents(&empty, 0);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(worldExtents.xmin, -5);
     EXPECT_EQ(worldExtents.ymax, 5);
-    rdHooks.boreholeExtents = nullptr;
+    EXPECT_EQ(worldExtents.zmax, 10);
+    bhDeleteAllBoreholes();
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(empty, 1);
+    boreholeDisplay = saved;
 }
 
 TEST(SceneWalk, BoxesEnterAsEightCornersInTheView) {

@@ -13,6 +13,8 @@
 #include "datasets/material.h"
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
+#include "geology/borehole_options.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
@@ -101,9 +103,18 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     tinDisplay.vertexNumbers.display = 1;
     ContourLabel label{nullptr, 10, 10, 0, 1};
     tin.tin()->contourLabels = &label;
-    dpHooks.bhDrawAllBoreholes = [] { note("boreholes"); };
-    // The labels are seen as text.
-    extra.styledText = [](const char*, int, int, const DisplayStyle*, int) { note("labels"); };
+    // A hole shown by its name alone; the labels and the name are seen as text.
+    const BoreholeDisplayOptions savedBoreholes = boreholeDisplay;
+    boreholeDisplay = BoreholeDisplayOptions();
+    boreholeDisplay.displayStratigraphy = 0;
+    boreholeDisplay.holeNames.display = 1;
+    Borehole* well = nullptr;
+    ASSERT_TRUE(bhNewBorehole(&boreholeList, &well));
+    std::snprintf(well->name, sizeof well->name, "well");
+    ASSERT_TRUE(bhNewInterface(&well->contacts, well));
+    extra.styledText = [](const char* text, int, int, const DisplayStyle*, int) {
+        note(std::string(text) == "well" ? "boreholes" : "labels");
+    };
     dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
         if (i > 0) return false;
         *name = "rock";
@@ -153,6 +164,8 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     // layer of an item stays until the next item sets its own.
     EXPECT_EQ(calls, expected);
     EXPECT_GT(r.count("line"), 0);
+    bhDeleteAllBoreholes();
+    boreholeDisplay = savedBoreholes;
 }
 
 TEST_F(SceneDrawing, TheTinItemsComeInTheirOrderOnTheirLayers) {

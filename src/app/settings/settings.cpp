@@ -17,6 +17,7 @@
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
 #include "display/isosurface_data.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "interp/frame/interp_options.h"
@@ -185,7 +186,7 @@ void readAll(const char* file, StMode mode) {
     updateIsoSurfaces();
     if (fresh) {
         GS_CALL_HOOK(obInitPlotDefaults);
-        GS_CALL_HOOK(bhClearBoreholeListHead);
+        bhInitBoreholeList();
     }
     read(stBoreholeBlock(), file, mode);
     read(stCrossSectionBlock(), file, mode);

@@ -47,7 +47,6 @@ struct SettingsHooks {
     // Module state reset by a fresh start (defaults mode).
     void (*spInitPrimitiveDefaults)() = nullptr;
     void (*obInitPlotDefaults)() = nullptr;
-    void (*bhClearBoreholeListHead)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
     void (*feInitCoverages)() = nullptr;

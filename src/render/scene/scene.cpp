@@ -15,6 +15,8 @@
 #include "display/contour_options.h"
 #include "display/vector/arrows.h"
 #include "geology/borehole_options.h"
+#include "geology/boreholes/borehole_draw.h"
+#include "geology/boreholes/borehole_scene.h"
 #include "geology/cross_section_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -646,9 +648,9 @@ bool drawPass() {
         DP_CALL_QUIET(tmComputeImageViewport);
 
     directLayer("zuv_boreholes", "", "");
-    DP_CALL_QUIET(bhDrawAllBoreholes);
+    bhDrawBoreholes();
     const BoreholeDisplayOptions& b = boreholeDisplay;
-    if (ask(dpHooks.boreholeSampleDataExist) &&
+    if (bhSampleDataExist() &&
         ((b.samplePoints.display && b.samplePointsUseRamp) || (b.sampleLines.display && b.sampleLinesUseRamp)))
         p.legends.sampleRamp = 1;
 

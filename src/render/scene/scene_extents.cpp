@@ -5,6 +5,7 @@
 #include "display/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/geom2d.h"
+#include "geology/boreholes/borehole_scene.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
@@ -295,7 +296,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     found |= vwiWalkTins(walk);
     if (h.solidExtents) found |= h.solidExtents(walk);
     if (h.crossSectionExtents) found |= h.crossSectionExtents(walk);
-    if (h.boreholeExtents) found |= h.boreholeExtents(walk);
+    found |= bhWalkBoreholeExtents(walk);
     found |= vwiWalk2DGrid(walk);
     if (gd2DGrid.nodes && grid2DDisplay.displayVectors) found |= vwiBoxOf(vwiGridVectors(0), walk);
     found |= vwiWalk2DMesh(walk);

@@ -28,10 +28,6 @@ struct DpSceneHooks {
     int (*imageDrapeChoice)() = nullptr;
     DpDrawer tmComputeImageViewport = nullptr;
 
-    // ---- Boreholes: the whole drawing, and whether sample data exist.
-    DpDrawer bhDrawAllBoreholes = nullptr;
-    DpPredicate boreholeSampleDataExist = nullptr;
-
     // ---- 2D grid (drawers of the grid display).
 
     // ---- 2D mesh.
@@ -100,9 +96,8 @@ struct DpSceneHooks {
     void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
                               void* context) = nullptr;
     void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
-    // The colour legends of the boreholes' sample data (which 0) and of the
-    // particle sets (3: the colouring scalar's range and name); false when
-    // there is none. The contour and vector legends are the contours' own.
+    // The colour legend of the particle sets (which 3: the colouring
+    // scalar's range and name); false when there is none. The contour and vector legends are the contours' own.
     bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
         = nullptr;
     DpPredicate particleWantsColorLegend = nullptr;

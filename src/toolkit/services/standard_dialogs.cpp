@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geology/borehole.h"
+#include "geology/boreholes/borehole.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -219,8 +220,8 @@ std::vector<ListedObject> objectsOfModule() {
         for (Tin* t = tnFirstTin; t; t = t->next) out.push_back({t, t->name, seInSelection(&seSelectedTins, t)});
         break;
     case 4:
-        for (Borehole* b = bhFirstBorehole; b; b = b->next)
-            out.push_back({b, b->name, seInSelection(&seSelectedBoreholes, &b->selection)});
+        for (Borehole* b = boreholeList; b; b = b->next)
+            if (b->contacts) out.push_back({b, b->name, seInSelection(&seSelectedBoreholes, b->contacts)});
         break;
     case 5:
         for (Solid* s = slFirstSolid; s; s = s->next) out.push_back({s, s->name, seInSelection(&seSelectedSolids, s)});
@@ -322,7 +323,7 @@ void gnWinListDialog(unsigned char* cancelled, unsigned char toggle) {
             case 3: seInsertTinIntoSelectedTins(static_cast<Tin*>(objects[i].object), flag); break;
             case 4:
                 seInsertBoreholeIntoSelectedBoreholes(&seSelectedBoreholes,
-                                                      &static_cast<Borehole*>(objects[i].object)->selection, flag);
+                                                      static_cast<Borehole*>(objects[i].object)->contacts, flag);
                 break;
             case 5: seInsertSolidIntoSelectedSolids(static_cast<Solid*>(objects[i].object), flag); break;
             case 8:

@@ -29,22 +29,22 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 44 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 42 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 34 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 27 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 26 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 35 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
-static_assert(sizeof(FnObjectHooks) == 3 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnRefreshHooks) == 7 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 5 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
-static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(MlHooks) == 5 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -66,7 +66,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, meshElementList),
         ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
-        ENTRY(rdHooks, boreholeExtents),
         ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
@@ -77,8 +76,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, mapTextExtents),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, bhDrawAllBoreholes),
-        ENTRY(dpHooks, boreholeSampleDataExist),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -143,7 +140,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, spInitPrimitiveDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
-        ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
         ENTRY(gsSettingsHooks, feInitCoverages),
@@ -162,7 +158,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
-        ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
         ENTRY(daDeleteHooks, soDeleteAllSolids),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
@@ -203,7 +198,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, giImportAttributes),
-        ENTRY(daFileHooks, daiReadBoreholeData),
         ENTRY(daFileHooks, daReadNewSolids),
         ENTRY(daFileHooks, daReadNewXsections),
         ENTRY(daFileHooks, feReadMapFile),
@@ -217,8 +211,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, spReadSeep2DFile),
         ENTRY(daFileHooks, dxReadDXFFile),
         ENTRY(daFileHooks, fwInitializeModel),
-        ENTRY(daFileHooks, daiWriteBoreholeData),
-        ENTRY(daFileHooks, bhBoreholesExist),
         ENTRY(daFileHooks, daWriteSolidFile),
         ENTRY(daFileHooks, soSolidsExist),
         ENTRY(daFileHooks, daWriteXsectionFile),
@@ -229,7 +221,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
-        ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
         ENTRY(fnRefreshHooks, mfModelExists),
         ENTRY(fnRefreshHooks, mtModelExists),
@@ -238,7 +229,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, cellIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
@@ -246,7 +236,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
-        ENTRY(mlHooks, boreholeMaterials),
         ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),
         ENTRY(mlHooks, mapMaterials),

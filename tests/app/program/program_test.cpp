@@ -53,7 +53,6 @@ const char* const kNotYetBuilt[] = {
     // rdHooks
     "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
-    "rdHooks.boreholeExtents",
     "rdHooks.particleExtents",
     "rdHooks.dxfExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
@@ -65,8 +64,6 @@ const char* const kNotYetBuilt[] = {
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
-    "dpHooks.bhDrawAllBoreholes",
-    "dpHooks.boreholeSampleDataExist",
     "dpHooks.seep2DDisplayOn",
     "dpHooks.spDrawSeep2DDisplay",
     "dpHooks.seep2DShowFlowLines",
@@ -122,7 +119,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
-    "gsSettingsHooks.bhClearBoreholeListHead",
     "gsSettingsHooks.daResetFileTexts",
     "gsSettingsHooks.feInitCoverages",
     "gsSettingsHooks.feInitAttributeSeries",
@@ -139,7 +135,6 @@ const char* const kNotYetBuilt[] = {
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
-    "daDeleteHooks.bhDeleteAllBoreholes",
     "daDeleteHooks.soDeleteAllSolids",
     "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
@@ -181,7 +176,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.giImportAttributes",
-    "daFileHooks.daiReadBoreholeData",
     "daFileHooks.daReadNewSolids",
     "daFileHooks.daReadNewXsections",
     "daFileHooks.feReadMapFile",
@@ -195,8 +189,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.spReadSeep2DFile",
     "daFileHooks.dxReadDXFFile",
     "daFileHooks.fwInitializeModel",
-    "daFileHooks.daiWriteBoreholeData",
-    "daFileHooks.bhBoreholesExist",
     "daFileHooks.daWriteSolidFile",
     "daFileHooks.soSolidsExist",
     "daFileHooks.daWriteXsectionFile",
@@ -209,7 +201,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
     "fnRefreshHooks.isUpdateIsoSurfaces",
-    "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
     "fnRefreshHooks.mcGetContourDataRange",
     "fnRefreshHooks.mfModelExists",
     "fnRefreshHooks.mtModelExists",
@@ -217,7 +208,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.cellIbound",
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
-    "fnObjectHooks.boreholeSampleCount",
     // fnDialogHooks
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
@@ -228,7 +218,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.boreholeMaterials",
     "mlHooks.solidMaterials",
     "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
@@ -240,7 +229,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.closeModelChecker",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
-    "gsDeleteHooks.rows[BOREHOLES]",
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
     "gsDeleteHooks.rows[SOLIDS]",
@@ -258,8 +246,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.deleteAll[1]",
-    "gsSharedMenuHooks.displayOptions[1]",
     "gsSharedMenuHooks.deleteAll[2]",
     "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[9]",
