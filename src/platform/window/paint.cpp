@@ -416,9 +416,10 @@ HDC GetDC(HWND hwnd) {
     if (!hwnd) hwnd = desktopWindow();
     Window* w = win(hwnd);
     if (!w) return nullptr;
-    if (hwnd == state().desktop && w->surface.width == 0) {
+    if (hwnd == state().desktop && (w->surface.width == 0 || w->surface.scale != surfaceScale())) {
         const SIZE s = screenSize();
         const int k = surfaceScale();
+        w->surface = Surface{};
         w->surface.scale = k;
         w->surface.resize(s.cx * k, s.cy * k, 0x008080);
     }
