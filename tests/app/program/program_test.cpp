@@ -525,20 +525,6 @@ TEST_F(Program, ViewingModeIsSetAfterEveryModuleSwitch) {
     EXPECT_EQ(wrongAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was set wrongly";
 }
 
-// The squares of 2 x 2 screen pixels, one program pixel each, inside a
-// rectangle (program pixels of the screen) that hold more than one colour:
-// glyph edges at the screen's own resolution. Text drawn at scale 1 and
-// enlarged has none.
-int sharpSquares(const platform::Surface& screen, const RECT& r) {
-    int n = 0;
-    for (int y = 2 * r.top; y < 2 * r.bottom && y + 1 < screen.height; y += 2)
-        for (int x = 2 * r.left; x < 2 * r.right && x + 1 < screen.width; x += 2) {
-            const std::uint32_t p = screen.at(x, y);
-            n += screen.at(x + 1, y) != p || screen.at(x, y + 1) != p || screen.at(x + 1, y + 1) != p;
-        }
-    return n;
-}
-
 // On a screen of 192 dpi (scale 2) the program keeps its layout and draws
 // at the screen's resolution: the menu bar, a dialog and the status strip
 // (drawn through its backing bitmap) show sharp text. The picture is saved
@@ -593,9 +579,11 @@ TEST_F(Program, AtScaleTwoTheMenuBarADialogAndTheStatusStripHaveSharpText) {
     const SIZE logical = headless->screenSize();
     EXPECT_EQ(screen.width, 2 * logical.cx);
     EXPECT_EQ(screen.height, 2 * logical.cy);
-    EXPECT_GT(sharpSquares(screen, bar), 15) << "menu bar";
-    EXPECT_GT(sharpSquares(screen, dialog), 200) << "dialog";
-    EXPECT_GT(sharpSquares(screen, strip), 60) << "status strip";
+    // Glyph edges at the screen's resolution: squares of four pixels that
+    // do not share one colour. Text drawn at scale 1 and enlarged has none.
+    EXPECT_GT(zuvtest::finerSquares(screen, &bar), 15) << "menu bar";
+    EXPECT_GT(zuvtest::finerSquares(screen, &dialog), 200) << "dialog";
+    EXPECT_GT(zuvtest::finerSquares(screen, &strip), 60) << "status strip";
     // The frame as the screen shows it.
     frameRect.left = std::max<LONG>(frameRect.left, 0);
     frameRect.top = std::max<LONG>(frameRect.top, 0);

@@ -300,18 +300,6 @@ public:
     ScreenScale& operator=(const ScreenScale&) = delete;
 };
 
-// Squares of 2 x 2 pixels in a rectangle (program pixels) that do not
-// share one colour: edges at the screen's own resolution.
-int sharpSquares(const platform::Surface& s, const RECT& r) {
-    int n = 0;
-    for (int y = 2 * r.top; y < 2 * r.bottom && y + 1 < s.height; y += 2)
-        for (int x = 2 * r.left; x < 2 * r.right && x + 1 < s.width; x += 2) {
-            const std::uint32_t p = s.at(x, y);
-            n += s.at(x + 1, y) != p || s.at(x, y + 1) != p || s.at(x + 1, y + 1) != p;
-        }
-    return n;
-}
-
 void save(const platform::Surface& s, const std::string& name) {
     if (const char* dir = std::getenv("ZUV_TEST_OUTPUT"); dir && *dir) platform::writePng(s, std::string(dir) + "/" + name);
 }
@@ -387,8 +375,7 @@ TEST(ScreenScale, AtScaleTwoTheLayoutStaysAndTextIsSharp) {
         ASSERT_EQ(two.image.scale, 2);
         ASSERT_EQ(two.image.width, 2 * one.image.width) << w.name;
         ASSERT_EQ(two.image.height, 2 * one.image.height) << w.name;
-        const RECT all{0, 0, one.image.width, one.image.height};
-        EXPECT_GT(sharpSquares(two.image, all), w.minSharp) << w.name;
+        EXPECT_GT(zuvtest::finerSquares(two.image), w.minSharp) << w.name;
         // Faces, frames and fills are the scale-1 picture: of the program
         // pixels, those whose square is one colour mostly show the colour
         // they show at scale 1.
@@ -426,7 +413,7 @@ TEST(ScreenScale, AtScaleTwoTheLayoutStaysAndTextIsSharp) {
     const SIZE logical = platform::headlessBackend()->screenSize();
     EXPECT_EQ(shown.width, 2 * logical.cx);
     EXPECT_GT(popup.right - popup.left, 50);
-    EXPECT_GT(sharpSquares(shown, popup), 150);
+    EXPECT_GT(zuvtest::finerSquares(shown, &popup), 150);
     RECT placed{};
     GetWindowRect(frame, &placed);
     save(cut(shown, RECT{2 * placed.left, 2 * placed.top, 2 * placed.right, 2 * placed.bottom}), "scale2-menu.png");

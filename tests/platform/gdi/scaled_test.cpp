@@ -13,6 +13,7 @@
 
 #include "canvas.h"
 #include "platform/gdi/window_dc.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -41,18 +42,6 @@ platform::Surface enlarged(const platform::Surface& s, int k) {
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) out.at(x, y) = s.at(x / k, y / k);
     return out;
-}
-
-// The aligned 2 x 2 squares that hold more than one colour: none in a
-// picture that is a scale-1 picture drawn twice as large.
-int mixedSquares(const platform::Surface& s) {
-    int n = 0;
-    for (int y = 0; y + 1 < s.height; y += 2)
-        for (int x = 0; x + 1 < s.width; x += 2) {
-            const std::uint32_t p = s.at(x, y);
-            n += s.at(x + 1, y) != p || s.at(x, y + 1) != p || s.at(x + 1, y + 1) != p;
-        }
-    return n;
 }
 
 int countOf(const platform::Surface& s, std::uint32_t rgb) {
@@ -250,7 +239,7 @@ TEST(ScaledSurface, LinesAreAsWideAsTheScaleMakesThemAtTheSurfacesResolution) {
             // A slanted line is cut at a slant: a one-pixel pen's two surface
             // pixels in each column (or row), a wider pen's band a little more.
             EXPECT_NEAR(across, width == 1 ? 2 : 2 * width * 1.3, width == 1 ? 0 : 2.5) << l.name << ", pen " << width;
-            EXPECT_GT(mixedSquares(w.surf), 10) << l.name << ", pen " << width << ": drawn in squares";
+            EXPECT_GT(zuvtest::finerSquares(w.surf), 10) << l.name << ", pen " << width << ": drawn in squares";
         }
     }
     // An ellipse's outline: two surface pixels at its sides, smooth curves.
@@ -262,7 +251,7 @@ TEST(ScaledSurface, LinesAreAsWideAsTheScaleMakesThemAtTheSurfacesResolution) {
     for (int y = 0; y < w.surf.height; ++y) top += w.surf.at(60, y) == 0;
     EXPECT_EQ(left, 4);  // both sides
     EXPECT_EQ(top, 4);
-    EXPECT_GT(mixedSquares(w.surf), 20);
+    EXPECT_GT(zuvtest::finerSquares(w.surf), 20);
     w.save("scaled-lines.png");
 }
 
@@ -308,7 +297,7 @@ TEST(ScaledSurface, TextIsRenderedAtTwiceTheResolutionInTheSamePlace) {
             for (int x = 1; x < two.surf.width; ++x)
                 if ((two.surf.at(x, y) == 0) != (two.surf.at(x - 1, y) == 0)) ++(x % 2 ? odd : even);
         EXPECT_GT(odd, even / 3) << face << ": " << odd << " odd edges, " << even << " even";
-        EXPECT_GT(mixedSquares(two.surf), 40) << face;
+        EXPECT_GT(zuvtest::finerSquares(two.surf), 40) << face;
         // More ink detail than the doubled scale-1 picture: the two differ.
         EXPECT_FALSE(two.surf.pixels == enlarged(one.surf, 2).pixels) << face;
         if (std::string(face) == "MS Sans Serif") {
@@ -335,7 +324,7 @@ TEST(ScaledSurface, TextIsRenderedAtTwiceTheResolutionInTheSamePlace) {
     EXPECT_EQ(cell2.t, 2 * cell1.t);
     EXPECT_EQ(cell2.r, 2 * cell1.r);
     EXPECT_EQ(cell2.b, 2 * cell1.b);
-    EXPECT_GT(mixedSquares(two.surf), 20);
+    EXPECT_GT(zuvtest::finerSquares(two.surf), 20);
 }
 
 // Rubber bands and other XOR drawing at scale 2, over sharp text and
@@ -402,7 +391,7 @@ TEST(ScaledSurface, XorDrawingUndoesItselfExactly) {
                 HRGN clip = CreateRectRgn(2, 1, 66, 47);
                 SelectClipRgn(w.dc, clip);
                 DeleteObject(clip);
-                ASSERT_GT(mixedSquares(w.surf), 50);
+                ASSERT_GT(zuvtest::finerSquares(w.surf), 50);
                 const std::vector<std::uint32_t> before = w.surf.pixels;
                 SetROP2(w.dc, rop);
                 withPen(w.dc, PS_SOLID, 1, RGB(230, 180, 40), [&](HDC d) {
