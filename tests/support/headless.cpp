@@ -561,6 +561,15 @@ int finerSquares(const platform::Surface& image, const RECT* area) {
     return n;
 }
 
+ScreenScale::ScreenScale(int scale) {
+    useHeadless();
+    platform::headlessBackend()->setScale(scale);
+}
+
+ScreenScale::~ScreenScale() {
+    if (platform::HeadlessBackend* headless = platform::headlessBackend()) headless->setScale(1);
+}
+
 IdleScript::IdleScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
     useHeadless();
     previous_ = platform::setIdleHook([this] {

@@ -93,6 +93,15 @@ std::string saveScreenPng(const std::string& name);
 // than one colour: detail at the screen's own resolution, such as glyph
 // edges. An image drawn at scale 1 and enlarged has none.
 int finerSquares(const platform::Surface& image, const RECT* area = nullptr);
+// The headless display at `scale` for the life of the object (the test's
+// own display, started when needed); back at 1 after, whatever the test did.
+class ScreenScale {
+public:
+    explicit ScreenScale(int scale);
+    ~ScreenScale();
+    ScreenScale(const ScreenScale&) = delete;
+    ScreenScale& operator=(const ScreenScale&) = delete;
+};
 
 // ---- Steps for when the program's own loop is idle ----
 // Each step returns true when it acted (the loop then looks for the work it

@@ -530,10 +530,9 @@ TEST_F(Program, ViewingModeIsSetAfterEveryModuleSwitch) {
 // (drawn through its backing bitmap) show sharp text. The picture is saved
 // as hidpi-2x.png (and copied to $ZUV_DOCS_PICTURES when that is set).
 TEST_F(Program, AtScaleTwoTheMenuBarADialogAndTheStatusStripHaveSharpText) {
-    zuvtest::useHeadless();
+    const zuvtest::ScreenScale atTwo(2);
     platform::HeadlessBackend* headless = platform::headlessBackend();
     ASSERT_NE(headless, nullptr);
-    headless->setScale(2);
     platform::Surface screen;
     RECT bar{}, strip{}, dialog{}, frameRect{};
     HWND dialogWindow = nullptr;
@@ -573,7 +572,6 @@ TEST_F(Program, AtScaleTwoTheMenuBarADialogAndTheStatusStripHaveSharpText) {
                                    return true;
                                },
                                [&] { return !IsWindow(dialogWindow) || !IsWindowVisible(dialogWindow); }});
-    headless->setScale(1);
     ASSERT_TRUE(ran);
     ASSERT_EQ(screen.scale, 2);
     const SIZE logical = headless->screenSize();

@@ -291,15 +291,6 @@ platform::Surface screenWithMenuOpen(HWND frame, RECT& popup) {
     return screen;
 }
 
-// The headless display at a scale for the life of the object.
-class ScreenScale {
-public:
-    explicit ScreenScale(int scale) { platform::headlessBackend()->setScale(scale); }
-    ~ScreenScale() { platform::headlessBackend()->setScale(1); }
-    ScreenScale(const ScreenScale&) = delete;
-    ScreenScale& operator=(const ScreenScale&) = delete;
-};
-
 void save(const platform::Surface& s, const std::string& name) {
     if (const char* dir = std::getenv("ZUV_TEST_OUTPUT"); dir && *dir) platform::writePng(s, std::string(dir) + "/" + name);
 }
@@ -361,7 +352,7 @@ TEST(ScreenScale, AtScaleTwoTheLayoutStaysAndTextIsSharp) {
     for (const auto& w : windows) {
         Seen one, two;
         for (int scale : {1, 2}) {
-            ScreenScale screen(scale);
+            zuvtest::ScreenScale screen(scale);
             HWND h = w.open();
             ASSERT_TRUE(h) << w.name;
             (scale == 1 ? one : two) = look(h);
@@ -394,7 +385,7 @@ TEST(ScreenScale, AtScaleTwoTheLayoutStaysAndTextIsSharp) {
     }
 
     // Clicks: the check box toggles where it is drawn at scale 1.
-    ScreenScale screen(2);
+    zuvtest::ScreenScale screen(2);
     HWND dlg = openDialog();
     ASSERT_TRUE(dlg);
     HWND box = GetDlgItem(dlg, 30);
