@@ -27,7 +27,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "select/tool_dispatch.h"
+#include "select/tools/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"

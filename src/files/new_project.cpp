@@ -22,7 +22,7 @@
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"

@@ -7,7 +7,7 @@
 #include "datasets/material.h"
 #include "foundation/tinlocate.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "tin/tin_hooks.h"
 #include "tin/tin_options.h"

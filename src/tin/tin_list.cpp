@@ -11,7 +11,7 @@
 #include "render/scene/scene_hooks.h"
 #include "datasets/material.h"
 #include "render/geometry/trilist.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "display/contour/contour.h"

@@ -5,7 +5,7 @@
 #include "app/shell_options.h"
 #include "render/scene/item_draw.h"
 #include "render/style/display_style.h"
-#include "select/tin_selection.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "toolkit/controls/dialog_loop.h"

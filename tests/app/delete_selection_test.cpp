@@ -12,7 +12,7 @@
 #include "app/shell_options.h"
 #include "interp/scatter/scatter.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "datasets/dataset.h"
 #include "toolkit/services/messages.h"

@@ -32,7 +32,7 @@
 #include "render/style/display_style.h"
 #include "render/axes/plot_axes.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/selection/selection_options.h"
 #include "toolkit/services/messages.h"
 
 SettingsHooks gsSettingsHooks;

@@ -15,7 +15,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
-#include "select/tin_selection.h"
+#include "select/selection/tin_selection.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

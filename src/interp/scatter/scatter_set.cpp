@@ -4,7 +4,7 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "interp/scatter/scatter.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 

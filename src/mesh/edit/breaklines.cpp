@@ -11,7 +11,7 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_locate.h"
 #include "mesh/triangulate/mesh_triangulate.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 namespace {

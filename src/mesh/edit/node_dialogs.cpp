@@ -6,7 +6,7 @@
 
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
 

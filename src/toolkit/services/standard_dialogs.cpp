@@ -14,7 +14,7 @@
 #include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/drawing/draw.h"

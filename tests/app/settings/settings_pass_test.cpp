@@ -23,7 +23,7 @@
 #include "render/style/color_ramp_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/selection/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
 #include "support/unprivileged.h"

@@ -14,7 +14,7 @@
 #include "datasets/material.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
 #include "render/style/display_style.h"

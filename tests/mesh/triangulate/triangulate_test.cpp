@@ -10,7 +10,7 @@
 #include "app/shell.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "mesh_checks.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 using meshtest::TestMesh;

@@ -1,4 +1,4 @@
-#include "select/tool_dispatch.h"
+#include "select/tools/tool_dispatch.h"
 
 #include "app/shell.h"
 #include "display/contour/contour.h"

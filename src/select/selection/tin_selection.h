@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 
 struct TinVertex;
 struct TinTriangle;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "render/view/view.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 
 struct MeshNode;
 struct NodeList;

@@ -1,4 +1,4 @@
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 
 #include <new>
 #include <unordered_set>

@@ -1,10 +1,10 @@
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 
 #include <new>
 
 #include "interp/scatter/scatter.h"
-#include "select/mesh_node_selection.h"
-#include "select/tin_selection.h"
+#include "select/selection/mesh_node_selection.h"
+#include "select/selection/tin_selection.h"
 #include "toolkit/services/messages.h"
 
 SelectionList seSelectedTins = {nullptr, nullptr};

@@ -1,11 +1,11 @@
-#include "select/tin_selection.h"
+#include "select/selection/tin_selection.h"
 
 #include <cmath>
 #include <new>
 
 #include "render/style/display_style.h"
 #include "render/view/view.h"
-#include "select/selection_options.h"
+#include "select/selection/selection_options.h"
 #include "tin/tin.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

@@ -1,4 +1,4 @@
-#include "select/edit_fields.h"
+#include "select/editwin/edit_fields.h"
 
 #include <initializer_list>
 

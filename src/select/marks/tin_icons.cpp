@@ -1,4 +1,4 @@
-#include "select/tin_icons.h"
+#include "select/marks/tin_icons.h"
 
 #include "tin/tin.h"
 
