@@ -21,6 +21,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
+#include "app/shell.h"
 #include "render/view/view.h"
 #include "select/selection/selection_lists.h"
 #include "tin/edge_hash.h"
@@ -72,7 +73,7 @@ void daiDeleteGridDataSets(GridHeader* grid) {
 
 void daClearTins() {
     gmLastTriangle = nullptr;
-    daiCall(daDeleteHooks.seClearTinSelections);
+    seClearTinSelections();
     tnDeleteAllTins();
     gmLastTriangle = nullptr;
     egClearEdgeHash();
@@ -88,14 +89,14 @@ void daClearSolids() {
 void daDelete2DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    daiCall(daDeleteHooks.seClearMeshSelections, 6);
+    seClearMeshSelections(MODULE_2DMESH);
     daiDeleteMesh(&me2DMesh);
 }
 
 void daDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
     daiCall(daDeleteHooks.fwDeleteModel);
-    daiCall(daDeleteHooks.seClearMeshSelections, 9);
+    seClearMeshSelections(MODULE_3DMESH);
     daiCall(daDeleteHooks.fwDeleteAllReaches);
     mdiFreeEdgeList();
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);

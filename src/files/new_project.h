@@ -11,16 +11,12 @@
 // deleted here whatever the entries hold, so no scratch file outlives its
 // object.
 struct DaDeleteHooks {
-    // TIN selections
-    void (*seClearTinSelections)() = nullptr;  // vertices, triangles, TINs and vertex strings
     void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Boreholes, solids, cross sections
     void (*bhDeleteAllBoreholes)() = nullptr;
     void (*soDeleteAllSolids)() = nullptr;
     void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
     void (*xsDeleteAllXSections)() = nullptr;
-    // Meshes
-    void (*seClearMeshSelections)(int module) = nullptr;
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;

@@ -52,8 +52,6 @@ void tniTinsOutOfDate() {
 void tnConnectEditing() {
     GsSharedMenuHooks& m = gsSharedMenuHooks;
     m.displayOptions[0] = tniDisplayOptions;
-    m.selectAll[0] = seSelectAllVertices;
-    m.selectAll[1] = seSelectAllTriangles;
 
     GsDeleteRow& vertices = gsDeleteHooks.rows[GS_DELETE_VERTICES];
     vertices.selected = seVerticesSelected;

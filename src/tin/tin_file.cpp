@@ -10,7 +10,7 @@
 #include "files/card_file.h"
 #include "files/object_card_read.h"
 #include "foundation/tinlocate.h"
-#include "select/marks/tin_icons.h"
+#include "select/marks/icons.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"

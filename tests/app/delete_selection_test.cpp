@@ -230,8 +230,9 @@ TEST_F(DeleteSelection, SelectAllByTheCurrentTool) {
     tnFirstTin = &shown;
     currentTool = 2;
     gsiSelectAll();
+    // Hidden TINs are taken too: Select All works on the whole list.
     EXPECT_TRUE(seInSelection(&seSelectedTins, &shown));
-    EXPECT_FALSE(seInSelection(&seSelectedTins, &hidden));
+    EXPECT_TRUE(seInSelection(&seSelectedTins, &hidden));
     // Again: the selected TIN stays selected.
     gsiSelectAll();
     EXPECT_TRUE(seInSelection(&seSelectedTins, &shown));

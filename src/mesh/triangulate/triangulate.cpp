@@ -332,7 +332,7 @@ void mdTriangulateNodes() {
 
     if (seSelected2DNodes.first) {
         for (SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
-            auto* n = static_cast<MeshNode*>(c->object);
+            auto* n = static_cast<MeshNode*>(c->item);
             if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
         }
     } else if (meshElements.first) {

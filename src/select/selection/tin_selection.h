@@ -1,7 +1,7 @@
-// The selections inside the active TIN: its selected vertices, triangles and
-// vertex strings, the Select All state of the first two, and their XOR
-// markers. Cells keep the order of picking; the lists name objects owned by
-// the TIN and are emptied whenever those may go away.
+// The selected vertices (of the active TIN, or of the active scatter set
+// with the Select Scatter Point tools) and the selected triangles of the
+// active TIN, in the order picked, with the flags that Select All raises so
+// that Delete can drop everything at once.
 #pragma once
 
 #include <cstdint>
@@ -11,49 +11,39 @@
 
 struct TinVertex;
 struct TinTriangle;
-struct TinVertexCell;
+struct VertexList;
 
-// Cells refer to TinVertex records of the active TIN.
+// Cells refer to TinVertex records.
 extern SelectionList seSelectedVertexList;
 // Cells refer to TinTriangle records of the active TIN.
 extern SelectionList seSelectedTriangleList;
-// Cells refer to vertex strings: each a chain of TinVertexCell, owned by
-// this list (freed when the list is emptied).
-extern SelectionList seSelectedVertexStrings;
-// Set by Select All, cleared by every other change of the list.
+// Raised by Select All; lowered when a member is unselected and when the
+// list is emptied.
 extern BYTE allVerticesSelected;
 extern BYTE allTrianglesSelected;
 
-// Not selected: appended and its marker drawn. Selected and the flag set:
-// removed and its marker erased. Selected and the flag 0: left alone. False
-// when a cell could not be allocated (reported).
-bool seInsertVertexIntoSelectedVertices(TinVertex* vertex, std::uint8_t flag);
-bool seInsertTriangleIntoSelectedTriangles(TinTriangle* triangle, std::uint8_t flag);
-// Appends a string (taking ownership of its cells); false, with the cells
-// freed, when the list cell could not be allocated.
-bool seAddVertexString(TinVertexCell* string);
+// Not selected: the marker is drawn and the record appended. Selected and
+// toggle set: taken out, its marker flipped off, the all-selected flag
+// lowered. Selected and toggle clear: nothing. False only when a cell could
+// not be allocated (reported); callers looping over many stop then.
+bool seInsertVertexIntoSelectedVertices(TinVertex* vertex, std::uint8_t toggle);
+bool seiInsertTriangleIntoSelectedTriangles(TinTriangle* triangle, std::uint8_t toggle);
 
-// Takes the object's cell out of the list without touching its marker;
-// true when it was there.
-bool seRemoveFromSelection(SelectionList* list, const void* object);
-
-// Empty one list; with keepMarkers 0 the markers are erased first.
+// The vertex clear flips the markers unless keepMarkers; the triangle clear
+// always does.
 void seClearSelectedVertices(int keepMarkers);
-void seClearSelectedTriangles(int keepMarkers);
-void seClearSelectedVertexStrings(int keepMarkers);
+void seClearSelectedTriangles();
 
-// Select All of the active TIN (Edit menu, tools 0 and 1): every vertex or
-// triangle, in list order, with its marker.
-void seSelectAllVertices();
+// Every selectable vertex of the list, in list order, without toggling;
+// the flag is raised unless an insert failed.
+void seSelectAllVertices(VertexList* vertices);
+// Every triangle of the active TIN (a beep without one); the flag raised.
 void seSelectAllTriangles();
+
+// Whether the vertex may be picked: always in the TIN module; in the
+// scatter modules when it is active or the module's "Display Inactive
+// Points" is on.
+bool seIsVertexSelectable(const TinVertex* vertex);
+
 bool seVerticesSelected();
 bool seTrianglesSelected();
-bool seVertexStringsSelected();
-
-// The XOR markers: drawing one twice erases it.
-void seDrawMarker(int x, int y);
-void seToggleVertexMarker(const TinVertex* vertex);
-void seToggleTriangleMarker(const TinTriangle* triangle);
-// Flips the markers of every selected vertex, triangle and string vertex
-// without emptying the lists.
-void seEraseSelectionMarkers();

@@ -326,7 +326,7 @@ void gnWinListDialog(unsigned char* cancelled, unsigned char toggle) {
                 break;
             case 5: seInsertSolidIntoSelectedSolids(static_cast<Solid*>(objects[i].object), flag); break;
             case 8:
-            case 11: seToggleScatterSetSelection(static_cast<ScatterSet*>(objects[i].object), flag); break;
+            case 11: seInsertScatterSetIntoSelecteds(static_cast<ScatterSet*>(objects[i].object), flag); break;
             default: break;
             }
         }

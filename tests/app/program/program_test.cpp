@@ -93,7 +93,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.drawSymbolLegend",
     "dpHooks.colorLegendData",
     "dpHooks.particleWantsColorLegend",
-    "dpHooks.seDrawSelectionMarkers",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
@@ -130,13 +129,11 @@ const char* const kNotYetBuilt[] = {
     "meHooks.ewShowCoordinates",
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
-    "daDeleteHooks.seClearTinSelections",
     "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.bhDeleteAllBoreholes",
     "daDeleteHooks.soDeleteAllSolids",
     "daDeleteHooks.xsDeleteXSectionsOfKind",
     "daDeleteHooks.xsDeleteAllXSections",
-    "daDeleteHooks.seClearMeshSelections",
     "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
