@@ -66,9 +66,17 @@ Mpoint2 screenOf(double x, double y, double z) {
 Mpoint2 screenOf(const TinVertex* v) { return screenOf(v->x, v->y, v->z); }
 Mpoint2 screenOf(const MeshNode* n) { return screenOf(n->x, n->y, n->z); }
 
+// An 8-pixel square from (cx - 4, cy - 4). A rectangle's border and inside
+// never share a pixel, so every pixel of the square is inverted once, and
+// the overlaps of the four squares come back whole.
 void markerSquare(double cx, double cy) {
-    const Mpoint2 square[4] = {{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}};
-    fill(square, 4);
+    if (seMarkerRecorder) {
+        const Mpoint2 square[4] = {{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}};
+        seMarkerRecorder(square, 4);
+        return;
+    }
+    const int left = drPixel(cx - 4), top = drPixel(cy - 4);
+    drDrawFilledRectangle(left, top, drPixel(cx + 4) - left, drPixel(cy + 4) - top);
 }
 
 // The standard marker's squares, inside an XOR scope of the caller.

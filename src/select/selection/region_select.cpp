@@ -259,6 +259,14 @@ TinVertex lineEnd(const TinVertex* v) {
     return e;
 }
 
+// The rubber line from the cursor to the press point; while they meet
+// there is none (a line of no length would leave its pixel).
+void rubberLine(int x, int y, int px, int py) {
+    if (x == px && y == py) return;
+    drMoveTo(x, y);
+    drLineTo(px, py);
+}
+
 }  // namespace
 
 void seLineSelectTriangles(int px, int py) {
@@ -276,17 +284,14 @@ void seLineSelectTriangles(int px, int py) {
         int fx = 0, fy = 0, x = ex, y = ey;
         if (tkGetCursorPosition(window, control, &fx, &fy, &x, &y) != 0) break;
         if (x != ex || y != ey) {
-            drMoveTo(ex, ey);
-            drLineTo(px, py);
-            drMoveTo(x, y);
-            drLineTo(px, py);
+            rubberLine(ex, ey, px, py);
+            rubberLine(x, y, px, py);
             drFlush();
             ex = x;
             ey = y;
         }
     } while (tkIsLeftButtonDown());
-    drMoveTo(ex, ey);
-    drLineTo(px, py);
+    rubberLine(ex, ey, px, py);
     drFlush();
     drSetDrawMode(0);
 

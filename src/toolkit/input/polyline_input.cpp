@@ -24,8 +24,10 @@ const char* const kPolygonPrompt =
 bool same(InputPoint a, InputPoint b) { return a.x == b.x && a.y == b.y; }
 
 // Every segment runs from a point to the next one, in that direction, so
-// that a segment drawn again covers exactly the same pixels.
+// that a segment drawn again covers exactly the same pixels. A segment of
+// no length draws nothing (the pen would leave its one pixel behind).
 void segment(InputPoint a, InputPoint b) {
+    if (same(a, b)) return;
     drMoveTo(a.x, a.y);
     drLineTo(b.x, b.y);
 }
