@@ -14,6 +14,7 @@
 #include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
 #include "datasets/material.h"
 #include "toolkit/services/messages.h"
@@ -148,6 +149,7 @@ void gsiSelectWithPoly() {
         return;
     }
     int count = 0;
+    drSelectCanvas(0, -1);
     InputPoint* points = iaGetPolygon(100, false, &count, false, InputPoint{0, 0});
     if (!points) return;
     if (polySelectDirect(tool, points, count)) return;

@@ -274,11 +274,11 @@ void seLineSelectTriangles(int px, int py) {
         tkBeep();
         return;
     }
+    drSelectCanvas(0, -1);
     drSetLineStyle(0, 1);
     dpApplyDisplayStyle(&seMarkerStyle);
     drSetDrawMode(1);
-    int window = 0, control = -1;
-    drGetCurrentCanvas(&window, &control);
+    const int window = 0, control = -1;
     int ex = px, ey = py;
     do {
         int fx = 0, fy = 0, x = ex, y = ey;
