@@ -1,5 +1,6 @@
 #include "select/marks/markers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,25 +67,36 @@ Mpoint2 screenOf(double x, double y, double z) {
 Mpoint2 screenOf(const TinVertex* v) { return screenOf(v->x, v->y, v->z); }
 Mpoint2 screenOf(const MeshNode* n) { return screenOf(n->x, n->y, n->z); }
 
-// An 8-pixel square from (cx - 4, cy - 4). A rectangle's border and inside
-// never share a pixel, so every pixel of the square is inverted once, and
-// the overlaps of the four squares come back whole.
-void markerSquare(double cx, double cy) {
+// The standard marker's squares, inside an XOR scope of the caller: 8
+// pixels wide, centred on (x -/+ 3, y -/+ 3). Four squares XOR-filled over
+// one another leave (L xor R) x (T xor B) inverted, L and R being the
+// columns of the left and right squares and T and B the rows of the upper
+// and lower ones: four rectangles, each of whose pixels is inverted once (a
+// rectangle's border and inside never share a pixel).
+void markerSquares(double x, double y) {
     if (seMarkerRecorder) {
-        const Mpoint2 square[4] = {{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}};
-        seMarkerRecorder(square, 4);
+        for (const Mpoint2 c : {Mpoint2{x - 3, y + 3}, Mpoint2{x + 3, y + 3}, Mpoint2{x + 3, y - 3}, Mpoint2{x - 3, y - 3}}) {
+            const Mpoint2 square[4] = {{c.x - 4, c.y - 4}, {c.x + 4, c.y - 4}, {c.x + 4, c.y + 4}, {c.x - 4, c.y + 4}};
+            seMarkerRecorder(square, 4);
+        }
         return;
     }
-    const int left = drPixel(cx - 4), top = drPixel(cy - 4);
-    drDrawFilledRectangle(left, top, drPixel(cx + 4) - left, drPixel(cy + 4) - top);
-}
-
-// The standard marker's squares, inside an XOR scope of the caller.
-void markerSquares(double x, double y) {
-    markerSquare(x - 3, y + 3);
-    markerSquare(x + 3, y + 3);
-    markerSquare(x + 3, y - 3);
-    markerSquare(x - 3, y - 3);
+    // The odd-covered parts of two half-open intervals: the stretches
+    // between their sorted ends, first to second and third to fourth.
+    auto xorOf = [](int a, int b, int c, int d, int out[4]) {
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out[3] = d;
+        std::sort(out, out + 4);
+    };
+    int cols[4], rows[4];
+    xorOf(drPixel(x - 7), drPixel(x + 1), drPixel(x - 1), drPixel(x + 7), cols);
+    xorOf(drPixel(y - 7), drPixel(y + 1), drPixel(y - 1), drPixel(y + 7), rows);
+    for (int i = 0; i < 4; i += 2)
+        for (int j = 0; j < 4; j += 2)
+            if (cols[i + 1] > cols[i] && rows[j + 1] > rows[j])
+                drDrawFilledRectangle(cols[i], rows[j], cols[i + 1] - cols[i], rows[j + 1] - rows[j]);
 }
 
 void vertexFigure(const TinVertex* v) {

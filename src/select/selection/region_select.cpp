@@ -126,14 +126,25 @@ void forEachXSectionOfModule(Fn fn) {
 
 // ---- Boxes ------------------------------------------------------------------------------
 
+void seiBoxSelectVertices(VertexList* vertices, const ScreenRect& r) {
+    const bool fresh = seSelectedVertexList.first == nullptr;
+    for (TinVertex* v = vertices ? vertices->first : nullptr; v; v = v->next)
+        if (seIsVertexSelectable(v) && inBox(r, screenPixel(v)) && !seiAddVertexToSelection(v, fresh)) return;
+}
+
+void seiBoxSelectTriangles(const ScreenRect& r) {
+    if (!activeTinHasTriangles()) return;
+    const bool fresh = seSelectedTriangleList.first == nullptr;
+    for (TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next)
+        if (triangleInBox(r, t) && !seiAddTriangleToSelection(t, fresh)) return;
+}
+
 void seBoxSelectVertices(int px, int py) {
     drSelectCanvas(0, -1);
     VertexList* list = seiGetPickVertexList();
     if (!list) return;
     ScreenRect r{};
-    if (!dragBox(px, py, &r)) return;
-    for (TinVertex* v = list->first; v; v = v->next)
-        if (seIsVertexSelectable(v) && inBox(r, screenPixel(v)) && !seInsertVertexIntoSelectedVertices(v, 0)) return;
+    if (dragBox(px, py, &r)) seiBoxSelectVertices(list, r);
 }
 
 void seBoxSelectTriangles(int px, int py) {
@@ -143,9 +154,7 @@ void seBoxSelectTriangles(int px, int py) {
         return;
     }
     ScreenRect r{};
-    if (!dragBox(px, py, &r)) return;
-    for (TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next)
-        if (triangleInBox(r, t) && !seiInsertTriangleIntoSelectedTriangles(t, 0)) return;
+    if (dragBox(px, py, &r)) seiBoxSelectTriangles(r);
 }
 
 void seBoxSelectTins(int px, int py) {
@@ -191,16 +200,17 @@ void seBoxSelectScatterSets(int px, int py, ScatterSetList* list) {
 void sePolySelectVertices(VertexList* vertices, InputPoint* points, int count) {
     const SelectionPolygon poly(points, count);
     if (!vertices || poly.empty()) return;
+    const bool fresh = seSelectedVertexList.first == nullptr;
     for (TinVertex* v = vertices->first; v; v = v->next)
-        if (seIsVertexSelectable(v) && poly.inside(projectedPixel(v)) && !seInsertVertexIntoSelectedVertices(v, 0))
-            return;
+        if (seIsVertexSelectable(v) && poly.inside(projectedPixel(v)) && !seiAddVertexToSelection(v, fresh)) return;
 }
 
 void sePolySelectTriangles(InputPoint* points, int count) {
     const SelectionPolygon poly(points, count);
     if (!activeTinHasTriangles() || poly.empty()) return;
+    const bool fresh = seSelectedTriangleList.first == nullptr;
     for (TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next)
-        if (triangleInPolygon(poly, t) && !seiInsertTriangleIntoSelectedTriangles(t, 0)) return;
+        if (triangleInPolygon(poly, t) && !seiAddTriangleToSelection(t, fresh)) return;
 }
 
 void sePolySelectTins(InputPoint* points, int count) {

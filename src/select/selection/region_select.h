@@ -7,6 +7,7 @@
 
 struct InputPoint;
 struct ScatterSetList;
+struct ScreenRect;
 struct VertexList;
 
 // Boxes follow the mouse from the press point (x, y) while the button is
@@ -17,6 +18,11 @@ void seBoxSelectTins(int px, int py);
 void seBoxSelectSolids(int px, int py);
 void seBoxSelectXSections(int px, int py);
 void seBoxSelectScatterSets(int px, int py, ScatterSetList* list);
+
+// What a box takes once its rectangle is known: the selectable vertices of
+// the list, the active TIN's triangles with all three corners in it.
+void seiBoxSelectVertices(VertexList* vertices, const ScreenRect& rect);
+void seiBoxSelectTriangles(const ScreenRect& rect);
 
 // The polygon forms take over the points of iaGetPolygon (1-based, count
 // of them): they erase the rubber band and free the points on every path.

@@ -28,21 +28,20 @@ namespace {
 
 // Cells come from blocks with a free chain: Select All of a million
 // vertices makes a million cells, one allocation each would dominate it.
-// The blocks go back once no cell is in use.
 class CellPool {
 public:
     SelectionCell* take() {
         if (!free_ && !grow()) return nullptr;
         SelectionCell* c = free_;
         free_ = c->next;
-        ++live_;
         return c;
     }
+    // The blocks stay for the next selection: a million cells made again at
+    // every Select All would cost more in fresh pages than in the lists.
     void give(SelectionCell* c) {
         c->item = nullptr;
         c->next = free_;
         free_ = c;
-        if (--live_ == 0) release();
     }
 
 private:
@@ -60,13 +59,8 @@ private:
         free_ = cells;
         return true;
     }
-    void release() {
-        blocks_.clear();
-        free_ = nullptr;
-    }
     std::vector<std::unique_ptr<SelectionCell[]>> blocks_;
     SelectionCell* free_ = nullptr;
-    std::size_t live_ = 0;
 };
 
 CellPool& cellPool() {
@@ -105,12 +99,17 @@ struct SelectionIndex {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
     }
     std::size_t mask() const { return slots.size() - 1; }
-    Slot* find(const void* item) {
-        for (std::size_t i = home(item);; i = (i + 1) & mask()) {
-            if (slots[i].item == item) return &slots[i];
-            if (!slots[i].item) return nullptr;
-        }
+    // The item's slot, or the empty slot where it would go.
+    Slot* probe(const void* item) {
+        for (std::size_t i = home(item);; i = (i + 1) & mask())
+            if (slots[i].item == item || !slots[i].item) return &slots[i];
     }
+    Slot* find(const void* item) {
+        Slot* s = probe(item);
+        return s->item ? s : nullptr;
+    }
+    // Room for one more item; false when the table could not grow.
+    bool roomForOne() { return (used + 1) * 2 <= slots.size() || resize(bits + 1); }
     bool resize(int newBits) {
         std::vector<Slot> old;
         try {
@@ -132,7 +131,7 @@ struct SelectionIndex {
     }
     // False when the table could not grow: the caller drops the index.
     bool put(const void* item, SelectionCell* before) {
-        if ((used + 1) * 2 > slots.size() && !resize(bits + 1)) return false;
+        if (!roomForOne()) return false;
         place(item, before);
         ++used;
         return true;
@@ -278,6 +277,31 @@ void seFreeSelectionCells(SelectionList* list) {
 SeInsertResult seInsertIntoSelection(SelectionList* list, void* item, std::uint8_t toggle, void (*flip)(const void*),
                                      const char* caller) {
     if (!list || !item) return seInsertKept;
+    if (!list->index && list->count > kIndexFrom) buildIndex(list);
+    if (list->index && !list->index->roomForOne()) dropIndex(list);
+    if (SelectionIndex* index = list->index) {
+        // One probe finds the item or the slot a new one takes.
+        SelectionIndex::Slot* slot = index->probe(item);
+        if (slot->item) {
+            if (!toggle) return seInsertKept;
+            unlinkAfter(list, slot->before);
+            if (flip) flip(item);
+            return seInsertRemoved;
+        }
+        if (flip) flip(item);
+        SelectionCell* cell = seNewSelectionCell(item);
+        if (!cell) {
+            if (flip) flip(item);
+            gnOutOfMemory(caller);
+            return seInsertFailed;
+        }
+        *slot = SelectionIndex::Slot{item, list->last};
+        ++index->used;
+        (list->last ? list->last->next : list->first) = cell;
+        list->last = cell;
+        ++list->count;
+        return seInsertAdded;
+    }
     SelectionCell* before = nullptr;
     if (locate(list, item, &before)) {
         if (!toggle) return seInsertKept;
@@ -288,6 +312,16 @@ SeInsertResult seInsertIntoSelection(SelectionList* list, void* item, std::uint8
     if (flip) flip(item);
     if (!seAppendToSelection(list, item)) {
         // The marker went on before the cell failed: it goes off again.
+        if (flip) flip(item);
+        gnOutOfMemory(caller);
+        return seInsertFailed;
+    }
+    return seInsertAdded;
+}
+
+SeInsertResult seAppendNewToSelection(SelectionList* list, void* item, void (*flip)(const void*), const char* caller) {
+    if (flip) flip(item);
+    if (!seAppendToSelection(list, item)) {
         if (flip) flip(item);
         gnOutOfMemory(caller);
         return seInsertFailed;

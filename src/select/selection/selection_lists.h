@@ -70,6 +70,10 @@ void seFreeSelectionCells(SelectionList* list);
 enum SeInsertResult { seInsertKept = 0, seInsertAdded = 1, seInsertRemoved = 2, seInsertFailed = -1 };
 SeInsertResult seInsertIntoSelection(SelectionList* list, void* item, std::uint8_t toggle, void (*flip)(const void*),
                                      const char* caller);
+// The insert of a record known not to be listed (a batch of distinct
+// records going into a list that was empty when the batch began): the
+// marker is drawn and the record appended without a search.
+SeInsertResult seAppendNewToSelection(SelectionList* list, void* item, void (*flip)(const void*), const char* caller);
 // Select All of a list kind from a list of objects (next pointers reached
 // through `nextOf`): on an empty list every object is pushed at the head
 // with its marker drawn (the list ends in reverse order); otherwise each is

@@ -54,6 +54,22 @@ bool seiInsertTriangleIntoSelectedTriangles(TinTriangle* triangle, std::uint8_t 
     return r != seInsertFailed;
 }
 
+bool seiAddVertexToSelection(TinVertex* vertex, bool fresh) {
+    if (!fresh) return seInsertVertexIntoSelectedVertices(vertex, 0);
+    const bool ok = seAppendNewToSelection(&seSelectedVertexList, vertex, flipVertex,
+                                           "seInsertVertexIntoSelectedVertices") != seInsertFailed;
+    syncState();
+    return ok;
+}
+
+bool seiAddTriangleToSelection(TinTriangle* triangle, bool fresh) {
+    if (!fresh) return seiInsertTriangleIntoSelectedTriangles(triangle, 0);
+    const bool ok = seAppendNewToSelection(&seSelectedTriangleList, triangle, flipTriangle,
+                                           "seiInsertTriangleIntoSelectedTriangles") != seInsertFailed;
+    syncState();
+    return ok;
+}
+
 void seClearSelectedVertices(int keepMarkers) {
     if (!keepMarkers)
         for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) flipVertex(c->item);
@@ -71,8 +87,9 @@ void seClearSelectedTriangles() {
 
 void seSelectAllVertices(VertexList* vertices) {
     if (!vertices) return;
+    const bool fresh = seSelectedVertexList.first == nullptr;
     for (TinVertex* v = vertices->first; v; v = v->next)
-        if (seIsVertexSelectable(v) && !seInsertVertexIntoSelectedVertices(v, 0)) return;
+        if (seIsVertexSelectable(v) && !seiAddVertexToSelection(v, fresh)) return;
     allVerticesSelected = 1;
 }
 

@@ -29,6 +29,12 @@ extern BYTE allTrianglesSelected;
 bool seInsertVertexIntoSelectedVertices(TinVertex* vertex, std::uint8_t toggle);
 bool seiInsertTriangleIntoSelectedTriangles(TinTriangle* triangle, std::uint8_t toggle);
 
+// Select All, boxes and polygons add distinct records one by one: into a
+// list that was empty when they began, without searching it. fresh says
+// whether it was; otherwise these insert as above without toggling.
+bool seiAddVertexToSelection(TinVertex* vertex, bool fresh);
+bool seiAddTriangleToSelection(TinTriangle* triangle, bool fresh);
+
 // The vertex clear flips the markers unless keepMarkers; the triangle clear
 // always does.
 void seClearSelectedVertices(int keepMarkers);
