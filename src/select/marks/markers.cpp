@@ -328,20 +328,22 @@ bool gridSelection(const GridHeader& g, int count, bool cells) {
     return false;
 }
 
+// How many records carry the selection of a grid: its cells when it is
+// cell-centred, else its nodes.
+int gridRecordCount(bool threeD) {
+    int cells = 0, nodes = 0;
+    if (threeD)
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    else
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    return (threeD ? gd3DGrid : gd2DGrid).type == 1 ? cells : nodes;
+}
+
 // The records of a grid that carry a square: selected, shown and active.
 void gridSquares(bool threeD, int erase) {
     const GridHeader& g = threeD ? gd3DGrid : gd2DGrid;
-    int cells = 0, nodes = 0;
-    if (threeD) {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        cells = ni * nj * nk;
-        nodes = (ni + 1) * (nj + 1) * (nk + 1);
-    } else {
-        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-    }
     const bool byCell = g.type == 1;
-    const int count = byCell ? cells : nodes;
+    const int count = gridRecordCount(threeD);
     for (int i = 0; i < count; ++i) {
         bool marked = false;
         if (byCell && g.cells && g.cells[i])
@@ -358,16 +360,7 @@ void gridSquares(bool threeD, int erase) {
 
 bool gridHasSelection(bool threeD) {
     const GridHeader& g = threeD ? gd3DGrid : gd2DGrid;
-    int cells = 0, nodes = 0;
-    if (threeD) {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        cells = ni * nj * nk;
-        nodes = (ni + 1) * (nj + 1) * (nk + 1);
-    } else {
-        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-    }
-    return g.type == 1 ? gridSelection(g, cells, true) : gridSelection(g, nodes, false);
+    return gridSelection(g, gridRecordCount(threeD), g.type == 1);
 }
 
 void scatterSetMarkers(const ScatterSetList& list) {

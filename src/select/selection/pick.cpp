@@ -132,81 +132,82 @@ void gmPickNearestVertex(const VertexList* vertices, int px, int py, TinVertex**
     finish(n.pick, vertex, found);
 }
 
-void seiFindClosestTin(int px, int py, Tin** tin, BYTE* found) {
+namespace {
+
+// The icon nearest to the click within 20 pixels among the candidates,
+// then, when the kind has two objects or more, the question about every
+// object of `all` on the same pixel.
+void* pickIcon(int px, int py, const std::vector<IconObject>& candidates, const std::vector<IconObject>& all, int count,
+               const char* question, bool exact, const char* caller) {
     const PickWindow w = windowAt(px, py, kIconWindow);
     Nearest n;
-    for (Tin* t = tnFirstTin; t; t = t->next) {
+    for (const IconObject& o : candidates) {
         double x = 0.0, y = 0.0;
-        viewPlaneOf(t->iconPoint[0], t->iconPoint[1], t->iconPoint[2], &x, &y);
-        n.offer(w, t, x, y);
+        viewPlaneOf(o.point[0], o.point[1], o.point[2], &x, &y);
+        n.offer(w, o.object, x, y);
     }
-    void* pick = n.pick;
-    if (pick && tnTinCount >= 2) {
-        std::vector<IconObject> objects;
-        for (Tin* t = tnFirstTin; t; t = t->next)
-            objects.push_back(IconObject{t, {t->iconPoint[0], t->iconPoint[1], t->iconPoint[2]}, t->name});
-        pick = chooseCoincident(pick, objects, "Coincident TINs picked, do you want ", false, "seiFindClosestTin");
+    if (!n.pick || count < 2) return n.pick;
+    return chooseCoincident(n.pick, all, question, exact, caller);
+}
+
+// The objects of a kind for picking, or an empty list after the report
+// when memory runs out.
+template <class T, class Fill>
+std::vector<IconObject> iconObjects(T* first, Fill fill, const char* caller) {
+    std::vector<IconObject> out;
+    try {
+        for (T* o = first; o; o = o->next) out.push_back(fill(o));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(caller);
+        out.clear();
     }
-    finish(pick, tin, found);
+    return out;
+}
+
+}  // namespace
+
+void seiFindClosestTin(int px, int py, Tin** tin, BYTE* found) {
+    const auto objects = iconObjects(
+        tnFirstTin, [](Tin* t) { return IconObject{t, {t->iconPoint[0], t->iconPoint[1], t->iconPoint[2]}, t->name}; },
+        "seiFindClosestTin");
+    finish(pickIcon(px, py, objects, objects, tnTinCount, "Coincident TINs picked, do you want ", false,
+                    "seiFindClosestTin"),
+           tin, found);
 }
 
 void seiFindClosestSolid(int px, int py, Solid** solid, BYTE* found) {
-    const PickWindow w = windowAt(px, py, kIconWindow);
-    Nearest n;
-    for (Solid* s = slFirstSolid; s; s = s->next) {
-        double x = 0.0, y = 0.0;
-        viewPlaneOf(s->centroid[0], s->centroid[1], s->centroid[2], &x, &y);
-        n.offer(w, s, x, y);
-    }
-    void* pick = n.pick;
-    if (pick && slSolidCount >= 2) {
-        std::vector<IconObject> objects;
-        for (Solid* s = slFirstSolid; s; s = s->next)
-            objects.push_back(IconObject{s, {s->centroid[0], s->centroid[1], s->centroid[2]}, s->name});
-        pick = chooseCoincident(pick, objects, "Coincident solids picked, do you want ", false, "seiFindClosestSolid");
-    }
-    finish(pick, solid, found);
+    const auto objects = iconObjects(
+        slFirstSolid,
+        [](Solid* s) { return IconObject{s, {s->centroid[0], s->centroid[1], s->centroid[2]}, s->name}; },
+        "seiFindClosestSolid");
+    finish(pickIcon(px, py, objects, objects, slSolidCount, "Coincident solids picked, do you want ", false,
+                    "seiFindClosestSolid"),
+           solid, found);
 }
 
 void seiFindClosestXSection(int px, int py, XSection** section, BYTE* found) {
+    // Only the module's kind is picked, but sections of every kind on the
+    // same point are asked about: one of another module is offered too.
     const int kind = xsectionKindOfModule();
-    const PickWindow w = windowAt(px, py, kIconWindow);
-    Nearest n;
-    for (XSection* s = kind >= 0 ? xsectionList : nullptr; s; s = s->next) {
-        if (s->kind != kind) continue;
-        double x = 0.0, y = 0.0;
-        viewPlaneOf(s->centre[0], s->centre[1], s->centre[2], &x, &y);
-        n.offer(w, s, x, y);
-    }
-    void* pick = n.pick;
-    if (pick && xsectionCount >= 2) {
-        // Sections of every kind take part here: one of another module on
-        // the same point is offered too.
-        std::vector<IconObject> objects;
-        for (XSection* s = xsectionList; s; s = s->next)
-            objects.push_back(IconObject{s, {s->centre[0], s->centre[1], s->centre[2]}, ""});
-        pick = chooseCoincident(pick, objects, "Coincident xsections picked, do you want ", true, "seiFindClosestXSection");
-    }
-    finish(pick, section, found);
+    const auto all = iconObjects(
+        xsectionList, [](XSection* s) { return IconObject{s, {s->centre[0], s->centre[1], s->centre[2]}, ""}; },
+        "seiFindClosestXSection");
+    std::vector<IconObject> candidates;
+    for (const IconObject& o : all)
+        if (static_cast<const XSection*>(o.object)->kind == kind) candidates.push_back(o);
+    finish(pickIcon(px, py, candidates, all, xsectionCount, "Coincident xsections picked, do you want ", true,
+                    "seiFindClosestXSection"),
+           section, found);
 }
 
 void seiFindClosestScatteredDataSet(int px, int py, const ScatterSetList* list, ScatterSet** set, BYTE* found) {
-    const PickWindow w = windowAt(px, py, kIconWindow);
-    Nearest n;
-    for (ScatterSet* s = list ? list->first : nullptr; s; s = s->next) {
-        double x = 0.0, y = 0.0;
-        viewPlaneOf(s->center[0], s->center[1], s->center[2], &x, &y);
-        n.offer(w, s, x, y);
-    }
-    void* pick = n.pick;
-    if (pick && list->count >= 2) {
-        std::vector<IconObject> objects;
-        for (ScatterSet* s = list->first; s; s = s->next)
-            objects.push_back(IconObject{s, {s->center[0], s->center[1], s->center[2]}, s->name});
-        pick = chooseCoincident(pick, objects, "Coincident scattered data sets picked, do you want ", false,
-                                "seiFindClosestScatteredDataSet");
-    }
-    finish(pick, set, found);
+    const auto objects = iconObjects(
+        list ? list->first : nullptr,
+        [](ScatterSet* s) { return IconObject{s, {s->center[0], s->center[1], s->center[2]}, s->name}; },
+        "seiFindClosestScatteredDataSet");
+    finish(pickIcon(px, py, objects, objects, list ? list->count : 0,
+                    "Coincident scattered data sets picked, do you want ", false, "seiFindClosestScatteredDataSet"),
+           set, found);
 }
 
 bool seiFindTriangle(const TriangleList* triangles, double vx, double vy, TinTriangle** triangle) {

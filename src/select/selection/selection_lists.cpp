@@ -309,19 +309,13 @@ SeInsertResult seInsertIntoSelection(SelectionList* list, void* item, std::uint8
         if (flip) flip(item);
         return seInsertRemoved;
     }
-    if (flip) flip(item);
-    if (!seAppendToSelection(list, item)) {
-        // The marker went on before the cell failed: it goes off again.
-        if (flip) flip(item);
-        gnOutOfMemory(caller);
-        return seInsertFailed;
-    }
-    return seInsertAdded;
+    return seAppendNewToSelection(list, item, flip, caller);
 }
 
 SeInsertResult seAppendNewToSelection(SelectionList* list, void* item, void (*flip)(const void*), const char* caller) {
     if (flip) flip(item);
     if (!seAppendToSelection(list, item)) {
+        // The marker went on before the cell failed: it goes off again.
         if (flip) flip(item);
         gnOutOfMemory(caller);
         return seInsertFailed;
