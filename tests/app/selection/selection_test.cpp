@@ -420,3 +420,59 @@ TEST_F(Selecting, APictureOfASelection) {
     ASSERT_TRUE(run(steps));
     EXPECT_NE(path, "");
 }
+
+// Choosing Select TINs shows the TIN icons and leaving it takes them away
+// (erased in the background colour, taking the lines under them along
+// until the next redraw); a change of tool empties the selection, except a
+// trip through a view tool back to the tool whose kind is selected.
+TEST_F(Selecting, ToolChangesDrawIconsAndKeepOrEmptyTheSelection) {
+    std::vector<std::uint32_t> plain, withIcons, after;
+    int afterPan = -1, afterOtherTool = -1, width = 0;
+    POINT icon{};
+    const Steps steps =
+        Steps{step([] {
+            gridTin("grid");
+            frameAndDraw();
+            zuvtest::clickItem(1, 20);
+        })} +
+        settle() + Steps{step([&] {
+            plain = picture();
+            zuvtest::clickItem(1, 22);
+        })} +
+        settle() + Steps{step([&] {
+            withIcons = picture();
+            icon = screenOf(tnFirstTin->iconPoint[0], tnFirstTin->iconPoint[1], tnFirstTin->iconPoint[2]);
+            int height = 0;
+            drGetWindowCanvasSize(&width, &height, 0, -1);
+            zuvtest::clickItem(1, 20);
+        })} +
+        settle() + Steps{step([&] {
+            after = picture();
+            seInsertVertexIntoSelectedVertices(tnActiveTin->vertices.first, 0);
+            zuvtest::clickItem(1, 16);
+        })} +
+        settle() + Steps{step([] { zuvtest::clickItem(1, 20); })} + settle() +
+        Steps{step([&] {
+            afterPan = seSelectedVertexList.count;
+            zuvtest::clickItem(1, 21);
+        })} +
+        settle() + Steps{step([&] { afterOtherTool = seSelectedVertexList.count; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_NE(withIcons, plain);
+    ASSERT_EQ(after.size(), plain.size());
+    ASSERT_GT(width, 0);
+    int changed = 0, outside = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == withIcons[i] || after[i] != plain[i]) continue;
+        ++changed;  // the icon's ink is gone again
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == plain[i]) continue;
+        const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        if (std::abs(x - icon.x) > 40 || y < icon.y - 20 || y > icon.y + 40) ++outside;
+    }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(outside, 0) << "only the icon's place is touched";
+    EXPECT_EQ(afterPan, 1);
+    EXPECT_EQ(afterOtherTool, 0);
+}

@@ -4,6 +4,7 @@
 // triangles by the point inside or on their edge.
 #include "foundation/tinlocate.h"
 #include "interp/scatter_options.h"
+#include "select/marks/icons.h"
 #include "select/selection/pick.h"
 #include "selection_fixture.h"
 
@@ -159,4 +160,17 @@ TEST_F(Picking, ADoubleClickActivatesTheTinPicked) {
     EXPECT_EQ(seiGetPickVertexList(), nullptr);
     second->visible = 1;
     EXPECT_EQ(seiGetPickVertexList(), &second->vertices);
+}
+
+// A TIN's icon point is the mean of its vertices; a TIN without vertices
+// has its icon at the world origin.
+TEST_F(Picking, IconPointsAreTheMeanOfTheVertices) {
+    Tin* some = makeTin("some", {{0, 0}, {30, 0}, {30, 60}}, {});
+    Tin* none = makeTin("none", {}, {});
+    none->iconPoint[0] = none->iconPoint[1] = 7.0;
+    seComputeTinIconPoints();
+    EXPECT_DOUBLE_EQ(some->iconPoint[0], 20.0);
+    EXPECT_DOUBLE_EQ(some->iconPoint[1], 20.0);
+    EXPECT_DOUBLE_EQ(none->iconPoint[0], 0.0);
+    EXPECT_DOUBLE_EQ(none->iconPoint[1], 0.0);
 }

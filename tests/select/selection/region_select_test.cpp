@@ -63,6 +63,7 @@ TEST_F(RegionSelection, APolygonTakesWhatIsStrictlyInside) {
 TEST_F(RegionSelection, IconsAreAddedAndNeverTakenAway) {
     Tin* in = tinAt("in", 50, 50);
     Tin* out = tinAt("out", 150, 50);
+    in->visible = 0;  // hidden objects are selected by their icons all the same
     seInsertTinIntoSelectedTins(out, 0);
     Drawn d = polygon(kSquare);
     sePolySelectTins(d.points, d.count);
