@@ -61,6 +61,11 @@ void gsiUpdateModuleMenus() {
 }
 }  // namespace
 
+void gsForgetViewWindowSize() {
+    rememberedWidth = 0;
+    rememberedHeight = 0;
+}
+
 void gsResizeViewWindow(int newWidth, int newHeight) {
     if (rememberedWidth > 0 && rememberedHeight > 0 && newWidth > 0 && newHeight > 0) {
         ViewWindow& w = vwView.viewWindow;
@@ -108,6 +113,7 @@ struct LoopState {
 // go on (a usage error has ended it already).
 bool gsiStartUp(int argc, char** argv) {
     firstPass = 1;
+    gsForgetViewWindowSize();
     gsResetCommandLineOptions();
     if (argc > 1) {
         int status = 0;

@@ -136,6 +136,8 @@ void gsFreeAllData();
 // The resize rule of the graphics window: keeps the left and top edges of
 // the view window and its scale. A zero remembered size leaves it alone.
 void gsResizeViewWindow(int newWidth, int newHeight);
+// The next resize only records the window's size: a run starts knowing none.
+void gsForgetViewWindowSize();
 
 // The editor started by File > Edit File: $VISUAL, else $EDITOR, else
 // xdg-open, until the user names another in the dialog.

@@ -135,8 +135,23 @@ struct DaBinaryHeader {
 };
 
 // Creates (truncates) the file and writes the 28-byte header with sizefloat
-// 4 and sizeflag 1. Null after the message.
+// 4 and sizeflag 1. Null after the message. For the program's own storage
+// files; a save of the user's goes through fnWriteBinaryFileHeader.
 std::FILE* fnInitializeBinaryFile(int version, int objectKind, const char* path);
+// The same header at the start of a file the caller opened for path; false
+// after the same message.
+bool fnWriteBinaryFileHeader(std::FILE* file, int version, int objectKind, const char* path);
+// Tells the user that a card of a binary file could not be written: a beep
+// and the Stop text. Quiet while an FnCardFailuresToCaller lives: a save of
+// the user's file tells of a failed write once, naming the file and why.
+void fniCardWriteFailed(const char* text);
+class FnCardFailuresToCaller {
+public:
+    FnCardFailuresToCaller();
+    ~FnCardFailuresToCaller();
+    FnCardFailuresToCaller(const FnCardFailuresToCaller&) = delete;
+    FnCardFailuresToCaller& operator=(const FnCardFailuresToCaller&) = delete;
+};
 // Appends a scalar data set's info cards (130, 160 when objectId is not 0,
 // 170, 180, 190). Names of 40 or more characters are written cut to 39; the
 // caller's name is left alone. Returns the position of card 130, 0 on failure.

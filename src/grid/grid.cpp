@@ -236,6 +236,7 @@ void noDeleteGridNode(GridHeader* grid, GridNode** node) {
 }
 
 void noInitGridNodeData(GridHeader* grid) {
+    gdClearCellValueFlags(grid);
     grid->elevationStale = 0;
     grid->elevationsEdited = 0;
     grid->hasDataSets = 0;

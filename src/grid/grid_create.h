@@ -34,7 +34,10 @@ void fdRead3DGridDefaults(const char* file);
 void fdiResetGrid(GridHeader* grid, bool is3D);
 
 // Dialog, third-coordinate prompt and build; true when a grid was built.
-bool fdCreateGrid(bool want2D);
+// The grid in memory stays until both are answered: then dropOld (when
+// given) runs, the old grid goes with its data sets and the new one is
+// built in its place. Cancel changes nothing.
+bool fdCreateGrid(bool want2D, void (*dropOld)() = nullptr);
 bool fdiCreateGridDialog(GridCreationParams* params, bool want2D);
 // True when the base and limit sizes suit the bias (each failure warned).
 bool fdiCheckBiasSizes(char axis, double length, double bias, double base, double limit);

@@ -30,6 +30,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -393,12 +394,33 @@ std::string section(const std::string& text, const std::string& name) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
 }
 
+// The status strip's text pixels (the strip's own colour aside).
+int stripInk() {
+    const platform::Surface s = zuvtest::image(tkGetControlHandle(kStatusWindow, kStatusControl));
+    if (s.pixels.empty()) return 0;
+    const std::uint32_t ground = s.pixels.front() & 0xFFFFFF;
+    int ink = 0;
+    for (std::uint32_t p : s.pixels) ink += (p & 0xFFFFFF) != ground;
+    return ink;
+}
+
 TEST_F(Program, AFreshStartIsQuietAndSaveDefaultsWritesThePlotAxesThatReadBack) {
     testing::internal::CaptureStderr();
-    const bool ran = run(zuvtest::menuPickSteps(frame, {"File", "Save Defaults"}));
+    int inkBefore = -1, inkAfter = -1;
+    const bool ran = run(Steps{[&] {
+                             inkBefore = stripInk();
+                             return true;
+                         }} +
+                         zuvtest::menuPickSteps(frame, {"File", "Save Defaults"}) + Steps{[&] {
+                             // Where the settings went is said in the strip.
+                             inkAfter = stripInk();
+                             return true;
+                         }});
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ran);
     EXPECT_EQ(said, "");
+    EXPECT_EQ(inkBefore, 0);
+    EXPECT_GT(inkAfter, 50);
 
     const std::string written = section(readText(settingsFile()), "Plot Axes Options");
     ASSERT_NE(written, "");
@@ -517,6 +539,43 @@ TEST_F(Program, ViewingModeIsSetAfterEveryModuleSwitch) {
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(gridModuleSeen, 1);
     EXPECT_EQ(wrongAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was set wrongly";
+}
+
+}  // namespace
+
+namespace {
+
+// The frame asks no more height than a 768-pixel laptop screen leaves under
+// a panel, and at 1366 x 700 every button of the tool palette lies inside
+// the palette, where it can be pressed.
+TEST_F(Program, TheFrameFitsALaptopScreenWithItsPaletteWhole) {
+    MINMAXINFO least{};
+    std::vector<std::string> cut;
+    const bool ran = run(Steps{[&] {
+        SendMessageA(tkFrame, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+        ShowWindow(tkFrame, SW_RESTORE);
+        MoveWindow(tkFrame, 0, 0, 1366, 700, TRUE);
+        HWND palette = tkGetWindowHandle(1);
+        RECT inside{};
+        GetWindowRect(palette, &inside);
+        RECT client{};
+        GetClientRect(tkFrame, &client);
+        POINT corner{client.right, client.bottom};
+        ClientToScreen(tkFrame, &corner);
+        inside.bottom = std::min(inside.bottom, corner.y);
+        for (HWND b = GetWindow(palette, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT)) {
+            // The buttons; the picture below them may be cut.
+            if (GetDlgCtrlID(b) == 150) continue;
+            RECT r{};
+            GetWindowRect(b, &r);
+            if (r.bottom > inside.bottom) cut.push_back(std::to_string(GetDlgCtrlID(b)));
+        }
+        return true;
+    }});
+    ASSERT_TRUE(ran);
+    EXPECT_LE(least.ptMinTrackSize.y, 700);
+    EXPECT_LE(least.ptMinTrackSize.x, 1366);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 }  // namespace
