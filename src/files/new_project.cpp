@@ -5,14 +5,17 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
+#include "display/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
+#include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
@@ -83,7 +86,7 @@ void daClearTins() {
 
 void daClearSolids() {
     daiCall(daDeleteHooks.soDeleteAllSolids);
-    daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 0);
+    xsDeleteXSectionsOfKind(0);
 }
 
 void daDelete2DMesh() {
@@ -101,9 +104,8 @@ void daDelete3DMesh() {
     mdiFreeEdgeList();
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     daiDeleteMesh(&me3DMesh);
-    daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 1);
-    if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 0)
-        daiCall(daDeleteHooks.isClearIsoSurfaces);
+    xsDeleteXSectionsOfKind(1);
+    if (isoSurfaceData.owner == 0) isClearIsoSurfaces();
 }
 
 void daDelete2DGrid() {
@@ -141,7 +143,7 @@ void daDelete3DGrid() {
     gdFreeGridDisplayArrays(3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);
-    daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 2);
+    xsDeleteXSectionsOfKind(2);
     arFreeGridArrows(1);
     daiResetGridHeader(&gd3DGrid, fdRead3DGridDefaults);
     if (orthoMode) {
@@ -150,8 +152,7 @@ void daDelete3DGrid() {
         orthoMode = 0;
         orUpdateOrthoControls(0);
     }
-    if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 1)
-        daiCall(daDeleteHooks.isClearIsoSurfaces);
+    if (isoSurfaceData.owner == 1) isClearIsoSurfaces();
     daiCall(daDeleteHooks.ptDeleteGridParticleSets);
 }
 
@@ -188,14 +189,14 @@ void daNewProject() {
     daiCall(daDeleteHooks.spDeleteSeep2DData);
     daDeleteAllCoverages();
     if (daDeleteHooks.mwHasMapObjects && daDeleteHooks.mwHasMapObjects()) daiCall(daDeleteHooks.mwDeleteAllMapObjects);
-    daiCall(daDeleteHooks.freeGridFrame);
+    gdDeleteGridFrame();
     if (daDeleteHooks.tmImageRegistered && daDeleteHooks.tmImageRegistered()) daiCall(daDeleteHooks.tmDeleteImage);
     daiCall(daDeleteHooks.obFreePlotData);
     daiCall(daDeleteHooks.mtFreeSpeciesList);
     daiCall(daDeleteHooks.mtFreeParameterList);
 
     axFreePlotAxes();
-    daiCall(daDeleteHooks.xsDeleteAllXSections);
+    xsDeleteAllXSections();
     daiCall(daDeleteHooks.isFreeIsoSurfaces);
     mlDeleteMaterialList();
     daiCall(daDeleteHooks.dxFreeDXFData);

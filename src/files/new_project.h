@@ -12,16 +12,13 @@
 // object.
 struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
-    // Boreholes, solids, cross sections
+    // Boreholes, solids
     void (*bhDeleteAllBoreholes)() = nullptr;
     void (*soDeleteAllSolids)() = nullptr;
-    void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
-    void (*xsDeleteAllXSections)() = nullptr;
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
-    void (*freeGridFrame)() = nullptr;
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
     void (*fwDeleteModel)() = nullptr;
@@ -34,9 +31,7 @@ struct DaDeleteHooks {
     void (*spDeleteSeep2DData)() = nullptr;
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
-    // Iso-surfaces: the owner is 0 for the 3D mesh, 1 for the 3D grid.
-    int (*isIsoSurfaceOwner)() = nullptr;
-    void (*isClearIsoSurfaces)() = nullptr;
+    // Iso-surfaces: their records are released.
     void (*isFreeIsoSurfaces)() = nullptr;
     // Map, images, plots, DXF
     bool (*feHasFeatureObjects)() = nullptr;

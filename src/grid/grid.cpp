@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "foundation/pool.h"
-#include "grid/grid_hooks.h"
 #include "render/view/view.h"
 
 GridHeader gd2DGrid{};
@@ -208,10 +207,7 @@ void noiDropDataSets(GridHeader* grid) {
     fnDeleteAllFunctions(&grid->scalarDataSets);
     fnDeleteAllFunctions(&grid->vectorDataSets);
     grid->elevationStale = 1;
-    if (gdGridHooks.fnRaiseDataSetsChanged)
-        gdGridHooks.fnRaiseDataSetsChanged();
-    else
-        gdiHookMissing("fnRaiseDataSetsChanged");
+    fnDataSetsChanged = 1;
 }
 
 }  // namespace

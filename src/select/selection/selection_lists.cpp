@@ -9,6 +9,7 @@
 #include "geology/borehole.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
+#include "mesh/mesh.h"
 #include "select/marks/icons.h"
 #include "select/marks/markers.h"
 #include "select/selection/mesh_node_selection.h"
@@ -499,5 +500,7 @@ void seClearMeshSelections(int module) {
     } else {
         seClearNodeSelectionList(&seSelected3DNodes);
     }
+    Mesh& mesh = module == MODULE_2DMESH ? me2DMesh : me3DMesh;
+    for (Element* e = mesh.elements.first; e; e = e->next) e->selected = 0;
     seAllNodesSelected = 0;
 }
