@@ -1,6 +1,7 @@
 #include "select/selection/selection_lists.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
+#include "select/editwin/edit_fields.h"
 #include "select/marks/icons.h"
 #include "select/marks/markers.h"
 #include "select/selection/mesh_node_selection.h"
@@ -447,11 +449,14 @@ void seClearAllSelections(int keepMarkers) {
     seClearSelectedScatterSets(&sc3DScatterSets);
     allTrianglesSelected = 0;
     allVerticesSelected = 0;
-    // The mesh node lists and node strings.
+    // The mesh node lists, the elements' flags and the node strings.
     seClearNodeSelectionList(&seSelected2DNodes);
     seClearNodeSelectionList(&seSelected3DNodes);
+    for (Mesh* mesh : {&me2DMesh, &me3DMesh})
+        for (Element* e = mesh->elements.first; e; e = e->next) e->selected = 0;
     seClearSelectedNodeStrings(keepMarkers);
     seAllNodesSelected = 0;
+    ewBlankEditFields();
 }
 
 // ---- Objects going away -----------------------------------------------------------------

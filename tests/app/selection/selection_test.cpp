@@ -29,6 +29,7 @@
 #include "support/program_run.h"
 #include "tin/tin.h"
 #include "tin/triangulate.h"
+#include "toolkit/controls/controls.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
@@ -262,6 +263,8 @@ TEST_F(Selecting, SelectAllThenUnselectAllRestoresTheWindow) {
     std::vector<std::uint32_t> before, all, after;
     int selected = 0, triangles = 0;
     BYTE flag = 0;
+    bool valueEnabled = true;
+    std::string valueText;
     const Steps steps = Steps{step([] {
                             gridTin("grid");
                             frameAndDraw();
@@ -274,12 +277,29 @@ TEST_F(Selecting, SelectAllThenUnselectAllRestoresTheWindow) {
                             triangles = tnActiveTin->triangles.count;
                             flag = allTrianglesSelected;
                         })} +
-                        menu({"Edit", "Unselect All"}) + settle() + Steps{step([&] { after = picture(); })};
+                        Steps{step([] {
+                            // A value the edit strip showed of an earlier pick.
+                            tkEnableControl(2, 24);
+                            tkSetText(2, 24, "7");
+                        })} +
+                        menu({"Edit", "Unselect All"}) + settle() + Steps{step([&] {
+                            after = picture();
+                            const WindowRecord* strip = tkFindWindow(2, 1, 0);
+                            HWND value = strip ? GetDlgItem(strip->window, 24) : nullptr;
+                            ASSERT_NE(value, nullptr);
+                            valueEnabled = IsWindowEnabled(value) != 0;
+                            char text[16] = {};
+                            GetWindowTextA(value, text, sizeof text);
+                            valueText = text;
+                        })};
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(selected, triangles);
     EXPECT_EQ(flag, 1);
     EXPECT_NE(all, before);
     EXPECT_EQ(after, before);
+    // Nothing is picked: the edit strip's value is blanked and greyed.
+    EXPECT_FALSE(valueEnabled);
+    EXPECT_EQ(valueText, " ");
 }
 
 // Two TINs whose icons fall on one pixel: the TIN later in the list is

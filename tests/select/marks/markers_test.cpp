@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "../../render/scene_window.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
@@ -24,12 +25,10 @@
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "select/selection/vertex_strings.h"
-#include "support/program_body.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -38,12 +37,6 @@ std::vector<std::uint32_t> picture() {
     const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
     const platform::Surface* s = canvas ? platform::gdiDCSurface(canvas->dc) : nullptr;
     return s ? s->pixels : std::vector<std::uint32_t>{};
-}
-
-std::uint32_t pixel(int x, int y) {
-    const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
-    const COLORREF c = GetPixel(canvas->dc, x, y);
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
 int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
@@ -55,16 +48,9 @@ int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
 // Window 0 current with a plan view of one unit per pixel, y up from the
 // canvas's bottom, and the marker style the settings give.
 void withCanvas(const std::function<void(int, int)>& body) {
-    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
-    gnSetMessagePresenter([](int, const char*) {});
-    zuvtest::runAsProgram([&body] {
-        ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
-        ASSERT_EQ(drSelectCanvas(0, -1), 0);
-        int width = 0, height = 0;
-        drGetWindowCanvasSize(&width, &height, 0, -1);
+    runSceneWindow([&body](int width, int height) {
         ASSERT_GT(width, 300);
         ASSERT_GT(height, 300);
-        ASSERT_TRUE(vwAllocViewMatrices());
         vwSetIdentity(vwView.viewMatrix);
         vwView.planView = 1;
         vwView.xScale = 1.0;
@@ -74,9 +60,7 @@ void withCanvas(const std::function<void(int, int)>& body) {
         dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
         body(width, height);
         seClearAllSelections(1);
-        vwFreeViewMatrices();
     });
-    gnSetMessagePresenter(nullptr);
 }
 
 // Stripes of several colours, so that XOR is tested against more than
@@ -168,17 +152,17 @@ TEST(Markers, EveryFigureDrawnTwiceRestoresThePicture) {
 TEST(Markers, TheStandardMarkerLeavesACrossThroughThePoint) {
     withCanvas([](int, int) {
         drClearCanvas();
-        const std::uint32_t ground = pixel(100, 100);
+        const std::uint32_t ground = scenePixel(100, 100);
         seDrawMarker(100, 100);
         for (int d = -6; d <= 6; ++d) {
-            EXPECT_EQ(pixel(100 + d, 99), ground) << d;
-            EXPECT_EQ(pixel(100 + d, 100), ground) << d;
-            EXPECT_EQ(pixel(99, 100 + d), ground) << d;
-            EXPECT_EQ(pixel(100, 100 + d), ground) << d;
+            EXPECT_EQ(scenePixel(100 + d, 99), ground) << d;
+            EXPECT_EQ(scenePixel(100 + d, 100), ground) << d;
+            EXPECT_EQ(scenePixel(99, 100 + d), ground) << d;
+            EXPECT_EQ(scenePixel(100, 100 + d), ground) << d;
         }
         for (int dx : {-5, 4})
-            for (int dy : {-5, 4}) EXPECT_NE(pixel(100 + dx, 100 + dy), ground) << dx << "," << dy;
-        EXPECT_EQ(pixel(100 + 9, 100), ground);
+            for (int dy : {-5, 4}) EXPECT_NE(scenePixel(100 + dx, 100 + dy), ground) << dx << "," << dy;
+        EXPECT_EQ(scenePixel(100 + 9, 100), ground);
     });
 }
 

@@ -241,6 +241,18 @@ TEST_F(SelectionLists, ClearAllEmptiesEveryKindAndFlipsOnlyWhatItMust) {
     EXPECT_FALSE(allVerticesSelected);
     EXPECT_FALSE(allTrianglesSelected);
     EXPECT_FALSE(seVertexStringsSelected());
+
+    // Mesh elements are selected by a flag of their own.
+    for (Mesh* mesh : {&me2DMesh, &me3DMesh}) {
+        Element* element = nullptr;
+        elNewElement(&mesh->elements, &element, nullptr, 3);
+        ASSERT_NE(element, nullptr);
+        element->selected = 1;
+        seClearAllSelections(1);
+        EXPECT_EQ(element->selected, 0);
+    }
+    daDelete2DMesh();
+    daDelete3DMesh();
 }
 
 // Nothing selected may outlive its object: every way an object goes empties
