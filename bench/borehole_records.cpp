@@ -18,7 +18,7 @@
 #include "geology/boreholes/borehole_file.h"
 #include "geology/boreholes/sample_import.h"
 #include "geology/boreholes/sample_rewrite.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 
 namespace {

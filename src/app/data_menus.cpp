@@ -15,7 +15,7 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "render/scene/scene_extents.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"

@@ -7,7 +7,7 @@
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"

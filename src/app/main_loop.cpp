@@ -27,7 +27,8 @@
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "select/tool_dispatch.h"
+#include "select/selection/vertex_strings.h"
+#include "select/tools/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
@@ -183,6 +184,22 @@ void gsiUpdateToolCursor(LoopState& s, bool inGraphics, int shift) {
     }
 }
 
+// The keys the vertex-string tool takes while it is current.
+bool gsiIsStringKey(int code) {
+    switch (code) {
+        case EV_ENTER:
+        case EV_BACKSPACE:
+        case EV_DELETE:
+        case EV_ESCAPE:
+        case EV_TAB:
+        case EV_LEFT:
+        case EV_RIGHT:
+        case EV_UP:
+        case EV_DOWN: return true;
+        default: return false;
+    }
+}
+
 void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int y) {
     if (code == EV_WINDOW_REDRAW) {
         if (autoRedraw) {
@@ -198,6 +215,9 @@ void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int
         tkRequestRedraw(gsGraphicsWindow);
     } else if (code == EV_CLOSE) {
         gsDoMenu(&s.quit, 0, 17);
+    } else if (currentTool == 3 && gsiIsStringKey(code)) {
+        seUpdateVertexStringSelection(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
+                                      modifiers[5], x, y);
     } else if (code == 0) {
         if (currentTool >= gsPanTool && currentTool <= gsRotateTool)
             ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4], modifiers[5],

@@ -13,7 +13,7 @@
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 
 FnRefreshHooks fnRefreshHooks;
 

@@ -25,10 +25,9 @@
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
+#include "app/shell.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
@@ -69,14 +68,6 @@ void daiResetGridHeader(GridHeader* grid, void (*readDefaults)(const char*)) {
     grid->codeK = codeK;
 }
 
-// What the selections hold of a mesh: its selected nodes, its elements'
-// selected flags and the node strings drawn on the 2D mesh.
-void daiClearMeshSelections(Mesh& mesh, bool is3D) {
-    seClearNodeSelectionList(is3D ? &seSelected3DNodes : &seSelected2DNodes);
-    for (Element* e = mesh.elements.first; e; e = e->next) e->selected = 0;
-    if (!is3D) seClearSelectedNodeStrings(1);
-}
-
 void daiDeleteGridDataSets(GridHeader* grid) {
     fnDeleteAllFunctions(&grid->scalarDataSets);
     fnDeleteAllFunctions(&grid->vectorDataSets);
@@ -86,10 +77,7 @@ void daiDeleteGridDataSets(GridHeader* grid) {
 
 void daClearTins() {
     gmLastTriangle = nullptr;
-    seClearSelectedVertices(0);
-    seClearSelectedTriangles(0);
-    seClearSelectedTins();
-    seClearSelectedVertexStrings(0);
+    seClearTinSelections();
     tnDeleteAllTins();
     gmLastTriangle = nullptr;
     egClearEdgeHash();
@@ -105,14 +93,14 @@ void daClearSolids() {
 void daDelete2DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    daiClearMeshSelections(me2DMesh, false);
+    seClearMeshSelections(MODULE_2DMESH);
     daiDeleteMesh(&me2DMesh);
 }
 
 void daDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
     daiCall(daDeleteHooks.fwDeleteModel);
-    daiClearMeshSelections(me3DMesh, true);
+    seClearMeshSelections(MODULE_3DMESH);
     daiCall(daDeleteHooks.fwDeleteAllReaches);
     mdiFreeEdgeList();
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);

@@ -80,6 +80,13 @@ void gdGet2DGridCellAndNodeCounts(int* cells, int* nodes) {
     *nodes = (ni + 1) * (nj + 1);
 }
 
+void gdGet3DGridCellAndNodeCounts(int* cells, int* nodes) {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    *cells = ni * nj * nk;
+    *nodes = (ni + 1) * (nj + 1) * (nk + 1);
+}
+
 void gdGet3DGridDimensions(int* ni, int* nj, int* nk) {
     const int n[3] = {gdiCountAlong(gd3DGrid, gd3DGrid.codeI), gdiCountAlong(gd3DGrid, gd3DGrid.codeJ),
                       gdiCountAlong(gd3DGrid, gd3DGrid.codeK)};

@@ -139,6 +139,8 @@ void gdGet2DGridCellAndNodeCounts(int* cells, int* nodes);
 int gdGet2DGridDimensions(int* ni, int* nj);
 // ni, nj, nk of the 3D grid; an output whose code names no axis is left alone.
 void gdGet3DGridDimensions(int* ni, int* nj, int* nk);
+// Cells ni x nj x nk and nodes (ni + 1) x (nj + 1) x (nk + 1) of the 3D grid.
+void gdGet3DGridCellAndNodeCounts(int* cells, int* nodes);
 
 int gdGet2DGridNodeId(int i, int j, int codeI, int codeJ);
 int gdGet2DGridCellId(int i, int j, int codeI, int codeJ);

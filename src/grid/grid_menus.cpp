@@ -8,7 +8,7 @@
 #include "grid/convert/grid_to_2d.h"
 #include "grid/edit/grid_interfaces.h"
 #include "interp/scatter/scatter_convert.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin_convert.h"
 #include "files/new_project.h"
 #include "app/shared_menus.h"

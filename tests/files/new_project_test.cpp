@@ -16,7 +16,7 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 
@@ -184,7 +184,7 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     EXPECT_EQ(me3DMesh.nodes.first, nullptr);
     EXPECT_EQ(me2DMesh.nodes.count, 3);  // the 2D mesh stays
     ASSERT_NE(seSelected2DNodes.first, nullptr);
-    EXPECT_EQ(seSelected2DNodes.first->object, me2DMesh.nodes.first);
+    EXPECT_EQ(seSelected2DNodes.first->item, me2DMesh.nodes.first);
     EXPECT_EQ(fileCount(), 1u);
     EXPECT_EQ(isoSurfaceData.exist, 0);
     EXPECT_EQ(sectionKinds(), (std::vector<int>{0}));

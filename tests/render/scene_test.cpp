@@ -27,6 +27,8 @@
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
 #include "render/scene/scene_internal.h"
+#include "select/marks/markers.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin_options.h"
 #include "tin_builder.h"
 #include "toolkit/services/messages.h"
@@ -41,6 +43,24 @@ std::vector<std::string> shown;
 void note(const char* what) { calls.push_back(std::string(what) + "@" + dpCurrentLayerName()); }
 
 void recordMessage(int, const char* text) { shown.emplace_back(text ? text : ""); }
+
+// A selected vertex, so that the pass has a marker to draw; its figures are
+// noted as one step where they are drawn.
+struct MarkedVertex {
+    TinVertex vertex{};
+    MarkedVertex() {
+        seInsertVertexIntoSelectedVertices(&vertex, 0);
+        seMarkerRecorder = [](const Mpoint2*, int) {
+            if (calls.empty() || calls.back().rfind("markers", 0) != 0) note("markers");
+        };
+    }
+    ~MarkedVertex() {
+        seMarkerRecorder = nullptr;
+        seClearSelectedVertices(1);
+    }
+    MarkedVertex(const MarkedVertex&) = delete;
+    MarkedVertex& operator=(const MarkedVertex&) = delete;
+};
 
 // Saves and restores the globals the scene reads, with a recorder in the
 // drawing layer's place and a plan view of 0..100 x 0..75 on 800 x 600.
@@ -83,11 +103,11 @@ std::string tempPath(const char* name) { return (std::filesystem::temp_directory
 }  // namespace
 
 TEST_F(SceneDrawing, AnEmptySceneClearsTheWindowDrawsNoItemAndFlushes) {
-    dpHooks.seDrawSelectionMarkers = [] { calls.push_back("markers"); };
+    const MarkedVertex marked;
     EXPECT_EQ(dpDrawScene(), 0);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), "clear");
-    EXPECT_EQ(calls[calls.size() - 2], "markers");
+    EXPECT_EQ(calls[calls.size() - 2].rfind("markers", 0), 0u);
     EXPECT_EQ(calls.back(), "flush");
     EXPECT_EQ(view.recorder.count("line"), 0);
 }
@@ -137,7 +157,7 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     dpHooks.gdDrawGridFrame = [] { note("grid frame"); };
     dpHooks.observationPlotsExist = [] { return true; };
     dpHooks.obDisplayAllPlots = [] { note("plots"); };
-    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    const MarkedVertex marked;
     // Stand-ins for the 3D mesh's element list: one element is enough.
     static Element element{};
     static ElementList elements{};
@@ -217,7 +237,7 @@ TEST_F(SceneDrawing, EscapeDuringTinContoursReturnsBeforeThatTinsTriangles) {
         note("contours");
         return -1;
     };
-    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    const MarkedVertex marked;
     triadStyle.display = 1;
     EXPECT_EQ(dpDrawScene(), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"clear", "contours@zuv_tin_t_contours"}));
@@ -255,7 +275,7 @@ TEST_F(SceneDrawing, AHiddenTinOrOneWithoutVerticesContributesNothing) {
     tnFirstTin = &empty;
     tinDisplay.triangles.display = 1;
     tinDisplay.displayVertices = 1;
-    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    const MarkedVertex marked;
     EXPECT_EQ(dpDrawScene(), 0);
     tnFirstTin = empty.next;
     EXPECT_EQ(view.recorder.count("line"), 0);

@@ -17,7 +17,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "support/headless.h"
 #include "support/scoped_env.h"
 #include "support/scratch.h"

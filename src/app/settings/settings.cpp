@@ -33,7 +33,8 @@
 #include "render/style/display_style.h"
 #include "render/axes/plot_axes.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_options.h"
 #include "toolkit/services/messages.h"
 
 SettingsHooks gsSettingsHooks;
@@ -107,7 +108,7 @@ void freshStart() {
     GS_CALL_HOOK(setGeometricTolerances, 1e-9, 1e-10);
     ttTolerances[0] = 1e-9;
     ttTolerances[1] = 1e-9;
-    dpSetDisplayStyle(&selectionMarkerStyle, dsLine, 0, 0, 1, 0);
+    dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
     gdDeleteGridFrame();
     StoredView& v = vwStoredView;
     v.theta = 0.0;

@@ -5,7 +5,7 @@
 #include "app/shell.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_display_dialog.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/toolkit.h"
 
 void bhConnectBoreholes() {

@@ -7,7 +7,7 @@
 #include "datasets/dataset.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_rewrite.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 
 namespace {

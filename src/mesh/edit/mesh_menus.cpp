@@ -7,7 +7,7 @@
 #include "geology/borehole.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 
 namespace {
 

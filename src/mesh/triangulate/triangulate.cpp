@@ -13,7 +13,7 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_locate.h"
 #include "mesh/triangulate/mesh_triangulate.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -331,7 +331,7 @@ void mdTriangulateNodes() {
 
     if (seSelected2DNodes.first) {
         for (SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
-            auto* n = static_cast<MeshNode*>(c->object);
+            auto* n = static_cast<MeshNode*>(c->item);
             if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
         }
     } else if (meshElements.first) {

@@ -46,6 +46,7 @@
 #include "render/geometry/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
+#include "select/marks/markers.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "toolkit/drawing/draw.h"
@@ -685,7 +686,7 @@ bool drawPass() {
 
     dpDrawLegends(p.legends.sampleRamp, p.legends.isoSurfaces, p.legends.contours, p.legends.vectors, 0, 0, 0, 0);
     dpDrawOrientationTriad(0, -1, 0);
-    if (dpHooks.seDrawSelectionMarkers) dpHooks.seDrawSelectionMarkers();
+    seDrawSelectionMarkers();
     rdFlush();
     return true;
 }

@@ -101,9 +101,6 @@ struct DpSceneHooks {
     bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
         = nullptr;
     DpPredicate particleWantsColorLegend = nullptr;
-
-    // ---- Selection markers.
-    DpDrawer seDrawSelectionMarkers = nullptr;
 };
 
 extern DpSceneHooks dpHooks;

@@ -15,7 +15,7 @@
 #include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/drawing/draw.h"
@@ -327,7 +327,7 @@ void gnWinListDialog(unsigned char* cancelled, unsigned char toggle) {
                 break;
             case 5: seInsertSolidIntoSelectedSolids(static_cast<Solid*>(objects[i].object), flag); break;
             case 8:
-            case 11: seToggleScatterSetSelection(static_cast<ScatterSet*>(objects[i].object), flag); break;
+            case 11: seInsertScatterSetIntoSelecteds(static_cast<ScatterSet*>(objects[i].object), flag); break;
             default: break;
             }
         }

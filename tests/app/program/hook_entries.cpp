@@ -30,7 +30,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 42 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 41 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 34 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -115,7 +115,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, drawSymbolLegend),
         ENTRY(dpHooks, colorLegendData),
         ENTRY(dpHooks, particleWantsColorLegend),
-        ENTRY(dpHooks, seDrawSelectionMarkers),
         ENTRY(gsSettingsHooks, getStartDirectory),
         ENTRY(gsSettingsHooks, setGeometricTolerances),
         ENTRY(gsSettingsHooks, loadView),

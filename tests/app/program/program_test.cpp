@@ -103,7 +103,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.drawSymbolLegend",
     "dpHooks.colorLegendData",
     "dpHooks.particleWantsColorLegend",
-    "dpHooks.seDrawSelectionMarkers",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",

@@ -23,7 +23,8 @@
 #include "render/style/color_ramp_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
 #include "support/unprivileged.h"
@@ -295,7 +296,7 @@ TEST_F(SettingsPass, EmptyHooksAreNamed) {
 TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     gsSettingsHooks.getStartDirectory = [](std::string& d) { d = "/start/here/"; };
     ttTolerances[0] = 5;
-    selectionMarkerStyle.color = 9;
+    seMarkerStyle.color = 9;
     tinSelectionState.selectedVertexCount = 4;
     meshSelectionState.elementsSelected = 1;
     modelCheckerKind = mckModflow;
@@ -309,9 +310,9 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     mapLineTemplate.selected = 1;
     gsInitializeGlobalVariables(nullptr);
     EXPECT_EQ(ttTolerances[0], 1e-9);
-    EXPECT_EQ(selectionMarkerStyle.kind, dsLine);
-    EXPECT_EQ(selectionMarkerStyle.color, 0);
-    EXPECT_EQ(selectionMarkerStyle.u.line.width, 1);
+    EXPECT_EQ(seMarkerStyle.kind, dsLine);
+    EXPECT_EQ(seMarkerStyle.color, 0);
+    EXPECT_EQ(seMarkerStyle.u.line.width, 1);
     EXPECT_EQ(tinSelectionState.selectedVertexCount, 0);
     EXPECT_EQ(meshSelectionState.elementsSelected, 0);
     EXPECT_EQ(modelCheckerKind, mckNone);

@@ -16,7 +16,7 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_data.h"
 #include "geology/boreholes/sample_rewrite.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "support/dataset_scratch.h"
 #include "toolkit/services/messages.h"
 

@@ -14,7 +14,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "services_fixture.h"
 #include "support/headless.h"
 #include "tin/tin.h"

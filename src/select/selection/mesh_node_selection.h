@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 
 struct MeshNode;
 struct NodeList;
@@ -21,7 +21,7 @@ void seInsertNodeIntoSelected(SelectionList* list, MeshNode* node, int toggle);
 void seClearNodeSelectionList(SelectionList* list);
 // Every shown node of the list appended, then the all-nodes flag set.
 void seSelectAllNodesOf(SelectionList* selection, const NodeList* nodes);
-int seCountSelection(const SelectionList* list);
+
 
 // An ordered chain of 2D mesh nodes; cells hold MeshNode pointers.
 struct NodeString {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "grid/grid.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 
 namespace {
 

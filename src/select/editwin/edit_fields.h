@@ -8,6 +8,10 @@
 // entry fields and the z step buttons.
 void ewClearEditFields();
 
+// Greys row 2 (labels, entry fields, value and its data set name, the z
+// step buttons) and blanks the value and name: nothing is picked to edit.
+void ewBlankEditFields();
+
 // Greys row 3 with its placeholders ("II", "JJ", "KK", "##") and blanks and
 // greys the value field of row 2 and its label.
 void ewClearIndexFields();

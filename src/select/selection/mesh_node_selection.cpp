@@ -1,13 +1,12 @@
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 
 #include <new>
-#include <unordered_set>
 
 #include "mesh/mesh.h"
 #include "toolkit/services/messages.h"
 
-SelectionList seSelected2DNodes = {nullptr, nullptr};
-SelectionList seSelected3DNodes = {nullptr, nullptr};
+SelectionList seSelected2DNodes = {nullptr, nullptr, 0, nullptr};
+SelectionList seSelected3DNodes = {nullptr, nullptr, 0, nullptr};
 std::uint8_t seAllNodesSelected = 0;
 NodeString* seSelectedNodeStrings = nullptr;
 
@@ -16,65 +15,33 @@ namespace {
 void seiFreeCells(SelectionCell* c) {
     while (c) {
         SelectionCell* next = c->next;
-        delete c;
+        seFreeSelectionCell(c);
         c = next;
     }
-}
-
-bool seiAppend(SelectionList* list, MeshNode* node, const char* caller) {
-    auto* cell = new (std::nothrow) SelectionCell{node, nullptr};
-    if (!cell) {
-        gnOutOfMemory(caller);
-        return false;
-    }
-    (list->last ? list->last->next : list->first) = cell;
-    list->last = cell;
-    return true;
 }
 
 }  // namespace
 
 void seInsertNodeIntoSelected(SelectionList* list, MeshNode* node, int toggle) {
-    if (!list || !node) return;
-    SelectionCell* before = nullptr;
-    for (SelectionCell* c = list->first; c; before = c, c = c->next) {
-        if (c->object != node) continue;
-        if (!toggle) return;
-        (before ? before->next : list->first) = c->next;
-        if (list->last == c) list->last = before;
-        delete c;
+    if (seInsertIntoSelection(list, node, toggle ? 1 : 0, nullptr, "seInsertNodeIntoSelected") == seInsertRemoved)
         seAllNodesSelected = 0;
-        return;
-    }
-    seiAppend(list, node, "seInsertNodeIntoSelected");
 }
 
-void seClearNodeSelectionList(SelectionList* list) {
-    seiFreeCells(list->first);
-    list->first = list->last = nullptr;
-}
+void seClearNodeSelectionList(SelectionList* list) { seFreeSelectionCells(list); }
 
 void seSelectAllNodesOf(SelectionList* selection, const NodeList* nodes) {
-    // A set keeps Select All linear on large meshes.
-    std::unordered_set<const void*> listed;
-    for (const SelectionCell* c = selection->first; c; c = c->next) listed.insert(c->object);
     for (MeshNode* n = nodes->first; n; n = n->next)
-        if (n->visible && !listed.count(n) && !seiAppend(selection, n, "seInsertNodeIntoSelected")) return;
+        if (n->visible && seInsertIntoSelection(selection, n, 0, nullptr, "seInsertNodeIntoSelected") == seInsertFailed)
+            return;
     seAllNodesSelected = 1;
-}
-
-int seCountSelection(const SelectionList* list) {
-    int n = 0;
-    for (const SelectionCell* c = list->first; c; c = c->next) ++n;
-    return n;
 }
 
 int seStartNodeString(NodeString** list, MeshNode* node) {
     auto* string = new (std::nothrow) NodeString{nullptr, *list};
-    auto* cell = new (std::nothrow) SelectionCell{node, nullptr};
+    SelectionCell* cell = seNewSelectionCell(node);
     if (!string || !cell) {
         delete string;
-        delete cell;
+        seFreeSelectionCell(cell);
         gnOutOfMemory("seAddNodeToNodeString");
         return 1;
     }
@@ -87,7 +54,7 @@ int seAddNodeToNodeString(NodeString** list, MeshNode* node) {
     if (!*list) return seStartNodeString(list, node);
     SelectionCell** at = &(*list)->first;
     while (*at) at = &(*at)->next;
-    *at = new (std::nothrow) SelectionCell{node, nullptr};
+    *at = seNewSelectionCell(node);
     if (*at) return 0;
     gnOutOfMemory("seAddNodeToNodeString");
     NodeString* dropped = *list;
@@ -100,10 +67,10 @@ int seAddNodeToNodeString(NodeString** list, MeshNode* node) {
 int seRemoveNodeFromNodeString(NodeString** list, MeshNode* node) {
     if (!*list) return 0;
     for (SelectionCell** at = &(*list)->first; *at; at = &(*at)->next) {
-        if ((*at)->object != node) continue;
+        if ((*at)->item != node) continue;
         SelectionCell* cell = *at;
         *at = cell->next;
-        delete cell;
+        seFreeSelectionCell(cell);
         break;
     }
     return 0;
@@ -121,8 +88,9 @@ void seFreeNodeStringList(NodeString** first, int) {
 void seClearSelectedNodeStrings(int keepMarkers) { seFreeNodeStringList(&seSelectedNodeStrings, keepMarkers); }
 
 SelectionCell* seInsertNodeStringCellAfter(SelectionCell* cell, MeshNode* node) {
-    auto* added = new (std::nothrow) SelectionCell{node, cell->next};
+    SelectionCell* added = seNewSelectionCell(node);
     if (!added) return nullptr;
+    added->next = cell->next;
     cell->next = added;
     return added;
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "render/style/display_style.h"
 
 struct TinVertex;
 
@@ -22,6 +21,5 @@ struct MeshSelectionState {
     BYTE elementsSelected = 0;
 };
 
-extern DisplayStyle selectionMarkerStyle;
 extern TinSelectionState tinSelectionState;
 extern MeshSelectionState meshSelectionState;

@@ -1,4 +1,4 @@
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 
 #include "grid/grid.h"
 

@@ -1,5 +1,4 @@
-#include "select/selection_options.h"
+#include "select/selection/selection_options.h"
 
-DisplayStyle selectionMarkerStyle;
 TinSelectionState tinSelectionState;
 MeshSelectionState meshSelectionState;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "render/view/view.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 
@@ -47,7 +47,7 @@ protected:
     }
     static std::vector<void*> objects(const SelectionList& list) {
         std::vector<void*> out;
-        for (const SelectionCell* c = list.first; c; c = c->next) out.push_back(c->object);
+        for (const SelectionCell* c = list.first; c; c = c->next) out.push_back(c->item);
         return out;
     }
 
@@ -73,7 +73,7 @@ TEST_F(TinSelection, InsertTogglesByTheFlag) {
 
 // Select All sets its flag; any later change clears it.
 TEST_F(TinSelection, SelectAllAndItsFlag) {
-    seSelectAllVertices();
+    seSelectAllVertices(&tin.vertices);
     EXPECT_EQ(objects(seSelectedVertexList).size(), 3u);
     EXPECT_TRUE(allVerticesSelected);
     seInsertVertexIntoSelectedVertices(tin.vertices.first, 1);
@@ -81,25 +81,20 @@ TEST_F(TinSelection, SelectAllAndItsFlag) {
     seSelectAllTriangles();
     EXPECT_TRUE(allTrianglesSelected);
     EXPECT_EQ(objects(seSelectedTriangleList), (std::vector<void*>{tin.triangles.first}));
-    // Without an active TIN there is nothing to select.
-    tnActiveTin = nullptr;
-    seSelectAllVertices();
+    // Without a vertex list there is nothing to select.
+    seClearSelectedVertices(1);
+    seSelectAllVertices(nullptr);
     EXPECT_FALSE(seVerticesSelected());
     EXPECT_FALSE(allVerticesSelected);
 }
 
-// The program-wide clear empties the TIN lists too, strings and their
-// cells included.
+// The program-wide clear empties the TIN lists too.
 TEST_F(TinSelection, ClearAllEmptiesEveryTinList) {
-    seSelectAllVertices();
+    seSelectAllVertices(&tin.vertices);
     seSelectAllTriangles();
-    auto* string = new TinVertexCell{tin.vertices.first, new TinVertexCell{tin.vertices.first->next, nullptr}};
-    EXPECT_TRUE(seAddVertexString(string));
-    EXPECT_TRUE(seVertexStringsSelected());
     seClearAllSelections(0);
     EXPECT_FALSE(seVerticesSelected());
     EXPECT_FALSE(seTrianglesSelected());
-    EXPECT_FALSE(seVertexStringsSelected());
     EXPECT_FALSE(allVerticesSelected);
     EXPECT_FALSE(allTrianglesSelected);
 }

@@ -1,5 +1,6 @@
-#include "select/tool_dispatch.h"
+#include "select/tools/tool_dispatch.h"
 
+#include "app/shared_menus.h"
 #include "app/shell.h"
 #include "display/contour/contour.h"
 #include "grid/edit/grid_interfaces.h"
@@ -9,6 +10,13 @@
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
+#include "geology/borehole.h"
+#include "interp/scatter/scatter.h"
+#include "select/selection/pick.h"
+#include "select/selection/region_select.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
+#include "select/selection/vertex_strings.h"
 #include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
@@ -90,10 +98,132 @@ void ewiCreate2DElementTool(int x, int y, int n) {
         meCreate2DElementTool(&me2DMesh.nodes, &me2DMesh.elements, x, y, n);
 }
 
+// The vertex tools (Select Vertices, Select Scatter Point): a click picks,
+// a drag from a vertex would move it, a drag elsewhere boxes.
+void ewiSelectVertexTool(int shift, int x, int y) {
+    if (currentTool == 0) {
+        if (!tnActiveTin) {
+            tkBeep();
+            return;
+        }
+        VertexList& vertices = tnActiveTin->vertices;
+        if (vertices.elevationStale) {
+            vrBuildVertexElevationFunction(&vertices);
+            vertices.elevationStale = 0;
+        }
+    } else {
+        const ScatterSetList* list = currentTool == 33 ? &sc2DScatterSets : &sc3DScatterSets;
+        if (!list->first) {
+            tkBeep();
+            return;
+        }
+    }
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) seClearSelectedVertices(0);
+        seClickSelectVertex(x, y);
+        return;
+    }
+    VertexList* vertices = seiGetPickVertexList();
+    if (!vertices) return;
+    TinVertex* under = nullptr;
+    BYTE found = 0;
+    gmPickNearestVertex(vertices, x, y, &under, &found);
+    if (found) {
+        // Moving vertices by dragging is not part of this build.
+        gsCommandNotBuilt();
+        return;
+    }
+    if (!shift) seClearSelectedVertices(0);
+    seBoxSelectVertices(x, y);
+}
+
+void ewiSelectTriangleTool(int shift, int control, int x, int y) {
+    if (!ewiActiveTinShown()) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedTriangles();
+    if (!drag)
+        seClickSelectTriangle(x, y);
+    else if (control)
+        seLineSelectTriangles(x, y);
+    else
+        seBoxSelectTriangles(x, y);
+}
+
+void ewiSelectTinTool(int shift, int doubleClick, int x, int y) {
+    if (!tnActiveTin) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedTins(0);
+    if (drag)
+        seBoxSelectTins(x, y);
+    else
+        seClickSelectTin(x, y, doubleClick);
+}
+
+void ewiSelectSolidTool(int shift, int doubleClick, int x, int y) {
+    if (!slFirstSolid) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedSolids();
+    if (drag) {
+        seBoxSelectSolids(x, y);
+        return;
+    }
+    seClickSelectSolid(x, y);
+    // The attributes of a double-clicked solid are not part of this build.
+    if (doubleClick && seSelectedSolids.first) gsCommandNotBuilt();
+}
+
+void ewiSelectXSectionTool(int shift, int x, int y) {
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedXSections();
+    if (drag)
+        seBoxSelectXSections(x, y);
+    else
+        seClickSelectXSection(x, y);
+}
+
+void ewiSelectScatterSetTool(int shift, int doubleClick, int x, int y) {
+    ScatterSetList* list = scCurrentList();
+    if (!list->first) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearAllSelections(0);
+    if (drag)
+        seBoxSelectScatterSets(x, y, list);
+    else
+        seClickSelectScatterSet(x, y, doubleClick);
+}
+
 }  // namespace
 
-void ewDispatchToolClick(int, int shift, int, int, int, int, int, int x, int y) {
+void ewDispatchToolClick(int code, int shift, int capsLock, int control, int doubleClick, int spare1, int spare2, int x,
+                         int y) {
     switch (currentTool) {
+        case 0:
+        case 33:
+        case 34: ewiSelectVertexTool(shift, x, y); break;
+        case 1: ewiSelectTriangleTool(shift, control, x, y); break;
+        case 2: ewiSelectTinTool(shift, doubleClick, x, y); break;
+        case 3:
+            if (!ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            seUpdateVertexStringSelection(code, shift, capsLock, control, doubleClick, spare1, spare2, x, y);
+            break;
+        case 13: ewiSelectSolidTool(shift, doubleClick, x, y); break;
+        case 14: ewiSelectXSectionTool(shift, x, y); break;
+        case 32: ewiSelectScatterSetTool(shift, doubleClick, x, y); break;
         case 4: ewiCreateVertexTool(x, y); break;
         case 5:
             if (!tnFirstTin) return;

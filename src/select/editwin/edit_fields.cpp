@@ -1,8 +1,9 @@
-#include "select/edit_fields.h"
+#include "select/editwin/edit_fields.h"
 
 #include <initializer_list>
 
 #include "toolkit/controls/controls.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -25,6 +26,18 @@ void ewClearEditFields() {
     for (int id : {18, 20, 22}) blankAndGrey(id, "");
     blankAndGrey(24, "");
     for (int id : {50, 51}) tkDisableControl(kStrip, id);
+}
+
+void ewBlankEditFields() {
+    // Selections are also emptied before the strip is open (and in programs
+    // without one): there is nothing to blank then.
+    const WindowRecord* w = tkFindWindow(kStrip, 1, 0);
+    if (!w || !w->window) return;
+    for (int id : {17, 19, 21, 13}) tkDisableControl(kStrip, id);
+    blankAndGrey(15, " ");
+    tkDisableControl(kStrip, 23);
+    blankAndGrey(24, " ");
+    for (int id : {18, 20, 22, 50, 51}) tkDisableControl(kStrip, id);
 }
 
 void ewClearIndexFields() {
