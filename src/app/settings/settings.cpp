@@ -16,7 +16,7 @@
 #include "interp/kriging/kriging.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "interp/frame/interp_options.h"
@@ -70,17 +70,6 @@ void resetSaveDirectory(char (&dir)[256]) {
     std::string start;
     gsSettingsHooks.getStartDirectory(start);
     std::snprintf(dir, sizeof dir, "%s", start.c_str());
-}
-
-// Cap i lies between iso-surface i - 1 and i; every cap is defined.
-void setIsoCapBounds() {
-    IsoSurfaceData& d = isoSurfaceData;
-    for (int n = 0; n < kIsoCapCount; ++n) {
-        IsoCap& c = d.caps[n];
-        c.defined = 1;
-        if (n > 0) c.lower = d.surfaces[n - 1].value;
-        if (n < kIsoSurfaceCount) c.upper = d.surfaces[n].value;
-    }
 }
 
 void updateIsoSurfaces() {
@@ -181,7 +170,7 @@ void readAll(const char* file, StMode mode) {
     read(st3DDataColorBlock(), file, mode);
     read(stIsoSurfaceOptionsBlock(), file, mode);
     read(stIsoSurfaceReadBlock(), file, mode);
-    setIsoCapBounds();
+    isSetIsoCapRangesFromValues();
     updateIsoSurfaces();
     if (fresh) {
         GS_CALL_HOOK(obInitPlotDefaults);

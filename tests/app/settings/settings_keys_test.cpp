@@ -25,7 +25,7 @@
 #include "render/shading/raytrace_options.h"
 #include "render/view/view_options.h"
 #include "datasets/dataset_options.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "geology/solid_options.h"
 #include "mesh/mesh_options.h"
 #include "series/observation_options.h"

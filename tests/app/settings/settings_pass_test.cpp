@@ -10,7 +10,7 @@
 #include "datasets/material_options.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/drawing_object_options.h"

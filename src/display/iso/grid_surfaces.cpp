@@ -1,0 +1,350 @@
+// Iso-surfaces of the 3D grid: every cell is a hexahedron of the mesh
+// builder's tables. A grid edge is named by its lower node and its
+// direction, so the crossings shared by the cells around an edge need no
+// hash table; only cells whose corners lie on both sides of a value are
+// walked.
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "display/iso/iso.h"
+#include "display/iso/iso_build.h"
+#include "display/iso/isosurface_data.h"
+#include "foundation/hash.h"
+#include "grid/display/grid_display.h"
+#include "grid/grid.h"
+#include "datasets/material.h"
+#include "render/geometry/trilist.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+// The hexahedron's edges as corner pairs, with the corner nearer the
+// grid's origin along the edge's direction (0 i, 1 j, 2 k) first.
+struct CellEdge {
+    int lower, upper, direction;
+};
+constexpr CellEdge kCellEdges[12] = {{0, 3, 1}, {0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {4, 7, 1}, {7, 6, 0},
+                                     {5, 6, 1}, {4, 5, 0}, {1, 5, 2}, {0, 4, 2}, {2, 6, 2}, {3, 7, 2}};
+// Corner offsets along i, j, k in the order of gdGet3DGridCellNodeIds.
+constexpr int kCorners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
+long long isiNodeCount() {
+    return static_cast<long long>(isWork.ni + 1) * (isWork.nj + 1) * (isWork.nk + 1);
+}
+long long isiCellCount() { return static_cast<long long>(isWork.ni) * isWork.nj * isWork.nk; }
+
+// The node id steps along i, j and k.
+long long isiStride(int direction) {
+    switch (direction) {
+        case 0: return isWork.nj + 1;
+        case 1: return 1;
+        default: return static_cast<long long>(isWork.ni + 1) * (isWork.nj + 1);
+    }
+}
+
+// The eight corner ids of a cell (ids are j fastest, then i, then k).
+void isiCellCorners(int cellId, int ids[8]) {
+    const int c = cellId - 1;
+    const int j = c % isWork.nj, i = (c / isWork.nj) % isWork.ni, k = c / (isWork.nj * isWork.ni);
+    const long long base = (static_cast<long long>(k) * (isWork.ni + 1) + i) * (isWork.nj + 1) + j + 1;
+    for (int q = 0; q < 8; ++q)
+        ids[q] = static_cast<int>(base + kCorners[q][0] * isiStride(0) + kCorners[q][1] + kCorners[q][2] * isiStride(2));
+}
+
+bool isiCellTakesPart(const GridCell* cell, const Material* material) {
+    if (!cell || !cell->active) return false;
+    if (!cell->shown && isoSurfaceOptions.visibleRegionOnly) return false;
+    return !material || cell->material == material;
+}
+
+bool isiNodeActive(long long id) {
+    const GridNode* n = gd3DGrid.nodes[id - 1];
+    return n && n->active;
+}
+
+}  // namespace
+
+double isiThreePointDerivative(double xa, double xb, double xc, double fa, double fb, double fc) {
+    return (xb - xc) * fa / ((xa - xb) * (xa - xc)) + (2.0 * xb - xa - xc) * fb / ((xb - xa) * (xb - xc)) +
+           (xb - xa) * fc / ((xc - xa) * (xc - xb));
+}
+
+void isiGridRegion(double origin[3], double extent[3]) {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    bool any = false;
+    for (const MaterialZone* z = gd3DGrid.materialZones; z; z = z->next) {
+        const TriList* l = z->triangles;
+        if (!l || l->ntris <= 0 || l->bmin[0] > l->bmax[0]) continue;
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::fmin(lo[a], l->bmin[a]);
+            hi[a] = std::fmax(hi[a], l->bmax[a]);
+        }
+        any = true;
+    }
+    if (!any) {
+        // No shell built yet: the box of the grid's corners.
+        const GridHeader& g = gd3DGrid;
+        const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
+        const int counts[3] = {g.countX, g.countY, g.countZ};
+        double from[3], to[3];
+        for (int a = 0; a < 3; ++a) {
+            from[a] = coords[a] ? coords[a][0] : 0.0;
+            to[a] = coords[a] ? coords[a][counts[a]] : 0.0;
+        }
+        for (int q = 0; q < 8; ++q) {
+            double p[3];
+            vwGridFrameToWorld(q & 1 ? to[0] : from[0], q & 2 ? to[1] : from[1], q & 4 ? to[2] : from[2], &p[0], &p[1],
+                               &p[2], 1);
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::fmin(lo[a], p[a]);
+                hi[a] = std::fmax(hi[a], p[a]);
+            }
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        origin[a] = lo[a];
+        extent[a] = hi[a] - lo[a];
+    }
+}
+
+bool isiPrepareGridBuild(const char* routine) {
+    isiFreeWork();
+    isWork.object = iobGrid;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    if (ni <= 0 || nj <= 0 || nk <= 0 || !gd3DGrid.cells || !gd3DGrid.nodes) return false;
+    isWork.ni = ni;
+    isWork.nj = nj;
+    isWork.nk = nk;
+    const long long nodes = isiNodeCount();
+    if (nodes > 0x7FFFFFFF / 3) {
+        gnOutOfMemory(routine);
+        return false;
+    }
+    try {
+        isWork.values.assign(static_cast<std::size_t>(nodes), 0.0);
+    } catch (const std::bad_alloc&) {
+        isiFreeWork();
+        gnOutOfMemory(routine);
+        return false;
+    }
+    bool first = true;
+    for (long long id = 1; id <= nodes; ++id) {
+        const GridNode* n = gd3DGrid.nodes[id - 1];
+        const double v = n ? n->value : 0.0;
+        isWork.values[static_cast<std::size_t>(id - 1)] = v;
+        if (first || v < isWork.smallest) isWork.smallest = v;
+        if (first || v > isWork.largest) isWork.largest = v;
+        first = false;
+    }
+    isiGridRegion(isWork.origin, isWork.extent);
+    return true;
+}
+
+bool isiHashGridCellEdges(const Material* material) {
+    const long long cells = isiCellCount(), nodes = isiNodeCount();
+    try {
+        isWork.cellTaken.assign(static_cast<std::size_t>(cells), 0);
+        isWork.nodeTaken.assign(static_cast<std::size_t>(nodes), 0);
+        isWork.crossingOfEdge.assign(static_cast<std::size_t>(3 * nodes), -1);
+        isWork.touchedEdges.clear();
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("isiHashGridCellEdges");
+        return false;
+    }
+    isWork.prime = isiNextPrime(static_cast<int>(cells));
+    int ids[8];
+    for (long long c = 1; c <= cells; ++c) {
+        if (!isiCellTakesPart(gd3DGrid.cells[c - 1], material)) continue;
+        isWork.cellTaken[static_cast<std::size_t>(c - 1)] = 1;
+        isiCellCorners(static_cast<int>(c), ids);
+        for (int id : ids) isWork.nodeTaken[static_cast<std::size_t>(id - 1)] = 1;
+    }
+    return true;
+}
+
+namespace {
+
+// The grid's turn about z, as its grid-to-world matrix has it.
+struct IsoTurn {
+    double m[2][2];
+};
+IsoTurn isiGridTurn() {
+    GridHeader& g = gd3DGrid;
+    fdComputeGridToWorldMatrix(&g);
+    return {{{g.gridToWorld[0][0], g.gridToWorld[0][1]}, {g.gridToWorld[1][0], g.gridToWorld[1][1]}}};
+}
+
+Mpoint3 isiCellNodeGradient(const double* values, int id, const IsoTurn& turn) {
+    if (!isiNodeActive(id)) return {0.0, 0.0, 0.0};
+    const GridHeader& g = gd3DGrid;
+    const int n[3] = {isWork.ni, isWork.nj, isWork.nk};
+    const int codes[3] = {g.codeI, g.codeJ, g.codeK};
+    const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
+    const int c = id - 1;
+    const int index[3] = {(c / (isWork.nj + 1)) % (isWork.ni + 1), c % (isWork.nj + 1),
+                          c / ((isWork.nj + 1) * (isWork.ni + 1))};
+    const double v = values[c];
+    // Derivatives along the grid's own axes, with distances along them, so
+    // that a turned grid gives the same gradient as an upright one; then
+    // turned into the world.
+    double frame[3] = {0.0, 0.0, 0.0};
+    for (int d = 0; d < 3; ++d) {
+        const int axis = std::abs(codes[d]) - 1;
+        if (axis < 0 || axis > 2 || !coords[axis]) continue;
+        const int sign = codes[d] > 0 ? 1 : -1;
+        const int position = sign > 0 ? index[d] : n[d] - index[d];
+        const long long step = sign * isiStride(d);
+        const bool plus = position < n[d] && isiNodeActive(id + step);
+        const bool minus = position > 0 && isiNodeActive(id - step);
+        const double p = coords[axis][position];
+        double derivative = 0.0;
+        if (!plus && minus) {
+            const double xm = coords[axis][position - 1], vm = values[c - step];
+            derivative = isiThreePointDerivative(2.0 * p - xm, p, xm, 2.0 * v - vm, v, vm);
+        } else if (plus && !minus) {
+            const double xp = coords[axis][position + 1], vp = values[c + step];
+            derivative = isiThreePointDerivative(xp, p, 2.0 * p - xp, vp, v, 2.0 * v - vp);
+        } else if (plus && minus) {
+            derivative = isiThreePointDerivative(coords[axis][position + 1], p, coords[axis][position - 1],
+                                                 values[c + step], v, values[c - step]);
+        }
+        frame[axis] = derivative;
+    }
+    const auto& m = turn.m;
+    Mpoint3 gw{m[0][0] * frame[0] + m[0][1] * frame[1], m[1][0] * frame[0] + m[1][1] * frame[1], frame[2]};
+    const double length = std::sqrt(gw.x * gw.x + gw.y * gw.y + gw.z * gw.z);
+    if (length > 1e-20) gw = {gw.x / length, gw.y / length, gw.z / length};
+    return gw;
+}
+
+}  // namespace
+
+Mpoint3 isiEstimateGradientsAtCellNode(const double* values, int id) {
+    return isiCellNodeGradient(values, id, isiGridTurn());
+}
+
+bool isiEstimateGradientsAtIsosurfaceCellNodes(const double* values) {
+    const long long nodes = isiNodeCount();
+    try {
+        isWork.gradients.assign(static_cast<std::size_t>(nodes), Mpoint3{0.0, 0.0, 0.0});
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("isiEstimateGradientsAtIsosurfaceCellNodes");
+        return false;
+    }
+    isWork.uniform = false;
+    const IsoTurn turn = isiGridTurn();
+    for (long long id = 1; id <= nodes; ++id)
+        isWork.gradients[static_cast<std::size_t>(id - 1)] = isiCellNodeGradient(values, static_cast<int>(id), turn);
+    return true;
+}
+
+TriList* isiIsoSurfaceFromGrid(double value, double* values) {
+    TriList* list = isiInitIsoSurfaceTrilist();
+    if (!list) return nullptr;
+    HashTable* points = nullptr;
+    HashTable* normals = nullptr;
+    if (!isiOpenCrossingTables(list, &points, &normals, "isiComputeCellEdgeCrossings")) {
+        soFreeTriList(&list);
+        return nullptr;
+    }
+    // The nudge of every node of the cells taken.
+    const double epsilon = (isWork.largest - isWork.smallest) * 1e-6;
+    const long long nodes = isiNodeCount(), cells = isiCellCount();
+    for (long long id = 1; id <= nodes; ++id)
+        if (isWork.nodeTaken[static_cast<std::size_t>(id - 1)]) isiNudgeValue(&values[id - 1], value, epsilon);
+    struct Crossing {
+        std::int32_t vertex, normal;
+    };
+    std::vector<Crossing> crossings;
+    bool failed = false;
+    int ids[8];
+    std::int32_t vertex[12], normal[12];
+    try {
+        for (long long c = 1; c <= cells && !failed; ++c) {
+            if (!isWork.cellTaken[static_cast<std::size_t>(c - 1)]) continue;
+            isiCellCorners(static_cast<int>(c), ids);
+            int below = 0, above = 0;
+            for (int id : ids) {
+                const double v = values[id - 1];
+                below += v < value;
+                above += v > value;
+            }
+            if (below == 8 || above == 8) continue;
+            for (int s = 0; s < 12 && !failed; ++s) {
+                const CellEdge& e = kCellEdges[s];
+                const int a = ids[e.lower], b = ids[e.upper];
+                const std::size_t key = static_cast<std::size_t>(a - 1) * 3 + static_cast<std::size_t>(e.direction);
+                std::int32_t& slot = isWork.crossingOfEdge[key];
+                if (slot == -1) {
+                    const double va = values[a - 1], vb = values[b - 1];
+                    isWork.touchedEdges.push_back(static_cast<std::int32_t>(key));
+                    if ((va < value && vb < value) || (va > value && vb > value)) {
+                        slot = -2;
+                    } else {
+                        Crossing x{-1, -1};
+                        if (isiEdgeCross(list, a, b, static_cast<int>(c), value, values, points, normals, &x.vertex,
+                                         &x.normal, "isiCellEdgeCross")) {
+                            failed = true;
+                            break;
+                        }
+                        slot = static_cast<std::int32_t>(crossings.size());
+                        crossings.push_back(x);
+                    }
+                }
+                vertex[s] = slot >= 0 ? crossings[static_cast<std::size_t>(slot)].vertex : -1;
+                normal[s] = slot >= 0 ? crossings[static_cast<std::size_t>(slot)].normal : -1;
+            }
+            if (!failed && !isiContourElement(list, vertex, normal, 12)) failed = true;
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("isiComputeCellEdgeCrossings");
+        failed = true;
+    }
+    for (std::int32_t key : isWork.touchedEdges) isWork.crossingOfEdge[static_cast<std::size_t>(key)] = -1;
+    isWork.touchedEdges.clear();
+    utFreeHashTable(points);
+    utFreeHashTable(normals);
+    if (failed) {
+        soFreeTriList(&list);
+        return nullptr;
+    }
+    if (!isiFinishIsoSurfaceTrilist(&list)) return nullptr;
+    return list;
+}
+
+void isCreateGridIsoSurfaces() {
+    IsoSurfaceData& d = isoSurfaceData;
+    if (!d.initialised) return;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    if (ni <= 0 || nj <= 0 || nk <= 0) return;
+    bool anySurface = false, anyCap = false;
+    for (const IsoSurfaceValue* s : d.surfaces) anySurface = anySurface || (s && s->rebuild);
+    for (const IsoCapRange* c : d.caps) anyCap = anyCap || (c && c->rebuild);
+    if (!anySurface && !anyCap) return;
+    if (!isiPrepareGridBuild("isCreateGridIsoSurfaces")) return;
+    if (anySurface) {
+        if (!isiHashGridCellEdges(nullptr) || !isiEstimateGradientsAtIsosurfaceCellNodes(isWork.values.data())) {
+            isiFreeWork();
+            return;
+        }
+        for (IsoSurfaceValue* s : d.surfaces) {
+            if (!s || !s->rebuild) continue;
+            s->rebuild = 0;
+            soFreeTriList(&s->list);
+            if (!isIsoValueSet(s->value)) continue;
+            s->list = isiIsoSurfaceFromGrid(s->value, isWork.values.data());
+            if (s->list && !isiGiveColorCache(s->list, "isCreateGridIsoSurfaces")) soFreeTriList(&s->list);
+        }
+        isWork.cellTaken = {};
+        isWork.nodeTaken = {};
+        isWork.crossingOfEdge = {};
+        isWork.gradients = {};
+    }
+    if (anyCap) isiBuildCaps();
+    isiFreeWork();
+    d.owner = ioGrid;
+}
