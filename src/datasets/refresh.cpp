@@ -6,6 +6,7 @@
 #include "datasets/dataset_objects.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/iso/iso.h"
 #include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "geology/cross_section_options.h"
@@ -46,9 +47,7 @@ void fniArrows(int objectCode) {
     arCreateArrows(objectCode);
 }
 
-void fniIsoSurfaces(int meshFlag) {
-    if (fnRefreshHooks.isUpdateIsoSurfaces) fnRefreshHooks.isUpdateIsoSurfaces(meshFlag);
-}
+void fniIsoSurfaces(int meshFlag) { isUpdateIsoSurfaces(meshFlag); }
 
 // The contours drawn on the sections cut from the object are out of date.
 void fniXSectionContours(int kind) {

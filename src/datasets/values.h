@@ -13,8 +13,6 @@ struct GridCell;
 // does not exist (no labels, no arrows, no iso-surfaces, no model); the
 // refresh skips its step.
 struct FnRefreshHooks {
-    // 1 the 3D mesh, 0 the 3D grid.
-    void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
     // Fills the per-sample arrays of the current sample data sets; false
     // when the sample-data list has no data sets.
     bool (*bhFillCurrentSampleDataScalarArrays)() = nullptr;

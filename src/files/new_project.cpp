@@ -5,6 +5,8 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
@@ -101,8 +103,7 @@ void daDelete3DMesh() {
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     daiDeleteMesh(&me3DMesh);
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 1);
-    if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 0)
-        daiCall(daDeleteHooks.isClearIsoSurfaces);
+    if (isIsoSurfaceOwner() == 0) isClearIsoSurfaces();
 }
 
 void daDelete2DGrid() {
@@ -149,8 +150,7 @@ void daDelete3DGrid() {
         orthoMode = 0;
         orUpdateOrthoControls(0);
     }
-    if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 1)
-        daiCall(daDeleteHooks.isClearIsoSurfaces);
+    if (isIsoSurfaceOwner() == 1) isClearIsoSurfaces();
     daiCall(daDeleteHooks.ptDeleteGridParticleSets);
 }
 
@@ -195,7 +195,7 @@ void daNewProject() {
 
     axFreePlotAxes();
     daiCall(daDeleteHooks.xsDeleteAllXSections);
-    daiCall(daDeleteHooks.isFreeIsoSurfaces);
+    isFreeIsoSurfaces();
     mlDeleteMaterialList();
     daiCall(daDeleteHooks.dxFreeDXFData);
     ftFreeFont();

@@ -38,10 +38,6 @@ struct DaDeleteHooks {
     void (*spDeleteSeep2DData)() = nullptr;
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
-    // Iso-surfaces: the owner is 0 for the 3D mesh, 1 for the 3D grid.
-    int (*isIsoSurfaceOwner)() = nullptr;
-    void (*isClearIsoSurfaces)() = nullptr;
-    void (*isFreeIsoSurfaces)() = nullptr;
     // Map, images, plots, DXF
     bool (*feHasFeatureObjects)() = nullptr;
     void (*feDeleteAllCoverages)() = nullptr;

@@ -10,5 +10,4 @@ void gdConnectGrids() {
     h.fdRead3DGridDefaults = fdRead3DGridDefaults;
     h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
     h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
-    h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
 }

@@ -9,6 +9,7 @@
 #include "app/shell_options.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
+#include "display/iso/isosurface_data.h"
 #include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -44,14 +45,19 @@ protected:
         calls.clear();
         ASSERT_TRUE(vwAllocViewMatrices());
         daDeleteHooks = DaDeleteHooks{};
-        daDeleteHooks.isIsoSurfaceOwner = [] { return 1; };
-        daDeleteHooks.isClearIsoSurfaces = [] { calls.push_back("isClearIsoSurfaces"); };
+        // Iso-surface records built on the 3D grid, one value set.
+        isFreeIsoSurfaces();
+        isClearIsoSurfaces();
+        isoSurfaceData.owner = ioGrid;
+        isoSurfaceData.surfaces[0]->value = 7.0;
         daDeleteHooks.feHasFeatureObjects = [] { return false; };
         daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
         daDeleteHooks.mwHasMapObjects = [] { return true; };
         daDeleteHooks.mwDeleteAllMapObjects = [] { calls.push_back("mwDeleteAllMapObjects"); };
     }
     void TearDown() override {
+        isFreeIsoSurfaces();
+        isoSurfaceData.owner = ioNone;
         daDeleteHooks = DaDeleteHooks{};
         vwFreeViewMatrices();
         ScratchTest::TearDown();
@@ -140,13 +146,13 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"isClearIsoSurfaces",
-                                               "mwDeleteAllMapObjects"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"mwDeleteAllMapObjects"}));
+    EXPECT_EQ(isoSurfaceData.initialised, 0);  // the records are released
 }
 
 TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     makeGrids();
-    daDeleteHooks.isIsoSurfaceOwner = [] { return 0; };  // computed on the 3D mesh
+    isoSurfaceData.owner = ioMesh;  // computed on the 3D mesh
     daDelete2DGrid();
     EXPECT_EQ(gd2DGrid.scalarDataSets.count, 0);
     EXPECT_EQ(gd2DGrid.codeJ, 3);
@@ -154,14 +160,14 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     EXPECT_EQ(fileCount(), 1u);
     daDelete3DGrid();
     EXPECT_EQ(fileCount(), 0u);
-    EXPECT_TRUE(calls.empty());  // the iso-surfaces are the 3D mesh's: kept
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->value, 7.0);  // the iso-surfaces are the 3D mesh's: kept
     makeMesh(&me2DMesh);
     makeMesh(&me3DMesh);
     daDelete3DMesh();
     EXPECT_EQ(me3DMesh.nodes.first, nullptr);
     EXPECT_EQ(me2DMesh.nodes.count, 3);  // the 2D mesh stays
     EXPECT_EQ(fileCount(), 1u);
-    EXPECT_EQ(calls, (std::vector<std::string>{"isClearIsoSurfaces"}));
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->value, kIsoUnset);  // cleared with the mesh
     daDelete2DMesh();
     EXPECT_EQ(me2DMesh.elements.first, nullptr);
     EXPECT_EQ(fileCount(), 0u);

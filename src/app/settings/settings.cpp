@@ -16,8 +16,10 @@
 #include "interp/kriging/kriging.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
+#include "display/iso/iso.h"
 #include "display/iso/isosurface_data.h"
 #include "grid/grid_display_options.h"
+#include "grid/grid.h"
 #include "grid/grid_frame.h"
 #include "interp/frame/interp_options.h"
 #include "mesh/mesh_options.h"
@@ -73,21 +75,11 @@ void resetSaveDirectory(char (&dir)[256]) {
 }
 
 void updateIsoSurfaces() {
-    const SettingsHooks& h = gsSettingsHooks;
-    if (grid3DDisplay.displayIsosurfaces) {
-        if (!h.grid3DExists) {
-            gsiNoteEmptyHook("grid3DExists");
-        } else if (h.grid3DExists()) {
-            GS_CALL_HOOK(isUpdateIsoSurfaces, 0);
-            return;
-        }
+    if (grid3DDisplay.displayIsosurfaces && gd3DGrid.nodes) {
+        isUpdateIsoSurfaces(0);
+        return;
     }
-    if (mesh3DDisplay.displayIsosurfaces) {
-        if (!h.mesh3DExists)
-            gsiNoteEmptyHook("mesh3DExists");
-        else if (h.mesh3DExists())
-            GS_CALL_HOOK(isUpdateIsoSurfaces, 1);
-    }
+    if (mesh3DDisplay.displayIsosurfaces && me3DMesh.nodes.first) isUpdateIsoSurfaces(1);
 }
 
 // What a fresh start sets before any key is read.

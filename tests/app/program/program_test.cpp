@@ -69,7 +69,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.nextSolid",
     "dpHooks.crossSectionsExist",
     "dpHooks.nextCrossSectionPart",
-    "dpHooks.isDrawIsoSurfaces",
     "dpHooks.dxfDrawingExists",
     "dpHooks.dxDisplayDXF",
     "dpHooks.dpDisplayFeaturePolygons",
@@ -118,8 +117,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mwFreeMapLines",
     "gsSettingsHooks.mwFreeMapShapes",
     "gsSettingsHooks.mwFreeMapTexts",
-    "gsSettingsHooks.mesh3DExists",
-    "gsSettingsHooks.isUpdateIsoSurfaces",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -152,9 +149,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.mtFreeSpeciesList",
     "daDeleteHooks.mtFreeParameterList",
-    "daDeleteHooks.isIsoSurfaceOwner",
-    "daDeleteHooks.isClearIsoSurfaces",
-    "daDeleteHooks.isFreeIsoSurfaces",
     "daDeleteHooks.feHasFeatureObjects",
     "daDeleteHooks.feDeleteAllCoverages",
     "daDeleteHooks.feInitCoverages",
@@ -207,7 +201,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.isUpdateIsoSurfaces",
     "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
     "fnRefreshHooks.mcGetContourDataRange",
     "fnRefreshHooks.mfModelExists",
@@ -224,8 +217,6 @@ const char* const kNotYetBuilt[] = {
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.xsCrossSectionOptionsDialog",
-    "gsDataMenuHooks.isIsoSurfaceOptions",
-    "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.fd3DGridDataTo2DGridDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
