@@ -33,9 +33,14 @@ std::size_t isiFaceBucket(int a, int b) {
 
 int isiFaceEdge(int a, int b, int owner, int normalA, int normalB) {
     const std::size_t bucket = isiFaceBucket(a, b);
+    // The grid's shell holds a face between two materials twice, once for
+    // each cell: an edge of it then runs the same way as an edge of a face
+    // of the other cell, and must not take that face's normals. A grid
+    // edge is that of one cell's face.
+    const bool grid = isWork.object == iobGrid;
     for (int e = isWork.faceBuckets[bucket]; e >= 0; e = isWork.faceEdges[static_cast<std::size_t>(e)].next) {
         const IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
-        if (r.nodeA == a && r.nodeB == b) return e;
+        if (r.nodeA == a && r.nodeB == b && (!grid || r.owner == owner)) return e;
     }
     const int e = isiTakeFaceEdgeRecord();
     if (e < 0) return -1;

@@ -300,9 +300,16 @@ int isiEstimateGradientsAtNode(MeshNode* node, int stamp, const double* values) 
         a[1][0] = a[0][1];
         a[2][0] = a[0][2];
         a[2][1] = a[1][2];
+        // Neighbours in one plane through the node (or all at the largest
+        // distance, which weighs nothing) give no estimate: zero. The
+        // weighted matrix is symmetric and not negative, so its determinant
+        // is at most the product of its diagonal.
+        const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        const double bound = a[0][0] * a[1][1] * a[2][2];
         double x[3];
-        // Neighbours in one plane through the node give no estimate: zero.
-        if (mxSolve3x3System(a, x, b)) g = {x[0], x[1], x[2]};
+        if (bound > 0.0 && det > 1e-12 * bound && mxSolve3x3System(a, x, b)) g = {x[0], x[1], x[2]};
     }
     if (!isWork.uniform) isWork.gradients[static_cast<std::size_t>(node->id - 1)] = g;
     else isWork.gradient = g;
