@@ -12,6 +12,7 @@
 #include "render/geometry/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/style/colors.h"
+#include "render/style/draw_calls.h"
 #include "toolkit/drawing/draw.h"
 
 namespace {
@@ -65,7 +66,7 @@ void isSetSingleIsoSurface(double value, int meshFlag, BYTE capBelow, BYTE capAb
 }
 
 bool isDisplayIsoSurfaces(int meshFlag) {
-    drSetLineStyle(0, 1);
+    rdSetLineStyle(0, 1);
     const IsoSurfaceData& d = isoSurfaceData;
     if (!d.initialised || d.owner != (meshFlag ? ioMesh : ioGrid)) return false;
     const DataSetList& sets = meshFlag ? me3DMesh.nodes.scalarDataSets : gd3DGrid.scalarDataSets;
@@ -86,7 +87,7 @@ bool isDisplayIsoSurfaces(int meshFlag) {
         if (!s || !s->list) continue;
         double t = largest > smallest ? (s->value - smallest) / (largest - smallest) : 0.0;
         t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
-        drSetRampColor(t);
+        rdSetRampColor(t);
         if (!dpDrawTriList(s->list, -1, angle)) return false;
         if (dxExporting) dxWrite3DFaces(s->list, -1);
     }
