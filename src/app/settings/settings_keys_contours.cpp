@@ -143,7 +143,8 @@ const StBlock& stIsoSurfaceOptionsBlock() {
         IsoSurfaceOptions& o = isoSurfaceOptions;
         b.b("Define As Cross-Section", &o.defineAsCrossSection, 0);
         b.b("Interior Edge Removal", &o.interiorEdgeRemoval, 0);
-        b.d("Feature Angle", &o.featureAngle, 0.01).range(0, 1, 1.0);
+        // The dialog takes 0 to 90 degrees: an angle saved from it comes back.
+        b.d("Feature Angle", &o.featureAngle, 0.01).range(0, 90, 1.0);
         b.d("Isosurface Opacity", &o.opacity, 1.0);
         b.b("Iso Visible Region Only", &o.visibleRegionOnly, 1);
         b.i("Isosurface Number Defaults", &o.numberDefaults, 2);
