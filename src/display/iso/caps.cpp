@@ -23,24 +23,22 @@
 
 namespace {
 
-// The bucket of an ordered node pair.
+// The bucket of an ordered node pair. Both ids are mixed in 64 bits: the
+// bitwise and of two ids of a shell collapses so many pairs that chains
+// run to hundreds of records, and a product of grid ids passes 32 bits.
 std::size_t isiFaceBucket(int a, int b) {
-    const unsigned long long both = static_cast<unsigned>(a) & static_cast<unsigned>(b);
-    // Grid node ids run to millions: the product is taken in 64 bits.
-    const unsigned long long key = isWork.object == iobGrid ? both * 1023ULL : both;
+    unsigned long long key = (static_cast<unsigned long long>(static_cast<unsigned>(a)) << 32) | static_cast<unsigned>(b);
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
     return static_cast<std::size_t>(key % isWork.faceBuckets.size());
 }
 
 int isiFaceEdge(int a, int b, int owner, int normalA, int normalB) {
     const std::size_t bucket = isiFaceBucket(a, b);
-    // The grid's shell holds a face between two materials twice, once for
-    // each cell: an edge of it then runs the same way as an edge of a face
-    // of the other cell, and must not take that face's normals. A grid
-    // edge is that of one cell's face.
-    const bool grid = isWork.object == iobGrid;
     for (int e = isWork.faceBuckets[bucket]; e >= 0; e = isWork.faceEdges[static_cast<std::size_t>(e)].next) {
         const IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
-        if (r.nodeA == a && r.nodeB == b && (!grid || r.owner == owner)) return e;
+        if (r.nodeA == a && r.nodeB == b) return e;
     }
     const int e = isiTakeFaceEdgeRecord();
     if (e < 0) return -1;
@@ -108,10 +106,26 @@ int isiTakeFaceEdgeRecord() {
 int isiFindOrAddFaceEdge(int nodeA, int nodeB, int owner) { return isiFaceEdge(nodeA, nodeB, owner, 0, 0); }
 
 int isiFindOrAddCellFaceEdge(int nodeA, int nodeB, int cellId, int normalA, int normalB) {
-    return isiFaceEdge(nodeA, nodeB, cellId, normalA, normalB);
+    // An edge of the grid belongs to one face of one cell, which the shell
+    // holds once: it is never met again, and is taken straight from the
+    // pool.
+    const int e = isiTakeFaceEdgeRecord();
+    if (e < 0) return -1;
+    IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
+    r.next = -1;
+    r.nodeA = nodeA;
+    r.nodeB = nodeB;
+    r.first = r.second = -1;
+    r.owner = cellId;
+    r.normalA = normalA;
+    r.normalB = normalB;
+    r.crossing = 0;
+    return e;
 }
 
 void isiFreeFaces() {
+    isWork.capNodeVertex = {};
+    isWork.capNodesReached = {};
     isWork.faces = {};
     isWork.faceBuckets = {};
     isWork.faceEdges = {};
@@ -205,6 +219,10 @@ bool isiHashCellFaceEdges() {
             ok = false;
         }
     }
+    // The shell holds a face between two materials twice, once for each
+    // cell: an edge of it runs the same way as an edge of a face of the
+    // other cell, and must keep its own face's normals. So every edge is
+    // that of one cell's face.
     for (const MaterialZone* z = g.materialZones; z && ok; z = z->next) {
         const TriList* l = z->triangles;
         if (!l || !l->tris || !l->triTags || !l->vertIds) continue;
@@ -258,11 +276,25 @@ bool isiFaceEdgeCross(TriList* list, IsoFaceEdge& edge, double lower, double upp
     if (ca == 2) t1 = t(upper);
     if (cb == 0) t2 = t(lower);
     if (cb == 2) t2 = t(upper);
-    const Mpoint3 pa = isiNodePosition(edge.nodeA), pb = isiNodePosition(edge.nodeB);
     std::int32_t* ends[2] = {&edge.first, &edge.second};
     const double ts[2] = {t1, t2};
+    Mpoint3 pa{}, pb{};
+    bool placed = false;
     for (int k = 0; k < 2; ++k) {
         const double s = ts[k];
+        // An end at a node: the vertex that node was given before, as the
+        // point table would find it.
+        const int node = s == 0.0 ? edge.nodeA : s == 1.0 ? edge.nodeB : 0;
+        std::int32_t* known = node ? &isWork.capNodeVertex[static_cast<std::size_t>(node)] : nullptr;
+        if (known && *known >= 0) {
+            *ends[k] = *known;
+            continue;
+        }
+        if (!placed) {
+            pa = isiNodePosition(edge.nodeA);
+            pb = isiNodePosition(edge.nodeB);
+            placed = true;
+        }
         int found = 0;
         const int index = utFindOrAddMpoint3(points, &list->verts, pa.x + s * (pb.x - pa.x), pa.y + s * (pb.y - pa.y),
                                              pa.z + s * (pb.z - pa.z), isWork.extent[0], isWork.extent[1],
@@ -286,6 +318,10 @@ bool isiFaceEdgeCross(TriList* list, IsoFaceEdge& edge, double lower, double upp
             list->vertScalars[index] = a + s * (b - a);
             list->nverts = points->count;
         }
+        if (known) {
+            *known = index;
+            isWork.capNodesReached.push_back(node);
+        }
         *ends[k] = index;
     }
     edge.crossing = 1;
@@ -305,10 +341,23 @@ bool isiComputeFaceEdgeCrossings(TriList* list, double lower, double upper, cons
     if (!ok) gnOutOfMemory(grid ? "isiComputeCellFaceEdgeCrossings" : "isiComputeFaceEdgeCrossings");
     isWork.vertexCapacity = points->capacity;
     list->nverts = 0;
-    for (IsoFaceEdge& e : isWork.faceEdges) {
-        if (!ok) break;
-        ok = isiFaceEdgeCross(list, e, lower, upper, values, points);
+    try {
+        if (isWork.capNodeVertex.size() != isWork.values.size() + 1) isWork.capNodeVertex.assign(isWork.values.size() + 1, -1);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(grid ? "isiComputeCellFaceEdgeCrossings" : "isiComputeFaceEdgeCrossings");
+        ok = false;
     }
+    try {
+        for (IsoFaceEdge& e : isWork.faceEdges) {
+            if (!ok) break;
+            ok = isiFaceEdgeCross(list, e, lower, upper, values, points);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(grid ? "isiComputeCellFaceEdgeCrossings" : "isiComputeFaceEdgeCrossings");
+        ok = false;
+    }
+    for (std::int32_t node : isWork.capNodesReached) isWork.capNodeVertex[static_cast<std::size_t>(node)] = -1;
+    isWork.capNodesReached.clear();
     utFreeHashTable(points);
     return ok;
 }

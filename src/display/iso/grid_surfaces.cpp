@@ -27,8 +27,6 @@ struct CellEdge {
 };
 constexpr CellEdge kCellEdges[12] = {{0, 3, 1}, {0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {4, 7, 1}, {7, 6, 0},
                                      {5, 6, 1}, {4, 5, 0}, {1, 5, 2}, {0, 4, 2}, {2, 6, 2}, {3, 7, 2}};
-// Corner offsets along i, j, k in the order of gdGet3DGridCellNodeIds.
-constexpr int kCorners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
 
 long long isiNodeCount() {
     return static_cast<long long>(isWork.ni + 1) * (isWork.nj + 1) * (isWork.nk + 1);
@@ -44,13 +42,46 @@ long long isiStride(int direction) {
     }
 }
 
-// The eight corner ids of a cell (ids are j fastest, then i, then k).
-void isiCellCorners(int cellId, int ids[8]) {
-    const int c = cellId - 1;
-    const int j = c % isWork.nj, i = (c / isWork.nj) % isWork.ni, k = c / (isWork.nj * isWork.ni);
-    const long long base = (static_cast<long long>(k) * (isWork.ni + 1) + i) * (isWork.nj + 1) + j + 1;
-    for (int q = 0; q < 8; ++q)
-        ids[q] = static_cast<int>(base + kCorners[q][0] * isiStride(0) + kCorners[q][1] + kCorners[q][2] * isiStride(2));
+// Calls f(cell id, ids of its eight corners) for every cell in id order
+// (ids run j fastest, then i, then k); the corners in the order of
+// gdGet3DGridCellNodeIds.
+template <typename F>
+void isiForEachCell(F f) {
+    const long long si = isiStride(0), sk = isiStride(2);
+    long long cell = 0;
+    long long ids[8];
+    for (int k = 0; k < isWork.nk; ++k)
+        for (int i = 0; i < isWork.ni; ++i) {
+            const long long base = (static_cast<long long>(k) * (isWork.ni + 1) + i) * (isWork.nj + 1) + 1;
+            for (int j = 0; j < isWork.nj; ++j) {
+                const long long b = base + j;
+                ids[0] = b, ids[1] = b + si, ids[2] = b + si + 1, ids[3] = b + 1;
+                ids[4] = b + sk, ids[5] = b + sk + si, ids[6] = b + sk + si + 1, ids[7] = b + sk + 1;
+                f(++cell, ids);
+            }
+        }
+}
+
+// The world positions of the eight corners of cell (i, j, k) (from 0), as
+// isiNodePosition gives them.
+void isiCellCornerPositions(int i, int j, int k, Mpoint3 corners[8]) {
+    static constexpr int kOffsets[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int counts[3] = {isWork.ni, isWork.nj, isWork.nk};
+    const int index[3] = {i, j, k};
+    const double* coords[3] = {gd3DGrid.coordX, gd3DGrid.coordY, gd3DGrid.coordZ};
+    const auto& m = isWork.gridTurn;
+    for (int q = 0; q < 8; ++q) {
+        double frame[3] = {0.0, 0.0, 0.0};
+        for (int d = 0; d < 3; ++d) {
+            const int axis = isWork.gridAxis[d];
+            if (axis < 0 || !coords[axis]) continue;
+            const int at = index[d] + kOffsets[q][d];
+            frame[axis] = coords[axis][isWork.gridBackwards[d] ? counts[d] - at : at];
+        }
+        corners[q] = {m[0][0] * frame[0] + m[0][1] * frame[1] + isWork.gridOrigin[0],
+                      m[1][0] * frame[0] + m[1][1] * frame[1] + isWork.gridOrigin[1], frame[2] + isWork.gridOrigin[2]};
+    }
 }
 
 bool isiCellTakesPart(const GridCell* cell, const Material* material) {
@@ -59,10 +90,7 @@ bool isiCellTakesPart(const GridCell* cell, const Material* material) {
     return !material || cell->material == material;
 }
 
-bool isiNodeActive(long long id) {
-    const GridNode* n = gd3DGrid.nodes[id - 1];
-    return n && n->active;
-}
+bool isiNodeActive(long long id) { return isWork.nodeActive[static_cast<std::size_t>(id - 1)] != 0; }
 
 }  // namespace
 
@@ -118,6 +146,19 @@ bool isiPrepareGridBuild(const char* routine) {
     isWork.ni = ni;
     isWork.nj = nj;
     isWork.nk = nk;
+    GridHeader& g = gd3DGrid;
+    const int codes[3] = {g.codeI, g.codeJ, g.codeK};
+    for (int d = 0; d < 3; ++d) {
+        const int axis = std::abs(codes[d]) - 1;
+        isWork.gridAxis[d] = axis >= 0 && axis <= 2 ? axis : -1;
+        isWork.gridBackwards[d] = codes[d] < 0;
+    }
+    fdComputeGridToWorldMatrix(&g);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) isWork.gridTurn[r][c] = g.gridToWorld[r][c];
+    isWork.gridOrigin[0] = g.originX;
+    isWork.gridOrigin[1] = g.originY;
+    isWork.gridOrigin[2] = g.originZ;
     const long long nodes = isiNodeCount();
     if (nodes > 0x7FFFFFFF / 3) {
         gnOutOfMemory(routine);
@@ -125,16 +166,21 @@ bool isiPrepareGridBuild(const char* routine) {
     }
     try {
         isWork.values.assign(static_cast<std::size_t>(nodes), 0.0);
+        isWork.nodeActive.assign(static_cast<std::size_t>(nodes), 0);
     } catch (const std::bad_alloc&) {
         isiFreeWork();
         gnOutOfMemory(routine);
         return false;
     }
     bool first = true;
+    isWork.allNodesActive = true;
     for (long long id = 1; id <= nodes; ++id) {
         const GridNode* n = gd3DGrid.nodes[id - 1];
         const double v = n ? n->value : 0.0;
         isWork.values[static_cast<std::size_t>(id - 1)] = v;
+        const bool active = n && n->active;
+        isWork.nodeActive[static_cast<std::size_t>(id - 1)] = active ? 1 : 0;
+        isWork.allNodesActive = isWork.allNodesActive && active;
         if (first || v < isWork.smallest) isWork.smallest = v;
         if (first || v > isWork.largest) isWork.largest = v;
         first = false;
@@ -155,13 +201,12 @@ bool isiHashGridCellEdges(const Material* material) {
         return false;
     }
     isWork.prime = isiNextPrime(static_cast<int>(cells));
-    int ids[8];
-    for (long long c = 1; c <= cells; ++c) {
-        if (!isiCellTakesPart(gd3DGrid.cells[c - 1], material)) continue;
+    std::uint8_t* taken = isWork.nodeTaken.data() - 1;  // by id
+    isiForEachCell([&](long long c, const long long* ids) {
+        if (!isiCellTakesPart(gd3DGrid.cells[c - 1], material)) return;
         isWork.cellTaken[static_cast<std::size_t>(c - 1)] = 1;
-        isiCellCorners(static_cast<int>(c), ids);
-        for (int id : ids) isWork.nodeTaken[static_cast<std::size_t>(id - 1)] = 1;
-    }
+        for (int q = 0; q < 8; ++q) taken[ids[q]] = 1;
+    });
     return true;
 }
 
@@ -226,18 +271,115 @@ Mpoint3 isiEstimateGradientsAtCellNode(const double* values, int id) {
     return isiCellNodeGradient(values, id, isiGridTurn());
 }
 
+namespace {
+
+// The weights of the derivative along one grid direction at each index of
+// it, by the values at index - 1, the index and index + 1, where every
+// node is active: the three-point derivative inside, the one-sided one at
+// the ends.
+struct IsoDirectionWeights {
+    int axis = -1;  // the frame axis the direction runs along; -1 none
+    std::vector<double> previous, self, next;
+};
+
+IsoDirectionWeights isiDirectionWeights(int direction) {
+    const GridHeader& g = gd3DGrid;
+    const int codes[3] = {g.codeI, g.codeJ, g.codeK};
+    const int counts[3] = {isWork.ni, isWork.nj, isWork.nk};
+    const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
+    IsoDirectionWeights w;
+    const int axis = std::abs(codes[direction]) - 1;
+    if (axis < 0 || axis > 2 || !coords[axis]) return w;
+    w.axis = axis;
+    const int n = counts[direction];
+    const int sign = codes[direction] > 0 ? 1 : -1;
+    w.previous.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    w.self.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    w.next.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int index = 0; index <= n; ++index) {
+        const int position = sign > 0 ? index : n - index;
+        const double p = coords[axis][position];
+        // Weights of the values one position further along the axis and
+        // one position back.
+        double plus = 0.0, own = 0.0, minus = 0.0;
+        if (position > 0 && position < n) {
+            const double xa = coords[axis][position + 1], xc = coords[axis][position - 1];
+            plus = (p - xc) / ((xa - p) * (xa - xc));
+            own = (2.0 * p - xa - xc) / ((p - xa) * (p - xc));
+            minus = (p - xa) / ((xc - xa) * (xc - p));
+        } else if (position > 0) {
+            const double h = p - coords[axis][position - 1];
+            own = 1.0 / h;
+            minus = -1.0 / h;
+        } else if (position < n) {
+            const double h = coords[axis][position + 1] - p;
+            plus = 1.0 / h;
+            own = -1.0 / h;
+        }
+        const std::size_t at = static_cast<std::size_t>(index);
+        w.self[at] = own;
+        w.next[at] = sign > 0 ? plus : minus;
+        w.previous[at] = sign > 0 ? minus : plus;
+    }
+    return w;
+}
+
+Mpoint3 isiTurnAndNormalise(const double frame[3], const IsoTurn& turn) {
+    const auto& m = turn.m;
+    Mpoint3 gw{m[0][0] * frame[0] + m[0][1] * frame[1], m[1][0] * frame[0] + m[1][1] * frame[1], frame[2]};
+    const double length = std::sqrt(gw.x * gw.x + gw.y * gw.y + gw.z * gw.z);
+    if (length > 1e-20) gw = {gw.x / length, gw.y / length, gw.z / length};
+    return gw;
+}
+
+}  // namespace
+
 bool isiEstimateGradientsAtIsosurfaceCellNodes(const double* values) {
     const long long nodes = isiNodeCount();
     try {
-        isWork.gradients.assign(static_cast<std::size_t>(nodes), Mpoint3{0.0, 0.0, 0.0});
+        isWork.gradients.resize(static_cast<std::size_t>(nodes));
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("isiEstimateGradientsAtIsosurfaceCellNodes");
         return false;
     }
     isWork.uniform = false;
     const IsoTurn turn = isiGridTurn();
-    for (long long id = 1; id <= nodes; ++id)
-        isWork.gradients[static_cast<std::size_t>(id - 1)] = isiCellNodeGradient(values, static_cast<int>(id), turn);
+    const IsoDirectionWeights w[3] = {isiDirectionWeights(0), isiDirectionWeights(1), isiDirectionWeights(2)};
+    const long long stride[3] = {isiStride(0), isiStride(1), isiStride(2)};
+    const int counts[3] = {isWork.ni, isWork.nj, isWork.nk};
+    Mpoint3* out = isWork.gradients.data() - 1;  // by id
+    const double* v = values - 1;
+    long long id = 0;
+    int index[3];
+    for (index[2] = 0; index[2] <= isWork.nk; ++index[2])
+        for (index[0] = 0; index[0] <= isWork.ni; ++index[0])
+            for (index[1] = 0; index[1] <= isWork.nj; ++index[1]) {
+                ++id;
+                // Beside an inactive node the differences are one-sided or
+                // none: the node's own estimate.
+                bool plain = isWork.allNodesActive;
+                if (!plain) {
+                    plain = isiNodeActive(id);
+                    for (int d = 0; d < 3 && plain; ++d) {
+                        if (index[d] > 0) plain = isiNodeActive(id - stride[d]);
+                        if (plain && index[d] < counts[d]) plain = isiNodeActive(id + stride[d]);
+                    }
+                    if (!plain) {
+                        out[id] = isiCellNodeGradient(values, static_cast<int>(id), turn);
+                        continue;
+                    }
+                }
+                double frame[3] = {0.0, 0.0, 0.0};
+                for (int d = 0; d < 3; ++d) {
+                    if (w[d].axis < 0) continue;
+                    const std::size_t at = static_cast<std::size_t>(index[d]);
+                    double g = w[d].self[at] * v[id];
+                    if (index[d] > 0) g += w[d].previous[at] * v[id - stride[d]];
+                    if (index[d] < counts[d]) g += w[d].next[at] * v[id + stride[d]];
+                    frame[w[d].axis] = g;
+                }
+                out[id] = isiTurnAndNormalise(frame, turn);
+            }
     return true;
 }
 
@@ -250,55 +392,73 @@ TriList* isiIsoSurfaceFromGrid(double value, double* values) {
         soFreeTriList(&list);
         return nullptr;
     }
-    // The nudge of every node of the cells taken.
+    // The nudge of every node of the cells taken, and each node's side of
+    // the value: 1 below, 2 above, 0 on it (a flat field at the value).
     const double epsilon = (isWork.largest - isWork.smallest) * 1e-6;
-    const long long nodes = isiNodeCount(), cells = isiCellCount();
-    for (long long id = 1; id <= nodes; ++id)
-        if (isWork.nodeTaken[static_cast<std::size_t>(id - 1)]) isiNudgeValue(&values[id - 1], value, epsilon);
+    const long long nodes = isiNodeCount();
+    UtLargeVector<std::uint8_t> side;
     struct Crossing {
         std::int32_t vertex, normal;
     };
     std::vector<Crossing> crossings;
     bool failed = false;
-    int ids[8];
-    std::int32_t vertex[12], normal[12];
     try {
-        for (long long c = 1; c <= cells && !failed; ++c) {
-            if (!isWork.cellTaken[static_cast<std::size_t>(c - 1)]) continue;
-            isiCellCorners(static_cast<int>(c), ids);
-            int below = 0, above = 0;
-            for (int id : ids) {
-                const double v = values[id - 1];
-                below += v < value;
-                above += v > value;
-            }
-            if (below == 8 || above == 8) continue;
-            for (int s = 0; s < 12 && !failed; ++s) {
-                const CellEdge& e = kCellEdges[s];
-                const int a = ids[e.lower], b = ids[e.upper];
-                const std::size_t key = static_cast<std::size_t>(a - 1) * 3 + static_cast<std::size_t>(e.direction);
-                std::int32_t& slot = isWork.crossingOfEdge[key];
-                if (slot == -1) {
-                    const double va = values[a - 1], vb = values[b - 1];
-                    isWork.touchedEdges.push_back(static_cast<std::int32_t>(key));
-                    if ((va < value && vb < value) || (va > value && vb > value)) {
-                        slot = -2;
-                    } else {
-                        Crossing x{-1, -1};
-                        if (isiEdgeCross(list, a, b, static_cast<int>(c), value, values, points, normals, &x.vertex,
-                                         &x.normal, "isiCellEdgeCross")) {
-                            failed = true;
-                            break;
-                        }
-                        slot = static_cast<std::int32_t>(crossings.size());
-                        crossings.push_back(x);
-                    }
-                }
-                vertex[s] = slot >= 0 ? crossings[static_cast<std::size_t>(slot)].vertex : -1;
-                normal[s] = slot >= 0 ? crossings[static_cast<std::size_t>(slot)].normal : -1;
-            }
-            if (!failed && !isiContourElement(list, vertex, normal, 12)) failed = true;
+        side.resize(static_cast<std::size_t>(nodes) + 1);
+        for (long long id = 1; id <= nodes; ++id) {
+            double& v = values[id - 1];
+            if (isWork.nodeTaken[static_cast<std::size_t>(id - 1)]) isiNudgeValue(&v, value, epsilon);
+            side[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>((v < value ? 1 : 0) | (v > value ? 2 : 0));
         }
+        std::int32_t vertex[12], normal[12];
+        const std::uint8_t* taken = isWork.cellTaken.data();
+        const double* v = values - 1;
+        const long long si = isiStride(0), sk = isiStride(2);
+        const int nj = isWork.nj;
+        long long cell = 0;
+        for (int k = 0; k < isWork.nk && !failed; ++k)
+            for (int i = 0; i < isWork.ni && !failed; ++i, cell += nj) {
+                const long long base = (static_cast<long long>(k) * (isWork.ni + 1) + i) * (nj + 1) + 1;
+                // The four node rows along j that the row of cells spans: a
+                // cell whose eight corners all lie on one side is passed by.
+                const std::uint8_t* r0 = &side[static_cast<std::size_t>(base)];
+                const std::uint8_t* r1 = r0 + si;
+                const std::uint8_t* r2 = r0 + sk;
+                const std::uint8_t* r3 = r2 + si;
+                for (int j = 0; j < nj && !failed; ++j) {
+                    const int same = r0[j] & r0[j + 1] & r1[j] & r1[j + 1] & r2[j] & r2[j + 1] & r3[j] & r3[j + 1];
+                    if (same || !taken[cell + j]) continue;
+                    const long long b = base + j;
+                    const long long ids[8] = {b, b + si, b + si + 1, b + 1, b + sk, b + sk + si, b + sk + si + 1, b + sk + 1};
+                    const long long c = cell + j + 1;
+                    Mpoint3 corners[8];
+                    isiCellCornerPositions(i, j, k, corners);
+                    for (int s = 0; s < 12 && !failed; ++s) {
+                        const CellEdge& e = kCellEdges[s];
+                        const long long a = ids[e.lower], bb = ids[e.upper];
+                        const std::size_t key = static_cast<std::size_t>(a - 1) * 3 + static_cast<std::size_t>(e.direction);
+                        std::int32_t& slot = isWork.crossingOfEdge[key];
+                        if (slot == -1) {
+                            isWork.touchedEdges.push_back(static_cast<std::int32_t>(key));
+                            if ((v[a] < value && v[bb] < value) || (v[a] > value && v[bb] > value)) {
+                                slot = -2;
+                            } else {
+                                Crossing x{-1, -1};
+                                if (isiEdgeCrossAt(list, static_cast<int>(a), static_cast<int>(bb), corners[e.lower],
+                                                   corners[e.upper], static_cast<int>(c), value, values, points, normals,
+                                                   &x.vertex, &x.normal, "isiCellEdgeCross")) {
+                                    failed = true;
+                                    break;
+                                }
+                                slot = static_cast<std::int32_t>(crossings.size());
+                                crossings.push_back(x);
+                            }
+                        }
+                        vertex[s] = slot >= 0 ? crossings[static_cast<std::size_t>(slot)].vertex : -1;
+                        normal[s] = slot >= 0 ? crossings[static_cast<std::size_t>(slot)].normal : -1;
+                    }
+                    if (!failed && !isiContourElement(list, vertex, normal, 12)) failed = true;
+                }
+            }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("isiComputeCellEdgeCrossings");
         failed = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/types.h"
 #include "platform/types.h"
 
@@ -46,30 +47,32 @@ struct IsoFace {
 
 enum IsoObject : int { iobMesh = 0, iobGrid = 1 };
 
+// Arrays of millions of entries are filled once per build: they come in
+// large pages.
 struct IsoWork {
     int object = iobMesh;
     // One value per node id (index id - 1); the crossing pass may nudge them.
-    std::vector<double> values;
+    UtLargeVector<double> values;
     double smallest = 0.0, largest = 0.0;
     // The region the point merging measures its tolerance against.
     double origin[3] = {0.0, 0.0, 0.0};
     double extent[3] = {0.0, 0.0, 0.0};
     // The mesh's nodes by id - 1.
-    std::vector<MeshNode*> meshNodes;
+    UtLargeVector<MeshNode*> meshNodes;
     // One gradient per node id - 1, or one for all (plane cuts).
-    std::vector<Mpoint3> gradients;
+    UtLargeVector<Mpoint3> gradients;
     bool uniform = false;
     Mpoint3 gradient{0.0, 0.0, 0.0};
     bool gradientReported = false;
 
     // The element edge table: per element id, where its edges start in
     // elementEdges and how many it has (0: left out).
-    std::vector<std::int32_t> elementStart;
-    std::vector<std::uint8_t> elementEdgeCount;
-    std::vector<std::int32_t> elementEdges;
+    UtLargeVector<std::int32_t> elementStart;
+    UtLargeVector<std::uint8_t> elementEdgeCount;
+    UtLargeVector<std::int32_t> elementEdges;
     // The edge table: P buckets of pool records.
     int prime = 0;
-    std::vector<std::int32_t> buckets;
+    UtLargeVector<std::int32_t> buckets;
     IsoEdge* edges = nullptr;
     std::int32_t edgeCount = 0;
     std::int32_t edgeCapacity = 0;
@@ -78,17 +81,30 @@ struct IsoWork {
     // Grid: the cells taken (by id - 1), the nodes of those cells, and the
     // crossings of the current value keyed by lower node id and direction.
     int ni = 0, nj = 0, nk = 0;
-    std::vector<std::uint8_t> cellTaken;
-    std::vector<std::uint8_t> nodeTaken;
-    std::vector<std::int32_t> crossingOfEdge;
-    std::vector<std::int32_t> touchedEdges;
+    // Where the grid's nodes lie: for i, j and k the frame axis each runs
+    // along (-1 none) and whether backwards, and the frame's turn and origin.
+    int gridAxis[3] = {-1, -1, -1};
+    bool gridBackwards[3] = {false, false, false};
+    double gridTurn[2][2] = {{1.0, 0.0}, {0.0, 1.0}};
+    double gridOrigin[3] = {0.0, 0.0, 0.0};
+    UtLargeVector<std::uint8_t> nodeActive;
+    bool allNodesActive = true;
+    UtLargeVector<std::uint8_t> cellTaken;
+    UtLargeVector<std::uint8_t> nodeTaken;
+    UtLargeVector<std::int32_t> crossingOfEdge;
+    UtLargeVector<std::int32_t> touchedEdges;
 
     // Caps: the collected faces, their edge records and table.
-    std::vector<IsoFace> faces;
+    UtLargeVector<IsoFace> faces;
     int facePrime = 0;
-    std::vector<std::int32_t> faceBuckets;
-    std::vector<IsoFaceEdge> faceEdges;
+    UtLargeVector<std::int32_t> faceBuckets;
+    UtLargeVector<IsoFaceEdge> faceEdges;
     std::int32_t faceEdgeCapacity = 0;
+    // The vertex of each node that a band's cap has reached (-1 none): the
+    // ends of the edges wholly inside a band are nodes, each met by every
+    // edge around it.
+    UtLargeVector<std::int32_t> capNodeVertex;
+    UtLargeVector<std::int32_t> capNodesReached;
 
     // The list being built: the room of its arrays.
     int triangleCapacity = 0;
@@ -134,6 +150,10 @@ bool isiOpenCrossingTables(TriList* list, HashTable** points, HashTable** normal
 // and the interpolated normal, merged with those already added. 1 on failure.
 int isiEdgeCross(TriList* list, int a, int b, int owner, double value, const double* values, HashTable* points,
                  HashTable* normals, std::int32_t* vertex, std::int32_t* normal, const char* routine);
+// The same with the two nodes' positions given.
+int isiEdgeCrossAt(TriList* list, int a, int b, const Mpoint3& pa, const Mpoint3& pb, int owner, double value,
+                   const double* values, HashTable* points, HashTable* normals, std::int32_t* vertex,
+                   std::int32_t* normal, const char* routine);
 // The nudge of a node value lying within epsilon of the iso value.
 void isiNudgeValue(double* v, double value, double epsilon);
 // Traces and triangulates the crossing polygons of one element or cell from

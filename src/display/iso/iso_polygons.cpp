@@ -9,6 +9,7 @@
 #include "display/iso/iso_build.h"
 #include "display/iso/triangle_normals.h"
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "media/flow/trilist_neighbors.h"
 #include "render/geometry/trilist.h"
 #include "toolkit/services/messages.h"
@@ -80,6 +81,7 @@ TriList* isiInitIsoSurfaceTrilist() {
         gnOutOfMemory("isiInitIsoSurfaceTrilist");
         return nullptr;
     }
+    utAdviseLargePages(list->tris, sizeof(TriListTriangle) * static_cast<std::size_t>(capacity));
     isWork.triangleCapacity = capacity;
     return list;
 }
@@ -97,6 +99,11 @@ bool isiOpenCrossingTables(TriList* list, HashTable** points, HashTable** normal
         list->normals = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>((*normals)->capacity)));
         ok = list->verts && list->vertIds && list->vertScalars && list->normals;
         if (!ok) gnOutOfMemory(routine);
+        if (ok) {
+            utAdviseLargePages(list->verts, sizeof(Mpoint3) * v);
+            utAdviseLargePages(list->vertIds, sizeof(std::int32_t) * v);
+            utAdviseLargePages(list->vertScalars, sizeof(double) * v);
+        }
     }
     if (!ok) {
         utFreeHashTable(*points);
@@ -116,13 +123,19 @@ void isiNudgeValue(double* v, double value, double epsilon) {
 
 int isiEdgeCross(TriList* list, int a, int b, int owner, double value, const double* values, HashTable* points,
                  HashTable* normals, std::int32_t* vertex, std::int32_t* normal, const char* routine) {
+    return isiEdgeCrossAt(list, a, b, isiNodePosition(a), isiNodePosition(b), owner, value, values, points, normals,
+                          vertex, normal, routine);
+}
+
+int isiEdgeCrossAt(TriList* list, int a, int b, const Mpoint3& pa, const Mpoint3& pb, int owner, double value,
+                   const double* values, HashTable* points, HashTable* normals, std::int32_t* vertex,
+                   std::int32_t* normal, const char* routine) {
     const double va = values[a - 1], vb = values[b - 1];
     double t = 1.0;
     if ((va < value && value < vb) || (vb < value && value < va))
         t = (value - va) / (vb - va);
     else if (value == va)
         t = 0.0;
-    const Mpoint3 pa = isiNodePosition(a), pb = isiNodePosition(b);
     const double x = pa.x + t * (pb.x - pa.x), y = pa.y + t * (pb.y - pa.y), z = pa.z + t * (pb.z - pa.z);
     int found = 0;
     const int index = utFindOrAddMpoint3(points, &list->verts, x, y, z, isWork.extent[0], isWork.extent[1],

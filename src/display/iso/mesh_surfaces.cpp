@@ -72,9 +72,22 @@ int isiNextPrime(int n) { return mdiNextPrime(n); }
 
 Mpoint3 isiNodePosition(int id) {
     if (isWork.object == iobGrid) {
-        double p[3];
-        gdGet3DGridNodeXYZ(p, id);
-        return {p[0], p[1], p[2]};
+        // As gdGet3DGridNodeXYZ places it, with the frame's turn taken once
+        // for the build.
+        const int c = id - 1;
+        const int index[3] = {(c / (isWork.nj + 1)) % (isWork.ni + 1), c % (isWork.nj + 1),
+                              c / ((isWork.nj + 1) * (isWork.ni + 1))};
+        const int counts[3] = {isWork.ni, isWork.nj, isWork.nk};
+        const double* coords[3] = {gd3DGrid.coordX, gd3DGrid.coordY, gd3DGrid.coordZ};
+        double frame[3] = {0.0, 0.0, 0.0};
+        for (int d = 0; d < 3; ++d) {
+            const int axis = isWork.gridAxis[d];
+            if (axis < 0 || !coords[axis]) continue;
+            frame[axis] = coords[axis][isWork.gridBackwards[d] ? counts[d] - index[d] : index[d]];
+        }
+        const auto& m = isWork.gridTurn;
+        return {m[0][0] * frame[0] + m[0][1] * frame[1] + isWork.gridOrigin[0],
+                m[1][0] * frame[0] + m[1][1] * frame[1] + isWork.gridOrigin[1], frame[2] + isWork.gridOrigin[2]};
     }
     const MeshNode* n = isWork.meshNodes[static_cast<std::size_t>(id - 1)];
     return {n->x, n->y, n->z};
@@ -134,6 +147,7 @@ bool isiInitEdgeAvailStack(int edges) {
         gnOutOfMemory("isiInitEdgeAvailStack");
         return false;
     }
+    utAdviseLargePages(isWork.edges, sizeof(IsoEdge) * static_cast<std::size_t>(edges > 0 ? edges : 1));
     isWork.edgeCapacity = edges;
     return true;
 }

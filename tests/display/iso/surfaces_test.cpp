@@ -338,22 +338,27 @@ TEST_F(Surfaces, GridGradientsAreOneSidedAtTheBorderAndBesideInactiveNodes) {
     // the one-sided one is the slope of the chord; linear along y, whose
     // slope of 1 shows the x derivative through the normalising.
     gridValues([](double x, double y, double) { return x * x + y; });
-    ASSERT_TRUE(isiPrepareGridBuild("test"));
     struct Case {
         int i;
         bool inactiveRight;
         double expected;  // d/dx before normalising
     };
     for (const Case& c : {Case{2, false, 2.0}, Case{1, false, 1.0}, Case{4, false, 7.0}, Case{2, true, 1.0}}) {
-        if (c.inactiveRight) grid.node(3, 1, 1)->active = 0;
+        grid.node(3, 1, 1)->active = c.inactiveRight ? 0 : 1;
+        ASSERT_TRUE(isiPrepareGridBuild("test"));
         const int id = gdGet3DGridNodeId(c.i, 1, 1, 1, 2, 3);
         const Mpoint3 g = isiEstimateGradientsAtCellNode(isWork.values.data(), id);
         EXPECT_NEAR(g.x / g.y, c.expected, 1e-12) << c.i;
         EXPECT_NEAR(g.x * g.x + g.y * g.y, 1.0, 1e-12);
         EXPECT_NEAR(g.z, 0.0, 1e-12);
-        grid.node(3, 1, 1)->active = 1;
+        // The whole array gives every node the same.
+        ASSERT_TRUE(isiEstimateGradientsAtIsosurfaceCellNodes(isWork.values.data()));
+        EXPECT_NEAR(isiNodeGradient(id).x, g.x, 1e-12);
+        EXPECT_NEAR(isiNodeGradient(id).y, g.y, 1e-12);
     }
+    grid.node(3, 1, 1)->active = 1;
     grid.node(2, 1, 1)->active = 0;
+    ASSERT_TRUE(isiPrepareGridBuild("test"));
     const Mpoint3 none = isiEstimateGradientsAtCellNode(isWork.values.data(), gdGet3DGridNodeId(2, 1, 1, 1, 2, 3));
     EXPECT_EQ(none.x, 0.0);
     EXPECT_EQ(isiThreePointDerivative(3, 1, 0, 9, 1, 0), 2.0);
