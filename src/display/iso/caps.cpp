@@ -34,24 +34,12 @@ std::size_t isiFaceBucket(int a, int b) {
     return static_cast<std::size_t>(key % isWork.faceBuckets.size());
 }
 
-int isiFaceEdge(int a, int b, int owner, int normalA, int normalB) {
-    const std::size_t bucket = isiFaceBucket(a, b);
-    for (int e = isWork.faceBuckets[bucket]; e >= 0; e = isWork.faceEdges[static_cast<std::size_t>(e)].next) {
-        const IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
-        if (r.nodeA == a && r.nodeB == b) return e;
-    }
+// A new record from the pool for the directed edge a -> b; -1 when the
+// pool is spent.
+int isiNewFaceEdge(int a, int b, int owner, int normalA, int normalB) {
     const int e = isiTakeFaceEdgeRecord();
     if (e < 0) return -1;
-    IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
-    r.next = isWork.faceBuckets[bucket];
-    r.nodeA = a;
-    r.nodeB = b;
-    r.first = r.second = -1;
-    r.owner = owner;
-    r.normalA = normalA;
-    r.normalB = normalB;
-    r.crossing = 0;
-    isWork.faceBuckets[bucket] = e;
+    isWork.faceEdges[static_cast<std::size_t>(e)] = IsoFaceEdge{-1, a, b, -1, -1, owner, normalA, normalB, 0};
     return e;
 }
 
@@ -103,24 +91,24 @@ int isiTakeFaceEdgeRecord() {
     return static_cast<int>(isWork.faceEdges.size()) - 1;
 }
 
-int isiFindOrAddFaceEdge(int nodeA, int nodeB, int owner) { return isiFaceEdge(nodeA, nodeB, owner, 0, 0); }
+int isiFindOrAddFaceEdge(int nodeA, int nodeB, int owner) {
+    const std::size_t bucket = isiFaceBucket(nodeA, nodeB);
+    for (int e = isWork.faceBuckets[bucket]; e >= 0; e = isWork.faceEdges[static_cast<std::size_t>(e)].next) {
+        const IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
+        if (r.nodeA == nodeA && r.nodeB == nodeB) return e;
+    }
+    const int e = isiNewFaceEdge(nodeA, nodeB, owner, 0, 0);
+    if (e < 0) return -1;
+    isWork.faceEdges[static_cast<std::size_t>(e)].next = isWork.faceBuckets[bucket];
+    isWork.faceBuckets[bucket] = e;
+    return e;
+}
 
 int isiFindOrAddCellFaceEdge(int nodeA, int nodeB, int cellId, int normalA, int normalB) {
     // An edge of the grid belongs to one face of one cell, which the shell
     // holds once: it is never met again, and is taken straight from the
     // pool.
-    const int e = isiTakeFaceEdgeRecord();
-    if (e < 0) return -1;
-    IsoFaceEdge& r = isWork.faceEdges[static_cast<std::size_t>(e)];
-    r.next = -1;
-    r.nodeA = nodeA;
-    r.nodeB = nodeB;
-    r.first = r.second = -1;
-    r.owner = cellId;
-    r.normalA = normalA;
-    r.normalB = normalB;
-    r.crossing = 0;
-    return e;
+    return isiNewFaceEdge(nodeA, nodeB, cellId, normalA, normalB);
 }
 
 void isiFreeFaces() {

@@ -48,20 +48,14 @@ void isSetSingleIsoSurface(double value, int meshFlag, BYTE capBelow, BYTE capAb
     soFreeTriList(&s.list);
     s.value = value;
     s.rebuild = 1;
-    if (capBelow) {
-        IsoCapRange& c = *d.caps[0];
+    const auto show = [](IsoCapRange& c, double lower, double upper) {
         c.shown = 1;
         c.rebuild = 1;
-        c.lower = kIsoUnset;
-        c.upper = value;
-    }
-    if (capAbove) {
-        IsoCapRange& c = *d.caps[1];
-        c.shown = 1;
-        c.rebuild = 1;
-        c.lower = value;
-        c.upper = kIsoUnset;
-    }
+        c.lower = lower;
+        c.upper = upper;
+    };
+    if (capBelow) show(*d.caps[0], kIsoUnset, value);
+    if (capAbove) show(*d.caps[1], value, kIsoUnset);
     isiBuildFor(meshFlag);
 }
 

@@ -212,17 +212,17 @@ bool isiHashGridCellEdges(const Material* material) {
 
 namespace {
 
-// The grid's turn about z, as its grid-to-world matrix has it.
-struct IsoTurn {
-    double m[2][2];
-};
-IsoTurn isiGridTurn() {
-    GridHeader& g = gd3DGrid;
-    fdComputeGridToWorldMatrix(&g);
-    return {{{g.gridToWorld[0][0], g.gridToWorld[0][1]}, {g.gridToWorld[1][0], g.gridToWorld[1][1]}}};
+// The frame gradient turned into the world (the grid's turn about z) and
+// made a unit vector.
+Mpoint3 isiTurnAndNormalise(const double frame[3]) {
+    const auto& m = isWork.gridTurn;
+    Mpoint3 gw{m[0][0] * frame[0] + m[0][1] * frame[1], m[1][0] * frame[0] + m[1][1] * frame[1], frame[2]};
+    const double length = std::sqrt(gw.x * gw.x + gw.y * gw.y + gw.z * gw.z);
+    if (length > 1e-20) gw = {gw.x / length, gw.y / length, gw.z / length};
+    return gw;
 }
 
-Mpoint3 isiCellNodeGradient(const double* values, int id, const IsoTurn& turn) {
+Mpoint3 isiCellNodeGradient(const double* values, int id) {
     if (!isiNodeActive(id)) return {0.0, 0.0, 0.0};
     const GridHeader& g = gd3DGrid;
     const int n[3] = {isWork.ni, isWork.nj, isWork.nk};
@@ -258,17 +258,13 @@ Mpoint3 isiCellNodeGradient(const double* values, int id, const IsoTurn& turn) {
         }
         frame[axis] = derivative;
     }
-    const auto& m = turn.m;
-    Mpoint3 gw{m[0][0] * frame[0] + m[0][1] * frame[1], m[1][0] * frame[0] + m[1][1] * frame[1], frame[2]};
-    const double length = std::sqrt(gw.x * gw.x + gw.y * gw.y + gw.z * gw.z);
-    if (length > 1e-20) gw = {gw.x / length, gw.y / length, gw.z / length};
-    return gw;
+    return isiTurnAndNormalise(frame);
 }
 
 }  // namespace
 
 Mpoint3 isiEstimateGradientsAtCellNode(const double* values, int id) {
-    return isiCellNodeGradient(values, id, isiGridTurn());
+    return isiCellNodeGradient(values, id);
 }
 
 namespace {
@@ -324,14 +320,6 @@ IsoDirectionWeights isiDirectionWeights(int direction) {
     return w;
 }
 
-Mpoint3 isiTurnAndNormalise(const double frame[3], const IsoTurn& turn) {
-    const auto& m = turn.m;
-    Mpoint3 gw{m[0][0] * frame[0] + m[0][1] * frame[1], m[1][0] * frame[0] + m[1][1] * frame[1], frame[2]};
-    const double length = std::sqrt(gw.x * gw.x + gw.y * gw.y + gw.z * gw.z);
-    if (length > 1e-20) gw = {gw.x / length, gw.y / length, gw.z / length};
-    return gw;
-}
-
 }  // namespace
 
 bool isiEstimateGradientsAtIsosurfaceCellNodes(const double* values) {
@@ -343,7 +331,6 @@ bool isiEstimateGradientsAtIsosurfaceCellNodes(const double* values) {
         return false;
     }
     isWork.uniform = false;
-    const IsoTurn turn = isiGridTurn();
     const IsoDirectionWeights w[3] = {isiDirectionWeights(0), isiDirectionWeights(1), isiDirectionWeights(2)};
     const long long stride[3] = {isiStride(0), isiStride(1), isiStride(2)};
     const int counts[3] = {isWork.ni, isWork.nj, isWork.nk};
@@ -365,7 +352,7 @@ bool isiEstimateGradientsAtIsosurfaceCellNodes(const double* values) {
                         if (plain && index[d] < counts[d]) plain = isiNodeActive(id + stride[d]);
                     }
                     if (!plain) {
-                        out[id] = isiCellNodeGradient(values, static_cast<int>(id), turn);
+                        out[id] = isiCellNodeGradient(values, static_cast<int>(id));
                         continue;
                     }
                 }
@@ -378,7 +365,7 @@ bool isiEstimateGradientsAtIsosurfaceCellNodes(const double* values) {
                     if (index[d] < counts[d]) g += w[d].next[at] * v[id + stride[d]];
                     frame[w[d].axis] = g;
                 }
-                out[id] = isiTurnAndNormalise(frame, turn);
+                out[id] = isiTurnAndNormalise(frame);
             }
     return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../grid/grid_fixture.h"
+#include "../../mesh/mesh_fixture.h"
 #include "datasets/dataset.h"
 #include "display/iso/iso.h"
 #include "display/iso/isosurface_data.h"
@@ -57,26 +58,27 @@ enum class Kind { hexahedra, tetrahedra, pyramids, wedges };
 
 // The 3D mesh filled with a block of cells over the lattice (grid lines
 // along x, y, z), each cell one hexahedron or split into elements of one
-// kind, every element oriented as the face tables expect.
+// kind, every element oriented as the face tables expect: the mesh tests'
+// unit block, its lattice then laid on the lines.
 class MeshBlock {
 public:
     MeshBlock(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<double>& zs, Kind kind) {
+        meshtest::TestMesh m;
+        const meshtest::CellSplit splits[] = {meshtest::CellSplit::hexahedra, meshtest::CellSplit::tetrahedra,
+                                              meshtest::CellSplit::pyramids, meshtest::CellSplit::wedges};
+        meshtest::buildBlock(m, int(xs.size()) - 1, int(ys.size()) - 1, int(zs.size()) - 1, splits[int(kind)]);
+        for (MeshNode* n = m.nodes.first; n; n = n->next) {
+            n->x = onLines(xs, n->x);
+            n->y = onLines(ys, n->y);
+            n->z = onLines(zs, n->z);
+            n->value = 0.0f;
+        }
+        elComputeAllCentroids(&m.elements);
         meClear3DMesh();
-        noInitNodeList(&me3DMesh.nodes);
-        elInitElementList(&me3DMesh.elements);
-        const int nx = int(xs.size()) - 1, ny = int(ys.size()) - 1, nz = int(zs.size()) - 1;
-        std::vector<MeshNode*> lattice(std::size_t((nx + 1) * (ny + 1) * (nz + 1)));
-        auto at = [&](int i, int j, int k) -> MeshNode*& { return lattice[std::size_t((k * (ny + 1) + j) * (nx + 1) + i)]; };
-        for (int k = 0; k <= nz; ++k)
-            for (int j = 0; j <= ny; ++j)
-                for (int i = 0; i <= nx; ++i) at(i, j, k) = node(xs[std::size_t(i)], ys[std::size_t(j)], zs[std::size_t(k)]);
-        for (int k = 0; k < nz; ++k)
-            for (int j = 0; j < ny; ++j)
-                for (int i = 0; i < nx; ++i) {
-                    MeshNode* c[8] = {at(i, j, k),     at(i + 1, j, k),     at(i + 1, j + 1, k),     at(i, j + 1, k),
-                                      at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)};
-                    cell(c, kind);
-                }
+        me3DMesh.nodes = m.nodes;
+        me3DMesh.elements = m.elements;
+        m.nodes = NodeList{};
+        m.elements = ElementList{};
         noUpdateMaxNodeId(&me3DMesh.nodes);
         elUpdateMaxElementId(&me3DMesh.elements);
         bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
@@ -107,69 +109,13 @@ public:
             }
         }
     }
-    int elements() const { return me3DMesh.elements.count; }
 
 private:
-    MeshNode* node(double x, double y, double z) {
-        MeshNode* n = nullptr;
-        noNewNode(&me3DMesh.nodes, &n);
-        n->x = x;
-        n->y = y;
-        n->z = z;
-        n->value = 0.0f;
-        return n;
-    }
-    Element* element(std::initializer_list<MeshNode*> slots) {
-        Element* e = nullptr;
-        elNewElement(&me3DMesh.elements, &e, nullptr, int(slots.size()));
-        int s = 0;
-        for (MeshNode* n : slots) e->nodes[s++] = n;
-        noLinkElementToNodes(e);
-        elComputeCentroid(e);
-        return e;
-    }
-    static double volume(const MeshNode* a, const MeshNode* b, const MeshNode* c, const MeshNode* d) {
-        const double bx = b->x - a->x, by = b->y - a->y, bz = b->z - a->z;
-        const double cx = c->x - a->x, cy = c->y - a->y, cz = c->z - a->z;
-        const double dx = d->x - a->x, dy = d->y - a->y, dz = d->z - a->z;
-        return (by * cz - bz * cy) * dx + (bz * cx - bx * cz) * dy + (bx * cy - by * cx) * dz;
-    }
-    void cell(MeshNode* c[8], Kind kind) {
-        switch (kind) {
-            case Kind::hexahedra: element({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}); break;
-            case Kind::wedges:
-                element({c[0], c[1], c[2], c[4], c[5], c[6]});
-                element({c[0], c[2], c[3], c[4], c[6], c[7]});
-                break;
-            case Kind::pyramids: {
-                double x = 0, y = 0, z = 0;
-                for (int q = 0; q < 8; ++q) x += c[q]->x / 8, y += c[q]->y / 8, z += c[q]->z / 8;
-                MeshNode* centre = node(x, y, z);
-                // Each face a base, counter-clockwise seen from the centre.
-                const int faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
-                for (const auto& f : faces) element({c[f[0]], c[f[1]], c[f[2]], c[f[3]], centre});
-                break;
-            }
-            case Kind::tetrahedra: {
-                // The six tetrahedra about the diagonal from corner 0 to 6,
-                // the same in every cell so that the faces are shared.
-                const int axisBit[3] = {1, 2, 4};
-                const int byBits[8] = {0, 1, 3, 2, 4, 5, 7, 6};
-                std::array<int, 3> order = {0, 1, 2};
-                do {
-                    int bits = 0;
-                    MeshNode* t[4];
-                    t[0] = c[0];
-                    for (int s = 0; s < 3; ++s) {
-                        bits |= axisBit[order[std::size_t(s)]];
-                        t[s + 1] = c[byBits[bits]];
-                    }
-                    if (volume(t[0], t[1], t[2], t[3]) < 0.0) std::swap(t[1], t[2]);
-                    element({t[0], t[1], t[2], t[3]});
-                } while (std::next_permutation(order.begin(), order.end()));
-                break;
-            }
-        }
+    // A lattice position (whole, or half way for a cell's centre) on the lines.
+    static double onLines(const std::vector<double>& lines, double at) {
+        const std::size_t i = std::size_t(at);
+        const double part = at - double(i);
+        return part > 0.0 ? lines[i] + part * (lines[i + 1] - lines[i]) : lines[i];
     }
 };
 
