@@ -7,7 +7,6 @@
 struct GsDataMenuHooks {
     void (*xsCrossSectionOptionsDialog)() = nullptr;
     void (*flFilmLoopDialog)() = nullptr;
-    void (*fd3DGridDataTo2DGridDialog)() = nullptr;
     void (*ptParticlesPathsDialog)() = nullptr;
 };
 extern GsDataMenuHooks gsDataMenuHooks;

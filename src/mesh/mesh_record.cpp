@@ -1,5 +1,6 @@
 // The one 2D and the one 3D mesh record, their reset, and the connection of
 // the meshes to the scene drawing.
+#include "app/settings/settings_hooks.h"
 #include "datasets/material.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"

@@ -11,10 +11,12 @@
 #include "datasets/material.h"
 #include "display/iso/isosurface_data.h"
 #include "files/new_project.h"
+#include "geology/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/view/view.h"
+#include "select/mesh_node_selection.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 
@@ -59,6 +61,7 @@ protected:
         isFreeIsoSurfaces();
         isoSurfaceData.owner = ioNone;
         daDeleteHooks = DaDeleteHooks{};
+        xsDeleteAllXSections();
         vwFreeViewMatrices();
         ScratchTest::TearDown();
     }
@@ -153,24 +156,42 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
 TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     makeGrids();
     isoSurfaceData.owner = ioMesh;  // computed on the 3D mesh
+    // A cross section cut through each object that owns some.
+    for (int kind : {0, 1, 2}) xsNewXSection()->kind = kind;
+    const auto sectionKinds = [] {
+        std::vector<int> kinds;
+        for (const XSection* x = xsectionList; x; x = x->next) kinds.push_back(x->kind);
+        return kinds;
+    };
     daDelete2DGrid();
     EXPECT_EQ(gd2DGrid.scalarDataSets.count, 0);
     EXPECT_EQ(gd2DGrid.codeJ, 3);
     EXPECT_EQ(gd3DGrid.scalarDataSets.count, 1);
     EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(sectionKinds(), (std::vector<int>{2, 1, 0}));
     daDelete3DGrid();
     EXPECT_EQ(fileCount(), 0u);
     EXPECT_EQ(isoSurfaceData.surfaces[0]->value, 7.0);  // the iso-surfaces are the 3D mesh's: kept
+    EXPECT_EQ(sectionKinds(), (std::vector<int>{1, 0}));
     makeMesh(&me2DMesh);
     makeMesh(&me3DMesh);
+    // Selections that point into the 2D mesh.
+    seInsertNodeIntoSelected(&seSelected2DNodes, me2DMesh.nodes.first, 1);
+    me2DMesh.elements.first->selected = 1;
     daDelete3DMesh();
     EXPECT_EQ(me3DMesh.nodes.first, nullptr);
     EXPECT_EQ(me2DMesh.nodes.count, 3);  // the 2D mesh stays
+    ASSERT_NE(seSelected2DNodes.first, nullptr);
+    EXPECT_EQ(seSelected2DNodes.first->object, me2DMesh.nodes.first);
     EXPECT_EQ(fileCount(), 1u);
     EXPECT_EQ(isoSurfaceData.surfaces[0]->value, kIsoUnset);  // cleared with the mesh
+    EXPECT_EQ(sectionKinds(), (std::vector<int>{0}));
     daDelete2DMesh();
     EXPECT_EQ(me2DMesh.elements.first, nullptr);
+    EXPECT_EQ(seSelected2DNodes.first, nullptr);
     EXPECT_EQ(fileCount(), 0u);
+    daClearSolids();
+    EXPECT_EQ(xsectionList, nullptr);
 }
 
 }  // namespace

@@ -48,14 +48,18 @@ void expectCut(TriList* cut, const PlaneCase& p, const Material* sand, bool grid
         const int id = cut->vertIds[v];
         if (grid) {
             const GridCell* cell = gd3DGrid.cells[id - 1];
-            if (p.firstMaterial) EXPECT_EQ(cell->material, sand);
+            if (p.firstMaterial) {
+                EXPECT_EQ(cell->material, sand);
+            }
             EXPECT_LE((cell->i - 1) * 0.5, q.x + 1e-9);
             EXPECT_GE(cell->i * 0.5, q.x - 1e-9);
         } else {
             const Element* e = me3DMesh.elements.first;
             while (e && e->id != id) e = e->next;
             ASSERT_NE(e, nullptr);
-            if (p.firstMaterial) EXPECT_EQ(e->material, sand);
+            if (p.firstMaterial) {
+                EXPECT_EQ(e->material, sand);
+            }
         }
     }
     soFreeTriList(&cut);

@@ -83,6 +83,9 @@ protected:
         return step([this] {
             mesh_ = std::make_unique<MeshBlock>(lines(0, 2, 2), lines(0, 1, 1), std::vector<double>{0, 0.75, 1.875, 3},
                                                 Kind::hexahedra);
+            // The program builds the new mesh's elevations first, as it
+            // does after any change of nodes.
+            maRefreshStaleElevationFunctions();
             mesh_->values([](double, double, double z) { return 10 * z; });
             std::vector<float> values(std::size_t(me3DMesh.nodes.maxId));
             for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) values[std::size_t(n->id - 1)] = n->value;
@@ -96,6 +99,7 @@ protected:
         return step([this] {
             grid_ = std::make_unique<BuiltGrid>(true, 1, 2, 3, lines(0, 2, 2), lines(0, 1, 1),
                                                 std::vector<double>{0, 0.75, 1.875, 3}, 0, 0, 0, 0.0, 0);
+            maRefreshStaleElevationFunctions();
             gridValues([](double, double, double z) { return 10 * z; });
             std::vector<float> values;
             for (int id = 1; id <= 3 * 2 * 4; ++id) values.push_back(gd3DGrid.nodes[id - 1]->value);
