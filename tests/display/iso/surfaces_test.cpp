@@ -294,6 +294,42 @@ TEST_F(Surfaces, LinearFieldsOnEveryElementKindGiveExactPlanes) {
     }
 }
 
+// A node whose neighbours give no estimate (here the three nodes of a lone
+// triangle, two neighbours each) is told once and gets a zero gradient;
+// the nodes after it still get theirs, so the block's surface has its
+// normals along the field's gradient.
+TEST_F(Surfaces, ANodeWithoutAnEstimateIsToldOnceAndTheOthersGoOn) {
+    const LinearField f{[](const Mpoint3& p) { return 0.5 * p.x + p.z; }, {0.5, 0.0, 1.0}};
+    MeshBlock block(lines(0, 2, 2), lines(0, 1, 2), lines(0, 2, 2), Kind::tetrahedra);
+    block.values([&](double x, double y, double z) { return f.f({x, y, z}); });
+    // New nodes go first in the list, so they are estimated first.
+    std::vector<MeshNode*> lone;
+    for (int i = 0; i < 3; ++i) {
+        MeshNode* n = nullptr;
+        noNewNode(&me3DMesh.nodes, &n);
+        n->x = 5.0 + i;
+        n->y = 5.0 + (i == 2);
+        n->z = 0.0;
+        n->value = 0.0f;
+        lone.push_back(n);
+    }
+    ASSERT_EQ(me3DMesh.nodes.first, lone.back());
+    Element* e = nullptr;
+    elNewElement(&me3DMesh.elements, &e, nullptr, 3);
+    for (int s = 0; s < 3; ++s) e->nodes[s] = lone[std::size_t(s)];
+    noLinkElementToNodes(e);
+    noUpdateMaxNodeId(&me3DMesh.nodes);
+    elUpdateMaxElementId(&me3DMesh.elements);
+    ActiveSet set(&me3DMesh.nodes.scalarDataSets, 0.0, 3.0);
+    setValues({1.3});
+    isoSurfaceData.surfaces[0]->rebuild = 1;
+    isCreateIsoSurfaces();
+    int told = 0;
+    for (const auto& [kind, text] : MessageLog::entries()) told += kind == mkStop && text == "Error in isiEstimateGradientsAtNode.";
+    EXPECT_EQ(told, 1);
+    expectExactPlane(isoSurfaceData.surfaces[0]->list, f, 1.3, 2.0, 2.0);
+}
+
 TEST_F(Surfaces, ATurnedGridWithUnevenLinesGivesExactPlanes) {
     struct Case {
         int codeI, codeJ, codeK;
@@ -383,6 +419,18 @@ TEST_F(Surfaces, GridCellsLeftOutGiveNoSurfaceAndAnEmptyAxisBuildsNothing) {
         isCreateGridIsoSurfaces();
         EXPECT_NEAR(area(isoSurfaceData.surfaces[0]->list), c.area, 1e-12);
     }
+    // No cells along z: nothing is built, and the records wait.
+    const int cellsZ = gd3DGrid.countZ;
+    gd3DGrid.countZ = 0;
+    setValues({0.5});
+    isoSurfaceData.surfaces[0]->rebuild = 1;
+    isoSurfaceData.owner = ioNone;
+    isCreateGridIsoSurfaces();
+    gd3DGrid.countZ = cellsZ;
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->list, nullptr);
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->rebuild, 1);
+    EXPECT_EQ(isoSurfaceData.owner, ioNone);
+    EXPECT_FALSE(isDisplayIsoSurfaces(0));
 }
 
 }  // namespace
