@@ -172,12 +172,15 @@ TEST_F(Caps, AGridCapSpansTheShellListsOfEveryMaterial) {
 }
 
 TEST_F(Caps, WithoutBoundaryFacesTheMeshCapsWaitAndTheGridCapsAreEmpty) {
-    MeshBlock block(lines(0, 1, 1), lines(0, 1, 1), lines(0, 1, 1), Kind::hexahedra);
-    block.values([](double, double, double z) { return z; });
-    ActiveSet set(&me3DMesh.nodes.scalarDataSets, 0.0, 1.0);
-    me3DMesh.elements.first->exteriorFaces = 0;
-    EXPECT_EQ(buildCap(false, 3, -1.0, 2.0), nullptr);
-    EXPECT_EQ(isoSurfaceData.caps[3]->rebuild, 1);
+    {
+        // Both fixtures free the pools: the mesh goes before the grid comes.
+        MeshBlock block(lines(0, 1, 1), lines(0, 1, 1), lines(0, 1, 1), Kind::hexahedra);
+        block.values([](double, double, double z) { return z; });
+        ActiveSet set(&me3DMesh.nodes.scalarDataSets, 0.0, 1.0);
+        me3DMesh.elements.first->exteriorFaces = 0;
+        EXPECT_EQ(buildCap(false, 3, -1.0, 2.0), nullptr);
+        EXPECT_EQ(isoSurfaceData.caps[3]->rebuild, 1);
+    }
     BuiltGrid grid(true, 1, 2, 3, lines(0, 1, 1), lines(0, 1, 1), lines(0, 1, 1), 0, 0, 0, 0.0, 0);
     ASSERT_TRUE(grid.built());
     grid.cell(1, 1, 1)->shown = 0;

@@ -90,7 +90,8 @@ public:
         elFreeElementList(&me3DMesh.elements);
         noFreeNodeList(&me3DMesh.nodes);
         meClear3DMesh();
-        gmFreeAllPools();
+        // A grid that a test still holds keeps its records in the pools.
+        if (!gd2DGrid.cells && !gd3DGrid.cells) gmFreeAllPools();
     }
     MeshBlock(const MeshBlock&) = delete;
     MeshBlock& operator=(const MeshBlock&) = delete;
