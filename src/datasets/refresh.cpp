@@ -6,7 +6,8 @@
 #include "datasets/dataset_objects.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
-#include "display/isosurface_data.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_data.h"
@@ -48,9 +49,7 @@ void fniArrows(int objectCode) {
     arCreateArrows(objectCode);
 }
 
-void fniIsoSurfaces(int meshFlag) {
-    if (fnRefreshHooks.isUpdateIsoSurfaces) fnRefreshHooks.isUpdateIsoSurfaces(meshFlag);
-}
+void fniIsoSurfaces(int meshFlag) { isUpdateIsoSurfaces(meshFlag); }
 
 // The contours drawn on the sections cut from the object are out of date.
 void fniXSectionContours(int kind) {
@@ -192,7 +191,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 noLoadNodeVectorValues(&me3DMesh.nodes, &me3DMesh.elements);
             } else {
                 noLoadNodeScalarValues(&me3DMesh.nodes, &me3DMesh.elements);
-                isoSurfaceData.volumesValid = 0;
+                isInvalidateIsoSurfaceVolumes();
                 fniDeleteLabels(&me3DMesh.elements.contourLabels, &me3DMesh.elements.labelsExist);
                 fniXSectionContours(1);
             }
@@ -210,7 +209,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 noLoad3DGridVectorValues();
             } else {
                 noLoad3DGridScalarValues();
-                isoSurfaceData.volumesValid = 0;
+                isInvalidateIsoSurfaceVolumes();
                 fniDeleteLabels(&gd3DGrid.contourLabels, &gd3DGrid.contourLabelsFlag);
                 fniXSectionContours(2);
             }
@@ -249,7 +248,7 @@ bool fnGetActiveScalarRange(double* maximum, double* minimum, int group) {
         if (ScatterSet* s = fnActiveScatterSet(dok3DScatter)) scan.take(s->vertices.scalarDataSets);
         if (ScatterSet* s = fnActiveScatterSet(dok2DScatter)) scan.take(s->vertices.scalarDataSets);
     }
-    if (isoSurfaceData.exist && isoSurfaceData.surfaces[0].list) {
+    if (isoSurfaceData.initialised && isoSurfaceData.surfaces[0] && isoSurfaceData.surfaces[0]->list) {
         if (isoSurfaceData.owner == 1) {
             if (grid3DDisplay.displayIsosurfaces || group == 2) scan.take(gd3DGrid.scalarDataSets);
         } else if (mesh3DDisplay.displayIsosurfaces || group == 2) {

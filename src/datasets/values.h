@@ -13,8 +13,6 @@ struct GridCell;
 // does not exist (no labels, no arrows, no iso-surfaces, no model); the
 // refresh skips its step.
 struct FnRefreshHooks {
-    // 1 the 3D mesh, 0 the 3D grid.
-    void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
     // The data minimum and maximum last used for element contouring.
     void (*mcGetContourDataRange)(double* maximum, double* minimum) = nullptr;
     // The models of the 3D grid: presence, and the cell's IBOUND / ICBUND.

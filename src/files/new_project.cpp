@@ -5,7 +5,8 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
-#include "display/isosurface_data.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
@@ -106,7 +107,7 @@ void daDelete3DMesh() {
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     daiDeleteMesh(&me3DMesh);
     xsDeleteXSectionsOfKind(1);
-    if (isoSurfaceData.owner == 0) isClearIsoSurfaces();
+    if (isIsoSurfaceOwner() == 0) isClearIsoSurfaces();
 }
 
 void daDelete2DGrid() {
@@ -153,7 +154,7 @@ void daDelete3DGrid() {
         orthoMode = 0;
         orUpdateOrthoControls(0);
     }
-    if (isoSurfaceData.owner == 1) isClearIsoSurfaces();
+    if (isIsoSurfaceOwner() == 1) isClearIsoSurfaces();
     daiCall(daDeleteHooks.ptDeleteGridParticleSets);
 }
 
@@ -198,7 +199,7 @@ void daNewProject() {
 
     axFreePlotAxes();
     xsDeleteAllXSections();
-    daiCall(daDeleteHooks.isFreeIsoSurfaces);
+    isFreeIsoSurfaces();
     mlDeleteMaterialList();
     daiCall(daDeleteHooks.dxFreeDXFData);
     ftFreeFont();

@@ -30,8 +30,6 @@ struct DaDeleteHooks {
     void (*spDeleteSeep2DData)() = nullptr;
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
-    // Iso-surfaces: their records are released.
-    void (*isFreeIsoSurfaces)() = nullptr;
     // Map, images, plots, DXF
     bool (*feHasFeatureObjects)() = nullptr;
     void (*feDeleteAllCoverages)() = nullptr;

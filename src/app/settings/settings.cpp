@@ -16,9 +16,11 @@
 #include "interp/kriging/kriging.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
-#include "display/isosurface_data.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
 #include "geology/boreholes/borehole.h"
 #include "grid/grid_display_options.h"
+#include "grid/grid.h"
 #include "grid/grid_frame.h"
 #include "interp/frame/interp_options.h"
 #include "mesh/mesh_options.h"
@@ -74,33 +76,12 @@ void resetSaveDirectory(char (&dir)[256]) {
     std::snprintf(dir, sizeof dir, "%s", start.c_str());
 }
 
-// Cap i lies between iso-surface i - 1 and i; every cap is defined.
-void setIsoCapBounds() {
-    IsoSurfaceData& d = isoSurfaceData;
-    for (int n = 0; n < kIsoCapCount; ++n) {
-        IsoCap& c = d.caps[n];
-        c.defined = 1;
-        if (n > 0) c.lower = d.surfaces[n - 1].value;
-        if (n < kIsoSurfaceCount) c.upper = d.surfaces[n].value;
-    }
-}
-
 void updateIsoSurfaces() {
-    const SettingsHooks& h = gsSettingsHooks;
-    if (grid3DDisplay.displayIsosurfaces) {
-        if (!h.grid3DExists) {
-            gsiNoteEmptyHook("grid3DExists");
-        } else if (h.grid3DExists()) {
-            GS_CALL_HOOK(isUpdateIsoSurfaces, 0);
-            return;
-        }
+    if (grid3DDisplay.displayIsosurfaces && gd3DGrid.nodes) {
+        isUpdateIsoSurfaces(0);
+        return;
     }
-    if (mesh3DDisplay.displayIsosurfaces) {
-        if (!h.mesh3DExists)
-            gsiNoteEmptyHook("mesh3DExists");
-        else if (h.mesh3DExists())
-            GS_CALL_HOOK(isUpdateIsoSurfaces, 1);
-    }
+    if (mesh3DDisplay.displayIsosurfaces && me3DMesh.nodes.first) isUpdateIsoSurfaces(1);
 }
 
 // What a fresh start sets before any key is read.
@@ -183,7 +164,7 @@ void readAll(const char* file, StMode mode) {
     read(st3DDataColorBlock(), file, mode);
     read(stIsoSurfaceOptionsBlock(), file, mode);
     read(stIsoSurfaceReadBlock(), file, mode);
-    setIsoCapBounds();
+    isSetIsoCapRangesFromValues();
     updateIsoSurfaces();
     if (fresh) {
         GS_CALL_HOOK(obInitPlotDefaults);

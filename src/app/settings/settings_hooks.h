@@ -55,10 +55,6 @@ struct SettingsHooks {
     void (*mwFreeMapShapes)() = nullptr;
     void (*mwFreeMapTexts)() = nullptr;
 
-    // Iso-surfaces are rebuilt after their values were read.
-    bool (*grid3DExists)() = nullptr;
-    bool (*mesh3DExists)() = nullptr;
-    void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
 };
 
 extern SettingsHooks gsSettingsHooks;

@@ -13,6 +13,7 @@
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/iso/iso.h"
 #include "display/vector/arrows.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole_draw.h"
@@ -572,10 +573,8 @@ void drawCrossSections(Pass& p) {
 
 void drawIsoSurfaces(Pass& p) {
     directLayer("zuv_isosurf", "", "");
-    if (mesh3DDisplay.displayIsosurfaces && dpHooks.isDrawIsoSurfaces)
-        p.legends.isoSurfaces = dpHooks.isDrawIsoSurfaces(1) ? 1 : 0;
-    if (orthoMode == 0 && grid3DDisplay.displayIsosurfaces && dpHooks.isDrawIsoSurfaces)
-        p.legends.isoSurfaces = dpHooks.isDrawIsoSurfaces(0) ? 1 : 0;
+    if (mesh3DDisplay.displayIsosurfaces) p.legends.isoSurfaces = isDisplayIsoSurfaces(1) ? 1 : 0;
+    if (orthoMode == 0 && grid3DDisplay.displayIsosurfaces) p.legends.isoSurfaces = isDisplayIsoSurfaces(0) ? 1 : 0;
 }
 
 // ---- Scatter sets ------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/geom2d.h"
 #include "geology/boreholes/borehole_scene.h"
@@ -250,11 +250,11 @@ bool vwiWalk3DMesh(VwExtentsWalk* walk) {
 
 // Step 14: iso-surfaces (slots 1 to 12) and iso-caps (0 to 12).
 void vwiWalkIsoSurfaces(VwExtentsWalk* walk) {
-    if (!(mesh3DDisplay.displayIsosurfaces || grid3DDisplay.displayIsosurfaces) || !isoSurfaceData.exist) return;
-    for (const IsoSurface& s : isoSurfaceData.surfaces)
-        if (s.list) vwWalkBox(walk, s.list);
-    for (const IsoCap& c : isoSurfaceData.caps)
-        if (c.list) vwWalkBox(walk, c.list);
+    if (!(mesh3DDisplay.displayIsosurfaces || grid3DDisplay.displayIsosurfaces) || !isoSurfaceData.initialised) return;
+    for (const IsoSurfaceValue* s : isoSurfaceData.surfaces)
+        if (s && s->list) vwWalkBox(walk, s->list);
+    for (const IsoCapRange* c : isoSurfaceData.caps)
+        if (c && c->list) vwWalkBox(walk, c->list);
 }
 
 // Step 25: the grid frame, its base rectangle at its base and top, and

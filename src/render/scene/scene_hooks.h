@@ -58,9 +58,6 @@ struct DpSceneHooks {
     // its list, material colour, edge angle in degrees, contour labels.
     bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;
 
-    // ---- Iso-surfaces: true when drawn.
-    bool (*isDrawIsoSurfaces)(int mesh) = nullptr;
-
     // ---- Map: DXF drawing, features, drawing objects.
     DpPredicate dxfDrawingExists = nullptr;
     DpDrawer dxDisplayDXF = nullptr;

@@ -30,20 +30,20 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 41 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 34 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(DpSceneHooks) == 40 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 31 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 26 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 25 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 35 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 7 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 5 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 3 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 5 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
@@ -89,7 +89,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
-        ENTRY(dpHooks, isDrawIsoSurfaces),
         ENTRY(dpHooks, dxfDrawingExists),
         ENTRY(dpHooks, dxDisplayDXF),
         ENTRY(dpHooks, dpDisplayFeaturePolygons),
@@ -146,9 +145,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, mwFreeMapLines),
         ENTRY(gsSettingsHooks, mwFreeMapShapes),
         ENTRY(gsSettingsHooks, mwFreeMapTexts),
-        ENTRY(gsSettingsHooks, grid3DExists),
-        ENTRY(gsSettingsHooks, mesh3DExists),
-        ENTRY(gsSettingsHooks, isUpdateIsoSurfaces),
         ENTRY(axHooks, dxfExporting),
         ENTRY(axHooks, dxWriteTriListEdges),
         ENTRY(cbHooks, drawScene),
@@ -172,7 +168,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
-        ENTRY(daDeleteHooks, isFreeIsoSurfaces),
         ENTRY(daDeleteHooks, feHasFeatureObjects),
         ENTRY(daDeleteHooks, feDeleteAllCoverages),
         ENTRY(daDeleteHooks, feInitCoverages),
@@ -219,7 +214,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
         ENTRY(fnRefreshHooks, mfModelExists),
         ENTRY(fnRefreshHooks, mtModelExists),
@@ -231,8 +225,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
-        ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
-        ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, solidMaterials),

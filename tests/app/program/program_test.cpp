@@ -79,7 +79,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.nextSolid",
     "dpHooks.crossSectionsExist",
     "dpHooks.nextCrossSectionPart",
-    "dpHooks.isDrawIsoSurfaces",
     "dpHooks.dxfDrawingExists",
     "dpHooks.dxDisplayDXF",
     "dpHooks.dpDisplayFeaturePolygons",
@@ -126,7 +125,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mwFreeMapLines",
     "gsSettingsHooks.mwFreeMapShapes",
     "gsSettingsHooks.mwFreeMapTexts",
-    "gsSettingsHooks.isUpdateIsoSurfaces",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -151,7 +149,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.mtFreeSpeciesList",
     "daDeleteHooks.mtFreeParameterList",
-    "daDeleteHooks.isFreeIsoSurfaces",
     "daDeleteHooks.feHasFeatureObjects",
     "daDeleteHooks.feDeleteAllCoverages",
     "daDeleteHooks.feInitCoverages",
@@ -201,7 +198,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.isUpdateIsoSurfaces",
     "fnRefreshHooks.mcGetContourDataRange",
     "fnRefreshHooks.mfModelExists",
     "fnRefreshHooks.mtModelExists",
@@ -214,8 +210,6 @@ const char* const kNotYetBuilt[] = {
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.xsCrossSectionOptionsDialog",
-    "gsDataMenuHooks.isIsoSurfaceOptions",
-    "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
