@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "files/file_filters.h"
+#include "geology/solids/solid.h"
 #include "grid/display/grid_dialogs.h"
 #include "grid/grid_create.h"
 #include "grid/grid_frame.h"
@@ -29,4 +30,5 @@ void zuvConnectSubsystems() {
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();
+    soConnectSolids();
 }

@@ -8,6 +8,7 @@
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "geology/solids/solid.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
@@ -81,7 +82,7 @@ void daClearTins() {
 }
 
 void daClearSolids() {
-    daiCall(daDeleteHooks.soDeleteAllSolids);
+    soDeleteAllSolids();
     daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 0);
 }
 

@@ -16,7 +16,6 @@ struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Boreholes, solids, cross sections
     void (*bhDeleteAllBoreholes)() = nullptr;
-    void (*soDeleteAllSolids)() = nullptr;
     void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
     void (*xsDeleteAllXSections)() = nullptr;
     // Meshes

@@ -1,8 +1,6 @@
 #include "geology/borehole.h"
 
 Borehole* bhFirstBorehole = nullptr;
-Solid* slFirstSolid = nullptr;
-int slSolidCount = 0;
 
 int bhCountBoreholes(const Borehole* first) {
     int count = 0;

@@ -1,4 +1,4 @@
-// Boreholes and solids: their global lists.
+// Boreholes: their global list.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +16,7 @@ struct Borehole {
     BoreholeSelection selection;
 };
 
-struct Solid {
-    Solid* next;
-    char name[31];  // up to 30 characters
-};
-
 extern Borehole* bhFirstBorehole;
-extern Solid* slFirstSolid;
-extern int slSolidCount;
 
 // The number of records along `next` from `first` (0 for none).
 int bhCountBoreholes(const Borehole* first);

@@ -27,22 +27,22 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 45 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 44 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 34 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 33 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 5 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 6 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
-static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(MlHooks) == 5 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
@@ -60,7 +60,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, boreholeExtents),
         ENTRY(rdHooks, particleExtents),
@@ -86,7 +85,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, fwDrawBcDisplay),
-        ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
         ENTRY(dpHooks, isDrawIsoSurfaces),
@@ -163,7 +161,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, seClearTinSelections),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
         ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
-        ENTRY(daDeleteHooks, soDeleteAllSolids),
         ENTRY(daDeleteHooks, xsDeleteXSectionsOfKind),
         ENTRY(daDeleteHooks, xsDeleteAllXSections),
         ENTRY(daDeleteHooks, seClearMeshSelections),
@@ -256,7 +253,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDataMenuHooks, fd3DGridDataTo2DGridDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, boreholeMaterials),
-        ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),
         ENTRY(mlHooks, mapMaterials),
         ENTRY(mlHooks, freeTexture),

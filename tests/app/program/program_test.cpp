@@ -40,7 +40,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
     "rdHooks.boreholeExtents",
     "rdHooks.particleExtents",
@@ -67,7 +66,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.nextSolid",
     "dpHooks.crossSectionsExist",
     "dpHooks.nextCrossSectionPart",
     "dpHooks.isDrawIsoSurfaces",
@@ -134,7 +132,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.seClearTinSelections",
     "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.bhDeleteAllBoreholes",
-    "daDeleteHooks.soDeleteAllSolids",
     "daDeleteHooks.xsDeleteXSectionsOfKind",
     "daDeleteHooks.xsDeleteAllXSections",
     "daDeleteHooks.seClearMeshSelections",
@@ -232,7 +229,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
     "mlHooks.boreholeMaterials",
-    "mlHooks.solidMaterials",
     "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
     "mlHooks.freeTexture",
@@ -249,7 +245,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[BOREHOLES]",
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
-    "gsDeleteHooks.rows[SOLIDS]",
     "gsDeleteHooks.rows[CROSS_SECTIONS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
@@ -267,7 +262,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.deleteAll[0]",
     "gsSharedMenuHooks.deleteAll[1]",
     "gsSharedMenuHooks.displayOptions[1]",
-    "gsSharedMenuHooks.deleteAll[2]",
     "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[3]",
     "gsSharedMenuHooks.deleteAll[4]",
