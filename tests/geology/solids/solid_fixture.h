@@ -89,3 +89,74 @@ inline int unmatchedEdges(const TriList* l) {
 }
 
 }  // namespace solidtest
+
+#include "geology/kernel/kernel.h"
+
+namespace solidtest {
+
+// A terrain z = f(x, y) on an n x n grid of spacing h over a footprint
+// turned by `degrees` about its corner (x0, y0), extruded down to a flat
+// base at `base`: the top's triangles all constrained (kind 0), the side
+// walls' diagonals free (kind 1), the base triangulated by the kernel.
+struct Terrain {
+    int n;
+    double h, x0, y0, degrees, base;
+    double (*f)(double, double);
+    Mpoint3 at(int i, int j) const {
+        const double a = degrees * M_PI / 180.0, u = i * h, v = j * h;
+        const double x = x0 + u * std::cos(a) - v * std::sin(a), y = y0 + u * std::sin(a) + v * std::cos(a);
+        return {x, y, f(x, y)};
+    }
+    int top(int i, int j) const { return j * n + i; }
+    // The top's triangles, counter-clockwise from above.
+    std::vector<std::array<int, 3>> topTriangles() const {
+        std::vector<std::array<int, 3>> t;
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                t.push_back({top(i, j), top(i + 1, j), top(i + 1, j + 1)});
+                t.push_back({top(i, j), top(i + 1, j + 1), top(i, j + 1)});
+            }
+        return t;
+    }
+    std::vector<Mpoint3> topPoints() const {
+        std::vector<Mpoint3> p;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) p.push_back(at(i, j));
+        return p;
+    }
+    // The boundary of the top counter-clockwise from above.
+    std::vector<int> ring() const {
+        std::vector<int> r;
+        for (int i = 0; i + 1 < n; ++i) r.push_back(top(i, 0));
+        for (int j = 0; j + 1 < n; ++j) r.push_back(top(n - 1, j));
+        for (int i = n - 1; i > 0; --i) r.push_back(top(i, n - 1));
+        for (int j = n - 1; j > 0; --j) r.push_back(top(0, j));
+        return r;
+    }
+    TriList* solid() const {
+        std::vector<Mpoint3> p = topPoints();
+        std::vector<std::array<int, 4>> tris;
+        for (const auto& t : topTriangles()) tris.push_back({t[0], t[1], t[2], 0});
+        const std::vector<int> r = ring();
+        const int m = static_cast<int>(r.size()), first = static_cast<int>(p.size());
+        for (int k = 0; k < m; ++k) p.push_back({p[r[k]].x, p[r[k]].y, base});
+        for (int k = 0; k < m; ++k) {
+            const int G = r[k], J = r[(k + 1) % m], bG = first + k, bJ = first + (k + 1) % m;
+            tris.push_back({bG, bJ, J, 1});
+            tris.push_back({J, G, bG, 1});
+        }
+        // The base cap, clockwise from above so that it faces down.
+        std::vector<std::int32_t> polygon, flags(m, 1), state(m);
+        for (int k = m - 1; k >= 0; --k) polygon.push_back(first + k);
+        std::vector<Mpoint3> turns(m);
+        std::vector<std::int32_t> capTris(3 * m), capFree(m), capNeighbours(3 * m);
+        int count = 0;
+        teTriangulatePolygon(p.data(), m, polygon.data(), &count, capTris.data(), capFree.data(), flags.data(),
+                             state.data(), turns.data());
+        teMakeDelaunay(count, capTris.data(), capNeighbours.data(), capFree.data(), p.data());
+        for (int t = 0; t < count; ++t) tris.push_back({capTris[3 * t], capTris[3 * t + 1], capTris[3 * t + 2], capFree[t]});
+        return makeList(p, tris);
+    }
+};
+
+}  // namespace solidtest
