@@ -17,7 +17,8 @@
 //   tests are made. Splitting a triangle copies its normal.
 //
 // The insertion operations append triangles and update the caller's count;
-// the caller leaves room for two more triangles per inserted point. One
+// the caller passes the arrays' capacity, and an insertion without room for
+// two more triangles changes nothing and fails. One
 // module tolerance serves every distance test; the set-operation engine
 // sets it for its run and puts it back. Not re-entrant.
 #pragma once
@@ -94,8 +95,10 @@ int teTriangulatePolygon(const Mpoint3* points, int n, std::int32_t* polygon, in
 int teLocatePoint(int point, int* start, const Mpoint3* points, const std::int32_t* triangles,
                   const std::int32_t* neighbours, const std::int32_t* freeEdges, const Mpoint3* normals);
 // Inserts an existing point: splits the triangle it falls in, or the edge
-// it lies on, and re-legalises. Returns the triangle where it was found.
-int teInsertPoint(int* count, std::int32_t* triangles, std::int32_t* neighbours, std::int32_t* freeEdges,
+// it lies on, and re-legalises. Returns the triangle where it was found,
+// or -1 (nothing changed) when the arrays' capacity, in triangles, has no
+// room for the two triangles a split may add.
+int teInsertPoint(int* count, int capacity, std::int32_t* triangles, std::int32_t* neighbours, std::int32_t* freeEdges,
                   Mpoint3* normals, const Mpoint3* points, int start, int point);
 // A triangle with the point as a corner, from start: its slot 1 to 3 and
 // the triangle, or 0 (and triangle 0) when no triangle has it.

@@ -264,9 +264,13 @@ int teLocatePoint(int point, int* start, const Mpoint3* points, const std::int32
     }
 }
 
-int teInsertPoint(int* count, std::int32_t* triangles, std::int32_t* neighbours, std::int32_t* freeEdges,
-                  Mpoint3* normals, const Mpoint3* points, int start, int point) {
+int teInsertPoint(int* count, int capacity, std::int32_t* triangles, std::int32_t* neighbours,
+                  std::int32_t* freeEdges, Mpoint3* normals, const Mpoint3* points, int start, int point) {
     if (*count <= 0) return start;
+    if (*count > capacity - 2) {
+        teiNote("kernel: no room in the arrays for the triangles of an inserted point");
+        return -1;
+    }
     if (start < 0 || start >= *count) start = 0;
     int t = start;
     int answer = teLocatePoint(point, &t, points, triangles, neighbours, freeEdges, normals);

@@ -31,8 +31,12 @@ bool ensureRoom(SgiOperand& o) {
 bool cutAlong(SgiOperand& o, int low, int high, int fromTriangle, int mark, int* start) {
     SgiState& s = sgState;
     const int before = o.count;
-    const int first = teInsertPoint(&o.count, o.triangles, o.neighbors, o.kinds, o.normals, s.points, fromTriangle, low);
-    const int second = teInsertPoint(&o.count, o.triangles, o.neighbors, o.kinds, o.normals, s.points, first, high);
+    const int first =
+        teInsertPoint(&o.count, o.capacity, o.triangles, o.neighbors, o.kinds, o.normals, s.points, fromTriangle, low);
+    if (first < 0) return false;
+    const int second =
+        teInsertPoint(&o.count, o.capacity, o.triangles, o.neighbors, o.kinds, o.normals, s.points, first, high);
+    if (second < 0) return false;
     for (int t = before; t < o.count; ++t) o.classes[2L * t] = o.classes[2L * t + 1] = 0;
     s.edgeChain.count = 2;
     s.edgeChain.items[0] = low;

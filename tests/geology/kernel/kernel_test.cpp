@@ -244,7 +244,7 @@ TEST(Kernel, InsertionsKeepTheTiling) {
     const int points = static_cast<int>(m.points.size());
     for (int p = 8; p < points; ++p) {
         const int before = m.count;
-        start = teInsertPoint(&m.count, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
+        start = teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
                               m.normals.data(), m.points.data(), start, p);
         EXPECT_EQ(m.count, before + 2) << "point " << p << " lies inside a triangle";
         expectTiles(m, area, "after point " + std::to_string(p));
@@ -253,11 +253,22 @@ TEST(Kernel, InsertionsKeepTheTiling) {
     expectDelaunay(m, "all points inserted");
     // A point already there changes nothing and answers its triangle.
     const int count = m.count;
-    const int t = teInsertPoint(&m.count, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
+    const int t = teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
                                 m.normals.data(), m.points.data(), 0, points - 1);
     EXPECT_EQ(m.count, count);
     EXPECT_TRUE(m.triangles[3 * t] == points - 1 || m.triangles[3 * t + 1] == points - 1 ||
                 m.triangles[3 * t + 2] == points - 1);
+}
+
+TEST(Kernel, InsertionWithoutRoomChangesNothing) {
+    Mesh m = gridSquare(1);
+    const std::vector<std::int32_t> before(m.triangles.begin(), m.triangles.begin() + 3 * m.count);
+    const int count = m.count;
+    EXPECT_EQ(teInsertPoint(&m.count, count + 1, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
+                            m.normals.data(), m.points.data(), 0, 8),
+              -1);
+    EXPECT_EQ(m.count, count);
+    EXPECT_EQ(std::vector<std::int32_t>(m.triangles.begin(), m.triangles.begin() + 3 * m.count), before);
 }
 
 TEST(Kernel, EdgeSplitsOpenAndInner) {
@@ -273,11 +284,11 @@ TEST(Kernel, EdgeSplitsOpenAndInner) {
     for (const Case& c : cases) {
         Mesh m = gridSquare(64);
         for (int p = 8; p < static_cast<int>(m.points.size()); ++p)
-            teInsertPoint(&m.count, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
+            teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
                           m.points.data(), 0, p);
         m.points.push_back(c.point);
         const int before = m.count;
-        teInsertPoint(&m.count, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
+        teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
                       m.points.data(), 0, static_cast<int>(m.points.size()) - 1);
         EXPECT_EQ(m.count, before + c.added) << c.name;
         expectTiles(m, 128, c.name);
@@ -293,7 +304,7 @@ TEST(Kernel, EdgeSplitsOpenAndInner) {
     m.freeEdges[0] = m.freeEdges[1] = 1;
     m.count = 2;
     teBuildNeighbours(m.triangles.data(), 2, m.freeEdges.data(), m.neighbours.data());
-    teInsertPoint(&m.count, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
+    teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
                   m.points.data(), 0, 4);
     EXPECT_EQ(m.count, 4);
     expectTiles(m, 32, "inner edge");
@@ -312,7 +323,7 @@ TEST(Kernel, ForcingSplitsAtPointsOnThePath) {
     for (int mark : {1, 0}) {
         Mesh m = gridSquare(64);
         for (int p = 8; p < static_cast<int>(m.points.size()); ++p)
-            teInsertPoint(&m.count, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
+            teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
                           m.points.data(), 0, p);
         // From the left middle (0,4) through the centre (4,4) to (8,4).
         const int centre = static_cast<int>(m.points.size()) - 1;
