@@ -72,6 +72,8 @@ void seToggleScatterSetSelection(ScatterSet* set, std::uint8_t flag) {
 
 void seClearSelectedSolids() { clear(&seSelectedSolids); }
 
+void seClearSelectedTins() { clear(&seSelectedTins); }
+
 void seClearAllSelections(int keepMarkers) {
     seClearSelectedVertices(keepMarkers);
     seClearSelectedTriangles(keepMarkers);

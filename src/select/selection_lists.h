@@ -36,5 +36,7 @@ void seToggleScatterSetSelection(ScatterSet* set, std::uint8_t flag);
 bool seInSelection(const SelectionList* list, const void* object);
 // Empties the selected-solids list.
 void seClearSelectedSolids();
+// Empties the list of selected TINs.
+void seClearSelectedTins();
 // Empties every selection list and clears every selected flag.
 void seClearAllSelections(int keepMarkers);
