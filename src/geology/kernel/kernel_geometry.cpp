@@ -50,12 +50,7 @@ double teProjectedDistanceSquared(const Mpoint3& a, const Mpoint3& b, const Mpoi
     return du * du + dv * dv;
 }
 
-bool teInCircle(const std::int32_t* triangles, int t, int slot, const Mpoint3& p, const Mpoint3& normal,
-                const Mpoint3* points) {
-    const std::int32_t* v = triangles + 3 * t;
-    const Mpoint3& S = points[v[slot - 1]];
-    const Mpoint3& R = points[v[slot % 3]];
-    const Mpoint3& X = points[v[(slot + 1) % 3]];
+bool teiInCircle(const Mpoint3& S, const Mpoint3& R, const Mpoint3& X, const Mpoint3& p, const Mpoint3& normal) {
     const Projection pr = project(normal);
     auto uv = [&](const Mpoint3& q, const Mpoint3& o, double* u, double* w) {
         *u = coordinate(q, pr.u) - coordinate(o, pr.u);
@@ -74,6 +69,12 @@ bool teInCircle(const std::int32_t* triangles, int t, int slot, const Mpoint3& p
     if (cosS * cosP < 0.0) return cosP < 0.0;
     const double k = cosP * sinS - cosS * sinP;
     return (k < 0.0 && sinS > 0.0) || (k > 0.0 && sinS < 0.0);
+}
+
+bool teInCircle(const std::int32_t* triangles, int t, int slot, const Mpoint3& p, const Mpoint3& normal,
+                const Mpoint3* points) {
+    const std::int32_t* v = triangles + 3 * t;
+    return teiInCircle(points[v[slot - 1]], points[v[slot % 3]], points[v[(slot + 1) % 3]], p, normal);
 }
 
 double teiDot(const Mpoint3& a, const Mpoint3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

@@ -47,6 +47,9 @@ void teiStoreTriangle(int t, const int corners[3], const int entries[3], const b
 bool teiTriangleNormal(const std::int32_t* triangles, int t, const Mpoint3* points, Mpoint3* normal);
 
 double teiDot(const Mpoint3& a, const Mpoint3& b);
+// teInCircle on the points themselves: S->R the shared edge, X the third
+// corner, p the far point of the neighbour.
+bool teiInCircle(const Mpoint3& S, const Mpoint3& R, const Mpoint3& X, const Mpoint3& p, const Mpoint3& normal);
 
 // Runs teCheckSwap on the edge of triangle t from u to w, wherever that
 // edge sits in t now; nothing when t no longer holds it.

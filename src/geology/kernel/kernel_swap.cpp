@@ -50,6 +50,16 @@ bool trySwap(int t, int entry, std::int32_t* triangles, std::int32_t* neighbours
     if (!s || !s2) return false;
     const Mpoint3& p = points[triangles[3 * n + (s2 + 1) % 3]];
     if (!teInCircle(triangles, t, s, p, nt, points)) return false;
+    // In exact arithmetic the far point lies strictly inside only when the
+    // swapped pair is legal again. Four points that are cocircular up to
+    // rounding can fail the test both ways, and both triangles' planes may
+    // ask; such a pair keeps its diagonal, or the swaps would never end.
+    const Mpoint3& S = points[triangles[3 * t + s - 1]];
+    const Mpoint3& R = points[triangles[3 * t + s % 3]];
+    const Mpoint3& X = points[triangles[3 * t + (s + 1) % 3]];
+    if (teiInCircle(p, X, S, R, nt) || teiInCircle(p, X, S, R, nn) || teiInCircle(X, p, R, S, nt) ||
+        teiInCircle(X, p, R, S, nn))
+        return false;
     const int type = teGetSwapType(s, s2, freeEdges[t], freeEdges[n]);
     // An invalid pair is left alone, and so is everything around it.
     if (type < 0) return false;

@@ -4,6 +4,7 @@
 // test on integer coordinates, symmetric links, constrained edges leading.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -431,6 +432,48 @@ TEST(Kernel, SteepNeighboursAreNeverSwapped) {
     m.count = 2;
     teMakeDelaunay(2, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.points.data());
     for (int i = 0; i < 6; ++i) EXPECT_EQ(m.triangles[i], tris[i]);
+}
+
+TEST(Kernel, NearlyCocircularPointsSettle) {
+    // The outline of a square grid turned by 30 degrees: every four points
+    // of two opposite sides lie on one circle up to rounding, where a test
+    // in floating point can find both diagonals of a quadrilateral illegal.
+    struct Outline {
+        double spacing, x0, y0, degrees, z;
+    };
+    for (int n : {12, 40, 80})
+        for (const Outline& o : {Outline{1.0, 0, 0, 0, 0}, Outline{1.02, 1.3, 0.9, 30, 0.4}}) {
+        std::vector<Mpoint3> points;
+        const double a = o.degrees * M_PI / 180, h = o.spacing * 6.0 / (n - 1), degrees = o.degrees;
+        auto at = [&](int i, int j) {
+            const double u = i * h, v = j * h;
+            return Mpoint3{o.x0 + u * std::cos(a) - v * std::sin(a), o.y0 + u * std::sin(a) + v * std::cos(a), o.z};
+        };
+        for (int i = 0; i + 1 < n; ++i) points.push_back(at(i, 0));
+        for (int j = 0; j + 1 < n; ++j) points.push_back(at(n - 1, j));
+        for (int i = n - 1; i > 0; --i) points.push_back(at(i, n - 1));
+        for (int j = n - 1; j > 0; --j) points.push_back(at(0, j));
+        for (bool clockwise : {false, true}) {
+            const std::string what = std::to_string(n) + " points a side, turned by " + std::to_string(degrees) +
+                                     (clockwise ? ", clockwise" : ", counter-clockwise");
+            std::vector<int> ring(points.size());
+            for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = static_cast<int>(k);
+            if (clockwise) ring = reversed(ring);
+            testing::internal::CaptureStdout();
+            const Mesh m = triangulate(points, ring, what);
+            const std::string said = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(said.find("did not settle"), std::string::npos) << what;
+            expectConsistent(m, what);
+            double area = 0;
+            for (int t = 0; t < m.count; ++t) {
+                const Mpoint3& p = m.points[m.triangles[3 * t]];
+                const Mpoint3& q = m.points[m.triangles[3 * t + 1]];
+                const Mpoint3& r = m.points[m.triangles[3 * t + 2]];
+                area += 0.5 * ((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
+            }
+            EXPECT_NEAR(std::fabs(area), 36.0 * o.spacing * o.spacing, 1e-9) << what;
+        }
+        }
 }
 
 }  // namespace
