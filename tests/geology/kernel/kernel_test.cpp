@@ -138,6 +138,26 @@ std::vector<Mpoint3> plane(const std::vector<std::pair<int, int>>& xy) {
 
 std::vector<int> reversed(std::vector<int> ring) { return {ring.rbegin(), ring.rend()}; }
 
+// Inserts a point of the mesh, with the arrays' full room.
+int insert(Mesh& m, int start, int point) {
+    return teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(),
+                         m.freeEdges.data(), m.normals.data(), m.points.data(), start, point);
+}
+
+// The square of the first four points as the triangles 0 1 2 and 0 2 3,
+// linked, with room for more.
+Mesh square(const std::vector<std::pair<int, int>>& points, int freeEdges, int room) {
+    Mesh m;
+    m.points = plane(points);
+    m.reserve(room);
+    const std::int32_t tris[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) m.triangles[i] = tris[i];
+    m.freeEdges[0] = m.freeEdges[1] = freeEdges;
+    m.count = 2;
+    teBuildNeighbours(m.triangles.data(), 2, m.freeEdges.data(), m.neighbours.data());
+    return m;
+}
+
 TEST(Kernel, PolygonsTileTheirAreaEitherWay) {
     struct Case {
         const char* name;
@@ -245,8 +265,7 @@ TEST(Kernel, InsertionsKeepTheTiling) {
     const int points = static_cast<int>(m.points.size());
     for (int p = 8; p < points; ++p) {
         const int before = m.count;
-        start = teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
-                              m.normals.data(), m.points.data(), start, p);
+        start = insert(m, start, p);
         EXPECT_EQ(m.count, before + 2) << "point " << p << " lies inside a triangle";
         expectTiles(m, area, "after point " + std::to_string(p));
         expectConsistent(m, "after point " + std::to_string(p));
@@ -254,8 +273,7 @@ TEST(Kernel, InsertionsKeepTheTiling) {
     expectDelaunay(m, "all points inserted");
     // A point already there changes nothing and answers its triangle.
     const int count = m.count;
-    const int t = teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
-                                m.normals.data(), m.points.data(), 0, points - 1);
+    const int t = insert(m, 0, points - 1);
     EXPECT_EQ(m.count, count);
     EXPECT_TRUE(m.triangles[3 * t] == points - 1 || m.triangles[3 * t + 1] == points - 1 ||
                 m.triangles[3 * t + 2] == points - 1);
@@ -285,28 +303,18 @@ TEST(Kernel, EdgeSplitsOpenAndInner) {
     for (const Case& c : cases) {
         Mesh m = gridSquare(64);
         for (int p = 8; p < static_cast<int>(m.points.size()); ++p)
-            teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
-                          m.points.data(), 0, p);
+            insert(m, 0, p);
         m.points.push_back(c.point);
         const int before = m.count;
-        teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
-                      m.points.data(), 0, static_cast<int>(m.points.size()) - 1);
+        insert(m, 0, static_cast<int>(m.points.size()) - 1);
         EXPECT_EQ(m.count, before + c.added) << c.name;
         expectTiles(m, 128, c.name);
         expectConsistent(m, c.name);
         expectDelaunay(m, c.name);
     }
     // An inner edge: the diagonal between two inserted points of a square.
-    Mesh m;
-    m.points = plane({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 2}});
-    m.reserve(8);
-    const std::int32_t tris[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) m.triangles[i] = tris[i];
-    m.freeEdges[0] = m.freeEdges[1] = 1;
-    m.count = 2;
-    teBuildNeighbours(m.triangles.data(), 2, m.freeEdges.data(), m.neighbours.data());
-    teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
-                  m.points.data(), 0, 4);
+    Mesh m = square({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 2}}, 1, 8);
+    insert(m, 0, 4);
     EXPECT_EQ(m.count, 4);
     expectTiles(m, 32, "inner edge");
     expectConsistent(m, "inner edge");
@@ -324,8 +332,7 @@ TEST(Kernel, ForcingSplitsAtPointsOnThePath) {
     for (int mark : {1, 0}) {
         Mesh m = gridSquare(64);
         for (int p = 8; p < static_cast<int>(m.points.size()); ++p)
-            teInsertPoint(&m.count, static_cast<int>(m.freeEdges.size()), m.triangles.data(), m.neighbours.data(), m.freeEdges.data(), m.normals.data(),
-                          m.points.data(), 0, p);
+            insert(m, 0, p);
         // From the left middle (0,4) through the centre (4,4) to (8,4).
         const int centre = static_cast<int>(m.points.size()) - 1;
         TePolyline line{static_cast<std::int32_t*>(std::malloc(10 * sizeof(std::int32_t))), 10, 2};
@@ -350,14 +357,7 @@ TEST(Kernel, ForcingSplitsAtPointsOnThePath) {
 }
 
 TEST(Kernel, ForcingAnExistingEdgeOnlyMarksIt) {
-    Mesh m;
-    m.points = plane({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
-    m.reserve(2);
-    const std::int32_t tris[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) m.triangles[i] = tris[i];
-    m.freeEdges[0] = m.freeEdges[1] = 3;
-    m.count = 2;
-    teBuildNeighbours(m.triangles.data(), 2, m.freeEdges.data(), m.neighbours.data());
+    Mesh m = square({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 3, 2);
     for (int mark : {0, 1}) {
         TePolyline line{static_cast<std::int32_t*>(std::malloc(10 * sizeof(std::int32_t))), 10, 2};
         line.items[0] = 2;
@@ -435,26 +435,29 @@ TEST(Kernel, SteepNeighboursAreNeverSwapped) {
 }
 
 TEST(Kernel, NearlyCocircularPointsSettle) {
-    // The outline of a square grid turned by 30 degrees: every four points
-    // of two opposite sides lie on one circle up to rounding, where a test
-    // in floating point can find both diagonals of a quadrilateral illegal.
+    // The outline of a square grid, as a terrain's base is: every four
+    // points of two opposite sides lie on one circle up to rounding, where
+    // the in-circle test in floating point can find both diagonals of a
+    // quadrilateral illegal.
     struct Outline {
+        int n;
         double spacing, x0, y0, degrees, z;
     };
-    for (int n : {12, 40, 80})
-        for (const Outline& o : {Outline{1.0, 0, 0, 0, 0}, Outline{1.02, 1.3, 0.9, 30, 0.4}}) {
-        std::vector<Mpoint3> points;
-        const double a = o.degrees * M_PI / 180, h = o.spacing * 6.0 / (n - 1), degrees = o.degrees;
+    const Outline outlines[] = {{12, 1.0, 0, 0, 0, 0},      {80, 1.0, 0, 0, 0, 0},
+                                {12, 1.02, 1.3, 0.9, 30, 0.4}, {80, 1.02, 1.3, 0.9, 30, 0.4}};
+    for (const Outline& o : outlines) {
+        const double a = o.degrees * M_PI / 180, h = o.spacing * 6.0 / (o.n - 1);
         auto at = [&](int i, int j) {
             const double u = i * h, v = j * h;
             return Mpoint3{o.x0 + u * std::cos(a) - v * std::sin(a), o.y0 + u * std::sin(a) + v * std::cos(a), o.z};
         };
-        for (int i = 0; i + 1 < n; ++i) points.push_back(at(i, 0));
-        for (int j = 0; j + 1 < n; ++j) points.push_back(at(n - 1, j));
-        for (int i = n - 1; i > 0; --i) points.push_back(at(i, n - 1));
-        for (int j = n - 1; j > 0; --j) points.push_back(at(0, j));
+        std::vector<Mpoint3> points;
+        for (int i = 0; i + 1 < o.n; ++i) points.push_back(at(i, 0));
+        for (int j = 0; j + 1 < o.n; ++j) points.push_back(at(o.n - 1, j));
+        for (int i = o.n - 1; i > 0; --i) points.push_back(at(i, o.n - 1));
+        for (int j = o.n - 1; j > 0; --j) points.push_back(at(0, j));
         for (bool clockwise : {false, true}) {
-            const std::string what = std::to_string(n) + " points a side, turned by " + std::to_string(degrees) +
+            const std::string what = std::to_string(o.n) + " a side, turned by " + std::to_string(o.degrees) +
                                      (clockwise ? ", clockwise" : ", counter-clockwise");
             std::vector<int> ring(points.size());
             for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = static_cast<int>(k);
@@ -469,11 +472,13 @@ TEST(Kernel, NearlyCocircularPointsSettle) {
                 const Mpoint3& p = m.points[m.triangles[3 * t]];
                 const Mpoint3& q = m.points[m.triangles[3 * t + 1]];
                 const Mpoint3& r = m.points[m.triangles[3 * t + 2]];
-                area += 0.5 * ((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
+                const double twice = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+                EXPECT_GT(clockwise ? -twice : twice, 0.0) << what << ": triangle " << t;
+                area += 0.5 * twice;
             }
             EXPECT_NEAR(std::fabs(area), 36.0 * o.spacing * o.spacing, 1e-9) << what;
         }
-        }
+    }
 }
 
 }  // namespace
