@@ -13,7 +13,7 @@
 namespace {
 
 // The contact a selection cell refers to.
-BoreholeContact* cellContact(const SelectionCell* cell) { return static_cast<BoreholeContact*>(cell->object); }
+BoreholeContact* cellContact(const SelectionCell* cell) { return static_cast<BoreholeContact*>(cell->item); }
 
 struct Block {
     long long start, count;
@@ -122,7 +122,7 @@ void bhDeleteSelectedContacts(SelectionList* list) {
         else
             refused = true;
         // The cell no longer refers to anything that exists.
-        c->object = nullptr;
+        c->item = nullptr;
     }
     if (refused)
         gnMessage(mkWarning, "One or more of the selections could not be deleted.  A borehole must have at least 3 "
@@ -181,7 +181,7 @@ bool bhDeleteSelectedBoreholes(SelectionList* list, Borehole** head) {
     // The cells refer to contacts about to be freed.
     for (SelectionCell* c = list->first; c; c = c->next) {
         const BoreholeContact* top = cellContact(c);
-        if (top && std::find(holes.begin(), holes.end(), top->borehole) != holes.end()) c->object = nullptr;
+        if (top && std::find(holes.begin(), holes.end(), top->borehole) != holes.end()) c->item = nullptr;
     }
     for (Borehole* b : holes) unlinkAndFree(b, head);
     return true;
