@@ -3,7 +3,6 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "datasets/dataset.h"
-#include "geology/borehole.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"

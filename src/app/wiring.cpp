@@ -2,6 +2,7 @@
 
 #include "files/file_filters.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "grid/display/grid_dialogs.h"
 #include "grid/grid_create.h"
 #include "grid/grid_frame.h"
@@ -31,4 +32,5 @@ void zuvConnectSubsystems() {
     ouInstallFileFilters();
     scConnectScatter();
     bhConnectBoreholes();
+    soConnectSolids();
 }

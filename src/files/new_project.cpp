@@ -11,6 +11,7 @@
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
@@ -87,7 +88,7 @@ void daClearTins() {
 }
 
 void daClearSolids() {
-    daiCall(daDeleteHooks.soDeleteAllSolids);
+    soDeleteAllSolids();
     xsDeleteXSectionsOfKind(0);
 }
 

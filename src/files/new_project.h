@@ -12,8 +12,6 @@
 // object.
 struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
-    // Solids
-    void (*soDeleteAllSolids)() = nullptr;
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;

@@ -36,8 +36,6 @@ struct RenderHooks {
     // vwWalkPoint, vwWalkBox and vwWalkTextCorners and returns whether it
     // counts as found, as the walk's table says for its step.
     //
-    // Solids: the box of each visible solid.
-    bool (*solidExtents)(VwExtentsWalk* walk) = nullptr;
     // Cross sections: each part's box of each visible section, and its
     // vector box while "Cross Section Options" "Display Vectors" is on.
     bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;

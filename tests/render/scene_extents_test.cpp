@@ -11,6 +11,7 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/drawing_object_options.h"
+#include "geology/solids/solid.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist.h"
 #include "tin/tin_options.h"
@@ -298,7 +299,7 @@ TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
     ASSERT_TRUE(bhNewBorehole(&boreholeList, &hole));
     ASSERT_TRUE(bhNewInterface(&hole->contacts, hole));
     hole->contacts->z = 10;
-    rdHooks.solidExtents = [](VwExtentsWalk*) {
+    rdHooks.crossSectionExtents = [](VwExtentsWalk*) {
         ++calls;
         return false;
     };
@@ -312,7 +313,28 @@ TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
     bhDeleteAllBoreholes();
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(empty, 1);
+    rdHooks.crossSectionExtents = nullptr;
     boreholeDisplay = saved;
+}
+
+TEST(SceneWalk, VisibleSolidsEnterByTheirListsBox) {
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    Solid* solid = soNewSolid();
+    solid->trilist = soInitTriList();
+    const double lo[3] = {-3, 2, 1}, hi[3] = {4, 6, 9};
+    for (int k = 0; k < 3; ++k) {
+        solid->trilist->bmin[k] = lo[k];
+        solid->trilist->bmax[k] = hi[k];
+    }
+    BYTE empty = 1;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(worldExtents.xmin, -3);
+    EXPECT_EQ(worldExtents.ymax, 6);
+    solid->visible = 0;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(empty, 1);
+    soDeleteAllSolids();
 }
 
 TEST(SceneWalk, BoxesEnterAsEightCornersInTheView) {

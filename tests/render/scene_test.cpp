@@ -21,6 +21,7 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "geology/solids/solid.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/item_draw.h"
@@ -135,15 +136,8 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     extra.styledText = [](const char* text, int, int, const DisplayStyle*, int) {
         note(std::string(text) == "well" ? "boreholes" : "labels");
     };
-    dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
-        if (i > 0) return false;
-        *name = "rock";
-        *list = nullptr;
-        *color = 2;
-        *visible = true;
-        note("solid");
-        return true;
-    };
+    Solid* rock = soNewSolid();
+    soSetSolidName(rock, "rock");
     dpHooks.crossSectionsExist = [] { return true; };
     dpHooks.nextCrossSectionPart = [](int, TriList**, int*, double*, ContourLabel***) {
         note("xsection");
@@ -170,7 +164,6 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "clear",
         "boreholes@zuv_boreholes",
         "labels@zuv_tin_a_clabels",
-        "solid@zuv_3dmesh_bcs",
         "xsection@zuv_solid_rock",
         "dxf drawing@zuv_isosurf",
         "arcs@zuv_isosurf",
@@ -180,9 +173,10 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "markers@zuv_isosurf",
         "flush",
     };
-    // The solid is announced by its walker before its layer is set, and the
-    // layer of an item stays until the next item sets its own.
+    // The layer of an item stays until the next item sets its own: the
+    // solid's is current when the cross sections are drawn.
     EXPECT_EQ(calls, expected);
+    soDeleteAllSolids();
     EXPECT_GT(r.count("line"), 0);
     bhDeleteAllBoreholes();
     boreholeDisplay = savedBoreholes;

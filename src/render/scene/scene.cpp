@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "datasets/material.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
@@ -19,6 +20,7 @@
 #include "geology/boreholes/borehole_draw.h"
 #include "geology/boreholes/borehole_scene.h"
 #include "geology/cross_section_options.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
@@ -507,19 +509,15 @@ bool draw3DMesh(Pass& p) {
 // ---- Solids, cross sections, iso-surfaces -----------------------------------------------------
 
 bool drawSolids(Pass& p) {
-    if (!dpHooks.nextSolid) return true;
-    const char* name = nullptr;
-    TriList* list = nullptr;
-    int color = 1;
-    bool visible = false;
-    for (int i = 0; !p.trilistAbort && dpHooks.nextSolid(i, &name, &list, &color, &visible); ++i) {
-        if (visible) {
-            directLayer("zuv_solid_", name ? name : "", "");
+    for (const Solid* s = solidList; s && !p.trilistAbort; s = s->next) {
+        if (s->visible) {
+            const int color = s->material ? s->material->color : 1;
+            directLayer("zuv_solid_", s->name, "");
             rdSetLineStyle(0, 1);
-            if (list && !dpDrawTriList(list, color, 0.0)) p.trilistAbort = 1;
-            if (dxExporting) {
+            if (s->trilist && !dpDrawTriList(s->trilist, color, 0.0)) p.trilistAbort = 1;
+            if (dxExporting && s->trilist) {
                 rdSetLineStyle(0, 1);
-                dxWrite3DFaces(list, color);
+                dxWrite3DFaces(s->trilist, color);
             }
         }
         if (rdCheckAbort()) return false;

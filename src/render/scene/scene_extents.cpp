@@ -6,6 +6,7 @@
 #include "display/vector/arrows.h"
 #include "foundation/geom2d.h"
 #include "geology/boreholes/borehole_scene.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
@@ -75,6 +76,17 @@ bool vwiWalkTins(VwExtentsWalk* walk) {
     if (o.displayVectors)
         for (const Tin* tin = tnFirstTin; tin; tin = tin->next)
             if (tin->displayList) vwWalkBox(walk, tin->displayList);
+    return found;
+}
+
+// Step 2: solids, by the box of each visible solid's list.
+bool vwiWalkSolids(VwExtentsWalk* walk) {
+    bool found = false;
+    for (const Solid* s = solidList; s; s = s->next) {
+        if (!s->visible) continue;
+        found = true;
+        if (s->trilist) vwWalkBox(walk, s->trilist);
+    }
     return found;
 }
 
@@ -294,7 +306,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     const RenderHooks& h = rdHooks;
     bool found = false;
     found |= vwiWalkTins(walk);
-    if (h.solidExtents) found |= h.solidExtents(walk);
+    found |= vwiWalkSolids(walk);
     if (h.crossSectionExtents) found |= h.crossSectionExtents(walk);
     found |= bhWalkBoreholeExtents(walk);
     found |= vwiWalk2DGrid(walk);

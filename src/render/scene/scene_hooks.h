@@ -50,9 +50,7 @@ struct DpSceneHooks {
     // ---- 3D mesh.
     DpDrawer fwDrawBcDisplay = nullptr;
 
-    // ---- Solids and cross sections: each visible solid in order (false
-    // after the last), with its name, list and material colour.
-    bool (*nextSolid)(int index, const char** name, TriList** list, int* color, bool* visible) = nullptr;
+    // ---- Cross sections.
     DpPredicate crossSectionsExist = nullptr;
     // Each part of each visible section in order (false after the last):
     // its list, material colour, edge angle in degrees, contour labels.

@@ -5,7 +5,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
@@ -193,7 +193,7 @@ void seEraseTinIcons() {
 }
 
 void seDrawSolidIcons() {
-    for (const Solid* s = slFirstSolid; s; s = s->next) {
+    for (const Solid* s = solidList; s; s = s->next) {
         const int c = materialColor(s->material);
         drSetColor(c);
         seiDrawSolidIcon(s, c);
@@ -201,7 +201,7 @@ void seDrawSolidIcons() {
 }
 
 void seEraseSolidIcons() {
-    for (const Solid* s = slFirstSolid; s; s = s->next) {
+    for (const Solid* s = solidList; s; s = s->next) {
         drSetColor(backgroundColor);
         seiDrawSolidIcon(s, backgroundColor);
     }

@@ -8,7 +8,7 @@
 #include "app/shell_options.h"
 #include "datasets/material.h"
 #include "foundation/numeric.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"

@@ -10,7 +10,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "foundation/tinlocate.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
@@ -177,10 +177,10 @@ void seiFindClosestTin(int px, int py, Tin** tin, BYTE* found) {
 
 void seiFindClosestSolid(int px, int py, Solid** solid, BYTE* found) {
     const auto objects = iconObjects(
-        slFirstSolid,
+        solidList,
         [](Solid* s) { return IconObject{s, {s->centroid[0], s->centroid[1], s->centroid[2]}, s->name}; },
         "seiFindClosestSolid");
-    finish(pickIcon(px, py, objects, objects, slSolidCount, "Coincident solids picked, do you want ", false,
+    finish(pickIcon(px, py, objects, objects, solidCount, "Coincident solids picked, do you want ", false,
                     "seiFindClosestSolid"),
            solid, found);
 }

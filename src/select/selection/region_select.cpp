@@ -4,7 +4,7 @@
 
 #include "app/shell.h"
 #include "foundation/geom2d.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
@@ -166,10 +166,10 @@ void seBoxSelectTins(int px, int py) {
 }
 
 void seBoxSelectSolids(int px, int py) {
-    if (!slFirstSolid) return;
+    if (!solidList) return;
     ScreenRect r{};
     if (!dragBox(px, py, &r)) return;
-    for (Solid* s = slFirstSolid; s; s = s->next)
+    for (Solid* s = solidList; s; s = s->next)
         if (inBox(r, solidPixel(s))) seInsertSolidIntoSelectedSolids(s, 0);
 }
 
@@ -224,7 +224,7 @@ void sePolySelectTins(InputPoint* points, int count) {
 void sePolySelectSolids(InputPoint* points, int count) {
     const SelectionPolygon poly(points, count);
     if (poly.empty()) return;
-    for (Solid* s = slFirstSolid; s; s = s->next)
+    for (Solid* s = solidList; s; s = s->next)
         if (poly.inside(solidPixel(s))) seInsertSolidIntoSelectedSolids(s, 0);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
@@ -428,7 +428,7 @@ void seClearSelectedScatterSets(ScatterSetList* list) {
 
 void seSelectAllTins() { seSelectAllInto(&seSelectedTins, tnFirstTin, nextTin, flipTin, "seSelectAllTins"); }
 
-void seSelectAllSolids() { seSelectAllInto(&seSelectedSolids, slFirstSolid, nextSolid, flipSolid, "seSelectAllSolids"); }
+void seSelectAllSolids() { seSelectAllInto(&seSelectedSolids, solidList, nextSolid, flipSolid, "seSelectAllSolids"); }
 
 void seSelectAllXSections() {
     seSelectAllInto(&seSelectedXSections, xsectionList, nextXSection, flipXSection, "seSelectAllXSections");

@@ -10,7 +10,7 @@
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "interp/scatter/scatter.h"
 #include "select/selection/pick.h"
 #include "select/selection/region_select.h"
@@ -166,7 +166,7 @@ void ewiSelectTinTool(int shift, int doubleClick, int x, int y) {
 }
 
 void ewiSelectSolidTool(int shift, int doubleClick, int x, int y) {
-    if (!slFirstSolid) {
+    if (!solidList) {
         tkBeep();
         return;
     }

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "geology/borehole.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -224,7 +224,7 @@ std::vector<ListedObject> objectsOfModule() {
             if (b->contacts) out.push_back({b, b->name, seInSelection(&seSelectedBoreholes, b->contacts)});
         break;
     case 5:
-        for (Solid* s = slFirstSolid; s; s = s->next) out.push_back({s, s->name, seInSelection(&seSelectedSolids, s)});
+        for (Solid* s = solidList; s; s = s->next) out.push_back({s, s->name, seInSelection(&seSelectedSolids, s)});
         break;
     case 8:
         for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next) out.push_back({s, s->name, s->selected != 0});

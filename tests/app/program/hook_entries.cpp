@@ -29,22 +29,22 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 40 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 13 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 39 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 31 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 25 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 24 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 35 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 3 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
-static_assert(sizeof(MlHooks) == 5 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(MlHooks) == 4 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -64,7 +64,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, dxfExtents),
@@ -86,7 +85,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, fwDrawBcDisplay),
-        ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
         ENTRY(dpHooks, dxfDrawingExists),
@@ -153,7 +151,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
-        ENTRY(daDeleteHooks, soDeleteAllSolids),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
@@ -227,7 +224,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
-        ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),
         ENTRY(mlHooks, mapMaterials),
         ENTRY(mlHooks, freeTexture),

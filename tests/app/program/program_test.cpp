@@ -53,7 +53,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
     "rdHooks.particleExtents",
     "rdHooks.dxfExtents",
@@ -76,7 +75,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.nextSolid",
     "dpHooks.crossSectionsExist",
     "dpHooks.nextCrossSectionPart",
     "dpHooks.dxfDrawingExists",
@@ -134,7 +132,6 @@ const char* const kNotYetBuilt[] = {
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
-    "daDeleteHooks.soDeleteAllSolids",
     "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
@@ -213,7 +210,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.solidMaterials",
     "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
     "mlHooks.freeTexture",
@@ -226,7 +222,6 @@ const char* const kNotYetBuilt[] = {
     // gsDeleteHooks
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
-    "gsDeleteHooks.rows[SOLIDS]",
     "gsDeleteHooks.rows[CROSS_SECTIONS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
@@ -241,7 +236,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.deleteAll[2]",
     "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",

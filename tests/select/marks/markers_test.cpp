@@ -12,7 +12,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
 #include "foundation/types.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
@@ -67,8 +66,7 @@ protected:
         scDeleteAllScatteredDataSets(&sc2DScatterSets);
         scDeleteAllScatteredDataSets(&sc3DScatterSets);
         xsDeleteAllXSections();
-        slFirstSolid = nullptr;
-        slSolidCount = 0;
+        soDeleteAllSolids();
         seMarkerRecorder = nullptr;
         currentModule = savedModule_;
         currentTool = savedTool_;
@@ -111,16 +109,14 @@ protected:
     // A TIN of one vertex, its icon at (x, y).
     Tin* tinAt(const char* name, double x, double y) { return makeTin(name, {{x, y}}, {}); }
 
-    // Solids and cross sections are records of the test.
+    // A solid of no triangles, its icon at (x, y).
     Solid* solidAt(const char* name, double x, double y) {
-        solids_.push_back(Solid{});
-        Solid& s = solids_.back();
-        std::snprintf(s.name, sizeof s.name, "%s", name);
-        s.visible = 1;
-        s.centroid[0] = x;
-        s.centroid[1] = y;
-        relinkSolids();
-        return &s;
+        Solid* s = soNewSolid();
+        if (!s) return nullptr;
+        soSetSolidName(s, name);
+        s->centroid[0] = x;
+        s->centroid[1] = y;
+        return s;
     }
     XSection* xsectionAt(int kind, double x, double y) {
         XSection* s = xsNewXSection();
@@ -144,17 +140,6 @@ protected:
     }
 
 private:
-    void relinkSolids() {
-        // The newest first, as the solid list keeps them.
-        slFirstSolid = nullptr;
-        slSolidCount = 0;
-        for (Solid& s : solids_) {
-            s.next = slFirstSolid;
-            slFirstSolid = &s;
-            ++slSolidCount;
-        }
-    }
-    std::deque<Solid> solids_;
     int savedModule_ = 0;
     int savedTool_ = 0;
 };

@@ -306,6 +306,17 @@ TEST_F(SelectionLists, EveryDeletionEmptiesTheSelectionsOfWhatItDeletes) {
     xsDeleteXSection(&section);
     EXPECT_EQ(seSelectedXSections.count, 0);
 
+    // Solids: one deleted, then every solid of the module.
+    Solid* solid = solidAt("doomed", 1, 1);
+    Solid* kept = solidAt("kept", 2, 2);
+    seInsertSolidIntoSelectedSolids(solid, 0);
+    seInsertSolidIntoSelectedSolids(kept, 0);
+    soDeleteSolid(&solid);
+    EXPECT_EQ(items(seSelectedSolids), (std::vector<void*>{kept}));
+    daClearSolids();
+    EXPECT_EQ(seSelectedSolids.count, 0);
+    EXPECT_EQ(solidList, nullptr);
+
     MeshNode node{};
     seInsertNodeIntoSelected(&seSelected2DNodes, &node, 0);
     daDelete2DMesh();

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "geology/borehole.h"
 #include "geology/boreholes/borehole.h"
 #include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"

@@ -1,4 +1,0 @@
-#include "geology/borehole.h"
-
-Solid* slFirstSolid = nullptr;
-int slSolidCount = 0;
