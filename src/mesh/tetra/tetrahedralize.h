@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mesh/tetra.h"
@@ -70,8 +71,19 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras);
 // Inserts every vertex not inserted yet, in list order.
 void ttiInsertPoints(VertexList* vertices, TetraList* tetras);
 
+// What is wrong with the tetrahedra as a tetrahedralisation of the list,
+// or an empty string when they are sound: four distinct corners turning the
+// right way by the exact orientation test, neighbours that name each other
+// across the same face listed the opposite way round, a hull that closes
+// (each hull edge met once each way), each vertex's chain holding exactly
+// its tetrahedra, and every vertex of the list in some tetrahedron.
+// Linear, with one sort of the hull's edges.
+std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraList* tetras);
+
 // The tessellation driver: the tetra list must be empty. Duplicates leave
-// the vertex list. False after the co-planar Warning.
+// the vertex list. False after the co-planar Warning, or after a Stop that
+// names what is wrong when the result fails the check above (nothing is
+// kept then).
 bool ttTesselateVertices(VertexList* vertices, TetraList* tetras);
 // The same tetrahedralisation for natural neighbour interpolation: after
 // the extreme points the vertices go in along a space-filling curve, which
