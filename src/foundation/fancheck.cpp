@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-GmFanFault gmCheckFan(double y, std::vector<GmFanTriangle>& fan, bool* interior, std::vector<const void*>* leaving) {
+GmFanFault gmCheckFan(std::vector<GmFanTriangle>& fan, bool* interior, std::vector<const void*>* leaving) {
     *interior = false;
-    // A triangle (v, before, after) counter-clockwise covers the direction
-    // of +x from v (half-open, from `before` on) exactly when `before` lies
-    // on or below v and `after` strictly above: it turns by less than half
-    // a turn, so it cannot reach +x the other way round. Counting such
-    // triangles counts how often the fan winds round v.
+    // The triangles that cover +x count how often the fan winds round.
     int winding = 0;
     for (const GmFanTriangle& t : fan)
-        if (t.beforeY <= y && t.afterY > y) ++winding;
+        if (t.coversEast) ++winding;
     // Round v the `after` of one triangle is the `before` of its neighbour
     // across the edge to it: an `after` that is nobody's `before` ends a
     // boundary edge, and so does a `before` that is nobody's `after`.

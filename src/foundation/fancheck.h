@@ -9,19 +9,24 @@
 
 // One triangle at the vertex, its corners taken counter-clockwise: the
 // vertex, then `before`, then `after` (the triangle turns counter-clockwise
-// by the exact test; the caller has checked that).
+// by the exact test; the caller has checked that). It covers the direction
+// of +x from the vertex (half-open, from `before` on) exactly when `before`
+// lies on or below the vertex and `after` strictly above: it turns by less
+// than half a turn, so it cannot reach +x the other way round
+// (gmFanCoversEast).
 struct GmFanTriangle {
     const void* before;
     const void* after;
-    double beforeY;
-    double afterY;
+    bool coversEast;
 };
+
+inline bool gmFanCoversEast(double y, double beforeY, double afterY) { return beforeY <= y && afterY > y; }
 
 enum class GmFanFault { none, repeatedEdge, openBoundary, overlap };
 
-// Checks the fan round a vertex at height y and appends the far ends of its
+// Checks the fan round a vertex and appends the far ends of its
 // boundary edges that leave the vertex (edges to `after` with no triangle
 // on their other side) to *leaving when that is given; *interior tells
 // whether the fan closes. The fan is reordered.
-GmFanFault gmCheckFan(double y, std::vector<GmFanTriangle>& fan, bool* interior,
+GmFanFault gmCheckFan(std::vector<GmFanTriangle>& fan, bool* interior,
                       std::vector<const void*>* leaving = nullptr);

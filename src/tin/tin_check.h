@@ -28,6 +28,7 @@ struct TinCheckOptions {
 // triangles round an interior vertex wind round it exactly once and those
 // round a boundary vertex at most once (nothing folds over); and what the
 // options ask. Linear in the size of the triangulation, with a sort per
-// vertex fan.
-std::string tnCheckTriangulation(const VertexList* vertices, const TriangleList* triangles,
+// vertex fan; it uses the triangles' work marks (0 again when it finds
+// nothing wrong).
+std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
                                  const TinCheckOptions& options = {});

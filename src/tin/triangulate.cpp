@@ -18,6 +18,7 @@
 #include "tin/triangulate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -253,21 +254,58 @@ bool edgeSplitIsSound(const TinTriangle* t, int k, const TinVertex* p) {
     return clockwise(p, a, e) && clockwise(b, p, e);
 }
 
+// Set while a whole-set triangulation runs: its hull is the exact convex
+// hull, so a point strictly inside is never put on a hull edge there.
+bool keepHullExact = false;
+
 // How p goes into t: the edge it splits, kInside for three new triangles
 // round it, kOutside when t does not hold it. A point exactly on an edge
-// splits that edge; a point within the tolerance of an edge's line splits
-// it as well, as long as every triangle that makes
-// turns the right way (the first such edge).
-int splitEdge(const TinTriangle* t, const TinVertex* p) {
+// splits that edge; one within the tolerance of an edge's line splits it
+// as well (the first such edge), as long as every triangle that makes
+// turns the right way; any other point strictly inside makes three.
+int splitEdge(const TinTriangle* t, const TinVertex* p, bool* snapped) {
     int side[3];
     for (int k = 0; k < 3; ++k) side[k] = turn(t->corners[k], t->corners[trNextIndex(k)], p);
+    const bool inside = side[0] < 0 && side[1] < 0 && side[2] < 0;
+    *snapped = false;
     for (int k = 0; k < 3; ++k)
         if (side[k] == 0 && side[trNextIndex(k)] < 0 && side[trPrevIndex(k)] < 0) return k;
     for (int k = 0; k < 3; ++k)
         if (gmPointOnVertexLine2D(t->corners[k], t->corners[trNextIndex(k)], p->x, p->y) &&
-            edgeSplitIsSound(t, k, p))
+            !(keepHullExact && inside && !trGetAdjacentTriangle(t, k)) && edgeSplitIsSound(t, k, p)) {
+            *snapped = true;
             return k;
-    return side[0] < 0 && side[1] < 0 && side[2] < 0 ? kInside : kOutside;
+        }
+    return inside ? kInside : kOutside;
+}
+
+// After p was put on an edge it lies only near, the swaps from p may leave
+// an edge next to it that is not Delaunay (p sits on the wrong side of the
+// edge it split). Plain edge flips from every edge round p, and round every
+// flip, settle them: the flips of any triangulation end in the Delaunay one.
+void settleAround(TinVertex* p) {
+    std::vector<std::pair<TinVertex*, TinVertex*>> pending;
+    for (const TriangleCornerLink* link = p->triangles; link; link = link->next)
+        for (int k = 0; k < 3; ++k)
+            pending.emplace_back(link->triangle->corners[k], link->triangle->corners[trNextIndex(k)]);
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        TinTriangle* t = trFindTriangleWithEdge(a, b);
+        if (!t) continue;
+        const int k = trGetVertexIndex(t, a);
+        TinTriangle* n = trGetAdjacentTriangle(t, k);
+        TinVertex* apex = t->corners[trPrevIndex(k)];
+        if (!n) continue;
+        const int j = trGetVertexIndex(n, b);
+        TinVertex* far = n->corners[trPrevIndex(j)];
+        if (!swapOnce(t, n, apex)) continue;
+        // The quadrilateral a, far, b, apex: its four sides.
+        pending.emplace_back(a, far);
+        pending.emplace_back(far, b);
+        pending.emplace_back(b, apex);
+        pending.emplace_back(apex, a);
+    }
 }
 
 }  // namespace
@@ -307,7 +345,8 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
             drawList = saved;
             return false;
         }
-    const int i = splitEdge(t, p);
+    bool snapped = false;
+    const int i = splitEdge(t, p, &snapped);
     if (i == kOutside) {
         drawList = saved;
         return false;
@@ -373,6 +412,7 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
             swapOpposite(t, p);
         }
     }
+    if (inserted && snapped) settleAround(p);
     if (inserted && drawList) {
         drawVertex(p);
         drFlush();
@@ -404,7 +444,14 @@ std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
     return d;
 }
 
-// The vertices in Hilbert order over their plan extents.
+// The order of insertion: rounds that double in size (each point goes to
+// the last round with odds 1/2, to the one before with 1/4, and so on, by a
+// fixed hash of its place in the list), each round taken along a Hilbert
+// curve over the plan extents. The random rounds keep the expected work of
+// the insertions near linear whatever the shape of the data: points taken
+// along a line in their order would each undo most of what the one before
+// did, which on long near-collinear runs made the work grow with the square
+// of their length. The curve keeps each walk short.
 std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     if (vertices.size() < 64) return vertices;
     double xmin = vertices[0]->x, xmax = xmin, ymin = vertices[0]->y, ymax = ymin;
@@ -416,16 +463,25 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     }
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
+    constexpr int kRounds = 24;
     std::vector<std::pair<std::uint64_t, TinVertex*>> keyed;
     keyed.reserve(vertices.size());
-    for (TinVertex* v : vertices) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const TinVertex* v = vertices[i];
         const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
         const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
-        keyed.emplace_back(hilbertKey(gx, gy), v);
+        // A mix of the place's bits (splitmix64): its trailing zeros are
+        // the round counted back from the last.
+        std::uint64_t h = (i + 1) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
+        const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
+        keyed.emplace_back(round << 32 | hilbertKey(gx, gy), vertices[i]);
     }
-    // Equal keys keep the list order: the position breaks the tie.
-    for (std::size_t i = 0; i < keyed.size(); ++i) keyed[i].first = keyed[i].first << 32 | (i & 0xFFFFFFFFu);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Equal keys keep the list order.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) vertices[i] = keyed[i].second;
     return vertices;
 }
@@ -659,8 +715,14 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
                 // A pocket that holds another boundary vertex would overlap
                 // the triangulation: it is left as it is.
                 bool clear = true;
-                for (std::size_t q = next[a]; q != c && clear; q = next[q])
-                    if (insideOrOn(ring[a], ring[b], ring[c], ring[q])) clear = false;
+                const TinVertex *pa = ring[a], *pb = ring[b], *pc = ring[c];
+                const double x0 = std::min({pa->x, pb->x, pc->x}), x1 = std::max({pa->x, pb->x, pc->x});
+                const double y0 = std::min({pa->y, pb->y, pc->y}), y1 = std::max({pa->y, pb->y, pc->y});
+                for (std::size_t q = next[a]; q != c && clear; q = next[q]) {
+                    const TinVertex* v = ring[q];
+                    if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1) continue;
+                    if (insideOrOn(pa, pb, pc, v)) clear = false;
+                }
                 if (clear) {
                     TinTriangle* t = newTriangle(&made, ring[a], ring[b], ring[c]);
                     if (!t) {
@@ -915,13 +977,13 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         dropTriangles(list, triangles);
         return true;
     }
-    TinCheckOptions hullCheck;
-    hullCheck.setAside = leftOut;
-    hullCheck.convexHull = true;
-    if (tnCheckTriangulation(list, triangles, hullCheck).empty()) return false;
-    // The fill stopped short of the hull (a pocket it must not close, a
-    // second piece of triangles): the hull method covers the hull for
-    // certain. The list keeps its order, as the enclosing methods do.
+    return false;
+}
+
+// The triangulation of the convex hull by the hull method, the list kept in
+// its order as the enclosing methods keep it: where the fill stopped short
+// of the hull (a pocket it must not close, a second piece of triangles).
+bool tniCoverHullInstead(VertexList* list, TriangleList* triangles) {
     std::vector<TinVertex*> order;
     for (TinVertex* v = list->first; v; v = v->next) order.push_back(v);
     dropTriangles(list, triangles);
@@ -1157,6 +1219,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     outOfMemory = false;
     leftOut.clear();
     drawList = tinOptions.displayTriangulationProgress ? vertices : nullptr;
+    keepHullExact = true;
     bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method)
                             : tniTriangulateByConvexHull(vertices, triangles);
     drawList = nullptr;
@@ -1165,13 +1228,19 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
         TinCheckOptions options;
         options.setAside = leftOut;
         options.convexHull = method != 1;
-        const std::string problem = tnCheckTriangulation(vertices, triangles, options);
-        if (!problem.empty()) {
+        std::string problem = tnCheckTriangulation(vertices, triangles, options);
+        if (!problem.empty() && method == 2) {
+            result = tniCoverHullInstead(vertices, triangles);
+            options.setAside = leftOut;
+            if (!result) problem = tnCheckTriangulation(vertices, triangles, options);
+        }
+        if (!result && !problem.empty()) {
             dropTriangles(vertices, triangles);
             gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
             result = true;
         }
     }
+    keepHullExact = false;
     leftOut.clear();
     gnBusyCursor(0);
     return result;

@@ -236,19 +236,22 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         }
     }
     const bool quadratic = t->nodeCount == 6;
-    // The split edge: the one the node lies on exactly; else the nearest
-    // whose line the node is on within the tolerance (or just beyond, when
-    // the walk let it in from outside), between its ends, as long as every
-    // triangle the split makes turns counter-clockwise. Else the node must
-    // lie strictly inside.
+    // The split edge: the one the node lies on exactly. A node strictly
+    // inside makes three triangles however close to an edge (the swaps then
+    // leave exactly the Delaunay triangles). A node just beyond the triangle
+    // (a locate that let it in within the tolerance) splits the nearest edge
+    // whose line it is on within the tolerance, or that it lies beyond,
+    // between the edge's ends, as long as every triangle the split makes
+    // turns counter-clockwise.
     int side[3];
     for (int k = 0; k < 3; ++k) side[k] = mdiTurn(c[k], c[(k + 1) % 3], node);
+    const bool inside = side[0] > 0 && side[1] > 0 && side[2] > 0;
     int split = -1;
     for (int k = 0; k < 3 && split < 0; ++k)
         if (side[k] == 0 && side[(k + 1) % 3] > 0 && side[(k + 2) % 3] > 0) split = k;
     double nearest = 0.0;
-    const bool exact = split >= 0;
-    for (int k = 0; k < 3 && !exact; ++k) {
+    const bool decided = inside || split >= 0;
+    for (int k = 0; k < 3 && !decided; ++k) {
         const MeshNode* a = c[k];
         const MeshNode* b = c[(k + 1) % 3];
         const double dx = b->x - a->x, dy = b->y - a->y;
@@ -263,7 +266,7 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         const double distance = std::fabs(off) / std::sqrt(lengthSquared);
         if (split < 0 || distance < nearest) split = k, nearest = distance;
     }
-    if (split < 0 && !(side[0] > 0 && side[1] > 0 && side[2] > 0)) return;
+    if (split < 0 && !inside) return;
 
     Allocation alloc{nodeList, elementList, {}, {}};
     if (split < 0) {

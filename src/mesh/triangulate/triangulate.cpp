@@ -348,7 +348,7 @@ std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* eleme
             // one before.
             const MeshNode* after = mdiCornerOf(e, k + 2);
             const MeshNode* before = mdiCornerOf(e, k + 1);
-            fan.push_back({before, after, before->y, after->y});
+            fan.push_back({before, after, gmFanCoversEast(n->y, before->y, after->y)});
         }
         if (n->midside) continue;
         if (fan.empty()) {
@@ -357,7 +357,7 @@ std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* eleme
             continue;
         }
         bool interior = false;
-        switch (gmCheckFan(n->y, fan, &interior)) {
+        switch (gmCheckFan(fan, &interior)) {
         case GmFanFault::none: break;
         case GmFanFault::repeatedEdge:
             return gnFormatText("an edge at node %d belongs to two elements on the same side", n->id);
