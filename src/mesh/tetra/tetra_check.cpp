@@ -30,6 +30,7 @@ std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraLis
     const long count = tetras->count;
     long seen = 0;
     std::vector<std::pair<const TinVertex*, const TinVertex*>> hullEdges;
+    std::vector<std::array<const TinVertex*, 3>> hullFaces;
     for (const Tetra* t = tetras->first; t; t = t->next) {
         if (++seen > count) return "the tetrahedron list is longer than its count";
         const TinVertex* const* v = t->vertices;
@@ -49,6 +50,9 @@ std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraLis
                 hullEdges.emplace_back(a, b);
                 hullEdges.emplace_back(b, c);
                 hullEdges.emplace_back(c, a);
+                std::array<const TinVertex*, 3> face = {a, b, c};
+                std::sort(face.begin(), face.end());
+                hullFaces.push_back(face);
                 continue;
             }
             int back = -1;
@@ -63,6 +67,11 @@ std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraLis
         }
     }
     if (seen != count) return "the tetrahedron list is shorter than its count";
+    // Two tetrahedra on either side of one face that do not name each
+    // other leave that face twice on the hull.
+    std::sort(hullFaces.begin(), hullFaces.end());
+    if (std::adjacent_find(hullFaces.begin(), hullFaces.end()) != hullFaces.end())
+        return "a face inside lies on the hull twice: its tetrahedra do not name each other";
     // The hull closes: every hull edge is met once each way.
     std::sort(hullEdges.begin(), hullEdges.end());
     if (std::adjacent_find(hullEdges.begin(), hullEdges.end()) != hullEdges.end())

@@ -75,7 +75,8 @@ void ttiInsertPoints(VertexList* vertices, TetraList* tetras);
 // or an empty string when they are sound: four distinct corners turning the
 // right way by the exact orientation test, neighbours that name each other
 // across the same face listed the opposite way round, a hull that closes
-// (each hull edge met once each way), each vertex's chain holding exactly
+// (each hull edge met once each way, no face on it twice), each vertex's
+// chain holding exactly
 // its tetrahedra, and every vertex of the list in some tetrahedron.
 // Linear, with one sort of the hull's edges.
 std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraList* tetras);
