@@ -65,34 +65,6 @@ int gmiBoundaryFaceThrough(const Tetra* t, const TinVertex* v) {
     return -1;
 }
 
-template <typename InTetra>
-void gmiWalkTetra(const TetraList* list, Tetra** current, std::uint8_t* failed, InTetra faceHolds) {
-    if (!list->first) {
-        *failed = 1;
-        return;
-    }
-    *failed = 0;
-    Tetra* t = *current ? *current : list->first;
-    const Tetra* before = nullptr;       // one step back
-    const Tetra* twoBefore = nullptr;    // two steps back
-    const long limit = (list->count > 0 ? list->count : 0) + 1L;
-    for (long steps = 0;; ++steps) {
-        if (twoBefore && t == twoBefore) break;  // sent back and forth: take this one
-        int face = 0;
-        while (face < 4 && faceHolds(t, face)) ++face;
-        if (face == 4) break;
-        Tetra* next = t->neighbors[face];
-        if (!next || steps >= limit) {
-            *failed = 1;
-            break;
-        }
-        twoBefore = before;
-        before = t;
-        t = next;
-    }
-    *current = t;
-}
-
 // The exact walk: across the first face (in the order 0 to 3) that has P
 // strictly beyond it. Ends inside (*face -1), or at a hull tetrahedron with
 // P strictly beyond its hull face *face. Coming back to the tetrahedron of
@@ -319,13 +291,14 @@ void gmWalkToTetraContainingPointTol(const TetraList* list, Tetra** current, Mpo
     }
     *failed = 0;
     if (face < 0) return;
-    // Beyond the hull a point within the tolerance of a hull tetrahedron
-    // is still held by it: the tolerant walk goes on from here.
-    gmiWalkTetra(list, current, failed, [&](const Tetra* t, int f) {
+    // Beyond the hull, a point within the tolerance of the hull tetrahedron
+    // the walk left by is still held by it.
+    const Tetra* t = *current;
+    for (int f = 0; f < 4 && !*failed; ++f) {
         TinVertex *a, *b, *c;
         taGetFaceVertices(t, f, &a, &b, &c);
-        return gmPointOnPlaneOrSameSide3DTol(a, b, c, t->vertices[f], p, tolerance);
-    });
+        if (!gmPointOnPlaneOrSameSide3DTol(a, b, c, t->vertices[f], p, tolerance)) *failed = 1;
+    }
 }
 
 bool gmWalkToTetraExactly(const TetraList* list, Tetra** current, Mpoint3 p, int* face) {

@@ -75,8 +75,8 @@ void gmFindTetraContainingPoint(const TetraList* list, Tetra** current, Mpoint3 
 // an empty list, or after more steps than the list has tetrahedra.
 // Inside the tetrahedralisation the sides are decided exactly, so a walk
 // that ends inside ends in a tetrahedron that truly holds the point (on its
-// boundary at worst); beyond the hull the tolerant walk goes on, so a point
-// within the tolerance of a hull tetrahedron is held by it.
+// boundary at worst); a point beyond the hull but within the tolerance of
+// the hull tetrahedron the walk leaves by is held by that one.
 void gmWalkToTetraContainingPoint(const TetraList* list, Tetra** current, Mpoint3 p, std::uint8_t* failed);
 void gmWalkToTetraContainingPointTol(const TetraList* list, Tetra** current, Mpoint3 p, double tolerance,
                                      std::uint8_t* failed);

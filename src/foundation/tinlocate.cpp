@@ -171,18 +171,9 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
         }
         t = next;
     }
-    // Beyond the hull a point within the tolerance of a hull triangle still
-    // counts as held by it: the tolerant walk goes on from here.
-    for (;; ++steps) {
-        const int k = gmiEdgeBeyond(t, px, py);
-        if (k < 0) break;
-        TinTriangle* next = trGetAdjacentTriangle(t, k);
-        if (!next || steps >= limit) {
-            *failed = 1;
-            break;
-        }
-        t = next;
-    }
+    // Beyond the hull, a point within the tolerance of the hull triangle the
+    // walk left by still counts as held by it.
+    if (gmiEdgeBeyond(t, px, py) >= 0) *failed = 1;
     *current = t;
 }
 

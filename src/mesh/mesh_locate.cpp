@@ -174,10 +174,9 @@ void meWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, 
     const Mpoint3 p{x, y, 0.0};
     // Inside the mesh the sides are decided exactly: the walk leaves across
     // an edge only when the point lies strictly beyond it, so it ends in a
-    // sub-triangle that truly holds the point. At the mesh's boundary the
-    // tolerant test takes over, so a point within the tolerance of a
-    // boundary triangle is held by it.
-    bool exact = true;
+    // sub-triangle that truly holds the point. A point beyond the boundary
+    // but within the tolerance of the boundary triangle the walk leaves by
+    // is held by that one.
     for (int step = 0; step < kMaxWalkSteps; ++step) {
         Mpoint3 c[3];
         elGetSubTriangleCoords(subTriangle->element, subTriangle->index, c);
@@ -186,18 +185,14 @@ void meWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, 
             const Mpoint3& a = c[k];
             const Mpoint3& b = c[(k + 1) % 3];
             const Mpoint3& o = c[(k + 2) % 3];
-            const bool beyond = exact ? gmOrient2D(a.x, a.y, b.x, b.y, x, y) * gmOrient2D(a.x, a.y, b.x, b.y, o.x, o.y) < 0
-                                      : !meIsOnSameSide(a, b, o, p);
-            if (beyond) exitEdge = k;
+            if (gmOrient2D(a.x, a.y, b.x, b.y, x, y) * gmOrient2D(a.x, a.y, b.x, b.y, o.x, o.y) < 0) exitEdge = k;
         }
         if (exitEdge < 0) return;
         const SubTriangle next = elGetSubTriangleNeighbor(subTriangle->element, subTriangle->index, exitEdge);
         if (!next.element) {
-            if (exact) {
-                exact = false;
-                continue;
-            }
-            *outside = 1;
+            const bool held = meIsOnSameSide(c[0], c[1], c[2], p) && meIsOnSameSide(c[1], c[2], c[0], p) &&
+                              meIsOnSameSide(c[2], c[0], c[1], p);
+            if (!held) *outside = 1;
             return;
         }
         *subTriangle = next;
