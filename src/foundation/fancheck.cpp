@@ -11,9 +11,10 @@ GmFanFault gmCheckFan(std::vector<GmFanTriangle>& fan, bool* interior, std::vect
     // Round v the `after` of one triangle is the `before` of its neighbour
     // across the edge to it: an `after` that is nobody's `before` ends a
     // boundary edge, and so does a `before` that is nobody's `after`.
-    std::vector<const void*> out, in;
-    out.reserve(fan.size());
-    in.reserve(fan.size());
+    // Kept between calls: a check runs this once per vertex.
+    static thread_local std::vector<const void*> out, in;
+    out.clear();
+    in.clear();
     for (const GmFanTriangle& t : fan) {
         out.push_back(t.after);
         in.push_back(t.before);

@@ -14,7 +14,7 @@ namespace {
 
 int idOf(const TinVertex* v) { return v ? static_cast<int>(v->id) : 0; }
 
-int turn(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+inline int turn(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
     return gmOrient2D(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 

@@ -87,7 +87,7 @@ void replaceCorner(TinTriangle* t, int k, TinVertex* v) {
 }
 
 // The exact turn of a, b, c: +1 counter-clockwise, -1 clockwise, 0 on one line.
-int turn(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+inline int turn(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
     return gmOrient2D(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 
@@ -464,7 +464,11 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
     constexpr int kRounds = 24;
-    std::vector<std::pair<std::uint64_t, TinVertex*>> keyed;
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t place;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const TinVertex* v = vertices[i];
@@ -478,12 +482,15 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
         h ^= h >> 31;
         const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
         const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
-        keyed.emplace_back(round << 32 | hilbertKey(gx, gy), vertices[i]);
+        keyed.push_back({round << 32 | hilbertKey(gx, gy), static_cast<std::uint32_t>(i)});
     }
     // Equal keys keep the list order.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) vertices[i] = keyed[i].second;
-    return vertices;
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key < b.key || (a.key == b.key && a.place < b.place);
+    });
+    std::vector<TinVertex*> order(vertices.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
+    return order;
 }
 
 // ---- Progress -----------------------------------------------------------

@@ -198,6 +198,11 @@ bool ttiGrowCavity(Tetra* seed, int seedFace, const TinVertex* p) {
             Tetra* t = item.tetra;
             TinVertex *a, *b, *v;
             if (item.face < 0) {
+                // The neighbours' corners lie all over memory: all of them
+                // are asked for before the first is needed.
+                for (const Tetra* n : t->neighbors)
+                    if (n && n->mark != in && n->mark != out)
+                        for (const TinVertex* corner : n->vertices) __builtin_prefetch(corner);
                 for (int j = 0; j < 4; ++j) {
                     Tetra* n = t->neighbors[j];
                     if (n ? tetraIn(n) : hullFaceIn(t, j)) continue;

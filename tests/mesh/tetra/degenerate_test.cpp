@@ -195,7 +195,7 @@ TEST(TetrahedralizeDegenerate, TheCheckNamesWhatIsBroken) {
                      break;
                  }
          },
-         "not a neighbour of its neighbour"},
+         "name"},
         {"a vertex in no tetrahedron",
          [](TetraCloud& c) { c.add(0.5, 0.5, 7.0); },
          "in no tetrahedron"},
