@@ -23,6 +23,9 @@
 #include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "surface.h"
+
+using tintest::Surface;
 
 namespace {
 
@@ -30,48 +33,6 @@ using Points = std::vector<std::array<double, 2>>;
 
 std::vector<std::string> messages;
 void record(int, const char* text) { messages.emplace_back(text); }
-
-class Surface {
-public:
-    Surface() {
-        vrInitVertexList(&vertices);
-        trInitTriangleList(&triangles);
-    }
-    ~Surface() {
-        vrClearTriangleLinks(&vertices);
-        trFreeTriangleList(&triangles);
-        vrFreeVertexList(&vertices);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-
-    void add(const Points& points) {
-        for (auto it = points.rbegin(); it != points.rend(); ++it) {
-            TinVertex* v = nullptr;
-            vrNewVertex(&vertices, &v);
-            v->x = (*it)[0];
-            v->y = (*it)[1];
-        }
-        vrRenumberVertices(&vertices);
-    }
-    TinTriangle* triangle(TinVertex* a, TinVertex* b, TinVertex* c) {
-        TinTriangle* t = nullptr;
-        trNewTriangle(&triangles, &t);
-        t->corners[0] = a;
-        t->corners[1] = b;
-        t->corners[2] = c;
-        trAttachToVertices(t);
-        return t;
-    }
-    TinVertex* vertex(int id) {
-        for (TinVertex* v = vertices.first; v; v = v->next)
-            if (v->id == id) return v;
-        return nullptr;
-    }
-
-    VertexList vertices;
-    TriangleList triangles;
-};
 
 class Degenerate : public ::testing::Test {
 protected:
@@ -213,8 +174,7 @@ TEST_F(Degenerate, NearDegenerateSetsGiveExactDelaunayTriangulations) {
             Surface s;
             s.add(c.points);
             messages.clear();
-            tinOptions.triangulationMethod = method;
-            ASSERT_FALSE(tnTriangulate(&s.vertices, &s.triangles)) << (messages.empty() ? "" : messages[0]);
+            ASSERT_FALSE(s.triangulate(method)) << (messages.empty() ? "" : messages[0]);
             EXPECT_TRUE(messages.empty()) << messages[0];
             EXPECT_EQ(s.vertices.count, static_cast<int>(c.points.size()));
             TinCheckOptions options;
@@ -240,8 +200,7 @@ TEST_F(Degenerate, CocircularTiesAtMapCoordinatesTakeOneDiagonal) {
         for (int method : {0, 2}) {
             Surface s;
             s.add(listed);
-            tinOptions.triangulationMethod = method;
-            ASSERT_FALSE(tnTriangulate(&s.vertices, &s.triangles));
+            ASSERT_FALSE(s.triangulate(method));
             int rising = 0;
             for (const TinTriangle* t = s.triangles.first; t; t = t->next)
                 for (int k = 0; k < 3; ++k) {

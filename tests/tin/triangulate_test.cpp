@@ -21,60 +21,14 @@
 #include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "surface.h"
+
+using tintest::Surface;
 
 namespace {
 
 std::vector<std::pair<int, std::string>> messages;
 void record(int kind, const char* text) { messages.emplace_back(kind, text); }
-
-// A vertex list and a triangle list that free themselves.
-class Surface {
-public:
-    Surface() {
-        vrInitVertexList(&vertices);
-        trInitTriangleList(&triangles);
-    }
-    ~Surface() {
-        vrClearTriangleLinks(&vertices);
-        trFreeTriangleList(&triangles);
-        vrFreeVertexList(&vertices);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-
-    // Added so that the list runs in the order given.
-    void add(const std::vector<std::array<double, 2>>& points) {
-        for (auto it = points.rbegin(); it != points.rend(); ++it) {
-            TinVertex* v = nullptr;
-            vrNewVertex(&vertices, &v);
-            v->x = (*it)[0];
-            v->y = (*it)[1];
-            v->z = (*it)[0] * 0.5 + (*it)[1];
-        }
-        vrRenumberVertices(&vertices);
-    }
-    bool triangulate(int method) {
-        tinOptions.triangulationMethod = method;
-        return tnTriangulate(&vertices, &triangles);
-    }
-    std::set<std::array<int, 3>> triangleSet() const {
-        std::set<std::array<int, 3>> out;
-        for (const TinTriangle* t = triangles.first; t; t = t->next) {
-            std::array<int, 3> ids = {t->corners[0]->id, t->corners[1]->id, t->corners[2]->id};
-            std::sort(ids.begin(), ids.end());
-            out.insert(ids);
-        }
-        return out;
-    }
-    std::vector<int> order() const {
-        std::vector<int> ids;
-        for (const TinVertex* v = vertices.first; v; v = v->next) ids.push_back(v->id);
-        return ids;
-    }
-
-    VertexList vertices;
-    TriangleList triangles;
-};
 
 class Triangulation : public ::testing::Test {
 protected:

@@ -88,6 +88,17 @@ void faiFindAdjacentHullFace(Tetra* tetra, int face, const TinVertex* p, Tetra**
     *hullFace = (r < 4 && !t->neighbors[r]) ? r : -1;
 }
 
+void faKeepRemovedCopy(const Tetra* tetra) {
+    Tetra* copy;
+    taNewTetra(&faRemovedTetraList, &copy);
+    if (!copy) return;
+    for (int i = 0; i < 4; ++i) copy->vertices[i] = tetra->vertices[i];
+    copy->centerX = tetra->centerX;
+    copy->centerY = tetra->centerY;
+    copy->centerZ = tetra->centerZ;
+    copy->radiusSquared = tetra->radiusSquared;
+}
+
 bool faAddVisibleHullFaces(Face** list, const TinVertex* point, Tetra* hullTetra, int face, std::int32_t mark) {
     Face* record;
     faNewFace(&record);
@@ -168,17 +179,7 @@ bool faAddToFacelist(Face** list, const TinVertex* point, std::int32_t mark, boo
             }
         }
         tail = scan;
-        if (keepCopies) {
-            Tetra* copy;
-            taNewTetra(&faRemovedTetraList, &copy);
-            if (copy) {
-                for (int i = 0; i < 4; ++i) copy->vertices[i] = t->vertices[i];
-                copy->centerX = t->centerX;
-                copy->centerY = t->centerY;
-                copy->centerZ = t->centerZ;
-                copy->radiusSquared = t->radiusSquared;
-            }
-        }
+        if (keepCopies) faKeepRemovedCopy(t);
         try {
             removed.push_back(t);
         } catch (const std::bad_alloc&) {

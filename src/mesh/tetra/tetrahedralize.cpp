@@ -264,17 +264,7 @@ bool ttiFillCavity(TinVertex* p, bool keepCopies, TetraList* tetras, Tetra** cur
         made.push_back(t);
     }
     for (Tetra* t : c.tetras) {
-        if (keepCopies) {
-            Tetra* copy;
-            taNewTetra(&faRemovedTetraList, &copy);
-            if (copy) {
-                for (int i = 0; i < 4; ++i) copy->vertices[i] = t->vertices[i];
-                copy->centerX = t->centerX;
-                copy->centerY = t->centerY;
-                copy->centerZ = t->centerZ;
-                copy->radiusSquared = t->radiusSquared;
-            }
-        }
+        if (keepCopies) faKeepRemovedCopy(t);
         taDeleteTetra(tetras, &t);
     }
     for (std::size_t i = 0; i < c.faces.size(); ++i) {

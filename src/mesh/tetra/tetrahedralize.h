@@ -27,6 +27,10 @@ extern double ttSphereTolerance;
 // keep them; the caller that asked owns and frees them.
 extern TetraList faRemovedTetraList;
 
+// An unlinked copy of the tetrahedron (corners and sphere) put in
+// faRemovedTetraList; nothing after the out-of-memory report.
+void faKeepRemovedCopy(const Tetra* tetra);
+
 void faNewFace(Face** face);
 void faiRecycleFace(Face** face);
 void faFreeFacelist(Face** list);

@@ -24,15 +24,6 @@
 
 namespace {
 
-using Driver = bool (*)(VertexList*, TetraList*);
-
-struct DriverCase {
-    const char* name;
-    Driver run;
-};
-
-const DriverCase kDrivers[] = {{"list order", ttTesselateVertices}, {"spatial order", ttTetrahedralizePoints}};
-
 Mpoint3 P(const TinVertex* v) { return Mpoint3{v->x, v->y, v->z}; }
 
 // Interior faces whose far vertex lies strictly inside the sphere of the
@@ -150,7 +141,7 @@ std::vector<Cloud> nearDegenerateClouds() {
 
 TEST(TetrahedralizeDegenerate, NearDegenerateCloudsGiveExactDelaunayTetrahedralisations) {
     for (const Cloud& c : nearDegenerateClouds())
-        for (const DriverCase& d : kDrivers) {
+        for (const TetraDriverCase& d : kTetraDrivers) {
             SCOPED_TRACE(c.name + ", " + d.name);
             MessageRecorder messages;
             TetraCloud cloud;
