@@ -110,11 +110,12 @@ std::vector<std::array<double, 2>> randomPoints(int n, unsigned seed) {
     return points;
 }
 
-// Convex hull vertex count (strict corners only), by the monotone chain.
-int hullCount(std::vector<std::array<double, 2>> p) {
+// The convex hull's strict corners counter-clockwise, by the monotone chain
+// with exact turns; the first corner is repeated at the end.
+std::vector<std::array<double, 2>> hullCorners(std::vector<std::array<double, 2>> p) {
     std::sort(p.begin(), p.end());
     auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a, const std::array<double, 2>& b) {
-        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+        return gmOrient2D(o[0], o[1], a[0], a[1], b[0], b[1]);
     };
     std::vector<std::array<double, 2>> h(2 * p.size());
     std::size_t k = 0;
@@ -126,8 +127,11 @@ int hullCount(std::vector<std::array<double, 2>> p) {
         while (k >= t && turn(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
         h[k++] = p[i - 1];
     }
-    return static_cast<int>(k - 1);
+    h.resize(k);
+    return h;
 }
+
+int hullCount(const std::vector<std::array<double, 2>>& p) { return static_cast<int>(hullCorners(p).size()) - 1; }
 
 // The in-circle determinant, exact enough for points in general position:
 // positive when d lies inside the circle through the clockwise a, b, c.
@@ -605,26 +609,12 @@ int notDelaunay(const TriangleList& triangles) {
     return count;
 }
 
-// Twice the area of the convex hull (exact monotone chain, shoelace about
-// the first hull point), and twice the triangles' area, each triangle about
-// its own first corner.
-long double hullArea2(Points p) {
-    std::sort(p.begin(), p.end());
-    auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a, const std::array<double, 2>& b) {
-        return gmOrient2D(o[0], o[1], a[0], a[1], b[0], b[1]);
-    };
-    std::vector<std::array<double, 2>> h(2 * p.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && turn(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-        h[k++] = p[i - 1];
-    }
+// Twice the area of the convex hull (shoelace about its first corner), and
+// twice the triangles' area, each triangle about its own first corner.
+long double hullArea2(const Points& p) {
+    const Points h = hullCorners(p);
     long double area = 0;
-    for (std::size_t i = 1; i + 2 < k; ++i)
+    for (std::size_t i = 1; i + 2 < h.size(); ++i)
         area += (static_cast<long double>(h[i][0]) - h[0][0]) * (static_cast<long double>(h[i + 1][1]) - h[0][1]) -
                 (static_cast<long double>(h[i][1]) - h[0][1]) * (static_cast<long double>(h[i + 1][0]) - h[0][0]);
     return area;
