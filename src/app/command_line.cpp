@@ -60,6 +60,9 @@ int gsGetOptionCode(const char* argument) {
     std::string word;
     while (*argument && !isBlank(*argument))
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(*argument++)));
+    // The usual long form of a desktop program's options ("--help") is
+    // the same option.
+    if (word.rfind("--", 0) == 0) word.erase(0, 1);
     static const char* const options[] = {"-help", "-about", "-dm", "-r", "-tmp", "-ini", "-f"};
     for (int i = 0; i < 7; ++i)
         if (word == options[i]) return i + 1;
@@ -77,10 +80,10 @@ int gsModuleCodeFromName(char* name) {
 bool gsParseCommandLine(int argc, char** argv, int* exitCode) {
     int status = 0;
     bool stop = false;
-    // The word that was wrong is named before the usage text.
+    // The word that was wrong is named, and where the options are told:
+    // the whole usage text would push the line off the screen.
     auto usageError = [&](const std::string& problem) {
-        std::fprintf(stderr, "zuv: %s\n", problem.c_str());
-        gsPrintUsage();
+        std::fprintf(stderr, "zuv: %s\nzuv -help lists the options\n", problem.c_str());
         status = 2;
         stop = true;
     };
@@ -178,12 +181,9 @@ void gsOpenStartupFiles() {
     for (const std::string& name : startupFiles) {
         DaFile file(std::fopen(name.c_str(), "rb"));
         if (!file) {
+            // The file and the system's reason, on one line the box can wrap.
             const int error = errno;
-            std::string text = "File cannot be opened.  Check permissions\n\n";
-            text += name;
-            text += " (";
-            text += std::strerror(error);
-            text += ")";
+            const std::string text = name + ": " + std::strerror(error);
             gnMessage(mkWarning, text.c_str());
             continue;
         }

@@ -1,5 +1,6 @@
 // Entry point of zuv: the toolkit's program entry runs the program, and
 // calls the program's main function below once its frame exists.
+#include <cstdio>
 #include <string>
 
 #include "app/shell.h"
@@ -9,13 +10,18 @@
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-    // Help and about only print their text: they need no display. Anything
-    // else shows windows, and without an X server there is nobody to see them.
-    const int first = argc > 1 ? gsGetOptionCode(argv[1]) : 0;
-    if (first == 1 || first == 2)
-        platform::setBackend(platform::makeHeadlessBackend());
-    else if (!platform::platformStartDisplay("zuv"))
-        return 1;
+    // The command line is checked before a display is asked for: help and
+    // about print their text, and a usage error its line, with or without
+    // an X server. Anything else shows windows, and without an X server
+    // there is nobody to see them. The program reads the line again once
+    // its frame exists.
+    int status = 0;
+    if (!gsParseCommandLine(argc, argv, &status)) {
+        std::fflush(stdout);
+        return status;
+    }
+    gsResetCommandLineOptions();
+    if (!platform::platformStartDisplay("zuv")) return 1;
     // The toolkit takes the command line as one text and cuts it at blanks.
     std::string line;
     for (int i = 1; i < argc; ++i) {

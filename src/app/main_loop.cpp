@@ -46,7 +46,7 @@ int rememberedHeight = 0;
 // The current module's own menus, on every pass, after the elevation data
 // sets that went stale are rebuilt.
 void gsiUpdateModuleMenus() {
-    tnRefreshStaleElevations();
+    maRefreshStaleElevationFunctions();
     if (currentModule == MODULE_TIN) {
         tnUpdateBuildTinMenu();
         tnUpdateModifyTinMenu();
@@ -59,6 +59,11 @@ void gsiUpdateModuleMenus() {
     if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }
 }  // namespace
+
+void gsForgetViewWindowSize() {
+    rememberedWidth = 0;
+    rememberedHeight = 0;
+}
 
 void gsResizeViewWindow(int newWidth, int newHeight) {
     if (rememberedWidth > 0 && rememberedHeight > 0 && newWidth > 0 && newHeight > 0) {
@@ -107,6 +112,7 @@ struct LoopState {
 // go on (a usage error has ended it already).
 bool gsiStartUp(int argc, char** argv) {
     firstPass = 1;
+    gsForgetViewWindowSize();
     gsResetCommandLineOptions();
     if (argc > 1) {
         int status = 0;

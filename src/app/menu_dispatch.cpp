@@ -1,6 +1,7 @@
 // Every menu command reaches its code here: gsDoMenu picks the current
 // module's handler, which sends File, Edit, Display and View to the shared
 // handlers and its own popups to its own.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +41,7 @@
 #include "toolkit/print/print.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 BYTE autoRedraw = 1;
@@ -221,19 +223,62 @@ void gsiDoBuildMeshMenu(int item) {
 
 namespace {
 
+// What a mesh command may change: its nodes (place and number) and its
+// elements (number and corners), folded into one value.
+std::uint64_t gsiMeshState(const NodeList* nodes, const ElementList* elements) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    auto bits = [](double d) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, &d, sizeof v);
+        return v;
+    };
+    for (const MeshNode* n = nodes->first; n; n = n->next) {
+        mix(reinterpret_cast<std::uintptr_t>(n));
+        mix(static_cast<std::uint64_t>(n->id));
+        mix(bits(n->x));
+        mix(bits(n->y));
+        mix(bits(n->z));
+    }
+    for (const Element* e = elements ? elements->first : nullptr; e; e = e->next) {
+        mix(reinterpret_cast<std::uintptr_t>(e));
+        mix(static_cast<std::uint64_t>(e->id));
+        for (int k = 0; k < e->nodeCount && e->nodes; ++k) mix(reinterpret_cast<std::uintptr_t>(e->nodes[k]));
+    }
+    return h;
+}
+
 // The commands that change a mesh's nodes or elements drop its data sets
 // (asking first when there is more than one) and rebuild the elevation
-// data set from the node z values afterwards. False when the user
-// cancelled.
+// data set from the node z values afterwards. The data sets are set aside
+// while the command runs, as if gone, and dropped only when it changed the
+// mesh: a command cancelled at its own question or prompt, or refused with
+// a warning, leaves them as they were. False when the user cancelled.
 bool gsiMeshResetSequence(NodeList* nodes, int objectKind, const char* question, bool (*operation)()) {
     if (nodes->scalarDataSets.count + nodes->vectorDataSets.count > 1) {
         unsigned char answer = 0;
         gnInquiry(mkInquiry, question, &answer);
         if (!answer) return false;
     }
-    fnDeleteAllFunctions(&nodes->scalarDataSets);
-    fnDeleteAllFunctions(&nodes->vectorDataSets);
-    if (!operation()) return true;
+    const ElementList* elements = nodes == &me3DMesh.nodes ? &me3DMesh.elements : &me2DMesh.elements;
+    const std::uint64_t before = gsiMeshState(nodes, elements);
+    DataSetList scalars = nodes->scalarDataSets, vectors = nodes->vectorDataSets;
+    fnInitFunctionList(&nodes->scalarDataSets);
+    fnInitFunctionList(&nodes->vectorDataSets);
+    const bool ran = operation();
+    const bool untouched = gsiMeshState(nodes, elements) == before && !nodes->scalarDataSets.first &&
+                           !nodes->vectorDataSets.first;
+    if (untouched) {
+        nodes->scalarDataSets = scalars;
+        nodes->vectorDataSets = vectors;
+        return true;
+    }
+    fnDeleteAllFunctions(&scalars);
+    fnDeleteAllFunctions(&vectors);
+    if (!ran) return true;
     fnNewElevationFunction(&nodes->scalarDataSets);
     noBuildNodeElevationFunction(nodes, objectKind);
     nodes->elevationStale = 0;
@@ -383,6 +428,10 @@ constexpr Popup kModulePopups[10][5] = {
 // The module handler: File with the quit flag, the other popups with the
 // item alone; an index without a popup does nothing.
 void doModuleMenu(int menuIndex, BYTE* quitFlag, int menu, int item) {
+    // The File and Display menus and the menus of the mesh and grid modules
+    // work on elevation data sets that match their objects.
+    const bool meshOrGrid = menuIndex == 3 || menuIndex == 4 || menuIndex == 6 || menuIndex == 7;
+    if (menu == 0 || menu == 2 || (menu >= 4 && meshOrGrid)) maRefreshStaleElevationFunctions();
     if (menu == 0) {
         gsiDoFileMenu(item, quitFlag);
         return;
@@ -531,7 +580,14 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         case 6: gsiFileExport(); break;
         case 8: {
             std::string failure;
-            if (!gsSaveDefaults(nullptr, &failure)) gnMessage(mkStop, failure.c_str());
+            if (!gsSaveDefaults(nullptr, &failure)) {
+                gnMessage(mkStop, failure.c_str());
+                break;
+            }
+            // Said where the settings went: the file lies in a folder the
+            // user does not see otherwise.
+            const std::string said = "Settings saved to " + gsDefaultSettingsFileName();
+            gnShowStatusText(1, said.c_str());
             break;
         }
         case 10: editFile(); break;

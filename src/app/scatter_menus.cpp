@@ -26,7 +26,7 @@ bool gridExists(bool is3D) {
 }
 
 // A grid laid round the active set's points; the models of the grid are
-// left alone.
+// left alone. The old grid goes only once the new one is asked for whole.
 void boundingGrid(bool is3D) {
     if (gridExists(is3D)) {
         unsigned char answer = 0;
@@ -36,17 +36,9 @@ void boundingGrid(bool is3D) {
                   &answer);
         if (!answer) return;
     }
-    if (is3D)
-        daDelete3DGrid();
-    else
-        daDelete2DGrid();
     if (fdCreateGrid(!is3D)) {
         noBuildGridNodeElevationFunction(is3D ? &gd3DGrid : &gd2DGrid, is3D ? MODULE_3DGRID : MODULE_2DGRID);
         vwFrameImage();
-    } else if (is3D) {
-        daDelete3DGrid();
-    } else {
-        daDelete2DGrid();
     }
     tkRequestRedraw(0);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -301,6 +302,177 @@ int daRemoveChars(char* text, int position, int count) {
     else
         text[at] = '\0';
     return 0;
+}
+
+DaNumberStatus daParseWholeNumber(std::string_view word, long long low, long long high, long long* out) {
+    const char* p = word.data();
+    const char* const end = p + word.size();
+    if (p == end) return daNumberMissing;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !std::isdigit(static_cast<unsigned char>(*p))) return daNumberNotNumber;
+    unsigned long long magnitude = 0;
+    const auto r = std::from_chars(p, end, magnitude);
+    if (r.ec == std::errc::result_out_of_range) return daNumberOutOfRange;
+    if (r.ec != std::errc()) return daNumberNotNumber;
+    if (r.ptr != end) return daNumberPartial;
+    constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (magnitude > kMax + (negative ? 1u : 0u)) return daNumberOutOfRange;
+    const long long value = negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
+    if (value < low || value > high) return daNumberOutOfRange;
+    if (out) *out = value;
+    return daNumberOk;
+}
+
+DaNumberStatus daParseRealNumber(std::string_view word, double* out, bool finiteOnly) {
+    const char* p = word.data();
+    const char* const end = p + word.size();
+    if (p == end) return daNumberMissing;
+    // from_chars takes no leading '+'; a second sign after it is no number.
+    if (*p == '+') {
+        ++p;
+        if (p == end || *p == '+' || *p == '-') return daNumberNotNumber;
+    }
+    double value = 0.0;
+    const auto r = std::from_chars(p, end, value);
+    if (r.ec == std::errc::invalid_argument) return daNumberNotNumber;
+    // A number cut inside its exponent ("1.5e", "1.5e+") ends before the word.
+    if (r.ptr != end) return daNumberPartial;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small is zero (or a subnormal), as a formatted read gives it;
+        // too large is an infinity, which only a caller that takes those
+        // gets.
+        const std::string text(word);
+        value = std::strtod(text.c_str(), nullptr);
+        if (std::isinf(value) && finiteOnly) return daNumberOutOfRange;
+    } else if (r.ec != std::errc()) {
+        return daNumberNotNumber;
+    }
+    if (finiteOnly && !std::isfinite(value)) return daNumberNotFinite;
+    if (out) *out = value;
+    return daNumberOk;
+}
+
+namespace {
+
+// The next word of the line for a checked parse; false (fault: missing) when
+// the line holds none.
+bool nextWord(const char* line, const char*& start, const char*& end, DaNumberFault* fault) {
+    start = skipSeparators(line);
+    end = wordEnd(start);
+    if (start != end) return true;
+    if (fault) {
+        *fault = DaNumberFault{};
+        fault->status = daNumberMissing;
+    }
+    return false;
+}
+
+bool refuse(DaNumberFault* fault, DaNumberStatus status, const char* start, const char* end, bool whole,
+            long long low, long long high) {
+    if (fault) {
+        *fault = DaNumberFault{};
+        fault->status = status;
+        fault->word.assign(start, end);
+        fault->whole = whole;
+        fault->low = low;
+        fault->high = high;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool daTakeWholeNumber(const char*& line, long long low, long long high, long long* out, DaNumberFault* fault) {
+    const char *start = nullptr, *end = nullptr;
+    if (!nextWord(line, start, end, fault)) return false;
+    long long value = 0;
+    const DaNumberStatus status = daParseWholeNumber(std::string_view(start, static_cast<std::size_t>(end - start)),
+                                                     low, high, &value);
+    if (status != daNumberOk) return refuse(fault, status, start, end, true, low, high);
+    if (out) *out = value;
+    line = skipSeparators(end);
+    return true;
+}
+
+bool daTakeWholeNumber(DaLine& line, long long low, long long high, long long* out, DaNumberFault* fault) {
+    return daTakeWholeNumber(line.cursor, low, high, out, fault);
+}
+
+bool daTakeCheckedInt(const char*& line, int* out, DaNumberFault* fault) {
+    long long v = 0;
+    if (!daTakeWholeNumber(line, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &v, fault))
+        return false;
+    if (out) *out = static_cast<int>(v);
+    return true;
+}
+
+bool daTakeCheckedInt(DaLine& line, int* out, DaNumberFault* fault) { return daTakeCheckedInt(line.cursor, out, fault); }
+
+bool daTakeCheckedCount(const char*& line, int* out, DaNumberFault* fault) {
+    long long v = 0;
+    if (!daTakeWholeNumber(line, 0, std::numeric_limits<int>::max(), &v, fault)) return false;
+    if (out) *out = static_cast<int>(v);
+    return true;
+}
+
+bool daTakeCheckedCount(DaLine& line, int* out, DaNumberFault* fault) {
+    return daTakeCheckedCount(line.cursor, out, fault);
+}
+
+bool daTakeCheckedDouble(const char*& line, double* out, DaNumberFault* fault, bool finiteOnly) {
+    const char *start = nullptr, *end = nullptr;
+    if (!nextWord(line, start, end, fault)) return false;
+    double value = 0.0;
+    const DaNumberStatus status =
+        daParseRealNumber(std::string_view(start, static_cast<std::size_t>(end - start)), &value, finiteOnly);
+    if (status != daNumberOk) return refuse(fault, status, start, end, false, 0, 0);
+    if (out) *out = value;
+    line = skipSeparators(end);
+    return true;
+}
+
+bool daTakeCheckedDouble(DaLine& line, double* out, DaNumberFault* fault, bool finiteOnly) {
+    return daTakeCheckedDouble(line.cursor, out, fault, finiteOnly);
+}
+
+bool daTakeCheckedFloat(DaLine& line, float* out, DaNumberFault* fault) {
+    const char* before = line.cursor;
+    double value = 0.0;
+    if (!daTakeCheckedDouble(line, &value, fault)) return false;
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        const char *start = nullptr, *end = nullptr;
+        nextWord(before, start, end, nullptr);
+        line.cursor = before;
+        refuse(fault, daNumberOutOfRange, start, end, false, 0, 0);
+        if (fault) fault->single = true;
+        return false;
+    }
+    if (out) *out = static_cast<float>(value);
+    return true;
+}
+
+std::string daNumberFaultText(const DaNumberFault& fault, std::string_view field) {
+    std::string text(field);
+    const std::string quoted = "\"" + fault.word + "\"";
+    switch (fault.status) {
+        case daNumberOk: return text + " is read.";
+        case daNumberMissing: return text + " is missing.";
+        case daNumberNotNumber: return text + " is " + quoted + ", not a number.";
+        case daNumberPartial:
+            return text + " is " + quoted + (fault.whole ? ", not a whole number." : ", not a complete number.");
+        case daNumberNotFinite: return text + " is " + quoted + ", not a finite number.";
+        case daNumberOutOfRange:
+            if (fault.whole)
+                return text + " is " + fault.word + ", outside " + std::to_string(fault.low) + " to " +
+                       std::to_string(fault.high) + ".";
+            return text + " is " + quoted +
+                   (fault.single ? ", beyond the range of a single-precision number." : ", beyond the range of a number.");
+    }
+    return text;
 }
 
 int daiLookupSuperCard(DaLine& line) { return lookup(line, kSuperCards, 17, false); }

@@ -84,6 +84,59 @@ int daGetLongToken(DaLine& line, long* out);
 // end (nothing changes), else 0.
 int daRemoveChars(char* text, int position, int count);
 
+// ---- Checked numbers ------------------------------------------------------------------------
+// The readers of geometry and counts take their numbers through these: the
+// whole word must be the number ("12abc", "2.7" as a count, "1.5e" and
+// "1.5e+" are refused, not read as their leading part), a whole number must
+// fit the range asked for (no wrapping, no clamping), and a real must be
+// finite unless the caller allows otherwise. The word is taken only when it
+// passes; a refusal leaves the line as it was and says why in the fault,
+// which daNumberFaultText turns into the message's tail.
+enum DaNumberStatus {
+    daNumberOk = 0,
+    daNumberMissing,     // the line holds no further word
+    daNumberNotNumber,   // the word does not begin with a number
+    daNumberPartial,     // a number followed by more ("1.5e", "7x", "2.7" for a whole number)
+    daNumberOutOfRange,  // beyond the range asked for, or beyond a double
+    daNumberNotFinite,   // nan, inf, -inf
+};
+
+struct DaNumberFault {
+    DaNumberStatus status = daNumberOk;
+    std::string word;        // the word refused (empty when missing)
+    bool whole = false;      // a whole number was asked for
+    long long low = 0;       // the range asked for, whole numbers only
+    long long high = 0;
+    bool single = false;     // a real had to fit a float
+};
+
+// One word, all of it, as a whole number from low to high / as a real.
+DaNumberStatus daParseWholeNumber(std::string_view word, long long low, long long high, long long* out);
+// finiteOnly false lets nan and the infinities through (status ok), and a
+// real beyond a double's range becomes an infinity of its sign: for data
+// set values, whose own rules clamp them.
+DaNumberStatus daParseRealNumber(std::string_view word, double* out, bool finiteOnly = true);
+
+// The next word of the line (separators as daGetToken) through the parses
+// above. True when taken; false with the fault filled (when given).
+bool daTakeWholeNumber(const char*& line, long long low, long long high, long long* out, DaNumberFault* fault);
+bool daTakeWholeNumber(DaLine& line, long long low, long long high, long long* out, DaNumberFault* fault);
+// A whole number of the type's own range (int: 32 bits).
+bool daTakeCheckedInt(DaLine& line, int* out, DaNumberFault* fault);
+bool daTakeCheckedInt(const char*& line, int* out, DaNumberFault* fault);
+// A count: 0 up to the largest int.
+bool daTakeCheckedCount(DaLine& line, int* out, DaNumberFault* fault);
+bool daTakeCheckedCount(const char*& line, int* out, DaNumberFault* fault);
+bool daTakeCheckedDouble(DaLine& line, double* out, DaNumberFault* fault, bool finiteOnly = true);
+bool daTakeCheckedDouble(const char*& line, double* out, DaNumberFault* fault, bool finiteOnly = true);
+// A real that must also fit a float (beyond +-FLT_MAX is out of range).
+bool daTakeCheckedFloat(DaLine& line, float* out, DaNumberFault* fault);
+
+// The tail of a reader's message about a refused number, naming the field:
+// `x "nan" is not a finite number.`, `the point count 4294967297 is beyond
+// 2147483647.`, `z "1.5e" is not a complete number.`, `y is missing.`
+std::string daNumberFaultText(const DaNumberFault& fault, std::string_view field);
+
 // ---- Card keyword lookups -------------------------------------------------------------------
 // The card code of the line's first word (separators: blank, tab, CR, LF);
 // a known card is taken off the line, the separator after it stays. An

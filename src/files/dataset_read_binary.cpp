@@ -50,6 +50,18 @@ const char* objectWord(int kind) {
     }
 }
 
+// The message of a time step that could not be read: where it began and
+// what became of its data set. The step readers say what they could not
+// read, but not a file that simply ends; this names the place either way.
+void daiStepUnread(std::FILE* file, const std::string& fileName, std::int64_t position, int step,
+                   const std::string& dataSet) {
+    tkBeep();
+    gnMessage(mkStop, gnFormatText("%s, byte %lld: time step %d of data set \"%s\" %s; the data set is not kept.",
+                                   fileName.c_str(), static_cast<long long>(position), step, dataSet.c_str(),
+                                   std::feof(file) ? "is cut short by the end of the file" : "could not be read")
+                          .c_str());
+}
+
 // One version-1000 or 2000 file.
 void readOldFile(std::FILE* file, const char* path, bool vector) {
     const FnDataSetObject object = fnDataSetObjectOfModule(ModuleCode);
@@ -89,12 +101,20 @@ void readOldFile(std::FILE* file, const char* path, bool vector) {
         gnOutOfMemory(vector ? "daReadBinaryVectorFile" : "daReadBinaryScalarFile");
         return;
     }
-    for (;;) {
+    const std::int64_t size = daGetFileSize(file);
+    for (int step = 1;; ++step) {
+        // The steps end with the file; a step that ends before its last
+        // byte is a file cut short, and no step of it is kept.
+        const std::int64_t at = ftello(file);
+        if (at >= size) break;
         float time = 0;
         const std::int64_t offset =
             vector ? daReadBinaryVectorTimestep(file, &time, values, flags, header, object.valueCount, object.valueCount)
                    : daReadBinaryScalarTimestep(file, &time, values, flags, header, object.valueCount, object.valueCount);
-        if (offset == 0) break;
+        if (offset == 0) {
+            daiStepUnread(file, fileName, at, step, nameBeforePeriod(fileName));
+            return;  // the maker deletes what it made
+        }
         if (!maker.addStep(time, values, flags, flags.empty() ? 0 : object.valueCount, true, offset)) return;
         if (!progress.offer()) return;  // the maker deletes what it made
     }
@@ -199,18 +219,58 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     const bool selectsById = isPointKind(kind);
     if (selectsById) object = FnDataSetObject{};
 
+    bool replacesElevation = false;
     auto finishDataSet = [&]() {
         if (!maker.open()) return;
         DataSet* d = maker.dataSet();
         const bool v = maker.vector();
+        if (replacesElevation) {
+            // The object the data set was begun on: it stays selected up to
+            // card 210, which finishes the data set first.
+            const FnDataSetObject o = object;
+            bool wasMapped = false;
+            for (DataSet* e = o.scalars->first; e;) {
+                DataSet* next = e->next;
+                if (e != d && daiIsElevationName(e->name)) {
+                    wasMapped = wasMapped || o.scalars->mapped == e;
+                    fnDeleteFunction(o.scalars, &e);
+                }
+                e = next;
+            }
+            if (wasMapped) {
+                o.scalars->mapped = d;
+                elevationReplaced = true;
+                elevationObject = o;
+            }
+            replacesElevation = false;
+        }
         maker.complete();
         if (actts) (v ? activeVector : activeScalar) = d, (v ? activeVectorTime : activeScalarTime) = acttsTime;
         if (mapts && !v) mappedCandidate = d, mappedTime = maptsTime;
     };
 
+    // The data set whose cards are being read: where its first card began,
+    // its name once card 190 gave it, and its steps read whole.
+    bool inDataSet = false;
+    long dataSetAt = 0;
+    std::string dataSetName;
+    int dataSetSteps = 0;
     while (!error) {
         const long at = std::ftell(file);
-        if (at < 0 || at >= size) break;
+        if (at < 0) break;
+        if (at >= size) {
+            // A data set whose cards stop before its first step is a file
+            // cut short, not an empty data set.
+            if (inDataSet && dataSetSteps == 0) {
+                tkBeep();
+                gnMessage(mkStop, gnFormatText("%s, byte %ld: the file ends after the header of data set \"%s\" "
+                                               "(begun at byte %ld), before its first time step.",
+                                               fileName.c_str(), at, dataSetName.c_str(), dataSetAt)
+                                      .c_str());
+                error = true;
+            }
+            break;
+        }
         if (!marker()) return false;
         std::int32_t card = 0;
         if (!readInt(&card)) {
@@ -223,6 +283,10 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
             case 140:
                 vector = card == 140;
                 importing = false;
+                inDataSet = true;
+                dataSetAt = at;
+                dataSetName.clear();
+                dataSetSteps = 0;
                 break;
             case 145: {
                 // The seepage solution block: its subsystem is not in this
@@ -347,37 +411,15 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 while (n < 40 && raw[n]) ++n;
                 std::string name(reinterpret_cast<char*>(raw), n);
                 while (!name.empty() && name.back() == ' ') name.pop_back();
+                dataSetName = name;
                 if (!object.exists()) break;
-                DataSet* replaced = nullptr;
-                bool wasActive = false, wasMapped = false;
-                if (!vector && daiIsElevationName(name)) {
-                    for (DataSet* d = object.scalars->first; d; d = d->next)
-                        if (daiIsElevationName(d->name)) {
-                            replaced = d;
-                            break;
-                        }
-                }
                 if (!maker.beginInPlace(object, name, vector, vecType, where)) {
                     error = true;
                     break;
                 }
-                // Other "elevation" and "default" data sets of the list give way.
-                for (DataSet* d = object.scalars->first; d && !vector && daiIsElevationName(name);) {
-                    DataSet* next = d->next;
-                    if (d != maker.dataSet() && daiIsElevationName(d->name)) {
-                        wasActive = wasActive || object.scalars->active == d;
-                        wasMapped = wasMapped || object.scalars->mapped == d;
-                        fnDeleteFunction(object.scalars, &d);
-                    }
-                    d = next;
-                }
-                (void)replaced;
-                if (wasActive) object.scalars->active = maker.dataSet();
-                if (wasMapped) {
-                    object.scalars->mapped = maker.dataSet();
-                    elevationReplaced = true;
-                    elevationObject = object;
-                }
+                // Other "elevation" and "default" data sets of the list give
+                // way, but only once this one was read whole.
+                replacesElevation = !vector && daiIsElevationName(name);
                 importing = true;
                 break;
             }
@@ -389,13 +431,16 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                     error = true;
                     break;
                 }
+                const long stepAt = std::ftell(file);
                 const std::int64_t offset =
                     vector ? daReadBinaryVectorTimestep(file, &time, values, flags, header, n, c)
                            : daReadBinaryScalarTimestep(file, &time, values, flags, header, n, c);
                 if (offset == 0) {
+                    daiStepUnread(file, fileName, stepAt, dataSetSteps + 1, dataSetName);
                     error = true;
                     break;
                 }
+                ++dataSetSteps;
                 if (importing && maker.open()) {
                     if (!maker.addStep(time, values, flags, flags.empty() ? 0 : c, false, offset)) {
                         error = true;
@@ -406,6 +451,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 break;
             }
             case 210:
+                inDataSet = false;
                 finishDataSet();
                 vector = false;
                 vecType = 0;
@@ -449,8 +495,10 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
         skipMarker = false;
         if (!progress.offer()) break;
     }
-    // What was read of the data set in hand stays, completed.
-    if (maker.open() && maker.steps() > 0) finishDataSet();
+    // What was read of the data set in hand stays, completed, when the file
+    // simply ends after whole steps or the user stopped the read; a file
+    // found cut short or unreadable inside it keeps none of it.
+    if (!error && maker.open() && maker.steps() > 0) finishDataSet();
     maker.abandon();
 
     if (activeScalar || activeVector) {

@@ -65,6 +65,13 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
     auto syntax = [&]() {
         say(mkStop, gnFormatText("Error reading %s file on line %d (syntax error)", word, lineNo), true);
     };
+    // A number that is there but cannot be used: cut short ("1.5e"), beyond
+    // its type, or a count or time that is not finite.
+    DaNumberFault fault;
+    auto refuse = [&](const std::string& field) {
+        say(mkStop, gnFormatText("%s, line %d: %s", fileName, lineNo, daNumberFaultText(fault, field).c_str()), true);
+    };
+    auto unread = [&]() { return fault.status == daNumberMissing || fault.status == daNumberNotNumber; };
 
     while (!stop && daReadLine(line, file)) {
         ++lineNo;
@@ -72,7 +79,11 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
         if (startsWith(text, "ND")) {
             const char* p = text + 2;
             int n = 0;
-            daGetIntToken(p, &n);
+            if (!daTakeCheckedCount(p, &n, &fault) && !unread()) {
+                refuse("the count of ND");
+                stop = true;
+                break;
+            }
             nd = n;
             if (nd != objectND) {
                 say(mkWarning,
@@ -84,7 +95,11 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
         } else if (startsWith(text, "STAT")) {
             const char* p = text + 4;
             int s = 0;
-            daGetIntToken(p, &s);
+            if (!daTakeCheckedInt(p, &s, &fault) && !unread()) {
+                refuse("the flag of STAT");
+                stop = true;
+                break;
+            }
             status = s;
         } else if (startsWith(text, "TS")) {
             if (!sawTs) {
@@ -109,7 +124,12 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
             sawTs = true;
             const char* p = text + 2;
             double time = 0.0;
-            if (!daGetDoubleToken(p, &time)) {
+            if (!daTakeCheckedDouble(p, &time, &fault)) {
+                if (!unread()) {
+                    refuse("the time of TS");
+                    stop = true;
+                    break;
+                }
                 tkBeep();
                 gnMessage(mkWarning, gnFormatText("Warning: No time defined for time step on line %d", lineNo).c_str());
                 time = 0.0;
@@ -120,8 +140,9 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
                 for (int i = 0; i < nd && !stop; ++i) {
                     int f = 0;
                     if (!dataLine()) stop = true;
-                    else if (!daGetIntToken(line, &f)) {
-                        syntax();
+                    else if (!daTakeCheckedInt(line, &f, &fault)) {
+                        if (unread()) syntax();
+                        else refuse(gnFormatText("the flag of item %d", i + 1));
                         stop = true;
                     } else {
                         flags[i] = f != 0;
@@ -136,8 +157,10 @@ void readSingleSet(std::FILE* file, const char* fileName, bool vector) {
                 }
                 for (int c = 0; c < width; ++c) {
                     double v = 0;
-                    if (!daGetDoubleToken(line, &v)) {
-                        syntax();
+                    if (!daTakeCheckedDouble(line, &v, &fault, false)) {
+                        if (unread()) syntax();
+                        else refuse(vector ? gnFormatText("component %d of vector %d", c + 1, i + 1)
+                                           : gnFormatText("value %d", i + 1));
                         stop = true;
                         break;
                     }
@@ -223,13 +246,29 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
 
+    bool replacesElevation = false;
     auto finishDataSet = [&]() {
         if (!maker.open()) return;
         DataSet* d = maker.dataSet();
         const bool vector = maker.vector();
+        const bool replaces = replacesElevation;
+        replacesElevation = false;
         if (maker.steps() == 0) {
             maker.abandon();
             return;
+        }
+        DataSet* replaced = nullptr;
+        if (replaces)
+            for (DataSet* e = makerTarget.scalars->first; e && !replaced; e = e->next)
+                if (e != d && daiIsElevationName(e->name)) replaced = e;
+        if (replaced) {
+            const bool wasMapped = makerTarget.scalars->mapped == replaced;
+            fnDeleteFunction(makerTarget.scalars, &replaced);
+            if (wasMapped) {
+                makerTarget.scalars->mapped = d;
+                elevationReplaced = true;
+                elevationObject = makerTarget;
+            }
         }
         maker.complete();
         if (acttsNote) {
@@ -251,6 +290,14 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
         ++lineNo;
         return true;
     };
+    // A number that is there but cannot be used: cut short ("1.5e"), beyond
+    // its type, or a count or time that is not finite.
+    DaNumberFault fault;
+    auto refuse = [&](const std::string& field) {
+        say(mkStop, gnFormatText("%s, line %d: %s", name, lineNo, daNumberFaultText(fault, field).c_str()), true);
+        stop = true;
+    };
+    auto unread = [&]() { return fault.status == daNumberMissing || fault.status == daNumberNotNumber; };
 
     std::string token;
     while (!stop && daReadLine(line, file)) {
@@ -321,10 +368,14 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             }
         } else if (isCard(token, "VECTYPE")) {
             int v = 0;
-            vecType = daGetIntToken(line, &v) ? v : 0;
+            vecType = daTakeCheckedInt(line, &v, &fault) ? v : 0;
+            if (!unread() && fault.status != daNumberOk) refuse("the vector type of VECTYPE");
         } else if (isCard(token, "OBJID")) {
             int id = 0;
-            if (!daGetIntToken(line, &id)) continue;
+            if (!daTakeCheckedInt(line, &id, &fault)) {
+                if (!unread()) refuse("the object id of OBJID");
+                continue;
+            }
             if (target.exists() || (kind != dokTin && kind != dok2DScatter && kind != dok3DScatter)) continue;
             if (kind == dokTin) {
                 Tin* tin = fnFindTinById(id);
@@ -351,7 +402,10 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             if (!target.exists()) continue;
             const bool isNd = isCard(token, "ND");
             int n = 0;
-            daGetIntToken(line, &n);
+            if (!daTakeCheckedCount(line, &n, &fault) && !unread()) {
+                refuse(isNd ? "the count of ND" : "the count of NC");
+                continue;
+            }
             if (n < 1) {
                 say(mkWarning,
                     gnFormatText(isNd ? "Number of Data points (ND) not defined on line %d of %s."
@@ -381,31 +435,14 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             if (!target.exists() || (!pending && !maker.open())) continue;
             if (pending) {
                 pending = false;
-                DataSet* replaced = nullptr;
-                bool wasActive = false, wasMapped = false;
-                if (!pendingVector && daiIsElevationName(currentName)) {
-                    for (DataSet* d = target.scalars->first; d; d = d->next)
-                        if (daiIsElevationName(d->name)) {
-                            replaced = d;
-                            break;
-                        }
-                    if (replaced) {
-                        wasActive = target.scalars->active == replaced;
-                        wasMapped = target.scalars->mapped == replaced;
-                        fnDeleteFunction(target.scalars, &replaced);
-                    }
-                }
                 if (!maker.begin(target, currentName, pendingVector, vecType, nullptr)) {
                     stop = true;
                     break;
                 }
                 makerTarget = target;
-                if (wasActive) target.scalars->active = maker.dataSet();
-                if (wasMapped) {
-                    target.scalars->mapped = maker.dataSet();
-                    elevationReplaced = true;
-                    elevationObject = target;
-                }
+                // The "elevation" or "default" data set it replaces goes
+                // only once this one was read whole.
+                replacesElevation = !pendingVector && daiIsElevationName(currentName);
                 try {
                     values.assign(static_cast<std::size_t>(target.valueCount) * (pendingVector ? 3 : 1), 0.0f);
                 } catch (const std::bad_alloc&) {
@@ -417,8 +454,15 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             const bool vector = maker.vector();
             int status = 0;
             double time = 0;
-            daGetIntToken(line, &status);
-            if (!daGetDoubleToken(line, &time)) {
+            if (!daTakeCheckedInt(line, &status, &fault) && !unread()) {
+                refuse("the flag of TS");
+                break;
+            }
+            if (!daTakeCheckedDouble(line, &time, &fault)) {
+                if (!unread()) {
+                    refuse("the time of TS");
+                    break;
+                }
                 tkBeep();
                 gnMessage(mkWarning, gnFormatText("Warning: No time defined for time step on line %d", lineNo).c_str());
                 time = 0;
@@ -439,7 +483,11 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
                         break;
                     }
                     ++lineNo;
-                    if (!daGetIntToken(line, &f)) {
+                    if (!daTakeCheckedInt(line, &f, &fault)) {
+                        if (!unread()) {
+                            refuse(gnFormatText("the flag of item %d", i + 1));
+                            break;
+                        }
                         say(mkStop,
                             gnFormatText(vector ? "Error reading dataset file on line %d (syntax err or)"
                                                 : "Error reading dataset file on line %d (syntax error)",
@@ -460,7 +508,12 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
                 }
                 for (int c = 0; c < width; ++c) {
                     double v = 0;
-                    if (!daGetDoubleToken(line, &v)) {
+                    if (!daTakeCheckedDouble(line, &v, &fault, false)) {
+                        if (!unread()) {
+                            refuse(vector ? gnFormatText("component %d of vector %d", c + 1, i + 1)
+                                          : gnFormatText("value %d", i + 1));
+                            break;
+                        }
                         say(mkStop, gnFormatText("Error reading dataset file on line %d (syntax error)", lineNo), true);
                         stop = true;
                         break;
@@ -496,12 +549,12 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
         } else if (isCard(token, "ACTTS")) {
             acttsNote = true;
             double t = 0;
-            daGetDoubleToken(line, &t);
+            if (!daTakeCheckedDouble(line, &t, &fault) && !unread()) refuse("the time of ACTTS");
             (pendingVector ? acttsVectorTime : acttsScalarTime) = t;
         } else if (isCard(token, "MAPTS")) {
             maptsNote = true;
             double t = 0;
-            daGetDoubleToken(line, &t);
+            if (!daTakeCheckedDouble(line, &t, &fault) && !unread()) refuse("the time of MAPTS");
             if (!pendingVector) maptsTime = t;
         } else if (isCard(token, "DATASET")) {
         } else if (std::isalpha(static_cast<unsigned char>(token[0])) && target.exists()) {

@@ -6,6 +6,7 @@
 
 #include "files/card_file.h"
 #include "files/file_hooks.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 
@@ -55,25 +56,42 @@ void daReadPolygonFile(const char* path) {
     std::vector<std::vector<Mpoint3>> polygons;
     DaLine line("daReadPolygonFile");
     std::string word;
-    while (daReadLine(line, file.get())) {
+    int lineNo = 0;
+    const auto next = [&] {
+        if (!daReadLine(line, file.get())) return false;
+        ++lineNo;
+        return true;
+    };
+    // A number that is there but cannot be used (beyond its type, cut short,
+    // not finite) refuses the file; a missing one reads as 0.
+    DaNumberFault fault;
+    const auto refused = [&](const std::string& field) {
+        if (fault.status == daNumberMissing || fault.status == daNumberNotNumber) return false;
+        const std::string text = gnFormatText("%s, line %d: %s  Nothing was read.", path, lineNo,
+                                              daNumberFaultText(fault, field).c_str());
+        gnMessage(mkStop, text.c_str());
+        return true;
+    };
+    while (next()) {
         if (!daGetToken(line, word) || word != "POLY") continue;
-        long count = 0;
-        daGetLongToken(line, &count);
+        int count = 0;
+        if (!daTakeCheckedInt(line, &count, &fault) && refused("the point count of POLY")) return;
         if (count < 1) continue;  // a polygon without points has nothing to build
         std::vector<Mpoint3> points;
-        for (long i = 0; i < count; ++i) {
-            if (!daReadLine(line, file.get())) {
+        for (int i = 0; i < count; ++i) {
+            if (!next()) {
                 if (line.outOfMemory) return;  // already reported
                 const std::string text =
                     gnFormatText("The polygon file %s ends inside a polygon; nothing was read.", path);
                 gnMessage(mkStop, text.c_str());
                 return;
             }
-            Mpoint3 p{0.0, 0.0, 0.0};
-            daGetDoubleToken(line, &p.x);
-            daGetDoubleToken(line, &p.y);
-            daGetDoubleToken(line, &p.z);
-            points.push_back(p);
+            double xyz[3] = {0.0, 0.0, 0.0};
+            for (int k = 0; k < 3; ++k)
+                if (!daTakeCheckedDouble(line, &xyz[k], &fault) &&
+                    refused(gnFormatText("%c of point %d", "xyz"[k], i + 1)))
+                    return;
+            points.push_back(Mpoint3{xyz[0], xyz[1], xyz[2]});
         }
         polygons.push_back(std::move(points));
     }
@@ -100,18 +118,14 @@ bool daWritePolygonFile(const Mpoint3* points, int count) {
     std::string name = "points.ply";
     if (!ouGetSaveFileName("Enter the file name", directory, name, kPolygonFilter)) return true;
     const std::string path = directory + name;
-    std::FILE* raw = std::fopen(path.c_str(), "w");
-    if (!raw) {
+    PlatformAtomicFile out(path);
+    if (!out.isOpen()) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return false;
     }
-    DaFile file(raw);
+    std::FILE* raw = out.file();
     std::fprintf(raw, "POLY %1d\n", count);
     for (int i = 0; i < count; ++i) std::fprintf(raw, "%1.15e %1.15e %1.15e\n", points[i].x, points[i].y, points[i].z);
-    const bool failed = std::ferror(raw) != 0;
-    if (std::fclose(file.release()) != 0 || failed) {
-        const std::string text = gnFormatText("Error: Could not write the file %s.", path.c_str());
-        gnMessage(mkStop, text.c_str());
-    }
+    gnCommitSave(out);
     return false;
 }

@@ -47,22 +47,52 @@ bool readSurferFile(std::FILE* file, const std::string& name, SurferGrid* g) {
     } endBar{progress, title};
 
     DaLine line(kOwner);
+    int lineNo = 0;
+    const auto next = [&] {
+        if (!daReadLine(line, file)) return false;
+        ++lineNo;
+        return true;
+    };
+    // What the header's own messages do not cover: a number that is there
+    // but unusable, named by file and line.
+    const auto refuse = [&](const std::string& what) {
+        warn(gnFormatText("%s, line %d: %s  Import aborted.", name.c_str(), lineNo, what.c_str()).c_str());
+        return false;
+    };
     bool found = false;
-    while (!found && daReadLine(line, file)) found = std::strstr(line.text(), "DSAA") != nullptr;
+    while (!found && next()) found = std::strstr(line.text(), "DSAA") != nullptr;
     if (!found) {
         warn("Premature end of file encountered.  Import aborted.");
         return false;
     }
-    const auto pair = [&](auto* a, auto* b, const char* message) {
-        bool ok = daReadLine(line, file);
-        if constexpr (std::is_same_v<decltype(a), int*>)
-            ok = ok && daGetIntToken(line, a) && daGetIntToken(line, b);
+    DaNumberFault fault;
+    // Reads the next line and takes two numbers from it; false after the
+    // message. A field that is missing or no number at all is the
+    // header's own message; a number that is there but unusable (cut
+    // short, beyond its type, not finite) is refused naming the field.
+    const auto pair = [&](auto* a, auto* b, const char* aName, const char* bName, const char* message) {
+        const auto take = [&](auto* out) {
+            if constexpr (std::is_same_v<decltype(out), int*>)
+                return daTakeCheckedInt(line, out, &fault);
+            else
+                return daTakeCheckedDouble(line, out, &fault);
+        };
+        fault = DaNumberFault{};
+        const char* failed = nullptr;
+        if (!next()) {
+            if (!line.outOfMemory) warn(message);
+            return false;
+        }
+        if (!take(a)) failed = aName;
+        else if (!take(b)) failed = bName;
+        if (!failed) return true;
+        if (fault.status == daNumberMissing || fault.status == daNumberNotNumber)
+            warn(message);
         else
-            ok = ok && daGetDoubleToken(line, a) && daGetDoubleToken(line, b);
-        if (!ok) warn(message);
-        return ok;
+            refuse(daNumberFaultText(fault, failed));
+        return false;
     };
-    if (!pair(&g->nCol, &g->nRow, "Error reading nCol and nRow info.  Import aborted.")) return false;
+    if (!pair(&g->nCol, &g->nRow, "nCol", "nRow", "Error reading nCol and nRow info.  Import aborted.")) return false;
     // A grid needs two nodes along each axis; the spacing divides by one less.
     // The counts are bounded by what the file can hold before anything is
     // allocated.
@@ -71,19 +101,28 @@ bool readSurferFile(std::FILE* file, const std::string& name, SurferGrid* g) {
         warn("Error reading nCol and nRow info.  Import aborted.");
         return false;
     }
-    if (!pair(&g->xlo, &g->xhi, "Error reading xmin and xmax info.  Import aborted.")) return false;
-    if (!pair(&g->ylo, &g->yhi, "Error reading ymin and ymax info.  Import aborted.")) return false;
-    if (!pair(&g->zlo, &g->zhi, "Error reading zmin and zmax info.  Import aborted.")) return false;
+    // The grid spans xmin to xmax and ymin to ymax, each of some width; the
+    // values' range may be one value, but not upside down.
+    if (!pair(&g->xlo, &g->xhi, "xmin", "xmax", "Error reading xmin and xmax info.  Import aborted.")) return false;
+    if (!(g->xhi > g->xlo)) return refuse(gnFormatText("xmax %.17g is not above xmin %.17g.", g->xhi, g->xlo));
+    if (!pair(&g->ylo, &g->yhi, "ymin", "ymax", "Error reading ymin and ymax info.  Import aborted.")) return false;
+    if (!(g->yhi > g->ylo)) return refuse(gnFormatText("ymax %.17g is not above ymin %.17g.", g->yhi, g->ylo));
+    if (!pair(&g->zlo, &g->zhi, "zmin", "zmax", "Error reading zmin and zmax info.  Import aborted.")) return false;
+    if (g->zhi < g->zlo) return refuse(gnFormatText("zmax %.17g is below zmin %.17g.", g->zhi, g->zlo));
     g->values.assign(static_cast<std::size_t>(count), 0.0f);
     long long read = 0;
-    bool more = daReadLine(line, file);
+    bool more = next();
     while (more && read < count) {
         float v = 0.0f;
-        if (daGetFloatToken(line, &v)) {
+        if (daTakeCheckedFloat(line, &v, &fault)) {
             g->values[static_cast<std::size_t>(read++)] = v;
             continue;
         }
-        more = daReadLine(line, file);
+        // A word that is no value would put every later value on the wrong
+        // node.
+        if (fault.status != daNumberMissing)
+            return refuse(daNumberFaultText(fault, gnFormatText("the value of node %lld", read + 1)));
+        more = next();
         if (more && progress) {
             double fraction = 0.0;
             daGetFileFraction(file, size, &fraction);
@@ -93,6 +132,7 @@ bool readSurferFile(std::FILE* file, const std::string& name, SurferGrid* g) {
             }
         }
     }
+    if (line.outOfMemory) return false;
     if (read < count) {
         warn("Premature end of file.  Import aborted.");
         return false;
@@ -120,6 +160,9 @@ void daiImportSurferAsciiGridFile(const char* path) {
     // The old grid stays until the new file was read whole and found sound.
     if (!readSurferFile(file.get(), name, &s)) return;
     file.reset();
+    const std::size_t cells = static_cast<std::size_t>(s.nCol - 1) * static_cast<std::size_t>(s.nRow - 1);
+    if (!fdiReserveGridRecords(false, cells, static_cast<std::size_t>(s.nCol) * static_cast<std::size_t>(s.nRow)))
+        return;
 
     daDelete2DGrid();
     GridHeader& g = gd2DGrid;

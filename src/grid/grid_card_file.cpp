@@ -15,6 +15,7 @@
 #include "files/object_card_read.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -155,11 +156,13 @@ private:
 int GridReader::readDim() {
     const std::vector<int> axes = spannedAxes();
     if (axes.empty()) return fail("The axis directions of the grid must name different axes.");
-    long counts[3] = {0, 0, 0};
+    long long counts[3] = {0, 0, 0};
+    DaNumberFault fault;
     for (std::size_t d = 0; d < axes.size(); ++d)
-        if (!daGetLongToken(line_, &counts[d]) || counts[d] < 2 || counts[d] - 1 > kGridMaxCellsPerDirection)
-            return fail(gnFormatText("DIM needs %zu numbers of grid lines, each from 2 to %d.", axes.size(),
-                                     kGridMaxCellsPerDirection + 1));
+        if (!daTakeWholeNumber(line_, 2, kGridMaxCellsPerDirection + 1LL, &counts[d], &fault))
+            return fail(gnFormatText("DIM needs %zu numbers of grid lines, each from 2 to %d; ", axes.size(),
+                                     kGridMaxCellsPerDirection + 1) +
+                        daNumberFaultText(fault, gnFormatText("the number along %c", "xyz"[axes[d] - 1])));
     for (std::vector<double>& c : coords_) c.clear();
     // Blocks read under an earlier DIM card no longer fit the grid.
     materials_.clear();
@@ -170,14 +173,21 @@ int GridReader::readDim() {
     for (std::size_t d = 0; d < axes.size(); ++d) {
         std::vector<double>& list = coords_[axes[d] - 1];
         list.reserve(static_cast<std::size_t>(counts[d]));
-        while (static_cast<long>(list.size()) < counts[d]) {
+        while (static_cast<long long>(list.size()) < counts[d]) {
             if (!nextLine()) {
                 if (line_.outOfMemory) return fail("");
-                return fail(gnFormatText("The file ends after %zu of the %ld grid lines along %c.", list.size(),
+                return fail(gnFormatText("The file ends after %zu of the %lld grid lines along %c.", list.size(),
                                          counts[d], "xyz"[axes[d] - 1]));
             }
+            // A line that does not begin with a number holds no grid line;
+            // one that does must be one whole, finite number ("1.5e" is cut
+            // short, not 1.5).
             double value = 0.0;
-            if (daGetDoubleToken(line_, &value)) list.push_back(value);
+            if (daTakeCheckedDouble(line_, &value, &fault))
+                list.push_back(value);
+            else if (fault.status != daNumberMissing && fault.status != daNumberNotNumber)
+                return fail(daNumberFaultText(fault, gnFormatText("grid line %zu along %c", list.size() + 1,
+                                                                  "xyz"[axes[d] - 1])));
         }
         if (!std::is_sorted(list.begin(), list.end())) std::sort(list.begin(), list.end());
         if (is3D_ && !originGiven_) origin_[axes[d] - 1] = list.front();
@@ -202,8 +212,15 @@ int GridReader::readBlock(const char* card, std::vector<Value>& block, bool& pre
             return fail(gnFormatText("The file ends after %zu of the %ld values of %s.", block.size(), cellCount_, card));
         }
         int value = 0;
-        while (static_cast<long>(block.size()) < cellCount_ && daGetIntToken(line_, &value))
+        DaNumberFault fault;
+        const std::size_t before = block.size();
+        while (static_cast<long>(block.size()) < cellCount_ && daTakeCheckedInt(line_, &value, &fault))
             block.push_back(static_cast<Value>(std::is_same_v<Value, BYTE> ? (value & 0xff) : value));
+        // A line without numbers is passed over, but a bad word among them
+        // would shift every later value onto the wrong cell.
+        const bool textLine = fault.status == daNumberNotNumber && block.size() == before;
+        if (static_cast<long>(block.size()) < cellCount_ && fault.status != daNumberMissing && !textLine)
+            return fail(daNumberFaultText(fault, gnFormatText("the %s value of cell %zu", card, block.size() + 1)));
     }
     present = true;
     return 0;
@@ -215,7 +232,12 @@ int GridReader::build() {
     if ((hasMaterials_ && !fits(materials_.size())) || (hasActive_ && !fits(active_.size())) ||
         (hasShown_ && !fits(shown_.size())))
         return fail("A block of cell values does not fit the grid.");
-    // The old grid goes only now that the new one was read whole.
+    // The old grid goes only now that the new one was read whole, and
+    // memory was found for it.
+    std::size_t nodeCount = 1;
+    for (const std::vector<double>& list : coords_)
+        if (!list.empty()) nodeCount *= list.size();
+    if (!fdiReserveGridRecords(is3D_, static_cast<std::size_t>(cellCount_), nodeCount)) return 1;
     if (is3D_)
         daDelete3DGrid();
     else
@@ -264,10 +286,23 @@ int GridReader::read() {
     std::string word, token;
     while (nextLine()) {
         if (!daiTakeCardWord(line_, word)) continue;
+        DaNumberFault fault;
+        // A card's number may be left out (it is then 0), but one that is
+        // there must be whole, in range and finite.
+        const auto number = [&](double* out, const char* field) {
+            *out = 0.0;
+            if (daTakeCheckedDouble(line_, out, &fault) || fault.status == daNumberMissing) return true;
+            fail(daNumberFaultText(fault, field));
+            return false;
+        };
+        const auto whole = [&](int* out, const char* field) {
+            *out = 0;
+            if (daTakeCheckedInt(line_, out, &fault) || fault.status == daNumberMissing) return true;
+            fail(daNumberFaultText(fault, field));
+            return false;
+        };
         if (word == "type") {
-            int type = 0;
-            daGetIntToken(line_, &type);
-            type_ = type;
+            if (!whole(&type_, "the grid type")) return 1;
         } else if (word == "ij" || word == "ijk") {
             for (int d = 0; d < (is3D_ ? 3 : 2); ++d) {
                 token.clear();
@@ -275,17 +310,18 @@ int GridReader::read() {
                 codes_[d] = axisCode(token);
             }
         } else if (word == "rotz") {
-            daGetDoubleToken(line_, &angle_);
+            if (!number(&angle_, "the rotation of ROTZ")) return 1;
         } else if (word == "origin") {
-            for (double& v : origin_) daGetDoubleToken(line_, &v);
+            for (int a = 0; a < 3; ++a)
+                if (!number(&origin_[a], a == 0 ? "x of ORIGIN" : a == 1 ? "y of ORIGIN" : "z of ORIGIN")) return 1;
             originGiven_ = true;
             if (!is3D_) plane_ = origin_[planeAxis() - 1];
         } else if (word == "delev") {
-            if (!is3D_) daGetDoubleToken(line_, &plane_);
+            if (!is3D_ && !number(&plane_, "the elevation of DELEV")) return 1;
         } else if (word == "dim") {
             if (readDim()) return 1;
         } else if (word == "dmat") {
-            daGetIntToken(line_, &materialId_);
+            if (!whole(&materialId_, "the material of DMAT")) return 1;
         } else if (word == "mat") {
             if (readBlock("MAT", materials_, hasMaterials_)) return 1;
         } else if (word == "active") {
@@ -299,12 +335,12 @@ int GridReader::read() {
 }
 
 bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
     const int counts[3] = {g.countX, g.countY, g.countZ};
     long cells = 0;
@@ -340,7 +376,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         }
     }
     writeCells(f, g, cells);
-    return daiFinishWrite(f, path);
+    return gnCommitSave(out);
 }
 
 }  // namespace

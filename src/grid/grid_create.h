@@ -2,6 +2,8 @@
 // the cell-step rules, the builders and the creation dialog.
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 #include "platform/types.h"
@@ -34,7 +36,10 @@ void fdRead3DGridDefaults(const char* file);
 void fdiResetGrid(GridHeader* grid, bool is3D);
 
 // Dialog, third-coordinate prompt and build; true when a grid was built.
-bool fdCreateGrid(bool want2D);
+// The grid in memory stays until both are answered: then dropOld (when
+// given) runs, the old grid goes with its data sets and the new one is
+// built in its place. Cancel changes nothing.
+bool fdCreateGrid(bool want2D, void (*dropOld)() = nullptr);
 bool fdiCreateGridDialog(GridCreationParams* params, bool want2D);
 // True when the base and limit sizes suit the bias (each failure warned).
 bool fdiCheckBiasSizes(char axis, double length, double bias, double base, double limit);
@@ -65,6 +70,13 @@ bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t*
 bool fdBuildUnitGrid(int ni, int nj, int nk);
 // Cross sections cut through the 3D grid, deleted after its geometry changed.
 void fdDelete3DGridXSections();
+
+// Makes room in the record pools for a grid of the given cells and nodes
+// in place of the present grid of that dimension, whose records come back
+// when it is deleted. Callers that replace a grid call it before they
+// delete anything, so that a grid too large for memory is refused (with
+// the message that names what ran out) and the old grid stays whole.
+bool fdiReserveGridRecords(bool is3D, std::size_t cells, std::size_t nodes);
 
 // The id of the current material (1 while the material list is not built).
 int fdiCurrentMaterialId();

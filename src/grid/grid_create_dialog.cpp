@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/shell.h"
+#include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_create_dialog.h"
@@ -299,23 +300,41 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
     return ok;
 }
 
-bool fdCreateGrid(bool want2D) {
+bool fdCreateGrid(bool want2D, void (*dropOld)()) {
+    GridHeader& g = want2D ? gd2DGrid : gd3DGrid;
+    // OK of the dialog stores the chosen type and axis codes in the header;
+    // a prompt cancelled after it must leave the old grid as it was.
+    const std::int32_t type = g.type, codeI = g.codeI, codeJ = g.codeJ, codeK = g.codeK;
+    auto keepOld = [&] {
+        g.type = type, g.codeI = codeI, g.codeJ = codeJ, g.codeK = codeK;
+        return false;
+    };
     GridCreationParams p{};
     if (!fdiCreateGridDialog(&p, want2D)) return false;
     const int material = fdiCurrentMaterialId();
+    double third = g.defaultThirdCoordinate;
     if (want2D) {
-        GridHeader& g = gd2DGrid;
         static const char* const prompts[3] = {"Input default X value for 2D grid :", "Input default Y value for 2D grid :",
                                                "Input default Z value for 2D grid :"};
         const int out = outOfPlaneAxis(g);
-        if (!out) return false;
-        double value = g.defaultThirdCoordinate;
-        if (!gnInputReal(&value, 3, -1e37, 1e37, prompts[out - 1], "Create Finite Difference Grid")) return false;
-        *(out == 1 ? &p.originX : out == 2 ? &p.originY : &p.originZ) = value;
-        g.defaultThirdCoordinate = value;
-        return fdiBuild2DGrid(&p, material, nullptr, nullptr, nullptr, false);
+        if (!out) return keepOld();
+        if (!gnInputReal(&third, 3, -1e37, 1e37, prompts[out - 1], "Create Finite Difference Grid")) return keepOld();
+        *(out == 1 ? &p.originX : out == 2 ? &p.originY : &p.originZ) = third;
     }
+    // Every answer is in: only now does the old grid go (with its data sets
+    // and what the caller drops with it), so Cancel anywhere keeps it. The
+    // deletion keeps the type and codes just chosen.
+    if (dropOld) dropOld();
+    if (want2D) {
+        daDelete2DGrid();
+        g.defaultThirdCoordinate = third;
+        if (fdiBuild2DGrid(&p, material, nullptr, nullptr, nullptr, false)) return true;
+        daDelete2DGrid();
+        return false;
+    }
+    daDelete3DGrid();
     const bool built = fdiBuild3DGrid(&p, material, nullptr, nullptr, nullptr, false);
+    if (!built) daDelete3DGrid();
     // The 3D ortho mode shows a new cell-centred grid from its first slice.
     if (built && gd3DGrid.type == 1) fdiEnterOrthoMode();
     fdiUpdateOrthoControls();

@@ -58,30 +58,73 @@ int axisCode(const std::string& token) {
     return sign == '+' ? code : -code;
 }
 
-// Appends a refine point to a list; false when the list cannot grow.
-bool appendRefinePoint(RefinePoint** list, int* count, DaLine& line, double origin, int kind) {
+// A number that is there but cannot be used (cut short, beyond its type,
+// not finite): the file is refused naming it. A missing one, or a word that
+// is no number, leaves the field 0 as before.
+struct FieldReader {
+    DaLine& line;
+    const std::string& path;
+    int lineNo = 0;
+    bool refused = false;
+
+    bool refuse(const DaNumberFault& fault, const std::string& field) {
+        gnMessage(mkStop,
+                  gnFormatText("%s, line %d: %s", path.c_str(), lineNo, daNumberFaultText(fault, field).c_str()).c_str());
+        refused = true;
+        return false;
+    }
+    static bool unread(const DaNumberFault& fault) {
+        return fault.status == daNumberMissing || fault.status == daNumberNotNumber;
+    }
+    // False when the field was refused; *taken tells whether it was there.
+    bool real(double* out, const std::string& field, bool* taken = nullptr) {
+        DaNumberFault fault;
+        *out = 0.0;
+        const bool got = daTakeCheckedDouble(line, out, &fault);
+        if (taken) *taken = got;
+        return got || unread(fault) || refuse(fault, field);
+    }
+    bool whole(int* out, const std::string& field) {
+        DaNumberFault fault;
+        *out = 0;
+        return daTakeCheckedInt(line, out, &fault) || unread(fault) || refuse(fault, field);
+    }
+    bool count(int* out, const std::string& field) {
+        DaNumberFault fault;
+        *out = 0;
+        return daTakeCheckedCount(line, out, &fault) || unread(fault) || refuse(fault, field);
+    }
+};
+
+// Appends a refine point to a list; false when the list cannot grow or a
+// number of it was refused (said then).
+bool appendRefinePoint(RefinePoint** list, int* count, FieldReader& in, double origin, int kind, const char* card) {
+    RefinePoint point{};
+    bool hasMaximum = false;
+    if (!in.real(&point.position, gnFormatText("the position of %s", card)) ||
+        !in.real(&point.baseSize, gnFormatText("the base size of %s", card)) ||
+        !in.real(&point.bias, gnFormatText("the bias of %s", card)) ||
+        !in.real(&point.maxSize, gnFormatText("the largest size of %s", card), &hasMaximum))
+        return false;
+    point.position -= origin;
+    if (!hasMaximum) point.maxSize = 1e+37;
+    point.kind = kind;
     void* grown = std::realloc(*list, sizeof(RefinePoint) * static_cast<std::size_t>(*count + 1));
     if (!grown) return false;
     *list = static_cast<RefinePoint*>(grown);
-    RefinePoint& point = (*list)[*count];
-    point = RefinePoint{};
-    daGetDoubleToken(line, &point.position);
-    point.position -= origin;
-    daGetDoubleToken(line, &point.baseSize);
-    daGetDoubleToken(line, &point.bias);
-    if (!daGetDoubleToken(line, &point.maxSize)) point.maxSize = 1e+37;
-    point.kind = kind;
+    (*list)[*count] = point;
     ++*count;
     return true;
 }
 
-void readBounds(DaLine& line, double* origin, double* maximum, double* length) {
+bool readBounds(FieldReader& in, double* origin, double* maximum, double* length, const char* card) {
     double low = 0.0, high = 0.0;
-    daGetDoubleToken(line, &low);
-    daGetDoubleToken(line, &high);
+    if (!in.real(&low, gnFormatText("the low end of %s", card)) || !in.real(&high, gnFormatText("the high end of %s", card)))
+        return false;
     *origin = low;
     *maximum = high;
     *length = high - low;
+    return true;
 }
 
 // The grid settings the file gives; they reach the grid only after the
@@ -125,10 +168,16 @@ int readAdaptiveGridFile(const AdaptiveFormat& format, AdaptiveGridDef* def, con
     GridSettings settings{{grid.codeI, grid.codeJ, grid.codeK}, grid.type, grid.defaultThirdCoordinate};
 
     DaLine line(format.readerName);
-    daReadLine(line, file.get());  // the rest of the identifier line
+    FieldReader in{line, path};
+    const auto next = [&] {
+        if (!daReadLine(line, file.get())) return false;
+        ++in.lineNo;
+        return true;
+    };
+    next();  // the rest of the identifier line
     std::string token;
     bool failed = line.outOfMemory;
-    while (!failed && daReadLine(line, file.get())) {
+    while (!failed && next()) {
         const Card card = cardOf(format, format.lookup(line));
         switch (card) {
         case cAxes: {
@@ -137,30 +186,30 @@ int readAdaptiveGridFile(const AdaptiveFormat& format, AdaptiveGridDef* def, con
                 if (daGetToken(line, token)) settings.codes[a] = axisCode(token);
             break;
         }
-        case cBoundsX: readBounds(line, &def->originX, &def->maxX, &def->lengthX); break;
-        case cBoundsY: readBounds(line, &def->originY, &def->maxY, &def->lengthY); break;
-        case cBoundsZ: readBounds(line, &def->originZ, &def->maxZ, &def->lengthZ); break;
-        case cRows: daGetIntToken(line, &def->numCellsI); break;
-        case cColumns: daGetIntToken(line, &def->numCellsJ); break;
-        case cLayers: daGetIntToken(line, &def->numCellsK); break;
-        case cCenterX: failed = !appendRefinePoint(&def->centerX, &def->numCenterX, line, def->originX, 1); break;
-        case cCenterY: failed = !appendRefinePoint(&def->centerY, &def->numCenterY, line, def->originY, 1); break;
-        case cCenterZ: failed = !appendRefinePoint(&def->centerZ, &def->numCenterZ, line, def->originZ, 1); break;
+        case cBoundsX: failed = !readBounds(in, &def->originX, &def->maxX, &def->lengthX, "BNDX"); break;
+        case cBoundsY: failed = !readBounds(in, &def->originY, &def->maxY, &def->lengthY, "BNDY"); break;
+        case cBoundsZ: failed = !readBounds(in, &def->originZ, &def->maxZ, &def->lengthZ, "BNDZ"); break;
+        case cRows: failed = !in.count(&def->numCellsI, "the count of NROW"); break;
+        case cColumns: failed = !in.count(&def->numCellsJ, "the count of NCOL"); break;
+        case cLayers: failed = !in.count(&def->numCellsK, "the count of NLAY"); break;
+        case cCenterX: failed = !appendRefinePoint(&def->centerX, &def->numCenterX, in, def->originX, 1, "CCX"); break;
+        case cCenterY: failed = !appendRefinePoint(&def->centerY, &def->numCenterY, in, def->originY, 1, "CCY"); break;
+        case cCenterZ: failed = !appendRefinePoint(&def->centerZ, &def->numCenterZ, in, def->originZ, 1, "CCZ"); break;
         case cBoundaryX:
-            failed = !appendRefinePoint(&def->boundaryX, &def->numBoundaryX, line, def->originX, 0);
+            failed = !appendRefinePoint(&def->boundaryX, &def->numBoundaryX, in, def->originX, 0, "CBX");
             break;
         case cBoundaryY:
-            failed = !appendRefinePoint(&def->boundaryY, &def->numBoundaryY, line, def->originY, 0);
+            failed = !appendRefinePoint(&def->boundaryY, &def->numBoundaryY, in, def->originY, 0, "CBY");
             break;
         case cBoundaryZ:
-            failed = !appendRefinePoint(&def->boundaryZ, &def->numBoundaryZ, line, def->originZ, 0);
+            failed = !appendRefinePoint(&def->boundaryZ, &def->numBoundaryZ, in, def->originZ, 0, "CBZ");
             break;
-        case cType: daGetIntToken(line, &settings.type); break;
-        case cPlane: daGetDoubleToken(line, &settings.plane); break;
+        case cType: failed = !in.whole(&settings.type, "the grid type of TYPE"); break;
+        case cPlane: failed = !in.real(&settings.plane, "the elevation of DELEV"); break;
         case cIdentifier:
         case cOther: break;
         }
-        if (failed) gnOutOfMemory(format.readerName);
+        if (failed && !in.refused) gnOutOfMemory(format.readerName);
     }
     failed = failed || line.outOfMemory;
     file.reset();

@@ -32,7 +32,8 @@ void deleteGrid(bool is3D) {
         daDelete2DGrid();
 }
 
-// The models of the old 3D grid go with it once the user agrees.
+// The models of the old 3D grid go with it once the user agrees; they are
+// dropped only when the new grid is made (dropModels).
 bool askToDropModels() {
     if (!mfModelExists && !mtModelExists) return true;
     tkBeep();
@@ -45,14 +46,18 @@ bool askToDropModels() {
     std::snprintf(text, sizeof text, "Defining a new grid will delete all current %s data. Delete data?", models);
     unsigned char answer = 0;
     gnInquiry(mkInquiry, text, &answer);
-    if (!answer) return false;
+    return answer != 0;
+}
+
+void dropModels() {
     // The model modules reach the deleters through the same entries.
     for (void (*remove)() : {daDeleteHooks.mfDeleteModel, daDeleteHooks.mpDeleteModel, daDeleteHooks.mtDeleteModel})
         if (remove) remove();
     mfModelExists = mpModelExists = mtModelExists = 0;
-    return true;
 }
 
+// The old grid (and the models of a 3D one) stays until the new grid is
+// asked for whole: Cancel in the dialog or the prompt keeps it.
 void createGrid(bool is3D) {
     const GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
     if (g.cells) {
@@ -63,13 +68,11 @@ void createGrid(bool is3D) {
                   &answer);
         if (!answer) return;
     }
-    if (is3D && !askToDropModels()) return;
-    deleteGrid(is3D);
-    if (fdCreateGrid(!is3D)) {
+    const bool models = is3D && (mfModelExists || mtModelExists);
+    if (models && !askToDropModels()) return;
+    if (fdCreateGrid(!is3D, models ? dropModels : nullptr)) {
         vwFrameImage();
         tkRequestRedraw(0);
-    } else {
-        deleteGrid(is3D);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -17,14 +18,17 @@
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "files/card_file.h"
+#include "files/corner_tuples.h"
 #include "files/dataset_files.h"
 #include "files/new_project.h"
 #include "files/object_card_read.h"
 #include "foundation/types.h"
 #include "mesh/display/mesh_display.h"
+#include "mesh/element_topology.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -145,35 +149,54 @@ const char* skipBlanks(const char* p) {
     return p;
 }
 
-// Free-format numbers: a leading "+" is allowed, commas are not separators.
-bool scanLong(const char*& p, long* out) {
+// The next blank-separated word (commas are no separators in these files)
+// through the checked number parses: the whole word must be the number.
+std::string_view nextWord(const char*& p) {
     p = skipBlanks(p);
-    const char* start = *p == '+' ? p + 1 : p;
-    std::int32_t v = 0;
-    const auto [end, error] = std::from_chars(start, start + std::strlen(start), v);
-    if (error != std::errc() || end == start) return false;
-    p = end;
-    *out = v;
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') ++p;
+    return std::string_view(start, static_cast<std::size_t>(p - start));
+}
+
+bool scanInt(const char*& p, std::int32_t* out, DaNumberFault* fault) {
+    const char* before = p;
+    const std::string_view word = nextWord(p);
+    long long v = 0;
+    fault->status = word.empty() ? daNumberMissing
+                                 : daParseWholeNumber(word, INT32_MIN, INT32_MAX, &v);
+    if (fault->status != daNumberOk) {
+        fault->word.assign(word);
+        fault->whole = true;
+        fault->low = INT32_MIN;
+        fault->high = INT32_MAX;
+        p = before;
+        return false;
+    }
+    *out = static_cast<std::int32_t>(v);
     return true;
 }
 
-bool scanDouble(const char*& p, double* out) {
-    p = skipBlanks(p);
-    const char* start = *p == '+' ? p + 1 : p;
-    double v = 0.0;
-    const auto [end, error] = std::from_chars(start, start + std::strlen(start), v);
-    if (error == std::errc() && end != start) {
-        p = end;
-        *out = v;
-        return true;
+bool scanDouble(const char*& p, double* out, DaNumberFault* fault) {
+    const char* before = p;
+    const std::string_view word = nextWord(p);
+    fault->status = word.empty() ? daNumberMissing : daParseRealNumber(word, out);
+    if (fault->status != daNumberOk) {
+        fault->word.assign(word);
+        fault->whole = false;
+        p = before;
+        return false;
     }
-    // Beyond the range of a double: what strtod makes of it (an infinity or 0).
-    char* last = nullptr;
-    v = std::strtod(p, &last);
-    if (last == p) return false;
-    p = last;
-    *out = v;
     return true;
+}
+
+// "1, 2, 3 and 4".
+std::string nodeList(const std::int32_t* ids, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) text += i + 1 == n ? " and " : ", ";
+        text += std::to_string(ids[i]);
+    }
+    return text;
 }
 
 // The nodes by id: a table when the ids are about as many as the nodes, a
@@ -243,6 +266,7 @@ private:
     bool readNode();
     bool readFlags();
     bool resolve();
+    bool checkTopology();
     void readDataSetFiles();
 
     std::FILE* file_;
@@ -263,18 +287,25 @@ private:
 };
 
 bool MeshReader::readElement(int count) {
-    long values[10];
+    std::int32_t values[10];
     const char* p = line_.cursor;
-    for (int i = 0; i < count + 2; ++i)
-        if (!scanLong(p, &values[i]))
+    DaNumberFault fault;
+    for (int i = 0; i < count + 2; ++i) {
+        if (scanInt(p, &values[i], &fault)) continue;
+        if (fault.status == daNumberMissing)
             return fail(gnFormatText("An element of %d nodes needs %d numbers: its id, %d node ids and its material.",
                                      count, count + 2, count));
+        const std::string field = i == 0           ? std::string("the element id")
+                                  : i <= count     ? gnFormatText("node %d of element %d", i, static_cast<int>(values[0]))
+                                                   : gnFormatText("the material of element %d", static_cast<int>(values[0]));
+        return fail(daNumberFaultText(fault, field));
+    }
     Mesh& mesh = *kind_.mesh;
     Element* e = nullptr;
     elNewElement(&mesh.elements, &e, nullptr, count);
     if (!e) return fail("");
-    e->id = static_cast<std::int32_t>(values[0]);
-    for (int i = 0; i < count; ++i) numbers_.push_back(static_cast<std::int32_t>(values[i + 1]));
+    e->id = values[0];
+    for (int i = 0; i < count; ++i) numbers_.push_back(values[i + 1]);
     const long materialId = values[count + 1];
     if (!lastMaterial_ || materialId != lastMaterialId_) {
         std::uint8_t created = 0;
@@ -289,16 +320,21 @@ bool MeshReader::readElement(int count) {
 }
 
 bool MeshReader::readNode() {
-    long id = 0;
+    std::int32_t id = 0;
     double xyz[3] = {0.0, 0.0, 0.0};
     const char* p = line_.cursor;
-    if (!scanLong(p, &id) || !scanDouble(p, &xyz[0]) || !scanDouble(p, &xyz[1]) || !scanDouble(p, &xyz[2]))
-        return fail("A node needs its id and its x, y and z.");
-    if (id < 1) return fail(gnFormatText("Node id %ld is below 1.", id));
+    DaNumberFault fault;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 0 ? scanInt(p, &id, &fault) : scanDouble(p, &xyz[i - 1], &fault)) continue;
+        if (fault.status == daNumberMissing) return fail("A node needs its id and its x, y and z.");
+        return fail(daNumberFaultText(fault, i == 0 ? std::string("the node id")
+                                                    : gnFormatText("%c of node %d", "xyz"[i - 1], static_cast<int>(id))));
+    }
+    if (id < 1) return fail(gnFormatText("Node id %d is below 1.", static_cast<int>(id)));
     MeshNode* n = nullptr;
     noNewNode(&kind_.mesh->nodes, &n);
     if (!n) return fail("");
-    n->id = static_cast<std::int32_t>(id);
+    n->id = id;
     n->x = xyz[0];
     n->y = xyz[1];
     n->z = xyz[2];
@@ -314,8 +350,16 @@ bool MeshReader::readFlags() {
         if (!daReadLine(line_, file_)) break;
         ++lineNumber_;
         int flag = 0;
-        while (next < elements_.size() && daGetIntToken(line_, &flag))
+        DaNumberFault fault;
+        const std::size_t before = next;
+        while (next < elements_.size() && daTakeCheckedInt(line_, &flag, &fault))
             elements_[next++]->visible = static_cast<std::uint8_t>(flag & 0xff);
+        // A line without flags is passed over, but a bad word among them
+        // would shift every later flag onto the wrong element.
+        const bool textLine = fault.status == daNumberNotNumber && next == before;
+        if (next < elements_.size() && fault.status != daNumberMissing && !textLine)
+            return fail(daNumberFaultText(fault, gnFormatText("the visibility flag of element %d",
+                                                              static_cast<int>(elements_[next]->id))));
     }
     if (line_.outOfMemory) return fail("");
     if (next < elements_.size()) {
@@ -387,6 +431,7 @@ bool MeshReader::resolve() {
         }
         at += static_cast<std::size_t>(e->nodeCount);
     }
+    if (!checkTopology()) return false;
     if (!kind_.is3D) {
         const DataSetList& scalars = mesh.nodes.scalarDataSets;
         const bool elevationActive = scalars.active == scalars.mapped;
@@ -416,6 +461,64 @@ bool MeshReader::resolve() {
     relinkInOrder(mesh.elements.first, elements_);
     noUpdateMaxNodeId(&mesh.nodes);
     elUpdateMaxElementId(&mesh.elements);
+    return true;
+}
+
+// The editing and boundary code walks from an element to its neighbours
+// across edges (2D) and faces (3D): an element with a node twice, an
+// element given twice, or a side shared by three elements has no sound
+// neighbours, so the file is refused at the line of the element that
+// breaks the rule.
+bool MeshReader::checkTopology() {
+    const auto at = [this](std::size_t k, const std::string& what) {
+        lineNumber_ = elementLines_[k];
+        return fail(what);
+    };
+    try {
+        DaCornerTuples<8> same(elements_.size());
+        DaCornerTuples<4> sides(elements_.size() * 2);
+        std::int32_t ids[8];
+        for (std::size_t k = 0; k < elements_.size(); ++k) {
+            const Element* e = elements_[k];
+            const int id = static_cast<int>(e->id);
+            const auto here = static_cast<std::int32_t>(k);
+            for (int i = 0; i < e->nodeCount; ++i) {
+                ids[i] = e->nodes[i]->id;
+                for (int j = 0; j < i; ++j)
+                    if (ids[j] == ids[i]) return at(k, gnFormatText("Element %d uses node %d twice.", id, ids[i]));
+            }
+            const auto& twin = same.add(ids, e->nodeCount, here);
+            if (twin.seen > 1)
+                return at(k, gnFormatText("Element %d has the same nodes as element %d.", id,
+                                          static_cast<int>(elements_[static_cast<std::size_t>(twin.first)]->id)));
+            if (kind_.is3D) {
+                const int faces = elGetNumberOfFaces(e);
+                for (int f = 0; f < faces; ++f) {
+                    const int n = elGetFaceNodeCount(e, f);
+                    std::int32_t face[4];
+                    for (int i = 0; i < n; ++i) face[i] = elGetFaceNode(e, f, i)->id;
+                    if (sides.add(face, n, here).seen > 2)
+                        return at(k, gnFormatText("Element %d is the third element on a face of nodes %s; a face "
+                                                  "borders at most two.",
+                                                  id, nodeList(face, n).c_str()));
+                }
+            } else {
+                // The edges run between corners; quadratic elements put a
+                // midside node between each two.
+                const int step = hasMidsides(e) ? 2 : 1;
+                for (int i = 0; i < e->nodeCount; i += step) {
+                    const std::int32_t ends[2] = {ids[i], ids[(i + step) % e->nodeCount]};
+                    if (sides.add(ends, 2, here).seen > 2)
+                        return at(k, gnFormatText("Element %d is the third element on the edge from node %d to node "
+                                                  "%d; an edge borders at most two.",
+                                                  id, ends[0], ends[1]));
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(kind_.reader);
+        return fail("");
+    }
     return true;
 }
 
@@ -516,12 +619,12 @@ bool daWrite2DMeshData(const char* path) {
         gnMessage(mkWarning, "There is nothing to save.");
         return false;
     }
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     gnBusyCursor(1);
     sortForWriting(mesh);
     std::fputs("MESH2D\n", f);
@@ -537,19 +640,19 @@ bool daWrite2DMeshData(const char* path) {
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
         if (!n->midside) writeNode(f, n);
     writeVisibility(f, mesh.elements);
-    const bool written = daiFinishWrite(f, path);
+    const bool written = gnCommitSave(out);
     gnBusyCursor(0);
     return written;
 }
 
 bool daWrite3DMeshData(const char* path) {
     Mesh& mesh = me3DMesh;
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     sortForWriting(mesh);
     std::fputs("MESH3D\n", f);
     for (const Element* e = mesh.elements.first; e; e = e->next) {
@@ -563,7 +666,7 @@ bool daWrite3DMeshData(const char* path) {
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
         writeNode(f, n);
     writeVisibility(f, mesh.elements);
-    return daiFinishWrite(f, path);
+    return gnCommitSave(out);
 }
 
 bool daRead2DMeshData(std::FILE* file, const char* name) {

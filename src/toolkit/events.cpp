@@ -1,9 +1,11 @@
 // Toolkit events: window messages turned into events, the one queue with its
 // drop and merge rules, the blocking dequeue, the drain of pending messages,
 // the event wait, redraw requests and the key polls.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/system/process.h"
@@ -345,6 +347,89 @@ int tkDrainMessages() {
 
 // ---- The wait ---------------------------------------------------------------------
 
+// ---- Dialogs modal to a dialog -----------------------------------------------------------
+//
+// A dialog waited on alone, opened while the user was in another dialog (a
+// warning over the dialog that raised it, a dialog a button opened), is
+// modal to that dialog: it is owned by it, so it stays above it, and the
+// dialog takes no input meanwhile, so a click on it beeps and raises the
+// box instead of hiding the box behind a dialog that the wait ignores.
+
+namespace {
+
+struct OwnerHold {
+    HWND dialog;
+    HWND owner;
+};
+std::vector<OwnerHold> gOwnerHolds;
+
+bool isTopLevelDialog(HWND h) {
+    if (!h || !IsWindow(h) || h == tkFrame) return false;
+    if (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) return false;
+    const WindowRecord* r = tkWindowFromHandle(h);
+    return r && (r->flags & WF_DIALOG);
+}
+
+void holdOwner(HWND dialog, HWND owner) {
+    if (dialog == owner || !isTopLevelDialog(dialog) || !isTopLevelDialog(owner)) return;
+    if (!IsWindowVisible(owner) || !IsWindowEnabled(owner)) return;
+    for (HWND o = owner; o; o = GetWindow(o, GW_OWNER))
+        if (o == dialog) return;  // never a loop of owners
+    for (const OwnerHold& h : gOwnerHolds)
+        if (h.dialog == dialog) return;
+    try {
+        gOwnerHolds.push_back({dialog, owner});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    EnableWindow(owner, FALSE);
+}
+
+// A wait on a window makes it take input again, whatever held it (a box
+// left hidden rather than closed must not lock its owner for good); a
+// window waited on among others is modal to nothing. Each hold released
+// gives its dialog back to the frame and its owner back to the user.
+void releaseHoldsOn(const int* numbers, int count, bool modal) {
+    std::vector<HWND> waited;
+    for (int k = 0; k < count; ++k)
+        if (const HWND h = tkGetWindowHandle(numbers[k])) waited.push_back(h);
+    auto listed = [&waited](HWND h) { return std::find(waited.begin(), waited.end(), h) != waited.end(); };
+    std::vector<OwnerHold> released;
+    for (std::size_t i = gOwnerHolds.size(); i-- > 0;) {
+        const OwnerHold h = gOwnerHolds[i];
+        const bool gone = !IsWindow(h.dialog) || !IsWindowVisible(h.dialog);
+        if (!gone && !listed(h.owner) && (modal || !listed(h.dialog))) continue;
+        released.push_back(h);
+        gOwnerHolds.erase(gOwnerHolds.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (const OwnerHold& h : released) {
+        if (IsWindow(h.dialog)) SetWindowLongPtrA(h.dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(tkFrame));
+        if (IsWindow(h.owner)) EnableWindow(h.owner, TRUE);
+    }
+}
+
+}  // namespace
+
+void tkiReleaseOwnerHolds(HWND closing) {
+    // Taken off the list before any window hears of it, so that whatever
+    // the messages start finds the list as it will be.
+    std::vector<OwnerHold> boxes, owned;
+    for (std::size_t i = gOwnerHolds.size(); i-- > 0;) {
+        const OwnerHold h = gOwnerHolds[i];
+        if (h.dialog != closing && h.owner != closing) continue;
+        (h.dialog == closing ? boxes : owned).push_back(h);
+        gOwnerHolds.erase(gOwnerHolds.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // The owner takes input again before the box goes, so that it is the
+    // window activated next.
+    for (const OwnerHold& h : boxes)
+        if (IsWindow(h.owner)) EnableWindow(h.owner, TRUE);
+    // Owned windows go with their owner: a box it held must not.
+    for (const OwnerHold& h : owned)
+        if (IsWindow(h.dialog)) SetWindowLongPtrA(h.dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(tkFrame));
+}
+
 int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int* windows, int windowCount, int* x,
                 int* y, int* dialog, int* window, int* modifiers) {
     if (tkFirstWait) {
@@ -357,6 +442,11 @@ int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int*
         tkiWaitKeyState(VK_RETURN, true);
         return 1;
     }
+    // The dialog the user was in before this wait shows its dialog.
+    const HWND before = tkCurrentDialog ? tkCurrentDialog : GetActiveWindow();
+    const bool modal = dialogCount == 1 && windowCount == 0 && acceptMenus != 1;
+    releaseHoldsOn(dialogs, dialogCount, modal);
+    releaseHoldsOn(windows, windowCount, false);
     for (int i = 0; i < dialogCount; ++i) {
         WindowRecord* r = tkFindWindow(dialogs[i], 1, 1);
         if (!r) continue;
@@ -370,6 +460,7 @@ int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int*
         WindowRecord* r = tkFindWindow(windows[i], 0, 1);
         if (r && !(r->flags & WF_SHOWN)) tkShowWindow(r);
     }
+    if (modal) holdOwner(tkGetWindowHandle(dialogs[0]), before);
     const int accept = acceptMenus == 1 ? 1 : 0;
     if (accept != tkMenusAccepted) {
         HMENU bar = tkFrame ? GetMenu(tkFrame) : nullptr;
@@ -574,7 +665,9 @@ void tkSaveBoundValues(WindowRecord* record) {
 int tkEscapeDown() { return keyDown(VK_ESCAPE) ? 1 : 0; }
 
 int tkCheckEscape() {
-    if (!keyDown(VK_ESCAPE)) return 0;
+    // A tap since the last check counts as well as a key held now: long work
+    // polls between steps, and a tap between two polls must stop it.
+    if (!platformTakeKeyPress(VK_ESCAPE)) return 0;
     tkBeep();
     return -1;
 }

@@ -345,6 +345,7 @@ bool tkFreeWindow(WindowRecord* record) {
     }
     // Messages made while the window goes find no record for it.
     record->window = nullptr;
+    if (hwnd) tkiReleaseOwnerHolds(hwnd);
     if (hwnd && IsWindow(hwnd)) {
         if ((record->flags & WF_MDICHILD) && tkClient)
             SendMessageA(tkClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);

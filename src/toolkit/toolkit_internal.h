@@ -49,6 +49,9 @@ void tkiStatus(int show, const char* text);
 void tkiDispatch(MSG& msg);
 // Polls a key until it is down (or up), handling pending messages meanwhile.
 void tkiWaitKeyState(int vk, bool down);
+// A window going: a dialog it held modal gives its owner back, and a dialog
+// it owned as modal is given back to the frame first.
+void tkiReleaseOwnerHolds(HWND closing);
 // Loads a custom resource of the running program; false when it is missing.
 // `step` tells which step failed: 0 found, 1 not found, 2 not loaded, 3 not
 // locked.

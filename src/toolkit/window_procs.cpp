@@ -563,7 +563,8 @@ INT_PTR tkAboutBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             tkCentreOnDesktop(hwnd);
             return 1;
         case WM_COMMAND:
-            if (LOWORD(wParam) == 1) {
+            // OK, Escape (Cancel) and the close box all end the box.
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
                 EndDialog(hwnd, 1);
                 if (picture) DeleteObject(picture);
                 picture = nullptr;

@@ -509,6 +509,9 @@ void needOf(WindowRecord* r, void* context) {
     long right = 0, bottom = 0;
     forEachChainControl(res, [&](const Loaded& ctl) {
         const ResourceHeader& h = ctl.head;
+        // A picture (a canvas that takes no presses) may be cut: asking room
+        // for the palette's picture kept the frame off a laptop screen.
+        if (h.kind == 2 && !(h.style & 0x40)) return;
         if (h.right >= 0 && h.right <= 9999 && h.left >= 0 && h.left <= 9999) right = std::max<long>(right, h.right);
         if (h.bottom >= 0 && h.bottom <= 9999 && h.top >= 0 && h.top <= 9999) bottom = std::max<long>(bottom, h.bottom);
     });

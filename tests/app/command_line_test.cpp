@@ -27,7 +27,7 @@ struct Parse {
 
 Parse parse(std::vector<std::string> words) {
     gsResetCommandLineOptions();
-    words.insert(words.begin(), "nixo program");
+    words.insert(words.begin(), "zuv");
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -42,10 +42,12 @@ Parse parse(std::vector<std::string> words) {
 }  // namespace
 
 TEST(CommandLine, HelpPrintsTheUsageExactlyAndStopsWithZero) {
-    Parse p = parse({"-help", "-dm", "bogus"});
-    EXPECT_FALSE(p.goOn);
-    EXPECT_EQ(p.status, 0);
-    EXPECT_EQ(p.out, kUsage);
+    for (const char* help : {"-help", "--help", "--HELP"}) {
+        Parse p = parse({help, "-dm", "bogus"});
+        EXPECT_FALSE(p.goOn) << help;
+        EXPECT_EQ(p.status, 0) << help;
+        EXPECT_EQ(p.out, kUsage) << help;
+    }
 }
 
 TEST(CommandLine, AboutPrintsRulesAndStopsWithZero) {
@@ -57,7 +59,7 @@ TEST(CommandLine, AboutPrintsRulesAndStopsWithZero) {
     EXPECT_EQ(p.out.substr(p.out.size() - 68), rule + "\n");
 }
 
-TEST(CommandLine, UsageErrorsNameTheWrongWordPrintTheUsageAndStopWithNonZero) {
+TEST(CommandLine, UsageErrorsNameTheWrongWordPointToHelpAndStopWithTwo) {
     const struct {
         std::vector<std::string> words;
         const char* problem;  // the one line on standard error
@@ -79,8 +81,8 @@ TEST(CommandLine, UsageErrorsNameTheWrongWordPrintTheUsageAndStopWithNonZero) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(p.goOn) << c.words[0];
         EXPECT_EQ(p.status, 2) << c.words[0];
-        EXPECT_EQ(p.out, kUsage) << c.words[0];
-        EXPECT_EQ(err, c.problem) << c.words[0];
+        EXPECT_EQ(p.out, "") << c.words[0];
+        EXPECT_EQ(err, std::string(c.problem) + "zuv -help lists the options\n") << c.words[0];
     }
 }
 
@@ -116,6 +118,8 @@ TEST(CommandLine, OptionCodesAndModuleNames) {
     EXPECT_EQ(gsGetOptionCode(" \t-Help"), 1);
     EXPECT_EQ(gsGetOptionCode("-about extra"), 2);
     EXPECT_EQ(gsGetOptionCode("-dmx"), 99);
+    EXPECT_EQ(gsGetOptionCode("--about"), 2);
+    EXPECT_EQ(gsGetOptionCode("---help"), 99);
     EXPECT_EQ(gsGetOptionCode(nullptr), 99);
     const char* names[] = {"tin", "borehole", "solid", "2dmesh", "2dgrid", "2dscat", "3dmesh", "3dgrid", "3dscat", "map"};
     for (int i = 0; i < 10; ++i) {

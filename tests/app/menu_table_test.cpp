@@ -205,6 +205,7 @@ TEST(EditFile, TheEditorGetsTheFileAndAFailedStartNamesTheEditor) {
 
 TEST(Resize, KeepsScaleAndTopLeftAndIgnoresZeroSizes) {
     vwView.viewWindow = {0, 100, 0, 50};
+    gsForgetViewWindowSize();
     gsResizeViewWindow(0, 0);  // nothing remembered, nothing known
     gsResizeViewWindow(200, 100);
     gsResizeViewWindow(400, 50);

@@ -447,6 +447,84 @@ TEST_F(DataSetFiles, ReadersFollowTheirRules) {
     }
 }
 
+// A file cut short inside a data set keeps nothing of that data set, says
+// where it stopped, and leaves the data sets already there as they were:
+// an "elevation" data set it would have replaced stays, still mapped.
+TEST_F(DataSetFiles, CutFilesKeepNothingOfTheDataSetInHand) {
+    const auto base = [] { return Bytes{}.header3000(dok2DScatter).scalarSet(7, 3, "kept", {0}); };
+    const auto header = [](Bytes b, const char* name) {
+        return b.i32(130).i32(160).i32(7).i32(170).i32(3).i32(180).i32(3).i32(190).name(name);
+    };
+    const std::size_t begun = base().out.size();
+    const std::size_t firstStep = header(base(), "elevation").out.size();
+    // A step's message names the byte after its card 200, where its reading began.
+    const std::string at = ", byte " + std::to_string(firstStep + 4);
+    struct Case {
+        const char* what;
+        const char* fileName;
+        std::string content;
+        std::vector<std::string> said;
+        std::vector<std::string> names;  // of the scatter set's scalar list afterwards
+    };
+    const std::vector<Case> cases = {
+        {"version 3000 cut after a data set's header", "t.bin", header(base(), "elevation").out,
+         {"t.bin, byte " + std::to_string(firstStep) + ": the file ends after the header of data set \"elevation\" "
+          "(begun at byte " + std::to_string(begun) + "), before its first time step."},
+         {"elevation", "kept"}},
+        {"version 3000 cut after card 200", "t.bin", header(base(), "elevation").i32(200).out,
+         {"t.bin" + at + ": time step 1 of data set \"elevation\" is cut short by the end of the file; the data set "
+          "is not kept."},
+         {"elevation", "kept"}},
+        {"version 3000 cut inside the values of its second step", "t.bin",
+         header(base(), "elevation").i32(200).u8(0).f32(0).f32(1).f32(2).f32(3).i32(200).u8(0).f32(1).f32(5).out,
+         {"Error reading scalar binary file, (floatarray)",
+          "t.bin, byte " + std::to_string(firstStep + 21 + 4) + ": time step 2 of data set \"elevation\" could not be "
+          "read; the data set is not kept."},
+         {"elevation", "kept"}},
+        {"version 3000 cut inside a card after a whole step", "t.bin",
+         header(base(), "elevation").i32(200).u8(0).f32(0).f32(1).f32(2).f32(3).i32(220).out,
+         {"Error reading from binary file (current ts time)"},
+         {"elevation", "kept"}},
+        {"version 1000 cut inside its second step", "t.bin",
+         Bytes{}.i32(1000).i32(3).i32(0).i32(4).i32(1).f32(0).f32(1).f32(2).f32(3).f32(1).f32(5).out,
+         {"Error reading scalar binary file, (floatarray)",
+          "t.bin, byte 36: time step 2 of data set \"t\" could not be read; the data set is not kept."},
+         {"elevation"}},
+        {"DATASET value cut inside its exponent", "d.dat",
+         "DATASET\nOBJTYPE \"scat2d\"\nBEGSCL\nOBJID 7\nND 3\nNC 3\nNAME \"elevation\"\nTS 0 0.0\n1\n1.5e\n3\nENDDS\n",
+         {"d.dat, line 10: value 2 is \"1.5e\", not a complete number."}, {"elevation"}},
+        {"DATASET time cut inside its exponent", "d.dat",
+         "DATASET\nOBJTYPE \"scat2d\"\nBEGSCL\nOBJID 7\nND 3\nNAME \"elevation\"\nTS 0 1.5e+\n1\n2\n3\nENDDS\n",
+         {"d.dat, line 7: the time of TS is \"1.5e+\", not a complete number."}, {"elevation"}},
+        {"SCALAR count beyond an int", "s.dat", "SCALAR\nND 4294967297\nTS 0\n1\n2\n3\n",
+         {"s.dat, line 2: the count of ND is 4294967297, outside 0 to 2147483647."}, {"elevation"}},
+        {"SCALAR value cut inside its exponent", "s.dat", "SCALAR\nND 3\nTS 0\n1\n2\n3e-\n",
+         {"s.dat, line 6: value 3 is \"3e-\", not a complete number."}, {"elevation"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModuleCode = 8;
+        DataSetList* scalars = &w->scatter2D.vertices.scalarDataSets;
+        DataSet* elevation = makeDataSet(scalars, "elevation", {{0.0, {4, 5, 6}, {}}});
+        ASSERT_NE(elevation, nullptr);
+        scalars->active = scalars->mapped = elevation;
+        const std::string file = path(c.fileName);
+        {
+            std::ofstream(file, std::ios::binary) << c.content;
+        }
+        MessageRecorder recorder;
+        daReadDataSetFile(file.c_str());
+        EXPECT_EQ(recorder.texts(), c.said);
+        std::vector<std::string> names;
+        for (DataSet* d = scalars->first; d; d = d->next) names.push_back(d->name);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(scalars->first, elevation);
+        EXPECT_EQ(scalars->mapped, elevation);
+        EXPECT_EQ(stepValues(elevation, elevation->timeSteps, 3, 3), (std::vector<float>{4, 5, 6}));
+        clearAll();
+    }
+}
+
 // A version-3000 file in the other byte order reads to the same data sets.
 TEST_F(DataSetFiles, SwappedFileEqualsItsNativeTwin) {
     std::vector<Snapshot> results;
@@ -582,7 +660,7 @@ TEST_F(DataSetFiles, AWriteErrorLeavesNoFile) {
     fnWriteObjectFunctionsToAsciiFile("/dev/full", dok2DScatter, dskScalar);
     ASSERT_FALSE(recorder.silent());
     EXPECT_EQ(recorder.messages().front().kind, mkStop);
-    EXPECT_NE(recorder.texts().front().find("Error writing to /dev/full"), std::string::npos);
+    EXPECT_EQ(recorder.texts().front(), "Error: Could not write the file /dev/full: No space left on device.");
     // A device named as the target is left in place.
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }

@@ -203,6 +203,108 @@ TEST(CardTokens, ValuesInARow) {
     EXPECT_STREQ(line.text(), "x");
 }
 
+// The checked reads take a word only when all of it is the number asked
+// for; a refusal says why and leaves the line as it was.
+TEST(CardTokens, CheckedNumbersTakeWholeWordsOnly) {
+    constexpr long long kIntMax = 2147483647;
+    struct Case {
+        const char* line;
+        DaNumberStatus whole;     // as an int
+        long long wholeValue;
+        DaNumberStatus real;      // as a finite double
+        double realValue;
+        const char* wholeText;    // the int refusal's message tail for field "n"
+    };
+    const Case cases[] = {
+        {"12 rest", daNumberOk, 12, daNumberOk, 12.0, ""},
+        {"+12,rest", daNumberOk, 12, daNumberOk, 12.0, ""},
+        {"-2147483648", daNumberOk, -kIntMax - 1, daNumberOk, -2147483648.0, ""},
+        {"2147483648", daNumberOutOfRange, 0, daNumberOk, 2147483648.0, "n is 2147483648, outside -2147483648 to 2147483647."},
+        {"4294967297", daNumberOutOfRange, 0, daNumberOk, 4294967297.0, "n is 4294967297, outside -2147483648 to 2147483647."},
+        {"99999999999999999999", daNumberOutOfRange, 0, daNumberOk, 1e20, nullptr},
+        {"2.7", daNumberPartial, 0, daNumberOk, 2.7, "n is \"2.7\", not a whole number."},
+        {"5abc", daNumberPartial, 0, daNumberPartial, 0, nullptr},
+        {"1.5e", daNumberPartial, 0, daNumberPartial, 0, nullptr},
+        {"1.5e+", daNumberPartial, 0, daNumberPartial, 0, nullptr},
+        {"1.5e-07", daNumberPartial, 0, daNumberOk, 1.5e-7, nullptr},
+        {"1.5D+03", daNumberPartial, 0, daNumberPartial, 0, nullptr},
+        {"1e400", daNumberPartial, 0, daNumberOutOfRange, 0, nullptr},
+        {"-1e400", daNumberPartial, 0, daNumberOutOfRange, 0, nullptr},
+        {"1e-400", daNumberPartial, 0, daNumberOk, 0.0, nullptr},
+        {"nan", daNumberNotNumber, 0, daNumberNotFinite, 0, "n is \"nan\", not a number."},
+        {"NaN", daNumberNotNumber, 0, daNumberNotFinite, 0, nullptr},
+        {"inf", daNumberNotNumber, 0, daNumberNotFinite, 0, nullptr},
+        {"-inf", daNumberNotNumber, 0, daNumberNotFinite, 0, nullptr},
+        {"+Infinity", daNumberNotNumber, 0, daNumberNotFinite, 0, nullptr},
+        {"abc 5", daNumberNotNumber, 0, daNumberNotNumber, 0, nullptr},
+        {"+-1", daNumberNotNumber, 0, daNumberNotNumber, 0, nullptr},
+        {"-", daNumberNotNumber, 0, daNumberNotNumber, 0, nullptr},
+        {" ,, ", daNumberMissing, 0, daNumberMissing, 0, "n is missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const char* p = c.line;
+        int i = 77;
+        DaNumberFault fault;
+        EXPECT_EQ(daTakeCheckedInt(p, &i, &fault), c.whole == daNumberOk);
+        if (c.whole == daNumberOk) {
+            EXPECT_EQ(i, c.wholeValue);
+            EXPECT_NE(p, c.line);
+        } else {
+            EXPECT_EQ(fault.status, c.whole);
+            EXPECT_EQ(i, 77);
+            EXPECT_EQ(p, c.line);
+            if (c.wholeText) {
+                EXPECT_EQ(daNumberFaultText(fault, "n"), c.wholeText);
+            }
+        }
+        const char* q = c.line;
+        double d = 77;
+        EXPECT_EQ(daTakeCheckedDouble(q, &d, &fault), c.real == daNumberOk);
+        if (c.real == daNumberOk) {
+            EXPECT_DOUBLE_EQ(d, c.realValue);
+        } else {
+            EXPECT_EQ(fault.status, c.real);
+            EXPECT_EQ(d, 77);
+            EXPECT_EQ(q, c.line);
+        }
+    }
+
+    // Data set values take what their own rules clamp: the infinities, nan,
+    // and a real beyond a double as an infinity of its sign.
+    DaLine line;
+    line.assign("nan -inf 1e400 -1e400 1.5e");
+    DaNumberFault fault;
+    double v[4] = {};
+    for (double& x : v) ASSERT_TRUE(daTakeCheckedDouble(line, &x, &fault, false));
+    EXPECT_TRUE(std::isnan(v[0]));
+    EXPECT_EQ(v[1], -INFINITY);
+    EXPECT_EQ(v[2], INFINITY);
+    EXPECT_EQ(v[3], -INFINITY);
+    EXPECT_FALSE(daTakeCheckedDouble(line, &v[0], &fault, false));
+    EXPECT_EQ(daNumberFaultText(fault, "the value"), "the value is \"1.5e\", not a complete number.");
+
+    // Counts start at 0; a float must fit a float.
+    line.assign("-1 7 3e38 4e38");
+    int n = 0;
+    EXPECT_FALSE(daTakeCheckedCount(line, &n, &fault));
+    EXPECT_EQ(daNumberFaultText(fault, "the count"), "the count is -1, outside 0 to 2147483647.");
+    std::string skipped;
+    daGetToken(line, skipped);
+    EXPECT_TRUE(daTakeCheckedCount(line, &n, &fault));
+    EXPECT_EQ(n, 7);
+    float f = 0;
+    EXPECT_TRUE(daTakeCheckedFloat(line, &f, &fault));
+    EXPECT_FLOAT_EQ(f, 3e38f);
+    EXPECT_FALSE(daTakeCheckedFloat(line, &f, &fault));
+    EXPECT_EQ(std::string(line.text()), "4e38");
+    EXPECT_EQ(daNumberFaultText(fault, "z"), "z is \"4e38\", beyond the range of a single-precision number.");
+    long long w = 0;
+    line.assign("0 1 2");
+    EXPECT_FALSE(daTakeWholeNumber(line, 1, 2, &w, &fault));
+    EXPECT_EQ(daNumberFaultText(fault, "vertex"), "vertex is 0, outside 1 to 2.");
+}
+
 TEST(CardTokens, RemoveChars) {
     struct Case {
         const char* text;

@@ -192,6 +192,32 @@ TEST_F(PolygonFile, ReadingEdgeCases) {
     EXPECT_DOUBLE_EQ(map.arcs[0].vertices[0]->z, 0);
 }
 
+// A point that is not finite, a number cut short or a count beyond an int
+// refuses the whole file at its line, naming the field.
+TEST_F(PolygonFile, UnusableNumbersRefuseTheFile) {
+    const struct {
+        std::string bytes;
+        std::string said;  // after the path
+    } cases[] = {
+        {"POLY 1\n0 0 0\nPOLY 2\n1 nan 3\n4 5 6\n", ", line 4: y of point 1 is \"nan\", not a finite number."},
+        {"POLY 2\n1 2 3\n4 5 -inf\n", ", line 3: z of point 2 is \"-inf\", not a finite number."},
+        {"POLY 2\n1 2 3\ninf 5 6\n", ", line 3: x of point 2 is \"inf\", not a finite number."},
+        {"POLY 1\n1.5e 2 3\n", ", line 2: x of point 1 is \"1.5e\", not a complete number."},
+        {"POLY 4294967297\n1 2 3\n", ", line 1: the point count of POLY is 4294967297, outside -2147483648 to 2147483647."},
+        {"POLY 2147483648\n1 2 3\n", ", line 1: the point count of POLY is 2147483648, outside -2147483648 to 2147483647."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        told().clear();
+        MapRecorder map;
+        installRecorder(map);
+        const std::string path = write("case.ply", c.bytes);
+        daReadPolygonFile(path.c_str());
+        EXPECT_TRUE(map.arcs.empty());
+        EXPECT_EQ(told(), (Told{{mkStop, path + c.said + "  Nothing was read."}}));
+    }
+}
+
 TEST_F(PolygonFile, WithoutMapCoveragesNothingIsBuilt) {
     daReadPolygonFile(write("p.ply", "POLY 3\n1 2 3\n4 5 6\n7 8 9\n").c_str());
     ASSERT_EQ(told().size(), 1u);

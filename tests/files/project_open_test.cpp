@@ -3,10 +3,12 @@
 // is read, written again, emptied by File New and read back the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
@@ -241,6 +244,17 @@ TEST_F(ProjectOpen, AMissingComponentLeavesTheOthersLoaded) {
     });
 }
 
+// A start-up file that cannot be opened is named with the system's reason,
+// in one line.
+TEST_F(ProjectOpen, AStartupFileThatCannotBeOpenedIsNamedWithTheReason) {
+    const std::string missing = (files_.path() / "nowhere" / "site.sup").string();
+    zuvtest::runInToolkit([&] {
+        startupFiles = {missing};
+        gsOpenStartupFiles();
+        EXPECT_EQ(told, (Told{{mkWarning, missing + ": No such file or directory"}}));
+    });
+}
+
 TEST_F(ProjectOpen, ReplacingAMeshAsksAndCancelKeepsTheOldOne) {
     const std::string mesh = put("m.2dm", kMesh), other = put("o.2dm", kOtherMesh);
     zuvtest::runInToolkit([&] {
@@ -317,21 +331,23 @@ bool checked(int id) {
     return flag != 0;
 }
 
-// The user's part in Save File(s): a new prefix and Update, the 2D mesh
-// checked, the data set format, then Save.
+// The user's part in Save File(s): a new prefix and Update, the data set
+// format, then Save; no tick box is touched.
 std::vector<std::function<bool()>> saveSteps(const std::string& path, int format, std::string* presets) {
     using zuvtest::whenShown;
     return {
         whenShown(kSave,
                   [=] {
-                      // The 2D mesh is offered unchecked, and its data sets follow it.
+                      // Every loaded object is offered ticked with its data
+                      // sets: the 2D mesh, the TIN, the 2D grid, the scatter
+                      // set, and the project; the default material is not.
                       *presets = "";
                       for (bool b : {checked(12), enabled(30), checked(18), enabled(18), checked(74), checked(77),
-                                     checked(14), checked(6), enabled(6), checked(7)})
+                                     checked(14), checked(20), checked(16), checked(22), checked(6), enabled(6),
+                                     checked(7)})
                           *presets += b ? '1' : '0';
-                      zuvtest::toggleCheck(kSave, 12);
+                      zuvtest::clickItem(kSave, 3);
                   }),
-        whenShown(kSave, [] { zuvtest::clickItem(kSave, 3); }),
         filestest::answerFileDialog(path),
         whenShown(kSave, [=] {
             *presets += checked(18) && enabled(18) && enabled(30) ? "+" : "-";
@@ -349,6 +365,8 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
         makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
         makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}}, 0, dok2DGrid);
         makeDataSet(&me2DMesh.nodes.scalarDataSets, "conc", {{0.0, {1, 2, 3, 4}, {}}}, 0, dok2DMesh);
+        makeDataSet(&sc2DScatterSets.active->vertices.scalarDataSets, "level", {{0.0, {7, 8, 9}, {}}}, 0,
+                    dok2DScatter);
         for (int format : {1, 0}) {
             SCOPED_TRACE(format == 1 ? "binary" : "ASCII");
             told.clear();
@@ -359,11 +377,12 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
                 daSaveAsDialog();
                 EXPECT_TRUE(script.finished());
             }
-            EXPECT_EQ(presets, "0000111110+");
+            EXPECT_EQ(presets, "1111111111110+");
             EXPECT_TRUE(told.empty()) << told.front().second;
             EXPECT_EQ(slurp(out + "proj.sup"),
                       "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
-                      "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nDATA\t\"proj2g.dat\"\nSTNGS\t\"proj.ini\"\n");
+                      "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nDATA\t\"proj2g.dat\"\nDATA\t\"proj2s.dat\"\n"
+                      "STNGS\t\"proj.ini\"\n");
             EXPECT_EQ(daFileNames.components[pcMesh2D], "proj.2dm");
 
             daNewProject();
@@ -378,6 +397,7 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
             EXPECT_EQ(me2DMesh.elements.count, 2);
             ASSERT_NE(sc2DScatterSets.active, nullptr);
             EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
+            EXPECT_NE(named(sc2DScatterSets.active->vertices.scalarDataSets, "level"), nullptr);
         }
     });
 }
@@ -438,6 +458,62 @@ TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
         EXPECT_NE(tnFirstTin, nullptr);
         EXPECT_EQ(me2DMesh.elements.count, 2);
         EXPECT_EQ(gd2DGrid.cells, nullptr);
+    });
+}
+
+// A data set file already in the folder is not deleted before its new
+// version is written, and one the disk has no room for is not counted as
+// written: the old file stays whole and the project does not name it.
+TEST_F(ProjectOpen, SaveAsKeepsADataSetFileItCouldNotReplaceAndLeavesItOut) {
+    const std::string super = putSiteProject();
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        // Many steps: the grid's data set file is the largest of the save.
+        std::vector<StepSpec> steps;
+        for (int k = 0; k < 1500; ++k) steps.push_back({double(k), std::vector<float>(9, float(k) / 7), {}});
+        makeDataSet(&gd2DGrid.scalarDataSets, "head", steps, 0, dok2DGrid);
+        makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
+
+        // Saved where there is room: the sizes of the files.
+        const std::string probe = dir("probe");
+        std::string presets;
+        {
+            zuvtest::IdleScript script(saveSteps(probe + "proj.sup", 1, &presets));
+            daSaveAsDialog();
+            EXPECT_TRUE(script.finished());
+        }
+        ASSERT_TRUE(told.empty()) << told.front().second;
+        std::uintmax_t others = 0;
+        for (const auto& e : std::filesystem::directory_iterator(probe))
+            if (e.path().filename() != "proj2g.dat") others = std::max(others, e.file_size());
+        ASSERT_GT(std::filesystem::file_size(probe + "proj2g.dat"), others);
+
+        // Again into a folder holding an older grid data set file, on a disk
+        // with room for every file but that one.
+        const std::string out = dir("out");
+        const std::string old = "an older save's grid data sets\n";
+        put("out/proj2g.dat", old);
+        std::vector<std::function<bool()>> script = saveSteps(out + "proj.sup", 1, &presets);
+        script.push_back(zuvtest::whenShown(11, [] { zuvtest::clickItem(11, 2); }));
+        {
+            zuvtest::FullDisk disk(static_cast<long long>(others));
+            zuvtest::IdleScript run(std::move(script));
+            daSaveAsDialog();
+            EXPECT_TRUE(run.finished());
+        }
+        EXPECT_EQ(slurp(out + "proj2g.dat"), old);
+        EXPECT_EQ(told, (Told{{mkStop, "Error: Could not write the file " + out +
+                                           "proj2g.dat: No space left on device.  The file keeps its previous "
+                                           "contents."},
+                              {mkWarning, "These files could not be written and are not named in the project "
+                                          "file:\nproj2g.dat"}}));
+        EXPECT_EQ(slurp(out + "proj.sup"),
+                  "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
+                  "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nSTNGS\t\"proj.ini\"\n");
+        std::set<std::string> saved;
+        for (const auto& e : std::filesystem::directory_iterator(out)) saved.insert(e.path().filename().string());
+        EXPECT_EQ(saved, (std::set<std::string>{"proj.sup", "proj.tin", "proj.2dm", "proj.2dg", "proj.xy",
+                                                "projtn.dat", "proj2m.dat", "proj.ini", "proj2g.dat"}));
     });
 }
 

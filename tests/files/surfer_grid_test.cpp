@@ -123,4 +123,50 @@ TEST_F(SurferGrid, BadFilesKeepTheGridInMemory) {
     });
 }
 
+// Extents that span nothing and numbers that cannot be used stop the
+// import at their line, naming the field; a bad word among the values no
+// longer drops the rest of its line onto the wrong nodes.
+TEST_F(SurferGrid, UnusableExtentsAndValuesNameTheirLine) {
+    const std::string values = "1 2 3 4 5 6\n";
+    const struct {
+        std::string bytes;
+        std::string said;
+    } cases[] = {
+        {"DSAA\n3 2\n10 10\n5 7\n1 9\n" + values, "bad.grd, line 3: xmax 10 is not above xmin 10."},
+        {"DSAA\n3 2\n30 10\n5 7\n1 9\n" + values, "bad.grd, line 3: xmax 10 is not above xmin 30."},
+        {"DSAA\n3 2\n10 30\n5 4\n1 9\n" + values, "bad.grd, line 4: ymax 4 is not above ymin 5."},
+        {"DSAA\n3 2\n10 30\n5 7\n9 1\n" + values, "bad.grd, line 5: zmax 1 is below zmin 9."},
+        {"DSAA\n3 2\nnan 30\n5 7\n1 9\n" + values, "bad.grd, line 3: xmin is \"nan\", not a finite number."},
+        {"DSAA\n3 2\n-inf 30\n5 7\n1 9\n" + values, "bad.grd, line 3: xmin is \"-inf\", not a finite number."},
+        {"DSAA\n3 2\n10 30\n5 inf\n1 9\n" + values, "bad.grd, line 4: ymax is \"inf\", not a finite number."},
+        {"DSAA\n3 2\n10 30\n-inf 7\n1 9\n" + values, "bad.grd, line 4: ymin is \"-inf\", not a finite number."},
+        {"DSAA\n3 2\n10 30\n5 7\nnan 9\n" + values, "bad.grd, line 5: zmin is \"nan\", not a finite number."},
+        {"DSAA\n3 2\n10 1.5e\n5 7\n1 9\n" + values, "bad.grd, line 3: xmax is \"1.5e\", not a complete number."},
+        {"DSAA\n2147483648 2\n10 30\n5 7\n1 9\n" + values,
+         "bad.grd, line 2: nCol is 2147483648, outside -2147483648 to 2147483647."},
+        {"DSAA\n3 4294967297\n10 30\n5 7\n1 9\n" + values,
+         "bad.grd, line 2: nRow is 4294967297, outside -2147483648 to 2147483647."},
+        {"DSAA\n3 2\n10 30\n5 7\n1 9\n1 2 x 4 5 6\n", "bad.grd, line 6: the value of node 3 is \"x\", not a number."},
+        {"DSAA\n3 2\n10 30\n5 7\n1 9\n1 2 3\n4 1.5e+ 6\n",
+         "bad.grd, line 7: the value of node 5 is \"1.5e+\", not a complete number."},
+        {"DSAA\n3 2\n10 30\n5 7\n1 9\n1 2 3\n4 5 inf\n", "bad.grd, line 7: the value of node 6 is \"inf\", not a finite number."},
+        {"DSAA\n3 2\n10 30\n5 7\n1 9\n1e39 2 3 4 5 6\n",
+         "bad.grd, line 6: the value of node 1 is \"1e39\", beyond the range of a single-precision number."},
+    };
+    zuvtest::runInToolkit([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.bytes);
+            told.clear();
+            daiImportSurferAsciiGridFile(put("bad.grd", c.bytes).c_str());
+            EXPECT_EQ(told, (Told{{mkWarning, c.said + "  Import aborted."}}));
+            EXPECT_EQ(gd2DGrid.cells, nullptr);
+        }
+        // The blank-node value of the format is a value like any other.
+        told.clear();
+        daiImportSurferAsciiGridFile(put("blank.grd", kHeader + "1 2 3 4 5 1.70141e+38\n").c_str());
+        EXPECT_TRUE(told.empty());
+        EXPECT_NE(gd2DGrid.cells, nullptr);
+    });
+}
+
 }  // namespace

@@ -19,21 +19,8 @@
 
 namespace {
 
-class GridCardFile : public ::testing::Test {
+class GridCardFile : public GridsWithMaterials {
 protected:
-    void SetUp() override {
-        gdConnectGrids();
-        mlMaterialList = mlInitializeMaterialList();
-    }
-    void TearDown() override {
-        for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
-            mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
-        // Both grids go back before the pools are emptied.
-        gdiReleaseGridStorage(false);
-        gdiReleaseGridStorage(true);
-        gmFreeAllPools();
-        mlDeleteMaterialList();
-    }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
     static std::string slurp(const std::string& p) { return zuvtest::readWholeFile(p); }
     int read(bool is3D, const std::string& text) {
@@ -228,6 +215,67 @@ TEST_F(GridCardFile, BadFilesKeepTheOldGrid) {
         EXPECT_NE(g.cells, nullptr);
         ASSERT_FALSE(MessageLog::entries().empty());
         EXPECT_EQ(MessageLog::entries()[0].second.rfind(c.message, 0), 0u) << MessageLog::entries()[0].second;
+    }
+}
+
+// A grid line, origin or count that cannot be used stops the read at its
+// line, naming the field; the grid in memory stays.
+TEST_F(GridCardFile, UnusableNumbersAreRefusedAndKeepTheOldGrid) {
+    struct Case {
+        bool is3D;
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    for (bool is3D : {false, true}) {
+        const int axes = is3D ? 3 : 2;
+        const std::string head = is3D ? "GRID3D\nIJK +x +y +z\n" : "GRID2D\nIJ +x +y\n";  // lines 1 and 2
+        const std::string dim = is3D ? "DIM 2 2 2\n" : "DIM 2 2\n";                        // line 3
+        const char* file = is3D ? "in.3dg" : "in.2dg";
+        for (int a = 0; a < axes; ++a)
+            for (const char* bad : {"nan", "inf", "-inf", "1.5e", "1.5e+"}) {
+                // Two lines per axis; the second of axis a is bad.
+                std::string lines;
+                for (int b = 0; b < axes; ++b) lines += b == a ? std::string("0\n") + bad + "\n" : "0\n1\n";
+                const bool cut = bad[0] == '1';
+                cases.push_back({is3D, head + dim + lines,
+                                 std::string(file) + ", line " + std::to_string(5 + 2 * a) + ": grid line 2 along " +
+                                     "xyz"[a] + " is \"" + bad + "\", " +
+                                     (cut ? "not a complete number." : "not a finite number.")});
+            }
+        for (int k = 0; k < 3; ++k) {
+            std::string origin[3] = {"1", "2", "3"};
+            origin[k] = "nan";
+            cases.push_back({is3D, head + "ORIGIN " + origin[0] + " " + origin[1] + " " + origin[2] + "\n",
+                             std::string(file) + ", line 3: " + "xyz"[k] + " of ORIGIN is \"nan\", not a finite number."});
+        }
+        for (const char* big : {"2147483648", "4294967297"})
+            cases.push_back({is3D, head + (is3D ? "DIM 2 " : "DIM ") + big + " 2\n",
+                             std::string(file) + ", line 3: DIM needs " + std::to_string(axes) +
+                                 " numbers of grid lines, each from 2 to 32767; the number along " + (is3D ? "y" : "x") +
+                                 " is " + big + ", outside 2 to 32767."});
+    }
+    cases.push_back({false, "GRID2D\nIJ +x +y\nROTZ inf\n", "in.2dg, line 3: the rotation of ROTZ is \"inf\", not a finite number."});
+    cases.push_back({false, "GRID2D\nIJ +x +y\nDELEV -inf\n",
+                     "in.2dg, line 3: the elevation of DELEV is \"-inf\", not a finite number."});
+    cases.push_back({false, "GRID2D\nIJ +x +y\nDIM 3 2\n0\n1\n2\n0\n1\nACTIVE\n1 x\n",
+                     "in.2dg, line 10: the ACTIVE value of cell 2 is \"x\", not a number."});
+    cases.push_back({false, "GRID2D\nIJ +x +y\nDIM 3 2\n0\n1\n2\n0\n1\nMAT\n1 4294967297\n",
+                     "in.2dg, line 10: the MAT value of cell 2 is 4294967297, outside -2147483648 to 2147483647."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(read(c.is3D, c.is3D ? "GRID3D\nIJK +x +y +z\nDIM 2 2 2\n0\n1\n0\n1\n0\n1\n"
+                                      : "GRID2D\nIJ +x +y\nDIM 2 2\n0\n1\n0\n1\n"),
+                  0);
+        const GridHeader& g = c.is3D ? gd3DGrid : gd2DGrid;
+        MessageLog::entries().clear();
+        EXPECT_EQ(read(c.is3D, c.text), 1);
+        EXPECT_EQ(g.countX, 1);
+        EXPECT_EQ(g.countY, 1);
+        EXPECT_DOUBLE_EQ(g.coordX[1], 1.0);
+        EXPECT_DOUBLE_EQ(g.originX, 0.0);
+        ASSERT_EQ(MessageLog::entries().size(), 1u);
+        EXPECT_EQ(MessageLog::entries()[0].second, c.message);
     }
 }
 

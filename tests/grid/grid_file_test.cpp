@@ -156,8 +156,7 @@ TEST_F(AdaptiveGridFile, HostileContentIsReadSafely) {
     bytes += std::string("ij \"\" x\n");             // an empty and a one-letter token
     bytes += std::string("ccx\n");                    // no numbers at all
     bytes += std::string(100000, 'q') + "\n";         // a long unknown line
-    bytes += std::string("bndx 1e400 -1e400\n");      // beyond a double
-    bytes += std::string("nrow 99999999999\n");       // beyond an int
+    bytes += std::string("nrow many\n");              // a word that is no number: 0
     bytes += std::string("\x01\x02\xff cbx 1 2\n", 12);
     ASSERT_EQ(daRead2DAdaptiveGridFile(&def, write("odd.ag2", bytes).c_str()), 0);
     EXPECT_EQ(gd2DGrid.codeI, -3);
@@ -166,8 +165,36 @@ TEST_F(AdaptiveGridFile, HostileContentIsReadSafely) {
     EXPECT_DOUBLE_EQ(def.centerX[0].position, 0);
     EXPECT_DOUBLE_EQ(def.centerX[0].maxSize, 1e+37);
     EXPECT_EQ(def.numBoundaryX, 0);
-    EXPECT_EQ(def.numCellsI, 2147483647);
+    EXPECT_EQ(def.numCellsI, 0);
     EXPECT_TRUE(told().empty());
+}
+
+// A number beyond its type, cut short or not finite is refused at its line,
+// and the grids' settings stay as they were.
+TEST_F(AdaptiveGridFile, UnusableNumbersAreRefusedNamingTheLine) {
+    const struct {
+        std::string line;
+        std::string said;
+    } cases[] = {
+        {"bndx 1e400 -1e400", "the low end of BNDX is \"1e400\", beyond the range of a number."},
+        {"bndy 0 nan", "the high end of BNDY is \"nan\", not a finite number."},
+        {"nrow 99999999999", "the count of NROW is 99999999999, outside 0 to 2147483647."},
+        {"ncol 4294967297", "the count of NCOL is 4294967297, outside 0 to 2147483647."},
+        {"ncol 2147483648", "the count of NCOL is 2147483648, outside 0 to 2147483647."},
+        {"ccx 5 1 1.5e", "the bias of CCX is \"1.5e\", not a complete number."},
+        {"cby 5 1 1.2 inf", "the largest size of CBY is \"inf\", not a finite number."},
+        {"delev -inf", "the elevation of DELEV is \"-inf\", not a finite number."},
+        {"type 2.5", "the grid type of TYPE is \"2.5\", not a whole number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        told().clear();
+        const std::string path = write("bad.ag2", "AGG2D\nIJ -y +x\nTYPE 1\n" + c.line + "\nNROW 5\n");
+        EXPECT_EQ(daRead2DAdaptiveGridFile(&def, path.c_str()), 1);
+        EXPECT_EQ(told(), (Told{{mkStop, path + ", line 4: " + c.said}}));
+        EXPECT_EQ(gd2DGrid.codeI, 1);
+        EXPECT_EQ(gd2DGrid.type, 0);
+    }
 }
 
 }  // namespace

@@ -142,8 +142,12 @@ TEST_F(MeshFile, TwoDMeshReadsMidsidesAtTheirCornersAndWritesSortedCards) {
 }
 
 TEST_F(MeshFile, VisibilityLinesHoldFortyFlags) {
-    std::string text = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\n";
-    for (int i = 1; i <= 41; ++i) text += "E3T " + std::to_string(i) + " 1 2 3 1\n";
+    // A strip of triangles: each shares its inner edges with its neighbours.
+    std::string text = "MESH2D\n";
+    for (int i = 1; i <= 43; ++i) text += "ND " + std::to_string(i) + " " + std::to_string(i / 2) + " " + std::to_string(i % 2) + " 0\n";
+    for (int i = 1; i <= 41; ++i)
+        text += "E3T " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
+                std::to_string(i + 2) + " 1\n";
     text += "HIDDEN\n";
     for (int i = 1; i <= 41; ++i) text += i == 7 ? "0 " : "1 ";
     text += "1 1 1\n";  // flags beyond the elements are ignored
@@ -157,7 +161,7 @@ TEST_F(MeshFile, VisibilityLinesHoldFortyFlags) {
 }
 
 TEST_F(MeshFile, TooFewVisibilityFlagsLeaveEveryElementVisible) {
-    ASSERT_TRUE(read2D("ND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 1 1 2 3 1\nE3T 2 1 2 3 1\nHIDDEN\n0\n"));
+    ASSERT_TRUE(read2D("ND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 1 1 0\nE3T 1 1 2 3 1\nE3T 2 2 4 3 1\nHIDDEN\n0\n"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
               "The number of visibility flags does not match the number of elements.  All elements will be visible.");
@@ -198,6 +202,84 @@ TEST_F(MeshFile, BadTwoDFilesStopWithTheLineAndLeaveNoMesh) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
     }
+}
+
+// Numbers that cannot be used and elements that break the neighbour rules
+// stop the read at their line, naming the field; no mesh is left.
+TEST_F(MeshFile, RefusedNumbersAndTopologyNameTheLineAndField) {
+    struct Case {
+        bool is3D;
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    const std::string nodes2D = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 1 1 0\nND 5 2 0 0\n";  // lines 1-6
+    const std::string nodes3D =
+        "MESH3D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 0 0 1\nND 5 0 0 -1\nND 6 1 1 1\n";  // lines 1-7
+    for (bool is3D : {false, true})
+        for (int k = 0; k < 3; ++k)
+            for (const char* bad : {"nan", "inf", "-inf"}) {
+                std::string xyz[3] = {"0.5", "0.5", "0.5"};
+                xyz[k] = bad;
+                cases.push_back({is3D, (is3D ? nodes3D : nodes2D) + "ND 9 " + xyz[0] + " " + xyz[1] + " " + xyz[2] + "\n",
+                                 std::string(is3D ? "mesh.3dm, line 8: " : "mesh.2dm, line 7: ") + "xyz"[k] +
+                                     " of node 9 is \"" + bad + "\", not a finite number."});
+            }
+    for (const char* big : {"2147483648", "4294967297"}) {
+        const std::string range = std::string(" is ") + big + ", outside -2147483648 to 2147483647.";
+        cases.push_back({false, nodes2D + "E3T " + big + " 1 2 3 1\n", "mesh.2dm, line 7: the element id" + range});
+        cases.push_back({false, nodes2D + "E3T 1 1 " + big + " 3 1\n", "mesh.2dm, line 7: node 2 of element 1" + range});
+        cases.push_back({false, nodes2D + "E3T 1 1 2 3 " + big + "\n", "mesh.2dm, line 7: the material of element 1" + range});
+        cases.push_back({false, nodes2D + "ND " + big + " 0 0 0\n", "mesh.2dm, line 7: the node id" + range});
+        cases.push_back({true, nodes3D + "E4T 1 1 2 3 " + big + " 1\n", "mesh.3dm, line 8: node 4 of element 1" + range});
+    }
+    cases.push_back({false, nodes2D + "ND 9 1.5e 0 0\n", "mesh.2dm, line 7: x of node 9 is \"1.5e\", not a complete number."});
+    cases.push_back({false, nodes2D + "ND 9 0 0 1.5e+\n", "mesh.2dm, line 7: z of node 9 is \"1.5e+\", not a complete number."});
+    cases.push_back({false, nodes2D + "E3T 1 1 2 2 1\n", "mesh.2dm, line 7: Element 1 uses node 2 twice."});
+    cases.push_back({false, nodes2D + "E6T 1 1 4 2 4 3 6 1\n", "mesh.2dm, line 7: Element 1 uses node 4 twice."});
+    cases.push_back({false, nodes2D + "E3T 1 1 2 3 1\nE3T 2 3 1 2 1\n",
+                     "mesh.2dm, line 8: Element 2 has the same nodes as element 1."});
+    cases.push_back({false, nodes2D + "E3T 1 1 2 3 1\nE3T 2 2 4 3 1\nE3T 3 3 2 5 1\n",
+                     "mesh.2dm, line 9: Element 3 is the third element on the edge from node 3 to node 2; an edge "
+                     "borders at most two."});
+    cases.push_back({false, nodes2D + "E3T 1 1 2 3 1\nE3T 2 2 4 3 1\nHIDDEN\n1 x\n",
+                     "mesh.2dm, line 10: the visibility flag of element 2 is \"x\", not a number."});
+    cases.push_back({true, nodes3D + "E4T 1 1 2 3 4 1\nE4T 2 1 3 2 4 1\n",
+                     "mesh.3dm, line 9: Element 2 has the same nodes as element 1."});
+    cases.push_back({true, nodes3D + "E4T 1 1 2 3 4 1\nE4T 2 1 3 2 5 1\nE4T 3 2 1 3 6 1\n",
+                     "mesh.3dm, line 10: Element 3 is the third element on a face of nodes 2, 3 and 1; a face borders "
+                     "at most two."});
+    cases.push_back({true, nodes3D + "E6W 1 1 2 3 4 4 6 1\n", "mesh.3dm, line 8: Element 1 uses node 4 twice."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        if (c.is3D) {
+            EXPECT_EQ(read3D(c.text), 1);
+        } else {
+            EXPECT_FALSE(read2D(c.text));
+        }
+        const Mesh& mesh = c.is3D ? me3DMesh : me2DMesh;
+        EXPECT_EQ(mesh.nodes.count, 0);
+        EXPECT_EQ(mesh.elements.count, 0);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    }
+
+    // Sound neighbours are read as before: two tetrahedra on one face, two
+    // hexahedra on one face, quadratic triangles sharing a corner edge.
+    messages.clear();
+    ASSERT_EQ(read3D(nodes3D + "E4T 1 1 2 3 4 1\nE4T 2 1 3 2 5 1\n"), 0);
+    EXPECT_EQ(me3DMesh.elements.count, 2);
+    std::string hexes = "MESH3D\n";
+    for (int i = 0; i < 12; ++i)
+        hexes += "ND " + std::to_string(i + 1) + " " + std::to_string(i % 3) + " " + std::to_string((i / 3) % 2) + " " +
+                 std::to_string(i / 6) + "\n";
+    hexes += "E8H 1 1 2 5 4 7 8 11 10 1\nE8H 2 2 3 6 5 8 9 12 11 1\n";
+    ASSERT_EQ(read3D(hexes), 0);
+    EXPECT_EQ(me3DMesh.elements.count, 2);
+    ASSERT_TRUE(read2D("ND 1 0 0 0\nND 3 2 0 0\nND 5 0 2 0\nND 7 2 2 0\n"
+                       "E6T 1 1 2 3 4 5 6 1\nE6T 2 3 8 7 9 5 4 1\n"));
+    EXPECT_EQ(me2DMesh.elements.count, 2);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(MeshFile, SparseIdsAreReadAndHostileOnesRefused) {

@@ -259,6 +259,82 @@ TEST_F(TinFile, BadFilesDropTheTinBeingReadAndKeepEarlierOnes) {
     }
 }
 
+// A refused file keeps nothing of the TIN it was reading, and the TINs in
+// memory before it keep their ids, their vertices and which one is active.
+TEST_F(TinFile, RefusedNumbersAndTopologyNameTheLineAndTouchNothingLoaded) {
+    const std::string square = "0 0 0\n10 0 0\n10 10 0\n0 10 0\n";
+    struct Case {
+        std::string tail;  // after "TIN\nBEGT\nID 42\n" (lines 1 to 3)
+        std::string message;
+    };
+    std::vector<Case> cases;
+    // Every coordinate of a vertex, each non-finite value.
+    for (int k = 0; k < 3; ++k)
+        for (const char* bad : {"nan", "inf", "-inf", "1.5e"}) {
+            std::string coordinates[3] = {"1", "2", "3"};
+            coordinates[k] = bad;
+            const bool cut = std::string(bad) == "1.5e";
+            cases.push_back({"VERT 2\n0 0 0\n" + coordinates[0] + " " + coordinates[1] + " " + coordinates[2] + " 0\n",
+                             std::string("site.tin, line 6: ") + "xyz"[k] + " of vertex 2 is \"" + bad + "\", " +
+                                 (cut ? "not a complete number." : "not a finite number.")});
+        }
+    for (const char* count : {"2147483648", "4294967297"}) {
+        cases.push_back({std::string("VERT ") + count + "\n",
+                         std::string("site.tin, line 4: VERT needs a vertex count of 0 or more; the count is ") + count +
+                             ", outside 0 to 2147483647."});
+        cases.push_back({"VERT 4\n" + square + "TRI " + count + "\n",
+                         std::string("site.tin, line 9: TRI needs a triangle count of 0 or more; the count is ") + count +
+                             ", outside 0 to 2147483647."});
+    }
+    const std::string tri = "VERT 4\n" + square;  // lines 4 to 8; TRI on 9, triangles from 10
+    cases.push_back({tri + "TRI 1\n1 2 4294967297\n", "site.tin, line 10: Vertex number 4294967297 of a triangle is outside 1 to 4."});
+    cases.push_back({tri + "TRI 1\n1 2\n", "site.tin, line 10: corner 3 of triangle 1 is missing."});
+    cases.push_back({tri + "TRI 1\n1 2 3.0\n", "site.tin, line 10: corner 3 of triangle 1 is \"3.0\", not a whole number."});
+    cases.push_back({tri + "TRI 2\n1 2 3\n3 4 3\n", "site.tin, line 11: Triangle 2 uses vertex 3 twice."});
+    cases.push_back({tri + "TRI 2\n1 2 3\n4 4 4\n", "site.tin, line 11: Triangle 2 uses vertex 4 twice."});
+    cases.push_back({tri + "TRI 2\n1 2 3\n3 1 2\n",
+                     "site.tin, line 11: Triangle 2 repeats triangle 1 (vertices 3, 1 and 2)."});
+    cases.push_back({tri + "TRI 3\n1 2 3\n1 3 4\n3 1 2\n",
+                     "site.tin, line 12: Triangle 3 is the third triangle on the edge from vertex 3 to vertex 1; an "
+                     "edge borders at most two."});
+    cases.push_back({"VERT 5\n" + square + "5 5 0\nTRI 3\n1 3 2\n1 3 4\n3 1 5\n",
+                     "site.tin, line 13: Triangle 3 is the third triangle on the edge from vertex 3 to vertex 1; an "
+                     "edge borders at most two."});
+    cases.push_back({"MAT 2147483648\n", "site.tin, line 4: the material id is 2147483648, outside -2147483648 to 2147483647."});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        Tin* old = makeTin({{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}}, {{0, 1, 2}});
+        old->id = 42;
+        Tin* other = makeTin({}, {});
+        other->id = 7;
+        tnActiveTin = old;
+        messages.clear();
+        EXPECT_EQ(readText("TIN\nBEGT\nID 42\n" + c.tail + "ENDT\n"), 1);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        ASSERT_EQ(tnTinCount, 2);
+        EXPECT_EQ(tnFirstTin, other);
+        EXPECT_EQ(old->id, 42);
+        EXPECT_EQ(old->vertices.count, 3);
+        EXPECT_EQ(old->triangles.count, 1);
+        EXPECT_EQ(tnActiveTin, old);
+        tnDeleteAllTins();
+    }
+}
+
+// What a reader has always taken stays taken: commas, a missing locked
+// flag, a z left off (0), a fan whose inner edges each border two
+// triangles.
+TEST_F(TinFile, SoundTopologyAndLenientLayoutsAreStillRead) {
+    ASSERT_EQ(readText("TIN\nBEGT\nVERT 5\n0,0,0\n10 0 0 1\n10 10 0\n0 10\n5 5 1e-3\n"
+                       "TRI 4\n1 2 5\n2 3 5\n3 4 5\n4 1 5\nENDT\n"),
+              0);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(tnTinCount, 1);
+    EXPECT_EQ(tnFirstTin->triangles.count, 4);
+    for (const TinTriangle* t = tnFirstTin->triangles.first; t; t = t->next) EXPECT_LT(cross(t), 0.0);
+}
+
 TEST_F(TinFile, AFileThatCannotBeCreatedSetsTheErrorFlag) {
     makeTin({}, {});
     int error = 0;

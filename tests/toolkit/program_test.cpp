@@ -2,6 +2,9 @@
 // with its menu bar, menu picks as events and the close button.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "harness.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -39,7 +42,7 @@ TEST(Program, StartupReachesMainWithTheArgumentVector) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(args, (std::vector<std::string>{"nixo program", "-dm", "tin", "", "-f", "x"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"zuv", "-dm", "tin", "", "-f", "x"}));
     EXPECT_TRUE(frameHidden);
     EXPECT_TRUE(clientMade);
 }
@@ -49,7 +52,7 @@ TEST(Program, AnEmptyCommandLineGivesOneArgument) {
     runProgram("   ", [&](int argc, char** argv) {
         for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     });
-    EXPECT_EQ(args, std::vector<std::string>{"nixo program"});
+    EXPECT_EQ(args, std::vector<std::string>{"zuv"});
 }
 
 TEST(Program, FrameCarriesTheModuleMenuWindowAndHelp) {
@@ -204,35 +207,50 @@ TEST(Program, SwappingTheModuleMenuUnderAMaximisedChild) {
     });
 }
 
-TEST(Program, TheAboutBoxClosesOnOkOnly) {
-    runProgram("", [&](int, char**) {
-        std::string date;
-        bool stillOpenAfterClose = false;
-        auto aboutBox = [] {
-            HWND top = topmostWindow();
-            return top && zuvtest::text(top) == "About ZUV" ? top : nullptr;
-        };
-        zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20024, 0); }),
-                                    [&] {
-                                        HWND box = aboutBox();
-                                        if (!box) return false;
-                                        date = zuvtest::text(GetDlgItem(box, 7));
-                                        PostMessageA(box, WM_CLOSE, 0, 0);
-                                        return true;
-                                    },
-                                    [&] {
-                                        HWND box = aboutBox();
-                                        stillOpenAfterClose = box != nullptr;
-                                        return box && clickButtonIn(box, "OK");
-                                    },
-                                    act([] { clickAt(window0(), 3, 3); })});
-        int code;
-        do code = waitAll(1, {}, {0});
-        while (code != 0);
-        EXPECT_EQ(date, "Feb 23 1998");
-        EXPECT_TRUE(stillOpenAfterClose);
-        EXPECT_EQ(aboutBox(), nullptr);
-    });
+// OK, Escape and the close box each end the About box.
+TEST(Program, TheAboutBoxClosesOnOkEscapeOrItsCloseBox) {
+    const struct {
+        const char* how;
+        std::function<bool(HWND)> act;
+    } cases[] = {
+        {"OK", [](HWND box) { return clickButtonIn(box, "OK"); }},
+        {"Escape",
+         [](HWND) {
+             platform::wmInputKey(VK_ESCAPE, true);
+             platform::wmInputKey(VK_ESCAPE, false);
+             return true;
+         }},
+        {"close box",
+         [](HWND box) {
+             PostMessageA(box, WM_CLOSE, 0, 0);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        runProgram("", [&](int, char**) {
+            std::string date;
+            auto aboutBox = [] {
+                HWND top = topmostWindow();
+                return top && zuvtest::text(top) == "About ZUV" ? top : nullptr;
+            };
+            zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20024, 0); }),
+                                        [&] {
+                                            HWND box = aboutBox();
+                                            if (!box) return false;
+                                            date = zuvtest::text(GetDlgItem(box, 7));
+                                            return c.act(box);
+                                        },
+                                        [&] { return aboutBox() == nullptr; },
+                                        act([] { clickAt(window0(), 3, 3); })});
+            int code;
+            do code = waitAll(1, {}, {0});
+            while (code != 0);
+            EXPECT_EQ(date, "Feb 23 1998");
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(aboutBox(), nullptr);
+        });
+    }
 }
 
 TEST(Program, HelpCommandsSayThatHelpIsMissing) {

@@ -180,16 +180,10 @@ bool askUsage(const char* option1, const char* help1, RefinePointUsage first, Re
 
 // Without refine points the map gives an ordinary grid over the coverage.
 bool ordinaryGrid(bool is2D) {
-    if (fdCreateGrid(is2D)) {
-        vwFrameImage();
-        tkRequestRedraw(0);
-        return true;
-    }
-    if (is2D)
-        daDelete2DGrid();
-    else
-        daDelete3DGrid();
-    return false;
+    if (!fdCreateGrid(is2D)) return false;
+    vwFrameImage();
+    tkRequestRedraw(0);
+    return true;
 }
 
 }  // namespace

@@ -31,9 +31,12 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
     const double perLag = 1.0 / lagSeparation;
     const double reach = (lagCount + 0.49999) * lagSeparation;
     const double maxDistance2 = reach * reach;
-    gnProgress(0.0, "Calculating Experimental Variogram...", 0);
+    constexpr const char* kTitle = "Calculating Experimental Variogram...";
+    gnProgress(0.0, kTitle, 0);
+    // The pairs of many points take minutes: the bar moves and Escape is
+    // looked at every thousandth of them.
     const long long total = static_cast<long long>(n) * (n - 1) / 2;
-    const long long every = total / 20 + 1;
+    const long long every = total / 1000 + 1;
     long long counted = 0;
     long long untilProgress = every;
 
@@ -101,9 +104,10 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
         untilProgress -= n - i;
         if (untilProgress <= 0) {
             untilProgress = every;
-            if (total > 0)
-                gnProgress(static_cast<double>(counted) / static_cast<double>(total),
-                           "Calculating Experimental Variogram...", 1);
+            // A stop ends the bar itself; the work arrays are the caller's
+            // to throw away.
+            if (total > 0 && !gnProgress(static_cast<double>(counted) / static_cast<double>(total), kTitle, 1))
+                return false;
         }
         for (int w = 0; w < within; ++w) {
             const int j = partners[static_cast<std::size_t>(w)];
@@ -169,14 +173,18 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
         default: measure[k] *= 0.5; break;
         }
     }
-    gnProgress(1.0, "Calculating Experimental Variogram...", 2);
+    gnProgress(1.0, kTitle, 2);
     return true;
 }
 
-void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList* points) {
-    if (!v) return;
+bool ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList* points) {
+    if (!v) return true;
     const KrigingSettings& k = krigingSettings;
-    v->count = 0;
+    // What cannot be computed leaves the variogram empty (count 0).
+    auto empty = [v] {
+        v->count = 0;
+        return true;
+    };
     std::vector<double> x, y, z, values;
     for (const TinVertex* p = points ? points->first : nullptr; p; p = p->next) {
         if (!p->active) continue;
@@ -189,24 +197,24 @@ void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList
     }
     if (x.size() < 2) {
         gnMessage(mkWarning, "There are no points; bad cutoff parameters!");
-        return;
+        return empty();
     }
     if (v->lagCount <= 0) {
         gnMessage(mkWarning, "There are no lags defined!");
-        return;
+        return empty();
     }
     if (!(v->lagSeparation > 0.0)) {
         gnMessage(mkWarning, "The lag distance is defined as zero or less!");
-        return;
+        return empty();
     }
     if (!(v->lagTolerance > 0.0)) {
         gnMessage(mkWarning, "The lag tolerance is defined as zero or less!");
-        return;
+        return empty();
     }
     // A measure is defined only for the eight known types.
     if (v->type < 0 || v->type > 7) {
         gnMessage(mkWarning, "The variogram type is not known!");
-        return;
+        return empty();
     }
     const int measureCode = v->type == 0 ? 1 : v->type + 2;
     const std::size_t size = static_cast<std::size_t>(v->lagCount) + 5;
@@ -215,12 +223,14 @@ void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList
         for (auto* w : {&pairs, &distance, &measure, &head, &tail, &headSq, &tailSq}) w->assign(size, 0.0);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ikiCalculateSamplevariogram");
-        return;
+        return empty();
     }
-    ikiVariogramPairs(is2D, static_cast<int>(x.size()), x.data(), y.data(), z.data(), values.data(), k.effectiveMin,
+    // Stopped with Escape: the variogram keeps what it had.
+    if (!ikiVariogramPairs(is2D, static_cast<int>(x.size()), x.data(), y.data(), z.data(), values.data(), k.effectiveMin,
                       k.effectiveMax, v->lagCount, v->lagSeparation, v->lagTolerance, v->azimuth, v->azimuthTolerance,
                       v->azimuthBandwidth, v->dip, v->dipTolerance, v->dipBandwidth, measureCode, pairs.data(),
-                      distance.data(), measure.data(), head.data(), tail.data(), headSq.data(), tailSq.data());
+                      distance.data(), measure.data(), head.data(), tail.data(), headSq.data(), tailSq.data()))
+        return false;
     std::vector<int> selected;
     for (int c = 2; c <= v->lagCount + 4; ++c) {
         if (!(distance[static_cast<std::size_t>(c)] > 0.0001)) continue;
@@ -229,7 +239,7 @@ void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList
     }
     if (selected.empty()) {
         gnMessage(mkWarning, "There were no points calculated; bad lag parameters!");
-        return;
+        return empty();
     }
     const int count = static_cast<int>(selected.size());
     double* newValues = new (std::nothrow) double[static_cast<std::size_t>(count)];
@@ -238,7 +248,7 @@ void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList
         delete[] newValues;
         delete[] newDistances;
         gnOutOfMemory("ikiCalculateSamplevariogram");
-        return;
+        return empty();
     }
     delete[] v->values;
     delete[] v->distances;
@@ -256,4 +266,5 @@ void ikiCalculateSamplevariogram(bool is2D, SampleVariogram* v, const VertexList
         v->distanceMax = std::fmax(v->distanceMax, distance[c]);
     }
     v->count = count;
+    return true;
 }

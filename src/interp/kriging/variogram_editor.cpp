@@ -259,9 +259,10 @@ void newSample() {
     bindDisplay();
     refreshSampleList();
     tkSetFocusEdit(kEditor, 52);
-    ikiCalculateSamplevariogram(E.is2D, v, activePoints(E.is2D));
+    const bool finished = ikiCalculateSamplevariogram(E.is2D, v, activePoints(E.is2D));
     E.changed = true;
-    if (v->count <= 0) {
+    // Stopped with Escape, the new variogram is not made.
+    if (!finished || v->count <= 0) {
         ikDeleteSamplevariogram(E.copy, &v);
         selectFirstSample();
         return;
@@ -271,10 +272,15 @@ void newSample() {
 }
 
 void editSample() {
-    if (!E.sample || !ikiExperimentalVariogramDialog(E.is2D)) return;
+    if (!E.sample) return;
+    // The dialog writes its parameters into the variogram; a recomputation
+    // stopped with Escape puts them back, so the previous variogram stays
+    // whole (its values were not touched).
+    const SampleVariogram before = *E.sample;
+    if (!ikiExperimentalVariogramDialog(E.is2D)) return;
     E.changed = true;
     // A recomputation without points leaves the variogram listed, empty.
-    ikiCalculateSamplevariogram(E.is2D, E.sample, activePoints(E.is2D));
+    if (!ikiCalculateSamplevariogram(E.is2D, E.sample, activePoints(E.is2D))) *E.sample = before;
     setupAndRedrawPlot();
 }
 

@@ -6,6 +6,8 @@
 // (a count on a card is never trusted for an allocation), duplicates are
 // dropped in one pass, and only then are the vertices made.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -110,9 +112,22 @@ private:
         gnMessage(mkStop, text.c_str());
     }
 
+    // A number that is there but cannot be used, named by file, line and
+    // field; false for the caller.
+    bool refuse(const DaNumberFault& fault, const std::string& field) {
+        stop(gnFormatText("%s, line %d: %s", path_.c_str(), lineNumber_, daNumberFaultText(fault, field).c_str()));
+        return false;
+    }
+
+    static bool unread(const DaNumberFault& fault) {
+        return fault.status == daNumberMissing || fault.status == daNumberNotNumber;
+    }
+
     bool readDelev() {
         double z = 0.0;
-        if (std::sscanf(line_.text(), "%lf", &z) != 1) {
+        DaNumberFault fault;
+        if (!daTakeCheckedDouble(line_, &z, &fault)) {
+            if (!unread(fault)) return refuse(fault, "the default elevation");
             stop(gnFormatText("DELEV card on line %d requires a value for the default elevation.", lineNumber_));
             return false;
         }
@@ -121,8 +136,12 @@ private:
     }
 
     bool readId() {
-        long id = 0;
-        if (!daGetLongToken(line_, &id)) {
+        // Ids are written as signed 32-bit words: a large one comes back
+        // negative and is the same id.
+        long long id = 0;
+        DaNumberFault fault;
+        if (!daTakeWholeNumber(line_, INT32_MIN, UINT32_MAX, &id, &fault)) {
+            if (!unread(fault)) return refuse(fault, "the id");
             gnMessage(mkWarning, gnFormatText("ID card on line %d requires a value for the id.", lineNumber_).c_str());
             return false;
         }
@@ -177,12 +196,15 @@ private:
         const char* cardName = card == cPlain ? (is3D_ ? "XYZ" : "XY")
                                : card == cIds ? (is3D_ ? "IXYZ" : "IXY")
                                               : (is3D_ ? "XYZD" : "XYD");
+        DaNumberFault fault;
         if (card == cPlain || card == cIds) {
-            const char* p = line_.text();
-            int consumed = 0;
-            bool ok = std::sscanf(p, "%d%n", count, &consumed) == 1 && *count >= 0;
+            // A negative count is the card's own message; one beyond an int
+            // is refused, not wrapped.
+            bool ok = daTakeCheckedInt(line_, count, &fault);
+            if (!ok && !unread(fault)) return refuse(fault, gnFormatText("the point count of %s", cardName));
+            ok = ok && *count >= 0;
             if (ok && card == cPlain) {
-                p += consumed;
+                const char* p = line_.text();
                 ok = scanWord(p, name);
             }
             if (!ok) {
@@ -192,8 +214,12 @@ private:
             return true;
         }
         int m = 0;
-        if (!daGetIntToken(line_, count) || *count < 0 || !daGetToken(line_, name) || !daGetIntToken(line_, &m) ||
-            m < 0) {
+        const bool counted = daTakeCheckedInt(line_, count, &fault);
+        if (!counted && !unread(fault)) return refuse(fault, gnFormatText("the point count of %s", cardName));
+        const bool named = counted && *count >= 0 && daGetToken(line_, name);
+        const bool valued = named && daTakeCheckedInt(line_, &m, &fault);
+        if (named && !valued && !unread(fault)) return refuse(fault, gnFormatText("the value count of %s", cardName));
+        if (!valued || m < 0) {
             stop(gnFormatText(is3D_ ? "XYZD card on line %d requires number of points, a name, and number of data "
                                       "values for each point."
                                     : "XYD card on line %d requires number of points, a name, and number of data "
@@ -263,30 +289,48 @@ private:
         }
     }
 
-    // One data line into the arrays; false when it lacks what the card needs.
-    bool parseDataLine(Card card, ScPoints& points, std::vector<std::vector<float>>& values) {
-        double x = 0.0, y = 0.0, z = defaultElevation_;
-        if (card == cData) {
-            if (!daGetDoubleToken(line_, &x) || !daGetDoubleToken(line_, &y)) return false;
-            if (is3D_ && !daGetDoubleToken(line_, &z)) return false;
-            for (auto& column : values) {
-                double d = 0.0;
-                daGetDoubleToken(line_, &d);
-                column.push_back(daClampValue(d));
+    // One data line into the arrays. 1 read; 0 it lacks what the card needs
+    // (the caller's message); -1 a field is there but unusable (said here).
+    int parseDataLine(Card card, int point, ScPoints& points, std::vector<std::vector<float>>& values) {
+        double c[3] = {0.0, 0.0, defaultElevation_};
+        DaNumberFault fault;
+        const auto failed = [&](const std::string& field) {
+            if (unread(fault)) return 0;
+            refuse(fault, field);
+            return -1;
+        };
+        int id = 0;
+        if (card == cIds && !daTakeCheckedInt(line_, &id, &fault))
+            return failed(gnFormatText("the id of point %d", point));
+        for (int k = 0; k < (is3D_ ? 3 : 2); ++k)
+            if (!daTakeCheckedDouble(line_, &c[k], &fault)) return failed(gnFormatText("%c of point %d", "xyz"[k], point));
+        // Values keep the data sets' own rules (beyond the limits clamped, a
+        // missing one 0), but a word that is no number is refused: "nan"
+        // included, which would otherwise become a head of 0 the file never gave.
+        std::size_t k = 0;
+        for (auto& column : values) {
+            double d = 0.0;
+            ++k;
+            const char* before = line_.cursor;
+            bool taken = daTakeCheckedDouble(line_, &d, &fault, false);
+            if (taken && std::isnan(d)) {
+                fault.status = daNumberNotNumber;
+                while (*before == ' ' || *before == '\t' || *before == ',') ++before;
+                fault.word.assign(before, static_cast<std::size_t>(line_.cursor - before));
+                while (!fault.word.empty() && (fault.word.back() == ' ' || fault.word.back() == '\t' ||
+                                               fault.word.back() == ','))
+                    fault.word.pop_back();
+                taken = false;
             }
-        } else if (card == cIds) {
-            int id = 0;
-            if (is3D_ ? std::sscanf(line_.text(), "%d%lf%lf%lf", &id, &x, &y, &z) != 4
-                      : std::sscanf(line_.text(), "%d%lf%lf", &id, &x, &y) != 3)
-                return false;
-            points.ids.push_back(id);
-        } else {
-            if (is3D_ ? std::sscanf(line_.text(), "%lf%lf%lf", &x, &y, &z) != 3
-                      : std::sscanf(line_.text(), "%lf%lf", &x, &y) != 2)
-                return false;
+            if (!taken && fault.status != daNumberMissing) {
+                refuse(fault, gnFormatText("value %zu of point %d", k, point));
+                return -1;
+            }
+            column.push_back(daClampValue(d));
         }
-        points.add(x, y, z);
-        return true;
+        if (card == cIds) points.ids.push_back(id);
+        points.add(c[0], c[1], c[2]);
+        return 1;
     }
 
     // Ends a set that could not be completed; false for the caller.
@@ -324,8 +368,9 @@ private:
                 if (!line_.outOfMemory) stop(prematureEnd(card, count));
                 return drop(set);
             }
-            if (!parseDataLine(card, points, values)) {
-                stop(badDataLine(card, count));
+            const int parsed = parseDataLine(card, i + 1, points, values);
+            if (parsed <= 0) {
+                if (parsed == 0) stop(badDataLine(card, count));
                 return drop(set);
             }
             if (offerProgress && !progress_.offer()) return drop(set);

@@ -1,7 +1,5 @@
 // Tabular scatter point files: a header naming the columns, then one line
 // per point with its coordinates and one value per data set.
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,21 +25,19 @@ constexpr std::size_t kNameMax = 254;
 bool isNonDetectLine(const char* text) { return std::strstr(text, "NONDET") || std::strstr(text, "nondet"); }
 
 bool numberToken(DaLine& line, double* out) {
-    std::string token;
-    if (!daGetToken(line, token)) return false;
-    return std::sscanf(token.c_str(), "%lf", out) == 1;
+    DaNumberFault fault;
+    return daTakeCheckedDouble(line, out, &fault, false);
 }
 
-// An id is a whole number that fits an int; anything else is no id.
-bool idToken(DaLine& line, int* out) {
-    std::string token;
-    if (!daGetToken(line, token)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(token.c_str(), &end, 10);
-    if (end == token.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *out = static_cast<int>(v);
-    return true;
+// What a line of the table refused: the message names the file, the line
+// and the field.
+void refuse(const std::string& file, int lineCount, const DaNumberFault& fault, const std::string& field) {
+    gnMessage(mkWarning,
+              gnFormatText("%s, line %d: %s", file.c_str(), lineCount, daNumberFaultText(fault, field).c_str()).c_str());
+}
+
+bool unread(const DaNumberFault& fault) {
+    return fault.status == daNumberMissing || fault.status == daNumberNotNumber;
 }
 
 void warn(const char* format, const std::string& file) {
@@ -94,23 +90,33 @@ void showNewSet(ScatterSet* set) {
     }
 }
 
-// One data line: [id] coordinates, then one value per column. False when
-// any of them is missing or not a number.
-bool readPointLine(DaLine& line, bool ids, int coordinates, std::vector<std::vector<float>>& values,
-                   ScPoints& points) {
+// One data line: [id] coordinates, then one value per column. 1 read; 0
+// when any of them is missing or no number (the caller's message); -1 when
+// a coordinate or value is there but unusable: cut short, a coordinate not
+// finite or beyond a double (said here). Values keep the data sets' own
+// rules.
+int readPointLine(DaLine& line, bool ids, int coordinates, std::vector<std::vector<float>>& values, ScPoints& points,
+                  const std::string& file, int lineCount) {
     int id = 0;
     double c[3] = {0.0, 0.0, 0.0};
-    bool ok = !ids || idToken(line, &id);
-    for (int k = 0; k < coordinates && ok; ++k) ok = numberToken(line, &c[k]);
-    for (std::size_t k = 0; k < values.size() && ok; ++k) {
+    DaNumberFault fault;
+    const auto failed = [&](const std::string& field) {
+        if (unread(fault)) return 0;
+        refuse(file, lineCount, fault, field);
+        return -1;
+    };
+    // An id that is no int is the line's own message, as it always was.
+    if (ids && !daTakeCheckedInt(line, &id, &fault)) return 0;
+    for (int k = 0; k < coordinates; ++k)
+        if (!daTakeCheckedDouble(line, &c[k], &fault)) return failed(std::string(1, "xyz"[k]));
+    for (std::size_t k = 0; k < values.size(); ++k) {
         double v = 0.0;
-        ok = numberToken(line, &v);
-        if (ok) values[k].push_back(daClampValue(v));
+        if (!daTakeCheckedDouble(line, &v, &fault, false)) return failed(gnFormatText("value %zu", k + 1));
+        values[k].push_back(daClampValue(v));
     }
-    if (!ok) return false;
     points.add(c[0], c[1], c[2]);
     if (ids) points.ids.push_back(id);
-    return true;
+    return 1;
 }
 
 // The new set of the module's list named after the file, with one vertex
@@ -180,8 +186,9 @@ bool scImportTabularScatteredData(const char* path, int module) {
     int lineCount = 1;
     while (daReadNonEmptyLine(line, file.get())) {
         ++lineCount;
-        if (!readPointLine(line, ids, is3D ? 3 : 2, values, points)) {
-            warnLine(lineCount, fileName);
+        const int read = readPointLine(line, ids, is3D ? 3 : 2, values, points, fileName, lineCount);
+        if (read <= 0) {
+            if (read == 0) warnLine(lineCount, fileName);
             return false;
         }
         if (!progress.offer()) return false;
@@ -237,7 +244,12 @@ bool scImportTabularTransientData(const char* path, int module) {
     name = name.substr(0, kNameMax);
     // The times line: numbers up to the first word that is not one.
     std::vector<double> times;
-    for (double t = 0.0; numberToken(line, &t);) times.push_back(t);
+    DaNumberFault fault;
+    for (double t = 0.0; daTakeCheckedDouble(line, &t, &fault);) times.push_back(t);
+    if (!unread(fault)) {
+        refuse(fileName, nonDetect.present ? 3 : 2, fault, gnFormatText("time %zu", times.size() + 1));
+        return false;
+    }
     if (times.empty()) {
         warn("%s contains no timesteps for the given data set.", fileName);
         return false;
@@ -260,8 +272,9 @@ bool scImportTabularTransientData(const char* path, int module) {
             ids = numbers != coordinates + times.size();
             first = false;
         }
-        if (!readPointLine(line, ids, static_cast<int>(coordinates), values, points)) {
-            warnLine(lineCount, fileName);
+        const int read = readPointLine(line, ids, static_cast<int>(coordinates), values, points, fileName, lineCount);
+        if (read <= 0) {
+            if (read == 0) warnLine(lineCount, fileName);
             return false;
         }
         if (!progress.offer()) return false;

@@ -384,7 +384,6 @@ void mdTriangulateNodes() {
         gnMessage(mkWarning, "You must select a triangle element tool first");
         return finish();
     }
-    fnDeleteAllFunctions(&meshNodes.scalarDataSets);
     NodeList chosen;
     noInitNodeList(&chosen);
     // Ids stay unique: new midside nodes and elements count on from the mesh's.
@@ -425,7 +424,6 @@ void mdTriangulateNodes() {
         if (meArePointsCollinear(Mpoint3{a->x, a->y, a->z}, Mpoint3{b->x, b->y, b->z}, Mpoint3{c->x, c->y, c->z})) {
             putBack();
             gnMessage(mkWarning, "Error: the three nodes are colinear.");
-            rebuild();
             return finish();
         }
     }
@@ -441,7 +439,6 @@ void mdTriangulateNodes() {
         gnInquiry(mkInquiry, "Retriangulating will delete existing elements.  Continue???", &ok);
         if (!ok) {
             putBack();
-            rebuild();
             return finish();
         }
         for (MeshNode* n = chosen.first; n; n = n->next) {
@@ -453,6 +450,9 @@ void mdTriangulateNodes() {
         changed = true;
         tkRequestRedraw(0);
     }
+    // The data sets go only once the triangulation goes ahead: a refusal or
+    // a warning above leaves the mesh and its data sets as they were.
+    fnDeleteAllFunctions(&meshNodes.scalarDataSets);
     gnBusyCursor(1);
     seClearAllSelections(0);
     bool ran = true;

@@ -59,6 +59,12 @@ public:
         (void)top;
         (void)maximized;
     }
+    // The window's owner changed (GWLP_HWNDPARENT): the desktop keeps an
+    // owned window above its owner.
+    virtual void ownerChangedNative(HWND top) { (void)top; }
+    // Put the window above the program's others (its owned windows are
+    // raised after it, so they stay above it).
+    virtual void raiseNative(HWND top) { (void)top; }
     // The audible alarm (MessageBeep, Beep).
     virtual void bell() = 0;
 

@@ -32,7 +32,35 @@ void sendActivateApp(bool active) {
         if (win(t)) send(t, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
 }
 
+// Chains of owners are short; a program that made a loop of them must not
+// send these walks round it for ever.
+constexpr int kOwnerDepth = 32;
+
+void raiseNativeWithOwned(HWND h, int depth) {
+    backend().raiseNative(h);
+    if (depth >= kOwnerDepth) return;
+    const std::vector<HWND> tops = state().topLevels;  // top first
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if (Window* tw = win(*it); tw && tw->owner == h && (tw->style & WS_VISIBLE) && !isMenuPopup(tw))
+            raiseNativeWithOwned(*it, depth + 1);
+}
+
+HWND enabledOwnedPopupFrom(HWND h, int depth) {
+    if (depth >= kOwnerDepth) return nullptr;
+    for (HWND t : state().topLevels) {
+        Window* tw = win(t);
+        if (!tw || tw->owner != h || !(tw->style & WS_VISIBLE) || isMenuPopup(tw)) continue;
+        if (!(tw->style & WS_DISABLED)) return t;
+        if (HWND deeper = enabledOwnedPopupFrom(t, depth + 1)) return deeper;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void raiseNativeWithOwned(HWND h) { raiseNativeWithOwned(h, 0); }
+
+HWND enabledOwnedPopup(HWND h) { return enabledOwnedPopupFrom(h, 0); }
 
 void activateWindow(HWND h, WORD how) {
     auto& S = state();
@@ -64,8 +92,12 @@ void activateWindow(HWND h, WORD how) {
     }
     if (!h || !win(h) || S.active != h) return;
     setWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // Raised above the program's other windows, unless the desktop raised it.
-    if (win(h) && (win(h)->style & WS_VISIBLE) && S.nativeChange != h) backend().showNative(h, true);
+    // Raised above the program's other windows, unless the desktop raised it;
+    // its owned windows go above it again.
+    if (win(h) && (win(h)->style & WS_VISIBLE) && S.nativeChange != h) {
+        backend().showNative(h, true);
+        raiseNativeWithOwned(h);
+    }
     if (win(h)) send(h, WM_NCACTIVATE, TRUE, 0);
     if (win(h) && S.active == h)
         send(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0), reinterpret_cast<LPARAM>(old));

@@ -238,6 +238,18 @@ void applyNativeEvents() {
 
 bool hasInput() { return !state().input.empty(); }
 
+void dropQueuedKey(UINT vk) {
+    auto& in = state().input;
+    for (std::size_t i = 0; i < in.size();) {
+        const RawInput& r = in[i];
+        // The releases stay, so the key's message state ends up.
+        if (r.kind == RawInput::Key && r.vk == vk && r.down)
+            in.erase(in.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
 bool takeInput(MSG& m, HWND filter, UINT fmin, UINT fmax, bool remove) {
     auto& S = state();
     applyNativeEvents();
@@ -257,7 +269,16 @@ bool takeInput(MSG& m, HWND filter, UINT fmin, UINT fmax, bool remove) {
             S.input.erase(S.input.begin() + static_cast<std::ptrdiff_t>(i));
             commitState(r);
             --i;
-            if (r.kind == RawInput::Button && r.down) MessageBeep(0);
+            if (r.kind == RawInput::Button && r.down) {
+                MessageBeep(0);
+                // A window held off by a box it owns brings the box to the
+                // front, where it can be answered.
+                if (HWND box = enabledOwnedPopup(rootOf(c.target))) {
+                    activateWindow(box, WA_CLICKACTIVE);
+                    bringToTop(box);
+                    raiseNativeWithOwned(box);
+                }
+            }
             continue;
         }
         if (!matches(c.msg, filter, fmin, fmax)) continue;

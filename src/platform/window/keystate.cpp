@@ -1,7 +1,9 @@
 // Key and button state. Two views, as programs expect: the live state, which
 // changes the moment a backend reports input (GetAsyncKeyState), and the
 // state as of the input message read last (GetKeyState), so that a click
-// handled late still sees the Shift key as it was at the click.
+// handled late still sees the Shift key as it was at the click. Beside them
+// a press waiting to be read (platformTakeKeyPress): long work that polls
+// between steps sees a key tapped between two polls, not only a key held.
 #include <array>
 
 #include "platform/backend/backend.h"
@@ -14,6 +16,8 @@ namespace {
 struct KeyState {
     std::array<bool, 256> live{};
     std::array<bool, 256> sync{};
+    // Pressed since it was last taken and not yet read as a message.
+    std::array<bool, 256> waiting{};
     bool liveCaps = false;
     bool syncCaps = false;
     MSG lastKey;
@@ -45,6 +49,7 @@ void keyLive(UINT vk, bool down) {
     vk = foldVk(vk);
     if (vk == VK_CAPITAL && down && !k.live[vk]) k.liveCaps = !k.liveCaps;
     k.live[vk] = down;
+    if (down) k.waiting[vk] = true;
 }
 
 void keySync(UINT vk, bool down) {
@@ -52,6 +57,18 @@ void keySync(UINT vk, bool down) {
     vk = foldVk(vk);
     if (vk == VK_CAPITAL && down && !k.sync[vk]) k.syncCaps = !k.syncCaps;
     k.sync[vk] = down;
+    // Read as a message, the press is the program's ordinary input: a later
+    // poll must not take it again (an Escape that closed a dialog would
+    // otherwise stop the next drawing).
+    if (down) k.waiting[vk] = false;
+}
+
+bool takeWaitingPress(UINT vk) {
+    auto& k = keys();
+    vk = foldVk(vk);
+    const bool pressed = k.waiting[vk];
+    k.waiting[vk] = false;
+    return pressed;
 }
 
 bool liveDown(int vk) { return vk >= 0 && vk < 256 && keys().live[static_cast<std::size_t>(vk)]; }
@@ -160,3 +177,16 @@ void wmInputSyncKey(UINT vk, bool down) {
 void wmInputSyncCapsLock(bool on) { setCapsLock(on); }
 
 }  // namespace platform
+
+bool platformTakeKeyPress(int vk) {
+    // Input that arrived during the work is read in first, as for a poll.
+    platform::backend().pumpNative(0);
+    if (vk <= 0 || vk >= 256) return false;
+    const UINT key = foldVk(static_cast<UINT>(vk));
+    const bool pressed = takeWaitingPress(key) || liveDown(static_cast<int>(key));
+    // The press is spent on the poll that took it: its key messages still
+    // queued would otherwise act a second time on whatever reads them next
+    // (a message box opened by the stopped work, say).
+    if (pressed) dropQueuedKey(key);
+    return pressed;
+}

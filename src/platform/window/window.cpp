@@ -550,7 +550,14 @@ LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value) {
     case GWLP_HWNDPARENT:
         if (!w->parent) {
             HWND owner = reinterpret_cast<HWND>(value);
+            const HWND before = w->owner;
             w->owner = win(owner) && owner != hwnd ? rootOf(owner) : nullptr;
+            if (w->owner != before) {
+                // An owned window stands above its new owner, here and on
+                // the desktop.
+                if (w->owner && (w->style & WS_VISIBLE)) zOrderInsert(hwnd, HWND_TOP);
+                backend().ownerChangedNative(hwnd);
+            }
         }
         return old;
     case GWLP_ID: w->id = static_cast<UINT_PTR>(value); return old;

@@ -787,6 +787,10 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
+// True when the key is down now or was pressed since the last call and not
+// read as a message since: a tap between two polls of long work counts. The
+// press is spent: its key-down messages still queued are dropped.
+bool platformTakeKeyPress(int vk);
 
 // ---- Painting --------------------------------------------------------------------------------
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);

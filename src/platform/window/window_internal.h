@@ -247,6 +247,11 @@ void clearInputFor(HWND h);
 // ---- Key state (keystate.cpp) ----
 void keyLive(UINT vk, bool down);
 void keySync(UINT vk, bool down);
+// The waiting press of a key (pressed, not yet read as a message), cleared.
+bool takeWaitingPress(UINT vk);
+// Removes the queued presses of a key that no pump has read yet (its
+// releases stay, so the message state of the key ends up).
+void dropQueuedKey(UINT vk);
 bool liveDown(int vk);
 bool syncDown(int vk);
 WPARAM mouseKeyFlags();  // MK_* from the synchronous state
@@ -265,6 +270,12 @@ bool timerExists(HWND h, UINT_PTR id, TIMERPROC proc);
 
 // ---- Focus (focus.cpp) ----
 void activateWindow(HWND h, WORD how);  // top-level activation with all its messages
+// The visible, enabled window that h (a disabled owner) waits on: owned by h
+// or by a disabled window h owns; null when there is none.
+HWND enabledOwnedPopup(HWND h);
+// The desktop's stacking follows ours: h raised, then the windows it owns in
+// the order they stand above it.
+void raiseNativeWithOwned(HWND h);
 void windowGoneOrHidden(HWND h);        // focus, activation, capture leave a vanishing window
 void setFocusInternal(HWND h);
 

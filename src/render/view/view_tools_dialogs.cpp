@@ -19,9 +19,12 @@ constexpr int kAngleDialog = 28;
 const int kOkCancelAndRadios[] = {EV_ENTER, EV_CANCEL, 12, 13, 14};
 const int kOkCancel[] = {EV_ENTER, EV_CANCEL};
 
-void vwiReadEdits(int n, const int* ids, int count) {
+// False when a field refused its text (the user was told).
+bool vwiReadEdits(int n, const int* ids, int count) {
+    bool all = true;
     for (int i = 0; i < count; ++i)
-        if (ControlRecord* c = tkFindWindowControl(n, ids[i], 0)) tkReadBoundValue(c, 0);
+        if (ControlRecord* c = tkFindWindowControl(n, ids[i], 0)) all = tkReadBoundValue(c, 0) && all;
+    return all;
 }
 
 // Option 0 asks for the x range, 1 for the y range, 2 for both: the
@@ -174,13 +177,23 @@ void vwViewAngleDialog(BYTE* cancelled) {
     if (!tkFindWindow(n, 1, 1)) return;
     tkBindReal(n, 5, &vwView.theta, 2);
     tkBindReal(n, 6, &vwView.alpha, 2);
-    if (gniWaitFor(n, kOkCancel, 2) == EV_CANCEL) {
-        tkRestoreBoundValues(n);
-    } else {
+    // A dip beyond the vertical is no view from above or below: it is
+    // refused like any entry outside its range. A dip the rotate tool left
+    // outside shows at the nearest end; it stays until OK.
+    const double dip = vwView.alpha;
+    tkSetRealLimits(n, 6, -90.0, 90.0);
+    vwView.alpha = dip;
+    for (;;) {
+        if (gniWaitFor(n, kOkCancel, 2) == EV_CANCEL) {
+            tkRestoreBoundValues(n);
+            break;
+        }
         const int edits[] = {5, 6};
-        vwiReadEdits(n, edits, 2);
+        // A refused entry keeps the dialog open with the value it had.
+        if (!vwiReadEdits(n, edits, 2)) continue;
         vwiNormalizeViewAngles();
         if (cancelled) *cancelled = 0;
+        break;
     }
     tkCloseWindow(n);
 }

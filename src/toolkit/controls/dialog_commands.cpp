@@ -52,7 +52,12 @@ int tkDialogCommand(HWND dialog, WPARAM parameter, HWND control) {
     // the focus before OK's own event is queued.
     if (id == 1 && (style & 1) && record->focusControl) {
         ControlRecord* focus = tkFindControl(record, record->focusControl, 0);
-        if (focus && focus->variable) tkReadBoundValue(focus, 1);
+        // A refused entry (the user is told, the field shows its value
+        // again) keeps the dialog open: OK is not passed on, so the user
+        // sees what was kept before the dialog takes it.
+        if (focus && focus->variable && focus->kind == CK_EDIT && focus->window && !tkReadBoundValue(focus, 1))
+            return 1;
+        if (focus && focus->variable && focus->kind != CK_EDIT) tkReadBoundValue(focus, 1);
         record->focusControl = 0;
         if (tkFrame) SetFocus(tkFrame);
     }

@@ -240,16 +240,25 @@ void takeTypedScale(double value) {
     }
 }
 
-void readTypedValues(int code) {
+// The fields typed into since they were shown; false when one refused its
+// text (the user was told and the field shows its value again).
+bool readTypedValues(int code) {
     double v = 0;
-    if ((code == kScaleField || retyped(kScaleField)) && typed(kScaleField, &v)) {
+    bool all = true;
+    auto take = [&](int id) {
+        if (typed(id, &v)) return true;
+        all = false;
+        return false;
+    };
+    if ((code == kScaleField || retyped(kScaleField)) && take(kScaleField)) {
         takeTypedScale(v);
         noteShown(kScaleField);
     }
-    if (code != kWidthBar && retyped(kWidthField) && typed(kWidthField, &v)) pl.typedWidth = v;
-    if (code != kHeightBar && retyped(kHeightField) && typed(kHeightField, &v)) pl.typedHeight = v;
-    if (retyped(kHorizontalField) && typed(kHorizontalField, &v)) pl.typedH = v;
-    if (retyped(kVerticalField) && typed(kVerticalField, &v)) pl.typedV = v;
+    if (code != kWidthBar && retyped(kWidthField) && take(kWidthField)) pl.typedWidth = v;
+    if (code != kHeightBar && retyped(kHeightField) && take(kHeightField)) pl.typedHeight = v;
+    if (retyped(kHorizontalField) && take(kHorizontalField)) pl.typedH = v;
+    if (retyped(kVerticalField) && take(kVerticalField)) pl.typedV = v;
+    return all;
 }
 
 
@@ -257,11 +266,15 @@ void runTextAttributes();
 
 // One pass of the event loop; true when the dialog ends.
 bool handleEvent(int code, int x, int y) {
-    readTypedValues(code);
+    const bool taken = readTypedValues(code);
     pniApplyTypedChanges(code, false);
     switch (code) {
         case EV_CANCEL: pniCancel(); return true;
-        case EV_ENTER: pniClose(); return true;
+        case EV_ENTER:
+            // A refused entry keeps the dialog open, showing the value kept.
+            if (!taken) return false;
+            pniClose();
+            return true;
         case kPreview:
             pl.dragging = true;
             pl.lastX = x;

@@ -140,23 +140,26 @@ int gnPromptForClick(const char* text) {
 
 unsigned char gnProgress(double fraction, const char* title, int mode) {
     if (!tkIsWindowShown(kStatusWindow) || drMetafileLock || drClipboardCopyActive) return 1;
+    // The key state is asked directly at every step, drawn or not, so the
+    // work loop need not pump messages for Escape to be seen, and a step
+    // that takes long does not wait for the next whole percent.
+    if (mode == 1 && tkCheckEscape()) {
+        gnEndProgress();
+        return 0;
+    }
     const int percent = static_cast<int>(fraction * 100);
     if (mode == 1 && std::abs(percent - gnLastPercent) < 1) return 1;
     gnLastPercent = percent;
     switch (mode) {
     case 0: {
         StripCanvas strip;
-        drClearCanvas();
+        clearStrip();
         gnProgressDrawn = 1;
+        gnProgressTitle.clear();
+        gnProgressPercent.clear();
         return 1;
     }
     case 1:
-        // The key state is asked directly, so the work loop need not pump
-        // messages for Escape to be seen.
-        if (tkCheckEscape()) {
-            gnEndProgress();
-            return 0;
-        }
         gniDrawProgress(fraction, title);
         return 1;
     case 2: gnEndProgress(); return 1;
@@ -177,13 +180,16 @@ void gniDrawProgress(double fraction, const char* title) {
     StripCanvas strip;
     int width = 0, height = 0;
     drGetWindowCanvasSize(&width, &height, kStatusWindow, kStatusControl);
-    if (!gnProgressDrawn) {
-        drClearCanvas();
-        gnProgressDrawn = 1;
-    }
     const std::string newTitle = std::string(title ? title : "").substr(0, 255);
+    // A new title starts on an empty strip: drawing the old one over in the
+    // background colour left its smoothed edges, and any text the strip held
+    // (another run's title, a status line) showed past a shorter new title.
+    if (!gnProgressDrawn || gnProgressTitle != newTitle) {
+        clearStrip();
+        gnProgressDrawn = 1;
+        gnProgressPercent.clear();
+    }
     const int titleY = static_cast<int>(height * 0.64);
-    if (gnProgressTitle != newTitle) drDrawTextInColor(gnProgressTitle.c_str(), 10, titleY, 2, 0, 2);
     drDrawTextInColor(newTitle.c_str(), 10, titleY, 2, 0, 1);
     gnProgressTitle = newTitle;
     if (fraction > 0) {

@@ -1,6 +1,7 @@
 // The view dialogs and the View menu's use of them, driven headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/window/input.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
@@ -91,17 +94,80 @@ TEST(ViewMenu, ViewLastAfterViewAngleReturnsToTheViewBeforeTheDialog) {
     });
 }
 
-std::vector<std::string> orthoCalls;
+// A dip beyond the vertical is refused at OK with a warning, and the dialog
+// stays open with the dip it had. The warning belongs to the dialog: it
+// stands above it, the dialog takes no input meanwhile, and a click on the
+// dialog beeps and brings the warning back to the front.
+TEST(ViewMenu, ViewAngleRefusesADipBeyondTheVerticalWithAWarningInFront) {
+    runProgram([] {
+        openView();
+        setAngles(30.0, 40.0);
+        HWND dialog = nullptr, box = nullptr;
+        bool ownedByDialog = false, dialogHeld = false, boxInFront = false, dialogFree = false;
+        int bells = 0;
+        std::string warning, dipShown;
+        const auto boxAbove = [&] {
+            const std::vector<HWND> order = platform::wmTopLevelWindows();
+            const auto at = [&](HWND h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
+            return GetActiveWindow() == box && at(box) < at(dialog);
+        };
+        {
+            zuvtest::IdleScript script(
+                {// Typed without leaving the field: OK reads it.
+                 zuvtest::whenShown(28,
+                                    [] {
+                                        SetWindowTextA(zuvtest::dialogItem(28, 6), "500");
+                                        zuvtest::clickItem(28, 1);
+                                    }),
+                 zuvtest::whenShown(16,
+                                                                        [&] {
+                                                                            dialog = tkGetWindowHandle(28);
+                                                                            box = tkGetWindowHandle(16);
+                                                                            for (int id = 3; id <= 5; ++id)
+                                                                                warning += zuvtest::text(
+                                                                                    zuvtest::dialogItem(16, id)) + " ";
+                                                                            ownedByDialog =
+                                                                                GetWindow(box, GW_OWNER) == dialog;
+                                                                            dialogHeld = !IsWindowEnabled(dialog);
+                                                                            bells = platform::headlessBackend()->bells();
+                                                                            zuvtest::clickItem(28, 5);
+                                                                        }),
+                 [&] {
+                     boxInFront = boxAbove() && platform::headlessBackend()->bells() == bells + 1;
+                     zuvtest::clickItem(16, 1);
+                     return true;
+                 },
+                 [&] {
+                     if (!tkIsWindowShown(28) || tkIsWindowShown(16)) return false;
+                     dialogFree = IsWindowEnabled(dialog) != 0;
+                     dipShown = zuvtest::text(zuvtest::dialogItem(28, 6));
+                     zuvtest::typeInto(28, 6, "-20");
+                     zuvtest::clickItem(28, 1);
+                     return true;
+                 }});
+            gsiDoViewMenu(9);
+            EXPECT_TRUE(script.finished());
+        }
+        for (const char* said : {"\"500\" is outside the range", "-90 to 90"})
+            EXPECT_NE(warning.find(said), std::string::npos) << warning;
+        EXPECT_TRUE(ownedByDialog);
+        EXPECT_TRUE(dialogHeld);
+        EXPECT_TRUE(boxInFront);
+        EXPECT_TRUE(dialogFree);
+        EXPECT_EQ(dipShown, "40.00");
+        EXPECT_DOUBLE_EQ(vwView.theta, 30.0);
+        EXPECT_DOUBLE_EQ(vwView.alpha, -20.0);
+        vwFreeViewMatrices();
+    });
+}
 
 TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
     runProgram([] {
         openView();
-        orthoCalls.clear();
-        GsSharedMenuHooks& h = gsSharedMenuHooks;
         // The layer contour information of a cell-centred grid is made anew.
         gd3DGrid.type = 1;
         gdLayerContourInfo.isCurrent = 1;
-        h.invalidateGridDisplayLists = [] { orthoCalls.push_back("lists"); };
+        gd3DGridDisplayValid = 1;
         currentModule = MODULE_3DGRID;
         currentMenuIndex = 7;
         currentTool = 54;
@@ -110,14 +176,14 @@ TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
         EXPECT_EQ(orthoMode, 1);
         // The rotate tool gives way to the module's first tool.
         EXPECT_NE(currentTool, 54);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists"}));
+        EXPECT_EQ(gd3DGridDisplayValid, 0);  // the display lists are made anew
         EXPECT_EQ(gsMenuItemText(3, 8), "S&witch to General Mode");
         EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
-        orthoCalls.clear();
         gdLayerContourInfo.isCurrent = 1;
+        gd3DGridDisplayValid = 1;
         gsiDoViewMenu(8);
         EXPECT_EQ(orthoMode, 0);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists"}));
+        EXPECT_EQ(gd3DGridDisplayValid, 0);
         EXPECT_EQ(gsMenuItemText(3, 8), "S&witch to Ortho Mode");
         EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
         gd3DGrid.type = 0;

@@ -1,9 +1,10 @@
 // Grids > Create Grid... driven headless: the dialog's choices make the grid,
-// an old grid is deleted first, and Cancel leaves no grid.
+// and an old grid goes only when the new one is made.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "datasets/dataset.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -72,24 +73,46 @@ TEST(CreateGridDialog, OkBuildsTheGridOfTheChosenCounts) {
     });
 }
 
-TEST(CreateGridDialog, AnOldGridIsDeletedAndCancelLeavesNone) {
+// The old grid stays, with its data sets, until the new one is made:
+// Cancel in the dialog keeps it, OK replaces it.
+TEST(CreateGridDialog, AnOldGridStaysUntilTheNewOneIsMade) {
     zuvtest::runInToolkit([] {
         startFrom(1);
         GridCreationParams p = fdCreateGridDefaults;
+        p.numCellsX = 3;
         ASSERT_TRUE(fdiBuild3DGrid(&p, 1, nullptr, nullptr, nullptr, false));
-        bool asked = false;
-        zuvtest::IdleScript script({
-            whenShown(kInquiry,
-                      [&] {
-                          asked = true;
-                          clickItem(kInquiry, 1);
-                      }),
-            whenShown(kDialog, [] { clickItem(kDialog, 2); }),
-        });
-        gsiDo3DGridGridsMenu(0);
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(gd3DGrid.cells, nullptr);
-        EXPECT_EQ(gd3DGrid.countX, 0);
+        DataSet* head = fnNewFunction(&gd3DGrid.scalarDataSets);
+        ASSERT_NE(head, nullptr);
+        head->name = "head";
+        for (int button : {2, 1}) {
+            SCOPED_TRACE(button == 2 ? "Cancel" : "OK");
+            GridCell** const cells = gd3DGrid.cells;
+            bool asked = false;
+            zuvtest::IdleScript script({
+                whenShown(kInquiry,
+                          [&] {
+                              asked = true;
+                              clickItem(kInquiry, 1);
+                          }),
+                whenShown(kDialog, [button] { clickItem(kDialog, button); }),
+            });
+            gsiDo3DGridGridsMenu(0);
+            EXPECT_TRUE(script.finished());
+            EXPECT_TRUE(asked);
+            ASSERT_NE(gd3DGrid.cells, nullptr);
+            if (button == 2) {
+                EXPECT_EQ(gd3DGrid.cells, cells);
+                EXPECT_EQ(gd3DGrid.countX, 3);
+                bool kept = false;
+                for (const DataSet* d = gd3DGrid.scalarDataSets.first; d; d = d->next) kept = kept || d == head;
+                EXPECT_TRUE(kept);
+                EXPECT_EQ(gd3DGrid.type, 1);
+            } else {
+                EXPECT_EQ(gd3DGrid.countX, 10);
+                // The new grid's own elevations, not the old grid's data set.
+                for (const DataSet* d = gd3DGrid.scalarDataSets.first; d; d = d->next) EXPECT_NE(d->name, "head");
+            }
+        }
         EXPECT_EQ(fdCreateGridDefaults.numCellsX, 10);
         finish();
     });

@@ -52,6 +52,11 @@ protected:
         return is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
                     : scRead2DScatterPointFile(file.get(), path.c_str());
     }
+    // A file whose first set, "good", is sound, then body from line 4 on.
+    int readAfterAGoodSet(const std::string& body, bool is3D) {
+        told().clear();
+        return read(std::string(is3D ? "SCAT3D\nXYZ 1 good\n1 2 3\n" : "SCAT2D\nXY 1 good\n1 2\n") + body, is3D);
+    }
     static std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
     // The set's points in the order they were read.
     static std::vector<const TinVertex*> points(const ScatterSet* set) {
@@ -204,16 +209,125 @@ TEST_F(ScatterFile, EveryFailureNamesItsLineKeepsEarlierSetsAndLeavesNoHalfSet) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::string text =
-            std::string(c.is3D ? "SCAT3D\nXYZ 1 good\n1 2 3\n" : "SCAT2D\nXY 1 good\n1 2\n") + c.body;
-        told().clear();
-        EXPECT_EQ(read(text, c.is3D), 1);
+        EXPECT_EQ(readAfterAGoodSet(c.body, c.is3D), 1);
         ASSERT_EQ(told().size(), 1u);
         EXPECT_EQ(told()[0].text, c.message);
         ScatterSetList& list = c.is3D ? sc3DScatterSets : sc2DScatterSets;
         EXPECT_EQ(names(list), std::vector<std::string>{"good"});
         EXPECT_EQ(list.count, 1);
         EXPECT_EQ(list.active, list.first);
+        scDeleteAllScatteredDataSets(&list);
+    }
+}
+
+// A coordinate that is not finite, a number cut short and a count beyond
+// an int stop the read at their line, naming the field: the set being read
+// is dropped, the sets already in memory stay as they were.
+TEST_F(ScatterFile, UnusableNumbersAreRefusedWithFileLineAndField) {
+    struct Case {
+        bool is3D;
+        std::string body;  // lines 4 on, after a first, good set
+        std::string tail;  // the message after "<path>, line N: "
+        int line;
+    };
+    std::vector<Case> cases;
+    // Every coordinate of every point card, each non-finite value.
+    const struct {
+        bool is3D;
+        const char* card;
+        int ids;     // 1: the card's lines start with an id
+        int values;  // data values after the coordinates
+    } cards[] = {{false, "XY 2 p", 0, 0}, {false, "IXY 2", 1, 0}, {false, "XYD 2 p 1 d", 0, 1},
+                 {true, "XYZ 2 p", 0, 0}, {true, "IXYZ 2", 1, 0}, {true, "XYZD 2 p 1 d", 0, 1}};
+    for (const auto& card : cards)
+        for (int k = 0; k < (card.is3D ? 3 : 2); ++k)
+            for (const char* bad : {"nan", "inf", "-inf", "1.5e"}) {
+                std::string line = card.ids ? "8 " : "";
+                for (int j = 0; j < (card.is3D ? 3 : 2); ++j) line += j == k ? std::string(bad) + " " : "5 ";
+                if (card.values) line += "7";
+                const bool cut = bad[0] == '1';
+                cases.push_back({card.is3D, std::string(card.card) + "\n" + (card.ids ? "1 " : "") + "0 0 0 0\n" + line + "\n",
+                                 std::string(1, "xyz"[k]) + " of point 2 is \"" + bad + "\", " +
+                                     (cut ? "not a complete number." : "not a finite number."),
+                                 6});
+            }
+    for (const char* big : {"2147483648", "4294967297"}) {
+        const std::string range = std::string(" is ") + big + ", outside -2147483648 to 2147483647.";
+        cases.push_back({false, std::string("IXY ") + big + "\n1 0 0\n", "the point count of IXY" + range, 4});
+        cases.push_back({false, std::string("XY ") + big + " p\n0 0\n", "the point count of XY" + range, 4});
+        cases.push_back({false, std::string("XYD 1 p ") + big + " d\n0 0 1\n", "the value count of XYD" + range, 4});
+        cases.push_back({true, std::string("XYZD ") + big + " p 1 d\n0 0 0 1\n", "the point count of XYZD" + range, 4});
+        cases.push_back({true, std::string("IXYZ ") + big + "\n1 0 0 0\n", "the point count of IXYZ" + range, 4});
+        cases.push_back({false, std::string("IXY 1\n") + big + " 0 0\n", "the id of point 1" + range, 5});
+    }
+    cases.push_back({false, "DELEV nan\nXY 1 p\n0 0\n", "the default elevation is \"nan\", not a finite number.", 4});
+    cases.push_back({false, "ID 4294967296\nXY 1 p\n0 0\n", "the id is 4294967296, outside -2147483648 to 4294967295.", 4});
+    cases.push_back({false, "XYD 1 p 1 d\n0 0 1.5e\n", "value 1 of point 1 is \"1.5e\", not a complete number.", 5});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(readAfterAGoodSet(c.body, c.is3D), 1);
+        const std::string path = dir_.file(c.is3D ? "in.xyz" : "in.xy");
+        ASSERT_EQ(told().size(), 1u);
+        EXPECT_EQ(told()[0].text, path + ", line " + std::to_string(c.line) + ": " + c.tail);
+        ScatterSetList& list = c.is3D ? sc3DScatterSets : sc2DScatterSets;
+        EXPECT_EQ(names(list), std::vector<std::string>{"good"});
+        ASSERT_EQ(list.first->vertices.count, 1);
+        EXPECT_EQ(list.first->vertices.first->x, 1.0);
+        scDeleteAllScatteredDataSets(&list);
+    }
+
+    // A large id written as a negative word reads back as the same id, and
+    // data values keep their own rules: beyond the limits clamped.
+    told().clear();
+    ASSERT_EQ(read("SCAT2D\nID -1294967296\nXYD 1 p 1 d\n0 0 1e400\n"), 0);
+    EXPECT_EQ(sc2DScatterSets.first->id, 3000000000u);
+    EXPECT_TRUE(told().empty()) << told().front().text;
+}
+
+// A data value that is not a number stops the read at its line and field:
+// the set is not made, rather than holding a 0 the file never said. Words
+// that are numbers, however written, still read, and an infinity is clamped
+// like any value beyond the limits.
+TEST_F(ScatterFile, ADataValueThatIsNotANumberStopsTheReadAtItsField) {
+    struct Case {
+        bool is3D;
+        const char* line;
+        int field;  // 0: the line reads
+        const char* word;
+        const char* why = "not a number.";
+    };
+    const Case cases[] = {
+        {false, "1 2 abc 4", 3, "abc"}, {false, "1 2 3 2x", 4, "2x", "not a complete number."},   {false, "1 2 nan 1", 3, "nan"},
+        {false, "1 2 4 inf", 0, ""}, {false, "1 2 \"x\" 1", 3, "\"x\""}, {true, "1 2 3 - 1", 4, "-"},
+        {false, "1 2 +-1 1", 3, "+-1"}, {false, "1 2 -1.5e2 +3", 0, ""}, {false, "1 2 1e999 -1e-999", 0, ""},
+        {true, "1 2 3 .5", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        told().clear();
+        const std::string text = std::string(c.is3D ? "SCAT3D\nXYZD 1 wells 2 head conc\n"
+                                                    : "SCAT2D\nXYD 1 wells 2 head conc\n") +
+                                 c.line + "\n";
+        const std::string path = write(c.is3D ? "in.xyz" : "in.xy", text);
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        const int result = c.is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
+                                  : scRead2DScatterPointFile(file.get(), path.c_str());
+        ScatterSetList& list = c.is3D ? sc3DScatterSets : sc2DScatterSets;
+        if (c.field == 0) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(told().empty());
+            EXPECT_EQ(list.count, 1);
+        } else {
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(told().size(), 1u);
+            EXPECT_EQ(told()[0].kind, mkStop);
+            const char* dataSet = (c.field - (c.is3D ? 4 : 3)) == 0 ? "head" : "conc";
+            (void)dataSet;
+            EXPECT_EQ(told()[0].text, path + ", line 3: value " + std::to_string(c.field - (c.is3D ? 3 : 2)) +
+                                          " of point 1 is \"" + c.word + "\", " + c.why);
+            EXPECT_EQ(list.count, 0);
+            EXPECT_EQ(list.first, nullptr);
+        }
         scDeleteAllScatteredDataSets(&list);
     }
 }

@@ -221,4 +221,33 @@ TEST_F(TabularImport, BadTransientFilesAreReportedAndMakeNoSet) {
     EXPECT_EQ(told(), std::vector<std::string>{"Cannot open file missing.txt, check permissions"});
 }
 
+// A coordinate that is not finite or a number cut short is refused with
+// the file, the line and the field, and no set is made.
+TEST_F(TabularImport, UnusableCoordinatesAndValuesAreRefusedByField) {
+    struct Case {
+        const char* text;
+        int module;
+        bool transient;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x y c\n0 0 1\nnan 0 1\n", MODULE_2DSCAT, false, "wells.txt, line 3: x is \"nan\", not a finite number."},
+        {"id x y c\n1 0 inf 1\n", MODULE_2DSCAT, false, "wells.txt, line 2: y is \"inf\", not a finite number."},
+        {"x y z c\n0 0 -inf 1\n", MODULE_3DSCAT, false, "wells.txt, line 2: z is \"-inf\", not a finite number."},
+        {"x y z c\n0 0 1e400 1\n", MODULE_3DSCAT, false, "wells.txt, line 2: z is \"1e400\", beyond the range of a number."},
+        {"x y c d\n0 0 1 1.5e\n", MODULE_2DSCAT, false, "wells.txt, line 2: value 2 is \"1.5e\", not a complete number."},
+        {"Conc\n1 2\n0 nan 1 2\n", MODULE_2DSCAT, true, "wells.txt, line 2: y is \"nan\", not a finite number."},
+        {"Conc\n1 2.5e+\n0 0 1 2\n", MODULE_2DSCAT, true, "wells.txt, line 2: time 2 is \"2.5e+\", not a complete number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        told().clear();
+        const std::string path = write(c.text);
+        EXPECT_FALSE(c.transient ? scImportTabularTransientData(path.c_str(), c.module)
+                                 : scImportTabularScatteredData(path.c_str(), c.module));
+        EXPECT_EQ(told(), std::vector<std::string>{c.message});
+        EXPECT_EQ(sc2DScatterSets.count + sc3DScatterSets.count, 0);
+    }
+}
+
 }  // namespace

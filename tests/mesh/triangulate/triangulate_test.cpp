@@ -8,6 +8,7 @@
 
 #include "../mesh_fixture.h"
 #include "app/shell.h"
+#include "datasets/dataset.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "mesh_checks.h"
 #include "select/mesh_node_selection.h"
@@ -140,7 +141,12 @@ TEST(TriangulateCommand, SelectedNodesOnlyAndTheRetriangulateQuestion) {
     EXPECT_EQ(me2DMesh.nodes.count, 9);  // three new midside nodes
     EXPECT_EQ(meshcheck::check(me2DMesh.nodes, me2DMesh.elements).badMidsides, 0);
     EXPECT_EQ(d->elementLinks, nullptr);
-    // Retriangulating attached nodes asks first; the recorder answers Cancel.
+    // Retriangulating attached nodes asks first; the recorder answers Cancel,
+    // which keeps the mesh's data sets too.
+    DataSet* head = fnNewFunction(&me2DMesh.nodes.scalarDataSets);
+    ASSERT_NE(head, nullptr);
+    head->name = "head";
+    const int dataSets = me2DMesh.nodes.scalarDataSets.count;
     seInsertNodeIntoSelected(&seSelected2DNodes, a, 1);
     seInsertNodeIntoSelected(&seSelected2DNodes, e, 1);
     seInsertNodeIntoSelected(&seSelected2DNodes, f, 1);
@@ -148,6 +154,10 @@ TEST(TriangulateCommand, SelectedNodesOnlyAndTheRetriangulateQuestion) {
     EXPECT_EQ(told().back(), "Retriangulating will delete existing elements.  Continue???");
     EXPECT_EQ(me2DMesh.elements.count, 1);
     EXPECT_EQ(me2DMesh.nodes.count, 9);
+    EXPECT_EQ(me2DMesh.nodes.scalarDataSets.count, dataSets);
+    bool kept = false;
+    for (const DataSet* d = me2DMesh.nodes.scalarDataSets.first; d; d = d->next) kept = kept || d == head;
+    EXPECT_TRUE(kept);
     int ids = 0;
     for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) ids += p->id;
     EXPECT_EQ(ids, 45);  // 1..9, none lost or repeated

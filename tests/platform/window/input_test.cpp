@@ -2,6 +2,9 @@
 // and activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/backend/headless/headless.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -330,4 +333,72 @@ TEST(Input, DisabledWindowsRefuseClicksWithABeep) {
     EXPECT_TRUE(EnableWindow(a, TRUE));  // it was disabled
     zuvtest::click(a, 20, 20);
     EXPECT_EQ(find(a, WM_LBUTTONDOWN).size(), 1u);
+}
+
+// Long work polls the keyboard between steps: a tap whose press and release
+// both come between two polls still counts, once; a press the program read
+// as a message does not count again.
+TEST(Input, AKeyTappedBetweenTwoPollsIsTakenOnce) {
+    zuvtest::useHeadless();
+    makeTop();
+    zuvtest::pumpUntilIdle();
+    EXPECT_FALSE(platformTakeKeyPress(VK_ESCAPE));
+
+    platform::wmInputKey(VK_ESCAPE, true);
+    platform::wmInputKey(VK_ESCAPE, false);
+    EXPECT_FALSE(GetAsyncKeyState(VK_ESCAPE) & 0x8000);  // up again already
+    EXPECT_TRUE(platformTakeKeyPress(VK_ESCAPE));
+    EXPECT_FALSE(platformTakeKeyPress(VK_ESCAPE));
+    // The press is spent: it reaches no window afterwards.
+    clearLog();
+    zuvtest::pumpUntilIdle();
+    EXPECT_TRUE(find(nullptr, WM_KEYDOWN).empty());
+    EXPECT_EQ(find(nullptr, WM_KEYUP).size(), 1u);
+    EXPECT_FALSE(GetKeyState(VK_ESCAPE) & 0x8000);
+
+    // Read as a message (a dialog's Escape), the press is not taken later.
+    zuvtest::key(VK_ESCAPE);
+    EXPECT_FALSE(platformTakeKeyPress(VK_ESCAPE));
+
+    // A key held down counts at every poll.
+    platform::wmInputKey(VK_ESCAPE, true);
+    EXPECT_TRUE(platformTakeKeyPress(VK_ESCAPE));
+    EXPECT_TRUE(platformTakeKeyPress(VK_ESCAPE));
+    platform::wmInputKey(VK_ESCAPE, false);
+    zuvtest::pumpUntilIdle();
+    EXPECT_FALSE(platformTakeKeyPress(VK_ESCAPE));
+}
+
+// A window held off by a box it owns (disabled while the box is up): a click
+// on it beeps and brings the box back to the front, above every window.
+TEST(Input, AClickOnAWindowHeldByItsBoxRaisesTheBox) {
+    zuvtest::useHeadless();
+    HWND owner = makeTop("Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 400, 300});
+    HWND box = CreateWindowExA(0, "Recorder", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100, owner,
+                               nullptr, nullptr, nullptr);
+    HWND other = makeTop("Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{500, 0, 800, 300});
+    zuvtest::pumpUntilIdle();
+    EnableWindow(owner, FALSE);
+    SetActiveWindow(other);
+    zuvtest::pumpUntilIdle();
+    const int bells = platform::headlessBackend()->bells();
+    zuvtest::click(owner, 20, 20);  // beside the box
+    EXPECT_EQ(platform::headlessBackend()->bells(), bells + 1);
+    EXPECT_EQ(GetActiveWindow(), box);
+    const std::vector<HWND> order = platform::wmTopLevelWindows();
+    const auto at = [&](HWND h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
+    EXPECT_LT(at(box), at(other));
+    EXPECT_LT(at(box), at(owner));
+
+    // A box given to another owner stands above it.
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(other);
+    SetWindowLongPtrA(box, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(other));
+    EXPECT_EQ(GetWindow(box, GW_OWNER), other);
+    BringWindowToTop(other);
+    const std::vector<HWND> later = platform::wmTopLevelWindows();
+    EXPECT_LT(std::find(later.begin(), later.end(), box) - later.begin(),
+              std::find(later.begin(), later.end(), other) - later.begin());
+    DestroyWindow(other);
+    DestroyWindow(owner);
 }

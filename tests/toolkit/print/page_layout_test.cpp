@@ -287,3 +287,42 @@ TEST(PageLayoutDialog, ATypedWidthResizesWithTheAspectAndOkKeepsIt) {
         EXPECT_NEAR(shownHeight, height, 0.006);
     });
 }
+
+// A text that is not a number, typed into a field, is refused with a
+// warning; OK then keeps the dialog open with the field's value, and a
+// second OK closes it with the layout unchanged.
+TEST(PageLayoutDialog, ATextThatIsNoNumberIsRefusedAndOkKeepsTheDialogOpen) {
+    for (int field : {8, 13}) {
+        SCOPED_TRACE(field);
+        runPrinting([field] {
+            vwView.viewWindow = ViewWindow{0.0, 1000.0, 0.0, 1000.0};
+            double before = 0, shownAgain = 0, scaleBefore = 0;
+            std::string warning;
+            bool stillOpen = false;
+            throughPrinting({
+                whenShown(149,
+                          [&, field] {
+                              before = fieldValue(field);
+                              scaleBefore = pnWorkingLayout.scale;
+                              SetWindowTextA(dialogItem(149, field), "abc");
+                              clickItem(149, 1);
+                          }),
+                whenShown(16,
+                          [&] {
+                              warning = itemText(16, 3) + " " + itemText(16, 4);
+                              clickItem(16, 1);
+                          }),
+                whenOnlyShown(149, 16,
+                              [&, field] {
+                                  stillOpen = true;
+                                  shownAgain = fieldValue(field);
+                                  clickItem(149, 1);
+                              }),
+            });
+            EXPECT_NE(warning.find("\"abc\" is not a number"), std::string::npos) << warning;
+            EXPECT_TRUE(stillOpen);
+            EXPECT_NEAR(shownAgain, before, 1e-9);
+            EXPECT_NEAR(pnWorkingLayout.scale, scaleBefore, 1e-9);
+        });
+    }
+}

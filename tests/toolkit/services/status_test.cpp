@@ -167,6 +167,32 @@ TEST(Progress, UpdatesWithinOnePercentDoNotRedraw) {
     });
 }
 
+// A run that follows another (ended or not) shows on a clean strip: what it
+// shows is what it shows after a fresh start, with nothing of the earlier
+// run's longer title left beside its own.
+TEST(Progress, ANewRunShowsNothingOfThePreviousRunsText) {
+    runServices([] {
+        openEditStrip();
+        const char* const earlier = "Reading 2D Scatter Point File (wells_with_a_long_name.xy)";
+        auto second = [] {
+            gnProgress(0, "Triangulating...", 0);
+            gnProgress(0.3, "Triangulating...", 1);
+            return zuvtest::image(strip()).pixels;
+        };
+        for (bool ended : {true, false}) {
+            SCOPED_TRACE(ended ? "ended" : "left running");
+            gnProgress(0, earlier, 0);
+            gnProgress(0.6, earlier, 1);
+            if (ended) gnProgress(1, earlier, 2);
+            const auto after = second();
+            gnProgress(1, "Triangulating...", 2);
+            const auto fresh = second();
+            gnProgress(1, "Triangulating...", 2);
+            EXPECT_TRUE(after == fresh);
+        }
+    });
+}
+
 TEST(FontRecords, RoundTripThroughTheirTextForm) {
     const int numbers[13] = {-13, 0, 0, 0, 700, 1, 0, 0, 238, 3, 2, 1, 34};
     FontRecord* f = ouNewFont(numbers, "DejaVu Sans");

@@ -25,6 +25,11 @@ bool HeadlessBackend::pumpNative(int timeoutMs) {
         std::fflush(stderr);
         std::abort();
     }
+    if (pollHook_) {
+        // The hook may set another, or none, while it runs.
+        const std::function<void()> hook = pollHook_;
+        hook();
+    }
     if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     return false;
 }

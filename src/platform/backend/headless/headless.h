@@ -3,6 +3,7 @@
 // is 1280x1024 unless ZUV_SCREEN=WxH says otherwise.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/backend/backend.h"
@@ -27,6 +28,10 @@ public:
     // so the program is stopped loudly instead of hanging.
     bool pumpNative(int timeoutMs) override;
 
+    // A test's stand-in for input arriving while the program works: called
+    // at each poll for native input (null: none).
+    void setPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
+
     // What a test may check.
     int bells() const { return bells_; }
     int presents() const { return presents_; }
@@ -37,6 +42,7 @@ private:
     std::map<HWND, HCURSOR> cursors_;
     int bells_ = 0;
     int presents_ = 0;
+    std::function<void()> pollHook_;
 };
 
 // The headless backend in use, or null when another backend runs.

@@ -225,6 +225,8 @@ public:
     void setNativeCursor(HWND top, HCURSOR cursor) override;
     void minimizeNative(HWND top) override;
     void maximizeNative(HWND top, bool maximized) override;
+    void ownerChangedNative(HWND top) override;
+    void raiseNative(HWND top) override;
     void bell() override;
     void present(HWND top, const Surface& image, const RECT& dirty) override;
     bool pumpNative(int timeoutMs) override;
@@ -441,6 +443,7 @@ void X11Backend::createNative(HWND top) {
         setSizeHints(n, g);
 
         if (HWND owner = GetWindow(top, GW_OWNER)) {
+            // The desktop keeps a transient window above the one it is for.
             if (NativeWindow* o = find(owner)) {
                 XSetTransientForHint(dpy_, n.xid, o->xid);
                 type = atoms_[kTypeDialog];
@@ -588,6 +591,25 @@ void X11Backend::showNative(HWND top, bool show) {
     XFlush(dpy_);
 }
 
+void X11Backend::ownerChangedNative(HWND top) {
+    NativeWindow* n = find(top);
+    if (!n || n->popup) return;
+    NativeWindow* o = find(GetWindow(top, GW_OWNER));
+    if (o)
+        XSetTransientForHint(dpy_, n->xid, o->xid);
+    else
+        XDeleteProperty(dpy_, n->xid, XA_WM_TRANSIENT_FOR);
+    if (o && n->wantMapped) XRaiseWindow(dpy_, n->xid);
+    XFlush(dpy_);
+}
+
+void X11Backend::raiseNative(HWND top) {
+    NativeWindow* n = find(top);
+    if (!n || !n->wantMapped) return;
+    XRaiseWindow(dpy_, n->xid);
+    XFlush(dpy_);
+}
+
 void X11Backend::updateGrab() {
     const XWindow want = (!popupStack_.empty() && wmInMenuMode()) ? popupStack_.back() : 0;
     if (want == grabbedBy_) return;
@@ -684,6 +706,19 @@ void X11Backend::maximizeNative(HWND top, bool maximized) {
         ev.xclient.data.l[2] = static_cast<long>(atoms_[kStateMaxHorz]);
         ev.xclient.data.l[3] = 1;  // a normal application asks
         XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+        if (!maximized) {
+            // The restored place was asked for while the desktop still held
+            // the window maximised, which it ignores; it would then give back
+            // the size the window was first shown at, the maximised one.
+            // Asked again after the state change, the place is the window's.
+            RECT r{};
+            GetWindowRect(top, &r);
+            const RECT asked = toDevice(r);
+            n->pending.push_back({asked, Clock::now()});
+            while (n->pending.size() > 64) n->pending.pop_front();
+            XMoveResizeWindow(dpy_, n->xid, asked.left, asked.top, static_cast<unsigned>(asked.right - asked.left),
+                              static_cast<unsigned>(asked.bottom - asked.top));
+        }
     }
     XFlush(dpy_);
 }

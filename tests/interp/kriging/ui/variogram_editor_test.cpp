@@ -11,8 +11,11 @@
 #include "kriging_ui.h"
 #include "interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/window/input.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -28,6 +31,21 @@ protected:
                 values.push_back(static_cast<float>(0.1 * 25 * i + (j - 2) * (j - 2) + ((i + j) % 3)));
             }
         addDataSet("head", {{1.0, values, {}}}, 0);
+    }
+    // The data with a model of one sample variogram "one" (one point at
+    // distance 10, value 1, 7 lags) on the active step, which *step gets.
+    SampleVariogram* oneSampleVariogram(DataSetTimeStep** step) {
+        makeData();
+        *step = set_.vertices.scalarDataSets.active->activeTimeStep;
+        (*step)->variograms = ikNewKrigingDataType();
+        SampleVariogram* v = ikNewSamplevariogram((*step)->variograms);
+        std::snprintf(v->name, sizeof v->name, "%s", "one");
+        v->count = 1;
+        v->distances = new double[1]{10.0};
+        v->values = new double[1]{1.0};
+        v->distanceMax = 10, v->valueMax = 1;
+        v->lagCount = 7;
+        return v;
     }
 };
 
@@ -241,16 +259,8 @@ TEST_F(VariogramEditor, RenamingResortsAndDeletingTheLastVariogramTakesTheStruct
 }
 
 TEST_F(VariogramEditor, ThreeDimensionalControlsAndEditCancelKeepTheVariogram) {
-    makeData();
-    DataSetTimeStep* step = set_.vertices.scalarDataSets.active->activeTimeStep;
-    step->variograms = ikNewKrigingDataType();
-    SampleVariogram* v = ikNewSamplevariogram(step->variograms);
-    std::snprintf(v->name, sizeof v->name, "%s", "one");
-    v->count = 1;
-    v->distances = new double[1]{10.0};
-    v->values = new double[1]{1.0};
-    v->distanceMax = 10, v->valueMax = 1;
-    v->lagCount = 7;
+    DataSetTimeStep* step = nullptr;
+    SampleVariogram* v = oneSampleVariogram(&step);
     NestedStructure* s = ikNewNestedStructure(step->variograms);
     s->modelType = 1;
     s->dip = 12.0;
@@ -289,6 +299,53 @@ TEST_F(VariogramEditor, ThreeDimensionalControlsAndEditCancelKeepTheVariogram) {
         EXPECT_EQ(lagsShownAgain, "7") << "Cancel in dialog 130 gives the old lag count back";
         EXPECT_EQ(step->variograms->samplevariograms, v);
     }
+}
+
+// A tap of Escape while a sample variogram is computed again stops the
+// computation; the variogram keeps its values and the parameters it had.
+TEST_F(VariogramEditor, AnEscapeTapStopsTheComputationAndKeepsThePreviousVariogram) {
+    DataSetTimeStep* step = nullptr;
+    SampleVariogram* v = oneSampleVariogram(&step);
+    v->lagSeparation = 10;
+    v->lagTolerance = 5;
+    currentKrigingData = step->variograms;
+    int polls = 0;
+    runInProgram([&] {
+        platform::HeadlessBackend* backend = platform::headlessBackend();
+        ASSERT_NE(backend, nullptr);
+        ASSERT_TRUE(tkShowWindow(tkFindWindow(kStatusWindow, 1, 1)));
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(129, [] { zuvtest::clickItem(129, 15); }),
+            zuvtest::whenShown(130,
+                               [&] {
+                                   zuvtest::typeInto(130, 23, "3");
+                                   zuvtest::clickItem(130, 1);
+                                   // The tap comes between two steps of the
+                                   // computation that OK starts.
+                                   backend->setPollHook([&] {
+                                       if (tkIsWindowShown(130) || ++polls != 2) return;
+                                       platform::wmInputKey(VK_ESCAPE, true);
+                                       platform::wmInputKey(VK_ESCAPE, false);
+                                   });
+                               }),
+            [] {
+                if (tkIsWindowShown(130)) return false;
+                zuvtest::clickItem(129, 1);
+                return true;
+            },
+        });
+        ikiVariogramEditorDialog(true);
+        backend->setPollHook(nullptr);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_GE(polls, 2);
+    const SampleVariogram* kept = step->variograms->samplevariograms;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->next, nullptr);
+    ASSERT_EQ(kept->count, 1);
+    EXPECT_EQ(kept->distances[0], 10.0);
+    EXPECT_EQ(kept->values[0], 1.0);
+    EXPECT_EQ(kept->lagCount, 7);
 }
 
 }  // namespace

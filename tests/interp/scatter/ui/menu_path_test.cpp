@@ -10,6 +10,9 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/window/input.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -85,6 +88,51 @@ TEST_F(MenuPath, InterpolationToThe2DGridFromTheMenu) {
         EXPECT_EQ(flags[id - 1], id == off ? 0 : 1) << id;
         EXPECT_EQ(got[id - 1], id == off ? 0.0f : expected[id - 1]) << id;
     }
+}
+
+// A tap of Escape (pressed and released) between two progress steps of a
+// long interpolation stops it: the key is up again by the next step, and
+// still the run ends, leaving the grid's data sets as they were.
+TEST_F(MenuPath, AnEscapeTapBetweenProgressStepsStopsTheInterpolation) {
+    ModuleCode = 8;
+    readFile("SCAT2D\nXYD 7 wells 1 head\n0 0 1\n10 0 2\n0 10 3\n10 10 4\n4.2 3.1 5\n7.7 6.4 6\n2.5 8.8 7\n", false);
+    std::vector<double> lines;
+    for (int k = 0; k <= 80; ++k) lines.push_back(k * 0.125);
+    BuiltGrid grid(false, 1, 2, 0, lines, lines, {}, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(grid.built());
+    DataSetList& list = gd2DGrid.scalarDataSets;
+    DataSet* kept = fnNewFunction(&list);
+    ASSERT_NE(kept, nullptr);
+    kept->name = "earlier";
+    list.active = kept;
+    std::vector<const DataSet*> before;
+    for (const DataSet* d = list.first; d; d = d->next) before.push_back(d);
+    int polls = 0;
+    run([&] {
+        platform::HeadlessBackend* backend = platform::headlessBackend();
+        ASSERT_NE(backend, nullptr);
+        // The strip the progress shows in, as the program has it.
+        ASSERT_TRUE(tkShowWindow(tkFindWindow(kStatusWindow, 1, 1)));
+        zuvtest::IdleScript script({zuvtest::whenShown(158, [&] {
+            zuvtest::clickItem(158, 1);
+            // From the dialog's end on, each poll is a step of the run: the
+            // tap comes after a few of them, both its edges before the next.
+            backend->setPollHook([&] {
+                if (tkIsWindowShown(158) || ++polls != 5) return;
+                platform::wmInputKey(VK_ESCAPE, true);
+                platform::wmInputKey(VK_ESCAPE, false);
+            });
+        })});
+        scInterpolateFromScatteredDataToGrid(false, 7);
+        backend->setPollHook(nullptr);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_GE(polls, 5);
+    std::vector<const DataSet*> after;
+    for (const DataSet* d = list.first; d; d = d->next) after.push_back(d);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(list.active, kept);
+    for (const DataSet* d = list.first; d; d = d->next) EXPECT_NE(d->name, "head_interp");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The topology checks of the TIN and mesh readers: how often a small set of
+// vertex numbers (the corners of an element, the two ends of an edge, the
+// corners of a face) has been seen, in one open-addressing hash table so a
+// file of millions of triangles is checked in linear time without an
+// allocation per entry. A set is the same whatever the order of its
+// numbers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+template <int N>
+class DaCornerTuples {
+public:
+    struct Entry {
+        std::array<std::int32_t, N> ids;  // sorted, unused places -1
+        std::int32_t seen = 0;             // times added, this time included
+        std::int32_t first = 0;            // the owner that added it first
+    };
+
+    // Room for about `expected` distinct sets before the first growth.
+    // Adding may throw std::bad_alloc.
+    explicit DaCornerTuples(std::size_t expected = 0) { rehash(capacityFor(expected)); }
+
+    // Counts the set of n numbers (n at most N) for the owner; the entry
+    // tells how often it has now been seen and who added it first. The
+    // entry stays valid until the next add.
+    const Entry& add(const std::int32_t* ids, int n, std::int32_t owner) {
+        if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
+        std::array<std::int32_t, N> key;
+        key.fill(-1);
+        // At most eight numbers: an insertion sort.
+        for (int i = 0; i < n; ++i) {
+            int j = i;
+            for (; j > 0 && key[static_cast<std::size_t>(j - 1)] > ids[i]; --j)
+                key[static_cast<std::size_t>(j)] = key[static_cast<std::size_t>(j - 1)];
+            key[static_cast<std::size_t>(j)] = ids[i];
+        }
+        Entry& e = find(key);
+        if (e.seen == 0) {
+            e.ids = key;
+            e.first = owner;
+            ++used_;
+        }
+        ++e.seen;
+        return e;
+    }
+
+private:
+    static std::size_t capacityFor(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2) capacity *= 2;
+        return capacity;
+    }
+    static std::uint64_t hash(const std::array<std::int32_t, N>& key) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (std::int32_t id : key) {
+            h ^= static_cast<std::uint32_t>(id);
+            h *= 0xff51afd7ed558ccdull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+    Entry& find(const std::array<std::int32_t, N>& key) {
+        for (std::size_t at = hash(key) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            Entry& e = slots_[at];
+            if (e.seen == 0 || e.ids == key) return e;
+        }
+    }
+    void rehash(std::size_t capacity) {
+        std::vector<Entry> old(capacity);
+        old.swap(slots_);
+        for (const Entry& e : old)
+            if (e.seen != 0) find(e.ids) = e;
+    }
+
+    std::vector<Entry> slots_;
+    std::size_t used_ = 0;
+};

@@ -1,0 +1,88 @@
+// The Scatter Points popup driven through the real program: Bounding Grid
+// over a 2D grid that has a data set keeps the old grid until the new one
+// is made.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../datasets/scratch.h"
+#include "../../grid/grid_fixture.h"
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "files/card_file.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "interp/scatter/scatter.h"
+#include "interp/scatter/scatter_file.h"
+#include "platform/resource/resource.h"
+#include "support/dialog_driver.h"
+#include "support/program_run.h"
+
+namespace {
+
+using zuvtest::menu;
+using zuvtest::step;
+using zuvtest::Steps;
+
+class ScatterMenus : public zuvtest::ProgramRunTest {};
+
+constexpr int kInquiry = 17, kCreateGrid = 55, kRealPrompt = 23;
+
+// Declining the question, Cancel in the Create Grid dialog and Cancel at
+// the third coordinate keep the grid with its data set; answering all of
+// them replaces both.
+TEST_F(ScatterMenus, BoundingGridKeepsTheOldGridUntilTheNewOneIsMade) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> clicks;  // dialog, button
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"question declined", {{kInquiry, 2}}, false},
+        {"dialog cancelled", {{kInquiry, 1}, {kCreateGrid, 2}}, false},
+        {"third coordinate cancelled", {{kInquiry, 1}, {kCreateGrid, 1}, {kRealPrompt, 2}}, false},
+        {"all answered", {{kInquiry, 1}, {kCreateGrid, 1}, {kRealPrompt, 1}}, true},
+    };
+    const std::string points = scratch_.write("wells.xy", "SCAT2D\nXYD 4 wells 1 head\n0 0 1\n9 0 2\n0 9 3\n9 9 4\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<BuiltGrid> grid;
+        GridCell** cells = nullptr;
+        Steps steps{step([&] {
+            grid = std::make_unique<BuiltGrid>(false, 1, 2, 0, std::vector<double>{0, 2, 4},
+                                               std::vector<double>{0, 5, 10}, std::vector<double>{}, 0, 0, 0, 0, 1);
+            ASSERT_TRUE(grid->built());
+            makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {1, 2, 3, 4}, {}}}, 0, dok2DGrid);
+            cells = gd2DGrid.cells;
+            DaFile file(std::fopen(points.c_str(), "rb"));
+            ASSERT_EQ(scRead2DScatterPointFile(file.get(), points.c_str()), 0);
+            gsSwitchModule(MODULE_2DSCAT);
+        })};
+        for (auto& pick : menu({"Scatter Points", "Bounding Grid..."})) steps.push_back(pick);
+        for (auto [dialog, button] : c.clicks)
+            steps.push_back(zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); }));
+        steps.push_back([] { return !tkIsWindowShown(kCreateGrid) && !tkIsWindowShown(kRealPrompt); });
+        steps.push_back(step([&] {
+            ASSERT_NE(gd2DGrid.cells, nullptr);
+            // By name: a new data set may take the old one's freed memory.
+            bool kept = false;
+            for (const DataSet* d = gd2DGrid.scalarDataSets.first; d; d = d->next) kept = kept || d->name == "head";
+            EXPECT_EQ(kept, !c.replaced);
+            if (c.replaced) {
+                EXPECT_EQ(gd2DGrid.countX, fdCreateGridDefaults.numCellsX);
+            } else {
+                EXPECT_EQ(gd2DGrid.cells, cells);
+                EXPECT_EQ(gd2DGrid.countX, 2);
+                EXPECT_EQ(gd2DGrid.countY, 2);
+            }
+        }));
+        EXPECT_TRUE(run(steps));
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+        grid.reset();
+    }
+}
+
+}  // namespace
