@@ -6,7 +6,7 @@
 // Each is evaluated in plain floating point first, with a bound on the
 // rounding error of that very evaluation; only when the value lies within
 // the bound of zero is it recomputed exactly in expansion arithmetic (a sum
-// of non-overlapping doubles; Shewchuk's adaptive-precision method). The
+// of non-overlapping doubles, with adaptive precision). The
 // common case costs what the plain determinant costs; near-degenerate input
 // gets the true sign, so collinear, coplanar, cocircular and cospherical
 // points answer 0 and nothing else does. The answers hold for any finite

@@ -808,7 +808,7 @@ void tniSplitHullAndInterior(const VertexList* list, std::vector<TinVertex*>* hu
 }
 
 // The Delaunay triangulation of the convex hull polygon. Its corners go in
-// by Chew's method: taken off the polygon in a shuffled order (a fixed
+// as in the published randomized convex-polygon method: taken off the polygon in a shuffled order (a fixed
 // one, so runs repeat) and put back in reverse, each as one triangle on
 // the edge that closed the gap, with the swaps that follow; expected linear
 // time whatever the shape. Points on a hull edge between two corners then
