@@ -809,9 +809,9 @@ void tniSplitHullAndInterior(const VertexList* list, std::vector<TinVertex*>* hu
 
 // The Delaunay triangulation of the convex hull polygon, by the randomized
 // convex-polygon method: its corners are taken off the polygon in a
-// shuffled order (a fixed one, so runs repeat) and put back in reverse, each as one triangle on
-// the edge that closed the gap, with the swaps that follow; expected linear
-// time whatever the shape. Points on a hull edge between two corners then
+// shuffled order (a fixed one, so runs repeat) and put back in reverse,
+// each as one triangle on the edge that closed the gap, with the swaps that
+// follow; expected linear time whatever the shape. Points on a hull edge between two corners then
 // split that edge. True when a triangle could not be made.
 bool tniTriangulateHull(const std::vector<TinVertex*>& hull, VertexList* list, TriangleList* triangles) {
     const std::size_t h = hull.size();
