@@ -35,7 +35,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 34 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 33 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -174,7 +174,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
-        ENTRY(daDeleteHooks, mfDeleteModel),
         ENTRY(daDeleteHooks, mpDeleteModel),
         ENTRY(daDeleteHooks, mtDeleteModel),
         ENTRY(daDeleteHooks, ptDeleteGridParticleSets),
@@ -237,7 +236,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
         ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
-        ENTRY(fnRefreshHooks, mfModelExists),
+        ENTRY(fnRefreshHooks, modflowPresent),
         ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
         ENTRY(fnRefreshHooks, cellIbound),
