@@ -10,6 +10,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/boundary_cells.h"
 #include "models/modflow/cell_data.h"
+#include "models/modflow/fortran/unit_files.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/modpath_options.h"
@@ -523,4 +524,5 @@ void mfDeleteModel() {
     mfFreeBCF(&mfBCF);
     mfFreeBasic(&mfBasic);
     mfFreeCellData();
+    mfFreeExternalUnitFiles();
 }
