@@ -313,3 +313,91 @@ TEST(LayerWriters, LongRowsWrapAndWideIntegersWidenTheField) {
         mfFreeArrayValues(&ac);
     }
 }
+
+// ---- Read back by a FORTRAN program ---------------------------------------------------------
+
+#ifdef ZUV_FORTRAN_READER
+namespace {
+
+// Runs the reader on `input`; its output.
+std::string fortranRead(const std::string& input) {
+    zuvtest::ScratchDir dir;
+    const std::string out = dir.file("out.txt");
+    const std::string command = std::string("\"") + ZUV_FORTRAN_READER + "\" > \"" + out + "\"";
+    std::FILE* pipe = popen(command.c_str(), "w");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe) return "";
+    std::fwrite(input.data(), 1, input.size(), pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    std::ifstream in(out);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(FortranReadsBack, EveryFieldWithinItsPrintedDigits) {
+    std::mt19937_64 random(90210);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values;
+    for (int k = -30; k <= 30; ++k)
+        for (double nudge : {0.0, 0.5, -0.5, 5e-7, -5e-7}) {
+            values.push_back(std::pow(10.0, k) * (1 + nudge));
+            values.push_back(-std::pow(10.0, k) * (1 + nudge));
+        }
+    for (double v : {0.0, 99999999.7, -9999999.7, 9999999.96, -999999.9999999, 1e300, -1e-300})
+        values.push_back(v);
+    // A quarter of the property test's values: two million fields, read
+    // one by one by the FORTRAN runtime.
+    while (values.size() < 250000) {
+        const double magnitude = std::pow(10.0, -40 + 80 * unit(random));
+        values.push_back(unit(random) < 0.5 ? -magnitude : magnitude);
+    }
+    std::string input = "FIELDS\n";
+    input.reserve(values.size() * 8 * 70);
+    char record[160];
+    for (double x : values)
+        for (int w : {9, 10, 14, 15})
+            for (int d : {-1, 6}) {
+                const std::string f = field(x, w, d);
+                double back = 0, step = 0;
+                ASSERT_TRUE(readBack(f, &back, &step));
+                const double tolerance = 0.5 * step * (1 + 1e-9) + std::fabs(x) * 1e-15;
+                std::snprintf(record, sizeof record, "%d %.17g %.17g\n%s\n", w, x, tolerance, f.c_str());
+                input += record;
+            }
+    const std::string result = fortranRead(input);
+    EXPECT_NE(result.find("checked 2000000 bad 0"), std::string::npos) << result;
+}
+
+TEST(FortranReadsBack, WrittenLayersAsTheFlowModelReadsThem) {
+    std::mt19937_64 random(4711);
+    std::uniform_int_distribution<int> size(1, 120);
+    std::uniform_int_distribution<long long> milli(-100000000, 100000000);
+    for (int round = 0; round < 12; ++round) {
+        const int ni = size(random), nj = size(random);
+        const bool integer = round % 2 == 1, constant = round % 4 == 3;
+        SCOPED_TRACE(testing::Message() << ni << " x " << nj << (integer ? " int" : " real") << (constant ? " constant" : ""));
+        ArrayControl ac;
+        ac.values = mxDoubleMatrix2D(0, nj - 1, 0, ni - 1);
+        ac.cnstnt = integer ? 3.0 : 0.5;
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i) {
+                const long long v = constant ? 4321 : milli(random);
+                ac.values[j][i] = integer ? static_cast<double>(v / 100) : static_cast<double>(v) / 1000.0;
+            }
+        const std::string text = written(integer, &ac, 11);
+        std::ostringstream header;
+        header << (integer ? "INT " : "REAL ") << ni << ' ' << nj << '\n';
+        std::istringstream out(fortranRead(header.str() + text));
+        for (int i = 0; i < ni; ++i)
+            for (int j = 0; j < nj; ++j) {
+                double v = 0;
+                ASSERT_TRUE(out >> v) << "row " << i << " column " << j;
+                ASSERT_EQ(v, ac.values[j][i] * ac.cnstnt) << "row " << i << " column " << j;
+            }
+        mfFreeArrayValues(&ac);
+    }
+}
+#endif
