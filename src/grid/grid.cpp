@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "foundation/pool.h"
-#include "grid/grid_hooks.h"
 #include "models/mt3d/mt3d_data.h"
 #include "render/view/view.h"
 
@@ -211,10 +210,7 @@ void noiDropDataSets(GridHeader* grid) {
     fnDeleteAllFunctions(&grid->scalarDataSets);
     fnDeleteAllFunctions(&grid->vectorDataSets);
     grid->elevationStale = 1;
-    if (gdGridHooks.fnRaiseDataSetsChanged)
-        gdGridHooks.fnRaiseDataSetsChanged();
-    else
-        gdiHookMissing("fnRaiseDataSetsChanged");
+    fnDataSetsChanged = 1;
 }
 
 }  // namespace

@@ -232,7 +232,12 @@ int GridReader::build() {
     if ((hasMaterials_ && !fits(materials_.size())) || (hasActive_ && !fits(active_.size())) ||
         (hasShown_ && !fits(shown_.size())))
         return fail("A block of cell values does not fit the grid.");
-    // The old grid goes only now that the new one was read whole.
+    // The old grid goes only now that the new one was read whole, and
+    // memory was found for it.
+    std::size_t nodeCount = 1;
+    for (const std::vector<double>& list : coords_)
+        if (!list.empty()) nodeCount *= list.size();
+    if (!fdiReserveGridRecords(is3D_, static_cast<std::size_t>(cellCount_), nodeCount)) return 1;
     if (is3D_)
         daDelete3DGrid();
     else
