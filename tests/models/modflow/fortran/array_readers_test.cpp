@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -362,13 +364,11 @@ TEST_F(Reads, WrittenLayersReadBackEqual) {
         std::FILE* out = std::fopen(path.c_str(), "w");
         ASSERT_TRUE(integer ? mfWrite2DIntArray(out, a, 10, 1, kUnit) : mfWrite2DFloatArray(out, a, 14, 1, kUnit));
         std::fclose(out);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
         ArrayControl* b = layer(ni, nj);
-        std::FILE* in = std::fopen(path.c_str(), "r");
-        line = 0;
-        const int ok = integer ? mfRead2DIntArray(path.c_str(), in, b, 10, 1, &line, kUnit, mfUnitFiles, mfFindOrOpenUnitFile)
-                               : mfRead2DFloatArray(path.c_str(), in, b, 14, 1, -1, &line, kUnit, mfUnitFiles,
-                                                    mfFindOrOpenUnitFile);
-        std::fclose(in);
+        const int ok = read2D(text.str(), b, integer);
         ASSERT_EQ(ok, 1) << lastMessage();
         if (constant) {
             EXPECT_EQ(b->locat, 0);
