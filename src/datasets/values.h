@@ -16,7 +16,7 @@ struct FnRefreshHooks {
     // The data minimum and maximum last used for element contouring.
     void (*mcGetContourDataRange)(double* maximum, double* minimum) = nullptr;
     // The models of the 3D grid: presence, and the cell's IBOUND / ICBUND.
-    bool (*mfModelExists)() = nullptr;
+    bool (*modflowPresent)() = nullptr;
     bool (*mtModelExists)() = nullptr;
     // The MT3D option "Display Active/Inactive using ICBUND array".
     bool (*mtActiveByIcbund)() = nullptr;

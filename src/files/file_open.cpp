@@ -22,6 +22,7 @@
 #include "interp/scatter/scatter_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
+#include "models/modflow/modflow_packages.h"
 #include "render/scene/scene_extents.h"
 #include "geology/boreholes/borehole_file.h"
 #include "tin/tin_file.h"
@@ -229,7 +230,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         case kFileTypeModflowSuper:
             if (!daFileHooks.mfReadModelWithFilename) return daiReportNoReader(name, "MODFLOW super");
             file.reset();
-            if (daDeleteHooks.mfDeleteModel) daDeleteHooks.mfDeleteModel();
+            mfDeleteModel();
             daFileHooks.mfReadModelWithFilename(path);
             return 0;
         case kFileTypeTransportSuper:

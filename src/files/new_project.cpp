@@ -23,6 +23,7 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/modflow/modflow_packages.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
@@ -129,7 +130,7 @@ void daDelete2DGrid() {
 
 void daDelete3DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 3);
-    daiCall(daDeleteHooks.mfDeleteModel);
+    mfDeleteModel();
     daiCall(daDeleteHooks.mpDeleteModel);
     daiCall(daDeleteHooks.mtDeleteModel);
     fnClearInactiveValues();

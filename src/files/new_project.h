@@ -20,7 +20,6 @@ struct DaDeleteHooks {
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
     void (*fwDeleteModel)() = nullptr;
     void (*fwDeleteAllReaches)() = nullptr;
-    void (*mfDeleteModel)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
     void (*mtDeleteModel)() = nullptr;
     void (*ptDeleteGridParticleSets)() = nullptr;

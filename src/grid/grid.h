@@ -17,12 +17,17 @@
 struct Material;
 struct MaterialZone;
 
+struct ModflowCellValues;
+struct Mt3dCellValues;
+struct ModpathCellValues;
+
 // The model values hung on a grid cell: one heap block per model, each
-// present or none, all freed with std::free.
+// present or none, all freed with std::free (the transport block's species
+// array too).
 struct CellModelData {
-    void* modflow;
-    void* mt3d;
-    void* modpath;
+    ModflowCellValues* modflowValues;
+    Mt3dCellValues* transportValues;
+    ModpathCellValues* particleValues;
 };
 
 struct GridCell {
@@ -141,6 +146,9 @@ int gdGet2DGridDimensions(int* ni, int* nj);
 void gdGet3DGridDimensions(int* ni, int* nj, int* nk);
 // Cells ni x nj x nk and nodes (ni + 1) x (nj + 1) x (nk + 1) of the 3D grid.
 void gdGet3DGridCellAndNodeCounts(int* cells, int* nodes);
+// The 3D grid's cell at 1-based (i, j, k); null outside the grid or when it
+// has no cells.
+GridCell* gdGet3DGridCell(int i, int j, int k);
 
 int gdGet2DGridNodeId(int i, int j, int codeI, int codeJ);
 int gdGet2DGridCellId(int i, int j, int codeI, int codeJ);

@@ -187,7 +187,7 @@ void readAll(const char* file, StMode mode) {
     read(stMt3dBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(mfSaveDirectory);
-        mfReadIunitDefaults(file);
+        mfReadIUNITSetUp(file);
     }
     mfReadDisplayDefaults(file);
     if (fresh) GS_CALL_HOOK(mfReadCheckDefaults, file);

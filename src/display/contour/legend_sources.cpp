@@ -170,7 +170,7 @@ DataSet* cnGetScalarLegendSource(char* title, int size, BYTE* modflowLayer, BYTE
         const char* fixed = nullptr;
         if (g.layerContouringOption == 0) {
             fold.take(gd3DGrid.scalarDataSets.active);
-        } else if (g.layerContouringOption == 1 && mfModelExists) {
+        } else if (g.layerContouringOption == 1 && modflowPresent) {
             fixed = modflowLayerTitle(mfDisplay.layerContourValue);
             if (fixed && modflowLayer) *modflowLayer = 1;
         } else if (g.layerContouringOption == 2 && mpModelExists) {

@@ -37,7 +37,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 24 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 23 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 35 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -157,7 +157,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
-        ENTRY(daDeleteHooks, mfDeleteModel),
         ENTRY(daDeleteHooks, mpDeleteModel),
         ENTRY(daDeleteHooks, mtDeleteModel),
         ENTRY(daDeleteHooks, ptDeleteGridParticleSets),
@@ -212,7 +211,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
-        ENTRY(fnRefreshHooks, mfModelExists),
+        ENTRY(fnRefreshHooks, modflowPresent),
         ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
         ENTRY(fnRefreshHooks, cellIbound),

@@ -138,7 +138,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteModel",
     "daDeleteHooks.fwDeleteAllReaches",
-    "daDeleteHooks.mfDeleteModel",
     "daDeleteHooks.mpDeleteModel",
     "daDeleteHooks.mtDeleteModel",
     "daDeleteHooks.ptDeleteGridParticleSets",
@@ -196,7 +195,7 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
     "fnRefreshHooks.mcGetContourDataRange",
-    "fnRefreshHooks.mfModelExists",
+    "fnRefreshHooks.modflowPresent",
     "fnRefreshHooks.mtModelExists",
     "fnRefreshHooks.mtActiveByIcbund",
     "fnRefreshHooks.cellIbound",
