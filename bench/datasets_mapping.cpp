@@ -1,8 +1,7 @@
 // Values carried from the data sets onto what is drawn: a step of a
-// cell-centred 200 x 200 x 60 grid loaded onto its nodes (the record pools
-// hold at most 2.5 million cells, so this is the largest such grid; the
-// rate per cell scales the time to bigger ones), and a cross section of
-// 100,000 vertices mapped through a tetrahedral mesh of a million elements.
+// cell-centred 200 x 200 x 250 grid (ten million cells) loaded onto its
+// nodes, and a cross section of 100,000 vertices mapped through a
+// tetrahedral mesh of a million elements.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -71,7 +70,7 @@ DataSet* oneStep(DataSetList* list, const std::vector<float>& values, int object
 }
 
 void BM_LoadCellCentredGridStep(benchmark::State& state) {
-    constexpr int nx = 200, ny = 200, nz = 60;
+    constexpr int nx = 200, ny = 200, nz = 250;
     ScratchFolder scratch;
     gd3DGrid = GridHeader{};
     gd3DGrid.type = 1;

@@ -1,8 +1,7 @@
 // Writing and reading the card files of a 2D mesh of 1,000,000 nodes and
-// about 2,000,000 triangles, and of a 200 x 200 x 62 3D grid whose cells
-// carry materials, activity and visibility (so every block is written): the
-// grid cell pool holds at most 2,500,000 cells, so the grid is as deep as
-// the pool allows.
+// about 2,000,000 triangles, and of a 200 x 200 x 250 3D grid (ten million
+// cells) whose cells carry materials, activity and visibility (so every
+// block is written).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -114,8 +113,8 @@ std::string gridFile() {
     static std::string path;
     if (!path.empty()) return path;
     gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3, gd3DGrid.type = 1;
-    if (!fdBuildUnitGrid(200, 200, 62)) return path;
-    const long cells = 200L * 200 * 62;
+    if (!fdBuildUnitGrid(200, 200, 250)) return path;
+    const long cells = 200L * 200 * 250;
     std::uint8_t created = 0;
     Material* materials[3] = {mlGetMaterialById(1, &created), mlGetMaterialById(2, &created),
                               mlGetMaterialById(3, &created)};

@@ -9,6 +9,7 @@
 #include "datasets/dataset.h"
 #include "display/contour/contour_dialogs.h"
 #include "display/vector/arrows.h"
+#include "grid/convert/grid_to_2d.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
@@ -65,12 +66,12 @@ bool fniHookFilled(int command) {
         case gdcFringeOpts:
         case gdcLabelOpts:
         case gdcRampOpts:
-        case gdcVectorOpts: return true;
+        case gdcVectorOpts:
+        case gdc3DTo2D: return true;
         case gdcCrossSectionOpts: return h.xsCrossSectionOptionsDialog != nullptr;
         case gdcIsoOpts: return h.isIsoSurfaceOptions != nullptr;
         case gdcIsoVolumes: return h.isIsoSurfaceVolumesDialog != nullptr;
         case gdcFilmLoop: return h.flFilmLoopDialog != nullptr;
-        case gdc3DTo2D: return h.fd3DGridDataTo2DGridDialog != nullptr;
         case gdcParticles: return h.ptParticlesPathsDialog != nullptr;
         default: return false;
     }
@@ -279,7 +280,7 @@ void fniDoDataMenu(int menuIndex, int item) {
             int ni = 0, nj = 0, nk = 0, cells = 0, nodes = 0;
             gdGet3DGridDimensions(&ni, &nj, &nk);
             gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-            if (ni > 0 && cells > 0) h.fd3DGridDataTo2DGridDialog();
+            if (ni > 0 && cells > 0) fdConvert3DDataSetTo2D();
             break;
         }
         case gdcParticles: h.ptParticlesPathsDialog(); break;

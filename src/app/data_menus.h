@@ -9,7 +9,6 @@ struct GsDataMenuHooks {
     void (*isIsoSurfaceOptions)() = nullptr;
     void (*isIsoSurfaceVolumesDialog)() = nullptr;
     void (*flFilmLoopDialog)() = nullptr;
-    void (*fd3DGridDataTo2DGridDialog)() = nullptr;
     void (*ptParticlesPathsDialog)() = nullptr;
 };
 extern GsDataMenuHooks gsDataMenuHooks;

@@ -2,11 +2,11 @@
 
 #include "app/shell.h"
 #include "app/shell_options.h"
+#include "datasets/dataset.h"
 #include "geology/borehole.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
-#include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -144,52 +144,47 @@ void gsDeleteSelection() {
     for (int e = 0; e < GS_DELETE_EXTRA_COUNT; ++e)
         if (gsExtraHasSelection(e)) gsDeleteHooks.extras[e].remove();
     gsStorePendingElevationEdits();
+    maRefreshStaleElevationFunctions();
     seClearAllSelections(1);
     tkRequestRedraw(0);
 }
 
 void gsUpdateElevationDataSets() {
-    GsDeleteHooks& h = gsDeleteHooks;
     for (Tin* tin = tnFirstTin; tin; tin = tin->next) {
         VertexList& v = tin->vertices;
         if (!v.elevationsEdited || !v.first) continue;
         vrBuildVertexElevationFunction(&v);
         v.elevationsEdited = 0;
     }
-    struct Mesh {
-        int is3D, kind;
-    };
-    for (Mesh m : {Mesh{0, 6}, Mesh{1, 9}}) {
-        NodeList* nodes = rdHooks.meshNodeList ? rdHooks.meshNodeList(m.is3D) : nullptr;
-        if (!nodes || !nodes->elevationsEdited || !nodes->first) continue;
-        if (!h.buildMeshNodeElevations) {
-            rdNoteEmptyHook("buildMeshNodeElevations");
-            continue;
-        }
-        h.buildMeshNodeElevations(m.kind);
-        nodes->elevationsEdited = 0;
-    }
-    struct Grid {
+    int cells2D = 0, nodes2D = 0, ni = 0, nj = 0, nk = 0;
+    gdGet2DGridCellAndNodeCounts(&cells2D, &nodes2D);
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    struct Edited {
+        NodeList* nodes;
         GridHeader* grid;
+        bool present;
         int kind;
     };
-    for (Grid g : {Grid{&gd2DGrid, 7}, Grid{&gd3DGrid, 10}}) {
-        int cells = 0, nodes = 0;
-        if (g.kind == 7) {
-            gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-        } else {
-            int ni = 0, nj = 0, nk = 0;
-            gdGet3DGridDimensions(&ni, &nj, &nk);
-            cells = ni * nj * nk;
-        }
-        if (!g.grid->elevationsEdited || cells <= 0) continue;
-        if (!h.buildGridNodeElevations) {
-            rdNoteEmptyHook("buildGridNodeElevations");
-            continue;
-        }
-        h.buildGridNodeElevations(g.kind);
-        g.grid->elevationsEdited = 0;
+    for (const Edited e : {Edited{&me2DMesh.nodes, nullptr, me2DMesh.nodes.first != nullptr, 6},
+                           Edited{nullptr, &gd2DGrid, gd2DGrid.cells && cells2D > 0, 7},
+                           Edited{&me3DMesh.nodes, nullptr, me3DMesh.nodes.first != nullptr, 9},
+                           Edited{nullptr, &gd3DGrid, gd3DGrid.cells && ni > 0 && nj > 0 && nk > 0, 10}}) {
+        std::uint8_t& edited = e.nodes ? e.nodes->elevationsEdited : e.grid->elevationsEdited;
+        if (!edited || !e.present) continue;
+        if (e.nodes)
+            noBuildNodeElevationFunction(e.nodes, e.kind);
+        else
+            noBuildGridNodeElevationFunction(e.grid, e.kind);
+        edited = 0;
     }
+}
+
+void maRefreshStaleElevationFunctions() {
+    // A TIN's elevation rebuild lowers the flag: it is read first.
+    const bool raised = fnDataSetsChanged != 0;
+    tnRefreshStaleElevations();
+    if (raised) gnRefreshStaleDataSets();
+    fnDataSetsChanged = 0;
 }
 
 void gsStorePendingElevationEdits() {

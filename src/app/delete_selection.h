@@ -79,11 +79,6 @@ struct GsDeleteHooks {
     GsExtraDeleteRow extras[GS_DELETE_EXTRA_COUNT];
     // The nearest-vertex search's cached start triangle.
     void (*clearNearestVertexCache)() = nullptr;
-    // Rebuild the "elevation" data set from the edited z values of a TIN's
-    // vertices, of the 2D (6) or 3D (9) mesh nodes, of the 2D (7) or 3D
-    // (10) grid nodes.
-    void (*buildMeshNodeElevations)(int objectKind) = nullptr;
-    void (*buildGridNodeElevations)(int objectKind) = nullptr;
 };
 
 extern GsDeleteHooks gsDeleteHooks;

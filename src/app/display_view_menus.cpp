@@ -6,6 +6,7 @@
 #include "app/shell_services.h"
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
+#include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
 #include "render/scene/legends.h"
 #include "render/scene/drawing_grid.h"
@@ -24,9 +25,7 @@ namespace {
 
 void resetRefreshButton() { gsSetPaletteBitmap(47, 149); }
 
-void invalidateGridDisplayLists() {
-    if (gsSharedMenuHooks.invalidateGridDisplayLists) gsSharedMenuHooks.invalidateGridDisplayLists();
-}
+void invalidateGridDisplayLists() { gd3DGridDisplayValid = 0; }
 
 void frameAndRedraw() {
     vwFrameImage();

@@ -46,7 +46,7 @@ int rememberedHeight = 0;
 // The current module's own menus, on every pass, after the elevation data
 // sets that went stale are rebuilt.
 void gsiUpdateModuleMenus() {
-    tnRefreshStaleElevations();
+    maRefreshStaleElevationFunctions();
     if (currentModule == MODULE_TIN) {
         tnUpdateBuildTinMenu();
         tnUpdateModifyTinMenu();

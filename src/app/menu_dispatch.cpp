@@ -428,6 +428,10 @@ constexpr Popup kModulePopups[10][5] = {
 // The module handler: File with the quit flag, the other popups with the
 // item alone; an index without a popup does nothing.
 void doModuleMenu(int menuIndex, BYTE* quitFlag, int menu, int item) {
+    // The File and Display menus and the menus of the mesh and grid modules
+    // work on elevation data sets that match their objects.
+    const bool meshOrGrid = menuIndex == 3 || menuIndex == 4 || menuIndex == 6 || menuIndex == 7;
+    if (menu == 0 || menu == 2 || (menu >= 4 && meshOrGrid)) maRefreshStaleElevationFunctions();
     if (menu == 0) {
         gsiDoFileMenu(item, quitFlag);
         return;

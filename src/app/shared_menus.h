@@ -22,8 +22,6 @@ struct GsSharedMenuHooks {
     // as by its Done button.
     int (*openModelChecker)() = nullptr;
     void (*closeModelChecker)() = nullptr;
-    // The 3D grid's display lists marked for rebuilding.
-    void (*invalidateGridDisplayLists)() = nullptr;
     // The shaded renderer's cached scene marked out of date.
     void (*invalidateShadedScene)() = nullptr;
 };

@@ -133,6 +133,12 @@ void gsUpdateViewMenus(BYTE automatic);
 
 void gsRedrawGraphicsWindow(int window);
 void gsFreeAllData();
+// The refresh of stale elevation data sets that the main loop runs on each
+// pass, the File, Display, mesh and grid menus before their commands and
+// the Delete command after its work: every TIN's stale elevation data set,
+// and, while the program-wide elevation-rebuild flag is raised, those of
+// the meshes and grids; the flag is cleared.
+void maRefreshStaleElevationFunctions();
 // The resize rule of the graphics window: keeps the left and top edges of
 // the view window and its scale. A zero remembered size leaves it alone.
 void gsResizeViewWindow(int newWidth, int newHeight);

@@ -49,10 +49,7 @@ bool daiWriteFloats(std::FILE* file, const float* values, std::size_t count) {
     }
 }
 
-void daiWriteFailed(const char* text) {
-    tkBeep();
-    gnMessage(mkStop, text);
-}
+int quietCardFailures = 0;
 
 const char* const kInfoNotStored =
     "Error writing to binary data set file. Data set info not stored! (Check permissions or disk space on current "
@@ -61,7 +58,7 @@ const char* const kInfoNotStored =
 std::int64_t daiWriteInfo(int card, int valueCount, int cellCount, int objectId, int vecType, const char* name,
                           std::FILE* file) {
     if (!file || std::fseek(file, 0, SEEK_END) != 0) {
-        daiWriteFailed(kInfoNotStored);
+        fniCardWriteFailed(kInfoNotStored);
         return 0;
     }
     const std::int64_t start = ftello(file);
@@ -76,7 +73,7 @@ std::int64_t daiWriteInfo(int card, int valueCount, int cellCount, int objectId,
     ok = ok && daiWriteInt32(file, 170) && daiWriteInt32(file, valueCount) && daiWriteInt32(file, 180) &&
          daiWriteInt32(file, cellCount) && daiWriteInt32(file, 190) && std::fwrite(field, 1, 40, file) == 40;
     if (!ok) {
-        daiWriteFailed(kInfoNotStored);
+        fniCardWriteFailed(kInfoNotStored);
         return 0;
     }
     return start;
@@ -86,7 +83,7 @@ std::int64_t daiWriteStep(int valueCount, int flagCount, const std::uint8_t* fla
                           double time, std::FILE* file, const char* failure) {
     if (!file || !values || valueCount < 0 || flagCount < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
         !daiWriteInt32(file, 200)) {
-        daiWriteFailed(failure);
+        fniCardWriteFailed(failure);
         return 0;
     }
     const std::int64_t offset = ftello(file);
@@ -96,7 +93,7 @@ std::int64_t daiWriteStep(int valueCount, int flagCount, const std::uint8_t* fla
         ok = std::fwrite(flags, 1, static_cast<std::size_t>(flagCount), file) == static_cast<std::size_t>(flagCount);
     ok = ok && daiWriteFloats(file, values, static_cast<std::size_t>(valueCount) * static_cast<std::size_t>(width));
     if (!ok) {
-        daiWriteFailed(failure);
+        fniCardWriteFailed(failure);
         return 0;
     }
     return offset;
@@ -104,21 +101,35 @@ std::int64_t daiWriteStep(int valueCount, int flagCount, const std::uint8_t* fla
 
 }  // namespace
 
-std::FILE* fnInitializeBinaryFile(int version, int objectKind, const char* path) {
-    std::FILE* file = path ? std::fopen(path, "w+b") : nullptr;
+void fniCardWriteFailed(const char* text) {
+    if (quietCardFailures > 0) return;
+    tkBeep();
+    gnMessage(mkStop, text);
+}
+
+FnCardFailuresToCaller::FnCardFailuresToCaller() { ++quietCardFailures; }
+FnCardFailuresToCaller::~FnCardFailuresToCaller() { --quietCardFailures; }
+
+bool fnWriteBinaryFileHeader(std::FILE* file, int version, int objectKind, const char* path) {
     bool ok = file != nullptr;
     const std::int32_t words[7] = {version, 100, objectKind, 110, 4, 120, 1};
     for (std::int32_t w : words) ok = ok && daiWriteInt32(file, w);
-    if (!ok) {
-        if (file) std::fclose(file);
-        tkBeep();
-        gnMessage(mkStop, gnFormatText("Couldn't initialize binary file, %s for writing. (Check permissions or disk "
-                                       "space on current device)",
-                                       path ? path : "")
-                              .c_str());
-        return nullptr;
-    }
-    return file;
+    if (ok) return true;
+    tkBeep();
+    gnMessage(mkStop, gnFormatText("Couldn't initialize binary file, %s for writing. (Check permissions or disk "
+                                   "space on current device)",
+                                   path ? path : "")
+                          .c_str());
+    return false;
+}
+
+std::FILE* fnInitializeBinaryFile(int version, int objectKind, const char* path) {
+    // The program's own storage file, just named and empty: written where it
+    // is, since nothing in it can be lost.
+    std::FILE* file = path ? std::fopen(path, "w+b") : nullptr;
+    if (fnWriteBinaryFileHeader(file, version, objectKind, path)) return file;
+    if (file) std::fclose(file);
+    return nullptr;
 }
 
 std::int64_t fnWriteScalarInfoToBinaryFile(int valueCount, int cellCount, int objectId, const char* name,

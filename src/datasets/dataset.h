@@ -81,10 +81,6 @@ struct FnObjectHooks {
     NodeList* (*meshNodeList)(int module) = nullptr;        // 6 the 2D mesh, 9 the 3D mesh
     ElementList* (*meshElementList)(int module) = nullptr;  // 6 or 9
     int (*boreholeSampleCount)() = nullptr;
-    // The 2D mesh's display lists are out of date after its z changed.
-    void (*meshDisplayChanged)(int module) = nullptr;
-    // The 2D grid's display lists are out of date after its elevations changed.
-    void (*gridDisplayChanged)(int module) = nullptr;
 };
 extern FnObjectHooks fnObjectHooks;
 
@@ -135,8 +131,23 @@ struct DaBinaryHeader {
 };
 
 // Creates (truncates) the file and writes the 28-byte header with sizefloat
-// 4 and sizeflag 1. Null after the message.
+// 4 and sizeflag 1. Null after the message. For the program's own storage
+// files; a save of the user's goes through fnWriteBinaryFileHeader.
 std::FILE* fnInitializeBinaryFile(int version, int objectKind, const char* path);
+// The same header at the start of a file the caller opened for path; false
+// after the same message.
+bool fnWriteBinaryFileHeader(std::FILE* file, int version, int objectKind, const char* path);
+// Tells the user that a card of a binary file could not be written: a beep
+// and the Stop text. Quiet while an FnCardFailuresToCaller lives: a save of
+// the user's file tells of a failed write once, naming the file and why.
+void fniCardWriteFailed(const char* text);
+class FnCardFailuresToCaller {
+public:
+    FnCardFailuresToCaller();
+    ~FnCardFailuresToCaller();
+    FnCardFailuresToCaller(const FnCardFailuresToCaller&) = delete;
+    FnCardFailuresToCaller& operator=(const FnCardFailuresToCaller&) = delete;
+};
 // Appends a scalar data set's info cards (130, 160 when objectId is not 0,
 // 170, 180, 190). Names of 40 or more characters are written cut to 39; the
 // caller's name is left alone. Returns the position of card 130, 0 on failure.
@@ -202,6 +213,26 @@ void fnNewFunctionToScalarList(DataSetList* list, int module, const char* name, 
 void fnGetObjectKindAndId(int module, int* objectKind, int* objectId);
 
 // ---- Elevation data sets -------------------------------------------------------------
+
+// The program-wide elevation-rebuild flag: raised whenever a TIN's, mesh's
+// or grid's node set or node elevations change (with that object's own
+// stale flag), cleared once the stale elevation data sets were rebuilt.
+extern std::uint8_t fnDataSetsChanged;
+
+// The display lists of the mesh (module 6 or 9) or of the grid (7 or 10)
+// are out of date after its values or elevations changed: they are rebuilt
+// at the next redraw.
+void fnMeshDisplayChanged(int module);
+void fnGridDisplayChanged(int module);
+
+// Rebuilds the grid's elevation data set (module 7 or 10) when its stale
+// flag is set, and clears the flag.
+void noRefreshStaleGridElevations(GridHeader* grid, int module);
+
+// Rebuilds the elevation data set of the 2D mesh, the 2D grid, the 3D mesh
+// and the 3D grid, in this order, where the object's stale flag is set and
+// it has nodes or cells, and clears that flag.
+void gnRefreshStaleDataSets();
 
 // Build or refresh the mapped elevation data set; false on success, true
 // on failure (after the message).

@@ -11,6 +11,7 @@
 #include "datasets/dataset_objects.h"
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
+#include "platform/system/atomic_file.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -53,24 +54,27 @@ bool putName(std::FILE* f, const char* name) {
 std::int64_t timeCard(std::FILE* file, int card, double time, const char* failure) {
     const long at = std::ftell(file);
     if (at >= 0 && putInt32(file, card) && putFloat32(file, static_cast<float>(time))) return at;
-    tkBeep();
-    gnMessage(mkStop, failure);
+    fniCardWriteFailed(failure);
     return 0;
 }
 
-enum class Outcome { ok, readFailed };
+// readFailed: a step could not be fetched; writeFailed: a card could not
+// be written (each after its own message).
+enum class Outcome { ok, readFailed, writeFailed };
 
-// One data set's cards: info, ACTTS/MAPTS when asked, its steps, 210.
+// One data set's cards: info, ACTTS/MAPTS when asked, its steps, 210. Stops
+// at the first card that could not be written.
 Outcome writeDataSet(std::FILE* file, const FnDataSetObject& object, DataSet* d, bool vector, bool allSteps,
                      bool actts, bool mapts) {
     const std::string name = fniSaveName(d);
-    if (vector)
-        fnWriteVectorInfoToBinaryFile(object.valueCount, object.cellCount, object.id, d->vecType, name.c_str(), file);
-    else
-        fnWriteScalarInfoToBinaryFile(object.valueCount, object.cellCount, object.id, name.c_str(), file);
+    const std::int64_t info =
+        vector ? fnWriteVectorInfoToBinaryFile(object.valueCount, object.cellCount, object.id, d->vecType,
+                                               name.c_str(), file)
+               : fnWriteScalarInfoToBinaryFile(object.valueCount, object.cellCount, object.id, name.c_str(), file);
+    if (info == 0) return Outcome::writeFailed;
     const double activeTime = d->activeTimeStep ? d->activeTimeStep->time : 0.0;
-    if (actts) fnWriteActiveTimeStepCard(file, activeTime);
-    if (mapts && !vector) fnWriteMappedTimeStepCard(file, activeTime);
+    if (actts && fnWriteActiveTimeStepCard(file, activeTime) == 0) return Outcome::writeFailed;
+    if (mapts && !vector && fnWriteMappedTimeStepCard(file, activeTime) == 0) return Outcome::writeFailed;
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
     for (DataSetTimeStep* s = d->timeSteps; s; s = s->next) {
@@ -82,29 +86,50 @@ Outcome writeDataSet(std::FILE* file, const FnDataSetObject& object, DataSet* d,
         if (!ok) return Outcome::readFailed;
         const std::uint8_t* f = flags.empty() ? nullptr : flags.data();
         const int flagCount = flags.empty() ? 0 : static_cast<int>(flags.size());
-        if (vector)
-            fnWriteVectorTimeStepToBinaryFile(object.valueCount, flagCount, f, values.data(), s->time, file);
-        else
-            fnWriteScalarTimeStepToBinaryFile(object.valueCount, flagCount, f, values.data(), s->time, file);
-        if (!vector && s->variograms) fnWriteVariogramsToBinaryFile(file, s->variograms);
+        const std::int64_t at =
+            vector ? fnWriteVectorTimeStepToBinaryFile(object.valueCount, flagCount, f, values.data(), s->time, file)
+                   : fnWriteScalarTimeStepToBinaryFile(object.valueCount, flagCount, f, values.data(), s->time, file);
+        if (at == 0) return Outcome::writeFailed;
+        if (!vector && s->variograms && !fnWriteVariogramsToBinaryFile(file, s->variograms))
+            return Outcome::writeFailed;
     }
-    fnWriteEndOfFunctionCard(file);
-    return Outcome::ok;
+    return fnWriteEndOfFunctionCard(file) ? Outcome::ok : Outcome::writeFailed;
 }
 
 Outcome writeLists(std::FILE* file, const FnDataSetObject& object, int selector, bool marks) {
     if (selector != dskVector)
         for (DataSet* d = object.scalars->first; d; d = d->next) {
             if (d->vecType == 1) continue;  // magnitudes are made again on reading
-            if (writeDataSet(file, object, d, false, true, marks && d == object.scalars->active,
-                             marks && d == object.scalars->mapped) != Outcome::ok)
-                return Outcome::readFailed;
+            const Outcome o = writeDataSet(file, object, d, false, true, marks && d == object.scalars->active,
+                                           marks && d == object.scalars->mapped);
+            if (o != Outcome::ok) return o;
         }
     if (selector != dskScalar)
-        for (DataSet* d = object.vectors->first; d; d = d->next)
-            if (writeDataSet(file, object, d, true, true, marks && d == object.vectors->active, false) != Outcome::ok)
-                return Outcome::readFailed;
+        for (DataSet* d = object.vectors->first; d; d = d->next) {
+            const Outcome o = writeDataSet(file, object, d, true, true, marks && d == object.vectors->active, false);
+            if (o != Outcome::ok) return o;
+        }
     return Outcome::ok;
+}
+
+// The new file of a save, beside path, with its header; false after the
+// message (nothing on disk changed).
+bool beginSave(PlatformAtomicFile& out, const char* path, int kind) {
+    const bool opened = out.open(path ? path : "");
+    if (fnWriteBinaryFileHeader(opened ? out.file() : nullptr, 3000, kind, path)) return true;
+    out.discard();
+    return false;
+}
+
+// Puts a save's file in place when everything was written; a save that
+// stopped leaves the old file. True when the new file is in place.
+bool finishSave(PlatformAtomicFile& out, Outcome outcome) {
+    if (outcome == Outcome::readFailed) {
+        out.discard();
+        return false;
+    }
+    if (outcome == Outcome::writeFailed) out.fail(0);
+    return gnCommitSave(out);
 }
 
 }  // namespace
@@ -119,9 +144,8 @@ std::int64_t fnWriteMappedTimeStepCard(std::FILE* file, double time) {
 
 bool fnWriteEndOfFunctionCard(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) == 0 && putInt32(file, 210)) return true;
-    tkBeep();
-    gnMessage(mkStop, "Error writing to binary data set file. Data set info not stored! (Check permissions or disk "
-                      "space on current device)");
+    fniCardWriteFailed("Error writing to binary data set file. Data set info not stored! (Check permissions or "
+                       "disk space on current device)");
     return false;
 }
 
@@ -151,56 +175,57 @@ bool fnWriteVariogramsToBinaryFile(std::FILE* file, const KrigingData* data) {
     }
     ok = ok && putInt32(file, 435);
     if (!ok) {
-        tkBeep();
-        gnMessage(mkStop, "Error writing to binary data set file. Scalar info not stored! (Check permissions or disk "
-                          "space on current device)");
+        fniCardWriteFailed("Error writing to binary data set file. Scalar info not stored! (Check permissions or "
+                           "disk space on current device)");
     }
     return ok;
 }
 
-void fnWriteFunctionToBinaryFile(const char* path, DataSet* dataSet, int kind, int selector, bool allSteps) {
+bool fnWriteFunctionToBinaryFile(const char* path, DataSet* dataSet, int kind, int selector, bool allSteps) {
     BusyCursor busy;
     const FnDataSetObject object = fnDataSetObjectOfKind(kind);
     if (!dataSet) {
         tkBeep();
         gnMessage(mkWarning, "No data currently defined");
-        return;
+        return false;
     }
-    if (!fnReleaseFunctionFiles(path)) return;
-    std::FILE* file = fnInitializeBinaryFile(3000, kind, path);
-    if (!file) return;
-    writeDataSet(file, object, dataSet, selector == dskVector, allSteps, false, false);
-    std::fclose(file);
+    if (!fnReleaseFunctionFiles(path)) return false;
+    PlatformAtomicFile out;
+    if (!beginSave(out, path, kind)) return false;
+    const FnCardFailuresToCaller toldBySave;
+    return finishSave(out, writeDataSet(out.file(), object, dataSet, selector == dskVector, allSteps, false, false));
 }
 
-void fnWriteObjectFunctionsToBinaryFile(const char* path, int kind, int selector) {
+bool fnWriteObjectFunctionsToBinaryFile(const char* path, int kind, int selector) {
     BusyCursor busy;
     fniOfferEditedElevations(kind);
     const FnDataSetObject object = fnDataSetObjectOfKind(kind);
     if (!object.exists() || (!object.scalars->first && !object.vectors->first)) {
         tkBeep();
         gnMessage(mkWarning, "No scalar data currently defined");
-        return;
+        return false;
     }
-    if (!fnReleaseFunctionFiles(path)) return;
-    std::FILE* file = fnInitializeBinaryFile(3000, kind, path);
-    if (!file) return;
-    const Outcome outcome = writeLists(file, object, selector, true);
-    std::fclose(file);
-    if (outcome != Outcome::ok) fniRemovePartialFile(path);
+    if (!fnReleaseFunctionFiles(path)) return false;
+    PlatformAtomicFile out;
+    if (!beginSave(out, path, kind)) return false;
+    const FnCardFailuresToCaller toldBySave;
+    return finishSave(out, writeLists(out.file(), object, selector, true));
 }
 
-void fnWriteAllObjectsFunctionsToBinaryFile(const char* path, int kind, int selector) {
+bool fnWriteAllObjectsFunctionsToBinaryFile(const char* path, int kind, int selector) {
     BusyCursor busy;
     if (kind == dokTin) fniOfferEditedElevations(kind);
-    if (!fnReleaseFunctionFiles(path)) return;
-    std::FILE* file = fnInitializeBinaryFile(3000, kind, path);
-    if (!file) return;
+    if (!fnReleaseFunctionFiles(path)) return false;
+    PlatformAtomicFile out;
+    if (!beginSave(out, path, kind)) return false;
+    const FnCardFailuresToCaller toldBySave;
     const FnDataSetObject active = fnDataSetObjectOfKind(kind);
     const std::vector<FnDataSetObject> objects = fnDataSetObjectsOfKind(kind);
+    Outcome outcome = Outcome::ok;
     for (const FnDataSetObject& object : objects) {
         const bool marks = active.exists() && active.scalars == object.scalars;
-        if (writeLists(file, object, selector, marks) != Outcome::ok) break;
+        outcome = writeLists(out.file(), object, selector, marks);
+        if (outcome != Outcome::ok) break;
     }
-    std::fclose(file);
+    return finishSave(out, outcome);
 }

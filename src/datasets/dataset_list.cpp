@@ -15,6 +15,7 @@
 #include "toolkit/services/standard_dialogs.h"
 
 FnDataSetHooks fnHooks;
+std::uint8_t fnDataSetsChanged = 0;
 FnObjectHooks fnObjectHooks;
 
 namespace {

@@ -1,5 +1,5 @@
 // What the text and binary data set writers share: the edited-elevation
-// questions, the saved name, and moving aside a file read in place.
+// questions, the saved name, and releasing a file data sets read in place.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,25 +126,32 @@ bool copyFile(const std::string& from, const std::string& to) {
 bool fnMoveFunctionFileToTemp(DataSet* dataSet, std::string& out) {
     out.clear();
     const std::string& from = dataSet->fileName;
+    // The data sets get a name of their own for the file as it is, and the
+    // file stays at its name: a save replaces it only once the new file is
+    // whole, so a save that fails loses nothing. A second link costs no
+    // copy; it must be in the file's own folder (file system).
     std::string directory;
     const std::size_t slash = from.find_last_of('/');
     directory = slash == std::string::npos ? "./" : from.substr(0, slash + 1);
-    // A unique name beside the file: a rename there never crosses file systems.
-    std::string pattern = directory + "zuvXXXXXX.tmp";
-    const int fd = ::mkstemps(pattern.data(), 4);
-    if (fd >= 0) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string pattern = directory + "zuvXXXXXX.tmp";
+        const int fd = ::mkstemps(pattern.data(), 4);
+        if (fd < 0) break;
         ::close(fd);
-        if (std::rename(from.c_str(), pattern.c_str()) == 0) {
+        // The name was ours a moment ago; should another take it meanwhile,
+        // the link fails and another name is tried.
+        std::remove(pattern.c_str());
+        if (::link(from.c_str(), pattern.c_str()) == 0) {
             out = pattern;
             return true;
         }
-        std::remove(pattern.c_str());
+        if (errno != EEXIST) break;
     }
-    // The folder is not writable: a copy in the temporary directory, then
-    // the original goes.
+    // No second link there (a read-only folder, a file system without
+    // links): a copy in the temporary directory.
     std::string scratch;
     if (!daMakeTempFilePath("tmp", scratch)) return false;
-    if (copyFile(from, scratch) && std::remove(from.c_str()) == 0) {
+    if (copyFile(from, scratch)) {
         out = scratch;
         return true;
     }
@@ -186,11 +193,4 @@ bool fnFileUsedByOtherDataSet(const DataSet* dataSet) {
         for (const DataSet* d = list->first; d; d = d->next)
             if (d != dataSet && d->fileName == dataSet->fileName) return true;
     return false;
-}
-
-void fniRemovePartialFile(const char* path) {
-    // Only a plain file the writer made goes; a device or pipe named as
-    // the target is never unlinked.
-    struct stat st;
-    if (path && ::lstat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
 }

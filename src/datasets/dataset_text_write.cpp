@@ -10,6 +10,7 @@
 #include "datasets/dataset_objects.h"
 #include "files/dataset_files.h"
 #include "interp/scatter/scatter.h"
+#include "platform/system/atomic_file.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -21,30 +22,29 @@ struct BusyCursor {
     ~BusyCursor() { gnBusyCursor(0); }
 };
 
-// An open text file whose every write is checked; a file that failed is
-// deleted on close.
+// A text file written beside the one it replaces, whose every write is
+// checked; the old file is replaced only when all of it was written.
 class TextOut {
 public:
-    explicit TextOut(const char* path) : path_(path), file_(std::fopen(path, "w")) {}
-    ~TextOut() { abandon(); }
-    bool opened() const { return file_ != nullptr; }
-    std::FILE* file() { return file_; }
+    explicit TextOut(const char* path) : out_(path ? path : "") {}
+    bool opened() const { return out_.isOpen(); }
+    std::FILE* file() { return out_.file(); }
     void line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        if (!file_ || failed_) return;
+        if (!opened() || failed_) return;
         va_list args;
         va_start(args, format);
-        if (std::vfprintf(file_, format, args) < 0) failed_ = true;
+        if (std::vfprintf(out_.file(), format, args) < 0) failed_ = true;
         va_end(args);
     }
     // Values in "%1.8e" form, one line each (groups of `width` on a line),
     // formatted in blocks: a million-value step is the common case.
     void values(const std::vector<float>& v, int width) {
-        if (!file_ || failed_) return;
+        if (!opened() || failed_) return;
         char block[1 << 16];
         std::size_t used = 0;
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (used > sizeof block - 64) {
-                if (std::fwrite(block, 1, used, file_) != used) failed_ = true;
+                if (std::fwrite(block, 1, used, out_.file()) != used) failed_ = true;
                 used = 0;
             }
             const auto r = std::to_chars(block + used, block + sizeof block - 2, static_cast<double>(v[i]),
@@ -52,35 +52,25 @@ public:
             used = static_cast<std::size_t>(r.ptr - block);
             block[used++] = (i + 1) % static_cast<std::size_t>(width) == 0 ? '\n' : ' ';
         }
-        if (used && std::fwrite(block, 1, used, file_) != used) failed_ = true;
+        if (used && std::fwrite(block, 1, used, out_.file()) != used) failed_ = true;
     }
     void fail() { failed_ = true; }
     bool failed() const { return failed_; }
-    // Closes the file; false (after the Stop) when anything was not written.
+    // Puts the file in place; false (after the Stop naming the file and the
+    // reason) when anything was not written, the old file then kept.
     bool finish() {
-        if (!file_) return false;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (closed && !failed_) return true;
+        if (!opened()) return false;
+        if (failed_) out_.fail(0);
+        if (out_.commit()) return true;
         tkBeep();
-        gnMessage(mkStop, gnFormatText("Error writing to %s.  The data sets were not saved. (Check permissions or "
-                                       "disk space on current device)",
-                                       path_.c_str())
-                              .c_str());
-        fniRemovePartialFile(path_.c_str());
+        gnMessage(mkStop, out_.failureText().c_str());
         return false;
     }
-    // A write that stopped for another reason: the partial file goes.
-    void abandon() {
-        if (!file_) return;
-        std::fclose(file_);
-        file_ = nullptr;
-        fniRemovePartialFile(path_.c_str());
-    }
+    // A write that stopped for another reason: the old file stays.
+    void abandon() { out_.discard(); }
 
 private:
-    std::string path_;
-    std::FILE* file_;
+    PlatformAtomicFile out_;
     bool failed_ = false;
 };
 
@@ -153,53 +143,53 @@ bool hasIdKind(int kind) { return kind == dokTin || kind == dok2DScatter || kind
 
 }  // namespace
 
-void fnWriteFunctionToAsciiFile(const char* path, DataSet* dataSet, int kind, int selector, bool allSteps) {
+bool fnWriteFunctionToAsciiFile(const char* path, DataSet* dataSet, int kind, int selector, bool allSteps) {
     BusyCursor busy;
     if (!dataSet) {
         tkBeep();
         gnMessage(mkWarning, "No data currently defined");
-        return;
+        return false;
     }
-    if (!fnReleaseFunctionFiles(path)) return;
+    if (!fnReleaseFunctionFiles(path)) return false;
     const FnDataSetObject object = fnDataSetObjectOfKind(kind);
     TextOut out(path);
-    if (openFailed(out)) return;
+    if (openFailed(out)) return false;
     out.line("DATASET\n");
     out.line("OBJTYPE \"%s\"\n", fnObjectTypeName(kind));
     if (!writeBlock(out, object, dataSet, selector == dskVector, allSteps, false, false, true,
                     hasIdKind(kind) && object.id != 0)) {
         out.abandon();
-        return;
+        return false;
     }
-    out.finish();
+    return out.finish();
 }
 
-void fnWriteObjectFunctionsToAsciiFile(const char* path, int kind, int selector) {
+bool fnWriteObjectFunctionsToAsciiFile(const char* path, int kind, int selector) {
     BusyCursor busy;
     const FnDataSetObject object = fnDataSetObjectOfKind(kind);
     fniOfferEditedElevations(kind);
     if (!object.exists() || (!object.scalars->first && !object.vectors->first)) {
         tkBeep();
         gnMessage(mkWarning, "No data currently defined");
-        return;
+        return false;
     }
-    if (!fnReleaseFunctionFiles(path)) return;
+    if (!fnReleaseFunctionFiles(path)) return false;
     TextOut out(path);
-    if (openFailed(out)) return;
+    if (openFailed(out)) return false;
     out.line("DATASET\n");
     out.line("OBJTYPE \"%s\"\n", fnObjectTypeName(kind));
     if (!writeObjectLists(out, object, selector, true, hasIdKind(kind) && object.id != 0)) {
         out.abandon();
-        return;
+        return false;
     }
-    out.finish();
+    return out.finish();
 }
 
-void fnWriteAllObjectsFunctionsToAsciiFile(const char* path, int kind, int selector) {
+bool fnWriteAllObjectsFunctionsToAsciiFile(const char* path, int kind, int selector) {
     BusyCursor busy;
-    if (!fnReleaseFunctionFiles(path)) return;
+    if (!fnReleaseFunctionFiles(path)) return false;
     TextOut out(path);
-    if (openFailed(out)) return;
+    if (openFailed(out)) return false;
     const std::vector<FnDataSetObject> objects = fnDataSetObjectsOfKind(kind);
     const FnDataSetObject active = fnDataSetObjectOfKind(kind);
     bool asked = false;
@@ -214,8 +204,8 @@ void fnWriteAllObjectsFunctionsToAsciiFile(const char* path, int kind, int selec
         const bool marks = active.exists() && active.scalars == object.scalars;
         if (!writeObjectLists(out, object, selector, marks, true)) {
             out.abandon();
-            return;
+            return false;
         }
     }
-    out.finish();
+    return out.finish();
 }

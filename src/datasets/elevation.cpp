@@ -16,6 +16,8 @@
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
 #include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -389,7 +391,7 @@ void noMapFunctionToMeshElevations(DataSet* dataSet) {
                 e->centroidZ = z / count;
             }
         }
-    if (fnObjectHooks.meshDisplayChanged) fnObjectHooks.meshDisplayChanged(6);
+    fnMeshDisplayChanged(6);
 }
 
 void noMapFunctionToGridElevations(DataSet* dataSet) {
@@ -420,5 +422,37 @@ void noMapFunctionToGridElevations(DataSet* dataSet) {
     }
     for (int k = 0; k < nodes && k < static_cast<int>(values.size()); ++k)
         gd2DGrid.nodeElevations[k] = gdiRelativeElevation(values[static_cast<std::size_t>(k)]);
-    if (fnObjectHooks.gridDisplayChanged) fnObjectHooks.gridDisplayChanged(7);
+    fnGridDisplayChanged(7);
+}
+
+void noRefreshStaleGridElevations(GridHeader* grid, int module) {
+    if (!grid->elevationStale) return;
+    noBuildGridNodeElevationFunction(grid, module);
+    grid->elevationStale = 0;
+}
+
+void gnRefreshStaleDataSets() {
+    struct Stale {
+        NodeList* nodes;
+        GridHeader* grid;
+        int module;
+    };
+    for (const Stale s : {Stale{&me2DMesh.nodes, nullptr, 6}, Stale{nullptr, &gd2DGrid, 7},
+                          Stale{&me3DMesh.nodes, nullptr, 9}, Stale{nullptr, &gd3DGrid, 10}}) {
+        if (s.nodes && s.nodes->elevationStale && s.nodes->first) {
+            noBuildNodeElevationFunction(s.nodes, s.module);
+            s.nodes->elevationStale = 0;
+        } else if (s.grid && s.grid->cells) {
+            noRefreshStaleGridElevations(s.grid, s.module);
+        }
+    }
+}
+
+void fnMeshDisplayChanged(int module) { mdiMeshListsChanged(module == 9 ? &me3DMesh.nodes : &me2DMesh.nodes); }
+
+void fnGridDisplayChanged(int module) {
+    if (module == 10)
+        gd3DGridDisplayValid = 0;
+    else
+        gd2DGridZoneListsValid = 0;
 }

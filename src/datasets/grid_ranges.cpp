@@ -38,9 +38,11 @@ void fniStoreRange(DataSet* dataSet, double minimum, double maximum) {
     if (dataSet->max < maximum) dataSet->max = maximum;
 }
 
-bool fniCellActive(const GridHeader& grid, int index) {
+// Counted in the active data set's range: the cell is active and the data
+// set does not flag it off.
+bool fniCellActive(const GridHeader& grid, int index, bool vector = false) {
     const GridCell* cell = grid.cells ? grid.cells[index] : nullptr;
-    return cell && cell->active;
+    return vector ? gdCellShowsVectors(grid, cell) : gdCellShowsScalars(grid, cell);
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ void fnUpdateGridVectorRange(const float* vectors, int module) {
             vectors = read.data();
         }
         for (int c = 0; c < shape.cells; ++c)
-            if (fniCellActive(grid, c)) take(vectors[3 * c], vectors[3 * c + 1], vectors[3 * c + 2]);
+            if (fniCellActive(grid, c, true)) take(vectors[3 * c], vectors[3 * c + 1], vectors[3 * c + 2]);
     } else {
         for (int n = 0; n < shape.nodes && grid.nodes; ++n) {
             const GridNode* node = grid.nodes[n];

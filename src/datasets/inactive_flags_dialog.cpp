@@ -123,5 +123,5 @@ void fniEditInactiveFlagsDialog() {
     if (!ok) return;
     fnInactiveFlagsMode = mode;
     fniApplyInactiveFlags(object.valueCount, object.cellCount, allSteps == 1);
-    if (object.kind == dok3DGrid && fnObjectHooks.gridDisplayChanged) fnObjectHooks.gridDisplayChanged(10);
+    if (object.kind == dok3DGrid) fnGridDisplayChanged(10);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "datasets/dataset.h"
 #include "datasets/dataset_objects.h"
@@ -102,7 +103,6 @@ void fniApplyInactiveFlags(int valueCount, int cellCount, bool allTimeSteps) {
                     std::uint8_t active = 1;
                     if (mode == 1 && fniIsKeyValue(v)) active = 0;
                     else if (const int byModel = fniModelCellActivity(cell); byModel >= 0) active = static_cast<std::uint8_t>(byModel);
-                    cell->active = active;
                     made[static_cast<std::size_t>(i)] = active;
                     if (active) lo = std::min(lo, static_cast<double>(v)), hi = std::max(hi, static_cast<double>(v));
                 }
@@ -119,6 +119,9 @@ void fniApplyInactiveFlags(int valueCount, int cellCount, bool allTimeSteps) {
             step->min = lo;
             step->max = hi;
             written = mode == 1 ? made.data() : nullptr;
+            // The grid shows the new activity at once; its cells' own flags
+            // stay what the grid says.
+            if (grid && source->activeTimeStep == s) gd3DGrid.scalarCellFlags = made;
         } else {
             step->min = s->min;
             step->max = s->max;
@@ -161,13 +164,15 @@ void fnFlagInactiveGridCells() {
                                        flags))
         return;
     float lo = 1e37f, hi = -1e37f;
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(cells), 1);
     for (int i = 0; i < cells && i < valueCount; ++i) {
-        GridCell* cell = gd3DGrid.cells[i];
+        const GridCell* cell = gd3DGrid.cells[i];
         if (!cell) continue;
         const float v = values[static_cast<std::size_t>(i)];
-        cell->active = fniIsKeyValue(v) ? 0 : 1;
-        if (cell->active) lo = std::min(lo, v), hi = std::max(hi, v);
+        shown[static_cast<std::size_t>(i)] = fniIsKeyValue(v) ? 0 : 1;
+        if (shown[static_cast<std::size_t>(i)]) lo = std::min(lo, v), hi = std::max(hi, v);
     }
+    gd3DGrid.scalarCellFlags = std::move(shown);
     d->activeTimeStep->min = lo;
     d->activeTimeStep->max = hi;
     if (d->min > lo) d->min = lo;

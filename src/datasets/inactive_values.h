@@ -28,6 +28,7 @@ void fniApplyInactiveFlags(int valueCount, int cellCount, bool allTimeSteps);
 // Dialog 189 on the current object's active scalar data set; on OK the
 // data set is rewritten with the flags (or without them).
 void fniEditInactiveFlagsDialog();
-// The 3D grid cells' active bytes from the key values and the active step
-// of its active scalar data set, with that step's range; no file changes.
+// What the 3D grid shows of its cells from the key values and the active
+// step of its active scalar data set, with that step's range; no file
+// changes, and the cells' own activity stays.
 void fnFlagInactiveGridCells();

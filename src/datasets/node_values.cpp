@@ -1,7 +1,8 @@
 // Copies the active step of a mesh's or grid's active data set into its
-// node records, where the display works on them, and sets the grid's cell
-// and node activity on the way. Cell-centred grids get a value at every
-// node from the active cells around it.
+// node records, where the display works on them. A grid keeps the step's
+// cell flags beside its cells' own activity, which they never change: the
+// flags decide only what the data set shows. Cell-centred grids get a value
+// at every node from the cells around it that show the data set's values.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,8 @@ struct ActiveStep {
     std::vector<std::uint8_t> flags;
     double minimum = 0.0, maximum = 0.0;
 };
+
+bool noiHasActiveStep(const DataSetList& list) { return list.active && list.active->activeTimeStep; }
 
 bool noiReadActive(const DataSetList& list, bool vector, int valueCount, int flagCount, ActiveStep* out) {
     DataSet* dataSet = list.active;
@@ -67,18 +70,33 @@ Dims noi3DDims() {
 
 bool noiGridUsable(const GridHeader& grid, const Dims& d) { return d.cells > 0 && grid.cells && grid.nodes; }
 
-void noiApplyCellFlags(GridHeader& grid, const Dims& d, const std::vector<std::uint8_t>& flags) {
+// The step's cell flags become what the data set shows of the cells.
+void noiKeepCellFlags(GridHeader& grid, bool vector, const Dims& d, const std::vector<std::uint8_t>& flags) {
+    std::vector<std::uint8_t>& kept = vector ? grid.vectorCellFlags : grid.scalarCellFlags;
+    kept.clear();
     if (flags.empty()) return;
-    for (int c = 0; c < d.cells; ++c)
-        if (grid.cells[c]) grid.cells[c]->active = flags[static_cast<std::size_t>(c)] ? 1 : 0;
+    kept.assign(static_cast<std::size_t>(d.cells), 1);
+    for (int c = 0; c < d.cells && static_cast<std::size_t>(c) < flags.size(); ++c)
+        kept[static_cast<std::size_t>(c)] = flags[static_cast<std::size_t>(c)] ? 1 : 0;
 }
 
-// Nodes are only switched on here: one with an active cell around it.
+// Nodes are only switched on here: one with a cell around it that shows
+// the data set's values.
 void noiActivateNodesOfActiveCells(GridHeader& grid, const Dims& d, const std::vector<std::uint8_t>& flags,
                                    int module) {
     if (flags.empty()) return;
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(d.cells), 0);
+    for (int c = 0; c < d.cells; ++c) shown[static_cast<std::size_t>(c)] = gdCellShowsScalars(grid, grid.cells[c]);
     for (int n = 0; n < d.nodes; ++n)
-        if (grid.nodes[n] && gnIsDatumActive(n, flags.data(), module)) grid.nodes[n]->active = 1;
+        if (grid.nodes[n] && gnIsDatumActive(n, shown.data(), module)) grid.nodes[n]->active = 1;
+}
+
+// Leaves out of a node's cells those the data set flags off.
+int noiDropFlaggedCells(const GridHeader& grid, bool vector, int count, int ids[8]) {
+    int kept = 0;
+    for (int c = 0; c < count; ++c)
+        if (!gdCellFlaggedOff(grid, ids[c] - 1, vector)) ids[kept++] = ids[c];
+    return kept;
 }
 
 float noiClamp(float v, double lo, double hi) {
@@ -126,9 +144,10 @@ int noiWeigh(int count, int ids[8], double weights[8], Distance2 d2Of) {
     return count;
 }
 
-// The weights of the active cells around a node of the 2D grid.
-int noi2DNodeWeights(int nodeId, const double at[3], int ids[8], double weights[8]) {
-    const int count = gdGet2DGridNodeActiveCells(nodeId, ids);
+// The weights of the cells around a node of the 2D grid that show the
+// data set's values.
+int noi2DNodeWeights(int nodeId, const double at[3], bool vector, int ids[8], double weights[8]) {
+    const int count = noiDropFlaggedCells(gd2DGrid, vector, gdGet2DGridNodeActiveCells(nodeId, ids), ids);
     return noiWeigh(count, ids, weights, [&](int c) { return noiPlaneDistance2(at, gdGet2DGridCellCenter(ids[c])); });
 }
 
@@ -162,10 +181,10 @@ AxisDistances noiAxisDistances(int axis, int cellCount) {
     return d;
 }
 
-// The weights of the active cells around a node of the 3D grid, from the
-// distances along its indices.
-int noi3DNodeWeights(const GridNode* node, const AxisDistances axes[3], int ids[8], double weights[8]) {
-    const int count = gdGet3DGridNodeActiveCells(node->id, ids);
+// The weights of the cells around a node of the 3D grid that show the
+// data set's values, from the distances along its indices.
+int noi3DNodeWeights(const GridNode* node, const AxisDistances axes[3], bool vector, int ids[8], double weights[8]) {
+    const int count = noiDropFlaggedCells(gd3DGrid, vector, gdGet3DGridNodeActiveCells(node->id, ids), ids);
     const int at[3] = {node->i - 1, node->j - 1, node->k - 1};
     return noiWeigh(count, ids, weights, [&](int c) {
         const GridCell* cell = gd3DGrid.cells[ids[c] - 1];
@@ -199,9 +218,10 @@ void noiLoadGridVectors(bool is3D) {
     if (!noiGridUsable(grid, d)) return;
     const bool cellCentred = grid.type == 1;
     ActiveStep step;
+    if (!noiHasActiveStep(grid.vectorDataSets)) grid.vectorCellFlags.clear();
     if (!noiReadActive(grid.vectorDataSets, true, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
+    noiKeepCellFlags(grid, true, d, step.flags);
     if (cellCentred) {
-        noiApplyCellFlags(grid, d, step.flags);
         std::vector<AxisDistances> axes;
         if (is3D) axes = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj), noiAxisDistances(2, d.nk)};
         for (int n = 0; n < d.nodes; ++n) {
@@ -214,11 +234,11 @@ void noiLoadGridVectors(bool is3D) {
                 if (node->i < 1 || node->i > d.ni + 1 || node->j < 1 || node->j > d.nj + 1 || node->k < 1 ||
                     node->k > d.nk + 1)
                     continue;
-                count = noi3DNodeWeights(node, axes.data(), ids, w);
+                count = noi3DNodeWeights(node, axes.data(), true, ids, w);
             } else {
                 const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
                 const double at[3] = {p.x, p.y, p.z};
-                count = noi2DNodeWeights(n + 1, at, ids, w);
+                count = noi2DNodeWeights(n + 1, at, true, ids, w);
             }
             float sum[3] = {0.0f, 0.0f, 0.0f};
             for (int c = 0; c < count; ++c)
@@ -234,15 +254,18 @@ void noiLoadGridVectors(bool is3D) {
     if (step.flags.empty()) fnUpdateGridVectorRange(cellCentred ? step.values.data() : nullptr, is3D ? 10 : 7);
 }
 
-// The activity of the 3D grid's cells from their models, for an
-// elevation step without flags.
-void noiCellActivityFromModels(const Dims& d) {
+// What an elevation step without flags shows of the 3D grid's cells: the
+// activity their models give them; nothing to add without a model.
+std::vector<std::uint8_t> noiCellActivityFromModels(const Dims& d) {
+    std::vector<std::uint8_t> flags;
     for (int c = 0; c < d.cells; ++c) {
-        GridCell* cell = gd3DGrid.cells[c];
-        if (!cell) continue;
-        const int active = fniModelCellActivity(cell);
-        if (active >= 0) cell->active = static_cast<std::uint8_t>(active);
+        const GridCell* cell = gd3DGrid.cells[c];
+        const int active = cell ? fniModelCellActivity(cell) : -1;
+        if (active < 0) continue;
+        if (flags.empty()) flags.assign(static_cast<std::size_t>(d.cells), 1);
+        flags[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(active);
     }
+    return flags;
 }
 
 }  // namespace
@@ -276,8 +299,9 @@ void noLoad2DGridScalarValues() {
     if (!noiGridUsable(grid, d)) return;
     const bool cellCentred = grid.type == 1;
     ActiveStep step;
+    if (!noiHasActiveStep(grid.scalarDataSets)) grid.scalarCellFlags.clear();
     if (!noiReadActive(grid.scalarDataSets, false, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
-    noiApplyCellFlags(grid, d, step.flags);
+    noiKeepCellFlags(grid, false, d, step.flags);
     if (cellCentred) {
         // Node values of a cell-centred 2D grid come from the cell gradients.
         gdCalc2DGridCellContourInfo(step.values.data());
@@ -304,13 +328,14 @@ void noLoad3DGridScalarValues() {
     const bool cellCentred = grid.type == 1;
     const DataSet* active = grid.scalarDataSets.active;
     ActiveStep step;
+    if (!noiHasActiveStep(grid.scalarDataSets)) grid.scalarCellFlags.clear();
     if (!noiReadActive(grid.scalarDataSets, false, cellCentred ? d.cells : d.nodes, d.cells, &step)) return;
     const bool elevation = cellCentred && active == grid.scalarDataSets.mapped;
     bool tracked = false;
     double lowest = 1e37, highest = -1e37;
+    noiKeepCellFlags(grid, false, d, step.flags);
     if (elevation) {
-        if (!step.flags.empty()) noiApplyCellFlags(grid, d, step.flags);
-        else noiCellActivityFromModels(d);
+        if (step.flags.empty()) noiKeepCellFlags(grid, false, d, noiCellActivityFromModels(d));
         for (int n = 0; n < d.nodes; ++n) {
             if (!grid.nodes[n]) continue;
             double at[3];
@@ -318,7 +343,6 @@ void noLoad3DGridScalarValues() {
             grid.nodes[n]->value = static_cast<float>(at[2]);
         }
     } else if (cellCentred) {
-        noiApplyCellFlags(grid, d, step.flags);
         tracked = true;
         const AxisDistances axes[3] = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj),
                                        noiAxisDistances(2, d.nk)};
@@ -329,7 +353,7 @@ void noLoad3DGridScalarValues() {
                 continue;
             int ids[8];
             double w[8];
-            const int count = noi3DNodeWeights(node, axes, ids, w);
+            const int count = noi3DNodeWeights(node, axes, false, ids, w);
             double sum = 0.0;
             for (int c = 0; c < count; ++c) sum += w[c] * step.values[static_cast<std::size_t>(ids[c] - 1)];
             node->active = count > 0 ? 1 : 0;
@@ -338,7 +362,6 @@ void noLoad3DGridScalarValues() {
             highest = std::max(highest, static_cast<double>(node->value));
         }
     } else {
-        noiApplyCellFlags(grid, d, step.flags);
         noiActivateNodesOfActiveCells(grid, d, step.flags, 10);
         for (int n = 0; n < d.nodes; ++n)
             if (grid.nodes[n]) grid.nodes[n]->value = step.values[static_cast<std::size_t>(n)];

@@ -68,13 +68,6 @@ void fniRefreshScatter(ScatterSet* first, bool isVector) {
     }
 }
 
-void fniMeshDisplayChanged(int module) {
-    if (fnObjectHooks.meshDisplayChanged) fnObjectHooks.meshDisplayChanged(module);
-}
-
-void fniGridDisplayChanged(int module) {
-    if (fnObjectHooks.gridDisplayChanged) fnObjectHooks.gridDisplayChanged(module);
-}
 
 // A range scan: starts empty and takes in the active step of each
 // contributing data set.
@@ -177,7 +170,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 noLoadNodeScalarValues(&me2DMesh.nodes, &me2DMesh.elements);
                 fniDeleteLabels(&me2DMesh.elements.contourLabels, &me2DMesh.elements.labelsExist);
             }
-            fniMeshDisplayChanged(6);
+            fnMeshDisplayChanged(6);
             break;
         case 7:
             if (!fniHasCells(gd2DGrid)) break;
@@ -188,7 +181,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 noLoad2DGridScalarValues();
                 fniDeleteLabels(&gd2DGrid.contourLabels, &gd2DGrid.contourLabelsFlag);
             }
-            fniGridDisplayChanged(7);
+            fnGridDisplayChanged(7);
             break;
         case 8: fniRefreshScatter(sc2DScatterSets.first, isVector); break;
         case 9:
@@ -201,7 +194,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 fniDeleteLabels(&me3DMesh.elements.contourLabels, &me3DMesh.elements.labelsExist);
                 fniXSectionContours(1);
             }
-            fniMeshDisplayChanged(9);
+            fnMeshDisplayChanged(9);
             fniIsoSurfaces(1);
             fnMapFunctionToMeshXSections();
             if (isVector) {
@@ -226,7 +219,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 fniArrows(5);
             }
             gdAllocGridDisplayArrays(0, 0, 0, -1);
-            fniGridDisplayChanged(10);
+            fnGridDisplayChanged(10);
             break;
         case 11: fniRefreshScatter(sc3DScatterSets.first, isVector); break;
         default: break;

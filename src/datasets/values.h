@@ -49,6 +49,8 @@ void fnUpdateGridVectorRange(const float* vectors, int module);
 
 void noLoadNodeScalarValues(NodeList* nodes, ElementList* elements);
 void noLoadNodeVectorValues(NodeList* nodes, ElementList* elements);
+// The grid loaders keep the step's cell flags as what the data set shows of
+// the cells (gdCellShowsScalars); the cells' own activity never changes.
 void noLoad2DGridScalarValues();
 void noLoad2DGridVectorValues();
 void noLoad3DGridScalarValues();

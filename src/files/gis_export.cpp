@@ -10,39 +10,19 @@
 #include "files/card_file.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
+#include "platform/system/atomic_file.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {
 
-struct FileCloser {
-    std::FILE* file = nullptr;
-    ~FileCloser() {
-        if (file) std::fclose(file);
-    }
-    // False when a write failed or the data could not be flushed.
-    bool close() {
-        const bool ok = file && !std::ferror(file) && std::fclose(file) == 0;
-        file = nullptr;
-        return ok;
-    }
-};
-
-std::FILE* createFile(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "wb") : nullptr;
-    if (!file) {
-        std::string name = path ? path : "";
-        daExtractFileName(name);
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
-    }
-    return file;
-}
-
-void reportWriteFailure(const char* path) {
+bool createFile(PlatformAtomicFile& out, const char* path) {
+    if (out.open(path ? path : "")) return true;
     std::string name = path ? path : "";
     daExtractFileName(name);
-    gnMessage(mkStop, gnFormatText("Error writing %s.", name.c_str()).c_str());
+    gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+    return false;
 }
 
 // The index along the grid's i or j direction of the cell at x index xi and
@@ -63,22 +43,18 @@ bool giExportPoints(const char* path, int delimiter) {
         gnMessage(mkWarning, "There are no 2d scatter points to export!");
         return false;
     }
-    FileCloser out{createFile(path)};
-    if (!out.file) return false;
+    PlatformAtomicFile out;
+    if (!createFile(out, path)) return false;
     const char* format = delimiter == 0 ? "%d, %1.15e, %1.15e\n" : delimiter == 2 ? "%d\t%1.15e\t%1.15e\n"
                                                                                    : "%d %1.15e %1.15e\n";
     for (ScatterSet* set = sc2DScatterSets.first; set; set = set->next) {
         // The list holds its newest point first: reversed for the writing.
         vrReverseVertexList(&set->vertices);
         for (const TinVertex* v = set->vertices.first; v; v = v->next)
-            std::fprintf(out.file, format, static_cast<int>(v->labelId), v->x, v->y);
+            std::fprintf(out.file(), format, static_cast<int>(v->labelId), v->x, v->y);
         vrReverseVertexList(&set->vertices);
     }
-    if (!out.close()) {
-        reportWriteFailure(path);
-        return false;
-    }
-    return true;
+    return gnCommitSave(out);
 }
 
 bool giExportGrid(const char* path, int headerKind, int delimiter) {
@@ -115,8 +91,8 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         gnMessage(mkWarning, "The 2D grid has no data set to export.");
         return false;
     }
-    FileCloser out{createFile(path)};
-    if (!out.file) return false;
+    PlatformAtomicFile out;
+    if (!createFile(out, path)) return false;
 
     const int cellCount = g.countX * g.countY;
     std::vector<float> values;
@@ -141,19 +117,19 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
     const double west = g.originX + g.coordX[0], east = g.originX + g.coordX[g.countX];
     const double south = g.originY + g.coordY[0], north = g.originY + g.coordY[g.countY];
     if (headerKind == 1) {
-        std::fprintf(out.file, "ncols         %d\n", g.countX);
-        std::fprintf(out.file, "nrows         %d\n", g.countY);
-        std::fprintf(out.file, "xllcorner     %lf\n", g.originX);
-        std::fprintf(out.file, "yllcorner     %lf\n", g.originY);
-        std::fprintf(out.file, "cellsize      %lf\n", cellSize);
-        std::fprintf(out.file, "NODATA_value  %lf\n", inactive);
+        std::fprintf(out.file(), "ncols         %d\n", g.countX);
+        std::fprintf(out.file(), "nrows         %d\n", g.countY);
+        std::fprintf(out.file(), "xllcorner     %lf\n", g.originX);
+        std::fprintf(out.file(), "yllcorner     %lf\n", g.originY);
+        std::fprintf(out.file(), "cellsize      %lf\n", cellSize);
+        std::fprintf(out.file(), "NODATA_value  %lf\n", inactive);
     } else if (headerKind == 0) {
-        std::fprintf(out.file, "north:         %lf\n", north);
-        std::fprintf(out.file, "south:         %lf\n", south);
-        std::fprintf(out.file, "east:          %lf\n", east);
-        std::fprintf(out.file, "west:          %lf\n", west);
-        std::fprintf(out.file, "rows:          %d\n", g.countY);
-        std::fprintf(out.file, "cols:          %d\n", g.countX);
+        std::fprintf(out.file(), "north:         %lf\n", north);
+        std::fprintf(out.file(), "south:         %lf\n", south);
+        std::fprintf(out.file(), "east:          %lf\n", east);
+        std::fprintf(out.file(), "west:          %lf\n", west);
+        std::fprintf(out.file(), "rows:          %d\n", g.countY);
+        std::fprintf(out.file(), "cols:          %d\n", g.countX);
     }
     if (delimiter >= 0 && delimiter <= 2) {
         const char* separator = delimiter == 0 ? ", " : delimiter == 1 ? " " : "\t";
@@ -169,17 +145,13 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
                 const bool active = id >= 1 && id <= cellCount && g.cells[k] && g.cells[k]->active &&
                                     (flags.empty() || (k < flags.size() && flags[k]));
                 if (active)
-                    std::fprintf(out.file, "%lf", static_cast<double>(values[k]));
+                    std::fprintf(out.file(), "%lf", static_cast<double>(values[k]));
                 else
-                    std::fprintf(out.file, "%d", inactiveInt);
-                std::fputs(xi < g.countX ? separator : "\n", out.file);
+                    std::fprintf(out.file(), "%d", inactiveInt);
+                std::fputs(xi < g.countX ? separator : "\n", out.file());
             }
         }
     }
     gnBusyCursor(0);
-    if (!out.close()) {
-        reportWriteFailure(path);
-        return false;
-    }
-    return true;
+    return gnCommitSave(out);
 }

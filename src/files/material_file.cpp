@@ -5,6 +5,7 @@
 
 #include "datasets/material.h"
 #include "files/card_file.h"
+#include "platform/system/atomic_file.h"
 #include "render/style/colors.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
@@ -19,7 +20,8 @@ std::string daiLower(std::string s) {
 }  // namespace
 
 void daiWriteMaterialData(int* error, const char* path) {
-    std::FILE* file = path ? std::fopen(path, "w") : nullptr;
+    PlatformAtomicFile out(path ? path : "");
+    std::FILE* file = out.file();
     if (!file) {
         *error = 1;
         tkBeep();
@@ -37,7 +39,7 @@ void daiWriteMaterialData(int* error, const char* path) {
         std::fprintf(file, "MC\t%d\t%d\t%d\t%d\n", m->id, static_cast<int>(256.0 * r), static_cast<int>(256.0 * g),
                      static_cast<int>(256.0 * b));
     }
-    std::fclose(file);
+    if (!gnCommitSave(out)) *error = 1;
 }
 
 int daiReadMaterialData(std::FILE* file, const char* /*name*/) {

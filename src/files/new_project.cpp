@@ -5,14 +5,17 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
+#include "display/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
+#include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
@@ -22,7 +25,9 @@
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
+#include "select/mesh_node_selection.h"
 #include "select/selection_lists.h"
+#include "select/tin_selection.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
@@ -63,6 +68,14 @@ void daiResetGridHeader(GridHeader* grid, void (*readDefaults)(const char*)) {
     grid->codeK = codeK;
 }
 
+// What the selections hold of a mesh: its selected nodes, its elements'
+// selected flags and the node strings drawn on the 2D mesh.
+void daiClearMeshSelections(Mesh& mesh, bool is3D) {
+    seClearNodeSelectionList(is3D ? &seSelected3DNodes : &seSelected2DNodes);
+    for (Element* e = mesh.elements.first; e; e = e->next) e->selected = 0;
+    if (!is3D) seClearSelectedNodeStrings(1);
+}
+
 void daiDeleteGridDataSets(GridHeader* grid) {
     fnDeleteAllFunctions(&grid->scalarDataSets);
     fnDeleteAllFunctions(&grid->vectorDataSets);
@@ -72,7 +85,10 @@ void daiDeleteGridDataSets(GridHeader* grid) {
 
 void daClearTins() {
     gmLastTriangle = nullptr;
-    daiCall(daDeleteHooks.seClearTinSelections);
+    seClearSelectedVertices(0);
+    seClearSelectedTriangles(0);
+    seClearSelectedTins();
+    seClearSelectedVertexStrings(0);
     tnDeleteAllTins();
     gmLastTriangle = nullptr;
     egClearEdgeHash();
@@ -82,27 +98,26 @@ void daClearTins() {
 
 void daClearSolids() {
     daiCall(daDeleteHooks.soDeleteAllSolids);
-    daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 0);
+    xsDeleteXSectionsOfKind(0);
 }
 
 void daDelete2DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    daiCall(daDeleteHooks.seClearMeshSelections, 6);
+    daiClearMeshSelections(me2DMesh, false);
     daiDeleteMesh(&me2DMesh);
 }
 
 void daDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
     daiCall(daDeleteHooks.fwDeleteModel);
-    daiCall(daDeleteHooks.seClearMeshSelections, 9);
+    daiClearMeshSelections(me3DMesh, true);
     daiCall(daDeleteHooks.fwDeleteAllReaches);
     mdiFreeEdgeList();
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     daiDeleteMesh(&me3DMesh);
-    daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 1);
-    if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 0)
-        daiCall(daDeleteHooks.isClearIsoSurfaces);
+    xsDeleteXSectionsOfKind(1);
+    if (isoSurfaceData.owner == 0) isClearIsoSurfaces();
 }
 
 void daDelete2DGrid() {
@@ -140,7 +155,7 @@ void daDelete3DGrid() {
     gdFreeGridDisplayArrays(3);
     daiCall(daDeleteHooks.gdFreeGridDisplayLists, 10);
     mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);
-    daiCall(daDeleteHooks.xsDeleteXSectionsOfKind, 2);
+    xsDeleteXSectionsOfKind(2);
     arFreeGridArrows(1);
     daiResetGridHeader(&gd3DGrid, fdRead3DGridDefaults);
     if (orthoMode) {
@@ -149,8 +164,7 @@ void daDelete3DGrid() {
         orthoMode = 0;
         orUpdateOrthoControls(0);
     }
-    if (daDeleteHooks.isIsoSurfaceOwner && daDeleteHooks.isIsoSurfaceOwner() == 1)
-        daiCall(daDeleteHooks.isClearIsoSurfaces);
+    if (isoSurfaceData.owner == 1) isClearIsoSurfaces();
     daiCall(daDeleteHooks.ptDeleteGridParticleSets);
 }
 
@@ -187,14 +201,14 @@ void daNewProject() {
     daiCall(daDeleteHooks.spDeleteSeep2DData);
     daDeleteAllCoverages();
     if (daDeleteHooks.mwHasMapObjects && daDeleteHooks.mwHasMapObjects()) daiCall(daDeleteHooks.mwDeleteAllMapObjects);
-    daiCall(daDeleteHooks.freeGridFrame);
+    gdDeleteGridFrame();
     if (daDeleteHooks.tmImageRegistered && daDeleteHooks.tmImageRegistered()) daiCall(daDeleteHooks.tmDeleteImage);
     daiCall(daDeleteHooks.obFreePlotData);
     daiCall(daDeleteHooks.mtFreeSpeciesList);
     daiCall(daDeleteHooks.mtFreeParameterList);
 
     axFreePlotAxes();
-    daiCall(daDeleteHooks.xsDeleteAllXSections);
+    xsDeleteAllXSections();
     daiCall(daDeleteHooks.isFreeIsoSurfaces);
     mlDeleteMaterialList();
     daiCall(daDeleteHooks.dxFreeDXFData);

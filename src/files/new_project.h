@@ -11,21 +11,14 @@
 // deleted here whatever the entries hold, so no scratch file outlives its
 // object.
 struct DaDeleteHooks {
-    // TIN selections
-    void (*seClearTinSelections)() = nullptr;  // vertices, triangles, TINs and vertex strings
     void (*bhFreeExtrapolationPolygon)() = nullptr;
-    // Boreholes, solids, cross sections
+    // Boreholes, solids
     void (*bhDeleteAllBoreholes)() = nullptr;
     void (*soDeleteAllSolids)() = nullptr;
-    void (*xsDeleteXSectionsOfKind)(int kind) = nullptr;  // 0 solids, 1 3D mesh, 2 3D grid
-    void (*xsDeleteAllXSections)() = nullptr;
-    // Meshes
-    void (*seClearMeshSelections)(int module) = nullptr;
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
-    void (*freeGridFrame)() = nullptr;
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
     void (*fwDeleteModel)() = nullptr;
@@ -38,9 +31,7 @@ struct DaDeleteHooks {
     void (*spDeleteSeep2DData)() = nullptr;
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
-    // Iso-surfaces: the owner is 0 for the 3D mesh, 1 for the 3D grid.
-    int (*isIsoSurfaceOwner)() = nullptr;
-    void (*isClearIsoSurfaces)() = nullptr;
+    // Iso-surfaces: their records are released.
     void (*isFreeIsoSurfaces)() = nullptr;
     // Map, images, plots, DXF
     bool (*feHasFeatureObjects)() = nullptr;

@@ -98,24 +98,6 @@ inline char* daiPutExp(char* out, double value, int precision) {
     return std::to_chars(out, out + 64, value, std::chars_format::scientific, precision).ptr;
 }
 
-// A large buffer keeps the many small writes of a big file cheap; it must
-// outlive the file's closing.
-struct DaWriteBuffer {
-    explicit DaWriteBuffer(std::FILE* f) : bytes(1 << 20) { std::setvbuf(f, bytes.data(), _IOFBF, bytes.size()); }
-    std::vector<char> bytes;
-};
-
-// Closes a written file; false, after a Stop message naming the file, when
-// a write or the closing failed.
-inline bool daiFinishWrite(std::FILE* f, const char* path) {
-    const bool written = !std::ferror(f);
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    const std::string text = gnFormatText("Error: Could not write the file %s.", path ? path : "");
-    gnMessage(mkStop, text.c_str());
-    return false;
-}
-
 // Drops the line's last character when it is a line feed, then its leading
 // blanks, tabs, carriage returns and line feeds, in place. The result of
 // the removal: -1 when nothing was left to remove from, else 0.

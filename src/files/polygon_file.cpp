@@ -6,6 +6,7 @@
 
 #include "files/card_file.h"
 #include "files/file_hooks.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 
@@ -117,18 +118,14 @@ bool daWritePolygonFile(const Mpoint3* points, int count) {
     std::string name = "points.ply";
     if (!ouGetSaveFileName("Enter the file name", directory, name, kPolygonFilter)) return true;
     const std::string path = directory + name;
-    std::FILE* raw = std::fopen(path.c_str(), "w");
-    if (!raw) {
+    PlatformAtomicFile out(path);
+    if (!out.isOpen()) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return false;
     }
-    DaFile file(raw);
+    std::FILE* raw = out.file();
     std::fprintf(raw, "POLY %1d\n", count);
     for (int i = 0; i < count; ++i) std::fprintf(raw, "%1.15e %1.15e %1.15e\n", points[i].x, points[i].y, points[i].z);
-    const bool failed = std::ferror(raw) != 0;
-    if (std::fclose(file.release()) != 0 || failed) {
-        const std::string text = gnFormatText("Error: Could not write the file %s.", path.c_str());
-        gnMessage(mkStop, text.c_str());
-    }
+    gnCommitSave(out);
     return false;
 }

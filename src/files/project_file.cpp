@@ -16,6 +16,7 @@
 #include "grid/ortho/ortho.h"
 #include "grid/grid_hooks.h"
 #include "interp/scatter/scatter_file.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
@@ -113,12 +114,12 @@ std::string daiResolveProjectReference(const std::string& reference, const char*
 
 bool daiWriteSuperFile(const char* path, const bool components[pcComponentCount],
                        const bool dataSets[pdDataSetFileCount]) {
-    DaFile file(path ? std::fopen(path, "w") : nullptr);
-    if (!file) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return true;
     }
-    std::FILE* f = file.get();
+    std::FILE* f = out.file();
     const auto& n = daFileNames.components;
     std::fputs("SUPER\n", f);
     struct Card {
@@ -137,12 +138,7 @@ bool daiWriteSuperFile(const char* path, const bool components[pcComponentCount]
     for (int i = 0; i < pdDataSetFileCount; ++i)
         if (dataSets[i]) std::fprintf(f, "DATA\t\"%s\"\n", daFileNames.dataSets[i].c_str());
     if (components[pcSettings]) std::fprintf(f, "STNGS\t\"%s\"\n", n[pcSettings].c_str());
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(file.release()) != 0 || failed) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
-        return true;
-    }
-    return false;
+    return !gnCommitSave(out);
 }
 
 int daiReadSuperFile(std::FILE* file, const char* directory) {

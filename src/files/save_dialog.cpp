@@ -219,11 +219,6 @@ std::vector<int> checkOrder() {
     return order;
 }
 
-bool fileWritten(const std::string& path) {
-    DaFile f(std::fopen(path.c_str(), "rb"));
-    return f != nullptr;
-}
-
 // Writes one checked component; true when its file was written.
 bool writeComponent(int component, const std::string& path) {
     const DaFileHooks& h = daFileHooks;
@@ -236,7 +231,12 @@ bool writeComponent(int component, const std::string& path) {
         case pcCrossSections: return h.daWriteXsectionFile && h.daWriteXsectionFile(p);
         case pcMap: return h.feWriteMapFile && h.feWriteMapFile(p);
         case pcImage: return h.tmWriteImageRegistrationFile && h.tmWriteImageRegistrationFile(p);
-        case pcSettings: return gsSaveDefaults(p) != 0;
+        case pcSettings: {
+            std::string failure;
+            if (gsSaveDefaults(p, &failure)) return true;
+            gnMessage(mkStop, failure.c_str());
+            return false;
+        }
         case pcTins: daiWriteTriangleData(&error, p); return error == 0;
         case pcMesh2D: return daWrite2DMeshData(p);
         case pcMesh3D: return daWrite3DMeshData(p);
@@ -253,14 +253,14 @@ bool writeDataSets(int file, const std::string& path) {
     // The TINs and the scatter sets save every object's data sets; the
     // meshes and grids their one object's.
     const bool all = file == pdTins || file == pdScatter2D || file == pdScatter3D;
-    std::remove(path.c_str());
+    // The old file stays until the new one replaces it whole, and only the
+    // writer's own answer counts: a file left from an earlier save is not
+    // one written now.
     if (dataSetFormat == 1)
-        all ? fnWriteAllObjectsFunctionsToBinaryFile(path.c_str(), kind, 3000)
-            : fnWriteObjectFunctionsToBinaryFile(path.c_str(), kind, 3000);
-    else
-        all ? fnWriteAllObjectsFunctionsToAsciiFile(path.c_str(), kind, 3000)
-            : fnWriteObjectFunctionsToAsciiFile(path.c_str(), kind, 3000);
-    return fileWritten(path);
+        return all ? fnWriteAllObjectsFunctionsToBinaryFile(path.c_str(), kind, 3000)
+                   : fnWriteObjectFunctionsToBinaryFile(path.c_str(), kind, 3000);
+    return all ? fnWriteAllObjectsFunctionsToAsciiFile(path.c_str(), kind, 3000)
+               : fnWriteObjectFunctionsToAsciiFile(path.c_str(), kind, 3000);
 }
 
 // The save itself; false to stay in the dialog.

@@ -160,6 +160,9 @@ void daiImportSurferAsciiGridFile(const char* path) {
     // The old grid stays until the new file was read whole and found sound.
     if (!readSurferFile(file.get(), name, &s)) return;
     file.reset();
+    const std::size_t cells = static_cast<std::size_t>(s.nCol - 1) * static_cast<std::size_t>(s.nRow - 1);
+    if (!fdiReserveGridRecords(false, cells, static_cast<std::size_t>(s.nCol) * static_cast<std::size_t>(s.nRow)))
+        return;
 
     daDelete2DGrid();
     GridHeader& g = gd2DGrid;

@@ -3,9 +3,16 @@
 //
 // Records are taken from large blocks laid end to end and handed out and
 // taken back through a free stack per kind; blocks go back to the heap
-// only all at once, when the project is emptied. A record is never
-// initialised here: each kind's constructor sets its fields.
+// only all at once, when the project is emptied. A kind holds as many
+// blocks as memory allows. A record is never initialised here: each kind's
+// constructor sets its fields.
+//
+// Under AddressSanitizer every record that is not handed out is poisoned,
+// so a read or write through a pointer kept after its record was freed is
+// reported where it happens, even once the record is handed out again.
 #pragma once
+
+#include <cstddef>
 
 enum PoolRecordKind : int {
     prElement = -1,
@@ -14,8 +21,8 @@ enum PoolRecordKind : int {
     prGridCell = -4,
 };
 
-// One record of the kind, or null: an unknown kind, the kind's block limit
-// reached (after a Warning), or no memory (after the out-of-memory report).
+// One record of the kind, or null: an unknown kind, or no memory for a new
+// block (after the message that says how many records of the kind ran out).
 void* gmGalloc(int kind);
 
 // Gives a record back to its kind's free stack; the last record freed is
@@ -24,14 +31,32 @@ void* gmGalloc(int kind);
 // freed twice.
 bool gmFreeg(int kind, void* record);
 
+// Makes sure that `records` records of the kind can be handed out without
+// another allocation once `returning` records now in use have been freed
+// (the records of an object that the new one replaces): one block for the
+// shortfall, and room on the free stack for every record then free. A
+// builder calls it before it deletes anything, so that an object too large
+// for memory is refused with the old one intact. False for an unknown kind,
+// or when memory runs out (after the message naming `records`); the pool is
+// unchanged then.
+bool gmReserve(int kind, std::size_t records, std::size_t returning = 0);
+
 // Frees every block and free stack; every pointer into the pool is invalid
 // afterwards.
 void gmFreeAllPools();
 
-// Tells the user that a kind's block limit is reached.
-void gmiReportPoolOverflow(int kind);
+// Tells the user, once per failure, that memory ran out for that many
+// records of the kind: "Not enough memory for 12,000,000 grid cells."
+void gmiReportPoolShortage(int kind, std::size_t records);
 
 // The pool's counters of a kind, for diagnostics: the number of blocks, the
-// number of free records and the free stack's capacity. False for an
-// unknown kind.
+// number of free records and the free stack's capacity (each at most
+// INT_MAX). False for an unknown kind.
 bool gmiGetPoolCounts(int kind, int* blocks, int* freeRecords, int* stackCapacity);
+
+// A gate asked before every block or free-stack allocation of the pools,
+// with the kind and the bytes wanted; false makes the allocation fail as if
+// memory had run out. For tests; null (the start state) lets every
+// allocation through. Returns the gate it replaces.
+using GmAllocationGate = bool (*)(int kind, std::size_t bytes);
+GmAllocationGate gmiSetAllocationGate(GmAllocationGate gate);

@@ -82,6 +82,15 @@ void xsDeleteAllXSections() {
     }
 }
 
+void xsDeleteXSectionsOfKind(int kind) {
+    XSection* section = xsectionList;
+    while (section) {
+        XSection* next = section->next;
+        if (section->kind == kind) xsDeleteXSection(&section);
+        section = next;
+    }
+}
+
 bool xsHasSolidXSections() { return xsiHasKind(0); }
 bool xsHasMeshXSections() { return xsiHasKind(1); }
 bool xsHasGridXSections() { return xsiHasKind(2); }

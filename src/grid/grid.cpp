@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "foundation/pool.h"
-#include "grid/grid_hooks.h"
 #include "render/view/view.h"
 
 GridHeader gd2DGrid{};
@@ -201,10 +200,7 @@ void noiDropDataSets(GridHeader* grid) {
     fnDeleteAllFunctions(&grid->scalarDataSets);
     fnDeleteAllFunctions(&grid->vectorDataSets);
     grid->elevationStale = 1;
-    if (gdGridHooks.fnRaiseDataSetsChanged)
-        gdGridHooks.fnRaiseDataSetsChanged();
-    else
-        gdiHookMissing("fnRaiseDataSetsChanged");
+    fnDataSetsChanged = 1;
 }
 
 }  // namespace
@@ -229,6 +225,7 @@ void noDeleteGridNode(GridHeader* grid, GridNode** node) {
 }
 
 void noInitGridNodeData(GridHeader* grid) {
+    gdClearCellValueFlags(grid);
     grid->elevationStale = 0;
     grid->elevationsEdited = 0;
     grid->hasDataSets = 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datasets/dataset.h"
 #include "foundation/types.h"
@@ -78,6 +79,11 @@ struct GridHeader {
     double* nodeElevations;  // 2D grid: out-of-plane coordinate per node, relative to the origin
     double defaultThirdCoordinate;
     void* cellContourInfo;
+    // The activity the loaded step of the active scalar (vector) data set
+    // gives the cells, by cell id - 1; empty when it gives none. See
+    // gdCellShowsScalars.
+    std::vector<std::uint8_t> scalarCellFlags;
+    std::vector<std::uint8_t> vectorCellFlags;
 };
 
 extern GridHeader gd2DGrid;
@@ -85,6 +91,23 @@ extern GridHeader gd3DGrid;
 
 // Indices are 16-bit and node indices reach n + 1.
 constexpr int kGridMaxCellsPerDirection = 32766;
+
+// ---- The activity data sets give the cells -----------------------------------------------
+
+// A cell's `active` is the grid's own: the grid file stores it, the edits
+// change it and interpolation to the grid goes by it. A data set's flags
+// (and, for the elevation data set without flags, the models) only decide
+// what that data set shows: which cells are drawn, contoured, labelled and
+// counted in its ranges as active. A cell shows the values of the active
+// scalar (vector) data set when it is active itself and the loaded step
+// does not flag it off.
+bool gdCellShowsScalars(const GridHeader& grid, const GridCell* cell);
+bool gdCellShowsVectors(const GridHeader& grid, const GridCell* cell);
+// Whether the loaded step of the active data set flags the cell with this
+// id - 1 off (false when it has no flags).
+bool gdCellFlaggedOff(const GridHeader& grid, int index, bool vector = false);
+// Forgets both data sets' flags: every cell shows as its own flag says.
+void gdClearCellValueFlags(GridHeader* grid);
 
 // ---- Records ------------------------------------------------------------------------------
 

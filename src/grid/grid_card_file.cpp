@@ -15,6 +15,7 @@
 #include "files/object_card_read.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -231,7 +232,12 @@ int GridReader::build() {
     if ((hasMaterials_ && !fits(materials_.size())) || (hasActive_ && !fits(active_.size())) ||
         (hasShown_ && !fits(shown_.size())))
         return fail("A block of cell values does not fit the grid.");
-    // The old grid goes only now that the new one was read whole.
+    // The old grid goes only now that the new one was read whole, and
+    // memory was found for it.
+    std::size_t nodeCount = 1;
+    for (const std::vector<double>& list : coords_)
+        if (!list.empty()) nodeCount *= list.size();
+    if (!fdiReserveGridRecords(is3D_, static_cast<std::size_t>(cellCount_), nodeCount)) return 1;
     if (is3D_)
         daDelete3DGrid();
     else
@@ -329,12 +335,12 @@ int GridReader::read() {
 }
 
 bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
     const int counts[3] = {g.countX, g.countY, g.countZ};
     long cells = 0;
@@ -370,7 +376,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         }
     }
     writeCells(f, g, cells);
-    return daiFinishWrite(f, path);
+    return gnCommitSave(out);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Connecting the grids to the settings passes.
+// Connecting the grids to the settings passes and the Edit menu.
 #include "app/settings/settings_hooks.h"
+#include "app/shared_menus.h"
+#include "files/new_project.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
-#include "grid/grid_hooks.h"
 
 void gdConnectGrids() {
     SettingsHooks& h = gsSettingsHooks;
@@ -11,4 +12,7 @@ void gdConnectGrids() {
     h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
     h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
     h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
+    // Delete All of the 2D grid (menu index 4) and the 3D grid (7).
+    gsSharedMenuHooks.deleteAll[4] = daDelete2DGrid;
+    gsSharedMenuHooks.deleteAll[7] = daDelete3DGrid;
 }

@@ -12,11 +12,12 @@
 
 #include "app/settings/settings.h"
 #include "datasets/material.h"
+#include "foundation/pool.h"
+#include "geology/xsection.h"
 #include "display/vector/arrows.h"
 #include "mesh/mesh.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
 #include "grid/ortho/ortho.h"
 #include "toolkit/services/messages.h"
@@ -88,6 +89,22 @@ void abandon(GridHeader& g, bool is3D, std::size_t nodes, std::size_t cells) {
 }
 
 char axisLetter(int axis) { return static_cast<char>('X' + axis - 1); }
+
+// The records of a grid, less those that the grid it replaces gives back.
+bool reserveRecords(std::size_t cells, std::size_t nodes, std::size_t oldCells, std::size_t oldNodes) {
+    // Ids are 32-bit in the records and the files: a grid with more could
+    // not be numbered, and would need far more memory than a machine has.
+    constexpr std::size_t kMostIds = 0x7fffffff;
+    if (cells > kMostIds) {
+        gmiReportPoolShortage(prGridCell, cells);
+        return false;
+    }
+    if (nodes > kMostIds) {
+        gmiReportPoolShortage(prGridNode, nodes);
+        return false;
+    }
+    return gmReserve(prGridCell, cells, oldCells) && gmReserve(prGridNode, nodes, oldNodes);
+}
 
 // The grid-line array of one axis from the parameters; false on failure.
 bool stepsFor(GridCreationParams* p, int axis, double** X) {
@@ -241,6 +258,17 @@ void fdSaveCreateGridDefaults(const char* file) {
 
 int fdiCurrentMaterialId() { return mlCurrentMaterial ? mlCurrentMaterial->id : 1; }
 
+bool fdiReserveGridRecords(bool is3D, std::size_t cells, std::size_t nodes) {
+    const GridHeader& g = header(is3D);
+    std::size_t oldCells = 0, oldNodes = 0;
+    int ni = 0, nj = 0, nk = 1;
+    if (dims(g, is3D, &ni, &nj, &nk) && ni > 0 && nj > 0 && nk > 0) {
+        if (g.cells) oldCells = static_cast<std::size_t>(ni) * nj * nk;
+        if (g.nodes) oldNodes = static_cast<std::size_t>(ni + 1) * (nj + 1) * (is3D ? nk + 1 : 1);
+    }
+    return reserveRecords(cells, nodes, oldCells, oldNodes);
+}
+
 bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* materials, const BYTE* active,
                     const BYTE* shown, bool stepsGiven) {
     GridHeader& g = gd2DGrid;
@@ -272,14 +300,19 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
     }
     int* countOf[3] = {&g.countX, &g.countY, &g.countZ};
     for (int a = 1; a <= 3; ++a) *countOf[a - 1] = a == out ? 0 : counts[a - 1];
-
-    noInitGridNodeData(&g);
-    if (DataSet* elevation = g.scalarDataSets.mapped) elevation->name = "default";
-    elInitGridContourLabels(&g);
     int ni = 0, nj = 0, nk = 1;
     dims(g, false, &ni, &nj, &nk);
     const std::size_t nodeCount = static_cast<std::size_t>(ni + 1) * (nj + 1);
     const std::size_t cellCount = static_cast<std::size_t>(ni) * nj;
+    // Every record at once, so that the build cannot run short half way.
+    if (!reserveRecords(cellCount, nodeCount, 0, 0)) {
+        abandon(g, false, 0, 0);
+        return false;
+    }
+
+    noInitGridNodeData(&g);
+    if (DataSet* elevation = g.scalarDataSets.mapped) elevation->name = "default";
+    elInitGridContourLabels(&g);
     if (g.type == 1) {
         gdAllocGridValueBuffers(static_cast<int>(cellCount), static_cast<int>(nodeCount));
     }
@@ -379,11 +412,16 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
     g.countX = counts[0];
     g.countY = counts[1];
     g.countZ = counts[2];
-    noInitGridNodeData(&g);
     int ni = 0, nj = 0, nk = 0;
     dims(g, true, &ni, &nj, &nk);
     const std::size_t nodeCount = static_cast<std::size_t>(ni + 1) * (nj + 1) * (nk + 1);
     const std::size_t cellCount = static_cast<std::size_t>(ni) * nj * nk;
+    // Every record at once, so that the build cannot run short half way.
+    if (!reserveRecords(cellCount, nodeCount, 0, 0)) {
+        abandon(g, true, 0, 0);
+        return false;
+    }
+    noInitGridNodeData(&g);
     g.nodes = static_cast<GridNode**>(std::calloc(nodeCount, sizeof(GridNode*)));
     if (!g.nodes) {
         gnOutOfMemory("fdiBuild3DGrid");
@@ -523,12 +561,7 @@ bool fdBuildUnitGrid(int ni, int nj, int nk) {
     return fdBuildGrid(&p, fdiCurrentMaterialId(), nullptr, nullptr, nullptr, false);
 }
 
-void fdDelete3DGridXSections() {
-    if (gdGridHooks.xsDelete3DGridXSections)
-        gdGridHooks.xsDelete3DGridXSections();
-    else
-        gdiHookMissing("xsDelete3DGridXSections");
-}
+void fdDelete3DGridXSections() { xsDeleteXSectionsOfKind(2); }
 
 void gdiFreeGridCells(bool is3D) {
     GridHeader& g = is3D ? gd3DGrid : gd2DGrid;

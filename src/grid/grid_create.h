@@ -2,6 +2,8 @@
 // the cell-step rules, the builders and the creation dialog.
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 #include "platform/types.h"
@@ -68,6 +70,13 @@ bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t*
 bool fdBuildUnitGrid(int ni, int nj, int nk);
 // Cross sections cut through the 3D grid, deleted after its geometry changed.
 void fdDelete3DGridXSections();
+
+// Makes room in the record pools for a grid of the given cells and nodes
+// in place of the present grid of that dimension, whose records come back
+// when it is deleted. Callers that replace a grid call it before they
+// delete anything, so that a grid too large for memory is refused (with
+// the message that names what ran out) and the old grid stays whole.
+bool fdiReserveGridRecords(bool is3D, std::size_t cells, std::size_t nodes);
 
 // The id of the current material (1 while the material list is not built).
 int fdiCurrentMaterialId();

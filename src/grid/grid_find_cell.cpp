@@ -150,10 +150,7 @@ void seFindCellDialog(int is2DArgument) {
     GridHeader& grid = is2D ? gd2DGrid : gd3DGrid;
     Counts c;
     if (!recordCounts(is2D, &c)) return;
-    if (grid.elevationStale) {
-        noBuildGridNodeElevationFunction(&grid, is2D ? 7 : 10);
-        grid.elevationStale = 0;
-    }
+    noRefreshStaleGridElevations(&grid, is2D ? 7 : 10);
     if (!tkFindWindow(kDialog, 1, 1)) return;
     tkSetControlEnabled(kDialog, kKEdit, !is2D);
     tkSetControlEnabled(kDialog, kKLabel, !is2D);

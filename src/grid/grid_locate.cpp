@@ -316,7 +316,9 @@ GridCell* gdFindFirstVisible3DGridCell(const double* x, const double* y, const d
         int idx[3] = {found->i, found->j, found->k};
         idx[d] = cellIndex(codes[d], p, n);
         const GridCell* cell = cellAt(true, idx[0], idx[1], idx[2]);
-        if (cell && cell->shown && (cell->active || displayInactive())) return const_cast<GridCell*>(cell);
+        // Visible as drawn: cells the active data set flags off count as inactive.
+        if (cell && cell->shown && (gdCellShowsScalars(g, cell) || displayInactive()))
+            return const_cast<GridCell*>(cell);
     }
     return nullptr;
 }
@@ -325,7 +327,7 @@ bool gdIs3DGridCellExposed(int id) {
     const GridCell* cell = gd3DGrid.cells[id - 1];
     for (int d = 0; d < 6; ++d) {
         const GridCell* n = gdGet3DGridNeighborCell(cell, d);
-        if (!n || !n->shown || (!n->active && !displayInactive())) return true;
+        if (!n || !n->shown || (!gdCellShowsScalars(gd3DGrid, n) && !displayInactive())) return true;
     }
     return false;
 }

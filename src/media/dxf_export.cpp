@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "media/dxf_color.h"
+#include "platform/system/atomic_file.h"
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/scene/scene_extents.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+// The file being exported and its stream (null while no export is open).
+PlatformAtomicFile exportFile;
 std::FILE* out = nullptr;
 std::string lastDirectory;
 std::string lastName = "filename.dxf";
@@ -122,8 +125,8 @@ int dxBeginExport() {
 int dxiOpenExport(const char* path) {
     if (out) dxEndExport();
     setUpAxes();
-    out = std::fopen(path, "w");
-    if (!out) return 0;
+    if (!exportFile.open(path ? path : "")) return 0;
+    out = exportFile.file();
     lastPath = path;
     double minimum[3] = {0, 0, 0}, maximum[3] = {0, 0, 0};
     vwGetSceneExtents(minimum, maximum);
@@ -141,8 +144,8 @@ int dxiOpenExport(const char* path) {
 void dxEndExport() {
     if (!out) return;
     std::fputs("  0\nENDSEC\n  0\nEOF\n", out);
-    std::fclose(out);
     out = nullptr;
+    gnCommitSave(exportFile);
 }
 
 void dxCancelExport() {

@@ -109,12 +109,8 @@ TriList* elCreateElementMtriList(const Element* element) {
 }
 
 TriList* elCreateCellMtriList(const GridCell* cell) {
-    if (!meHooks.gdGet3DGridCellHexNodeIds) {
-        meiNoteEmptyHook("gdGet3DGridCellHexNodeIds");
-        return nullptr;
-    }
     int ids[8];
-    meHooks.gdGet3DGridCellHexNodeIds(cell->id, ids);
+    gdGet3DGridCellHexNodeIds(cell->id, ids);
     TriList* list = soInitTriList();
     if (!list) return nullptr;
     if (!eliAllocate(&list, 24, 14, "elCreateCellMtriList")) return nullptr;

@@ -109,15 +109,11 @@ extern Mesh me3DMesh;
 // never names a freed element.
 extern SubTriangle meLastHitSubTriangle;
 
-// What the meshes need of the shell, the contours, the grids, the edit
-// strip and the material zones before those subsystems connect themselves.
-// An empty entry is named on stderr the first time it is needed; nothing is
-// pretended in its place.
+// What the meshes need of the edit strip and of the display zones of
+// materials before those subsystems connect themselves. An empty entry is
+// named on stderr the first time it is needed; nothing is pretended in its
+// place.
 struct MeshHooks {
-    // Raises the program-wide elevation-rebuild flag.
-    void (*fnRaiseDataSetsChanged)() = nullptr;
-    // Corner node ids of a 3D grid cell in hexahedron order.
-    void (*gdGet3DGridCellHexNodeIds)(int cellId, int ids[8]) = nullptr;
     // Shows a point and a value in the edit window's fields.
     void (*ewShowCoordinates)(double x, double y, double z, double value) = nullptr;
     // Whether the 3D mesh's display zone of the material is shown (false

@@ -28,6 +28,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -618,12 +619,12 @@ bool daWrite2DMeshData(const char* path) {
         gnMessage(mkWarning, "There is nothing to save.");
         return false;
     }
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     gnBusyCursor(1);
     sortForWriting(mesh);
     std::fputs("MESH2D\n", f);
@@ -639,19 +640,19 @@ bool daWrite2DMeshData(const char* path) {
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
         if (!n->midside) writeNode(f, n);
     writeVisibility(f, mesh.elements);
-    const bool written = daiFinishWrite(f, path);
+    const bool written = gnCommitSave(out);
     gnBusyCursor(0);
     return written;
 }
 
 bool daWrite3DMeshData(const char* path) {
     Mesh& mesh = me3DMesh;
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         gnMessage(mkStop, kOpenFailure);
         return false;
     }
-    DaWriteBuffer buffer(f);
+    std::FILE* f = out.file();
     sortForWriting(mesh);
     std::fputs("MESH3D\n", f);
     for (const Element* e = mesh.elements.first; e; e = e->next) {
@@ -665,7 +666,7 @@ bool daWrite3DMeshData(const char* path) {
     for (const MeshNode* n = mesh.nodes.first; n; n = n->next)
         writeNode(f, n);
     writeVisibility(f, mesh.elements);
-    return daiFinishWrite(f, path);
+    return gnCommitSave(out);
 }
 
 bool daRead2DMeshData(std::FILE* file, const char* name) {

@@ -1,5 +1,6 @@
 // The one 2D and the one 3D mesh record, their reset, and the connection of
 // the meshes to the scene drawing.
+#include "app/settings/settings_hooks.h"
 #include "datasets/material.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
@@ -64,6 +65,7 @@ void meshConnect() {
     fnObjectHooks.meshNodeList = meiModuleNodeList;
     fnObjectHooks.meshElementList = meiModuleElementList;
     mlHooks.elDeleteElementWithNodes = elDeleteElementWithOrphans;
+    gsSettingsHooks.mesh3DExists = [] { return me3DMesh.nodes.first != nullptr; };
     me2DMesh.elements.contourLabels = nullptr;
     me2DMesh.elements.labelsExist = 0;
     me3DMesh.elements.contourLabels = nullptr;

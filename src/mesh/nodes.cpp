@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "datasets/dataset.h"
 #include "foundation/pool.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
@@ -19,12 +20,7 @@ void meiNoteEmptyHook(const char* name) {
     if (named.insert(name).second) std::fprintf(stderr, "zuv: the meshes need %s, which is not connected\n", name);
 }
 
-void meiRaiseDataSetsChanged() {
-    if (meHooks.fnRaiseDataSetsChanged)
-        meHooks.fnRaiseDataSetsChanged();
-    else
-        meiNoteEmptyHook("fnDataSetsChanged");
-}
+void meiRaiseDataSetsChanged() { fnDataSetsChanged = 1; }
 
 namespace {
 

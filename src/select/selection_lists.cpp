@@ -70,6 +70,8 @@ void seToggleScatterSetSelection(ScatterSet* set, std::uint8_t flag) {
         set->selected = 0;
 }
 
+void seClearSelectedTins() { clear(&seSelectedTins); }
+
 void seClearAllSelections(int keepMarkers) {
     seClearSelectedVertices(keepMarkers);
     seClearSelectedTriangles(keepMarkers);

@@ -34,5 +34,7 @@ void seInsertSolidIntoSelectedSolids(Solid* solid, std::uint8_t flag);
 void seToggleScatterSetSelection(ScatterSet* set, std::uint8_t flag);
 // True when a cell of the list refers to the object.
 bool seInSelection(const SelectionList* list, const void* object);
+// Empties the list of selected TINs.
+void seClearSelectedTins();
 // Empties every selection list and clears every selected flag.
 void seClearAllSelections(int keepMarkers);

@@ -174,6 +174,9 @@ void vrLoadActiveVectorValues(VertexList* list);
 // TIN whose vertices were added or deleted since its elevation data set was
 // built gets it rebuilt, and its stale flag cleared.
 void tnRefreshStaleElevations();
+// Raises the program-wide elevation-rebuild flag: vertices were added or
+// deleted.
+void tniRaiseDataSetsChanged();
 
 inline int trNextIndex(int k) { return (k + 1) % 3; }
 inline int trPrevIndex(int k) { return (k + 2) % 3; }

@@ -3,6 +3,7 @@
 #include "display/contour/contour.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
+#include "files/new_project.h"
 #include "foundation/tinlocate.h"
 #include "select/selection_lists.h"
 #include "select/tin_selection.h"
@@ -51,6 +52,7 @@ void tniTinsOutOfDate() {
 
 void tnConnectEditing() {
     GsSharedMenuHooks& m = gsSharedMenuHooks;
+    m.deleteAll[0] = daClearTins;
     m.displayOptions[0] = tniDisplayOptions;
     m.selectAll[0] = seSelectAllVertices;
     m.selectAll[1] = seSelectAllTriangles;

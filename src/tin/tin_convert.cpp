@@ -221,8 +221,9 @@ bool tniConvertGrid(bool cells) {
         bool active = true;
         if (cells) {
             p = gdGet2DGridCellCenter(id);
+            // Inactive as drawn: the cell's own flag or the active data set's.
             const GridCell* c = gd2DGrid.cells ? gd2DGrid.cells[id - 1] : nullptr;
-            active = !c || c->active;
+            active = !c || gdCellShowsScalars(gd2DGrid, c);
         } else {
             p = gdGet2DGridNodeXYZ(id);
             const GridNode* n = gd2DGrid.nodes ? gd2DGrid.nodes[id - 1] : nullptr;

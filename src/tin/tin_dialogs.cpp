@@ -9,7 +9,6 @@
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
-#include "tin/tin_hooks.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "toolkit/controls/controls.h"

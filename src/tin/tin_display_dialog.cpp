@@ -8,7 +8,6 @@
 #include "display/vector/arrows.h"
 #include "render/style/display_style.h"
 #include "tin/tin_edit.h"
-#include "tin/tin_hooks.h"
 #include "tin/tin_options.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

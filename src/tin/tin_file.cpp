@@ -13,6 +13,7 @@
 #include "files/corner_tuples.h"
 #include "files/object_card_read.h"
 #include "foundation/tinlocate.h"
+#include "platform/system/atomic_file.h"
 #include "select/tin_icons.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -334,13 +335,13 @@ int daiReadTriangleData(std::FILE* file, const char* name) {
 }
 
 void daiWriteTriangleData(int* errorFlag, const char* path) {
-    DaFile file(path ? std::fopen(path, "w") : nullptr);
-    if (!file) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         if (errorFlag) *errorFlag = 1;
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return;
     }
-    std::FILE* f = file.get();
+    std::FILE* f = out.file();
     std::fputs("TIN\n", f);
     for (Tin* tin = tnFirstTin; tin; tin = tin->next) {
         std::fputs("BEGT\n", f);
@@ -364,5 +365,5 @@ void daiWriteTriangleData(int* errorFlag, const char* path) {
                          static_cast<int>(t->corners[1]->id));
         std::fputs("ENDT\n", f);
     }
-    if (!daiFinishWrite(file.release(), path) && errorFlag) *errorFlag = 1;
+    if (!gnCommitSave(out) && errorFlag) *errorFlag = 1;
 }

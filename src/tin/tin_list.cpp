@@ -15,7 +15,6 @@
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "display/contour/contour.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 

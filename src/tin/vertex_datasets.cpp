@@ -7,7 +7,6 @@
 
 #include "datasets/dataset.h"
 #include "tin/tin.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -71,7 +70,7 @@ void vrBuildVertexElevationFunction(VertexList* list) {
     if (!sets->active) sets->active = set;
     sets->mapped = set;
     set->activeTimeStep = set->timeSteps;
-    if (tnHooks.fnDataSetsChanged) *tnHooks.fnDataSetsChanged = 0;
+    fnDataSetsChanged = 0;
 }
 
 bool vrSaveEditedElevations(VertexList* list) {

@@ -8,15 +8,10 @@
 #include "mesh/tetra.h"
 #include "tin/record_blocks.h"
 #include "tin/tin.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
-TinHooks tnHooks;
-
-void tniRaiseDataSetsChanged() {
-    if (tnHooks.fnDataSetsChanged) *tnHooks.fnDataSetsChanged = 1;
-}
+void tniRaiseDataSetsChanged() { fnDataSetsChanged = 1; }
 
 namespace {
 

@@ -234,7 +234,7 @@ inline int tkStoredNumber(int n) { return n % 1000 + 1000; }
 // ---- Program shell --------------------------------------------------------------------
 
 // The program's main function, called once by WinMain with the argument
-// vector ("nixo program" and the words of the command line) after the frame
+// vector ("zuv" and the words of the command line) after the frame
 // exists; each program defines it. Its result is ignored.
 int zuvMain(int argc, char** argv);
 

@@ -35,7 +35,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const int quitParameter = static_cast<int>(msg.wParam);
 
     std::vector<std::string> words = tkSplitCommandLine(commandLine);
-    words.insert(words.begin(), "nixo program");
+    words.insert(words.begin(), "zuv");
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());

@@ -27,7 +27,7 @@ struct Parse {
 
 Parse parse(std::vector<std::string> words) {
     gsResetCommandLineOptions();
-    words.insert(words.begin(), "nixo program");
+    words.insert(words.begin(), "zuv");
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

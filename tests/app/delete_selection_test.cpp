@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "interp/scatter/scatter.h"
+#include "mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "select/selection_lists.h"
 #include "tin/tin.h"
@@ -178,6 +179,43 @@ TEST_F(DeleteSelection, PendingElevationEditsAreStoredBeforeTheSelectionsAreEmpt
     tnFirstTin = nullptr;
     fnDeleteAllFunctions(&tin->vertices.scalarDataSets);
     delete tin;
+}
+
+// The meshes' and grids' elevation data sets follow the Delete: the edited
+// ones are stored, and those whose nodes changed since they were built are
+// rebuilt while the program-wide flag is up.
+TEST_F(DeleteSelection, EditedAndStaleMeshElevationsAreRebuiltAfterTheDeletion) {
+    for (Mesh* mesh : {&me2DMesh, &me3DMesh}) {
+        noInitNodeList(&mesh->nodes);
+        for (double z : {2.0, 7.0, -1.0}) {
+            MeshNode* n = nullptr;
+            noNewNode(&mesh->nodes, &n);
+            ASSERT_NE(n, nullptr);
+            n->z = z;
+        }
+    }
+    // The 2D mesh's z were edited; the 3D mesh's nodes are new.
+    me2DMesh.nodes.elevationStale = 0;
+    me2DMesh.nodes.elevationsEdited = 1;
+    pendingElevationEdits = 1;
+    ASSERT_EQ(me3DMesh.nodes.elevationStale, 1);
+    ASSERT_EQ(fnDataSetsChanged, 1);
+
+    selectedMask = 1u << GS_DELETE_CONTACTS;
+    currentModule = MODULE_BOREHOLE;
+    gsDeleteSelection();
+    for (Mesh* mesh : {&me2DMesh, &me3DMesh}) {
+        const DataSet* elevation = mesh->nodes.scalarDataSets.mapped;
+        ASSERT_NE(elevation, nullptr);
+        ASSERT_NE(elevation->timeSteps, nullptr);
+        EXPECT_EQ(elevation->timeSteps->max, 7.0);
+        EXPECT_EQ(elevation->timeSteps->min, -1.0);
+        EXPECT_EQ(mesh->nodes.elevationStale, 0);
+        EXPECT_EQ(mesh->nodes.elevationsEdited, 0);
+    }
+    EXPECT_EQ(fnDataSetsChanged, 0);
+    EXPECT_EQ(pendingElevationEdits, 0);
+    for (Mesh* mesh : {&me2DMesh, &me3DMesh}) noFreeNodeList(&mesh->nodes);
 }
 
 TEST_F(DeleteSelection, AKindWithoutItsDeletionSaysSo) {

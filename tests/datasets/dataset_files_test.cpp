@@ -660,7 +660,7 @@ TEST_F(DataSetFiles, AWriteErrorLeavesNoFile) {
     fnWriteObjectFunctionsToAsciiFile("/dev/full", dok2DScatter, dskScalar);
     ASSERT_FALSE(recorder.silent());
     EXPECT_EQ(recorder.messages().front().kind, mkStop);
-    EXPECT_NE(recorder.texts().front().find("Error writing to /dev/full"), std::string::npos);
+    EXPECT_EQ(recorder.texts().front(), "Error: Could not write the file /dev/full: No space left on device.");
     // A device named as the target is left in place.
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }

@@ -7,6 +7,8 @@
 #include "../foundation/recorder.h"
 #include "datasets/dataset.h"
 #include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "scratch.h"
 
@@ -125,12 +127,15 @@ TEST_F(MeshElevations, StoringChangesOnlyTheActiveStepAndMappingMovesTheNodes) {
     EXPECT_EQ(d->max, 100.0);
     EXPECT_EQ(fileCount(), 1u);  // the old file went
 
-    // Mapping the first step back sets z and the element's centroid.
+    // Mapping the first step back sets z and the element's centroid, and
+    // the 2D mesh's display lists are made anew.
     d->activeTimeStep = d->timeSteps;
+    bd2DMeshListsValid = 1;
     noMapFunctionToMeshElevations(d);
     EXPECT_EQ(a->z, 1.0);
     EXPECT_EQ(b->z, 2.0);
     EXPECT_DOUBLE_EQ(elements_.first->centroidZ, 1.5);
+    EXPECT_EQ(bd2DMeshListsValid, 0);
 }
 
 TEST_F(MeshElevations, AFailedStorePutsTheOldDataSetBack) {
@@ -264,8 +269,10 @@ TEST_F(GridElevations, TwoDGridRoundTripKeepsItsPlace) {
     EXPECT_EQ(stepValues(d, d->activeTimeStep, 12, 6)[4], 127.5f);
     EXPECT_EQ(d->activeTimeStep->max, 127.5);
     gd2DGrid.nodeElevations[4] = 0.0;
+    gd2DGridZoneListsValid = 1;
     noMapFunctionToGridElevations(gd2DGrid.scalarDataSets.mapped);
     EXPECT_EQ(gd2DGrid.nodeElevations[4], 2.0);
+    EXPECT_EQ(gd2DGridZoneListsValid, 0);  // the grid's display lists are made anew
 }
 
 TEST_F(GridElevations, MappingACellCentredGridSaysItCannot) {

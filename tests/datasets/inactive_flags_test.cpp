@@ -161,15 +161,18 @@ TEST_F(InactiveFlags, DeletingFlagsOnAGridLeavesTheModelsInactiveCells) {
     EXPECT_EQ(flags, (std::vector<std::uint8_t>{0, 0}));
     stepValues(d, d->activeTimeStep, 2, 2, &flags);
     EXPECT_TRUE(flags.empty());
-    EXPECT_EQ(grid.cell(1, 1, 1)->active, 1);
-    EXPECT_EQ(grid.cell(2, 1, 1)->active, 0);
+    // The grid shows the model's inactive cell; the cells' own flags stay.
+    EXPECT_TRUE(gdCellShowsScalars(gd3DGrid, grid.cell(1, 1, 1)));
+    EXPECT_FALSE(gdCellShowsScalars(gd3DGrid, grid.cell(2, 1, 1)));
+    EXPECT_EQ(grid.cell(2, 1, 1)->active, 1);
 
     // Flagging the cells from the key values changes no file.
     fnInactiveValues = {3.0};
     const auto size = std::filesystem::file_size(d->fileName);
     fnFlagInactiveGridCells();
-    EXPECT_EQ(grid.cell(1, 1, 1)->active, 0);
-    EXPECT_EQ(grid.cell(2, 1, 1)->active, 1);
+    EXPECT_FALSE(gdCellShowsScalars(gd3DGrid, grid.cell(1, 1, 1)));
+    EXPECT_TRUE(gdCellShowsScalars(gd3DGrid, grid.cell(2, 1, 1)));
+    EXPECT_EQ(grid.cell(1, 1, 1)->active, 1);
     EXPECT_EQ(d->activeTimeStep->min, 4.0);
     EXPECT_EQ(d->activeTimeStep->max, 4.0);
     EXPECT_EQ(std::filesystem::file_size(d->fileName), size);

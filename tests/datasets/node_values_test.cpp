@@ -70,7 +70,9 @@ TEST_F(ValuesTest, CellCentred3DNodesWeighCellsByInverseSquaredDistance) {
         EXPECT_FLOAT_EQ(g.at(3)->value, c.right);
         EXPECT_EQ(g.at(1)->active, c.leftActive);
         EXPECT_EQ(g.at(3)->active, c.rightActive);
-        EXPECT_EQ(g.grid.cell(2, 1, 1)->active, c.flags.empty() ? 1 : c.flags[1]);
+        // The flags decide what the data set shows; the cell stays active.
+        EXPECT_EQ(g.grid.cell(2, 1, 1)->active, 1);
+        EXPECT_EQ(gdCellShowsScalars(gd3DGrid, g.grid.cell(2, 1, 1)), c.flags.empty() || c.flags[1]);
         if (c.flags.empty()) {  // the range is taken again from the node values
             EXPECT_DOUBLE_EQ(d->activeTimeStep->min, 10.0);
             EXPECT_DOUBLE_EQ(d->activeTimeStep->max, 20.0);
@@ -102,8 +104,11 @@ TEST_F(ValuesTest, CellCentredNodesOfATurnedUnevenGridWeighTheirCellsBySpatialDi
     for (int n = 1; n <= nodes; ++n) {
         double at[3];
         gdGet3DGridNodeXYZ(at, n);
-        int ids[8];
-        const int count = gdGet3DGridNodeActiveCells(n, ids);
+        int around[8], ids[8];
+        const int all = gdGet3DGridNodeActiveCells(n, around);
+        int count = 0;
+        for (int c = 0; c < all; ++c)
+            if (flags[static_cast<std::size_t>(around[c] - 1)]) ids[count++] = around[c];
         double sum = 0.0, weighted = 0.0, vector[3] = {0, 0, 0};
         for (int c = 0; c < count; ++c) {
             const Mpoint3 centre = gdGet3DGridCellCenter(ids[c]);
@@ -161,8 +166,10 @@ TEST_F(ValuesTest, WithoutFlagsTheModelsDecideWhichCellsOfTheElevationStepAreAct
         modflow = c.modflow, mt3d = c.mt3d, byIcbund = c.byIcbund;
         gd3DGrid.scalarDataSets.active = gd3DGrid.scalarDataSets.mapped;
         noLoad3DGridScalarValues();
-        EXPECT_EQ(g.grid.cell(1, 1, 1)->active, c.first);
-        EXPECT_EQ(g.grid.cell(2, 1, 1)->active, c.second);
+        EXPECT_EQ(gdCellShowsScalars(gd3DGrid, g.grid.cell(1, 1, 1)), c.first == 1);
+        EXPECT_EQ(gdCellShowsScalars(gd3DGrid, g.grid.cell(2, 1, 1)), c.second == 1);
+        EXPECT_EQ(g.grid.cell(1, 1, 1)->active, 1);
+        EXPECT_EQ(g.grid.cell(2, 1, 1)->active, 1);
         // The elevation range: the centre heights of the active cells, not open.
         const DataSetTimeStep* s = gd3DGrid.scalarDataSets.mapped->activeTimeStep;
         EXPECT_NEAR(s->min, 0.5e-3, 1e-9);
@@ -184,7 +191,8 @@ TEST_F(ValuesTest, MeshCentredGridFlagsSwitchNodesOnButNeverOff) {
         EXPECT_EQ(g.at(2)->active, 1);
         EXPECT_EQ(g.at(3)->active, 1);
         EXPECT_EQ(g.at(1)->value, static_cast<float>(g.at(1)->id));
-        EXPECT_EQ(g.grid.cell(1, 1, 1)->active, 0);
+        EXPECT_EQ(g.grid.cell(1, 1, 1)->active, 1);
+        EXPECT_FALSE(gdCellShowsScalars(gd3DGrid, g.grid.cell(1, 1, 1)));
     }
     // 2D: a node whose cells are all inactive keeps the active flag it had.
     BuiltGrid g2(false, 1, 2, 0, {0, 1, 2}, {0, 1}, {}, 0, 0, 0, 0, 0);
@@ -196,7 +204,8 @@ TEST_F(ValuesTest, MeshCentredGridFlagsSwitchNodesOnButNeverOff) {
     noLoad2DGridScalarValues();
     EXPECT_EQ(g2.node(1, 1)->active, 1);
     EXPECT_EQ(g2.node(3, 1)->active, 0);
-    EXPECT_EQ(g2.cell(1, 1)->active, 0);
+    EXPECT_EQ(g2.cell(1, 1)->active, 1);
+    EXPECT_FALSE(gdCellShowsScalars(gd2DGrid, g2.cell(1, 1)));
     EXPECT_EQ(g2.node(3, 1)->value, static_cast<float>(g2.node(3, 1)->id));
     fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
 }
@@ -225,6 +234,13 @@ TEST_F(ValuesTest, GridRangesFollowTheActiveCells) {
     fnUpdateGridScalarRange(nullptr, 10, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(d->activeTimeStep->max, 10.0);
     EXPECT_DOUBLE_EQ(d->max, 20.0);
+    // A cell the loaded step flags off counts no more than an inactive one.
+    g.grid.cell(2, 1, 1)->active = 1;
+    gd3DGrid.scalarCellFlags = {1, 0};
+    fnUpdateGridScalarRange(nullptr, 10, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(d->activeTimeStep->max, 10.0);
+    gdClearCellValueFlags(&gd3DGrid);
+    g.grid.cell(2, 1, 1)->active = 0;
     g.grid.cell(1, 1, 1)->active = 0;
     fnUpdateGridScalarRange(nullptr, 10, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(d->activeTimeStep->min, 1e37);

@@ -9,11 +9,14 @@
 #include "app/shell_options.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
+#include "display/isosurface_data.h"
 #include "files/new_project.h"
+#include "geology/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/view/view.h"
+#include "select/mesh_node_selection.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 
@@ -44,8 +47,7 @@ protected:
         calls.clear();
         ASSERT_TRUE(vwAllocViewMatrices());
         daDeleteHooks = DaDeleteHooks{};
-        daDeleteHooks.isIsoSurfaceOwner = [] { return 1; };
-        daDeleteHooks.isClearIsoSurfaces = [] { calls.push_back("isClearIsoSurfaces"); };
+        isoSurfaceData = IsoSurfaceData{};
         daDeleteHooks.feHasFeatureObjects = [] { return false; };
         daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
         daDeleteHooks.mwHasMapObjects = [] { return true; };
@@ -53,6 +55,8 @@ protected:
     }
     void TearDown() override {
         daDeleteHooks = DaDeleteHooks{};
+        isoSurfaceData = IsoSurfaceData{};
+        xsDeleteAllXSections();
         vwFreeViewMatrices();
         ScratchTest::TearDown();
     }
@@ -93,6 +97,10 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     mlNewMaterial(mlMaterialList);
     fnInactiveValues = {1.0, 2.0};
     orthoMode = 1;
+    // Iso-surfaces computed on the 3D grid.
+    isoSurfaceData.exist = 1;
+    isoSurfaceData.owner = 1;
+    isoSurfaceData.surfaces[0].defined = 1;
     vwView.theta = 40.0;
     vwView.alpha = 20.0;
     vwView.planView = 0;
@@ -140,31 +148,52 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"isClearIsoSurfaces",
-                                               "mwDeleteAllMapObjects"}));
+    EXPECT_EQ(isoSurfaceData.exist, 0);
+    EXPECT_EQ(isoSurfaceData.surfaces[0].defined, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"mwDeleteAllMapObjects"}));
 }
 
 TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     makeGrids();
-    daDeleteHooks.isIsoSurfaceOwner = [] { return 0; };  // computed on the 3D mesh
+    // Iso-surfaces computed on the 3D mesh, and a cross section cut through
+    // each object that owns some.
+    isoSurfaceData.exist = 1;
+    isoSurfaceData.owner = 0;
+    for (int kind : {0, 1, 2}) xsNewXSection()->kind = kind;
+    const auto sectionKinds = [] {
+        std::vector<int> kinds;
+        for (const XSection* x = xsectionList; x; x = x->next) kinds.push_back(x->kind);
+        return kinds;
+    };
     daDelete2DGrid();
     EXPECT_EQ(gd2DGrid.scalarDataSets.count, 0);
     EXPECT_EQ(gd2DGrid.codeJ, 3);
     EXPECT_EQ(gd3DGrid.scalarDataSets.count, 1);
     EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(sectionKinds(), (std::vector<int>{2, 1, 0}));
     daDelete3DGrid();
     EXPECT_EQ(fileCount(), 0u);
-    EXPECT_TRUE(calls.empty());  // the iso-surfaces are the 3D mesh's: kept
+    EXPECT_EQ(isoSurfaceData.exist, 1);  // the iso-surfaces are the 3D mesh's: kept
+    EXPECT_EQ(sectionKinds(), (std::vector<int>{1, 0}));
     makeMesh(&me2DMesh);
     makeMesh(&me3DMesh);
+    // Selections that point into the 2D mesh.
+    seInsertNodeIntoSelected(&seSelected2DNodes, me2DMesh.nodes.first, 1);
+    me2DMesh.elements.first->selected = 1;
     daDelete3DMesh();
     EXPECT_EQ(me3DMesh.nodes.first, nullptr);
     EXPECT_EQ(me2DMesh.nodes.count, 3);  // the 2D mesh stays
+    ASSERT_NE(seSelected2DNodes.first, nullptr);
+    EXPECT_EQ(seSelected2DNodes.first->object, me2DMesh.nodes.first);
     EXPECT_EQ(fileCount(), 1u);
-    EXPECT_EQ(calls, (std::vector<std::string>{"isClearIsoSurfaces"}));
+    EXPECT_EQ(isoSurfaceData.exist, 0);
+    EXPECT_EQ(sectionKinds(), (std::vector<int>{0}));
     daDelete2DMesh();
     EXPECT_EQ(me2DMesh.elements.first, nullptr);
+    EXPECT_EQ(seSelected2DNodes.first, nullptr);
     EXPECT_EQ(fileCount(), 0u);
+    daClearSolids();
+    EXPECT_EQ(xsectionList, nullptr);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // is read, written again, emptied by File New and read back the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 #include "support/scratch.h"
 #include "tin/tin.h"
@@ -455,6 +458,62 @@ TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
         EXPECT_NE(tnFirstTin, nullptr);
         EXPECT_EQ(me2DMesh.elements.count, 2);
         EXPECT_EQ(gd2DGrid.cells, nullptr);
+    });
+}
+
+// A data set file already in the folder is not deleted before its new
+// version is written, and one the disk has no room for is not counted as
+// written: the old file stays whole and the project does not name it.
+TEST_F(ProjectOpen, SaveAsKeepsADataSetFileItCouldNotReplaceAndLeavesItOut) {
+    const std::string super = putSiteProject();
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        // Many steps: the grid's data set file is the largest of the save.
+        std::vector<StepSpec> steps;
+        for (int k = 0; k < 1500; ++k) steps.push_back({double(k), std::vector<float>(9, float(k) / 7), {}});
+        makeDataSet(&gd2DGrid.scalarDataSets, "head", steps, 0, dok2DGrid);
+        makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
+
+        // Saved where there is room: the sizes of the files.
+        const std::string probe = dir("probe");
+        std::string presets;
+        {
+            zuvtest::IdleScript script(saveSteps(probe + "proj.sup", 1, &presets));
+            daSaveAsDialog();
+            EXPECT_TRUE(script.finished());
+        }
+        ASSERT_TRUE(told.empty()) << told.front().second;
+        std::uintmax_t others = 0;
+        for (const auto& e : std::filesystem::directory_iterator(probe))
+            if (e.path().filename() != "proj2g.dat") others = std::max(others, e.file_size());
+        ASSERT_GT(std::filesystem::file_size(probe + "proj2g.dat"), others);
+
+        // Again into a folder holding an older grid data set file, on a disk
+        // with room for every file but that one.
+        const std::string out = dir("out");
+        const std::string old = "an older save's grid data sets\n";
+        put("out/proj2g.dat", old);
+        std::vector<std::function<bool()>> script = saveSteps(out + "proj.sup", 1, &presets);
+        script.push_back(zuvtest::whenShown(11, [] { zuvtest::clickItem(11, 2); }));
+        {
+            zuvtest::FullDisk disk(static_cast<long long>(others));
+            zuvtest::IdleScript run(std::move(script));
+            daSaveAsDialog();
+            EXPECT_TRUE(run.finished());
+        }
+        EXPECT_EQ(slurp(out + "proj2g.dat"), old);
+        EXPECT_EQ(told, (Told{{mkStop, "Error: Could not write the file " + out +
+                                           "proj2g.dat: No space left on device.  The file keeps its previous "
+                                           "contents."},
+                              {mkWarning, "These files could not be written and are not named in the project "
+                                          "file:\nproj2g.dat"}}));
+        EXPECT_EQ(slurp(out + "proj.sup"),
+                  "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
+                  "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nSTNGS\t\"proj.ini\"\n");
+        std::set<std::string> saved;
+        for (const auto& e : std::filesystem::directory_iterator(out)) saved.insert(e.path().filename().string());
+        EXPECT_EQ(saved, (std::set<std::string>{"proj.sup", "proj.tin", "proj.2dm", "proj.2dg", "proj.xy",
+                                                "projtn.dat", "proj2m.dat", "proj.ini", "proj2g.dat"}));
     });
 }
 

@@ -47,6 +47,8 @@ protected:
         daiSetTempDirectoryCandidates(nullptr);
         tmpDirOption = kNotDefined;
         platformSetTempDirectory(nullptr);
+        // The folder found here is about to go: later tests find their own.
+        daiForgetTempDirectory();
         std::error_code ec;
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
         for (const auto& entry : fs::recursive_directory_iterator(root, ec))

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/pool.h"
@@ -14,24 +17,26 @@ struct KindCase {
     int kind;
     std::size_t recordSize;
     int perBlock;
-    int maxRecords;
-    const char* overflow;
+    const char* singular;
+    const char* plural;
 };
 
 const KindCase kKinds[] = {
-    {prElement, sizeof(Element), 250, 2500000,
-     "Contact NIXO. Max number of elements exceeded (2500000). Increase MAXELEMENTBLOCKS in vornmem"},
-    {prMeshNode, sizeof(MeshNode), 500, 5000000,
-     "Contact NIXO. Max number of nodes exceeded (5000000). Increase MAXNODEBLOCKS in vornmem"},
-    {prGridNode, sizeof(GridNode), 500, 5000000,
-     "Contact NIXO. Max number of grid nodes exceeded (5000000). Increase MAXGRIDNODEBLOCKS in vornmem"},
-    {prGridCell, sizeof(GridCell), 250, 2500000,
-     "Contact NIXO. Max number of grid cells exceeded (2500000). Increase MAXCELLBLOCKS in vornmem"},
+    {prElement, sizeof(Element), 250, "mesh element", "mesh elements"},
+    {prMeshNode, sizeof(MeshNode), 500, "mesh node", "mesh nodes"},
+    {prGridNode, sizeof(GridNode), 500, "grid node", "grid nodes"},
+    {prGridCell, sizeof(GridCell), 250, "grid cell", "grid cells"},
 };
+
+// Refuses every pool allocation, as when memory has run out.
+bool refuseAll(int, std::size_t) { return false; }
 
 class PoolTest : public ::testing::TestWithParam<KindCase> {
 protected:
-    ~PoolTest() override { gmFreeAllPools(); }
+    ~PoolTest() override {
+        gmiSetAllocationGate(nullptr);
+        gmFreeAllPools();
+    }
     static void counts(int kind, int* blocks, int* free, int* capacity) {
         ASSERT_TRUE(gmiGetPoolCounts(kind, blocks, free, capacity));
     }
@@ -100,25 +105,111 @@ TEST_P(PoolTest, FreeAllPoolsReturnsTheKindToItsStartState) {
     EXPECT_EQ(capacity, 5000);
 }
 
-TEST_P(PoolTest, BlockLimitWarnsWithTheKindsMaximumAndRefuses) {
+TEST_P(PoolTest, AKindGrowsPastTenThousandBlocksWithoutAMessage) {
     const KindCase& k = GetParam();
     MessageRecorder recorder;
+    const int records = 10000 * k.perBlock + 1;
     void* last = nullptr;
-    for (int i = 0; i < k.maxRecords; ++i) {
+    for (int i = 0; i < records; ++i) {
         last = gmGalloc(k.kind);
         ASSERT_NE(last, nullptr) << i;
     }
     EXPECT_TRUE(recorder.silent());
-    EXPECT_EQ(gmGalloc(k.kind), nullptr);
-    EXPECT_TRUE(recorder.said(mkWarning, k.overflow));
-    // Refusing leaves the kind consistent: a freed record is handed out again.
     int blocks, free, capacity;
     counts(k.kind, &blocks, &free, &capacity);
-    EXPECT_EQ(blocks, 10000);
-    EXPECT_EQ(free, 0);
-    EXPECT_EQ(gmGalloc(k.kind), nullptr);
+    EXPECT_EQ(blocks, 10001);
+    EXPECT_EQ(free, k.perBlock - 1);
     ASSERT_TRUE(gmFreeg(k.kind, last));
     EXPECT_EQ(gmGalloc(k.kind), last);
+}
+
+TEST_P(PoolTest, RunningOutOfMemorySaysOnceHowManyRecordsAndChangesNothing) {
+    const KindCase& k = GetParam();
+    std::vector<void*> held;
+    for (int i = 0; i < k.perBlock; ++i) held.push_back(gmGalloc(k.kind));
+    int blocks, free, capacity;
+    counts(k.kind, &blocks, &free, &capacity);
+    ASSERT_EQ(free, 0);
+
+    MessageRecorder recorder;
+    gmiSetAllocationGate(refuseAll);
+    EXPECT_EQ(gmGalloc(k.kind), nullptr);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Not enough memory for " + std::to_string(k.perBlock + 1) +
+                                                         " " + k.plural + "."});
+    int after[3];
+    counts(k.kind, &after[0], &after[1], &after[2]);
+    EXPECT_EQ(after[0], blocks);
+    EXPECT_EQ(after[1], 0);
+    EXPECT_EQ(after[2], capacity);
+
+    // A record given back is handed out again without any allocation.
+    ASSERT_TRUE(gmFreeg(k.kind, held.back()));
+    EXPECT_EQ(gmGalloc(k.kind), held.back());
+    gmiSetAllocationGate(nullptr);
+    EXPECT_NE(gmGalloc(k.kind), nullptr);
+    EXPECT_EQ(recorder.texts().size(), 1u);
+}
+
+TEST_P(PoolTest, TheFirstRecordThatCannotBeMadeIsNamedInTheSingular) {
+    const KindCase& k = GetParam();
+    MessageRecorder recorder;
+    gmiSetAllocationGate(refuseAll);
+    EXPECT_EQ(gmGalloc(k.kind), nullptr);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{std::string("Not enough memory for 1 ") + k.singular + "."});
+}
+
+TEST_P(PoolTest, AReservationMakesOneBlockForTheShortfallAndRoomToGiveEveryRecordBack) {
+    const KindCase& k = GetParam();
+    MessageRecorder recorder;
+    std::vector<void*> old;
+    for (int i = 0; i < 100; ++i) old.push_back(gmGalloc(k.kind));  // free: perBlock - 100
+    const std::size_t wanted = 300000;
+    ASSERT_TRUE(gmReserve(k.kind, wanted, old.size()));
+    int blocks, free, capacity;
+    counts(k.kind, &blocks, &free, &capacity);
+    EXPECT_EQ(blocks, 2);
+    EXPECT_EQ(free, static_cast<int>(wanted) - 100);
+    EXPECT_GE(capacity, static_cast<int>(wanted));
+
+    // The old records come back and the new ones are taken: no allocation
+    // is needed for either.
+    gmiSetAllocationGate(refuseAll);
+    for (void* r : old) ASSERT_TRUE(gmFreeg(k.kind, r));
+    std::set<void*> taken;
+    for (std::size_t i = 0; i < wanted; ++i) ASSERT_TRUE(taken.insert(gmGalloc(k.kind)).second) << i;
+    EXPECT_EQ(taken.count(nullptr), 0u);
+    EXPECT_TRUE(recorder.silent());
+
+    // Enough already free: nothing is made.
+    gmiSetAllocationGate(nullptr);
+    for (void* r : taken) ASSERT_TRUE(gmFreeg(k.kind, r));
+    ASSERT_TRUE(gmReserve(k.kind, 10));
+    int again[3];
+    counts(k.kind, &again[0], &again[1], &again[2]);
+    EXPECT_EQ(again[0], 2);
+}
+
+TEST_P(PoolTest, AReservationThatCannotBeMetSaysHowManyWereWantedAndChangesNothing) {
+    const KindCase& k = GetParam();
+    void* held = gmGalloc(k.kind);
+    int before[3];
+    counts(k.kind, &before[0], &before[1], &before[2]);
+    MessageRecorder recorder;
+    gmiSetAllocationGate(refuseAll);
+    EXPECT_FALSE(gmReserve(k.kind, 12000000));
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{std::string("Not enough memory for 12,000,000 ") + k.plural + "."});
+    int after[3];
+    counts(k.kind, &after[0], &after[1], &after[2]);
+    EXPECT_EQ(std::vector<int>(after, after + 3), std::vector<int>(before, before + 3));
+    // A size whose bytes cannot even be counted is refused the same way.
+    gmiSetAllocationGate(nullptr);
+    EXPECT_FALSE(gmReserve(k.kind, SIZE_MAX / 2));
+    EXPECT_EQ(recorder.texts().size(), 2u);
+    counts(k.kind, &after[0], &after[1], &after[2]);
+    EXPECT_EQ(std::vector<int>(after, after + 3), std::vector<int>(before, before + 3));
+    ASSERT_TRUE(gmFreeg(k.kind, held));
+    EXPECT_EQ(gmGalloc(k.kind), held);
 }
 
 std::string kindName(const ::testing::TestParamInfo<KindCase>& info) {
@@ -149,7 +240,49 @@ TEST(Pool, UnknownKindsAreRefusedWithoutAMessage) {
     }
     int blocks, free, capacity;
     EXPECT_FALSE(gmiGetPoolCounts(-5, &blocks, &free, &capacity));
+    EXPECT_FALSE(gmReserve(-5, 10));
     EXPECT_TRUE(recorder.silent());
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(POOL_TEST_POISONED)
+#define POOL_TEST_POISONED 1
+#endif
+
+// Under AddressSanitizer a record that is not handed out, freed or never
+// yet given, cannot be read or written.
+TEST(PoolDeathTest, ARecordThatIsNotHandedOutCannotBeTouched) {
+#ifdef POOL_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            volatile char* r = static_cast<char*>(gmGalloc(prGridCell));
+            gmFreeg(prGridCell, const_cast<char*>(r));
+            r[3] = 1;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            // The record below the first one handed out is still on the stack.
+            volatile char* r = static_cast<char*>(gmGalloc(prMeshNode));
+            (void)r[-1];
+        },
+        "use-after-poison");
+    // Handed out again, it is whole.
+    char* r = static_cast<char*>(gmGalloc(prGridCell));
+    ASSERT_TRUE(gmFreeg(prGridCell, r));
+    char* again = static_cast<char*>(gmGalloc(prGridCell));
+    ASSERT_EQ(again, r);
+    std::fill(again, again + sizeof(GridCell), 'x');
+    EXPECT_EQ(again[sizeof(GridCell) - 1], 'x');
+    gmFreeAllPools();
+#else
+    GTEST_SKIP() << "records are poisoned under AddressSanitizer only";
+#endif
 }
 
 TEST(Pool, KindsAreIndependent) {

@@ -19,21 +19,8 @@
 
 namespace {
 
-class GridCardFile : public ::testing::Test {
+class GridCardFile : public GridsWithMaterials {
 protected:
-    void SetUp() override {
-        gdConnectGrids();
-        mlMaterialList = mlInitializeMaterialList();
-    }
-    void TearDown() override {
-        for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
-            mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
-        // Both grids go back before the pools are emptied.
-        gdiReleaseGridStorage(false);
-        gdiReleaseGridStorage(true);
-        gmFreeAllPools();
-        mlDeleteMaterialList();
-    }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
     static std::string slurp(const std::string& p) { return zuvtest::readWholeFile(p); }
     int read(bool is3D, const std::string& text) {

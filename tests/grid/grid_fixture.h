@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dataset_scratch.h"
+#include "datasets/material.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
@@ -57,6 +58,26 @@ public:
 
 private:
     std::optional<zuvtest::DataSetScratch> scratch_;
+};
+
+// Grids connected to their settings and deleters, over a material list of
+// their own; at the end both grids and their zones go back, the pools are
+// emptied and the materials deleted.
+class GridsWithMaterials : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gdConnectGrids();
+        mlMaterialList = mlInitializeMaterialList();
+    }
+    void TearDown() override {
+        for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
+            mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
+        // Both grids go back before the pools are emptied.
+        gdiReleaseGridStorage(false);
+        gdiReleaseGridStorage(true);
+        gmFreeAllPools();
+        mlDeleteMaterialList();
+    }
 };
 
 // The 2D or 3D grid built from grid lines per world axis (an empty list for

@@ -16,12 +16,6 @@ using meshtest::TestMesh;
 
 namespace {
 
-int raisedFlags = 0;
-
-void countRaisedFlags() {
-    raisedFlags = 0;
-    meHooks.fnRaiseDataSetsChanged = [] { ++raisedFlags; };
-}
 
 // Data sets keep their scratch files in a folder of the test's own; the
 // environment is put back afterwards.
@@ -65,7 +59,7 @@ TEST(NodeList, IdsContinueFromTheLargestIdUntilItIsRecomputed) {
 TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
     ScratchFolder scratch;
     TestMesh m;
-    countRaisedFlags();
+    fnDataSetsChanged = 0;
     MeshNode* a = m.node(0, 0);
     m.nodes.elevationStale = 0;
     ASSERT_NE(fnNewFunction(&m.nodes.scalarDataSets), nullptr);
@@ -76,9 +70,10 @@ TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
     EXPECT_EQ(m.nodes.vectorDataSets.first, nullptr);
     EXPECT_EQ(scratch.files(), 0);  // the scratch files went with them
     EXPECT_EQ(m.nodes.elevationStale, 1);
-    EXPECT_EQ(raisedFlags, 2);
+    EXPECT_EQ(fnDataSetsChanged, 1);  // the program-wide flag goes up with the list's
 
     // Deleting with the flag clear keeps the data sets and the flags.
+    fnDataSetsChanged = 0;
     fnNewElevationFunction(&m.nodes.scalarDataSets);
     ASSERT_EQ(m.nodes.scalarDataSets.count, 1);
     EXPECT_EQ(m.nodes.scalarDataSets.mapped, m.nodes.scalarDataSets.first);
@@ -86,7 +81,7 @@ TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
     noDeleteNode(&m.nodes, &a);
     EXPECT_EQ(m.nodes.scalarDataSets.count, 1);
     EXPECT_EQ(m.nodes.elevationStale, 0);
-    EXPECT_EQ(raisedFlags, 2);
+    EXPECT_EQ(fnDataSetsChanged, 0);
 
     m.nodes.dataSetsCurrent = 1;
     MeshNode* b = m.nodes.first;
@@ -95,7 +90,8 @@ TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
     EXPECT_EQ(m.nodes.scalarDataSets.mapped, nullptr);
     EXPECT_EQ(m.nodes.dataSetsCurrent, 0);
     EXPECT_EQ(m.nodes.elevationStale, 1);
-    EXPECT_EQ(raisedFlags, 3);
+    EXPECT_EQ(fnDataSetsChanged, 1);
+    fnDataSetsChanged = 0;
 
     // A list made with its elevation data set, and freed with it.
     NodeList list{};

@@ -567,9 +567,6 @@ TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
             }
     g.cells = cells;
     g.nodes = nodePointers;
-    // With i along x and j along y the cell's own corner order runs
-    // counter-clockwise, as a hexahedron's does.
-    meHooks.gdGet3DGridCellHexNodeIds = [](int id, int ids[8]) { gdGet3DGridCellNodeIds(id, ids); };
     TriList* fromCell = elCreateCellMtriList(&cell);
     ASSERT_NE(fromCell, nullptr);
     TestMesh m;
@@ -578,9 +575,14 @@ TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
     TriList* fromElement = elCreateElementMtriList(m.element(corners));
     ASSERT_EQ(fromCell->ntris, 24);
     ASSERT_EQ(fromCell->nverts, fromElement->nverts);
+    // The corners in the hexahedron's world order: the first at the
+    // largest x and the smallest y and z, the seventh opposite it.
+    EXPECT_EQ(fromCell->verts[0].x, 2.0);
+    EXPECT_EQ(fromCell->verts[0].y, 0.0);
     EXPECT_EQ(fromCell->verts[0].z, 1.0);
-    EXPECT_EQ(fromCell->verts[6].x, 2.0);
+    EXPECT_EQ(fromCell->verts[6].x, 0.0);
     EXPECT_EQ(fromCell->verts[6].y, 3.0);
+    EXPECT_EQ(fromCell->verts[6].z, 5.0);
     for (int v = 0; v < fromCell->nverts; ++v) {
         EXPECT_EQ(fromCell->verts[v].x, fromElement->verts[v].x);
         EXPECT_EQ(fromCell->verts[v].y, fromElement->verts[v].y);
@@ -590,8 +592,6 @@ TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(fromCell->tris[t].vertex[k], fromElement->tris[t].vertex[k]);
     soFreeTriList(&fromCell);
     soFreeTriList(&fromElement);
-    meHooks.gdGet3DGridCellHexNodeIds = nullptr;
-    EXPECT_EQ(elCreateCellMtriList(&cell), nullptr);  // not connected: no list
     g.cells = nullptr;
     g.nodes = nullptr;
     g.coordX = g.coordY = g.coordZ = nullptr;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tin/tin.h"
-#include "tin/tin_hooks.h"
+#include "datasets/dataset.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {
@@ -30,13 +30,12 @@ class VertexLists : public ::testing::Test {
 protected:
     void SetUp() override {
         ModuleCode = 3;
-        changed = 0;
-        tnHooks.fnDataSetsChanged = &changed;
+        fnDataSetsChanged = 0;
         vrInitVertexList(&list);
     }
     void TearDown() override {
         vrFreeVertexList(&list);
-        tnHooks = TinHooks{};
+        fnDataSetsChanged = 0;
     }
     TinVertex* add(double x, double y, double z = 0.0) {
         TinVertex* v = nullptr;
@@ -46,7 +45,6 @@ protected:
         v->z = z;
         return v;
     }
-    std::uint8_t changed = 0;
     VertexList list;
 };
 
@@ -62,7 +60,7 @@ TEST_F(VertexLists, NewVerticesGoFirstWithTheCountAsId) {
     EXPECT_EQ(ids(list), (std::vector<int>{3, 2, 1}));
     EXPECT_TRUE(chainConsistent(list));
     EXPECT_EQ(list.elevationStale, 1);
-    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(fnDataSetsChanged, 1);
 
     // Deleting the middle one leaves a gap; renumbering closes it.
     TinVertex* middle = list.first->next;

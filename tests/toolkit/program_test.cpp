@@ -42,7 +42,7 @@ TEST(Program, StartupReachesMainWithTheArgumentVector) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(args, (std::vector<std::string>{"nixo program", "-dm", "tin", "", "-f", "x"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"zuv", "-dm", "tin", "", "-f", "x"}));
     EXPECT_TRUE(frameHidden);
     EXPECT_TRUE(clientMade);
 }
@@ -52,7 +52,7 @@ TEST(Program, AnEmptyCommandLineGivesOneArgument) {
     runProgram("   ", [&](int argc, char** argv) {
         for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     });
-    EXPECT_EQ(args, std::vector<std::string>{"nixo program"});
+    EXPECT_EQ(args, std::vector<std::string>{"zuv"});
 }
 
 TEST(Program, FrameCarriesTheModuleMenuWindowAndHelp) {

@@ -2,12 +2,14 @@
 // file this program can append to, else on a copy.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
 #include "media/film_data.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -31,11 +33,47 @@ bool fniAppendable(const DataSet* d) {
 // Appends the step to the data set's own file; false after the message.
 bool fniAppendStep(DataSet* d, const std::vector<float>& values, bool vector, double time, double minimum,
                    double maximum, int valueCount, int cellCount) {
-    FnOpenFile file(std::fopen(d->fileName.c_str(), "ab+"));
-    if (!file.f) {
+    // A file of the program's own grows where it is: nothing in it is the
+    // user's. The user's own file (changed at their word) grows on a copy
+    // beside it that replaces it once the step is whole; the steps before
+    // keep their places, so other data sets reading it read on unchanged.
+    const bool own = d->deleteFile != 0;
+    FnOpenFile scratch;
+    PlatformAtomicFile users;
+    std::FILE* file = nullptr;
+    if (own) {
+        scratch.f = std::fopen(d->fileName.c_str(), "ab+");
+        file = scratch.f;
+    } else if (users.open(d->fileName, PlatformSaveMode::Append)) {
+        file = users.file();
+    }
+    if (!file) {
         tkBeep();
         gnMessage(mkStop, "Error in opening binary file.");
         return false;
+    }
+    std::int64_t offset = 0;
+    {
+        // The user's file tells of a failed write once, with its name.
+        std::optional<FnCardFailuresToCaller> toldBySave;
+        if (!own) toldBySave.emplace();
+        offset = vector ? fnWriteVectorTimeStepToBinaryFile(valueCount, cellCount, nullptr, values.data(), time, file)
+                        : fnWriteScalarTimeStepToBinaryFile(valueCount, cellCount, nullptr, values.data(), time, file);
+    }
+    if (own) {
+        if (offset == 0) return false;
+        const bool flushed = std::fflush(scratch.f) == 0;
+        scratch.close();
+        if (!flushed) {
+            fniCardWriteFailed(vector ? "Error writing to binary data set file. Vector info not stored! (Check "
+                                        "permissions or disk space on current device)"
+                                      : "Error writing to binary data set file. Scalar info not stored! (Check "
+                                        "permissions or disk space on current device)");
+            return false;
+        }
+    } else {
+        if (offset == 0) users.fail(0);
+        if (!gnCommitSave(users)) return false;
     }
     DataSetTimeStep* t = fniNewFunctionTimeStep(d);
     if (!t) return false;
@@ -43,11 +81,9 @@ bool fniAppendStep(DataSet* d, const std::vector<float>& values, bool vector, do
     t->max = maximum;
     t->min = minimum;
     t->variograms = nullptr;
+    t->fileOffset = offset;
     if (minimum < d->min) d->min = minimum;
     if (maximum > d->max) d->max = maximum;
-    t->fileOffset = vector ? fnWriteVectorTimeStepToBinaryFile(valueCount, cellCount, nullptr, values.data(), time, file.f)
-                           : fnWriteScalarTimeStepToBinaryFile(valueCount, cellCount, nullptr, values.data(), time, file.f);
-    file.close();
     fnSortFunctionTimeSteps(d);
     return true;
 }

@@ -214,10 +214,7 @@ BYTE cnContourOptionsDialog(int source) {
     DisplayStyle savedLine;
     dpCopyDisplayStyle(&savedLine, &c.lineStyle);
     c.lineStyle.kind = 1;
-    if (gd3DGrid.elevationStale) {
-        noBuildGridNodeElevationFunction(&gd3DGrid, 10);
-        gd3DGrid.elevationStale = 0;
-    }
+    noRefreshStaleGridElevations(&gd3DGrid, 10);
     // The model layer arrays keep no range of their own, so every source
     // shows the range of the active scalar data sets.
     (void)source;

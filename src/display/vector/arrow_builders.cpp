@@ -85,10 +85,10 @@ void buildInto(TriList** holder, const Items& items) {
 TriList** gridHolder(GridHeader& g) { return reinterpret_cast<TriList**>(&g.vectorDisplay); }
 
 // Vectors of every cell of a cell-centred grid, read from the active step's
-// file; empty when the file cannot be read (the reader said why).
-std::vector<float> cellVectors(const GridHeader& g, int cells) {
+// file with its flags; empty when the file cannot be read (the reader said
+// why).
+std::vector<float> cellVectors(const GridHeader& g, int cells, std::vector<std::uint8_t>& flags) {
     std::vector<float> values;
-    std::vector<std::uint8_t> flags;
     const DataSet* d = g.vectorDataSets.active;
     if (!fnGetVectorDataFromBinaryFile(d->fileName.c_str(), d->activeTimeStep->fileOffset, cells, cells, values,
                                        flags) ||
@@ -97,7 +97,12 @@ std::vector<float> cellVectors(const GridHeader& g, int cells) {
     return values;
 }
 
-bool cellShown(const GridCell* cell) { return cell && cell->active && cell->shown; }
+// A cell's arrow: the cell is shown and active, and the step does not flag
+// it off.
+bool cellShown(const GridCell* cell, const std::vector<std::uint8_t>& flags, int id) {
+    const std::size_t k = static_cast<std::size_t>(id - 1);
+    return cell && cell->active && cell->shown && (flags.empty() || (k < flags.size() && flags[k]));
+}
 
 // Meshes carry no activity flags: every node counts as active.
 bool meshNodesActive(int module) {
@@ -163,10 +168,11 @@ void ariCreate2DGridArrows() {
     Items items;
     if (!items.reserve(static_cast<std::size_t>(g.type == 1 ? cells : nodes), "ariCreate2DGridArrows")) return;
     if (g.type == 1) {
-        const std::vector<float> values = cellVectors(g, cells);
+        std::vector<std::uint8_t> flags;
+        const std::vector<float> values = cellVectors(g, cells, flags);
         if (!values.empty())
             for (int id = 1; id <= cells; ++id) {
-                if (!cellShown(g.cells[id - 1])) continue;
+                if (!cellShown(g.cells[id - 1], flags, id)) continue;
                 const Mpoint3 c = gdGet2DGridCellCenter(id);
                 items.add(&values[3 * static_cast<std::size_t>(id - 1)], c.x, c.y, c.z);
             }
@@ -195,11 +201,12 @@ void ariCreate3DGridArrows() {
     Items items;
     if (!items.reserve(static_cast<std::size_t>(g.type == 1 ? cells : nodes), "ariCreate3DGridArrows")) return;
     if (g.type == 1) {
-        const std::vector<float> values = cellVectors(g, cells);
+        std::vector<std::uint8_t> flags;
+        const std::vector<float> values = cellVectors(g, cells, flags);
         if (!values.empty())
             for (int id = 1; id <= cells; ++id) {
                 const GridCell* cell = g.cells[id - 1];
-                if (!cellShown(cell)) continue;
+                if (!cellShown(cell, flags, id)) continue;
                 if (orthoMode) {
                     const int index = orthoDirection == 1 ? cell->k : orthoDirection == 2 ? cell->i : cell->j;
                     if (index != orthoSlice) continue;
@@ -214,8 +221,10 @@ void ariCreate3DGridArrows() {
             int around[8];
             const int count = gdGet3DGridNodeCells(id, around);
             bool shown = false;
+            // A mesh-centred grid's vector flags play no part.
+            const std::vector<std::uint8_t> none;
             for (int c = 0; c < count && !shown; ++c)
-                shown = around[c] >= 1 && around[c] <= cells && cellShown(g.cells[around[c] - 1]);
+                shown = around[c] >= 1 && around[c] <= cells && cellShown(g.cells[around[c] - 1], none, around[c]);
             if (!shown) continue;
             double p[3];
             gdGet3DGridNodeXYZ(p, id);

@@ -253,8 +253,11 @@ void fdiBuild2DGridDataSetFrom3DGridDataSet(DataSet* source, bool allSteps) {
                 for (int i = 1; i <= li; ++i)
                     for (int j = 1; j <= lj; ++j) {
                         const int id3 = cells ? gdGet3DGridCellId(i, j, k, ci, cj, ck) : gdGet3DGridNodeId(i, j, k, ci, cj, ck);
-                        const bool on = cells ? gd3DGrid.cells[id3 - 1] && gd3DGrid.cells[id3 - 1]->active
-                                              : gd3DGrid.nodes[id3 - 1] && gd3DGrid.nodes[id3 - 1]->active;
+                        // A cell counts when it is active and this step does not flag it off.
+                        const std::size_t at = static_cast<std::size_t>(id3 - 1);
+                        const bool on = cells ? gd3DGrid.cells[at] && gd3DGrid.cells[at]->active &&
+                                                    (flags.size() <= at || flags[at])
+                                              : gd3DGrid.nodes[at] && gd3DGrid.nodes[at]->active;
                         if (!on || static_cast<std::size_t>(id3) > read.size()) continue;
                         const int id2 = cells ? gdGet2DGridCellId(i, j, ci, cj) : gdGet2DGridNodeId(i, j, ci, cj);
                         columnValues[static_cast<std::size_t>(id2 - 1)].push_back(read[static_cast<std::size_t>(id3 - 1)]);

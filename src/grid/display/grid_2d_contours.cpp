@@ -21,7 +21,9 @@
 
 namespace {
 
-bool drawable(const GridCell* cell) { return cell && cell->active && cell->shown && (cell->onScreen || dxExporting); }
+bool drawable(const GridCell* cell) {
+    return gdCellShowsScalars(gd2DGrid, cell) && cell->shown && (cell->onScreen || dxExporting);
+}
 
 double nodeValue(int id) {
     const GridNode* node = gd2DGrid.nodes ? gd2DGrid.nodes[id - 1] : nullptr;

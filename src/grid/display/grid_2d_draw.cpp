@@ -34,8 +34,11 @@ void cellCorners(const GridCell* cell, Mpoint3 corners[4]) {
     for (int q = 0; q < 4; ++q) corners[q] = gdGet2DGridNodeXYZ(ids[q]);
 }
 
-// Inactive cells take part only while their style is shown.
-bool drawable(const GridCell* cell) { return cell->active || grid2DDisplay.inactiveCells.display; }
+// Inactive cells (their own flag or the active data set's) take part only
+// while their style is shown.
+bool drawable(const GridCell* cell) {
+    return gdCellShowsScalars(gd2DGrid, cell) || grid2DDisplay.inactiveCells.display;
+}
 
 }  // namespace
 
@@ -56,7 +59,7 @@ void gdGet2DGridCellScreenPolygon(const GridCell* cell, double points[5][2], int
 void gdDisplay2DGridCellMaterial(const GridCell* cell) {
     const Material* m = cell->material;
     rdSetFillPattern(m ? m->pattern : 0);
-    if (cell->active)
+    if (gdCellShowsScalars(gd2DGrid, cell))
         rdSetColor(m ? m->color : 0);
     else
         dpApplyDisplayStyle(&grid2DDisplay.inactiveCells);
@@ -99,7 +102,7 @@ void gdDisplay2DGridCells(BYTE* abort) {
     for (int c = 0; c < n; ++c) {
         const GridCell* cell = gd2DGrid.cells[c];
         if (!cell || !cell->shown || !(cell->onScreen || dxExporting)) continue;
-        if (cell->active) {
+        if (gdCellShowsScalars(gd2DGrid, cell)) {
             dpApplyDisplayStyle(&grid2DDisplay.cells);
             if (grid2DDisplay.gridDisplayMethod == 1 && cell->material) rdSetColor(cell->material->color);
         } else if (grid2DDisplay.inactiveCells.display) {
@@ -119,7 +122,7 @@ void gdDraw2DGridCellBoundaryEdges(const GridCell* cell) {
     for (int d = 0; d < 4; ++d) {
         const GridCell* w = gdGet2DGridNeighborCell(cell, d);
         if (w == cell) w = nullptr;
-        if (w && w->active) continue;
+        if (gdCellShowsScalars(gd2DGrid, w)) continue;
         const Mpoint3& a = c[kSides[d][0]];
         const Mpoint3& b = c[kSides[d][1]];
         dpDrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
@@ -131,7 +134,7 @@ void gdDisplay2DGridBoundary() {
     for (int c = 0; c < n; ++c) {
         const GridCell* cell = gd2DGrid.cells[c];
         // Hidden cells still bound the active region.
-        if (!cell || !cell->active || !(cell->onScreen || dxExporting)) continue;
+        if (!cell || !gdCellShowsScalars(gd2DGrid, cell) || !(cell->onScreen || dxExporting)) continue;
         gdDraw2DGridCellBoundaryEdges(cell);
     }
 }
@@ -151,8 +154,9 @@ void gdDisplay2DGridNodes() {
         for (int c = 0; c < n; ++c) {
             const GridCell* cell = gd2DGrid.cells[c];
             if (!cell || !cell->shown || !(cell->onScreen || dxExporting)) continue;
-            if (!cell->active && !inactiveShown) continue;
-            dpApplyDisplayStyle(cell->active ? &grid2DDisplay.nodes : &grid2DDisplay.inactiveCells);
+            const bool active = gdCellShowsScalars(gd2DGrid, cell);
+            if (!active && !inactiveShown) continue;
+            dpApplyDisplayStyle(active ? &grid2DDisplay.nodes : &grid2DDisplay.inactiveCells);
             const Mpoint3 p = gdGet2DGridCellCenter(cell->id);
             gdDraw2DGridPointMarker(p.x, p.y, p.z);
         }

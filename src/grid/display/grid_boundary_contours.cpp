@@ -14,7 +14,6 @@
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
 #include "tin/tin.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "grid/grid_display_options.h"
 #include "models/model_flags.h"
 #include "render/style/display_style.h"
-#include "tin/tin_hooks.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"

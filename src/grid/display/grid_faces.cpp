@@ -191,7 +191,8 @@ struct NeighborFinder {
 };
 
 bool faceDrawn(const GridCell* cell, const GridCell* w) {
-    return !w || !w->shown || w->material != cell->material || (w->active != 0) != (cell->active != 0);
+    return !w || !w->shown || w->material != cell->material ||
+           gdCellShowsScalars(gd3DGrid, w) != gdCellShowsScalars(gd3DGrid, cell);
 }
 
 // Whether two different nodes of the grid can lie within the point table's
@@ -246,7 +247,7 @@ bool gdBuildAllGridBoundaryTrilists() {
     for (long long c = 0; c < n; ++c) {
         const GridCell* cell = g.cells[c];
         if (!cell || !cell->shown) continue;
-        Material* material = cell->active ? cell->material : nullptr;
+        Material* material = gdCellShowsScalars(gd3DGrid, cell) ? cell->material : nullptr;
         ZoneCount* count = nullptr;
         for (int d = 0; d < 6; ++d) {
             if (!faceDrawn(cell, neighbor(cell, d))) continue;
@@ -328,7 +329,7 @@ bool gdBuildAllGridBoundaryTrilists() {
                 }
                 int ids[4];
                 gdGet3DGridCellFaceNodeIds(cell, d, ids);
-                Material* material = cell->active ? cell->material : nullptr;
+                Material* material = gdCellShowsScalars(gd3DGrid, cell) ? cell->material : nullptr;
                 const int materialId = material ? material->id : kInactiveZoneId;
                 if (!current || current->zone->material != material) {
                     current = nullptr;

@@ -93,9 +93,10 @@ void planeUV(const Mpoint3& p, double* u, double* v) {
     *v = xyz[av];
 }
 
+// Whether the cell takes part: it shows the active data set's values.
 bool cell2DActive(int id) {
     const GridCell* c = (gd2DGrid.cells && id >= 1) ? gd2DGrid.cells[id - 1] : nullptr;
-    return c && c->active;
+    return gdCellShowsScalars(gd2DGrid, c);
 }
 
 float gradientOf(const std::vector<float>& g, int id) {
@@ -227,7 +228,7 @@ void gdCalc2DGridCellContourInfo(const float* values) {
     GdGradientNeighbour neighbours[25];
     for (int id = 1; id <= cells; ++id) {
         const GridCell* cell = gd2DGrid.cells[id - 1];
-        if (cell && cell->active) {
+        if (gdCellShowsScalars(gd2DGrid, cell)) {
             const double cu = centres[2 * (id - 1)], cv = centres[2 * (id - 1) + 1];
             int count = 0;
             for (int di = -2; di <= 2 && count < 25; ++di) {

@@ -133,7 +133,7 @@ void labelSlice(Label kind) {
     const int n = ni * nj * nk;
     for (int c = 0; c < n; ++c) {
         const GridCell* cell = g.cells[c];
-        if (!cell || !cell->active || !cell->shown || !(cell->onScreen || dxExporting)) continue;
+        if (!gdCellShowsScalars(g, cell) || !cell->shown || !(cell->onScreen || dxExporting)) continue;
         const int index = orthoDirection == 1 ? cell->k : orthoDirection == 2 ? cell->i : cell->j;
         if (index != orthoSlice) continue;
         labelCell(kind, cell);
@@ -199,7 +199,7 @@ void gdiDisplayAllCellCentered2DOrientationIndices() {
     for (int c = 0; c < ni * nj; ++c) {
         const GridCell* cell = gd2DGrid.cells[c];
         if (!cell || !cell->shown || !(cell->onScreen || dxExporting)) continue;
-        if (!cell->active && !inactive2DShown()) continue;
+        if (!gdCellShowsScalars(gd2DGrid, cell) && !inactive2DShown()) continue;
         const Mpoint3 p = gdGet2DGridCellCenter(cell->id);
         char text[48];
         std::snprintf(text, sizeof text, "(%d,%d)", cell->i, cell->j);

@@ -99,11 +99,12 @@ void addCell(const GridCell* cell, Family family, int* capacity, const NodePosit
         const GridCell* w = gdGet3DGridNeighborCell(cell, d);
         if (w == cell) w = nullptr;
         const bool boundary =
-            !w || !w->shown || w->material != cell->material || (w->active != 0) != (cell->active != 0);
+            !w || !w->shown || w->material != cell->material ||
+            gdCellShowsScalars(gd3DGrid, w) != gdCellShowsScalars(gd3DGrid, cell);
         if (!boundary) continue;
         const double* a = c[side[1]];
         const double* b = c[side[2]];
-        if (cell->active)
+        if (gdCellShowsScalars(gd3DGrid, cell))
             gdiAddEdgeToBoundaryList(a[0], a[1], a[2], b[0], b[1], b[2], 1, capacity);
         else if (grid3DDisplay.inactiveCells.display)
             gdiAddEdgeToBoundaryList(a[0], a[1], a[2], b[0], b[1], b[2], 2, capacity);

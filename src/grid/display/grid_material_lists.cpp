@@ -16,9 +16,11 @@
 
 namespace {
 
+// Cells the active data set flags off go with the inactive ones.
 bool belongs(const GridCell* cell, const MaterialZone* zone) {
-    if (zone->material) return cell->material == zone->material && cell->active;
-    return !cell->active;
+    const bool active = gdCellShowsScalars(gd2DGrid, cell);
+    if (zone->material) return cell->material == zone->material && active;
+    return !active;
 }
 
 // The cell values of a cell-centred grid's active data set at its active

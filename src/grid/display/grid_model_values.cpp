@@ -65,7 +65,7 @@ BYTE rangeOf(double* maximum, double* minimum, Has has, Get get) {
     bool found = false;
     for (int id = 1; gd3DGrid.cells && id <= ni * nj * nk; ++id) {
         const GridCell* cell = gd3DGrid.cells[id - 1];
-        if (!cell || !cell->active || !has(id, nk)) continue;
+        if (!gdCellShowsScalars(gd3DGrid, cell) || !has(id, nk)) continue;
         const double value = get(id);
         const double rounded = static_cast<float>(value);
         if (value > *maximum) *maximum = rounded;

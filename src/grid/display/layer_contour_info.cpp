@@ -235,7 +235,7 @@ struct Work {
                 for (int c = 1; c <= f.C; ++c) {
                     const std::size_t e = static_cast<std::size_t>(f.cellId(s, r, c)) - 1;
                     const GridCell* cell = gd3DGrid.cells[e];
-                    counted[e] = cell && cell->active && (all || cell->faceFlags) ? 1 : 0;
+                    counted[e] = gdCellShowsScalars(gd3DGrid, cell) && (all || cell->faceFlags) ? 1 : 0;
                 }
         }
         return true;
@@ -245,7 +245,7 @@ struct Work {
         if (!counted.empty())
             return id >= 1 && static_cast<std::size_t>(id) <= counted.size() && counted[static_cast<std::size_t>(id) - 1];
         const GridCell* cell = cellAt(id);
-        return cell && cell->active && (all || cell->faceFlags);
+        return gdCellShowsScalars(gd3DGrid, cell) && (all || cell->faceFlags);
     }
     // The cell at (s, r, c) if it is there and counts.
     bool countedAt(int s, int r, int c, SliceCell* cell) const {

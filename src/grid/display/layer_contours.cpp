@@ -241,7 +241,7 @@ bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt) {
         bool found = false;
         for (int id = 1; id <= cellCount; ++id) {
             GridCell* cell = gd3DGrid.cells[id - 1];
-            if (!cell || !cell->active) continue;
+            if (!gdCellShowsScalars(gd3DGrid, cell)) continue;
             bool has = false;
             double value = 0.0;
             if (source == 1 && (has = gdHasCellMODFLOWContourValue(id, nk))) value = gdGetCellMODFLOWContourValue(id);
@@ -324,7 +324,7 @@ bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt) {
                         const double* e = p[(q + 1) % 4];
                         gdMidpoint3D(a[0], a[1], a[2], e[0], e[1], e[2], m[q]);
                     }
-                if (!cell->active && !topAreal) continue;
+                if (!gdCellShowsScalars(gd3DGrid, cell) && !topAreal) continue;
                 if (!usesDataSet && !cell->faceFlags) continue;
                 float v[4], mv[4] = {0, 0, 0, 0}, vc;
                 if (elevation) {

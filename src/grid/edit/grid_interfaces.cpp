@@ -22,7 +22,6 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -88,13 +87,6 @@ void dropDataSets(GridHeader& g) {
     fnDeleteAllFunctions(&g.scalarDataSets);
     fnDeleteAllFunctions(&g.vectorDataSets);
     g.hasDataSets = 0;
-}
-
-void raiseDataSetsChanged() {
-    if (gdGridHooks.fnRaiseDataSetsChanged)
-        gdGridHooks.fnRaiseDataSetsChanged();
-    else
-        gdiHookMissing("fnRaiseDataSetsChanged");
 }
 
 // The new arrays an edit installs, freed unless taken.
@@ -243,8 +235,8 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
             if (from) n->active = from->active, n->shown = from->shown;
         });
         if (short_) {
+            // The pool has said what ran out.
             giveBack();
-            gnOutOfMemory(name);
             return false;
         }
     } catch (const std::bad_alloc&) {
@@ -337,7 +329,7 @@ bool insertInterface(bool is3D, int direction, int s, double coordinate) {
         gd3DGridDisplayValid = 0;
         gd3DGridContourListsValid = 0;
         g.elevationStale = 1;
-        raiseDataSetsChanged();
+        fnDataSetsChanged = 1;
     } else {
         for (int n = 0; n < now.nodeCount(); ++n)
             g.nodes[n]->value = static_cast<float>(absoluteElevation(g.nodeElevations[n]));
@@ -460,7 +452,7 @@ bool mergeCells(bool is3D, int direction, int s, int e) {
         gd3DGridDisplayValid = 0;
         gd3DGridContourListsValid = 0;
         g.elevationStale = 1;
-        raiseDataSetsChanged();
+        fnDataSetsChanged = 1;
     } else {
         fnNewElevationFunction(&g.scalarDataSets);
         if (DataSet* d = g.scalarDataSets.mapped) d->name = "default";

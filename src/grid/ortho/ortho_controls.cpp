@@ -106,7 +106,7 @@ int oriChooseSliceNumber(int oldAxis) {
     for (int n = 0; g.cells && n < total; ++n) {
         const GridCell* c = g.cells[n];
         if (!c) continue;
-        anyActive = anyActive || c->active;
+        anyActive = anyActive || gdCellShowsScalars(g, c);
         if (!c->selected) continue;
         const int index = axis == 2 ? c->i : axis == 3 ? c->j : c->k;
         if (!lowestSelected || index < lowestSelected) lowestSelected = index;

@@ -61,13 +61,16 @@ const GridCell* cellAt(const int index[3]) {
     return g.cells[gdGet3DGridCellId(index[0], index[1], index[2], g.codeI, g.codeJ, g.codeK) - 1];
 }
 
-bool visible(const GridCell* c) { return c && c->shown && (c->active || grid3DDisplay.inactiveCells.display); }
+// Active: the cell's own flag and the active data set's agree on it.
+bool active(const GridCell* c) { return gdCellShowsScalars(gd3DGrid, c); }
+
+bool visible(const GridCell* c) { return c && c->shown && (active(c) || grid3DDisplay.inactiveCells.display); }
 
 // The colour key of a visible cell: its material when active, else the
 // inactive key (a sentinel).
 const void* keyOf(const GridCell* c) {
     static const char inactive = 0;
-    return c->active ? static_cast<const void*>(c->material) : &inactive;
+    return active(c) ? static_cast<const void*>(c->material) : &inactive;
 }
 
 }  // namespace
@@ -189,7 +192,7 @@ void orBuildOrthoSlice() {
                 close(p);
                 open = true;
                 openKey = key;
-                run.cell = giver->active ? const_cast<GridCell*>(giver) : nullptr;
+                run.cell = active(giver) ? const_cast<GridCell*>(giver) : nullptr;
                 if (pass == 0)
                     run.startA = line, run.startB = p;
                 else

@@ -77,6 +77,7 @@ void iniResetStamps(VertexList* points) {
 }
 
 bool inInitializeInterpolate2D() {
+    ikBeginKrigingRun();
     inWork.closest.clear();
     inWork.closest.shrink_to_fit();
     inWork.closestCount = 0;
@@ -96,6 +97,7 @@ void inFreeInterpolate2D() {
     inWork.closest.shrink_to_fit();
     inWork.closestCount = 0;
     inPointIndex.clear();
+    ikEndKrigingRun();
 }
 
 namespace {

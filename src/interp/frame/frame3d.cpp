@@ -41,6 +41,7 @@ void clearList(ClosestVertex* list, int n) {
 }  // namespace
 
 bool inInitializeInterpolate3D() {
+    ikBeginKrigingRun();
     if (!iniAllocateMatrix(9)) {
         gnOutOfMemory("inInitializeInterpolate3D");
         return false;
@@ -57,6 +58,7 @@ void inFreeInterpolate3D() {
     octantBlocks.shrink_to_fit();
     mergeRuns.clear();
     mergeRuns.shrink_to_fit();
+    ikEndKrigingRun();
 }
 
 bool inCheckMinimumPoints3D(VertexList points) {

@@ -160,12 +160,33 @@ void ikCheckKrigingInput(std::uint8_t* ok, bool is2D, const KrigingData* stepDat
 struct VertexList;
 bool ikKrigingPreparation(bool is2D, VertexList* points);
 // The estimate, or in error-variance mode the kriging variance (with
-// *skipTruncation set) at (x, y, z).
+// *skipTruncation set) at (x, y, z). A singular system (two of the points
+// closer than the model tells apart, or a reciprocal condition number
+// below 1e-12) has no weights: the estimate is then the value of the
+// nearest point found, the variance the default value, and the run's
+// message counts it.
 double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double y, double z);
 void ikEndKriging();
-// Solves a x = b for the n x n row-major matrix with partial pivoting; 0
-// when solved, else the step at which it was found singular (-1 for n < 1).
-int ikiSolveKrigingSystem(int n, double* matrix, double* rhs, double* solution);
+// A run is everything between the interpolation frame's initialisation and
+// its release, over any number of preparations (time steps, jackknife
+// points). The start forgets what an earlier run met; the end shows one
+// message when estimates of the run came from singular systems: how many,
+// the value they took and the closest pair of points in the data. A run
+// that met none says nothing.
+void ikBeginKrigingRun();
+void ikEndKrigingRun();
+// Solves a x = b for the n x n row-major matrix (overwritten by its LU
+// factors) with partial pivoting; 0 when solved, else non-zero: 1 at a zero
+// pivot, 2 when the estimated reciprocal condition number (1-norm) is
+// below 1e-12, -1 for n < 1. The estimate goes to *rcond when given.
+int ikiSolveKrigingSystem(int n, double* matrix, double* rhs, double* solution, double* rcond = nullptr);
+// The closest pair of points (indices, first < second, and their distance);
+// both -1 with fewer than two points with finite coordinates.
+struct KrigingClosestPair {
+    int first = -1, second = -1;
+    double distance = 0.0;
+};
+KrigingClosestPair ikiClosestPair(int n, const double* x, const double* y, const double* z);
 
 // The indices of the data points (in the preparation's order) a search at
 // (x, y, z) keeps, nearest first; for the tests.

@@ -1,10 +1,13 @@
 // Ordinary and universal kriging at one location: the input checks, the
 // preparation (points sorted into super blocks, the rotations of the model
 // and of the search, the list of block offsets a search visits), the
-// estimate with its search, and the release.
+// estimate with its search and its conditioned solve, the release, and the
+// report of the singular systems a run met.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,11 +35,11 @@ struct KrigingState {
     double nugget = 0;
     std::vector<double> sill, range;
     std::vector<KrigingRotation> rotations;  // one per structure, then the search
-    double driftRhs[9] = {};
     double blockCovariance = 0;
-    double driftScale = 1;
     double discX = 0, discY = 0, discZ = 0;
     std::vector<double> matrix, rhs, rhsCopy, solution;
+    std::vector<int> pivots;         // the solver's row exchanges
+    std::vector<double> solverWork;  // the condition estimate's two vectors
     std::vector<std::pair<double, int>> candidates;  // squared search distance, point
     std::vector<double> nearX, nearY, nearZ, nearValue;
     std::vector<int> nearIndex;  // data point of each near point
@@ -57,9 +60,29 @@ struct KrigingState {
     int driftCount = 1;
     bool is2D = true;
     double cmax = 0;
+    long estimates = 0;  // targets seen since the preparation
+    long singular = 0;   // of them, the ones whose system was singular
 };
 
-KrigingState* state = nullptr;
+// What a run met over its preparations, for the one message at its end.
+struct SingularReport {
+    long estimates = 0;
+    long singular = 0;
+    int outputMode = 0;
+    double defaultValue = 0.0;
+    bool is2D = true;
+    bool pairKnown = false;
+    double first[3] = {0, 0, 0}, second[3] = {0, 0, 0};
+    double distance = 0.0;
+};
+
+// The one piece of module state: the estimation of the current preparation
+// and the report of the current run.
+struct KrigingRun {
+    KrigingState* state = nullptr;
+    SingularReport report;
+};
+KrigingRun run;
 
 // The squared anisotropic distance of a difference vector.
 inline double form(const KrigingRotation& r, double dx, double dy, double dz) {
@@ -232,12 +255,12 @@ void ikCheckKrigingInput(std::uint8_t* ok, bool is2D, const KrigingData* stepDat
 
 bool ikKrigingPreparation(bool is2D, VertexList* points) {
     ikEndKriging();
-    state = new (std::nothrow) KrigingState;
-    if (!state) {
+    run.state = new (std::nothrow) KrigingState;
+    if (!run.state) {
         gnOutOfMemory("ikKrigingPreparation");
         return false;
     }
-    KrigingState& s = *state;
+    KrigingState& s = *run.state;
     const KrigingSettings& k = krigingSettings;
     s.is2D = is2D;
     const KrigingData* data = nullptr;
@@ -304,9 +327,7 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
         ikiSetRotation(k.searchAzimuth, k.searchDip, k.searchPlunge, k.searchAnisotropy1, k.searchAnisotropy2,
                        &search);
 
-        const double r = s.radius, r2 = r * r;
-        const double sc = r2 >= 1.0 ? 4.0 * r2 / std::max(s.cmax, 0.0001) : 2.0 * r / std::max(s.cmax, 0.0001);
-        s.driftScale = 1.0 / sc;
+        const double r2 = s.radius * s.radius;
 
         // Super blocks: each point by its block, the points of a block
         // contiguous. Targets take their block by the same rule, so the
@@ -359,9 +380,6 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
         s.discY = 0.5 * s.blockY;
         s.discZ = is2D ? 0.0 : 0.5 * s.blockZ;
         s.blockCovariance = covariance(s, s.discX, s.discY, s.discZ, s.discX, s.discY, s.discZ);
-        const double d[9] = {s.discX,         s.discY,         s.discZ,         s.discX * s.discX, s.discY * s.discY,
-                             s.discZ * s.discZ, s.discX * s.discY, s.discX * s.discZ, s.discY * s.discZ};
-        for (int t = 0; t < 9; ++t) s.driftRhs[t] = d[t] * s.driftScale;
 
         // The system never holds more than maxPoints data and ten more rows.
         const std::size_t equations = static_cast<std::size_t>(s.maxPoints) + 10;
@@ -369,6 +387,8 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
         s.rhs.resize(equations);
         s.rhsCopy.resize(equations);
         s.solution.resize(equations);
+        s.pivots.resize(equations);
+        s.solverWork.resize(2 * equations);
         s.candidates.reserve(static_cast<std::size_t>(s.dataCount));
         const std::size_t near = static_cast<std::size_t>(s.maxPoints);
         s.nearX.resize(near);
@@ -455,25 +475,187 @@ void search(KrigingState& s, double x, double y, double z) {
 }  // namespace
 
 int ikiSearchForTests(double x, double y, double z, double* xs, double* ys, double* zs, double* values, int room) {
-    if (!state) return 0;
-    KrigingState& s = *state;
+    if (!run.state) return 0;
+    KrigingState& s = *run.state;
     search(s, x, y, s.is2D ? 0.0 : z);
     const int n = std::min(room, s.nearCount);
     for (int i = 0; i < n; ++i) {
-        xs[i] = s.nearX[i] + x - s.discX;
-        ys[i] = s.nearY[i] + y - s.discY;
-        zs[i] = s.nearZ[i] + z - s.discZ;
+        const int p = s.nearIndex[i];
+        xs[i] = s.x[p];
+        ys[i] = s.y[p];
+        zs[i] = s.z[p];
         values[i] = s.nearValue[i];
     }
     return n;
 }
 
+namespace {
+
+// The drift term t (x y z xx yy zz xy xz yz) of an offset from the target.
+double driftTerm(int t, double u, double v, double w) {
+    switch (t) {
+    case 0: return u;
+    case 1: return v;
+    case 2: return w;
+    case 3: return u * u;
+    case 4: return v * v;
+    case 5: return w * w;
+    case 6: return u * v;
+    case 7: return u * w;
+    default: return v * w;
+    }
+}
+
+// ---- The solver ------------------------------------------------------------
+
+// LU factors of the row-major n x n matrix in place, the row exchanged with
+// row k in pivots[k]; false at a pivot that is zero or not a number.
+bool luFactor(int n, double* a, int* pivots) {
+    auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(at(i, k)) > std::fabs(at(pivot, k))) pivot = i;
+        pivots[k] = pivot;
+        if (!(std::fabs(at(pivot, k)) > 0.0) || !std::isfinite(at(pivot, k))) return false;
+        if (pivot != k)
+            for (int j = 0; j < n; ++j) std::swap(at(k, j), at(pivot, j));
+        const double inv = 1.0 / at(k, k);
+        const double* rk = &at(k, 0);
+        for (int i = k + 1; i < n; ++i) {
+            double* ri = &at(i, 0);
+            const double f = ri[k] * inv;
+            ri[k] = f;
+            if (f == 0.0) continue;
+            for (int j = k + 1; j < n; ++j) ri[j] -= f * rk[j];
+        }
+    }
+    return true;
+}
+
+// Solves a x = b (or, transposed, a' x = b) from the factors, in place.
+void luSolve(int n, const double* a, const int* pivots, double* b, bool transposed) {
+    auto at = [&](int i, int j) { return a[static_cast<std::size_t>(i) * n + j]; };
+    if (!transposed) {
+        for (int k = 0; k < n; ++k)
+            if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
+        for (int i = 1; i < n; ++i) {
+            double v = b[i];
+            for (int j = 0; j < i; ++j) v -= at(i, j) * b[j];
+            b[i] = v;
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            double v = b[i];
+            for (int j = i + 1; j < n; ++j) v -= at(i, j) * b[j];
+            b[i] = v / at(i, i);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        double v = b[i];
+        for (int j = 0; j < i; ++j) v -= at(j, i) * b[j];
+        b[i] = v / at(i, i);
+    }
+    for (int i = n - 2; i >= 0; --i) {
+        double v = b[i];
+        for (int j = i + 1; j < n; ++j) v -= at(j, i) * b[j];
+        b[i] = v;
+    }
+    for (int k = n - 1; k >= 0; --k)
+        if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
+}
+
+double oneNorm(int n, const double* x) {
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) s += std::fabs(x[i]);
+    return s;
+}
+
+// An estimate of the 1-norm of the inverse from the factors (Hager's
+// method with Higham's alternating-sign check), a lower bound that is
+// rarely off by more than a small factor. x and z hold n entries each.
+double inverseNormEstimate(int n, const double* lu, const int* pivots, double* x, double* z) {
+    for (int i = 0; i < n; ++i) x[i] = 1.0 / n;
+    luSolve(n, lu, pivots, x, false);
+    double estimate = oneNorm(n, x);
+    if (n == 1) return estimate;
+    for (int i = 0; i < n; ++i) z[i] = x[i] >= 0.0 ? 1.0 : -1.0;
+    luSolve(n, lu, pivots, z, true);
+    int j = 0;
+    for (int i = 1; i < n; ++i)
+        if (std::fabs(z[i]) > std::fabs(z[j])) j = i;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        std::fill(x, x + n, 0.0);
+        x[j] = 1.0;
+        luSolve(n, lu, pivots, x, false);
+        const double previous = estimate;
+        estimate = oneNorm(n, x);
+        if (!(estimate > previous)) {
+            estimate = std::max(estimate, previous);
+            break;
+        }
+        for (int i = 0; i < n; ++i) z[i] = x[i] >= 0.0 ? 1.0 : -1.0;
+        luSolve(n, lu, pivots, z, true);
+        const int last = j;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(z[i]) > std::fabs(z[j])) j = i;
+        if (j == last) break;
+    }
+    for (int i = 0; i < n; ++i) x[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i) / (n - 1));
+    luSolve(n, lu, pivots, x, false);
+    return std::max(estimate, 2.0 * oneNorm(n, x) / (3.0 * n));
+}
+
+// Below this reciprocal condition number a kriging system counts as
+// singular: its weights would carry no correct digit worth showing.
+constexpr double kSmallestReciprocalCondition = 1e-12;
+
+// The solve with its condition check; the codes of ikiSolveKrigingSystem.
+int solveConditioned(int n, double* a, double* b, double* x, int* pivots, double* work, double* rcond) {
+    if (rcond) *rcond = 0.0;
+    if (n < 1) return -1;
+    // The 1-norm: the largest column sum.
+    double norm = 0.0;
+    for (int j = 0; j < n; ++j) {
+        double column = 0.0;
+        for (int i = 0; i < n; ++i) column += std::fabs(a[static_cast<std::size_t>(i) * n + j]);
+        norm = std::max(norm, column);
+    }
+    if (!(norm > 0.0) || !std::isfinite(norm)) return 1;
+    if (!luFactor(n, a, pivots)) return 1;
+    const double inverse = inverseNormEstimate(n, a, pivots, work, work + n);
+    const double r = 1.0 / (norm * inverse);
+    if (rcond) *rcond = std::isfinite(r) ? r : 0.0;
+    if (!(r >= kSmallestReciprocalCondition) || !std::isfinite(inverse)) return 2;
+    std::copy(b, b + n, x);
+    luSolve(n, a, pivots, x, false);
+    return 0;
+}
+
+// Whether two distinct near points are closer than the model tells apart:
+// the covariance takes them as one location, and a system holding both is
+// singular however the rounding falls.
+bool holdsCoincidentPair(const KrigingState& s, int nc) {
+    const KrigingRotation& r = s.rotations.front();
+    for (int i = 0; i < nc; ++i) {
+        const int p = s.nearIndex[i];
+        for (int j = i + 1; j < nc; ++j) {
+            const int q = s.nearIndex[j];
+            if (form(r, s.x[p] - s.x[q], s.y[p] - s.y[q], s.z[p] - s.z[q]) < 1e-5) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double y, double z) {
     const KrigingSettings& k = krigingSettings;
     if (skipTruncation) *skipTruncation = k.outputMode == 1 ? 1 : 0;
-    if (!state) return k.defaultValue;
-    KrigingState& s = *state;
+    if (!run.state) return k.defaultValue;
+    KrigingState& s = *run.state;
     if (is2D) z = 0.0;
+    ++s.estimates;
     search(s, x, y, z);
     const int nc = s.nearCount;
     if (nc < s.minPoints || nc <= s.driftCount) return k.defaultValue;
@@ -482,6 +664,7 @@ double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double 
     std::fill(a, a + static_cast<std::size_t>(n) * n, 0.0);
     auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
     const std::size_t room = static_cast<std::size_t>(s.maxPoints);
+    bool coincident = false;
     for (int k = 0; k < s.previousCount; ++k) s.slot[static_cast<std::size_t>(s.previousIndex[k])] = k;
     for (int i = 0; i < nc; ++i) {
         const int p = s.nearIndex[i];
@@ -493,6 +676,8 @@ double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double 
             const double c = pi >= 0 && pj >= 0
                                  ? s.previousCovariance[static_cast<std::size_t>(pi) * room + pj]
                                  : covariance(s, s.x[p], s.y[p], s.z[p], s.x[q], s.y[q], s.z[q]);
+            // Only the zero-distance rule gives two points the full covariance.
+            if (j != i && c == s.cmax) coincident = true;
             s.covarianceNow[static_cast<std::size_t>(i) * room + j] = c;
             s.covarianceNow[static_cast<std::size_t>(j) * room + i] = c;
             at(i, j) = c;
@@ -503,80 +688,120 @@ double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double 
         s.rhs[i] = covariance(s, s.nearX[i], s.nearY[i], s.nearZ[i], s.discX, s.discY, s.discZ);
     }
     s.rhs[nc] = s.blockCovariance;
-    int m = nc;
-    for (int t = 0; t < 9; ++t) {
-        if (!s.driftFlags[t]) continue;
-        ++m;
-        for (int p = 0; p < nc; ++p) {
-            const double px = s.nearX[p], py = s.nearY[p], pz = s.nearZ[p];
-            double f = 0.0;
-            switch (t) {
-            case 0: f = px; break;
-            case 1: f = py; break;
-            case 2: f = pz; break;
-            case 3: f = px * px; break;
-            case 4: f = py * py; break;
-            case 5: f = pz * pz; break;
-            case 6: f = px * py; break;
-            case 7: f = px * pz; break;
-            default: f = py * pz; break;
-            }
-            at(m, p) = f * s.driftScale;
-            at(p, m) = f * s.driftScale;
+    // The drift on offsets from the target in units of the neighbourhood's
+    // extent, times the unbiasedness entry: every block of the system then
+    // has the covariances' size wherever the site lies and however large it
+    // is. The terms span the same functions as on the raw coordinates, so
+    // the estimate is the same; at the target every term is 0.
+    if (s.driftCount > 1) {
+        double extent = 0.0;
+        for (int i = 0; i < nc; ++i) {
+            const int p = s.nearIndex[i];
+            extent = std::max({extent, std::fabs(s.x[p] - x), std::fabs(s.y[p] - y), std::fabs(s.z[p] - z)});
         }
-        s.rhs[m] = s.driftRhs[t];
+        const double unit = extent > 0.0 ? 1.0 / extent : 1.0;
+        int m = nc;
+        for (int t = 0; t < 9; ++t) {
+            if (!s.driftFlags[t]) continue;
+            ++m;
+            for (int i = 0; i < nc; ++i) {
+                const int p = s.nearIndex[i];
+                const double f =
+                    driftTerm(t, (s.x[p] - x) * unit, (s.y[p] - y) * unit, (s.z[p] - z) * unit) * s.blockCovariance;
+                at(m, i) = f;
+                at(i, m) = f;
+            }
+            s.rhs[m] = 0.0;
+        }
     }
     for (int k = 0; k < s.previousCount; ++k) s.slot[static_cast<std::size_t>(s.previousIndex[k])] = -1;
     std::swap(s.previousCovariance, s.covarianceNow);
     std::copy(s.nearIndex.begin(), s.nearIndex.begin() + nc, s.previousIndex.begin());
     s.previousCount = nc;
     std::copy(s.rhs.begin(), s.rhs.begin() + n, s.rhsCopy.begin());
-    // A singular system has no estimate.
-    if (ikiSolveKrigingSystem(n, a, s.rhs.data(), s.solution.data()) != 0) return k.defaultValue;
+    // A full covariance between different points is either the zero-distance
+    // rule or a rounding of a distance far below it; only the first counts.
+    if (coincident) coincident = holdsCoincidentPair(s, nc);
+    bool singular = coincident || solveConditioned(n, a, s.rhs.data(), s.solution.data(), s.pivots.data(),
+                                                   s.solverWork.data(), nullptr) != 0;
     double estimate = 0.0, variance = s.blockCovariance;
-    for (int i = 0; i < nc; ++i) estimate += s.solution[i] * s.nearValue[i];
-    for (int i = 0; i < n; ++i) variance -= s.solution[i] * s.rhsCopy[i];
-    if (!std::isfinite(estimate) || !std::isfinite(variance)) return k.defaultValue;
+    if (!singular) {
+        for (int i = 0; i < nc; ++i) estimate += s.solution[i] * s.nearValue[i];
+        for (int i = 0; i < n; ++i) variance -= s.solution[i] * s.rhsCopy[i];
+        singular = !std::isfinite(estimate) || !std::isfinite(variance);
+    }
+    if (singular) {
+        // No weights: the nearest datum stands in for the estimate, and a
+        // variance that cannot be computed is the default value.
+        ++s.singular;
+        return k.outputMode == 1 ? k.defaultValue : s.nearValue[0];
+    }
     return k.outputMode == 1 ? variance : estimate;
 }
 
-int ikiSolveKrigingSystem(int n, double* a, double* b, double* x) {
-    if (n < 1) return -1;
-    auto at = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
-    // The singularity test is relative to the size of the entries, so the
-    // same model at another scale of values is judged alike.
-    double scale = 0.0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n) * n; ++i) scale = std::max(scale, std::fabs(a[i]));
-    if (!(scale > 0.0) || !std::isfinite(scale)) return 1;
-    const double tiny = 1e-11 * scale;
-    for (int k = 0; k < n; ++k) {
-        int pivot = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::fabs(at(i, k)) > std::fabs(at(pivot, k))) pivot = i;
-        if (!(std::fabs(at(pivot, k)) >= tiny)) return k + 1;
-        if (pivot != k) {
-            for (int j = k; j < n; ++j) std::swap(at(k, j), at(pivot, j));
-            std::swap(b[k], b[pivot]);
-        }
-        const double inv = 1.0 / at(k, k);
-        for (int i = k + 1; i < n; ++i) {
-            const double f = at(i, k) * inv;
-            if (f == 0.0) continue;
-            double* ri = &at(i, 0);
-            const double* rk = &at(k, 0);
-            for (int j = k + 1; j < n; ++j) ri[j] -= f * rk[j];
-            b[i] -= f * b[k];
-        }
+int ikiSolveKrigingSystem(int n, double* a, double* b, double* x, double* rcond) {
+    if (n < 1) {
+        if (rcond) *rcond = 0.0;
+        return -1;
     }
-    for (int i = n - 1; i >= 0; --i) {
-        double v = b[i];
-        for (int j = i + 1; j < n; ++j) v -= at(i, j) * x[j];
-        x[i] = v / at(i, i);
-    }
-    return 0;
+    std::vector<int> pivots(static_cast<std::size_t>(n));
+    std::vector<double> work(2 * static_cast<std::size_t>(n));
+    return solveConditioned(n, a, b, x, pivots.data(), work.data(), rcond);
 }
 
 void ikEndKriging() {
-    delete state;
-    state = nullptr;
+    KrigingState* s = run.state;
+    if (!s) return;
+    SingularReport& r = run.report;
+    r.estimates += s->estimates;
+    if (s->singular > 0) {
+        r.singular += s->singular;
+        r.outputMode = krigingSettings.outputMode;
+        r.defaultValue = krigingSettings.defaultValue;
+        r.is2D = s->is2D;
+        // The data of the first preparation that met one: every step of a
+        // run takes the same points.
+        if (!r.pairKnown) {
+            const KrigingClosestPair pair = ikiClosestPair(s->dataCount, s->x.data(), s->y.data(), s->z.data());
+            if (pair.first >= 0) {
+                std::array<double, 3> a = {s->x[pair.first], s->y[pair.first], s->z[pair.first]};
+                std::array<double, 3> b = {s->x[pair.second], s->y[pair.second], s->z[pair.second]};
+                // West before east (then south before north, low before high),
+                // whatever order the search blocks keep the points in.
+                if (b < a) std::swap(a, b);
+                std::copy(a.begin(), a.end(), r.first);
+                std::copy(b.begin(), b.end(), r.second);
+                r.distance = pair.distance;
+                r.pairKnown = true;
+            }
+        }
+    }
+    delete s;
+    run.state = nullptr;
+}
+
+void ikBeginKrigingRun() {
+    ikEndKriging();
+    run.report = SingularReport{};
+}
+
+void ikEndKrigingRun() {
+    ikEndKriging();
+    const SingularReport r = run.report;
+    run.report = SingularReport{};
+    if (r.singular <= 0) return;
+    std::string text = gnFormatText(
+        "%ld of the %ld kriging estimates met a singular or ill-conditioned system and took %s.", r.singular,
+        r.estimates, r.outputMode == 1 ? gnFormatText("the default value %g", r.defaultValue).c_str()
+                                       : "the value of the nearest data point");
+    if (r.pairKnown) {
+        const std::string a = r.is2D ? gnFormatText("(%.10g, %.10g)", r.first[0], r.first[1])
+                                     : gnFormatText("(%.10g, %.10g, %.10g)", r.first[0], r.first[1], r.first[2]);
+        const std::string b = r.is2D ? gnFormatText("(%.10g, %.10g)", r.second[0], r.second[1])
+                                     : gnFormatText("(%.10g, %.10g, %.10g)", r.second[0], r.second[1], r.second[2]);
+        text += gnFormatText(" The closest pair of points in the data is %s and %s, %.3g apart; points this close "
+                             "together make the systems around them singular.",
+                             a.c_str(), b.c_str(), r.distance);
+    }
+    gnMessage(mkWarning, text.c_str());
 }

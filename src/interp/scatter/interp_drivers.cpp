@@ -447,12 +447,10 @@ void mapNewElevations(int target, DataSet* made) {
     case 6:
         me2DMesh.nodes.scalarDataSets.mapped = made;
         noMapFunctionToMeshElevations(made);
-        if (fnObjectHooks.meshDisplayChanged) fnObjectHooks.meshDisplayChanged(6);
         break;
     case 7:
         gd2DGrid.scalarDataSets.mapped = made;
         noMapFunctionToGridElevations(made);
-        if (fnObjectHooks.gridDisplayChanged) fnObjectHooks.gridDisplayChanged(7);
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/interp_object.h"
 #include "interp/scatter_options.h"
+#include "platform/system/atomic_file.h"
 #include "tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
@@ -158,12 +159,15 @@ const char* targetKeyword(int target, bool is2D) {
 void scWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target) {
     ScatterSet* set = sciActiveScatterSet(is2D ? 8 : 11);
     if (!set) return;
-    DaFile file(std::fopen(scriptFileName.c_str(), scriptCreateReplace == 1 ? "w" : "a"));
-    if (!file) {
+    // Appending builds the longer script beside the old one too, so a
+    // failure leaves the blocks written before.
+    PlatformAtomicFile out(scriptFileName,
+                           scriptCreateReplace == 1 ? PlatformSaveMode::Replace : PlatformSaveMode::Append);
+    if (!out.isOpen()) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return;
     }
-    std::FILE* f = file.get();
+    std::FILE* f = out.file();
     DataSet* data = set->vertices.scalarDataSets.active;
     const int setId = sciScatterSetId(set);
     int targetId = 0;
@@ -177,6 +181,7 @@ void scWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, do
     std::fprintf(f, "IO %s %d\n", targetKeyword(target, is2D), targetId);
     std::fprintf(f, "FN \"%s\"\n", interpolatedDataSetName.c_str());
     inWriteInterpolationScriptOptions(f, is2D, allTimeSteps, data);
+    gnCommitSave(out);
 }
 
 // ---- Reading -------------------------------------------------------------------------
@@ -486,10 +491,12 @@ void scReadInterpolationScript() {
             return;
         }
     }
-    DaFile logFile(std::fopen(log.c_str(), "w"));
-    if (!logFile) {
+    // The log is made empty, as a new file replacing any old one.
+    PlatformAtomicFile logFile(log);
+    if (!logFile.isOpen()) {
         gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", log.c_str()).c_str());
         return;
     }
+    if (!gnCommitSave(logFile)) return;
     sciRunInterpolationScript(script.c_str());
 }

@@ -93,13 +93,14 @@ bool convertGrid(bool is3D) {
         made.push_back(addPoint(set, p.x, p.y, p.z, id));
     }
     copyDataSets(set, &grid.scalarDataSets, count, cells, is3D ? dok3DGrid : dok2DGrid, module, kCopyFailedGrid);
-    // Inactive cells give inactive points: interpolation leaves them out.
+    // Inactive cells (their own flag or the active data set's) give inactive
+    // points: interpolation leaves them out.
     if (is3D) {
         for (int id = 1; id <= count; ++id) {
             TinVertex* v = made[id - 1];
             if (!v) continue;
             if (byCell && grid.cells && grid.cells[id - 1])
-                v->active = grid.cells[id - 1]->active;
+                v->active = gdCellShowsScalars(grid, grid.cells[id - 1]) ? 1 : 0;
             else if (!byCell && grid.nodes && grid.nodes[id - 1])
                 v->active = grid.nodes[id - 1]->active;
         }

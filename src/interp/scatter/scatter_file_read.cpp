@@ -6,6 +6,7 @@
 // (a count on a card is never trusted for an allocation), duplicates are
 // dropped in one pass, and only then are the vertices made.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -304,12 +305,24 @@ private:
         for (int k = 0; k < (is3D_ ? 3 : 2); ++k)
             if (!daTakeCheckedDouble(line_, &c[k], &fault)) return failed(gnFormatText("%c of point %d", "xyz"[k], point));
         // Values keep the data sets' own rules (beyond the limits clamped, a
-        // missing one 0), but a word that is no number is refused.
+        // missing one 0), but a word that is no number is refused: "nan"
+        // included, which would otherwise become a head of 0 the file never gave.
         std::size_t k = 0;
         for (auto& column : values) {
             double d = 0.0;
             ++k;
-            if (!daTakeCheckedDouble(line_, &d, &fault, false) && fault.status != daNumberMissing) {
+            const char* before = line_.cursor;
+            bool taken = daTakeCheckedDouble(line_, &d, &fault, false);
+            if (taken && std::isnan(d)) {
+                fault.status = daNumberNotNumber;
+                while (*before == ' ' || *before == '\t' || *before == ',') ++before;
+                fault.word.assign(before, static_cast<std::size_t>(line_.cursor - before));
+                while (!fault.word.empty() && (fault.word.back() == ' ' || fault.word.back() == '\t' ||
+                                               fault.word.back() == ','))
+                    fault.word.pop_back();
+                taken = false;
+            }
+            if (!taken && fault.status != daNumberMissing) {
                 refuse(fault, gnFormatText("value %zu of point %d", k, point));
                 return -1;
             }

@@ -5,18 +5,19 @@
 #include "files/card_file.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
+#include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {
 
 bool writeScatterFile(const char* path, const ScatterSetList& list, bool is3D) {
-    DaFile file(path ? std::fopen(path, "w") : nullptr);
-    if (!file) {
+    PlatformAtomicFile out(path ? path : "");
+    if (!out.isOpen()) {
         tkBeep();
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return false;
     }
-    std::FILE* f = file.get();
+    std::FILE* f = out.file();
     std::fputs(is3D ? "SCAT3D\n" : "SCAT2D\n", f);
     std::vector<const TinVertex*> points;
     for (ScatterSet* s = list.first; s; s = s->next) {
@@ -43,8 +44,7 @@ bool writeScatterFile(const char* path, const ScatterSetList& list, bool is3D) {
         }
         std::fputs("ENDSET\n", f);
     }
-    const bool failed = std::ferror(f) != 0;
-    return std::fclose(file.release()) == 0 && !failed;
+    return gnCommitSave(out);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "app/shared_menus.h"
 #include "datasets/dataset.h"
 #include "display/contour/contour.h"
+#include "files/file_hooks.h"
+#include "files/new_project.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
@@ -71,6 +73,12 @@ void meiSelectAllElements(ElementList* elements) {
 }  // namespace
 
 void meEditConnect() {
+    // Delete All of the 2D mesh (menu index 3) and the 3D mesh (6).
+    gsSharedMenuHooks.deleteAll[3] = daDelete2DMesh;
+    gsSharedMenuHooks.deleteAll[6] = [] {
+        daDelete3DMesh();
+        if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+    };
     // Select All of the mesh selection tools: 2D nodes (16) and elements
     // (17), 3D elements (38) and nodes (39).
     gsSharedMenuHooks.selectAll[16] = [] { seSelectAllNodesOf(&seSelected2DNodes, &me2DMesh.nodes); };

@@ -8,15 +8,11 @@
 #include <new>
 #include <vector>
 
+#include "platform/system/atomic_file.h"
+
 namespace platform {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
 
 struct ReadSource {
     const unsigned char* data;
@@ -42,15 +38,15 @@ bool writePng(const Surface& s, const std::string& path) {
     if (s.width <= 0 || s.height <= 0 ||
         s.pixels.size() != static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height))
         return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
+    PlatformAtomicFile file(path);
+    if (!file.isOpen()) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     std::vector<png_byte> row(static_cast<std::size_t>(s.width) * 3);
     volatile bool ok = false;
     if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file.get());
+        png_init_io(png, file.file());
         png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -67,10 +63,9 @@ bool writePng(const Surface& s, const std::string& path) {
         ok = true;
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (std::fflush(file.get()) != 0) ok = false;
-    if (std::fclose(file.release()) != 0) ok = false;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    // A picture that could not be made whole leaves the old file.
+    if (!ok) file.discard();
+    return ok && file.commit();
 }
 
 bool readPng(const void* data, std::size_t size, Surface& out) {

@@ -20,6 +20,7 @@
 #include "platform/print/print.h"
 #include "platform/print/printer.h"
 #include "platform/print/run.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
 #include "platform/system/text.h"
 
@@ -45,9 +46,9 @@ struct Job {
     std::string name;
     Output output = Output::None;
     std::string target;     // the file asked for
-    std::string writePath;  // the file written: target itself, or a temporary file
-    bool direct = false;    // writing into target (a device or pipe) itself
-    int fd = -1;
+    PlatformAtomicFile out;  // the printed file, in place of target once whole
+    std::string writePath;  // the temporary file handed to the print queue
+    int fd = -1;            // and its descriptor
     int writeErrno = 0;
     bool discard = false;  // an aborted document writes nothing more
     cairo_surface_t* doc = nullptr;
@@ -74,6 +75,11 @@ cairo_status_t writeToJob(void* closure, const unsigned char* data, unsigned int
     auto* job = static_cast<Job*>(closure);
     if (job->discard) return CAIRO_STATUS_SUCCESS;
     if (job->writeErrno) return CAIRO_STATUS_WRITE_ERROR;
+    if (job->out.isOpen()) {
+        if (std::fwrite(data, 1, length, job->out.file()) == length) return CAIRO_STATUS_SUCCESS;
+        job->writeErrno = job->out.error() ? job->out.error() : EIO;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
     while (length > 0) {
         const ssize_t n = ::write(job->fd, data, length);
         if (n < 0 && errno == EINTR) continue;
@@ -110,24 +116,26 @@ int closeOutput(Job& job, bool keep) {
         job.doc = nullptr;
     }
     int failure = keep ? job.error : 0;
+    const bool wanted = keep && job.pages > 0;
     if (job.fd >= 0) {
-        if (keep && !failure && !job.direct && ::fsync(job.fd) != 0 && errno != EINVAL) failure = failureOf(errno);
-        if (::close(job.fd) != 0 && keep && !failure && errno != EINTR) failure = failureOf(errno);
+        if (wanted && !failure && ::fsync(job.fd) != 0 && errno != EINVAL) failure = failureOf(errno);
+        if (::close(job.fd) != 0 && wanted && !failure && errno != EINTR) failure = failureOf(errno);
         job.fd = -1;
     }
-    if (keep && !failure && job.pages > 0) {
-        if (job.output == Output::Queue) {
-            std::vector<std::string> argv{"lp", "-d", job.printer.name};
-            if (!job.name.empty()) argv.insert(argv.end(), {"-t", job.name});
-            argv.push_back(job.writePath);
-            if (!runProgram(argv, nullptr, PLATFORM_LP_TIMEOUT_MS).ok()) failure = SP_ERROR;
-        } else if (!job.direct && std::rename(job.writePath.c_str(), job.target.c_str()) != 0) {
-            failure = failureOf(errno);
+    if (job.out.isOpen()) {
+        if (wanted && !failure) {
+            if (!job.out.commit()) failure = failureOf(job.out.error());
         } else {
-            job.writePath.clear();  // it is the target now
+            job.out.discard();
         }
     }
-    if (!job.direct && !job.writePath.empty()) std::remove(job.writePath.c_str());
+    if (wanted && !failure && job.output == Output::Queue) {
+        std::vector<std::string> argv{"lp", "-d", job.printer.name};
+        if (!job.name.empty()) argv.insert(argv.end(), {"-t", job.name});
+        argv.push_back(job.writePath);
+        if (!runProgram(argv, nullptr, PLATFORM_LP_TIMEOUT_MS).ok()) failure = SP_ERROR;
+    }
+    if (!job.writePath.empty()) std::remove(job.writePath.c_str());
     job.writePath.clear();
     job.inDoc = job.inPage = false;
     job.output = Output::None;
@@ -160,43 +168,18 @@ bool endsWithIgnoringCase(const std::string& s, const char* suffix) {
     return s.size() >= n && sysdetail::equalsIgnoringCase(std::string_view(s).substr(s.size() - n), suffix);
 }
 
-// Opens where the document goes: the file itself when it is a device or a
-// pipe, else a new temporary file beside it that replaces it at the end.
+// Opens where the document goes: a new file that replaces the one named
+// when the document is whole (a device or pipe is written where it is).
 int openFileOutput(Job& job, const std::string& path) {
     job.target = platformNormalizePath(path);
-    struct stat st;
-    if (::stat(job.target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return SP_ERROR;
-        if (!S_ISREG(st.st_mode)) {
-            job.fd = ::open(job.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (job.fd < 0) return failureOf(errno);
-            job.direct = true;
-            job.writePath = job.target;
-            return 0;
-        }
-    }
-    const std::size_t slash = job.target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : job.target.substr(0, slash + 1);
-    if (!platformCreateTempFile(dir.empty() ? std::string(".") : dir, ".zuvprint", job.writePath, &job.fd))
-        return failureOf(errno);
-    // A temporary file is private; the printed file gets the usual mode, or
-    // keeps the one of the file it replaces.
-    mode_t mode = 0;
-    if (::stat(job.target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(job.fd, mode);
+    if (!job.out.open(job.target)) return failureOf(job.out.error());
     return 0;
 }
 
 int startDocument(Job& job, const DOCINFOA& info) {
     job.target.clear();
     job.writePath.clear();
-    job.direct = false;
+    job.out.discard();
     job.name = info.lpszDocName ? info.lpszDocName : "";
     std::string file = info.lpszOutput ? info.lpszOutput : "";
     int failure = 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
 #include "platform/system/text.h"
 
@@ -353,56 +354,20 @@ bool applyWrite(IniLines& lines, const std::string& section, LPCSTR key, LPCSTR 
     return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes data to a new file beside path and renames it over path, so that
-// path holds either the old or the whole new text at every moment. The
-// stamp of the new file goes to stamp.
+// Replaces path with data, whole or not at all (see atomic_file.h). The
+// stamp of the new file goes to stamp; false with errno set on failure.
 bool replaceFile(const std::string& path, const std::string& data, Stamp& stamp) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-
-    struct stat old;
-    const bool hadFile = ::stat(path.c_str(), &old) == 0;
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
-        temp = dir + "." + base + suffix;
-        // 0666 lets the umask decide, as for any newly made file.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+    PlatformAtomicFile out(path);
+    struct stat st {};
+    if (out.isOpen()) {
+        if (!data.empty() && std::fwrite(data.data(), 1, data.size(), out.file()) != data.size()) out.fail(EIO);
+        if (out.commit(&st)) {
+            stamp = stampOf(st);
+            return true;
+        }
     }
-    if (fd < 0) return false;
-
-    struct stat st;
-    bool ok = writeAll(fd, data);
-    if (ok && hadFile) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        errno = err;
-        return false;
-    }
-    stamp = stampOf(st);
-    return true;
+    errno = out.error();
+    return false;
 }
 
 bool makeDirectories(const std::string& dir) {

@@ -370,7 +370,7 @@ void dpDraw2DGridNodeElevations() {
     if (gd2DGrid.type == 1) {
         for (int id = 1; id <= cells; ++id) {
             const GridCell* c = gd2DGrid.cells[id - 1];
-            if (!c || !c->shown || (!c->active && !grid2DDisplay.inactiveCells.display)) continue;
+            if (!c || !c->shown || (!gdCellShowsScalars(gd2DGrid, c) && !grid2DDisplay.inactiveCells.display)) continue;
             const Mpoint3 p = gdGet2DGridCellCenter(id);
             double sx, sy;
             vwWorldToScreen(p.x, p.y, p.z, &sx, &sy);

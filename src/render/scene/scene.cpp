@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
 #include "display/vector/arrows.h"
@@ -397,7 +398,7 @@ bool draw3DGrid(Pass& p) {
     if (!ortho && !layerContours && o.displayGridContours && hasCells && (o.displayCells || o.gridShell.display)) {
         layer("_contours");
         p.legends.contours = 1;
-        DP_CALL(gdRefreshNodeElevations);
+        noRefreshStaleGridElevations(&gd3DGrid, 10);
         double maximum, minimum;
         scalarRange(&maximum, &minimum);
         cnInitContourIntervals(maximum, minimum);
@@ -410,7 +411,7 @@ bool draw3DGrid(Pass& p) {
     }
     if (o.displayLayerContours && hasCells) {
         layer("_contours");
-        DP_CALL(gdRefreshNodeElevations);
+        noRefreshStaleGridElevations(&gd3DGrid, 10);
         dpPrepareContourRamp();
         p.interrupt = 0;
         p.legends.contours = gdDraw3DGridLayerContours(ownContourDrawer() ? 0 : 1, &p.interrupt) ? 1 : 0;

@@ -97,7 +97,7 @@ bool vwiWalk2DGrid(VwExtentsWalk* walk) {
         if (!g.cells) return true;
         for (int id = 1; id <= cells; ++id) {
             const GridCell* cell = g.cells[id - 1];
-            if (!cell || !cell->shown || !(cell->active || inactive)) continue;
+            if (!cell || !cell->shown || !(gdCellShowsScalars(g, cell) || inactive)) continue;
             int ids[4];
             gdGet2DGridCellNodeIds(id, ids);
             for (int n : ids) {

@@ -48,7 +48,6 @@ struct DpSceneHooks {
     // ---- 3D grid.
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;
-    DpDrawer gdRefreshNodeElevations = nullptr;
     DpPredicate modflowModelExists = nullptr;
     DpDrawer mfDrawBcSymbols = nullptr;
 

@@ -132,7 +132,7 @@ void cbBeginMetafile(int window, int control, int enhanced) {
         const RECT frame{0, 0,
                          static_cast<LONG>((client.right - client.left) * GetDeviceCaps(real, HORZSIZE) * 100LL / horzRes),
                          static_cast<LONG>((client.bottom - client.top) * GetDeviceCaps(real, VERTSIZE) * 100LL / vertRes)};
-        static constexpr char kDescription[] = "NIXO Product\0NIXO Metafile\0";
+        static constexpr char kDescription[] = "ZUV\0ZUV picture\0";
         recording = CreateEnhMetaFileA(real, nullptr, &frame, kDescription);
     } else {
         recording = CreateMetaFileA(nullptr);

@@ -172,6 +172,10 @@ int drCreateFrameStream(const char* fileName) {
     }
     drCloseFrameStream();
     if (fileName) {
+        // A frame stream is a working file that grows a frame at a time
+        // while the film is made and is read back while it plays, so it is
+        // written where it is: a frame that cannot be written whole is cut
+        // off again, and the frames before it stay (driAppendFrameRecord).
         gStream = std::fopen(fileName, "w+b");
         if (!gStream) return 1;
     } else {

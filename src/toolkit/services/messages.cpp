@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system/atomic_file.h"
 #include "platform/window/window.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/toolkit.h"
@@ -137,6 +138,12 @@ void gnMessage(int kind, const char* text) {
     gniWaitFor(kMessageDialog, ok, 1);
     tkCloseWindow(kMessageDialog);
     --gnMessageDepth;
+}
+
+bool gnCommitSave(PlatformAtomicFile& file) {
+    if (file.commit()) return true;
+    gnMessage(mkStop, file.failureText().c_str());
+    return false;
 }
 
 void gnInquiry(int kind, const char* text, unsigned char* answer) {

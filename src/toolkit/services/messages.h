@@ -28,6 +28,12 @@ std::string gnFormatText(const char* format, ...) __attribute__((format(printf, 
 // Shows the text as a message of the given kind and returns after OK.
 void gnMessage(int kind, const char* text);
 
+class PlatformAtomicFile;
+// Ends a save (platform/system/atomic_file.h): true when the new file took
+// the old one's place; else false after the Stop message naming the file,
+// the system's reason and that the old file was kept.
+bool gnCommitSave(PlatformAtomicFile& file);
+
 // Beeps twice and shows the Stop message that the named function ran out of
 // memory; the caller abandons its operation and the program goes on.
 void gnOutOfMemory(const char* functionName);

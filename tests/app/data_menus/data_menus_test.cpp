@@ -71,6 +71,7 @@ TEST(DataMenuTable, EveryItemReachesItsCommand) {
     // The contour, fringe, label, vector and ramp dialogs are always there.
     for (int item : {2, 3, 4, 5, 6}) EXPECT_TRUE(gsDataCommandBuilt(4, item)) << item;
     EXPECT_TRUE(gsDataCommandBuilt(5, 2));
+    EXPECT_TRUE(gsDataCommandBuilt(7, 12));  // 3D data -> 2D data
     EXPECT_FALSE(gsDataCommandBuilt(4, 8));
 }
 

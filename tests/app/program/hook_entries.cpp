@@ -13,6 +13,8 @@
 #include "datasets/values.h"
 #include "files/file_hooks.h"
 #include "files/new_project.h"
+#include "grid/grid_hooks.h"
+#include "interp/frame/interp_hooks.h"
 #include "mesh/mesh.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
@@ -28,25 +30,27 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 45 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 44 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
-static_assert(sizeof(MeshHooks) == 4 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 34 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(DaDeleteHooks) == 27 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
-static_assert(sizeof(FnObjectHooks) == 5 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnObjectHooks) == 3 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 6 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 5 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
+static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
-                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 3 * sizeof(void*),
+                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 1 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (9 + 10 + 78 + 5) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 78 + 3) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
@@ -82,7 +86,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, seep2DUseFlowLineDataSet),
         ENTRY(dpHooks, transportModelExists),
         ENTRY(dpHooks, mtDrawTransportSymbols),
-        ENTRY(dpHooks, gdRefreshNodeElevations),
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, fwDrawBcDisplay),
@@ -156,21 +159,14 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(cbHooks, drawScene),
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
-        ENTRY(meHooks, fnRaiseDataSetsChanged),
-        ENTRY(meHooks, gdGet3DGridCellHexNodeIds),
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
-        ENTRY(daDeleteHooks, seClearTinSelections),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
         ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
         ENTRY(daDeleteHooks, soDeleteAllSolids),
-        ENTRY(daDeleteHooks, xsDeleteXSectionsOfKind),
-        ENTRY(daDeleteHooks, xsDeleteAllXSections),
-        ENTRY(daDeleteHooks, seClearMeshSelections),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
-        ENTRY(daDeleteHooks, freeGridFrame),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
@@ -182,8 +178,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
-        ENTRY(daDeleteHooks, isIsoSurfaceOwner),
-        ENTRY(daDeleteHooks, isClearIsoSurfaces),
         ENTRY(daDeleteHooks, isFreeIsoSurfaces),
         ENTRY(daDeleteHooks, feHasFeatureObjects),
         ENTRY(daDeleteHooks, feDeleteAllCoverages),
@@ -245,15 +239,12 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
         ENTRY(fnObjectHooks, boreholeSampleCount),
-        ENTRY(fnObjectHooks, meshDisplayChanged),
-        ENTRY(fnObjectHooks, gridDisplayChanged),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
         ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
         ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
-        ENTRY(gsDataMenuHooks, fd3DGridDataTo2DGridDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, boreholeMaterials),
         ENTRY(mlHooks, solidMaterials),
@@ -262,12 +253,11 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),
         ENTRY(gsDeleteHooks, clearNearestVertexCache),
-        ENTRY(gsDeleteHooks, buildMeshNodeElevations),
-        ENTRY(gsDeleteHooks, buildGridNodeElevations),
         ENTRY(gsSharedMenuHooks, openModelChecker),
         ENTRY(gsSharedMenuHooks, closeModelChecker),
-        ENTRY(gsSharedMenuHooks, invalidateGridDisplayLists),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
+        ENTRY(gdGridHooks, mfReorderArealArrays),
+        ENTRY(inHooks, ewShowCoordinates),
     };
     // A kind's delete row counts as filled when it can say whether something
     // is selected and delete it; its other entries serve some kinds only.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,15 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "datasets/material.h"
+#include "files/card_file.h"
+#include "files/file_open.h"
+#include "files/file_type.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "interp/scatter/scatter.h"
+#include "mesh/mesh.h"
+#include "support/scratch.h"
 #include "app/settings/settings.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
@@ -26,6 +36,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/axes/plot_axes.h"
+#include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -63,7 +74,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.seep2DUseFlowLineDataSet",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
-    "dpHooks.gdRefreshNodeElevations",
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
@@ -119,29 +129,21 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mwFreeMapLines",
     "gsSettingsHooks.mwFreeMapShapes",
     "gsSettingsHooks.mwFreeMapTexts",
-    "gsSettingsHooks.mesh3DExists",
     "gsSettingsHooks.isUpdateIsoSurfaces",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
     "obHooks.displayAllPlots",
     // meHooks
-    "meHooks.fnRaiseDataSetsChanged",
-    "meHooks.gdGet3DGridCellHexNodeIds",
     "meHooks.ewShowCoordinates",
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
-    "daDeleteHooks.seClearTinSelections",
     "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.bhDeleteAllBoreholes",
     "daDeleteHooks.soDeleteAllSolids",
-    "daDeleteHooks.xsDeleteXSectionsOfKind",
-    "daDeleteHooks.xsDeleteAllXSections",
-    "daDeleteHooks.seClearMeshSelections",
     "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
-    "daDeleteHooks.freeGridFrame",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteModel",
     "daDeleteHooks.fwDeleteAllReaches",
@@ -153,8 +155,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.mtFreeSpeciesList",
     "daDeleteHooks.mtFreeParameterList",
-    "daDeleteHooks.isIsoSurfaceOwner",
-    "daDeleteHooks.isClearIsoSurfaces",
     "daDeleteHooks.isFreeIsoSurfaces",
     "daDeleteHooks.feHasFeatureObjects",
     "daDeleteHooks.feDeleteAllCoverages",
@@ -218,8 +218,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
     "fnObjectHooks.boreholeSampleCount",
-    "fnObjectHooks.meshDisplayChanged",
-    "fnObjectHooks.gridDisplayChanged",
     // fnDialogHooks
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
@@ -228,7 +226,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.isIsoSurfaceOptions",
     "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
     "gsDataMenuHooks.flFilmLoopDialog",
-    "gsDataMenuHooks.fd3DGridDataTo2DGridDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
     "mlHooks.boreholeMaterials",
@@ -238,12 +235,9 @@ const char* const kNotYetBuilt[] = {
     "mlHooks.freeTexture",
     // gsDeleteHooks
     "gsDeleteHooks.clearNearestVertexCache",
-    "gsDeleteHooks.buildMeshNodeElevations",
-    "gsDeleteHooks.buildGridNodeElevations",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
-    "gsSharedMenuHooks.invalidateGridDisplayLists",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
     "gsDeleteHooks.rows[BOREHOLES]",
@@ -264,17 +258,16 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.deleteAll[0]",
     "gsSharedMenuHooks.deleteAll[1]",
     "gsSharedMenuHooks.displayOptions[1]",
     "gsSharedMenuHooks.deleteAll[2]",
     "gsSharedMenuHooks.displayOptions[2]",
-    "gsSharedMenuHooks.deleteAll[3]",
-    "gsSharedMenuHooks.deleteAll[4]",
-    "gsSharedMenuHooks.deleteAll[6]",
-    "gsSharedMenuHooks.deleteAll[7]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
+    // gdGridHooks
+    "gdGridHooks.mfReorderArealArrays",
+    // inHooks
+    "inHooks.ewShowCoordinates",
 };
 
 using Steps = std::vector<std::function<bool()>>;
@@ -436,6 +429,54 @@ TEST_F(Program, AFreshStartIsQuietAndSaveDefaultsWritesThePlotAxesThatReadBack) 
     const std::string again = settingsFile() + ".again";
     axWritePlotAxesOptions(again.c_str());
     EXPECT_EQ(section(readText(again), "Plot Axes Options"), written);
+}
+
+// A project of a TIN, both meshes, both grids and a scatter set, opened by
+// the real program and drawn in each of their modules: every subsystem it reaches is connected, so nothing is
+// said on the error stream.
+TEST_F(Program, OpeningAProjectOfMeshesAndGridsIsQuiet) {
+    zuvtest::ScratchDir files;
+    files.write("hill.tin", "TIN\nBEGT\nTNAM hill\nVERT 4\n0 0 0\n10 0 1\n10 10 2\n0 10 3\nTRI 2\n1 2 3\n1 3 4\nENDT\n");
+    files.write("m.2dm", "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 1 1 0\nE3T 1 1 2 3 1\nE3T 2 2 4 3 1\n");
+    files.write("m.3dm", "MESH3D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 0 0 1\nE4T 1 1 2 3 4 1\n");
+    files.write("g.2dg", "GRID2D\nTYPE 0\nIJ +x +y\nDIM 3 3\n0\n1\n2\n0\n1\n2\n");
+    files.write("g.3dg", "GRID3D\nTYPE 0\nIJK +x +y +z\nDIM 3 3 2\n0\n1\n2\n0\n1\n2\n0\n1\n");
+    files.write("w.xy", "SCAT2D\nBEGSET\nNAME \"wells\"\nIXY 3\n1 0 0\n2 4 0\n3 0 4\nENDSET\n");
+    const std::string project =
+        files.write("site.sup", "SUPER\nTIN \"hill.tin\"\nMESH2D \"m.2dm\"\nMESH3D \"m.3dm\"\nGRID2D \"g.2dg\"\n"
+                                "GRID3D \"g.3dg\"\nSCAT2D \"w.xy\"\n");
+    int opened = -1;
+    std::vector<int> counts;
+    testing::internal::CaptureStderr();
+    const bool ran = run({[&] {
+                              DaFile file(std::fopen(project.c_str(), "rb"));
+                              opened = daOpenFileByPath(daIdentifyFileOrBinary(project.c_str(), file), file,
+                                                        project.c_str());
+                              vwFrameImage();
+                              gsRedrawGraphicsWindow(0);
+                              return true;
+                          },
+                          [&] {
+                              // A pass of the main loop after the files were read; then each
+                              // module of the objects is visited and its scene drawn.
+                              counts = {me2DMesh.elements.count, me3DMesh.elements.count, gd2DGrid.countX,
+                                        gd3DGrid.countZ, sc2DScatterSets.count};
+                              for (int module : {MODULE_TIN, MODULE_2DMESH, MODULE_3DMESH, MODULE_2DGRID,
+                                                 MODULE_3DGRID, MODULE_2DSCAT}) {
+                                  gsSwitchModule(module);
+                                  gsRedrawGraphicsWindow(0);
+                              }
+                              // The objects go before the program does: the next start
+                              // makes a new material list, which they would still name.
+                              daNewProject();
+                              mlMaterialList = mlInitializeMaterialList();
+                              return true;
+                          }});
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(counts, (std::vector<int>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(said, "");
 }
 
 // The view tools in the graphics window, by the user's drags: the palette

@@ -161,17 +161,13 @@ TEST(ViewMenu, ViewAngleRefusesADipBeyondTheVerticalWithAWarningInFront) {
     });
 }
 
-std::vector<std::string> orthoCalls;
-
 TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
     runProgram([] {
         openView();
-        orthoCalls.clear();
-        GsSharedMenuHooks& h = gsSharedMenuHooks;
         // The layer contour information of a cell-centred grid is made anew.
         gd3DGrid.type = 1;
         gdLayerContourInfo.isCurrent = 1;
-        h.invalidateGridDisplayLists = [] { orthoCalls.push_back("lists"); };
+        gd3DGridDisplayValid = 1;
         currentModule = MODULE_3DGRID;
         currentMenuIndex = 7;
         currentTool = 54;
@@ -180,14 +176,14 @@ TEST(ViewMenu, ViewingModeSwitchesTheOrthoModeOfThe3DGrid) {
         EXPECT_EQ(orthoMode, 1);
         // The rotate tool gives way to the module's first tool.
         EXPECT_NE(currentTool, 54);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists"}));
+        EXPECT_EQ(gd3DGridDisplayValid, 0);  // the display lists are made anew
         EXPECT_EQ(gsMenuItemText(3, 8), "S&witch to General Mode");
         EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
-        orthoCalls.clear();
         gdLayerContourInfo.isCurrent = 1;
+        gd3DGridDisplayValid = 1;
         gsiDoViewMenu(8);
         EXPECT_EQ(orthoMode, 0);
-        EXPECT_EQ(orthoCalls, (std::vector<std::string>{"lists"}));
+        EXPECT_EQ(gd3DGridDisplayValid, 0);
         EXPECT_EQ(gsMenuItemText(3, 8), "S&witch to Ortho Mode");
         EXPECT_EQ(gdLayerContourInfo.isCurrent, 0);
         gd3DGrid.type = 0;

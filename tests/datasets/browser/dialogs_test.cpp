@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "interp/scatter/scatter.h"
 #include "platform/controls/controls.h"
 #include "support/dialog_driver.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
@@ -154,6 +156,39 @@ TEST_F(Dialogs, AUsersFileIsChangedOnlyWhenTheUserSaysSo) {
         }
         fnDeleteAllFunctions(list_);
     }
+}
+
+// The user's file grows on a copy beside it: a disk with no room for the
+// new step leaves the file and the data set's steps as they were.
+TEST_F(Dialogs, AUsersFileTheDiskHasNoRoomForKeepsItsBytesAndSteps) {
+    DataSet* d = makeDataSet(list_, "user", {{0.0, {0, 4}, {}}, {10.0, {8, 12}, {}}});
+    const std::string userFile = path("user.dat");
+    std::filesystem::copy_file(d->fileName, userFile);
+    fnRemoveOwnFile(d);
+    d->fileName = userFile;
+    d->deleteFile = 0;
+    list_->active = d;
+    const std::string before = zuvtest::readWholeFile(userFile);
+    std::optional<MessageRecorder> messages;
+    int result = 0;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(17, [&] {
+            clickItem(17, 1);
+            messages.emplace();
+        })});
+        zuvtest::FullDisk disk(static_cast<long long>(before.size()) + 10);
+        result = fniAddInterpolatedTimeStep(list_, d, 1000, 2.5);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(zuvtest::readWholeFile(userFile), before);
+    EXPECT_EQ(stepTimes(d), (std::vector<double>{0, 10}));
+    ASSERT_TRUE(messages.has_value());
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{"Error: Could not write the file " + userFile +
+                                                           ": No space left on device.  The file keeps its previous "
+                                                           "contents."}));
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(e.path().filename().string().rfind(".user.dat", 0), 0u) << e.path();
 }
 
 TEST_F(Dialogs, SelectStartsAtTheMappedOneAndKeepsTheChosenStep) {

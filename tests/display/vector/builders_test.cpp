@@ -125,7 +125,8 @@ TEST_F(BuilderTest, MeshArrowsTakeEveryNodeAndFreeTheirListWithoutData) {
 // data set whose step is written to a file of the scratch folder.
 class GridArrows : public BuilderTest {
 protected:
-    void giveVectors(GridHeader& g, int cells, const std::string& path, bool writeFile) {
+    void giveVectors(GridHeader& g, int cells, const std::string& path, bool writeFile,
+                     const std::vector<std::uint8_t>& flags = {}) {
         std::vector<float> values;
         for (int c = 0; c < cells; ++c) values.insert(values.end(), {1.0f + c, 0.0f, 1.0f});
         std::int64_t offset = 0;
@@ -133,7 +134,8 @@ protected:
             std::FILE* f = fnInitializeBinaryFile(3000, &g == &gd3DGrid ? dok3DGrid : dok2DGrid, path.c_str());
             ASSERT_NE(f, nullptr);
             fnWriteVectorInfoToBinaryFile(cells, cells, 0, 2, "v", f);
-            offset = fnWriteVectorTimeStepToBinaryFile(cells, 0, nullptr, values.data(), 0.0, f);
+            offset = fnWriteVectorTimeStepToBinaryFile(cells, flags.empty() ? 0 : cells,
+                                                       flags.empty() ? nullptr : flags.data(), values.data(), 0.0, f);
             std::fclose(f);
             ASSERT_GT(offset, 0);
         }
@@ -158,6 +160,13 @@ TEST_F(GridArrows, TwoDGridCellsAndNodesByTheirFlags) {
             grid.cell(3, 2)->active = 0;
             arCreateArrows(ak2DGrid);
             EXPECT_EQ(arrowsOf(gridVectorTriList(0), kFlat), 4);
+            // A cell the step flags off loses its arrow; the cell stays active.
+            std::vector<std::uint8_t> flags(6, 1);
+            flags[static_cast<std::size_t>(grid.cell(1, 1)->id - 1)] = 0;
+            giveVectors(g, 6, scratch.file("flagged.dat"), true, flags);
+            arCreateArrows(ak2DGrid);
+            EXPECT_EQ(arrowsOf(gridVectorTriList(0), kFlat), 3);
+            EXPECT_EQ(grid.cell(1, 1)->active, 1);
             // The file gone: no arrows for this grid, no crash.
             g.vectorDataSets.active = nullptr;
             data.set.fileName = scratch.file("missing.dat");

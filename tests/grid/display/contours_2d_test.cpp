@@ -131,23 +131,33 @@ TEST_F(Contours2D, AnEdgeSideTakesTheCellsOwnPlaneAndIsHeldInTheRange) {
 }
 
 TEST_F(Contours2D, HiddenInactiveAndOffScreenCellsAreLeftOutUnlessExported) {
-    Grid g(3, 1, 0, plane);
-    g.grid.cell(1, 1)->shown = 0;
-    g.grid.cell(2, 1)->active = 0;
-    g.grid.cell(3, 1)->onScreen = 0;
-    gdDisplay2DGridContours(nullptr);
-    EXPECT_TRUE(sent().empty());
-    dxExporting = 1;
-    gdDisplay2DGridContours(nullptr);
-    dxExporting = 0;
-    EXPECT_EQ(sent().size(), 4u);
-    // The TIN route: cell 3 alone gives its 4 corners and centre.
-    g.grid.cell(3, 1)->onScreen = 1;
-    Tin* tin = tnNewGenericTin();
-    gdBuild2DGridContourLists(&tin->triangles, &tin->vertices);
-    EXPECT_EQ(tin->vertices.count, 5);
-    EXPECT_EQ(tin->triangles.count, 4);
-    tnDeleteTin(&tin);
+    // The middle cell inactive by its own flag, or active itself and
+    // flagged off by the active data set.
+    for (const bool byDataSet : {false, true}) {
+        SCOPED_TRACE(byDataSet ? "the data set's flags" : "the cell's own flag");
+        sent().clear();
+        Grid g(3, 1, 0, plane);
+        g.grid.cell(1, 1)->shown = 0;
+        if (byDataSet)
+            gd2DGrid.scalarCellFlags = {1, 1, 1}, gd2DGrid.scalarCellFlags[g.grid.cell(2, 1)->id - 1] = 0;
+        else
+            g.grid.cell(2, 1)->active = 0;
+        g.grid.cell(3, 1)->onScreen = 0;
+        gdDisplay2DGridContours(nullptr);
+        EXPECT_TRUE(sent().empty());
+        dxExporting = 1;
+        gdDisplay2DGridContours(nullptr);
+        dxExporting = 0;
+        EXPECT_EQ(sent().size(), 4u);
+        // The TIN route: cell 3 alone gives its 4 corners and centre.
+        g.grid.cell(3, 1)->onScreen = 1;
+        Tin* tin = tnNewGenericTin();
+        gdBuild2DGridContourLists(&tin->triangles, &tin->vertices);
+        EXPECT_EQ(tin->vertices.count, 5);
+        EXPECT_EQ(tin->triangles.count, 4);
+        tnDeleteTin(&tin);
+        gdClearCellValueFlags(&gd2DGrid);
+    }
 }
 
 TEST_F(Contours2D, ACellCentredGridWithoutValuesDrawsNothing) {

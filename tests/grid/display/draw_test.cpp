@@ -140,17 +140,27 @@ TEST_F(Drawing, TheBoundaryRunsWhereTheActiveRegionEnds) {
         {"all inactive", 0, 1, 0, 0},
         {"a lone active centre", 1, 1, 0, 4},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Grid2D g(3, 3);
-        for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j) g.cell(i, j)->active = c.othersActive;
-        g.cell(2, 2)->active = c.centreActive;
-        g.cell(2, 2)->shown = c.centreShown;
-        view.recorder.clear();
-        gdDisplay2DGridBoundary();
-        EXPECT_EQ(view.recorder.count("line"), c.sides);
-    }
+    // Inactive by the cells' own flags, or by the active data set's flags
+    // with the cells themselves left active.
+    for (const bool byDataSet : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(byDataSet ? "the data set's flags" : "the cells' own flags");
+            Grid2D g(3, 3);
+            std::vector<std::uint8_t> flags(9, 1);
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j) {
+                    GridCell* cell = g.cell(i, j);
+                    const std::uint8_t active = i == 2 && j == 2 ? c.centreActive : c.othersActive;
+                    (byDataSet ? flags[static_cast<std::size_t>(cell->id - 1)] : cell->active) = active;
+                }
+            g.cell(2, 2)->shown = c.centreShown;
+            if (byDataSet) gd2DGrid.scalarCellFlags = flags;
+            view.recorder.clear();
+            gdDisplay2DGridBoundary();
+            EXPECT_EQ(view.recorder.count("line"), c.sides);
+            gdClearCellValueFlags(&gd2DGrid);
+        }
 }
 
 TEST_F(Drawing, MarkersSitAtCellCentresOrNodesAndFillsSkipHiddenInactiveCells) {

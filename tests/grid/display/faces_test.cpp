@@ -117,12 +117,14 @@ TEST(FaceLists, TheSharedFaceOfUnlikeNeighboursIsDrawnFromBothSides) {
         Material* second;
         std::uint8_t secondActive, secondShown;
         int zones, triangles;
+        bool flaggedOff = false;  // by the active data set, the cell itself active
     };
     const Case cases[] = {
         {"like neighbours", &sand, 1, 1, 1, 20},
         {"another material", &clay, 1, 1, 2, 24},
         {"an inactive neighbour", &sand, 0, 1, 2, 24},
         {"a hidden neighbour", &sand, 1, 0, 1, 12},
+        {"a neighbour the data set flags off", &sand, 1, 1, 2, 24, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,6 +132,11 @@ TEST(FaceLists, TheSharedFaceOfUnlikeNeighboursIsDrawnFromBothSides) {
         b.cell(2, 1, 1)->material = c.second;
         b.cell(2, 1, 1)->active = c.secondActive;
         b.cell(2, 1, 1)->shown = c.secondShown;
+        gdClearCellValueFlags(&gd3DGrid);
+        if (c.flaggedOff) {
+            gd3DGrid.scalarCellFlags = {1, 1};
+            gd3DGrid.scalarCellFlags[static_cast<std::size_t>(b.cell(2, 1, 1)->id - 1)] = 0;
+        }
         ASSERT_TRUE(gdBuildAllGridBoundaryTrilists());
         EXPECT_EQ(zoneCount(), c.zones);
         EXPECT_EQ(triangleCount(), c.triangles);
@@ -138,7 +145,8 @@ TEST(FaceLists, TheSharedFaceOfUnlikeNeighboursIsDrawnFromBothSides) {
         for (MaterialZone* z = gd3DGrid.materialZones; z; z = z->next)
             for (int t = 0; t < z->triangles->ntris; ++t)
                 if (z->triangles->triTags[t] == b.cell(1, 1, 1)->id && z->triangles->tris[t].fnormal == 0) ++facing;
-        EXPECT_EQ(facing, c.secondShown && c.second == &sand && c.secondActive ? 0 : 2);
+        EXPECT_EQ(facing, c.secondShown && c.second == &sand && c.secondActive && !c.flaggedOff ? 0 : 2);
+        gdClearCellValueFlags(&gd3DGrid);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -14,13 +15,15 @@
 class KrigingTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ikBeginKrigingRun();
         saved_ = krigingSettings;
         savedCurrent_ = currentKrigingData;
         data_ = ikNewKrigingDataType();
         currentKrigingData = data_;
     }
     void TearDown() override {
-        ikEndKriging();
+        // Drops the estimation and whatever singular systems the test met.
+        ikBeginKrigingRun();
         krigingSettings = saved_;
         currentKrigingData = savedCurrent_;
         ikFreeKrigingData(data_);
@@ -95,4 +98,85 @@ inline std::vector<double> referenceSolve(std::vector<std::vector<long double>> 
         x[i] = static_cast<double>(xl[i]);
     }
     return x;
+}
+
+inline double unitTerm(int type, double a, double h) {
+    switch (type) {
+    case 0: return h >= a ? 1.0 : 1.5 * h / a - 0.5 * std::pow(h / a, 3);
+    case 1: return 1.0 - std::exp(-3.0 * h / a);
+    case 2: return 1.0 - std::exp(-3.0 * h * h / (a * a));
+    default: return std::pow(h, a);
+    }
+}
+
+struct Textbook {
+    double estimate;
+    double variance;
+};
+
+// [Gamma F; F' 0][lambda; mu] = [gamma0; f0] over the given neighbours, with
+// gamma(h) = c0 + sum cc_i g_i(h_i) for h > 0 and the drift terms evaluated
+// at each point's position relative to the target plus half a block, in
+// units of driftUnit.
+inline Textbook textbook(const KrigingData* data, const std::vector<std::array<double, 4>>& near, const double t[3],
+                  const double half[3], const int drift[9], double driftUnit = 1.0) {
+    const NestedStructure* nuggetStructure = ikiFindNuggetStructure(data);
+    const double c0 = nuggetStructure->nugget;
+    std::vector<const NestedStructure*> list;
+    std::vector<KrigingRotation> rot;
+    for (const NestedStructure* s = data->nestedStructures; s; s = s->next) {
+        list.push_back(s);
+        KrigingRotation r;
+        ikiSetRotation(s->azimuth, s->dip, s->plunge, s->anisotropy1, s->anisotropy2, &r);
+        rot.push_back(r);
+    }
+    auto gamma = [&](const double* p, const double* q) {
+        if (ikiSquaredAnisotropicDistance(p[0], p[1], p[2], q[0], q[1], q[2], rot[0]) < 1e-5) return 0.0L;
+        long double g = c0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const double h = std::sqrt(ikiSquaredAnisotropicDistance(p[0], p[1], p[2], q[0], q[1], q[2], rot[i]));
+            g += (list[i]->contribution - c0) * unitTerm(list[i]->modelType, list[i]->range, h);
+        }
+        return g;
+    };
+    auto term = [&](int k, const double* position) {
+        const double r[3] = {position[0] / driftUnit, position[1] / driftUnit, position[2] / driftUnit};
+        switch (k) {
+        case 0: return r[0];
+        case 1: return r[1];
+        case 2: return r[2];
+        case 3: return r[0] * r[0];
+        case 4: return r[1] * r[1];
+        case 5: return r[2] * r[2];
+        case 6: return r[0] * r[1];
+        case 7: return r[0] * r[2];
+        default: return r[1] * r[2];
+        }
+    };
+    std::vector<int> terms;
+    for (int k = 0; k < 9; ++k)
+        if (drift[k]) terms.push_back(k);
+    const std::size_t n = near.size(), m = n + 1 + terms.size();
+    std::vector<std::vector<long double>> a(m, std::vector<long double>(m, 0.0L));
+    std::vector<long double> b(m, 0.0L);
+    const double origin[3] = {half[0], half[1], half[2]};
+    std::vector<std::array<double, 3>> rel(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) rel[i][c] = near[i][c] - t[c] + half[c];
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) a[i][j] = gamma(rel[i].data(), rel[j].data());
+        a[i][n] = a[n][i] = 1.0L;
+        b[i] = gamma(rel[i].data(), origin);
+        for (std::size_t k = 0; k < terms.size(); ++k) a[i][n + 1 + k] = a[n + 1 + k][i] = term(terms[k], rel[i].data());
+    }
+    b[n] = 1.0L;
+    for (std::size_t k = 0; k < terms.size(); ++k) b[n + 1 + k] = term(terms[k], origin);
+    const std::vector<double> x = referenceSolve(a, b);
+    Textbook r{0.0, 0.0};
+    long double e = 0.0L, v = 0.0L;
+    for (std::size_t i = 0; i < n; ++i) e += x[i] * near[i][3];
+    for (std::size_t i = 0; i < m; ++i) v += x[i] * b[i];
+    r.estimate = static_cast<double>(e);
+    r.variance = static_cast<double>(v);
+    return r;
 }

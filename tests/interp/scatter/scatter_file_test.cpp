@@ -286,7 +286,8 @@ TEST_F(ScatterFile, UnusableNumbersAreRefusedWithFileLineAndField) {
 
 // A data value that is not a number stops the read at its line and field:
 // the set is not made, rather than holding a 0 the file never said. Words
-// that are numbers, however written, still read.
+// that are numbers, however written, still read, and an infinity is clamped
+// like any value beyond the limits.
 TEST_F(ScatterFile, ADataValueThatIsNotANumberStopsTheReadAtItsField) {
     struct Case {
         bool is3D;
@@ -297,7 +298,7 @@ TEST_F(ScatterFile, ADataValueThatIsNotANumberStopsTheReadAtItsField) {
     };
     const Case cases[] = {
         {false, "1 2 abc 4", 3, "abc"}, {false, "1 2 3 2x", 4, "2x", "not a complete number."},   {false, "1 2 nan 1", 3, "nan"},
-        {false, "1 2 4 inf", 4, "inf"}, {false, "1 2 \"x\" 1", 3, "x"}, {true, "1 2 3 - 1", 4, "-"},
+        {false, "1 2 4 inf", 0, ""}, {false, "1 2 \"x\" 1", 3, "\"x\""}, {true, "1 2 3 - 1", 4, "-"},
         {false, "1 2 +-1 1", 3, "+-1"}, {false, "1 2 -1.5e2 +3", 0, ""}, {false, "1 2 1e999 -1e-999", 0, ""},
         {true, "1 2 3 .5", 0, ""},
     };

@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "platform/gdi/window_dc.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -338,11 +339,15 @@ TEST(Png, WritesAndReadsBack) {
     for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<std::uint32_t>(i * 0x0A0B0C) & 0xFFFFFF;
     const std::string path = testing::TempDir() + "/gdi_png_test.png";
     ASSERT_TRUE(platform::writePng(s, path));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(f);
-    std::vector<std::uint8_t> data(1 << 16);
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-    std::fclose(f);
+    const auto bytesOf = [](const std::string& p) {
+        std::vector<std::uint8_t> bytes(1 << 16);
+        std::FILE* f = std::fopen(p.c_str(), "rb");
+        bytes.resize(f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0);
+        if (f) std::fclose(f);
+        return bytes;
+    };
+    const std::vector<std::uint8_t> data = bytesOf(path);
+    ASSERT_FALSE(data.empty());
     platform::Surface back;
     ASSERT_TRUE(platform::readPng(data.data(), data.size(), back));
     EXPECT_EQ(back.width, 5);
@@ -355,5 +360,12 @@ TEST(Png, WritesAndReadsBack) {
     EXPECT_FALSE(platform::readPng(junk, sizeof junk, untouched));
     EXPECT_EQ(untouched.pixels[0], 42u);
     EXPECT_FALSE(platform::writePng(s, "/nonexistent-dir/x.png"));
+    // A picture the disk has no room for leaves the one before it.
+    {
+        platform::Surface other(40, 40, 0x336699);
+        zuvtest::FullDisk disk(static_cast<long long>(data.size()) / 2);
+        EXPECT_FALSE(platform::writePng(other, path));
+    }
+    EXPECT_EQ(bytesOf(path), data);
     std::remove(path.c_str());
 }

@@ -18,6 +18,7 @@
 #include "platform/system/process.h"
 #include "platform/system/profile.h"
 #include "platform/system/scratch.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ std::vector<std::string> filesIn(const std::string& dir);
 std::vector<std::string> leftovers(const std::string& dir) {
     std::vector<std::string> out;
     for (const std::string& f : filesIn(dir))
-        if (f.find("zuvprint") != std::string::npos) out.push_back(f);
+        if (f.find("zuvprint") != std::string::npos || (f.size() > 4 && f.compare(f.size() - 4, 4, ".tmp") == 0))
+            out.push_back(f);
     return out;
 }
 
@@ -343,6 +345,16 @@ TEST_F(PrintTest, AnExistingFileIsReplacedOnlyByADocumentThatEndsWell) {
     DeleteDC(dc);
     HDC next = filePrinter();
     ASSERT_NE(next, nullptr);
+    EXPECT_EQ(readFile(out), "earlier");
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+
+    // Nor does a document the disk has no room for.
+    ASSERT_GT(StartDocA(next, &d), 0);
+    {
+        zuvtest::FullDisk disk(100);
+        printOnePage(next);
+        EXPECT_EQ(EndDoc(next), SP_OUTOFDISK);
+    }
     EXPECT_EQ(readFile(out), "earlier");
     EXPECT_TRUE(leftovers(dir.path()).empty());
 

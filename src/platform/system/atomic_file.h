@@ -1,0 +1,93 @@
+// Files that are replaced whole or not at all.
+//
+// A save never writes over the file it replaces. It writes a new file beside
+// it (in the same folder, so that the final rename cannot cross file
+// systems), checks every write and the closing, syncs the data to the disk
+// and only then renames the new file over the old one. Until that rename the
+// old file is untouched; when anything fails on the way the new file is
+// removed and the old one stays as it was. A full disk therefore costs the
+// new save, never the file the user already had.
+//
+// Names that are not plain files keep their nature: a symbolic link is
+// followed and the file it points to is replaced (the link stays a link); a
+// device or a pipe (/dev/stdout) is written directly, as there is nothing of
+// it to keep. A folder, or a file the user may not write, is refused.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct stat;
+
+enum class PlatformSaveMode {
+    // The new file starts empty.
+    Replace,
+    // The new file starts as a copy of the old one (empty when there is
+    // none) and is written at its end: appending keeps the old text whole
+    // until the longer file has taken its place.
+    Append,
+};
+
+class PlatformAtomicFile {
+public:
+    PlatformAtomicFile() = default;
+    // Opens at once; see open.
+    explicit PlatformAtomicFile(const std::string& path, PlatformSaveMode mode = PlatformSaveMode::Replace);
+    // A file neither committed nor discarded is discarded.
+    ~PlatformAtomicFile();
+    PlatformAtomicFile(const PlatformAtomicFile&) = delete;
+    PlatformAtomicFile& operator=(const PlatformAtomicFile&) = delete;
+
+    // Starts the replacement of path. False when the new file cannot be made
+    // (the folder is missing or not writable, path is a folder, the old file
+    // may not be written): error() says why and nothing on disk changed.
+    bool open(const std::string& path, PlatformSaveMode mode = PlatformSaveMode::Replace);
+    bool isOpen() const { return file_ != nullptr; }
+    // The stream to write (and seek and read back) while open; null otherwise.
+    std::FILE* file() const { return file_; }
+
+    // Records a failure the writer found itself (EIO when error is 0); the
+    // commit then discards the new file. The first failure is the one kept.
+    void fail(int error);
+    // True while every write so far succeeded.
+    bool good() const;
+
+    // Flushes, checks every write, syncs, closes and renames the new file
+    // over the old one. False when any step failed: the old file is as it
+    // was, the new one is gone, and error() says why. With written, the
+    // status of the new file as it was closed.
+    bool commit(struct stat* written = nullptr);
+    // Drops the new file; the old one stays.
+    void discard();
+
+    // The name the file was opened with.
+    const std::string& path() const { return path_; }
+    // Whether a file stood at the name when it was opened.
+    bool replacing() const { return replacing_; }
+    // The errno of the first failure (of a write as soon as it happens), 0
+    // while there is none.
+    int error() const;
+    // The system's words for error() ("No space left on device").
+    std::string reason() const;
+    // The Stop text of a failed save: the file, the reason and what became
+    // of the old file.
+    std::string failureText() const;
+
+private:
+    struct Stream;
+    void release();
+
+    std::string path_;     // as given
+    std::string target_;   // the file replaced (a link's destination)
+    std::string temp_;     // the new file, empty when written directly
+    std::FILE* file_ = nullptr;
+    Stream* stream_ = nullptr;
+    bool replacing_ = false;
+    bool direct_ = false;  // a device or pipe, written where it is
+    int error_ = 0;
+};
+
+// Test seam: from now on every file written through PlatformAtomicFile can
+// hold at most `bytes` bytes; a write past them fails with `error`, as on a
+// disk that is full (ENOSPC). A negative byte count lifts the limit.
+void platformLimitSaveSize(long long bytes, int error);
