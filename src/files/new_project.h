@@ -34,9 +34,6 @@ struct DaDeleteHooks {
     // Iso-surfaces: their records are released.
     void (*isFreeIsoSurfaces)() = nullptr;
     // Map, images, plots, DXF
-    bool (*feHasFeatureObjects)() = nullptr;
-    void (*feDeleteAllCoverages)() = nullptr;
-    void (*feInitCoverages)() = nullptr;
     bool (*mwHasMapObjects)() = nullptr;
     void (*mwDeleteAllMapObjects)() = nullptr;
     bool (*tmImageRegistered)() = nullptr;

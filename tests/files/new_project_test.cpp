@@ -48,8 +48,6 @@ protected:
         ASSERT_TRUE(vwAllocViewMatrices());
         daDeleteHooks = DaDeleteHooks{};
         isoSurfaceData = IsoSurfaceData{};
-        daDeleteHooks.feHasFeatureObjects = [] { return false; };
-        daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
         daDeleteHooks.mwHasMapObjects = [] { return true; };
         daDeleteHooks.mwDeleteAllMapObjects = [] { calls.push_back("mwDeleteAllMapObjects"); };
     }

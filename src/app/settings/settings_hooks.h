@@ -50,8 +50,6 @@ struct SettingsHooks {
     void (*bhClearBoreholeListHead)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
-    void (*feInitCoverages)() = nullptr;
-    void (*feInitAttributeSeries)() = nullptr;
     void (*mwFreeMapLines)() = nullptr;
     void (*mwFreeMapShapes)() = nullptr;
     void (*mwFreeMapTexts)() = nullptr;

@@ -29,16 +29,16 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 14 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 44 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 33 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 27 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 24 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 30 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 3 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -71,7 +71,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
-        ENTRY(rdHooks, coverageExtents),
         ENTRY(rdHooks, mapLineExtents),
         ENTRY(rdHooks, mapShapeExtents),
         ENTRY(rdHooks, mapTextExtents),
@@ -146,8 +145,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
-        ENTRY(gsSettingsHooks, feInitCoverages),
-        ENTRY(gsSettingsHooks, feInitAttributeSeries),
         ENTRY(gsSettingsHooks, mwFreeMapLines),
         ENTRY(gsSettingsHooks, mwFreeMapShapes),
         ENTRY(gsSettingsHooks, mwFreeMapTexts),
@@ -179,24 +176,13 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
         ENTRY(daDeleteHooks, isFreeIsoSurfaces),
-        ENTRY(daDeleteHooks, feHasFeatureObjects),
-        ENTRY(daDeleteHooks, feDeleteAllCoverages),
-        ENTRY(daDeleteHooks, feInitCoverages),
         ENTRY(daDeleteHooks, mwHasMapObjects),
         ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
         ENTRY(daDeleteHooks, dxFreeDXFData),
-        ENTRY(daFileHooks, currentCoverage),
-        ENTRY(daFileHooks, feNewFeatureArc),
-        ENTRY(daFileHooks, feNewFeaturePoly),
-        ENTRY(daFileHooks, feNewFeaturePoint),
-        ENTRY(daFileHooks, feLinkArcEndToNode),
         ENTRY(daFileHooks, feBuildPolygonFromArcs),
-        ENTRY(daFileHooks, setFeaturePointXYZ),
-        ENTRY(daFileHooks, setArcNodes),
-        ENTRY(daFileHooks, setArcVertices),
         ENTRY(daFileHooks, mfReadModflowScalarFile),
         ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
         ENTRY(daFileHooks, mfSimulationExists),
