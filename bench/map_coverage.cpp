@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -46,6 +47,13 @@ Coverage* fresh() {
     return currentCoverage;
 }
 
+// The first `most` arcs of the coverage in list order.
+std::vector<FeatureArc*> arcsOf(const Coverage* c, std::size_t most) {
+    std::vector<FeatureArc*> arcs;
+    for (FeatureArc* a = c->arcs.head; a && arcs.size() < most; a = a->next) arcs.push_back(a);
+    return arcs;
+}
+
 void BM_BuildLattice(benchmark::State& state) {
     for (auto _ : state) {
         Coverage* c = fresh();
@@ -64,8 +72,7 @@ void BM_SortShuffledArcs(benchmark::State& state) {
     build(c, l);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<FeatureArc*> arcs;
-        for (FeatureArc* a = c->arcs.head; a; a = a->next) arcs.push_back(a);
+        std::vector<FeatureArc*> arcs = arcsOf(c, SIZE_MAX);
         std::shuffle(arcs.begin(), arcs.end(), std::mt19937(7));
         for (std::size_t i = 0; i < arcs.size(); ++i) {
             arcs[i]->prev = i ? arcs[i - 1] : nullptr;
@@ -86,8 +93,7 @@ void BM_DeleteTenThousandArcsWithFreeNodes(benchmark::State& state) {
     build(c, l);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<FeatureArc*> arcs;
-        for (FeatureArc* a = c->arcs.head; a && arcs.size() < 10000; a = a->next) arcs.push_back(a);
+        const std::vector<FeatureArc*> arcs = arcsOf(c, 10000);
         state.ResumeTiming();
         for (FeatureArc* a : arcs) feDeleteFeatureArc(c, &a, 1);
     }
