@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override {
         daNewProject();
+        mlDeleteMaterialList();
         mlMaterialList = mlInitializeMaterialList();
         vwFreeViewMatrices();
         gnSetMessagePresenter(previous_);

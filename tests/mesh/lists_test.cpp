@@ -9,6 +9,7 @@
 #include "support/scoped_env.h"
 #include "support/scratch.h"
 #include "datasets/dataset.h"
+#include "files/temp_directory.h"
 #include "mesh/mesh.h"
 #include "mesh_fixture.h"
 
@@ -18,12 +19,15 @@ namespace {
 
 
 // Data sets keep their scratch files in a folder of the test's own; the
-// environment is put back afterwards.
+// environment is put back afterwards. The program remembers the folder it
+// found first, so it is forgotten on the way in and out.
 struct ScratchFolder {
     zuvtest::ScratchDir dir;
     std::string path = dir.path().string();
     zuvtest::ScopedEnv temp{"TEMP", path};
     zuvtest::ScopedEnv tmpdir{"TMPDIR", path};
+    ScratchFolder() { daiForgetTempDirectory(); }
+    ~ScratchFolder() { daiForgetTempDirectory(); }
     int files() const {
         int n = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) n += entry.is_regular_file();

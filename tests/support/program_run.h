@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "files/new_project.h"
 #include "files/temp_directory.h"
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "render/view/view.h"
 #include "select/selection_lists.h"
 #include "support/headless.h"
 #include "support/scoped_env.h"
@@ -76,10 +78,15 @@ protected:
         xdg_.emplace("XDG_CONFIG_HOME", dir_);
         tmp_.emplace("TMPDIR", dir_);
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-        // An earlier program run of this process leaves its TINs and
-        // selections behind.
+        // An earlier program run of this process leaves its project behind:
+        // the program's start would forget it without freeing it.
+        // Freeing resets the view, which needs the view matrices the
+        // program's end gave back.
         seClearAllSelections(0);
-        tnDeleteAllTins();
+        const bool borrowMatrices = !vwView.viewMatrix;
+        if (borrowMatrices) ASSERT_TRUE(vwAllocViewMatrices());
+        daNewProject();
+        if (borrowMatrices) vwFreeViewMatrices();
         // The scratch folder found by an earlier run is gone with its test.
         daiForgetTempDirectory();
     }
