@@ -1,7 +1,3 @@
 #include "files/file_hooks.h"
 
 DaFileHooks daFileHooks;
-
-bool daMapHooksReady() {
-    return daFileHooks.feBuildPolygonFromArcs != nullptr;
-}

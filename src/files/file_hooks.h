@@ -6,16 +6,7 @@
 
 #include <cstdio>
 
-struct Coverage;
-struct FeatureArc;
-struct FeaturePoly;
-struct FeaturePoint;
-
 struct DaFileHooks {
-    // ---- Map coverages: polygon files are read into the current coverage.
-    // Makes the arcs, in order, the polygon's outer boundary.
-    void (*feBuildPolygonFromArcs)(Coverage* coverage, FeaturePoly* polygon, FeatureArc** arcs, int count) = nullptr;
-
     // ---- Data set import modes 1 to 3 (MODFLOW results, GIS files).
     void (*mfReadModflowScalarFile)(std::FILE* file, const char* name) = nullptr;
     void (*mfReadModflowCelltoCellFlowFile)(std::FILE* file, const char* name) = nullptr;
@@ -62,6 +53,3 @@ struct DaFileHooks {
 };
 
 extern DaFileHooks daFileHooks;
-
-// True when the map row is filled.
-bool daMapHooksReady();

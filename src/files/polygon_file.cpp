@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "files/card_file.h"
-#include "files/file_hooks.h"
 #include "map/coverage/coverage.h"
+#include "map/coverage/point_arrays.h"
+#include "map/topology/build_polygons.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
@@ -47,7 +48,8 @@ void buildPolygon(Coverage* coverage, const std::vector<Mpoint3>& points) {
     }
     arc->beginNode = arc->endNode = node;
     feLinkArcToNodes(arc);
-    daFileHooks.feBuildPolygonFromArcs(coverage, polygon, &arc, 1);
+    feBuildPolygonFromArcs(coverage, polygon, &arc, 1);
+    feUpdatePolygonCentroid(polygon);
 }
 
 }  // namespace
@@ -104,11 +106,6 @@ void daReadPolygonFile(const char* path) {
     if (line.outOfMemory) return;
     file.reset();
     if (polygons.empty()) return;
-
-    if (!daMapHooksReady()) {
-        gnMessage(mkStop, "Building polygons from arcs is not part of this build yet; nothing was read.");
-        return;
-    }
     Coverage* coverage = currentCoverage;
     if (!coverage) return;
     for (const std::vector<Mpoint3>& points : polygons) buildPolygon(coverage, points);

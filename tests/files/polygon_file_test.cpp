@@ -1,5 +1,5 @@
 // Polygon files written through the save dialog and read back into map
-// coverages; the polygon build is a recording stand-in until it is built.
+// coverages, each polygon built around its closed arc.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "files/file_hooks.h"
 #include "files/polygon_file.h"
+#include "foundation/geom2d.h"
 #include "map/coverage/coverage.h"
+#include "map/coverage/point_arrays.h"
+#include "support/coverage_check.h"
 #include "file_dialog_step.h"
 #include "files_fixture.h"
 #include "support/dialog_driver.h"
@@ -23,7 +25,7 @@ using filestest::Told;
 using filestest::told;
 
 // What the reader made in the current coverage, taken apart into plain
-// records; the polygon's boundary is what the build was handed.
+// records; the polygon's boundary is its outer chain of arcs.
 struct PointRec {
     char kind;
     double x = 0, y = 0, z = 0;
@@ -37,13 +39,13 @@ struct ArcRec {
 };
 struct PolyRec {
     std::vector<ArcRec*> boundary;
+    double area = 0;  // of the outer ring, signed
 };
 
 struct MapRecorder {
     std::deque<PointRec> points;
     std::deque<ArcRec> arcs;
     std::deque<PolyRec> polys;
-    std::map<const FeaturePoly*, std::vector<const FeatureArc*>> built;
 
     // The coverage's records as plain ones, arcs and polygons in id order.
     void take() {
@@ -71,32 +73,28 @@ struct MapRecorder {
         for (const FeaturePoly* p = currentCoverage->polys.head; p; p = p->next) {
             if (p->id == 0) continue;
             PolyRec& r = polys.emplace_back();
-            for (const FeatureArc* a : built[p]) r.boundary.push_back(arc[a]);
+            for (const PolygonSide* s = p->outer; s; s = s->next) r.boundary.push_back(arc[s->arc]);
+            PolygonPointArrays* rings = nullptr;
+            feGetPolygonMpointArrays(p, &rings);
+            if (rings && rings->outerCount > 2) r.area = gmComputeSignedArea2D(rings->outer, rings->outerCount);
+            feFreePolygonPointArrays(&rings);
         }
     }
 };
-MapRecorder* gMap = nullptr;
 
-// A fresh map whose polygon build records what it was handed.
-void installRecorder(MapRecorder& map) {
-    gMap = &map;
-    feResetCoverages();
-    daFileHooks.feBuildPolygonFromArcs = [](Coverage*, FeaturePoly* polygon, FeatureArc** arcs, int count) {
-        for (int i = 0; i < count; ++i) gMap->built[polygon].push_back(arcs[i]);
-    };
-}
+// A fresh map.
+void installRecorder(MapRecorder&) { feResetCoverages(); }
 
 // Reads the file into the recorder's map.
 void readInto(MapRecorder& map, const std::string& path) {
     daReadPolygonFile(path.c_str());
+    EXPECT_EQ(zuvtest::checkCoverages(), "");
     map.take();
 }
 
 class PolygonFile : public Scratch {
 protected:
     void TearDown() override {
-        daFileHooks = DaFileHooks{};
-        gMap = nullptr;
         feFreeAllCoverages();
         Scratch::TearDown();
     }
@@ -150,6 +148,8 @@ TEST_F(PolygonFile, WrittenPolygonReadsBackAsClosedArcs) {
         }
         ASSERT_EQ(map.polys[b].boundary.size(), 1u);
         EXPECT_EQ(map.polys[b].boundary[0], &map.arcs[b]);
+        // Drawn counter-clockwise, the ring is walked the other way round.
+        EXPECT_DOUBLE_EQ(map.polys[b].area, -10.5 * 7.25);
     }
     EXPECT_EQ(map.points.size(), 8u);
 }
@@ -221,15 +221,8 @@ TEST_F(PolygonFile, UnusableNumbersRefuseTheFile) {
     }
 }
 
-TEST_F(PolygonFile, WithoutPolygonBuildingNothingIsBuilt) {
+TEST_F(PolygonFile, AMissingFileIsNamed) {
     feResetCoverages();
-    daReadPolygonFile(write("p.ply", "POLY 3\n1 2 3\n4 5 6\n7 8 9\n").c_str());
-    ASSERT_EQ(told().size(), 1u);
-    EXPECT_EQ(told()[0].first, mkStop);
-    EXPECT_NE(told()[0].second.find("Building polygons"), std::string::npos);
-    EXPECT_FALSE(feHasFeatureObjects());
-
-    told().clear();
     daReadPolygonFile((root + "/missing.ply").c_str());
     EXPECT_EQ(told(), (Told{{mkStop, "Cannot open file " + root + "/missing.ply, check permissions"}}));
 }

@@ -38,7 +38,7 @@ static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entr
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 24 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 30 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 29 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 3 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -182,7 +182,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
         ENTRY(daDeleteHooks, dxFreeDXFData),
-        ENTRY(daFileHooks, feBuildPolygonFromArcs),
         ENTRY(daFileHooks, mfReadModflowScalarFile),
         ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
         ENTRY(daFileHooks, mfSimulationExists),

@@ -160,7 +160,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.obFreePlotData",
     "daDeleteHooks.dxFreeDXFData",
     // daFileHooks
-    "daFileHooks.feBuildPolygonFromArcs",
     "daFileHooks.mfReadModflowScalarFile",
     "daFileHooks.mfReadModflowCelltoCellFlowFile",
     "daFileHooks.mfSimulationExists",
