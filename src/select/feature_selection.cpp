@@ -50,3 +50,8 @@ FeaturePoly* seGetSelectedFeaturePoly(int* count) {
     if (!currentCoverage) return nullptr;
     return lastSelected(currentCoverage->polys.head, count, [](const FeaturePoly* p) { return p->id > 0; });
 }
+
+void seClearSelectedFeatureArcs() {
+    if (!currentCoverage) return;
+    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) a->selected = 0;
+}

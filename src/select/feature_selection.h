@@ -19,3 +19,5 @@ FeaturePoint* seGetSelectedFeaturePoint(int* count, int kind);
 FeatureArc* seGetSelectedFeatureArc(int* count);
 // Polygons with an id above 0 only: the universal polygon is never selected.
 FeaturePoly* seGetSelectedFeaturePoly(int* count);
+// Deselects every arc of the current coverage.
+void seClearSelectedFeatureArcs();

@@ -1,4 +1,4 @@
-// Shared by the coverage sources only.
+// Shared by the map sources that keep the coverage lists themselves.
 #pragma once
 
 #include "map/coverage/coverage.h"
