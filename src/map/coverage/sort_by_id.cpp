@@ -1,6 +1,8 @@
 // The lists of a coverage put back in id order after a reader or an import
 // added records in the order its file gave them.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -10,11 +12,20 @@
 
 namespace {
 
-// The list's records in a new array (std::free), or null after the report.
+// A record with its sort key beside it, so that the sort compares keys in
+// one contiguous array instead of following a pointer per comparison.
 template <class T>
-T** collect(T* head, int stored, int* found, const char* name) {
+struct Keyed {
+    std::int64_t key;
+    T* record;
+};
+
+// The list's records with their keys in a new array (std::free), or null
+// after the report.
+template <class T, class Key>
+Keyed<T>* collect(T* head, int stored, int* found, const char* name, Key key) {
     long capacity = stored > 0 ? stored : 1;
-    auto* array = static_cast<T**>(utMalloc(sizeof(T*) * capacity));
+    auto* array = static_cast<Keyed<T>*>(utMalloc(sizeof(Keyed<T>) * capacity));
     if (!array) {
         gnOutOfMemory((std::string(name) + " 1").c_str());
         return nullptr;
@@ -23,7 +34,7 @@ T** collect(T* head, int stored, int* found, const char* name) {
     for (T* r = head; r; r = r->next) {
         if (n == capacity) {
             const long grownCapacity = static_cast<long>(capacity * 1.2 + 1);
-            auto* grown = static_cast<T**>(utRealloc(array, sizeof(T*) * grownCapacity));
+            auto* grown = static_cast<Keyed<T>*>(utRealloc(array, sizeof(Keyed<T>) * grownCapacity));
             if (!grown) {
                 std::free(array);
                 gnOutOfMemory((std::string(name) + " 2").c_str());
@@ -32,18 +43,19 @@ T** collect(T* head, int stored, int* found, const char* name) {
             array = grown;
             capacity = grownCapacity;
         }
-        array[n++] = r;
+        array[n++] = {key(r), r};
     }
     *found = static_cast<int>(n);
     return array;
 }
 
 template <class T>
-void relink(T** array, int n, T** head) {
-    *head = n > 0 ? array[0] : nullptr;
+void sortAndRelink(Keyed<T>* array, int n, T** head) {
+    std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
+    *head = n > 0 ? array[0].record : nullptr;
     for (int i = 0; i < n; ++i) {
-        array[i]->prev = i > 0 ? array[i - 1] : nullptr;
-        array[i]->next = i + 1 < n ? array[i + 1] : nullptr;
+        array[i].record->prev = i > 0 ? array[i - 1].record : nullptr;
+        array[i].record->next = i + 1 < n ? array[i + 1].record : nullptr;
     }
 }
 
@@ -51,16 +63,15 @@ template <class List, class T>
 void sortById(List* list, int base, const char* name) {
     if (!list) return;
     int n = 0;
-    T** array = collect(list->head, list->count, &n, name);
+    Keyed<T>* array = collect(list->head, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
     if (!array) return;
     list->count = n;
     if (n > 0) {
-        std::sort(array, array + n, [](const T* a, const T* b) { return a->id < b->id; });
-        relink(array, n, &list->head);
-        list->tail = array[n - 1];
+        sortAndRelink(array, n, &list->head);
+        list->tail = array[n - 1].record;
         bool gap = false;
-        for (int i = 0; i + 1 < n && !gap; ++i) gap = array[i + 1]->id > array[i]->id + 1;
-        list->idGaps = n == 1 ? array[0]->id != base : gap;
+        for (int i = 0; i + 1 < n && !gap; ++i) gap = array[i + 1].key > array[i].key + 1;
+        list->idGaps = n == 1 ? array[0].key != base : gap;
     }
     std::free(array);
 }
@@ -70,18 +81,13 @@ void sortById(List* list, int base, const char* name) {
 void feSortFeaturePoints(FeaturePointList* list) {
     if (!list) return;
     int n = 0;
-    FeaturePoint** array = collect(list->head, list->count, &n, "feSortFeaturePoints");
+    // Vertices (no NodeData) after every node, in no particular order.
+    Keyed<FeaturePoint>* array = collect(list->head, list->count, &n, "feSortFeaturePoints", [](const FeaturePoint* p) {
+        return p->nodeData ? std::int64_t{p->nodeData->id} : std::int64_t{INT32_MAX} + 1;
+    });
     if (!array) return;
     list->count = n;
-    if (n > 0) {
-        // Vertices (no NodeData) after every node, in no particular order.
-        std::sort(array, array + n, [](const FeaturePoint* a, const FeaturePoint* b) {
-            if (!a->nodeData) return false;
-            if (!b->nodeData) return true;
-            return a->nodeData->id < b->nodeData->id;
-        });
-        relink(array, n, &list->head);
-    }
+    if (n > 0) sortAndRelink(array, n, &list->head);
     std::free(array);
 }
 
