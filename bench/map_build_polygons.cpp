@@ -45,6 +45,14 @@ void selectAll() {
     for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) a->selected = 1;
 }
 
+// The polygons made, the reference time over this one (above 1: faster),
+// and an empty map again.
+void finish(benchmark::State& state) {
+    state.counters["polygons"] = currentCoverage->polys.count - 1;
+    state.counters["x_reference"] = benchmark::Counter(kReferenceSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    feFreeAllCoverages();
+}
+
 void BM_BuildPolygonsFromArcs(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,9 +61,7 @@ void BM_BuildPolygonsFromArcs(benchmark::State& state) {
         state.ResumeTiming();
         feBuildPolygons();
     }
-    state.counters["polygons"] = currentCoverage->polys.count - 1;
-    state.counters["x_reference"] = benchmark::Counter(kReferenceSeconds, benchmark::Counter::kIsIterationInvariantRate);
-    feFreeAllCoverages();
+    finish(state);
 }
 BENCHMARK(BM_BuildPolygonsFromArcs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -69,9 +75,7 @@ void BM_RebuildBuiltLattice(benchmark::State& state) {
         state.ResumeTiming();
         feBuildPolygons();
     }
-    state.counters["polygons"] = currentCoverage->polys.count - 1;
-    state.counters["x_reference"] = benchmark::Counter(kReferenceSeconds, benchmark::Counter::kIsIterationInvariantRate);
-    feFreeAllCoverages();
+    finish(state);
 }
 BENCHMARK(BM_RebuildBuiltLattice)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
