@@ -17,6 +17,8 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "platform/window/window.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "render/scene/legends.h"
@@ -57,6 +59,7 @@ void gsiUpdateModuleMenus() {
         meUpdateModifyMeshMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
+    if (currentModule == MODULE_MAP) feUpdateMapMenus();
     if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }
 }  // namespace
@@ -288,6 +291,8 @@ void gsiRunEventLoop() {
 
 void gsiShutDown() {
     gsFreeAllData();
+    feFreeFeatureData();
+    feFreeAllCoverages();
     mlDeleteMaterialList();
     tkCloseWindow(gsToolPalette);
     tkCloseWindow(gsEditStrip);

@@ -21,6 +21,7 @@
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/coverage/coverage.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/modflow/modflow_packages.h"
@@ -161,9 +162,7 @@ void daDelete3DGrid() {
 }
 
 void daDeleteAllCoverages() {
-    if (!daDeleteHooks.feHasFeatureObjects || !daDeleteHooks.feHasFeatureObjects()) return;
-    daiCall(daDeleteHooks.feDeleteAllCoverages);
-    daiCall(daDeleteHooks.feInitCoverages);
+    if (feHasFeatureObjects()) feResetCoverages();
 }
 
 void daNewProject() {

@@ -28,9 +28,6 @@ struct DaDeleteHooks {
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
     // Map, images, plots, DXF
-    bool (*feHasFeatureObjects)() = nullptr;
-    void (*feDeleteAllCoverages)() = nullptr;
-    void (*feInitCoverages)() = nullptr;
     bool (*mwHasMapObjects)() = nullptr;
     void (*mwDeleteAllMapObjects)() = nullptr;
     bool (*tmImageRegistered)() = nullptr;

@@ -16,6 +16,7 @@
 #include "files/new_project.h"
 #include "files/project_file.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
 #include "grid/grid_card_file.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
@@ -135,7 +136,7 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
         {boreholeList != nullptr, true},
         {h.daWriteSolidFile && call(h.soSolidsExist), true},
         {h.daWriteXsectionFile && call(h.xsXSectionsExist), true},
-        {h.feWriteMapFile && (call(daDeleteHooks.feHasFeatureObjects) || call(daDeleteHooks.mwHasMapObjects)), true},
+        {h.feWriteMapFile && (feHasFeatureObjects() || call(daDeleteHooks.mwHasMapObjects)), true},
         {h.tmWriteImageRegistrationFile && call(daDeleteHooks.tmImageRegistered), true},
         {true, true},
         {tins, true},

@@ -47,9 +47,6 @@ struct RenderHooks {
     // the image module. Called in plan view.
     bool (*tmExtendSceneExtentsByImage)(BYTE* viewFirst) = nullptr;
     bool (*tmSceneExtentsMatchImage)() = nullptr;
-    // Map coverages: every feature point and node of each shown coverage;
-    // found when a point entered.
-    bool (*coverageExtents)(VwExtentsWalk* walk) = nullptr;
     // Drawing objects of the map: each returns whether objects of its kind
     // exist, and takes them into the walk only when told to enter.
     bool (*mapLineExtents)(VwExtentsWalk* walk, bool enter) = nullptr;

@@ -52,8 +52,6 @@ protected:
         isClearIsoSurfaces();
         isoSurfaceData.owner = ioGrid;
         isoSurfaceData.surfaces[0]->value = 7.0;
-        daDeleteHooks.feHasFeatureObjects = [] { return false; };
-        daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
         daDeleteHooks.mwHasMapObjects = [] { return true; };
         daDeleteHooks.mwDeleteAllMapObjects = [] { calls.push_back("mwDeleteAllMapObjects"); };
     }

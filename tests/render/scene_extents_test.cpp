@@ -10,6 +10,7 @@
 #include "geology/boreholes/borehole.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
+#include "map/coverage/coverage.h"
 #include "map/drawing_object_options.h"
 #include "geology/solids/solid.h"
 #include "render/scene/scene_extents.h"
@@ -124,6 +125,32 @@ TEST(Framing, NoMarginWhenTheSceneIsTheRegisteredImage) {
     // Not in plan view, the image takes no part.
     view.set(30, 40, 1);
     EXPECT_EQ(vwFrameImage(), 1);
+}
+
+TEST(Framing, TakesThePointsOfTheShownCoverages) {
+    RenderView view(0, 90, 1, {0, 1, 0, 1}, 1100, 550);
+    feInitCoverages();
+    const auto place = [](Coverage* c, char kind, double x, double y) {
+        FeaturePoint* p = nullptr;
+        feNewFeaturePoint(c, &p, kind);
+        p->x = x, p->y = y;
+    };
+    // Nodes, vertices and plain points all count.
+    place(currentCoverage, 'n', 0, 0);
+    place(currentCoverage, 'v', 60, 10);
+    place(currentCoverage, 'p', 100, 50);
+    Coverage* hidden = nullptr;
+    feNewFeatureCoverage(&hidden);
+    place(hidden, 'n', -1000, 1000);
+    hidden->shown = 0;
+    EXPECT_EQ(vwFrameImage(), 0);
+    expectWindow(-5, 105, -2.5, 52.5);
+    // Shown, the second coverage widens the frame.
+    hidden->shown = 1;
+    EXPECT_EQ(vwFrameImage(), 0);
+    // -1000..100 by 0..1000 with the margins, widened to the canvas.
+    expectWindow(-450 - 1100, -450 + 1100, -50, 1050);
+    feFreeAllCoverages();
 }
 
 TEST(SceneWalk, AHiddenTinAddsOnlyItsArrows) {

@@ -49,8 +49,6 @@ struct SettingsHooks {
     void (*obInitPlotDefaults)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
-    void (*feInitCoverages)() = nullptr;
-    void (*feInitAttributeSeries)() = nullptr;
     void (*mwFreeMapLines)() = nullptr;
     void (*mwFreeMapShapes)() = nullptr;
     void (*mwFreeMapTexts)() = nullptr;

@@ -13,6 +13,7 @@
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
+#include "map/coverage/map_menus.h"
 #include "map/drawing_object_options.h"
 #include "datasets/material.h"
 #include "grid/display/grid_display.h"
@@ -332,7 +333,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     if (h.particleExtents) found |= h.particleExtents(walk);
     if (h.dxfExtents) found |= h.dxfExtents(walk);
     if (vwView.planView && h.tmExtendSceneExtentsByImage) found |= h.tmExtendSceneExtentsByImage(&walk->viewFirst);
-    if (h.coverageExtents) found |= h.coverageExtents(walk);
+    found |= feWalkCoverageExtents(walk);
     if (!walk->gridFrame) {
         const bool enter = !skipDrawing;
         if (h.mapLineExtents) found |= h.mapLineExtents(walk, enter && mapLineDisplay);

@@ -29,16 +29,16 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 13 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 12 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 39 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 31 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 29 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 23 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 35 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 20 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 26 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -69,7 +69,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
-        ENTRY(rdHooks, coverageExtents),
         ENTRY(rdHooks, mapLineExtents),
         ENTRY(rdHooks, mapShapeExtents),
         ENTRY(rdHooks, mapTextExtents),
@@ -138,8 +137,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
-        ENTRY(gsSettingsHooks, feInitCoverages),
-        ENTRY(gsSettingsHooks, feInitAttributeSeries),
         ENTRY(gsSettingsHooks, mwFreeMapLines),
         ENTRY(gsSettingsHooks, mwFreeMapShapes),
         ENTRY(gsSettingsHooks, mwFreeMapTexts),
@@ -164,24 +161,12 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
-        ENTRY(daDeleteHooks, feHasFeatureObjects),
-        ENTRY(daDeleteHooks, feDeleteAllCoverages),
-        ENTRY(daDeleteHooks, feInitCoverages),
         ENTRY(daDeleteHooks, mwHasMapObjects),
         ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
         ENTRY(daDeleteHooks, dxFreeDXFData),
-        ENTRY(daFileHooks, currentCoverage),
-        ENTRY(daFileHooks, feNewFeatureArc),
-        ENTRY(daFileHooks, feNewFeaturePoly),
-        ENTRY(daFileHooks, feNewFeaturePoint),
-        ENTRY(daFileHooks, feLinkArcEndToNode),
-        ENTRY(daFileHooks, feBuildPolygonFromArcs),
-        ENTRY(daFileHooks, setFeaturePointXYZ),
-        ENTRY(daFileHooks, setArcNodes),
-        ENTRY(daFileHooks, setArcVertices),
         ENTRY(daFileHooks, mfReadModflowScalarFile),
         ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
         ENTRY(daFileHooks, mfSimulationExists),

@@ -304,7 +304,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
 TEST_F(SettingsPass, EmptyHooksAreNamed) {
     gsInitializeGlobalVariables(nullptr);
     const std::vector<std::string>& empty = gsEmptySettingsHooks();
-    for (const char* name : {"flReadFilmLoopDefaults", "feInitCoverages", "mwFreeMapLines",
+    for (const char* name : {"flReadFilmLoopDefaults", "mwFreeMapLines",
                              "getStartDirectory", "setGeometricTolerances"})
         EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
 }
