@@ -300,7 +300,8 @@ void gsiShutDown() {
 
 }  // namespace
 
-int zuvMain(int argc, char** argv) {
+
+int gsRunProgram(int argc, char** argv) {
     if (!gsiStartUp(argc, argv)) return 0;
     gsiRunEventLoop();
     gsiShutDown();

@@ -11,7 +11,7 @@
 #include "display/iso/iso.h"
 #include "display/iso/iso_build.h"
 #include "display/iso/isosurface_data.h"
-#include "geology/solid/solid_volume.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/element_topology.h"

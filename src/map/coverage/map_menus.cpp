@@ -52,7 +52,7 @@ int feiMapMenuWishes(MapMenuWish* rows) {
     set(15, true);
     set(16, true);
     set(17, true);
-    set(19, mfModelExists != 0);
+    set(19, modflowPresent != 0);
     set(20, mpModelExists != 0);
     set(21, mtModelExists != 0);
     return n;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datasets/material.h"
-#include "geology/solid/solid_volume.h"
+#include "geology/solids/solid.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid_display_options.h"
 #include "iso_fixture.h"

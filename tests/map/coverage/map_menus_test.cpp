@@ -15,7 +15,7 @@ class MapMenus : public maptest::MapTest {
 protected:
     void TearDown() override {
         gridFrame = savedFrame;
-        mfModelExists = mpModelExists = mtModelExists = 0;
+        modflowPresent = mpModelExists = mtModelExists = 0;
         maptest::MapTest::TearDown();
     }
     // The items the wishes enable.
@@ -71,7 +71,7 @@ TEST_F(MapMenus, ModelItemsFollowTheModelsAndArcItemsTheArcs) {
     r->selected = 1;
     cov()->type = ctMfLayer;
     EXPECT_EQ(enabled(), "1 5 6 9 10 12 15 16 17 ");
-    mfModelExists = 1;
+    modflowPresent = 1;
     EXPECT_EQ(enabled(), "1 5 6 9 10 12 15 16 17 19 ");
     cov()->type = ctGeneral;
     mpModelExists = mtModelExists = 1;

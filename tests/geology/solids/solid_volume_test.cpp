@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../../render/trilist_builder.h"
-#include "geology/solid/solid_volume.h"
+#include "geology/solids/solid.h"
 
 namespace {
 
