@@ -367,6 +367,7 @@ TEST_F(IsoDialog, TheIsoSectionSurvivesSaveDefaultsAndARestart) {
               step([&] { zuvtest::clickItem(kOptions, 1); }), closed(kOptions)} +
         menu({"File", "Save Defaults"});
     EXPECT_TRUE(run(first));
+    forgetProject();
     isFreeIsoSurfaces();
     isoSurfaceOptions = IsoSurfaceOptions{};
     std::ifstream in(dir_ + "/zuv/ZUV.INI");
