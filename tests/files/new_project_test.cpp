@@ -96,6 +96,7 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     ASSERT_NE(tnNewTin(), nullptr);
     ASSERT_NE(scNewScatteredDataSet(&sc2DScatterSets), nullptr);
     ASSERT_NE(scNewScatteredDataSet(&sc3DScatterSets), nullptr);
+    mlDeleteMaterialList();
     mlMaterialList = mlInitializeMaterialList();
     mlNewMaterial(mlMaterialList);
     fnInactiveValues = {1.0, 2.0};

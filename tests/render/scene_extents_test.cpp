@@ -129,6 +129,7 @@ TEST(Framing, NoMarginWhenTheSceneIsTheRegisteredImage) {
 
 TEST(Framing, TakesThePointsOfTheShownCoverages) {
     RenderView view(0, 90, 1, {0, 1, 0, 1}, 1100, 550);
+    feFreeAllCoverages();  // an earlier test may have left the start-up coverage
     feInitCoverages();
     const auto place = [](Coverage* c, char kind, double x, double y) {
         FeaturePoint* p = nullptr;
