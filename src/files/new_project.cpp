@@ -25,6 +25,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/modpath/particles/particle_set.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
@@ -158,7 +159,7 @@ void daDelete3DGrid() {
         orUpdateOrthoControls(0);
     }
     if (isIsoSurfaceOwner() == 1) isClearIsoSurfaces();
-    daiCall(daDeleteHooks.ptDeleteGridParticleSets);
+    ptDeleteModpathParticleSets();
 }
 
 void daDeleteAllCoverages() {
@@ -204,6 +205,6 @@ void daNewProject() {
     mlDeleteMaterialList();
     daiCall(daDeleteHooks.dxFreeDXFData);
     ftFreeFont();
-    daiCall(daDeleteHooks.ptDeleteAllParticleSets);
+    ptDeleteAllParticleSets();
     gmFreeAllPools();
 }

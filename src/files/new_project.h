@@ -22,8 +22,6 @@ struct DaDeleteHooks {
     void (*fwDeleteAllReaches)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
     void (*mtDeleteModel)() = nullptr;
-    void (*ptDeleteGridParticleSets)() = nullptr;
-    void (*ptDeleteAllParticleSets)() = nullptr;
     void (*spDeleteSeep2DData)() = nullptr;
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;

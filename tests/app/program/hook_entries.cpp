@@ -156,8 +156,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
         ENTRY(daDeleteHooks, mpDeleteModel),
         ENTRY(daDeleteHooks, mtDeleteModel),
-        ENTRY(daDeleteHooks, ptDeleteGridParticleSets),
-        ENTRY(daDeleteHooks, ptDeleteAllParticleSets),
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),

@@ -137,8 +137,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.fwDeleteAllReaches",
     "daDeleteHooks.mpDeleteModel",
     "daDeleteHooks.mtDeleteModel",
-    "daDeleteHooks.ptDeleteGridParticleSets",
-    "daDeleteHooks.ptDeleteAllParticleSets",
     "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.mtFreeSpeciesList",
     "daDeleteHooks.mtFreeParameterList",
