@@ -1,9 +1,8 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
-// grids and boreholes, and the borehole sample-data imports that ask
-// nothing of the user: the first byte picks the reader, the rest is the
-// file. Each run
-// starts from an empty project and leaves one, so a run depends only on its
-// input.
+// grids and boreholes, the borehole sample-data imports that ask nothing
+// of the user, and the particle path file: the first byte picks the
+// reader, the rest is the file. Each run starts from an empty project and
+// leaves one, so a run depends only on its input.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -24,6 +23,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
+#include "models/modpath/particles/particle_set.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
 #include "toolkit/services/messages.h"
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    switch (data[0] % 8) {
+    const int reader = data[0] % 9;
+    switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
     case 2: closed = daRead3DMeshData(file, "fuzz.3dm") == 0; break;
@@ -67,21 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: daiRead3DGridData(file, "fuzz.3dg"); break;
     case 5: daiReadBoreholeData(file, "fuzz.bor"); break;
     default: {
-        // The imports read a file by its path.
+        // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
             std::fwrite(data + 1, 1, size - 1, out);
             std::fclose(out);
-            if (data[0] % 8 == 6)
+            if (reader == 6)
                 bhImportSCAPSFile2(path.c_str());
-            else
+            else if (reader == 7)
                 bhImportZUVSampleDataFile(path.c_str());
+            else
+                ptiReadParticlePathFile(path.c_str());
             std::remove(path.c_str());
         }
         break;
     }
     }
     if (!closed) std::fclose(file);
+    ptDeleteAllParticleSets();
     tnDeleteAllTins();
     bhDeleteAllBoreholes();
     freeMesh(me2DMesh);
