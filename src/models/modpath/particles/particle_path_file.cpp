@@ -108,12 +108,25 @@ void copyName(char* target, std::string_view name) {
 bool readWholeFile(const char* path, std::string& out) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
     if (!file) return false;
-    char buffer[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        out.append(buffer, n);
-        if (n < sizeof buffer) break;
+    // Sized up front: a file of a million points is read in one go, not
+    // copied each time the text grows.
+    long size = 0;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        size = std::ftell(file.get());
+        std::rewind(file.get());
     }
+    // A file that is not what its size says (a pipe, one still growing) is
+    // read on in chunks.
+    std::size_t have = 0;
+    std::size_t want = size > 0 ? static_cast<std::size_t>(size) : 0;
+    for (;;) {
+        if (want < have + (1 << 16)) want = have + (1 << 16);
+        out.resize(want);
+        const std::size_t n = std::fread(out.data() + have, 1, want - have, file.get());
+        have += n;
+        if (have < want) break;
+    }
+    out.resize(have);
     return !std::ferror(file.get());
 }
 
@@ -167,6 +180,7 @@ private:
     ParticleData* data_ = nullptr;
     std::unique_ptr<PtPathIndex> index_;
     std::vector<int> capacity_;
+    std::vector<double*> valueBlocks_;
     int nonEmptyLines_ = 0;
     int lineNumber_ = 0;
     int linesRead_ = 0;
@@ -215,11 +229,13 @@ bool ParticlePathReader::growPath(int i) {
     path.points = points;
     for (int j = old; j < grown; ++j) points[j] = ParticlePoint{0.0, 0.0, 0.0, nullptr};
     capacity_[i] = grown;
+    // The new points share one block of values, which the reader keeps (the
+    // sort moves the points about).
     const std::size_t slots = static_cast<std::size_t>(data_->dataSetCount) + 1;
-    for (int j = old; j < grown; ++j) {
-        points[j].pointValues = static_cast<double*>(std::calloc(slots, sizeof(double)));
-        if (!points[j].pointValues) return fail(kMemoryText);
-    }
+    auto* block = static_cast<double*>(std::calloc(slots * kPointGrowth, sizeof(double)));
+    if (!block) return fail(kMemoryText);
+    valueBlocks_.push_back(block);
+    for (int j = old; j < grown; ++j) points[j].pointValues = block + (j - old) * slots;
     return true;
 }
 
@@ -362,14 +378,13 @@ bool ParticlePathReader::finish() {
 // The values held only while reading go, and each point array shrinks to
 // its points.
 void ParticlePathReader::releaseTransients() {
+    for (double* block : valueBlocks_) std::free(block);
+    valueBlocks_.clear();
     if (!data_ || !data_->paths) return;
     for (int i = 0; i < data_->pathCount && i < static_cast<int>(capacity_.size()); ++i) {
         ParticlePath& path = data_->paths[i];
         if (!path.points) continue;
-        for (int j = 0; j < capacity_[i]; ++j) {
-            std::free(path.points[j].pointValues);
-            path.points[j].pointValues = nullptr;
-        }
+        for (int j = 0; j < capacity_[i]; ++j) path.points[j].pointValues = nullptr;
         capacity_[i] = path.pointCount;
         if (path.pointCount == 0) {
             std::free(path.points);
