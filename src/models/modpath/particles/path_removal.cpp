@@ -151,13 +151,10 @@ void ptiCopyPath(ParticlePath* target, int id, int pointCount, const ParticlePoi
         if (v) target->values = v;
         if (t) target->times = t;
         if (!p || !v || !t) {
-            std::free(target->points);
-            std::free(target->values);
-            std::free(target->times);
-            target->points = nullptr;
-            target->values = nullptr;
-            target->times = nullptr;
+            // A built path's points hold no values of their own, and the
+            // count may no longer match a shrunk array.
             target->pointCount = 0;
+            ptiFreePathArrays(target);
             target->startCode = startCode;
             target->endCode = endCode;
             target->terminateCode = terminateCode;
