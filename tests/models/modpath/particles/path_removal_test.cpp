@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "files/new_project.h"
 #include "models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
+#include "render/view/view.h"
 
 namespace {
 
@@ -141,6 +143,21 @@ TEST_F(PathRemovalWithValues, ReloadedDataSetsStillLineUp) {
     ptDeletePathsStartingAt(200.0, 0.0, 0.0);
     EXPECT_EQ(ptSetCount, 0);
     EXPECT_EQ(scratchFiles(), 0);
+}
+
+// Deleting the 3D grid takes the MODPATH result sets with it; a new project
+// takes every set.
+TEST_F(PathRemoval, GridDeletionAndNewProjectDeleteTheirSets) {
+    addSet("file", {{1, {0.0}}}, ptPathFileSet);
+    addSet("pathline", {{1, {0.0}}}, ptPathlineSet);
+    daDelete3DGrid();
+    EXPECT_EQ(setNames(), (std::vector<std::string>{"file"}));
+    EXPECT_EQ(ptCurrentSet, ptSets[0]);
+    addSet("endpoint", {{1, {0.0, 1.0}}}, ptEndpointSet);
+    ASSERT_TRUE(vwAllocViewMatrices());
+    daNewProject();
+    EXPECT_EQ(ptSetCount, 0);
+    EXPECT_EQ(ptCurrentSet, nullptr);
 }
 
 }  // namespace
