@@ -190,7 +190,8 @@ TEST_F(ParticlePathFile, BadFilesAreRefusedWithTheirLine) {
     EXPECT_EQ(scratchFiles(), 0);  // no value file left behind
 }
 
-// A failure after the value file was written removes it with the data.
+// Empty, binary, unterminated and out-of-range input: a clear refusal or a
+// set, never a crash, and nothing left over.
 TEST_F(ParticlePathFile, EmptyFileAndHostileBytes) {
     for (const std::string& bytes : {std::string(), std::string("\0\0\0", 3), std::string("pathline\n\"unclosed"),
                                      std::string("pathline\nNUMPATHS 99999999999999999999\n"),
