@@ -314,7 +314,8 @@ bool ParticlePathReader::card(std::string_view line) {
             }
             data_->dataSetCount = value;
             ptSortValueIndex = value;
-            data_->currentDataSet = 0;
+            // NUMDS 0 chooses no data set: there is no value file to load one from.
+            data_->currentDataSet = value > 0 ? 0 : -1;
         }
     } else if (keyword == "dsnames") {
         if (data_->dataSetCount == 0) return failAt("Error line %d:  Cannot read in dataset names before NUMDS card.");

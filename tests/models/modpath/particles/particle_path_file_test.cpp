@@ -94,6 +94,7 @@ TEST_F(ParticlePathFile, PointsAreOrderedAndAFreePathStaysEmpty) {
     const ParticleData* data = ptCurrentSet->data;
     EXPECT_STREQ(data->name, "one_of_two_paths");  // no NAME card: the base name
     EXPECT_EQ(data->dataSetCount, 0);
+    EXPECT_EQ(data->currentDataSet, -1);  // NUMDS 0 chooses none
     EXPECT_TRUE(data->valueFileName.empty());
     ASSERT_EQ(data->pathCount, 2);
     ASSERT_EQ(data->paths[0].pointCount, 3);
