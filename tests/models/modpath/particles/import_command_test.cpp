@@ -9,9 +9,12 @@
 #include "models/model_flags.h"
 #include "models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -89,6 +92,24 @@ TEST_F(ImportCommand, CancelInEitherDialogAddsNothing) {
         EXPECT_TRUE(refused.finished());
         EXPECT_EQ(ptSetCount, 0);
         EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Error:  File is not a particle path file."}));
+    });
+}
+
+// A file of more than 10,000 lines shows its progress; Escape pressed
+// meanwhile is taken by the progress bar but does not stop the read.
+TEST_F(ImportCommand, EscapeDuringALongReadIsIgnored) {
+    std::string text = "pathline\nNUMPATHS 3\nPATHS\n";
+    for (int j = 0; j < 12000; ++j) text += std::to_string(j % 3 + 1) + " 0 0 0 " + std::to_string(j) + "\n";
+    const std::string path = scratch.write("long.pth", text);
+    zuvtest::runInToolkit([&] {
+        ASSERT_TRUE(tkShowWindow(tkFindWindow(kStatusWindow, 1, 1)));
+        platform::wmInputKey(VK_ESCAPE, true);
+        platform::wmInputKey(VK_ESCAPE, false);
+        EXPECT_EQ(ptiReadParticlePathFile(path.c_str()), 1);
+        EXPECT_FALSE(platformTakeKeyPress(VK_ESCAPE));  // the bar saw it
+        ASSERT_EQ(ptSetCount, 1);
+        EXPECT_EQ(ptCurrentSet->data->pointCount, 12000);
+        EXPECT_EQ(ptCurrentSet->data->paths[2].pointCount, 4000);
     });
 }
 
