@@ -185,22 +185,27 @@ bool mfSetNextCellBC(StressPeriod* period, int i, int j, int k, int code, const 
 bool mfSetCellBCValues(StressPeriod* period, GridCell* cell, int code, const double* firstValue,
                        const double* secondValue, const double* thirdValue, int n) {
     if (!cell || n < 1) return false;
+    StressPeriod* probe = period ? period : mfStressPeriods;
+    if (!probe) return false;
     bool ok = true;
     withKind(code, [&](auto kind) {
         using K = decltype(kind);
-        forPeriods(period, [&](StressPeriod* p, std::size_t at) {
-            if (!ok) return;
-            typename K::Cell* c = nthOfCell<K>(p, cell, n - 1);
-            if (!c) {
-                for (int have = countOfCell<K>(p, cell); have < n; ++have)
-                    if (!addToEveryPeriod<K>(cell)) {
-                        ok = false;
-                        return;
-                    }
-                // A record added at the head is the cell's first; one
-                // appended at the tail is its n-th.
-                c = K::appendsAtTail ? nthOfCell<K>(p, cell, n - 1) : K::list(p);
+        // The record is chosen once: the periods hold the cell's records in
+        // the same order, so the record made here is the one set in each
+        // period, and no older record is overwritten in some of them.
+        int position = n - 1;
+        const int have = countOfCell<K>(probe, cell);
+        for (int made = have; made < n; ++made)
+            if (!addToEveryPeriod<K>(cell)) {
+                ok = false;
+                return;
             }
+        // A record added at the head is the cell's first; one appended at
+        // the tail is its n-th.
+        if (have < n && !K::appendsAtTail) position = 0;
+        forPeriods(period, [&](StressPeriod* p, std::size_t at) {
+            typename K::Cell* c = nthOfCell<K>(p, cell, position);
+            if (!c) return;
             Values{{firstValue, secondValue, thirdValue}, at}.store<K>(c);
             mfiUpdateUsePreviousFlags(p->prev, p, code);
         });
