@@ -306,13 +306,17 @@ public:
         return true;
     }
 
-    // The cell's record at `n` (from 0) among its records in list order.
-    Cell* find(std::size_t period, const GridCell* cell, int n) const {
+    // The made-number of the cell's record at `n` (from 0) among its
+    // records in list order; -1 when the cell has fewer.
+    int find(const GridCell* cell, int n) const {
         int at = K::appendsAtTail ? oldest_[index(cell)] : newest_[index(cell)];
-        if (K::appendsAtTail && n > 0) return nullptr;  // found by the cell alone
+        if (K::appendsAtTail && n > 0) return -1;  // found by the cell alone
         while (at >= 0 && n-- > 0) at = older_[static_cast<std::size_t>(at)];
-        return at < 0 ? nullptr : records_[period][static_cast<std::size_t>(at)];
+        return at;
     }
+    Cell* record(std::size_t period, int made) const { return records_[period][static_cast<std::size_t>(made)]; }
+    // The made-number of the last record added.
+    int last() const { return static_cast<int>(older_.size()) - 1; }
 
     // A new record of the cell in every period.
     bool add(GridCell* cell) {
@@ -524,18 +528,20 @@ bool importList(const char* path, const Header& header, bool face, const Member&
             if (!cell) return fail(lineNo, "Layer, row or column outside the grid.");
             const std::size_t id = static_cast<std::size_t>(cell->id - 1);
             const int occurrence = K::appendsAtTail ? 0 : counts[id];
-            typename K::Cell* entry = index.find(p, cell, occurrence);
-            if (!entry) {
+            int made = index.find(cell, occurrence);
+            if (made < 0) {
+                // A cell with fewer records takes the one made for it.
                 if (!index.add(cell)) return false;
-                entry = index.find(p, cell, occurrence);
+                made = index.last();
             }
+            typename K::Cell* entry = index.record(p, made);
             if (!K::appendsAtTail) {
                 if (counts[id]++ == 0) named.push_back(id);
             }
             storeValues<K>(entry, v, iface + 1);
             if (fanOut) {
                 for (std::size_t q = p + 1; q < index.periods(); ++q) {
-                    storeValues<K>(index.find(q, cell, occurrence), v, iface + 1);
+                    storeValues<K>(index.record(q, made), v, iface + 1);
                     K::usePrevious(index.period(q)) = 0;
                 }
             }

@@ -1,0 +1,345 @@
+// The point boundary-condition package files: the writers' fixed columns,
+// what the readers make of a file (and of a broken one), and that a
+// written file reads back into the lists it came from.
+#include <functional>
+
+#include "point_bc_support.h"
+
+using namespace mfbc;
+
+namespace {
+
+::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
+
+std::string lines(std::initializer_list<const char*> l) {
+    std::string out;
+    for (const char* s : l) out += std::string(s) + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(PointBcFiles, WritersWriteEachMembersColumns) {
+    BcModel model(2, 3, 4, 2);
+    zuvtest::ScratchDir dir;
+    ASSERT_EQ(mfInitializeRiver() & mfInitializeWell() & mfInitializeDrain() & mfInitializeGeneralHead() &
+                  mfInitializeSpecHead(),
+              1);
+    GridCell* a = model.cell(1, 2, 3);
+    GridCell* b = model.cell(2, 3, 4);
+    const double x[2] = {1.5, -2.0}, y[2] = {10.0, 10.0}, z[2] = {-5.0, 0.25};
+    for (int code : {0, 1, 2, 3, 5}) {
+        ASSERT_TRUE(mfSetCellBCValues(nullptr, a, code, x, y, z, 1));
+        ASSERT_TRUE(mfSetCellBCValues(nullptr, b, code, y, z, x, 1));
+    }
+    mfStressPeriods->rivers->iface = 3;  // cell b, face 2
+    mfRiver->cbcOption = 1;
+    mfRiver->cbcUnit = 30;
+    mfWell->cbcOption = 2;
+    mfDrain->cbcOption = 0;
+    mfDrain->cbcUnit = 44;
+    mfStressPeriods->next->ghbUsePrevious = 1;
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> write;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"river", [](const std::string& p) { return mfExportRiver(p.c_str(), false); },
+         lines({"         2       -30", "         2", "         2         3         4 10.000000 -5.000000 1.5000000",
+                "         1         2         3 1.5000000 10.000000 -5.000000", "         2",
+                "         2         3         4 10.000000 0.2500000 -2.000000",
+                "         1         2         3 -2.000000 10.000000 0.2500000"})},
+        {"river, particle form", [](const std::string& p) { return mfExportRiver(p.c_str(), true); },
+         lines({"         2       -30", "         2", "         2         3         4 10.000000 -5.000000 1.5000000 2",
+                "         1         2         3 1.5000000 10.000000 -5.000000 6", "         2",
+                "         2         3         4 10.000000 0.2500000 -2.000000 6",
+                "         1         2         3 -2.000000 10.000000 0.2500000 6"})},
+        {"well", [](const std::string& p) { return mfExportWell(p.c_str(), false); },
+         lines({"         2         0", "         2", "         2         3         4 10.000000",
+                "         1         2         3 1.5000000", "         2", "         2         3         4 10.000000",
+                "         1         2         3 -2.000000"})},
+        {"drain, particle form", [](const std::string& p) { return mfExportDrain(p.c_str(), true); },
+         lines({"         2        44", "         2", "         2         3         4 10.000000 -5.000000 6",
+                "         1         2         3 1.5000000 10.000000 6", "         2",
+                "         2         3         4 10.000000 0.2500000 6",
+                "         1         2         3 -2.000000 10.000000 6"})},
+        {"general head reusing", [](const std::string& p) { return mfExportGeneralHead(p.c_str(), false); },
+         lines({"         2        40", "         2", "         2         3         4 10.000000 -5.000000",
+                "         1         2         3 1.5000000 10.000000", "        -1"})},
+        {"specified head", [](const std::string& p) { return mfExportSpecHead(p.c_str(), true); },
+         lines({"         2", "         2", "         1         2         3 1.5000000 10.000000",
+                "         2         3         4 10.000000 -5.000000", "         2",
+                "         1         2         3 -2.000000 10.000000",
+                "         2         3         4 10.000000 0.2500000"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("out.txt");
+        ASSERT_TRUE(c.write(path));
+        EXPECT_EQ(zuvtest::readWholeFile(path), c.expected);
+    }
+    // A steady-state model writes one period; an empty package a zero
+    // maximum and a zero count.
+    ASSERT_EQ(mfInitializeBCF(), 1);
+    mfBCF->iss = 1;
+    mfFreeSpecHead();
+    ASSERT_EQ(mfInitializeSpecHead(), 1);
+    const std::string path = dir.file("steady.txt");
+    ASSERT_TRUE(mfExportSpecHead(path.c_str(), false));
+    EXPECT_EQ(zuvtest::readWholeFile(path), lines({"         0", "         0"}));
+    {
+        MessageLog log;
+        EXPECT_FALSE(mfExportWell((dir.file("none") + "/x.wel").c_str(), false));
+        EXPECT_TRUE(log.contains(mkStop, "Error opening file: " + dir.file("none") + "/x.wel"));
+    }
+}
+
+TEST(PointBcFiles, ParticleFormWellsSpreadOverFacesAreOneLinePerFace) {
+    BcModel model(1, 2, 2, 2);
+    zuvtest::ScratchDir dir;
+    ASSERT_EQ(mfInitializeWell(), 1);
+    const double q[2] = {-100.0, -100.0};
+    ASSERT_TRUE(mfSetCellBCValues(nullptr, model.cell(1, 1, 2), 3, q, nullptr, nullptr, 1));
+    ASSERT_TRUE(mfSetCellBCValues(nullptr, model.cell(1, 2, 2), 3, q, nullptr, nullptr, 1));
+    WellCell* spread = mfStressPeriods->wells->next;
+    spread->iface = 2;
+    spread->faceUsed[0] = spread->faceUsed[2] = 1;
+    spread->faceFraction[0] = 0.6;
+    spread->faceFraction[2] = 0.4;
+    mfStressPeriods->wells->iface = 0;
+    mfStressPeriods->next->wellUsePrevious = 0;
+    const std::string path = dir.file("w.wel");
+    ASSERT_TRUE(mfExportWell(path.c_str(), true));
+    EXPECT_EQ(zuvtest::readWholeFile(path),
+              lines({"         3        40", "         3", "         1         2         2 -100.0000 -1",
+                     "         1         1         2 -60.00000 1", "         1         1         2 -40.00000 3",
+                     "         2", "         1         2         2 -100.0000 0",
+                     "         1         1         2 -100.0000 0"}));
+
+    // Read back in that form the two face lines are not face lines in the
+    // second period, which names the cell once without a face: they stay
+    // two wells in every period, so the lists stay parallel.
+    bcClear<WellKind>();
+    ASSERT_TRUE(BcMember<WellKind>::read(path, true));
+    const BcLists got = bcSnapshot<WellKind>();
+    ASSERT_EQ(got.periods[0].size(), 3u) << got;
+    ASSERT_EQ(got.periods[1].size(), 3u) << got;
+    const BcEntry& face3 = got.periods[0][0];
+    EXPECT_EQ(face3.iface, 2);
+    EXPECT_EQ(face3.v[0], -40.0);
+    EXPECT_EQ(face3.used[2], 1);
+    EXPECT_EQ(face3.fraction[2], 1.0);
+    EXPECT_EQ(got.periods[1][0].v[0], -100.0);
+    EXPECT_EQ(got.periods[1][0].iface, 1);
+    EXPECT_EQ(got.periods[1][1].v[0], 0.0);  // the period names the cell once
+}
+
+namespace {
+
+BcEntry E(int layer, int row, int column, double v0, double v1 = 0.0, double v2 = 0.0, int iface = 0) {
+    BcEntry e;
+    e.layer = layer, e.row = row, e.column = column;
+    e.v[0] = v0, e.v[1] = v1, e.v[2] = v2;
+    e.iface = iface;
+    return e;
+}
+
+constexpr double U = -1.0e37;  // a specified head not given
+
+struct ReadCase {
+    const char* what;
+    int code;
+    bool face;
+    int periods;
+    bool steady;
+    std::string file;
+    BcLists expected;
+};
+
+bool readMember(int code, const std::string& path, bool face) {
+    bool ok = false;
+    withKind(code, [&](auto kind) { ok = BcMember<decltype(kind)>::read(path, face); });
+    return ok;
+}
+
+BcLists snapshotMember(int code) {
+    BcLists out;
+    withKind(code, [&](auto kind) { out = bcSnapshot<decltype(kind)>(); });
+    return out;
+}
+
+}  // namespace
+
+TEST(PointBcFiles, ReadersBuildTheListsThePartsDescribe) {
+    const ReadCase cases[] = {
+        {"a cell named twice comes back swapped in the period that introduced it", 0, false, 2, false,
+         lines({"         1        43", "         3", "         1         1         1        1.        2.        3.",
+                "         1         2         2        4.        5.        6.",
+                "         1         1         1        7.        8.        9.", "         3",
+                "         1         1         1       11.       12.       13.",
+                "         1         2         2       14.       15.       16.",
+                "         1         1         1       17.       18.       19."}),
+         {{{E(1, 1, 1, 7, 8, 9, 7), E(1, 2, 2, 4, 5, 6, 7), E(1, 1, 1, 1, 2, 3, 7)},
+           {E(1, 1, 1, 11, 12, 13, 7), E(1, 2, 2, 14, 15, 16, 7), E(1, 1, 1, 17, 18, 19, 7)}},
+          {0, 0}}},
+        {"a steady model's lines set every period; later blocks are ignored", 3, false, 3, true,
+         lines({"         2        46", "         2", "         1         2         1      -10.",
+                "         1         1         2      -20.", "       bad"}),
+         {{{E(1, 1, 2, -20, 0, 0, 1), E(1, 2, 1, -10, 0, 0, 1)},
+           {E(1, 1, 2, -20, 0, 0, 1), E(1, 2, 1, -10, 0, 0, 1)},
+           {E(1, 1, 2, -20, 0, 0, 1), E(1, 2, 1, -10, 0, 0, 1)}},
+          {0, 0, 0}}},
+        {"specified heads fill from the previous end head, not after itmp 0", 5, false, 4, false,
+         lines({"         2", "         1", "         1         1         1        1.        2.", "         2",
+                "         1         2         1        3.        4.", "         1         1         1        5.        6.",
+                "         1", "         1         2         1        7.        8.", "         0"}),
+         {{{E(1, 1, 1, 1, 2), E(1, 2, 1, U, U)},
+           {E(1, 1, 1, 5, 6), E(1, 2, 1, 3, 4)},
+           {E(1, 1, 1, 6, 6), E(1, 2, 1, 7, 8)},
+           {E(1, 1, 1, U, U), E(1, 2, 1, U, U)}},
+          {0, 0, 0, 0}}},
+        {"the flow model's form ignores a face column", 1, false, 1, false,
+         lines({"         1         0", "         1", "         1         2         2        3.        4. 2"}),
+         {{{E(1, 2, 2, 3, 4, 0, 7)}}, {0}}},
+        {"particle-form wells on faces 1 and 3 become one spread well", 3, true, 1, false,
+         lines({"         2         0", "         2", "         1         1         1      -60.         1",
+                "         1         1         1      -40.         3"}),
+         {{{[] {
+              BcEntry e = E(1, 1, 1, -100, 0, 0, 2);
+              e.used[0] = e.used[2] = 1;
+              e.fraction[0] = 0.6;
+              e.fraction[2] = 0.4;
+              return e;
+          }()}},
+          {0}}},
+        {"a final cell line without a line end", 2, false, 1, false,
+         "         1         0\n         1\n         1         1         1       12.       0.5",
+         {{{E(1, 1, 1, 12, 0.5, 0, 7)}}, {0}}},
+        {"an itmp above the maximum is read in full", 0, false, 1, false,
+         lines({"         1       -30", "         2", "         1         1         1        1.        1.        1.",
+                "         1         2         1        2.        2.        2."}),
+         {{{E(1, 2, 1, 2, 2, 2, 7), E(1, 1, 1, 1, 1, 1, 7)}}, {0}}},
+        {"a first period reusing, then none", 3, false, 2, false, lines({"         0         0", "        -1", "         0"}),
+         {{{}, {}}, {1, 0}}},
+        {"a period equal to its predecessor reuses it; faces are not compared", 0, true, 2, false,
+         lines({"         1         0", "         1", "         1         1         1        1.        2.        3. 2",
+                "         1", "         1         1         1        1.        2.        3. 4"}),
+         {{{E(1, 1, 1, 1, 2, 3, 3)}, {E(1, 1, 1, 1, 2, 3, 5)}}, {0, 1}}},
+        {"reusing periods copy values after the last period, not faces", 0, true, 3, false,
+         lines({"         1         0", "         1", "         1         1         1        1.        2.        3. 1",
+                "        -1", "         1", "         1         2         2        4.        5.        6. 0"}),
+         {{{E(1, 2, 2, 0, 0, 0, 7), E(1, 1, 1, 1, 2, 3, 2)},
+           {E(1, 2, 2, 0, 0, 0, 7), E(1, 1, 1, 1, 2, 3, 7)},
+           {E(1, 2, 2, 4, 5, 6, 1), E(1, 1, 1, 0, 0, 0, 7)}},
+          {0, 1, 0}}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BcModel model(1, 2, 2, c.periods);
+        zuvtest::ScratchDir dir;
+        if (c.steady) {
+            ASSERT_EQ(mfInitializeBCF(), 1);
+            mfBCF->iss = 1;
+            for (StressPeriod* p = mfStressPeriods; p; p = p->next) p->wellUsePrevious = 1;
+        }
+        const std::string path = dir.write("in.txt", c.file);
+        ASSERT_TRUE(readMember(c.code, path, c.face));
+        EXPECT_EQ(snapshotMember(c.code), c.expected);
+    }
+}
+
+TEST(PointBcFiles, ReadersKeepTheHeaderAndTheFileName) {
+    BcModel model(1, 2, 2, 1);
+    zuvtest::ScratchDir dir;
+    struct Case {
+        const char* header;
+        int option, unit;
+    };
+    const Case cases[] = {{"         5         0", 2, 43}, {"         5       -30", 1, 30}, {"         5        31", 0, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        mfFreeRiver();
+        ASSERT_TRUE(BcMember<RiverKind>::read(dir.write("x.riv", lines({c.header, "         0"})), false));
+        EXPECT_EQ(mfRiver->mxrivr, 5);
+        EXPECT_EQ(mfRiver->cbcOption, c.option);
+        EXPECT_EQ(mfRiver->cbcUnit, c.unit);
+        EXPECT_EQ(mfRiver->rivFile, "x.riv");
+        ASSERT_TRUE(mfExportRiver(dir.file("y.riv").c_str(), false));
+        EXPECT_EQ(zuvtest::readWholeFile(dir.file("y.riv")).substr(10, 10), std::string(c.header).substr(10, 10));
+    }
+    const int defaults[] = {43, 44, 45, 46};
+    for (int code : {0, 1, 2, 3}) {
+        ASSERT_TRUE(readMember(code, dir.write("z.txt", lines({"         0         0", "         0"})), false));
+    }
+    EXPECT_EQ(mfRiver->cbcUnit, defaults[0]);
+    EXPECT_EQ(mfDrain->cbcUnit, defaults[1]);
+    EXPECT_EQ(mfGeneralHead->cbcUnit, defaults[2]);
+    EXPECT_EQ(mfWell->cbcUnit, defaults[3]);
+    EXPECT_EQ(mfWell->welFile, "z.txt");
+}
+
+TEST(PointBcFiles, BrokenFilesFailWithTheMembersMessage) {
+    struct Case {
+        int code;
+        bool face;
+        std::string file;
+        const char* message;
+        std::size_t kept = 0;  // entries stored before the failure stay
+    };
+    const Case cases[] = {
+        {0, false, "", "Error reading f.txt. Premature end of file. Cannot read line containing mxrivr, irivcb."},
+        {0, false, "  x\n", "Error reading f.txt at line 1. Failed reading mxrivr."},
+        {0, false, "         1\n", "Error reading f.txt at line 1. Failed reading irivcb."},
+        {3, false, "         1         0\n", "Premature end of file. Cannot read line containing itmp."},
+        {3, false, "         1         0\n       abc\n", "at line 2. Failed reading itmp."},
+        {3, false, "         1         0\n         2\n         1         1         1       -5.\n",
+         "Premature end of file. Cannot read line containing layer, row, column, Q.", 1},
+        {3, true, "         1         0\n         1\n", "Cannot read line containing layer, row, column, Q, iface."},
+        {2, false, "         1         0\n         1\n",
+         "Cannot read line containing layer, row, column, boundary head, cond."},
+        {2, true, "         1         0\n         1\n",
+         "Cannot read line containing layer, row, column, boundary head, cond, iface."},
+        {2, false, "         1         0\n         1\n         1         1         1         x        1.\n",
+         "at line 3. Failed reading head."},
+        {1, false, "         1         0\n         1\n         1         1         1        1.\n",
+         "at line 3. Failed reading cond."},
+        {1, true, "         1         0\n         1\n", "layer, row, column, elevation, cond, iface."},
+        {1, false, "         1         0\n         1\n         1         1         1        1.          \n",
+         "at line 3. Failed reading cond."},
+        {0, false, "         1         0\n         1\n         x         1         1        1.        1.        1.\n",
+         "at line 3. Failed reading layer."},
+        {0, false, "         1         0\n         1\n         1                   1        1.        1.        1.\n",
+         "at line 3. Failed reading row."},
+        {0, false, "         1         0\n         1\n         1         1\n", "at line 3. Failed reading column."},
+        {0, false, "         1         0\n         1\n         1         1         1        1.        1.\n",
+         "at line 3. Failed reading rbot."},
+        {0, true, "         1         0\n         1\n         1         1         1        1.        1.        1.\n",
+         "at line 3. Failed reading iface."},
+        {0, false, "         1         0\n         1\n         1         1         1         s        1.        1.\n",
+         "at line 3. Failed reading stage."},
+        {3, false, "         1         0\n         1\n         1         9         1       -5.\n",
+         "at line 3. Layer, row or column outside the grid."},
+        {3, false, "         1         0\n         1\n         2         1         1       -5.\n",
+         "at line 3. Layer, row or column outside the grid."},
+        {5, false, "", "Cannot read line containing mxchd."},
+        {5, false, "         1\n         1\n", "Cannot read line containing layer, row, column, start head, end head."},
+        {5, false, "         1\n         1\n         1         1         1        1.\n", "Failed reading end head."},
+        {5, false, "         1\n         1\n         1         1         1         .        1.\n",
+         "Failed reading start head."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        BcModel model(1, 2, 2, 1);
+        zuvtest::ScratchDir dir;
+        MessageLog log;
+        EXPECT_FALSE(readMember(c.code, dir.write("f.txt", c.file), c.face));
+        EXPECT_TRUE(log.contains(mkStop, c.message)) << (log.entries().empty() ? "" : log.entries().back().second);
+        // Nothing is stored for a line that failed, nothing rolled back.
+        for (const auto& period : snapshotMember(c.code).periods) EXPECT_EQ(period.size(), c.kept);
+    }
+    BcModel model(1, 2, 2, 1);
+    MessageLog log;
+    EXPECT_FALSE(readMember(0, "/nonexistent/zuv/f.riv", false));
+    EXPECT_TRUE(log.contains(mkStop, "Error opening file: /nonexistent/zuv/f.riv"));
+}
