@@ -2,6 +2,7 @@
 // what the readers make of a file (and of a broken one), and that a
 // written file reads back into the lists it came from.
 #include <functional>
+#include <random>
 
 #include "point_bc_support.h"
 
@@ -342,4 +343,138 @@ TEST(PointBcFiles, BrokenFilesFailWithTheMembersMessage) {
     MessageLog log;
     EXPECT_FALSE(readMember(0, "/nonexistent/zuv/f.riv", false));
     EXPECT_TRUE(log.contains(mkStop, "Error opening file: /nonexistent/zuv/f.riv"));
+}
+
+namespace {
+
+// ---- The line-by-line reading the readers must match ----------------------------------------
+
+// Reads a file as the package files were first described: every line through
+// mfSetNextCellBC, which compares the whole lists after each line and walks
+// the list for the cell's record.
+template <typename K>
+void referenceRead(const std::string& text, bool face) {
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        rows.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    auto field = [](const std::string& row, int n) { return row.size() > std::size_t(n) * 10 ? row.substr(std::size_t(n) * 10, 10) : std::string(); };
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    std::vector<int> counts(static_cast<std::size_t>(ni * nj * nk), 0);
+    std::size_t row = 1;
+    std::vector<StressPeriod*> periods = BcModel::periods();
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+        std::fill(counts.begin(), counts.end(), 0);
+        const int itmp = std::stoi(rows[row++]);
+        K::usePrevious(periods[p]) = itmp < 0;
+        if (itmp < 0 && K::code == 3 && p > 0) {
+            typename K::Cell* t = K::list(periods[p]);
+            for (typename K::Cell* f = K::list(periods[p - 1]); f && t; f = f->next, t = t->next) {
+                K::value(t, 0) = K::value(f, 0);
+                if constexpr (K::hasIface) {
+                    if (face) t->iface = f->iface;
+                }
+            }
+        }
+        for (int n = 0; n < itmp; ++n) {
+            const std::string& r = rows[row++];
+            double v[3] = {};
+            for (int f = 0; f < K::valueCount; ++f) v[f] = std::stod(field(r, 3 + f));
+            const int iface = face ? std::stoi(r.substr(std::size_t(3 + K::valueCount) * 10)) : (K::code == 3 ? 0 : 6);
+            ASSERT_TRUE(mfSetNextCellBC(periods[p], std::stoi(field(r, 1)), std::stoi(field(r, 2)), std::stoi(field(r, 0)),
+                                        K::code, &v[0], &v[1], &v[2], counts.data(), iface + 1));
+        }
+        if constexpr (K::code == 5) {
+            if (itmp > 0 && p > 0)
+                for (SpecHeadCell* c = periods[p]->specHeads; c; c = c->next) {
+                    if (c->shead != -1.0e37) continue;
+                    for (SpecHeadCell* b = periods[p - 1]->specHeads; b; b = b->next)
+                        if (b->cell == c->cell) {
+                            c->shead = c->ehead = b->ehead;
+                            break;
+                        }
+                }
+        }
+    }
+    if (K::code != 3)
+        for (std::size_t p = 1; p < periods.size(); ++p)
+            if (K::usePrevious(periods[p])) {
+                typename K::Cell* t = K::list(periods[p]);
+                for (typename K::Cell* f = K::list(periods[p - 1]); f && t; f = f->next, t = t->next)
+                    for (int n = 0; n < K::valueCount; ++n) K::value(t, n) = K::value(f, n);
+            }
+}
+
+// A random file of five periods on 12 cells: reused periods, empty ones,
+// periods repeating their predecessor's lines, cells named several times.
+std::string randomFile(std::mt19937& rng, int values, bool face) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::string out;
+    char line[160];
+    std::snprintf(line, sizeof line, "%10d%10d\n", 6, 0);
+    out += line;
+    std::vector<std::string> previous;
+    for (int p = 0; p < 5; ++p) {
+        const int r = pick(20);
+        if (r < 3) {
+            out += "        -1\n";
+            continue;
+        }
+        std::vector<std::string> block;
+        if (r < 5) {
+            block.clear();
+        } else if (r < 10 && !previous.empty()) {
+            block = previous;
+        } else {
+            const int n = 1 + pick(6);
+            for (int k = 0; k < n; ++k) {
+                std::snprintf(line, sizeof line, "%10d%10d%10d", 1 + pick(2), 1 + pick(2), 1 + pick(3));
+                std::string s = line;
+                for (int v = 0; v < values; ++v) {
+                    std::snprintf(line, sizeof line, "%10.2f", pick(8) * 0.5);
+                    s += line;
+                }
+                if (face) s += " " + std::to_string(pick(8) - 1);
+                block.push_back(s);
+            }
+        }
+        std::snprintf(line, sizeof line, "%10d\n", static_cast<int>(block.size()));
+        out += line;
+        for (const std::string& s : block) out += s + "\n";
+        previous = block;
+    }
+    return out;
+}
+
+template <typename K>
+void compareWithReference(bool face, int seeds) {
+    for (int seed = 0; seed < seeds; ++seed) {
+        SCOPED_TRACE(seed);
+        BcModel model(2, 2, 3, 5);
+        zuvtest::ScratchDir dir;
+        std::mt19937 rng(static_cast<unsigned>(seed * 7919 + K::code));
+        const std::string text = randomFile(rng, K::valueCount, face);
+        referenceRead<K>(text, face);
+        const BcLists expected = bcSnapshot<K>();
+        bcClear<K>();
+        ASSERT_TRUE(BcMember<K>::read(dir.write("r.txt", text), face));
+        ASSERT_EQ(bcSnapshot<K>(), expected) << text;
+    }
+}
+
+}  // namespace
+
+TEST(PointBcFiles, ReadersMatchTheLineByLineReadingOnRandomFiles) {
+    compareWithReference<RiverKind>(false, 60);
+    compareWithReference<RiverKind>(true, 60);
+    compareWithReference<DrainKind>(false, 40);
+    compareWithReference<DrainKind>(true, 40);
+    compareWithReference<GeneralHeadKind>(false, 40);
+    compareWithReference<GeneralHeadKind>(true, 40);
+    compareWithReference<WellKind>(false, 60);
+    compareWithReference<SpecHeadKind>(false, 60);
 }
