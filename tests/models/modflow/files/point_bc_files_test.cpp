@@ -478,3 +478,105 @@ TEST(PointBcFiles, ReadersMatchTheLineByLineReadingOnRandomFiles) {
     compareWithReference<WellKind>(false, 60);
     compareWithReference<SpecHeadKind>(false, 60);
 }
+
+namespace {
+
+// Random lists of five periods: repeated cells (unique ones for specified
+// heads, which a file tells apart by cell alone, and for wells spread over
+// faces), values exact in the files' fields, some periods equal to their
+// predecessor and the use-previous bytes set exactly there. Face codes are
+// those a read gives back: in the flow model's form the default ones, and
+// in reused periods the ones a reuse copy leaves.
+template <typename K>
+void randomLists(std::mt19937& rng, bool face) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<StressPeriod*> periods = BcModel::periods();
+    const int entries = 1 + pick(7);
+    std::vector<int> taken(12, 0);
+    double next = 1.0;
+    for (int e = 0; e < entries; ++e) {
+        int id = pick(12);
+        const bool spread = K::code == 3 && face && pick(3) == 0;
+        if (K::code == 5 || spread) {
+            int tries = 0;
+            while (taken[std::size_t(id)] && tries++ < 24) id = (id + 1) % 12;
+            if (taken[std::size_t(id)]) continue;
+        }
+        taken[std::size_t(id)] = spread ? 2 : 1;
+        GridCell* cell = gdGet3DGridCell(1 + id / 6 % 2, 1 + id % 3, 1 + id / 3 % 2);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(mfbc::addToEveryPeriod<K>(cell));
+        const int code = K::code == 3 ? (spread ? 2 : pick(2)) : pick(8);
+        const int f1 = pick(6), f2 = (f1 + 1 + pick(5)) % 6;
+        for (StressPeriod* p : periods) {
+            typename K::Cell* c = K::list(p);
+            if (K::code == 5)
+                while (c->next) c = c->next;
+            for (int n = 0; n < K::valueCount; ++n) K::value(c, n) = (next += 1.0) / 4.0;
+            if constexpr (K::hasIface) {
+                c->iface = face ? code : (K::code == 3 ? 1 : 7);
+                if constexpr (K::code == 3) {
+                    if (spread) {
+                        const double s1 = -(next += 1.0), s2 = -(next += 1.0);
+                        c->q = s1 + s2;
+                        c->faceUsed[f1] = c->faceUsed[f2] = 1;
+                        c->faceFraction[f1] = s1 / c->q;
+                        c->faceFraction[f2] = s2 / c->q;
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t p = 1; p < periods.size(); ++p) {
+        if (pick(3) != 0) continue;
+        typename K::Cell* t = K::list(periods[p]);
+        for (typename K::Cell* f = K::list(periods[p - 1]); f; f = f->next, t = t->next) {
+            typename K::Cell* keep = t->next;
+            *t = *f;
+            t->next = keep;
+            if constexpr (K::hasIface) {
+                if (K::code != 3 || !face) t->iface = K::code == 3 ? 1 : 7;
+            }
+        }
+    }
+    for (std::size_t p = 0; p < periods.size(); ++p)
+        mfiUpdateUsePreviousFlags(p ? periods[p - 1] : nullptr, periods[p], K::code);
+}
+
+template <typename K>
+void roundTrips(bool face, int seeds) {
+    for (int seed = 0; seed < seeds; ++seed) {
+        SCOPED_TRACE(seed);
+        BcModel model(2, 2, 3, 5);
+        zuvtest::ScratchDir dir;
+        std::mt19937 rng(static_cast<unsigned>(seed * 104729 + K::code * 31 + face));
+        ASSERT_EQ(mfInitializeRiver() & mfInitializeDrain() & mfInitializeGeneralHead() & mfInitializeWell() &
+                      mfInitializeSpecHead(),
+                  1);
+        randomLists<K>(rng, face);
+        const BcLists original = bcSnapshot<K>();
+        const std::string first = dir.file("1.txt"), second = dir.file("2.txt"), third = dir.file("3.txt");
+        ASSERT_TRUE(BcMember<K>::write(first, face));
+        bcClear<K>();
+        ASSERT_TRUE(BcMember<K>::read(first, face));
+        ASSERT_TRUE(BcMember<K>::write(second, face));
+        bcClear<K>();
+        ASSERT_TRUE(BcMember<K>::read(second, face));
+        EXPECT_EQ(bcSnapshot<K>(), original) << zuvtest::readWholeFile(first);
+        ASSERT_TRUE(BcMember<K>::write(third, face));
+        EXPECT_EQ(zuvtest::readWholeFile(third), zuvtest::readWholeFile(first));
+    }
+}
+
+}  // namespace
+
+TEST(PointBcFiles, RandomListsComeBackAfterTwoReadsInBothForms) {
+    for (bool face : {false, true}) {
+        SCOPED_TRACE(face ? "particle form" : "flow form");
+        roundTrips<RiverKind>(face, 40);
+        roundTrips<DrainKind>(face, 30);
+        roundTrips<GeneralHeadKind>(face, 30);
+        roundTrips<WellKind>(face, 60);
+    }
+    roundTrips<SpecHeadKind>(false, 40);
+}
