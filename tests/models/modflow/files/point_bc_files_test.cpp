@@ -1,7 +1,10 @@
 // The point boundary-condition package files: the writers' fixed columns,
 // what the readers make of a file (and of a broken one), and that a
 // written file reads back into the lists it came from.
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <random>
 
 #include "point_bc_support.h"
@@ -579,4 +582,111 @@ TEST(PointBcFiles, RandomListsComeBackAfterTwoReadsInBothForms) {
         roundTrips<WellKind>(face, 60);
     }
     roundTrips<SpecHeadKind>(false, 40);
+}
+
+namespace {
+
+// ---- The USGS example problems ------------------------------------------------------------
+
+const std::string kMf88 = "/work/shared/modflow-data/mf88/";
+
+// The tables a listing file prints of one package, per stress period: the
+// title line "<n> <title>", a heading, a rule and n rows "layer row column
+// values... number"; "REUSING <reused> FROM LAST STRESS PERIOD" repeats the
+// previous period's table.
+std::vector<std::vector<std::vector<double>>> listingTables(const std::string& path, const std::string& title,
+                                                            const std::string& reused) {
+    std::vector<std::string> rows;
+    {
+        std::istringstream in(zuvtest::readWholeFile(path));
+        std::string row;
+        while (std::getline(in, row)) rows.push_back(row);
+    }
+    std::vector<std::vector<std::vector<double>>> periods;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string& row = rows[r];
+        if (row.find("STRESS PERIOD NO.") != std::string::npos) periods.emplace_back();
+        if (periods.empty()) continue;
+        if (row.find("REUSING " + reused + " FROM LAST") != std::string::npos && periods.size() > 1)
+            periods.back() = periods[periods.size() - 2];
+        if (row.size() < 2) continue;
+        std::istringstream words(row.substr(1));
+        int count = 0;
+        std::string rest;
+        if (!(words >> count)) continue;
+        std::getline(words, rest);
+        if (rest != " " + title) continue;
+        for (int n = 0; n < count; ++n) {
+            std::istringstream values(rows.at(r + 3 + std::size_t(n)));
+            std::vector<double> v;
+            double x = 0.0;
+            while (values >> x) v.push_back(x);
+            v.pop_back();  // the row's number
+            periods.back().push_back(v);
+        }
+    }
+    return periods;
+}
+
+template <typename K>
+void checkAgainstListing(const char* file, int nlay, int nrow, int ncol, int nper, const char* listing,
+                         const char* title, const char* reused) {
+    SCOPED_TRACE(file);
+    BcModel model(nlay, nrow, ncol, nper);
+    zuvtest::ScratchDir dir;
+    ASSERT_TRUE(BcMember<K>::read(kMf88 + file, false));
+    const BcLists read = bcSnapshot<K>();
+    const auto tables = listingTables(kMf88 + listing, title, reused);
+    ASSERT_EQ(tables.size(), std::size_t(nper));
+    bool someRows = false;
+    for (int p = 0; p < nper; ++p) {
+        SCOPED_TRACE(p + 1);
+        // Every printed row is an entry of the period; the entries it does not
+        // print are those of other periods, at zero in a period without them.
+        std::vector<bool> matched(read.periods[std::size_t(p)].size(), false);
+        for (const std::vector<double>& row : tables[std::size_t(p)]) {
+            someRows = true;
+            ASSERT_EQ(row.size(), std::size_t(3 + K::valueCount));
+            bool found = false;
+            for (std::size_t e = 0; e < matched.size() && !found; ++e) {
+                const BcEntry& entry = read.periods[std::size_t(p)][e];
+                if (matched[e] || entry.layer != row[0] || entry.row != row[1] || entry.column != row[2]) continue;
+                bool same = true;
+                for (int v = 0; v < K::valueCount; ++v)
+                    same = same && std::abs(entry.v[v] - row[std::size_t(3 + v)]) <= 1e-4 * std::max(1.0, std::abs(row[std::size_t(3 + v)]));
+                if (same) matched[e] = found = true;
+            }
+            EXPECT_TRUE(found) << row[0] << " " << row[1] << " " << row[2];
+        }
+        for (std::size_t e = 0; e < matched.size(); ++e) {
+            if (matched[e]) continue;
+            for (int v = 0; v < K::valueCount; ++v) EXPECT_EQ(read.periods[std::size_t(p)][e].v[v], 0.0);
+        }
+    }
+    EXPECT_TRUE(someRows);
+
+    // Written and put through two more reads: the lists come back and the
+    // third file equals the first.
+    const std::string first = dir.file("1"), second = dir.file("2"), third = dir.file("3");
+    ASSERT_TRUE(BcMember<K>::write(first, false));
+    bcClear<K>();
+    ASSERT_TRUE(BcMember<K>::read(first, false));
+    ASSERT_TRUE(BcMember<K>::write(second, false));
+    bcClear<K>();
+    ASSERT_TRUE(BcMember<K>::read(second, false));
+    EXPECT_EQ(bcSnapshot<K>(), read);
+    ASSERT_TRUE(BcMember<K>::write(third, false));
+    EXPECT_EQ(zuvtest::readWholeFile(third), zuvtest::readWholeFile(first));
+}
+
+}  // namespace
+
+TEST(PointBcFiles, UsgsExampleFilesReadAsTheirListingsPrintThem) {
+    if (!std::filesystem::exists(kMf88 + "twri.wel")) GTEST_SKIP() << "no USGS example problems";
+    checkAgainstListing<WellKind>("twri.wel", 3, 15, 15, 1, "twri.lst", "WELLS", "WELLS");
+    checkAgainstListing<DrainKind>("twri.drn", 3, 15, 15, 1, "twri.lst", "DRAINS", "DRAINS");
+    checkAgainstListing<RiverKind>("bcf2ss.riv", 2, 10, 15, 2, "bcf2ss.lst", "RIVER REACHES", "RIVER REACHES");
+    checkAgainstListing<WellKind>("bcf2ss.wel", 2, 10, 15, 2, "bcf2ss.lst", "WELLS", "WELLS");
+    checkAgainstListing<GeneralHeadKind>("restest.ghb", 1, 12, 12, 3, "restest.lst", "HEAD-DEPENDENT BOUNDARY NODES",
+                                         "HEAD-DEPENDENT BOUNDS");
 }
