@@ -690,3 +690,103 @@ TEST(PointBcFiles, UsgsExampleFilesReadAsTheirListingsPrintThem) {
     checkAgainstListing<GeneralHeadKind>("restest.ghb", 1, 12, 12, 3, "restest.lst", "HEAD-DEPENDENT BOUNDARY NODES",
                                          "HEAD-DEPENDENT BOUNDS");
 }
+
+#ifdef ZUV_LIST_READER
+namespace {
+
+// The lines a file must hold for the lists, as the FORTRAN program prints
+// them after reading the file: one per entry, a spread well one per face.
+template <typename K>
+std::vector<std::vector<double>> expectedRecords(bool face, int* maximum) {
+    std::vector<std::vector<double>> out;
+    *maximum = -1;
+    int period = 0;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) {
+        ++period;
+        std::vector<std::vector<double>> lines;
+        for (typename K::Cell* c = K::list(p); c; c = c->next) {
+            std::vector<double> row = {double(c->cell->k), double(c->cell->i), double(c->cell->j), 0, 0, 0, 0};
+            for (int n = 0; n < K::valueCount; ++n) row[std::size_t(3 + n)] = K::value(c, n);
+            if constexpr (K::hasIface) {
+                if (face) row[6] = c->iface - 1;
+                if constexpr (K::code == 3) {
+                    if (face && c->iface == 2) {
+                        for (int f = 0; f < 6; ++f) {
+                            if (!c->faceUsed[f]) continue;
+                            row[3] = c->q * c->faceFraction[f];
+                            row[6] = f + 1;
+                            lines.push_back(row);
+                        }
+                        continue;
+                    }
+                }
+            }
+            lines.push_back(row);
+        }
+        if (*maximum < 0 || (face && K::code == 3 && int(lines.size()) > *maximum)) *maximum = int(lines.size());
+        if (K::usePrevious(p)) {
+            out.push_back({-1.0, double(period)});
+            continue;
+        }
+        out.push_back({double(lines.size()), double(period)});
+        for (auto& l : lines) out.push_back(l);
+    }
+    return out;
+}
+
+template <typename K>
+void readByFortran(const char* kind, bool face, int seeds) {
+    for (int seed = 0; seed < seeds; ++seed) {
+        SCOPED_TRACE(seed);
+        BcModel model(2, 2, 3, 5);
+        zuvtest::ScratchDir dir;
+        ASSERT_EQ(mfInitializeRiver() & mfInitializeDrain() & mfInitializeGeneralHead() & mfInitializeWell() &
+                      mfInitializeSpecHead(),
+                  1);
+        std::mt19937 rng(static_cast<unsigned>(seed * 613 + K::code * 7 + face));
+        randomLists<K>(rng, face);
+        const std::string file = dir.file("in.txt"), out = dir.file("out.txt");
+        ASSERT_TRUE(BcMember<K>::write(file, face));
+        const std::string command = std::string("\"") + ZUV_LIST_READER + "\" " + kind + " 5 " + (face ? "1" : "0") +
+                                    " < \"" + file + "\" > \"" + out + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << zuvtest::readWholeFile(file);
+        std::istringstream printed(zuvtest::readWholeFile(out));
+        int maximum = 0;
+        const auto expected = expectedRecords<K>(face, &maximum);
+        std::string word;
+        int mx = 0;
+        printed >> word >> mx;
+        ASSERT_EQ(word, "MAX");
+        EXPECT_EQ(mx, maximum);
+        if (K::code != 5) printed >> mx;
+        for (const std::vector<double>& e : expected) {
+            if (e.size() == 2) {
+                int p = 0, itmp = 0;
+                printed >> word >> p >> itmp;
+                ASSERT_EQ(word, "PERIOD");
+                EXPECT_EQ(p, int(e[1]));
+                EXPECT_EQ(itmp, int(e[0]));
+                continue;
+            }
+            double v[7];
+            for (double& x : v) printed >> x;
+            ASSERT_TRUE(printed) << zuvtest::readWholeFile(file);
+            for (int n = 0; n < 7; ++n) EXPECT_NEAR(v[n], e[std::size_t(n)], 1e-9 * std::max(1.0, std::abs(e[std::size_t(n)])));
+        }
+        printed >> word;
+        EXPECT_FALSE(printed) << "left over: " << word;
+    }
+}
+
+}  // namespace
+
+TEST(PointBcFiles, AFortranProgramReadsEveryWrittenFileAsTheListsSay) {
+    for (bool face : {false, true}) {
+        readByFortran<RiverKind>("RIV", face, 8);
+        readByFortran<DrainKind>("DRN", face, 8);
+        readByFortran<GeneralHeadKind>("GHB", face, 8);
+        readByFortran<WellKind>("WEL", face, 12);
+    }
+    readByFortran<SpecHeadKind>("CHD", false, 8);
+}
+#endif
