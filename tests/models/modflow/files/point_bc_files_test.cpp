@@ -790,3 +790,29 @@ TEST(PointBcFiles, AFortranProgramReadsEveryWrittenFileAsTheListsSay) {
     readByFortran<SpecHeadKind>("CHD", false, 8);
 }
 #endif
+
+TEST(PointBcFiles, ALargeFileWithCellsNamedAgainAndAgainReadsInFull) {
+    BcModel model(1, 10, 10, 2);
+    zuvtest::ScratchDir dir;
+    std::string text = lines({"       100         0", "       100"});
+    char line[64];
+    for (int n = 0; n < 100; ++n) {
+        std::snprintf(line, sizeof line, "%10d%10d%10d%10d\n", 1, 1 + n / 10, 1 + n % 10, -n);
+        text += line;
+    }
+    text += "       100\n";
+    for (int r = 0; r < 8; ++r)  // cells named again and again: 800 lines, over 30000 bytes
+        for (int n = 0; n < 100; ++n) {
+            std::snprintf(line, sizeof line, "%10d%10d%10d%10d\n", 1, 1 + n / 10, 1 + n % 10, n);
+            text += line;
+        }
+    text.replace(text.find("       100\n", 30), 11, "       800\n");
+    ASSERT_GT(text.size(), 30000u);
+    const std::string path = dir.write("big.wel", text);
+    {
+        MessageLog log;
+        ASSERT_TRUE(BcMember<WellKind>::read(path, false)) << (log.entries().empty() ? "" : log.entries()[0].second);
+        EXPECT_TRUE(log.entries().empty());
+        EXPECT_EQ(bcSnapshot<WellKind>().periods[1].size(), 800u);
+    }
+}
