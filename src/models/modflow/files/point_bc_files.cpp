@@ -113,50 +113,62 @@ void openError(const char* path) {
 
 // ---- Writing --------------------------------------------------------------------------------
 
-std::string real(double v) {
+void putIndices(std::FILE* f, const GridCell* cell) {
+    std::fprintf(f, "%10d%10d%10d", static_cast<int>(cell->k), static_cast<int>(cell->i), static_cast<int>(cell->j));
+}
+
+// A real as its 10 columns: a blank and a 9-character field.
+void putReal(std::FILE* f, double v) {
     char field[64];
     mfFormatFortranReal(v, field, 9, -1);
-    return std::string(" ") + field;
+    std::fputc(' ', f);
+    std::fputs(field, f);
 }
 
-// One cell line of the flow model's form, without the line end.
-template <typename K>
-std::string cellLine(typename K::Cell* c) {
-    char head[48];
-    std::snprintf(head, sizeof head, "%10d%10d%10d", static_cast<int>(c->cell->k), static_cast<int>(c->cell->i),
-                  static_cast<int>(c->cell->j));
-    std::string line = head;
-    for (int n = 0; n < K::valueCount; ++n) line += real(K::value(c, n));
-    return line;
-}
+bool spreadWell(const WellCell* w, bool face) { return face && w->iface == 2; }
 
-// The lines of one entry, each with its line end.
+// The lines an entry takes: a well spread over faces in the particle
+// tracker's form one per marked face (one when none is marked, so that its
+// rate is not lost).
 template <typename K>
-void entryLines(typename K::Cell* c, bool face, std::vector<std::string>* out) {
-    if (!face || !K::hasIface) {
-        out->push_back(cellLine<K>(c) + "\n");
-        return;
+std::size_t linesOf(typename K::Cell* c, bool face) {
+    if constexpr (K::code == 3) {
+        if (spreadWell(c, face)) {
+            std::size_t n = 0;
+            for (int f = 0; f < 6; ++f) n += c->faceUsed[f] ? 1 : 0;
+            return n ? n : 1;
+        }
     }
-    if constexpr (K::hasIface) {
-        if (K::code == 3 && c->iface == 2) {
+    (void)c;
+    (void)face;
+    return 1;
+}
+
+template <typename K>
+void putEntry(std::FILE* f, typename K::Cell* c, bool face) {
+    if constexpr (K::code == 3) {
+        if (spreadWell(c, face)) {
             bool any = false;
-            for (int f = 0; f < 6; ++f) {
-                if (!reinterpret_cast<WellCell*>(c)->faceUsed[f]) continue;
+            for (int g = 0; g < 6; ++g) {
+                if (!c->faceUsed[g]) continue;
                 any = true;
-                char head[48];
-                std::snprintf(head, sizeof head, "%10d%10d%10d", static_cast<int>(c->cell->k),
-                              static_cast<int>(c->cell->i), static_cast<int>(c->cell->j));
-                const WellCell* w = reinterpret_cast<WellCell*>(c);
-                out->push_back(std::string(head) + real(w->q * w->faceFraction[f]) + " " + std::to_string(f + 1) +
-                               "\n");
+                putIndices(f, c->cell);
+                putReal(f, c->q * c->faceFraction[g]);
+                std::fprintf(f, " %d\n", g + 1);
             }
-            // A spread well without a marked face still keeps its rate.
             if (any) return;
-            out->push_back(cellLine<K>(c) + " 0\n");
+            putIndices(f, c->cell);
+            putReal(f, c->q);
+            std::fputs(" 0\n", f);
             return;
         }
-        out->push_back(cellLine<K>(c) + " " + std::to_string(c->iface - 1) + "\n");
     }
+    putIndices(f, c->cell);
+    for (int n = 0; n < K::valueCount; ++n) putReal(f, K::value(c, n));
+    if constexpr (K::hasIface) {
+        if (face) std::fprintf(f, " %d", c->iface - 1);
+    }
+    std::fputc('\n', f);
 }
 
 template <typename K>
@@ -173,14 +185,13 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
         return false;
     }
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(mfGetNumSP(), 0)), periods.size());
-    // The lines of every period first: in the particle tracker's form a
-    // spread well writes a line per face, and line 1 holds the largest
-    // count.
-    std::vector<std::vector<std::string>> blocks(count);
+    // The line counts first: in the particle tracker's form a spread well
+    // writes a line per face, and line 1 holds the largest count.
+    std::vector<std::size_t> lineCounts(count, 0);
     std::size_t largest = 0;
     for (std::size_t p = 0; p < count; ++p) {
-        for (typename K::Cell* c = K::list(periods[p]); c; c = c->next) entryLines<K>(c, face, &blocks[p]);
-        if (p == 0 || (face && K::code == 3)) largest = std::max(largest, blocks[p].size());
+        for (typename K::Cell* c = K::list(periods[p]); c; c = c->next) lineCounts[p] += linesOf<K>(c, face);
+        if (p == 0 || (face && K::code == 3)) largest = std::max(largest, lineCounts[p]);
     }
     std::FILE* f = file.get();
     if (K::code == 5)
@@ -192,8 +203,8 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
             std::fprintf(f, "%10d\n", -1);
             continue;
         }
-        std::fprintf(f, "%10d\n", static_cast<int>(blocks[p].size()));
-        for (const std::string& line : blocks[p]) std::fputs(line.c_str(), f);
+        std::fprintf(f, "%10d\n", static_cast<int>(lineCounts[p]));
+        for (typename K::Cell* c = K::list(periods[p]); c; c = c->next) putEntry<K>(f, c, face);
     }
     return true;
 }
