@@ -217,6 +217,20 @@ TEST(PointBcFiles, ReadersBuildTheListsThePartsDescribe) {
               return e;
           }()}},
           {0}}},
+        {"face shares that cancel give no rate and equal fractions", 3, true, 1, false,
+         lines({"         2         0", "         2", "         1         2         2        5.         2",
+                "         1         2         2       -5.         6"}),
+         {{{[] {
+              BcEntry e = E(1, 2, 2, 0, 0, 0, 2);
+              e.used[1] = e.used[5] = 1;
+              e.fraction[1] = e.fraction[5] = 0.5;
+              return e;
+          }()}},
+          {0}}},
+        {"the flow model's form reads a particle-form well file with face 0", 3, false, 1, false,
+         lines({"         2         0", "         2", "         1         1         1      -60.         1",
+                "         1         1         1      -40.         3"}),
+         {{{E(1, 1, 1, -40, 0, 0, 1), E(1, 1, 1, -60, 0, 0, 1)}}, {0}}},
         {"a final cell line without a line end", 2, false, 1, false,
          "         1         0\n         1\n         1         1         1       12.       0.5",
          {{{E(1, 1, 1, 12, 0.5, 0, 7)}}, {0}}},
