@@ -53,22 +53,26 @@ TEST(BcLists, AddingPutsADefaultRecordInEveryPeriod) {
 }
 
 TEST(BcLists, StreamSegmentsStaySortedAndANewNumberGoesBeforeAnEqualOne) {
-    BcModel model(1, 2, 2, 2);
-    GridCell* c = model.cell(1, 1, 1);
-    GridCell* d = model.cell(1, 2, 2);
-    for (int seg : {1, 2, 4}) ASSERT_TRUE(mfiAddStreamCell(c, seg));
-    ASSERT_TRUE(mfiAddStreamCell(d, 3));
-    for (StressPeriod* p : BcModel::periods()) EXPECT_EQ(segmentNumbers(p), (std::vector<int>{1, 2, 3, 4}));
-    mfDeleteAllSP(3);
-
-    BcModel again(1, 2, 2, 2);
-    for (int seg : {1, 3}) ASSERT_TRUE(mfiAddStreamCell(c = again.cell(1, 1, 1), seg));
-    ASSERT_TRUE(mfiAddStreamCell(d = again.cell(1, 2, 2), 3));
-    for (StressPeriod* p : BcModel::periods()) {
-        EXPECT_EQ(segmentNumbers(p), (std::vector<int>{1, 3, 3}));
-        EXPECT_EQ(p->streamSegments->next->reaches.at(0).cell, d);
-        EXPECT_EQ(p->streamSegments->next->flow, -1.0);
-        EXPECT_EQ(p->streamSegments->next->reaches.at(0).iface, 7);
+    struct Case {
+        std::vector<int> existing;
+        std::vector<int> expected;
+        int newAt;  // position of the new segment 3
+    };
+    const Case cases[] = {{{1, 2, 4}, {1, 2, 3, 4}, 2}, {{1, 3}, {1, 3, 3}, 1}, {{}, {3}, 0}, {{5}, {3, 5}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existing.size());
+        BcModel model(1, 2, 2, 2);
+        for (int seg : c.existing) ASSERT_TRUE(mfiAddStreamCell(model.cell(1, 1, 1), seg));
+        GridCell* d = model.cell(1, 2, 2);
+        ASSERT_TRUE(mfiAddStreamCell(d, 3));
+        for (StressPeriod* p : BcModel::periods()) {
+            EXPECT_EQ(segmentNumbers(p), c.expected);
+            StreamSegment* s = items(p->streamSegments).at(std::size_t(c.newAt));
+            ASSERT_EQ(s->reaches.size(), 1u);
+            EXPECT_EQ(s->reaches[0].cell, d);
+            EXPECT_EQ(s->reaches[0].iface, 7);
+            EXPECT_EQ(s->flow, -1.0);
+        }
     }
 }
 
