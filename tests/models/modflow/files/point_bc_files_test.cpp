@@ -7,7 +7,12 @@
 #include <sstream>
 #include <random>
 
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "point_bc_support.h"
+#include "support/program_body.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
 
 using namespace mfbc;
 
@@ -829,4 +834,40 @@ TEST(PointBcFiles, ALargeFileWithCellsNamedAgainAndAgainReadsInFull) {
         EXPECT_TRUE(log.entries().empty());
         EXPECT_EQ(bcSnapshot<WellKind>().periods[1].size(), 800u);
     }
+}
+
+TEST(PointBcFiles, EscapeInTheProgressDisplayFailsTheReadWithoutAMessage) {
+    BcModel model(1, 10, 10, 1);
+    zuvtest::ScratchDir dir;
+    std::string text = lines({"       800         0", "       800"});
+    char line[64];
+    for (int n = 0; n < 800; ++n) {
+        std::snprintf(line, sizeof line, "%10d%10d%10d%10d%10d\n", 1, 1 + n / 10 % 10, 1 + n % 10, n, 1);
+        text += line;
+    }
+    ASSERT_GT(text.size(), 30000u);
+    const std::string big = dir.write("big.drn", text);
+    // A small file shows no display, so Escape does not stop it.
+    const std::string small = dir.write("small.drn", lines({"         1         0", "         1", "         1         1         1       -5.        1."}));
+    bool read[3] = {true, true, false};
+    std::size_t messages = 99;
+    zuvtest::runAsProgram([&] {
+        tkShowWindow(tkFindWindow(kStatusWindow, 1, 1));
+        tkDrainMessages();
+        if (!tkIsWindowShown(kStatusWindow)) return;
+        MessageLog log;
+        read[2] = BcMember<DrainKind>::read(big, false);
+        mfFreeDrain();
+        platform::wmInputSyncKey(VK_ESCAPE, true);
+        read[0] = BcMember<DrainKind>::read(big, false);
+        mfFreeDrain();
+        read[1] = BcMember<DrainKind>::read(small, false);
+        platform::wmInputSyncKey(VK_ESCAPE, false);
+        messages = log.entries().size();
+    });
+    if (messages == 99) GTEST_SKIP() << "no status strip";
+    EXPECT_FALSE(read[0]);
+    EXPECT_TRUE(read[1]);
+    EXPECT_TRUE(read[2]);
+    EXPECT_EQ(messages, 0u);
 }
