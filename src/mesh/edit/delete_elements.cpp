@@ -99,7 +99,7 @@ void meEditConnect() {
     GsDeleteRow& nodes3D = gsDeleteHooks.rows[GS_DELETE_3DMESH_NODES];
     nodes3D.selected = [] { return seSelected3DNodes.first != nullptr; };
     nodes3D.remove = [] {
-        if (seAllNodesSelected) {
+        if (allNodesSelected) {
             noFreeNodeList(&me3DMesh.nodes);
             elFreeElementList(&me3DMesh.elements);
         } else {

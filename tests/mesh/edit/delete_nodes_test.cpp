@@ -147,11 +147,11 @@ TEST(PlainDelete, SelectAllDeletesTheWholeMesh) {
     Mesh2D m;
     m.grid(3, 2, true);
     seSelectAllNodesOf(&seSelected2DNodes, &me2DMesh.nodes);
-    EXPECT_EQ(seAllNodesSelected, 1);
+    EXPECT_EQ(allNodesSelected, 1);
     meDeleteSelected2DNodes(&seSelected2DNodes, &me2DMesh.nodes, &me2DMesh.elements);
     EXPECT_EQ(me2DMesh.nodes.count, 0);
     EXPECT_EQ(me2DMesh.elements.count, 0);
-    EXPECT_EQ(seAllNodesSelected, 0);
+    EXPECT_EQ(allNodesSelected, 0);
 }
 
 TEST(DeleteElements, CornersStayAndOrphanedMidsidesGo) {
