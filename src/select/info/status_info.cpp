@@ -17,6 +17,7 @@
 #include "select/selection/grid_selection.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
 
 const char* const gnMainWindowText = "Main graphics window.";
 
@@ -137,6 +138,9 @@ std::string gnBuildSelectionInfo(int kind, bool* found) {
 }
 
 void gnShowSelectionInfo(int kind) {
+    // Without the edit strip (no program window yet) there is no status
+    // line to describe anything on.
+    if (!tkFindWindow(kStatusWindow, 1, 0)) return;
     bool found = false;
     const std::string text = gnBuildSelectionInfo(kind, &found);
     gnShowStatusText(1, text.c_str());
