@@ -3,6 +3,7 @@
 // nodes riding on boundary nodes, coincident material zones asked last
 // first, and wells by their node.
 #include "mesh_world.h"
+#include "select/info/status_info.h"
 #include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
 #include "toolkit/input/interactive_input.h"
@@ -279,4 +280,56 @@ TEST_F(BoundarySelection, WellsByClickAndNode) {
     seClearSelectedWells();
     EXPECT_EQ(seGetSelectedWell(&count), nullptr);
     EXPECT_EQ(count, 0);
+}
+
+// The status texts of a boundary node, a boundary face and a well; none or
+// two selected give the main-window text.
+TEST_F(BoundarySelection, StatusTextsOfFemwaterConditions) {
+    hexSlab(1, 1, 10);
+    bool found = true;
+    EXPECT_EQ(gnBuildSelectionInfo(siBoundaryNode, &found), "Main graphics window.");
+    EXPECT_FALSE(found);
+
+    BoundaryNode* b = me3DMesh.boundaryNodes;
+    FemwaterNodeCondition concentration{0, 3.0};
+    b->headConcentrationCondition = &concentration;
+    seInsertBoundaryNodeIntoSelecteds(b, 0);
+    EXPECT_EQ(gnBuildSelectionInfo(siBoundaryNode, &found),
+              "Main graphics window.DIRICHLET BC concentration = constant = 3");
+    FemwaterNodeCondition head{2, 0.0};
+    b->headCondition = &head;
+    EXPECT_EQ(gnBuildSelectionInfo(siBoundaryNode, &found),
+              "DIRICHLET BC head elev. = " + std::to_string(static_cast<int>(b->node->z)) +
+                  "  DIRICHLET BC concentration = constant = 3");
+    b->headCondition = nullptr;
+    b->headConcentrationCondition = nullptr;
+
+    BoundaryFace* f = me3DMesh.boundaryFaces;
+    const struct {
+        FemwaterFaceCondition flux, transport;
+        const char* text;
+    } faces[] = {
+        {{1, 1, 2.5}, {3, 0, 0.0}, "VARIABLE BC flux = constant = 2.5  NEUMANN BC concentration = transient"},
+        {{2, 0, 0.0}, {1, 1, 7.0}, "CAUCHY BC flux = transient  VARIABLE BC concentration = constant = 7"},
+        {{3, 1, -1.0}, {2, 1, 0.5}, "NEUMANN BC flux = constant = -1  CAUCHY BC concentration = constant = 0.5"},
+    };
+    seInsertBoundaryFaceIntoSelecteds(f, 0);
+    for (auto c : faces) {
+        f->flowCondition = &c.flux;
+        f->transportCondition = &c.transport;
+        EXPECT_EQ(gnBuildSelectionInfo(siBoundaryFace, &found), c.text);
+    }
+    f->flowCondition = f->transportCondition = nullptr;
+    seInsertBoundaryFaceIntoSelecteds(f->next, 0);
+    EXPECT_EQ(gnBuildSelectionInfo(siBoundaryFace, &found), "Main graphics window.");
+
+    FemwaterWell* w = addWell(b->node);
+    FemwaterWellCondition rate{1, -2.5}, transient{0, 0.0};
+    w->flowRate = &rate;
+    w->concentration = &transient;
+    seInsertWellIntoSelecteds(w, 0);
+    EXPECT_EQ(gnBuildSelectionInfo(siWell, &found),
+              "SOURCE/SINK BC flow rate = constant = -2.5  SOURCE/SINK BC concentration = transient");
+    EXPECT_EQ(gnBuildSelectionInfo(siNone, &found), "Main graphics window.");
+    EXPECT_TRUE(found);
 }

@@ -276,3 +276,31 @@ TEST_F(GridSelection, StatusTextsOfA3DCell) {
     periods[0].wells = nullptr;
     mfStressPeriods = nullptr;
 }
+
+// A description longer than 255 characters is cut to 255; a 2D cell in the
+// x-y plane shows its x and y sizes.
+TEST_F(GridSelection, LongTextsAreCutAndPlaneCellsShowTheirSizes) {
+    BuiltGrid& g = cube(2);
+    GridCell* cell = g.cell(1, 1, 1);
+    auto* data = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
+    data->modflowValues = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
+    cell->modelData = data;
+    StressPeriod period;
+    std::vector<WellCell> wells(30, WellCell{nullptr, cell, -1234.5, 0, {}, {}});
+    for (std::size_t i = 0; i + 1 < wells.size(); ++i) wells[i].next = &wells[i + 1];
+    period.wells = wells.data();
+    mfStressPeriods = &period;
+    seSelect3DGridCellByIndex(cell->id, 0);
+    bool found = false;
+    const std::string text = gnBuildSelectionInfo(si3DGridCell, &found);
+    EXPECT_EQ(text.size(), 255u);
+    EXPECT_EQ(text.rfind("ID: 1. delx: 10", 0), 0u);
+    period.wells = nullptr;
+    mfStressPeriods = nullptr;
+
+    grid_.reset();
+    BuiltGrid& p = plane(1, 2, 3, 2);
+    seSelect2DGridCellById(p.cell(2, 1)->id, 0);
+    EXPECT_EQ(gnBuildSelectionInfo(si2DGridCell, &found),
+              "ID: " + std::to_string(p.cell(2, 1)->id) + ". delx: 10, dely: 10. ");
+}
