@@ -16,9 +16,11 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/femwater_display_options.h"
 #include "models/femwater/femwater_records.h"
 #include "render/view/view.h"
 #include "select/marks/icons.h"
+#include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -578,6 +580,25 @@ void seEraseNodeStringMarker(const SelectionCell* first) {
     for (const SelectionCell* c = first; c; c = c->next) seiEraseStringNode(nodeOf(c));
 }
 
+namespace {
+
+void wellMarkers() {
+    for (const FemwaterWell* w = me3DMesh.wells; w; w = w->next)
+        if (w->selected) seDrawWellMarker(w);
+}
+
+void gridNodeListMarkers() {
+    if (se2DGridNodeSelection.first) seDraw2DGridNodeMarker(static_cast<const GridNode*>(se2DGridNodeSelection.first->item));
+    if (se3DGridNodeSelection.first) seDraw3DGridNodeMarker(static_cast<const GridNode*>(se3DGridNodeSelection.first->item));
+}
+
+void reachMarkers() {
+    for (const CanalReach* r = fwCanalReaches; r; r = r->next)
+        if (r->selected) seDrawCanalReachMarker(r);
+}
+
+}  // namespace
+
 // ---- Draw-all and erase-all -------------------------------------------------------------
 
 void seDrawSelectionMarkers() {
@@ -624,11 +645,13 @@ void seDrawSelectionMarkers() {
     } else if (currentTool == 51) {
         seDrawMaterialZoneIcons(gd3DGrid.materialZones);
     }
-    // 6. 3D mesh elements, else its node selection.
+    // 6. 3D mesh elements, else its node selection, else the wells.
     if (anyElementSelected(me3DMesh.elements))
         element3DMarkers();
     else if (seSelected3DNodes.first)
         forEachItem(seSelected3DNodes, [](void* o) { meshNodeFigure(static_cast<const MeshNode*>(o)); });
+    else
+        wellMarkers();
     // 7. Grid cells or nodes, painted.
     if (currentModule == MODULE_2DGRID && gridHasSelection(false))
         gridSquares(false, 0);
@@ -648,9 +671,13 @@ void seDrawSelectionMarkers() {
     }
     // 10. Vertex strings.
     vertexStringMarkers(false);
+    // 11. The first node of each grid's Move Boundary list.
+    gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.
     element2DMarkers();
     nodeStringMarkers(false);
+    // 14. Canal reaches, while the canal network is displayed.
+    if (fwBcDisplay.displayCanalReaches) reachMarkers();
 }
 
 void seEraseSelectionMarkers() {
@@ -681,6 +708,8 @@ void seEraseSelectionMarkers() {
         seDrawMaterialZoneIcons(gd3DGrid.materialZones);
         zoneMarkers(gd3DGrid.materialZones);
     }
+    // 6. Wells.
+    wellMarkers();
     // 7. 3D mesh elements, else its node selection.
     if (anyElementSelected(me3DMesh.elements))
         element3DMarkers();
@@ -698,7 +727,11 @@ void seEraseSelectionMarkers() {
         unselectScatterSets(sc3DScatterSets);
     // 10. Vertex strings.
     vertexStringMarkers(true);
+    // 11. The first node of each grid's Move Boundary list.
+    gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.
     element2DMarkers();
     nodeStringMarkers(true);
+    // 14. Canal reaches, displayed or not.
+    reachMarkers();
 }
