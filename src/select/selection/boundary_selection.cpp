@@ -218,7 +218,8 @@ void seClearSelectedBoundaryFaces() {
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
         if (!f->selected) continue;
         f->selected = 0;
-        if (bdFaceIsUpward(f)) seToggleBoundaryFaceMarker(f->element, f->face);
+        // Without a view (the program's windows gone) there is no marker.
+        if (vwView.viewMatrix && bdFaceIsUpward(f)) seToggleBoundaryFaceMarker(f->element, f->face);
     }
 }
 
