@@ -515,13 +515,17 @@ void seBoxSelect2DGridCells(int px, int py) {
 void seBoxSelect3DGridCells(int px, int py) {
     ScreenRect r{};
     if (!sesel::dragBox(px, py, &r)) return;
+    seiBoxSelect3DGridCells(r);
+    gnShowSelectionInfo(si3DGridCell);
+}
+
+void seiBoxSelect3DGridCells(const ScreenRect& r) {
     const int n = recordCount(true);
     for (int id = 1; id <= n; ++id) {
         if (!boxCandidate3D(id)) continue;
         const Mpoint3 p = recordPoint(true, id);
         if (sesel::inBox(r, sesel::transformedPixel(p.x, p.y, p.z))) seSelect3DGridCellByIndex(id, 0);
     }
-    gnShowSelectionInfo(si3DGridCell);
 }
 
 void sePolySelect2DGridCells(InputPoint* points, int count) {

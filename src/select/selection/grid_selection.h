@@ -11,6 +11,7 @@
 struct GridCell;
 struct GridNode;
 struct InputPoint;
+struct ScreenRect;
 
 // Inactive records may be selected while the grid shows its inactive cells.
 bool seIs2DGridRecordSelectable(std::uint8_t shown, std::uint8_t active);
@@ -38,6 +39,8 @@ void seClickSelect2DGridCell(int px, int py);
 void seClickSelect3DGridCell(int px, int py);
 void seBoxSelect2DGridCells(int px, int py);
 void seBoxSelect3DGridCells(int px, int py);
+// What a 3D box takes once its rectangle is known.
+void seiBoxSelect3DGridCells(const ScreenRect& r);
 void sePolySelect2DGridCells(InputPoint* points, int count);
 void sePolySelect3DGridCells(InputPoint* points, int count);
 void seSelectAll2DGridCells();

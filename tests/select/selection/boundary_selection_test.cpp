@@ -333,3 +333,35 @@ TEST_F(BoundarySelection, StatusTextsOfFemwaterConditions) {
     EXPECT_EQ(gnBuildSelectionInfo(siNone, &found), "Main graphics window.");
     EXPECT_TRUE(found);
 }
+
+// Reaches: a click within 10 pixels of two reaches takes the earlier one
+// in the list and toggles it; with extend the others stay; Select All
+// inverts the selection.
+TEST_F(BoundarySelection, CanalReachesByClickAndSelectAll) {
+    MeshNode* a = node(me3DMesh, 0, 0, 0);
+    MeshNode* b = node(me3DMesh, 100, 0, 0);
+    MeshNode* c = node(me3DMesh, 0, 6, 0);
+    MeshNode* d = node(me3DMesh, 100, 6, 0);
+    MeshNode* e = node(me3DMesh, 0, 50, 0);
+    MeshNode* f = node(me3DMesh, 100, 50, 0);
+    CanalReach third{0, e, f, nullptr, nullptr};
+    CanalReach second{0, c, d, nullptr, &third};
+    CanalReach first{0, a, b, nullptr, &second};
+    fwCanalReaches = &first;
+    EXPECT_EQ(seiFindClosestCanalReach(screenX(50), screenY(3)), &first);
+    EXPECT_EQ(seiFindClosestCanalReach(screenX(50), screenY(14)), &second);
+    EXPECT_EQ(seiFindClosestCanalReach(screenX(50), screenY(30)), nullptr);
+    seClickSelectCanalReach(screenX(50), screenY(3), 0);
+    EXPECT_TRUE(first.selected);
+    seClickSelectCanalReach(screenX(50), screenY(50), 1);
+    EXPECT_TRUE(first.selected && third.selected);
+    seClickSelectCanalReach(screenX(50), screenY(50), 1);
+    EXPECT_FALSE(third.selected);
+    seSelectAllCanalReaches();
+    EXPECT_FALSE(first.selected);
+    EXPECT_TRUE(second.selected && third.selected);
+    EXPECT_EQ(seSelectedCanalReaches.count, 2);
+    seClearSelectedCanalReaches();
+    EXPECT_FALSE(second.selected || third.selected);
+    EXPECT_EQ(seSelectedCanalReaches.first, nullptr);
+}
