@@ -34,17 +34,25 @@ void appendf(std::string* text, const char* format, ...) {
     *text += buffer;
 }
 
-bool describe3DGrid(std::string* text) {
+// The single selected record of a grid: a node's id, or a cell's id and
+// what `cellText` adds; the getter's arrays freed in every case.
+template <class CellText>
+bool describeGrid(int (*getSelected)(GridCell***, GridNode***), std::string* text, CellText cellText) {
     GridCell** cells = nullptr;
     GridNode** nodes = nullptr;
-    const int count = seGetSelectedGridCells(&cells, &nodes);
-    bool found = false;
-    if (count == 1 && nodes) {
-        appendf(text, "ID: %d. ", nodes[0]->id);
-        found = true;
-    } else if (count == 1 && cells) {
-        GridCell* cell = cells[0];
-        appendf(text, "ID: %d. ", cell->id);
+    const int count = getSelected(&cells, &nodes);
+    const bool found = count == 1 && (cells || nodes);
+    if (found) {
+        appendf(text, "ID: %d. ", nodes ? nodes[0]->id : cells[0]->id);
+        if (cells) cellText(cells[0]);
+    }
+    std::free(cells);
+    std::free(nodes);
+    return found;
+}
+
+bool describe3DGrid(std::string* text) {
+    return describeGrid(seGetSelectedGridCells, text, [text](GridCell* cell) {
         double dx = 0.0, dy = 0.0, dz = 0.0;
         gdGet3DGridCellSize(cell->i, cell->j, cell->k, &dx, &dy, &dz);
         appendf(text, "delx: %1.5g, dely: %1.5g, delz: %1.5g. ", dx, dy, dz);
@@ -53,24 +61,11 @@ bool describe3DGrid(std::string* text) {
             *text += gniDescribeMODFLOWCellBCs(mfGetNumSP() == 1 ? mfStressPeriods : nullptr, cell);
         if (data && data->transportValues)
             *text += gniDescribeMT3DCellSources(mfCountSP() == 1 ? mfStressPeriods : nullptr, cell);
-        found = true;
-    }
-    std::free(cells);
-    std::free(nodes);
-    return found;
+    });
 }
 
 bool describe2DGrid(std::string* text) {
-    GridCell** cells = nullptr;
-    GridNode** nodes = nullptr;
-    const int count = seGetSelected2DGridCells(&cells, &nodes);
-    bool found = false;
-    if (count == 1 && nodes) {
-        appendf(text, "ID: %d. ", nodes[0]->id);
-        found = true;
-    } else if (count == 1 && cells) {
-        GridCell* cell = cells[0];
-        appendf(text, "ID: %d. ", cell->id);
+    return describeGrid(seGetSelected2DGridCells, text, [text](GridCell* cell) {
         double dx = 0.0, dy = 0.0, dz = 0.0;
         gdGet2DGridCellSize(cell->i, cell->j, &dx, &dy, &dz);
         if (dx == 0.0)
@@ -79,11 +74,7 @@ bool describe2DGrid(std::string* text) {
             appendf(text, "delx: %1.5g, delz: %1.5g. ", dx, dz);
         else if (dz == 0.0)
             appendf(text, "delx: %1.5g, dely: %1.5g. ", dx, dy);
-        found = true;
-    }
-    std::free(cells);
-    std::free(nodes);
-    return found;
+    });
 }
 
 template <class T>

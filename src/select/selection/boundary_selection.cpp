@@ -20,6 +20,7 @@
 #include "select/info/status_info.h"
 #include "select/marks/markers.h"
 #include "select/selection/canal_selection.h"
+#include "select/selection/pick.h"
 #include "select/selection/screen_tests.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -241,24 +242,8 @@ void seInsertBoundaryFaceIntoSelecteds(BoundaryFace* face, std::uint8_t toggle) 
 }
 
 BoundaryFace* seiFindBoundaryFaceAtPoint(double vx, double vy) {
-    Mpoint3 outline[4];
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
-        if (!faceCandidate(f)) continue;
-        const int n = faceNodeCount(f);
-        if (n < 3 || n > 4) continue;
-        bool complete = true;
-        for (int k = 0; k < n && complete; ++k) {
-            const MeshNode* node = elGetFaceNode(f->element, f->face, k);
-            if (!node) {
-                complete = false;
-                break;
-            }
-            double p[3] = {node->x, node->y, node->z};
-            vwTransformPoint(p);
-            outline[k] = Mpoint3{p[0], p[1], p[2]};
-        }
-        if (complete && gmPointInPolygon2D(outline, n, vx, vy) >= 0) return f;
-    }
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+        if (faceCandidate(f) && sesel::faceHoldsPoint(f->element, f->face, vx, vy)) return f;
     return nullptr;
 }
 
@@ -401,57 +386,18 @@ void seInsertMaterialZoneIntoSelecteds(MaterialZone* zone, std::uint8_t toggle) 
 void seiFindClosestMaterialzone(int px, int py, MaterialZone** zone, BYTE* found) {
     *zone = nullptr;
     *found = 0;
-    const Window w = windowAt(px, py);
-    MaterialZone* pick = nullptr;
-    double best = 0.0;
-    for (MaterialZone* z = currentZones(); z; z = z->next) {
-        if (!z->material) continue;
-        double x = 0.0, y = 0.0;
-        viewPlaneOf(z->labelX, z->labelY, z->labelZ, &x, &y);
-        if (!inWindow(w, x, y)) continue;
-        const double d = distance2(w, x, y);
-        if (!pick || d < best) {
-            pick = z;
-            best = d;
-        }
-    }
-    if (!pick) return;
-    if (currentZoneCount() < 2) {
-        *zone = pick;
-        *found = 1;
-        return;
-    }
-    // Zones whose labels land on the pick's pixel, the last of the list
-    // first.
-    double sx = 0.0, sy = 0.0;
-    vwWorldToScreen(pick->labelX, pick->labelY, pick->labelZ, &sx, &sy);
-    std::vector<MaterialZone*> coincident;
+    std::vector<SeIconObject> zones;
     try {
-        for (MaterialZone* z = currentZones(); z; z = z->next) {
-            if (!z->material) continue;
-            double zx = 0.0, zy = 0.0;
-            vwWorldToScreen(z->labelX, z->labelY, z->labelZ, &zx, &zy);
-            if (gnRound(zx) == gnRound(sx) && gnRound(zy) == gnRound(sy)) coincident.insert(coincident.begin(), z);
-        }
+        for (MaterialZone* z = currentZones(); z; z = z->next)
+            if (z->material) zones.push_back(SeIconObject{z, {z->labelX, z->labelY, z->labelZ}, z->material->name});
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("seiFindClosestMaterialzone");
         return;
     }
-    if (coincident.size() <= 1) {
-        *zone = pick;
-        *found = 1;
-        return;
-    }
-    for (MaterialZone* z : coincident) {
-        const std::string text = std::string("Coincident layers picked, do you want ") + z->material->name + "?";
-        unsigned char yes = 0;
-        gnInquiryYesNo(mkInquiry, text.c_str(), &yes);
-        if (yes) {
-            *zone = z;
-            *found = 1;
-            return;
-        }
-    }
+    *zone = static_cast<MaterialZone*>(seiPickIcon(px, py, zones, zones, currentZoneCount(),
+                                                   "Coincident layers picked, do you want ", false,
+                                                   "seiFindClosestMaterialzone", kPickWindow));
+    *found = *zone ? 1 : 0;
 }
 
 void seClickSelectMaterialZone(int px, int py) {

@@ -203,26 +203,11 @@ Element* seiFind2DMeshElementAtPoint(double vx, double vy) {
 }
 
 Element* seiFind3DMeshElementAtPoint(double vx, double vy) {
-    Mpoint3 outline[4];
     for (Element* e = me3DMesh.elements.first; e; e = e->next) {
         if (!e->exteriorFaces) continue;
-        for (int f = 0; f < 8; ++f) {
-            if (!(e->exteriorFaces & (1 << f)) || !bdElementFaceIsUpward(e, f)) continue;
-            const int n = elGetFaceNodeCount(e, f);
-            if (n < 3 || n > 4) continue;
-            bool complete = true;
-            for (int k = 0; k < n; ++k) {
-                const MeshNode* node = elGetFaceNode(e, f, k);
-                if (!node) {
-                    complete = false;
-                    break;
-                }
-                double p[3] = {node->x, node->y, node->z};
-                vwTransformPoint(p);
-                outline[k] = Mpoint3{p[0], p[1], p[2]};
-            }
-            if (complete && gmPointInPolygon2D(outline, n, vx, vy) >= 0) return e;
-        }
+        for (int f = 0; f < 8; ++f)
+            if ((e->exteriorFaces & (1 << f)) && bdElementFaceIsUpward(e, f) && sesel::faceHoldsPoint(e, f, vx, vy))
+                return e;
     }
     return nullptr;
 }

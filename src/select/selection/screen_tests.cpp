@@ -3,6 +3,8 @@
 #include <new>
 
 #include "foundation/geom2d.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "select/marks/markers.h"
@@ -69,6 +71,20 @@ SelectionPolygon::~SelectionPolygon() {
 
 int SelectionPolygon::where(Pixel p) const {
     return gmPointInScreenPolygon(corners_.data(), static_cast<int>(corners_.size()), p.x, p.y);
+}
+
+bool faceHoldsPoint(const Element* element, int face, double vx, double vy) {
+    const int n = elGetFaceNodeCount(element, face);
+    if (n < 3 || n > 4) return false;
+    Mpoint3 outline[4];
+    for (int k = 0; k < n; ++k) {
+        const MeshNode* node = elGetFaceNode(element, face, k);
+        if (!node) return false;
+        double p[3] = {node->x, node->y, node->z};
+        vwTransformPoint(p);
+        outline[k] = Mpoint3{p[0], p[1], p[2]};
+    }
+    return gmPointInPolygon2D(outline, n, vx, vy) >= 0;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "toolkit/input/interactive_input.h"
 
 struct TinVertex;
+struct Element;
 
 namespace sesel {
 
@@ -51,6 +52,10 @@ private:
     int count_;
     std::vector<POINT> corners_;
 };
+
+// Whether face `face` of the element, its corners transformed into the
+// view, holds the view-plane point (edges included).
+bool faceHoldsPoint(const Element* element, int face, double vx, double vy);
 
 // The rubber line of the line selections: drawn in XOR from the press
 // point while the left button is held, the cursor reported to the edit
