@@ -95,7 +95,7 @@ void BM_SelectThinTriangles(benchmark::State& state) {
     const int nx = 500, ny = 1000;
     std::vector<MeshNode*> at(static_cast<std::size_t>((nx + 1) * (ny + 1)));
     for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) at[static_cast<std::size_t>(j * (nx + 1) + i)] = newNode(me2DMesh, i * 10.0, j, 0);
+        for (int i = 0; i <= nx; ++i) at[static_cast<std::size_t>(j * (nx + 1) + i)] = newNode(me2DMesh, i * 20.0, j, 0);
     auto a = [&](int i, int j) { return at[static_cast<std::size_t>(j * (nx + 1) + i)]; };
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {

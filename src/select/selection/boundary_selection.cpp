@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "datasets/material.h"
 #include "foundation/geom2d.h"
+#include "foundation/geom3d.h"
 #include "foundation/numeric.h"
 #include "grid/grid.h"
 #include "mesh/element_topology.h"
@@ -82,6 +83,30 @@ void viewPlaneOf(double x, double y, double z, double* ox, double* oy) {
     if (!vwView.planView) vwTransformXYZ(&x, &y, &z);
     *ox = x;
     *oy = y;
+}
+
+// The face's world normal with z stretched as the view stretches it. The
+// view's turn is a rotation, which keeps angles: two faces differ by the
+// same angle as their normals turned into the view (what bdGetFaceAngle
+// measures), without turning a normal per comparison.
+Mpoint3 stretchedFaceNormal(const BoundaryFace* f) {
+    const int count = faceNodeCount(f);
+    if (count < 3) return Mpoint3{0.0, 0.0, 0.0};
+    auto at = [f](int k) {
+        const MeshNode* n = elGetFaceNode(f->element, f->face, k);
+        return Mpoint3{n->x, n->y, n->z};
+    };
+    Mpoint3 n = gmVecTriangleNormal(at(0), at(1), at(2));
+    if (count == 4) {
+        n = gmVecAdd(n, gmVecTriangleNormal(at(0), at(2), at(3)));
+        gmVecNormalize(&n);
+    }
+    const double m = vwView.zMagnification;
+    if (m != 0.0) {
+        n.x *= m;
+        n.y *= m;
+    }
+    return n;
 }
 
 }  // namespace
@@ -297,20 +322,26 @@ void seiMarkContiguousFaces(BoundaryFace* start) {
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->workMark = 0;
     if (!start) return;
     // The region can span every face of the surface: an explicit stack
-    // instead of recursion.
-    std::vector<BoundaryFace*> stack;
+    // instead of recursion, each face with its normal.
+    struct Entry {
+        BoundaryFace* face;
+        Mpoint3 normal;
+    };
+    std::vector<Entry> stack;
     try {
-        stack.push_back(start);
+        stack.push_back(Entry{start, stretchedFaceNormal(start)});
         start->workMark = 1;
         while (!stack.empty()) {
-            BoundaryFace* f = stack.back();
+            const Entry e = stack.back();
             stack.pop_back();
-            const int n = faceNodeCount(f);
+            const int n = faceNodeCount(e.face);
             for (int k = 0; k < n; ++k) {
-                BoundaryFace* g = bdGetNeighborFace(f, k);
-                if (!g || g->workMark || bdGetFaceAngle(f, g) >= seContiguousFaceAngle) continue;
+                BoundaryFace* g = bdGetNeighborFace(e.face, k);
+                if (!g || g->workMark) continue;
+                const Mpoint3 normal = stretchedFaceNormal(g);
+                if (gmVecAngle(e.normal, normal) >= seContiguousFaceAngle) continue;
                 g->workMark = 1;
-                stack.push_back(g);
+                stack.push_back(Entry{g, normal});
             }
         }
     } catch (const std::bad_alloc&) {
