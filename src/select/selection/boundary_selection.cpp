@@ -54,7 +54,7 @@ CanalReachNode* reachNodeOf(const BoundaryNode* b) {
     return static_cast<CanalReachNode*>(canal->record);
 }
 
-bool nodeCandidate(const BoundaryNode* b) { return b->node && b->node->visible && bdBoundaryNodeIsUpward(b); }
+bool nodeCandidate(const BoundaryNode* b) { return b->node && b->node->visible && bdNodeHasUpwardFace(b); }
 
 bool faceCandidate(const BoundaryFace* f) { return f->visible && bdFaceIsUpward(f); }
 
@@ -153,7 +153,7 @@ void seiFindClosestBoundaryNode(int px, int py, BoundaryNode** node, BYTE* found
         if (!b->node || !b->node->visible) continue;
         double x = b->node->x, y = b->node->y, z = b->node->z;
         if (!vwView.planView) vwTransformMeshNode(b->node, &x, &y, &z);
-        if (!inWindow(w, x, y) || !bdBoundaryNodeIsUpward(b)) continue;
+        if (!inWindow(w, x, y) || !bdNodeHasUpwardFace(b)) continue;
         const double d = distance2(w, x, y);
         // A later node replaces the pick only when it is about as near and
         // in front of it: a node hidden behind the pick is never taken.
