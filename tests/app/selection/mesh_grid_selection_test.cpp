@@ -181,6 +181,7 @@ TEST_F(MeshGridSelecting, FindNodeThroughItsDialog) {
     int tool = -1;
     std::vector<void*> picked;
     MeshNode* wanted = nullptr;
+    std::string dialogPng;
     Steps steps = Steps{step([&] {
                       for (int i = 0; i < 6; ++i) {
                           MeshNode* n = nullptr;
@@ -192,7 +193,8 @@ TEST_F(MeshGridSelecting, FindNodeThroughItsDialog) {
                       frame();
                   })} +
                   settle() + menu({"Build Mesh", "Find Node..."}) +
-                  Steps{zuvtest::whenShown(48, [] {
+                  Steps{zuvtest::whenShown(48, [&] {
+                      dialogPng = zuvtest::savePng(GetParent(zuvtest::dialogItem(48, 3)), "find-node-dialog");
                       zuvtest::typeInto(48, 3, "5");
                       zuvtest::clickItem(48, 1);
                   })} +
@@ -204,6 +206,7 @@ TEST_F(MeshGridSelecting, FindNodeThroughItsDialog) {
     EXPECT_EQ(tool, 16);
     ASSERT_NE(wanted, nullptr);
     EXPECT_EQ(picked, std::vector<void*>{wanted});
+    EXPECT_FALSE(dialogPng.empty());
 }
 
 // Select Cells takes the top cell under a click and the cells under a box;
@@ -272,4 +275,38 @@ TEST_F(MeshGridSelecting, APictureOfSelectedFacesAndCells) {
                         })};
     ASSERT_TRUE(run(steps));
     EXPECT_NE(path, "");
+}
+
+// Find Element with an id that does not exist says so and leaves nothing
+// selected.
+TEST_F(MeshGridSelecting, FindElementWithAMissingId) {
+    std::string dialogPng;
+    bool none = false;
+    Steps steps = Steps{step([] {
+                      MeshNode* n[3];
+                      for (int i = 0; i < 3; ++i) {
+                          noNewNode(&me2DMesh.nodes, &n[i]);
+                          n[i]->x = 100.0 * i, n[i]->y = 50.0 * (i == 2);
+                      }
+                      Element* e = nullptr;
+                      elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+                      for (int q = 0; q < 3; ++q) e->nodes[q] = n[q];
+                      noLinkElementToNodes(e);
+                      elComputeCentroid(e);
+                      e->selected = 1;
+                      gsSwitchModule(MODULE_2DMESH);
+                      frame();
+                  })} +
+                  settle() + menu({"Build Mesh", "Find Element..."}) +
+                  Steps{zuvtest::whenShown(48, [&] {
+                      dialogPng = zuvtest::savePng(GetParent(zuvtest::dialogItem(48, 3)), "find-element-dialog");
+                      zuvtest::typeInto(48, 3, "77");
+                      zuvtest::clickItem(48, 1);
+                  })} +
+                  Steps{zuvtest::answer("Information")} + settle() + Steps{step([&] {
+                      none = me2DMesh.elements.first && !me2DMesh.elements.first->selected;
+                  })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(none);
+    EXPECT_FALSE(dialogPng.empty());
 }
