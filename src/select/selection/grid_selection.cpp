@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "app/shell.h"
@@ -182,27 +183,52 @@ int getSelected(bool threeD, GridCell*** cells, GridNode*** nodes, const char* c
 
 // ---- 2D pick ----------------------------------------------------------------------------
 
-Pixel corner2D(int nodeId) {
-    const Mpoint3 p = gdGet2DGridNodeXYZ(nodeId);
-    return sesel::projectedPixel(p.x, p.y, p.z);
-}
+// The screen pixels of the 2D grid's nodes, each projected once however
+// many cell outlines share it.
+class NodePixels {
+public:
+    NodePixels() {
+        int cells = 0, nodes = 0;
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+        try {
+            pixels_.resize(static_cast<std::size_t>(nodes));
+            known_.assign(static_cast<std::size_t>(nodes), 0);
+        } catch (const std::bad_alloc&) {
+            pixels_.clear();
+            known_.clear();
+        }
+    }
+    POINT at(int nodeId) {
+        const std::size_t i = static_cast<std::size_t>(nodeId - 1);
+        if (i < known_.size() && known_[i]) return pixels_[i];
+        const Mpoint3 p = gdGet2DGridNodeXYZ(nodeId);
+        const Pixel q = sesel::projectedPixel(p.x, p.y, p.z);
+        const POINT pixel{q.x, q.y};
+        if (i < known_.size()) {
+            pixels_[i] = pixel;
+            known_[i] = 1;
+        }
+        return pixel;
+    }
+
+private:
+    std::vector<POINT> pixels_;
+    std::vector<std::uint8_t> known_;
+};
 
 // The cells first..last searched middle first, then the lower half, then
 // the upper; the first outline holding the pixel wins.
-GridCell* search2DCell(int px, int py, int first, int last) {
+GridCell* search2DCell(NodePixels& pixels, int px, int py, int first, int last) {
     if (last < first) return nullptr;
     const int mid = (first + last) / 2;
     int ids[4];
     gdGet2DGridCellNodeIds(mid, ids);
     POINT quad[4];
-    for (int k = 0; k < 4; ++k) {
-        const Pixel p = corner2D(ids[k]);
-        quad[k] = POINT{p.x, p.y};
-    }
+    for (int k = 0; k < 4; ++k) quad[k] = pixels.at(ids[k]);
     if (gmPointInScreenPolygon(quad, 4, px, py) >= 0) return gd2DGrid.cells[mid - 1];
     if (first == last) return nullptr;
-    if (GridCell* c = search2DCell(px, py, first, mid - 1)) return c;
-    return search2DCell(px, py, mid + 1, last);
+    if (GridCell* c = search2DCell(pixels, px, py, first, mid - 1)) return c;
+    return search2DCell(pixels, px, py, mid + 1, last);
 }
 
 // ---- 3D pick ----------------------------------------------------------------------------
@@ -343,14 +369,16 @@ bool seFind2DGridCellAtPoint(int px, int py, GridCell** cell) {
         // Front and side views look at the grid plane edge on or face on;
         // every cell outline is searched with the click itself.
         if (!vwView.frontView && !vwView.sideView) return false;
-        found = search2DCell(px, py, 1, cells);
+        NodePixels pixels;
+        found = search2DCell(pixels, px, py, 1, cells);
     } else if (std::abs(g.codeI) + std::abs(g.codeJ) == 3) {
         double corner[3];
         gdGet2DGridNodeXYZFromIJ(&corner[0], &corner[1], &corner[2], 1, 1);
         double p[3];
         if (vwPickPointOnPlane(px, py, 0.0, 0.0, 1.0, -corner[2], p)) found = gdFind2DGridCellContaining(p[0], p[1], p[2]);
     } else {
-        found = search2DCell(px, py, 1, cells);
+        NodePixels pixels;
+        found = search2DCell(pixels, px, py, 1, cells);
     }
     if (!found || !seIs2DGridRecordSelectable(found->shown, found->active)) return false;
     *cell = found;
