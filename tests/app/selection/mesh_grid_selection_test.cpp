@@ -15,6 +15,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "render/scene/scene_extents.h"
+#include "datasets/material.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
@@ -309,4 +310,39 @@ TEST_F(MeshGridSelecting, FindElementWithAMissingId) {
     ASSERT_TRUE(run(steps));
     EXPECT_TRUE(none);
     EXPECT_FALSE(dialogPng.empty());
+}
+
+// Select Material: zones whose labels share a pixel are offered one by one,
+// the last of the list first; Yes takes it.
+TEST_F(MeshGridSelecting, MaterialThroughTheCoincidentChooser) {
+    static Material sand{}, clay{};
+    static MaterialZone lower{}, upper{};
+    std::snprintf(sand.name, sizeof sand.name, "sand");
+    std::snprintf(clay.name, sizeof clay.name, "clay");
+    lower = MaterialZone{};
+    upper = MaterialZone{};
+    lower.material = &sand;
+    upper.material = &clay;
+    lower.labelX = upper.labelX = 150, lower.labelY = upper.labelY = 150, lower.labelZ = 50, upper.labelZ = 50;
+    lower.next = &upper;
+    bool upperTaken = false, lowerLeft = false;
+    Steps steps = Steps{step([] {
+                      hexSlab(3, 3);
+                      me3DMesh.materialZones = &lower;
+                      me3DMesh.zoneCount = 2;
+                      gsSwitchModule(MODULE_3DMESH);
+                      frame();
+                      zuvtest::clickItem(1, 22);
+                  })} +
+                  settle() + clickAt([] { return screenOf(150, 150, 50); }) + Steps{zuvtest::answer("Inquiry")} +
+                  settle() + Steps{step([&] {
+                      upperTaken = upper.selected;
+                      lowerLeft = !lower.selected;
+                      seClearAllSelections(1);
+                      me3DMesh.materialZones = nullptr;
+                      me3DMesh.zoneCount = 0;
+                  })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(upperTaken);
+    EXPECT_TRUE(lowerLeft);
 }
