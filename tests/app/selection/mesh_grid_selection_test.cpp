@@ -346,3 +346,42 @@ TEST_F(MeshGridSelecting, MaterialThroughTheCoincidentChooser) {
     EXPECT_TRUE(upperTaken);
     EXPECT_TRUE(lowerLeft);
 }
+
+// A box of Select Elements in the 2D mesh toggles: the same box again with
+// Shift held leaves the elements unselected.
+TEST_F(MeshGridSelecting, A2DElementBoxTwiceUnselects) {
+    std::vector<int> counts;
+    auto note = [&] {
+        return Steps{step([&] {
+            int n = 0;
+            for (const Element* e = me2DMesh.elements.first; e; e = e->next) n += e->selected;
+            counts.push_back(n);
+        })};
+    };
+    auto from = [] { return screenOf(-1, -1); };
+    auto to = [] { return screenOf(201, 101); };
+    Steps steps = Steps{step([] {
+                      MeshNode* at[4][4];
+                      for (int j = 0; j <= 3; ++j)
+                          for (int i = 0; i <= 3; ++i) {
+                              noNewNode(&me2DMesh.nodes, &at[i][j]);
+                              at[i][j]->x = 100.0 * i, at[i][j]->y = 100.0 * j;
+                          }
+                      for (int j = 0; j < 3; ++j)
+                          for (int i = 0; i < 3; ++i) {
+                              Element* e = nullptr;
+                              elNewElement(&me2DMesh.elements, &e, nullptr, 4);
+                              MeshNode* c[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
+                              for (int q = 0; q < 4; ++q) e->nodes[q] = c[q];
+                              noLinkElementToNodes(e);
+                              elComputeCentroid(e);
+                          }
+                      gsSwitchModule(MODULE_2DMESH);
+                      frame();
+                      zuvtest::clickItem(1, 21);
+                  })} +
+                  settle() + dragFrom(from, to) + settle() + note() + keyHeld(VK_SHIFT, true) + dragFrom(from, to) +
+                  keyHeld(VK_SHIFT, false) + settle() + note();
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(counts, (std::vector<int>{2, 0}));
+}
