@@ -57,6 +57,25 @@ void hexSlab(int nx, int ny, double size = 100.0, double x0 = 0.0) {
     bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
 }
 
+// 3 x 3 quadrilaterals of 100 units in the 2D mesh.
+void quadMesh() {
+    MeshNode* at[4][4];
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) {
+            noNewNode(&me2DMesh.nodes, &at[i][j]);
+            at[i][j]->x = 100.0 * i, at[i][j]->y = 100.0 * j;
+        }
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            Element* e = nullptr;
+            elNewElement(&me2DMesh.elements, &e, nullptr, 4);
+            MeshNode* c[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
+            for (int q = 0; q < 4; ++q) e->nodes[q] = c[q];
+            noLinkElementToNodes(e);
+            elComputeCentroid(e);
+        }
+}
+
 int selectedTopFaces() {
     int n = 0;
     for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) n += f->selected;
@@ -124,23 +143,7 @@ TEST_F(MeshGridSelecting, NodesByABoxAndNodeStringsByKeys) {
         })};
     };
     Steps steps = Steps{step([] {
-                      MeshNode* at[4][4];
-                      for (int j = 0; j <= 3; ++j)
-                          for (int i = 0; i <= 3; ++i) {
-                              MeshNode* n = nullptr;
-                              noNewNode(&me2DMesh.nodes, &n);
-                              n->x = 100.0 * i, n->y = 100.0 * j;
-                              at[i][j] = n;
-                          }
-                      for (int j = 0; j < 3; ++j)
-                          for (int i = 0; i < 3; ++i) {
-                              Element* e = nullptr;
-                              elNewElement(&me2DMesh.elements, &e, nullptr, 4);
-                              MeshNode* c[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
-                              for (int q = 0; q < 4; ++q) e->nodes[q] = c[q];
-                              noLinkElementToNodes(e);
-                              elComputeCentroid(e);
-                          }
+                      quadMesh();
                       gsSwitchModule(MODULE_2DMESH);
                       frame();
                       zuvtest::clickItem(1, 20);
@@ -361,21 +364,7 @@ TEST_F(MeshGridSelecting, A2DElementBoxTwiceUnselects) {
     auto from = [] { return screenOf(-1, -1); };
     auto to = [] { return screenOf(201, 101); };
     Steps steps = Steps{step([] {
-                      MeshNode* at[4][4];
-                      for (int j = 0; j <= 3; ++j)
-                          for (int i = 0; i <= 3; ++i) {
-                              noNewNode(&me2DMesh.nodes, &at[i][j]);
-                              at[i][j]->x = 100.0 * i, at[i][j]->y = 100.0 * j;
-                          }
-                      for (int j = 0; j < 3; ++j)
-                          for (int i = 0; i < 3; ++i) {
-                              Element* e = nullptr;
-                              elNewElement(&me2DMesh.elements, &e, nullptr, 4);
-                              MeshNode* c[4] = {at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]};
-                              for (int q = 0; q < 4; ++q) e->nodes[q] = c[q];
-                              noLinkElementToNodes(e);
-                              elComputeCentroid(e);
-                          }
+                      quadMesh();
                       gsSwitchModule(MODULE_2DMESH);
                       frame();
                       zuvtest::clickItem(1, 21);
