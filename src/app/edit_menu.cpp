@@ -9,6 +9,11 @@
 #include "app/shell_options.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "select/selection/boundary_selection.h"
+#include "select/selection/canal_selection.h"
+#include "select/selection/element_selection.h"
+#include "select/selection/grid_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "select/selection/region_select.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -81,6 +86,23 @@ bool selectAllDirect(int tool) {
             else
                 tkBeep();
             return true;
+        case 16:
+        case 39: seSelectAllMeshNodes(); return true;
+        case 17:
+        case 38: seSelectAllMeshElements(); return true;
+        case 26:
+        case 27:
+        case 28: seSelectAll2DGridCells(); return true;
+        case 42:
+        case 44:
+        case 45:
+        case 46: seSelectAll3DGridCells(); return true;
+        case 35: seSelectAllBoundaryNodes(); return true;
+        case 36: seSelectAllBoundaryFaces(); return true;
+        case 37:
+        case 51: seSelectAllMaterialZones(); return true;
+        case 40: seSelectAllWells(); return true;
+        case 60: seSelectAllCanalReaches(); return true;
         default: return false;
     }
 }
@@ -112,6 +134,22 @@ bool polySelectDirect(int tool, InputPoint* points, int count) {
         case 32: sePolySelectScatterSets(scCurrentList(), points, count); return true;
         case 33:
         case 34: sePolySelectVertices(activeScatterPoints(tool), points, count); return true;
+        case 16:
+        case 39: sePolySelectMeshNodes(points, count); return true;
+        case 17: sePolySelect2DMeshElements(points, count); return true;
+        case 38: sePolySelect3DMeshElements(points, count); return true;
+        case 26: sePolySelect2DGridCells(points, count); return true;
+        case 27: sePolySelect2DGridSameI(points, count); return true;
+        case 28: sePolySelect2DGridSameJ(points, count); return true;
+        case 42: sePolySelect3DGridCells(points, count); return true;
+        case 44:
+        case 45:
+        case 46: sePolySelect3DGridSameComponent(points, count, tool - 44); return true;
+        case 35: sePolySelectBoundaryNodes(points, count); return true;
+        case 36: sePolySelectBoundaryFaces(points, count); return true;
+        case 37:
+        case 51: sePolySelectMaterialZones(points, count); return true;
+        case 40: sePolySelectWells(points, count); return true;
         default: return false;
     }
 }

@@ -29,6 +29,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
+#include "select/selection/mesh_node_selection.h"
 #include "select/selection/vertex_strings.h"
 #include "select/tools/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
@@ -218,6 +219,9 @@ void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int
         tkRequestRedraw(gsGraphicsWindow);
     } else if (code == EV_CLOSE) {
         gsDoMenu(&s.quit, 0, 17);
+    } else if (currentTool == 18 && gsiIsStringKey(code)) {
+        seUpdateNodeStringSelection(&seSelectedNodeStrings, 2, code, modifiers[0], modifiers[1], modifiers[2],
+                                    modifiers[3], modifiers[4], modifiers[5], x, y);
     } else if (currentTool == 3 && gsiIsStringKey(code)) {
         seUpdateVertexStringSelection(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
                                       modifiers[5], x, y);

@@ -36,6 +36,8 @@
 #include "tin/tin_edit.h"
 #include "tin/tin_selection_commands.h"
 #include "tin/triangulate.h"
+#include "select/selection/element_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/print/print.h"
@@ -218,6 +220,8 @@ void gsiDoBuildMeshMenu(int item) {
     }
     if (item == 0) mdTriangulateNodes();
     if (item == 4) meFindDuplicateNodes();
+    if (item == 5) seFindElementDialog();
+    if (item == 6) seFindNodeDialog();
     if (item == 8) gsiMeshToScatter(6);
 }
 
@@ -316,6 +320,11 @@ void gsiDoModifyMeshMenu(int item) {
             });
             break;
         case 3: gsiToggleNodeLock(&mesh2DOptions.lockNodes, 6, 3); break;
+        case 5: seAspectRatioDialog(); break;
+        case 6:
+            if (currentTool != 17) gsSelectTool(17);
+            seSelectThinTriangles();
+            break;
         case 8:
             gsiMeshResetSequence(nodes, 6, "Adding breaklines will delete all data sets.", [] {
                 if (!meProcessBreaklines(1, 0, 1, 1)) return false;
@@ -358,6 +367,8 @@ void gsiDo3DMeshMeshesMenu(int item) {
     }
     if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
+    if (item == 4) seFindElementDialog();
+    if (item == 5) seFindNodeDialog();
     if (item == 11) gsiMeshToScatter(9);
     if (item == 8)
         gsiMeshResetSequence(&me3DMesh.nodes, MODULE_3DMESH, "Renumbering mesh will delete all data sets.", [] {
@@ -618,8 +629,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // the scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6)) ||
-                   (menuIndex == 3 && (item == 0 || item == 4 || item == 8)) ||
-                   (menuIndex == 6 && (item == 1 || item == 3 || item == 8 || item == 11)) ||
+                   (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||
+                   (menuIndex == 6 && (item == 1 || item == 3 || item == 4 || item == 5 || item == 8 || item == 11)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
@@ -629,8 +640,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // Breaklines, Merge Triangles, Split Quadrilaterals, Convert
         // Elements, Renumber and the two node option dialogs.
         case 6:
-            return (menuIndex == 3 &&
-                    (item <= 3 || item == 8 || item == 9 || item == 10 || item == 11 || item == 15)) ||
+            return (menuIndex == 3 && (item <= 3 || item == 5 || item == 6 || item == 8 || item == 9 || item == 10 ||
+                                       item == 11 || item == 15)) ||
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));

@@ -24,6 +24,7 @@
 #include "map/coverage/coverage.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "select/selection/grid_selection.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/particles/particle_set.h"
 #include "render/axes/plot_axes.h"
@@ -116,7 +117,7 @@ void daDelete3DMesh() {
 
 void daDelete2DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 1);
-    daiCall(daDeleteHooks.seClearGridSelections, 7);
+    seClearGridSelections(7);
     int cells = 0, nodes = 0;
     gdGet2DGridCellAndNodeCounts(&cells, &nodes);
     gdiFreeGridCells(false);
@@ -136,7 +137,7 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.mpDeleteModel);
     daiCall(daDeleteHooks.mtDeleteModel);
     fnClearInactiveValues();
-    daiCall(daDeleteHooks.seClearGridSelections, 10);
+    seClearGridSelections(10);
     daiCall(daDeleteHooks.ewResetEditWindow);
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);

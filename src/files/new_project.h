@@ -13,7 +13,6 @@
 struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Grids
-    void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     // Models

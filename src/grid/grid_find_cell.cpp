@@ -6,6 +6,7 @@
 
 #include "datasets/dataset.h"
 #include "grid/grid.h"
+#include "select/selection/grid_selection.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
@@ -24,25 +25,6 @@ int toolkitWidth(const char* text) {
     int width = 0, ascent = 0, descent = 0;
     tkMeasureText(text, reinterpret_cast<const void*>(2), &width, &ascent, &descent);
     return width;
-}
-
-// Selectable: shown and active (inactive records are not offered).
-template <typename Record>
-void selectRecord(Record* r, int toggle) {
-    if (!r || !r->shown || !r->active) return;
-    if (!r->selected)
-        r->selected = 1;
-    else if (toggle)
-        r->selected = 0;
-}
-
-void selectById(GridHeader& grid, int id, int count, int toggle) {
-    if (id < 1 || id > count) return;
-    if (grid.type == 1) {
-        if (grid.cells) selectRecord(grid.cells[id - 1], toggle);
-    } else if (grid.nodes) {
-        selectRecord(grid.nodes[id - 1], toggle);
-    }
 }
 
 struct Counts {
@@ -133,16 +115,6 @@ std::string seiFormatIdRanges(std::vector<int> ids, int width, int (*measure)(co
     }
     if (cut) text += "...";
     return text;
-}
-
-void seSelect2DGridCellById(int id, int toggle) {
-    Counts c;
-    if (recordCounts(true, &c)) selectById(gd2DGrid, id, c.total(), toggle);
-}
-
-void seSelect3DGridCellByIndex(int id, int toggle) {
-    Counts c;
-    if (recordCounts(false, &c)) selectById(gd3DGrid, id, c.total(), toggle);
 }
 
 void seFindCellDialog(int is2DArgument) {

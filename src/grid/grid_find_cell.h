@@ -15,6 +15,3 @@ std::vector<int> seiListGridIds(bool is2D, int ni, int nj, int nk, int i, int j,
 // The ids sorted, runs of four or more as first-last, cut to fit the pixel
 // width (measure: the width of a text; null for the toolkit's font 2).
 std::string seiFormatIdRanges(std::vector<int> ids, int width, int (*measure)(const char* text) = nullptr);
-// Selects a cell or node by id when it is shown and active.
-void seSelect2DGridCellById(int id, int toggle);
-void seSelect3DGridCellByIndex(int id, int toggle);

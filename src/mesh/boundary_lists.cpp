@@ -195,7 +195,7 @@ bool elFaceFacesViewer(const Element* element, int face) { return bdiViewNormal(
 
 bool bdFaceIsUpward(const BoundaryFace* face) { return bdElementFaceIsUpward(face->element, face->face); }
 
-bool bdBoundaryNodeIsUpward(const BoundaryNode* node) {
+bool bdNodeHasUpwardFace(const BoundaryNode* node) {
     for (const BoundaryFaceLink* l = node->faces; l; l = l->next)
         if (bdFaceIsUpward(l->face)) return true;
     return false;

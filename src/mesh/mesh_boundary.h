@@ -74,5 +74,5 @@ bool bdElementFaceIsUpward(const Element* element, int face);
 // True when the face's view-space normal has z at least -1e-6: the face is
 // turned toward the viewer or seen edge-on.
 bool elFaceFacesViewer(const Element* element, int face);
-bool bdBoundaryNodeIsUpward(const BoundaryNode* node);
+bool bdNodeHasUpwardFace(const BoundaryNode* node);
 bool bdNodeIsOnUpwardFace(const MeshNode* node);

@@ -455,7 +455,7 @@ TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
             EXPECT_FALSE(bdElementFaceIsUpward(m.elements.first, 2));
             EXPECT_TRUE(bdNodeIsOnUpwardFace(m.elements.first->nodes[6]));
             EXPECT_FALSE(bdNodeIsOnUpwardFace(m.elements.first->nodes[0]));
-            EXPECT_TRUE(bdBoundaryNodeIsUpward(m.elements.first->nodes[5]->boundaryNode));
+            EXPECT_TRUE(bdNodeHasUpwardFace(m.elements.first->nodes[5]->boundaryNode));
             EXPECT_NEAR(bdGetFaceAngle(me3DMesh.boundaryFaces, me3DMesh.boundaryFaces), 0.0, 1e-2);
             // Top against bottom: opposite normals.
             BoundaryFace *top = nullptr, *bottom = nullptr;

@@ -63,15 +63,6 @@ void meiAfterNodeDeletion(Mesh& mesh) {
 
 }  // namespace
 
-namespace {
-
-void meiSelectAllElements(ElementList* elements) {
-    for (Element* e = elements->first; e; e = e->next)
-        if (e->visible) e->selected = 1;
-}
-
-}  // namespace
-
 void meEditConnect() {
     // Delete All of the 2D mesh (menu index 3) and the 3D mesh (6).
     gsSharedMenuHooks.deleteAll[3] = daDelete2DMesh;
@@ -79,12 +70,6 @@ void meEditConnect() {
         daDelete3DMesh();
         if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
     };
-    // Select All of the mesh selection tools: 2D nodes (16) and elements
-    // (17), 3D elements (38) and nodes (39).
-    gsSharedMenuHooks.selectAll[16] = [] { seSelectAllNodesOf(&seSelected2DNodes, &me2DMesh.nodes); };
-    gsSharedMenuHooks.selectAll[17] = [] { meiSelectAllElements(&me2DMesh.elements); };
-    gsSharedMenuHooks.selectAll[38] = [] { meiSelectAllElements(&me3DMesh.elements); };
-    gsSharedMenuHooks.selectAll[39] = [] { seSelectAllNodesOf(&seSelected3DNodes, &me3DMesh.nodes); };
 
     GsDeleteRow& nodes2D = gsDeleteHooks.rows[GS_DELETE_2DMESH_NODES];
     nodes2D.selected = [] { return seSelected2DNodes.first != nullptr; };
@@ -99,7 +84,7 @@ void meEditConnect() {
     GsDeleteRow& nodes3D = gsDeleteHooks.rows[GS_DELETE_3DMESH_NODES];
     nodes3D.selected = [] { return seSelected3DNodes.first != nullptr; };
     nodes3D.remove = [] {
-        if (seAllNodesSelected) {
+        if (allNodesSelected) {
             noFreeNodeList(&me3DMesh.nodes);
             elFreeElementList(&me3DMesh.elements);
         } else {

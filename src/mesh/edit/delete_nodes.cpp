@@ -259,7 +259,7 @@ void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementLis
 }
 
 void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements) {
-    if (seAllNodesSelected) {
+    if (allNodesSelected) {
         noFreeNodeList(nodes);
         elFreeElementList(elements);
         meLastHitSubTriangle = SubTriangle{nullptr, 0};

@@ -41,6 +41,8 @@ void ewBlankEditFields() {
 }
 
 void ewClearIndexFields() {
+    // Before the edit strip opens there are no fields to clear.
+    if (!tkFindWindow(kStrip, 1, 0)) return;
     tkDisableControl(kStrip, 29);
     blankAndGrey(31, "II");
     tkDisableControl(kStrip, 32);

@@ -29,6 +29,22 @@ std::uint8_t gniAnyCellAround(int index, const std::uint8_t* flags, int ni, int 
     return 0;
 }
 
+// With the grid's node records, the cells around the node come from the
+// grid itself, which knows how the axis codes number them.
+std::uint8_t gniAnyCellAroundNode(bool is3D, int index, const std::uint8_t* flags) {
+    int cells = 0, nodes = 0;
+    if (is3D)
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    else
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    if (index < 0 || index >= nodes || !(is3D ? gd3DGrid : gd2DGrid).nodes[index]) return 0;
+    int ids[8];
+    const int n = is3D ? gdGet3DGridNodeCells(index + 1, ids) : gdGet2DGridNodeCells(index + 1, ids);
+    for (int c = 0; c < n; ++c)
+        if (ids[c] >= 1 && ids[c] <= cells && flags[ids[c] - 1]) return 1;
+    return 0;
+}
+
 }  // namespace
 
 std::uint8_t gnIsDatumActive(int index, const std::uint8_t* flags, int module) {
@@ -43,12 +59,14 @@ std::uint8_t gnIsDatumActive(int index, const std::uint8_t* flags, int module) {
             return 1;
         case 7: {
             if (gd2DGrid.type == 1) return flags[index] ? 1 : 0;
+            if (gd2DGrid.nodes) return gniAnyCellAroundNode(false, index, flags);
             int ni = 0, nj = 0;
             gdGet2DGridDimensions(&ni, &nj);
             return gniAnyCellAround(index, flags, ni, nj, 0);
         }
         case 10: {
             if (gd3DGrid.type == 1) return flags[index] ? 1 : 0;
+            if (gd3DGrid.nodes) return gniAnyCellAroundNode(true, index, flags);
             int ni = 0, nj = 0, nk = 0;
             gdGet3DGridDimensions(&ni, &nj, &nk);
             return gniAnyCellAround(index, flags, ni, nj, nk);

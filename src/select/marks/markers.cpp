@@ -16,8 +16,11 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/femwater_display_options.h"
+#include "models/femwater/femwater_records.h"
 #include "render/view/view.h"
 #include "select/marks/icons.h"
+#include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -430,11 +433,53 @@ void seDrawBoundaryFaceMarker(const Element* element, int face) { boundaryFaceFi
 void seToggleBoundaryFaceMarker(const Element* element, int face) { boundaryFaceFigure(element, face); }
 void seDrawMaterialZoneMarker(const MaterialZone* zone) { zoneFigure(zone); }
 void seToggleMaterialZoneMarker(const MaterialZone* zone) { zoneFigure(zone); }
+void seDrawWellMarker(const FemwaterWell* well) {
+    if (well) meshNodeFigure(well->node);
+}
+void seToggleWellMarker(const FemwaterWell* well) { seDrawWellMarker(well); }
+
+void seDrawCanalReachMarker(const CanalReach* reach) {
+    if (!reach || !reach->startNode || !reach->endNode) return;
+    std::vector<Mpoint2> line;
+    line.push_back(screenOf(reach->startNode));
+    for (const SelectionCell* c = reach->nodes; c; c = c->next)
+        if (c->item) line.push_back(screenOf(static_cast<const MeshNode*>(c->item)));
+    line.push_back(screenOf(reach->endNode));
+    XorScope xor_;
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        const Mpoint2 segment[2] = {line[k - 1], line[k]};
+        if (seMarkerRecorder) {
+            seMarkerRecorder(segment, 2);
+            continue;
+        }
+        drMoveTo(drPixel(segment[0].x), drPixel(segment[0].y));
+        drLineTo(drPixel(segment[1].x), drPixel(segment[1].y));
+    }
+}
+void seEraseCanalReachMarker(const CanalReach* reach) { seDrawCanalReachMarker(reach); }
 
 void seDraw2DGridCellMarker(int id, int erase) { gridSquare(false, id, erase); }
 void seErase2DGridCellMarker(int id) { gridSquare(false, id, 1); }
 void seDraw3DGridCellMarker(int id, int erase) { gridSquare(true, id, erase); }
 void seErase3DGridCellMarker(int id) { gridSquare(true, id, 1); }
+
+void seDraw2DGridNodeMarker(const GridNode* node) {
+    if (!node || !gd2DGrid.nodes) return;
+    const Mpoint3 p = gdGet2DGridNodeXYZ(node->id);
+    const Mpoint2 at = screenOf(p.x, p.y, p.z);
+    XorScope xor_;
+    markerSquares(at.x, at.y);
+}
+void seToggle2DGridNodeMarker(const GridNode* node) { seDraw2DGridNodeMarker(node); }
+void seDraw3DGridNodeMarker(const GridNode* node) {
+    if (!node || !gd3DGrid.nodes) return;
+    double p[3];
+    gdGet3DGridNodeXYZ(p, node->id);
+    const Mpoint2 at = screenOf(p[0], p[1], p[2]);
+    XorScope xor_;
+    markerSquares(at.x, at.y);
+}
+void seToggle3DGridNodeMarker(const GridNode* node) { seDraw3DGridNodeMarker(node); }
 
 // ---- Strings ----------------------------------------------------------------------------
 
@@ -491,36 +536,68 @@ void seEraseVertexStringMarker(const SelectionCell* first) {
     for (const SelectionCell* c = first; c; c = c->next) seiEraseStringVertex(vertexOf(c));
 }
 
+void seiDrawStringNode(const MeshNode* node) {
+    if (!node) return;
+    drSetColor(kRed);
+    stringCircle(screenOf(node), nodeCircleRadius());
+    backToBlack();
+}
+
+void seiEraseStringNode(const MeshNode* node) {
+    if (!node) return;
+    applyErasePen();
+    stringCircle(screenOf(node), nodeCircleRadius());
+    redrawNode(node);
+    backToBlack();
+}
+
+void seiDrawNodeStringSegment(const MeshNode* from, const MeshNode* to) {
+    if (!from || !to) return;
+    drSetColor(kRed);
+    stringLine(screenOf(from), screenOf(to), 2);
+    backToBlack();
+}
+
+void seiEraseNodeStringSegment(const MeshNode* from, const MeshNode* to) {
+    if (!from || !to) return;
+    drSetColor(backgroundColor);
+    stringLine(screenOf(from), screenOf(to), 2);
+    backToBlack();
+}
+
 void seDrawNodeStringMarker(const SelectionCell* first) {
     if (!first) return;
-    const int r = nodeCircleRadius();
-    drSetColor(kRed);
-    stringCircle(screenOf(nodeOf(first)), r);
+    seiDrawStringNode(nodeOf(first));
     for (const SelectionCell* c = first; c->next; c = c->next) {
-        drSetColor(kRed);
-        stringLine(screenOf(nodeOf(c)), screenOf(nodeOf(c->next)), 2);
-        drSetColor(kRed);
-        stringCircle(screenOf(nodeOf(c->next)), r);
+        seiDrawNodeStringSegment(nodeOf(c), nodeOf(c->next));
+        seiDrawStringNode(nodeOf(c->next));
     }
-    backToBlack();
 }
 
 void seEraseNodeStringMarker(const SelectionCell* first) {
     if (!first) return;
-    const int r = nodeCircleRadius();
-    auto eraseCircle = [r](const MeshNode* node) {
-        applyErasePen();
-        stringCircle(screenOf(node), r);
-        redrawNode(node);
-    };
-    eraseCircle(nodeOf(first));
-    for (const SelectionCell* c = first; c->next; c = c->next) {
-        drSetColor(backgroundColor);
-        stringLine(screenOf(nodeOf(c)), screenOf(nodeOf(c->next)), 2);
-    }
-    for (const SelectionCell* c = first; c; c = c->next) eraseCircle(nodeOf(c));
-    backToBlack();
+    for (const SelectionCell* c = first; c->next; c = c->next) seiEraseNodeStringSegment(nodeOf(c), nodeOf(c->next));
+    for (const SelectionCell* c = first; c; c = c->next) seiEraseStringNode(nodeOf(c));
 }
+
+namespace {
+
+void wellMarkers() {
+    for (const FemwaterWell* w = me3DMesh.wells; w; w = w->next)
+        if (w->selected) seDrawWellMarker(w);
+}
+
+void gridNodeListMarkers() {
+    if (se2DGridNodeSelection.first) seDraw2DGridNodeMarker(static_cast<const GridNode*>(se2DGridNodeSelection.first->item));
+    if (se3DGridNodeSelection.first) seDraw3DGridNodeMarker(static_cast<const GridNode*>(se3DGridNodeSelection.first->item));
+}
+
+void reachMarkers() {
+    for (const CanalReach* r = fwCanalReaches; r; r = r->next)
+        if (r->selected) seDrawCanalReachMarker(r);
+}
+
+}  // namespace
 
 // ---- Draw-all and erase-all -------------------------------------------------------------
 
@@ -568,11 +645,13 @@ void seDrawSelectionMarkers() {
     } else if (currentTool == 51) {
         seDrawMaterialZoneIcons(gd3DGrid.materialZones);
     }
-    // 6. 3D mesh elements, else its node selection.
+    // 6. 3D mesh elements, else its node selection, else the wells.
     if (anyElementSelected(me3DMesh.elements))
         element3DMarkers();
     else if (seSelected3DNodes.first)
         forEachItem(seSelected3DNodes, [](void* o) { meshNodeFigure(static_cast<const MeshNode*>(o)); });
+    else
+        wellMarkers();
     // 7. Grid cells or nodes, painted.
     if (currentModule == MODULE_2DGRID && gridHasSelection(false))
         gridSquares(false, 0);
@@ -592,9 +671,13 @@ void seDrawSelectionMarkers() {
     }
     // 10. Vertex strings.
     vertexStringMarkers(false);
+    // 11. The first node of each grid's Move Boundary list.
+    gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.
     element2DMarkers();
     nodeStringMarkers(false);
+    // 14. Canal reaches, while the canal network is displayed.
+    if (fwBcDisplay.displayCanalReaches) reachMarkers();
 }
 
 void seEraseSelectionMarkers() {
@@ -625,6 +708,8 @@ void seEraseSelectionMarkers() {
         seDrawMaterialZoneIcons(gd3DGrid.materialZones);
         zoneMarkers(gd3DGrid.materialZones);
     }
+    // 6. Wells.
+    wellMarkers();
     // 7. 3D mesh elements, else its node selection.
     if (anyElementSelected(me3DMesh.elements))
         element3DMarkers();
@@ -642,7 +727,11 @@ void seEraseSelectionMarkers() {
         unselectScatterSets(sc3DScatterSets);
     // 10. Vertex strings.
     vertexStringMarkers(true);
+    // 11. The first node of each grid's Move Boundary list.
+    gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.
     element2DMarkers();
     nodeStringMarkers(true);
+    // 14. Canal reaches, displayed or not.
+    reachMarkers();
 }

@@ -24,6 +24,9 @@ struct MeshNode;
 struct Element;
 struct MaterialZone;
 struct BoundaryFace;
+struct FemwaterWell;
+struct GridNode;
+struct CanalReach;
 
 // Line style, palette colour 0 (white: XOR inverts), solid, one pixel;
 // filled once at start-up by the settings and never changed. Rubber bands
@@ -68,6 +71,13 @@ void seDrawBoundaryFaceMarker(const Element* element, int face);
 void seToggleBoundaryFaceMarker(const Element* element, int face);
 void seDrawMaterialZoneMarker(const MaterialZone* zone);
 void seToggleMaterialZoneMarker(const MaterialZone* zone);
+// A well: the standard marker at its node.
+void seDrawWellMarker(const FemwaterWell* well);
+void seToggleWellMarker(const FemwaterWell* well);
+// A selected canal reach: its polyline, start to end, in XOR (drawing it
+// again restores the reach as the scene drew it).
+void seDrawCanalReachMarker(const CanalReach* reach);
+void seEraseCanalReachMarker(const CanalReach* reach);
 // Grid cells (cell-centred) or nodes (mesh-centred) by 1-based id: painted
 // 8-pixel squares, red (white on a red background), erased in the
 // background colour.
@@ -75,6 +85,11 @@ void seDraw2DGridCellMarker(int id, int erase);
 void seErase2DGridCellMarker(int id);
 void seDraw3DGridCellMarker(int id, int erase);
 void seErase3DGridCellMarker(int id);
+// A grid node of the Move Boundary tools: the standard marker in XOR.
+void seDraw2DGridNodeMarker(const GridNode* node);
+void seToggle2DGridNodeMarker(const GridNode* node);
+void seDraw3DGridNodeMarker(const GridNode* node);
+void seToggle3DGridNodeMarker(const GridNode* node);
 
 // Vertex strings: a red circle at each vertex and a red line between
 // neighbours; the erase redraws the TIN edge and the vertex symbol that the
@@ -88,6 +103,10 @@ void seiEraseStringSegment(const TinVertex* from, const TinVertex* to);
 // Node strings, the same on mesh nodes (2D mesh module: the 2D node style).
 void seDrawNodeStringMarker(const SelectionCell* first);
 void seEraseNodeStringMarker(const SelectionCell* first);
+void seiDrawStringNode(const MeshNode* node);
+void seiEraseStringNode(const MeshNode* node);
+void seiDrawNodeStringSegment(const MeshNode* from, const MeshNode* to);
+void seiEraseNodeStringSegment(const MeshNode* from, const MeshNode* to);
 
 // Draw-all, the last step of every scene drawing, and erase-all; erase-all
 // leaves every list and flag as it was except the scatter sets' selected

@@ -59,31 +59,23 @@ struct Nearest {
     }
 };
 
-// One object of a kind for the coincident chooser: its icon point and the
-// name the question gives.
-struct IconObject {
-    void* object;
-    double point[3];
-    std::string name;
-};
-
 // Of the objects (in list order) whose icons fall on the pick's pixel
 // (exactly on its screen point when `exact`), the user is asked about each,
 // the last in the list first; Yes takes it, No goes on. Null after No to
 // all, or when the list cannot be made.
-void* chooseCoincident(void* pick, const std::vector<IconObject>& objects, const char* question, bool exact,
+void* chooseCoincident(void* pick, const std::vector<SeIconObject>& objects, const char* question, bool exact,
                        const char* caller) {
     double px = 0.0, py = 0.0;
     bool found = false;
-    for (const IconObject& o : objects)
+    for (const SeIconObject& o : objects)
         if (o.object == pick) {
             vwWorldToScreen(o.point[0], o.point[1], o.point[2], &px, &py);
             found = true;
         }
     if (!found) return pick;
-    std::vector<const IconObject*> coincident;
+    std::vector<const SeIconObject*> coincident;
     try {
-        for (const IconObject& o : objects) {
+        for (const SeIconObject& o : objects) {
             double sx = 0.0, sy = 0.0;
             vwWorldToScreen(o.point[0], o.point[1], o.point[2], &sx, &sy);
             const bool same = exact ? (sx == px && sy == py) : (gnRound(sx) == gnRound(px) && gnRound(sy) == gnRound(py));
@@ -94,7 +86,7 @@ void* chooseCoincident(void* pick, const std::vector<IconObject>& objects, const
         return nullptr;
     }
     if (coincident.size() <= 1) return pick;
-    for (const IconObject* o : coincident) {
+    for (const SeIconObject* o : coincident) {
         const std::string text = std::string(question) + o->name + "?";
         unsigned char yes = 0;
         gnInquiryYesNo(mkInquiry, text.c_str(), &yes);
@@ -134,14 +126,13 @@ void gmPickNearestVertex(const VertexList* vertices, int px, int py, TinVertex**
 
 namespace {
 
-// The icon nearest to the click within 20 pixels among the candidates,
-// then, when the kind has two objects or more, the question about every
-// object of `all` on the same pixel.
-void* pickIcon(int px, int py, const std::vector<IconObject>& candidates, const std::vector<IconObject>& all, int count,
-               const char* question, bool exact, const char* caller) {
-    const PickWindow w = windowAt(px, py, kIconWindow);
+}  // namespace
+
+void* seiPickIcon(int px, int py, const std::vector<SeIconObject>& candidates, const std::vector<SeIconObject>& all,
+                  int count, const char* question, bool exact, const char* caller, double pixels) {
+    const PickWindow w = windowAt(px, py, pixels);
     Nearest n;
-    for (const IconObject& o : candidates) {
+    for (const SeIconObject& o : candidates) {
         double x = 0.0, y = 0.0;
         viewPlaneOf(o.point[0], o.point[1], o.point[2], &x, &y);
         n.offer(w, o.object, x, y);
@@ -150,11 +141,18 @@ void* pickIcon(int px, int py, const std::vector<IconObject>& candidates, const 
     return chooseCoincident(n.pick, all, question, exact, caller);
 }
 
+namespace {
+
+void* pickIcon(int px, int py, const std::vector<SeIconObject>& candidates, const std::vector<SeIconObject>& all, int count,
+               const char* question, bool exact, const char* caller) {
+    return seiPickIcon(px, py, candidates, all, count, question, exact, caller, kIconWindow);
+}
+
 // The objects of a kind for picking, or an empty list after the report
 // when memory runs out.
 template <class T, class Fill>
-std::vector<IconObject> iconObjects(T* first, Fill fill, const char* caller) {
-    std::vector<IconObject> out;
+std::vector<SeIconObject> iconObjects(T* first, Fill fill, const char* caller) {
+    std::vector<SeIconObject> out;
     try {
         for (T* o = first; o; o = o->next) out.push_back(fill(o));
     } catch (const std::bad_alloc&) {
@@ -168,7 +166,7 @@ std::vector<IconObject> iconObjects(T* first, Fill fill, const char* caller) {
 
 void seiFindClosestTin(int px, int py, Tin** tin, BYTE* found) {
     const auto objects = iconObjects(
-        tnFirstTin, [](Tin* t) { return IconObject{t, {t->iconPoint[0], t->iconPoint[1], t->iconPoint[2]}, t->name}; },
+        tnFirstTin, [](Tin* t) { return SeIconObject{t, {t->iconPoint[0], t->iconPoint[1], t->iconPoint[2]}, t->name}; },
         "seiFindClosestTin");
     finish(pickIcon(px, py, objects, objects, tnTinCount, "Coincident TINs picked, do you want ", false,
                     "seiFindClosestTin"),
@@ -178,7 +176,7 @@ void seiFindClosestTin(int px, int py, Tin** tin, BYTE* found) {
 void seiFindClosestSolid(int px, int py, Solid** solid, BYTE* found) {
     const auto objects = iconObjects(
         solidList,
-        [](Solid* s) { return IconObject{s, {s->centroid[0], s->centroid[1], s->centroid[2]}, s->name}; },
+        [](Solid* s) { return SeIconObject{s, {s->centroid[0], s->centroid[1], s->centroid[2]}, s->name}; },
         "seiFindClosestSolid");
     finish(pickIcon(px, py, objects, objects, solidCount, "Coincident solids picked, do you want ", false,
                     "seiFindClosestSolid"),
@@ -190,10 +188,10 @@ void seiFindClosestXSection(int px, int py, XSection** section, BYTE* found) {
     // same point are asked about: one of another module is offered too.
     const int kind = xsectionKindOfModule();
     const auto all = iconObjects(
-        xsectionList, [](XSection* s) { return IconObject{s, {s->centre[0], s->centre[1], s->centre[2]}, ""}; },
+        xsectionList, [](XSection* s) { return SeIconObject{s, {s->centre[0], s->centre[1], s->centre[2]}, ""}; },
         "seiFindClosestXSection");
-    std::vector<IconObject> candidates;
-    for (const IconObject& o : all)
+    std::vector<SeIconObject> candidates;
+    for (const SeIconObject& o : all)
         if (static_cast<const XSection*>(o.object)->kind == kind) candidates.push_back(o);
     finish(pickIcon(px, py, candidates, all, xsectionCount, "Coincident xsections picked, do you want ", true,
                     "seiFindClosestXSection"),
@@ -203,7 +201,7 @@ void seiFindClosestXSection(int px, int py, XSection** section, BYTE* found) {
 void seiFindClosestScatteredDataSet(int px, int py, const ScatterSetList* list, ScatterSet** set, BYTE* found) {
     const auto objects = iconObjects(
         list ? list->first : nullptr,
-        [](ScatterSet* s) { return IconObject{s, {s->center[0], s->center[1], s->center[2]}, s->name}; },
+        [](ScatterSet* s) { return SeIconObject{s, {s->center[0], s->center[1], s->center[2]}, s->name}; },
         "seiFindClosestScatteredDataSet");
     finish(pickIcon(px, py, objects, objects, list ? list->count : 0,
                     "Coincident scattered data sets picked, do you want ", false, "seiFindClosestScatteredDataSet"),

@@ -6,6 +6,9 @@
 // in the list first, on the inquiry dialog.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 struct Tin;
@@ -47,3 +50,17 @@ void seClickSelectSolid(int px, int py);
 void seClickSelectXSection(int px, int py);
 // A double click makes the set the active set of its module.
 void seClickSelectScatterSet(int px, int py, int doubleClick);
+
+// One object of a kind for the icon pickers: its icon point and the name
+// the coincident question gives.
+struct SeIconObject {
+    void* object;
+    double point[3];
+    std::string name;
+};
+// The candidate nearest to the click within `pixels` along each axis (the
+// first of equals); then, when the kind holds two objects or more, every
+// object of `all` on the pick's pixel is offered, the last in the list
+// first ("question" + name + "?"): Yes takes it, No to all picks nothing.
+void* seiPickIcon(int px, int py, const std::vector<SeIconObject>& candidates, const std::vector<SeIconObject>& all,
+                  int count, const char* question, bool exact, const char* caller, double pixels);

@@ -1,4 +1,5 @@
 #include "select/selection/region_select.h"
+#include "select/selection/screen_tests.h"
 
 #include <vector>
 
@@ -22,22 +23,11 @@
 
 namespace {
 
-struct Pixel {
-    int x, y;
-};
-
-// A world point on the screen as the box and polygon tests see it: taken
-// into the view plane (as it is in a plan view), mapped and truncated.
-Pixel screenPixel(double x, double y, double z) {
-    if (!vwView.planView) vwTransformXYZ(&x, &y, &z);
-    return Pixel{drPixel(vwWorldToScreenX(x)), drPixel(vwWorldToScreenY(y))};
-}
-
-Pixel screenPixel(const TinVertex* v) {
-    double x = v->x, y = v->y, z = v->z;
-    if (!vwView.planView) vwTransformVertex(v, &x, &y, &z);
-    return Pixel{drPixel(vwWorldToScreenX(x)), drPixel(vwWorldToScreenY(y))};
-}
+using sesel::Pixel;
+using sesel::screenPixel;
+using sesel::dragBox;
+using sesel::inBox;
+using sesel::SelectionPolygon;
 
 // The polygon form of vertices projects through the view matrix always.
 Pixel projectedPixel(const TinVertex* v) {
@@ -52,52 +42,6 @@ Pixel solidPixel(const Solid* s) {
     const Pixel p = screenPixel(s->centroid[0], s->centroid[1], s->centroid[2]);
     return Pixel{drPixel(p.x + 0.5), drPixel(p.y + 0.5)};
 }
-
-// The rubber band from the press point on the graphics window's canvas;
-// false (after the beep) when the box is really a click.
-bool dragBox(int px, int py, ScreenRect* r) {
-    drSelectCanvas(0, -1);
-    iaGetRectangle(px, py, r);
-    if (iaPointsAreNear(r->top, r->left, r->bottom, r->right)) {
-        tkBeep();
-        return false;
-    }
-    return true;
-}
-
-bool inBox(const ScreenRect& r, Pixel p) { return gmPointInScreenRect(p.x, p.y, r.top, r.left, r.bottom, r.right); }
-
-// The selection polygon as the geometry tests take it, and its erasing and
-// freeing on every way out.
-class SelectionPolygon {
-public:
-    SelectionPolygon(InputPoint* points, int count) : points_(points), count_(count) {
-        gnBusyCursor(1);
-        if (!points || count <= 0) return;
-        try {
-            for (int i = 1; i <= count; ++i) corners_.push_back(POINT{points[i].x, points[i].y});
-        } catch (const std::bad_alloc&) {
-            corners_.clear();
-        }
-    }
-    ~SelectionPolygon() {
-        if (points_) iaDrawXorPolyline(points_, count_);
-        iaFreePoints(&points_);
-        gnBusyCursor(0);
-    }
-    SelectionPolygon(const SelectionPolygon&) = delete;
-    SelectionPolygon& operator=(const SelectionPolygon&) = delete;
-    bool empty() const { return corners_.empty(); }
-    int where(Pixel p) const {
-        return gmPointInScreenPolygon(corners_.data(), static_cast<int>(corners_.size()), p.x, p.y);
-    }
-    bool inside(Pixel p) const { return where(p) == 1; }
-
-private:
-    InputPoint* points_;
-    int count_;
-    std::vector<POINT> corners_;
-};
 
 bool triangleInBox(const ScreenRect& r, const TinTriangle* t) {
     for (const TinVertex* v : t->corners)
@@ -269,14 +213,6 @@ TinVertex lineEnd(const TinVertex* v) {
     return e;
 }
 
-// The rubber line from the cursor to the press point; while they meet
-// there is none (a line of no length would leave its pixel).
-void rubberLine(int x, int y, int px, int py) {
-    if (x == px && y == py) return;
-    drMoveTo(x, y);
-    drLineTo(px, py);
-}
-
 }  // namespace
 
 void seLineSelectTriangles(int px, int py) {
@@ -284,26 +220,8 @@ void seLineSelectTriangles(int px, int py) {
         tkBeep();
         return;
     }
-    drSelectCanvas(0, -1);
-    drSetLineStyle(0, 1);
-    dpApplyDisplayStyle(&seMarkerStyle);
-    drSetDrawMode(1);
-    const int window = 0, control = -1;
-    int ex = px, ey = py;
-    do {
-        int fx = 0, fy = 0, x = ex, y = ey;
-        if (tkGetCursorPosition(window, control, &fx, &fy, &x, &y) != 0) break;
-        if (x != ex || y != ey) {
-            rubberLine(ex, ey, px, py);
-            rubberLine(x, y, px, py);
-            drFlush();
-            ex = x;
-            ey = y;
-        }
-    } while (tkIsLeftButtonDown());
-    rubberLine(ex, ey, px, py);
-    drFlush();
-    drSetDrawMode(0);
+    const InputPoint end = sesel::dragRubberLine(px, py);
+    const int ex = end.x, ey = end.y;
 
     TinVertex a{}, b{};
     a.x = vwPixelToWorldX(px);

@@ -14,6 +14,9 @@
 #include "select/editwin/edit_fields.h"
 #include "select/marks/icons.h"
 #include "select/marks/markers.h"
+#include "select/selection/boundary_selection.h"
+#include "select/selection/element_selection.h"
+#include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/tin_selection.h"
 #include "select/selection/vertex_strings.h"
@@ -456,12 +459,22 @@ void seClearAllSelections(int keepMarkers) {
     allTrianglesSelected = 0;
     allVerticesSelected = 0;
     // The mesh node lists, the elements' flags and the node strings.
-    seClearNodeSelectionList(&seSelected2DNodes);
-    seClearNodeSelectionList(&seSelected3DNodes);
-    for (Mesh* mesh : {&me2DMesh, &me3DMesh})
-        for (Element* e = mesh->elements.first; e; e = e->next) e->selected = 0;
+    if (keepMarkers) {
+        seFreeSelectionCells(&seSelected2DNodes);
+        seFreeSelectionCells(&seSelected3DNodes);
+        seUnmark2DMeshElements();
+        seUnmark3DMeshElements();
+    } else {
+        seClearNodeSelectionList(&seSelected2DNodes);
+        seClearNodeSelectionList(&seSelected3DNodes);
+        seClearSelected2DMeshElements();
+        seClearSelected3DMeshElements();
+    }
     seClearSelectedNodeStrings(keepMarkers);
-    seAllNodesSelected = 0;
+    allNodesSelected = 0;
+    // The records of the 3D mesh and grid, the canal network and the grids.
+    seClearMeshModelSelections(keepMarkers);
+    seClearAllGridSelections(keepMarkers);
     ewBlankEditFields();
 }
 
@@ -506,12 +519,13 @@ void seClearTinSelections() {
 
 void seClearMeshSelections(int module) {
     if (module == MODULE_2DMESH) {
-        seClearNodeSelectionList(&seSelected2DNodes);
+        seFreeSelectionCells(&seSelected2DNodes);
         seClearSelectedNodeStrings(1);
     } else {
-        seClearNodeSelectionList(&seSelected3DNodes);
+        seFreeSelectionCells(&seSelected3DNodes);
+        seClearMeshModelSelections(1);
     }
     Mesh& mesh = module == MODULE_2DMESH ? me2DMesh : me3DMesh;
     for (Element* e = mesh.elements.first; e; e = e->next) e->selected = 0;
-    seAllNodesSelected = 0;
+    allNodesSelected = 0;
 }

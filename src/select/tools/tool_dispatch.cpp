@@ -5,6 +5,10 @@
 #include "display/contour/contour.h"
 #include "grid/edit/grid_interfaces.h"
 #include "grid/grid.h"
+#include "mesh/mesh_locate.h"
+#include "mesh/mesh_options.h"
+#include "models/femwater/femwater_records.h"
+#include "datasets/dataset.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
@@ -12,6 +16,11 @@
 #include "render/view/view_tools.h"
 #include "geology/solids/solid.h"
 #include "interp/scatter/scatter.h"
+#include "select/selection/boundary_selection.h"
+#include "select/selection/canal_selection.h"
+#include "select/selection/element_selection.h"
+#include "select/selection/grid_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "select/selection/pick.h"
 #include "select/selection/region_select.h"
 #include "select/selection/selection_lists.h"
@@ -204,6 +213,199 @@ void ewiSelectScatterSetTool(int shift, int doubleClick, int x, int y) {
         seClickSelectScatterSet(x, y, doubleClick);
 }
 
+
+// ---- Mesh and grid selection tools ------------------------------------------------------
+
+// The Select Nodes tools: a drag from a node would move it (not part of
+// this build), a drag elsewhere boxes.
+void ewiSelectMeshNodeTool(bool twoD, int shift, int x, int y) {
+    NodeList* nodes = twoD ? &me2DMesh.nodes : &me3DMesh.nodes;
+    SelectionList* list = twoD ? &seSelected2DNodes : &seSelected3DNodes;
+    if (!nodes->first) {
+        tkBeep();
+        return;
+    }
+    if (twoD && nodes->elevationStale) {
+        noBuildNodeElevationFunction(nodes, MODULE_2DMESH);
+        nodes->elevationStale = 0;
+    }
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) seClearNodeSelectionList(list);
+        seClickSelectMeshNode(x, y);
+        return;
+    }
+    MeshNode* under = nullptr;
+    int found = 0;
+    meFindNodeNearScreenPoint(x, y, &under, nodes, &found);
+    if (found && under && !under->midside) {
+        if (!twoD && mesh3DOptions.lockNodes) {
+            gnMessage(mkWarning, "Nodes must be unlocked before adjusting their location.");
+            return;
+        }
+        if (!(twoD && mesh2DOptions.lockNodes)) {
+            // Moving nodes by dragging is not part of this build.
+            gsCommandNotBuilt();
+            return;
+        }
+    }
+    if (!shift) seClearNodeSelectionList(list);
+    seBoxSelectMeshNodes(x, y);
+}
+
+void ewiSelectElementTool(bool twoD, int shift, int control, int x, int y) {
+    if (!(twoD ? me2DMesh : me3DMesh).elements.first) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) twoD ? seClearSelected2DMeshElements() : seClearSelected3DMeshElements();
+    if (!drag)
+        seClickSelectMeshElement(x, y);
+    else if (control)
+        seLineSelectMeshElements(x, y);
+    else
+        twoD ? seBoxSelect2DMeshElements(x, y) : seBoxSelect3DMeshElements(x, y);
+}
+
+void ewiBoundaryNodeTool(int shift, int control, int doubleClick, int x, int y) {
+    if (!me3DMesh.boundaryNodes) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) {
+        seClearSelectedBoundaryNodes();
+        seClearSelectedCanalReachNodes();
+    }
+    if (drag)
+        seBoxSelectBoundaryNodes(x, y);
+    else if (control)
+        seSelectContiguousBoundaryNodes(x, y);
+    else {
+        seClickSelectBoundaryNode(x, y);
+        // Assigning FEMWATER conditions is not part of this build.
+        if (doubleClick && seGetFirstSelected3DMeshNode()) gsCommandNotBuilt();
+    }
+}
+
+void ewiBoundaryFaceTool(int shift, int control, int doubleClick, int x, int y) {
+    if (!me3DMesh.boundaryFaces || !mesh3DDisplay.displayElements) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedBoundaryFaces();
+    if (drag) {
+        control ? seLineSelectBoundaryFaces(x, y) : seBoxSelectBoundaryFaces(x, y);
+    } else if (control) {
+        seSelectContiguousBoundaryFaces(x, y);
+    } else {
+        seClickSelectBoundaryFace(x, y);
+        if (doubleClick && seGetFirstSelected3DMeshFace()) gsCommandNotBuilt();
+    }
+}
+
+void ewiMaterialTool(int shift, int doubleClick, int x, int y) {
+    MaterialZone* zones = currentModule == MODULE_3DMESH ? me3DMesh.materialZones : gd3DGrid.materialZones;
+    if (!zones) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedMaterialZones();
+    if (drag) {
+        seBoxSelectMaterialZones(x, y);
+        return;
+    }
+    seClickSelectMaterialZone(x, y);
+    // The attributes of a double-clicked zone are not part of this build.
+    if (doubleClick && seIsAnyMaterialZoneSelected()) gsCommandNotBuilt();
+}
+
+void ewiWellTool(int shift, int doubleClick, int x, int y) {
+    if (!me3DMesh.wells) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedWells();
+    if (drag) {
+        seBoxSelectWells(x, y);
+        return;
+    }
+    seClickSelectWell(x, y);
+    int count = 0;
+    if (doubleClick && seGetSelectedWell(&count)) gsCommandNotBuilt();
+}
+
+void ewiReachTool(int shift, int doubleClick, int x, int y) {
+    if (!fwCanalReaches) {
+        tkBeep();
+        return;
+    }
+    if (iaIsDrag(0, -1, x, y)) {
+        seBoxSelectCanalReaches(x, y, shift);
+        return;
+    }
+    seClickSelectCanalReach(x, y, shift);
+    if (doubleClick && seSelectedCanalReaches.first) gsCommandNotBuilt();
+}
+
+// The cell tools of the 2D grid: cells, and the I and J lines.
+void ewi2DGridTool(int tool, int shift, int control, int x, int y) {
+    if (!gd2DGrid.cells) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelected2DGridCells();
+    if (!drag) {
+        tool == 26 ? seClickSelect2DGridCell(x, y) : tool == 27 ? seClickSelect2DGridSameI(x, y)
+                                                                : seClickSelect2DGridSameJ(x, y);
+    } else if (control) {
+        tool == 26 ? seLineSelect2DGridCells(x, y) : tool == 27 ? seLineSelect2DGridSameI(x, y)
+                                                                : seLineSelect2DGridSameJ(x, y);
+    } else {
+        tool == 26 ? seBoxSelect2DGridCells(x, y) : tool == 27 ? seBoxSelect2DGridSameI(x, y)
+                                                               : seBoxSelect2DGridSameJ(x, y);
+    }
+}
+
+// The cell tools of the 3D grid: cells, and the I, J and K slabs.
+void ewi3DGridTool(int tool, int shift, int x, int y) {
+    if (!gd3DGrid.cells) {
+        tkBeep();
+        return;
+    }
+    if (tool == 42) noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelected3DGridCells(0);
+    if (tool == 42) {
+        drag ? seBoxSelect3DGridCells(x, y) : seClickSelect3DGridCell(x, y);
+        return;
+    }
+    const int component = tool - 44;
+    drag ? seBoxSelect3DGridSameComponent(x, y, component) : seClickSelect3DGridSameComponent(x, y, component);
+}
+
+// Move Boundary: a click selects a grid node; dragging one is not part of
+// this build.
+void ewiMoveBoundaryTool(bool twoD, int x, int y) {
+    SelectionList* list = twoD ? &se2DGridNodeSelection : &se3DGridNodeSelection;
+    const int module = twoD ? MODULE_2DGRID : MODULE_3DGRID;
+    if (!twoD) noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
+    if (!iaIsDrag(0, -1, x, y)) {
+        seFreeGridNodeSelection(list, 0, module);
+        seClickSelectGridNode(x, y);
+        return;
+    }
+    GridNode* node = nullptr;
+    int axis = 0;
+    double face = 0.0;
+    const bool found = twoD ? seFind2DGridNodeAtPoint(x, y, &node) : seFind3DGridNodeAtPoint(x, y, &node, &axis, &face);
+    if (found) gsCommandNotBuilt();
+}
+
 }  // namespace
 
 void ewDispatchToolClick(int code, int shift, int capsLock, int control, int doubleClick, int spare1, int spare2, int x,
@@ -276,6 +478,29 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
             else
                 cnPlaceGridContourLabel(InputPoint{x, y});
             break;
+        case 16: ewiSelectMeshNodeTool(true, shift, x, y); break;
+        case 39: ewiSelectMeshNodeTool(false, shift, x, y); break;
+        case 17: ewiSelectElementTool(true, shift, control, x, y); break;
+        case 38: ewiSelectElementTool(false, shift, control, x, y); break;
+        case 18:
+            seUpdateNodeStringSelection(&seSelectedNodeStrings, 2, code, shift, capsLock, control, doubleClick, spare1,
+                                        spare2, x, y);
+            break;
+        case 26:
+        case 27:
+        case 28: ewi2DGridTool(currentTool, shift, control, x, y); break;
+        case 31: ewiMoveBoundaryTool(true, x, y); break;
+        case 50: ewiMoveBoundaryTool(false, x, y); break;
+        case 35: ewiBoundaryNodeTool(shift, control, doubleClick, x, y); break;
+        case 36: ewiBoundaryFaceTool(shift, control, doubleClick, x, y); break;
+        case 37:
+        case 51: ewiMaterialTool(shift, doubleClick, x, y); break;
+        case 40: ewiWellTool(shift, doubleClick, x, y); break;
+        case 42:
+        case 44:
+        case 45:
+        case 46: ewi3DGridTool(currentTool, shift, x, y); break;
+        case 60: ewiReachTool(shift, doubleClick, x, y); break;
         case 19: ewiCreateMeshNodeTool(x, y); break;
         case 20: ewiCreate2DElementTool(x, y, 3); break;
         case 21: ewiCreate2DElementTool(x, y, 6); break;

@@ -37,7 +37,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 18 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 17 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 26 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -148,7 +148,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
-        ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),

@@ -129,7 +129,6 @@ const char* const kNotYetBuilt[] = {
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
-    "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",

@@ -27,6 +27,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
+#include "selection_steps.h"
 #include "tin/tin.h"
 #include "tin/triangulate.h"
 #include "toolkit/controls/controls.h"
@@ -40,16 +41,7 @@ using zuvtest::menu;
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
-
-HWND graphics() { return tkGetWindowHandle(0); }
-
-std::vector<std::uint32_t> picture() {
-    const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
-    const platform::Surface* s = canvas ? platform::gdiDCSurface(canvas->dc) : nullptr;
-    return s ? s->pixels : std::vector<std::uint32_t>{};
-}
-
-int bells() { return platform::headlessBackend()->bells(); }
+using namespace selsteps;
 
 // A TIN of 5 x 4 vertices 100 apart, triangulated, made active; the view
 // framed on it and the scene drawn.
@@ -75,68 +67,10 @@ void frameAndDraw() {
     gsRedrawGraphicsWindow(0);
 }
 
-POINT screenOf(double x, double y, double z = 0.0) {
-    double sx = 0.0, sy = 0.0;
-    vwWorldToScreen(x, y, z, &sx, &sy);
-    return POINT{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
-}
-
-// The pixel a box test takes a point at: its screen position truncated.
-POINT boxPixelOf(double x, double y, double z) {
-    double sx = 0.0, sy = 0.0;
-    vwWorldToScreen(x, y, z, &sx, &sy);
-    return POINT{drPixel(sx), drPixel(sy)};
-}
-
 TinVertex* vertexAt(double x, double y) {
     for (TinVertex* v = tnActiveTin->vertices.first; v; v = v->next)
         if (v->x == x && v->y == y) return v;
     return nullptr;
-}
-
-Steps clickAt(std::function<POINT()> at) {
-    return {[at] {
-                const POINT p = at();
-                return zuvtest::injectMove(graphics(), p.x, p.y) &&
-                       zuvtest::injectButton(graphics(), p.x, p.y, zuvtest::kLeft, true);
-            },
-            [at] {
-                const POINT p = at();
-                return zuvtest::injectButton(graphics(), p.x, p.y, zuvtest::kLeft, false);
-            }};
-}
-
-Steps doubleClickAt(std::function<POINT()> at) { return clickAt(at) + clickAt(at); }
-
-Steps dragFrom(std::function<POINT()> from, std::function<POINT()> to) {
-    Steps s = {[from] {
-        const POINT p = from();
-        return zuvtest::injectMove(graphics(), p.x, p.y) && zuvtest::injectButton(graphics(), p.x, p.y, zuvtest::kLeft, true);
-    }};
-    for (int i = 1; i <= 4; ++i)
-        s.push_back([from, to, i] {
-            const POINT a = from(), b = to();
-            return zuvtest::injectMove(graphics(), a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
-        });
-    s.push_back([to] {
-        const POINT p = to();
-        return zuvtest::injectButton(graphics(), p.x, p.y, zuvtest::kLeft, false);
-    });
-    return s;
-}
-
-Steps keyHeld(UINT vk, bool down) {
-    return {[vk, down] {
-        platform::wmInputKey(vk, down);
-        return true;
-    }};
-}
-
-Steps keyPress(UINT vk) { return keyHeld(vk, true) + keyHeld(vk, false); }
-
-// Lets the program handle what the steps before injected.
-Steps settle() {
-    return {[] { return zuvtest::injectMove(graphics(), 2, 2); }, step([] { zuvtest::pumpUntilIdle(); })};
 }
 
 std::vector<void*> items(const SelectionList& list) {

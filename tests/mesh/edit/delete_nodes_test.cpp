@@ -9,6 +9,10 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "mesh/mesh_options.h"
+#include "app/shell.h"
+#include "select/marks/markers.h"
+#include "select/selection/element_selection.h"
+#include "select/selection/mesh_node_selection.h"
 
 using edittest::Mesh2D;
 using edittest::count;
@@ -147,11 +151,11 @@ TEST(PlainDelete, SelectAllDeletesTheWholeMesh) {
     Mesh2D m;
     m.grid(3, 2, true);
     seSelectAllNodesOf(&seSelected2DNodes, &me2DMesh.nodes);
-    EXPECT_EQ(seAllNodesSelected, 1);
+    EXPECT_EQ(allNodesSelected, 1);
     meDeleteSelected2DNodes(&seSelected2DNodes, &me2DMesh.nodes, &me2DMesh.elements);
     EXPECT_EQ(me2DMesh.nodes.count, 0);
     EXPECT_EQ(me2DMesh.elements.count, 0);
-    EXPECT_EQ(seAllNodesSelected, 0);
+    EXPECT_EQ(allNodesSelected, 0);
 }
 
 TEST(DeleteElements, CornersStayAndOrphanedMidsidesGo) {
@@ -171,7 +175,11 @@ TEST(DeleteRows, SelectAllThenDeleteThroughTheShellsRows) {
     meEditConnect();
     GsDeleteRow& row = gsDeleteHooks.rows[GS_DELETE_2DMESH_NODES];
     EXPECT_FALSE(row.selected());
-    gsSharedMenuHooks.selectAll[16]();
+    // The selection's markers are counted, not drawn: no canvas here.
+    seMarkerRecorder = [](const Mpoint2*, int) {};
+    const int savedModule = currentModule;
+    currentModule = MODULE_2DMESH;
+    seSelectAllMeshNodes();
     EXPECT_TRUE(row.selected());
     EXPECT_EQ(row.dataSetCount(), 0);
     row.remove();
@@ -180,10 +188,12 @@ TEST(DeleteRows, SelectAllThenDeleteThroughTheShellsRows) {
     EXPECT_EQ(me2DMesh.elements.count, 0);
     // Elements alone: Select All of the element tool, then their row.
     m.grid(1, 1, true);
-    gsSharedMenuHooks.selectAll[17]();
+    seSelectAllMeshElements();
     GsDeleteRow& elements = gsDeleteHooks.rows[GS_DELETE_2DMESH_ELEMENTS];
     EXPECT_TRUE(elements.selected());
     elements.remove();
     EXPECT_EQ(me2DMesh.elements.count, 0);
     EXPECT_EQ(me2DMesh.nodes.count, 4);  // corner nodes stay
+    currentModule = savedModule;
+    seMarkerRecorder = nullptr;
 }
