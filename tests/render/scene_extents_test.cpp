@@ -11,11 +11,12 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/coverage/coverage.h"
-#include "map/drawing_object_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "geology/solids/solid.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist.h"
 #include "tin/tin_options.h"
+#include "toolkit/controls/controls.h"
 #include "view_fixture.h"
 
 namespace {
@@ -289,30 +290,34 @@ TEST(SceneWalk, TheGridFrameEntersItsCornersAndHandle) {
 
 TEST(SceneWalk, DrawingObjectsCountWhenSkippedAndTextsLieInThePlaneOfTheView) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
-    rdHooks.mapTextExtents = [](VwExtentsWalk* walk, bool enter) {
-        if (enter) vwWalkTextCorners(walk, 50, 60, 7, 20, 10, 4);
-        return true;
-    };
-    mapTextDisplay = 1;
+    MapText* text = new MapText;
+    text->x = 50;
+    text->y = 60;
+    text->z = 7;
+    mwInsertMapText(text);
+    int w = 0, a = 0, d = 0;
+    tkMeasureTextInFont(text->string, text->font.value, &w, &a, &d);
+    mwShowTexts = 1;
     BYTE empty = 1;
     worldExtents = {};
     vwComputeSceneExtents(&empty, 1);  // skipped: found, nothing entered
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(worldExtents.xmax, 0);
     vwComputeSceneExtents(&empty, 0);
-    // 2 pixels a unit: 20 wide, 10 up and 4 down become 10, -5 and -2.
+    // 2 pixels a unit.
     EXPECT_EQ(worldExtents.xmin, 50);
-    EXPECT_EQ(worldExtents.xmax, 60);
-    EXPECT_EQ(worldExtents.ymin, 55);
-    EXPECT_EQ(worldExtents.ymax, 62);
+    EXPECT_EQ(worldExtents.xmax, 50 + w / 2.0);
+    EXPECT_EQ(worldExtents.ymin, 60 - d / 2.0);
+    EXPECT_EQ(worldExtents.ymax, 60 + a / 2.0);
     EXPECT_EQ(worldExtents.zmax, 7);
 
     view.set(0, 0, 1);  // front view: the text stands in the x-z plane
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(worldExtents.ymin, 60);
     EXPECT_EQ(worldExtents.ymax, 60);
-    EXPECT_EQ(worldExtents.zmin, 2);
-    EXPECT_EQ(worldExtents.zmax, 9);
+    EXPECT_EQ(worldExtents.zmin, 7 - d / 2.0);
+    EXPECT_EQ(worldExtents.zmax, 7 + a / 2.0);
+    mwFreeMapTexts();
 }
 
 TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {

@@ -58,9 +58,6 @@ const char* const kNotYetBuilt[] = {
     "rdHooks.dxfExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
-    "rdHooks.mapLineExtents",
-    "rdHooks.mapShapeExtents",
-    "rdHooks.mapTextExtents",
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
@@ -86,8 +83,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.dpDisplayFeaturePointIds",
     "dpHooks.observationPointsShown",
     "dpHooks.observationLabelsShown",
-    "dpHooks.mapObjectsShown",
-    "dpHooks.mwDrawMapObjects",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
     "dpHooks.ptIsParticleDisplayOn",
@@ -117,9 +112,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
     "gsSettingsHooks.daResetFileTexts",
-    "gsSettingsHooks.mwFreeMapLines",
-    "gsSettingsHooks.mwFreeMapShapes",
-    "gsSettingsHooks.mwFreeMapTexts",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks

@@ -1,0 +1,64 @@
+#include "map/drawing/drawing_plane.h"
+
+#include "foundation/geom3d.h"
+#include "render/scene/scene_extents.h"
+#include "render/view/view.h"
+
+double mwDrawingDepth = mwAutomaticDepth;
+
+void mwGetViewingDirection(double* n) {
+    double d[3] = {0.0, 0.0, -1.0};
+    vwInvertViewMatrix();
+    vwUntransformPoint(d);
+    Mpoint3 u{};
+    gmNormalizeVector(d[0], d[1], d[2], &u);
+    n[0] = u.x;
+    n[1] = u.y;
+    n[2] = u.z;
+}
+
+void mwComputeAutomaticDepth(double* depth) {
+    // Only the world box is needed, and the view's own extents and framing
+    // must stay as they are: this runs at every mouse move of a polyline.
+    double lo[3] = {0.0, 0.0, 0.0}, hi[3] = {0.0, 0.0, 0.0};
+    if (!vwComputeWorldSceneExtents(lo, hi, 0)) vwGetSceneExtents(lo, hi);
+    if (vwView.sideView) {
+        *depth = (lo[0] + hi[0]) / 2.0;
+    } else if (vwView.frontView) {
+        *depth = (lo[1] + hi[1]) / 2.0;
+    } else if (vwView.planView) {
+        *depth = (lo[2] + hi[2]) / 2.0;
+    } else {
+        double n[3];
+        mwGetViewingDirection(n);
+        const double c[3] = {(lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0};
+        *depth = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+    }
+}
+
+void mwGetWorldPointAtDepth(int sx, int sy, double* point, double* depth) {
+    double d = mwDrawingDepth;
+    if (d == mwAutomaticDepth) mwComputeAutomaticDepth(&d);
+    const ViewState& v = vwView;
+    const double vx = (sx - v.xOffset) / v.xScale;
+    const double vy = (sy - v.yOffset) / v.yScale;
+    if (v.frontView) {
+        point[0] = vx;
+        point[1] = d;
+        point[2] = vy / v.zMagnification;
+    } else if (v.sideView) {
+        point[0] = d;
+        point[1] = vx;
+        point[2] = vy / v.zMagnification;
+    } else if (v.planView) {
+        point[0] = vx;
+        point[1] = vy;
+        point[2] = d;
+    } else {
+        double n[3];
+        mwGetViewingDirection(n);
+        // The ray runs along n itself, so it always meets the plane.
+        vwPickPointOnPlane(sx, sy, n[0], n[1], n[2], d, point);
+    }
+    if (depth) *depth = d;
+}
