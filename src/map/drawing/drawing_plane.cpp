@@ -1,8 +1,13 @@
 #include "map/drawing/drawing_plane.h"
 
+#include <cstdint>
+
 #include "foundation/geom3d.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
+#include "toolkit/toolkit.h"
 
 double mwDrawingDepth = mwAutomaticDepth;
 
@@ -61,4 +66,20 @@ void mwGetWorldPointAtDepth(int sx, int sy, double* point, double* depth) {
         vwPickPointOnPlane(sx, sy, n[0], n[1], n[2], d, point);
     }
     if (depth) *depth = d;
+}
+
+void mwDrawingDepthDialog() {
+    constexpr int n = 215;
+    constexpr int kChoice = 4, kAverage = 5, kSpecified = 6, kValue = 7, kLabel = 8;
+    std::int32_t choice = mwDrawingDepth != mwAutomaticDepth ? 1 : 0;
+    double value = choice ? mwDrawingDepth : 0.0;
+    tkBindSelection(n, kChoice, &choice);
+    tkBindReal(n, kValue, &value, 2);
+    tkSetControlsEnabled(n, kValue, kLabel, choice == 1);
+    const bool ok = tkRunDialog(n, [&](int code) {
+        if (code == kAverage) tkSetControlsEnabled(n, kValue, kLabel, false);
+        if (code == kSpecified) tkSetControlsEnabled(n, kValue, kLabel, true);
+    });
+    if (ok) mwDrawingDepth = choice == 1 ? value : mwAutomaticDepth;
+    tkCloseWindow(n);
 }

@@ -153,8 +153,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
-        ENTRY(daDeleteHooks, mwHasMapObjects),
-        ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
