@@ -387,6 +387,11 @@ bool kindShown(const MapShape* s) { return s->line.kind == laOval ? mwShowOvals 
 
 }  // namespace
 
+void mwDrawMapShape(const MapShape* shape) {
+    drSelectCanvas(0, -1);
+    drawShape(shape, shape->fillColour, false, 0, false);
+}
+
 void mwDrawMapShapes(BYTE* abort, BYTE erase) {
     for (MapShape* s = mwShapeList; s && !*abort; s = s->next) {
         if (kindShown(s)) {

@@ -35,6 +35,8 @@ void mwDrawMapTexts(BYTE* abort, BYTE erase);
 void mwDrawSelectedMapTexts(BYTE erase);
 void mwDrawSelectedTextMarkers();
 void mwDrawTextFill(const MapText* text);
+// One shape in its own attributes, as a new one is shown.
+void mwDrawMapShape(const MapShape* shape);
 
 // The caller gives room for both heads; each that the type asks for and
 // that has a direction is filled, the others come back null.
