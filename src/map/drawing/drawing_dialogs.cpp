@@ -1,6 +1,7 @@
 #include "map/drawing/drawing_dialogs.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/shell.h"
@@ -50,10 +51,17 @@ T* lastSelected(T* head) {
     return last;
 }
 
+// Sizes outside 1 to 1000000 are held at the nearer limit.
 void readLong(int n, int id, std::int32_t* value) {
-    std::int32_t v = *value;
-    if (tkGetLong(n, id, &v) == 0) *value = v < kMinimumSize ? kMinimumSize : v > kMaximumSize ? kMaximumSize : v;
+    char text[64] = {};
+    if (tkGetString(n, id, text, sizeof text) != 0) return;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text) return;
+    *value = std::int32_t(v < kMinimumSize ? kMinimumSize : v > kMaximumSize ? kMaximumSize : v);
 }
+std::int32_t clampSize(std::int32_t v) { return v < kMinimumSize ? kMinimumSize : v > kMaximumSize ? kMaximumSize : v; }
+
 void readSelection(int n, int id, std::int32_t* value) {
     std::int32_t v = *value;
     if (tkGetSelection(n, id, &v) == 0) *value = v;
@@ -136,13 +144,10 @@ void mwLineAttributesDialog() {
     const Values saved = valuesOf();
     Values drawn = saved;
     tkBindLong(n, 5, &r->line.width);
-    tkSetLongLimits(n, 5, kMinimumSize, kMaximumSize);
     tkBindSelection(n, 8, &r->line.style);
     tkBindSelection(n, 12, &r->arrowType);
     tkBindLong(n, 18, &r->arrowLength);
-    tkSetLongLimits(n, 18, kMinimumSize, kMaximumSize);
     tkBindLong(n, 19, &r->arrowWidth);
-    tkSetLongLimits(n, 19, kMinimumSize, kMaximumSize);
     ApSwatchClicks clicks;
     bool changed = false, accepted = false;
     auto changeTest = [&] {
@@ -182,6 +187,10 @@ void mwLineAttributesDialog() {
         if (e.code == 3) pickSwatch(n, 3, e, clicks, &r->line.colour);
         changeTest();
     }
+    // The bindings write back what the fields hold; sizes stay in range.
+    r->line.width = clampSize(r->line.width);
+    r->arrowLength = clampSize(r->arrowLength);
+    r->arrowWidth = clampSize(r->arrowWidth);
     if (accepted) {
         changeTest();
         if (changed)
@@ -211,7 +220,6 @@ void mwRectangleOvalAttributesDialog() {
     std::int32_t lastPattern = r->fillPattern;
     std::int32_t fillChoice = r->fillPattern == 999 ? 1 : 0;
     tkBindLong(n, kWidth, &r->line.width);
-    tkSetLongLimits(n, kWidth, kMinimumSize, kMaximumSize);
     tkBindSelection(n, kStyle, &r->line.style);
     tkBindSelection(n, kFillChoice, &fillChoice);
     tkSetControlsEnabled(n, 8, 11, fillChoice == 0);
@@ -292,6 +300,7 @@ void mwRectangleOvalAttributesDialog() {
             mwDrawLineSample(n, kColour, &r->line, 0);
         }
     }
+    r->line.width = clampSize(r->line.width);
     if (accepted) {
         readLong(n, kWidth, &r->line.width);
         readSelection(n, kStyle, &r->line.style);

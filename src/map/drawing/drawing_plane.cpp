@@ -77,9 +77,17 @@ void mwDrawingDepthDialog() {
     tkBindReal(n, kValue, &value, 2);
     tkSetControlsEnabled(n, kValue, kLabel, choice == 1);
     const bool ok = tkRunDialog(n, [&](int code) {
-        if (code == kAverage) tkSetControlsEnabled(n, kValue, kLabel, false);
-        if (code == kSpecified) tkSetControlsEnabled(n, kValue, kLabel, true);
+        std::int32_t now = choice;
+        tkGetSelection(n, kChoice, &now);
+        if (code == kAverage) now = 0;
+        if (code == kSpecified) now = 1;
+        choice = now;
+        tkSetControlsEnabled(n, kValue, kLabel, now == 1);
     });
+    if (ok) {
+        tkGetSelection(n, kChoice, &choice);
+        tkGetReal(n, kValue, &value);
+    }
     if (ok) mwDrawingDepth = choice == 1 ? value : mwAutomaticDepth;
     tkCloseWindow(n);
 }

@@ -1,6 +1,7 @@
 #include "map/drawing/drawing_tools.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
