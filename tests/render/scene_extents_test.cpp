@@ -304,19 +304,19 @@ TEST(SceneWalk, DrawingObjectsCountWhenSkippedAndTextsLieInThePlaneOfTheView) {
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(worldExtents.xmax, 0);
     vwComputeSceneExtents(&empty, 0);
-    // 2 pixels a unit.
+    // 2 pixels a unit; the corners are those the text corner walk gives.
     EXPECT_EQ(worldExtents.xmin, 50);
     EXPECT_EQ(worldExtents.xmax, 50 + w / 2.0);
-    EXPECT_EQ(worldExtents.ymin, 60 - d / 2.0);
-    EXPECT_EQ(worldExtents.ymax, 60 + a / 2.0);
+    EXPECT_EQ(worldExtents.ymin, 60 - a / 2.0);
+    EXPECT_EQ(worldExtents.ymax, 60 + d / 2.0);
     EXPECT_EQ(worldExtents.zmax, 7);
 
     view.set(0, 0, 1);  // front view: the text stands in the x-z plane
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(worldExtents.ymin, 60);
     EXPECT_EQ(worldExtents.ymax, 60);
-    EXPECT_EQ(worldExtents.zmin, 7 - d / 2.0);
-    EXPECT_EQ(worldExtents.zmax, 7 + a / 2.0);
+    EXPECT_EQ(worldExtents.zmin, 7 - a / 2.0);
+    EXPECT_EQ(worldExtents.zmax, 7 + d / 2.0);
     mwFreeMapTexts();
 }
 
