@@ -227,7 +227,8 @@ void mwRectangleOvalAttributesDialog() {
     auto drawPattern = [&] {
         DisplayStyle style;
         const int pattern = fillChoice == 1 || r->fillPattern == 999 ? 0 : r->fillPattern;
-        dpSetDisplayStyle(&style, dsFill, fillChoice == 1 ? 7 : r->fillColour, pattern, 0, 0);
+        // A greyed control shows its pattern in light grey.
+        dpSetDisplayStyle(&style, dsFill, fillChoice == 1 ? 2 : r->fillColour, pattern, 0, 0);
         apDrawFillSample(n, kPattern, &style);
     };
     bool accepted = false;

@@ -169,7 +169,9 @@ void mwComputeArrowHeads(const MapLineVertex* first, int count, MwArrowHead** en
 
 void mwDrawArrowHead(const MwArrowHead* head) {
     if (!head) return;
-    drSelectCanvas(0, -1);
+    // The caller has the graphics window's canvas current: during a scene
+    // redraw that is its off-screen canvas, which selecting the window's
+    // own canvas here would leave behind.
     Mpoint2 s[7];
     for (int k = 0; k < 7; ++k) {
         const Pixel p = wholeScreenOf(head->p[k][0], head->p[k][1], head->p[k][2]);

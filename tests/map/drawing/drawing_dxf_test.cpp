@@ -70,6 +70,7 @@ TEST_F(DrawingObjects, TheDxfExportHoldsEverySegmentHeadEdgeAndText) {
         vwSetUpViewMapping();
         vwBuildViewMatrix();
         ASSERT_EQ(vwFrameImage(), 0);
+        drSelectCanvas(0, -1);
         ASSERT_EQ(dxiOpenExport(dxf.c_str()), 1);
         dxExporting = 1;
         EXPECT_EQ(dpDrawScene(), 0);

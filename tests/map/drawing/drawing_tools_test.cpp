@@ -51,6 +51,7 @@ void inGraphicsWindow(const std::function<void(int, int)>& body) {
     gnSetMessagePresenter([](int, const char*) {});
     runInToolkit([&body] {
         ASSERT_TRUE(vwAllocViewMatrices());
+        drSelectCanvas(0, -1);
         int width = 0, height = 0;
         drGetWindowCanvasSize(&width, &height, 0, -1);
         planView(width, height);
