@@ -150,6 +150,22 @@ TEST(DrawToolSettings, AFileWithoutTheSectionGivesTheBuiltInTemplates) {
     for (BYTE shown : {mwShowLines, mwShowRectangles, mwShowOvals, mwShowTexts}) EXPECT_EQ(shown, 1);
 }
 
+TEST(DrawToolSettings, ATemplateWidthSavedAsDefaultsComesBackAtTheNextStart) {
+    ScratchDir dir;
+    const std::string file = dir.file("zuv.ini");
+    const MapLine saved = mwDefaultLine;
+    mwDefaultLine.line.width = 3;
+    stWriteBlock(stMapDrawToolsBlock(), file.c_str());
+    mwDefaultLine.line.width = 1;
+    stReadBlock(stMapDrawToolsBlock(), file.c_str(), StMode::Defaults);
+    EXPECT_EQ(mwDefaultLine.line.width, 3);
+    const std::string text = readWholeFile(file);
+    EXPECT_NE(text.find("MLine Width=3"), std::string::npos) << text;
+    // Style is written before Width, as the file has always had it.
+    EXPECT_LT(text.find("MLine Style"), text.find("MLine Width"));
+    mwDefaultLine = saved;
+}
+
 TEST(DrawToolSettings, ATemplateFontReadFromTheFileBelongsToTheTemplate) {
     ScratchDir dir;
     const std::string file =
