@@ -34,7 +34,13 @@ Event waitOn(int n) {
     return e;
 }
 
-bool ends(int code) { return code == EV_ENTER || code == EV_CANCEL || code == EV_CLOSE; }
+// The next event of dialog n; false once the dialog ends, `accepted` telling
+// whether by OK.
+bool nextEvent(int n, Event* e, bool* accepted) {
+    *e = waitOn(n);
+    *accepted = e->code == EV_ENTER;
+    return !*accepted && e->code != EV_CANCEL && e->code != EV_CLOSE;
+}
 
 // Keeps the current canvas across a dialog.
 struct CanvasKeeper {
@@ -163,21 +169,8 @@ void mwLineAttributesDialog() {
             drawn = now;
         }
     };
-    for (;;) {
-        const Event e = waitOn(n);
-        if (e.code == EV_ENTER) {
-            accepted = true;
-            break;
-        }
-        if (ends(e.code)) {
-            r->line.colour = saved.colour;
-            r->line.width = saved.width;
-            r->line.style = saved.style;
-            r->arrowType = saved.arrowType;
-            r->arrowLength = saved.arrowLength;
-            r->arrowWidth = saved.arrowWidth;
-            break;
-        }
+    Event e;
+    while (nextEvent(n, &e, &accepted)) {
         if (e.code == EV_DIALOG_REDRAW) {
             apDrawColorSwatches(n, 3, r->line.colour);
             drSetWindowBackground(backgroundColor, n, 4);
@@ -186,6 +179,14 @@ void mwLineAttributesDialog() {
         }
         if (e.code == 3) pickSwatch(n, 3, e, clicks, &r->line.colour);
         changeTest();
+    }
+    if (!accepted) {
+        r->line.colour = saved.colour;
+        r->line.width = saved.width;
+        r->line.style = saved.style;
+        r->arrowType = saved.arrowType;
+        r->arrowLength = saved.arrowLength;
+        r->arrowWidth = saved.arrowWidth;
     }
     // The bindings write back what the fields hold; sizes stay in range.
     r->line.width = clampSize(r->line.width);
@@ -232,13 +233,8 @@ void mwRectangleOvalAttributesDialog() {
         apDrawFillSample(n, kPattern, &style);
     };
     bool accepted = false;
-    for (;;) {
-        const Event e = waitOn(n);
-        if (e.code == EV_ENTER) {
-            accepted = true;
-            break;
-        }
-        if (ends(e.code)) break;
+    Event e;
+    while (nextEvent(n, &e, &accepted)) {
         switch (e.code) {
         case EV_DIALOG_REDRAW:
             mwDrawLineSample(n, kColour, &r->line, 0);
@@ -366,13 +362,8 @@ void mwMapTextAttributesDialog(BYTE* cancelled) {
         if (tkGetString(n, kString, buffer, sizeof buffer) == 0) mwSetTextString(r, buffer);
     };
     bool accepted = false;
-    for (;;) {
-        const Event e = waitOn(n);
-        if (e.code == EV_ENTER) {
-            accepted = true;
-            break;
-        }
-        if (ends(e.code)) break;
+    Event e;
+    while (nextEvent(n, &e, &accepted)) {
         switch (e.code) {
         case EV_DIALOG_REDRAW:
             apDrawColorSwatches(n, kSwatches, r->line.colour);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "map/drawing/drawing_list.h"
 #include "render/style/draw_calls.h"
 
 MapLine* mwLineList = nullptr;
@@ -28,30 +29,12 @@ std::int32_t mwApplyLineAttributes(const LineAttributes* a) {
 
 namespace {
 
-template <class T>
-void unlink(T*& head, T* object) {
-    if (object->prev)
-        object->prev->next = object->next;
-    else
-        head = object->next;
-    if (object->next) object->next->prev = object->prev;
-    object->next = object->prev = nullptr;
-}
-
-template <class T>
-void insertAtHead(T*& head, T* object) {
-    object->prev = nullptr;
-    object->next = head;
-    if (head) head->prev = object;
-    head = object;
-}
-
 template <class T, class Free>
 void deleteSelected(T*& head, Free freeOne) {
     for (T* o = head; o;) {
         T* following = o->next;
         if (o->selected) {
-            unlink(head, o);
+            mwlist::unlink(head, o);
             freeOne(o);
         }
         o = following;
@@ -69,31 +52,12 @@ void mwFreeMapLine(MapLine* line) {
     delete line;
 }
 
-void mwFreeMapLines() {
-    for (MapLine* l = mwLineList; l;) {
-        MapLine* following = l->next;
-        mwFreeMapLine(l);
-        l = following;
-    }
-    mwLineList = nullptr;
-}
-
+void mwFreeMapLines() { mwlist::freeAll(mwLineList, mwFreeMapLine); }
 void mwFreeMapShapes() {
-    for (MapShape* s = mwShapeList; s;) {
-        MapShape* following = s->next;
-        delete s;
-        s = following;
-    }
-    mwShapeList = nullptr;
+    mwlist::freeAll(mwShapeList, [](MapShape* s) { delete s; });
 }
-
 void mwFreeMapTexts() {
-    for (MapText* t = mwTextList; t;) {
-        MapText* following = t->next;
-        delete t;
-        t = following;
-    }
-    mwTextList = nullptr;
+    mwlist::freeAll(mwTextList, [](MapText* t) { delete t; });
 }
 
 bool mwHasMapObjects() { return mwLineList || mwShapeList || mwTextList; }
@@ -130,6 +94,6 @@ void mwDeleteSelectedMapTexts() {
     deleteSelected(mwTextList, [](MapText* t) { delete t; });
 }
 
-void mwInsertMapLine(MapLine* line) { insertAtHead(mwLineList, line); }
-void mwInsertMapShape(MapShape* shape) { insertAtHead(mwShapeList, shape); }
-void mwInsertMapText(MapText* text) { insertAtHead(mwTextList, text); }
+void mwInsertMapLine(MapLine* line) { mwlist::insertAfter(mwLineList, static_cast<MapLine*>(nullptr), line); }
+void mwInsertMapShape(MapShape* shape) { mwlist::insertAfter(mwShapeList, static_cast<MapShape*>(nullptr), shape); }
+void mwInsertMapText(MapText* text) { mwlist::insertAfter(mwTextList, static_cast<MapText*>(nullptr), text); }

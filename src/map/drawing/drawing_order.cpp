@@ -8,6 +8,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "map/drawing/drawing_list.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_plane.h"
 #include "map/drawing/drawing_render.h"
@@ -41,31 +42,8 @@ T* firstSelected(T* head) {
     return nullptr;
 }
 
-template <class T>
-void unlink(T*& head, T* o) {
-    if (o->prev)
-        o->prev->next = o->next;
-    else
-        head = o->next;
-    if (o->next) o->next->prev = o->prev;
-    o->next = o->prev = nullptr;
-}
-
-// Puts `o` right after `after`, or at the head when `after` is null.
-template <class T>
-void insertAfter(T*& head, T* after, T* o) {
-    if (!after) {
-        o->prev = nullptr;
-        o->next = head;
-        if (head) head->prev = o;
-        head = o;
-        return;
-    }
-    o->prev = after;
-    o->next = after->next;
-    if (after->next) after->next->prev = o;
-    after->next = o;
-}
+using mwlist::insertAfter;
+using mwlist::unlink;
 
 template <class T>
 void toFront(T*& head, T* o) {

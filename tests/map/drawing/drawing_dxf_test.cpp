@@ -62,15 +62,7 @@ TEST_F(DrawingObjects, TheDxfExportHoldsEverySegmentHeadEdgeAndText) {
         addShape(2, {250, 300, 4}, {250, 250, 4}, {350, 250, 4}, {350, 300, 4});
         MapText* text = addText("Well 12", {120, 150, 4});
         text->filled = 1;
-        vwView.theta = 0;
-        vwView.alpha = 90;
-        vwView.zMagnification = 1;
-        vwDeriveViewFlags();
-        vwInitViewWindow();
-        vwSetUpViewMapping();
-        vwBuildViewMatrix();
-        ASSERT_EQ(vwFrameImage(), 0);
-        drSelectCanvas(0, -1);
+        ASSERT_TRUE(frameSceneAt(0, 90));
         ASSERT_EQ(dxiOpenExport(dxf.c_str()), 1);
         dxExporting = 1;
         EXPECT_EQ(dpDrawScene(), 0);

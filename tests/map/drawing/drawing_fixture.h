@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "map/drawing/drawing_objects.h"
+#include "render/scene/scene_extents.h"
+#include "render/view/view.h"
+#include "toolkit/drawing/draw.h"
 
 namespace zuvtest {
 
@@ -69,6 +72,21 @@ std::vector<T*> listOf(T* head) {
         EXPECT_EQ(head->prev, nullptr);
     }
     return out;
+}
+
+// The view at those angles framed on the scene, the graphics window's canvas
+// current: ready for a scene redraw. False when the scene is empty.
+inline bool frameSceneAt(double theta, double alpha) {
+    vwView.theta = theta;
+    vwView.alpha = alpha;
+    vwView.zMagnification = 1;
+    vwDeriveViewFlags();
+    vwInitViewWindow();
+    vwSetUpViewMapping();
+    vwBuildViewMatrix();
+    if (vwFrameImage() != 0) return false;
+    drSelectCanvas(0, -1);
+    return true;
 }
 
 class DrawingObjects : public ::testing::Test {

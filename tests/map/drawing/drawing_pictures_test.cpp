@@ -64,15 +64,7 @@ TEST_F(DrawingObjects, PicturesOfTheFourKindsAndTheirDialogs) {
             const char* name;
         } views[] = {{0, 90, "drawing-objects-plan"}, {30, 35, "drawing-objects-oblique"}};
         for (const auto& v : views) {
-            vwView.theta = v.theta;
-            vwView.alpha = v.alpha;
-            vwView.zMagnification = 1;
-            vwDeriveViewFlags();
-            vwInitViewWindow();
-            vwSetUpViewMapping();
-            vwBuildViewMatrix();
-            ASSERT_EQ(vwFrameImage(), 0);
-            drSelectCanvas(0, -1);
+            ASSERT_TRUE(frameSceneAt(v.theta, v.alpha));
             dpDrawScene();
             EXPECT_TRUE(keep(tkGetWindowHandle(0), v.name));
         }
