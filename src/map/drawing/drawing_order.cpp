@@ -122,8 +122,12 @@ void sortList(T*& head, int list) {
         return;
     }
     for (T* o = head; o; o = o->next) objects.push_back(o);
+    // The comparison of mwiCompareObjectDepth, with the viewing direction
+    // taken once for the whole sort.
+    double n[3];
+    mwGetViewingDirection(n);
     std::sort(objects.begin(), objects.end(),
-              [list](const T* a, const T* b) { return mwiCompareObjectDepth(a, b, list) < 0; });
+              [list, &n](const T* a, const T* b) { return depthOf(a, list, n) < depthOf(b, list, n); });
     head = objects.front();
     for (int i = 0; i < count; ++i) {
         objects[i]->prev = i > 0 ? objects[i - 1] : nullptr;
