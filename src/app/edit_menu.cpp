@@ -9,6 +9,7 @@
 #include "app/shell_options.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/drawing/drawing_order.h"
 #include "select/selection/region_select.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -73,6 +74,7 @@ bool selectAllDirect(int tool) {
         case 2: seSelectAllTins(); return true;
         case 13: seSelectAllSolids(); return true;
         case 14: seSelectAllXSections(); return true;
+        case 73: mwSelectAllMapObjects(); return true;
         case 32: seSelectAllScatterSets(scCurrentList()); return true;
         case 33:
         case 34:
