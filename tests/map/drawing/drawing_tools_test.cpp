@@ -223,6 +223,60 @@ TEST(DrawingTools, RectanglesAndOvalsComeFromTheDraggedFrameWhicheverWayItRuns) 
     });
 }
 
+// Press at `from`, then the moves and the release as steps of the
+// program's own drag loop.
+void dragWith(Px from, std::vector<Px> moves, const std::function<void()>& run) {
+    injectMove(graphics(), from.x, from.y);
+    injectButton(graphics(), from.x, from.y, kLeft, true);
+    std::vector<Step> steps;
+    for (Px m : moves) steps.push_back(move(m.x, m.y));
+    const Px last = moves.empty() ? from : moves.back();
+    steps.push_back([last] { return injectButton(graphics(), last.x, last.y, kLeft, false); });
+    IdleScript script(steps);
+    run();
+}
+
+TEST(DrawingTools, HandlesReshapeAShapeAndAnEdgeDraggedPastItsOppositeFlipsOver) {
+    inGraphicsWindow([](int, int height) {
+        // Corners at pixels (100, 100), (100, 200), (300, 200), (300, 100).
+        auto fresh = [height] {
+            mwFreeMapShapes();
+            return addShape(1, {100, double(height - 100), 5}, {100, double(height - 200), 5},
+                            {300, double(height - 200), 5}, {300, double(height - 100), 5});
+        };
+        auto pixels = [](const MapShape* s) {
+            std::vector<std::pair<int, int>> out;
+            for (const MapPoint3& c : s->corners) {
+                double x, y;
+                vwWorldToScreen(c.x, c.y, c.z, &x, &y);
+                out.emplace_back(int(std::lround(x)), int(std::lround(y)));
+            }
+            return out;
+        };
+        using V = std::vector<std::pair<int, int>>;
+        // The left edge dragged past the right edge: the frame runs from the
+        // right edge to the released point.
+        MapShape* s = fresh();
+        dragWith({100, 150}, {{200, 150}, {350, 160}, {400, 170}},
+                 [s, height] { mwResizeShapeByEdge(100, height - 150, 5, s); });
+        EXPECT_EQ(pixels(s), (V{{300, 100}, {300, 200}, {400, 200}, {400, 100}}));
+        // The bottom edge moves down.
+        s = fresh();
+        dragWith({200, 200}, {{200, 240}, {210, 260}}, [s, height] { mwResizeShapeByEdge(200, height - 200, 5, s); });
+        EXPECT_EQ(pixels(s), (V{{100, 100}, {100, 260}, {300, 260}, {300, 100}}));
+        // Corner 3 dragged with the square kept: the smaller side wins.
+        s = fresh();
+        dragWith({300, 200}, {{350, 260}, {380, 230}},
+                 [s, height] { mwResizeShapeByCorner(300, height - 200, 5, s, 1); });
+        EXPECT_EQ(pixels(s), (V{{100, 100}, {100, 230}, {230, 230}, {230, 100}}));
+        // Corner 1 dragged freely.
+        s = fresh();
+        dragWith({100, 100}, {{50, 60}}, [s, height] { mwResizeShapeByCorner(100, height - 100, 5, s, 0); });
+        EXPECT_EQ(pixels(s), (V{{50, 60}, {50, 200}, {300, 200}, {300, 60}}));
+        mwFreeMapShapes();
+    });
+}
+
 TEST(DrawingTools, TheTextToolAddsTheTextAfterOkAndNothingAfterCancel) {
     inGraphicsWindow([](int, int) {
         mwSetTextString(&mwDefaultText, "text");
