@@ -5,7 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
 #include "drawing_fixture.h"
+#include "map/map_conversions_connect.h"
 #include "map/drawing/drawing_order.h"
 #include "map/drawing/drawing_plane.h"
 #include "render/scene/scene_extents.h"
@@ -192,6 +197,34 @@ TEST(DrawingPickBox, SegmentsWidenByTenPixelsEachSide) {
             EXPECT_EQ(ys[k], c.ys[k]) << c.x2 << "," << c.y2 << " corner " << k;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The Delete command and Edit > Select All reach the drawing objects.
+TEST_F(DrawingOrder, DeleteAndSelectAllOfTheEditMenuReachTheDrawingObjects) {
+    mapConversionsConnect();
+    const BYTE confirm = confirmDeletions;
+    confirmDeletions = 0;
+    MapLine* line = addLine({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    line->vertices->next->selected = 1;
+    MapText* kept = addText("kept", {0, 0, 0});
+    addText("gone", {0, 0, 0})->selected = 1;
+    gsDeleteSelection();
+    EXPECT_EQ(line->vertexCount, 2);
+    EXPECT_EQ(mwTextList, kept);
+    EXPECT_EQ(kept->next, nullptr);
+
+    const int tool = currentTool;
+    currentTool = 73;
+    gsiSelectAll();
+    EXPECT_EQ(kept->selected, 1);
+    EXPECT_EQ(line->selected, 1);
+    EXPECT_EQ(line->vertices->selected, 0);
+    currentTool = tool;
+    confirmDeletions = confirm;
 }
 
 }  // namespace
