@@ -40,8 +40,12 @@ struct ShownTin {
         vwView.alpha = 40;
         vwView.zMagnification = 1;
         vwDeriveViewFlags();
+        // No window: the mapping is set by hand (800 x 600 pixels).
         vwView.viewWindow = {0, 800, 0, 600};
-        vwSetUpViewMapping();
+        vwView.xScale = 1;
+        vwView.xOffset = 0;
+        vwView.yScale = -1;
+        vwView.yOffset = 600;
         vwBuildViewMatrix();
     }
 };

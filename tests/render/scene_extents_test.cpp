@@ -388,3 +388,35 @@ TEST(SceneWalk, BoxesEnterAsEightCornersInTheView) {
     EXPECT_EQ(worldExtents.zmax, 2);
     soFreeTriList(&list);
 }
+
+// The world box alone: the same box as the full walk, and nothing of the
+// view's extents, z range, tolerances or centre changed.
+TEST(SceneWalk, TheWorldBoxAloneMatchesTheFullWalkAndChangesNothing) {
+    RenderView view(30, 40, 2, {0, 400, 0, 300});
+    const TinDisplayOptions saved = tinDisplay;
+    tinDisplay.displayVertices = 1;
+    SceneTin tin;
+    tin.vertex(0, 0, 3);
+    tin.vertex(100, 50, -7);
+    tin.vertex(40, 80, 0);
+    tin.vertex(-20, 10, 9);
+    BYTE empty = 1;
+    vwComputeSceneExtents(&empty, 0);
+    const BoundingBox world = worldExtents, viewBox = viewExtents;
+    const double zMin = vwView.zMin, tolerance = gmTolerance, centre = sceneCentre[0];
+    worldExtents.xmax = 1234;  // a stale value the world walk must leave
+    double lo[3], hi[3];
+    ASSERT_TRUE(vwComputeWorldSceneExtents(lo, hi, 0));
+    EXPECT_EQ(lo[0], world.xmin);
+    EXPECT_EQ(hi[0], world.xmax);
+    EXPECT_EQ(lo[1], world.ymin);
+    EXPECT_EQ(hi[1], world.ymax);
+    EXPECT_EQ(lo[2], world.zmin);
+    EXPECT_EQ(hi[2], world.zmax);
+    EXPECT_EQ(worldExtents.xmax, 1234);
+    EXPECT_EQ(viewExtents.zmin, viewBox.zmin);
+    EXPECT_EQ(vwView.zMin, zMin);
+    EXPECT_EQ(gmTolerance, tolerance);
+    EXPECT_EQ(sceneCentre[0], centre);
+    tinDisplay = saved;
+}

@@ -72,6 +72,23 @@ bool vwiWalkTins(VwExtentsWalk* walk) {
     for (const Tin* tin = tnFirstTin; tin; tin = tin->next) {
         if (!tin->visible || !tin->vertices.first) continue;
         found = true;
+        if (walk->worldOnly && !walk->gridFrame) {
+            // Only the world box: the TIN's own box, kept in registers, then
+            // its two corners into the walk.
+            const TinVertex* v = tin->vertices.first;
+            double lo[3] = {v->x, v->y, v->z}, hi[3] = {v->x, v->y, v->z};
+            for (v = v->next; v; v = v->next) {
+                lo[0] = v->x < lo[0] ? v->x : lo[0];
+                hi[0] = v->x > hi[0] ? v->x : hi[0];
+                lo[1] = v->y < lo[1] ? v->y : lo[1];
+                hi[1] = v->y > hi[1] ? v->y : hi[1];
+                lo[2] = v->z < lo[2] ? v->z : lo[2];
+                hi[2] = v->z > hi[2] ? v->z : hi[2];
+            }
+            vwWalkPoint(walk, lo[0], lo[1], lo[2]);
+            vwWalkPoint(walk, hi[0], hi[1], hi[2]);
+            continue;
+        }
         for (const TinVertex* v = tin->vertices.first; v; v = v->next) vwWalkPoint(walk, v->x, v->y, v->z);
     }
     // Arrows widen the view even for a hidden TIN.
