@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/shell_options.h"
 #include "drawing_fixture.h"
 #include "map/drawing/drawing_render.h"
 #include "render/geometry/trilist.h"
@@ -193,6 +194,39 @@ TEST_F(DrawingRender, ATextBoxReachesThreePixelsBeyondTheText) {
     EXPECT_EQ(box[0].y, y - a - 3);
     EXPECT_EQ(box[1].y, y + d + 3);
     EXPECT_EQ(box[2].x, x + w + 3);
+}
+
+TEST_F(DrawingRender, DraggedObjectsDrawOnlyTheSelectedOnesAndEraseInTheBackground) {
+    MapLine* chosen = addLine({{0, 0, 0}, {10, 0, 0}});
+    addLine({{0, 5, 0}, {10, 5, 0}, {20, 5, 0}});
+    chosen->selected = 1;
+    chosen->line.colour = 6;
+    chosen->line.width = 4;
+    MapShape* rect = addShape(1, {0, 10, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0});
+    addShape(1, {0, 20, 0}, {0, 0, 0}, {20, 0, 0}, {20, 20, 0});
+    rect->selected = 1;
+    mwShowRectangles = 0;  // the selected ones are drawn whatever the flags
+    const std::int32_t background = backgroundColor;
+    backgroundColor = 13;
+    BYTE abort = 0;
+    mwDrawSelectedMapLines(&abort, 1, 0, 0);
+    mwDrawSelectedMapShapes(1, 0, 0);
+    EXPECT_EQ(view.recorder.segments.size(), 1u + 4u);
+    // Every segment is drawn in the background colour.
+    int colour = -1;
+    for (const DrawnCall& c : view.recorder.calls) {
+        if (c.op == "color") colour = c.n;
+        if (c.op == "line") {
+            EXPECT_EQ(colour, 13);
+        }
+    }
+    // The line keeps its own pen width even in the rubber band.
+    view.recorder.clear();
+    mwDrawSelectedMapLines(&abort, 0, 0, 1);
+    const auto styles = view.recorder.only("lineStyle");
+    ASSERT_FALSE(styles.empty());
+    EXPECT_EQ(styles.back().n, 4);
+    backgroundColor = background;
 }
 
 TEST_F(DrawingRender, EscapeAndAbortStopTheLineLoop) {
