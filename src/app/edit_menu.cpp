@@ -14,6 +14,7 @@
 #include "select/selection/element_selection.h"
 #include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
+#include "map/drawing/drawing_order.h"
 #include "select/selection/region_select.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -78,6 +79,7 @@ bool selectAllDirect(int tool) {
         case 2: seSelectAllTins(); return true;
         case 13: seSelectAllSolids(); return true;
         case 14: seSelectAllXSections(); return true;
+        case 73: mwSelectAllMapObjects(); return true;
         case 32: seSelectAllScatterSets(scCurrentList()); return true;
         case 33:
         case 34:

@@ -38,6 +38,7 @@
 #include "mesh/edit/mesh_menus.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw.h"
+#include "map/drawing/drawing_order.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
@@ -60,7 +61,10 @@ void gsiUpdateModuleMenus() {
         meUpdateModifyMeshMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
-    if (currentModule == MODULE_MAP) feUpdateMapMenus();
+    if (currentModule == MODULE_MAP) {
+        feUpdateMapMenus();
+        mwUpdateDrawingObjectsMenu();
+    }
     if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/map_conversions_connect.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
@@ -33,4 +34,5 @@ void zuvConnectSubsystems() {
     scConnectScatter();
     bhConnectBoreholes();
     soConnectSolids();
+    mapConversionsConnect();
 }

@@ -10,6 +10,8 @@
 #include "files/surfer_grid.h"
 #include "geology/boreholes/sample_data.h"
 #include "interp/scatter/scatter_import.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
@@ -155,7 +157,7 @@ bool daImportKindAvailable(int kind) {
 
 // The scatter point and grid writers are part of this build; the others
 // belong to subsystems it does not hold yet.
-bool daExportKindAvailable(int kind) { return kind == 0 || kind == 4 || kind == 8; }
+bool daExportKindAvailable(int kind) { return kind == 0 || kind == 4 || kind == 8 || kind == 9; }
 
 bool daImportFile() {
     std::string directory, name = "*.*";
@@ -233,6 +235,12 @@ bool daExportFile() {
             gnFormatText("\"%s\": this build of ZUV cannot export this kind of file.", kExportNames[kind]);
         gnMessage(mkWarning, text.c_str());
         return false;
+    }
+    if (kind == 9) {
+        // The scene is written by the redraw that the File command asks for.
+        if (!dxBeginExport()) return false;
+        dxExporting = 1;
+        return true;
     }
     std::string directory, name = "filename";
     ouGetStartDirectory(directory);

@@ -22,6 +22,7 @@
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "map/coverage/coverage.h"
+#include "map/drawing/drawing_objects.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "select/selection/grid_selection.h"
@@ -193,7 +194,7 @@ void daNewProject() {
     scDeleteAllScatteredDataSets(&sc3DScatterSets);
     daiCall(daDeleteHooks.spDeleteSeep2DData);
     daDeleteAllCoverages();
-    if (daDeleteHooks.mwHasMapObjects && daDeleteHooks.mwHasMapObjects()) daiCall(daDeleteHooks.mwDeleteAllMapObjects);
+    if (mwHasMapObjects()) mwDeleteAllMapObjects();
     gdDeleteGridFrame();
     if (daDeleteHooks.tmImageRegistered && daDeleteHooks.tmImageRegistered()) daiCall(daDeleteHooks.tmDeleteImage);
     daiCall(daDeleteHooks.obFreePlotData);

@@ -25,8 +25,6 @@ struct DaDeleteHooks {
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
     // Map, images, plots, DXF
-    bool (*mwHasMapObjects)() = nullptr;
-    void (*mwDeleteAllMapObjects)() = nullptr;
     bool (*tmImageRegistered)() = nullptr;
     void (*tmDeleteImage)() = nullptr;
     void (*obFreePlotData)() = nullptr;

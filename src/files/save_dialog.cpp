@@ -20,6 +20,7 @@
 #include "grid/grid_card_file.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
+#include "map/drawing/drawing_objects.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
 #include "tin/tin.h"
@@ -136,7 +137,7 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
         {boreholeList != nullptr, true},
         {h.daWriteSolidFile && call(h.soSolidsExist), true},
         {h.daWriteXsectionFile && call(h.xsXSectionsExist), true},
-        {h.feWriteMapFile && (feHasFeatureObjects() || call(daDeleteHooks.mwHasMapObjects)), true},
+        {h.feWriteMapFile && (feHasFeatureObjects() || mwHasMapObjects()), true},
         {h.tmWriteImageRegistrationFile && call(daDeleteHooks.tmImageRegistered), true},
         {true, true},
         {tins, true},

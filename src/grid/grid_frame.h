@@ -1,7 +1,7 @@
 // The grid frame: a box placed over the map before a grid is created.
 #pragma once
 
-#include "map/line_attributes.h"
+#include "map/drawing/line_attributes.h"
 #include "platform/types.h"
 
 struct GridFrame {

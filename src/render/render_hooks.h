@@ -47,11 +47,6 @@ struct RenderHooks {
     // the image module. Called in plan view.
     bool (*tmExtendSceneExtentsByImage)(BYTE* viewFirst) = nullptr;
     bool (*tmSceneExtentsMatchImage)() = nullptr;
-    // Drawing objects of the map: each returns whether objects of its kind
-    // exist, and takes them into the walk only when told to enter.
-    bool (*mapLineExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
-    bool (*mapShapeExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
-    bool (*mapTextExtents)(VwExtentsWalk* walk, bool enter) = nullptr;
 };
 
 extern RenderHooks rdHooks;

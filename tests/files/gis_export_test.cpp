@@ -248,7 +248,8 @@ TEST_F(GisGridExport, FileExportReachesTheWriters) {
     EXPECT_TRUE(daExportKindAvailable(0));
     EXPECT_TRUE(daExportKindAvailable(4));
     EXPECT_TRUE(daExportKindAvailable(8));
-    EXPECT_FALSE(daExportKindAvailable(9));
+    EXPECT_TRUE(daExportKindAvailable(9));
+    EXPECT_FALSE(daExportKindAvailable(10));
 }
 
 }  // namespace

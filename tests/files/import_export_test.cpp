@@ -130,8 +130,9 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
             EXPECT_TRUE(script.finished());
             EXPECT_EQ(delimiter, c.delimiter);
             EXPECT_EQ(picture, c.picture);
-            // Only the scatter point and grid writers are part of this build.
-            EXPECT_EQ(kinds, "10001000100");
+            // Only the scatter point and grid writers and the DXF export are
+            // part of this build.
+            EXPECT_EQ(kinds, "10001000110");
             EXPECT_EQ(kind, -1);
         }
     });
@@ -139,13 +140,13 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
 
 TEST_F(ImportExport, ExportWithoutWriterSaysSoAndWritesNothing) {
     zuvtest::runInToolkit([&] {
-        daExportKind = 9;
+        daExportKind = 10;
         zuvtest::IdleScript script({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); })});
         gsiFileExport();
         EXPECT_TRUE(script.finished());
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].first, mkWarning);
-        EXPECT_NE(told[0].second.find("DXF file"), std::string::npos);
+        EXPECT_NE(told[0].second.find("TIFF file"), std::string::npos);
 
         // Cancel says nothing.
         told.clear();

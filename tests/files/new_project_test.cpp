@@ -14,6 +14,7 @@
 #include "geology/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "mesh/mesh.h"
 #include "render/view/view.h"
 #include "select/selection/mesh_node_selection.h"
@@ -52,8 +53,7 @@ protected:
         isClearIsoSurfaces();
         isoSurfaceData.owner = ioGrid;
         isoSurfaceData.surfaces[0]->value = 7.0;
-        daDeleteHooks.mwHasMapObjects = [] { return true; };
-        daDeleteHooks.mwDeleteAllMapObjects = [] { calls.push_back("mwDeleteAllMapObjects"); };
+        mwInsertMapText(new MapText);
     }
     void TearDown() override {
         isFreeIsoSurfaces();
@@ -148,7 +148,7 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"mwDeleteAllMapObjects"}));
+    EXPECT_EQ(mwTextList, nullptr);
     EXPECT_EQ(isoSurfaceData.initialised, 0);  // the records are released
 }
 

@@ -11,11 +11,12 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/coverage/coverage.h"
-#include "map/drawing_object_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "geology/solids/solid.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist.h"
 #include "tin/tin_options.h"
+#include "toolkit/controls/controls.h"
 #include "view_fixture.h"
 
 namespace {
@@ -289,30 +290,34 @@ TEST(SceneWalk, TheGridFrameEntersItsCornersAndHandle) {
 
 TEST(SceneWalk, DrawingObjectsCountWhenSkippedAndTextsLieInThePlaneOfTheView) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
-    rdHooks.mapTextExtents = [](VwExtentsWalk* walk, bool enter) {
-        if (enter) vwWalkTextCorners(walk, 50, 60, 7, 20, 10, 4);
-        return true;
-    };
-    mapTextDisplay = 1;
+    MapText* text = new MapText;
+    text->x = 50;
+    text->y = 60;
+    text->z = 7;
+    mwInsertMapText(text);
+    int w = 0, a = 0, d = 0;
+    tkMeasureTextInFont(text->string, text->font.value, &w, &a, &d);
+    mwShowTexts = 1;
     BYTE empty = 1;
     worldExtents = {};
     vwComputeSceneExtents(&empty, 1);  // skipped: found, nothing entered
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(worldExtents.xmax, 0);
     vwComputeSceneExtents(&empty, 0);
-    // 2 pixels a unit: 20 wide, 10 up and 4 down become 10, -5 and -2.
+    // 2 pixels a unit; the corners are those the text corner walk gives.
     EXPECT_EQ(worldExtents.xmin, 50);
-    EXPECT_EQ(worldExtents.xmax, 60);
-    EXPECT_EQ(worldExtents.ymin, 55);
-    EXPECT_EQ(worldExtents.ymax, 62);
+    EXPECT_EQ(worldExtents.xmax, 50 + w / 2.0);
+    EXPECT_EQ(worldExtents.ymin, 60 - a / 2.0);
+    EXPECT_EQ(worldExtents.ymax, 60 + d / 2.0);
     EXPECT_EQ(worldExtents.zmax, 7);
 
     view.set(0, 0, 1);  // front view: the text stands in the x-z plane
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(worldExtents.ymin, 60);
     EXPECT_EQ(worldExtents.ymax, 60);
-    EXPECT_EQ(worldExtents.zmin, 2);
-    EXPECT_EQ(worldExtents.zmax, 9);
+    EXPECT_EQ(worldExtents.zmin, 7 - a / 2.0);
+    EXPECT_EQ(worldExtents.zmax, 7 + d / 2.0);
+    mwFreeMapTexts();
 }
 
 TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
@@ -382,4 +387,36 @@ TEST(SceneWalk, BoxesEnterAsEightCornersInTheView) {
     EXPECT_NEAR(viewExtents.ymax - viewExtents.ymin, 10 * std::sqrt(2.0), 1e-6);
     EXPECT_EQ(worldExtents.zmax, 2);
     soFreeTriList(&list);
+}
+
+// The world box alone: the same box as the full walk, and nothing of the
+// view's extents, z range, tolerances or centre changed.
+TEST(SceneWalk, TheWorldBoxAloneMatchesTheFullWalkAndChangesNothing) {
+    RenderView view(30, 40, 2, {0, 400, 0, 300});
+    const TinDisplayOptions saved = tinDisplay;
+    tinDisplay.displayVertices = 1;
+    SceneTin tin;
+    tin.vertex(0, 0, 3);
+    tin.vertex(100, 50, -7);
+    tin.vertex(40, 80, 0);
+    tin.vertex(-20, 10, 9);
+    BYTE empty = 1;
+    vwComputeSceneExtents(&empty, 0);
+    const BoundingBox world = worldExtents, viewBox = viewExtents;
+    const double zMin = vwView.zMin, tolerance = gmTolerance, centre = sceneCentre[0];
+    worldExtents.xmax = 1234;  // a stale value the world walk must leave
+    double lo[3], hi[3];
+    ASSERT_TRUE(vwComputeWorldSceneExtents(lo, hi, 0));
+    EXPECT_EQ(lo[0], world.xmin);
+    EXPECT_EQ(hi[0], world.xmax);
+    EXPECT_EQ(lo[1], world.ymin);
+    EXPECT_EQ(hi[1], world.ymax);
+    EXPECT_EQ(lo[2], world.zmin);
+    EXPECT_EQ(hi[2], world.zmax);
+    EXPECT_EQ(worldExtents.xmax, 1234);
+    EXPECT_EQ(viewExtents.zmin, viewBox.zmin);
+    EXPECT_EQ(vwView.zMin, zMin);
+    EXPECT_EQ(gmTolerance, tolerance);
+    EXPECT_EQ(sceneCentre[0], centre);
+    tinDisplay = saved;
 }

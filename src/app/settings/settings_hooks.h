@@ -49,9 +49,6 @@ struct SettingsHooks {
     void (*obInitPlotDefaults)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
-    void (*mwFreeMapLines)() = nullptr;
-    void (*mwFreeMapShapes)() = nullptr;
-    void (*mwFreeMapTexts)() = nullptr;
 
 };
 

@@ -6,7 +6,7 @@
 #include "grid/grid_frame.h"
 #include "map/coverage/coverage.h"
 #include "map/coverage/map_menus.h"
-#include "map/drawing_object_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "map/feature_display_options.h"
 #include "models/modflow/modflow_options.h"
 #include "render/shading/raytrace_options.h"
@@ -76,29 +76,33 @@ void freshObservationStyles(StMode) {
     o.arcEdges.display = 1;
 }
 
-void lineTemplateKind(StMode) { mapLineTemplate.line.kind = laLine; }
-void shapeTemplateKind(StMode) { mapShapeTemplate.line.kind = laRectangle; }
-void textTemplateKind(StMode) { mapTextTemplate.line.kind = laText; }
+void lineTemplateKind(StMode) { mwDefaultLine.line.kind = laLine; }
+void shapeTemplateKind(StMode) { mwDefaultShape.line.kind = laRectangle; }
+void textTemplateKind(StMode) {
+    mwDefaultText.line.kind = laText;
+    // The reader hands over a record of its own; the template keeps a copy.
+    mwDefaultText.font.adopt();
+}
 
 void freshLineTemplate(StMode) {
-    mapLineTemplate.selected = 0;
-    mapLineTemplate.next = nullptr;
+    mwDefaultLine.selected = 0;
+    mwDefaultLine.next = nullptr;
 }
-void freeLines(StMode) { GS_CALL_HOOK(mwFreeMapLines); }
+void freeLines(StMode) { mwFreeMapLines(); }
 void freshShapeTemplate(StMode) {
-    mapShapeTemplate.selected = 0;
-    mapShapeTemplate.next = nullptr;
+    mwDefaultShape.selected = 0;
+    mwDefaultShape.next = nullptr;
 }
-void freeShapes(StMode) { GS_CALL_HOOK(mwFreeMapShapes); }
+void freeShapes(StMode) { mwFreeMapShapes(); }
 void freshTextTemplate(StMode) {
-    MapText& t = mapTextTemplate;
+    MapText& t = mwDefaultText;
     std::snprintf(t.string, sizeof t.string, "%s", "text");
     t.line.width = 1;
     t.line.style = 0;
     t.selected = 0;
     t.next = nullptr;
 }
-void freeTexts(StMode) { GS_CALL_HOOK(mwFreeMapTexts); }
+void freeTexts(StMode) { mwFreeMapTexts(); }
 
 }  // namespace
 
@@ -228,7 +232,7 @@ const StBlock& stMapDrawToolsBlock() {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "Map Draw Tools");
-        MapLine& l = mapLineTemplate;
+        MapLine& l = mwDefaultLine;
         b.color("MLine Color", &l.line.colour, 1);
         b.i("MLine Style", &l.line.style, 0);
         b.i("MLine Width", &l.line.width, 1);
@@ -237,9 +241,9 @@ const StBlock& stMapDrawToolsBlock() {
         b.i("MLine Arrow Type", &l.arrowType, 0);
         b.action(lineTemplateKind);
         b.action(freshLineTemplate, stfDefaultsOnly);
-        b.b("MLine Display", &mapLineDisplay, 1);
+        b.b("MLine Display", &mwShowLines, 1);
         b.action(freeLines, stfDefaultsOnly);
-        MapShape& s = mapShapeTemplate;
+        MapShape& s = mwDefaultShape;
         b.color("MRect Color", &s.line.colour, 1);
         b.i("MRect Style", &s.line.style, 0);
         b.i("MRect Width", &s.line.width, 1);
@@ -247,17 +251,17 @@ const StBlock& stMapDrawToolsBlock() {
         b.i("MRect Fill Pattern", &s.fillPattern, 999);
         b.action(shapeTemplateKind);
         b.action(freshShapeTemplate, stfDefaultsOnly);
-        b.b("MRect Rect Display", &mapRectDisplay, 1);
-        b.b("MRect Oval Display", &mapOvalDisplay, 1);
+        b.b("MRect Rect Display", &mwShowRectangles, 1);
+        b.b("MRect Oval Display", &mwShowOvals, 1);
         b.action(freeShapes, stfDefaultsOnly);
-        MapText& t = mapTextTemplate;
+        MapText& t = mwDefaultText;
         b.color("MText Color", &t.line.colour, 1);
-        b.font("MText Font", &t.font);
+        b.font("MText Font", &t.font.value);
         b.color("MText Fill Color", &t.fillColour, 2);
         b.b("MText Fill", &t.filled, 0);
         b.action(textTemplateKind);
         b.action(freshTextTemplate, stfDefaultsOnly);
-        b.b("MText Display", &mapTextDisplay, 1);
+        b.b("MText Display", &mwShowTexts, 1);
         b.action(freeTexts, stfDefaultsOnly);
         return bl;
     }();

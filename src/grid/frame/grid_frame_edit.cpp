@@ -11,6 +11,7 @@
 #include "grid/grid_frame.h"
 #include "grid/map/grid_map_source.h"
 #include "grid/ortho/ortho.h"
+#include "map/drawing/drawing_objects.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
@@ -67,8 +68,8 @@ void drawOutline(const POINT p[9]) {
 
 void applyLine(const GridFrame& f, bool erase) {
     drSetDrawMode(0);
-    drSetColor(erase ? backgroundColor : f.line.colour);
-    drSetLineStyle(f.line.style, f.line.width);
+    mwApplyLineAttributes(&f);
+    if (erase) drSetColor(backgroundColor);
 }
 
 POINT midpoint(const POINT& a, const POINT& b) { return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; }

@@ -26,6 +26,7 @@
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
+#include "map/drawing/drawing_render.h"
 #include "map/feature_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
@@ -631,10 +632,10 @@ void drawMap(Pass& p) {
     setBase("zuv_map_tools");
     static const char* const suffixes[3] = {"_rects", "_lines", "_text"};
     for (int kind = 0; kind < 3; ++kind) {
-        if (!dpHooks.mapObjectsShown || !dpHooks.mapObjectsShown(kind)) continue;
+        if (!mwMapObjectsShown(kind)) continue;
         layer(suffixes[kind]);
         BYTE own = 0;
-        DP_CALL(mwDrawMapObjects, kind, &own);
+        mwDrawMapObjects(kind, &own);
     }
 }
 

@@ -14,7 +14,8 @@
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/coverage/map_menus.h"
-#include "map/drawing_object_options.h"
+#include "map/drawing/drawing_objects.h"
+#include "map/drawing/drawing_render.h"
 #include "datasets/material.h"
 #include "grid/display/grid_display.h"
 #include "mesh/display/mesh_display.h"
@@ -71,6 +72,23 @@ bool vwiWalkTins(VwExtentsWalk* walk) {
     for (const Tin* tin = tnFirstTin; tin; tin = tin->next) {
         if (!tin->visible || !tin->vertices.first) continue;
         found = true;
+        if (walk->worldOnly && !walk->gridFrame) {
+            // Only the world box: the TIN's own box, kept in registers, then
+            // its two corners into the walk.
+            const TinVertex* v = tin->vertices.first;
+            double lo[3] = {v->x, v->y, v->z}, hi[3] = {v->x, v->y, v->z};
+            for (v = v->next; v; v = v->next) {
+                lo[0] = v->x < lo[0] ? v->x : lo[0];
+                hi[0] = v->x > hi[0] ? v->x : hi[0];
+                lo[1] = v->y < lo[1] ? v->y : lo[1];
+                hi[1] = v->y > hi[1] ? v->y : hi[1];
+                lo[2] = v->z < lo[2] ? v->z : lo[2];
+                hi[2] = v->z > hi[2] ? v->z : hi[2];
+            }
+            vwWalkPoint(walk, lo[0], lo[1], lo[2]);
+            vwWalkPoint(walk, hi[0], hi[1], hi[2]);
+            continue;
+        }
         for (const TinVertex* v = tin->vertices.first; v; v = v->next) vwWalkPoint(walk, v->x, v->y, v->z);
     }
     // Arrows widen the view even for a hidden TIN.
@@ -336,9 +354,9 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     found |= feWalkCoverageExtents(walk);
     if (!walk->gridFrame) {
         const bool enter = !skipDrawing;
-        if (h.mapLineExtents) found |= h.mapLineExtents(walk, enter && mapLineDisplay);
-        if (h.mapShapeExtents) found |= h.mapShapeExtents(walk, enter && mapRectDisplay);
-        if (h.mapTextExtents) found |= h.mapTextExtents(walk, enter && mapTextDisplay);
+        found |= mwWalkMapLineExtents(walk, enter && mwShowLines);
+        found |= mwWalkMapShapeExtents(walk, enter);
+        found |= mwWalkMapTextExtents(walk, enter && mwShowTexts);
     }
     if (axPlotAxes.displayAxes) {
         if (walk->gridFrame) {
@@ -395,6 +413,7 @@ void vwWalkPoint(VwExtentsWalk* walk, double x, double y, double z) {
         return;
     }
     vwiExtend(worldExtents, x, y, z, &worldExtentsFirst);
+    if (walk->worldOnly) return;
     vwTransformXYZ(&x, &y, &z);
     vwiExtend(viewExtents, x, y, z, &walk->viewFirst);
 }
@@ -466,6 +485,20 @@ void vwComputeSceneExtents(BYTE* empty, BYTE skipDrawing) {
 }
 
 void vwGetSceneExtents(double* minimum, double* maximum) { vwiCopyCorners(worldExtents, minimum, maximum); }
+
+bool vwComputeWorldSceneExtents(double* minimum, double* maximum, BYTE skipDrawing) {
+    const BoundingBox savedWorld = worldExtents, savedView = viewExtents;
+    const BYTE savedFirst = worldExtentsFirst;
+    worldExtentsFirst = 1;
+    VwExtentsWalk walk;
+    walk.worldOnly = true;
+    const bool found = vwiWalkScene(&walk, skipDrawing);
+    vwiCopyCorners(worldExtents, minimum, maximum);
+    worldExtents = savedWorld;
+    viewExtents = savedView;
+    worldExtentsFirst = savedFirst;
+    return found;
+}
 
 void vwComputeGridFrameExtents(BYTE* empty, int gridFlag) {
     worldExtentsFirst = 1;

@@ -30,6 +30,8 @@ struct VwExtentsWalk {
     bool gridFrame = false;
     int gridFlag = 0;
     BYTE viewFirst = 1;  // the view extents' first byte of this walk
+    // Only the world box is wanted: points skip the view transform.
+    bool worldOnly = false;
 };
 
 // Takes one point into a set of extents: the first point sets all six
@@ -57,6 +59,10 @@ void vwWalkTextCorners(VwExtentsWalk* walk, double x, double y, double z, int wi
 // is non-zero.
 void vwComputeSceneExtents(BYTE* empty, BYTE skipDrawing);
 void vwGetSceneExtents(double* minimum, double* maximum);
+// The world box of the same walk, without the view-space box; every
+// extent, the view's z range, the tolerances and the scene centre are
+// left as they were. false when no displayed object was found.
+bool vwComputeWorldSceneExtents(double* minimum, double* maximum, BYTE skipDrawing);
 // The grid-frame walk in the frame of the 3D grid (gridFlag set) or the
 // 2D grid.
 void vwComputeGridFrameExtents(BYTE* empty, int gridFlag);

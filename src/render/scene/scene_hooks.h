@@ -67,10 +67,6 @@ struct DpSceneHooks {
     DpInterruptDrawer dpDisplayFeaturePointIds = nullptr;
     DpPredicate observationPointsShown = nullptr;  // "ObPtSym Display"
     DpPredicate observationLabelsShown = nullptr;  // "ObPtId Display" or "ObPtName Display"
-    // Drawing objects: shapes (0), lines (1), texts (2); each shown and
-    // present.
-    bool (*mapObjectsShown)(int kind) = nullptr;
-    void (*mwDrawMapObjects)(int kind, BYTE* interrupt) = nullptr;
 
     // ---- Grid frame, particles, plots.
     DpPredicate gridFrameShown = nullptr;

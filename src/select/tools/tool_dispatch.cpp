@@ -9,6 +9,7 @@
 #include "mesh/mesh_options.h"
 #include "models/femwater/femwater_records.h"
 #include "datasets/dataset.h"
+#include "map/drawing/drawing_tools.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
@@ -518,6 +519,11 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 47: geInsert3DGridRowInterface(x, y); break;
         case 48: geInsert3DGridColumnInterface(x, y); break;
         case 49: geInsert3DGridLayerInterface(x, y); break;
+        // Drawing objects of the map.
+        case 69:
+        case 70:
+        case 71:
+        case 72: mwDrawingToolClick(currentTool, x, y); break;
         default: break;
     }
 }

@@ -29,15 +29,15 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 12 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 39 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 29 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(RenderHooks) == 9 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 37 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 26 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 17 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 15 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 26 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -69,9 +69,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
-        ENTRY(rdHooks, mapLineExtents),
-        ENTRY(rdHooks, mapShapeExtents),
-        ENTRY(rdHooks, mapTextExtents),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, seep2DDisplayOn),
@@ -96,8 +93,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, dpDisplayFeaturePointIds),
         ENTRY(dpHooks, observationPointsShown),
         ENTRY(dpHooks, observationLabelsShown),
-        ENTRY(dpHooks, mapObjectsShown),
-        ENTRY(dpHooks, mwDrawMapObjects),
         ENTRY(dpHooks, gridFrameShown),
         ENTRY(dpHooks, gdDrawGridFrame),
         ENTRY(dpHooks, startingLocationsShown),
@@ -137,9 +132,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
-        ENTRY(gsSettingsHooks, mwFreeMapLines),
-        ENTRY(gsSettingsHooks, mwFreeMapShapes),
-        ENTRY(gsSettingsHooks, mwFreeMapTexts),
         ENTRY(axHooks, dxfExporting),
         ENTRY(axHooks, dxWriteTriListEdges),
         ENTRY(cbHooks, drawScene),
@@ -158,8 +150,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
-        ENTRY(daDeleteHooks, mwHasMapObjects),
-        ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),

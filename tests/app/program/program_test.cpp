@@ -58,9 +58,6 @@ const char* const kNotYetBuilt[] = {
     "rdHooks.dxfExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
-    "rdHooks.mapLineExtents",
-    "rdHooks.mapShapeExtents",
-    "rdHooks.mapTextExtents",
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
@@ -86,8 +83,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.dpDisplayFeaturePointIds",
     "dpHooks.observationPointsShown",
     "dpHooks.observationLabelsShown",
-    "dpHooks.mapObjectsShown",
-    "dpHooks.mwDrawMapObjects",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
     "dpHooks.ptIsParticleDisplayOn",
@@ -117,9 +112,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
     "gsSettingsHooks.daResetFileTexts",
-    "gsSettingsHooks.mwFreeMapLines",
-    "gsSettingsHooks.mwFreeMapShapes",
-    "gsSettingsHooks.mwFreeMapTexts",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -139,8 +131,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.mtFreeSpeciesList",
     "daDeleteHooks.mtFreeParameterList",
-    "daDeleteHooks.mwHasMapObjects",
-    "daDeleteHooks.mwDeleteAllMapObjects",
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
@@ -210,10 +200,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[FEATURE_POINTS]",
     "gsDeleteHooks.rows[ARCS]",
     "gsDeleteHooks.rows[POLYGONS]",
-    "gsDeleteHooks.extras[LINE_VERTICES]",
-    "gsDeleteHooks.extras[LINES]",
-    "gsDeleteHooks.extras[SHAPES]",
-    "gsDeleteHooks.extras[TEXTS]",
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks

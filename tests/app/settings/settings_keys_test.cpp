@@ -12,7 +12,7 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "interp/scatter_options.h"
-#include "map/drawing_object_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "key_values.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
@@ -153,7 +153,7 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         // Colours are palette entries whatever the section: 25 is none.
         {"TIN Display Options", "Boundary Color", "25", 15, [] { return tinDisplay.boundary.color; }},
         {"TIN Display Options", "Locked Vertices Color", "-3", 9, [] { return tinDisplay.lockedVertices.color; }},
-        {"Map Draw Tools", "MRect Fill Color", "40", 1, [] { return mapShapeTemplate.fillColour; }},
+        {"Map Draw Tools", "MRect Fill Color", "40", 1, [] { return mwDefaultShape.fillColour; }},
         {"Drawing Grid Options", "Grid Spacing", "0", 10, [] { return drawingGrid.spacing; }},
         {"Drawing Grid Options", "Grid Spacing", "-5", 10, [] { return drawingGrid.spacing; }},
         {"Drawing Grid Options", "Grid Spacing", "1e-300", 10, [] { return drawingGrid.spacing; }},

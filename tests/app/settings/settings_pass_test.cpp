@@ -15,7 +15,7 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "grid/grid_frame.h"
-#include "map/drawing_object_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "mesh/mesh_options.h"
 #include "mesh/meshgen_options.h"
 #include "models/check/check_options.h"
@@ -284,10 +284,12 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     TinEdge* kept = record;
     egFreeEdge(&record);
     egAddEdge(&a, &b, 0);
-    h.mwFreeMapTexts = [] { calls.push_back("texts"); };
+    // The fresh start empties the drawing-object lists.
+    mwInsertMapText(new MapText);
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "texts", "grid2d pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "grid2d pZUV.INI"}));
+    EXPECT_EQ(mwTextList, nullptr);
     TinEdge* left = nullptr;
     egCollectEdges(&left);
     EXPECT_EQ(left, nullptr);
@@ -304,7 +306,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
 TEST_F(SettingsPass, EmptyHooksAreNamed) {
     gsInitializeGlobalVariables(nullptr);
     const std::vector<std::string>& empty = gsEmptySettingsHooks();
-    for (const char* name : {"flReadFilmLoopDefaults", "mwFreeMapLines",
+    for (const char* name : {"flReadFilmLoopDefaults",
                              "getStartDirectory", "setGeometricTolerances"})
         EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
 }
@@ -322,8 +324,8 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     printImageOption = 0;
     mfBasicImportValues.values = {1, 2, 3};
     mfBasicImportValues.count = 3;
-    std::snprintf(mapTextTemplate.string, sizeof mapTextTemplate.string, "%s", "old");
-    mapLineTemplate.selected = 1;
+    std::snprintf(mwDefaultText.string, sizeof mwDefaultText.string, "%s", "old");
+    mwDefaultLine.selected = 1;
     gsInitializeGlobalVariables(nullptr);
     EXPECT_EQ(ttTolerances[0], 1e-9);
     EXPECT_EQ(seMarkerStyle.kind, dsLine);
@@ -338,9 +340,9 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     EXPECT_EQ(printImageOption, 1);
     EXPECT_EQ(mfBasicImportValues.count, 0);
     EXPECT_TRUE(mfBasicImportValues.values.empty());
-    EXPECT_STREQ(mapTextTemplate.string, "text");
-    EXPECT_EQ(mapTextTemplate.line.kind, laText);
-    EXPECT_EQ(mapLineTemplate.selected, 0);
+    EXPECT_STREQ(mwDefaultText.string, "text");
+    EXPECT_EQ(mwDefaultText.line.kind, laText);
+    EXPECT_EQ(mwDefaultLine.selected, 0);
     EXPECT_STREQ(mpSaveDirectory, "/start/here/");
     EXPECT_STREQ(fwSaveDirectory, "/start/here/");
     EXPECT_EQ(rampReversed, 1);
@@ -349,13 +351,13 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
 
     // A project's settings leave them alone.
     mfBasicImportValues.count = 3;
-    std::snprintf(mapTextTemplate.string, sizeof mapTextTemplate.string, "%s", "old");
+    std::snprintf(mwDefaultText.string, sizeof mwDefaultText.string, "%s", "old");
     std::snprintf(mpSaveDirectory, sizeof mpSaveDirectory, "%s", "/proj/");
     tinSelectionState.selectedVertexCount = 4;
     activityFlagOption = 2;
     gsInitializeGlobalVariables(projectFile("p.ini").c_str());
     EXPECT_EQ(mfBasicImportValues.count, 3);
-    EXPECT_STREQ(mapTextTemplate.string, "old");
+    EXPECT_STREQ(mwDefaultText.string, "old");
     EXPECT_STREQ(mpSaveDirectory, "/proj/");
     EXPECT_EQ(tinSelectionState.selectedVertexCount, 4);
     EXPECT_EQ(activityFlagOption, 2);

@@ -1,0 +1,15 @@
+#include "map/map_conversions_connect.h"
+
+#include "app/delete_selection.h"
+#include "map/drawing/drawing_objects.h"
+#include "map/drawing/drawing_order.h"
+
+void mapConversionsConnect() {
+    // Drawing objects: the Delete command's rows.
+    GsExtraDeleteRow* extras = gsDeleteHooks.extras;
+    extras[GS_DELETE_LINE_VERTICES] = {[] { return mwCheckLineVerticesSelected(nullptr); },
+                                       mwDeleteSelectedLineVertices};
+    extras[GS_DELETE_LINES] = {[] { return mwCheckLinesSelected(nullptr); }, mwDeleteSelectedMapLines};
+    extras[GS_DELETE_SHAPES] = {[] { return mwCheckShapesSelected(nullptr); }, mwDeleteSelectedMapShapes};
+    extras[GS_DELETE_TEXTS] = {[] { return mwCheckTextsSelected(nullptr); }, mwDeleteSelectedMapTexts};
+}
