@@ -89,13 +89,6 @@ std::vector<TinVertex*> vertexArray(const Tin* tin) {
     return all;
 }
 
-void vertexZRange(const Tin* tin, double* low, double* high, bool* any) {
-    for (const TinVertex* v = tin->vertices.first; v; v = v->next) {
-        if (!*any || v->z < *low) *low = v->z;
-        if (!*any || v->z > *high) *high = v->z;
-        *any = true;
-    }
-}
 
 }  // namespace
 
