@@ -133,7 +133,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fwWriteRunDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
-        ENTRY(gsSettingsHooks, spInitPrimitiveDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),

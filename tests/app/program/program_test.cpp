@@ -114,7 +114,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.fwWriteRunDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
-    "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
     "gsSettingsHooks.daResetFileTexts",
     "gsSettingsHooks.mwFreeMapLines",
@@ -220,7 +219,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
     // gdGridHooks
