@@ -1,5 +1,5 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
-// grids and boreholes, and the borehole sample-data imports that ask
+// grids, boreholes, solids and cross sections, and the borehole sample-data imports that ask
 // nothing of the user: the first byte picks the reader, the rest is the
 // file. Each run
 // starts from an empty project and leaves one, so a run depends only on its
@@ -16,6 +16,10 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_file.h"
 #include "geology/boreholes/sample_data.h"
+#include "geology/sections/section_file.h"
+#include "geology/solids/solid.h"
+#include "geology/solids/solid_file.h"
+#include "geology/xsection.h"
 #include "files/temp_directory.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
@@ -59,20 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    switch (data[0] % 8) {
+    switch (data[0] % 10) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
     case 2: closed = daRead3DMeshData(file, "fuzz.3dm") == 0; break;
     case 3: daiRead2DGridData(file, "fuzz.2dg"); break;
     case 4: daiRead3DGridData(file, "fuzz.3dg"); break;
     case 5: daiReadBoreholeData(file, "fuzz.bor"); break;
-    default: {
+    case 8: daReadNewSolids(file, "fuzz.sol"); break;
+    case 9: daReadNewXsections(file, "fuzz.sec"); break;
+    case 6:
+    case 7: {
         // The imports read a file by its path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
             std::fwrite(data + 1, 1, size - 1, out);
             std::fclose(out);
-            if (data[0] % 8 == 6)
+            if (data[0] % 10 == 6)
                 bhImportSCAPSFile2(path.c_str());
             else
                 bhImportZUVSampleDataFile(path.c_str());
@@ -84,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!closed) std::fclose(file);
     tnDeleteAllTins();
     bhDeleteAllBoreholes();
+    soDeleteAllSolids();
+    xsDeleteAllXSections();
     freeMesh(me2DMesh);
     freeMesh(me3DMesh);
     for (GridHeader* grid : {&gd2DGrid, &gd3DGrid}) mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
