@@ -200,8 +200,8 @@ void soEditSolidAttributes(std::uint8_t* cancelled, char* name, std::size_t size
     // The edit works on a copy; the name goes back only after OK.
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, "%s", solid ? solid->name : "new solid");
-    tkSetWindowTitle(kAttributesDialog, "Solid Attributes", 0);
     tkBindString(kAttributesDialog, kAttributesName, buffer, sizeof buffer);
+    tkSetWindowTitle(kAttributesDialog, "Solid Attributes", 0);
     tkSetLabel(kAttributesDialog, kAttributesMaterialName, materialName());
     const bool ok = tkRunDialog(kAttributesDialog, [](int code) {
         if (code != kAttributesMaterialButton) return;
