@@ -19,6 +19,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "geology/solids/builders.h"
+#include "geology/solids/mesh_materials.h"
 #include "geology/solids/solid_commands.h"
 #include "grid/grid_create.h"
 #include "interp/frame/interp_options.h"
@@ -398,6 +399,10 @@ void gsiDo3DMeshMeshesMenu(int item) {
         gsCommandNotBuilt();
         return;
     }
+    if (item == 0) {
+        sgAssignMaterialsToMesh();
+        tkRequestRedraw(0);
+    }
     if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
     if (item == 11) gsiMeshToScatter(9);
@@ -657,7 +662,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // TIN -> 2D Scatter Points, Extrude TIN -> Solid, Fill Between TINs ->
         // Solid; Find Duplicate Nodes and the conversion to
         // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh), and the
-        // latter's Renumber;
+        // latter's Renumber and Classify Elements;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
@@ -666,7 +671,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 8)) ||
-                   (menuIndex == 6 && (item == 1 || item == 3 || item == 8 || item == 11)) ||
+                   (menuIndex == 6 && (item == 0 || item == 1 || item == 3 || item == 8 || item == 11)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
