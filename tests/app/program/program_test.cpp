@@ -183,7 +183,6 @@ const char* const kNotYetBuilt[] = {
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
-    "gsDataMenuHooks.xsCrossSectionOptionsDialog",
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
@@ -199,7 +198,6 @@ const char* const kNotYetBuilt[] = {
     // gsDeleteHooks
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
-    "gsDeleteHooks.rows[CROSS_SECTIONS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "datasets/material.h"
+#include "geology/cross_section_options.h"
+#include "geology/sections/section_commands.h"
 #include "geology/solid_options.h"
+#include "geology/xsection.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_commands.h"
@@ -248,6 +251,55 @@ TEST_F(SolidDialogs, TinToSolidAndFillBetweenThroughTheirDialogs) {
     EXPECT_STREQ(solidList->name, "between");
     EXPECT_NEAR(solidList->volume, 400 * (41 - 10), 1e-6);
     EXPECT_EQ(seSelectedTins.first, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SolidDialogs, SectionOptionsCancelKeepsAndOkSetsTheFlowTraceMode) {
+    CrossSectionOptions& o = crossSectionOptions;
+    const CrossSectionOptions before = o;
+    o.flowTraceMode = 0;
+    std::string png;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(191, [&] {
+            png = picture(191, "cross-section-options-dialog");
+            zuvtest::toggleCheck(191, 17);
+            zuvtest::toggleCheck(191, 8);
+            zuvtest::chooseRadio(191, 20, 21, 21);
+            zuvtest::clickItem(191, 2);
+        })});
+        xsXSectionOptionsDialog();
+    });
+    EXPECT_FALSE(png.empty());
+    EXPECT_EQ(o.displayFringes, before.displayFringes);
+    EXPECT_EQ(o.useMaterialOpacity, before.useMaterialOpacity);
+    EXPECT_EQ(o.flowTraceMode, 0);
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(191, [&] {
+            zuvtest::toggleCheck(191, 17);
+            zuvtest::toggleCheck(191, 10);
+            zuvtest::clickItem(191, 1);
+        })});
+        xsXSectionOptionsDialog();
+    });
+    EXPECT_EQ(o.flowTraceMode, 1);
+    EXPECT_EQ(o.displayVectors, before.displayVectors ? 0 : 1);
+    o = before;
+}
+
+TEST_F(SolidDialogs, DeletingSelectedSectionsKeepsTheOthers) {
+    XSection* a = xsNewXSection();
+    XSection* b = xsNewXSection();
+    XSection* c = xsNewXSection();
+    seAppendToSelection(&seSelectedXSections, a);
+    seAppendToSelection(&seSelectedXSections, c);
+    xsDeleteSelectedXSections();
+    EXPECT_EQ(xsectionList, b);
+    EXPECT_EQ(xsectionCount, 1);
+    EXPECT_EQ(seSelectedXSections.first, nullptr);
+    xsDeleteAllXSections();
 }
 
 }  // namespace
