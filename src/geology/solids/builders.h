@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/types.h"
 
@@ -41,6 +42,12 @@ void spCreateCylinder(std::uint8_t* cancelled);
 void spCubeDialog(double centre[3], double size[3], std::uint8_t* cancelled);
 void spSphereDialog(double centre[3], double* radius, std::uint8_t* cancelled);
 void spCylinderDialog(double base[3], double top[3], double* radius, std::uint8_t* cancelled);
+
+// Appends the kernel's triangulation of a planar polygon of the list's
+// vertices (room for n - 2 more triangles), each triangle with its
+// free-edge count; returns how many were written, which may fall short of
+// n - 2 where the kernel drops flat corners.
+int spiAppendCap(TriList* list, std::vector<std::int32_t> polygon);
 
 // ---- Prisms ----------------------------------------------------------------------------------
 

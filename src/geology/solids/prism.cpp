@@ -21,10 +21,12 @@ namespace {
 constexpr int kPrismDialog = 40;
 constexpr int kMaxInputPoints = 30;
 
+}  // namespace
+
 // Appends the kernel's triangulation of a planar polygon of trilist
 // vertices, each triangle with its free-edge count. The count written,
 // which may be short of n - 2 where the kernel drops flat corners.
-int appendCap(TriList* list, std::vector<std::int32_t> polygon) {
+int spiAppendCap(TriList* list, std::vector<std::int32_t> polygon) {
     const int n = static_cast<int>(polygon.size());
     if (n < 3) return 0;
     std::vector<std::int32_t> triangles(3 * (n - 2)), neighbours(3 * (n - 2)), freeEdges(n - 2), flags(n, 1),
@@ -43,7 +45,6 @@ int appendCap(TriList* list, std::vector<std::int32_t> polygon) {
     return count;
 }
 
-}  // namespace
 
 TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top) {
     if (!xy || n < 3 || !(bottom < top)) return nullptr;
@@ -89,9 +90,9 @@ TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top)
     }
     std::vector<std::int32_t> polygon(n);
     for (int k = 0; k < n; ++k) polygon[k] = k;
-    appendCap(list, polygon);
+    spiAppendCap(list, polygon);
     for (int k = 0; k < n; ++k) polygon[k] = 2 * n - 1 - k;
-    appendCap(list, polygon);
+    spiAppendCap(list, polygon);
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         const int sides[2][3] = {{i, n + i, n + j}, {n + j, j, i}};

@@ -160,18 +160,7 @@ Solid* spiExtrudeTin(Tin* tin, double base, int below) {
     // The cap: base points as appended face up; reversed they face down.
     std::vector<std::int32_t> polygon(b);
     for (int f = 0; f < b; ++f) polygon[f] = below ? v + b - 1 - f : v + f;
-    std::vector<std::int32_t> triangles(3 * (b - 2)), neighbours(3 * (b - 2)), freeEdges(b - 2), flags(b, 1),
-        state(b);
-    std::vector<Mpoint3> turns(b);
-    int count = 0;
-    teTriangulatePolygon(list->verts, b, polygon.data(), &count, triangles.data(), freeEdges.data(), flags.data(),
-                         state.data(), turns.data());
-    if (count > 0) teMakeDelaunay(count, triangles.data(), neighbours.data(), freeEdges.data(), list->verts);
-    for (int c = 0; c < count; ++c) {
-        TriListTriangle& out = list->tris[list->ntris++];
-        for (int i = 0; i < 3; ++i) out.vertex[i] = triangles[3 * c + i];
-        out.kind = freeEdges[c];
-    }
+    spiAppendCap(list, polygon);
     tin->visible = 0;
     Solid* solid = soNewSolid();
     if (!solid) {
