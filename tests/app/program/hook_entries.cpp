@@ -30,7 +30,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 12 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 39 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 38 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 28 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -44,7 +44,7 @@ static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 2 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
-static_assert(sizeof(MlHooks) == 4 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(MlHooks) == 3 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -84,7 +84,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, fwDrawBcDisplay),
-        ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
         ENTRY(dpHooks, dxfDrawingExists),
         ENTRY(dpHooks, dxDisplayDXF),
@@ -200,7 +199,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
-        ENTRY(mlHooks, xsectionMaterials),
         ENTRY(mlHooks, mapMaterials),
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),

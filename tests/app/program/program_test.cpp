@@ -74,7 +74,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.crossSectionsExist",
     "dpHooks.nextCrossSectionPart",
     "dpHooks.dxfDrawingExists",
     "dpHooks.dxDisplayDXF",
@@ -186,7 +185,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
     "mlHooks.freeTexture",
     // gsDeleteHooks
