@@ -8,6 +8,8 @@
 #include "display/vector/arrows.h"
 #include "geology/cross_section_options.h"
 #include "geology/xsection.h"
+#include "datasets/material.h"
+#include "render/scene/scene_hooks.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -128,7 +130,57 @@ void xsXSectionOptionsDialog() {
         o.flowTraceMode = 1;
 }
 
+bool xsNextCrossSectionPart(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) {
+    if (index < 0) return false;
+    // The scene asks for the parts in order: go on from the last one given.
+    static int lastIndex = -1;
+    static const XSection* lastSection = nullptr;
+    static XSectionLayer* lastLayer = nullptr;
+    const XSection* x = xsectionList;
+    XSectionLayer* l = nullptr;
+    int at = 0;
+    bool resumed = false;
+    if (index == lastIndex + 1 && lastLayer) {
+        for (const XSection* s = xsectionList; s; s = s->next)
+            if (s == lastSection) {
+                resumed = true;
+                break;
+            }
+    }
+    if (resumed) {
+        x = lastSection;
+        l = lastLayer->next;
+        at = index;
+    }
+    for (; x; x = x->next) {
+        if (!x->visible) {
+            l = nullptr;
+            continue;
+        }
+        if (!l && !(resumed && x == lastSection)) l = x->layers;
+        resumed = false;
+        for (; l; l = l->next) {
+            if (at == index) {
+                *list = l->trilist;
+                *color = l->material ? l->material->color : 1;
+                *angle = x->kind == 1 || x->kind == 2 || x->fromIsoSurfaces ? 1.0 : 0.0;
+                // The layer keeps its labels untyped; the list head is a label pointer.
+                *labels = reinterpret_cast<ContourLabel**>(&l->contourLabels);
+                lastIndex = index;
+                lastSection = x;
+                lastLayer = l;
+                return true;
+            }
+            ++at;
+        }
+    }
+    lastIndex = -1;
+    lastLayer = nullptr;
+    return false;
+}
+
 void xsConnectSections() {
+    dpHooks.nextCrossSectionPart = xsNextCrossSectionPart;
     GsDeleteRow& row = gsDeleteHooks.rows[GS_DELETE_CROSS_SECTIONS];
     row.selected = [] { return seSelectedXSections.first != nullptr; };
     row.remove = xsDeleteSelectedXSections;

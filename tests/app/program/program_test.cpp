@@ -74,7 +74,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.nextCrossSectionPart",
     "dpHooks.dxfDrawingExists",
     "dpHooks.dxDisplayDXF",
     "dpHooks.dpDisplayFeaturePolygons",

@@ -95,3 +95,46 @@ TEST_F(SectionCut, HiddenSolidsAreNotCutAndTwoSolidsGiveTwoLayers) {
 }
 
 }  // namespace
+
+#include "geology/sections/section_commands.h"
+
+namespace {
+
+TEST_F(SectionCut, TheSceneWalksThePartsOfVisibleSectionsInOrder) {
+    XSection* older = xsNewXSection();
+    XSection* hidden = xsNewXSection();
+    XSection* newer = xsNewXSection();
+    hidden->visible = 0;
+    newer->kind = 2;
+    std::vector<TriList*> expected;
+    for (XSection* x : {older, hidden, newer})
+        for (int k = 0; k < 2; ++k) {
+            x->layers = xsNewXLayer(x->layers);
+            x->layers->trilist = soInitTriList();
+        }
+    for (XSection* x : {newer, older})
+        for (XSectionLayer* l = x->layers; l; l = l->next) expected.push_back(l->trilist);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<TriList*> seen;
+        std::vector<double> angles;
+        TriList* list = nullptr;
+        int color = 0;
+        double angle = -1;
+        ContourLabel** labels = nullptr;
+        for (int i = 0; xsNextCrossSectionPart(i, &list, &color, &angle, &labels); ++i) {
+            seen.push_back(list);
+            angles.push_back(angle);
+            EXPECT_NE(labels, nullptr);
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(angles, (std::vector<double>{1, 1, 0, 0}));
+    }
+    TriList* list = nullptr;
+    int color = 0;
+    double angle = 0;
+    ContourLabel** labels = nullptr;
+    ASSERT_TRUE(xsNextCrossSectionPart(3, &list, &color, &angle, &labels));
+    EXPECT_EQ(list, expected[3]);
+}
+
+}  // namespace
