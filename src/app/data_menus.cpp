@@ -2,6 +2,7 @@
 // option dialogs of the data shown, by the item table of each module.
 #include "app/data_menus.h"
 
+#include "geology/sections/section_commands.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -69,7 +70,7 @@ bool fniHookFilled(int command) {
         case gdcRampOpts:
         case gdcVectorOpts:
         case gdc3DTo2D: return true;
-        case gdcCrossSectionOpts: return h.xsCrossSectionOptionsDialog != nullptr;
+        case gdcCrossSectionOpts: return true;
         case gdcIsoOpts:
         case gdcIsoVolumes: return true;
         case gdcFilmLoop: return h.flFilmLoopDialog != nullptr;
@@ -261,7 +262,7 @@ void fniDoDataMenu(int menuIndex, int item) {
             break;
         case gdcRampOpts: cnColorRampOptionsDialog(); break;
         case gdcCrossSectionOpts:
-            h.xsCrossSectionOptionsDialog();
+            xsXSectionOptionsDialog();
             fniRedraw();
             break;
         case gdcIsoOpts:

@@ -5,7 +5,6 @@
 // built, and enabled, exactly when its entry is filled. The option dialogs
 // answer whether they changed something.
 struct GsDataMenuHooks {
-    void (*xsCrossSectionOptionsDialog)() = nullptr;
     void (*flFilmLoopDialog)() = nullptr;
     void (*ptParticlesPathsDialog)() = nullptr;
 };

@@ -1,5 +1,6 @@
 // The program's main function: start-up in a fixed order, the one event
 // loop, and shut-down.
+#include "geology/solids/solid_commands.h"
 #include "datasets/material.h"
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,7 @@ void gsiUpdateModuleMenus() {
         meUpdateModifyMeshMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
+    if (currentModule == MODULE_SOLID) soUpdateMenu();
     if (currentModule == MODULE_MAP) {
         feUpdateMapMenus();
         mwUpdateDrawingObjectsMenu();

@@ -18,6 +18,9 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "geology/solids/builders.h"
+#include "geology/solids/mesh_materials.h"
+#include "geology/solids/solid_commands.h"
 #include "grid/grid_create.h"
 #include "interp/frame/interp_options.h"
 #include "interp/scatter/interp_object.h"
@@ -53,7 +56,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoSolidsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoSeep2DMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
@@ -135,8 +137,49 @@ void gsiDoBuildTinMenu(int item) {
         case 3: tnTriangulationOptionsDialog(); break;
         case 4: tnRetriangulate(); break;
         case 6: gsiTinToScatter(); break;
+        case 8:
+        case 9:
+            if (!tnFirstTin) break;
+            if (item == 8)
+                spTinToSolid(&cancelled);
+            else
+                spFillBetweenTins(&cancelled);
+            if (cancelled) break;
+            vwFrameImage();
+            seClearAllSelections(1);
+            tkRequestRedraw(0);
+            break;
         default: break;
     }
+}
+
+// Solids: the set operations and the shapes.
+void gsiDoSolidsMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, 4, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    std::uint8_t cancelled = 0;
+    switch (item) {
+        case 0:
+            soPerformSetOperations(&cancelled);
+            if (!cancelled) tkRequestRedraw(0);
+            return;
+        case 2: spCreateCube(&cancelled); break;
+        case 3: spCreateSphere(&cancelled); break;
+        case 4: spCreateCylinder(&cancelled); break;
+        case 5:
+            if (!vwView.planView) {
+                gnMessage(mkWarning, "You must be in planview to create a prism.");
+                return;
+            }
+            spMakeAPrism(&cancelled);
+            break;
+        default: return;
+    }
+    if (cancelled) return;
+    vwFrameImage();
+    tkRequestRedraw(0);
 }
 
 namespace {
@@ -364,6 +407,10 @@ void gsiDo3DMeshMeshesMenu(int item) {
     if (!gsCommandBuilt(6, 5, item)) {
         gsCommandNotBuilt();
         return;
+    }
+    if (item == 0) {
+        sgAssignMaterialsToMesh();
+        tkRequestRedraw(0);
     }
     if (item == 1) gsiToggleNodeLock(&mesh3DOptions.lockNodes, 5, 1);
     if (item == 3) meFindDuplicateNodes();
@@ -618,19 +665,25 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);
-        case 4: return gsDataCommandBuilt(menuIndex, item);
+        // Solids: Set Operations, Cube, Sphere, Cylinder, Prism.
+        case 4:
+            if (menuIndex == 2) return item == 0 || (item >= 2 && item <= 5);
+            return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate,
-        // TIN -> 2D Scatter Points; Find Duplicate Nodes and the conversion to
+        // TIN -> 2D Scatter Points, Extrude TIN -> Solid, Fill Between TINs ->
+        // Solid; Find Duplicate Nodes and the conversion to
         // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh), and the
-        // latter's Renumber;
+        // latter's Renumber and Classify Elements;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
         // the scatter modules.
         case 5:
-            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6)) ||
+            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
+                                       item == 9)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||
-                   (menuIndex == 6 && (item == 1 || item == 3 || item == 4 || item == 5 || item == 8 || item == 11)) ||
+                   (menuIndex == 6 &&
+                    (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 || item == 11)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "files/file_filters.h"
+#include "geology/sections/section_commands.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/solids/solid.h"
 #include "grid/display/grid_dialogs.h"
@@ -35,4 +36,5 @@ void zuvConnectSubsystems() {
     bhConnectBoreholes();
     soConnectSolids();
     mapConversionsConnect();
+    xsConnectSections();
 }

@@ -11,6 +11,7 @@
 
 #include "app/shell_options.h"
 #include "datasets/dataset.h"
+#include "geology/xsection.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/solids/solid.h"
 #include "grid/grid.h"
@@ -78,7 +79,9 @@ void mliCollect(int kind, UsedIds& used) {
             for (const BoreholeContact* c = b->contacts; c; c = c->next) used.add(c->material);
     if (all || kind == mkcSolids)
         for (const Solid* s = solidList; s; s = s->next) used.add(s->material);
-    if ((all || kind == mkcXSections) && mlHooks.xsectionMaterials) mlHooks.xsectionMaterials(UsedIds::visit, &used);
+    if (all || kind == mkcXSections)
+        for (const XSection* x = xsectionList; x; x = x->next)
+            for (const XSectionLayer* l = x->layers; l; l = l->next) used.add(l->material);
     if (all || kind == mkc2DMesh) mliElementMaterials(6, used);
     if (all || kind == mkc2DGrid) {
         int cells = 0, nodes = 0;

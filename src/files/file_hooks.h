@@ -20,8 +20,6 @@ struct DaFileHooks {
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after
     // the file's identifier and leave closing it to the caller.
-    void (*daReadNewSolids)(std::FILE* file, const char* name) = nullptr;
-    void (*daReadNewXsections)(std::FILE* file, const char* name) = nullptr;
     void (*feReadMapFile)(std::FILE* file, const char* name) = nullptr;
     // Reads the image registration file and samples the image for drawing.
     void (*daReadImageRegistrationFile)(const char* path) = nullptr;
@@ -39,10 +37,6 @@ struct DaFileHooks {
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).
-    bool (*daWriteSolidFile)(const char* path) = nullptr;
-    bool (*soSolidsExist)() = nullptr;
-    bool (*daWriteXsectionFile)(const char* path) = nullptr;
-    bool (*xsXSectionsExist)() = nullptr;
     bool (*feWriteMapFile)(const char* path) = nullptr;
     bool (*tmWriteImageRegistrationFile)(const char* path) = nullptr;
     // True while a transport simulation is in memory.

@@ -1,6 +1,8 @@
 // File Open: one switch over the kinds of file the identification finds,
 // each handed to its reader; the single objects asked about before they are
 // replaced; the binary data set and DXF fallbacks for files without a card.
+#include "geology/sections/section_file.h"
+#include "geology/solids/solid_file.h"
 #include "files/file_open.h"
 
 #include <cstdint>
@@ -155,13 +157,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return stopped ? 1 : 0;
         }
         case kFileTypeSolid:
-            if (!daFileHooks.daReadNewSolids) return daiReportNoReader(name, "solid");
-            daFileHooks.daReadNewSolids(file.get(), name);
+            daReadNewSolids(file.get(), name);
             daiRemember(pcSolids, name);
             return 0;
         case kFileTypeCrossSection:
-            if (!daFileHooks.daReadNewXsections) return daiReportNoReader(name, "cross section");
-            daFileHooks.daReadNewXsections(file.get(), name);
+            daReadNewXsections(file.get(), name);
             daiRemember(pcCrossSections, name);
             return 0;
         case kFileTypeMesh2D: {

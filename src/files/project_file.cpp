@@ -1,5 +1,7 @@
 // The project file: one card per component file, read in the order of the
 // file with each component's own reader; and the remembered file names.
+#include "geology/sections/section_file.h"
+#include "geology/solids/solid_file.h"
 #include "files/project_file.h"
 
 #include <string>
@@ -166,11 +168,11 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 break;
             case scSolid:
                 names[pcSolids] = name;
-                readComponent(daFileHooks.daReadNewSolids, "solid", path, name);
+                readComponent(daReadNewSolids, "solid", path, name);
                 break;
             case scXsect:
                 names[pcCrossSections] = name;
-                readComponent(daFileHooks.daReadNewXsections, "cross section", path, name);
+                readComponent(daReadNewXsections, "cross section", path, name);
                 break;
             case scBhole:
                 names[pcBoreholes] = name;

@@ -1,4 +1,8 @@
 // The "Save File(s)" dialog and the save it ends with.
+#include "geology/sections/section_file.h"
+#include "geology/solids/solid.h"
+#include "geology/solids/solid_file.h"
+#include "geology/xsection.h"
 #include "files/save_dialog.h"
 
 #include <cctype>
@@ -135,8 +139,8 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
         {false, true},  // the project row: from the counter
         {materials >= 1, materials > 1},
         {boreholeList != nullptr, true},
-        {h.daWriteSolidFile && call(h.soSolidsExist), true},
-        {h.daWriteXsectionFile && call(h.xsXSectionsExist), true},
+        {solidList != nullptr, true},
+        {xsectionList != nullptr, true},
         {h.feWriteMapFile && (feHasFeatureObjects() || mwHasMapObjects()), true},
         {h.tmWriteImageRegistrationFile && call(daDeleteHooks.tmImageRegistered), true},
         {true, true},
@@ -231,8 +235,8 @@ bool writeComponent(int component, const std::string& path) {
     switch (component) {
         case pcMaterials: daiWriteMaterialData(&error, p); return error == 0;
         case pcBoreholes: daiWriteBoreholeData(&error, p); return error == 0;
-        case pcSolids: return h.daWriteSolidFile && h.daWriteSolidFile(p);
-        case pcCrossSections: return h.daWriteXsectionFile && h.daWriteXsectionFile(p);
+        case pcSolids: return daWriteSolidFile(p) == 0;
+        case pcCrossSections: return daWriteXsectionFile(p) == 0;
         case pcMap: return h.feWriteMapFile && h.feWriteMapFile(p);
         case pcImage: return h.tmWriteImageRegistrationFile && h.tmWriteImageRegistrationFile(p);
         case pcSettings: {

@@ -13,6 +13,7 @@ struct CrossSectionOptions {
     BYTE useMaterialOpacity = 1;
     double opacity = 1.0;
     std::int32_t vectorColor = 1;
+    std::int32_t flowTraceMode = 0;  // 0 none; else the mode of the flow trace options (not kept in the settings)
 };
 
 extern CrossSectionOptions crossSectionOptions;

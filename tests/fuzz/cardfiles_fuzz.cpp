@@ -1,8 +1,8 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
-// grids and boreholes, the borehole sample-data imports that ask nothing
-// of the user, and the particle path file: the first byte picks the
-// reader, the rest is the file. Each run starts from an empty project and
-// leaves one, so a run depends only on its input.
+// grids, boreholes, solids and cross sections, the borehole sample-data
+// imports that ask nothing of the user, and the particle path file: the first
+// byte picks the reader, the rest is the file. Each run starts from an empty
+// project and leaves one, so a run depends only on its input.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -15,6 +15,10 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_file.h"
 #include "geology/boreholes/sample_data.h"
+#include "geology/sections/section_file.h"
+#include "geology/solids/solid.h"
+#include "geology/solids/solid_file.h"
+#include "geology/xsection.h"
 #include "files/temp_directory.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
@@ -59,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 9;
+    const int reader = data[0] % 11;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -67,7 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: daiRead2DGridData(file, "fuzz.2dg"); break;
     case 4: daiRead3DGridData(file, "fuzz.3dg"); break;
     case 5: daiReadBoreholeData(file, "fuzz.bor"); break;
-    default: {
+    case 9: daReadNewSolids(file, "fuzz.sol"); break;
+    case 10: daReadNewXsections(file, "fuzz.sec"); break;
+    case 6:
+    case 7:
+    case 8: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -88,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ptDeleteAllParticleSets();
     tnDeleteAllTins();
     bhDeleteAllBoreholes();
+    soDeleteAllSolids();
+    xsDeleteAllXSections();
     freeMesh(me2DMesh);
     freeMesh(me3DMesh);
     for (GridHeader* grid : {&gd2DGrid, &gd3DGrid}) mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);

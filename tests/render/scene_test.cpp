@@ -138,7 +138,6 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     };
     Solid* rock = soNewSolid();
     soSetSolidName(rock, "rock");
-    dpHooks.crossSectionsExist = [] { return true; };
     dpHooks.nextCrossSectionPart = [](int, TriList**, int*, double*, ContourLabel***) {
         note("xsection");
         return false;

@@ -19,6 +19,7 @@
 #include "display/iso/iso.h"
 #include "display/iso/isosurface_data.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/solids/builders.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid.h"
 #include "grid/grid_frame.h"
@@ -158,7 +159,7 @@ void readAll(const char* file, StMode mode) {
     read(stFringeBlock(), file, mode);
     if (fresh) {
         egInitEdgeHash();
-        GS_CALL_HOOK(spInitPrimitiveDefaults);
+        spInitPrimitiveDefaults();
     }
     read(st2DDataColorBlock(), file, mode);
     read(st3DDataColorBlock(), file, mode);

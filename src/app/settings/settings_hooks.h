@@ -45,7 +45,6 @@ struct SettingsHooks {
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
-    void (*spInitPrimitiveDefaults)() = nullptr;
     void (*obInitPlotDefaults)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;

@@ -24,6 +24,9 @@ enum SolidSetOperation : int { sgUnion = 0, sgDifference = 1, sgIntersection = 2
 // result list (from soInitTriList): 0 when written, 1 on failure or when
 // the result would have no triangle (the list is then left empty).
 int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriList* result);
+// The same telling the two failures apart: 0 written, 1 the engine failed
+// (memory, operands it cannot combine), 2 the result has no triangle.
+int sgPerformOperationStatus(const TriList* a, const TriList* b, int operation, TriList* result);
 // The part of the section surface inside the solid or on its boundary.
 int sgPerformCrossSection(const TriList* section, const TriList* solid, TriList* result);
 

@@ -51,7 +51,7 @@ int assemble(TriList* result, int operation, bool takeB, const char* name) {
     };
     visit(s.a, 1, true);
     if (takeB) visit(s.b, 2, true);
-    if (keptCount == 0) return 1;
+    if (keptCount == 0) return 2;
     auto* verts = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(vertices)));
     auto* tris = static_cast<TriListTriangle*>(std::calloc(static_cast<std::size_t>(keptCount), sizeof(TriListTriangle)));
     if (!verts || !tris) {
@@ -104,7 +104,7 @@ bool emptyList(const TriList* result) { return result && result->ntris == 0 && r
 
 }  // namespace
 
-int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriList* result) {
+int sgPerformOperationStatus(const TriList* a, const TriList* b, int operation, TriList* result) {
     if (!a || !b || !emptyList(result) || operation < sgUnion || operation > sgIntersection) return 1;
     int answer = 1;
     if (run(a, b)) answer = assemble(result, operation, true, "sgPerformOperation");
@@ -112,10 +112,14 @@ int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriLis
     return answer;
 }
 
+int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriList* result) {
+    return sgPerformOperationStatus(a, b, operation, result) == 0 ? 0 : 1;
+}
+
 int sgPerformCrossSection(const TriList* section, const TriList* solid, TriList* result) {
     if (!section || !solid || !emptyList(result)) return 1;
     int answer = 1;
-    if (run(section, solid)) answer = assemble(result, -1, false, "sgPerformCrossSection");
+    if (run(section, solid)) answer = assemble(result, -1, false, "sgPerformCrossSection") == 0 ? 0 : 1;
     sgiFreeAll();
     return answer;
 }

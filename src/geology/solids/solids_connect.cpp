@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "files/new_project.h"
 #include "geology/solids/solid.h"
+#include "geology/solids/solid_commands.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/toolkit.h"
 
@@ -13,6 +14,11 @@ void soConnectSolids() {
     GsDeleteRow& solids = gsDeleteHooks.rows[GS_DELETE_SOLIDS];
     solids.selected = [] { return seSelectedSolids.first != nullptr; };
     solids.remove = soDeleteSelectedSolids;
+    gsSharedMenuHooks.displayOptions[MODULE_SOLID - 3] = [] {
+        std::uint8_t cancelled = 1;
+        soDisplayOptionsDialog(&cancelled);
+        return cancelled == 0;
+    };
     gsSharedMenuHooks.deleteAll[MODULE_SOLID - 3] = [] {
         daClearSolids();
         tkRequestRedraw(0);

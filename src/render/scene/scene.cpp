@@ -16,6 +16,7 @@
 #include "display/contour_options.h"
 #include "display/iso/iso.h"
 #include "display/vector/arrows.h"
+#include "geology/xsection.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole_draw.h"
 #include "geology/boreholes/borehole_scene.h"
@@ -529,7 +530,7 @@ bool drawSolids(Pass& p) {
 void drawCrossSections(Pass& p) {
     rdSetLineStyle(0, 1);
     setBase("zuv_xsection");
-    const bool sections = ask(dpHooks.crossSectionsExist);
+    const bool sections = xsectionList != nullptr;
     const bool fill = sections && crossSectionOptions.displayContours && contourOptions.contouringMethod == 1;
     if (fill) {
         dpPrepareContourRamp();

@@ -51,7 +51,6 @@ struct DpSceneHooks {
     DpDrawer fwDrawBcDisplay = nullptr;
 
     // ---- Cross sections.
-    DpPredicate crossSectionsExist = nullptr;
     // Each part of each visible section in order (false after the last):
     // its list, material colour, edge angle in degrees, contour labels.
     bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;

@@ -71,8 +71,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.crossSectionsExist",
-    "dpHooks.nextCrossSectionPart",
     "dpHooks.dxfDrawingExists",
     "dpHooks.dxDisplayDXF",
     "dpHooks.dpDisplayFeaturePolygons",
@@ -109,7 +107,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.fwWriteRunDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
-    "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
     "gsSettingsHooks.daResetFileTexts",
     // sdHooks
@@ -142,8 +139,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.giImportAttributes",
-    "daFileHooks.daReadNewSolids",
-    "daFileHooks.daReadNewXsections",
     "daFileHooks.feReadMapFile",
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
@@ -155,10 +150,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.spReadSeep2DFile",
     "daFileHooks.dxReadDXFFile",
     "daFileHooks.fwInitializeModel",
-    "daFileHooks.daWriteSolidFile",
-    "daFileHooks.soSolidsExist",
-    "daFileHooks.daWriteXsectionFile",
-    "daFileHooks.xsXSectionsExist",
     "daFileHooks.feWriteMapFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     "daFileHooks.mtSimulationExists",
@@ -177,11 +168,9 @@ const char* const kNotYetBuilt[] = {
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
-    "gsDataMenuHooks.xsCrossSectionOptionsDialog",
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
     "mlHooks.freeTexture",
     // gsDeleteHooks
@@ -193,7 +182,6 @@ const char* const kNotYetBuilt[] = {
     // gsDeleteHooks
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
-    "gsDeleteHooks.rows[CROSS_SECTIONS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
@@ -203,7 +191,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
     // gdGridHooks

@@ -113,3 +113,49 @@ TEST_F(SolidModule, UnionIsDrawnAndDeleteAllRemovesIt) {
 }
 
 }  // namespace
+
+#include "geology/sections/section_cut.h"
+#include "geology/xsection.h"
+
+namespace {
+
+// Two solids side by side cut by one vertical quad along y = 1: the
+// section's two layers are drawn in the scene with the solids.
+TEST_F(SolidModule, ASectionThroughTwoSolidsIsDrawn) {
+    int drawn = -1, layers = 0;
+    std::string png;
+    Steps steps = {
+        step([&] {
+            Solid* a = soNewSolid();
+            soFinishSolid(a, cube(0, 0, 0, 2));
+            Solid* b = soNewSolid();
+            soFinishSolid(b, cube(3, 0, 0, 2));
+            const Mpoint3 corners[4] = {{-1, 1, 5}, {6, 1, 5}, {6, 1, -3}, {-1, 1, -3}};
+            TriList* quad = xsiMakeQuadFromCorners(corners);
+            XSection* x = xsiCutSolids({quad});
+            soFreeTriList(&quad);
+            for (const XSectionLayer* l = x ? x->layers : nullptr; l; l = l->next) ++layers;
+            gsSwitchModule(MODULE_SOLID);
+            vwView.theta = 20;
+            vwView.alpha = 15;
+            vwView.zMagnification = 1;
+            vwDeriveViewFlags();
+            vwBuildViewMatrix();
+            vwFrameImage();
+            gsRedrawGraphicsWindow(0);
+        }),
+        step([] { zuvtest::pumpUntilIdle(); }),
+        step([&] {
+            drawn = drawnPixels();
+            png = zuvtest::savePng(tkGetWindowHandle(0), "solids-section");
+        }),
+    };
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(layers, 2);
+    EXPECT_FALSE(png.empty());
+    EXPECT_GT(drawn, 100) << "the section's edges are drawn";
+    xsDeleteAllXSections();
+    soDeleteAllSolids();
+}
+
+}  // namespace
