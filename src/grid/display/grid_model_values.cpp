@@ -20,7 +20,7 @@ const GridCell* cellOf(int id) {
 const ModflowCellValues* flowValues(const GridCell* cell) {
     return cell && cell->modelData ? cell->modelData->modflowValues : nullptr;
 }
-const Mt3dCellValues* transportValues(const GridCell* cell) {
+const TransportCellData* transportValues(const GridCell* cell) {
     return cell && cell->modelData ? cell->modelData->transportValues : nullptr;
 }
 const ModpathCellValues* particleValues(const GridCell* cell) {
@@ -56,7 +56,7 @@ bool transportPeriodValue(const GridCell* cell, bool recharge, double* value) {
     return period && speciesArrayValue(recharge ? period->crchArrays : period->cevtArrays, cell->i, cell->j, value);
 }
 
-bool startingConcentration(const Mt3dCellValues* m, double* value) {
+bool startingConcentration(const TransportCellData* m, double* value) {
     if (!m || !m->startingConcentrations || mtCurrentSpecies < 0 || mtCurrentSpecies >= mtPackages.speciesCount)
         return false;
     *value = m->startingConcentrations[mtCurrentSpecies];
@@ -154,7 +154,7 @@ bool gdHasCellMODPATHContourValue(int id) {
 
 double gdGetCellMT3DContourValue(int id) {
     const GridCell* cell = cellOf(id);
-    const Mt3dCellValues* m = transportValues(cell);
+    const TransportCellData* m = transportValues(cell);
     if (!m) return 0.0;
     double value = 0.0;
     switch (mtDisplay.layerContourValue) {
@@ -171,7 +171,7 @@ double gdGetCellMT3DContourValue(int id) {
 
 bool gdHasCellMT3DContourValue(int id) {
     const GridCell* cell = cellOf(id);
-    const Mt3dCellValues* m = transportValues(cell);
+    const TransportCellData* m = transportValues(cell);
     if (!m) return false;
     const Mt3dPackages& p = mtPackages;
     double value = 0.0;

@@ -23,7 +23,7 @@ int gridCellCount() {
 }
 
 ModflowCellValues* flowOf(const GridCell* c) { return c && c->modelData ? c->modelData->modflowValues : nullptr; }
-Mt3dCellValues* transportOf(const GridCell* c) {
+TransportCellData* transportOf(const GridCell* c) {
     return c && c->modelData ? c->modelData->transportValues : nullptr;
 }
 ModpathCellValues* particleOf(const GridCell* c) {
@@ -66,7 +66,7 @@ bool cellValue(const GridCell* cell, int code, int extra, double* out) {
         return true;
     }
     if (code >= 30 && code <= 35) {
-        const Mt3dCellValues* t = transportOf(cell);
+        const TransportCellData* t = transportOf(cell);
         if (!t) return false;
         switch (code) {
             case 30: *out = t->icbund; return true;
@@ -118,7 +118,7 @@ void storeValue(GridCell* cell, int code, int index, double value, ActivityChang
         return;
     }
     if (code >= 30 && code <= 35) {
-        Mt3dCellValues* t = transportOf(cell);
+        TransportCellData* t = transportOf(cell);
         switch (code) {
             case 30:
                 if (!t) return;
@@ -147,7 +147,7 @@ void storeValue(GridCell* cell, int code, int index, double value, ActivityChang
     if (code >= 50 && code <= 52) {
         ModpathCellValues* p = particleOf(cell);
         if (code == 51 && mtModelExists)
-            if (Mt3dCellValues* t = transportOf(cell)) t->porosity = value;
+            if (TransportCellData* t = transportOf(cell)) t->porosity = value;
         if (!p) return;
         if (code == 50)
             p->zoneCode = mfTruncateToInt(value);

@@ -29,13 +29,16 @@ struct ModflowCellValues {
 };
 
 // The transport model's values of one cell (the `transportValues`).
-struct Mt3dCellValues {
+struct TransportCellData {
     std::int32_t icbund;
     double* startingConcentrations;  // one per species, at least one; malloc'd, owned by the block
     double htop;
     double thickness;
     double porosity;
     double longitudinalDispersivity;
+    // One per reaction parameter, by the parameter's position in the list
+    // (not its id: ids may leave gaps); malloc'd, owned by the block.
+    double* reactionParameterValues;
 };
 
 // The particle-tracking model's values of one cell (the `particleValues`).

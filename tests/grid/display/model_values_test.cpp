@@ -41,14 +41,14 @@ protected:
             GridCell* cell = gd3DGrid.cells[id - 1];
             auto* holder = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
             auto* mf = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
-            auto* mt = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+            auto* mt = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
             auto* mp = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
             const double b = 100.0 * id;
             *mf = ModflowCellValues{1, b + 7, b + 3, b + 0, b + 1, b + 6, b + 2, b + 4, b + 5, 0};
             auto* concentrations = static_cast<double*>(std::calloc(2, sizeof(double)));
             concentrations[0] = 7.5;
             concentrations[1] = 8.5;
-            *mt = Mt3dCellValues{1, concentrations, b + 11, b + 12, b + 13, b + 14};
+            *mt = TransportCellData{1, concentrations, b + 11, b + 12, b + 13, b + 14};
             *mp = ModpathCellValues{1, b + 21, b + 22};
             holder->modflowValues = mf, holder->transportValues = mt, holder->particleValues = mp;
             cell->modelData = holder;
