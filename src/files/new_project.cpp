@@ -25,6 +25,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/mt3d/species.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
@@ -133,7 +134,7 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 3);
     mfDeleteModel();
     daiCall(daDeleteHooks.mpDeleteModel);
-    daiCall(daDeleteHooks.mtDeleteModel);
+    mtDeleteModel();
     fnClearInactiveValues();
     daiCall(daDeleteHooks.seClearGridSelections, 10);
     daiCall(daDeleteHooks.ewResetEditWindow);
@@ -195,8 +196,9 @@ void daNewProject() {
     gdDeleteGridFrame();
     if (daDeleteHooks.tmImageRegistered && daDeleteHooks.tmImageRegistered()) daiCall(daDeleteHooks.tmDeleteImage);
     daiCall(daDeleteHooks.obFreePlotData);
-    daiCall(daDeleteHooks.mtFreeSpeciesList);
-    daiCall(daDeleteHooks.mtFreeParameterList);
+    // The lists always exist: nearly every transport routine reads them.
+    mtRenewSpeciesList();
+    mtRenewParameterList();
 
     axFreePlotAxes();
     xsDeleteAllXSections();

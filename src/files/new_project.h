@@ -21,12 +21,9 @@ struct DaDeleteHooks {
     void (*fwDeleteModel)() = nullptr;
     void (*fwDeleteAllReaches)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
-    void (*mtDeleteModel)() = nullptr;
     void (*ptDeleteGridParticleSets)() = nullptr;
     void (*ptDeleteAllParticleSets)() = nullptr;
     void (*spDeleteSeep2DData)() = nullptr;
-    void (*mtFreeSpeciesList)() = nullptr;
-    void (*mtFreeParameterList)() = nullptr;
     // Map, images, plots, DXF
     bool (*mwHasMapObjects)() = nullptr;
     void (*mwDeleteAllMapObjects)() = nullptr;
