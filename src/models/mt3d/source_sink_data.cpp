@@ -213,8 +213,10 @@ PointSourceSinkCell* mtCopyPointSourceSinkCells(const StressPeriod* period) {
 
 void mtCopySPSourceSink(const StressPeriod* source, StressPeriod* target) {
     if (!target) return;
+    // The copy is made first: a period may be its own source.
+    PointSourceSinkCell* copy = mtCopyPointSourceSinkCells(source);
     mtFreePointSourceSinkCells(target);
-    target->transportPoints = mtCopyPointSourceSinkCells(source);
+    target->transportPoints = copy;
     mtCopyArealSourceSink(source, target);
 }
 
