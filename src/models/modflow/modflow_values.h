@@ -228,19 +228,6 @@ bool mfGetArrayValue(const ArrayControl& array, int i, int j, double* value);
 
 // ---- What the display reads of the other models -----------------------------------------
 
-// Which transport packages exist and are in use, and the species.
-struct Mt3dPackages {
-    BYTE dispersionExists = 0;
-    BYTE dispersionInUse = 0;
-    BYTE mixingExists = 0;  // source/sink mixing
-    BYTE mixingInUse = 0;
-    BYTE mixingHasRecharge = 0;
-    BYTE mixingHasEvapotranspiration = 0;
-    std::int32_t speciesCount = 1;
-};
-extern Mt3dPackages mtPackages;
-// The species the display shows (from 0).
-extern std::int32_t mtCurrentSpecies;
 
 // Per layer (index k - 1): the layer has a confining bed below it.
 extern std::vector<std::uint8_t> modpathConfiningBed;

@@ -60,7 +60,6 @@ public:
             mtSpecies->head = sp;
         }
         mtSpecies->count = species;
-        mtPackages.speciesCount = species;
         int ni = 0, nj = 0, nk = 0;
         gdGet3DGridDimensions(&ni, &nj, &nk);
         for (int n = 0; n < ni * nj * nk; ++n) {
@@ -106,7 +105,6 @@ public:
         }
         delete mtSpecies;
         mtSpecies = nullptr;
-        mtPackages = Mt3dPackages();
         modpathConfiningBed.clear();
         modflowPresent = mtModelExists = mpModelExists = 0;
     }
