@@ -130,6 +130,37 @@ int gridCellCount() {
     return ni * nj * nk;
 }
 
+// The cells' parameter values follow the list: one per parameter, by
+// position. A parameter appended gives every cell holding values a zero at
+// the end; one removed takes its position out. False when a cell's array
+// cannot grow (the cells done so far keep the longer array, whose extra
+// value is never read).
+bool growCellParameterValues(int oldCount) {
+    const int cells = gridCellCount();
+    for (int n = 0; n < cells; ++n) {
+        GridCell* c = gd3DGrid.cells[n];
+        TransportCellData* t = c && c->modelData ? c->modelData->transportValues : nullptr;
+        if (!t || !t->reactionParameterValues) continue;
+        auto* grown = static_cast<double*>(
+            std::realloc(t->reactionParameterValues, static_cast<std::size_t>(oldCount + 1) * sizeof(double)));
+        if (!grown) return false;
+        grown[oldCount] = 0.0;
+        t->reactionParameterValues = grown;
+    }
+    return true;
+}
+
+void removeCellParameterValue(int position, int oldCount) {
+    const int cells = gridCellCount();
+    for (int n = 0; n < cells; ++n) {
+        GridCell* c = gd3DGrid.cells[n];
+        TransportCellData* t = c && c->modelData ? c->modelData->transportValues : nullptr;
+        if (!t || !t->reactionParameterValues) continue;
+        double* v = t->reactionParameterValues;
+        for (int q = position; q + 1 < oldCount; ++q) v[q] = v[q + 1];
+    }
+}
+
 void fillListBox(int dialog, int control, const std::vector<std::string>& names) {
     std::unique_ptr<char[][255]> rows(new (std::nothrow) char[names.empty() ? 1 : names.size()][255]);
     if (!rows) {
@@ -318,6 +349,11 @@ ReactionParameter* mtNewParameter(ReactionParameterList* list) {
         return nullptr;
     }
     p->id = mtiGetFreeParameterId(list);
+    if (list == mtParameters && !growCellParameterValues(list->count)) {
+        delete p;
+        gnOutOfMemory("mtNewParameter");
+        return nullptr;
+    }
     ReactionParameter** link = &list->head;
     while (*link) link = &(*link)->next;
     *link = p;
@@ -334,6 +370,11 @@ void freeParameter(ReactionParameter* p) {
 
 void mtDeleteParameter(ReactionParameterList* list, ReactionParameter** parameter) {
     if (!list || !parameter || !*parameter) return;
+    if (list == mtParameters) {
+        int position = 0;
+        for (const ReactionParameter* p = list->head; p && p != *parameter; p = p->next) ++position;
+        if (position < list->count) removeCellParameterValue(position, list->count);
+    }
     unlink(&list->head, *parameter);
     freeParameter(*parameter);
     *parameter = nullptr;

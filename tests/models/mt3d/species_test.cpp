@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "models/modflow/cell_data.h"
 #include "transport_fixture.h"
 
 namespace {
@@ -162,4 +163,42 @@ TEST_F(TransportTest, ParameterValuesAreFoundByListPosition) {
     EXPECT_EQ(mtParameterPosition(3), 1);
     EXPECT_EQ(mtParameterPosition(4), 2);
     EXPECT_EQ(mtParameterPosition(2), -1);
+}
+
+TEST_F(TransportTest, ParameterArraysReachTheCellsByPositionWhateverTheIds) {
+    makeGrid(1);
+    ASSERT_TRUE(mtInitializeCellData(6));
+    for (int id : {1, 3, 4}) {
+        ReactionParameter* p = mtNewParameter(mtParameters);
+        p->id = id;
+        ASSERT_TRUE(mtInitializeArrayControl(&p->layers, 1, kRealArray));
+    }
+    ArrayControl* four = mfiLayerArrayControl(36, 1, 4);
+    ASSERT_EQ(four, &mtParameters->head->next->next->layers[0]);
+    four->values = mfNewLayerMatrix(2.5);
+    mfiLayerValuesToCellData(36, 4);
+    EXPECT_FALSE(four->values);
+    const double* values = cellAt(5)->modelData->transportValues->reactionParameterValues;
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values[2], 2.5);
+    EXPECT_EQ(values[0], 0.0);
+    ArrayControl read;
+    ASSERT_EQ(mfFillArrayFromCellData(&read, 36, 1, 4), 1);
+    double v = 0.0;
+    EXPECT_TRUE(mfGetArrayValue(read, 3, 2, &v));
+    EXPECT_EQ(v, 2.5);
+    mfFreeArrayValues(&read);
+    EXPECT_EQ(mfFillArrayFromCellData(&read, 36, 1, 2), 0);
+    // The cells' values follow the list as it grows and shrinks.
+    ReactionParameter* added = mtNewParameter(mtParameters);
+    EXPECT_EQ(added->id, 2);
+    values = cellAt(5)->modelData->transportValues->reactionParameterValues;
+    EXPECT_EQ(values[2], 2.5);
+    EXPECT_EQ(values[3], 0.0);
+    ReactionParameter* three = mtParameters->head->next;
+    mtDeleteParameter(mtParameters, &three);
+    values = cellAt(5)->modelData->transportValues->reactionParameterValues;
+    EXPECT_EQ(values[1], 2.5);
+    ASSERT_EQ(mfFillArrayFromCellData(&read, 36, 1, 4), 1);
+    mfFreeArrayValues(&read);
 }
