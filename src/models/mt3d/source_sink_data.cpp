@@ -261,7 +261,9 @@ bool mtiAddPointSourceSinkCell(GridCell* cell, int type) {
         try {
             const std::size_t at = pointIndex.records.empty() ? 0 : pointIndex.records[0].size();
             if (!pointIndex.positions.emplace(PairKey{cell, type}, at).second) mtiInvalidatePointIndex();
-            for (std::vector<PointSourceSinkCell*>& r : pointIndex.records) r.reserve(r.size() + 1);
+            // Room is made before any record is linked, growing geometrically.
+            for (std::vector<PointSourceSinkCell*>& r : pointIndex.records)
+                if (r.size() == r.capacity()) r.reserve(2 * r.size() + 16);
         } catch (const std::bad_alloc&) {
             mtiInvalidatePointIndex();
         }
