@@ -10,34 +10,21 @@
 #include "models/mt3d/unit_files.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
-
-namespace {
-
-std::vector<std::pair<int, std::string>>& told() {
-    static std::vector<std::pair<int, std::string>> messages;
-    return messages;
-}
-
-struct Recorder {
-    GnMessagePresenter before = gnSetMessagePresenter([](int kind, const char* text) { told().emplace_back(kind, text); });
-    Recorder() { told().clear(); }
-    ~Recorder() { gnSetMessagePresenter(before); }
-};
-
-}  // namespace
 
 TEST(TransportUnitFiles, AUnitIsAskedForOnceAndReadFromItsStartAfterClosing) {
     zuvtest::ScratchDir dir;
     const std::string data = dir.write("conc.dat", "1 2\n3 4\n");
     zuvtest::runInToolkit([&] {
-        Recorder recorder;
+        zuvtest::MessageLog log;
+        auto told = [&]() -> const std::vector<std::pair<int, std::string>>& { return log.all(); };
         for (int reserved : {1, 2, 3, 4, 9}) EXPECT_EQ(mtiGetUnitFile(reserved), -1);
         ASSERT_EQ(told().size(), 5u);
         EXPECT_EQ(told()[0], std::make_pair(static_cast<int>(mkStop),
                                             std::string("Error: IREAD value inconsistent with unit numbers.")));
-        told().clear();
+        log.clear();
         std::string title;
         {
             zuvtest::IdleScript script({filestest::answerFileDialog(data, &title)});
