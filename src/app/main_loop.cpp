@@ -38,6 +38,7 @@
 #include "tin/tin_menus.h"
 #include "mesh/edit/mesh_menus.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "models/mt3d/species.h"
 #include "toolkit/drawing/draw.h"
 #include "map/drawing/drawing_order.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -151,6 +152,8 @@ bool gsiStartUp(int argc, char** argv) {
     gsInitializeGlobalVariables(nullptr);
     // Material defaults come from the settings just read.
     mlMaterialList = mlInitializeMaterialList();
+    mtSpecies = mtInitializeSpeciesList();
+    mtParameters = mtInitializeParameterList();
     daResetFileNames();
     drSelectCanvas(0, -1);
     vwInitViewWindow();
@@ -304,6 +307,8 @@ void gsiShutDown() {
     feFreeFeatureData();
     feFreeAllCoverages();
     mlDeleteMaterialList();
+    mtFreeSpeciesList();
+    mtFreeParameterList();
     tkCloseWindow(gsToolPalette);
     tkCloseWindow(gsEditStrip);
 }

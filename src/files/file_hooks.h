@@ -40,7 +40,6 @@ struct DaFileHooks {
     bool (*feWriteMapFile)(const char* path) = nullptr;
     bool (*tmWriteImageRegistrationFile)(const char* path) = nullptr;
     // True while a transport simulation is in memory.
-    bool (*mtSimulationExists)() = nullptr;
 };
 
 extern DaFileHooks daFileHooks;

@@ -25,6 +25,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/mt3d/mt3d_data.h"
 #include "render/scene/scene_extents.h"
 #include "geology/boreholes/borehole_file.h"
 #include "tin/tin_file.h"
@@ -236,7 +237,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         case kFileTypeTransportSuper:
             if (!daFileHooks.mtReadModel) return daiReportNoReader(name, "MT3D super");
             file.reset();
-            if (daDeleteHooks.mtDeleteModel) daDeleteHooks.mtDeleteModel();
+            mtDeleteModel();
             daFileHooks.mtReadModel(path);
             return 0;
         case kFileTypeModpathResponse:

@@ -28,6 +28,7 @@
 #include "select/selection/grid_selection.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/particles/particle_set.h"
+#include "models/mt3d/species.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
@@ -136,7 +137,7 @@ void daDelete3DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 3);
     mfDeleteModel();
     daiCall(daDeleteHooks.mpDeleteModel);
-    daiCall(daDeleteHooks.mtDeleteModel);
+    mtDeleteModel();
     fnClearInactiveValues();
     seClearGridSelections(10);
     daiCall(daDeleteHooks.ewResetEditWindow);
@@ -198,8 +199,9 @@ void daNewProject() {
     gdDeleteGridFrame();
     if (daDeleteHooks.tmImageRegistered && daDeleteHooks.tmImageRegistered()) daiCall(daDeleteHooks.tmDeleteImage);
     daiCall(daDeleteHooks.obFreePlotData);
-    daiCall(daDeleteHooks.mtFreeSpeciesList);
-    daiCall(daDeleteHooks.mtFreeParameterList);
+    // The lists always exist: nearly every transport routine reads them.
+    mtRenewSpeciesList();
+    mtRenewParameterList();
 
     axFreePlotAxes();
     xsDeleteAllXSections();

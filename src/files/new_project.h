@@ -20,10 +20,7 @@ struct DaDeleteHooks {
     void (*fwDeleteModel)() = nullptr;
     void (*fwDeleteAllReaches)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
-    void (*mtDeleteModel)() = nullptr;
     void (*spDeleteSeep2DData)() = nullptr;
-    void (*mtFreeSpeciesList)() = nullptr;
-    void (*mtFreeParameterList)() = nullptr;
     // Map, images, plots, DXF
     bool (*tmImageRegistered)() = nullptr;
     void (*tmDeleteImage)() = nullptr;

@@ -33,6 +33,7 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_file.h"
 #include "toolkit/services/file_dialogs.h"
+#include "models/model_flags.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -130,7 +131,7 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
     const bool mesh3D = me3DMesh.elements.count > 0 || me3DMesh.nodes.count > 0;
     const ScatterSet* set2D = sc2DScatterSets.active;
     const ScatterSet* set3D = sc3DScatterSets.active;
-    const bool simulation = call(h.mfSimulationExists) || call(h.mtSimulationExists);
+    const bool simulation = call(h.mfSimulationExists) || mtModelExists != 0;
     struct Preset {
         bool available;
         bool checked;

@@ -18,7 +18,7 @@ struct Material;
 struct MaterialZone;
 
 struct ModflowCellValues;
-struct Mt3dCellValues;
+struct TransportCellData;
 struct ModpathCellValues;
 
 // The model values hung on a grid cell: one heap block per model, each
@@ -26,7 +26,7 @@ struct ModpathCellValues;
 // array too).
 struct CellModelData {
     ModflowCellValues* modflowValues;
-    Mt3dCellValues* transportValues;
+    TransportCellData* transportValues;
     ModpathCellValues* particleValues;
 };
 

@@ -20,6 +20,7 @@
 #include "grid/grid_hooks.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/mt3d/mt3d_data.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -53,8 +54,8 @@ bool askToDropModels() {
 void dropModels() {
     // The model modules reach the deleters through the same entries.
     mfDeleteModel();
-    for (void (*remove)() : {daDeleteHooks.mpDeleteModel, daDeleteHooks.mtDeleteModel})
-        if (remove) remove();
+    if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
+    mtDeleteModel();
     modflowPresent = mpModelExists = mtModelExists = 0;
 }
 

@@ -91,7 +91,7 @@ TEST(GridCellActivation, CellCentred3DCarriesTheModelFlagWords) {
         auto* data = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
         ASSERT_NE(data, nullptr);
         if (c.modflow) data->modflowValues = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
-        if (c.mt3d) data->transportValues = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+        if (c.mt3d) data->transportValues = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
         cell->modelData = data;
         cell->selected = 1;
         seActivateSelected3DGridCells();

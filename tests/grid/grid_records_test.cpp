@@ -45,7 +45,7 @@ TEST(GridRecords, DeletingACellFreesOnlyTheModelBlocksItHas) {
     EXPECT_EQ(cell->shown, 1);
     EXPECT_EQ(cell->modelData, nullptr);
     cell->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
-    cell->modelData->transportValues = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+    cell->modelData->transportValues = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
     cell->modelData->transportValues->startingConcentrations = static_cast<double*>(std::calloc(2, sizeof(double)));
     GridCell* kept = cell;
     elDeleteCell(&cell);

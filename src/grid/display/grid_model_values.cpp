@@ -6,6 +6,7 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modpath/modpath_options.h"
+#include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
 
 namespace {
@@ -20,7 +21,7 @@ const GridCell* cellOf(int id) {
 const ModflowCellValues* flowValues(const GridCell* cell) {
     return cell && cell->modelData ? cell->modelData->modflowValues : nullptr;
 }
-const Mt3dCellValues* transportValues(const GridCell* cell) {
+const TransportCellData* transportValues(const GridCell* cell) {
     return cell && cell->modelData ? cell->modelData->transportValues : nullptr;
 }
 const ModpathCellValues* particleValues(const GridCell* cell) {
@@ -41,7 +42,7 @@ bool rechargeInUse() {
 
 // The value of cell (i, j) in one species' array of a stress period.
 bool speciesArrayValue(const std::vector<ArrayControl>& arrays, int i, int j, double* value) {
-    const int s = mtCurrentSpecies;
+    const int s = mtDisplay.currentSpecies;
     if (s < 0 || static_cast<std::size_t>(s) >= arrays.size()) return false;
     return mfGetArrayValue(arrays[static_cast<std::size_t>(s)], i, j, value);
 }
@@ -56,10 +57,10 @@ bool transportPeriodValue(const GridCell* cell, bool recharge, double* value) {
     return period && speciesArrayValue(recharge ? period->crchArrays : period->cevtArrays, cell->i, cell->j, value);
 }
 
-bool startingConcentration(const Mt3dCellValues* m, double* value) {
-    if (!m || !m->startingConcentrations || mtCurrentSpecies < 0 || mtCurrentSpecies >= mtPackages.speciesCount)
-        return false;
-    *value = m->startingConcentrations[mtCurrentSpecies];
+bool startingConcentration(const TransportCellData* m, double* value) {
+    const int s = mtDisplay.currentSpecies;
+    if (!m || !m->startingConcentrations || s < 0 || s >= mtCellSpeciesCount()) return false;
+    *value = m->startingConcentrations[s];
     return true;
 }
 
@@ -154,7 +155,7 @@ bool gdHasCellMODPATHContourValue(int id) {
 
 double gdGetCellMT3DContourValue(int id) {
     const GridCell* cell = cellOf(id);
-    const Mt3dCellValues* m = transportValues(cell);
+    const TransportCellData* m = transportValues(cell);
     if (!m) return 0.0;
     double value = 0.0;
     switch (mtDisplay.layerContourValue) {
@@ -171,22 +172,20 @@ double gdGetCellMT3DContourValue(int id) {
 
 bool gdHasCellMT3DContourValue(int id) {
     const GridCell* cell = cellOf(id);
-    const Mt3dCellValues* m = transportValues(cell);
+    const TransportCellData* m = transportValues(cell);
     if (!m) return false;
-    const Mt3dPackages& p = mtPackages;
+    const bool mixing = mtSourceSink && mtTrnop.sourceSink;
     double value = 0.0;
     switch (mtDisplay.layerContourValue) {
         case 0: return startingConcentration(m, &value);
         case 1: return cell->k == 1;
         case 2:
         case 3: return true;
-        case 4: return p.dispersionExists && p.dispersionInUse;
+        case 4: return mtDispersion && mtTrnop.dispersion;
         case 5:
-            return cell->k == 1 && p.mixingExists && p.mixingInUse && p.mixingHasRecharge &&
-                   transportPeriodValue(cell, true, &value);
+            return cell->k == 1 && mixing && mtSourceSink->frch && transportPeriodValue(cell, true, &value);
         case 6:
-            return cell->k == 1 && p.mixingExists && p.mixingInUse && p.mixingHasEvapotranspiration &&
-                   transportPeriodValue(cell, false, &value);
+            return cell->k == 1 && mixing && mtSourceSink->fevt && transportPeriodValue(cell, false, &value);
         default: return false;
     }
 }

@@ -20,6 +20,7 @@
 #include "models/modflow/modflow_values.h"
 #include "models/modpath/modpath_layer_data.h"
 #include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/source_sink_data.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -84,6 +85,7 @@ void deletePointBCs(Pred pred) {
             delete e;
         });
     }
+    mtiInvalidatePointIndex();
 }
 
 template <typename Pred>
@@ -227,6 +229,7 @@ bool geiCopyGridCellMODFLOWBCs(GridCell* newCell, const GridCell* split) {
 }
 
 bool geiCopyGridCellMT3DBCs(GridCell* newCell, const GridCell* split) {
+    mtiInvalidatePointIndex();
     const std::size_t n = static_cast<std::size_t>(mtSpeciesArrayCount());
     for (StressPeriod* p = mfStressPeriods; p; p = p->next)
         for (PointSourceSinkCell* e = p->transportPoints; e; e = e->next) {
@@ -262,11 +265,12 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
         // fresh one rather than sharing the split cell's.
         const bool hadBlock = newCell->modelData && newCell->modelData->transportValues;
         double* kept = hadBlock ? newCell->modelData->transportValues->startingConcentrations : nullptr;
+        double* keptParameters = hadBlock ? newCell->modelData->transportValues->reactionParameterValues : nullptr;
         if (!copyBlock(newCell, split, &CellModelData::transportValues)) {
             gnOutOfMemory("geiCopyGridCellInfo");
             return false;
         }
-        Mt3dCellValues* to = newCell->modelData->transportValues;
+        TransportCellData* to = newCell->modelData->transportValues;
         const double* from = to->startingConcentrations;
         to->startingConcentrations = kept;
         if (from) {
@@ -278,6 +282,18 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
                 return false;
             }
             std::memcpy(to->startingConcentrations, from, n * sizeof(double));
+        }
+        const double* fromParameters = to->reactionParameterValues;
+        to->reactionParameterValues = keptParameters;
+        if (fromParameters && mtParameters && mtParameters->count > 0) {
+            const std::size_t n = static_cast<std::size_t>(mtParameters->count);
+            if (!to->reactionParameterValues)
+                to->reactionParameterValues = static_cast<double*>(std::calloc(n, sizeof(double)));
+            if (!to->reactionParameterValues) {
+                gnOutOfMemory("geiCopyGridCellInfo");
+                return false;
+            }
+            std::memcpy(to->reactionParameterValues, fromParameters, n * sizeof(double));
         }
         if (!geiCopyGridCellMT3DBCs(newCell, split)) return false;
     }
@@ -501,7 +517,7 @@ void geiiSyncModelCounts() {
 
 void geiiFreeCellSpeciesArrays(GridCell* cell) {
     if (!cell || !cell->modelData || !cell->modelData->transportValues) return;
-    Mt3dCellValues* m = cell->modelData->transportValues;
+    TransportCellData* m = cell->modelData->transportValues;
     std::free(m->startingConcentrations);
     m->startingConcentrations = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "map/coverage/coverage.h"
 #include "models/modflow/modflow_values.h"
 #include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/source_sink_data.h"
 #include "series/xy/xy_series.h"
 #include "toolkit/services/messages.h"
 
@@ -335,6 +336,7 @@ bool feAverageDuplicateSourceEntries() {
         PointSourceSinkCell* entry;
         int count;
     };
+    mtiInvalidatePointIndex();
     for (StressPeriod* period = mfStressPeriods; period; period = period->next) {
         std::unordered_map<const GridCell*, std::unordered_map<std::int32_t, Kept>> first;
         PointSourceSinkCell** link = &period->transportPoints;

@@ -11,6 +11,7 @@
 #include "models/modpath/modpath_layer_data.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
+#include "models/mt3d/species.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -23,7 +24,7 @@ int gridCellCount() {
 }
 
 ModflowCellValues* flowOf(const GridCell* c) { return c && c->modelData ? c->modelData->modflowValues : nullptr; }
-Mt3dCellValues* transportOf(const GridCell* c) {
+TransportCellData* transportOf(const GridCell* c) {
     return c && c->modelData ? c->modelData->transportValues : nullptr;
 }
 ModpathCellValues* particleOf(const GridCell* c) {
@@ -66,7 +67,7 @@ bool cellValue(const GridCell* cell, int code, int extra, double* out) {
         return true;
     }
     if (code >= 30 && code <= 35) {
-        const Mt3dCellValues* t = transportOf(cell);
+        const TransportCellData* t = transportOf(cell);
         if (!t) return false;
         switch (code) {
             case 30: *out = t->icbund; return true;
@@ -86,8 +87,15 @@ bool cellValue(const GridCell* cell, int code, int extra, double* out) {
         *out = code == 50 ? p->zoneCode : code == 51 ? p->aquiferPorosity : p->confiningPorosity;
         return true;
     }
-    // Code 36, the reaction parameters, has no values until the transport
-    // model keeps a parameter list.
+    if (code == 36) {
+        // The code carries the parameter's id; the cells keep the values by
+        // list position, since ids may leave gaps.
+        const TransportCellData* t = transportOf(cell);
+        const int at = mtParameterPosition(extra);
+        if (!t || !t->reactionParameterValues || at < 0) return false;
+        *out = t->reactionParameterValues[at];
+        return true;
+    }
     return false;
 }
 
@@ -118,7 +126,7 @@ void storeValue(GridCell* cell, int code, int index, double value, ActivityChang
         return;
     }
     if (code >= 30 && code <= 35) {
-        Mt3dCellValues* t = transportOf(cell);
+        TransportCellData* t = transportOf(cell);
         switch (code) {
             case 30:
                 if (!t) return;
@@ -144,10 +152,20 @@ void storeValue(GridCell* cell, int code, int index, double value, ActivityChang
                 return;
         }
     }
+    if (code == 36) {
+        TransportCellData* t = transportOf(cell);
+        const int at = mtParameterPosition(index);
+        if (!t || at < 0) return;
+        if (!t->reactionParameterValues)
+            t->reactionParameterValues =
+                static_cast<double*>(std::calloc(static_cast<std::size_t>(mtParameters->count), sizeof(double)));
+        if (t->reactionParameterValues) t->reactionParameterValues[at] = value;
+        return;
+    }
     if (code >= 50 && code <= 52) {
         ModpathCellValues* p = particleOf(cell);
         if (code == 51 && mtModelExists)
-            if (Mt3dCellValues* t = transportOf(cell)) t->porosity = value;
+            if (TransportCellData* t = transportOf(cell)) t->porosity = value;
         if (!p) return;
         if (code == 50)
             p->zoneCode = mfTruncateToInt(value);
@@ -244,7 +262,7 @@ int mfFillArrayFromCellData(ArrayControl* ac, int code, int k, int extra) {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     ac->values = DoubleMatrix2D();
-    if (!mfIsLayerVariableCode(code) || code == 36 || !gd3DGrid.cells || k < 1 || k > nk || ni < 1 || nj < 1)
+    if (!mfIsLayerVariableCode(code) || !gd3DGrid.cells || k < 1 || k > nk || ni < 1 || nj < 1)
         return 0;
     DoubleMatrix2D m = mxDoubleMatrix2D(0, nj - 1, 0, ni - 1);
     if (!m) return 0;
@@ -282,6 +300,11 @@ ArrayControl* mfiLayerArrayControl(int code, int k, int index) {
         DispersionLayer* l = mtDispersion ? layerOf(mtDispersion->layers, k) : nullptr;
         return l ? &l->al : nullptr;
     }
+    if (code == 36) {
+        for (ReactionParameter* p = mtParameters ? mtParameters->head : nullptr; p; p = p->next)
+            if (p->id == index) return layerOf(p->layers, k);
+        return nullptr;
+    }
     if (code >= 50 && code <= 52) {
         if (!mpLayerData || k < 1) return nullptr;
         const std::size_t at = static_cast<std::size_t>(k - 1) * 3 + static_cast<std::size_t>(code - 50);
@@ -293,7 +316,7 @@ ArrayControl* mfiLayerArrayControl(int code, int k, int index) {
 void mfiLayerValuesToCellData(int code, int index) {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    if (!mfIsLayerVariableCode(code) || code == 36) return;
+    if (!mfIsLayerVariableCode(code)) return;
     ActivityChange change;
     for (int k = 1; k <= nk; ++k) {
         ArrayControl* ac = mfiLayerArrayControl(code, k, index);

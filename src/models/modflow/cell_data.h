@@ -38,14 +38,15 @@ void mfCopyArrayControls(ArrayControl* destination, const ArrayControl* source, 
 // Whether the code names a layer array of the table.
 bool mfIsLayerVariableCode(int code);
 // A new matrix in `ac` holding layer k (1-based) of the variable: species
-// `extra` (from 0) for code 31, else -1. 0, with no matrix, when the code
-// is unknown, the layer or species does not exist, a cell lacks the values
-// the code reads, or memory ran out.
+// `extra` (from 0) for code 31, the parameter id for code 36, else -1. 0,
+// with no matrix, when the code is unknown, the layer, species or parameter
+// does not exist, a cell lacks the values the code reads, or memory ran out.
 int mfFillArrayFromCellData(ArrayControl* ac, int code, int k, int extra);
 // Writes every layer record of the code that holds a matrix into the
-// cells and frees the matrix (`index` is the species for code 31). Cells
-// without the values of the code are passed over. IBOUND and ICBUND
-// decide the cells' activity as the transport display option says.
+// cells and frees the matrix (`index` is the species for code 31, the
+// parameter id for code 36). Cells without the values of the code are
+// passed over. IBOUND and ICBUND decide the cells' activity as the
+// transport display option says.
 void mfiLayerValuesToCellData(int code, int index);
 // The record of layer k (1-based) of a code, or null when its package or
 // layer does not exist.

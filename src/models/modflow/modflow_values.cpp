@@ -7,8 +7,6 @@
 #include "models/modflow/modflow_options.h"
 
 StressPeriod* mfStressPeriods = nullptr;
-Mt3dPackages mtPackages;
-std::int32_t mtCurrentSpecies = 0;
 std::vector<std::uint8_t> modpathConfiningBed;
 
 StressPeriod* mfGetStressPeriod(int number) {

@@ -29,13 +29,16 @@ struct ModflowCellValues {
 };
 
 // The transport model's values of one cell (the `transportValues`).
-struct Mt3dCellValues {
+struct TransportCellData {
     std::int32_t icbund;
     double* startingConcentrations;  // one per species, at least one; malloc'd, owned by the block
     double htop;
     double thickness;
     double porosity;
     double longitudinalDispersivity;
+    // One per reaction parameter, by the parameter's position in the list
+    // (not its id: ids may leave gaps); malloc'd, owned by the block.
+    double* reactionParameterValues;
 };
 
 // The particle-tracking model's values of one cell (the `particleValues`).
@@ -225,19 +228,6 @@ bool mfGetArrayValue(const ArrayControl& array, int i, int j, double* value);
 
 // ---- What the display reads of the other models -----------------------------------------
 
-// Which transport packages exist and are in use, and the species.
-struct Mt3dPackages {
-    BYTE dispersionExists = 0;
-    BYTE dispersionInUse = 0;
-    BYTE mixingExists = 0;  // source/sink mixing
-    BYTE mixingInUse = 0;
-    BYTE mixingHasRecharge = 0;
-    BYTE mixingHasEvapotranspiration = 0;
-    std::int32_t speciesCount = 1;
-};
-extern Mt3dPackages mtPackages;
-// The species the display shows (from 0).
-extern std::int32_t mtCurrentSpecies;
 
 // Per layer (index k - 1): the layer has a confining bed below it.
 extern std::vector<std::uint8_t> modpathConfiningBed;

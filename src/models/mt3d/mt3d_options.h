@@ -72,6 +72,8 @@ struct MtDisplayOptions {
     // Stress periods whose values contour choices 5 and 6 show.
     std::int32_t rechargeStressPeriod = 1;
     std::int32_t etStressPeriod = 1;
+    // The species (from 0) whose values the display shows.
+    std::int32_t currentSpecies = 0;
 };
 
 extern MtDefaults mtDefaults;

@@ -37,8 +37,8 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 15 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 20 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 12 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 19 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -144,10 +144,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
         ENTRY(daDeleteHooks, mpDeleteModel),
-        ENTRY(daDeleteHooks, mtDeleteModel),
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
-        ENTRY(daDeleteHooks, mtFreeSpeciesList),
-        ENTRY(daDeleteHooks, mtFreeParameterList),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
@@ -171,7 +168,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, fwInitializeModel),
         ENTRY(daFileHooks, feWriteMapFile),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
-        ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),

@@ -124,10 +124,7 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.fwDeleteModel",
     "daDeleteHooks.fwDeleteAllReaches",
     "daDeleteHooks.mpDeleteModel",
-    "daDeleteHooks.mtDeleteModel",
     "daDeleteHooks.spDeleteSeep2DData",
-    "daDeleteHooks.mtFreeSpeciesList",
-    "daDeleteHooks.mtFreeParameterList",
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
@@ -152,7 +149,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.fwInitializeModel",
     "daFileHooks.feWriteMapFile",
     "daFileHooks.tmWriteImageRegistrationFile",
-    "daFileHooks.mtSimulationExists",
     // fnHooks
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",

@@ -12,6 +12,7 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modpath/modpath_options.h"
+#include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
 
 using griddisp::Block;
@@ -41,22 +42,22 @@ protected:
             GridCell* cell = gd3DGrid.cells[id - 1];
             auto* holder = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
             auto* mf = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
-            auto* mt = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+            auto* mt = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
             auto* mp = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
             const double b = 100.0 * id;
             *mf = ModflowCellValues{1, b + 7, b + 3, b + 0, b + 1, b + 6, b + 2, b + 4, b + 5, 0};
             auto* concentrations = static_cast<double*>(std::calloc(2, sizeof(double)));
             concentrations[0] = 7.5;
             concentrations[1] = 8.5;
-            *mt = Mt3dCellValues{1, concentrations, b + 11, b + 12, b + 13, b + 14};
+            *mt = TransportCellData{1, concentrations, b + 11, b + 12, b + 13, b + 14, nullptr};
             *mp = ModpathCellValues{1, b + 21, b + 22};
             holder->modflowValues = mf, holder->transportValues = mt, holder->particleValues = mp;
             cell->modelData = holder;
         }
         useFlowPackage({0, 1, 3}, 1);
-        mtPackages = Mt3dPackages();
-        mtPackages.speciesCount = 2;
-        mtCurrentSpecies = 1;
+        mtSpecies = new SpeciesList;
+        mtSpecies->count = 2;
+        mtDisplay.currentSpecies = 1;
         modpathConfiningBed = {1, 0, 0};
         // Two stress periods; recharge and transport concentrations of the
         // second are 1000 + 10 i + j.
@@ -87,8 +88,13 @@ protected:
         mfRecharge = nullptr;
         delete mfBasic;
         mfBasic = nullptr;
-        mtPackages = Mt3dPackages();
-        mtCurrentSpecies = 0;
+        delete mtSpecies;
+        mtSpecies = nullptr;
+        delete mtDispersion;
+        mtDispersion = nullptr;
+        delete mtSourceSink;
+        mtSourceSink = nullptr;
+        mtTrnop = TransportPackageFlags();
         modpathConfiningBed.clear();
         mfDisplay = MfDisplayOptions();
         mtDisplay = MtDisplayOptions();
@@ -165,9 +171,10 @@ TEST_F(ModelValues, TransportAndParticleSelectorsFollowTheirPackagesAndLayers) {
         bool k1, k2;
         double k1Value;  // for cell (1, 1, 1), id 1
     };
-    mtPackages.dispersionExists = mtPackages.dispersionInUse = 1;
-    mtPackages.mixingExists = mtPackages.mixingInUse = 1;
-    mtPackages.mixingHasRecharge = mtPackages.mixingHasEvapotranspiration = 1;
+    mtDispersion = new DispersionPackage;
+    mtSourceSink = new SourceSinkMixingPackage;
+    mtTrnop.dispersion = mtTrnop.sourceSink = 1;
+    mtSourceSink->frch = mtSourceSink->fevt = 1;
     mtDisplay.rechargeStressPeriod = 2;
     mtDisplay.etStressPeriod = 1;
     const int cell1 = id(1, 1);
@@ -197,13 +204,13 @@ TEST_F(ModelValues, TransportAndParticleSelectorsFollowTheirPackagesAndLayers) {
     }
     // Without their packages the dispersivity and the concentrations of
     // the sources have no value; nor has a species beyond the count.
-    mtPackages.dispersionInUse = 0;
-    mtPackages.mixingHasRecharge = 0;
+    mtTrnop.dispersion = 0;
+    mtSourceSink->frch = 0;
     mtDisplay.layerContourValue = 4;
     EXPECT_FALSE(gdHasCellMT3DContourValue(cell1));
     mtDisplay.layerContourValue = 5;
     EXPECT_FALSE(gdHasCellMT3DContourValue(cell1));
-    mtCurrentSpecies = 2;
+    mtDisplay.currentSpecies = 2;
     mtDisplay.layerContourValue = 0;
     EXPECT_FALSE(gdHasCellMT3DContourValue(cell1));
     EXPECT_EQ(gdGetCellMT3DContourValue(cell1), 0.0);

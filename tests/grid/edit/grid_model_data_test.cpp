@@ -60,14 +60,13 @@ public:
             mtSpecies->head = sp;
         }
         mtSpecies->count = species;
-        mtPackages.speciesCount = species;
         int ni = 0, nj = 0, nk = 0;
         gdGet3DGridDimensions(&ni, &nj, &nk);
         for (int n = 0; n < ni * nj * nk; ++n) {
             GridCell* c = gd3DGrid.cells[n];
             c->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
             auto* mf = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
-            auto* mt = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+            auto* mt = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
             auto* mp = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
             const double tag = 100 * c->i + 10 * c->j + c->k;
             *mf = ModflowCellValues{1, tag, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -106,7 +105,6 @@ public:
         }
         delete mtSpecies;
         mtSpecies = nullptr;
-        mtPackages = Mt3dPackages();
         modpathConfiningBed.clear();
         modflowPresent = mtModelExists = mpModelExists = 0;
     }
@@ -116,7 +114,7 @@ public:
 };
 
 const ModflowCellValues* flow(const GridCell* c) { return c->modelData->modflowValues; }
-const Mt3dCellValues* transport(const GridCell* c) { return c->modelData->transportValues; }
+const TransportCellData* transport(const GridCell* c) { return c->modelData->transportValues; }
 const ModpathCellValues* particle(const GridCell* c) { return c->modelData->particleValues; }
 
 // An areal matrix of nj rows by ni columns holding 10 j + i.

@@ -27,7 +27,7 @@ protected:
         for (int n = 0; n < 12; ++n) {
             GridCell* c = gd3DGrid.cells[n];
             c->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
-            auto* mt = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+            auto* mt = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
             auto* mp = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
             const double tag = 100 * c->k + 10 * c->j + c->i;
             mt->icbund = static_cast<int>(tag);

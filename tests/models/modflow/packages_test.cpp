@@ -432,7 +432,7 @@ TEST(ModflowPackages, DeletingTheModelHandsCellActivityToTheTransportModel) {
             cell->active = active[id - 1];
             if (!c.transport) continue;
             cell->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
-            cell->modelData->transportValues = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+            cell->modelData->transportValues = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
             cell->modelData->transportValues->icbund = icbund[id - 1];
         }
         ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);

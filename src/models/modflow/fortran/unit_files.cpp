@@ -55,7 +55,7 @@ int mfiFindOrOpenUnit(UnitFileTable& table, int unit, const UnitFilePrompt& prom
     try {
         table.push_back(std::move(entry));
     } catch (const std::bad_alloc&) {
-        gnOutOfMemory("mfFindOrOpenUnitFile");
+        gnOutOfMemory(prompt.memoryName);
         return -1;
     }
     return static_cast<int>(table.size()) - 1;

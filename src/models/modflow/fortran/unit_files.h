@@ -37,6 +37,8 @@ struct UnitFilePrompt {
     const char* title;
     const char* initialName;
     int filterCode;
+    // The name the out-of-memory report gives when the table cannot grow.
+    const char* memoryName = "mfFindOrOpenUnitFile";
 };
 
 // The lookup the array readers are given: a unit number in, the index of
