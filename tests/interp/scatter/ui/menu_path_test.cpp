@@ -12,6 +12,7 @@
 #include "support/program_body.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/window/input.h"
+#include "foundation/parallel.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
@@ -108,6 +109,9 @@ TEST_F(MenuPath, AnEscapeTapBetweenProgressStepsStopsTheInterpolation) {
     std::vector<const DataSet*> before;
     for (const DataSet* d = list.first; d; d = d->next) before.push_back(d);
     int polls = 0;
+    // The polls counted are the one-thread path's, one between chunks; a
+    // threaded run's stop is shown in the threading tests.
+    gnSetThreadCount(1);
     run([&] {
         platform::HeadlessBackend* backend = platform::headlessBackend();
         ASSERT_NE(backend, nullptr);
@@ -127,7 +131,58 @@ TEST_F(MenuPath, AnEscapeTapBetweenProgressStepsStopsTheInterpolation) {
         backend->setPollHook(nullptr);
         EXPECT_TRUE(script.finished());
     });
+    gnSetThreadCount(0);
     EXPECT_GE(polls, 5);
+    std::vector<const DataSet*> after;
+    for (const DataSet* d = list.first; d; d = d->next) after.push_back(d);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(list.active, kept);
+    for (const DataSet* d = list.first; d; d = d->next) EXPECT_NE(d->name, "head_interp");
+}
+
+// Escape pressed during a run on four threads: the workers stop at their next
+// chunk and the grid's data sets stay as they were.
+TEST_F(MenuPath, AnEscapePressStopsAThreadedInterpolation) {
+    ModuleCode = 8;
+    std::string text = "SCAT2D\nXYD 4000 wells 1 head\n";
+    for (int k = 0; k < 4000; ++k)
+        text += std::to_string((k * 37) % 1000 * 0.01 + k * 1e-5) + " " + std::to_string((k * 91) % 997 * 0.01) +
+                " " + std::to_string(k % 17) + "\n";
+    readFile(text, false);
+    inOptions2D.method = 1;
+    inOptions2D.idwNodalFunction = 0;
+    inOptions2D.weightsComputation = 1;  // every point weighs in: long enough to stop
+    std::vector<double> lines;
+    for (int k = 0; k <= 300; ++k) lines.push_back(k * 0.034);
+    BuiltGrid grid(false, 1, 2, 0, lines, lines, {}, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(grid.built());
+    DataSetList& list = gd2DGrid.scalarDataSets;
+    DataSet* kept = fnNewFunction(&list);
+    ASSERT_NE(kept, nullptr);
+    kept->name = "earlier";
+    list.active = kept;
+    std::vector<const DataSet*> before;
+    for (const DataSet* d = list.first; d; d = d->next) before.push_back(d);
+    int polls = 0;
+    gnSetThreadCount(4);
+    run([&] {
+        platform::HeadlessBackend* backend = platform::headlessBackend();
+        ASSERT_NE(backend, nullptr);
+        ASSERT_TRUE(tkShowWindow(tkFindWindow(kStatusWindow, 1, 1)));
+        zuvtest::IdleScript script({zuvtest::whenShown(158, [&] {
+            zuvtest::clickItem(158, 1);
+            backend->setPollHook([&] {
+                if (tkIsWindowShown(158) || ++polls != 2) return;
+                platform::wmInputKey(VK_ESCAPE, true);
+            });
+        })});
+        scInterpolateFromScatteredDataToGrid(false, 7);
+        backend->setPollHook(nullptr);
+        platform::wmInputKey(VK_ESCAPE, false);
+        EXPECT_TRUE(script.finished());
+    });
+    gnSetThreadCount(0);
+    EXPECT_GE(polls, 2);
     std::vector<const DataSet*> after;
     for (const DataSet* d = list.first; d; d = d->next) after.push_back(d);
     EXPECT_EQ(after, before);
