@@ -1,6 +1,8 @@
 // Interpolation on several threads gives the same bits as on one, for every
 // method in 2D and 3D, and a stop between chunks ends the run.
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "foundation/parallel.h"
@@ -136,6 +138,56 @@ TEST_F(Threads, AStopBetweenChunksEndsAThreadedRun) {
     EXPECT_EQ(values.back(), -12345.0);
     inEndInterpolate2D(&set.triangles, &set.list);
     inFreeInterpolate2D();
+}
+
+// The sample variogram through its grid of cells: the same bits on one and
+// on four threads, and in every class the pairs a scan of all of them
+// counts, in 2D and 3D.
+TEST_F(Threads, TheSampleVariogramIsTheSameOnOneAndOnFourThreads) {
+    for (bool is2D : {true, false}) {
+        SCOPED_TRACE(is2D ? "2D" : "3D");
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> pick(0.0, 1000.0);
+        const int n = 3000;
+        std::vector<double> x(n), y(n), z(n), value(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = pick(random);
+            y[i] = pick(random);
+            z[i] = is2D ? 0.0 : pick(random);
+            value[i] = pick(random) * 0.01;
+        }
+        const int lags = 10;
+        const double separation = 25.0;
+        std::vector<double> bins[2][7];
+        for (int t = 0; t < 2; ++t) {
+            gnSetThreadCount(t == 0 ? 1 : 4);
+            for (auto& b : bins[t]) b.assign(lags + 5, 0.0);
+            ASSERT_TRUE(ikiVariogramPairs(is2D, n, x.data(), y.data(), z.data(), value.data(), -1e15, 1e15, lags,
+                                          separation, separation / 2, 0, 90, 1e9, 0, 90, 1e9, 1, bins[t][0].data(),
+                                          bins[t][1].data(), bins[t][2].data(), bins[t][3].data(), bins[t][4].data(),
+                                          bins[t][5].data(), bins[t][6].data()));
+        }
+        for (int a = 0; a < 7; ++a)
+            EXPECT_EQ(std::memcmp(bins[0][a].data(), bins[1][a].data(), bins[0][a].size() * sizeof(double)), 0) << a;
+        // Pairs reach half a class past the last lag, no further.
+        const double reach = (lags + 0.49999) * separation;
+        std::vector<double> counted(lags + 5, 0.0);
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) {
+                const double h2 = (x[j] - x[i]) * (x[j] - x[i]) + (y[j] - y[i]) * (y[j] - y[i]) +
+                                  (z[j] - z[i]) * (z[j] - z[i]);
+                if (h2 > reach * reach) continue;
+                const double h = std::sqrt(h2);
+                int k = 1;
+                if (h > 0.00001) {
+                    const int r = static_cast<int>(h / separation + 0.5);
+                    if (r > lags || std::fabs(h - r * separation) > separation / 2) continue;
+                    k = r + 2;
+                }
+                counted[static_cast<std::size_t>(k)] += 2.0;
+            }
+        EXPECT_EQ(bins[0][0], counted);
+    }
 }
 
 }  // namespace
