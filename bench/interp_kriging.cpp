@@ -1,7 +1,8 @@
 // Kriging, one thread: 10,000 uniform random points in [0, 1000]^d, a
 // search radius that holds about 100 of them, a search grid of 50 blocks per
 // axis. 2D ordinary kriging of at most 32 points onto 500 x 500 targets; 3D
-// onto 64^3 targets; the sample variogram of 20,000 points. And the run an
+// onto 64^3 targets; the sample variogram of 20,000 points (one thread and
+// every core) and of 200,000 (every core, target 20 s). And the run an
 // interpolation to a grid makes, on one thread and on every core: 10,000
 // points onto 250,000 cells with the 16 nearest (target 1 s on 8 cores).
 #include <benchmark/benchmark.h>
@@ -103,10 +104,12 @@ void Kriging3D(benchmark::State& state) {
     vrFreeVertexList(&points);
 }
 
-void SampleVariogram20k(benchmark::State& state) {
+// Points, then threads: 1, or 0 for every core.
+void SampleVariogram(benchmark::State& state) {
     gnSetMessagePresenter(quiet);
     VertexList points;
-    fill(&points, 20000, false);
+    fill(&points, static_cast<int>(state.range(0)), false);
+    gnSetThreadCount(static_cast<int>(state.range(1)));
     krigingSettings = KrigingSettings{};
     KrigingData* d = ikNewKrigingDataType();
     SampleVariogram* v = ikNewSamplevariogram(d);
@@ -118,6 +121,8 @@ void SampleVariogram20k(benchmark::State& state) {
         ikiCalculateSamplevariogram(true, v, &points);
         benchmark::DoNotOptimize(v->count);
     }
+    state.counters["threads"] = gnThreadCount();
+    gnSetThreadCount(0);
     ikFreeKrigingData(d);
     vrFreeVertexList(&points);
 }
@@ -161,4 +166,9 @@ void Kriging2DGridThreads(benchmark::State& state) {
 BENCHMARK(Kriging2DGridThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging2D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging3D)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(SampleVariogram20k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SampleVariogram)
+    ->Args({20000, 1})
+    ->Args({20000, 0})
+    ->Args({200000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
