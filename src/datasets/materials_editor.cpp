@@ -3,10 +3,12 @@
 // list of copies, which reaches the global list only through OK. Also the
 // pattern swatch the material dialogs share and the material legend of the
 // graphics window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/shell_options.h"
 #include "datasets/material.h"
@@ -22,6 +24,15 @@ MaterialList* mlDialogMaterialList = nullptr;
 Material* mlDialogCurrentMaterial = nullptr;
 
 namespace {
+
+// A material's name field takes the text cut to fit; the callers have
+// already refused or shortened what the user would miss.
+template <std::size_t N>
+void mliSetName(char (&name)[N], const std::string& text) {
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::memcpy(name, text.data(), n);
+    name[n] = '\0';
+}
 
 constexpr int kDialog = 95;
 constexpr int kNewButton = 3;
@@ -108,7 +119,7 @@ bool mliTakeTypedName(bool* renamed) {
         tkSetFocusEdit(kDialog, kNameEdit);
         return false;
     }
-    std::snprintf(m->name, sizeof m->name, "%s", typed);
+    mliSetName(m->name, typed);
     *renamed = true;
     mliRefreshList(false);
     return true;
@@ -189,9 +200,9 @@ Material* mliDuplicateMaterial(const Material* source) {
     Material* m = mlNewMaterial(mlDialogMaterialList);
     if (!m) return nullptr;
     if (std::strlen(source->name) <= 16)
-        std::snprintf(m->name, sizeof m->name, "copy of %s", source->name);
+        mliSetName(m->name, std::string("copy of ") + source->name);
     else
-        std::snprintf(m->name, sizeof m->name, "copy of material_%d", source->id);
+        mliSetName(m->name, "copy of material_" + std::to_string(source->id));
     m->color = source->color;
     m->pattern = source->pattern;
     m->overrideFringe = source->overrideFringe;

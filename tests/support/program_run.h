@@ -84,7 +84,9 @@ protected:
         // program's end gave back.
         seClearAllSelections(0);
         const bool borrowMatrices = !vwView.viewMatrix;
-        if (borrowMatrices) ASSERT_TRUE(vwAllocViewMatrices());
+        if (borrowMatrices) {
+            ASSERT_TRUE(vwAllocViewMatrices());
+        }
         daNewProject();
         if (borrowMatrices) vwFreeViewMatrices();
         // The scratch folder found by an earlier run is gone with its test.

@@ -281,6 +281,9 @@ TEST(Meshes3D, RenumberAsksAboutDataSetsOnlyAboveOneAndRebuildsTheElevations) {
             }
             for (int i = 0; i < c.dataSets; ++i) fnNewElevationFunction(&me3DMesh.nodes.scalarDataSets);
             for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->value = -1.0f;
+            // The data sets are current: only the renumbering may change them.
+            me3DMesh.nodes.elevationStale = 0;
+            fnDataSetsChanged = 0;
             std::vector<std::string> asked;
             std::vector<std::function<bool()>> steps;
             if (c.dataSets > 1)
