@@ -105,7 +105,7 @@ void Kriging3D(benchmark::State& state) {
 }
 
 // Points, then threads: 1, or 0 for every core.
-void SampleVariogram(benchmark::State& state) {
+void SampleVariogramPairs(benchmark::State& state) {
     gnSetMessagePresenter(quiet);
     VertexList points;
     fill(&points, static_cast<int>(state.range(0)), false);
@@ -166,7 +166,7 @@ void Kriging2DGridThreads(benchmark::State& state) {
 BENCHMARK(Kriging2DGridThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging2D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging3D)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(SampleVariogram)
+BENCHMARK(SampleVariogramPairs)
     ->Args({20000, 1})
     ->Args({20000, 0})
     ->Args({200000, 0})

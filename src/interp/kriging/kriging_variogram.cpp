@@ -97,8 +97,7 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
 
     // Pairs beyond the largest lag count in no class: a grid of cells at
     // least that wide finds each point's partners in the cells around its
-    // own, and they are taken in the order of the whole scan (by index), so
-    // the classes get the same pairs as from all n^2 / 2.
+    // own, so the classes get the same pairs as from all n^2 / 2.
     const int dims = is2D ? 2 : 3;
     const double* axis[3] = {x, y, z};
     double lo[3] = {0.0, 0.0, 0.0}, hi[3] = {0.0, 0.0, 0.0};
@@ -185,7 +184,14 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
         return false;
     }
     const int workers = gnThreadCount();
-    std::vector<std::vector<int>> partnerLists(static_cast<std::size_t>(workers));
+    std::vector<std::vector<int>> partnerLists;
+    try {
+        partnerLists.assign(static_cast<std::size_t>(workers), std::vector<int>(static_cast<std::size_t>(n)));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ikiVariogramPairs");
+        gnProgress(1.0, kTitle, 2);
+        return false;
+    }
     const GnParallelResult run = gnRunParallel(
         n, chunk, workers,
         [&](int worker, int begin, int end) {
@@ -196,28 +202,32 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
                 const double xi = x[i], yi = y[i], zi = is2D ? 0.0 : z[i];
                 long long at[3];
                 cellOf(i, at);
-                partners.clear();
                 long long from[3], to[3];
                 for (int a = 0; a < 3; ++a) {
                     from[a] = std::max(0LL, at[a] - 1);
                     to[a] = std::min(cellCount[a] - 1, at[a] + 1);
                 }
+                // The distance test runs over each cell's points from i on
+                // (a cell lists them ascending) without branches, and leaves
+                // the partners within reach in a fixed order: cell by cell.
+                int within = 0;
                 long long c[3];
                 for (c[2] = from[2]; c[2] <= to[2]; ++c[2])
                     for (c[1] = from[1]; c[1] <= to[1]; ++c[1])
                         for (c[0] = from[0]; c[0] <= to[0]; ++c[0]) {
                             const long long cell = flat(c);
-                            const int* p = cellPoints.data() + cellStart[static_cast<std::size_t>(cell)];
                             const int* pEnd = cellPoints.data() + cellStart[static_cast<std::size_t>(cell) + 1];
+                            const int* cellBegin = cellPoints.data() + cellStart[static_cast<std::size_t>(cell)];
+                            const int* p = std::lower_bound(cellBegin, pEnd, i);
                             for (; p != pEnd; ++p) {
                                 const int j = *p;
-                                if (j < i) continue;
                                 const double dx = x[j] - xi, dy = y[j] - yi, dz = is2D ? 0.0 : z[j] - zi;
-                                if (dx * dx + dy * dy + dz * dz <= maxDistance2) partners.push_back(j);
+                                partners[static_cast<std::size_t>(within)] = j;
+                                within += dx * dx + dy * dy + dz * dz <= maxDistance2 ? 1 : 0;
                             }
                         }
-                std::sort(partners.begin(), partners.end());
-                for (const int j : partners) {
+                for (int w = 0; w < within; ++w) {
+                    const int j = partners[static_cast<std::size_t>(w)];
                     const double dx = x[j] - x[i], dy = y[j] - y[i], dz = is2D ? 0.0 : z[j] - z[i];
                     const double h2 = dx * dx + dy * dy + dz * dz;
                     const double h = std::sqrt(h2);
