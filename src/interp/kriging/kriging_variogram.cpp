@@ -172,9 +172,12 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
     // Rows in chunks whose bounds depend on n alone; each chunk sums into
     // bins of its own, added up in chunk order: the same bits on any
     // number of threads.
-    const int chunk = std::max(64, n / 2048 + 1);
-    const int chunks = n > 0 ? (n - 1) / chunk + 1 : 0;
+    // Small sets take a row a chunk, so the progress (and Escape) is asked
+    // as often as before; at most about 2048 chunks, and their bins within
+    // 16 M values.
     const std::size_t binSize = 7 * static_cast<std::size_t>(classes);
+    const int chunk = std::max({1, n / 2048 + 1, static_cast<int>(static_cast<double>(n) * binSize / 16e6) + 1});
+    const int chunks = n > 0 ? (n - 1) / chunk + 1 : 0;
     std::vector<double> chunkBins;
     try {
         chunkBins.assign(binSize * static_cast<std::size_t>(chunks), 0.0);
@@ -183,7 +186,8 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
         gnProgress(1.0, kTitle, 2);
         return false;
     }
-    const int workers = gnThreadCount();
+    // A few million pair tests are over before a second thread would start.
+    const int workers = static_cast<double>(n) * n < 4e6 ? 1 : gnThreadCount();
     std::vector<std::vector<int>> partnerLists;
     try {
         partnerLists.assign(static_cast<std::size_t>(workers), std::vector<int>(static_cast<std::size_t>(n)));
