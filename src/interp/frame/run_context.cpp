@@ -108,10 +108,15 @@ GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count
             contexts.push_back(c);
         }
     }
+    // What the workers would say waits for this thread, each text once.
+    std::vector<std::vector<GnHeldMessage>> held(contexts.size());
     const GnParallelResult result = gnRunParallel(
         count, kChunk, workers,
         [&](int worker, int begin, int end) {
-            if (workers > 1) inBindRunContext(contexts[static_cast<std::size_t>(worker)]);
+            if (workers > 1) {
+                inBindRunContext(contexts[static_cast<std::size_t>(worker)]);
+                gnHoldMessages(&held[static_cast<std::size_t>(worker)]);
+            }
             inStartChunk();
             for (int i = begin; i < end; ++i) {
                 std::uint8_t failed = 0;
@@ -123,6 +128,11 @@ GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count
             return true;
         },
         progress);
+    // A pool that could start no thread ran the chunks here.
+    gnHoldMessages(nullptr);
     for (InRunContext* c : contexts) inFreeWorkerContext(c);
+    std::vector<GnHeldMessage> all;
+    for (const std::vector<GnHeldMessage>& h : held) all.insert(all.end(), h.begin(), h.end());
+    gnShowHeldMessages(all);
     return result;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/parallel.h"
@@ -11,6 +13,7 @@
 #include "interp/kriging/kriging_fixture.h"
 #include "interp/natnb/natnb.h"
 #include "mesh/tetra.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 
@@ -188,6 +191,31 @@ TEST_F(Threads, TheSampleVariogramIsTheSameOnOneAndOnFourThreads) {
             }
         EXPECT_EQ(bins[0][0], counted);
     }
+}
+
+// What a worker thread says is held for the calling thread, which shows
+// each text once after the run.
+TEST(ThreadMessages, AWorkersMessagesShowOnceOnTheCallingThread) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    const GnMessagePresenter previous =
+        gnSetMessagePresenter([](int, const char* text) { shown.emplace_back(text); });
+    std::vector<GnHeldMessage> held;
+    std::thread worker([&] {
+        gnHoldMessages(&held);
+        gnOutOfMemory("worker");
+        gnOutOfMemory("worker");
+        gnMessage(mkWarning, "second");
+        gnHoldMessages(nullptr);
+    });
+    worker.join();
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(held.size(), 3u);
+    gnShowHeldMessages(held);
+    gnSetMessagePresenter(previous);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("(worker)"), std::string::npos);
+    EXPECT_EQ(shown[1], "second");
 }
 
 }  // namespace
