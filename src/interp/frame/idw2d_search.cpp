@@ -316,16 +316,16 @@ int scanInto(VertexList points, double x, double y, int n, ClosestVertex* list, 
 int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, double x, double y, int n,
                                 ClosestVertex* heap, int quadrant, std::uint8_t* failed) {
     if (n <= 0) return 0;
-    if (!inRing.frontier || !inRing.nextFrontier) {
-        *failed = 1;
-        return 0;
-    }
     if (!triangles.first) return scanInto(points, x, y, n, heap, quadrant);
     if (quadrant < 0) {
         const int direct = nearestByIndex(&points, x, y, n, nullptr, heap);
         if (direct >= 0) return direct;
     }
     const std::lock_guard<std::mutex> ring(inRingMutex);
+    if (!inRing.frontier || !inRing.nextFrontier) {
+        *failed = 1;
+        return 0;
+    }
     if (inRing.stampCounter > kInStampLimit) iniResetStamps(&points);
     // The walk from the last triangle; a point it finds outside lies beyond
     // the hull of the convex triangulation, and the search starts from the
@@ -485,15 +485,15 @@ void iniFindClosestVerticesToVertexGlobal(VertexList points, TinVertex* vertex, 
 int iniFindClosestVerticesToVertexLocal(VertexList points, TinVertex* vertex, int n, ClosestVertex* list,
                                         std::uint8_t* failed) {
     if (n <= 0) return 0;
-    if (!inRing.frontier || !inRing.nextFrontier) {
-        *failed = 1;
-        return 0;
-    }
     {
         const int direct = nearestByIndex(&points, vertex->x, vertex->y, n, vertex, list);
         if (direct >= 0) return direct;
     }
     const std::lock_guard<std::mutex> ring(inRingMutex);
+    if (!inRing.frontier || !inRing.nextFrontier) {
+        *failed = 1;
+        return 0;
+    }
     if (inRing.stampCounter > kInStampLimit) iniResetStamps(&points);
     // A fresh stamp: the last ring of the previous search stamped its
     // corners with the counter's current value, and they must count as

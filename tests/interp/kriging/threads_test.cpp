@@ -23,6 +23,7 @@ struct ThreadCase {
     int method;
     int nodal;      // IDW nodal function
     int weights;    // IDW weights computation
+    bool lattice = false;  // points on a lattice: ties everywhere, so the ring searches run
 };
 
 class Threads : public KrigingTest {
@@ -65,6 +66,8 @@ TEST_F(Threads, EachMethodGivesTheSameBitsOnOneAndOnFourThreads) {
         {"2D IDW gradient", true, 1, 1, 0},
         {"2D IDW quadratic", true, 1, 2, 0},
         {"2D IDW gradient, all points", true, 1, 1, 1},
+        {"2D IDW gradient, lattice", true, 1, 1, 0, true},
+        {"2D IDW quadratic, lattice", true, 1, 2, 0, true},
         {"2D IDW quadratic, triangle blend", true, 1, 2, 2},
         {"2D Clough-Tocher", true, 2, 1, 0},
         {"2D kriging", true, 4, 1, 0},
@@ -76,7 +79,12 @@ TEST_F(Threads, EachMethodGivesTheSameBitsOnOneAndOnFourThreads) {
     for (const ThreadCase& c : cases) {
         SCOPED_TRACE(c.name);
         PointSet set;
-        fillSpread(set, 300, 11, c.is2D);
+        if (c.lattice) {
+            for (int i = 0; i < 18; ++i)
+                for (int j = 0; j < 18; ++j) set.add(i * 50.0 + 20.0, j * 50.0 + 20.0, (i * 7 + j * 3) % 11);
+        } else {
+            fillSpread(set, 300, 11, c.is2D);
+        }
         TetraList tetrahedra{0, nullptr};
         if (c.is2D) {
             inOptions2D.method = c.method;
@@ -100,7 +108,15 @@ TEST_F(Threads, EachMethodGivesTheSameBitsOnOneAndOnFourThreads) {
         EXPECT_EQ(inInterpolateMany(c.is2D, t.data(), n, four.data(), &set.list, &set.triangles, &tetrahedra, nullptr),
                   GnParallelResult::done);
         EXPECT_EQ(std::memcmp(one.data(), four.data(), one.size() * sizeof(double)), 0);
-        // And the same as the frame's evaluations one after another.
+        // And, without ties, the same as the frame's evaluations one after
+        // another. (At a tie on a lattice the ring search's order decides,
+        // which starts from the triangle the walk found last: a run takes
+        // it afresh at each chunk, a plain loop from the target before.)
+        if (c.lattice) {
+            inEndInterpolate2D(&set.triangles, &set.list);
+            inFreeInterpolate2D();
+            continue;
+        }
         int differ = 0;
         for (int i = 0; i < n; ++i) {
             std::uint8_t failed = 0;
