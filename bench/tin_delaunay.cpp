@@ -1,7 +1,10 @@
 // Delaunay triangulation of large point sets, one thread: a million uniform
 // random points by the enclosing triangle method (1) and with the fill to
-// the hull (2), a 1000 x 1000 grid of points, and the convex hull method (0)
-// on 100,000 points. Each run builds its vertex list afresh (not timed).
+// the hull (2), a 1000 x 1000 grid of points, the convex hull method (0)
+// on 100,000 points, and two nearly straight parallel lines of 8,000 points
+// each at map coordinates by every method (long runs of nearly collinear
+// points: a hull of thousands of points, slivers everywhere). Each run
+// builds its vertex list afresh (not timed).
 //
 // The anchor is CGAL's Delaunay triangulation of the same points in the
 // same process (when the bench is built with it): the "vs_cgal" counter is
@@ -29,7 +32,26 @@ namespace {
 
 void quiet(int, const char*) {}
 
-void fill(VertexList* list, int n, bool grid) {
+enum class Layout { random, grid, lines };
+
+void fill(VertexList* list, int n, Layout layout) {
+    if (layout == Layout::lines) {
+        // A bow of a few millimetres over the lines' 2 km and micrometre noise.
+        vrInitVertexList(list);
+        std::mt19937_64 random(54);
+        std::uniform_real_distribution<double> u(-1e-6, 1e-6);
+        const int each = n / 2;
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < each; ++i) {
+                TinVertex* v = nullptr;
+                vrNewVertex(list, &v);
+                const double s = static_cast<double>(i) / each;
+                v->x = 512345.0 + 0.25 * i;
+                v->y = 4512345.0 + 3.0 * side + 0.004 * s * (1.0 - s) + u(random);
+            }
+        return;
+    }
+    const bool grid = layout == Layout::grid;
     vrInitVertexList(list);
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> u(0.0, 1000.0);
@@ -47,7 +69,7 @@ void fill(VertexList* list, int n, bool grid) {
     }
 }
 
-void triangulate(benchmark::State& state, int method, int n, bool grid) {
+void triangulate(benchmark::State& state, int method, int n, Layout layout) {
     gnSetMessagePresenter(quiet);
     gmTolerance = 1e-9;
     ModuleCode = 3;
@@ -59,7 +81,7 @@ void triangulate(benchmark::State& state, int method, int n, bool grid) {
         state.PauseTiming();
         VertexList list;
         TriangleList triangles;
-        fill(&list, n, grid);
+        fill(&list, n, layout);
         trInitTriangleList(&triangles);
 #if ZUV_BENCH_CGAL
         {
@@ -92,14 +114,18 @@ void triangulate(benchmark::State& state, int method, int n, bool grid) {
     }
 }
 
-void BM_Delaunay_Enclosing_1M(benchmark::State& s) { triangulate(s, 1, 1000000, false); }
-void BM_Delaunay_Fill_1M(benchmark::State& s) { triangulate(s, 2, 1000000, false); }
-void BM_Delaunay_Fill_Grid_1000x1000(benchmark::State& s) { triangulate(s, 2, 1000000, true); }
-void BM_Delaunay_Hull_100k(benchmark::State& s) { triangulate(s, 0, 100000, false); }
+void BM_Delaunay_Enclosing_1M(benchmark::State& s) { triangulate(s, 1, 1000000, Layout::random); }
+void BM_Delaunay_Fill_1M(benchmark::State& s) { triangulate(s, 2, 1000000, Layout::random); }
+void BM_Delaunay_Fill_Grid_1000x1000(benchmark::State& s) { triangulate(s, 2, 1000000, Layout::grid); }
+void BM_Delaunay_Hull_100k(benchmark::State& s) { triangulate(s, 0, 100000, Layout::random); }
+void BM_Delaunay_ParallelLines_2x8000(benchmark::State& s) {
+    triangulate(s, static_cast<int>(s.range(0)), 16000, Layout::lines);
+}
 
 BENCHMARK(BM_Delaunay_Enclosing_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Delaunay_Fill_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Delaunay_Fill_Grid_1000x1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Delaunay_Hull_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Delaunay_ParallelLines_2x8000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

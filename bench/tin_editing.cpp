@@ -11,7 +11,7 @@
 #include "foundation/geom2d.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"

@@ -8,6 +8,7 @@
 #include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
 #include "display/contour/contour_dialogs.h"
+#include "display/iso/iso.h"
 #include "display/vector/arrows.h"
 #include "grid/convert/grid_to_2d.h"
 #include "grid/grid.h"
@@ -15,7 +16,7 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "render/scene/scene_extents.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -69,8 +70,8 @@ bool fniHookFilled(int command) {
         case gdcVectorOpts:
         case gdc3DTo2D: return true;
         case gdcCrossSectionOpts: return h.xsCrossSectionOptionsDialog != nullptr;
-        case gdcIsoOpts: return h.isIsoSurfaceOptions != nullptr;
-        case gdcIsoVolumes: return h.isIsoSurfaceVolumesDialog != nullptr;
+        case gdcIsoOpts:
+        case gdcIsoVolumes: return true;
         case gdcFilmLoop: return h.flFilmLoopDialog != nullptr;
         case gdcParticles: return h.ptParticlesPathsDialog != nullptr;
         default: return false;
@@ -265,12 +266,12 @@ void fniDoDataMenu(int menuIndex, int item) {
             break;
         case gdcIsoOpts:
             if (module == 10) fniStorePendingEdits();
-            h.isIsoSurfaceOptions();
+            isIsoSurfaceOptions();
             fniRedraw();
             break;
         case gdcIsoVolumes:
             fniStorePendingEdits();
-            h.isIsoSurfaceVolumesDialog();
+            isIsoSurfaceVolumesDialog();
             break;
         case gdcFilmLoop:
             if (module == 10) fniStorePendingEdits();

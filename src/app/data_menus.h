@@ -6,8 +6,6 @@
 // answer whether they changed something.
 struct GsDataMenuHooks {
     void (*xsCrossSectionOptionsDialog)() = nullptr;
-    void (*isIsoSurfaceOptions)() = nullptr;
-    void (*isIsoSurfaceVolumesDialog)() = nullptr;
     void (*flFilmLoopDialog)() = nullptr;
     void (*ptParticlesPathsDialog)() = nullptr;
 };

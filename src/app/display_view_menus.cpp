@@ -188,6 +188,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 0:
                 case 3:
                 case 4:
+                case 5:
                 case 6:
                 case 9:
                 case 10:

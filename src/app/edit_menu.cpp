@@ -9,15 +9,17 @@
 #include "app/shell_options.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
-#include "select/selection_lists.h"
+#include "select/selection/region_select.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/input/interactive_input.h"
 #include "datasets/material.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
-
-void gsCommandNotBuilt() { gnMessage(mkWarning, "This command is not available in this version of ZUV."); }
 
 namespace {
 
@@ -48,27 +50,68 @@ bool closesChecker(int module, int kind) {
 
 bool isShownTin(const Tin* tin) { return tin && tin->visible; }
 
-// Select All of the tools whose lists the shell keeps: the active TIN's
-// vertices and triangles are the TIN subsystem's, but the beep when there
-// is no shown active TIN is this command's.
-bool selectAllBuiltIn(int tool) {
+// The active scatter set's points for the Select Scatter Point tools (33 in
+// the 2D module, 34 in the 3D one).
+VertexList* activeScatterPoints(int tool) {
+    ScatterSet* set = (tool == 33 ? sc2DScatterSets : sc3DScatterSets).active;
+    return set ? &set->vertices : nullptr;
+}
+
+// Select All of the selection kinds built here; false for a tool whose kind
+// lives behind the shared menu rows.
+bool selectAllDirect(int tool) {
     switch (tool) {
         case 0:
         case 1:
+            if (!isShownTin(tnActiveTin))
+                tkBeep();
+            else if (tool == 0)
+                seSelectAllVertices(&tnActiveTin->vertices);
+            else
+                seSelectAllTriangles();
+            return true;
+        case 2: seSelectAllTins(); return true;
+        case 13: seSelectAllSolids(); return true;
+        case 14: seSelectAllXSections(); return true;
+        case 32: seSelectAllScatterSets(scCurrentList()); return true;
+        case 33:
+        case 34:
+            if (VertexList* points = activeScatterPoints(tool))
+                seSelectAllVertices(points);
+            else
+                tkBeep();
+            return true;
+        default: return false;
+    }
+}
+
+// The tools Select With Poly knows.
+bool polySelectTool(int tool) {
+    static constexpr int kTools[] = {0,  1,  2,  10, 11, 12, 13, 14, 16, 39, 17, 38, 26, 27, 28, 32, 33,
+                                     34, 35, 36, 37, 51, 40, 42, 44, 45, 46, 64, 75, 66, 67, 73};
+    for (int t : kTools)
+        if (t == tool) return true;
+    return false;
+}
+
+// The polygon selection of the kinds built here, which take over the
+// points; false for the other kinds (the caller erases and frees).
+bool polySelectDirect(int tool, InputPoint* points, int count) {
+    switch (tool) {
+        case 0: sePolySelectVertices(tnActiveTin ? &tnActiveTin->vertices : nullptr, points, count); return true;
+        case 1:
             if (!isShownTin(tnActiveTin)) {
                 tkBeep();
-                return true;
+                return false;
             }
-            return false;
-        case 2:
-            for (Tin* tin = tnFirstTin; tin; tin = tin->next)
-                if (tin->visible && !seInSelection(&seSelectedTins, tin)) seInsertTinIntoSelectedTins(tin, 0);
+            sePolySelectTriangles(points, count);
             return true;
-        case 32:
-            for (ScatterSet* s = currentModule == MODULE_2DSCAT ? sc2DScatterSets.first : sc3DScatterSets.first; s;
-                 s = s->next)
-                s->selected = 1;
-            return true;
+        case 2: sePolySelectTins(points, count); return true;
+        case 13: sePolySelectSolids(points, count); return true;
+        case 14: sePolySelectXSections(points, count); return true;
+        case 32: sePolySelectScatterSets(scCurrentList(), points, count); return true;
+        case 33:
+        case 34: sePolySelectVertices(activeScatterPoints(tool), points, count); return true;
         default: return false;
     }
 }
@@ -90,11 +133,29 @@ void gsiSelectAll() {
         gnMessage(mkWarning, "You must choose one of the select tools first");
         return;
     }
-    if (selectAllBuiltIn(tool)) return;
+    if (selectAllDirect(tool)) return;
     if (gsSharedMenuHooks.selectAll[tool])
         gsSharedMenuHooks.selectAll[tool]();
     else
         gsCommandNotBuilt();
+}
+
+void gsiSelectWithPoly() {
+    const int tool = currentTool;
+    // Told before the user draws: no polygon is wasted on a tool without a
+    // polygon selection.
+    if (!polySelectTool(tool)) {
+        gnMessage(mkWarning, "Polygon selection for this tool is not available.");
+        return;
+    }
+    int count = 0;
+    drSelectCanvas(0, -1);
+    InputPoint* points = iaGetPolygon(100, false, &count, false, InputPoint{0, 0});
+    if (!points) return;
+    if (polySelectDirect(tool, points, count)) return;
+    iaDrawXorPolyline(points, count);
+    iaFreePoints(&points);
+    if (tool != 1) gsCommandNotBuilt();
 }
 
 void gsiDeleteAll() {
@@ -135,6 +196,7 @@ void gsiDoEditMenu(int item) {
             break;
         case 3: gsiSelectAll(); break;
         case 4: seClearAllSelections(0); break;
+        case 5: gsiSelectWithPoly(); break;
         case 6: {
             unsigned char cancelled = 0;
             gnWinListDialog(&cancelled, 1);

@@ -13,7 +13,7 @@
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"

@@ -17,6 +17,8 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "platform/window/window.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "render/scene/legends.h"
@@ -27,7 +29,8 @@
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "select/tool_dispatch.h"
+#include "select/selection/vertex_strings.h"
+#include "select/tools/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
@@ -56,6 +59,7 @@ void gsiUpdateModuleMenus() {
         meUpdateModifyMeshMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
+    if (currentModule == MODULE_MAP) feUpdateMapMenus();
     if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }
 }  // namespace
@@ -183,6 +187,22 @@ void gsiUpdateToolCursor(LoopState& s, bool inGraphics, int shift) {
     }
 }
 
+// The keys the vertex-string tool takes while it is current.
+bool gsiIsStringKey(int code) {
+    switch (code) {
+        case EV_ENTER:
+        case EV_BACKSPACE:
+        case EV_DELETE:
+        case EV_ESCAPE:
+        case EV_TAB:
+        case EV_LEFT:
+        case EV_RIGHT:
+        case EV_UP:
+        case EV_DOWN: return true;
+        default: return false;
+    }
+}
+
 void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int y) {
     if (code == EV_WINDOW_REDRAW) {
         if (autoRedraw) {
@@ -198,6 +218,9 @@ void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int
         tkRequestRedraw(gsGraphicsWindow);
     } else if (code == EV_CLOSE) {
         gsDoMenu(&s.quit, 0, 17);
+    } else if (currentTool == 3 && gsiIsStringKey(code)) {
+        seUpdateVertexStringSelection(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
+                                      modifiers[5], x, y);
     } else if (code == 0) {
         if (currentTool >= gsPanTool && currentTool <= gsRotateTool)
             ewDispatchToolDrag(code, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4], modifiers[5],
@@ -268,6 +291,8 @@ void gsiRunEventLoop() {
 
 void gsiShutDown() {
     gsFreeAllData();
+    feFreeFeatureData();
+    feFreeAllCoverages();
     mlDeleteMaterialList();
     tkCloseWindow(gsToolPalette);
     tkCloseWindow(gsEditStrip);
@@ -275,7 +300,8 @@ void gsiShutDown() {
 
 }  // namespace
 
-int zuvMain(int argc, char** argv) {
+
+int gsRunProgram(int argc, char** argv) {
     if (!gsiStartUp(argc, argv)) return 0;
     gsiRunEventLoop();
     gsiShutDown();

@@ -36,7 +36,7 @@
 #include "tin/tin_edit.h"
 #include "tin/tin_selection_commands.h"
 #include "tin/triangulate.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/print/print.h"
 #include "toolkit/services/standard_dialogs.h"

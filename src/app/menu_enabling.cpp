@@ -7,7 +7,8 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
-#include "geology/borehole.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
@@ -146,7 +147,7 @@ EditDecision decideEdit() {
             break;
         case MODULE_BOREHOLE:
             d.listTool = 12;
-            if (!bhFirstBorehole) break;
+            if (!boreholeList) break;
             if (gsKindHasSelection(GS_DELETE_CONTACTS))
                 pick(true, 0);
             else if (gsKindHasSelection(GS_DELETE_SEGMENTS) || gsKindHasSelection(GS_DELETE_BOREHOLES))
@@ -155,7 +156,7 @@ EditDecision decideEdit() {
                 pick(false, 0);
             break;
         case MODULE_SOLID:
-            if (!slFirstSolid) break;
+            if (!solidList) break;
             d.listTool = 13;
             if (gsKindHasSelection(GS_DELETE_SOLIDS))
                 pick(true, 1);
@@ -218,7 +219,7 @@ void setSwitch(int item, int button, bool enable) {
 }
 
 bool anythingDisplayable() {
-    return tnFirstTin || bhFirstBorehole || slFirstSolid || meshHasData(0) || meshHasData(1) || grid2DExists() ||
+    return tnFirstTin || boreholeList || solidList || meshHasData(0) || meshHasData(1) || grid2DExists() ||
            grid3DExists() || sc2DScatterSets.first || sc3DScatterSets.first;
 }
 

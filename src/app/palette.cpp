@@ -10,12 +10,17 @@
 #include "grid/display/grid_contours.h"
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
-#include "select/selection_lists.h"
+#include "datasets/material.h"
+#include "interp/scatter/scatter.h"
+#include "mesh/mesh.h"
+#include "select/marks/icons.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/vertex_strings.h"
 #include "toolkit/controls/controls.h"
 #include "app/shell.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "app/shell_services.h"
-#include "select/edit_fields.h"
+#include "select/editwin/edit_fields.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
@@ -252,9 +257,16 @@ constexpr SelectionFit kSelectionFits[] = {
     {MODULE_MAP, 67, GS_DELETE_POLYGONS},
 };
 
+bool gsiAnyZoneSelected(const MaterialZone* zones) {
+    for (; zones; zones = zones->next)
+        if (zones->selected) return true;
+    return false;
+}
+
 }  // namespace
 
 bool gsSelectionFitsTool(int tool) {
+    if (currentModule == MODULE_TIN && tool == 3) return stringOpen != 0;
     for (const SelectionFit& f : kSelectionFits) {
         if (f.module != currentModule || f.tool != tool) continue;
         const GsDeleteRow& row = gsDeleteHooks.rows[f.kind];
@@ -271,7 +283,47 @@ void gsSetToolHelpTexts() {
     for (const GsTool& v : kViewTools) setHelp(v.code - 36, v.help);
 }
 
+namespace {
+
+bool isViewTool(int tool) { return tool >= 52 && tool <= 54; }
+
+// Whether the selection survives the change from the current tool to the
+// new one: view tools come and go over it, and in the 2D mesh the element
+// tools build on the selected nodes or node strings.
+bool gsiKeepsSelection(int tool) {
+    const int old = currentTool;
+    if (isViewTool(tool) || (isViewTool(old) && gsSelectionFitsTool(tool))) return true;
+    if (currentModule != MODULE_2DMESH) return false;
+    const bool defines = tool >= 20 && tool <= 23;
+    return (old == 16 && (defines || tool == 52 || tool == 53)) || (old == 18 && defines);
+}
+
+// The icons of the tools that pick objects by their icon: leaving such a
+// tool takes them away unless an object of the kind is selected; choosing
+// one shows them.
+void gsiSwitchIcons(int old, int tool) {
+    if (old == 2 && !seSelectedTins.first) seEraseTinIcons();
+    if (old == 13 && !seSelectedSolids.first) seEraseSolidIcons();
+    if (old == 14 && !seSelectedXSections.first) seEraseXSectionIcons();
+    if (old == 37 && !gsiAnyZoneSelected(me3DMesh.materialZones)) seEraseMaterialZoneIcons(me3DMesh.materialZones);
+    if (old == 51 && !gsiAnyZoneSelected(gd3DGrid.materialZones)) seEraseMaterialZoneIcons(gd3DGrid.materialZones);
+    if (old == 32) {
+        if (!seIsAnyScatteredDataSetSelected(&sc2DScatterSets)) seEraseScatterSetIcons(&sc2DScatterSets);
+        if (!seIsAnyScatteredDataSetSelected(&sc3DScatterSets)) seEraseScatterSetIcons(&sc3DScatterSets);
+    }
+    if (tool == 2) seDrawTinIcons();
+    if (tool == 13) seDrawSolidIcons();
+    if (tool == 14) seDrawXSectionIcons();
+    if (tool == 37) seDrawMaterialZoneIcons(me3DMesh.materialZones);
+    if (tool == 51) seDrawMaterialZoneIcons(gd3DGrid.materialZones);
+    if (tool == 32) seDrawScatterSetIcons(currentModule == MODULE_2DSCAT ? &sc2DScatterSets : &sc3DScatterSets);
+}
+
+}  // namespace
+
 void gsSelectTool(int tool) {
+    if (!gsiKeepsSelection(tool)) seClearAllSelections(0);
+    gsiSwitchIcons(currentTool, tool);
     const int oldButton = gsGetToolButton(currentTool);
     if (oldButton >= 0) gsSetPaletteButtonState(oldButton, true);
     ewClearIndexFields();

@@ -14,8 +14,8 @@ struct GsSharedMenuHooks {
     // not cancelled (or, for the map, when something changed).
     bool (*displayOptions[10])() = {};
     // Select All by tool code 0..77: selects and marks every object of the
-    // tool's kind. Tools 0, 1, 2 and 32 are handled by the shell itself
-    // where their lists are its own.
+    // tool's kind. The Edit menu calls the selection module directly for
+    // tools 0 to 2, 13, 14 and 32 to 34.
     void (*selectAll[78])() = {};
     // The model checker window: the kind open (1 MODFLOW, 2 FEMWATER, 3
     // MODPATH, 4 MT3D, 5 3D mesh quality, 6 SEEP2D) or 0, and closing it
@@ -36,6 +36,9 @@ void gsiDeleteAll();
 void gsiDisplayOptions();
 void gsiBackgroundColor();
 void gsiSelectAll();
+// Edit > Select With Poly: a polygon of up to 100 points, then the polygon
+// selection of the current tool.
+void gsiSelectWithPoly();
 // View > Viewing Mode: the 3D grid between general and ortho mode.
 void gsiSwitchOrthoMode();
 

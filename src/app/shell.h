@@ -144,6 +144,8 @@ void maRefreshStaleElevationFunctions();
 void gsResizeViewWindow(int newWidth, int newHeight);
 // The next resize only records the window's size: a run starts knowing none.
 void gsForgetViewWindowSize();
+// Starts the program, runs its event loop until it ends and shuts it down.
+int gsRunProgram(int argc, char** argv);
 
 // The editor started by File > Edit File: $VISUAL, else $EDITOR, else
 // xdg-open, until the user names another in the dialog.

@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
 #include "files/file_filters.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "grid/display/grid_dialogs.h"
 #include "grid/grid_create.h"
 #include "grid/grid_frame.h"
@@ -29,4 +31,6 @@ void zuvConnectSubsystems() {
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();
+    bhConnectBoreholes();
+    soConnectSolids();
 }

@@ -80,7 +80,6 @@ extern FnDataSetHooks fnHooks;
 struct FnObjectHooks {
     NodeList* (*meshNodeList)(int module) = nullptr;        // 6 the 2D mesh, 9 the 3D mesh
     ElementList* (*meshElementList)(int module) = nullptr;  // 6 or 9
-    int (*boreholeSampleCount)() = nullptr;
 };
 extern FnObjectHooks fnObjectHooks;
 

@@ -7,7 +7,7 @@
 #include "datasets/open_file.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"

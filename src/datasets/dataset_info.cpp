@@ -8,7 +8,7 @@
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "grid/grid.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 #include "toolkit/services/standard_dialogs.h"
 
 bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int valueCount, int cellCount,

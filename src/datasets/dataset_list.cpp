@@ -6,6 +6,7 @@
 #include "datasets/dataset.h"
 #include "datasets/dataset_export.h"
 #include "files/temp_directory.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
@@ -174,7 +175,7 @@ void fnGetModuleValueCounts(int module, int* valueCount, int* cellCount) {
             else *valueCount = *cellCount = 0;
             break;
         case 4:  // boreholes
-            *valueCount = *cellCount = fnObjectHooks.boreholeSampleCount ? fnObjectHooks.boreholeSampleCount() : 0;
+            *valueCount = *cellCount = bhCountAllSamplePoints(boreholeList);
             break;
         case 6:
         case 9: {  // meshes: values by node id, flags by element id, in memory as in files

@@ -11,6 +11,8 @@
 
 #include "app/shell_options.h"
 #include "datasets/dataset.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist.h"
@@ -71,8 +73,11 @@ void mliCollect(int kind, UsedIds& used) {
     const bool all = kind == mkcAll;
     if (all || kind == mkcTins)
         for (const Tin* t = tnFirstTin; t; t = t->next) used.add(t->material);
-    if ((all || kind == mkcBoreholes) && mlHooks.boreholeMaterials) mlHooks.boreholeMaterials(UsedIds::visit, &used);
-    if ((all || kind == mkcSolids) && mlHooks.solidMaterials) mlHooks.solidMaterials(UsedIds::visit, &used);
+    if (all || kind == mkcBoreholes)
+        for (const Borehole* b = boreholeList; b; b = b->next)
+            for (const BoreholeContact* c = b->contacts; c; c = c->next) used.add(c->material);
+    if (all || kind == mkcSolids)
+        for (const Solid* s = solidList; s; s = s->next) used.add(s->material);
     if ((all || kind == mkcXSections) && mlHooks.xsectionMaterials) mlHooks.xsectionMaterials(UsedIds::visit, &used);
     if (all || kind == mkc2DMesh) mliElementMaterials(6, used);
     if (all || kind == mkc2DGrid) {

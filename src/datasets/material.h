@@ -79,8 +79,6 @@ extern MaterialList* mlZoneMaterialList;
 // of the program yet; an empty entry means no such objects exist.
 using MlMaterialVisitor = void (*)(const Material* material, void* context);
 struct MlHooks {
-    void (*boreholeMaterials)(MlMaterialVisitor visit, void* context) = nullptr;
-    void (*solidMaterials)(MlMaterialVisitor visit, void* context) = nullptr;
     void (*xsectionMaterials)(MlMaterialVisitor visit, void* context) = nullptr;
     void (*mapMaterials)(MlMaterialVisitor visit, void* context) = nullptr;
     void (*freeTexture)(void* texture) = nullptr;

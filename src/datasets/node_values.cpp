@@ -13,7 +13,7 @@
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 
 FnRefreshHooks fnRefreshHooks;
 
@@ -272,7 +272,7 @@ std::vector<std::uint8_t> noiCellActivityFromModels(const Dims& d) {
 
 int fniModelCellActivity(const GridCell* cell) {
     const FnRefreshHooks& h = fnRefreshHooks;
-    const bool modflow = h.mfModelExists && h.mfModelExists();
+    const bool modflow = h.modflowPresent && h.modflowPresent();
     const bool mt3d = h.mtModelExists && h.mtModelExists();
     // ICBUND decides with an MT3D model, unless its display option hands the
     // choice to IBOUND and a MODFLOW model is there.

@@ -6,8 +6,11 @@
 #include "datasets/dataset_objects.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
-#include "display/isosurface_data.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/sample_data.h"
 #include "geology/cross_section_options.h"
 #include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
@@ -46,9 +49,7 @@ void fniArrows(int objectCode) {
     arCreateArrows(objectCode);
 }
 
-void fniIsoSurfaces(int meshFlag) {
-    if (fnRefreshHooks.isUpdateIsoSurfaces) fnRefreshHooks.isUpdateIsoSurfaces(meshFlag);
-}
+void fniIsoSurfaces(int meshFlag) { isUpdateIsoSurfaces(meshFlag); }
 
 // The contours drawn on the sections cut from the object are out of date.
 void fniXSectionContours(int kind) {
@@ -159,7 +160,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
             if (isVector) fniArrows(0);
             break;
         case 4:
-            if (fnRefreshHooks.bhFillCurrentSampleDataScalarArrays) fnRefreshHooks.bhFillCurrentSampleDataScalarArrays();
+            bhFillCurrentSampleDataScalarArrays(boreholeList);
             break;
         case 6:
             if (!me2DMesh.elements.first) break;
@@ -190,7 +191,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 noLoadNodeVectorValues(&me3DMesh.nodes, &me3DMesh.elements);
             } else {
                 noLoadNodeScalarValues(&me3DMesh.nodes, &me3DMesh.elements);
-                isoSurfaceData.volumesValid = 0;
+                isInvalidateIsoSurfaceVolumes();
                 fniDeleteLabels(&me3DMesh.elements.contourLabels, &me3DMesh.elements.labelsExist);
                 fniXSectionContours(1);
             }
@@ -208,7 +209,7 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode) {
                 noLoad3DGridVectorValues();
             } else {
                 noLoad3DGridScalarValues();
-                isoSurfaceData.volumesValid = 0;
+                isInvalidateIsoSurfaceVolumes();
                 fniDeleteLabels(&gd3DGrid.contourLabels, &gd3DGrid.contourLabelsFlag);
                 fniXSectionContours(2);
             }
@@ -247,7 +248,7 @@ bool fnGetActiveScalarRange(double* maximum, double* minimum, int group) {
         if (ScatterSet* s = fnActiveScatterSet(dok3DScatter)) scan.take(s->vertices.scalarDataSets);
         if (ScatterSet* s = fnActiveScatterSet(dok2DScatter)) scan.take(s->vertices.scalarDataSets);
     }
-    if (isoSurfaceData.exist && isoSurfaceData.surfaces[0].list) {
+    if (isoSurfaceData.initialised && isoSurfaceData.surfaces[0] && isoSurfaceData.surfaces[0]->list) {
         if (isoSurfaceData.owner == 1) {
             if (grid3DDisplay.displayIsosurfaces || group == 2) scan.take(gd3DGrid.scalarDataSets);
         } else if (mesh3DDisplay.displayIsosurfaces || group == 2) {

@@ -13,15 +13,10 @@ struct GridCell;
 // does not exist (no labels, no arrows, no iso-surfaces, no model); the
 // refresh skips its step.
 struct FnRefreshHooks {
-    // 1 the 3D mesh, 0 the 3D grid.
-    void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
-    // Fills the per-sample arrays of the current sample data sets; false
-    // when the sample-data list has no data sets.
-    bool (*bhFillCurrentSampleDataScalarArrays)() = nullptr;
     // The data minimum and maximum last used for element contouring.
     void (*mcGetContourDataRange)(double* maximum, double* minimum) = nullptr;
     // The models of the 3D grid: presence, and the cell's IBOUND / ICBUND.
-    bool (*mfModelExists)() = nullptr;
+    bool (*modflowPresent)() = nullptr;
     bool (*mtModelExists)() = nullptr;
     // The MT3D option "Display Active/Inactive using ICBUND array".
     bool (*mtActiveByIcbund)() = nullptr;

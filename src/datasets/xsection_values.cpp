@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datasets/values.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "foundation/geom3d.h"
 #include "geology/xsection.h"
 #include "grid/grid.h"
@@ -311,8 +311,8 @@ void fnMapFunctionToMeshXSections() {
 void fnMapVectorFunctionToMeshIsosurfaces() {
     if (me3DMesh.nodes.vectorDataSets.count <= 0 || isoSurfaceData.owner != 0) return;
     std::vector<TriList*> lists;
-    for (IsoSurface& s : isoSurfaceData.surfaces)
-        if (s.list) lists.push_back(s.list);
+    for (IsoSurfaceValue* s : isoSurfaceData.surfaces)
+        if (s && s->list) lists.push_back(s->list);
     if (lists.empty()) return;
     fniSetFaceTolerance();
     try {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "interp/scatter/scatter.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 #include "tin/tin.h"
 
 void daiActivateStepAt(DataSet* d, double time) {

@@ -6,31 +6,7 @@
 
 #include <cstdio>
 
-struct Coverage;
-struct FeatureArc;
-struct FeaturePoly;
-struct FeaturePoint;
-
 struct DaFileHooks {
-    // ---- Map coverages: polygon files are read into the current coverage.
-    // The current coverage (never null while the map module runs).
-    Coverage* (*currentCoverage)() = nullptr;
-    // A new arc / polygon of the coverage in *out (null when none was made).
-    void (*feNewFeatureArc)(Coverage* coverage, FeatureArc** out) = nullptr;
-    void (*feNewFeaturePoly)(Coverage* coverage, FeaturePoly** out) = nullptr;
-    // A new feature point of the kind ('n' node, 'v' vertex) in *out.
-    void (*feNewFeaturePoint)(Coverage* coverage, FeaturePoint** out, char kind) = nullptr;
-    // Attaches end 0 (begin) or 1 (end) of the arc to the node.
-    void (*feLinkArcEndToNode)(FeaturePoint* node, FeatureArc* arc, int end) = nullptr;
-    // Makes the arcs, in order, the polygon's outer boundary.
-    void (*feBuildPolygonFromArcs)(Coverage* coverage, FeaturePoly* polygon, FeatureArc** arcs, int count) = nullptr;
-    // The record writes a reader does on the map's own records: a point's
-    // coordinates, an arc's begin and end nodes, and its vertex entries in
-    // order from the begin node (false when they could not be made).
-    void (*setFeaturePointXYZ)(FeaturePoint* point, double x, double y, double z) = nullptr;
-    void (*setArcNodes)(FeatureArc* arc, FeaturePoint* begin, FeaturePoint* end) = nullptr;
-    bool (*setArcVertices)(FeatureArc* arc, FeaturePoint** vertices, int count) = nullptr;
-
     // ---- Data set import modes 1 to 3 (MODFLOW results, GIS files).
     void (*mfReadModflowScalarFile)(std::FILE* file, const char* name) = nullptr;
     void (*mfReadModflowCelltoCellFlowFile)(std::FILE* file, const char* name) = nullptr;
@@ -44,7 +20,6 @@ struct DaFileHooks {
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after
     // the file's identifier and leave closing it to the caller.
-    int (*daiReadBoreholeData)(std::FILE* file, const char* name) = nullptr;
     void (*daReadNewSolids)(std::FILE* file, const char* name) = nullptr;
     void (*daReadNewXsections)(std::FILE* file, const char* name) = nullptr;
     void (*feReadMapFile)(std::FILE* file, const char* name) = nullptr;
@@ -64,8 +39,6 @@ struct DaFileHooks {
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).
-    bool (*daiWriteBoreholeData)(const char* path) = nullptr;
-    bool (*bhBoreholesExist)() = nullptr;
     bool (*daWriteSolidFile)(const char* path) = nullptr;
     bool (*soSolidsExist)() = nullptr;
     bool (*daWriteXsectionFile)(const char* path) = nullptr;
@@ -77,6 +50,3 @@ struct DaFileHooks {
 };
 
 extern DaFileHooks daFileHooks;
-
-// True when every map row is filled.
-bool daMapHooksReady();

@@ -22,7 +22,9 @@
 #include "interp/scatter/scatter_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
+#include "models/modflow/modflow_packages.h"
 #include "render/scene/scene_extents.h"
+#include "geology/boreholes/borehole_file.h"
 #include "tin/tin_file.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
@@ -147,11 +149,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daiRemember(pcTins, name);
             return stopped ? 1 : 0;
         }
-        case kFileTypeBorehole:
-            if (!daFileHooks.daiReadBoreholeData) return daiReportNoReader(name, "borehole");
-            daFileHooks.daiReadBoreholeData(file.get(), name);
-            daiRemember(pcBoreholes, name);
-            return 0;
+        case kFileTypeBorehole: {
+            const int stopped = daiReadBoreholeData(file.get(), name);
+            if (!stopped) daiRemember(pcBoreholes, name);
+            return stopped ? 1 : 0;
+        }
         case kFileTypeSolid:
             if (!daFileHooks.daReadNewSolids) return daiReportNoReader(name, "solid");
             daFileHooks.daReadNewSolids(file.get(), name);
@@ -228,7 +230,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         case kFileTypeModflowSuper:
             if (!daFileHooks.mfReadModelWithFilename) return daiReportNoReader(name, "MODFLOW super");
             file.reset();
-            if (daDeleteHooks.mfDeleteModel) daDeleteHooks.mfDeleteModel();
+            mfDeleteModel();
             daFileHooks.mfReadModelWithFilename(path);
             return 0;
         case kFileTypeTransportSuper:

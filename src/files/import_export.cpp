@@ -1,9 +1,14 @@
 // File > Import and File > Export.
 #include "files/import_export.h"
 
+#include <cctype>
+#include <cstdio>
+
+#include "files/card_file.h"
 #include "files/file_hooks.h"
 #include "files/gis_export.h"
 #include "files/surfer_grid.h"
+#include "geology/boreholes/sample_data.h"
 #include "interp/scatter/scatter_import.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
@@ -91,10 +96,36 @@ void readerMissing(int kind) {
     gnMessage(mkWarning, text.c_str());
 }
 
+// A SCAPS file in its first layout begins with a word, in its second with
+// the number of rows.
+void importScaps(const std::string& path) {
+    DaFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        tkBeep();
+        gnMessage(mkStop, "The SCAPS file could not be opened for reading.");
+        return;
+    }
+    DaLine line;
+    std::string token;
+    while (token.empty() && daReadLine(line, file.get())) daGetToken(line, token);
+    file.reset();
+    if (token.empty()) {
+        gnMessage(mkStop, "Could not recognize first line of file.");
+        return;
+    }
+    if (std::isalpha(static_cast<unsigned char>(token[0])))
+        bhImportSCAPSFile(path.c_str());
+    else
+        bhImportSCAPSFile2(path.c_str());
+}
+
 void runImport(int kind, const std::string& path) {
     switch (kind) {
     case 4: daFileHooks.giReadGIS2DGrid(1, path.c_str()); break;
     case 6: daFileHooks.giReadGIS2DGrid(0, path.c_str()); break;
+    case 7: bhImportHogentoglerFile(path.c_str()); break;
+    case 8: importScaps(path); break;
+    case 9: bhImportZUVSampleDataFile(path.c_str()); break;
     case 10: scImportTabularScatteredData(path.c_str(), 8); break;
     case 11: scImportTabularScatteredData(path.c_str(), 11); break;
     case 12: scImportTabularTransientData(path.c_str(), 8); break;
@@ -110,6 +141,9 @@ bool daImportKindAvailable(int kind) {
     switch (kind) {
     case 4:
     case 6: return daFileHooks.giReadGIS2DGrid != nullptr;
+    case 7:
+    case 8:
+    case 9:
     case 10:
     case 11:
     case 12:
@@ -144,7 +178,9 @@ bool daImportFile() {
             readerMissing(daImportKind);
             continue;
         }
-        if (ouGetOpenFileName("Enter the file name", directory, name, kAnyFile)) {
+        // Hogentogler and SCAPS files have filters of their own.
+        const int filter = daImportKind == 7 ? 80 : daImportKind == 8 ? 81 : kAnyFile;
+        if (ouGetOpenFileName("Enter the file name", directory, name, filter)) {
             path = directory + name;
             break;
         }

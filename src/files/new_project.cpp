@@ -5,10 +5,13 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
-#include "display/isosurface_data.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "geology/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
@@ -18,16 +21,17 @@
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/coverage/coverage.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/modflow/modflow_packages.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
+#include "app/shell.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
@@ -68,14 +72,6 @@ void daiResetGridHeader(GridHeader* grid, void (*readDefaults)(const char*)) {
     grid->codeK = codeK;
 }
 
-// What the selections hold of a mesh: its selected nodes, its elements'
-// selected flags and the node strings drawn on the 2D mesh.
-void daiClearMeshSelections(Mesh& mesh, bool is3D) {
-    seClearNodeSelectionList(is3D ? &seSelected3DNodes : &seSelected2DNodes);
-    for (Element* e = mesh.elements.first; e; e = e->next) e->selected = 0;
-    if (!is3D) seClearSelectedNodeStrings(1);
-}
-
 void daiDeleteGridDataSets(GridHeader* grid) {
     fnDeleteAllFunctions(&grid->scalarDataSets);
     fnDeleteAllFunctions(&grid->vectorDataSets);
@@ -85,10 +81,7 @@ void daiDeleteGridDataSets(GridHeader* grid) {
 
 void daClearTins() {
     gmLastTriangle = nullptr;
-    seClearSelectedVertices(0);
-    seClearSelectedTriangles(0);
-    seClearSelectedTins();
-    seClearSelectedVertexStrings(0);
+    seClearTinSelections();
     tnDeleteAllTins();
     gmLastTriangle = nullptr;
     egClearEdgeHash();
@@ -97,27 +90,27 @@ void daClearTins() {
 }
 
 void daClearSolids() {
-    daiCall(daDeleteHooks.soDeleteAllSolids);
+    soDeleteAllSolids();
     xsDeleteXSectionsOfKind(0);
 }
 
 void daDelete2DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    daiClearMeshSelections(me2DMesh, false);
+    seClearMeshSelections(MODULE_2DMESH);
     daiDeleteMesh(&me2DMesh);
 }
 
 void daDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
     daiCall(daDeleteHooks.fwDeleteModel);
-    daiClearMeshSelections(me3DMesh, true);
+    seClearMeshSelections(MODULE_3DMESH);
     daiCall(daDeleteHooks.fwDeleteAllReaches);
     mdiFreeEdgeList();
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     daiDeleteMesh(&me3DMesh);
     xsDeleteXSectionsOfKind(1);
-    if (isoSurfaceData.owner == 0) isClearIsoSurfaces();
+    if (isIsoSurfaceOwner() == 0) isClearIsoSurfaces();
 }
 
 void daDelete2DGrid() {
@@ -138,7 +131,7 @@ void daDelete2DGrid() {
 
 void daDelete3DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 3);
-    daiCall(daDeleteHooks.mfDeleteModel);
+    mfDeleteModel();
     daiCall(daDeleteHooks.mpDeleteModel);
     daiCall(daDeleteHooks.mtDeleteModel);
     fnClearInactiveValues();
@@ -164,14 +157,12 @@ void daDelete3DGrid() {
         orthoMode = 0;
         orUpdateOrthoControls(0);
     }
-    if (isoSurfaceData.owner == 1) isClearIsoSurfaces();
+    if (isIsoSurfaceOwner() == 1) isClearIsoSurfaces();
     daiCall(daDeleteHooks.ptDeleteGridParticleSets);
 }
 
 void daDeleteAllCoverages() {
-    if (!daDeleteHooks.feHasFeatureObjects || !daDeleteHooks.feHasFeatureObjects()) return;
-    daiCall(daDeleteHooks.feDeleteAllCoverages);
-    daiCall(daDeleteHooks.feInitCoverages);
+    if (feHasFeatureObjects()) feResetCoverages();
 }
 
 void daNewProject() {
@@ -190,7 +181,7 @@ void daNewProject() {
 
     seClearAllSelections(0);
     daClearTins();
-    daiCall(daDeleteHooks.bhDeleteAllBoreholes);
+    bhDeleteAllBoreholes();
     daClearSolids();
     daDelete2DMesh();
     daDelete3DMesh();
@@ -209,7 +200,7 @@ void daNewProject() {
 
     axFreePlotAxes();
     xsDeleteAllXSections();
-    daiCall(daDeleteHooks.isFreeIsoSurfaces);
+    isFreeIsoSurfaces();
     mlDeleteMaterialList();
     daiCall(daDeleteHooks.dxFreeDXFData);
     ftFreeFont();

@@ -12,9 +12,6 @@
 // object.
 struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
-    // Boreholes, solids
-    void (*bhDeleteAllBoreholes)() = nullptr;
-    void (*soDeleteAllSolids)() = nullptr;
     // Grids
     void (*seClearGridSelections)(int module) = nullptr;
     void (*ewResetEditWindow)() = nullptr;
@@ -23,7 +20,6 @@ struct DaDeleteHooks {
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
     void (*fwDeleteModel)() = nullptr;
     void (*fwDeleteAllReaches)() = nullptr;
-    void (*mfDeleteModel)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
     void (*mtDeleteModel)() = nullptr;
     void (*ptDeleteGridParticleSets)() = nullptr;
@@ -31,12 +27,7 @@ struct DaDeleteHooks {
     void (*spDeleteSeep2DData)() = nullptr;
     void (*mtFreeSpeciesList)() = nullptr;
     void (*mtFreeParameterList)() = nullptr;
-    // Iso-surfaces: their records are released.
-    void (*isFreeIsoSurfaces)() = nullptr;
     // Map, images, plots, DXF
-    bool (*feHasFeatureObjects)() = nullptr;
-    void (*feDeleteAllCoverages)() = nullptr;
-    void (*feInitCoverages)() = nullptr;
     bool (*mwHasMapObjects)() = nullptr;
     void (*mwDeleteAllMapObjects)() = nullptr;
     bool (*tmImageRegistered)() = nullptr;

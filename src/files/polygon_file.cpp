@@ -1,11 +1,14 @@
 #include "files/polygon_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "files/card_file.h"
-#include "files/file_hooks.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/point_arrays.h"
+#include "map/topology/build_polygons.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
@@ -18,30 +21,35 @@ constexpr int kPolygonFilter = 13;
 // Builds one polygon in the coverage: an arc whose both ends are the first
 // point's node, the other points its vertices, and the polygon inside it.
 void buildPolygon(Coverage* coverage, const std::vector<Mpoint3>& points) {
-    const DaFileHooks& h = daFileHooks;
     FeatureArc* arc = nullptr;
     FeaturePoly* polygon = nullptr;
-    h.feNewFeatureArc(coverage, &arc);
-    h.feNewFeaturePoly(coverage, &polygon);
-    if (!arc || !polygon) return;
+    feNewFeatureArc(coverage, &arc);
+    feNewFeaturePoly(coverage, &polygon);
     FeaturePoint* node = nullptr;
-    h.feNewFeaturePoint(coverage, &node, 'n');
-    if (!node) return;
-    h.setFeaturePointXYZ(node, points[0].x, points[0].y, points[0].z);
-    std::vector<FeaturePoint*> vertices;
-    vertices.reserve(points.size() - 1);
+    feNewFeaturePoint(coverage, &node, 'n');
+    node->x = points[0].x, node->y = points[0].y, node->z = points[0].z;
+    // Vertices in order from the node: each new cell goes after the last.
+    ArcVertex* last = nullptr;
     for (std::size_t i = 1; i < points.size(); ++i) {
         FeaturePoint* vertex = nullptr;
-        h.feNewFeaturePoint(coverage, &vertex, 'v');
-        if (!vertex) return;
-        h.setFeaturePointXYZ(vertex, points[i].x, points[i].y, points[i].z);
-        vertices.push_back(vertex);
+        feNewFeaturePoint(coverage, &vertex, 'v');
+        vertex->x = points[i].x, vertex->y = points[i].y, vertex->z = points[i].z;
+        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+        if (!cell) {
+            // The arc keeps the vertices it has; the lone vertex goes.
+            feDeleteFeaturePoint(&coverage->nodes, &vertex);
+            gnOutOfMemory("daReadPolygonFile");
+            break;
+        }
+        cell->vertex = vertex;
+        cell->prev = last;
+        (last ? last->next : arc->vertices) = cell;
+        last = cell;
     }
-    h.setArcNodes(arc, node, node);
-    if (!h.setArcVertices(arc, vertices.data(), static_cast<int>(vertices.size()))) return;
-    h.feLinkArcEndToNode(node, arc, 0);
-    h.feLinkArcEndToNode(node, arc, 1);
-    h.feBuildPolygonFromArcs(coverage, polygon, &arc, 1);
+    arc->beginNode = arc->endNode = node;
+    feLinkArcToNodes(arc);
+    feBuildPolygonFromArcs(coverage, polygon, &arc, 1);
+    feUpdatePolygonCentroid(polygon);
 }
 
 }  // namespace
@@ -98,13 +106,7 @@ void daReadPolygonFile(const char* path) {
     if (line.outOfMemory) return;
     file.reset();
     if (polygons.empty()) return;
-
-    if (!daMapHooksReady()) {
-        gnMessage(mkStop, "Polygon files are read into map coverages, which this build does not have; "
-                          "nothing was read.");
-        return;
-    }
-    Coverage* coverage = daFileHooks.currentCoverage();
+    Coverage* coverage = currentCoverage;
     if (!coverage) return;
     for (const std::vector<Mpoint3>& points : polygons) buildPolygon(coverage, points);
 }

@@ -20,6 +20,7 @@
 #include "platform/system/files.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
+#include "geology/boreholes/borehole_file.h"
 #include "tin/tin_file.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -173,7 +174,7 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 break;
             case scBhole:
                 names[pcBoreholes] = name;
-                readComponent(daFileHooks.daiReadBoreholeData, "borehole", path, name);
+                readComponent(daiReadBoreholeData, "borehole", path, name);
                 break;
             case scScat2D:
                 names[pcScatter2D] = name;

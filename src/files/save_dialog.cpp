@@ -16,6 +16,7 @@
 #include "files/new_project.h"
 #include "files/project_file.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
 #include "grid/grid_card_file.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_file.h"
@@ -24,6 +25,8 @@
 #include "tin/tin.h"
 #include "tin/tin_file.h"
 #include "toolkit/controls/controls.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_file.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -130,10 +133,10 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
     const Preset presets[kSaveRowCount] = {
         {false, true},  // the project row: from the counter
         {materials >= 1, materials > 1},
-        {h.daiWriteBoreholeData && call(h.bhBoreholesExist), true},
+        {boreholeList != nullptr, true},
         {h.daWriteSolidFile && call(h.soSolidsExist), true},
         {h.daWriteXsectionFile && call(h.xsXSectionsExist), true},
-        {h.feWriteMapFile && (call(daDeleteHooks.feHasFeatureObjects) || call(daDeleteHooks.mwHasMapObjects)), true},
+        {h.feWriteMapFile && (feHasFeatureObjects() || call(daDeleteHooks.mwHasMapObjects)), true},
         {h.tmWriteImageRegistrationFile && call(daDeleteHooks.tmImageRegistered), true},
         {true, true},
         {tins, true},
@@ -226,7 +229,7 @@ bool writeComponent(int component, const std::string& path) {
     int error = 0;
     switch (component) {
         case pcMaterials: daiWriteMaterialData(&error, p); return error == 0;
-        case pcBoreholes: return h.daiWriteBoreholeData && h.daiWriteBoreholeData(p);
+        case pcBoreholes: daiWriteBoreholeData(&error, p); return error == 0;
         case pcSolids: return h.daWriteSolidFile && h.daWriteSolidFile(p);
         case pcCrossSections: return h.daWriteXsectionFile && h.daWriteXsectionFile(p);
         case pcMap: return h.feWriteMapFile && h.feWriteMapFile(p);

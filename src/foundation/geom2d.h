@@ -21,6 +21,20 @@ extern double gmTolerance;
 // The vertical tolerance; 1e-10 until the scene extents set it.
 extern double gmZTolerance;
 
+// Sets gmTolerance for as long as it lives and puts the previous value back
+// on every way out, so an operation with a tolerance of its own leaves the
+// scene's as it found it.
+class GmToleranceScope {
+public:
+    explicit GmToleranceScope(double tolerance) : saved_(gmTolerance) { gmTolerance = tolerance; }
+    ~GmToleranceScope() { gmTolerance = saved_; }
+    GmToleranceScope(const GmToleranceScope&) = delete;
+    GmToleranceScope& operator=(const GmToleranceScope&) = delete;
+
+private:
+    double saved_;
+};
+
 // Both coordinates within gmTolerance (a square test, not a circle).
 bool gmPointsEqual2D(double x1, double y1, double x2, double y2);
 // P within gmTolerance of the line through A and B; when A and B lie within

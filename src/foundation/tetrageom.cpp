@@ -4,6 +4,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/matrix.h"
+#include "foundation/predicates.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -64,32 +65,30 @@ int gmiBoundaryFaceThrough(const Tetra* t, const TinVertex* v) {
     return -1;
 }
 
-template <typename InTetra>
-void gmiWalkTetra(const TetraList* list, Tetra** current, std::uint8_t* failed, InTetra faceHolds) {
-    if (!list->first) {
-        *failed = 1;
-        return;
-    }
-    *failed = 0;
+// The exact walk: across the first face (in the order 0 to 3) that has P
+// strictly beyond it. Ends inside (*face -1), or at a hull tetrahedron with
+// P strictly beyond its hull face *face. Coming back to the tetrahedron of
+// two steps before ends it there as held (only broken links can do that
+// when every side is decided exactly). False when it takes more steps than
+// there are tetrahedra.
+bool gmiWalkTetraExact(const TetraList* list, Tetra** current, const Mpoint3& p, int* face) {
     Tetra* t = *current ? *current : list->first;
-    const Tetra* before = nullptr;       // one step back
-    const Tetra* twoBefore = nullptr;    // two steps back
     const long limit = (list->count > 0 ? list->count : 0) + 1L;
+    const Tetra* before = nullptr;
+    const Tetra* twoBefore = nullptr;
     for (long steps = 0;; ++steps) {
-        if (twoBefore && t == twoBefore) break;  // sent back and forth: take this one
-        int face = 0;
-        while (face < 4 && faceHolds(t, face)) ++face;
-        if (face == 4) break;
-        Tetra* next = t->neighbors[face];
-        if (!next || steps >= limit) {
-            *failed = 1;
-            break;
-        }
+        int beyond = -1;
+        if (t != twoBefore)
+            for (int f = 0; f < 4 && beyond < 0; ++f)
+                if (gmTetraFaceSide(t, f, p) < 0) beyond = f;
+        *current = t;
+        *face = beyond;
+        if (beyond < 0 || !t->neighbors[beyond]) return true;
+        if (steps >= limit) return false;
         twoBefore = before;
         before = t;
-        t = next;
+        t = t->neighbors[beyond];
     }
-    *current = t;
 }
 
 double gmiDeterminant(const double rows[4][4]) {
@@ -276,20 +275,51 @@ void gmFindTetraContainingPoint(const TetraList* list, Tetra** current, Mpoint3 
 }
 
 void gmWalkToTetraContainingPoint(const TetraList* list, Tetra** current, Mpoint3 p, std::uint8_t* failed) {
-    gmiWalkTetra(list, current, failed, [&](const Tetra* t, int face) {
-        TinVertex *a, *b, *c;
-        taGetFaceVertices(t, face, &a, &b, &c);
-        return gmPointOnPlaneOrSameSide3D(a, b, c, t->vertices[face], p);
-    });
+    gmWalkToTetraContainingPointTol(list, current, p, gmTolerance, failed);
 }
 
 void gmWalkToTetraContainingPointTol(const TetraList* list, Tetra** current, Mpoint3 p, double tolerance,
                                      std::uint8_t* failed) {
-    gmiWalkTetra(list, current, failed, [&](const Tetra* t, int face) {
+    if (!list->first) {
+        *failed = 1;
+        return;
+    }
+    int face = -1;
+    if (!gmiWalkTetraExact(list, current, p, &face)) {
+        *failed = 1;
+        return;
+    }
+    *failed = 0;
+    if (face < 0) return;
+    // Beyond the hull, a point within the tolerance of the hull tetrahedron
+    // the walk left by is still held by it.
+    const Tetra* t = *current;
+    for (int f = 0; f < 4 && !*failed; ++f) {
         TinVertex *a, *b, *c;
-        taGetFaceVertices(t, face, &a, &b, &c);
-        return gmPointOnPlaneOrSameSide3DTol(a, b, c, t->vertices[face], p, tolerance);
-    });
+        taGetFaceVertices(t, f, &a, &b, &c);
+        if (!gmPointOnPlaneOrSameSide3DTol(a, b, c, t->vertices[f], p, tolerance)) *failed = 1;
+    }
+}
+
+bool gmWalkToTetraExactly(const TetraList* list, Tetra** current, Mpoint3 p, int* face) {
+    *face = -1;
+    if (!list->first) return false;
+    return gmiWalkTetraExact(list, current, p, face);
+}
+
+int gmTetraFaceSide(const Tetra* tetra, int face, Mpoint3 p) {
+    TinVertex *a, *b, *c;
+    taGetFaceVertices(tetra, face, &a, &b, &c);
+    // The face runs clockwise seen from outside: the tetrahedron lies where
+    // the volume of (a, b, c, P) is positive, the opposite sign of the
+    // orientation determinant.
+    return -gmOrient3D(gmiPoint(a), gmiPoint(b), gmiPoint(c), p);
+}
+
+bool gmPointStrictlyInCircumsphere(const Tetra* tetra, const TinVertex* p) {
+    const TinVertex* const* v = tetra->vertices;
+    // A positive volume is a negative orientation, which reverses the sign.
+    return gmInSphere(gmiPoint(v[0]), gmiPoint(v[1]), gmiPoint(v[2]), gmiPoint(v[3]), gmiPoint(p)) < 0;
 }
 
 bool gmVertexOnTetraBoundary(const TinVertex* vertex) {

@@ -73,9 +73,25 @@ void gmFindTetraContainingPoint(const TetraList* list, Tetra** current, Mpoint3 
 // the first face beyond which the point lies. Stops with success when it
 // comes back to the tetrahedron of two steps before; fails at the hull, on
 // an empty list, or after more steps than the list has tetrahedra.
+// Inside the tetrahedralisation the sides are decided exactly, so a walk
+// that ends inside ends in a tetrahedron that truly holds the point (on its
+// boundary at worst); a point beyond the hull but within the tolerance of
+// the hull tetrahedron the walk leaves by is held by that one.
 void gmWalkToTetraContainingPoint(const TetraList* list, Tetra** current, Mpoint3 p, std::uint8_t* failed);
 void gmWalkToTetraContainingPointTol(const TetraList* list, Tetra** current, Mpoint3 p, double tolerance,
                                      std::uint8_t* failed);
+// The walk with every side decided exactly: true with *face -1 when it ends
+// in a tetrahedron that holds P, true with *face the hull face of the
+// current tetrahedron that P lies strictly beyond when it leaves the hull,
+// false on an empty list or after more steps than there are tetrahedra.
+bool gmWalkToTetraExactly(const TetraList* list, Tetra** current, Mpoint3 p, int* face);
+
+// The exact side of P against face f of a well-oriented tetrahedron: +1 on
+// the tetrahedron's side, -1 beyond, 0 in the face's plane.
+int gmTetraFaceSide(const Tetra* tetra, int face, Mpoint3 p);
+// P strictly inside the sphere through the corners of a well-oriented
+// tetrahedron, decided exactly from the corners (not the stored sphere).
+bool gmPointStrictlyInCircumsphere(const Tetra* tetra, const TinVertex* p);
 
 // A face through the vertex without neighbour in one of its tetrahedra.
 bool gmVertexOnTetraBoundary(const TinVertex* vertex);

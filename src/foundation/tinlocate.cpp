@@ -5,6 +5,7 @@
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
+#include "foundation/predicates.h"
 #include "grid/grid.h"
 #include "render/view/view.h"
 #include "tin/tin.h"
@@ -20,6 +21,18 @@ const TinVertex* gmiCorner(const TinTriangle* t, int k) { return t->corners[k % 
 int gmiEdgeBeyond(const TinTriangle* t, double px, double py) {
     for (int k = 0; k < 3; ++k)
         if (!gmPointsOnSameSide2D(gmiCorner(t, k), gmiCorner(t, k + 1), gmiCorner(t, k + 2), px, py)) return k;
+    return -1;
+}
+
+// The first edge k (in the order 0, 1, 2) that has the point strictly
+// beyond it by the exact side test, or -1 when the triangle holds it. A
+// triangle runs clockwise, so beyond an edge means to its left.
+int gmiEdgeStrictlyBeyond(const TinTriangle* t, double px, double py) {
+    for (int k = 0; k < 3; ++k) {
+        const TinVertex* a = gmiCorner(t, k);
+        const TinVertex* b = gmiCorner(t, k + 1);
+        if (gmOrient2D(a->x, a->y, b->x, b->y, px, py) > 0) return k;
+    }
     return -1;
 }
 
@@ -139,16 +152,28 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
     // A walk that does not go round in circles visits each triangle at most
     // once.
     const long limit = (list->count > 0 ? list->count : 0) + 1L;
-    for (long steps = 0;; ++steps) {
-        const int k = gmiEdgeBeyond(t, px, py);
-        if (k < 0) break;
+    long steps = 0;
+    // Inside the triangulation the sides are decided exactly, so the walk
+    // ends in a triangle that truly holds the point (on its boundary at
+    // worst).
+    for (;; ++steps) {
+        const int k = gmiEdgeStrictlyBeyond(t, px, py);
+        if (k < 0) {
+            *current = t;
+            return;
+        }
         TinTriangle* next = trGetAdjacentTriangle(t, k);
-        if (!next || steps >= limit) {
+        if (!next) break;
+        if (steps >= limit) {
             *failed = 1;
-            break;
+            *current = t;
+            return;
         }
         t = next;
     }
+    // Beyond the hull, a point within the tolerance of the hull triangle the
+    // walk left by still counts as held by it.
+    if (gmiEdgeBeyond(t, px, py) >= 0) *failed = 1;
     *current = t;
 }
 
@@ -208,7 +233,9 @@ void gmFindNearestBoundaryEdge(const TriangleList* list, double px, double py, T
     for (TinTriangle* t = list->first; t; t = t->next) {
         for (int k = 0; k < 3; ++k) {
             if (trGetAdjacentTriangle(t, k)) continue;
-            if (gmPointsOnSameSide2D(gmiCorner(t, k), gmiCorner(t, k + 1), gmiCorner(t, k + 2), px, py)) continue;
+            const TinVertex* a = gmiCorner(t, k);
+            const TinVertex* b = gmiCorner(t, k + 1);
+            if (gmOrient2D(a->x, a->y, b->x, b->y, px, py) <= 0) continue;
             const double d = gmDistancePointToVertexSegment2D(gmiCorner(t, k), gmiCorner(t, k + 1), {px, py, 0.0});
             if (!found || d < bestDistance) {
                 found = true;

@@ -4,8 +4,11 @@
 // of the centre triangles of 2D grid cells; a few small TIN queries and the
 // diagonal swap of two adjacent triangles.
 //
-// In-triangle tests use the tolerant side test, so a point within
-// gmTolerance of an edge counts as inside.
+// The in-triangle test and the linear search use the tolerant side test,
+// so a point within gmTolerance of an edge counts as inside. The walk
+// decides sides exactly inside the triangulation (it ends in a triangle
+// that truly holds the point, on its boundary at worst) and tolerantly
+// only for the triangle by which it leaves the hull.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,9 @@ bool gmPointInTriangle2D(const TinTriangle* triangle, double px, double py);
 void gmFindTriangleContainingPoint(const TriangleList* list, TinTriangle** current, double px, double py,
                                    std::uint8_t* notFound);
 // Walks from the current triangle (the list's first when null) across the
-// first edge beyond which the point lies. Fails when it leaves the hull (the
+// first edge beyond which the point lies. A point beyond the hull but
+// within gmTolerance of the hull triangle the walk leaves by is held by
+// that triangle. Fails when it leaves the hull (the
 // current triangle is then the hull triangle where it left), on an empty
 // list, or when it takes more steps than the list has triangles (it is
 // going round in circles on a broken triangulation).

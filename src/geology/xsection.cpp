@@ -6,6 +6,7 @@
 
 #include "datasets/values.h"
 #include "render/geometry/trilist.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 
 XSection* xsectionList = nullptr;
@@ -68,6 +69,7 @@ void xsDeleteXSection(XSection** holder) {
     while (*link && *link != *holder) link = &(*link)->next;
     if (!*link) return;
     XSection* section = *link;
+    seForgetXSection(section);
     *link = section->next;
     if (section->layers) xsiFreeXLayers(section);
     delete section;

@@ -24,6 +24,7 @@ struct XSection {
     double centre[3];       // where its selection icon is drawn
     std::uint8_t visible;
     std::int32_t kind;  // 0 solids, 1 the 3D mesh, 2 the 3D grid
+    std::uint8_t fromIsoSurfaces;  // made from iso-surfaces: shaded with their feature angle
     XSection* next;
 };
 

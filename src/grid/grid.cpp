@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/pool.h"
+#include "models/mt3d/mt3d_data.h"
 #include "render/view/view.h"
 
 GridHeader gd2DGrid{};
@@ -80,6 +81,13 @@ void gdGet2DGridCellAndNodeCounts(int* cells, int* nodes) {
     *nodes = (ni + 1) * (nj + 1);
 }
 
+void gdGet3DGridCellAndNodeCounts(int* cells, int* nodes) {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    *cells = ni * nj * nk;
+    *nodes = (ni + 1) * (nj + 1) * (nk + 1);
+}
+
 void gdGet3DGridDimensions(int* ni, int* nj, int* nk) {
     const int n[3] = {gdiCountAlong(gd3DGrid, gd3DGrid.codeI), gdiCountAlong(gd3DGrid, gd3DGrid.codeJ),
                       gdiCountAlong(gd3DGrid, gd3DGrid.codeK)};
@@ -103,6 +111,15 @@ int gdGet2DGridCellId(int i, int j, int /*codeI*/, int codeJ) {
 int gdGet3DGridNodeId(int i, int j, int k, int codeI, int codeJ, int /*codeK*/) {
     const int ni = gdiCountAlong(gd3DGrid, codeI), nj = gdiCountAlong(gd3DGrid, codeJ);
     return ((k - 1) * (ni + 1) + (i - 1)) * (nj + 1) + j;
+}
+
+GridCell* gdGet3DGridCell(int i, int j, int k) {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    if (!gd3DGrid.cells || i < 1 || i > ni || j < 1 || j > nj || k < 1 || k > nk) return nullptr;
+    return gd3DGrid.cells[((static_cast<std::size_t>(k) - 1) * static_cast<std::size_t>(ni) + (i - 1)) *
+                              static_cast<std::size_t>(nj) +
+                          (j - 1)];
 }
 
 int gdGet3DGridCellId(int i, int j, int k, int codeI, int codeJ, int /*codeK*/) {
@@ -249,9 +266,9 @@ void elDeleteCell(GridCell** cell) {
     GridCell* c = *cell;
     if (!c) return;
     if (CellModelData* data = c->modelData) {
-        std::free(data->modflow);
-        std::free(data->mt3d);
-        std::free(data->modpath);
+        std::free(data->modflowValues);
+        mtiFreeCellValues(data);
+        std::free(data->particleValues);
         std::free(data);
         c->modelData = nullptr;
     }

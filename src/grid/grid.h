@@ -17,12 +17,17 @@
 struct Material;
 struct MaterialZone;
 
+struct ModflowCellValues;
+struct Mt3dCellValues;
+struct ModpathCellValues;
+
 // The model values hung on a grid cell: one heap block per model, each
-// present or none, all freed with std::free.
+// present or none, all freed with std::free (the transport block's species
+// array too).
 struct CellModelData {
-    void* modflow;
-    void* mt3d;
-    void* modpath;
+    ModflowCellValues* modflowValues;
+    Mt3dCellValues* transportValues;
+    ModpathCellValues* particleValues;
 };
 
 struct GridCell {
@@ -139,6 +144,11 @@ void gdGet2DGridCellAndNodeCounts(int* cells, int* nodes);
 int gdGet2DGridDimensions(int* ni, int* nj);
 // ni, nj, nk of the 3D grid; an output whose code names no axis is left alone.
 void gdGet3DGridDimensions(int* ni, int* nj, int* nk);
+// Cells ni x nj x nk and nodes (ni + 1) x (nj + 1) x (nk + 1) of the 3D grid.
+void gdGet3DGridCellAndNodeCounts(int* cells, int* nodes);
+// The 3D grid's cell at 1-based (i, j, k); null outside the grid or when it
+// has no cells.
+GridCell* gdGet3DGridCell(int i, int j, int k);
 
 int gdGet2DGridNodeId(int i, int j, int codeI, int codeJ);
 int gdGet2DGridCellId(int i, int j, int codeI, int codeJ);

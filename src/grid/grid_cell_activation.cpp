@@ -12,8 +12,8 @@ namespace {
 void setModelFlags(GridCell* cell, int active) {
     CellModelData* data = cell->modelData;
     if (!data) return;
-    if (data->modflow) static_cast<ModflowCellValues*>(data->modflow)->ibound = active;
-    if (data->mt3d) static_cast<Mt3dCellValues*>(data->mt3d)->icbund = active;
+    if (data->modflowValues) data->modflowValues->ibound = active;
+    if (data->transportValues) data->transportValues->icbund = active;
 }
 
 // The ranges (and, for a cell-centred 2D grid, the cell gradients) are

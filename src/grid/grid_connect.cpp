@@ -11,7 +11,6 @@ void gdConnectGrids() {
     h.fdRead3DGridDefaults = fdRead3DGridDefaults;
     h.fdReadGridCreationDefaults = fdReadCreateGridDefaults;
     h.fdWriteGridCreationDefaults = [](const char* file, int) { fdSaveCreateGridDefaults(file); };
-    h.grid3DExists = [] { return gd3DGrid.cells != nullptr; };
     // Delete All of the 2D grid (menu index 4) and the 3D grid (7).
     gsSharedMenuHooks.deleteAll[4] = daDelete2DGrid;
     gsSharedMenuHooks.deleteAll[7] = daDelete3DGrid;

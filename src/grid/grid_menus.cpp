@@ -8,7 +8,7 @@
 #include "grid/convert/grid_to_2d.h"
 #include "grid/edit/grid_interfaces.h"
 #include "interp/scatter/scatter_convert.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin_convert.h"
 #include "files/new_project.h"
 #include "app/shared_menus.h"
@@ -19,6 +19,7 @@
 #include "grid/grid_find_cell.h"
 #include "grid/grid_hooks.h"
 #include "models/model_flags.h"
+#include "models/modflow/modflow_packages.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -35,13 +36,13 @@ void deleteGrid(bool is3D) {
 // The models of the old 3D grid go with it once the user agrees; they are
 // dropped only when the new grid is made (dropModels).
 bool askToDropModels() {
-    if (!mfModelExists && !mtModelExists) return true;
+    if (!modflowPresent && !mtModelExists) return true;
     tkBeep();
     const char* models;
     if (mpModelExists)
-        models = mfModelExists && mtModelExists ? "MODFLOW, MODPATH, and MT3D" : mfModelExists ? "MODFLOW and MODPATH" : "MT3D";
+        models = modflowPresent && mtModelExists ? "MODFLOW, MODPATH, and MT3D" : modflowPresent ? "MODFLOW and MODPATH" : "MT3D";
     else
-        models = mfModelExists && mtModelExists ? "MODFLOW and MT3D" : mfModelExists ? "MODFLOW" : "MT3D";
+        models = modflowPresent && mtModelExists ? "MODFLOW and MT3D" : modflowPresent ? "MODFLOW" : "MT3D";
     char text[160];
     std::snprintf(text, sizeof text, "Defining a new grid will delete all current %s data. Delete data?", models);
     unsigned char answer = 0;
@@ -51,9 +52,10 @@ bool askToDropModels() {
 
 void dropModels() {
     // The model modules reach the deleters through the same entries.
-    for (void (*remove)() : {daDeleteHooks.mfDeleteModel, daDeleteHooks.mpDeleteModel, daDeleteHooks.mtDeleteModel})
+    mfDeleteModel();
+    for (void (*remove)() : {daDeleteHooks.mpDeleteModel, daDeleteHooks.mtDeleteModel})
         if (remove) remove();
-    mfModelExists = mpModelExists = mtModelExists = 0;
+    modflowPresent = mpModelExists = mtModelExists = 0;
 }
 
 // The old grid (and the models of a 3D one) stays until the new grid is
@@ -68,7 +70,7 @@ void createGrid(bool is3D) {
                   &answer);
         if (!answer) return;
     }
-    const bool models = is3D && (mfModelExists || mtModelExists);
+    const bool models = is3D && (modflowPresent || mtModelExists);
     if (models && !askToDropModels()) return;
     if (fdCreateGrid(!is3D, models ? dropModels : nullptr)) {
         vwFrameImage();
@@ -149,7 +151,7 @@ void mergeSelected(bool is3D) {
         geMerge2DGridInterfaces();
         return;
     }
-    if (mfModelExists || mtModelExists) tkBeep();
+    if (modflowPresent || mtModelExists) tkBeep();
     geMerge3DGridInterfaces();
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+struct Borehole;
 struct TinTriangle;
 struct TriList;
 struct DisplayStyle;
@@ -55,6 +56,8 @@ inline void dxWriteTriangleFace(const TinTriangle* triangle) { dxWriteTinTriangl
 void dxWrite3DFaces(const TriList* list, int color);
 // One LINE per outline edge of kinds 0 to 3 and per segment (kind 4).
 void dxWriteTriListEdges(const TriList* list, int color);
+// A hole's intervals as cylinders of 3DFACEs in their materials' colours.
+void dxWriteBoreholeCylinders(const Borehole* borehole);
 
 // Connects the DXF export to the plot axes (see app/wiring.h).
 void mediaConnect();

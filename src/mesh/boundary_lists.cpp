@@ -191,6 +191,8 @@ double bdGetFaceAngle(const BoundaryFace* a, const BoundaryFace* b) {
 
 bool bdElementFaceIsUpward(const Element* element, int face) { return bdiViewNormal(element, face).z >= 1e-6; }
 
+bool elFaceFacesViewer(const Element* element, int face) { return bdiViewNormal(element, face).z >= -1e-6; }
+
 bool bdFaceIsUpward(const BoundaryFace* face) { return bdElementFaceIsUpward(face->element, face->face); }
 
 bool bdBoundaryNodeIsUpward(const BoundaryNode* node) {

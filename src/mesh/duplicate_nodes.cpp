@@ -6,7 +6,7 @@
 #include "foundation/hash.h"
 #include "mesh/element_checks.h"
 #include "mesh/mesh_options.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"

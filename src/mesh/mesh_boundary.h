@@ -71,5 +71,8 @@ BoundaryFace* bdGetNeighborFaceAfter(const BoundaryFace* face, const MeshNode* n
 double bdGetFaceAngle(const BoundaryFace* a, const BoundaryFace* b);
 bool bdFaceIsUpward(const BoundaryFace* face);
 bool bdElementFaceIsUpward(const Element* element, int face);
+// True when the face's view-space normal has z at least -1e-6: the face is
+// turned toward the viewer or seen edge-on.
+bool elFaceFacesViewer(const Element* element, int face);
 bool bdBoundaryNodeIsUpward(const BoundaryNode* node);
 bool bdNodeIsOnUpwardFace(const MeshNode* node);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "foundation/geom2d.h"
+#include "foundation/predicates.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_internal.h"
 #include "mesh/mesh_locate.h"
@@ -171,21 +172,27 @@ void meWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, 
     *outside = 0;
     if (!subTriangle->element) *subTriangle = elFirstSubTriangle(list);
     const Mpoint3 p{x, y, 0.0};
+    // Inside the mesh the sides are decided exactly: the walk leaves across
+    // an edge only when the point lies strictly beyond it, so it ends in a
+    // sub-triangle that truly holds the point. A point beyond the boundary
+    // but within the tolerance of the boundary triangle the walk leaves by
+    // is held by that one.
     for (int step = 0; step < kMaxWalkSteps; ++step) {
         Mpoint3 c[3];
         elGetSubTriangleCoords(subTriangle->element, subTriangle->index, c);
-        int exitEdge;
-        if (!meIsOnSameSide(c[0], c[1], c[2], p))
-            exitEdge = 0;
-        else if (!meIsOnSameSide(c[1], c[2], c[0], p))
-            exitEdge = 1;
-        else if (meIsOnSameSide(c[2], c[0], c[1], p))
-            return;
-        else
-            exitEdge = 2;
+        int exitEdge = -1;
+        for (int k = 0; k < 3 && exitEdge < 0; ++k) {
+            const Mpoint3& a = c[k];
+            const Mpoint3& b = c[(k + 1) % 3];
+            const Mpoint3& o = c[(k + 2) % 3];
+            if (gmOrient2D(a.x, a.y, b.x, b.y, x, y) * gmOrient2D(a.x, a.y, b.x, b.y, o.x, o.y) < 0) exitEdge = k;
+        }
+        if (exitEdge < 0) return;
         const SubTriangle next = elGetSubTriangleNeighbor(subTriangle->element, subTriangle->index, exitEdge);
         if (!next.element) {
-            *outside = 1;
+            const bool held = meIsOnSameSide(c[0], c[1], c[2], p) && meIsOnSameSide(c[1], c[2], c[0], p) &&
+                              meIsOnSameSide(c[2], c[0], c[1], p);
+            if (!held) *outside = 1;
             return;
         }
         *subTriangle = next;

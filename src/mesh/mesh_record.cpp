@@ -65,7 +65,6 @@ void meshConnect() {
     fnObjectHooks.meshNodeList = meiModuleNodeList;
     fnObjectHooks.meshElementList = meiModuleElementList;
     mlHooks.elDeleteElementWithNodes = elDeleteElementWithOrphans;
-    gsSettingsHooks.mesh3DExists = [] { return me3DMesh.nodes.first != nullptr; };
     me2DMesh.elements.contourLabels = nullptr;
     me2DMesh.elements.labelsExist = 0;
     me3DMesh.elements.contourLabels = nullptr;

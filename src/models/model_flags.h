@@ -4,6 +4,6 @@
 
 #include "platform/types.h"
 
-extern BYTE mfModelExists;
+extern BYTE modflowPresent;
 extern BYTE mpModelExists;
 extern BYTE mtModelExists;

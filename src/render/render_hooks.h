@@ -36,13 +36,9 @@ struct RenderHooks {
     // vwWalkPoint, vwWalkBox and vwWalkTextCorners and returns whether it
     // counts as found, as the walk's table says for its step.
     //
-    // Solids: the box of each visible solid.
-    bool (*solidExtents)(VwExtentsWalk* walk) = nullptr;
     // Cross sections: each part's box of each visible section, and its
     // vector box while "Cross Section Options" "Display Vectors" is on.
     bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;
-    // Boreholes: the whole step, its condition included.
-    bool (*boreholeExtents)(VwExtentsWalk* walk) = nullptr;
     // Particles: the box of the current set's list while particles are drawn.
     bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
     // The imported DXF drawing: its points, while one is loaded.
@@ -51,9 +47,6 @@ struct RenderHooks {
     // the image module. Called in plan view.
     bool (*tmExtendSceneExtentsByImage)(BYTE* viewFirst) = nullptr;
     bool (*tmSceneExtentsMatchImage)() = nullptr;
-    // Map coverages: every feature point and node of each shown coverage;
-    // found when a point entered.
-    bool (*coverageExtents)(VwExtentsWalk* walk) = nullptr;
     // Drawing objects of the map: each returns whether objects of its kind
     // exist, and takes them into the walk only when told to enter.
     bool (*mapLineExtents)(VwExtentsWalk* walk, bool enter) = nullptr;

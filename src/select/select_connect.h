@@ -2,5 +2,5 @@
 #pragma once
 
 // The rubber bands of direct input are drawn with the selection marker
-// style the user picks.
+// style; polyline input snaps to the drawing grid through the view.
 void seConnectSelection();

@@ -11,7 +11,9 @@
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/scene/item_draw.h"
-#include "select/tin_selection.h"
+#include "select/marks/markers.h"
+#include "select/selection/tin_selection.h"
+#include "select/selection/vertex_strings.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
@@ -40,6 +42,23 @@ void bkiFreeCrossings(Crossing** list) {
         *list = c->next;
         delete c;
     }
+}
+
+// A vertex string as a chain of vertex cells; null after the report when
+// memory runs out.
+TinVertexCell* bkiCopyVertexString(const SelectionCell* first) {
+    TinVertexCell* head = nullptr;
+    TinVertexCell** at = &head;
+    for (const SelectionCell* c = first; c; c = c->next) {
+        *at = new (std::nothrow) TinVertexCell{static_cast<TinVertex*>(c->item), nullptr};
+        if (!*at) {
+            vrFreeVertexCells(&head);
+            gnOutOfMemory("bkAddBreaklines");
+            return nullptr;
+        }
+        at = &(*at)->next;
+    }
+    return head;
 }
 
 int bkiMethod() {
@@ -419,7 +438,7 @@ void bkProcessBreakline(VertexList* vertices, TriangleList* triangles, TinVertex
 void bkAddBreaklines() {
     Tin* tin = tnActiveTin;
     if (!tin) return;
-    if (!seSelectedVertexStrings.first) {
+    if (!seSelectedVertexStrings) {
         gnMessage(mkWarning, "You must select one or more vertex strings first.");
         return;
     }
@@ -434,9 +453,14 @@ void bkAddBreaklines() {
     }
     seEraseSelectionMarkers();
     if (go) {
-        for (SelectionCell* c = seSelectedVertexStrings.first; c; c = c->next) {
+        for (const VertexString* s = seSelectedVertexStrings; s; s = s->next) {
+            // Processing may add vertices to the line it works on: it gets a
+            // chain of its own.
+            TinVertexCell* line = bkiCopyVertexString(s->first);
+            if (!line) break;
             std::uint8_t error = 0;
-            bkProcessBreakline(&tin->vertices, &tin->triangles, static_cast<TinVertexCell*>(c->object), &error);
+            bkProcessBreakline(&tin->vertices, &tin->triangles, line, &error);
+            vrFreeVertexCells(&line);
         }
         tnInvalidateTinContours();
         if (adds) {

@@ -17,9 +17,11 @@
 #include "render/scene/item_draw.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
-#include "select/selection_lists.h"
-#include "select/selection_options.h"
-#include "select/tin_selection.h"
+#include "select/marks/icons.h"
+#include "select/selection/pick.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/selection_options.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
@@ -122,22 +124,18 @@ void etPromptForZ(double* z, std::uint8_t* cancelled) {
 
 // ---- Picking ------------------------------------------------------------------------------
 
-TinVertex* gmPickNearestVertex(const VertexList* vertices, int sx, int sy) {
-    TinVertex* best = nullptr;
-    double bestDistance = 0.0;
-    for (TinVertex* v = vertices ? vertices->first : nullptr; v; v = v->next) {
-        double px = 0.0, py = 0.0;
-        vwProjectVertex(v, &px, &py);
-        const double dx = px - sx, dy = py - sy;
-        if (std::fabs(dx) > kPickWindow || std::fabs(dy) > kPickWindow) continue;
-        const double d = dx * dx + dy * dy;
-        if (!best || d < bestDistance) {
-            best = v;
-            bestDistance = d;
-        }
-    }
-    return best;
+namespace {
+
+// The vertex of the list nearest to the screen point within the pick
+// window, or null.
+TinVertex* etiPickVertex(const VertexList* vertices, int sx, int sy) {
+    TinVertex* v = nullptr;
+    BYTE found = 0;
+    gmPickNearestVertex(vertices, sx, sy, &v, &found);
+    return found ? v : nullptr;
 }
+
+}  // namespace
 
 // ---- Vertices ------------------------------------------------------------------------------
 
@@ -332,7 +330,7 @@ void etCreateTriangleByPicking(int sx, int sy) {
     }
     seClearAllSelections(0);
     TinVertex* picked[3] = {nullptr, nullptr, nullptr};
-    picked[0] = gmPickNearestVertex(&tin->vertices, sx, sy);
+    picked[0] = etiPickVertex(&tin->vertices, sx, sy);
     if (!picked[0]) {
         tkBeep();
         return;
@@ -360,7 +358,7 @@ void etCreateTriangleByPicking(int sx, int sy) {
                 count = 1;
             }
         } else if (code == 0 && window == 0) {
-            TinVertex* v = gmPickNearestVertex(&tin->vertices, x, y);
+            TinVertex* v = etiPickVertex(&tin->vertices, x, y);
             if (!v) {
                 tkBeep();
                 continue;
@@ -493,7 +491,7 @@ int etRemoveDuplicateVertices(VertexList* vertices, TriangleList* triangles, int
 void etiSnapVerticesToSurface(const Tin* target) {
     if (!target) return;
     for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) {
-        auto* v = static_cast<TinVertex*>(c->object);
+        auto* v = static_cast<TinVertex*>(c->item);
         TinTriangle* t = nullptr;
         std::uint8_t failed = 1;
         gmLocateTriangle2D(&target->triangles, &t, v->x, v->y, &failed);
@@ -503,57 +501,12 @@ void etiSnapVerticesToSurface(const Tin* target) {
     tnInvalidateTinContours();
 }
 
-namespace {
-
-// Each TIN's icon point: the mean of its vertices, on the screen.
-bool etiTinIconPoint(const Tin* tin, double* sx, double* sy) {
-    if (!tin->vertices.first) return false;
-    double m[3] = {0.0, 0.0, 0.0};
-    int n = 0;
-    for (const TinVertex* v = tin->vertices.first; v; v = v->next, ++n) {
-        m[0] += v->x;
-        m[1] += v->y;
-        m[2] += v->z;
-    }
-    vwWorldToScreen(m[0] / n, m[1] / n, m[2] / n, sx, sy);
-    return true;
-}
-
-void etiToggleTinIcons() {
-    dpApplyDisplayStyle(&selectionMarkerStyle);
-    drSetDrawMode(1);
-    for (const Tin* t = tnFirstTin; t; t = t->next) {
-        double sx = 0.0, sy = 0.0;
-        if (etiTinIconPoint(t, &sx, &sy)) seDrawMarker(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
-    }
-    drSetDrawMode(0);
-    drFlush();
-}
-
-Tin* etiTinAtPoint(int x, int y) {
-    Tin* best = nullptr;
-    double bestDistance = 0.0;
-    for (Tin* t = tnFirstTin; t; t = t->next) {
-        double sx = 0.0, sy = 0.0;
-        if (!etiTinIconPoint(t, &sx, &sy)) continue;
-        const double dx = sx - x, dy = sy - y;
-        if (std::fabs(dx) > kPickWindow || std::fabs(dy) > kPickWindow) continue;
-        if (!best || dx * dx + dy * dy < bestDistance) {
-            best = t;
-            bestDistance = dx * dx + dy * dy;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 void etSnapVerticesToTin() {
     if (!seSelectedVertexList.first) {
         gnMessage(mkWarning, "You must select some vertices to snap to a TIN.");
         return;
     }
-    etiToggleTinIcons();
+    seDrawTinIcons();
     gnShowPrompt("The selected vertices will snap to the next TIN selected. The ESC will abort the process.");
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
@@ -561,8 +514,10 @@ void etSnapVerticesToTin() {
         const int code = tkWaitEvent(0, nullptr, 0, windows, 1, &x, &y, &dialog, &window, modifiers);
         if (code == EV_ESCAPE || code == EV_CLOSE) break;
         if (code != 0 || window != 0) continue;
-        Tin* chosen = etiTinAtPoint(x, y);
-        if (!chosen) {
+        Tin* chosen = nullptr;
+        BYTE found = 0;
+        seiFindClosestTin(x, y, &chosen, &found);
+        if (!found) {
             tkBeep();
             gnMessage(mkWarning, "You must select a TIN.");
             continue;
@@ -575,7 +530,7 @@ void etSnapVerticesToTin() {
         break;
     }
     gnClearPrompt();
-    etiToggleTinIcons();
+    seEraseTinIcons();
     seClearAllSelections(0);
     tkRequestRedraw(0);
 }

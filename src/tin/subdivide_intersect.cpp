@@ -13,8 +13,9 @@
 #include "interp/frame/interpolate.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
+#include "select/marks/markers.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/triangulate.h"
@@ -246,7 +247,7 @@ bool tniSetUpTinArray(std::vector<TinEntry>* entries) {
     try {
         for (const SelectionCell* c = seSelectedTins.first; c; c = c->next) {
             TinEntry e;
-            e.tin = static_cast<Tin*>(c->object);
+            e.tin = static_cast<Tin*>(c->item);
             e.box = kEmptyBox;
             e.triangles.reserve(static_cast<std::size_t>(e.tin->triangles.count));
             for (TinTriangle* t = e.tin->triangles.first; t; t = t->next) {

@@ -5,8 +5,8 @@
 #include "app/shared_menus.h"
 #include "files/new_project.h"
 #include "foundation/tinlocate.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "toolkit/toolkit.h"
@@ -54,8 +54,6 @@ void tnConnectEditing() {
     GsSharedMenuHooks& m = gsSharedMenuHooks;
     m.deleteAll[0] = daClearTins;
     m.displayOptions[0] = tniDisplayOptions;
-    m.selectAll[0] = seSelectAllVertices;
-    m.selectAll[1] = seSelectAllTriangles;
 
     GsDeleteRow& vertices = gsDeleteHooks.rows[GS_DELETE_VERTICES];
     vertices.selected = seVerticesSelected;

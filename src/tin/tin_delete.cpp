@@ -9,7 +9,8 @@
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/scene/item_draw.h"
-#include "select/tin_selection.h"
+#include "select/marks/markers.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
@@ -265,16 +266,16 @@ void etDeleteSelectedVertices() {
         return;
     }
     for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next)
-        seToggleVertexMarker(static_cast<const TinVertex*>(c->object));
+        seToggleVertexMarker(static_cast<const TinVertex*>(c->item));
     if (tinOptions.retriangulateWhenDeleting) {
         while (SelectionCell* c = seSelectedVertexList.first) {
             if (gnCheckAbort()) break;
-            auto* v = static_cast<TinVertex*>(c->object);
+            auto* v = static_cast<TinVertex*>(c->item);
             etiDropVertexFromSelection(v);
             if (!etiDeleteVertexAndRetriangulate(v)) {
                 // Out of memory: what is still selected stays selected.
                 for (const SelectionCell* s = seSelectedVertexList.first; s; s = s->next)
-                    seToggleVertexMarker(static_cast<const TinVertex*>(s->object));
+                    seToggleVertexMarker(static_cast<const TinVertex*>(s->item));
                 return;
             }
         }
@@ -283,7 +284,7 @@ void etDeleteSelectedVertices() {
         for (TinVertex* v = tin->vertices.first; v; v = v->next) v->redrawMark = 0;
         for (TinTriangle* t = tin->triangles.first; t; t = t->next) t->workMark = 0;
         for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next)
-            for (TriangleCornerLink* l = static_cast<TinVertex*>(c->object)->triangles; l; l = l->next)
+            for (TriangleCornerLink* l = static_cast<TinVertex*>(c->item)->triangles; l; l = l->next)
                 l->triangle->workMark = 1;
         dpSetDisplayStyle(&dpScratchStyle, dsLine, backgroundColor, 0, 1, 0);
         for (TinTriangle* t = tin->triangles.first; t;) {
@@ -298,7 +299,7 @@ void etDeleteSelectedVertices() {
             t = next;
         }
         while (SelectionCell* c = seSelectedVertexList.first) {
-            auto* v = static_cast<TinVertex*>(c->object);
+            auto* v = static_cast<TinVertex*>(c->item);
             etiDropVertexFromSelection(v);
             etiEraseVertex(v);
             vrDeleteVertex(&tin->vertices, &v);
@@ -316,7 +317,7 @@ void etDeleteSelectedTriangles() {
     dpSetDisplayStyle(&dpScratchStyle, dsLine, backgroundColor, tinDisplay.triangles.u.line.style,
                       tinDisplay.triangles.u.line.width, 0);
     while (SelectionCell* c = seSelectedTriangleList.first) {
-        auto* t = static_cast<TinTriangle*>(c->object);
+        auto* t = static_cast<TinTriangle*>(c->item);
         for (TinVertex* corner : t->corners) corner->redrawMark = 1;
         dpApplyDisplayStyle(&dpScratchStyle);
         dpFillTriangle(t);

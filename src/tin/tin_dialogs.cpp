@@ -7,7 +7,7 @@
 #include "datasets/material.h"
 #include "foundation/tinlocate.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
@@ -47,7 +47,7 @@ void tnTriangulationOptionsDialog() {
 }
 
 void tnEditTinAttributes(std::uint8_t* cancelled) {
-    Tin* selected = seSelectedTins.first ? static_cast<Tin*>(seSelectedTins.first->object) : nullptr;
+    Tin* selected = seSelectedTins.first ? static_cast<Tin*>(seSelectedTins.first->item) : nullptr;
     if (selected && selected->material) mlCurrentMaterial = selected->material;
     // The edit works on a buffer of the size the toolkit binds; the TIN's
     // name takes it back, cut to its 29 characters, after OK.

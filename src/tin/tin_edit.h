@@ -42,8 +42,6 @@ void etSnapVerticesToTin();
 // The z values of the selected vertices from another TIN's surface; those
 // outside it keep theirs.
 void etiSnapVerticesToSurface(const Tin* target);
-// The nearest vertex within 8 pixels of a screen point, or null.
-TinVertex* gmPickNearestVertex(const VertexList* vertices, int sx, int sy);
 
 // ---- Deletion ---------------------------------------------------------------------------
 

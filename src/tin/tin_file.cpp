@@ -14,7 +14,7 @@
 #include "files/object_card_read.h"
 #include "foundation/tinlocate.h"
 #include "platform/system/atomic_file.h"
-#include "select/tin_icons.h"
+#include "select/marks/icons.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"

@@ -11,7 +11,10 @@
 #include "render/scene/scene_hooks.h"
 #include "datasets/material.h"
 #include "render/geometry/trilist.h"
-#include "select/selection_lists.h"
+#include "app/shell_options.h"
+#include "select/marks/icons.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_lists.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "display/contour/contour.h"
@@ -81,6 +84,8 @@ void tnNewNamedTin(std::uint8_t* cancelled) {
 void tnDeleteTin(Tin** tin) {
     Tin* t = *tin;
     if (!t) return;
+    // No selection may point into the TIN once it is gone.
+    seForgetTin(t);
     vrClearTriangleLinks(&t->vertices);
     vrFreeVertexList(&t->vertices);
     trFreeTriangleList(&t->triangles);
@@ -101,7 +106,7 @@ void tnDeleteTin(Tin** tin) {
 void tnDeleteSelectedTins() {
     egFreeEdgePool();
     while (SelectionCell* cell = seSelectedTins.first) {
-        Tin* tin = static_cast<Tin*>(cell->object);
+        Tin* tin = static_cast<Tin*>(cell->item);
         seInsertTinIntoSelectedTins(tin, 1);  // out of the selection
         bool listed = false;
         for (const Tin* t = tnFirstTin; t; t = t->next) listed = listed || t == tin;
@@ -136,9 +141,13 @@ void tnActivateSelectedTin() {
         gnMessage(mkWarning, "You must select only one TIN.");
         return;
     }
-    Tin* tin = static_cast<Tin*>(seSelectedTins.first->object);
+    Tin* tin = static_cast<Tin*>(seSelectedTins.first->item);
     if (tin == tnActiveTin) return;
+    // The "A" moves from the old active TIN's icon to the new one's.
+    seEraseSelectionMarkers();
+    seDrawActiveTinMark(backgroundColor);
     tnSetActiveTin(tin);
-    seClearAllSelections(0);
+    seDrawActiveTinMark(seTinIconColor(tin));
+    seClearAllSelections(1);
     rdRequestRedraw(0);
 }

@@ -4,8 +4,9 @@
 #include "app/shell_services.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/vertex_strings.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 
 namespace {

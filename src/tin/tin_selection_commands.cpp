@@ -5,7 +5,8 @@
 #include "app/shell_options.h"
 #include "render/scene/item_draw.h"
 #include "render/style/display_style.h"
-#include "select/tin_selection.h"
+#include "select/marks/markers.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -55,7 +56,7 @@ void seiSelectThinBoundaryTriangle(TinTriangle* t, int i) {
     const double l2 = planLength(t->corners[j], t->corners[k]);
     const double l3 = planLength(t->corners[k], t->corners[i]);
     if (!(l1 / (l2 + l3) >= tinOptions.minLengthRatio)) return;
-    if (!seInsertTriangleIntoSelectedTriangles(t, 0)) return;
+    if (!seiInsertTriangleIntoSelectedTriangles(t, 0)) return;
     for (int edge : {j, k}) {
         TinTriangle* n = trGetAdjacentTriangle(t, edge);
         if (!n || n->workMark) continue;
@@ -70,11 +71,11 @@ void seLockUnlockVertices() {
     if (seSelectedVertexList.first) {
         bool anyLocked = false, anyUnlocked = false;
         for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next)
-            (static_cast<const TinVertex*>(c->object)->locked ? anyLocked : anyUnlocked) = true;
+            (static_cast<const TinVertex*>(c->item)->locked ? anyLocked : anyUnlocked) = true;
         const int state = newLockState(anyLocked, anyUnlocked);
         if (state < 0) return;
         for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) {
-            TinVertex* v = static_cast<TinVertex*>(c->object);
+            TinVertex* v = static_cast<TinVertex*>(c->item);
             seToggleVertexMarker(v);
             redrawVertexWithState(v, state);
             seToggleVertexMarker(v);

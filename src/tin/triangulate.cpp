@@ -3,27 +3,38 @@
 // Every method inserts vertices one at a time into the triangle that holds
 // them (found by a walk from the triangle of the previous insertion) and
 // then swaps edges until the triangles round the new vertex pass the
-// tolerant in-circle test. The whole-set methods insert in the order of a
-// Hilbert curve through the data, which keeps the walks short; in general
-// position the Delaunay triangulation is unique, and on cocircular points
-// the rectangle tie rule picks the same diagonal whatever the order, so the
-// order changes only the triangles' ids and their order in the list.
+// in-circle test. The whole-set methods insert in the order of a Hilbert
+// curve through the data, which keeps the walks short. Every side and
+// in-circle decision is exact (foundation/predicates.h); the tolerance only
+// decides what counts as a duplicate, as collinear input to refuse, and
+// when a point close to an edge splits that edge. Four points exactly on
+// one circle take the diagonal through the lowest of them in (x, y) order,
+// as if that point were pushed ever so slightly inside the circle: the
+// same choice whatever the order of insertion, one that cannot undo itself
+// (so the swaps end), and on a regular axis-parallel grid the diagonal
+// from the lower-left to the upper-right corner of every cell. In general
+// position the Delaunay triangulation is unique, so the order changes only
+// the triangles' ids and their order in the list.
 #include "tin/triangulate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/geom2d.h"
 #include "foundation/hash.h"
+#include "foundation/predicates.h"
 #include "foundation/tinlocate.h"
 #include "render/style/draw_calls.h"
 #include "render/scene/item_draw.h"
 #include "render/render_hooks.h"
 #include "tin/tin.h"
+#include "tin/tin_check.h"
 #include "tin/tin_options.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
@@ -75,77 +86,66 @@ void replaceCorner(TinTriangle* t, int k, TinVertex* v) {
     vrAddTriangleToVertex(v, t, k);
 }
 
-double cross(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
-    return (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
+// The exact turn of a, b, c: +1 counter-clockwise, -1 clockwise, 0 on one line.
+inline int turn(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+    return gmOrient2D(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 
-// Collinear within the tolerance. The exact test fits three lines, so a
-// cheap bound on the cross product answers the common case first.
-bool collinear(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
-    const double area = std::fabs(cross(a, b, c));
+bool collinear(const TinVertex* a, const TinVertex* b, const TinVertex* c) { return turn(a, b, c) == 0; }
+
+// A proper clockwise triangle: not flat, not turned over.
+bool clockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) { return turn(a, b, c) < 0; }
+
+// Collinear within the tolerance: the refusal of input on one line. The
+// exact test fits three lines, so a cheap bound on the cross product
+// answers the common case first.
+bool nearlyCollinear(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+    const double area = std::fabs((b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x));
     const double span = std::fabs(b->x - a->x) + std::fabs(b->y - a->y) + std::fabs(c->x - a->x) +
                         std::fabs(c->y - a->y) + std::fabs(c->x - b->x) + std::fabs(c->y - b->y);
     if (area > 2.0 * gmTolerance * span) return false;
     return gmVerticesCollinear2D(a, b, c);
 }
 
-// A proper clockwise triangle: not flat within the tolerance.
-bool clockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
-    return cross(a, b, c) < 0.0 && !collinear(a, b, c);
-}
-
-
 double planDistance(const TinVertex* a, const TinVertex* b) {
     const double dx = b->x - a->x, dy = b->y - a->y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The order that breaks exact in-circle ties: by x, then y.
+bool lower(const TinVertex* a, const TinVertex* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); }
+
 }  // namespace
 
 bool tniIsStrictlyCounterClockwise(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
-    if (collinear(a, b, c)) return false;
-    return cross(a, b, c) > 0.0;
+    return turn(a, b, c) > 0;
 }
 
 bool tniIsCounterClockwiseOrFurther(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
-    if (collinear(a, b, c)) return planDistance(a, c) - planDistance(a, b) >= -gmTolerance;
-    return cross(a, b, c) > 0.0;
+    const int t = turn(a, b, c);
+    if (t == 0) return planDistance(a, c) - planDistance(a, b) >= -gmTolerance;
+    return t > 0;
 }
 
 bool tniInCircumcircle(const TinTriangle* t, const TinTriangle* n, int k) {
     const TinVertex* a = t->corners[0];
     const TinVertex* b = t->corners[1];
     const TinVertex* c = t->corners[2];
-    // The circumcentre relative to the first corner keeps its digits far
-    // from the origin.
-    const double bx = b->x - a->x, by = b->y - a->y;
-    const double qx = c->x - a->x, qy = c->y - a->y;
-    const double det = 2.0 * (bx * qy - by * qx);
-    if (det == 0.0 || collinear(a, b, c)) return true;  // a flat triangle always asks for a swap
-    const double b2 = bx * bx + by * by, q2 = qx * qx + qy * qy;
-    const double ux = (qy * b2 - by * q2) / det, uy = (bx * q2 - qx * b2) / det;
-    const double cx = a->x + ux, cy = a->y + uy;
-    const double tol = gmTolerance;
-
+    const int orientation = turn(a, b, c);
+    if (orientation == 0) return true;  // a flat triangle always asks for a swap
     const TinVertex* d = n->corners[k];
-    const double r = std::sqrt(ux * ux + uy * uy);
-    const double ex = d->x - cx, ey = d->y - cy;
-    const double dd = std::sqrt(ex * ex + ey * ey);
-    const double diff = r - dd;
-    if (std::fabs(diff) > tol) return diff > tol;
-
-    // On the circle: only a rectangle is split by a fixed rule, so that
-    // regular grids always get the same diagonal.
+    // The in-circle sign is positive inside for counter-clockwise corners.
+    const int inside = gmInCircle(a->x, a->y, b->x, b->y, c->x, c->y, d->x, d->y) * orientation;
+    if (inside != 0) return inside > 0;
+    // Exactly on the circle: the diagonal through the lowest of the four.
     const TinVertex* x = n->corners[trNextIndex(k)];
     const TinVertex* y = n->corners[trPrevIndex(k)];
     const int kp = 3 - trGetVertexIndex(t, x) - trGetVertexIndex(t, y);
     if (kp < 0 || kp > 2) return false;
     const TinVertex* p = t->corners[kp];
-    if (std::fabs(planDistance(d, y) - planDistance(x, p)) >= 10.0 * tol) return false;
-    if (std::fabs(planDistance(d, x) - planDistance(y, p)) >= 10.0 * tol) return false;
-    if (std::fabs(ey) <= 10.0 * tol) return false;
-    if (ey > 0.0) return ex > -10.0 * tol;
-    return ex < 10.0 * tol;
+    const TinVertex* across = lower(p, d) ? p : d;
+    const TinVertex* along = lower(x, y) ? x : y;
+    return lower(across, along);
 }
 
 namespace {
@@ -236,6 +236,78 @@ TinTriangle* newTriangleFrom(TriangleList* list, int i, TinVertex* a, TinVertex*
     return newTriangle(list, corners[0], corners[1], corners[2]);
 }
 
+constexpr int kInside = -1;
+constexpr int kOutside = -2;
+
+// Whether splitting edge k of t at p (and the triangle across it) leaves
+// every new triangle properly clockwise.
+bool edgeSplitIsSound(const TinTriangle* t, int k, const TinVertex* p) {
+    const TinVertex* a = t->corners[k];
+    const TinVertex* b = t->corners[trNextIndex(k)];
+    const TinVertex* c = t->corners[trPrevIndex(k)];
+    if (!clockwise(a, p, c) || !clockwise(p, b, c)) return false;
+    const TinTriangle* n = trGetAdjacentTriangle(t, k);
+    if (!n) return true;
+    const int j = trGetEdgeIndexToNeighbor(n, t);
+    if (j < 0) return false;
+    const TinVertex* e = n->corners[trPrevIndex(j)];
+    return clockwise(p, a, e) && clockwise(b, p, e);
+}
+
+// Set while a whole-set triangulation runs: its hull is the exact convex
+// hull, so a point strictly inside is never put on a hull edge there.
+bool keepHullExact = false;
+
+// How p goes into t: the edge it splits, kInside for three new triangles
+// round it, kOutside when t does not hold it. A point exactly on an edge
+// splits that edge; one within the tolerance of an edge's line splits it
+// as well (the first such edge), as long as every triangle that makes
+// turns the right way; any other point strictly inside makes three.
+int splitEdge(const TinTriangle* t, const TinVertex* p, bool* snapped) {
+    int side[3];
+    for (int k = 0; k < 3; ++k) side[k] = turn(t->corners[k], t->corners[trNextIndex(k)], p);
+    const bool inside = side[0] < 0 && side[1] < 0 && side[2] < 0;
+    *snapped = false;
+    for (int k = 0; k < 3; ++k)
+        if (side[k] == 0 && side[trNextIndex(k)] < 0 && side[trPrevIndex(k)] < 0) return k;
+    for (int k = 0; k < 3; ++k)
+        if (gmPointOnVertexLine2D(t->corners[k], t->corners[trNextIndex(k)], p->x, p->y) &&
+            !(keepHullExact && inside && !trGetAdjacentTriangle(t, k)) && edgeSplitIsSound(t, k, p)) {
+            *snapped = true;
+            return k;
+        }
+    return inside ? kInside : kOutside;
+}
+
+// After p was put on an edge it lies only near, the swaps from p may leave
+// an edge next to it that is not Delaunay (p sits on the wrong side of the
+// edge it split). Plain edge flips from every edge round p, and round every
+// flip, settle them: the flips of any triangulation end in the Delaunay one.
+void settleAround(TinVertex* p) {
+    std::vector<std::pair<TinVertex*, TinVertex*>> pending;
+    for (const TriangleCornerLink* link = p->triangles; link; link = link->next)
+        for (int k = 0; k < 3; ++k)
+            pending.emplace_back(link->triangle->corners[k], link->triangle->corners[trNextIndex(k)]);
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        TinTriangle* t = trFindTriangleWithEdge(a, b);
+        if (!t) continue;
+        const int k = trGetVertexIndex(t, a);
+        TinTriangle* n = trGetAdjacentTriangle(t, k);
+        TinVertex* apex = t->corners[trPrevIndex(k)];
+        if (!n) continue;
+        const int j = trGetVertexIndex(n, b);
+        TinVertex* far = n->corners[trPrevIndex(j)];
+        if (!swapOnce(t, n, apex)) continue;
+        // The quadrilateral a, far, b, apex: its four sides.
+        pending.emplace_back(a, far);
+        pending.emplace_back(far, b);
+        pending.emplace_back(b, apex);
+        pending.emplace_back(apex, a);
+    }
+}
+
 }  // namespace
 
 void tniSwapIfNotDelaunay(TinTriangle* t, TinTriangle* n, int draw, std::uint8_t* swapped) {
@@ -273,9 +345,12 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
             drawList = saved;
             return false;
         }
-    int i = -1;
-    for (int k = 0; k < 3 && i < 0; ++k)
-        if (gmPointOnVertexLine2D(t->corners[k], t->corners[trNextIndex(k)], p->x, p->y)) i = k;
+    bool snapped = false;
+    const int i = splitEdge(t, p, &snapped);
+    if (i == kOutside) {
+        drawList = saved;
+        return false;
+    }
     bool inserted = true;
     if (i >= 0) {
         TinVertex* a = t->corners[i];
@@ -337,6 +412,7 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
             swapOpposite(t, p);
         }
     }
+    if (inserted && snapped) settleAround(p);
     if (inserted && drawList) {
         drawVertex(p);
         drFlush();
@@ -368,7 +444,14 @@ std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
     return d;
 }
 
-// The vertices in Hilbert order over their plan extents.
+// The order of insertion: rounds that double in size (each point goes to
+// the last round with odds 1/2, to the one before with 1/4, and so on, by a
+// fixed hash of its place in the list), each round taken along a Hilbert
+// curve over the plan extents. The random rounds keep the expected work of
+// the insertions near linear whatever the shape of the data: points taken
+// along a line in their order would each undo most of what the one before
+// did, which on long near-collinear runs made the work grow with the square
+// of their length. The curve keeps each walk short.
 std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     if (vertices.size() < 64) return vertices;
     double xmin = vertices[0]->x, xmax = xmin, ymin = vertices[0]->y, ymax = ymin;
@@ -380,18 +463,34 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     }
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
-    std::vector<std::pair<std::uint64_t, TinVertex*>> keyed;
+    constexpr int kRounds = 24;
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t place;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(vertices.size());
-    for (TinVertex* v : vertices) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const TinVertex* v = vertices[i];
         const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
         const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
-        keyed.emplace_back(hilbertKey(gx, gy), v);
+        // A mix of the place's bits (splitmix64): its trailing zeros are
+        // the round counted back from the last.
+        std::uint64_t h = (i + 1) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
+        const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
+        keyed.push_back({round << 32 | hilbertKey(gx, gy), static_cast<std::uint32_t>(i)});
     }
-    // Equal keys keep the list order: the position breaks the tie.
-    for (std::size_t i = 0; i < keyed.size(); ++i) keyed[i].first = keyed[i].first << 32 | (i & 0xFFFFFFFFu);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) vertices[i] = keyed[i].second;
-    return vertices;
+    // Equal keys keep the list order.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key < b.key || (a.key == b.key && a.place < b.place);
+    });
+    std::vector<TinVertex*> order(vertices.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
+    return order;
 }
 
 // ---- Progress -----------------------------------------------------------
@@ -434,6 +533,25 @@ void dropTriangles(VertexList* list, TriangleList* triangles) {
     trFreeTriangleList(triangles);
     gmLastTriangle = nullptr;
     rdRequestRedraw(0);
+}
+
+// Vertices a whole-set run leaves out on purpose: duplicates of a corner
+// within the tolerance and, with the enclosing triangle method, those whose
+// every triangle reached an enclosing vertex. The check at the end of the
+// run holds every other vertex to being used.
+std::vector<const TinVertex*> leftOut;
+
+// Inserts v into the triangle t that holds it; a duplicate of one of its
+// corners is left out. False only when memory ran out.
+bool insertOrLeaveOut(VertexList* list, TriangleList* triangles, TinVertex* v, TinTriangle* t) {
+    if (tnInsertVertex(list, triangles, v, t, drawList != nullptr)) return true;
+    if (outOfMemory) return false;
+    for (const TinVertex* c : t->corners)
+        if (gmPointsEqual2D(c->x, c->y, v->x, v->y)) {
+            leftOut.push_back(v);
+            break;
+        }
+    return true;
 }
 
 // ---- Enclosing triangle methods ----------------------------------------
@@ -503,7 +621,7 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
         if (failed) {
             tkBeep();
             current = triangles->first;
-        } else if (!tnInsertVertex(list, triangles, v, current, drawList != nullptr) && outOfMemory) {
+        } else if (!insertOrLeaveOut(list, triangles, v, current)) {
             return Outcome::Failed;
         }
         if (gnCheckAbort()) return Outcome::Cancelled;
@@ -565,9 +683,9 @@ std::vector<TinVertex*> boundaryFrom(TinVertex* start, long limit) {
     return ring;
 }
 
+// q inside the clockwise triangle a, b, c or on its boundary.
 bool insideOrOn(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* q) {
-    return gmPointsOnSameSide2D(a, b, c, q->x, q->y) && gmPointsOnSameSide2D(b, c, a, q->x, q->y) &&
-           gmPointsOnSameSide2D(c, a, b, q->x, q->y);
+    return turn(a, b, q) <= 0 && turn(b, c, q) <= 0 && turn(c, a, q) <= 0;
 }
 
 void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
@@ -604,8 +722,14 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
                 // A pocket that holds another boundary vertex would overlap
                 // the triangulation: it is left as it is.
                 bool clear = true;
-                for (std::size_t q = next[a]; q != c && clear; q = next[q])
-                    if (insideOrOn(ring[a], ring[b], ring[c], ring[q])) clear = false;
+                const TinVertex *pa = ring[a], *pb = ring[b], *pc = ring[c];
+                const double x0 = std::min({pa->x, pb->x, pc->x}), x1 = std::max({pa->x, pb->x, pc->x});
+                const double y0 = std::min({pa->y, pb->y, pc->y}), y1 = std::max({pa->y, pb->y, pc->y});
+                for (std::size_t q = next[a]; q != c && clear; q = next[q]) {
+                    const TinVertex* v = ring[q];
+                    if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1) continue;
+                    if (insideOrOn(pa, pb, pc, v)) clear = false;
+                }
                 if (clear) {
                     TinTriangle* t = newTriangle(&made, ring[a], ring[b], ring[c]);
                     if (!t) {
@@ -634,17 +758,204 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
     trAppendTriangleList(triangles, &made);
 }
 
+// ---- Convex hull method -------------------------------------------------
+
+// The convex hull of the points by exact turns, clockwise, with every point
+// on it (collinear points on a hull edge too): the monotone chain over the
+// points sorted by x, then y, keeping straight runs. Points not all on one
+// line are assumed.
+std::vector<TinVertex*> tniHullOf(std::vector<TinVertex*> points) {
+    std::sort(points.begin(), points.end(), lower);
+    const std::size_t n = points.size();
+    if (n < 3) return {};
+    std::vector<TinVertex*> h(2 * n);
+    std::size_t k = 0;
+    // Counter-clockwise: the lower chain left to right, then the upper
+    // chain back. A straight run doubling back on itself at either end is
+    // undone by the first point off its line.
+    for (std::size_t i = 0; i < n; ++i) {
+        while (k >= 2 && turn(h[k - 2], h[k - 1], points[i]) < 0) --k;
+        h[k++] = points[i];
+    }
+    for (std::size_t i = n - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && turn(h[k - 2], h[k - 1], points[i - 1]) < 0) --k;
+        h[k++] = points[i - 1];
+    }
+    h.resize(k - 1);  // the first point again closes the loop
+    std::reverse(h.begin(), h.end());
+    return h;
+}
+
+// The hull clockwise from the lowest vertex (the first of the list with the
+// smallest y), and the other vertices in list order.
+void tniSplitHullAndInterior(const VertexList* list, std::vector<TinVertex*>* hull,
+                             std::vector<TinVertex*>* interior) {
+    std::vector<TinVertex*> all;
+    all.reserve(static_cast<std::size_t>(std::max(list->count, 0)));
+    TinVertex* lo = list->first;
+    for (TinVertex* v = list->first; v; v = v->next) {
+        all.push_back(v);
+        if (v->y < lo->y) lo = v;
+    }
+    *hull = tniHullOf(all);
+    auto at = std::find(hull->begin(), hull->end(), lo);
+    if (at != hull->end()) std::rotate(hull->begin(), at, hull->end());
+    std::vector<TinVertex*> members = *hull;
+    std::sort(members.begin(), members.end());
+    interior->clear();
+    for (TinVertex* v : all)
+        if (!std::binary_search(members.begin(), members.end(), v)) interior->push_back(v);
+}
+
+// The Delaunay triangulation of the convex hull polygon, by the randomized
+// convex-polygon method: its corners are taken off the polygon in a
+// shuffled order (a fixed one, so runs repeat) and put back in reverse,
+// each as one triangle on the edge that closed the gap, with the swaps that
+// follow; expected linear time whatever the shape. Points on a hull edge between two corners then
+// split that edge. True when a triangle could not be made.
+bool tniTriangulateHull(const std::vector<TinVertex*>& hull, VertexList* list, TriangleList* triangles) {
+    const std::size_t h = hull.size();
+    std::vector<std::size_t> cornerAt;
+    for (std::size_t i = 0; i < h; ++i)
+        if (turn(hull[(i + h - 1) % h], hull[i], hull[(i + 1) % h]) != 0) cornerAt.push_back(i);
+    const std::size_t m = cornerAt.size();
+    if (m < 3) return true;
+    auto corner = [&](std::size_t j) { return hull[cornerAt[j]]; };
+    std::vector<std::size_t> next(m), prev(m), order(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        next[j] = (j + 1) % m;
+        prev[j] = (j + m - 1) % m;
+        order[j] = j;
+    }
+    std::uint64_t state = 0x9E3779B97F4A7C15ull ^ m;
+    for (std::size_t j = m - 1; j > 0; --j) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(order[j], order[static_cast<std::size_t>((state >> 33) % (j + 1))]);
+    }
+    struct Removal {
+        std::size_t corner, before, after;
+    };
+    std::vector<Removal> removed;
+    removed.reserve(m - 3);
+    for (std::size_t i = 0; i + 3 < m; ++i) {
+        const std::size_t c = order[i];
+        removed.push_back({c, prev[c], next[c]});
+        next[prev[c]] = next[c];
+        prev[next[c]] = prev[c];
+    }
+    Progress progress("Triangulating convex hull...", static_cast<long>(h), 250, 0.01);
+    const std::size_t first = order[m - 1];
+    TinTriangle* t = newTriangle(triangles, corner(first), corner(next[first]), corner(next[next[first]]));
+    if (!t) return true;
+    trAttachToVertices(t);
+    drawTriangle(t);
+    long done = 3;
+    for (auto r = removed.rbegin(); r != removed.rend(); ++r) {
+        TinTriangle* u = newTriangle(triangles, corner(r->before), corner(r->corner), corner(r->after));
+        if (!u) return true;
+        trAttachToVertices(u);
+        drawTriangle(u);
+        swapOpposite(u, corner(r->corner));
+        progress.update(++done);
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+        const std::size_t to = cornerAt[(j + 1) % m];
+        TinVertex* start = hull[cornerAt[j]];
+        for (std::size_t i = (cornerAt[j] + 1) % h; i != to; i = (i + 1) % h) {
+            TinTriangle* holder = trFindTriangleWithEdge(start, hull[to]);
+            if (!holder) continue;  // the end-of-run check names the vertex left out
+            const std::size_t before = leftOut.size();
+            if (!insertOrLeaveOut(list, triangles, hull[i], holder)) return true;
+            if (leftOut.size() == before) start = hull[i];
+            progress.update(++done);
+        }
+    }
+    if (drawList)
+        for (const TinVertex* v : hull) drawVertex(v);
+    tniSwapAllEdges(triangles->first, drawList != nullptr);
+    return false;
+}
+
+bool tniTriangulateByConvexHull(VertexList* list, TriangleList* triangles) {
+    std::vector<TinVertex*> hullOrder, interiorOrder;
+    tniSplitHullAndInterior(list, &hullOrder, &interiorOrder);
+    // The list ends as the interior in reverse order of insertion, then the hull.
+    auto finishOrder = [&](const std::vector<TinVertex*>& inserted) {
+        std::vector<TinVertex*> order(inserted.rbegin(), inserted.rend());
+        order.insert(order.end(), hullOrder.begin(), hullOrder.end());
+        tnRelinkVertices(list, order);
+    };
+    const std::vector<TinVertex*> order = spatialOrder(interiorOrder);
+    if (tniTriangulateHull(hullOrder, list, triangles)) {
+        finishOrder(interiorOrder);
+        dropTriangles(list, triangles);
+        return true;
+    }
+    Outcome outcome = Outcome::Finished;
+    {
+        Progress progress("Triangulating interior points...", static_cast<long>(order.size()), 250, 0.01);
+        TinTriangle* current = triangles->first;
+        long done = 0;
+        for (TinVertex* v : order) {
+            std::uint8_t failed = 0;
+            gmWalkToTriangleContainingPoint(triangles, &current, v->x, v->y, &failed);
+            if (failed) {
+                current = triangles->first;
+            } else if (!insertOrLeaveOut(list, triangles, v, current)) {
+                outcome = Outcome::Failed;
+                break;
+            }
+            if (gnCheckAbort() || !progress.update(++done)) {
+                outcome = Outcome::Cancelled;
+                break;
+            }
+        }
+    }
+    finishOrder(order);
+    if (outcome != Outcome::Finished) {
+        dropTriangles(list, triangles);
+        return true;
+    }
+    return false;
+}
+
+// Vertices the removal of the enclosing triangles left without a triangle.
+std::vector<TinVertex*> verticesWithoutTriangles(const VertexList* list) {
+    std::vector<TinVertex*> out;
+    for (TinVertex* v = list->first; v; v = v->next)
+        if (!v->triangles && !isEnclosing(v) && std::find(leftOut.begin(), leftOut.end(), v) == leftOut.end())
+            out.push_back(v);
+    return out;
+}
+
+// Puts vertices the fill did not reach into the triangle that holds them
+// (on its edge, as a rule: they lie on the hull). Those beyond every
+// triangle stay out for the check to find.
+bool insertLeftBehind(VertexList* list, TriangleList* triangles, const std::vector<TinVertex*>& vertices) {
+    TinTriangle* current = triangles->first;
+    for (TinVertex* v : vertices) {
+        std::uint8_t failed = 0;
+        gmWalkToTriangleContainingPoint(triangles, &current, v->x, v->y, &failed);
+        if (failed) {
+            current = triangles->first;
+            continue;
+        }
+        if (!insertOrLeaveOut(list, triangles, v, current)) return false;
+    }
+    return true;
+}
+
 bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method) {
     if (list->count == 3) {
         TinVertex* a = list->first;
         TinVertex* b = a->next;
         TinVertex* c = b->next;
-        if (collinear(a, b, c)) {
+        const int t3 = turn(a, b, c);
+        if (t3 == 0 || nearlyCollinear(a, b, c)) {
             gnMessage(mkStop, "Cannot Triangulate.  Only 3 exist and they are colinear. Aborting!!!");
             return true;
         }
-        const double zc = (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
-        TinTriangle* t = zc >= 0.0 ? newTriangle(triangles, a, c, b) : newTriangle(triangles, a, b, c);
+        TinTriangle* t = t3 > 0 ? newTriangle(triangles, a, c, b) : newTriangle(triangles, a, b, c);
         if (!t) return true;
         trAttachToVertices(t);
         drawTriangle(t);
@@ -660,138 +971,33 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
     tniRemoveEnclosingTriangles(triangles);
     if (drawList)
         for (const TinVertex* v : enclosingVertices) dpEraseTrianglesAtVertex(v);
+    const std::vector<TinVertex*> bereft = verticesWithoutTriangles(list);
     deleteEnclosingVertices(list);
-    if (method == 2 && triangles->count > 1) tniFillConvexHull(list, triangles);
-    return false;
-}
-
-// ---- Convex hull method -------------------------------------------------
-
-void tniWrapHullChain(TinVertex* s, TinVertex* e, VertexList* side, VertexList* hull, VertexList* interior) {
-    if (side->count == 1) {
-        vrMoveVertexToList(side->first, side, hull);
-        return;
+    if (method != 2) {
+        // Without the fill, losing every triangle to the enclosing triangle
+        // is what the method does near a hull of long thin triangles.
+        leftOut.insert(leftOut.end(), bereft.begin(), bereft.end());
+        return false;
     }
-    while (s != e && side->first) {
-        TinVertex* c = side->first;
-        for (TinVertex* w = c->next; w;) {
-            TinVertex* following = w->next;
-            if (!tniIsCounterClockwiseOrFurther(s, w, e))
-                vrMoveVertexToList(w, side, interior);
-            else if (!tniIsCounterClockwiseOrFurther(s, c, w))
-                c = w;
-            w = following;
-        }
-        vrMoveVertexToList(c, side, hull);
-        s = c;
-    }
-    if (side->count > 1) tkBeep();
-    while (side->first) vrMoveVertexToList(side->first, side, interior);
-}
-
-void tniSplitHullAndInterior(VertexList* list, VertexList* interior) {
-    if (list->count < 2) return;
-    TinVertex* lo = list->first;
-    TinVertex* hi = list->first;
-    for (TinVertex* v = list->first; v; v = v->next) {
-        if (v->y < lo->y) lo = v;
-        if (v->y > hi->y) hi = v;
-    }
-    VertexList right, left;
-    vrInitTempVertexList(&right);
-    vrInitTempVertexList(&left);
-    vrMoveVertexToList(lo, list, &right);
-    vrMoveVertexToList(hi, list, &right);
-    while (TinVertex* v = list->first) {
-        if (tniIsCounterClockwiseOrFurther(lo, v, hi))
-            vrMoveVertexToList(v, list, &right);
-        else
-            vrMoveVertexToList(v, list, &left);
-    }
-    if (!left.first) {
-        for (TinVertex* v = right.first; v;) {
-            TinVertex* following = v->next;
-            if (v != lo && v != hi && gmPointOnVertexLine2D(lo, hi, v->x, v->y)) vrMoveVertexToList(v, &right, &left);
-            v = following;
-        }
-    }
-    vrMoveVertexToList(lo, &right, list);
-    tniWrapHullChain(lo, hi, &right, list, interior);
-    vrMoveVertexToList(lo, list, &left);
-    tniWrapHullChain(hi, lo, &left, list, interior);
-}
-
-bool tniTriangulateHull(VertexList* hull, TriangleList* triangles) {
-    TinVertex* h0 = hull->first;
-    {
-        Progress progress("Triangulating convex hull...", hull->count, 250, 0.01);
-        long k = 0;
-        for (TinVertex* v = h0 ? h0->next : nullptr; v && v->next; v = v->next) {
-            TinTriangle* t = newTriangle(triangles, h0, v, v->next);
-            if (!t) return true;
-            trAttachToVertices(t);
-            progress.update(++k);
-        }
-    }
-    if (triangles->count == 1 && gmComputeTriangleArea2D(triangles->first) < 0.0) {
-        TinTriangle* t = triangles->first;
-        trDetachFromVertices(t);
-        std::swap(t->corners[1], t->corners[2]);
-        trAttachToVertices(t);
-    }
-    if (drawList) {
-        for (const TinTriangle* t = triangles->first; t; t = t->next) drawTriangle(t);
-        for (const TinVertex* v = hull->first; v; v = v->next) drawVertex(v);
-    }
-    tniSwapAllEdges(triangles->first, drawList != nullptr);
-    return false;
-}
-
-bool tniTriangulateByConvexHull(VertexList* list, TriangleList* triangles) {
-    VertexList interior;
-    vrInitTempVertexList(&interior);
-    tniSplitHullAndInterior(list, &interior);
-    // The hull's order, then the interior's: the list ends as the interior
-    // in reverse order of that list, followed by the hull.
-    std::vector<TinVertex*> hullOrder, interiorOrder;
-    for (TinVertex* v = list->first; v; v = v->next) hullOrder.push_back(v);
-    for (TinVertex* v = interior.first; v; v = v->next) interiorOrder.push_back(v);
-    auto finishOrder = [&]() {
-        // Rebuild the chain: interior reversed, then hull.
-        std::vector<TinVertex*> order(interiorOrder.rbegin(), interiorOrder.rend());
-        order.insert(order.end(), hullOrder.begin(), hullOrder.end());
-        tnRelinkVertices(list, order);
-        interior.first = nullptr;
-        interior.count = 0;
-    };
-    Outcome outcome = Outcome::Finished;
-    if (tniTriangulateHull(list, triangles)) outcome = Outcome::Failed;
-    if (outcome == Outcome::Finished) {
-        const std::vector<TinVertex*> order = spatialOrder(interiorOrder);
-        Progress progress("Triangulating interior points...", static_cast<long>(order.size()), 250, 0.01);
-        TinTriangle* current = triangles->first;
-        long done = 0;
-        for (TinVertex* v : order) {
-            std::uint8_t failed = 0;
-            gmWalkToTriangleContainingPoint(triangles, &current, v->x, v->y, &failed);
-            if (failed) {
-                current = triangles->first;
-            } else if (!tnInsertVertex(list, triangles, v, current, drawList != nullptr) && outOfMemory) {
-                outcome = Outcome::Failed;
-                break;
-            }
-            if (gnCheckAbort() || !progress.update(++done)) {
-                outcome = Outcome::Cancelled;
-                break;
-            }
-        }
-    }
-    finishOrder();
-    if (outcome != Outcome::Finished) {
+    if (triangles->count > 1) tniFillConvexHull(list, triangles);
+    if (!insertLeftBehind(list, triangles, bereft)) {
         dropTriangles(list, triangles);
         return true;
     }
     return false;
+}
+
+// The triangulation of the convex hull by the hull method, the list kept in
+// its order as the enclosing methods keep it: where the fill stopped short
+// of the hull (a pocket it must not close, a second piece of triangles).
+bool tniCoverHullInstead(VertexList* list, TriangleList* triangles) {
+    std::vector<TinVertex*> order;
+    for (TinVertex* v = list->first; v; v = v->next) order.push_back(v);
+    dropTriangles(list, triangles);
+    leftOut.clear();
+    const bool failed = tniTriangulateByConvexHull(list, triangles);
+    tnRelinkVertices(list, order);
+    return failed;
 }
 
 // All vertices on one line within the tolerance.
@@ -864,7 +1070,7 @@ void tnAddVertexOutsideHull(VertexList* vertices, TriangleList* triangles, TinVe
         if (!collinear(a, b, c)) {
             TinTriangle* t = newTriangle(triangles, a, b, c);
             if (t) {
-                if (gmComputeTriangleArea2D(t) < 0.0) std::swap(t->corners[0], t->corners[1]);
+                if (turn(a, b, c) > 0) std::swap(t->corners[0], t->corners[1]);
                 trAttachToVertices(t);
                 if (tinDisplay.triangles.display) dpDrawTriangle(t);
                 if (tinDisplay.displayVertices) dpDrawTriangleVertices(t);
@@ -898,13 +1104,10 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
         TinVertex *V = cycle[v], *W = cycle[w], *U = cycle[u];
         // An ear turns clockwise (a flat corner is no ear) and holds no
         // other ring vertex.
-        bool ear = !tniIsCounterClockwiseOrFurther(V, W, U) && !collinear(V, W, U);
+        bool ear = clockwise(V, W, U);
         if (ear && alive >= 4)
             for (std::size_t q = next[u]; q != v && ear; q = next[q])
-                if (gmPointsOnSameSide2D(V, W, U, cycle[q]->x, cycle[q]->y) &&
-                    gmPointsOnSameSide2D(W, U, V, cycle[q]->x, cycle[q]->y) &&
-                    gmPointsOnSameSide2D(U, V, W, cycle[q]->x, cycle[q]->y))
-                    ear = false;
+                if (insideOrOn(V, W, U, cycle[q])) ear = false;
         if (ear) {
             TinTriangle* t = newTriangle(triangles, V, W, U);
             if (!t) {
@@ -1021,10 +1224,31 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     gnBusyCursor(1);
     gmLastTriangle = nullptr;
     outOfMemory = false;
+    leftOut.clear();
     drawList = tinOptions.displayTriangulationProgress ? vertices : nullptr;
-    const bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method)
-                                  : tniTriangulateByConvexHull(vertices, triangles);
+    keepHullExact = true;
+    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method)
+                            : tniTriangulateByConvexHull(vertices, triangles);
     drawList = nullptr;
+    if (!result) {
+        // A broken triangulation is a failure, never a result.
+        TinCheckOptions options;
+        options.setAside = leftOut;
+        options.convexHull = method != 1;
+        std::string problem = tnCheckTriangulation(vertices, triangles, options);
+        if (!problem.empty() && method == 2) {
+            result = tniCoverHullInstead(vertices, triangles);
+            options.setAside = leftOut;
+            if (!result) problem = tnCheckTriangulation(vertices, triangles, options);
+        }
+        if (!result && !problem.empty()) {
+            dropTriangles(vertices, triangles);
+            gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
+            result = true;
+        }
+    }
+    keepHullExact = false;
+    leftOut.clear();
     gnBusyCursor(0);
     return result;
 }

@@ -13,7 +13,7 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "datasets/dataset.h"
 #include "toolkit/services/messages.h"
@@ -268,8 +268,9 @@ TEST_F(DeleteSelection, SelectAllByTheCurrentTool) {
     tnFirstTin = &shown;
     currentTool = 2;
     gsiSelectAll();
+    // Hidden TINs are taken too: Select All works on the whole list.
     EXPECT_TRUE(seInSelection(&seSelectedTins, &shown));
-    EXPECT_FALSE(seInSelection(&seSelectedTins, &hidden));
+    EXPECT_TRUE(seInSelection(&seSelectedTins, &hidden));
     // Again: the selected TIN stays selected.
     gsiSelectAll();
     EXPECT_TRUE(seInSelection(&seSelectedTins, &shown));

@@ -288,7 +288,7 @@ protected:
     std::string screenSize() const override { return "2048x1536x24"; }
 };
 
-TEST_F(ZuvOnHiDpiXvfb, EveryPixelIsDrawnTwiceAsLarge) {
+TEST_F(ZuvOnHiDpiXvfb, IsTwiceAsLargeWithTextAtTheScreensResolution) {
     // The desktop says 192 dpi the way desktops do, through Xft.dpi.
     const char text[] = "Xft.dpi:\t192\n";
     XChangeProperty(x_, DefaultRootWindow(x_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
@@ -298,7 +298,8 @@ TEST_F(ZuvOnHiDpiXvfb, EveryPixelIsDrawnTwiceAsLarge) {
     ASSERT_GT(pid, 0);
     waitForWindows();
     // The maximised frame: its caption, menus and palette at twice their
-    // size. Every program pixel is a 2x2 square of the screen.
+    // size, the caption's and the menu bar's text drawn at the screen's
+    // resolution (glyph edges inside the 2x2 squares of a program pixel).
     // The frame may still be presenting its first pictures (slowly under
     // the sanitizers): look again until a whole picture has arrived.
     Window root = DefaultRootWindow(x_);
@@ -318,10 +319,21 @@ TEST_F(ZuvOnHiDpiXvfb, EveryPixelIsDrawnTwiceAsLarge) {
                 if ((p & 0xFFFFFF) < 0x404040) ++dark;
             }
         XDestroyImage(image);
-        if (broken == 0 && dark > 10) break;
+        if (broken > 20 && dark > 10) break;
     }
-    EXPECT_EQ(broken, 0);
+    EXPECT_GT(broken, 20) << "the text is drawn in squares of four pixels";
     EXPECT_GT(dark, 10) << "no text or lines in the top left corner";
+    // The picture once the graphics window in the middle has painted too.
+    XWindowAttributes a;
+    XGetWindowAttributes(x_, root, &a);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        XImage* middle = XGetImage(x_, root, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long p = middle ? XGetPixel(middle, 0, 0) & 0xFFFFFF : 0;
+        if (middle) XDestroyImage(middle);
+        if (p != 0xC0C0C0) break;
+        usleep(100 * 1000);
+    }
+    usleep(300 * 1000);
     screenshot("zuv_192dpi.png");
     EXPECT_EQ(exitThroughFileMenu(pid), 0);
 }

@@ -149,7 +149,7 @@ TEST_F(InactiveFlags, DeletingFlagsOnAGridLeavesTheModelsInactiveCells) {
     ModuleCode = 10;
     BuiltGrid grid(true, 1, 2, 3, {0, 1, 2}, {0, 1}, {0, 1}, 0, 0, 0, 0, 1);
     ASSERT_TRUE(grid.built());
-    fnRefreshHooks.mfModelExists = [] { return true; };
+    fnRefreshHooks.modflowPresent = [] { return true; };
     fnRefreshHooks.cellIbound = [](const GridCell* c) { return c->id == 2 ? 0 : 1; };
     DataSetList& list = gd3DGrid.scalarDataSets;
     list.active = makeDataSet(&list, "head", {{0.0, {1, 2}, {0, 0}}, {1.0, {3, 4}, {0, 1}}}, 1, dok3DGrid);

@@ -148,7 +148,7 @@ TEST_F(ValuesTest, WithoutFlagsTheModelsDecideWhichCellsOfTheElevationStepAreAct
     fnRefreshHooks.cellIbound = [](const GridCell* c) { return c->id == 1 ? 0 : 1; };
     fnRefreshHooks.cellIcbund = [](const GridCell* c) { return c->id == 2 ? 0 : 1; };
     static bool modflow, mt3d, byIcbund;
-    fnRefreshHooks.mfModelExists = [] { return modflow; };
+    fnRefreshHooks.modflowPresent = [] { return modflow; };
     fnRefreshHooks.mtModelExists = [] { return mt3d; };
     fnRefreshHooks.mtActiveByIcbund = [] { return byIcbund; };
     const struct {

@@ -24,6 +24,7 @@ protected:
         drCreatePalette();
         mlColorCounter = 5;
         backgroundColor = 0;
+        mlDeleteMaterialList();
         mlMaterialList = mlInitializeMaterialList();
     }
     void TearDown() override {

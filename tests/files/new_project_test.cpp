@@ -9,14 +9,14 @@
 #include "app/shell_options.h"
 #include "datasets/inactive_values.h"
 #include "datasets/material.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "files/new_project.h"
 #include "geology/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
 
@@ -47,15 +47,18 @@ protected:
         calls.clear();
         ASSERT_TRUE(vwAllocViewMatrices());
         daDeleteHooks = DaDeleteHooks{};
-        isoSurfaceData = IsoSurfaceData{};
-        daDeleteHooks.feHasFeatureObjects = [] { return false; };
-        daDeleteHooks.feDeleteAllCoverages = [] { calls.push_back("feDeleteAllCoverages"); };
+        // Iso-surface records built on the 3D grid, one value set.
+        isFreeIsoSurfaces();
+        isClearIsoSurfaces();
+        isoSurfaceData.owner = ioGrid;
+        isoSurfaceData.surfaces[0]->value = 7.0;
         daDeleteHooks.mwHasMapObjects = [] { return true; };
         daDeleteHooks.mwDeleteAllMapObjects = [] { calls.push_back("mwDeleteAllMapObjects"); };
     }
     void TearDown() override {
+        isFreeIsoSurfaces();
+        isoSurfaceData.owner = ioNone;
         daDeleteHooks = DaDeleteHooks{};
-        isoSurfaceData = IsoSurfaceData{};
         xsDeleteAllXSections();
         vwFreeViewMatrices();
         ScratchTest::TearDown();
@@ -93,14 +96,11 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     ASSERT_NE(tnNewTin(), nullptr);
     ASSERT_NE(scNewScatteredDataSet(&sc2DScatterSets), nullptr);
     ASSERT_NE(scNewScatteredDataSet(&sc3DScatterSets), nullptr);
+    mlDeleteMaterialList();
     mlMaterialList = mlInitializeMaterialList();
     mlNewMaterial(mlMaterialList);
     fnInactiveValues = {1.0, 2.0};
     orthoMode = 1;
-    // Iso-surfaces computed on the 3D grid.
-    isoSurfaceData.exist = 1;
-    isoSurfaceData.owner = 1;
-    isoSurfaceData.surfaces[0].defined = 1;
     vwView.theta = 40.0;
     vwView.alpha = 20.0;
     vwView.planView = 0;
@@ -148,17 +148,14 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(mlCurrentMaterial, nullptr);
     EXPECT_TRUE(fnInactiveValues.empty());
     EXPECT_EQ(orthoMode, 0);
-    EXPECT_EQ(isoSurfaceData.exist, 0);
-    EXPECT_EQ(isoSurfaceData.surfaces[0].defined, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"mwDeleteAllMapObjects"}));
+    EXPECT_EQ(isoSurfaceData.initialised, 0);  // the records are released
 }
 
 TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     makeGrids();
-    // Iso-surfaces computed on the 3D mesh, and a cross section cut through
-    // each object that owns some.
-    isoSurfaceData.exist = 1;
-    isoSurfaceData.owner = 0;
+    isoSurfaceData.owner = ioMesh;  // computed on the 3D mesh
+    // A cross section cut through each object that owns some.
     for (int kind : {0, 1, 2}) xsNewXSection()->kind = kind;
     const auto sectionKinds = [] {
         std::vector<int> kinds;
@@ -173,7 +170,7 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     EXPECT_EQ(sectionKinds(), (std::vector<int>{2, 1, 0}));
     daDelete3DGrid();
     EXPECT_EQ(fileCount(), 0u);
-    EXPECT_EQ(isoSurfaceData.exist, 1);  // the iso-surfaces are the 3D mesh's: kept
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->value, 7.0);  // the iso-surfaces are the 3D mesh's: kept
     EXPECT_EQ(sectionKinds(), (std::vector<int>{1, 0}));
     makeMesh(&me2DMesh);
     makeMesh(&me3DMesh);
@@ -184,9 +181,9 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     EXPECT_EQ(me3DMesh.nodes.first, nullptr);
     EXPECT_EQ(me2DMesh.nodes.count, 3);  // the 2D mesh stays
     ASSERT_NE(seSelected2DNodes.first, nullptr);
-    EXPECT_EQ(seSelected2DNodes.first->object, me2DMesh.nodes.first);
+    EXPECT_EQ(seSelected2DNodes.first->item, me2DMesh.nodes.first);
     EXPECT_EQ(fileCount(), 1u);
-    EXPECT_EQ(isoSurfaceData.exist, 0);
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->value, kIsoUnset);  // cleared with the mesh
     EXPECT_EQ(sectionKinds(), (std::vector<int>{0}));
     daDelete2DMesh();
     EXPECT_EQ(me2DMesh.elements.first, nullptr);

@@ -1,14 +1,18 @@
 // Polygon files written through the save dialog and read back into map
-// coverages, against a recording stand-in for the map's feature entries.
+// coverages, each polygon built around its closed arc.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "files/file_hooks.h"
 #include "files/polygon_file.h"
+#include "foundation/geom2d.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/point_arrays.h"
+#include "support/coverage_check.h"
 #include "file_dialog_step.h"
 #include "files_fixture.h"
 #include "support/dialog_driver.h"
@@ -20,8 +24,8 @@ using filestest::Scratch;
 using filestest::Told;
 using filestest::told;
 
-// What the map entries were asked to make. Pointers handed to the reader
-// are addresses of these records, never dereferenced by it.
+// What the reader made in the current coverage, taken apart into plain
+// records; the polygon's boundary is its outer chain of arcs.
 struct PointRec {
     char kind;
     double x = 0, y = 0, z = 0;
@@ -35,66 +39,63 @@ struct ArcRec {
 };
 struct PolyRec {
     std::vector<ArcRec*> boundary;
+    double area = 0;  // of the outer ring, signed
 };
 
 struct MapRecorder {
-    int coverageTag = 0;
     std::deque<PointRec> points;
     std::deque<ArcRec> arcs;
     std::deque<PolyRec> polys;
+
+    // The coverage's records as plain ones, arcs and polygons in id order.
+    void take() {
+        std::map<const FeaturePoint*, PointRec*> point;
+        std::map<const FeatureArc*, ArcRec*> arc;
+        for (const FeaturePoint* p = currentCoverage->nodes.head; p; p = p->next) {
+            points.push_back(PointRec{p->kind, p->x, p->y, p->z});
+            point[p] = &points.back();
+        }
+        for (const FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) {
+            ArcRec& r = arcs.emplace_back();
+            arc[a] = &r;
+            r.begin = point[a->beginNode];
+            r.end = point[a->endNode];
+            for (const ArcVertex* v = a->vertices; v; v = v->next) r.vertices.push_back(point[v->vertex]);
+            for (const FeaturePoint* node : {a->beginNode, a->endNode}) {
+                if (node == a->endNode && node == a->beginNode && !r.linkedEnds.empty()) break;
+                for (const ArcEnd* e = node->nodeData->arcEnds; e; e = e->next) {
+                    if (e->arc != a) continue;
+                    r.linkedEnds.insert(r.linkedEnds.begin(), static_cast<int>(e - a->ends));
+                    r.linkedNode = point[node];
+                }
+            }
+        }
+        for (const FeaturePoly* p = currentCoverage->polys.head; p; p = p->next) {
+            if (p->id == 0) continue;
+            PolyRec& r = polys.emplace_back();
+            for (const PolygonSide* s = p->outer; s; s = s->next) r.boundary.push_back(arc[s->arc]);
+            PolygonPointArrays* rings = nullptr;
+            feGetPolygonMpointArrays(p, &rings);
+            if (rings && rings->outerCount > 2) r.area = gmComputeSignedArea2D(rings->outer, rings->outerCount);
+            feFreePolygonPointArrays(&rings);
+        }
+    }
 };
-MapRecorder* gMap = nullptr;
 
-template <typename T, typename R>
-T* as(R* r) {
-    return reinterpret_cast<T*>(r);
-}
+// A fresh map.
+void installRecorder(MapRecorder&) { feResetCoverages(); }
 
-void installRecorder(MapRecorder& map) {
-    gMap = &map;
-    DaFileHooks& h = daFileHooks;
-    h.currentCoverage = [] { return as<Coverage>(&gMap->coverageTag); };
-    h.feNewFeatureArc = [](Coverage*, FeatureArc** out) {
-        gMap->arcs.emplace_back();
-        *out = as<FeatureArc>(&gMap->arcs.back());
-    };
-    h.feNewFeaturePoly = [](Coverage*, FeaturePoly** out) {
-        gMap->polys.emplace_back();
-        *out = as<FeaturePoly>(&gMap->polys.back());
-    };
-    h.feNewFeaturePoint = [](Coverage*, FeaturePoint** out, char kind) {
-        gMap->points.push_back(PointRec{kind});
-        *out = as<FeaturePoint>(&gMap->points.back());
-    };
-    h.feLinkArcEndToNode = [](FeaturePoint* node, FeatureArc* arc, int end) {
-        ArcRec* a = as<ArcRec>(arc);
-        a->linkedEnds.push_back(end);
-        a->linkedNode = as<PointRec>(node);
-    };
-    h.feBuildPolygonFromArcs = [](Coverage*, FeaturePoly* polygon, FeatureArc** arcs, int count) {
-        for (int i = 0; i < count; ++i) as<PolyRec>(polygon)->boundary.push_back(as<ArcRec>(arcs[i]));
-    };
-    h.setFeaturePointXYZ = [](FeaturePoint* p, double x, double y, double z) {
-        PointRec* r = as<PointRec>(p);
-        r->x = x;
-        r->y = y;
-        r->z = z;
-    };
-    h.setArcNodes = [](FeatureArc* arc, FeaturePoint* begin, FeaturePoint* end) {
-        as<ArcRec>(arc)->begin = as<PointRec>(begin);
-        as<ArcRec>(arc)->end = as<PointRec>(end);
-    };
-    h.setArcVertices = [](FeatureArc* arc, FeaturePoint** vertices, int count) {
-        for (int i = 0; i < count; ++i) as<ArcRec>(arc)->vertices.push_back(as<PointRec>(vertices[i]));
-        return true;
-    };
+// Reads the file into the recorder's map.
+void readInto(MapRecorder& map, const std::string& path) {
+    daReadPolygonFile(path.c_str());
+    EXPECT_EQ(zuvtest::checkCoverages(), "");
+    map.take();
 }
 
 class PolygonFile : public Scratch {
 protected:
     void TearDown() override {
-        daFileHooks = DaFileHooks{};
-        gMap = nullptr;
+        feFreeAllCoverages();
         Scratch::TearDown();
     }
 };
@@ -124,7 +125,7 @@ TEST_F(PolygonFile, WrittenPolygonReadsBackAsClosedArcs) {
     const std::string twice = write("twice.ply", read(path) + "junk line\n" + read(path));
     MapRecorder map;
     installRecorder(map);
-    daReadPolygonFile(twice.c_str());
+    readInto(map, twice);
     EXPECT_TRUE(told().empty());
     ASSERT_EQ(map.arcs.size(), 2u);
     ASSERT_EQ(map.polys.size(), 2u);
@@ -147,6 +148,8 @@ TEST_F(PolygonFile, WrittenPolygonReadsBackAsClosedArcs) {
         }
         ASSERT_EQ(map.polys[b].boundary.size(), 1u);
         EXPECT_EQ(map.polys[b].boundary[0], &map.arcs[b]);
+        // Drawn counter-clockwise, the ring is walked the other way round.
+        EXPECT_DOUBLE_EQ(map.polys[b].area, -10.5 * 7.25);
     }
     EXPECT_EQ(map.points.size(), 8u);
 }
@@ -172,7 +175,7 @@ TEST_F(PolygonFile, ReadingEdgeCases) {
         told().clear();
         MapRecorder map;
         installRecorder(map);
-        daReadPolygonFile(write("case.ply", c.bytes).c_str());
+        readInto(map, write("case.ply", c.bytes));
         ASSERT_EQ(map.arcs.size(), c.arcs);
         EXPECT_EQ(map.polys.size(), c.arcs);
         for (std::size_t a = 0; a < c.arcs; ++a) {
@@ -186,7 +189,7 @@ TEST_F(PolygonFile, ReadingEdgeCases) {
     // The missing third number of the second point reads as 0.
     MapRecorder map;
     installRecorder(map);
-    daReadPolygonFile(write("case.ply", "POLY 3\n1 2 3\n4 5\n7 8 9\n").c_str());
+    readInto(map, write("case.ply", "POLY 3\n1 2 3\n4 5\n7 8 9\n"));
     ASSERT_EQ(map.arcs.size(), 1u);
     EXPECT_DOUBLE_EQ(map.arcs[0].vertices[0]->y, 5);
     EXPECT_DOUBLE_EQ(map.arcs[0].vertices[0]->z, 0);
@@ -212,19 +215,14 @@ TEST_F(PolygonFile, UnusableNumbersRefuseTheFile) {
         MapRecorder map;
         installRecorder(map);
         const std::string path = write("case.ply", c.bytes);
-        daReadPolygonFile(path.c_str());
+        readInto(map, path);
         EXPECT_TRUE(map.arcs.empty());
         EXPECT_EQ(told(), (Told{{mkStop, path + c.said + "  Nothing was read."}}));
     }
 }
 
-TEST_F(PolygonFile, WithoutMapCoveragesNothingIsBuilt) {
-    daReadPolygonFile(write("p.ply", "POLY 3\n1 2 3\n4 5 6\n7 8 9\n").c_str());
-    ASSERT_EQ(told().size(), 1u);
-    EXPECT_EQ(told()[0].first, mkStop);
-    EXPECT_NE(told()[0].second.find("map coverages"), std::string::npos);
-
-    told().clear();
+TEST_F(PolygonFile, AMissingFileIsNamed) {
+    feResetCoverages();
     daReadPolygonFile((root + "/missing.ply").c_str());
     EXPECT_EQ(told(), (Told{{mkStop, "Cannot open file " + root + "/missing.ply, check permissions"}}));
 }

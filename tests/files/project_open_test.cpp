@@ -296,7 +296,7 @@ TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
         // Four bytes alone: a binary data set header, not a card file cut short.
         {"s.bin", le1000, 0, {{mkWarning, "Scalar datasets must be read in through dataset browser."}}},
         {"v.bin", le2000, 0, {{mkWarning, "Vector datasets must be read in through dataset browser."}}},
-        {"b.bor", "BHOLE\n", 1, {{mkWarning, "b.bor is a borehole file, which this build of ZUV cannot read."}}},
+        {"b.bor", "BHOLE\n", 0, {}},
         {"d.DXF", "0\nSECTION\n", 1, {{mkWarning, "d.DXF is a DXF drawing file, which this build of ZUV cannot read."}}},
         {"d.dxf", "0\nSECTION\n", 1, {{mkWarning, "d.dxf is a DXF drawing file, which this build of ZUV cannot read."}}},
         {"d.Dxf", "0\nSECTION\n", 1, {{mkStop, "Error: d.Dxf is not a recognizable file by ZUV."}}},
@@ -318,6 +318,7 @@ TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
         EXPECT_EQ(daFileNames.components[pcScatter2D], "w.xy");
         EXPECT_EQ(daFileNames.components[pcGrid2D], "g.2dg");
         EXPECT_EQ(daFileNames.components[pcMaterials], "a.mat");
+        EXPECT_EQ(daFileNames.components[pcBoreholes], "b.bor");
         EXPECT_EQ(gd2DGrid.countY, 2);
     });
 }

@@ -1,5 +1,7 @@
-// Any bytes through the card readers of TINs, 2D and 3D meshes and 2D and
-// 3D grids: the first byte picks the reader, the rest is the file. Each run
+// Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
+// grids and boreholes, and the borehole sample-data imports that ask
+// nothing of the user: the first byte picks the reader, the rest is the
+// file. Each run
 // starts from an empty project and leaves one, so a run depends only on its
 // input.
 #include <stdio.h>
@@ -11,6 +13,9 @@
 #include <vector>
 
 #include "datasets/material.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_file.h"
+#include "geology/boreholes/sample_data.h"
 #include "files/temp_directory.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"
@@ -54,15 +59,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    switch (data[0] % 5) {
+    switch (data[0] % 8) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
     case 2: closed = daRead3DMeshData(file, "fuzz.3dm") == 0; break;
     case 3: daiRead2DGridData(file, "fuzz.2dg"); break;
-    default: daiRead3DGridData(file, "fuzz.3dg"); break;
+    case 4: daiRead3DGridData(file, "fuzz.3dg"); break;
+    case 5: daiReadBoreholeData(file, "fuzz.bor"); break;
+    default: {
+        // The imports read a file by its path.
+        const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
+        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(data + 1, 1, size - 1, out);
+            std::fclose(out);
+            if (data[0] % 8 == 6)
+                bhImportSCAPSFile2(path.c_str());
+            else
+                bhImportZUVSampleDataFile(path.c_str());
+            std::remove(path.c_str());
+        }
+        break;
+    }
     }
     if (!closed) std::fclose(file);
     tnDeleteAllTins();
+    bhDeleteAllBoreholes();
     freeMesh(me2DMesh);
     freeMesh(me3DMesh);
     for (GridHeader* grid : {&gd2DGrid, &gd3DGrid}) mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);

@@ -90,29 +90,29 @@ TEST(GridCellActivation, CellCentred3DCarriesTheModelFlagWords) {
         GridCell* cell = g.cell(2, 1, 2);
         auto* data = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
         ASSERT_NE(data, nullptr);
-        if (c.modflow) data->modflow = std::calloc(1, sizeof(ModflowCellValues));
-        if (c.mt3d) data->mt3d = std::calloc(1, sizeof(Mt3dCellValues));
+        if (c.modflow) data->modflowValues = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
+        if (c.mt3d) data->transportValues = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
         cell->modelData = data;
         cell->selected = 1;
         seActivateSelected3DGridCells();
         if (c.modflow) {
-            EXPECT_EQ(static_cast<ModflowCellValues*>(data->modflow)->ibound, 1);
+            EXPECT_EQ(data->modflowValues->ibound, 1);
         }
         if (c.mt3d) {
-            EXPECT_EQ(static_cast<Mt3dCellValues*>(data->mt3d)->icbund, 1);
+            EXPECT_EQ(data->transportValues->icbund, 1);
         }
         cell->selected = 1;
         seInactivateSelected3DGridCells();
         EXPECT_EQ(cell->active, 0);
         EXPECT_EQ(cell->selected, 0);
         if (c.modflow) {
-            EXPECT_EQ(static_cast<ModflowCellValues*>(data->modflow)->ibound, 0);
+            EXPECT_EQ(data->modflowValues->ibound, 0);
         }
         if (c.mt3d) {
-            EXPECT_EQ(static_cast<Mt3dCellValues*>(data->mt3d)->icbund, 0);
+            EXPECT_EQ(data->transportValues->icbund, 0);
         }
-        std::free(data->modflow);
-        std::free(data->mt3d);
+        std::free(data->modflowValues);
+        std::free(data->transportValues);
         std::free(data);
         cell->modelData = nullptr;
         cell->active = 1;

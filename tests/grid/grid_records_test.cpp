@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "grid_fixture.h"
+#include "models/modflow/modflow_values.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST(GridRecords, DeletingACellFreesOnlyTheModelBlocksItHas) {
     EXPECT_EQ(cell->shown, 1);
     EXPECT_EQ(cell->modelData, nullptr);
     cell->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
-    cell->modelData->mt3d = std::malloc(64);
+    cell->modelData->transportValues = static_cast<Mt3dCellValues*>(std::calloc(1, sizeof(Mt3dCellValues)));
+    cell->modelData->transportValues->startingConcentrations = static_cast<double*>(std::calloc(2, sizeof(double)));
     GridCell* kept = cell;
     elDeleteCell(&cell);
     EXPECT_EQ(cell, nullptr);

@@ -12,7 +12,7 @@
 
 struct DrawnCall {
     std::string op;  // "color", "rgb", "move", "line", "marker", "pointSize", "lineStyle", "fill", "polygon",
-                     // "ramp", "palette"
+                     // "ramp", "palette", "ellipse"
     double a = 0.0, b = 0.0;
     int n = 0;
 };
@@ -45,7 +45,17 @@ public:
         table_.setPointSize = [](int n) { current()->log({"pointSize", 0, 0, n}); };
         table_.setLineStyle = [](int style, int width) { current()->log({"lineStyle", double(style), 0, width}); };
         table_.setFillPattern = [](int n) { current()->log({"fill", 0, 0, n}); };
-        table_.polygon = [](int n, const Mpoint2*) { current()->log({"polygon", 0, 0, n}); };
+        table_.polygon = [](int n, const Mpoint2* p) {
+            DrawRecorder* r = current();
+            r->polygons.emplace_back(p, p + n);
+            r->log({"polygon", 0, 0, n});
+        };
+        // An ellipse's box: a and b its left and top, n its width; the
+        // height goes to ellipseHeights.
+        table_.ellipse = [](int x, int y, int w, int h) {
+            current()->ellipseHeights.push_back(h);
+            current()->log({"ellipse", double(x), double(y), w});
+        };
         table_.canvasSize = [](int* w, int* h, int, int) {
             *w = current()->width;
             *h = current()->height;
@@ -94,12 +104,25 @@ public:
 
     std::vector<DrawnCall> calls;
     std::vector<DrawnSegment> segments;
+    std::vector<std::vector<Mpoint2>> polygons;
+    std::vector<int> ellipseHeights;
     int width, height;
     double palette[20][3];
     double rampLow = 0.0, rampHigh = 240.0;
     int paletteType = 0;
     double tint[3] = {0, 0, 0};
     double penX = 0.0, penY = 0.0;
+
+    // Answers the canvas questions itself, window 0 being current, so that
+    // code that selects canvases (the 2D plots) never reaches the toolkit.
+    void ownCanvas() {
+        table_.currentCanvas = [](int* window, int* control) {
+            *window = 0;
+            *control = -1;
+            return 0;
+        };
+        table_.selectCanvas = [](int, int) { return 0; };
+    }
 
     int count(const std::string& op) const {
         int n = 0;
@@ -116,6 +139,8 @@ public:
     void clear() {
         calls.clear();
         segments.clear();
+        polygons.clear();
+        ellipseHeights.clear();
     }
 
 private:

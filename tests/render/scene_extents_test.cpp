@@ -6,9 +6,13 @@
 #include "foundation/geom2d.h"
 #include "foundation/gridbuilder.h"
 #include "foundation/tinbuilder.h"
+#include "geology/borehole_options.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
+#include "map/coverage/coverage.h"
 #include "map/drawing_object_options.h"
+#include "geology/solids/solid.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist.h"
 #include "tin/tin_options.h"
@@ -121,6 +125,33 @@ TEST(Framing, NoMarginWhenTheSceneIsTheRegisteredImage) {
     // Not in plan view, the image takes no part.
     view.set(30, 40, 1);
     EXPECT_EQ(vwFrameImage(), 1);
+}
+
+TEST(Framing, TakesThePointsOfTheShownCoverages) {
+    RenderView view(0, 90, 1, {0, 1, 0, 1}, 1100, 550);
+    feFreeAllCoverages();  // an earlier test may have left the start-up coverage
+    feInitCoverages();
+    const auto place = [](Coverage* c, char kind, double x, double y) {
+        FeaturePoint* p = nullptr;
+        feNewFeaturePoint(c, &p, kind);
+        p->x = x, p->y = y;
+    };
+    // Nodes, vertices and plain points all count.
+    place(currentCoverage, 'n', 0, 0);
+    place(currentCoverage, 'v', 60, 10);
+    place(currentCoverage, 'p', 100, 50);
+    Coverage* hidden = nullptr;
+    feNewFeatureCoverage(&hidden);
+    place(hidden, 'n', -1000, 1000);
+    hidden->shown = 0;
+    EXPECT_EQ(vwFrameImage(), 0);
+    expectWindow(-5, 105, -2.5, 52.5);
+    // Shown, the second coverage widens the frame.
+    hidden->shown = 1;
+    EXPECT_EQ(vwFrameImage(), 0);
+    // -1000..100 by 0..1000 with the margins, widened to the canvas.
+    expectWindow(-450 - 1100, -450 + 1100, -50, 1050);
+    feFreeAllCoverages();
 }
 
 TEST(SceneWalk, AHiddenTinAddsOnlyItsArrows) {
@@ -288,28 +319,50 @@ TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
     static int calls = 0;
     calls = 0;
-    rdHooks.boreholeExtents = [](VwExtentsWalk* walk) {
-        ++calls;
-        // A contact at (0, 0, 10) with "Max Width" 2: d = 5 each way.
-        vwWalkPoint(walk, -5, 0, 10);
-        vwWalkPoint(walk, 5, 0, 10);
-        vwWalkPoint(walk, 0, -5, 10);
-        vwWalkPoint(walk, 0, 5, 10);
-        return true;
-    };
-    rdHooks.solidExtents = [](VwExtentsWalk*) {
+    // A hole of one contact at (0, 0, 10) with "Max Width" 2: d = 5 each way.
+    const BoreholeDisplayOptions saved = boreholeDisplay;
+    boreholeDisplay.displayStratigraphy = 1;
+    boreholeDisplay.maxWidth = 2.0;
+    Borehole* hole = nullptr;
+    ASSERT_TRUE(bhNewBorehole(&boreholeList, &hole));
+    ASSERT_TRUE(bhNewInterface(&hole->contacts, hole));
+    hole->contacts->z = 10;
+    rdHooks.crossSectionExtents = [](VwExtentsWalk*) {
         ++calls;
         return false;
     };
     BYTE empty = 1;
     vwComputeSceneExtents(&empty, 0);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(worldExtents.xmin, -5);
     EXPECT_EQ(worldExtents.ymax, 5);
-    rdHooks.boreholeExtents = nullptr;
+    EXPECT_EQ(worldExtents.zmax, 10);
+    bhDeleteAllBoreholes();
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(empty, 1);
+    rdHooks.crossSectionExtents = nullptr;
+    boreholeDisplay = saved;
+}
+
+TEST(SceneWalk, VisibleSolidsEnterByTheirListsBox) {
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    Solid* solid = soNewSolid();
+    solid->trilist = soInitTriList();
+    const double lo[3] = {-3, 2, 1}, hi[3] = {4, 6, 9};
+    for (int k = 0; k < 3; ++k) {
+        solid->trilist->bmin[k] = lo[k];
+        solid->trilist->bmax[k] = hi[k];
+    }
+    BYTE empty = 1;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(worldExtents.xmin, -3);
+    EXPECT_EQ(worldExtents.ymax, 6);
+    solid->visible = 0;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(empty, 1);
+    soDeleteAllSolids();
 }
 
 TEST(SceneWalk, BoxesEnterAsEightCornersInTheView) {

@@ -13,18 +13,23 @@
 #include "datasets/material.h"
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
+#include "geology/borehole_options.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "geology/solids/solid.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/item_draw.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
 #include "render/scene/scene_internal.h"
+#include "select/marks/markers.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin_options.h"
 #include "tin_builder.h"
 #include "toolkit/services/messages.h"
@@ -39,6 +44,24 @@ std::vector<std::string> shown;
 void note(const char* what) { calls.push_back(std::string(what) + "@" + dpCurrentLayerName()); }
 
 void recordMessage(int, const char* text) { shown.emplace_back(text ? text : ""); }
+
+// A selected vertex, so that the pass has a marker to draw; its figures are
+// noted as one step where they are drawn.
+struct MarkedVertex {
+    TinVertex vertex{};
+    MarkedVertex() {
+        seInsertVertexIntoSelectedVertices(&vertex, 0);
+        seMarkerRecorder = [](const Mpoint2*, int) {
+            if (calls.empty() || calls.back().rfind("markers", 0) != 0) note("markers");
+        };
+    }
+    ~MarkedVertex() {
+        seMarkerRecorder = nullptr;
+        seClearSelectedVertices(1);
+    }
+    MarkedVertex(const MarkedVertex&) = delete;
+    MarkedVertex& operator=(const MarkedVertex&) = delete;
+};
 
 // Saves and restores the globals the scene reads, with a recorder in the
 // drawing layer's place and a plan view of 0..100 x 0..75 on 800 x 600.
@@ -81,11 +104,11 @@ std::string tempPath(const char* name) { return (std::filesystem::temp_directory
 }  // namespace
 
 TEST_F(SceneDrawing, AnEmptySceneClearsTheWindowDrawsNoItemAndFlushes) {
-    dpHooks.seDrawSelectionMarkers = [] { calls.push_back("markers"); };
+    const MarkedVertex marked;
     EXPECT_EQ(dpDrawScene(), 0);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), "clear");
-    EXPECT_EQ(calls[calls.size() - 2], "markers");
+    EXPECT_EQ(calls[calls.size() - 2].rfind("markers", 0), 0u);
     EXPECT_EQ(calls.back(), "flush");
     EXPECT_EQ(view.recorder.count("line"), 0);
 }
@@ -101,18 +124,20 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     tinDisplay.vertexNumbers.display = 1;
     ContourLabel label{nullptr, 10, 10, 0, 1};
     tin.tin()->contourLabels = &label;
-    dpHooks.bhDrawAllBoreholes = [] { note("boreholes"); };
-    // The labels are seen as text.
-    extra.styledText = [](const char*, int, int, const DisplayStyle*, int) { note("labels"); };
-    dpHooks.nextSolid = [](int i, const char** name, TriList** list, int* color, bool* visible) {
-        if (i > 0) return false;
-        *name = "rock";
-        *list = nullptr;
-        *color = 2;
-        *visible = true;
-        note("solid");
-        return true;
+    // A hole shown by its name alone; the labels and the name are seen as text.
+    const BoreholeDisplayOptions savedBoreholes = boreholeDisplay;
+    boreholeDisplay = BoreholeDisplayOptions();
+    boreholeDisplay.displayStratigraphy = 0;
+    boreholeDisplay.holeNames.display = 1;
+    Borehole* well = nullptr;
+    ASSERT_TRUE(bhNewBorehole(&boreholeList, &well));
+    std::snprintf(well->name, sizeof well->name, "well");
+    ASSERT_TRUE(bhNewInterface(&well->contacts, well));
+    extra.styledText = [](const char* text, int, int, const DisplayStyle*, int) {
+        note(std::string(text) == "well" ? "boreholes" : "labels");
     };
+    Solid* rock = soNewSolid();
+    soSetSolidName(rock, "rock");
     dpHooks.crossSectionsExist = [] { return true; };
     dpHooks.nextCrossSectionPart = [](int, TriList**, int*, double*, ContourLabel***) {
         note("xsection");
@@ -126,7 +151,7 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     dpHooks.gdDrawGridFrame = [] { note("grid frame"); };
     dpHooks.observationPlotsExist = [] { return true; };
     dpHooks.obDisplayAllPlots = [] { note("plots"); };
-    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    const MarkedVertex marked;
     // Stand-ins for the 3D mesh's element list: one element is enough.
     static Element element{};
     static ElementList elements{};
@@ -139,7 +164,6 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "clear",
         "boreholes@zuv_boreholes",
         "labels@zuv_tin_a_clabels",
-        "solid@zuv_3dmesh_bcs",
         "xsection@zuv_solid_rock",
         "dxf drawing@zuv_isosurf",
         "arcs@zuv_isosurf",
@@ -149,10 +173,13 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "markers@zuv_isosurf",
         "flush",
     };
-    // The solid is announced by its walker before its layer is set, and the
-    // layer of an item stays until the next item sets its own.
+    // The layer of an item stays until the next item sets its own: the
+    // solid's is current when the cross sections are drawn.
     EXPECT_EQ(calls, expected);
+    soDeleteAllSolids();
     EXPECT_GT(r.count("line"), 0);
+    bhDeleteAllBoreholes();
+    boreholeDisplay = savedBoreholes;
 }
 
 TEST_F(SceneDrawing, TheTinItemsComeInTheirOrderOnTheirLayers) {
@@ -204,7 +231,7 @@ TEST_F(SceneDrawing, EscapeDuringTinContoursReturnsBeforeThatTinsTriangles) {
         note("contours");
         return -1;
     };
-    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    const MarkedVertex marked;
     triadStyle.display = 1;
     EXPECT_EQ(dpDrawScene(), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"clear", "contours@zuv_tin_t_contours"}));
@@ -242,7 +269,7 @@ TEST_F(SceneDrawing, AHiddenTinOrOneWithoutVerticesContributesNothing) {
     tnFirstTin = &empty;
     tinDisplay.triangles.display = 1;
     tinDisplay.displayVertices = 1;
-    dpHooks.seDrawSelectionMarkers = [] { note("markers"); };
+    const MarkedVertex marked;
     EXPECT_EQ(dpDrawScene(), 0);
     tnFirstTin = empty.next;
     EXPECT_EQ(view.recorder.count("line"), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -542,6 +543,31 @@ std::string saveScreenPng(const std::string& name) {
     platform::wmComposeScreen(s);
     const std::string path = outputPath(name);
     return platform::writePng(s, path) ? path : "";
+}
+
+int finerSquares(const platform::Surface& image, const RECT* area) {
+    const int k = image.scale > 1 ? image.scale : 1;
+    const RECT all{0, 0, image.width / k, image.height / k};
+    const RECT r = area ? *area : all;
+    int n = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, all.bottom); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, all.right); ++x) {
+            const std::uint32_t p = image.at(x * k, y * k);
+            bool split = false;
+            for (int j = 0; j < k && !split; ++j)
+                for (int i = 0; i < k && !split; ++i) split = image.at(x * k + i, y * k + j) != p;
+            n += split;
+        }
+    return n;
+}
+
+ScreenScale::ScreenScale(int scale) {
+    useHeadless();
+    platform::headlessBackend()->setScale(scale);
+}
+
+ScreenScale::~ScreenScale() {
+    if (platform::HeadlessBackend* headless = platform::headlessBackend()) headless->setScale(1);
 }
 
 IdleScript::IdleScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {

@@ -87,6 +87,21 @@ platform::Surface image(HWND w);
 // folder), named `name`.png. The path written, or "" on failure.
 std::string savePng(HWND w, const std::string& name);
 std::string saveScreenPng(const std::string& name);
+// On an image of scale k (a window surface or a composed screen on a screen
+// of high resolution), the squares of k x k pixels, one program pixel each,
+// inside `area` (program pixels; the whole image when null) that hold more
+// than one colour: detail at the screen's own resolution, such as glyph
+// edges. An image drawn at scale 1 and enlarged has none.
+int finerSquares(const platform::Surface& image, const RECT* area = nullptr);
+// The headless display at `scale` for the life of the object (the test's
+// own display, started when needed); back at 1 after, whatever the test did.
+class ScreenScale {
+public:
+    explicit ScreenScale(int scale);
+    ~ScreenScale();
+    ScreenScale(const ScreenScale&) = delete;
+    ScreenScale& operator=(const ScreenScale&) = delete;
+};
 
 // ---- Steps for when the program's own loop is idle ----
 // Each step returns true when it acted (the loop then looks for the work it

@@ -17,7 +17,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "support/headless.h"
 #include "support/scoped_env.h"
 #include "support/scratch.h"
@@ -80,15 +80,7 @@ protected:
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         // An earlier program run of this process leaves its project behind:
         // the program's start would forget it without freeing it.
-        // Freeing resets the view, which needs the view matrices the
-        // program's end gave back.
-        seClearAllSelections(0);
-        const bool borrowMatrices = !vwView.viewMatrix;
-        if (borrowMatrices) {
-            ASSERT_TRUE(vwAllocViewMatrices());
-        }
-        daNewProject();
-        if (borrowMatrices) vwFreeViewMatrices();
+        forgetProject();
         // The scratch folder found by an earlier run is gone with its test.
         daiForgetTempDirectory();
     }
@@ -96,6 +88,19 @@ protected:
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         tmp_.reset();
         xdg_.reset();
+    }
+
+    // Frees the project a program run left behind: a later start would
+    // forget it without freeing it. Freeing resets the view, which needs the
+    // view matrices the program's end gave back.
+    void forgetProject() {
+        seClearAllSelections(0);
+        const bool borrowMatrices = !vwView.viewMatrix;
+        if (borrowMatrices) {
+            ASSERT_TRUE(vwAllocViewMatrices());
+        }
+        daNewProject();
+        if (borrowMatrices) vwFreeViewMatrices();
     }
 
     // Starts the program, plays the steps, then File > Exit answered OK.

@@ -20,8 +20,8 @@
 #include "platform/window/window.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
-#include "select/tin_selection.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
@@ -259,7 +259,7 @@ TEST_F(TinEdit, DeletingTrianglesNeverDeletesVertices) {
     const int before = triangleCount();
     int selected = 0;
     for (TinTriangle* t = tin->triangles.first; t && selected < 5; t = t->next, ++selected)
-        seInsertTriangleIntoSelectedTriangles(t, 0);
+        seiInsertTriangleIntoSelectedTriangles(t, 0);
     etDeleteSelectedTriangles();
     EXPECT_EQ(triangleCount(), before - 5);
     EXPECT_EQ(tin->vertices.count, 25);
@@ -797,7 +797,7 @@ std::vector<int> lockedIds(const Tin* tin) {
 std::set<std::set<int>> selectedTriangles() {
     std::set<std::set<int>> out;
     for (const SelectionCell* c = seSelectedTriangleList.first; c; c = c->next) {
-        const auto* t = static_cast<const TinTriangle*>(c->object);
+        const auto* t = static_cast<const TinTriangle*>(c->item);
         out.insert({t->corners[0]->id, t->corners[1]->id, t->corners[2]->id});
     }
     return out;

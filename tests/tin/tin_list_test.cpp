@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "tin/tin_menus.h"
 #include "support/dataset_scratch.h"

@@ -16,8 +16,11 @@
 #include "interp/kriging/kriging.h"
 #include "datasets/dataset_options.h"
 #include "tin/edge_hash.h"
-#include "display/isosurface_data.h"
+#include "display/iso/iso.h"
+#include "display/iso/isosurface_data.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid_display_options.h"
+#include "grid/grid.h"
 #include "grid/grid_frame.h"
 #include "interp/frame/interp_options.h"
 #include "mesh/mesh_options.h"
@@ -32,7 +35,8 @@
 #include "render/style/display_style.h"
 #include "render/axes/plot_axes.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_options.h"
 #include "toolkit/services/messages.h"
 
 SettingsHooks gsSettingsHooks;
@@ -72,33 +76,12 @@ void resetSaveDirectory(char (&dir)[256]) {
     std::snprintf(dir, sizeof dir, "%s", start.c_str());
 }
 
-// Cap i lies between iso-surface i - 1 and i; every cap is defined.
-void setIsoCapBounds() {
-    IsoSurfaceData& d = isoSurfaceData;
-    for (int n = 0; n < kIsoCapCount; ++n) {
-        IsoCap& c = d.caps[n];
-        c.defined = 1;
-        if (n > 0) c.lower = d.surfaces[n - 1].value;
-        if (n < kIsoSurfaceCount) c.upper = d.surfaces[n].value;
-    }
-}
-
 void updateIsoSurfaces() {
-    const SettingsHooks& h = gsSettingsHooks;
-    if (grid3DDisplay.displayIsosurfaces) {
-        if (!h.grid3DExists) {
-            gsiNoteEmptyHook("grid3DExists");
-        } else if (h.grid3DExists()) {
-            GS_CALL_HOOK(isUpdateIsoSurfaces, 0);
-            return;
-        }
+    if (grid3DDisplay.displayIsosurfaces && gd3DGrid.nodes) {
+        isUpdateIsoSurfaces(0);
+        return;
     }
-    if (mesh3DDisplay.displayIsosurfaces) {
-        if (!h.mesh3DExists)
-            gsiNoteEmptyHook("mesh3DExists");
-        else if (h.mesh3DExists())
-            GS_CALL_HOOK(isUpdateIsoSurfaces, 1);
-    }
+    if (mesh3DDisplay.displayIsosurfaces && me3DMesh.nodes.first) isUpdateIsoSurfaces(1);
 }
 
 // What a fresh start sets before any key is read.
@@ -106,7 +89,7 @@ void freshStart() {
     GS_CALL_HOOK(setGeometricTolerances, 1e-9, 1e-10);
     ttTolerances[0] = 1e-9;
     ttTolerances[1] = 1e-9;
-    dpSetDisplayStyle(&selectionMarkerStyle, dsLine, 0, 0, 1, 0);
+    dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
     gdDeleteGridFrame();
     StoredView& v = vwStoredView;
     v.theta = 0.0;
@@ -181,11 +164,11 @@ void readAll(const char* file, StMode mode) {
     read(st3DDataColorBlock(), file, mode);
     read(stIsoSurfaceOptionsBlock(), file, mode);
     read(stIsoSurfaceReadBlock(), file, mode);
-    setIsoCapBounds();
+    isSetIsoCapRangesFromValues();
     updateIsoSurfaces();
     if (fresh) {
         GS_CALL_HOOK(obInitPlotDefaults);
-        GS_CALL_HOOK(bhClearBoreholeListHead);
+        bhInitBoreholeList();
     }
     read(stBoreholeBlock(), file, mode);
     read(stCrossSectionBlock(), file, mode);
@@ -204,7 +187,7 @@ void readAll(const char* file, StMode mode) {
     read(stMt3dBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(mfSaveDirectory);
-        mfReadIunitDefaults(file);
+        mfReadIUNITSetUp(file);
     }
     mfReadDisplayDefaults(file);
     if (fresh) GS_CALL_HOOK(mfReadCheckDefaults, file);

@@ -47,19 +47,12 @@ struct SettingsHooks {
     // Module state reset by a fresh start (defaults mode).
     void (*spInitPrimitiveDefaults)() = nullptr;
     void (*obInitPlotDefaults)() = nullptr;
-    void (*bhClearBoreholeListHead)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
     void (*daResetFileTexts)() = nullptr;
-    void (*feInitCoverages)() = nullptr;
-    void (*feInitAttributeSeries)() = nullptr;
     void (*mwFreeMapLines)() = nullptr;
     void (*mwFreeMapShapes)() = nullptr;
     void (*mwFreeMapTexts)() = nullptr;
 
-    // Iso-surfaces are rebuilt after their values were read.
-    bool (*grid3DExists)() = nullptr;
-    bool (*mesh3DExists)() = nullptr;
-    void (*isUpdateIsoSurfaces)(int meshFlag) = nullptr;
 };
 
 extern SettingsHooks gsSettingsHooks;

@@ -1,9 +1,13 @@
 // Keys of the contour, contour label, colour ramp, fringe, data colour and
 // iso-surface sections.
 #include "app/settings/settings_keys.h"
+
+#include <array>
+#include <utility>
+
 #include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "render/style/color_ramp_options.h"
 
 namespace {
@@ -139,7 +143,8 @@ const StBlock& stIsoSurfaceOptionsBlock() {
         IsoSurfaceOptions& o = isoSurfaceOptions;
         b.b("Define As Cross-Section", &o.defineAsCrossSection, 0);
         b.b("Interior Edge Removal", &o.interiorEdgeRemoval, 0);
-        b.d("Feature Angle", &o.featureAngle, 0.01).range(0, 1, 1.0);
+        // The dialog takes 0 to 90 degrees: an angle saved from it comes back.
+        b.d("Feature Angle", &o.featureAngle, 0.01).range(0, 90, 1.0);
         b.d("Isosurface Opacity", &o.opacity, 1.0);
         b.b("Iso Visible Region Only", &o.visibleRegionOnly, 1);
         b.i("Isosurface Number Defaults", &o.numberDefaults, 2);
@@ -149,10 +154,41 @@ const StBlock& stIsoSurfaceOptionsBlock() {
 }
 
 namespace {
-void isoValue(StBuilder& b, int n) {
-    b.d(nullptr, &isoSurfaceData.surfaces[n].value, 1e37).numbered("Isosurface %d Value", n);
+// The records exist only once initialised: until then their keys are
+// neither read nor written.
+template <int N>
+void* isoValueRecord(bool) {
+    return isoSurfaceData.initialised ? isoSurfaceData.surfaces[N] : nullptr;
 }
-void isoCap(StBuilder& b, int n) { b.b(nullptr, &isoSurfaceData.caps[n].exists, 0).numbered("Isocap %d Exists", n); }
+template <int N>
+void* isoCapRecord(bool) {
+    return isoSurfaceData.initialised ? isoSurfaceData.caps[N] : nullptr;
+}
+template <std::size_t... N>
+constexpr std::array<void* (*)(bool), sizeof...(N)> isoValueRecords(std::index_sequence<N...>) {
+    return {isoValueRecord<N>...};
+}
+template <std::size_t... N>
+constexpr std::array<void* (*)(bool), sizeof...(N)> isoCapRecords(std::index_sequence<N...>) {
+    return {isoCapRecord<N>...};
+}
+constexpr auto kIsoValueRecords = isoValueRecords(std::make_index_sequence<kIsoSurfaceCount>());
+constexpr auto kIsoCapRecords = isoCapRecords(std::make_index_sequence<kIsoCapCount>());
+
+// The rows name fields of these; the passes act on the records.
+IsoSurfaceValue valueOrigin;
+IsoCapRange capOrigin;
+
+void isoValue(StBuilder& b, int n) {
+    b.at(kIsoValueRecords[std::size_t(n)], &valueOrigin);
+    b.d(nullptr, &valueOrigin.value, kIsoUnset).numbered("Isosurface %d Value", n);
+    b.at(nullptr, nullptr);
+}
+void isoCap(StBuilder& b, int n) {
+    b.at(kIsoCapRecords[std::size_t(n)], &capOrigin);
+    b.b(nullptr, &capOrigin.shown, 0).numbered("Isocap %d Exists", n);
+    b.at(nullptr, nullptr);
+}
 }  // namespace
 
 const StBlock& stIsoSurfaceReadBlock() {

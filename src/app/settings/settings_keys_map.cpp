@@ -4,6 +4,8 @@
 #include "app/settings/settings_pass.h"
 #include "datasets/dataset_options.h"
 #include "grid/grid_frame.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
 #include "map/drawing_object_options.h"
 #include "map/feature_display_options.h"
 #include "models/modflow/modflow_options.h"
@@ -18,8 +20,11 @@ void freshMapState(StMode) {
     mfBasicImportValues.count = 0;
     mfBasicImportValues.values.clear();
     mfBasicImportValues.values.shrink_to_fit();
-    GS_CALL_HOOK(feInitCoverages);
-    GS_CALL_HOOK(feInitAttributeSeries);
+    // The first start makes the first coverage. Later fresh starts (File
+    // New) find the coverages already reset when they held features and
+    // keep them otherwise; forgetting them here would lose the records.
+    if (!coverages) feInitCoverages();
+    feInitFeatureData();
 }
 
 // The frame keys are read and written only while a frame exists.

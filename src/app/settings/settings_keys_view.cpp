@@ -14,7 +14,7 @@
 #include "render/scene/legend_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/selection/selection_options.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "tin/tin_options.h"

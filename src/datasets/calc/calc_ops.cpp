@@ -10,8 +10,8 @@
 #include "datasets/calc/calc.h"
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
-#include "select/datum_active.h"
-#include "select/selection_lists.h"
+#include "select/info/datum_active.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 

@@ -44,38 +44,11 @@ bool cniDrawContourString(std::vector<ContourPoint>& points, const ContourLevelS
 struct TinTriangle;
 struct Element;
 
-// Large buffers on 2 MB boundaries, offered to the kernel as huge pages:
-// filling the index of a million triangles then costs a few dozen page
-// faults instead of tens of thousands. Small ones come from the heap.
+// Large buffers offered to the kernel as huge pages: filling the index of
+// a million triangles then costs a few dozen page faults instead of tens
+// of thousands.
 template <class T>
-struct ContourBufferAllocator {
-    using value_type = T;
-    static constexpr std::size_t kLarge = std::size_t(2) << 20;
-
-    ContourBufferAllocator() = default;
-    template <class U>
-    ContourBufferAllocator(const ContourBufferAllocator<U>&) {}
-
-    T* allocate(std::size_t n) {
-        if (n > std::size_t(-1) / sizeof(T) - kLarge) throw std::bad_alloc();
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < 2 * kLarge) return static_cast<T*>(::operator new(bytes));
-        void* p = std::aligned_alloc(kLarge, (bytes + kLarge - 1) / kLarge * kLarge);
-        if (!p) throw std::bad_alloc();
-        utAdviseLargePages(p, (bytes + kLarge - 1) / kLarge * kLarge);
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t n) {
-        if (n * sizeof(T) < 2 * kLarge)
-            ::operator delete(p);
-        else
-            std::free(p);
-    }
-    template <class U>
-    bool operator==(const ContourBufferAllocator<U>&) const {
-        return true;
-    }
-};
+using ContourBufferAllocator = UtLargePageAllocator<T>;
 template <class T>
 using ContourBuffer = std::vector<T, ContourBufferAllocator<T>>;
 

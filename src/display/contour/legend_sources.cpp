@@ -8,7 +8,7 @@
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "geology/cross_section_options.h"
 #include "geology/xsection.h"
 #include "grid/grid.h"
@@ -70,11 +70,11 @@ bool grid2DExists() { return gd2DGrid.cells != nullptr; }
 bool grid3DExists() { return gd3DGrid.cells != nullptr; }
 
 bool isoSurfacesBuilt() {
-    if (!isoSurfaceData.exist) return false;
-    for (const IsoSurface& s : isoSurfaceData.surfaces)
-        if (s.list) return true;
-    for (const IsoCap& c : isoSurfaceData.caps)
-        if (c.list) return true;
+    if (!isoSurfaceData.initialised) return false;
+    for (const IsoSurfaceValue* s : isoSurfaceData.surfaces)
+        if (s && s->list) return true;
+    for (const IsoCapRange* c : isoSurfaceData.caps)
+        if (c && c->list) return true;
     return false;
 }
 
@@ -170,7 +170,7 @@ DataSet* cnGetScalarLegendSource(char* title, int size, BYTE* modflowLayer, BYTE
         const char* fixed = nullptr;
         if (g.layerContouringOption == 0) {
             fold.take(gd3DGrid.scalarDataSets.active);
-        } else if (g.layerContouringOption == 1 && mfModelExists) {
+        } else if (g.layerContouringOption == 1 && modflowPresent) {
             fixed = modflowLayerTitle(mfDisplay.layerContourValue);
             if (fixed && modflowLayer) *modflowLayer = 1;
         } else if (g.layerContouringOption == 2 && mpModelExists) {

@@ -17,7 +17,7 @@
 #include "render/geometry/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "select/datum_active.h"
+#include "select/info/datum_active.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 

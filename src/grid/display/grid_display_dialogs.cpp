@@ -11,6 +11,7 @@
 #include "datasets/values.h"
 #include "display/contour/contour_dialogs.h"
 #include "display/contour_options.h"
+#include "display/iso/iso.h"
 #include "display/vector/arrows.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_dialogs.h"
@@ -21,6 +22,7 @@
 #include "render/style/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
@@ -321,7 +323,7 @@ bool gdGridLayerOptionsDialog() {
     constexpr int n = 144;
     Grid3DDisplayOptions& d = grid3DDisplay;
     // A source whose model is gone falls back to the data set.
-    const bool present[4] = {true, mfModelExists != 0, mpModelExists != 0, mtModelExists != 0};
+    const bool present[4] = {true, modflowPresent != 0, mpModelExists != 0, mtModelExists != 0};
     if (d.layerContouringOption < 0 || d.layerContouringOption > 3 || !present[d.layerContouringOption])
         d.layerContouringOption = 0;
     const std::int32_t source = d.layerContouringOption;
@@ -395,8 +397,7 @@ void enable3DControls() {
         tkEnableControl(k3D, 26);
         tkEnableControl(k3D, 28);
         enableIf(k3D, 4, checked(k3D, 26));
-        // The iso-surface options are not part of this build.
-        tkDisableControl(k3D, 6);
+        enableIf(k3D, 6, checked(k3D, 28));
     }
 }
 
@@ -465,6 +466,13 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         } else if (code == 4) {
             if (contourOptionsDialog(0)) {
                 layerContoursValid = 0;
+                tkSetLabel(k3D, kCancelButton, "Close");
+            }
+        } else if (code == 6) {
+            if (!gd3DGrid.cells)
+                gnMessage(mkWarning, "A 3D grid must be initialized before entering the Iso-surface Options.");
+            else {
+                isIsoSurfaceOptionsDialog(0);
                 tkSetLabel(k3D, kCancelButton, "Close");
             }
         } else if (code == 3 || code == 5) {

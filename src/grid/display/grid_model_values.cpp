@@ -3,6 +3,7 @@
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "models/modflow/modflow_options.h"
+#include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
@@ -17,19 +18,25 @@ const GridCell* cellOf(int id) {
 }
 
 const ModflowCellValues* flowValues(const GridCell* cell) {
-    return cell && cell->modelData ? static_cast<const ModflowCellValues*>(cell->modelData->modflow) : nullptr;
+    return cell && cell->modelData ? cell->modelData->modflowValues : nullptr;
 }
 const Mt3dCellValues* transportValues(const GridCell* cell) {
-    return cell && cell->modelData ? static_cast<const Mt3dCellValues*>(cell->modelData->mt3d) : nullptr;
+    return cell && cell->modelData ? cell->modelData->transportValues : nullptr;
 }
 const ModpathCellValues* particleValues(const GridCell* cell) {
-    return cell && cell->modelData ? static_cast<const ModpathCellValues*>(cell->modelData->modpath) : nullptr;
+    return cell && cell->modelData ? cell->modelData->particleValues : nullptr;
 }
 
 // The flow package's type of layer k; -1 when the package has none.
 int layerType(int k) {
-    if (k < 1 || static_cast<std::size_t>(k) > mfFlowPackage.layerType.size()) return -1;
-    return mfFlowPackage.layerType[static_cast<std::size_t>(k) - 1];
+    if (!mfBCF || k < 1 || static_cast<std::size_t>(k) > mfBCF->layers.size()) return -1;
+    return mfBCF->layers[static_cast<std::size_t>(k) - 1].laycon;
+}
+
+// The recharge package exists and its IUNIT slot holds a unit.
+bool rechargeInUse() {
+    const int slot = mfIunitSlots.rch1;
+    return mfRecharge && mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
 }
 
 // The value of cell (i, j) in one species' array of a stress period.
@@ -100,7 +107,7 @@ bool gdHasCellMODFLOWContourValue(int id, int nk) {
     const GridCell* cell = cellOf(id);
     if (!flowValues(cell)) return false;
     const int type = layerType(cell->k);
-    const bool transient = !mfFlowPackage.steadyState;
+    const bool transient = mfBCF && !mfBCF->iss;
     double value = 0.0;
     switch (mfDisplay.layerContourValue) {
         case 0: return type == 0 || type == 2;
@@ -112,7 +119,7 @@ bool gdHasCellMODFLOWContourValue(int id, int nk) {
         case 6: return type == 1 || type == 3;
         case 7: return true;
         case 8:
-            return cell->k == 1 && mfRechargePackage.inUse && mfRechargePackage.hasData && rechargeValue(cell, &value);
+            return cell->k == 1 && rechargeInUse() && rechargeValue(cell, &value);
         default: return false;
     }
 }

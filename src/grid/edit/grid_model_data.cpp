@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -25,18 +26,19 @@ namespace {
 
 // Gives the new cell a holder and the model's block when it has none and
 // copies the split cell's block into it. False when memory ran out.
-bool copyBlock(GridCell* newCell, const GridCell* split, void* CellModelData::*block, std::size_t size) {
+template <typename T>
+bool copyBlock(GridCell* newCell, const GridCell* split, T* CellModelData::*block) {
     if (!newCell->modelData) {
         newCell->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
         if (!newCell->modelData) return false;
     }
-    void*& to = newCell->modelData->*block;
+    T*& to = newCell->modelData->*block;
     if (!to) {
-        to = std::calloc(1, size);
+        to = static_cast<T*>(std::calloc(1, sizeof(T)));
         if (!to) return false;
     }
-    const void* from = split && split->modelData ? split->modelData->*block : nullptr;
-    if (from) std::memcpy(to, from, size);
+    const T* from = split && split->modelData ? split->modelData->*block : nullptr;
+    if (from) *to = *from;
     return true;
 }
 
@@ -86,6 +88,19 @@ void deletePointBCs(Pred pred) {
 
 template <typename Pred>
 void deleteSpecHeadsAndStreams(Pred pred) {
+    if (mfBarrier)
+        for (BarrierLayer* layer = mfBarrier->layers; layer; layer = layer->next)
+            for (FlowBarrier** link = &layer->first; *link;) {
+                FlowBarrier* b = *link;
+                if (pred(b->cell1) || pred(b->cell2)) {
+                    *link = b->next;
+                    delete b;
+                    --layer->count;
+                    --mfBarrier->nhfb;
+                } else {
+                    link = &b->next;
+                }
+            }
     for (StressPeriod* p = mfStressPeriods; p; p = p->next) {
         removeEntries(p->specHeads, pred, [](SpecHeadCell* e) { delete e; });
         for (StreamSegment** link = &p->streamSegments; *link;) {
@@ -198,11 +213,6 @@ void freeTransportLayer(TransportBasicLayer& l) {
     for (ArrayControl& a : l.sconc) mfFreeArrayValues(&a);
 }
 
-int cellSpeciesCount() {
-    const int n = mtSpecies ? mtSpecies->count : mtPackages.speciesCount;
-    return n < 1 ? 1 : n;
-}
-
 }  // namespace
 
 bool geiCopyGridCellMODFLOWBCs(GridCell* newCell, const GridCell* split) {
@@ -240,8 +250,8 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
     newCell->material = split->material;
     newCell->active = split->active;
     newCell->shown = split->shown;
-    if (mfModelExists) {
-        if (!copyBlock(newCell, split, &CellModelData::modflow, sizeof(ModflowCellValues))) {
+    if (modflowPresent) {
+        if (!copyBlock(newCell, split, &CellModelData::modflowValues)) {
             gnOutOfMemory("geiCopyGridCellInfo");
             return false;
         }
@@ -250,18 +260,17 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
     if (mtModelExists) {
         // The block's species array is the cell's own: the copy gets a
         // fresh one rather than sharing the split cell's.
-        const bool hadBlock = newCell->modelData && newCell->modelData->mt3d;
-        double* kept = hadBlock ? static_cast<Mt3dCellValues*>(newCell->modelData->mt3d)->startingConcentrations
-                                : nullptr;
-        if (!copyBlock(newCell, split, &CellModelData::mt3d, sizeof(Mt3dCellValues))) {
+        const bool hadBlock = newCell->modelData && newCell->modelData->transportValues;
+        double* kept = hadBlock ? newCell->modelData->transportValues->startingConcentrations : nullptr;
+        if (!copyBlock(newCell, split, &CellModelData::transportValues)) {
             gnOutOfMemory("geiCopyGridCellInfo");
             return false;
         }
-        auto* to = static_cast<Mt3dCellValues*>(newCell->modelData->mt3d);
+        Mt3dCellValues* to = newCell->modelData->transportValues;
         const double* from = to->startingConcentrations;
         to->startingConcentrations = kept;
         if (from) {
-            const std::size_t n = static_cast<std::size_t>(cellSpeciesCount());
+            const std::size_t n = static_cast<std::size_t>(mtCellSpeciesCount());
             if (!to->startingConcentrations)
                 to->startingConcentrations = static_cast<double*>(std::calloc(n, sizeof(double)));
             if (!to->startingConcentrations) {
@@ -272,7 +281,7 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
         }
         if (!geiCopyGridCellMT3DBCs(newCell, split)) return false;
     }
-    if (mpModelExists && !copyBlock(newCell, split, &CellModelData::modpath, sizeof(ModpathCellValues))) {
+    if (mpModelExists && !copyBlock(newCell, split, &CellModelData::particleValues)) {
         gnOutOfMemory("geiCopyGridCellInfo");
         return false;
     }
@@ -345,8 +354,7 @@ bool geiiGrowLayerPackageData(int s, int nk) {
         if (mfBCF) mfBCF->layers.reserve(n);
         if (mtBasic) mtBasic->layers.reserve(n);
         if (mtDispersion) mtDispersion->layers.reserve(n);
-        // The display's own per-layer lists follow the records they mirror.
-        if (!mfFlowPackage.layerType.empty()) mfFlowPackage.layerType.reserve(n);
+        // The display's own per-layer list follows the records it mirrors.
         if (!modpathConfiningBed.empty()) modpathConfiningBed.reserve(n);
         if (mpLayerData) {
             mpLayerData->bedCodes.reserve(n);
@@ -357,12 +365,16 @@ bool geiiGrowLayerPackageData(int s, int nk) {
         TransportBasicLayer transport;
         if (mtBasic) {
             transport.laycon = first ? 1 : 0;
-            transport.sconc.resize(static_cast<std::size_t>(cellSpeciesCount()));
+            transport.sconc.resize(static_cast<std::size_t>(mtCellSpeciesCount()));
             mtSetArrayControlDefaults(&transport.icbund, kIntegerArray);
             for (ArrayControl* a : {&transport.dz, &transport.htop, &transport.prsity})
                 mtSetArrayControlDefaults(a, kRealArray);
             for (ArrayControl& a : transport.sconc) mtSetArrayControlDefaults(&a, kRealArray);
         }
+        std::vector<BCFLayer> bcfLayer;
+        if (mfBCF && !mfInitializeBCFLayer(&bcfLayer, 1)) return false;
+        std::unique_ptr<BarrierLayer> barrierLayer;
+        if (mfBarrier) barrierLayer.reset(new BarrierLayer{nullptr, 0, nullptr});
         // From here on the lists have room; nothing allocates.
         if (mfBasic) {
             ArrayControl ibound, head;
@@ -370,11 +382,15 @@ bool geiiGrowLayerPackageData(int s, int nk) {
             insertLayer(mfBasic->startingHeadArrays, s, *mfSetArrayControlDefaults(&head, kRealArray));
         }
         if (mfBCF) {
-            BCFLayer layer;
-            mfSetBCFLayerDefaults(&layer, first);
-            insertLayer(mfBCF->layers, s, layer);
+            bcfLayer[0].laycon = first ? 1 : 0;
+            insertLayer(mfBCF->layers, s, bcfLayer[0]);
         }
-        if (!mfFlowPackage.layerType.empty()) insertLayer(mfFlowPackage.layerType, s, first ? 1 : 0);
+        if (mfBarrier) {
+            BarrierLayer** at = &mfBarrier->layers;
+            for (int k = 1; k < s && *at; ++k) at = &(*at)->next;
+            barrierLayer->next = *at;
+            *at = barrierLayer.release();
+        }
         if (!modpathConfiningBed.empty()) insertLayer(modpathConfiningBed, s, std::uint8_t{0});
         if (mtBasic) insertLayer(mtBasic->layers, s, std::move(transport));
         if (mtDispersion) {
@@ -425,8 +441,26 @@ void geiRemoveLayerPackageData(int a, int b) {
         removeLayers(mfBasic->startingHeadArrays, a, b, 1, freeControl);
     }
     if (mfBCF) removeLayers(mfBCF->layers, a, b, 1, freeBCFLayer);
+    if (mfBarrier) {
+        // The barriers of these layers went with their cells; their nodes go
+        // now.
+        BarrierLayer** at = &mfBarrier->layers;
+        for (int k = 1; *at; ++k) {
+            if (k < a || k > b) {
+                at = &(*at)->next;
+                continue;
+            }
+            BarrierLayer* gone = *at;
+            *at = gone->next;
+            while (FlowBarrier* f = gone->first) {
+                gone->first = f->next;
+                delete f;
+                --mfBarrier->nhfb;
+            }
+            delete gone;
+        }
+    }
     auto none = [](auto&) {};
-    removeLayers(mfFlowPackage.layerType, a, b, 1, none);
     removeLayers(modpathConfiningBed, a, b, 1, none);
     if (mtBasic) removeLayers(mtBasic->layers, a, b, 1, freeTransportLayer);
     if (mtDispersion) removeLayers(mtDispersion->layers, a, b, 1, [](DispersionLayer& l) { freeControl(l.al); });
@@ -466,8 +500,8 @@ void geiiSyncModelCounts() {
 }
 
 void geiiFreeCellSpeciesArrays(GridCell* cell) {
-    if (!cell || !cell->modelData || !cell->modelData->mt3d) return;
-    auto* m = static_cast<Mt3dCellValues*>(cell->modelData->mt3d);
+    if (!cell || !cell->modelData || !cell->modelData->transportValues) return;
+    Mt3dCellValues* m = cell->modelData->transportValues;
     std::free(m->startingConcentrations);
     m->startingConcentrations = nullptr;
 }

@@ -15,7 +15,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
-#include "select/tin_selection.h"
+#include "select/marks/markers.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
@@ -82,6 +82,8 @@ void drawHandles(const POINT p[9]) {
             const POINT m = midpoint(p[k], p[(k + 1) % 4]);
             seDrawMarker(m.x, m.y);
         }
+        // The markers leave copy mode on; the centre ring is XOR as well.
+        drSetDrawMode(1);
         drDrawArc(p[8].x - 10, p[8].y - 10, 20, 20, 0, 360);
     } else {
         for (int k = 0; k < 4; ++k) {

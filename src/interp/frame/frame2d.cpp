@@ -206,9 +206,14 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int obj
     if (usesTriangulation(o, points->count)) {
         const int saved = tinOptions.triangulationMethod;
         tinOptions.triangulationMethod = points->count <= 200 ? 0 : 2;
-        tnTriangulate(points, triangles);
+        const bool stopped = tnTriangulate(points, triangles);
         tinOptions.triangulationMethod = saved;
         gmLastTriangle = nullptr;
+        // Linear and Clough-Tocher values come from the triangles alone:
+        // without them (refused, cancelled, failed) the run stops, where
+        // every target would otherwise get the default value. The
+        // triangulation has said why.
+        if (stopped && (o.method == 0 || o.method == 2)) return false;
     }
     inRun().lastTriangle = nullptr;
     inRun().work.currentTriangle = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
+#include "foundation/predicates.h"
 #include "foundation/tinlocate.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate_internal.h"
@@ -65,6 +66,7 @@ struct Nb2DState {
     double queryX = 0.0, queryY = 0.0;
     double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
     TinVertex temporary{};  // the inserted query point; never in a vertex list
+    double tolerance = 1e-9;  // gmTolerance while a set-up or an evaluation of this run works
 };
 
 Nb2DState S;
@@ -115,12 +117,14 @@ bool computeCircumcentre(TinTriangle* t) {
     return true;
 }
 
-// The circumcircle holds the point by more than the tolerance.
+// The circumcircle holds the point strictly, decided exactly from the
+// corners (the triangle runs clockwise, which turns the sign round).
 bool circleHolds(const TinTriangle* t, double x, double y) {
     if (t->circumRadiusSquared < 0.0) return false;
-    const double dx = x - t->circumX;
-    const double dy = y - t->circumY;
-    return t->circumRadiusSquared - (dx * dx + dy * dy) > gmTolerance;
+    const TinVertex* a = t->corners[0];
+    const TinVertex* b = t->corners[1];
+    const TinVertex* c = t->corners[2];
+    return gmInCircle(a->x, a->y, b->x, b->y, c->x, c->y, x, y) < 0;
 }
 
 double shoelace(const std::vector<Pt>& p) {
@@ -490,12 +494,10 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
     S.remembered.clear();
     S.made.clear();
     try {
-        for (const HullEdge& h : S.hull) {
-            const double ex = h.b->x - h.a->x, ey = h.b->y - h.a->y;
-            const double cross = ex * (y - h.a->y) - ey * (x - h.a->x);
-            const double length = std::sqrt(ex * ex + ey * ey);
-            if (cross > gmTolerance * length) S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr});
-        }
+        // The hull edges the point sees: strictly beyond them, exactly.
+        for (const HullEdge& h : S.hull)
+            if (gmOrient2D(h.a->x, h.a->y, h.b->x, h.b->y, x, y) > 0)
+                S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr});
         for (std::size_t i = 0; i < S.boundary.size(); ++i) {
             for (long guard = 0; guard < 1000000; ++guard) {
                 TinVertex* a = S.boundary[i].a;
@@ -831,7 +833,8 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
 
     NbWindow w = nbiUnionBox(points, target, 1.0);
     const double dx = w.xmax - w.xmin, dy = w.ymax - w.ymin;
-    gmTolerance = 1e-10 * std::sqrt(dx * dx + dy * dy);
+    S.tolerance = 1e-10 * std::sqrt(dx * dx + dy * dy);
+    const GmToleranceScope tolerance(S.tolerance);
     nbiWidenWindow(&w, nbOptions.windowPercent);
     nbWindow = w;
 
@@ -892,6 +895,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 }  // namespace
 
 double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList* triangles) {
+    const GmToleranceScope tolerance(S.tolerance);
     // A target without a position (a NaN coordinate) has no neighbours.
     if (!triangles->first || !std::isfinite(x) || !std::isfinite(y)) return inOptions2D.defaultExtrapolationValue;
     const bool watson = nbOptions.weightMode == 0;

@@ -63,6 +63,7 @@ struct Nb3DState {
     double queryX = 0.0, queryY = 0.0, queryZ = 0.0;
     TinVertex temporary{};
     VertexList repeated{};  // points that repeat another, out of the list for the run
+    double tolerance = 1e-9;  // gmTolerance while a set-up or an evaluation of this run works
 };
 
 Nb3DState S;
@@ -308,7 +309,9 @@ bool insertIntoCavity(TinVertex* p, TetraList* tetras) {
                 if (n && n->mark == mark) continue;
                 TinVertex *a, *b, *c;
                 taGetFaceVertices(t, j, &a, &b, &c);
-                if (!n && gmTetraIsFlatTol(a, b, c, p, ttPlaneTolerance)) continue;
+                // A hull face in the point's plane makes no tetrahedron:
+                // the point lies on the hull there.
+                if (!n && gmTetraFaceSide(t, j, Mpoint3{p->x, p->y, p->z}) == 0) continue;
                 S.faces.push_back({t, n, n ? taAdjacentTetraFace(t, n) : -1, a, b, c});
             }
         S.made.reserve(S.faces.size());
@@ -327,8 +330,6 @@ bool insertIntoCavity(TinVertex* p, TetraList* tetras) {
         }
         S.made.push_back(t);
         TinVertex* v[4] = {p, f.a, f.c, f.b};
-        std::uint8_t error;
-        if (gmComputeTetraVolume(v[0], v[1], v[2], v[3], &error) < 0.0) std::swap(v[2], v[3]);
         for (int i = 0; i < 4; ++i) t->vertices[i] = v[i];
         gmComputeCircumsphereTol(v[0], v[1], v[2], v[3], &t->centerX, &t->centerY, &t->centerZ, &t->radiusSquared,
                                  ttPlaneTolerance);
@@ -489,6 +490,7 @@ double nbiExtrapolatePointOutsideHull3D(Tetra* hull, double x, double y, double 
     Tetra* cursor = hull;
     if (!ttInsertExteriorPoint(&cursor, p, true, tetras)) {
         taFreeTetraList(&faRemovedTetraList);
+        S.failed = true;
         return inOptions2D.defaultExtrapolationValue;
     }
     double result = inOptions2D.defaultExtrapolationValue;
@@ -669,7 +671,8 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
 
     NbWindow w = nbiUnionBox(points, target, inOptions3D.zScaleEffective);
     const double dx = w.xmax - w.xmin, dy = w.ymax - w.ymin, dz = w.zmax - w.zmin;
-    gmTolerance = 1e-9 * std::sqrt(dx * dx + dy * dy + dz * dz);
+    S.tolerance = 1e-9 * std::sqrt(dx * dx + dy * dy + dz * dz);
+    const GmToleranceScope tolerance(S.tolerance);
     nbiWidenWindow(&w, nbOptions.windowPercent);
     nbWindow = w;
 
@@ -721,6 +724,7 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
 }
 
 double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, TetraList* tetras) {
+    const GmToleranceScope tolerance(S.tolerance);
     S.failed = false;
     nbiVolumeOutOfMemory = false;
     double value = inOptions2D.defaultExtrapolationValue;

@@ -65,14 +65,10 @@ bool convertGrid(bool is3D) {
     const int module = is3D ? MODULE_3DSCAT : MODULE_2DSCAT;
     GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
     int cells = 0, nodes = 0;
-    if (is3D) {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        cells = ni * nj * nk;
-        nodes = (ni + 1) * (nj + 1) * (nk + 1);
-    } else {
+    if (is3D)
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    else
         gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-    }
     ScatterSet* set = newNamedSet(module);
     if (!set) return false;
     const bool byCell = grid.type == 1;

@@ -4,7 +4,10 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "interp/scatter/scatter.h"
-#include "select/selection_lists.h"
+#include "app/shell_options.h"
+#include "select/marks/icons.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -82,9 +85,12 @@ ScatterSet* scNewScatteredDataSet(ScatterSetList* list) {
 
 void scMakeScatterSetActive(ScatterSet* set) {
     ScatterSetList* list = scCurrentList();
+    // The "A" moves from the old active set's icon to the new one's, and
+    // making a set active ends every selection.
+    seEraseSelectionMarkers();
+    seDrawActiveScatterSetMark(backgroundColor);
     list->active = set;
-    // Making a set active ends every selection; the mark follows on the
-    // next drawing of the scene.
+    if (set) seDrawActiveScatterSetMark(set->style.color);
     seClearAllSelections(1);
 }
 
@@ -150,6 +156,7 @@ void scDeleteScatteredDataSet(ScatterSetList* list, ScatterSet** set) {
         gnMessage(mkWarning, "Error: attempt to delete a scattered data set that does not exist");
         return;
     }
+    seForgetScatterSet(s);
     if (previous)
         previous->next = s->next;
     else
@@ -169,6 +176,7 @@ void scDeleteSelectedScatteredDataSets(ScatterSetList* list) {
 }
 
 ScatterSetList* scDeleteAllScatteredDataSets(ScatterSetList* list) {
+    if (list->first) seForgetScatterSet(list->first);
     for (ScatterSet* s = list->first; s;) {
         ScatterSet* next = s->next;
         freeSet(s);

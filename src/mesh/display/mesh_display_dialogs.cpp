@@ -9,6 +9,7 @@
 #include "display/vector/arrows.h"
 #include "app/shared_menus.h"
 #include "display/contour_options.h"
+#include "display/iso/iso.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -262,10 +263,8 @@ void md3DMeshDisplayOptionsDialog(BYTE* cancelled) {
                               mdiEnable3DDependents};
     const bool ok = mdiRunMeshOptionsDialog(d, [](int code) {
         if (code == 5) {
-            if (!me3DMesh.nodes.first)
-                gnMessage(mkWarning, "A 3D mesh must be initialized before entering the Iso-surface Options.");
-            else
-                gnMessage(mkWarning, "The iso-surface options are not available in this build.");
+            if (me3DMesh.nodes.first) return isIsoSurfaceOptionsDialog(1);
+            gnMessage(mkWarning, "A 3D mesh must be initialized before entering the Iso-surface Options.");
             return false;
         }
         return mdiRunSubDialog(code, 0, 2);

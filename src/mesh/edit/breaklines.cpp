@@ -11,7 +11,7 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_locate.h"
 #include "mesh/triangulate/mesh_triangulate.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -206,9 +206,9 @@ MeshNode* meiInsertStringNode(double x, double y, double z, int draw, bool* fail
 bool meiCheckBreaklinesWithBoundary(int zFromMesh, int draw) {
     for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
         for (SelectionCell* cell = s->first; cell && cell->next; cell = cell->next) {
-            auto* a = static_cast<MeshNode*>(cell->object);
+            auto* a = static_cast<MeshNode*>(cell->item);
             for (int guard = 0; guard < 10000; ++guard) {
-                auto* b = static_cast<MeshNode*>(cell->next->object);
+                auto* b = static_cast<MeshNode*>(cell->next->item);
                 bool cut = false;
                 for (Element* e = me2DMesh.elements.first; e && !cut; e = e->next) {
                     for (int c = 0, k = 0; c < elGetCornerCount(e) && !cut; ++c, k = elNextCornerIndex(e, k)) {
@@ -247,7 +247,7 @@ bool meiCheckBreaklinesWithBoundary(int zFromMesh, int draw) {
 // A string end on a midside node of a segment that is no element edge is
 // replaced by a corner node at the same place.
 bool meiReplaceMidsideStringNode(SelectionCell* cell, int draw) {
-    auto* m = static_cast<MeshNode*>(cell->object);
+    auto* m = static_cast<MeshNode*>(cell->item);
     if (!m->midside || !m->elementLinks) return true;
     for (int pass = 0; pass < 2; ++pass) {
         Element* e = nullptr;
@@ -259,7 +259,7 @@ bool meiReplaceMidsideStringNode(SelectionCell* cell, int draw) {
     bool failed = false;
     MeshNode* node = meiInsertStringNode(m->x, m->y, m->z, draw, &failed);
     if (failed) return false;
-    if (node) cell->object = node;
+    if (node) cell->item = node;
     return true;
 }
 
@@ -269,8 +269,8 @@ bool meiReplaceMidsideStringNode(SelectionCell* cell, int draw) {
 // added to the mesh.
 bool meiProjectOneSegment(SelectionCell* cell, int zFromMesh, int draw, bool* failed) {
     *failed = false;
-    auto* a = static_cast<MeshNode*>(cell->object);
-    auto* b = static_cast<MeshNode*>(cell->next->object);
+    auto* a = static_cast<MeshNode*>(cell->item);
+    auto* b = static_cast<MeshNode*>(cell->next->item);
     const double mx = (a->x + b->x) / 2, my = (a->y + b->y) / 2;
     const double r2 = (a->x - mx) * (a->x - mx) + (a->y - my) * (a->y - my);
     MeshNode* onLine = nullptr;
@@ -325,8 +325,8 @@ bool meiProcessBreaklinesByProjectingPoints(int zFromMesh, int draw) {
         bool added = false;
         for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
             for (SelectionCell* cell = s->first; cell && cell->next; cell = cell->next) {
-                auto* a = static_cast<MeshNode*>(cell->object);
-                auto* b = static_cast<MeshNode*>(cell->next->object);
+                auto* a = static_cast<MeshNode*>(cell->item);
+                auto* b = static_cast<MeshNode*>(cell->next->item);
                 if ((a->midside || b->midside) && !meAreNodesAdjacent(a, b)) {
                     if (a->midside && !meiReplaceMidsideStringNode(cell, draw)) return false;
                     if (b->midside && !meiReplaceMidsideStringNode(cell->next, draw)) return false;
@@ -334,8 +334,8 @@ bool meiProcessBreaklinesByProjectingPoints(int zFromMesh, int draw) {
             }
             int steps = 0;
             for (SelectionCell* cell = s->first; cell && cell->next && ++steps < 1000000;) {
-                auto* a = static_cast<MeshNode*>(cell->object);
-                auto* b = static_cast<MeshNode*>(cell->next->object);
+                auto* a = static_cast<MeshNode*>(cell->item);
+                auto* b = static_cast<MeshNode*>(cell->next->item);
                 if (a == b || meAreCornersAdjacent(a, b)) {
                     cell = cell->next;
                     continue;
@@ -364,8 +364,8 @@ bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary
     if (project && !meiProcessBreaklinesByProjectingPoints(zFromMesh, draw)) return false;
     for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
         for (SelectionCell* cell = s->first; cell && cell->next;) {
-            auto* a = static_cast<MeshNode*>(cell->object);
-            auto* b = static_cast<MeshNode*>(cell->next->object);
+            auto* a = static_cast<MeshNode*>(cell->item);
+            auto* b = static_cast<MeshNode*>(cell->next->item);
             if (a == b || meAreCornersAdjacent(a, b)) {
                 cell = cell->next;
                 continue;

@@ -1,7 +1,7 @@
 // Convert Elements: linear 2D elements to quadratic ones and back.
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"

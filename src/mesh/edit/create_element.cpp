@@ -21,7 +21,7 @@
 #include "render/style/display_style.h"
 #include "render/scene/item_draw.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/services/messages.h"

@@ -9,7 +9,7 @@
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "render/scene/item_draw.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "tin/tin_edit.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

@@ -10,7 +10,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/standard_dialogs.h"
 
 void meRedrawMarkedNodes(NodeList* nodes) {

@@ -11,7 +11,7 @@
 #include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
 #include "mesh/triangulate/mesh_triangulate.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
@@ -215,7 +215,7 @@ void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementLis
     if (refill) {
         std::vector<MeshNode*> chosen;
         for (SelectionCell* c = selection->first; c; c = c->next) {
-            auto* n = static_cast<MeshNode*>(c->object);
+            auto* n = static_cast<MeshNode*>(c->item);
             if (!n->midside) chosen.push_back(n);
         }
         seClearAllSelections(1);
@@ -229,7 +229,7 @@ void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementLis
         for (MeshNode* n = nodes->first; n; n = n->next) n->mark = 0;
         for (Element* e = elements->first; e; e = e->next) e->mark = 0;
         for (SelectionCell* c = selection->first; c; c = c->next)
-            for (ElementLink* l = static_cast<MeshNode*>(c->object)->elementLinks; l; l = l->next) l->element->mark = 1;
+            for (ElementLink* l = static_cast<MeshNode*>(c->item)->elementLinks; l; l = l->next) l->element->mark = 1;
         for (Element* e = elements->first; e;) {
             Element* next = e->next;
             if (e->mark) {
@@ -244,7 +244,7 @@ void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementLis
             e = next;
         }
         std::vector<MeshNode*> chosen;
-        for (SelectionCell* c = selection->first; c; c = c->next) chosen.push_back(static_cast<MeshNode*>(c->object));
+        for (SelectionCell* c = selection->first; c; c = c->next) chosen.push_back(static_cast<MeshNode*>(c->item));
         seClearAllSelections(1);
         for (MeshNode* n : chosen) noDeleteNode(nodes, &n);
         for (MeshNode* n = nodes->first; n;) {

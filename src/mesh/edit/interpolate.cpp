@@ -9,7 +9,7 @@
 #include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
 #include "mesh/triangulate/mesh_triangulate.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -47,8 +47,8 @@ void meInterpolateNodes() {
         return;
     }
     gnBusyCursor(1);
-    auto* a = static_cast<MeshNode*>(seSelected2DNodes.first->object);
-    auto* b = static_cast<MeshNode*>(seSelected2DNodes.first->next->object);
+    auto* a = static_cast<MeshNode*>(seSelected2DNodes.first->item);
+    auto* b = static_cast<MeshNode*>(seSelected2DNodes.first->next->item);
     seClearAllSelections(0);
     // Copies: creating nodes may not move the two ends, but the loop must
     // not depend on them either.

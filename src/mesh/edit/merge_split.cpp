@@ -15,7 +15,7 @@
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
-#include "geology/borehole.h"
+#include "geology/solids/solid.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int mei3DMeshMenuWishes(MeshMenuWish* rows) {
     if (!meiHasData(me3DMesh)) return n;
     for (int item : {1, 3, 4, 5, 7, 9, 11}) meiSet(rows, n, item, true);
     meiSet(rows, n, 8, meiSomeFacesSelected());
-    meiSet(rows, n, 0, slFirstSolid != nullptr);
+    meiSet(rows, n, 0, solidList != nullptr);
     return n;
 }
 

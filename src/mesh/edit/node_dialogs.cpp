@@ -6,7 +6,7 @@
 
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
 
@@ -68,8 +68,8 @@ bool meNodeInterpolationOptionsDialog() {
     const bool twoSelected = seCountSelection(&seSelected2DNodes) == 2;
     tkFindWindow(kInterpolationDialog, 1, 1);
     if (twoSelected) {
-        const auto* a = static_cast<const MeshNode*>(seSelected2DNodes.first->object);
-        const auto* b = static_cast<const MeshNode*>(seSelected2DNodes.first->next->object);
+        const auto* a = static_cast<const MeshNode*>(seSelected2DNodes.first->item);
+        const auto* b = static_cast<const MeshNode*>(seSelected2DNodes.first->next->item);
         const float distance = static_cast<float>(std::hypot(b->x - a->x, b->y - a->y));
         char text[64];
         std::snprintf(text, sizeof text, "%1.2f   ", static_cast<double>(distance));

@@ -10,7 +10,7 @@
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_options.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -158,7 +158,7 @@ void meRenumber2DMesh() {
         gnMessage(mkWarning, "You must select a string first.");
         return;
     }
-    auto* first = static_cast<MeshNode*>(string->first->object);
+    auto* first = static_cast<MeshNode*>(string->first->item);
     if (first->midside) {
         gnMessage(mkStop, "ERROR: Renumbering cannot begin on a midside node.");
         return;
@@ -166,10 +166,10 @@ void meRenumber2DMesh() {
     meiDelete2DContourLabels();
     for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
     for (const SelectionCell* c = string->first; c; c = c->next) {
-        auto* n = static_cast<MeshNode*>(c->object);
+        auto* n = static_cast<MeshNode*>(c->item);
         if (n->mark) {
             gnMessage(mkStop, "ERROR: Duplicate nodes in the node string.");
-            for (const SelectionCell* d = string->first; d; d = d->next) static_cast<MeshNode*>(d->object)->mark = 0;
+            for (const SelectionCell* d = string->first; d; d = d->next) static_cast<MeshNode*>(d->item)->mark = 0;
             return;
         }
         n->mark = 1;
@@ -179,14 +179,14 @@ void meRenumber2DMesh() {
     bool backwards = false;
     if (string->first->next) {
         const SelectionCell* second = string->first->next;
-        auto* other = static_cast<MeshNode*>(second->object);
-        if (other->midside && second->next) other = static_cast<MeshNode*>(second->next->object);
+        auto* other = static_cast<MeshNode*>(second->item);
+        if (other->midside && second->next) other = static_cast<MeshNode*>(second->next->item);
         if (meIsBoundaryNode(first) && meIsBoundaryNode(other)) backwards = meFindElementWithEdge(other, first) == nullptr;
     }
     const bool linear = elIsLinearElement(elements.first);
     Numbering w;
     for (const SelectionCell* c = string->first; c; c = c->next) {
-        auto* n = static_cast<MeshNode*>(c->object);
+        auto* n = static_cast<MeshNode*>(c->item);
         if (!n->elementLinks) continue;
         w.enqueue(n);
         if (linear) w.number(n);

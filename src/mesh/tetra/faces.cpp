@@ -88,6 +88,17 @@ void faiFindAdjacentHullFace(Tetra* tetra, int face, const TinVertex* p, Tetra**
     *hullFace = (r < 4 && !t->neighbors[r]) ? r : -1;
 }
 
+void faKeepRemovedCopy(const Tetra* tetra) {
+    Tetra* copy;
+    taNewTetra(&faRemovedTetraList, &copy);
+    if (!copy) return;
+    for (int i = 0; i < 4; ++i) copy->vertices[i] = tetra->vertices[i];
+    copy->centerX = tetra->centerX;
+    copy->centerY = tetra->centerY;
+    copy->centerZ = tetra->centerZ;
+    copy->radiusSquared = tetra->radiusSquared;
+}
+
 bool faAddVisibleHullFaces(Face** list, const TinVertex* point, Tetra* hullTetra, int face, std::int32_t mark) {
     Face* record;
     faNewFace(&record);
@@ -104,9 +115,7 @@ bool faAddVisibleHullFaces(Face** list, const TinVertex* point, Tetra* hullTetra
         faiFindAdjacentHullFace(hullTetra, face, record->vertices[k], &adjacent, &adjacentFace);
         if (adjacentFace < 0 || adjacent->faceMarks[adjacentFace] == mark) continue;
         adjacent->faceMarks[adjacentFace] = mark;
-        TinVertex *a, *b, *c;
-        taGetFaceVertices(adjacent, adjacentFace, &a, &b, &c);
-        if (!gmPointOnPlaneOrSameSide3DTol(a, b, c, adjacent->vertices[adjacentFace], p, ttPlaneTolerance))
+        if (gmTetraFaceSide(adjacent, adjacentFace, p) < 0)
             if (!faAddVisibleHullFaces(list, point, adjacent, adjacentFace, mark)) return false;
     }
     return true;
@@ -130,7 +139,7 @@ bool faAddToFacelist(Face** list, const TinVertex* point, std::int32_t mark, boo
             continue;
         }
         t->mark = mark;
-        if (!gmPointInCircumsphereTol(t, point, ttSphereTolerance)) {
+        if (!gmPointStrictlyInCircumsphere(t, point)) {
             at = &record->next;
             continue;
         }
@@ -139,7 +148,7 @@ bool faAddToFacelist(Face** list, const TinVertex* point, std::int32_t mark, boo
             const int g = ((f < 0 ? 0 : f) + k) % 4;
             TinVertex *a, *b, *c;
             taGetFaceVertices(t, g, &a, &b, &c);
-            if (!gmPointStrictlySameSide3DTol(a, b, c, t->vertices[g], p, ttPlaneTolerance)) continue;
+            if (gmTetraFaceSide(t, g, p) <= 0) continue;
             Tetra* across = t->neighbors[g];
             if (across && std::find(removed.begin(), removed.end(), across) != removed.end()) continue;
             Face* added;
@@ -170,17 +179,7 @@ bool faAddToFacelist(Face** list, const TinVertex* point, std::int32_t mark, boo
             }
         }
         tail = scan;
-        if (keepCopies) {
-            Tetra* copy;
-            taNewTetra(&faRemovedTetraList, &copy);
-            if (copy) {
-                for (int i = 0; i < 4; ++i) copy->vertices[i] = t->vertices[i];
-                copy->centerX = t->centerX;
-                copy->centerY = t->centerY;
-                copy->centerZ = t->centerZ;
-                copy->radiusSquared = t->radiusSquared;
-            }
-        }
+        if (keepCopies) faKeepRemovedCopy(t);
         try {
             removed.push_back(t);
         } catch (const std::bad_alloc&) {
@@ -201,7 +200,7 @@ bool faMakeCavityFacelist(Face** list, Tetra* const* tetras, int count, const Ti
             TinVertex *a, *b, *c;
             taGetFaceVertices(t, j, &a, &b, &c);
             const bool boundary =
-                n ? n->mark != mark : !gmTetraIsFlatTol(a, b, c, point, ttPlaneTolerance);
+                n ? n->mark != mark : gmTetraFaceSide(t, j, faiPoint(point)) != 0;
             if (!boundary) continue;
             Face* record;
             faNewFace(&record);

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <utility>
 
+#include "foundation/predicates.h"
 #include "foundation/tetrageom.h"
 #include "interp/frame/interp_options.h"
 #include "tin/tin.h"
@@ -17,43 +19,10 @@
 namespace {
 
 std::int32_t ttiPassCounter = 0;
-// The cavity array's capacity survives runs; it only ever grows.
-int ttiCavityCapacity = 50;
 
 constexpr const char* kProgressTitle = "Tesselating Mesh Nodes ...";
 
 Mpoint3 ttiPoint(const TinVertex* v) { return Mpoint3{v->x, v->y, v->z}; }
-
-// Whether the four points are flat against the plane tolerance: some
-// corner within the tolerance of the plane of the other three, or a face
-// degenerate. The same test as the general flatness predicate, squared so
-// that no root is taken on the insertion's hot path.
-bool ttiIsFlat(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4) {
-    const double a[3] = {p2->x - p1->x, p2->y - p1->y, p2->z - p1->z};
-    const double b[3] = {p3->x - p1->x, p3->y - p1->y, p3->z - p1->z};
-    const double c[3] = {p4->x - p1->x, p4->y - p1->y, p4->z - p1->z};
-    auto cross = [](const double u[3], const double v[3], double w[3]) {
-        w[0] = u[1] * v[2] - u[2] * v[1];
-        w[1] = u[2] * v[0] - u[0] * v[2];
-        w[2] = u[0] * v[1] - u[1] * v[0];
-    };
-    auto norm2 = [](const double w[3]) { return w[0] * w[0] + w[1] * w[1] + w[2] * w[2]; };
-    double n[4][3];
-    cross(a, b, n[0]);  // face p1 p2 p3
-    cross(a, c, n[1]);  // face p1 p2 p4
-    cross(b, c, n[2]);  // face p1 p3 p4
-    const double d[3] = {p3->x - p2->x, p3->y - p2->y, p3->z - p2->z};
-    const double e[3] = {p4->x - p2->x, p4->y - p2->y, p4->z - p2->z};
-    cross(d, e, n[3]);  // face p2 p3 p4
-    const double det = n[0][0] * c[0] + n[0][1] * c[1] + n[0][2] * c[2];
-    const double t2 = ttPlaneTolerance * ttPlaneTolerance;
-    for (const auto& face : n) {
-        const double area2 = norm2(face);
-        if (area2 < t2) return true;  // a degenerate face
-        if (det * det <= t2 * area2) return true;
-    }
-    return !(det != 0.0);
-}
 
 // A face through the inserted point not yet matched with its neighbour:
 // listed from the point as (p, x, y) in t's orientation order.
@@ -144,47 +113,179 @@ void ttiCircumsphere(Tetra* t) {
     t->radiusSquared = cx * cx + cy * cy + cz * cz;
 }
 
-// A new well-oriented tetrahedron on the point p = v0 with its
-// circumsphere, linked to its vertices and neighbours; null after the
-// out-of-memory report.
-Tetra* ttiMakeTetra(TetraList* tetras, TinVertex* v0, TinVertex* v1, TinVertex* v2, TinVertex* v3,
-                    const Face* face, std::vector<OpenFace>* open) {
-    Tetra* t;
-    taNewTetra(tetras, &t);
-    if (!t) return nullptr;
-    const TinVertex* p = v0;
-    std::uint8_t error;
-    if (gmComputeTetraVolume(v0, v1, v2, v3, &error) < 0.0) {
-        gnMessage(mkStop, "INVERTED NEW ELEMENT!");
-        std::swap(v0, v1);
+// ---- Insertion into the cavity -------------------------------------------
+
+// A face of the cavity's boundary and the point make one new tetrahedron,
+// (p, a, b, c) in that order, well oriented; `outside` is the tetrahedron
+// that stays across the face (null on the hull) and `outsideFace` its face.
+struct CavityFace {
+    TinVertex* a;
+    TinVertex* b;
+    TinVertex* c;
+    Tetra* outside;
+    int outsideFace;
+};
+
+// The cavity of one insertion (Bowyer and Watson): every tetrahedron whose
+// sphere holds the point strictly, and, for a point outside, every hull face
+// it sees. A hull face counts as the face of an imaginary tetrahedron with
+// its fourth corner at infinity, whose sphere is the half-space beyond the
+// face: it holds the point when the point lies strictly beyond the face, or
+// in the face's plane inside the circle through its corners (which is when
+// the tetrahedron behind the face holds the point in its sphere). Every
+// test is exact, and so the cavity is star-shaped from the point: every
+// boundary face makes a properly oriented tetrahedron with it, whatever
+// ties cospherical and coplanar points bring.
+struct Cavity {
+    std::vector<Tetra*> tetras;
+    std::vector<CavityFace> faces;
+    struct Item {
+        Tetra* tetra;
+        int face;  // -1: the tetrahedron itself; else its hull face
+    };
+    std::vector<Item> queue;
+};
+
+Cavity ttiCavity;
+
+bool ttiHullFaceHolds(const Tetra* t, int f, const TinVertex* p) {
+    const int side = gmTetraFaceSide(t, f, ttiPoint(p));
+    if (side != 0) return side < 0;
+    return gmPointStrictlyInCircumsphere(t, p);
+}
+
+// Grows the cavity of p from a tetrahedron that holds it (face -1) or a
+// hull face it lies strictly beyond, and lists its boundary. False when a
+// boundary face would not make a properly oriented tetrahedron (it cannot
+// happen in a sound tetrahedralisation) or memory ran out.
+bool ttiGrowCavity(Tetra* seed, int seedFace, const TinVertex* p) {
+    Cavity& c = ttiCavity;
+    c.tetras.clear();
+    c.faces.clear();
+    c.queue.clear();
+    const std::int32_t in = ttIncrementFlag();
+    const std::int32_t out = ttIncrementFlag();
+    try {
+        auto tetraIn = [&](Tetra* t) {
+            if (t->mark == in) return true;
+            if (t->mark == out) return false;
+            const bool holds = gmPointStrictlyInCircumsphere(t, p);
+            t->mark = holds ? in : out;
+            if (holds) {
+                c.tetras.push_back(t);
+                c.queue.push_back({t, -1});
+            }
+            return holds;
+        };
+        auto hullFaceIn = [&](Tetra* t, int f) {
+            if (t->faceMarks[f] == in) return true;
+            if (t->faceMarks[f] == out) return false;
+            const bool holds = ttiHullFaceHolds(t, f, p);
+            t->faceMarks[f] = holds ? in : out;
+            if (holds) c.queue.push_back({t, f});
+            return holds;
+        };
+        if (seedFace < 0) {
+            seed->mark = in;
+            c.tetras.push_back(seed);
+            c.queue.push_back({seed, -1});
+        } else {
+            seed->faceMarks[seedFace] = in;
+            c.queue.push_back({seed, seedFace});
+        }
+        for (std::size_t q = 0; q < c.queue.size(); ++q) {
+            const Cavity::Item item = c.queue[q];
+            Tetra* t = item.tetra;
+            TinVertex *a, *b, *v;
+            if (item.face < 0) {
+                // The neighbours' corners lie all over memory: all of them
+                // are asked for before the first is needed.
+                for (const Tetra* n : t->neighbors)
+                    if (n && n->mark != in && n->mark != out)
+                        for (const TinVertex* corner : n->vertices) __builtin_prefetch(corner);
+                for (int j = 0; j < 4; ++j) {
+                    Tetra* n = t->neighbors[j];
+                    if (n ? tetraIn(n) : hullFaceIn(t, j)) continue;
+                    taGetFaceVertices(t, j, &a, &b, &v);
+                    c.faces.push_back({a, v, b, n, n ? taAdjacentTetraFace(t, n) : -1});
+                }
+                continue;
+            }
+            // A hull face p sees: the tetrahedron behind it, and the hull
+            // faces across its three edges.
+            if (!tetraIn(t)) {
+                taGetFaceVertices(t, item.face, &a, &b, &v);
+                c.faces.push_back({a, b, v, t, item.face});
+            }
+            TinVertex* corners[3];
+            taGetFaceVertices(t, item.face, &corners[0], &corners[1], &corners[2]);
+            for (TinVertex* corner : corners) {
+                Tetra* across;
+                int acrossFace;
+                faiFindAdjacentHullFace(t, item.face, corner, &across, &acrossFace);
+                if (acrossFace >= 0) hullFaceIn(across, acrossFace);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ttiInsertPoints ");
+        return false;
     }
-    t->vertices[0] = v0;
-    t->vertices[1] = v1;
-    t->vertices[2] = v2;
-    t->vertices[3] = v3;
-    ttiCircumsphere(t);
-    ttiLinkNewTetra(t, p, face->tetra, face->faceIndex, open);
-    return t;
+    // A positive volume is a negative orientation determinant.
+    for (const CavityFace& f : c.faces)
+        if (gmOrient3D(ttiPoint(p), ttiPoint(f.a), ttiPoint(f.b), ttiPoint(f.c)) >= 0) return false;
+    return !c.faces.empty();
 }
 
 // The open faces of one insertion; kept between insertions.
 std::vector<OpenFace> ttiOpenFaces;
 
-// Joins the point to every face of the list that is not flat with it,
-// (a, c, b) when reversed else (a, b, c); frees the list. The cursor
-// becomes the last tetrahedron made.
-void ttiFillCavity(Face** faces, TinVertex* vertex, bool reversed, TetraList* tetras, Tetra** cursor) {
-    Tetra* last = nullptr;
-    ttiOpenFaces.clear();
-    for (Face* f = *faces; f; f = f->next) {
-        TinVertex* a = f->vertices[0];
-        TinVertex* b = reversed ? f->vertices[2] : f->vertices[1];
-        TinVertex* c = reversed ? f->vertices[1] : f->vertices[2];
-        if (ttiIsFlat(vertex, a, b, c)) continue;
-        if (Tetra* t = ttiMakeTetra(tetras, vertex, a, b, c, f, &ttiOpenFaces)) last = t;
+// Replaces the grown cavity by the point joined to its boundary; copies of
+// the removed tetrahedra go to faRemovedTetraList when asked. The cursor
+// becomes the last tetrahedron made. False when memory ran out before
+// anything changed.
+bool ttiFillCavity(TinVertex* p, bool keepCopies, TetraList* tetras, Tetra** cursor) {
+    Cavity& c = ttiCavity;
+    std::vector<Tetra*> made;
+    try {
+        made.reserve(c.faces.size());
+        ttiOpenFaces.clear();
+        ttiOpenFaces.reserve(c.faces.size() * 3);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ttiInsertPoints ");
+        return false;
     }
-    faFreeFacelist(faces);
-    *cursor = last ? last : tetras->first;
+    for (std::size_t i = 0; i < c.faces.size(); ++i) {
+        Tetra* t;
+        taNewTetra(tetras, &t);
+        if (!t) {
+            for (Tetra* u : made) taiRecycleTetra(tetras, &u);
+            return false;
+        }
+        made.push_back(t);
+    }
+    for (Tetra* t : c.tetras) {
+        if (keepCopies) faKeepRemovedCopy(t);
+        taDeleteTetra(tetras, &t);
+    }
+    for (std::size_t i = 0; i < c.faces.size(); ++i) {
+        const CavityFace& f = c.faces[i];
+        Tetra* t = made[i];
+        t->vertices[0] = p;
+        t->vertices[1] = f.a;
+        t->vertices[2] = f.b;
+        t->vertices[3] = f.c;
+        ttiCircumsphere(t);
+        ttiLinkNewTetra(t, p, f.outside, f.outsideFace, &ttiOpenFaces);
+    }
+    *cursor = made.empty() ? tetras->first : made.back();
+    return true;
+}
+
+// Inserts p from a tetrahedron that holds it (face -1) or a hull face it
+// lies strictly beyond. False, with nothing changed, when it could not.
+bool ttiInsertFrom(Tetra** cursor, int face, TinVertex* p, bool keepCopies, TetraList* tetras) {
+    if (!ttiGrowCavity(*cursor, face, p)) return false;
+    return ttiFillCavity(p, keepCopies, tetras, cursor);
 }
 
 void ttiSetTolerances(const VertexList* vertices) {
@@ -205,20 +306,35 @@ void ttiSetTolerances(const VertexList* vertices) {
 }
 
 // Locates the vertex from the cursor and inserts it, or drops it from the
-// list when it repeats a corner of the tetrahedron that holds it.
+// list when it repeats (within the plane tolerance) a corner of the
+// tetrahedron that holds it or, outside the hull, a vertex next to the hull
+// tetrahedron the walk ended at.
 void ttiInsertOne(VertexList* vertices, TetraList* tetras, Tetra** cursor, TinVertex* v) {
-    std::uint8_t outside = 0;
-    gmWalkToTetraContainingPointTol(tetras, cursor, ttiPoint(v), ttPlaneTolerance, &outside);
+    int face = -1;
+    // A point the walk or the insertion cannot place stays out: the check
+    // at the end of the run names it.
+    if (!gmWalkToTetraExactly(tetras, cursor, ttiPoint(v), &face)) return;
     Tetra* t = *cursor;
     if (!t) return;
+    auto repeats = [&](const TinVertex* corner) {
+        return gmPointsEqual3DTol(v->x, v->y, v->z, corner->x, corner->y, corner->z, ttPlaneTolerance);
+    };
     for (const TinVertex* corner : t->vertices) {
-        if (gmPointsEqual3DTol(v->x, v->y, v->z, corner->x, corner->y, corner->z, ttPlaneTolerance)) {
+        if (repeats(corner)) {
             vrDeleteVertex(vertices, &v);
             return;
         }
     }
-    if (outside ? ttInsertExteriorPoint(cursor, v, false, tetras) : ttiInsertInteriorPoint(cursor, v, tetras))
-        v->secondMark = 1;
+    if (face >= 0) {
+        for (const TinVertex* corner : t->vertices)
+            for (const TetraVertexLink* l = corner->tetrahedra; l; l = l->next)
+                for (const TinVertex* w : l->tetra->vertices)
+                    if (repeats(w)) {
+                        vrDeleteVertex(vertices, &v);
+                        return;
+                    }
+    }
+    if (ttiInsertFrom(cursor, face, v, false, tetras)) v->secondMark = 1;
 }
 
 // Position along a 3D Hilbert curve of 21 bits per axis (Skilling's
@@ -251,13 +367,26 @@ std::uint64_t ttiHilbertKey(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return key;
 }
 
+// A broken result is a failure, never a tetrahedralisation: reported once,
+// and nothing of it kept.
+bool ttiFinish(VertexList* vertices, TetraList* tetras) {
+    const std::string problem = ttCheckTetrahedralization(vertices, tetras);
+    if (problem.empty()) return true;
+    taFreeTetraList(tetras);
+    vrClearTetraLinks(vertices);
+    gnMessage(mkStop, ("Cannot tetrahedralise the points: the result is not a valid tetrahedralisation (" + problem +
+                       ").")
+                          .c_str());
+    return false;
+}
+
 bool ttiRun(VertexList* vertices, TetraList* tetras, bool spatialOrder) {
     ttiSetTolerances(vertices);
     ttiOrderCornerVertices(vertices);
     if (!ttiMakeInitialTetra(vertices, tetras)) return false;
     if (!spatialOrder) {
         ttiInsertPoints(vertices, tetras);
-        return true;
+        return ttiFinish(vertices, tetras);
     }
     std::vector<std::pair<std::uint64_t, TinVertex*>> order;
     try {
@@ -305,7 +434,7 @@ bool ttiRun(VertexList* vertices, TetraList* tetras, bool spatialOrder) {
         ttiInsertOne(vertices, tetras, &cursor, order[k].second);
     }
     gnProgress(1.0, kProgressTitle, 2);
-    return true;
+    return ttiFinish(vertices, tetras);
 }
 
 }  // namespace
@@ -338,7 +467,7 @@ void ttTetraWithPointInsideCircumsphere(const TinVertex* point, Tetra* tetra, in
         Tetra* n = top.tetra->neighbors[top.face++];
         if (!n || n->mark == mark) continue;
         n->mark = mark;
-        if (!gmPointInCircumsphereTol(n, point, ttSphereTolerance)) continue;
+        if (!gmPointStrictlyInCircumsphere(n, point)) continue;
         if (*count >= *capacity - 1) {
             try {
                 const std::size_t wanted = static_cast<std::size_t>(*capacity) + 10;
@@ -356,59 +485,19 @@ void ttTetraWithPointInsideCircumsphere(const TinVertex* point, Tetra* tetra, in
 }
 
 bool ttiInsertInteriorPoint(Tetra** cursor, TinVertex* vertex, TetraList* tetras) {
-    // Kept between insertions; grows with the largest cavity met.
-    static std::vector<Tetra*> cavity;
-    int capacity = ttiCavityCapacity;
-    try {
-        if (cavity.size() < static_cast<std::size_t>(capacity)) cavity.resize(static_cast<std::size_t>(capacity));
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("ttiInsertPoints ");
-        return false;
-    }
-    const std::int32_t m1 = ttIncrementFlag();
-    (*cursor)->mark = m1;
-    cavity[0] = *cursor;
-    int count = 1;
-    ttTetraWithPointInsideCircumsphere(vertex, *cursor, &count, m1, &cavity, &capacity);
-    if (capacity == 0) return false;  // the point is left out; nothing changed
-    ttiCavityCapacity = std::max(ttiCavityCapacity, capacity);
-    const std::int32_t m2 = ttIncrementFlag();
-    for (int i = 0; i < count; ++i) cavity[static_cast<std::size_t>(i)]->mark = m2;
-    Face* faces = nullptr;
-    if (!faMakeCavityFacelist(&faces, cavity.data(), count, vertex, m2)) {
-        faFreeFacelist(&faces);
-        return false;
-    }
-    for (int i = 0; i < count; ++i) taDeleteTetra(tetras, &cavity[static_cast<std::size_t>(i)]);
-    // Cavity faces run in the removed tetrahedra's turn: reversed here.
-    ttiFillCavity(&faces, vertex, true, tetras, cursor);
-    return true;
+    return ttiInsertFrom(cursor, -1, vertex, false, tetras);
 }
 
 bool ttInsertExteriorPoint(Tetra** cursor, TinVertex* vertex, bool keepCopies, TetraList* tetras) {
-    const std::int32_t m = ttIncrementFlag();
     Tetra* t = *cursor;
-    const Mpoint3 p = ttiPoint(vertex);
     int seen = -1;
-    for (int i = 0; t && i < 4 && seen < 0; ++i) {
-        if (t->neighbors[i]) continue;
-        t->faceMarks[i] = m;
-        TinVertex *a, *b, *c;
-        taGetFaceVertices(t, i, &a, &b, &c);
-        if (!gmPointOnPlaneOrSameSide3DTol(a, b, c, t->vertices[i], p, ttPlaneTolerance)) seen = i;
-    }
+    for (int i = 0; t && i < 4 && seen < 0; ++i)
+        if (!t->neighbors[i] && gmTetraFaceSide(t, i, ttiPoint(vertex)) < 0) seen = i;
     if (seen < 0) {
         gnMessage(mkWarning, "failure in ttInsertExteriorPoint()");
         return false;
     }
-    Face* faces = nullptr;
-    if (!faAddVisibleHullFaces(&faces, vertex, t, seen, m) ||
-        !faAddToFacelist(&faces, vertex, m, keepCopies, tetras)) {
-        faFreeFacelist(&faces);
-        return false;
-    }
-    ttiFillCavity(&faces, vertex, false, tetras, cursor);
-    return true;
+    return ttiInsertFrom(cursor, seen, vertex, keepCopies, tetras);
 }
 
 TinVertex* ttiNearestVertex(double x, double y, double z, VertexList* vertices) {
@@ -452,9 +541,8 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras) {
     // A zero tolerance (all points in one spot) makes the plane test
     // meaningless; a zero volume is flat whatever the tolerance.
     auto isFlat = [&four]() {
-        std::uint8_t error;
         return !four[3] || gmTetraIsFlatTol(four[0], four[1], four[2], four[3], ttPlaneTolerance) ||
-               !(std::fabs(gmComputeTetraVolume(four[0], four[1], four[2], four[3], &error)) > 0.0);
+               gmOrient3D(ttiPoint(four[0]), ttiPoint(four[1]), ttiPoint(four[2]), ttiPoint(four[3])) == 0;
     };
     bool flat = isFlat();
     while (flat && four[3]) {
@@ -470,8 +558,9 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras) {
         gnMessage(mkWarning, "Error: 3D scatter points ill-defined. (All 3D scatter points are co-planar)");
         return false;
     }
-    std::uint8_t error;
-    if (gmComputeTetraVolume(four[0], four[1], four[2], four[3], &error) < 0.0) std::swap(four[0], four[1]);
+    // Well oriented: a positive volume, a negative orientation determinant.
+    if (gmOrient3D(ttiPoint(four[0]), ttiPoint(four[1]), ttiPoint(four[2]), ttiPoint(four[3])) > 0)
+        std::swap(four[0], four[1]);
     Tetra* t;
     taNewTetra(tetras, &t);
     if (!t) return false;

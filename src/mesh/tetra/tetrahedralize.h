@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mesh/tetra.h"
@@ -25,6 +26,10 @@ extern double ttSphereTolerance;
 // Unlinked copies of the tetrahedra faAddToFacelist removed when asked to
 // keep them; the caller that asked owns and frees them.
 extern TetraList faRemovedTetraList;
+
+// An unlinked copy of the tetrahedron (corners and sphere) put in
+// faRemovedTetraList; nothing after the out-of-memory report.
+void faKeepRemovedCopy(const Tetra* tetra);
 
 void faNewFace(Face** face);
 void faiRecycleFace(Face** face);
@@ -70,8 +75,20 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras);
 // Inserts every vertex not inserted yet, in list order.
 void ttiInsertPoints(VertexList* vertices, TetraList* tetras);
 
+// What is wrong with the tetrahedra as a tetrahedralisation of the list,
+// or an empty string when they are sound: four distinct corners turning the
+// right way by the exact orientation test, neighbours that name each other
+// across the same face listed the opposite way round, a hull that closes
+// (each hull edge met once each way, no face on it twice), each vertex's
+// chain holding exactly
+// its tetrahedra, and every vertex of the list in some tetrahedron.
+// Linear, with one sort of the hull's edges.
+std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraList* tetras);
+
 // The tessellation driver: the tetra list must be empty. Duplicates leave
-// the vertex list. False after the co-planar Warning.
+// the vertex list. False after the co-planar Warning, or after a Stop that
+// names what is wrong when the result fails the check above (nothing is
+// kept then).
 bool ttTesselateVertices(VertexList* vertices, TetraList* tetras);
 // The same tetrahedralisation for natural neighbour interpolation: after
 // the extreme points the vertices go in along a space-filling curve, which

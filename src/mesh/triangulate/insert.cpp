@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
+#include "foundation/predicates.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
@@ -26,9 +27,13 @@ int mdiCornerIndex(const Element* e, const MeshNode* n) {
     return -1;
 }
 Mpoint3 mdiPoint(const MeshNode* n) { return Mpoint3{n->x, n->y, n->z}; }
-double mdiCross(const MeshNode* a, const MeshNode* b, const MeshNode* c) {
-    return (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
+// The exact turn of a, b, c: +1 counter-clockwise (the way corners run),
+// -1 clockwise, 0 on one line.
+int mdiTurn(const MeshNode* a, const MeshNode* b, const MeshNode* c) {
+    return gmOrient2D(a->x, a->y, b->x, b->y, c->x, c->y);
 }
+// The order that breaks exact in-circle ties: by x, then y.
+bool mdiLower(const MeshNode* a, const MeshNode* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); }
 
 // Gives a triangle new corners (and midside nodes), keeping its links and
 // centroid current.
@@ -100,7 +105,7 @@ bool mdiSwapPair(Element* t1, Element* t2, int draw, std::vector<PendingEdge>* p
     MeshNode* q = mdiCorner(t2, j + 2);
     // A swap whose result is flat or turned over is refused: a flat near
     // triangle always asks for one, and flat for flat would never end.
-    if (mdiCross(q, y, a) <= 0.0 || mdiCross(a, x, q) <= 0.0) return false;
+    if (mdiTurn(q, y, a) <= 0 || mdiTurn(a, x, q) <= 0) return false;
     if (draw) {
         mdEraseElement(t1);
         mdEraseElement(t2);
@@ -130,6 +135,22 @@ void mdiRunPending(std::vector<PendingEdge>& pending, int draw) {
 void mdiSwapEdge(Element* t, MeshNode* from, MeshNode* to, int draw) {
     std::vector<PendingEdge> pending{{t, from, to}};
     mdiRunPending(pending, draw);
+}
+
+// Whether splitting edge k of t at the node (and the triangle across it)
+// leaves every new triangle turning counter-clockwise.
+bool mdiSplitIsSound(const Element* t, int k, const MeshNode* node) {
+    const MeshNode* a = mdiCorner(t, k);
+    const MeshNode* b = mdiCorner(t, k + 1);
+    const MeshNode* c = mdiCorner(t, k + 2);
+    if (mdiTurn(a, node, c) <= 0 || mdiTurn(node, b, c) <= 0) return false;
+    const Element* n = elGetEdgeNeighbor(t, mdiCornerSlot(t, k));
+    if (!n) return true;
+    if (!mdiIsTriangle(n)) return false;
+    const int kb = mdiCornerIndex(n, b);
+    if (kb < 0) return false;
+    const MeshNode* d = mdiCorner(n, kb + 2);
+    return mdiTurn(node, a, d) > 0 && mdiTurn(b, node, d) > 0;
 }
 
 }  // namespace
@@ -163,23 +184,16 @@ bool mdiNeedsSwap(const Element* nearTriangle, const Element* farTriangle) {
     const MeshNode* y = mdiCorner(nearTriangle, k + 1);
     const MeshNode* a = mdiCorner(nearTriangle, k + 2);
     const MeshNode* q = mdiCorner(farTriangle, j + 2);
-    double cx = 0.0, cy = 0.0, r2 = 0.0;
-    int degenerate = 0;
-    elComputeCircumcircle(nearTriangle, &cx, &cy, &r2, &degenerate);
-    if (degenerate) return true;
-    const double t = gmTolerance;
-    const double qx = q->x - cx, qy = q->y - cy;
-    const double d = std::sqrt(r2) - std::sqrt(qx * qx + qy * qy);
-    if (std::fabs(d) > t) return d > t;
-    // On the circle: only the rectangle case swaps, and then towards the
-    // diagonal a fixed direction picks, whichever triangle is near.
-    const double t10 = 10.0 * t;
-    auto dist = [](const MeshNode* u, const MeshNode* v) { return std::hypot(u->x - v->x, u->y - v->y); };
-    if (std::fabs(dist(q, y) - dist(x, a)) >= t10 || std::fabs(dist(q, x) - dist(y, a)) >= t10) return false;
-    const double dx = q->x - cx, dy = q->y - cy;
-    if (std::fabs(dy) <= t10) return false;
-    if (dy > t10) return dx > -t10;
-    return dx < t10;
+    const int orientation = mdiTurn(x, y, a);
+    if (orientation == 0) return true;  // a flat near triangle always asks for a swap
+    const int inside = gmInCircle(x->x, x->y, y->x, y->y, a->x, a->y, q->x, q->y) * orientation;
+    if (inside != 0) return inside > 0;
+    // Exactly on the circle: the diagonal through the lowest of the four in
+    // (x, y) order, whichever triangle is the near one; on an axis-parallel
+    // rectangle that is the diagonal from lower left to upper right.
+    const MeshNode* across = mdiLower(a, q) ? a : q;
+    const MeshNode* along = mdiLower(x, y) ? x : y;
+    return mdiLower(across, along);
 }
 
 void mdiSwapEdgeIfNeeded(Element* nearTriangle, Element* farTriangle, int* swapped, int draw) {
@@ -222,14 +236,22 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         }
     }
     const bool quadratic = t->nodeCount == 6;
-    // The split edge: the node on the line of an edge, and between its
-    // ends. On a flat triangle the node can be near the line of an edge yet
-    // beyond its end; splitting there would turn a triangle over. A node
-    // that the walk's tolerance let in from just outside splits the edge it
-    // crossed for the same reason.
+    // The split edge: the one the node lies on exactly. A node strictly
+    // inside makes three triangles however close to an edge (the swaps then
+    // leave exactly the Delaunay triangles). A node just beyond the triangle
+    // (a locate that let it in within the tolerance) splits the nearest edge
+    // whose line it is on within the tolerance, or that it lies beyond,
+    // between the edge's ends, as long as every triangle the split makes
+    // turns counter-clockwise.
+    int side[3];
+    for (int k = 0; k < 3; ++k) side[k] = mdiTurn(c[k], c[(k + 1) % 3], node);
+    const bool inside = side[0] > 0 && side[1] > 0 && side[2] > 0;
     int split = -1;
+    for (int k = 0; k < 3 && split < 0; ++k)
+        if (side[k] == 0 && side[(k + 1) % 3] > 0 && side[(k + 2) % 3] > 0) split = k;
     double nearest = 0.0;
-    for (int k = 0; k < 3; ++k) {
+    const bool decided = inside || split >= 0;
+    for (int k = 0; k < 3 && !decided; ++k) {
         const MeshNode* a = c[k];
         const MeshNode* b = c[(k + 1) % 3];
         const double dx = b->x - a->x, dy = b->y - a->y;
@@ -237,17 +259,14 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         if (lengthSquared <= 0.0) continue;
         const double along = ((node->x - a->x) * dx + (node->y - a->y) * dy) / lengthSquared;
         if (along <= 0.0 || along >= 1.0) continue;
-        const double off = mdiCross(a, b, node);  // length times the signed distance
         const bool onLine = meIsPointOnLine(mdiPoint(a), mdiPoint(b), mdiPoint(node));
-        if (!onLine && off > 0.0) continue;
+        if (!onLine && side[k] > 0) continue;
+        if (!mdiSplitIsSound(t, k, node)) continue;
+        const double off = (node->x - a->x) * dy - (node->y - a->y) * dx;
         const double distance = std::fabs(off) / std::sqrt(lengthSquared);
         if (split < 0 || distance < nearest) split = k, nearest = distance;
     }
-    if (split < 0) {
-        // Inside: all three new triangles must turn the right way.
-        for (int k = 0; k < 3; ++k)
-            if (mdiCross(c[k], c[(k + 1) % 3], node) <= 0.0) return;
-    }
+    if (split < 0 && !inside) return;
 
     Allocation alloc{nodeList, elementList, {}, {}};
     if (split < 0) {

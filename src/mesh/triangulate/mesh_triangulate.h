@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "mesh/mesh.h"
 
@@ -30,8 +32,18 @@ bool mdiNeedsSwap(const Element* nearTriangle, const Element* farTriangle);
 // Passes over every element until one makes no swap; Escape stops them.
 void mdSwapAllEdges(ElementList* elementList, int draw, int* aborted);
 
-// Build Mesh > Triangulate.
+// Build Mesh > Triangulate. A result that fails the check below is thrown
+// away with a Stop message naming what is wrong.
 void mdTriangulateNodes();
+// What is wrong with the 3- and 6-node triangles of the list as a
+// triangulation of the nodes, or an empty string when they are sound:
+// every triangle's corners distinct and turning counter-clockwise by the
+// exact test, each node's element chain holding exactly its elements, no
+// edge held twice on one side, the triangles round a node winding round it
+// once (at most once on the boundary), and every corner node in some
+// triangle except those set aside. Linear, with a sort per node fan.
+std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* elements,
+                                 const std::vector<const MeshNode*>& setAside);
 bool mdiTriangulateWithSuperTriangle(NodeList* nodeList, ElementList* elementList, int draw);
 bool mdiTriangulateHullFirst(NodeList* nodeList, ElementList* elementList, int draw);
 

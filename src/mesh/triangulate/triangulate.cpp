@@ -3,17 +3,20 @@
 // from their convex hull, larger ones from an enclosing triangle that is
 // removed at the end.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "datasets/material.h"
+#include "foundation/fancheck.h"
 #include "foundation/geom2d.h"
+#include "foundation/predicates.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_locate.h"
 #include "mesh/triangulate/mesh_triangulate.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -91,8 +94,8 @@ private:
 
 constexpr int kMaxWalkSteps = 999;
 
-double mdiOrient(const MeshNode* a, const MeshNode* b, double x, double y) {
-    return (b->x - a->x) * (y - a->y) - (b->y - a->y) * (x - a->x);
+int mdiOrient(const MeshNode* a, const MeshNode* b, double x, double y) {
+    return gmOrient2D(a->x, a->y, b->x, b->y, x, y);
 }
 
 MeshNode* mdiCornerOf(const Element* e, int k) { return e->nodes[e->nodeCount == 6 ? 2 * (k % 3) : k % 3]; }
@@ -110,7 +113,7 @@ Element* mdiWalkToPoint(Element* t, double x, double y) {
         int exit = -1;
         for (int i = 0; i < 3 && exit < 0; ++i) {
             const int k = (i + step) % 3;
-            if (k != entered && mdiOrient(mdiCornerOf(t, k), mdiCornerOf(t, k + 1), x, y) < 0.0) exit = k;
+            if (k != entered && mdiOrient(mdiCornerOf(t, k), mdiCornerOf(t, k + 1), x, y) < 0) exit = k;
         }
         if (exit < 0) return t;
         const MeshNode* to = mdiCornerOf(t, exit + 1);
@@ -196,6 +199,10 @@ void mdiDeleteEnclosingNodes(NodeList* nodes) {
     }
 }
 
+// Nodes the run leaves out on purpose: those whose every triangle reached
+// an enclosing node, which go with the enclosing triangles.
+std::vector<const MeshNode*> mdiLeftOut;
+
 void mdiRemoveSuperTriangles(NodeList* nodes, ElementList* elements, int) {
     for (Element* e = elements->first; e;) {
         Element* next = e->next;
@@ -204,11 +211,11 @@ void mdiRemoveSuperTriangles(NodeList* nodes, ElementList* elements, int) {
         if (enclosing) elDeleteElement(nodes, elements, &e);
         e = next;
     }
+    for (const MeshNode* n = nodes->first; n; n = n->next)
+        if (!n->midside && !n->elementLinks && !mdiIsEnclosing(n)) mdiLeftOut.push_back(n);
 }
 
-double mdiCross(const MeshNode* o, const MeshNode* a, const MeshNode* b) {
-    return (a->x - o->x) * (b->y - o->y) - (a->y - o->y) * (b->x - o->x);
-}
+int mdiCross(const MeshNode* o, const MeshNode* a, const MeshNode* b) { return mdiOrient(o, a, b->x, b->y); }
 
 // The strict convex hull (no corner on a straight run) clockwise from the
 // lowest node, moved to the front of the list in that order; the other
@@ -224,12 +231,12 @@ void mdiConvexHull(NodeList* nodes, NodeList* interior) {
     std::vector<MeshNode*> hull(2 * sorted.size());
     std::size_t k = 0;
     for (MeshNode* p : sorted) {
-        while (k >= 2 && mdiCross(hull[k - 2], hull[k - 1], p) <= 0.0) --k;
+        while (k >= 2 && mdiCross(hull[k - 2], hull[k - 1], p) <= 0) --k;
         hull[k++] = p;
     }
     for (std::size_t i = sorted.size() - 1, t = k + 1; i > 0; --i) {
         MeshNode* p = sorted[i - 1];
-        while (k >= t && mdiCross(hull[k - 2], hull[k - 1], p) <= 0.0) --k;
+        while (k >= t && mdiCross(hull[k - 2], hull[k - 1], p) <= 0) --k;
         hull[k++] = p;
     }
     hull.resize(k > 0 ? k - 1 : 0);
@@ -305,6 +312,63 @@ bool mdiTriangulateHullFirst(NodeList* nodes, ElementList* elements, int draw) {
     return !aborted;
 }
 
+std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* elements,
+                                 const std::vector<const MeshNode*>& setAside) {
+    long links = 0, expected = 0, seen = 0;
+    for (const Element* e = elements->first; e; e = e->next) {
+        if (++seen > elements->count) return "the element list is longer than its count";
+        if (e->nodeCount != 3 && e->nodeCount != 6) return gnFormatText("element %d is not a triangle", e->id);
+        const MeshNode* a = mdiCornerOf(e, 0);
+        const MeshNode* b = mdiCornerOf(e, 1);
+        const MeshNode* c = mdiCornerOf(e, 2);
+        if (!a || !b || !c || a == b || b == c || c == a)
+            return gnFormatText("element %d does not have three distinct corners", e->id);
+        if (mdiCross(a, b, c) <= 0) return gnFormatText("element %d is flat or turned over", e->id);
+        for (int i = 0; i < e->nodeCount; ++i)
+            if (e->nodes[i]) ++expected;
+    }
+    std::vector<const MeshNode*> aside(setAside);
+    std::sort(aside.begin(), aside.end());
+    std::vector<GmFanTriangle> fan;
+    long listed = 0;
+    for (const MeshNode* n = nodes->first; n; n = n->next) {
+        if (++listed > nodes->count) return "the node list is longer than its count";
+        fan.clear();
+        for (const ElementLink* link = n->elementLinks; link; link = link->next) {
+            if (++links > expected) return gnFormatText("the element chain of node %d does not end", n->id);
+            const Element* e = link->element;
+            int slot = -1;
+            for (int i = 0; e && i < e->nodeCount && slot < 0; ++i)
+                if (&e->links[i] == link) slot = i;
+            if (slot < 0 || e->nodes[slot] != n)
+                return gnFormatText("the element chain of node %d holds an element it is not in", n->id);
+            if (n->midside) continue;
+            const int k = e->nodeCount == 6 ? slot / 2 : slot;
+            // Counter-clockwise the triangle runs n, the next corner, the
+            // one before.
+            const MeshNode* after = mdiCornerOf(e, k + 2);
+            const MeshNode* before = mdiCornerOf(e, k + 1);
+            fan.push_back({before, after, gmFanCoversEast(n->y, before->y, after->y)});
+        }
+        if (n->midside) continue;
+        if (fan.empty()) {
+            if (!std::binary_search(aside.begin(), aside.end(), n))
+                return gnFormatText("node %d is in no element", n->id);
+            continue;
+        }
+        bool interior = false;
+        switch (gmCheckFan(fan, &interior)) {
+        case GmFanFault::none: break;
+        case GmFanFault::repeatedEdge:
+            return gnFormatText("an edge at node %d belongs to two elements on the same side", n->id);
+        case GmFanFault::openBoundary: return gnFormatText("the boundary at node %d does not close", n->id);
+        case GmFanFault::overlap: return gnFormatText("the elements round node %d overlap", n->id);
+        }
+    }
+    if (links != expected) return "an element has a node outside the node list or outside its chain";
+    return std::string();
+}
+
 void mdTriangulateNodes() {
     mdDuplicateNodeCount = 0;
     NodeList& meshNodes = me2DMesh.nodes;
@@ -331,7 +395,7 @@ void mdTriangulateNodes() {
 
     if (seSelected2DNodes.first) {
         for (SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
-            auto* n = static_cast<MeshNode*>(c->object);
+            auto* n = static_cast<MeshNode*>(c->item);
             if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
         }
     } else if (meshElements.first) {
@@ -392,10 +456,20 @@ void mdTriangulateNodes() {
     gnBusyCursor(1);
     seClearAllSelections(0);
     bool ran = true;
+    mdiLeftOut.clear();
     if (chosen.count < 20)
         mdiTriangulateHullFirst(&chosen, &made, 0);
     else
         ran = mdiTriangulateWithSuperTriangle(&chosen, &made, 0);
+    if (ran && made.first) {
+        // A broken triangulation is a failure, never a mesh.
+        const std::string problem = mdCheckTriangulation(&chosen, &made, mdiLeftOut);
+        if (!problem.empty()) {
+            mdiDeleteAllElements(&chosen, &made);
+            gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
+        }
+    }
+    mdiLeftOut.clear();
     putBack();
     if (ran && made.first) {
         changed = true;

@@ -1,5 +1,6 @@
 #include "models/modflow/modflow_options.h"
 
+#include "app/settings/settings.h"
 #include "app/settings/settings_registry.h"
 
 MfDefaults mfDefaults;
@@ -93,8 +94,13 @@ const StBlock& mfIunitWriteBlock() {
     return block;
 }
 
-void mfReadIunitDefaults(const char* file) {
-    static const StBlock block = iunitBlock(nullptr);
-    std::string name = stResolveFile(file);
-    stReadBlock(block, name.c_str(), file ? StMode::Project : StMode::Defaults);
+int mfReadIUNITSetUp(const char* file) {
+    const std::string name = stResolveFile(file);
+    int ok = 0;
+    for (const IunitKey& k : kIunitRead) {
+        std::int32_t& slot = mfIunitSlots.*k.slot;
+        slot = k.def;
+        ok = stReadInt("MODFLOW IUNIT set up", k.key, &slot, name.c_str());
+    }
+    return ok;
 }

@@ -120,7 +120,9 @@ extern char mfSaveDirectory[256];
 
 void mfReadDisplayDefaults(const char* file);
 const StBlock& mfDisplayDefaultsBlock();
-// Reads "MODFLOW IUNIT set up" (null: the default settings file).
-void mfReadIunitDefaults(const char* file);
+// Reads the slot of every package from "MODFLOW IUNIT set up" (null: the
+// default settings file); a key that is missing or does not parse keeps its
+// default slot. Returns the success of the last read.
+int mfReadIUNITSetUp(const char* file);
 // The same keys in the writer's order.
 const StBlock& mfIunitWriteBlock();

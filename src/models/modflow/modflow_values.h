@@ -1,7 +1,7 @@
 // The model values kept on the 3D grid's cells and in the stress periods:
-// the flow model's cell values, array controls, point boundary conditions
-// and stress periods, the transport model's and the particle-tracking
-// model's cell values, and what the grid display reads of the packages.
+// the per-cell values of the flow, transport and particle-tracking models,
+// the array-control records of the layer arrays, the boundary-condition
+// cell records, and the stress period with its time steps.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,10 @@
 #include "foundation/matrix.h"
 #include "platform/types.h"
 
-// The flow model's values of one cell (the `modflow` block of its
+struct GridCell;
+struct PointSourceSinkCell;
+
+// The flow model's values of one cell (the `modflowValues` of its
 // CellModelData).
 struct ModflowCellValues {
     std::int32_t ibound;  // 0 inactive, positive variable head, negative constant head
@@ -20,12 +23,12 @@ struct ModflowCellValues {
     double hy;     // hydraulic conductivity
     double bot;    // bottom elevation
     double vcont;  // leakance to the layer below
-    double sf2;    // secondary storage coefficient
+    double sf2;    // secondary storage coefficient (specific yield)
     double top;    // top elevation
     double wetdry;
 };
 
-// The transport model's values of one cell (the `mt3d` block).
+// The transport model's values of one cell (the `transportValues`).
 struct Mt3dCellValues {
     std::int32_t icbund;
     double* startingConcentrations;  // one per species, at least one; malloc'd, owned by the block
@@ -35,7 +38,7 @@ struct Mt3dCellValues {
     double longitudinalDispersivity;
 };
 
-// The particle-tracking model's values of one cell (the `modpath` block).
+// The particle-tracking model's values of one cell (the `particleValues`).
 struct ModpathCellValues {
     std::int32_t zoneCode;
     double aquiferPorosity;
@@ -43,10 +46,11 @@ struct ModpathCellValues {
 };
 
 // One layer array of the flow or transport model: where it is read from
-// (0 a constant held in `cnstnt`, else a unit number), its multiplier and
-// print code, and its value matrix over rows 0..nj-1 and columns 0..ni-1
-// (cell (i, j) at [j-1][i-1]); no matrix while the array is held as a
-// constant or lives in the cells.
+// (0 a constant held in `cnstnt`, a positive unit for formatted values, a
+// negative one for binary), its multiplier and print code, and its value
+// matrix over rows 0..nj-1 and columns 0..ni-1 (cell (i, j) at
+// [j-1][i-1]); no matrix while the array lives in the cells. Integer arrays
+// keep their values in the same matrix.
 struct ArrayControl {
     std::int32_t locat = 1;
     double cnstnt = 1.0;
@@ -62,14 +66,19 @@ constexpr int kRealArray = 2;
 // the flow model's print code of the kind, no matrix (a matrix it had is
 // not freed). Returns the record.
 ArrayControl* mfSetArrayControlDefaults(ArrayControl* ac, int kind);
-// Frees the record's matrix over the grid's current rows and columns.
+// Frees the record's matrix, when it has one, and leaves it without.
 ArrayControl* mfFreeArrayValues(ArrayControl* ac);
 // The number of rows (nj) and columns (ni) of the record's matrix; false
 // when it has none.
 bool mfArrayShape(const ArrayControl& ac, int* rows, int* columns);
+// A new matrix of the 3D grid's rows (nj) and columns (ni) holding `fill`;
+// a null handle when the grid has no cells or memory ran out.
+DoubleMatrix2D mfNewLayerMatrix(double fill);
+// A value truncated toward zero to an int; values beyond an int's range
+// stop at its ends and NaN gives 0, so no file value can overflow.
+std::int32_t mfTruncateToInt(double value);
 
-struct GridCell;
-struct PointSourceSinkCell;
+// ---- Boundary-condition cells -----------------------------------------------------------
 
 // Point boundary conditions of one stress period: singly linked, each on
 // one 3D grid cell. `iface` is the particle tracker's face code plus 1.
@@ -110,8 +119,8 @@ struct WellCell {
 struct SpecHeadCell {
     SpecHeadCell* next;
     GridCell* cell;
-    double shead;
-    double ehead;
+    double shead;  // head at the period's start
+    double ehead;  // head at its end
 };
 
 struct StreamReach {
@@ -132,6 +141,36 @@ struct StreamSegment {
     std::vector<StreamReach> reaches;
 };
 
+// A horizontal flow barrier between two neighbouring cells of one layer.
+struct FlowBarrier {
+    FlowBarrier* next;
+    GridCell* cell1;
+    GridCell* cell2;
+    double hydchr;
+};
+
+// The barriers of one layer; the barrier package holds one per grid layer.
+struct BarrierLayer {
+    BarrierLayer* next;
+    std::int32_t count;
+    FlowBarrier* first;
+};
+
+// ---- Stress periods -----------------------------------------------------------------------
+
+// The output control of one time step: what is printed and saved, with
+// per-layer flags (one byte per grid layer each).
+struct TimeStepOutput {
+    std::int32_t incode = 0;  // 0 flags given for this step, -1 reuse the previous step's
+    BYTE ihddfl = 1;
+    BYTE ibudfl = 1;
+    BYTE icbcfl = 0;
+    std::vector<BYTE> hdpr;
+    std::vector<BYTE> ddpr;
+    std::vector<BYTE> hdsv;
+    std::vector<BYTE> ddsv;
+};
+
 // One stress period of the list shared by the flow and transport models:
 // its time steps, the flow model's cell lists and areal arrays, and the
 // transport model's point sources and per-species concentration arrays.
@@ -139,8 +178,9 @@ struct StressPeriod {
     StressPeriod* next = nullptr;
     StressPeriod* prev = nullptr;
     double perlen = 0.0;
-    std::int32_t nstp = -1;
+    std::int32_t nstp = -1;  // -1 while the period has no steps
     double tsmult = 1.0;
+    std::vector<TimeStepOutput> steps;  // nstp of them once made
     BYTE riverUsePrevious = 0;
     RiverCell* rivers = nullptr;
     BYTE wellUsePrevious = 0;
@@ -176,39 +216,14 @@ struct StressPeriod {
 // The stress period list (null when the models have none).
 extern StressPeriod* mfStressPeriods;
 
-// Release a period's cell list of one kind and leave it empty.
-void mfiFreeRiverCells(StressPeriod* period);
-void mfiFreeWellCells(StressPeriod* period);
-void mfiFreeDrainCells(StressPeriod* period);
-void mfiFreeGeneralHeadCells(StressPeriod* period);
-void mfiFreeSpecHeadCells(StressPeriod* period);
-void mfiFreeStreamSegments(StressPeriod* period);
+// The stress period `number` (from 1) of the list, or null when the list is
+// shorter or the number is below 1.
+StressPeriod* mfGetStressPeriod(int number);
+// The value of cell (i, j) of an array: false when it has no matrix or the
+// cell lies outside it.
+bool mfGetArrayValue(const ArrayControl& array, int i, int j, double* value);
 
-// A new period, not linked, with the creation values and, for each package
-// that exists (recharge, evapotranspiration, transport source/sink), its
-// areal matrices over the 3D grid's rows and columns. Null after the
-// out-of-memory report ("mfNewSP"), with nothing left allocated.
-StressPeriod* mfNewSP();
-// Unlinks the period and releases it with everything it owns.
-void mfDeleteSP(StressPeriod* period);
-// Deletes every period: always with code 3; code 2 keeps the list (false)
-// while transport data exist, code 1 while the flow model exists.
-bool mfDeleteAllSP(int code);
-
-// Layer types of the flow package (0 confined, 1 unconfined, 2 and 3
-// convertible; index k - 1) and its steady-state flag.
-struct FlowPackageData {
-    std::vector<std::int32_t> layerType;
-    BYTE steadyState = 1;
-};
-extern FlowPackageData mfFlowPackage;
-
-// Whether the recharge the display draws is in use and read.
-struct RechargeUse {
-    BYTE inUse = 0;
-    BYTE hasData = 0;
-};
-extern RechargeUse mfRechargePackage;
+// ---- What the display reads of the other models -----------------------------------------
 
 // Which transport packages exist and are in use, and the species.
 struct Mt3dPackages {
@@ -226,10 +241,3 @@ extern std::int32_t mtCurrentSpecies;
 
 // Per layer (index k - 1): the layer has a confining bed below it.
 extern std::vector<std::uint8_t> modpathConfiningBed;
-
-// The stress period `number` (from 1) of the list, or null when the list is
-// shorter or the number is below 1.
-StressPeriod* mfGetStressPeriod(int number);
-// The value of cell (i, j) of an array: false when it has no matrix or the
-// cell lies outside it.
-bool mfGetArrayValue(const ArrayControl& array, int i, int j, double* value);

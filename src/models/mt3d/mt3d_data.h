@@ -98,12 +98,28 @@ int mtCountMobileSpecies();
 // mobile species, at least one.
 int mtSpeciesArrayCount();
 
+// The number of starting concentrations a cell's transport values hold:
+// the species of the list, at least one.
+int mtCellSpeciesCount();
+
 // Sets a record to the transport defaults: unit 1, multiplier 1.0, the
 // transport print code of the kind, no matrix. Returns the record.
 ArrayControl* mtSetArrayControlDefaults(ArrayControl* ac, int kind);
 
 // Frees every point source/sink of the period with its concentrations.
 void mtFreePointSourceSinkCells(StressPeriod* period);
+// A new list with a copy of every point source/sink of the period (own
+// concentration arrays); none for a null period or an empty list, and after
+// the out-of-memory report "mtCopyPointSourceSinkCells".
+PointSourceSinkCell* mtCopyPointSourceSinkCells(const StressPeriod* period);
+// With a source and the source/sink mixing package: copies the source's
+// recharge and ET concentration use-previous bytes and gives the target
+// new per-species arrays at the transport defaults holding the source's
+// values. The new arrays are made before the target's old ones are freed,
+// so a period may be its own source. A missing source matrix gives the
+// Stop message "Error in mtCopyArealSourceSink" and the target keeps its
+// arrays.
+void mtCopyArealSourceSink(const StressPeriod* source, StressPeriod* target);
 
 // Frees the transport block of a cell holder with its species arrays.
 void mtiFreeCellValues(CellModelData* data);

@@ -24,6 +24,10 @@ public:
     virtual const char* name() const = 0;
 
     virtual SIZE screenSize() = 0;
+    // Screen pixels per pixel of the program's coordinates (1 … 4). Window
+    // surfaces are made at this scale, so a backend presents them pixel for
+    // pixel; every coordinate passed either way stays in the program's units.
+    virtual int scale() { return 1; }
     // The part of the screen a maximised window may cover: the screen less
     // the desktop's panels and docks.
     virtual RECT workArea() {

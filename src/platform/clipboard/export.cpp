@@ -207,7 +207,14 @@ bool enhMetafileToPng(HENHMETAFILE emf, std::vector<unsigned char>& png) {
 
 bool bitmapToPng(HBITMAP bitmap, std::vector<unsigned char>& png) {
     const Surface* s = gdiBitmapSurface(bitmap);
-    return s && encodePng(*s, png);
+    if (!s) return false;
+    if (s->scale <= 1) return encodePng(*s, png);
+    // A bitmap made for a window on a screen of high resolution goes out at
+    // the size the program made it, as it reads it itself.
+    Surface own(s->width / s->scale, s->height / s->scale, 0);
+    for (int y = 0; y < own.height; ++y)
+        for (int x = 0; x < own.width; ++x) own.at(x, y) = s->at(x * s->scale, y * s->scale);
+    return encodePng(own, png);
 }
 
 }  // namespace

@@ -15,19 +15,26 @@ namespace {
 constexpr long long kMaxPixels = 1LL << 27;  // 512 MiB of pixels: larger fails cleanly
 constexpr int kMaxSide = 65535;
 
-Bitmap* newBitmap(int w, int h, int bpp, std::uint32_t fill) {
+// A bitmap of w x h program pixels, each scale x scale pixels of its
+// surface (1 when that would be too large).
+Bitmap* newBitmap(int w, int h, int bpp, std::uint32_t fill, int scale = 1) {
     if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     if (w == 0 || h == 0) {
         // An empty request gives the 1 x 1 monochrome bitmap, as ever.
         w = h = 1;
         bpp = 1;
         fill = 0;
+        scale = 1;
     }
     if (static_cast<long long>(w) * h > kMaxPixels) return nullptr;
+    if (scale < 1 || static_cast<long long>(w) * h * scale * scale > kMaxPixels || w * scale > kMaxSide ||
+        h * scale > kMaxSide)
+        scale = 1;
     auto* b = new (std::nothrow) Bitmap;
     if (!b) return nullptr;
     try {
-        b->surf.resize(w, h, fill);
+        b->surf.scale = scale;
+        b->surf.resize(w * scale, h * scale, fill);
     } catch (const std::bad_alloc&) {
         delete b;
         return nullptr;
@@ -293,6 +300,7 @@ bool decodeDib(const BITMAPINFO* info, const void* bits, UINT usage, PlatformDC*
 struct Source {
     const platform::Surface* s = nullptr;
     RECT area{0, 0, 0, 0};    // readable pixels
+    int k = 1;                // pixels per device pixel of the source DC
     bool mono = false;
     std::uint32_t bkRgb = 0xFFFFFF;  // source background (colour to monochrome)
     const std::vector<char>* haveRow = nullptr;
@@ -302,8 +310,8 @@ inline std::uint32_t patternAt(const Paint& p, int x, int y) {
     switch (p.type) {
         case Paint::Solid: return p.fg.rgb;
         case Paint::Hatch: {
-            const std::uint8_t bits = p.hatch[static_cast<unsigned>(y - p.oy) & 7u];
-            return ((bits >> (7 - (static_cast<unsigned>(x - p.ox) & 7u))) & 1u) ? p.fg.rgb : p.bg.rgb;
+            const std::uint8_t bits = p.hatch[hatchCell(y - p.oy, p.unit)];
+            return ((bits >> (7 - hatchCell(x - p.ox, p.unit))) & 1u) ? p.fg.rgb : p.bg.rgb;
         }
         case Paint::Pattern: {
             const int py = ((y - p.oy) % p.ph + p.ph) % p.ph, px = ((x - p.ox) % p.pw + p.pw) % p.pw;
@@ -352,6 +360,39 @@ void copySameSize(const Clip& clip, int dx, int dy, int w, int h, const Source& 
     }
 }
 
+// A plain copy onto a rectangle whole times as large in both directions:
+// each source pixel becomes a square of f x f pixels, as the nearest samples
+// of the general path give, without working them out pixel by pixel. This
+// is how a bitmap reaches a window surface of scale f.
+void copyEnlarged(const Clip& clip, int dx, int dy, int w, int h, const Source& src, int sx, int sy, int f,
+                  bool copySlots) {
+    platform::Surface& d = *clip.s;
+    const platform::Surface& s = *src.s;
+    for (const RECT& cr : clip.rects) {
+        const int x0 = static_cast<int>(std::max<long long>(
+            {cr.left, dx, dx + (static_cast<long long>(src.area.left) - sx) * f}));
+        const int x1 = static_cast<int>(std::min<long long>(
+            {cr.right, static_cast<long long>(dx) + w, dx + (static_cast<long long>(src.area.right) - sx) * f}));
+        const int y0 = static_cast<int>(std::max<long long>(
+            {cr.top, dy, dy + (static_cast<long long>(src.area.top) - sy) * f}));
+        const int y1 = static_cast<int>(std::min<long long>(
+            {cr.bottom, static_cast<long long>(dy) + h, dy + (static_cast<long long>(src.area.bottom) - sy) * f}));
+        if (x0 >= x1 || y0 >= y1) continue;
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t ys = static_cast<std::size_t>(sy + (y - dy) / f);
+            if (src.haveRow && !(*src.haveRow)[ys]) continue;
+            const std::size_t from = ys * static_cast<std::size_t>(s.width);
+            const std::uint32_t* in = s.pixels.data() + from;
+            std::uint32_t* out = d.pixels.data() + static_cast<std::size_t>(y) * d.width;
+            for (int x = x0; x < x1; ++x) out[x] = in[sx + (x - dx) / f] & 0xFFFFFFu;
+            std::uint16_t* slots = slotRow(d, y, copySlots);
+            if (!slots) continue;
+            for (int x = x0; x < x1; ++x)
+                slots[x] = copySlots ? s.paletteSlots[from + static_cast<std::size_t>(sx + (x - dx) / f)] : kNoSlot;
+        }
+    }
+}
+
 // Copies (with stretching, mirroring and the raster operation) the source
 // rectangle onto the destination rectangle, both in surface pixels; a
 // negative size mirrors.
@@ -375,13 +416,23 @@ void transfer(PlatformDC* dst, const Clip& clip, int dx, int dy, int dw, int dh,
     const bool dstMono = isMonoTarget(dst);
     const Ink textInk = resolveColor(dst, dst->st.textColor), bkInk = resolveColor(dst, dst->st.bkColor);
     platform::Surface& d = *clip.s;
-    const bool shrinkX = sw > dw, shrinkY = sh > dh;
+    // Shrinking is a matter of device pixels: a window surface of scale 2
+    // copied to a bitmap of its device size takes one sample per device
+    // pixel, as it would at scale 1.
+    const long long srcK = needS ? src->k : clip.k;
+    const bool shrinkX = sw * static_cast<long long>(clip.k) > dw * srcK;
+    const bool shrinkY = sh * static_cast<long long>(clip.k) > dh * srcK;
     const bool combine = needS && (shrinkX || shrinkY) && stretchMode != COLORONCOLOR;
     // Palette slots travel with copied pixels between palette devices.
     const bool copySlots = needS && code == 0xCC && !combine && !src->mono && isPaletteDevice(dst) &&
                            !src->s->paletteSlots.empty() && src->s->paletteSlots.size() == src->s->pixels.size();
     if (needS && !combine && code == 0xCC && sw == dw && sh == dh && !flipX && !flipY && !src->mono && !dstMono) {
         copySameSize(clip, dx, dy, dw, dh, *src, sx, sy, copySlots);
+        return;
+    }
+    if (needS && !combine && code == 0xCC && !flipX && !flipY && !src->mono && !dstMono && dw > sw && dh > sh &&
+        dw % sw == 0 && dh % sh == 0 && dw / sw == dh / sh) {
+        copyEnlarged(clip, dx, dy, dw, dh, *src, sx, sy, dw / sw, copySlots);
         return;
     }
     // Source pixel as the destination sees it.
@@ -478,17 +529,28 @@ DevRect mapRect(PlatformDC* dc, int x, int y, int w, int h) {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
+// A device rectangle as surface pixels at k pixels per device pixel, the
+// device origin at surface pixel (ox, oy). A negative extent runs back from
+// the far side of its first device pixel, so it covers whole device pixels.
+DevRect onSurface(const DevRect& r, int k, int ox, int oy) {
+    DevRect s{r.x * k + ox, r.y * k + oy, r.w * k, r.h * k};
+    if (r.w < 0) s.x += k - 1;
+    if (r.h < 0) s.y += k - 1;
+    return s;
+}
+
 bool sourceOf(PlatformDC* src, Source& out, platform::Surface& copy, const RECT& needed) {
     platform::Surface* s = target(src);
     if (!s || s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height)) return false;
     out.s = s;
+    out.k = surfaceScale(*s);
     out.mono = isMonoTarget(src);
     out.bkRgb = resolveColor(src, src->st.bkColor).rgb;
     RECT a;
     if (src->kind == DCKind::Memory)
         a = {0, 0, s->width, s->height};
     else
-        a = src->area;
+        a = {src->area.left * out.k, src->area.top * out.k, src->area.right * out.k, src->area.bottom * out.k};
     a.left = std::max<LONG>(a.left, 0);
     a.top = std::max<LONG>(a.top, 0);
     a.right = std::min<LONG>(a.right, s->width);
@@ -497,6 +559,27 @@ bool sourceOf(PlatformDC* src, Source& out, platform::Surface& copy, const RECT&
     (void)copy;
     (void)needed;
     return true;
+}
+
+// Row y of a bitmap in program pixels: the surface's own row at scale 1,
+// else the top-left pixel of each square, copied into `line`.
+const std::uint32_t* programRow(const Bitmap& b, int y, std::vector<std::uint32_t>& line) {
+    const int k = surfaceScale(b.surf);
+    const std::uint32_t* row = b.surf.pixels.data() + static_cast<std::size_t>(y) * k * b.surf.width;
+    if (k == 1) return row;
+    line.resize(static_cast<std::size_t>(bitmapWidth(b)));
+    for (std::size_t x = 0; x < line.size(); ++x) line[x] = row[x * static_cast<std::size_t>(k)];
+    return line.data();
+}
+
+// Pixel (x, y) of a bitmap in program pixels set: its whole square.
+template <class T>
+void setProgramPixel(std::vector<T>& plane, const platform::Surface& s, int x, int y, T v) {
+    const int k = surfaceScale(s);
+    for (int j = 0; j < k; ++j) {
+        T* row = plane.data() + static_cast<std::size_t>(y * k + j) * s.width + static_cast<std::size_t>(x) * k;
+        for (int i = 0; i < k; ++i) row[i] = v;
+    }
 }
 
 }  // namespace
@@ -514,7 +597,10 @@ HBITMAP CreateCompatibleBitmap(HDC h, int w, int hgt) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return nullptr;
     const int bpp = isMonoTarget(dc) ? 1 : deviceBitsPerPixel(dc);
-    return newBitmap(w, hgt, bpp, 0);
+    // The scale of what the DC draws on: a window's backing bitmap keeps
+    // the window's resolution.
+    const platform::Surface* s = target(dc);
+    return newBitmap(w, hgt, bpp, 0, bpp == 1 || !s ? 1 : surfaceScale(*s));
 }
 
 HBITMAP CreateDIBitmap(HDC h, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
@@ -530,11 +616,12 @@ HBITMAP CreateDIBitmap(HDC h, const BITMAPINFOHEADER* header, DWORD init, const 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
     Bitmap* b = liveBitmap(bitmap);
     if (!b || size < 0) return 0;
-    const std::size_t row = ((static_cast<std::size_t>(b->surf.width) * b->bpp + 15) / 16) * 2;
-    const std::size_t total = row * b->surf.height;
+    const int k = surfaceScale(b->surf);
+    const std::size_t row = ((static_cast<std::size_t>(bitmapWidth(*b)) * b->bpp + 15) / 16) * 2;
+    const std::size_t total = row * bitmapHeight(*b);
     if (!bits) return static_cast<LONG>(total);
     DibFormat f;
-    f.width = b->surf.width;
+    f.width = bitmapWidth(*b);
     f.bpp = b->bpp;
     f.rowBytes = row;
     // An 8-bit bitmap holds what the palette device holds: system palette slots.
@@ -548,11 +635,13 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
     std::vector<std::uint8_t> tmp(row);
     auto* out = static_cast<std::uint8_t*>(bits);
     std::size_t done = 0;
-    for (int y = 0; y < b->surf.height && done + row <= static_cast<std::size_t>(size); ++y) {
-        encodeRow(f, b->surf.pixels.data() + static_cast<std::size_t>(y) * f.width, tmp.data(), q);
+    std::vector<std::uint32_t> line;
+    for (int y = 0; y < bitmapHeight(*b) && done + row <= static_cast<std::size_t>(size); ++y) {
+        encodeRow(f, programRow(*b, y, line), tmp.data(), q);
         if (slots)
             for (int x = 0; x < f.width; ++x) {
-                const std::uint16_t slot = b->surf.paletteSlots[static_cast<std::size_t>(y) * f.width + x];
+                const std::uint16_t slot =
+                    b->surf.paletteSlots[static_cast<std::size_t>(y) * k * b->surf.width + static_cast<std::size_t>(x) * k];
                 if (slot != kNoSlot) tmp[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(slot);
             }
         std::memcpy(out + done, tmp.data(), row);
@@ -564,9 +653,10 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     Bitmap* b = liveBitmap(bitmap);
     if (!b || !bits) return 0;
-    const std::size_t row = ((static_cast<std::size_t>(b->surf.width) * b->bpp + 15) / 16) * 2;
+    const int k = surfaceScale(b->surf);
+    const std::size_t row = ((static_cast<std::size_t>(bitmapWidth(*b)) * b->bpp + 15) / 16) * 2;
     DibFormat f;
-    f.width = b->surf.width;
+    f.width = bitmapWidth(*b);
     f.bpp = b->bpp;
     f.rowBytes = row;
     if (b->bpp <= 8) f.colors = b->bpp == 8 ? systemTable() : defaultTable(b->bpp, nullptr);
@@ -580,11 +670,21 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     else
         b->surf.paletteSlots.clear();
     std::size_t done = 0;
-    for (int y = 0; y < b->surf.height && done + row <= size; ++y) {
-        decodeRow(f, in + done, b->surf.pixels.data() + static_cast<std::size_t>(y) * f.width);
-        if (b->bpp == 8)
-            for (int x = 0; x < f.width; ++x)
-                b->surf.paletteSlots[static_cast<std::size_t>(y) * f.width + x] = in[done + static_cast<std::size_t>(x)];
+    std::vector<std::uint32_t> line(k > 1 ? static_cast<std::size_t>(f.width) : 0);
+    for (int y = 0; y < bitmapHeight(*b) && done + row <= size; ++y) {
+        if (k == 1) {
+            decodeRow(f, in + done, b->surf.pixels.data() + static_cast<std::size_t>(y) * f.width);
+            if (b->bpp == 8)
+                for (int x = 0; x < f.width; ++x)
+                    b->surf.paletteSlots[static_cast<std::size_t>(y) * f.width + x] = in[done + static_cast<std::size_t>(x)];
+        } else {
+            decodeRow(f, in + done, line.data());
+            for (int x = 0; x < f.width; ++x) {
+                setProgramPixel(b->surf.pixels, b->surf, x, y, line[static_cast<std::size_t>(x)]);
+                if (b->bpp == 8)
+                    setProgramPixel<std::uint16_t>(b->surf.paletteSlots, b->surf, x, y, in[done + static_cast<std::size_t>(x)]);
+            }
+        }
         done += row;
     }
     return static_cast<LONG>(done);
@@ -595,7 +695,7 @@ int GetDIBits(HDC h, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAP
     Bitmap* b = liveBitmap(bitmap);
     if (!dc || !b || !info || info->bmiHeader.biSize < 40) return 0;
     BITMAPINFOHEADER& hd = info->bmiHeader;
-    const int W = b->surf.width, H = b->surf.height;
+    const int W = bitmapWidth(*b), H = bitmapHeight(*b);
     if (hd.biBitCount == 0) {
         // Describe the bitmap.
         hd.biWidth = W;
@@ -641,11 +741,12 @@ int GetDIBits(HDC h, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAP
     q.table = &table;
     auto* out = static_cast<std::uint8_t*>(bits);
     int done = 0;
+    std::vector<std::uint32_t> line;
     for (UINT i = 0; i < lines; ++i) {
         const long long scan = static_cast<long long>(start) + i;
         if (scan >= H) break;
         const int row = topDown ? static_cast<int>(scan) : H - 1 - static_cast<int>(scan);
-        encodeRow(f, b->surf.pixels.data() + static_cast<std::size_t>(row) * W, out + static_cast<std::size_t>(i) * f.rowBytes, q);
+        encodeRow(f, programRow(*b, row, line), out + static_cast<std::size_t>(i) * f.rowBytes, q);
         ++done;
     }
     return done;
@@ -662,13 +763,14 @@ int SetDIBits(HDC h, HBITMAP bitmap, UINT start, UINT lines, const void* bits, c
     int done = 0;
     const bool mono = b->bpp == 1;
     const std::uint32_t monoBk = mono && dc ? resolveColor(dc, dc->st.bkColor).rgb : 0xFFFFFF;
+    const int k = surfaceScale(b->surf), W = bitmapWidth(*b), H = bitmapHeight(*b);
     for (UINT i = 0; i < lines; ++i) {
         const long long scan = static_cast<long long>(start) + i;
-        if (scan >= f.height || scan >= b->surf.height) break;
+        if (scan >= f.height || scan >= H) break;
         const int r = f.topDown ? static_cast<int>(scan) : f.height - 1 - static_cast<int>(scan);
-        if (r >= b->surf.height) continue;
+        if (r >= H) continue;
         decodeRow(f, in + static_cast<std::size_t>(i) * f.rowBytes, row.data());
-        const int n = std::min(f.width, b->surf.width);
+        const int n = std::min(f.width, W);
         std::uint32_t* dst = b->surf.pixels.data() + static_cast<std::size_t>(r) * b->surf.width;
         for (int x = 0; x < n; ++x) {
             std::uint32_t v = row[static_cast<std::size_t>(x)];
@@ -676,7 +778,10 @@ int SetDIBits(HDC h, HBITMAP bitmap, UINT start, UINT lines, const void* bits, c
                 const int s = int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF) + int(v & 0xFF);
                 v = (v == monoBk || s >= 384) ? 0xFFFFFF : 0;
             }
-            dst[x] = v;
+            if (k == 1)
+                dst[x] = v;
+            else
+                setProgramPixel(b->surf.pixels, b->surf, x, r, v);
         }
         ++done;
     }
@@ -703,9 +808,14 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
         if (static_cast<long long>(sw) * sh > kMaxPixels) return FALSE;
         platform::Surface copy(sw, sh, 0);
         const int ox = src->kind == DCKind::Memory ? 0 : src->origin.x, oy = src->kind == DCKind::Memory ? 0 : src->origin.y;
+        // One sample per device pixel of a scaled window surface.
+        const long long k = surfaceScale(*s);
         for (int yy = 0; yy < sh; ++yy)
-            for (int xx = 0; xx < sw; ++xx)
-                if (s->contains(sx0 + ox + xx, sy0 + oy + yy)) copy.at(xx, yy) = s->at(sx0 + ox + xx, sy0 + oy + yy);
+            for (int xx = 0; xx < sw; ++xx) {
+                const long long px = (static_cast<long long>(sx0) + ox + xx) * k, py = (static_cast<long long>(sy0) + oy + yy) * k;
+                if (px >= 0 && py >= 0 && px < s->width && py < s->height)
+                    copy.at(xx, yy) = s->at(static_cast<int>(px), static_cast<int>(py));
+            }
         metaRecordBlit(dst, {x, y, w, h, (sr.w < 0) ? 1 : 0, (sr.h < 0) ? 1 : 0, static_cast<int>(rop)}, std::move(copy),
                        isMonoTarget(src) ? 1 : 32, src->st.bkColor, src->st.textColor);
         metaTouch(dst, x, y, addSat(x, w), addSat(y, h));
@@ -713,12 +823,12 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
     }
     Clip clip;
     if (!makeClip(dst, clip)) return TRUE;
-    const DevRect dr = mapRect(dst, x, y, w, h);
-    const DevRect sr = mapRect(src, xs, ys, ws, hsrc);
+    const DevRect dr = onSurface(mapRect(dst, x, y, w, h), clip.k, clip.dx, clip.dy);
     Source source;
     platform::Surface scratch;
     if (!sourceOf(src, source, scratch, RECT{})) return FALSE;
     const int sox = src->kind == DCKind::Memory ? 0 : src->origin.x, soy = src->kind == DCKind::Memory ? 0 : src->origin.y;
+    const DevRect sr = onSurface(mapRect(src, xs, ys, ws, hsrc), source.k, sox * source.k, soy * source.k);
     // Overlapping copies within one surface read from a snapshot.
     platform::Surface snapshot;
     if (source.s == clip.s) {
@@ -726,8 +836,7 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
         snapshot.paletteSlots = source.s->paletteSlots;
         source.s = &snapshot;
     }
-    transfer(dst, clip, dr.x + clip.dx, dr.y + clip.dy, dr.w, dr.h, &source, sr.x + sox, sr.y + soy, sr.w, sr.h, rop,
-             dst->st.stretchMode);
+    transfer(dst, clip, dr.x, dr.y, dr.w, dr.h, &source, sr.x, sr.y, sr.w, sr.h, rop, dst->st.stretchMode);
     notifyDrawn(dst);
     return TRUE;
 }
@@ -748,7 +857,7 @@ void playBlit(PlatformDC* dst, const MetaRecord& r) {
     }
     Clip clip;
     if (!makeClip(dst, clip)) return;
-    const DevRect dr = mapRect(dst, r.a[0], r.a[1], r.a[2], r.a[3]);
+    const DevRect dr = onSurface(mapRect(dst, r.a[0], r.a[1], r.a[2], r.a[3]), clip.k, clip.dx, clip.dy);
     Source source;
     source.s = r.pixels.get();
     source.mono = r.srcBpp == 1;
@@ -758,7 +867,7 @@ void playBlit(PlatformDC* dst, const MetaRecord& r) {
     int sx = 0, sy = 0;
     if (r.a[4]) sx = sw - 1, sw = -sw;
     if (r.a[5]) sy = sh - 1, sh = -sh;
-    transfer(dst, clip, dr.x + clip.dx, dr.y + clip.dy, dr.w, dr.h, &source, sx, sy, sw, sh,
+    transfer(dst, clip, dr.x, dr.y, dr.w, dr.h, &source, sx, sy, sw, sh,
              static_cast<DWORD>(r.a[6]), dst->st.stretchMode);
     notifyDrawn(dst);
 }
@@ -787,12 +896,12 @@ int dibToDevice(HDC h, int x, int y, int w, int hgt, int xs, int ysTopDown, int 
     }
     Clip clip;
     if (!makeClip(dc, clip)) return 1;
-    const DevRect dr = mapRect(dc, x, y, w, hgt);
+    const DevRect dr = onSurface(mapRect(dc, x, y, w, hgt), clip.k, clip.dx, clip.dy);
     Source source;
     source.s = &img;
     source.area = {0, 0, img.width, img.height};
     source.haveRow = have;
-    transfer(dc, clip, dr.x + clip.dx, dr.y + clip.dy, dr.w, dr.h, &source, xs, ysTopDown, ws, hs, rop,
+    transfer(dc, clip, dr.x, dr.y, dr.w, dr.h, &source, xs, ysTopDown, ws, hs, rop,
              dc->st.stretchMode);
     notifyDrawn(dc);
     return 1;

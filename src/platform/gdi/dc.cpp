@@ -208,7 +208,8 @@ namespace {
 RECT deviceArea(PlatformDC* dc) {
     if (dc->kind == DCKind::Memory) {
         platform::Surface* s = target(dc);
-        return {0, 0, s ? s->width : 0, s ? s->height : 0};
+        const int k = s ? surfaceScale(*s) : 1;
+        return {0, 0, s ? s->width / k : 0, s ? s->height / k : 0};
     }
     if (dc->kind == DCKind::Window || dc->kind == DCKind::Page)
         return {dc->area.left - dc->origin.x, dc->area.top - dc->origin.y, dc->area.right - dc->origin.x,
@@ -233,28 +234,36 @@ bool makeClip(PlatformDC* dc, Clip& out) {
         s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height))
         return false;
     out.hasSlots = !s->paletteSlots.empty();
+    // The clip is worked out in device pixels and scaled last, so that far-off
+    // clip rectangles cannot overflow.
+    const int k = surfaceScale(*s);
+    out.k = k;
     RECT base;
+    POINT origin{0, 0};
     if (dc->kind == DCKind::Memory) {
         base = {0, 0, s->width, s->height};
-        out.dx = out.dy = 0;
     } else {
         base = dc->area;
-        out.dx = dc->origin.x;
-        out.dy = dc->origin.y;
+        origin = dc->origin;
     }
+    out.dx = origin.x * k;
+    out.dy = origin.y * k;
     base.left = std::max<LONG>(base.left, 0);
     base.top = std::max<LONG>(base.top, 0);
-    base.right = std::min<LONG>(base.right, s->width);
-    base.bottom = std::min<LONG>(base.bottom, s->height);
+    base.right = std::min<LONG>(base.right, s->width / k);
+    base.bottom = std::min<LONG>(base.bottom, s->height / k);
     if (base.right <= base.left || base.bottom <= base.top) return false;
+    auto scaled = [k](const RECT& r) { return RECT{r.left * k, r.top * k, r.right * k, r.bottom * k}; };
     if (!dc->st.hasClip) {
-        out.rects.assignOne(base);
-        out.box = base;
+        out.rects.assignOne(scaled(base));
+        out.box = scaled(base);
         return true;
     }
     Region r = dc->st.clip;
-    r.offset(out.dx, out.dy);
+    r.offset(origin.x, origin.y);
     Region inside = intersectRect(r, base);
+    if (k > 1)
+        for (RECT& q : inside.rects) q = scaled(q);
     out.rects.assign(inside.rects);
     out.box = inside.box();
     return !out.rects.empty();
@@ -886,6 +895,8 @@ bool gdiDCArea(HDC h, RECT* out) {
     Surface* s = gdi::target(dc);
     if (!s) return false;
     RECT a = dc->kind == DCKind::Memory ? RECT{0, 0, s->width, s->height} : dc->area;
+    if (const int k = gdi::surfaceScale(*s); k > 1 && dc->kind != DCKind::Memory)
+        a = RECT{a.left * k, a.top * k, a.right * k, a.bottom * k};
     a.left = std::max<LONG>(a.left, 0);
     a.top = std::max<LONG>(a.top, 0);
     a.right = std::min<LONG>(a.right, s->width);

@@ -53,11 +53,13 @@ bool startShape(PlatformDC* dc, MetaOp op, std::initializer_list<std::int32_t> a
     return false;
 }
 
+// The surface pixel at the top left of a logical point's device pixel.
 POINT dev(const Ctx& c, int x, int y) {
     POINT p = toDevice(c.m, x, y);
-    return {p.x + c.clip.dx, p.y + c.clip.dy};
+    return {c.clip.sx(p.x), c.clip.sy(p.y)};
 }
 
+// Pen widths in device pixels; the surface draws them k times as wide.
 int penWidth(const Ctx& c, const Pen* pen) {
     if (!pen || pen->style == PS_NULL) return 0;
     return std::clamp(widthToDevice(c.m, pen->width), 1, 32767);
@@ -106,15 +108,18 @@ void addDisc(PolySet& set, double cx, double cy, double r) {
     set.add(poly);
 }
 
-// A polyline of pen width w in surface pixels, as one filled union.
+// A polyline of pen width w in surface pixels, as one filled union; the
+// points are the top-left surface pixels of device pixels, whose centres
+// lie half a device pixel further.
 void wideLine(const Ctx& c, const Paint& p, const POINT* pts, int n, int w) {
     PolySet set;
     const double r = w / 2.0;
+    const double half = c.clip.k / 2.0;
     for (int i = 0; i < n; ++i) {
-        const double x0 = pts[i].x + 0.5, y0 = pts[i].y + 0.5;
+        const double x0 = pts[i].x + half, y0 = pts[i].y + half;
         addDisc(set, x0, y0, r);
         if (i + 1 == n) break;
-        const double x1 = pts[i + 1].x + 0.5, y1 = pts[i + 1].y + 0.5;
+        const double x1 = pts[i + 1].x + half, y1 = pts[i + 1].y + half;
         const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
         if (len == 0) continue;
         const double nx = -dy / len * r, ny = dx / len * r;
@@ -123,7 +128,36 @@ void wideLine(const Ctx& c, const Paint& p, const POINT* pts, int n, int w) {
     fillPolygons(c.clip, p, set.pts.data(), set.counts.data(), static_cast<int>(set.counts.size()), WINDING, kSub);
 }
 
-// Draws a polyline in surface pixels with the DC's pen.
+// A one-pixel line between the device pixels whose top-left surface
+// pixels are a and b, b left out. On a surface of scale k it is k pixels
+// wide: k lines side by side across its main direction, which never share
+// a pixel (each covers its own offset in every column or row), so mix
+// modes apply once per pixel and XOR drawing undoes itself.
+void thinLine(const Ctx& c, const Paint& p, POINT a, POINT b, int style, int* step, const Paint* gap) {
+    const int k = c.clip.k;
+    if (k == 1) {
+        drawLineRaw(c.clip, p, a.x, a.y, b.x, b.y, style, step, gap);
+        return;
+    }
+    const bool xMajor = std::llabs(static_cast<long long>(b.x) - a.x) >= std::llabs(static_cast<long long>(b.y) - a.y);
+    // Stepping backwards along the main direction starts from the far side
+    // of the first device pixel, so that the line covers whole device pixels.
+    if (xMajor && b.x < a.x) a.x += k - 1, b.x += k - 1;
+    if (!xMajor && b.y < a.y) a.y += k - 1, b.y += k - 1;
+    const int start = step ? *step : 0;
+    int after = start;
+    for (int j = 0; j < k; ++j) {
+        after = start;
+        if (xMajor)
+            drawLineRaw(c.clip, p, a.x, a.y + j, b.x, b.y + j, style, &after, gap, k);
+        else
+            drawLineRaw(c.clip, p, a.x + j, a.y, b.x + j, b.y, style, &after, gap, k);
+    }
+    if (step) *step = after;
+}
+
+// Draws a polyline with the DC's pen; the points are top-left surface
+// pixels of device pixels.
 void strokePath(const Ctx& c, const POINT* pts, int n, bool closed) {
     const Pen* pen = c.dc->st.pen;
     if (!hasPen(pen) || n < 2) return;
@@ -132,14 +166,13 @@ void strokePath(const Ctx& c, const POINT* pts, int n, bool closed) {
     if (w > 1) {
         std::vector<POINT> path(pts, pts + n);
         if (closed) path.push_back(pts[0]);
-        wideLine(c, p, path.data(), static_cast<int>(path.size()), w);
+        wideLine(c, p, path.data(), static_cast<int>(path.size()), w * c.clip.k);
         return;
     }
     const Paint gap = gapPaint(c);
     const int style = lineStyle(pen);
-    for (int i = 0; i + 1 < n; ++i)
-        drawLineRaw(c.clip, p, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, style, &c.dc->lineStyleStep, &gap);
-    if (closed) drawLineRaw(c.clip, p, pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y, style, &c.dc->lineStyleStep, &gap);
+    for (int i = 0; i + 1 < n; ++i) thinLine(c, p, pts[i], pts[i + 1], style, &c.dc->lineStyleStep, &gap);
+    if (closed) thinLine(c, p, pts[n - 1], pts[0], style, &c.dc->lineStyleStep, &gap);
 }
 
 // --- boxes with round corners: rectangles, rounded rectangles, ellipses ------
@@ -214,24 +247,28 @@ void drawRoundShape(const Ctx& c, RECT r, double ew, double eh, const Sector& fi
                     bool outlineRing) {
     PlatformDC* dc = c.dc;
     const Pen* pen = dc->st.pen;
+    const int k = c.clip.k;
     const Paint brush = brushPaint(dc, dc->st.brush, dc->st.rop2, c.clip);
     if (!hasPen(pen)) {
-        const Box inner{double(r.left), double(r.top), double(r.right - 1), double(r.bottom - 1)};
+        const Box inner{double(r.left), double(r.top), double(r.right - k), double(r.bottom - k)};
         for (int y = std::max<int>(r.top, c.clip.box.top); y < std::min<int>(r.bottom, c.clip.box.bottom); ++y) {
             int xa, xb;
             if (roundSpan(inner, ew, eh, y, xa, xb)) spanFiltered(c, brush, y, xa, xb, fill);
         }
         return;
     }
-    const int w = penWidth(c, pen);
+    // The band's width and its reach outside the box in device pixels,
+    // drawn k times as large.
+    const int wd = penWidth(c, pen);
+    const int w = wd * k;
     Box outer{double(r.left), double(r.top), double(r.right), double(r.bottom)};
-    if (w > 1 && pen->style != PS_INSIDEFRAME) {
-        outer.l -= (w - 1) / 2;
-        outer.t -= (w - 1) / 2;
-        outer.r += w / 2;
-        outer.b += w / 2;
-        ew += w - 1;
-        eh += w - 1;
+    if (wd > 1 && pen->style != PS_INSIDEFRAME) {
+        outer.l -= k * ((wd - 1) / 2);
+        outer.t -= k * ((wd - 1) / 2);
+        outer.r += k * (wd / 2);
+        outer.b += k * (wd / 2);
+        ew += w - k;
+        eh += w - k;
     }
     const Box inner{outer.l + w, outer.t + w, outer.r - w, outer.b - w};
     const double iew = std::max(0.0, ew - 2 * w), ieh = std::max(0.0, eh - 2 * w);
@@ -289,19 +326,22 @@ BOOL arcShape(HDC h, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
     if (s.span < 1e-12) s.span = 2 * kPi;
     // Where the radials meet the ellipse.
     const double ra = (box.right - box.left) / 2.0, rb = (box.bottom - box.top) / 2.0;
+    // The radials run between device pixels: the top-left surface pixel of
+    // a device pixel sits half a device pixel before its centre.
+    const double half = c.clip.k / 2.0, lead = (c.clip.k - 1) / 2.0;
     auto onEllipse = [&](double ang) {
         const double ct = std::cos(ang), st = std::sin(ang);
         const double k = ra * rb / std::sqrt(rb * rb * ct * ct + ra * ra * st * st);
-        return POINT{static_cast<LONG>(std::floor(cx + k * ct)), static_cast<LONG>(std::floor(cy - k * st))};
+        return POINT{static_cast<LONG>(std::floor(cx + k * ct - lead)), static_cast<LONG>(std::floor(cy - k * st - lead))};
     };
     const POINT e0 = onEllipse(a0), e1 = onEllipse(a0 + s.span);
     Sector fill = s;
     if (kind == ArcKind::Chord) {
         fill.kind = Sector::HalfPlane;
-        fill.ax = e1.x + 0.5;
-        fill.ay = e1.y + 0.5;
-        fill.bx = e0.x + 0.5;
-        fill.by = e0.y + 0.5;
+        fill.ax = e1.x + half;
+        fill.ay = e1.y + half;
+        fill.bx = e0.x + half;
+        fill.by = e0.y + half;
     }
     if (kind == ArcKind::Arc) {
         // An arc has no inside: only the ring, with the brush left out.
@@ -311,7 +351,7 @@ BOOL arcShape(HDC h, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
         dc->st.brush = keep;
     } else {
         drawRoundShape(c, box, box.right - box.left, box.bottom - box.top, fill, s, true);
-        const POINT center{static_cast<LONG>(std::floor(cx)), static_cast<LONG>(std::floor(cy))};
+        const POINT center{static_cast<LONG>(std::floor(cx - lead)), static_cast<LONG>(std::floor(cy - lead))};
         if (kind == ArcKind::Pie) {
             const POINT path[3] = {e0, center, e1};
             strokePath(c, path, 3, false);
@@ -456,11 +496,12 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     const Pen* pen = dc->st.pen;
     if (hasPen(pen) && penWidth(c, pen) <= 1 && lineStyle(pen) != PS_SOLID) {
         // Styled outline: the inside, then the dashed border around it.
+        const int k = c.clip.k;
         const Paint brush = brushPaint(dc, dc->st.brush, dc->st.rop2, c.clip);
-        fillRectDevice(c.clip, brush, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1});
+        fillRectDevice(c.clip, brush, {box.left + k, box.top + k, box.right - k, box.bottom - k});
         dc->lineStyleStep = 0;
-        const POINT path[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
-                               {box.left, box.bottom - 1}};
+        const POINT path[4] = {{box.left, box.top}, {box.right - k, box.top}, {box.right - k, box.bottom - k},
+                               {box.left, box.bottom - k}};
         strokePath(c, path, 4, true);
     } else {
         const Sector all;
@@ -478,7 +519,8 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
     if (!startShape(dc, MetaOp::RoundRect, {l, t, r, b, ew, eh}, l, t, r, b, c, done)) return done;
     const RECT box = deviceBox(c, l, t, r, b);
     const Sector all;
-    drawRoundShape(c, box, std::abs(widthToDevice(c.m, ew)), std::abs(widthToDevice(c.m, eh)), all, all, true);
+    drawRoundShape(c, box, std::abs(widthToDevice(c.m, ew)) * c.clip.k, std::abs(widthToDevice(c.m, eh)) * c.clip.k, all,
+                   all, true);
     notifyDrawn(dc);
     return TRUE;
 }
@@ -553,10 +595,11 @@ int FrameRect(HDC h, const RECT* r, HBRUSH brush) {
     if (!begin(dc, c)) return nothingDrawn(dc);
     const RECT d = deviceBox(c, r->left, r->top, r->right, r->bottom);
     if (d.right <= d.left || d.bottom <= d.top) return 1;
-    fillWithBrush(c, b, {d.left, d.top, d.right, d.top + 1}, R2_COPYPEN);
-    if (d.bottom - d.top > 1) fillWithBrush(c, b, {d.left, d.bottom - 1, d.right, d.bottom}, R2_COPYPEN);
-    fillWithBrush(c, b, {d.left, d.top + 1, d.left + 1, d.bottom - 1}, R2_COPYPEN);
-    if (d.right - d.left > 1) fillWithBrush(c, b, {d.right - 1, d.top + 1, d.right, d.bottom - 1}, R2_COPYPEN);
+    const int k = c.clip.k;  // one device pixel
+    fillWithBrush(c, b, {d.left, d.top, d.right, d.top + k}, R2_COPYPEN);
+    if (d.bottom - d.top > k) fillWithBrush(c, b, {d.left, d.bottom - k, d.right, d.bottom}, R2_COPYPEN);
+    fillWithBrush(c, b, {d.left, d.top + k, d.left + k, d.bottom - k}, R2_COPYPEN);
+    if (d.right - d.left > k) fillWithBrush(c, b, {d.right - k, d.top + k, d.right, d.bottom - k}, R2_COPYPEN);
     notifyDrawn(dc);
     return 1;
 }
@@ -585,20 +628,22 @@ BOOL DrawFocusRect(HDC h, const RECT* r) {
     if (!begin(dc, c)) return nothingDrawn(dc);
     const RECT d = deviceBox(c, r->left, r->top, r->right, r->bottom);
     if (d.right <= d.left || d.bottom <= d.top) return TRUE;
-    // Every other pixel of the border inverted: drawing it twice removes it.
+    // Every other device pixel of the border inverted: drawing it twice
+    // removes it.
     Ink white;
     white.rgb = 0x00FFFFFF;
     const Paint inv = inkPaint(white, R2_XORPEN);
+    const int k = c.clip.k;
     auto dot = [&](int x, int y) {
-        if (((x - d.left) + (y - d.top)) % 2 == 0) plotPixel(c.clip, inv, x, y);
+        if (((x - d.left) / k + (y - d.top) / k) % 2 == 0) fillRectDevice(c.clip, inv, {x, y, x + k, y + k});
     };
-    for (int x = d.left; x < d.right; ++x) {
+    for (int x = d.left; x < d.right; x += k) {
         dot(x, d.top);
-        if (d.bottom - 1 > d.top) dot(x, d.bottom - 1);
+        if (d.bottom - k > d.top) dot(x, d.bottom - k);
     }
-    for (int y = d.top + 1; y < d.bottom - 1; ++y) {
+    for (int y = d.top + k; y < d.bottom - k; y += k) {
         dot(d.left, y);
-        if (d.right - 1 > d.left) dot(d.right - 1, y);
+        if (d.right - k > d.left) dot(d.right - k, y);
     }
     notifyDrawn(dc);
     return TRUE;
@@ -620,7 +665,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF colour) {
         if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) inside = true;
     if (!inside) return CLR_INVALID;
     const Ink ink = resolveColor(dc, colour);
-    plotPixel(c.clip, inkPaint(ink, R2_COPYPEN), p.x, p.y);
+    fillRectDevice(c.clip, inkPaint(ink, R2_COPYPEN), {p.x, p.y, p.x + c.clip.k, p.y + c.clip.k});
     notifyDrawn(dc);
     return inkToColorref(ink.rgb);
 }

@@ -213,14 +213,34 @@ private:
 };
 
 // The clip of one primitive: rectangles in surface pixels, y-x banded.
+//
+// A window surface of scale k holds k x k pixels for each device pixel:
+// device point p lands on surface pixel p * k + (dx, dy), and the drawing
+// calls lay out in device pixels and draw at the surface's resolution
+// (glyphs rendered k times larger, lines k pixels wide), so nothing the
+// program measures or asks changes with the scale.
 struct Clip {
     platform::Surface* s = nullptr;
     RectList rects;
     RECT box{0, 0, 0, 0};
-    int dx = 0, dy = 0;     // device -> surface offset
+    int dx = 0, dy = 0;     // surface pixel of device point (0, 0)
+    int k = 1;              // surface pixels per device pixel
     bool hasSlots = false;  // the surface keeps palette slots that writes must update
     bool empty() const { return rects.empty(); }
+    int sx(int x) const { return x * k + dx; }
+    int sy(int y) const { return y * k + dy; }
+    // A device rectangle as the surface pixels it covers.
+    RECT surfaceRect(const RECT& r) const { return RECT{sx(r.left), sy(r.top), sx(r.right), sy(r.bottom)}; }
 };
+// Pixels per device pixel of a surface (1 for anything but a scaled window
+// surface).
+inline int surfaceScale(const platform::Surface& s) { return s.scale > 1 ? s.scale : 1; }
+// A bitmap made compatible with a window of a scaled surface is scaled the
+// same way, so that what is drawn on it and copied to the window stays
+// sharp. The program sees it at its own size: width, height and pixels in
+// program pixels, each pixel the top-left one of its square.
+inline int bitmapWidth(const Bitmap& b) { return b.surf.width / surfaceScale(b.surf); }
+inline int bitmapHeight(const Bitmap& b) { return b.surf.height / surfaceScale(b.surf); }
 bool makeClip(PlatformDC* dc, Clip& out);
 void clipToRect(Clip& c, const RECT& surfaceRect);
 
@@ -253,8 +273,16 @@ struct Paint {
     std::vector<std::uint16_t> patSlots;
     int pw = 0, ph = 0;
     int ox = 0, oy = 0;  // brush origin in surface pixels
+    int unit = 1;        // surface pixels per hatch cell (patterns come enlarged)
     int rop2 = R2_COPYPEN;
 };
+// The cell (0 … 7) of a hatch that surface offset v from the brush origin
+// falls in.
+inline unsigned hatchCell(int v, int unit) {
+    if (unit == 1) return static_cast<unsigned>(v) & 7u;
+    const int q = v >= 0 ? v / unit : -((-v + unit - 1) / unit);
+    return static_cast<unsigned>(q) & 7u;
+}
 Paint penPaint(PlatformDC* dc, const Pen* pen, int rop2);
 Paint brushPaint(PlatformDC* dc, const Brush* brush, int rop2, const Clip& c);
 Paint solidPaint(PlatformDC* dc, COLORREF c, int rop2);
@@ -267,10 +295,11 @@ void fillRectDevice(const Clip& c, const Paint& p, RECT r);  // r in surface pix
 // pixels); winding or alternate fill.
 void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* counts, int polys, int fillMode,
                   int shift = 0);
-// Lines with the pixel rule of LineTo: the end point is not drawn.
+// Lines with the pixel rule of LineTo: the end point is not drawn. The dash
+// pattern of a styled line counts `unit` pixels as one step (the surface
+// pixels of one device pixel).
 void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, int style, int* styleStep,
-                 const Paint* gapPaint);
-void plotPixel(const Clip& c, const Paint& p, int x, int y);
+                 const Paint* gapPaint, int unit = 1);
 
 // 3-operand raster operation over whole words; each bit follows the truth
 // table of the code's index byte.

@@ -183,15 +183,16 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF colour) {
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     Bitmap* bm = liveBitmap(bitmap);
-    if (!bm || bm->surf.width <= 0 || bm->surf.height <= 0) return nullptr;
+    if (!bm || bitmapWidth(*bm) <= 0 || bitmapHeight(*bm) <= 0) return nullptr;
     auto* b = new Brush;
     b->style = BS_PATTERN;
     // Patterns are at most 8 x 8: of a larger bitmap the top-left corner
     // serves, which is what programs of the classic desktop paint.
-    const int w = std::min(bm->surf.width, 8), h = std::min(bm->surf.height, 8);
+    const int w = std::min(bitmapWidth(*bm), 8), h = std::min(bitmapHeight(*bm), 8);
+    const int k = surfaceScale(bm->surf);
     b->pattern.resize(w, h, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->pattern.at(x, y) = bm->surf.at(x, y);
+        for (int x = 0; x < w; ++x) b->pattern.at(x, y) = bm->surf.at(x * k, y * k);
     b->monoPattern = bm->bpp == 1;
     registerObject(b);
     return b;
@@ -318,10 +319,10 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
         case Kind::Bitmap: {
             auto* b = static_cast<Bitmap*>(o);
             BITMAP bm;
-            bm.bmWidth = b->surf.width;
-            bm.bmHeight = b->surf.height;
+            bm.bmWidth = bitmapWidth(*b);
+            bm.bmHeight = bitmapHeight(*b);
             bm.bmBitsPixel = static_cast<WORD>(b->bpp);
-            bm.bmWidthBytes = ((b->surf.width * b->bpp + 15) / 16) * 2;
+            bm.bmWidthBytes = ((bitmapWidth(*b) * b->bpp + 15) / 16) * 2;
             return copyOut(bm, size, out);
         }
         case Kind::Palette: {

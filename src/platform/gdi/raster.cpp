@@ -98,9 +98,9 @@ inline void paintRun(const Clip& c, const Paint& p, int y, int x0, int x1) {
                 for (int x = x0; x < x1; ++x) srow[x] = mixSlot(p.rop2, p.fg.slot, srow[x]);
             return;
         case Paint::Hatch: {
-            const std::uint8_t bits = p.hatch[static_cast<unsigned>(y - p.oy) & 7u];
+            const std::uint8_t bits = p.hatch[hatchCell(y - p.oy, p.unit)];
             for (int x = x0; x < x1; ++x) {
-                const bool on = (bits >> (7 - (static_cast<unsigned>(x - p.ox) & 7u))) & 1u;
+                const bool on = (bits >> (7 - hatchCell(x - p.ox, p.unit))) & 1u;
                 if (!on && !p.opaqueBg) continue;
                 const Ink& ink = on ? p.fg : p.bg;
                 row[x] = rop2Apply(p.rop2, ink.rgb, row[x]);
@@ -121,6 +121,23 @@ inline void paintRun(const Clip& c, const Paint& p, int y, int x0, int x1) {
             return;
         }
     }
+}
+
+// Each pattern pixel as k x k surface pixels.
+void enlargePattern(Paint& p, int k) {
+    const int w = p.pw * k, h = p.ph * k;
+    std::vector<std::uint32_t> pat(static_cast<std::size_t>(w) * h);
+    std::vector<std::uint16_t> slots(p.patSlots.empty() ? 0 : pat.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t from = static_cast<std::size_t>(y / k) * p.pw + x / k;
+            pat[static_cast<std::size_t>(y) * w + x] = p.pat[from];
+            if (!slots.empty()) slots[static_cast<std::size_t>(y) * w + x] = p.patSlots[from];
+        }
+    p.pat.swap(pat);
+    p.patSlots.swap(slots);
+    p.pw = w;
+    p.ph = h;
 }
 
 }  // namespace
@@ -175,8 +192,9 @@ Paint brushPaint(PlatformDC* dc, const Brush* b, int rop2, const Clip& c) {
     Paint p;
     p.rop2 = rop2;
     if (!b) return p;
-    p.ox = c.dx + dc->st.brushOrg.x;
-    p.oy = c.dy + dc->st.brushOrg.y;
+    p.ox = c.sx(dc->st.brushOrg.x);
+    p.oy = c.sy(dc->st.brushOrg.y);
+    p.unit = c.k;
     switch (b->style) {
         case BS_SOLID:
             p.type = Paint::Solid;
@@ -211,6 +229,7 @@ Paint brushPaint(PlatformDC* dc, const Brush* b, int rop2, const Clip& c) {
                     px = sum >= 384 ? kMask : 0;
                 }
             }
+            if (c.k > 1) enlargePattern(p, c.k);
             break;
         }
         default: break;
@@ -237,8 +256,6 @@ void fillSpan(const Clip& c, const Paint& p, int y, int x0, int x1) {
         if (a < b) paintRun(c, p, y, a, b);
     }
 }
-
-void plotPixel(const Clip& c, const Paint& p, int x, int y) { fillSpan(c, p, y, x, x + 1); }
 
 void fillRectDevice(const Clip& c, const Paint& p, RECT r) {
     if (p.type == Paint::None) return;
@@ -477,7 +494,7 @@ inline bool dashOn(int style, int step) {
 }  // namespace
 
 void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, int style, int* styleStep,
-                 const Paint* gapPaint) {
+                 const Paint* gapPaint, int unit) {
     const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
     const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
@@ -486,7 +503,8 @@ void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, 
     if (n == 0) return;
     const bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
     const int stepBase = styleStep ? *styleStep : 0;
-    if (styleStep) *styleStep = static_cast<int>((stepBase + n) % 24);
+    if (unit < 1) unit = 1;
+    if (styleStep) *styleStep = static_cast<int>((stepBase + n / unit) % 24);
     if (p.type == Paint::None && !(styled && gapPaint)) return;
 
     // Major and minor axes: pixel i is at major = m0 + sm * i and
@@ -556,7 +574,7 @@ void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, 
         const int maj = static_cast<int>(m0 + sm * i), mn = static_cast<int>(n0 + sn * off);
         const int x = xMajor ? maj : mn, y = xMajor ? mn : maj;
         const Paint* use = &p;
-        if (styled && !dashOn(style, static_cast<int>((stepBase + i) % 24))) use = gapPaint;
+        if (styled && !dashOn(style, static_cast<int>((stepBase + i / unit) % 24))) use = gapPaint;
         if (use && use->type != Paint::None) {
             if (simple)
                 paintRun(c, *use, y, x, x + 1);

@@ -29,6 +29,12 @@ struct Surface {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    // Pixels per program pixel. Window surfaces on a screen of high
+    // resolution hold `scale` x `scale` pixels for each pixel of the
+    // program's coordinates, so that text and lines are drawn sharp at
+    // the screen's own resolution; width and height count the surface's
+    // own pixels. Bitmaps and printer pages are always 1.
+    int scale = 1;
     // On an emulated palette display, the system palette slot each pixel was
     // drawn with (0xFFFF: drawn in a plain RGB colour), so that animating a
     // palette entry recolours what was drawn in it. Empty unless palette

@@ -21,6 +21,13 @@ FontInstance& currentFont(PlatformDC* dc, const Mapping& m) {
     return fontInstance(currentLogFont(dc), std::fabs(m.sx), std::fabs(m.sy));
 }
 
+// The font whose glyphs are drawn on a surface of scale k: the same font
+// rendered k times larger. Layout and measures keep to the device font, so
+// the text takes the same place at every scale.
+FontInstance& glyphFont(const LOGFONTA& lf, const Mapping& m, int k) {
+    return fontInstance(lf, std::fabs(m.sx) * k, std::fabs(m.sy) * k);
+}
+
 std::size_t textLength(LPCSTR text, int length) {
     if (!text) return 0;
     if (length < 0) return std::strlen(text);
@@ -84,15 +91,18 @@ struct RunStyle {
     bool underline = false, strike = false;
 };
 
-// Draws a run whose baseline starts at device-surface point (bx, by), in
-// the run's direction; prefix marks underline single characters.
-void drawRun(PlatformDC* dc, const Clip& clip, FontInstance& f, double bx, double by,
+// Draws a run whose baseline starts at surface point (bx, by), in the run's
+// direction; prefix marks underline single characters. The layout (the
+// advances, the font f's metrics) is in device pixels, each clip.k surface
+// pixels; the glyphs come from g, the font at the surface's resolution.
+void drawRun(PlatformDC* dc, const Clip& clip, FontInstance& f, FontInstance& g, double bx, double by,
              const std::vector<std::uint32_t>& cps, const std::vector<int>& adv, bool opaque, RunStyle style,
              const std::vector<std::size_t>* marks = nullptr) {
     const FontMetrics& m = f.metrics();
     const double ang = f.angle();
-    const Vec u{std::cos(ang), -std::sin(ang)};  // along the baseline
-    const Vec v{std::sin(ang), std::cos(ang)};   // down, across it
+    const double unit = clip.k;
+    const Vec u{unit * std::cos(ang), -unit * std::sin(ang)};  // along the baseline, per device pixel
+    const Vec v{unit * std::sin(ang), unit * std::cos(ang)};   // down, across it
     const int width = sum(adv);
     auto at = [&](double along, double down) { return Vec{bx + u.x * along + v.x * down, by + u.y * along + v.y * down}; };
     if (opaque) {
@@ -102,8 +112,12 @@ void drawRun(PlatformDC* dc, const Clip& clip, FontInstance& f, double bx, doubl
     const Paint fg = solidPaint(dc, dc->st.textColor, R2_COPYPEN);
     double pen = 0;
     for (std::size_t i = 0; i < cps.size(); ++i) {
-        const Vec o = at(pen, 0);
-        blitGlyph(clip, fg, f.glyph(cps[i]), static_cast<int>(std::floor(o.x + 0.5)), static_cast<int>(std::floor(o.y + 0.5)));
+        // A glyph of the finer font sits in the middle of the room its
+        // device font gives it, so that the rounding of the two advances
+        // leaves no uneven gaps.
+        const double slack = &g == &f ? 0 : (unit * f.advance(cps[i]) - g.advance(cps[i])) / (2 * unit);
+        const Vec o = at(pen + slack, 0);
+        blitGlyph(clip, fg, g.glyph(cps[i]), static_cast<int>(std::floor(o.x + 0.5)), static_cast<int>(std::floor(o.y + 0.5)));
         pen += adv[i];
     }
     auto line = [&](double from, double to, double down, int thick) {
@@ -177,11 +191,10 @@ void textAt(PlatformDC* dc, int x, int y, const std::vector<std::uint32_t>& cps,
     }
     if (!visible) return;
     const POINT d = toDevice(m, ref.x, ref.y);
-    const double px = d.x + clip.dx, py = d.y + clip.dy;
+    const double px = clip.sx(d.x), py = clip.sy(d.y);
     if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
         const POINT a = toDevice(m, rect->left, rect->top), b = toDevice(m, rect->right, rect->bottom);
-        const RECT r{std::min(a.x, b.x) + clip.dx, std::min(a.y, b.y) + clip.dy, std::max(a.x, b.x) + clip.dx,
-                     std::max(a.y, b.y) + clip.dy};
+        const RECT r = clip.surfaceRect(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         if (options & ETO_OPAQUE) fillRectDevice(clip, solidPaint(dc, dc->st.bkColor, R2_COPYPEN), r);
         if (options & ETO_CLIPPED) {
             clipToRect(clip, r);
@@ -201,13 +214,15 @@ void textAt(PlatformDC* dc, int x, int y, const std::vector<std::uint32_t>& cps,
         default: down = fm.ascent; break;
     }
     const double ang = f.angle();
-    const double bx = px + std::cos(ang) * along + std::sin(ang) * down;
-    const double by = py - std::sin(ang) * along + std::cos(ang) * down;
+    const double ck = std::cos(ang) * clip.k, sk = std::sin(ang) * clip.k;
+    const double bx = px + ck * along + sk * down;
+    const double by = py - sk * along + ck * down;
     const LOGFONTA& lf = currentLogFont(dc);
     RunStyle style;
     style.underline = lf.lfUnderline != 0;
     style.strike = lf.lfStrikeOut != 0;
-    drawRun(dc, clip, f, std::round(bx), std::round(by), cps, adv, dc->st.bkMode == OPAQUE, style);
+    FontInstance& g = clip.k == 1 ? f : glyphFont(lf, m, clip.k);
+    drawRun(dc, clip, f, g, std::round(bx), std::round(by), cps, adv, dc->st.bkMode == OPAQUE, style);
     if (platform::Surface* s = target(dc); s && s->keepTexts && width > 0)
         keepText(*s, dc, bx, by, width, fm, ang, cps);
     notifyDrawn(dc);
@@ -554,11 +569,12 @@ int DrawTextA(HDC h, LPCSTR text, int length, RECT* r, UINT format) {
     }
     Clip clip;
     if (!makeClip(dc, clip)) return static_cast<int>(std::lround(total / sy));
-    RECT sr{d.left + clip.dx, d.top + clip.dy, d.right + clip.dx, d.bottom + clip.dy};
     if (!(format & DT_NOCLIP)) {
-        clipToRect(clip, sr);
+        clipToRect(clip, clip.surfaceRect(d));
         if (clip.empty()) return static_cast<int>(std::lround(total / sy));
     }
+    // Lines are laid out in device pixels and drawn clip.k times as large.
+    const RECT& sr = d;
     int top = sr.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
@@ -574,6 +590,7 @@ int DrawTextA(HDC h, LPCSTR text, int length, RECT* r, UINT format) {
     LOGFONTA upright = lf;
     upright.lfEscapement = 0;
     FontInstance& uf = fontInstance(upright, sx, sy);
+    FontInstance& ug = clip.k == 1 ? uf : glyphFont(upright, m, clip.k);
     for (const Line& l : lines) {
         int left = sr.left;
         if (format & DT_CENTER)
@@ -583,8 +600,8 @@ int DrawTextA(HDC h, LPCSTR text, int length, RECT* r, UINT format) {
         std::vector<std::uint32_t> shown = l.cps;
         for (std::uint32_t& c : shown)
             if (c == '\t') c = ' ';
-        drawRun(dc, clip, uf, left, top + uf.metrics().ascent, shown, l.adv, dc->st.bkMode == OPAQUE, style,
-                &l.marks);
+        drawRun(dc, clip, uf, ug, clip.sx(left), clip.sy(top + uf.metrics().ascent), shown, l.adv,
+                dc->st.bkMode == OPAQUE, style, &l.marks);
         top += lineH;
     }
     notifyDrawn(dc);

@@ -10,6 +10,7 @@
 namespace platform::wm {
 
 SIZE screenSize() { return backend().screenSize(); }
+int surfaceScale() { return std::clamp(backend().scale(), 1, 4); }
 
 namespace {
 
@@ -87,7 +88,16 @@ void recalcNonClient(HWND h) {
     c.right = std::clamp<LONG>(c.right, c.left, ww);
     c.bottom = std::clamp<LONG>(c.bottom, c.top, wh);
     w->client = c;
-    if (w->surface.width != ww || w->surface.height != wh) w->surface.resize(ww, wh, pixelOf(GetSysColor(COLOR_BTNFACE)));
+    // The surface holds the window at the screen's resolution; one made at
+    // another scale starts over and is painted afresh.
+    const int k = surfaceScale();
+    if (w->surface.scale != k) {
+        w->surface = Surface{};
+        w->surface.scale = k;
+        invalidate(h, nullptr, true, false);
+    }
+    if (w->surface.width != ww * k || w->surface.height != wh * k)
+        w->surface.resize(ww * k, wh * k, pixelOf(GetSysColor(COLOR_BTNFACE)));
     w->ncDirty = true;
     retargetDCs(h);
 }

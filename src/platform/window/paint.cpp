@@ -35,11 +35,12 @@ RECT clientBox(const Window* w) { return RECT{0, 0, w->client.right - w->client.
 
 void drawnHook(HWND owner) { markDrawn(owner); }
 
-// Where a DC of the window draws, in surface coordinates.
+// Where a DC of the window draws, in the window's own coordinates (the
+// graphics layer scales them to the surface's pixels).
 void dcTarget(Window* w, bool whole, const RECT* paintClip, POINT& origin, RECT& clip) {
     if (whole) {
         origin = POINT{0, 0};
-        clip = RECT{0, 0, w->surface.width, w->surface.height};
+        clip = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
         return;
     }
     origin = POINT{w->client.left, w->client.top};
@@ -189,12 +190,26 @@ void composeInto(Surface& out, HWND h, POINT offset, const RECT& clip) {
     Window* w = win(h);
     if (!w) return;
     const Surface& src = w->surface;
-    RECT d = intersect(RECT{offset.x, offset.y, offset.x + src.width, offset.y + src.height}, clip);
-    d = intersect(d, RECT{0, 0, out.width, out.height});
-    for (int y = d.top; y < d.bottom; ++y) {
-        const std::uint32_t* from = &src.pixels[static_cast<std::size_t>(y - offset.y) * src.width + (d.left - offset.x)];
-        std::uint32_t* to = &out.pixels[static_cast<std::size_t>(y) * out.width + d.left];
-        std::copy(from, from + (d.right - d.left), to);
+    // Offsets and clips are in program pixels, each k x k pixels of the image.
+    const int k = out.scale > 1 ? out.scale : 1;
+    const int sk = src.scale > 1 ? src.scale : 1;
+    RECT d = intersect(RECT{offset.x, offset.y, offset.x + src.width / sk, offset.y + src.height / sk}, clip);
+    d = intersect(d, RECT{0, 0, out.width / k, out.height / k});
+    if (!empty(d)) {
+        if (sk == k) {
+            for (int y = d.top * k; y < d.bottom * k; ++y) {
+                const std::uint32_t* from =
+                    &src.pixels[static_cast<std::size_t>(y - offset.y * k) * src.width + (d.left - offset.x) * k];
+                std::uint32_t* to = &out.pixels[static_cast<std::size_t>(y) * out.width + d.left * k];
+                std::copy(from, from + (d.right - d.left) * k, to);
+            }
+        } else {
+            // A window whose surface was made at another scale (the scale
+            // changed since): the nearest of its pixels.
+            for (int y = d.top * k; y < d.bottom * k; ++y)
+                for (int x = d.left * k; x < d.right * k; ++x)
+                    out.at(x, y) = src.at((x - offset.x * k) * sk / k, (y - offset.y * k) * sk / k);
+        }
     }
     if (w->style & WS_MINIMIZE) return;
     const POINT co{offset.x + w->client.left, offset.y + w->client.top};
@@ -223,14 +238,17 @@ void presentAll(bool force) {
         RECT dirty{};
         collectDirty(top, top, dirty);
         const int ww = w->rect.right - w->rect.left, wh = w->rect.bottom - w->rect.top;
-        if (w->composed.width != ww || w->composed.height != wh) {
-            w->composed.resize(ww, wh, 0);
+        const int k = w->surface.scale > 1 ? w->surface.scale : 1;
+        if (w->composed.width != ww * k || w->composed.height != wh * k || w->composed.scale != k) {
+            w->composed.resize(0, 0);
+            w->composed.scale = k;
+            w->composed.resize(ww * k, wh * k, 0);
             dirty = RECT{0, 0, ww, wh};
         }
         dirty = intersect(dirty, RECT{0, 0, ww, wh});
         if (empty(dirty)) continue;
         composeInto(w->composed, top, POINT{0, 0}, dirty);
-        backend().present(top, w->composed, dirty);
+        backend().present(top, w->composed, RECT{dirty.left * k, dirty.top * k, dirty.right * k, dirty.bottom * k});
     }
     for (auto& [key, w] : S.windows) w->drawn = false;
 }
@@ -398,9 +416,12 @@ HDC GetDC(HWND hwnd) {
     if (!hwnd) hwnd = desktopWindow();
     Window* w = win(hwnd);
     if (!w) return nullptr;
-    if (hwnd == state().desktop && w->surface.width == 0) {
+    if (hwnd == state().desktop && (w->surface.width == 0 || w->surface.scale != surfaceScale())) {
         const SIZE s = screenSize();
-        w->surface.resize(s.cx, s.cy, 0x008080);
+        const int k = surfaceScale();
+        w->surface = Surface{};
+        w->surface.scale = k;
+        w->surface.resize(s.cx * k, s.cy * k, 0x008080);
     }
     return clientDC(hwnd, nullptr);
 }
@@ -445,8 +466,10 @@ bool wmComposeWindow(HWND hwnd, Surface& out) {
     paintNonClientTree(hwnd);
     if (!(w = win(hwnd))) return false;
     const int ww = w->rect.right - w->rect.left, wh = w->rect.bottom - w->rect.top;
+    const int k = w->surface.scale > 1 ? w->surface.scale : 1;
     out.resize(0, 0);
-    out.resize(ww, wh, 0);
+    out.scale = k;
+    out.resize(ww * k, wh * k, 0);
     composeInto(out, hwnd, POINT{0, 0}, RECT{0, 0, ww, wh});
     return true;
 }
@@ -455,8 +478,11 @@ void wmComposeScreen(Surface& out) {
     paintAllNonClient();
     const SIZE s = screenSize();
     const COLORREF desk = GetSysColor(COLOR_BACKGROUND);
+    const int k = surfaceScale();
     out.resize(0, 0);
-    out.resize(s.cx, s.cy, (static_cast<std::uint32_t>(GetRValue(desk)) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
+    out.scale = k;
+    out.resize(s.cx * k, s.cy * k,
+               (static_cast<std::uint32_t>(GetRValue(desk)) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
     const std::vector<HWND> tops = state().topLevels;
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         Window* w = win(*it);

@@ -210,6 +210,7 @@ void zOrderInsert(HWND h, HWND after);
 void bringToTop(HWND h);
 HWND hitWindow(HWND top, POINT screen, LRESULT* hit);  // deepest window under the point, its hit code
 SIZE screenSize();
+int surfaceScale();  // pixels per program pixel of the window surfaces made now
 
 // ---- Non-client (nonclient.cpp) ----
 struct NcLayout {

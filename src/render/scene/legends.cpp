@@ -14,6 +14,7 @@
 #include "display/contour_options.h"
 #include "display/vector_options.h"
 #include "geology/borehole_options.h"
+#include "geology/boreholes/borehole_scene.h"
 #include "geology/cross_section_options.h"
 #include "interp/scatter/scatter.h"
 #include "interp/scatter/scatter_scene.h"
@@ -128,11 +129,10 @@ void drawSymbolLegends(BYTE rendered) {
 
 // ---- Colour-ramp legends ---------------------------------------------------------------------------
 
-// The borehole samples' legend (0) is answered by the boreholes.
+// The borehole samples' legend is answered by the boreholes.
 bool sampleLegendData(ColorLegendBox* box) {
-    if (!dpHooks.colorLegendData) return false;
     box->title[0] = '\0';
-    return dpHooks.colorLegendData(0, 0, &box->minimum, &box->maximum, box->title, sizeof box->title);
+    return bhSampleLegendData(&box->minimum, &box->maximum, box->title, sizeof box->title);
 }
 
 void drawBox(ColorLegendBox* box) {

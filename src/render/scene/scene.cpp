@@ -10,12 +10,17 @@
 #include <set>
 #include <string>
 
+#include "datasets/material.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "display/contour_options.h"
+#include "display/iso/iso.h"
 #include "display/vector/arrows.h"
 #include "geology/borehole_options.h"
+#include "geology/boreholes/borehole_draw.h"
+#include "geology/boreholes/borehole_scene.h"
 #include "geology/cross_section_options.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
@@ -44,6 +49,7 @@
 #include "render/geometry/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
+#include "select/marks/markers.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
 #include "toolkit/drawing/draw.h"
@@ -503,19 +509,15 @@ bool draw3DMesh(Pass& p) {
 // ---- Solids, cross sections, iso-surfaces -----------------------------------------------------
 
 bool drawSolids(Pass& p) {
-    if (!dpHooks.nextSolid) return true;
-    const char* name = nullptr;
-    TriList* list = nullptr;
-    int color = 1;
-    bool visible = false;
-    for (int i = 0; !p.trilistAbort && dpHooks.nextSolid(i, &name, &list, &color, &visible); ++i) {
-        if (visible) {
-            directLayer("zuv_solid_", name ? name : "", "");
+    for (const Solid* s = solidList; s && !p.trilistAbort; s = s->next) {
+        if (s->visible) {
+            const int color = s->material ? s->material->color : 1;
+            directLayer("zuv_solid_", s->name, "");
             rdSetLineStyle(0, 1);
-            if (list && !dpDrawTriList(list, color, 0.0)) p.trilistAbort = 1;
-            if (dxExporting) {
+            if (s->trilist && !dpDrawTriList(s->trilist, color, 0.0)) p.trilistAbort = 1;
+            if (dxExporting && s->trilist) {
                 rdSetLineStyle(0, 1);
-                dxWrite3DFaces(list, color);
+                dxWrite3DFaces(s->trilist, color);
             }
         }
         if (rdCheckAbort()) return false;
@@ -569,10 +571,8 @@ void drawCrossSections(Pass& p) {
 
 void drawIsoSurfaces(Pass& p) {
     directLayer("zuv_isosurf", "", "");
-    if (mesh3DDisplay.displayIsosurfaces && dpHooks.isDrawIsoSurfaces)
-        p.legends.isoSurfaces = dpHooks.isDrawIsoSurfaces(1) ? 1 : 0;
-    if (orthoMode == 0 && grid3DDisplay.displayIsosurfaces && dpHooks.isDrawIsoSurfaces)
-        p.legends.isoSurfaces = dpHooks.isDrawIsoSurfaces(0) ? 1 : 0;
+    if (mesh3DDisplay.displayIsosurfaces) p.legends.isoSurfaces = isDisplayIsoSurfaces(1) ? 1 : 0;
+    if (orthoMode == 0 && grid3DDisplay.displayIsosurfaces) p.legends.isoSurfaces = isDisplayIsoSurfaces(0) ? 1 : 0;
 }
 
 // ---- Scatter sets ------------------------------------------------------------------------------
@@ -646,9 +646,9 @@ bool drawPass() {
         DP_CALL_QUIET(tmComputeImageViewport);
 
     directLayer("zuv_boreholes", "", "");
-    DP_CALL_QUIET(bhDrawAllBoreholes);
+    bhDrawBoreholes();
     const BoreholeDisplayOptions& b = boreholeDisplay;
-    if (ask(dpHooks.boreholeSampleDataExist) &&
+    if (bhSampleDataExist() &&
         ((b.samplePoints.display && b.samplePointsUseRamp) || (b.sampleLines.display && b.sampleLinesUseRamp)))
         p.legends.sampleRamp = 1;
 
@@ -683,7 +683,7 @@ bool drawPass() {
 
     dpDrawLegends(p.legends.sampleRamp, p.legends.isoSurfaces, p.legends.contours, p.legends.vectors, 0, 0, 0, 0);
     dpDrawOrientationTriad(0, -1, 0);
-    if (dpHooks.seDrawSelectionMarkers) dpHooks.seDrawSelectionMarkers();
+    seDrawSelectionMarkers();
     rdFlush();
     return true;
 }

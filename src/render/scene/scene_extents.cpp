@@ -2,15 +2,18 @@
 
 #include <cmath>
 
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "display/vector/arrows.h"
 #include "foundation/geom2d.h"
+#include "geology/boreholes/borehole_scene.h"
+#include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
+#include "map/coverage/map_menus.h"
 #include "map/drawing_object_options.h"
 #include "datasets/material.h"
 #include "grid/display/grid_display.h"
@@ -74,6 +77,17 @@ bool vwiWalkTins(VwExtentsWalk* walk) {
     if (o.displayVectors)
         for (const Tin* tin = tnFirstTin; tin; tin = tin->next)
             if (tin->displayList) vwWalkBox(walk, tin->displayList);
+    return found;
+}
+
+// Step 2: solids, by the box of each visible solid's list.
+bool vwiWalkSolids(VwExtentsWalk* walk) {
+    bool found = false;
+    for (const Solid* s = solidList; s; s = s->next) {
+        if (!s->visible) continue;
+        found = true;
+        if (s->trilist) vwWalkBox(walk, s->trilist);
+    }
     return found;
 }
 
@@ -249,11 +263,11 @@ bool vwiWalk3DMesh(VwExtentsWalk* walk) {
 
 // Step 14: iso-surfaces (slots 1 to 12) and iso-caps (0 to 12).
 void vwiWalkIsoSurfaces(VwExtentsWalk* walk) {
-    if (!(mesh3DDisplay.displayIsosurfaces || grid3DDisplay.displayIsosurfaces) || !isoSurfaceData.exist) return;
-    for (const IsoSurface& s : isoSurfaceData.surfaces)
-        if (s.list) vwWalkBox(walk, s.list);
-    for (const IsoCap& c : isoSurfaceData.caps)
-        if (c.list) vwWalkBox(walk, c.list);
+    if (!(mesh3DDisplay.displayIsosurfaces || grid3DDisplay.displayIsosurfaces) || !isoSurfaceData.initialised) return;
+    for (const IsoSurfaceValue* s : isoSurfaceData.surfaces)
+        if (s && s->list) vwWalkBox(walk, s->list);
+    for (const IsoCapRange* c : isoSurfaceData.caps)
+        if (c && c->list) vwWalkBox(walk, c->list);
 }
 
 // Step 25: the grid frame, its base rectangle at its base and top, and
@@ -293,9 +307,9 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     const RenderHooks& h = rdHooks;
     bool found = false;
     found |= vwiWalkTins(walk);
-    if (h.solidExtents) found |= h.solidExtents(walk);
+    found |= vwiWalkSolids(walk);
     if (h.crossSectionExtents) found |= h.crossSectionExtents(walk);
-    if (h.boreholeExtents) found |= h.boreholeExtents(walk);
+    found |= bhWalkBoreholeExtents(walk);
     found |= vwiWalk2DGrid(walk);
     if (gd2DGrid.nodes && grid2DDisplay.displayVectors) found |= vwiBoxOf(vwiGridVectors(0), walk);
     found |= vwiWalk2DMesh(walk);
@@ -319,7 +333,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     if (h.particleExtents) found |= h.particleExtents(walk);
     if (h.dxfExtents) found |= h.dxfExtents(walk);
     if (vwView.planView && h.tmExtendSceneExtentsByImage) found |= h.tmExtendSceneExtentsByImage(&walk->viewFirst);
-    if (h.coverageExtents) found |= h.coverageExtents(walk);
+    found |= feWalkCoverageExtents(walk);
     if (!walk->gridFrame) {
         const bool enter = !skipDrawing;
         if (h.mapLineExtents) found |= h.mapLineExtents(walk, enter && mapLineDisplay);

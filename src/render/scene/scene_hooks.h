@@ -28,10 +28,6 @@ struct DpSceneHooks {
     int (*imageDrapeChoice)() = nullptr;
     DpDrawer tmComputeImageViewport = nullptr;
 
-    // ---- Boreholes: the whole drawing, and whether sample data exist.
-    DpDrawer bhDrawAllBoreholes = nullptr;
-    DpPredicate boreholeSampleDataExist = nullptr;
-
     // ---- 2D grid (drawers of the grid display).
 
     // ---- 2D mesh.
@@ -54,16 +50,11 @@ struct DpSceneHooks {
     // ---- 3D mesh.
     DpDrawer fwDrawBcDisplay = nullptr;
 
-    // ---- Solids and cross sections: each visible solid in order (false
-    // after the last), with its name, list and material colour.
-    bool (*nextSolid)(int index, const char** name, TriList** list, int* color, bool* visible) = nullptr;
+    // ---- Cross sections.
     DpPredicate crossSectionsExist = nullptr;
     // Each part of each visible section in order (false after the last):
     // its list, material colour, edge angle in degrees, contour labels.
     bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;
-
-    // ---- Iso-surfaces: true when drawn.
-    bool (*isDrawIsoSurfaces)(int mesh) = nullptr;
 
     // ---- Map: DXF drawing, features, drawing objects.
     DpPredicate dxfDrawingExists = nullptr;
@@ -100,15 +91,11 @@ struct DpSceneHooks {
     void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
                               void* context) = nullptr;
     void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
-    // The colour legends of the boreholes' sample data (which 0) and of the
-    // particle sets (3: the colouring scalar's range and name); false when
-    // there is none. The contour and vector legends are the contours' own.
+    // The colour legend of the particle sets (which 3: the colouring
+    // scalar's range and name); false when there is none. The contour and vector legends are the contours' own.
     bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
         = nullptr;
     DpPredicate particleWantsColorLegend = nullptr;
-
-    // ---- Selection markers.
-    DpDrawer seDrawSelectionMarkers = nullptr;
 };
 
 extern DpSceneHooks dpHooks;

@@ -34,3 +34,4 @@ int rdGetDeviceColorComponents(std::uint32_t deviceColor, double* red, double* g
 }
 int rdGetCurrentCanvas(int* window, int* control) { RD_FORWARD(currentCanvas, drGetCurrentCanvas, window, control); }
 int rdSelectCanvas(int window, int control) { RD_FORWARD(selectCanvas, drSelectCanvas, window, control); }
+void rdDrawEllipse(int x, int y, int width, int height) { RD_FORWARD(ellipse, drDrawEllipse, x, y, width, height); }

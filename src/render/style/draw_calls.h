@@ -32,6 +32,7 @@ struct RdDrawRecorder {
     int (*deviceColor)(std::uint32_t deviceColor, double* red, double* green, double* blue) = nullptr;
     int (*currentCanvas)(int* window, int* control) = nullptr;
     int (*selectCanvas)(int window, int control) = nullptr;
+    void (*ellipse)(int x, int y, int width, int height) = nullptr;
 };
 
 // Null while the drawing layer draws.
@@ -80,3 +81,5 @@ int rdGetRenderPaletteType();
 int rdGetDeviceColorComponents(std::uint32_t deviceColor, double* red, double* green, double* blue);
 int rdGetCurrentCanvas(int* window, int* control);
 int rdSelectCanvas(int window, int control);
+// A filled ellipse in the box with the current pen and fill.
+void rdDrawEllipse(int x, int y, int width, int height);

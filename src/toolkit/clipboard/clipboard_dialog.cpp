@@ -5,7 +5,7 @@
 #include <string>
 
 #include "render/shading/shaded_render.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/controls/controls.h"

@@ -128,4 +128,8 @@ void drShutdown() {
     // The toolkit's records go first: their canvases hold the palette.
     tkShutdownToolkit();
     driShutdownLayer();
+    // No canvas is current any more: a later selection of this one would
+    // make its window again.
+    drCurrentWindow = -1;
+    drCurrentControl = -1;
 }

@@ -1,6 +1,7 @@
 // State of the drawing layer shared by its own source files only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
@@ -117,9 +118,17 @@ inline COLORREF driRgbColor(std::uint32_t rgb) {
 template <typename ColorAt>
 void driWriteLine(HDC dc, HBITMAP bitmap, int line, int n, ColorAt colorAt) {
     platform::Surface* s = drIsPaletteDisplay() ? nullptr : platform::gdiBitmapSurface(bitmap);
-    if (s && line >= 0 && line < s->height && n <= s->width) {
-        std::uint32_t* row = s->pixels.data() + static_cast<std::size_t>(line) * s->width;
-        for (int i = 0; i < n; ++i) row[i] = colorAt(i);
+    // A bitmap made for a window on a screen of high resolution holds k x k
+    // pixels for each of the row's.
+    const int k = s && s->scale > 1 ? s->scale : 1;
+    if (s && line >= 0 && line < s->height / k && n <= s->width / k) {
+        std::uint32_t* row = s->pixels.data() + static_cast<std::size_t>(line) * k * s->width;
+        if (k == 1) {
+            for (int i = 0; i < n; ++i) row[i] = colorAt(i);
+        } else {
+            for (int i = 0; i < n; ++i) std::fill(row + i * k, row + (i + 1) * k, colorAt(i));
+            for (int j = 1; j < k; ++j) std::copy(row, row + n * k, row + static_cast<std::size_t>(j) * s->width);
+        }
         s->paletteSlots.clear();
         return;
     }

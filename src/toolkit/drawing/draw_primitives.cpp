@@ -120,11 +120,19 @@ void lineOn(Canvas* c, bool line, int x, int y, bool endPixel) {
     LineTo(c->dc, x, y);
     if (!endPixel) return;
     // In XOR mode the end pixel is mixed like the rest of the line, so that
-    // a second drawing of the same line takes it away again.
-    if (GetROP2(c->dc) == R2_XORPEN)
-        SetPixelV(c->dc, x, y, GetPixel(c->dc, x, y) ^ c->penColor);
-    else
+    // a second drawing of the same line takes it away again. The mix is the
+    // graphics layer's own: a window on a screen of high resolution holds
+    // several pixels for it, which reading one back and setting them all
+    // would not restore.
+    if (GetROP2(c->dc) == R2_XORPEN) {
+        HBRUSH ink = CreateSolidBrush(c->penColor);
+        HGDIOBJ old = SelectObject(c->dc, ink);
+        PatBlt(c->dc, x, y, 1, 1, PATINVERT);
+        SelectObject(c->dc, old);
+        DeleteObject(ink);
+    } else {
         SetPixelV(c->dc, x, y, c->penColor);
+    }
 }
 
 void moveOrLine(bool line, double x, double y) {

@@ -5,6 +5,7 @@
 
 #include "foundation/numeric.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/input/input_internal.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -12,6 +13,20 @@ namespace {
 constexpr int kArrowHead = 15;
 
 void (*iaiRubberBandPen)() = nullptr;
+
+}  // namespace
+
+void iaiBeginRubberBand() {
+    if (iaiRubberBandPen) iaiRubberBandPen();
+    drSetDrawMode(1);
+}
+
+void iaiEndRubberBand() {
+    drSetDrawMode(0);
+    drFlush();
+}
+
+namespace {
 
 // The canvas the feedback is drawn on, remembered at the start, so that the
 // cursor is read in the same pixels it is drawn in.
@@ -30,16 +45,6 @@ CurrentCanvas iaiCurrentCanvas() {
 bool iaiCursor(const CurrentCanvas& c, int* x, int* y) {
     int fx = 0, fy = 0;
     return tkGetCursorPosition(c.window, c.control, &fx, &fy, x, y) == 0;
-}
-
-void iaiBeginRubberBand() {
-    if (iaiRubberBandPen) iaiRubberBandPen();
-    drSetDrawMode(1);
-}
-
-void iaiEndRubberBand() {
-    drSetDrawMode(0);
-    drFlush();
 }
 
 void iaiDrawBox(int x0, int y0, int x1, int y1) {

@@ -1,11 +1,12 @@
 // Direct mouse input in the graphics window: telling a click from a drag,
-// the rubber-band rectangle, the rubber-band arrow and the continuous pan
-// feedback. Feedback is drawn in exclusive-or with the rubber-band pen, so
+// the rubber-band rectangle, the rubber-band arrow, the continuous pan
+// feedback, polyline and polygon input and the wait for one click. Feedback is drawn in exclusive-or with the rubber-band pen, so
 // drawing a figure twice erases it and the scene under it is never redrawn
 // during input. Positions are pixels of the current canvas.
 //
 // The routines poll the mouse while the left button is held instead of
-// waiting for events; the toolkit queues no events meanwhile.
+// waiting for events; the toolkit queues no events meanwhile. Polyline input
+// and the click wait run event loops of their own instead.
 #pragma once
 
 #include <cstdint>
@@ -56,3 +57,31 @@ InputPoint iaGetTextOrigin(int x, int y, const char* text, FontValue font);
 // line from the start point to it follow the cursor; point (in: the start,
 // out: the release point).
 void iaDragTextLabel(InputPoint* point, const char* text, FontValue font);
+
+// What polyline input cannot know below the view: how a cursor pixel snaps
+// to the drawing grid (moved in place), how its world position is shown
+// while the user points, and what follows every event of the input (the
+// tools that cut sections keep their cursor). Each may be left null.
+struct PolylineServices {
+    void (*snap)(int* x, int* y) = nullptr;
+    void (*showPosition)(int x, int y) = nullptr;
+    void (*afterEvent)() = nullptr;
+};
+void iaSetPolylineServices(const PolylineServices& services);
+
+// A polyline, or a polygon (closed back to its first point), clicked vertex
+// by vertex in the graphics window: double click ends, Backspace or Delete
+// takes back a vertex, Shift drags the figure, Escape aborts. With
+// useStartPoint the first vertex is startPoint. At most maxPoints points;
+// reaching them closes the figure. The result holds count points at 1 ..
+// count (index 0 is unused) and stays drawn in XOR; null (count 0) when
+// aborted or out of memory. Free it with iaFreePoints.
+InputPoint* iaGetPolygon(int maxPoints, bool isPolyline, int* count, bool useStartPoint, InputPoint startPoint);
+// Draws the 1-based figure once in XOR with the rubber-band pen: drawing it
+// after the input erases it.
+void iaDrawXorPolyline(const InputPoint* points, int count);
+// Frees the points and sets the pointer to null.
+void iaFreePoints(InputPoint** points);
+// Waits for the next press in the graphics window; menu picks meanwhile
+// beep and are ignored.
+void iaGetClickPoint(InputPoint* point);

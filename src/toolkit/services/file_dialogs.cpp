@@ -95,9 +95,11 @@ bool runFileDialog(bool save, const std::string& filter, std::vector<char>& file
 
 void ouSetFilterBuilder(OuFilterBuilder builder) { filterBuilder = builder ? builder : allFiles; }
 
-bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType) {
+bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
+                       const char* initialName) {
     const std::string filter = filterBuilder(fileType);
     std::vector<char> file(256, '\0');
+    if (initialName) std::snprintf(file.data(), file.size(), "%s", initialName);
     const bool chosen =
         runFileDialog(false, filter, file, nullptr, prompt, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP);
     splitPath(chosen ? file.data() : "", chosen, directory, name);

@@ -15,7 +15,9 @@ using OuFilterBuilder = std::string (*)(int fileType);
 void ouSetFilterBuilder(OuFilterBuilder builder);
 
 // true when a file was chosen: `directory` gets its folder, `name` the rest.
-bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType);
+// The dialog proposes `initialName` when one is given.
+bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
+                       const char* initialName = nullptr);
 // `directory` is where the dialog starts and `name` the proposed name; true
 // when a name was chosen.
 bool ouGetSaveFileName(const char* prompt, std::string& directory, std::string& name, int fileType);

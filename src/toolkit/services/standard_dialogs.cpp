@@ -8,13 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "geology/borehole.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/solids/solid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "render/render_hooks.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/drawing/draw.h"
@@ -219,11 +220,11 @@ std::vector<ListedObject> objectsOfModule() {
         for (Tin* t = tnFirstTin; t; t = t->next) out.push_back({t, t->name, seInSelection(&seSelectedTins, t)});
         break;
     case 4:
-        for (Borehole* b = bhFirstBorehole; b; b = b->next)
-            out.push_back({b, b->name, seInSelection(&seSelectedBoreholes, &b->selection)});
+        for (Borehole* b = boreholeList; b; b = b->next)
+            if (b->contacts) out.push_back({b, b->name, seInSelection(&seSelectedBoreholes, b->contacts)});
         break;
     case 5:
-        for (Solid* s = slFirstSolid; s; s = s->next) out.push_back({s, s->name, seInSelection(&seSelectedSolids, s)});
+        for (Solid* s = solidList; s; s = s->next) out.push_back({s, s->name, seInSelection(&seSelectedSolids, s)});
         break;
     case 8:
         for (ScatterSet* s = sc2DScatterSets.first; s; s = s->next) out.push_back({s, s->name, s->selected != 0});
@@ -322,11 +323,11 @@ void gnWinListDialog(unsigned char* cancelled, unsigned char toggle) {
             case 3: seInsertTinIntoSelectedTins(static_cast<Tin*>(objects[i].object), flag); break;
             case 4:
                 seInsertBoreholeIntoSelectedBoreholes(&seSelectedBoreholes,
-                                                      &static_cast<Borehole*>(objects[i].object)->selection, flag);
+                                                      static_cast<Borehole*>(objects[i].object)->contacts, flag);
                 break;
             case 5: seInsertSolidIntoSelectedSolids(static_cast<Solid*>(objects[i].object), flag); break;
             case 8:
-            case 11: seToggleScatterSetSelection(static_cast<ScatterSet*>(objects[i].object), flag); break;
+            case 11: seInsertScatterSetIntoSelecteds(static_cast<ScatterSet*>(objects[i].object), flag); break;
             default: break;
             }
         }

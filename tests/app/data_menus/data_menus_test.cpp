@@ -24,7 +24,7 @@
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"

@@ -29,22 +29,22 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 15 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 44 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 35 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(RenderHooks) == 12 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 39 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 29 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 27 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 38 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 20 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 26 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 8 * sizeof(void*), "list the new entries of fnRefreshHooks below");
-static_assert(sizeof(FnObjectHooks) == 3 * sizeof(void*), "list the new entries of fnObjectHooks below");
+static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 5 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
-static_assert(sizeof(MlHooks) == 6 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 3 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(MlHooks) == 4 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -64,21 +64,16 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, solidExtents),
         ENTRY(rdHooks, crossSectionExtents),
-        ENTRY(rdHooks, boreholeExtents),
         ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
-        ENTRY(rdHooks, coverageExtents),
         ENTRY(rdHooks, mapLineExtents),
         ENTRY(rdHooks, mapShapeExtents),
         ENTRY(rdHooks, mapTextExtents),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, bhDrawAllBoreholes),
-        ENTRY(dpHooks, boreholeSampleDataExist),
         ENTRY(dpHooks, seep2DDisplayOn),
         ENTRY(dpHooks, spDrawSeep2DDisplay),
         ENTRY(dpHooks, seep2DShowFlowLines),
@@ -89,10 +84,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, fwDrawBcDisplay),
-        ENTRY(dpHooks, nextSolid),
         ENTRY(dpHooks, crossSectionsExist),
         ENTRY(dpHooks, nextCrossSectionPart),
-        ENTRY(dpHooks, isDrawIsoSurfaces),
         ENTRY(dpHooks, dxfDrawingExists),
         ENTRY(dpHooks, dxDisplayDXF),
         ENTRY(dpHooks, dpDisplayFeaturePolygons),
@@ -118,7 +111,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, drawSymbolLegend),
         ENTRY(dpHooks, colorLegendData),
         ENTRY(dpHooks, particleWantsColorLegend),
-        ENTRY(dpHooks, seDrawSelectionMarkers),
         ENTRY(gsSettingsHooks, getStartDirectory),
         ENTRY(gsSettingsHooks, setGeometricTolerances),
         ENTRY(gsSettingsHooks, loadView),
@@ -143,17 +135,11 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, spInitPrimitiveDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
-        ENTRY(gsSettingsHooks, bhClearBoreholeListHead),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(gsSettingsHooks, daResetFileTexts),
-        ENTRY(gsSettingsHooks, feInitCoverages),
-        ENTRY(gsSettingsHooks, feInitAttributeSeries),
         ENTRY(gsSettingsHooks, mwFreeMapLines),
         ENTRY(gsSettingsHooks, mwFreeMapShapes),
         ENTRY(gsSettingsHooks, mwFreeMapTexts),
-        ENTRY(gsSettingsHooks, grid3DExists),
-        ENTRY(gsSettingsHooks, mesh3DExists),
-        ENTRY(gsSettingsHooks, isUpdateIsoSurfaces),
         ENTRY(axHooks, dxfExporting),
         ENTRY(axHooks, dxWriteTriListEdges),
         ENTRY(cbHooks, drawScene),
@@ -162,15 +148,12 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
-        ENTRY(daDeleteHooks, bhDeleteAllBoreholes),
-        ENTRY(daDeleteHooks, soDeleteAllSolids),
         ENTRY(daDeleteHooks, seClearGridSelections),
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
-        ENTRY(daDeleteHooks, mfDeleteModel),
         ENTRY(daDeleteHooks, mpDeleteModel),
         ENTRY(daDeleteHooks, mtDeleteModel),
         ENTRY(daDeleteHooks, ptDeleteGridParticleSets),
@@ -178,32 +161,18 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, mtFreeSpeciesList),
         ENTRY(daDeleteHooks, mtFreeParameterList),
-        ENTRY(daDeleteHooks, isFreeIsoSurfaces),
-        ENTRY(daDeleteHooks, feHasFeatureObjects),
-        ENTRY(daDeleteHooks, feDeleteAllCoverages),
-        ENTRY(daDeleteHooks, feInitCoverages),
         ENTRY(daDeleteHooks, mwHasMapObjects),
         ENTRY(daDeleteHooks, mwDeleteAllMapObjects),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
         ENTRY(daDeleteHooks, dxFreeDXFData),
-        ENTRY(daFileHooks, currentCoverage),
-        ENTRY(daFileHooks, feNewFeatureArc),
-        ENTRY(daFileHooks, feNewFeaturePoly),
-        ENTRY(daFileHooks, feNewFeaturePoint),
-        ENTRY(daFileHooks, feLinkArcEndToNode),
-        ENTRY(daFileHooks, feBuildPolygonFromArcs),
-        ENTRY(daFileHooks, setFeaturePointXYZ),
-        ENTRY(daFileHooks, setArcNodes),
-        ENTRY(daFileHooks, setArcVertices),
         ENTRY(daFileHooks, mfReadModflowScalarFile),
         ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
         ENTRY(daFileHooks, mfSimulationExists),
         ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, giImportAttributes),
-        ENTRY(daFileHooks, daiReadBoreholeData),
         ENTRY(daFileHooks, daReadNewSolids),
         ENTRY(daFileHooks, daReadNewXsections),
         ENTRY(daFileHooks, feReadMapFile),
@@ -217,8 +186,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, spReadSeep2DFile),
         ENTRY(daFileHooks, dxReadDXFFile),
         ENTRY(daFileHooks, fwInitializeModel),
-        ENTRY(daFileHooks, daiWriteBoreholeData),
-        ENTRY(daFileHooks, bhBoreholesExist),
         ENTRY(daFileHooks, daWriteSolidFile),
         ENTRY(daFileHooks, soSolidsExist),
         ENTRY(daFileHooks, daWriteXsectionFile),
@@ -228,26 +195,19 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mtSimulationExists),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
-        ENTRY(fnRefreshHooks, isUpdateIsoSurfaces),
-        ENTRY(fnRefreshHooks, bhFillCurrentSampleDataScalarArrays),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
-        ENTRY(fnRefreshHooks, mfModelExists),
+        ENTRY(fnRefreshHooks, modflowPresent),
         ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
         ENTRY(fnRefreshHooks, cellIbound),
         ENTRY(fnRefreshHooks, cellIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnObjectHooks, boreholeSampleCount),
         ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, xsCrossSectionOptionsDialog),
-        ENTRY(gsDataMenuHooks, isIsoSurfaceOptions),
-        ENTRY(gsDataMenuHooks, isIsoSurfaceVolumesDialog),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
-        ENTRY(mlHooks, boreholeMaterials),
-        ENTRY(mlHooks, solidMaterials),
         ENTRY(mlHooks, xsectionMaterials),
         ENTRY(mlHooks, mapMaterials),
         ENTRY(mlHooks, freeTexture),

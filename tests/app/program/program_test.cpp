@@ -31,6 +31,8 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "hook_entries.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/gdi/png.h"
 #include "platform/resource/resource.h"
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
@@ -51,22 +53,17 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.solidExtents",
     "rdHooks.crossSectionExtents",
-    "rdHooks.boreholeExtents",
     "rdHooks.particleExtents",
     "rdHooks.dxfExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
-    "rdHooks.coverageExtents",
     "rdHooks.mapLineExtents",
     "rdHooks.mapShapeExtents",
     "rdHooks.mapTextExtents",
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
-    "dpHooks.bhDrawAllBoreholes",
-    "dpHooks.boreholeSampleDataExist",
     "dpHooks.seep2DDisplayOn",
     "dpHooks.spDrawSeep2DDisplay",
     "dpHooks.seep2DShowFlowLines",
@@ -77,10 +74,8 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.nextSolid",
     "dpHooks.crossSectionsExist",
     "dpHooks.nextCrossSectionPart",
-    "dpHooks.isDrawIsoSurfaces",
     "dpHooks.dxfDrawingExists",
     "dpHooks.dxDisplayDXF",
     "dpHooks.dpDisplayFeaturePolygons",
@@ -104,7 +99,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.drawSymbolLegend",
     "dpHooks.colorLegendData",
     "dpHooks.particleWantsColorLegend",
-    "dpHooks.seDrawSelectionMarkers",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
@@ -122,14 +116,10 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.spInitPrimitiveDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
-    "gsSettingsHooks.bhClearBoreholeListHead",
     "gsSettingsHooks.daResetFileTexts",
-    "gsSettingsHooks.feInitCoverages",
-    "gsSettingsHooks.feInitAttributeSeries",
     "gsSettingsHooks.mwFreeMapLines",
     "gsSettingsHooks.mwFreeMapShapes",
     "gsSettingsHooks.mwFreeMapTexts",
-    "gsSettingsHooks.isUpdateIsoSurfaces",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -139,15 +129,12 @@ const char* const kNotYetBuilt[] = {
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
-    "daDeleteHooks.bhDeleteAllBoreholes",
-    "daDeleteHooks.soDeleteAllSolids",
     "daDeleteHooks.seClearGridSelections",
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteModel",
     "daDeleteHooks.fwDeleteAllReaches",
-    "daDeleteHooks.mfDeleteModel",
     "daDeleteHooks.mpDeleteModel",
     "daDeleteHooks.mtDeleteModel",
     "daDeleteHooks.ptDeleteGridParticleSets",
@@ -155,10 +142,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.mtFreeSpeciesList",
     "daDeleteHooks.mtFreeParameterList",
-    "daDeleteHooks.isFreeIsoSurfaces",
-    "daDeleteHooks.feHasFeatureObjects",
-    "daDeleteHooks.feDeleteAllCoverages",
-    "daDeleteHooks.feInitCoverages",
     "daDeleteHooks.mwHasMapObjects",
     "daDeleteHooks.mwDeleteAllMapObjects",
     "daDeleteHooks.tmImageRegistered",
@@ -166,22 +149,12 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.obFreePlotData",
     "daDeleteHooks.dxFreeDXFData",
     // daFileHooks
-    "daFileHooks.currentCoverage",
-    "daFileHooks.feNewFeatureArc",
-    "daFileHooks.feNewFeaturePoly",
-    "daFileHooks.feNewFeaturePoint",
-    "daFileHooks.feLinkArcEndToNode",
-    "daFileHooks.feBuildPolygonFromArcs",
-    "daFileHooks.setFeaturePointXYZ",
-    "daFileHooks.setArcNodes",
-    "daFileHooks.setArcVertices",
     "daFileHooks.mfReadModflowScalarFile",
     "daFileHooks.mfReadModflowCelltoCellFlowFile",
     "daFileHooks.mfSimulationExists",
     "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.giImportAttributes",
-    "daFileHooks.daiReadBoreholeData",
     "daFileHooks.daReadNewSolids",
     "daFileHooks.daReadNewXsections",
     "daFileHooks.feReadMapFile",
@@ -195,8 +168,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.spReadSeep2DFile",
     "daFileHooks.dxReadDXFFile",
     "daFileHooks.fwInitializeModel",
-    "daFileHooks.daiWriteBoreholeData",
-    "daFileHooks.bhBoreholesExist",
     "daFileHooks.daWriteSolidFile",
     "daFileHooks.soSolidsExist",
     "daFileHooks.daWriteXsectionFile",
@@ -208,28 +179,21 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.isUpdateIsoSurfaces",
-    "fnRefreshHooks.bhFillCurrentSampleDataScalarArrays",
     "fnRefreshHooks.mcGetContourDataRange",
-    "fnRefreshHooks.mfModelExists",
+    "fnRefreshHooks.modflowPresent",
     "fnRefreshHooks.mtModelExists",
     "fnRefreshHooks.mtActiveByIcbund",
     "fnRefreshHooks.cellIbound",
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
-    "fnObjectHooks.boreholeSampleCount",
     // fnDialogHooks
     "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.xsCrossSectionOptionsDialog",
-    "gsDataMenuHooks.isIsoSurfaceOptions",
-    "gsDataMenuHooks.isIsoSurfaceVolumesDialog",
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.boreholeMaterials",
-    "mlHooks.solidMaterials",
     "mlHooks.xsectionMaterials",
     "mlHooks.mapMaterials",
     "mlHooks.freeTexture",
@@ -240,10 +204,8 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.closeModelChecker",
     "gsSharedMenuHooks.invalidateShadedScene",
     // gsDeleteHooks
-    "gsDeleteHooks.rows[BOREHOLES]",
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
-    "gsDeleteHooks.rows[SOLIDS]",
     "gsDeleteHooks.rows[CROSS_SECTIONS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
@@ -258,9 +220,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.deleteAll[1]",
-    "gsSharedMenuHooks.displayOptions[1]",
-    "gsSharedMenuHooks.deleteAll[2]",
     "gsSharedMenuHooks.displayOptions[2]",
     "gsSharedMenuHooks.deleteAll[9]",
     "gsSharedMenuHooks.displayOptions[9]",
@@ -583,6 +542,79 @@ TEST_F(Program, ViewingModeIsSetAfterEveryModuleSwitch) {
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(gridModuleSeen, 1);
     EXPECT_EQ(wrongAfter, std::vector<int>{}) << "palette buttons after which Viewing Mode was set wrongly";
+}
+
+// On a screen of 192 dpi (scale 2) the program keeps its layout and draws
+// at the screen's resolution: the menu bar, a dialog and the status strip
+// (drawn through its backing bitmap) show sharp text. The picture is saved
+// as hidpi-2x.png (and copied to $ZUV_DOCS_PICTURES when that is set).
+TEST_F(Program, AtScaleTwoTheMenuBarADialogAndTheStatusStripHaveSharpText) {
+    const zuvtest::ScreenScale atTwo(2);
+    platform::HeadlessBackend* headless = platform::headlessBackend();
+    ASSERT_NE(headless, nullptr);
+    platform::Surface screen;
+    RECT bar{}, strip{}, dialog{}, frameRect{};
+    HWND dialogWindow = nullptr;
+    const bool ran = run(Steps{[] {
+                             gnShowStatusText(1, "Triangulating scatter points: 12,480 of 50,000 done");
+                             return true;
+                         }} +
+                         zuvtest::menuPickSteps(frame, {"Display", "Drawing Grid Opts..."}) +
+                         Steps{[&] {
+                                   // The topmost window with a caption other than the frame.
+                                   for (HWND top : platform::wmTopLevelWindows()) {
+                                       if (top == tkFrame || !IsWindowVisible(top) ||
+                                           !(GetWindowLongA(top, GWL_STYLE) & WS_CAPTION))
+                                           continue;
+                                       dialogWindow = top;
+                                       return true;
+                                   }
+                                   return false;
+                               },
+                               [&] {
+                                   // Once the dialog has painted.
+                                   platform::wmComposeScreen(screen);
+                                   platform::wmMenuItemScreenRect(tkFrame, GetMenu(tkFrame), 0, bar);
+                                   GetWindowRect(tkGetControlHandle(kStatusWindow, kStatusControl), &strip);
+                                   GetWindowRect(dialogWindow, &dialog);
+                                   GetWindowRect(tkFrame, &frameRect);
+                                   // Closed with its Cancel button.
+                                   for (HWND c = GetWindow(dialogWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                                       if (zuvtest::text(c) != "Cancel") continue;
+                                       RECT r{};
+                                       GetClientRect(c, &r);
+                                       zuvtest::injectButton(c, r.right / 2, r.bottom / 2, zuvtest::kLeft, true);
+                                       zuvtest::injectButton(c, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
+                                       return true;
+                                   }
+                                   ADD_FAILURE() << "no Cancel button";
+                                   return true;
+                               },
+                               [&] { return !IsWindow(dialogWindow) || !IsWindowVisible(dialogWindow); }});
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(screen.scale, 2);
+    const SIZE logical = headless->screenSize();
+    EXPECT_EQ(screen.width, 2 * logical.cx);
+    EXPECT_EQ(screen.height, 2 * logical.cy);
+    // Glyph edges at the screen's resolution: squares of four pixels that
+    // do not share one colour. Text drawn at scale 1 and enlarged has none.
+    EXPECT_GT(zuvtest::finerSquares(screen, &bar), 15) << "menu bar";
+    EXPECT_GT(zuvtest::finerSquares(screen, &dialog), 200) << "dialog";
+    EXPECT_GT(zuvtest::finerSquares(screen, &strip), 60) << "status strip";
+    // The frame as the screen shows it.
+    frameRect.left = std::max<LONG>(frameRect.left, 0);
+    frameRect.top = std::max<LONG>(frameRect.top, 0);
+    frameRect.right = std::min<LONG>(frameRect.right, logical.cx);
+    frameRect.bottom = std::min<LONG>(frameRect.bottom, logical.cy);
+    platform::Surface shown(2 * (frameRect.right - frameRect.left), 2 * (frameRect.bottom - frameRect.top), 0);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) shown.at(x, y) = screen.at(2 * frameRect.left + x, 2 * frameRect.top + y);
+    const char* dir = std::getenv("ZUV_TEST_OUTPUT");
+    const std::string path = std::string(dir && *dir ? dir : ".") + "/hidpi-2x.png";
+    ASSERT_TRUE(platform::writePng(shown, path));
+    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+        std::filesystem::copy_file(path, std::string(docs) + "/hidpi-2x.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

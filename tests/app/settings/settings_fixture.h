@@ -16,6 +16,7 @@
 
 #include "app/settings/settings.h"
 #include "app/settings/settings_hooks.h"
+#include "display/iso/isosurface_data.h"
 #include "platform/system/profile.h"
 
 class SettingsTest : public ::testing::Test {
@@ -31,9 +32,13 @@ protected:
         gsSetIniPrefix(nullptr);
         gsSettingsHooks = SettingsHooks{};
         gsSetRandomSeed(1);
+        // As after start-up: the iso-surface records exist, so that their
+        // keys are written.
+        isClearIsoSurfaces();
     }
 
     void TearDown() override {
+        isFreeIsoSurfaces();
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         if (oldXdg_)
             ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);

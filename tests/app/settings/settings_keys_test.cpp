@@ -25,7 +25,7 @@
 #include "render/shading/raytrace_options.h"
 #include "render/view/view_options.h"
 #include "datasets/dataset_options.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
 #include "geology/solid_options.h"
 #include "mesh/mesh_options.h"
 #include "series/observation_options.h"
@@ -174,7 +174,9 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         {"Contour Label Options", "Label Spacing", "0", 100, [] { return contourOptions.labelSpacing; }},
         {"Contour Label Options", "Label Spacing", "x", 3000, [] { return contourOptions.labelSpacing; }},
         {"Fringe Options", "Minimum Fringe Value", "-1", 0, [] { return fringeOptions.minimum; }},
-        {"Iso-surface Options", "Feature Angle", "1.5", 1.0, [] { return isoSurfaceOptions.featureAngle; }},
+        {"Iso-surface Options", "Feature Angle", "30", 30.0, [] { return isoSurfaceOptions.featureAngle; }},
+        {"Iso-surface Options", "Feature Angle", "90.5", 1.0, [] { return isoSurfaceOptions.featureAngle; }},
+        {"Iso-surface Options", "Feature Angle", "-2", 1.0, [] { return isoSurfaceOptions.featureAngle; }},
         {"Borehole Display Options", "Sample Data Plot Color", "25", 0,
          [] { return boreholeDisplay.samplePlotCurve.color; }},
         {"Borehole Display Options", "Sample Data Plot Tick Length", "0", 1,

@@ -10,8 +10,10 @@
 #include "datasets/material_options.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
-#include "display/isosurface_data.h"
+#include "display/iso/isosurface_data.h"
+#include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "mesh/mesh.h"
 #include "grid/grid_frame.h"
 #include "map/drawing_object_options.h"
 #include "mesh/mesh_options.h"
@@ -23,7 +25,8 @@
 #include "render/style/color_ramp_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view_options.h"
-#include "select/selection_options.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_options.h"
 #include "series/observation_options.h"
 #include "settings_fixture.h"
 #include "support/unprivileged.h"
@@ -211,31 +214,45 @@ TEST_F(SettingsPass, IsoCapsRunBetweenTheIsoSurfaceValues) {
                     "Isocap 1 Exists=1\n");
     gsInitializeGlobalVariables(file.c_str());
     const IsoSurfaceData& d = isoSurfaceData;
-    EXPECT_EQ(d.caps[0].upper, 10.0);
-    EXPECT_EQ(d.caps[1].lower, 10.0);
-    EXPECT_EQ(d.caps[1].upper, 20.0);
-    EXPECT_EQ(d.caps[2].lower, 20.0);
-    EXPECT_EQ(d.caps[2].upper, 1e37);
-    EXPECT_EQ(d.caps[12].lower, 1e37);
-    EXPECT_EQ(d.caps[1].exists, 1);
-    EXPECT_EQ(d.caps[12].exists, 1);
-    EXPECT_EQ(d.caps[0].exists, 0);
-    for (const IsoCap& c : d.caps) EXPECT_EQ(c.defined, 1);
-    EXPECT_EQ(d.surfaces[11].value, 1e37);
+    ASSERT_EQ(d.initialised, 1);
+    EXPECT_EQ(d.caps[0]->upper, 10.0);
+    EXPECT_EQ(d.caps[1]->lower, 10.0);
+    EXPECT_EQ(d.caps[1]->upper, 20.0);
+    EXPECT_EQ(d.caps[2]->lower, 20.0);
+    EXPECT_EQ(d.caps[2]->upper, 1e37);
+    EXPECT_EQ(d.caps[12]->lower, 1e37);
+    EXPECT_EQ(d.caps[1]->shown, 1);
+    EXPECT_EQ(d.caps[12]->shown, 1);
+    EXPECT_EQ(d.caps[0]->shown, 0);
+    for (const IsoCapRange* c : d.caps) EXPECT_EQ(c->rebuild, 1);
+    EXPECT_EQ(d.surfaces[11]->value, 1e37);
 }
 
 TEST_F(SettingsPass, IsoSurfacesAreRebuiltForTheObjectThatShowsThem) {
-    static std::vector<int> updates;
-    updates.clear();
-    gsSettingsHooks.grid3DExists = [] { return false; };
-    gsSettingsHooks.mesh3DExists = [] { return true; };
-    gsSettingsHooks.isUpdateIsoSurfaces = [](int flag) { updates.push_back(flag); };
+    // A 3D mesh of one node with an active data set, and a 3D grid that has
+    // nodes but no cells to build on.
+    MeshNode node{};
+    node.id = 1;
+    DataSet set{};
+    me3DMesh.nodes.first = &node;
+    me3DMesh.nodes.scalarDataSets.first = me3DMesh.nodes.scalarDataSets.active = &set;
+    me3DMesh.nodes.scalarDataSets.count = 1;
+    GridNode* gridNodes[1] = {};
     std::string file = projectFile("isoupdate.ini");
-    writeText(file, "[3D Grid Display Options]\nDisplay Isosurfaces=1\n[3D Mesh Display Options]\nDisplay Isosurfaces=1\n");
+    writeText(file, "[3D Grid Display Options]\nDisplay Isosurfaces=1\n[3D Mesh Display Options]\nDisplay Isosurfaces=1\n"
+                    "[Iso-surface Options]\nIsosurface 0 Value=10\n");
+    isoSurfaceData.owner = ioNone;
     gsInitializeGlobalVariables(file.c_str());
-    gsSettingsHooks.grid3DExists = [] { return true; };
+    EXPECT_EQ(isoSurfaceData.owner, ioMesh);  // no grid: the mesh's surfaces
+    isoSurfaceData.owner = ioNone;
+    gd3DGrid.nodes = gridNodes;
     gsInitializeGlobalVariables(file.c_str());
-    EXPECT_EQ(updates, (std::vector<int>{1, 0}));
+    // The grid's turn, which builds nothing on a grid without cells.
+    EXPECT_EQ(isoSurfaceData.owner, ioNone);
+    EXPECT_EQ(isoSurfaceData.surfaces[0]->rebuild, 1);
+    gd3DGrid.nodes = nullptr;
+    me3DMesh.nodes.first = nullptr;
+    me3DMesh.nodes.scalarDataSets = DataSetList{};
 }
 
 TEST_F(SettingsPass, EveryReadSeedsTheRandomGenerator) {
@@ -287,7 +304,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
 TEST_F(SettingsPass, EmptyHooksAreNamed) {
     gsInitializeGlobalVariables(nullptr);
     const std::vector<std::string>& empty = gsEmptySettingsHooks();
-    for (const char* name : {"flReadFilmLoopDefaults", "feInitCoverages", "mwFreeMapLines",
+    for (const char* name : {"flReadFilmLoopDefaults", "mwFreeMapLines",
                              "getStartDirectory", "setGeometricTolerances"})
         EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
 }
@@ -295,7 +312,7 @@ TEST_F(SettingsPass, EmptyHooksAreNamed) {
 TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     gsSettingsHooks.getStartDirectory = [](std::string& d) { d = "/start/here/"; };
     ttTolerances[0] = 5;
-    selectionMarkerStyle.color = 9;
+    seMarkerStyle.color = 9;
     tinSelectionState.selectedVertexCount = 4;
     meshSelectionState.elementsSelected = 1;
     modelCheckerKind = mckModflow;
@@ -309,9 +326,9 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     mapLineTemplate.selected = 1;
     gsInitializeGlobalVariables(nullptr);
     EXPECT_EQ(ttTolerances[0], 1e-9);
-    EXPECT_EQ(selectionMarkerStyle.kind, dsLine);
-    EXPECT_EQ(selectionMarkerStyle.color, 0);
-    EXPECT_EQ(selectionMarkerStyle.u.line.width, 1);
+    EXPECT_EQ(seMarkerStyle.kind, dsLine);
+    EXPECT_EQ(seMarkerStyle.color, 0);
+    EXPECT_EQ(seMarkerStyle.u.line.width, 1);
     EXPECT_EQ(tinSelectionState.selectedVertexCount, 0);
     EXPECT_EQ(meshSelectionState.elementsSelected, 0);
     EXPECT_EQ(modelCheckerKind, mckNone);

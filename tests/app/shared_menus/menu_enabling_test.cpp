@@ -7,7 +7,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "interp/scatter/scatter.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "view_dialogs_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "geology/xsection.h"
 #include "mesh/mesh.h"
 #include "grid/grid.h"
-#include "select/tool_dispatch.h"
+#include "select/tools/tool_dispatch.h"
 
 namespace {
 

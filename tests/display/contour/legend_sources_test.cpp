@@ -65,7 +65,7 @@ protected:
         crossSectionOptions = sections;
         mfDisplay = modflow;
         mtDisplay = mt3d;
-        mfModelExists = mtModelExists = 0;
+        modflowPresent = mtModelExists = 0;
         gd2DGrid.cells = nullptr;
         gd3DGrid.cells = nullptr;
         gd2DGrid.scalarDataSets = DataSetList{};
@@ -159,7 +159,7 @@ TEST_F(LegendSources, ModelLayerContoursHaveFixedTitles) {
         grid3DDisplay.layerContouringOption = c.option;
         mfDisplay.layerContourValue = c.value;
         mtDisplay.layerContourValue = c.value;
-        mfModelExists = c.modflow;
+        modflowPresent = c.modflow;
         mtModelExists = c.mt3d;
         char title[256] = "";
         BYTE modflow = 9, modpath = 9, mt3d = 9;

@@ -246,7 +246,7 @@ TEST(ContourLabels, PlacedLabelsTakeTheClosestContourValue) {
 }  // namespace
 
 #include "app/shell.h"
-#include "select/tool_dispatch.h"
+#include "select/tools/tool_dispatch.h"
 
 namespace {
 

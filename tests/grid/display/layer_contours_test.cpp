@@ -13,6 +13,7 @@
 #include "media/dxf_color.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_options.h"
+#include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modpath/modpath_options.h"
 #include "tin/tin.h"
@@ -286,21 +287,25 @@ TEST_F(LayerContours, AnInterruptedBuildIsMadeAgainAtTheNextDrawing) {
 class ModelLayers : public LayerContours {
 protected:
     ModelLayers() {
-        mfFlowPackage.layerType = {0, 0};
+        mfBCF = new BCFPackage;
+        mfBCF->layers.resize(2);
         for (int id = 1; id <= 8; ++id) {
             auto* holder = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
             auto* mf = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
             mf->tran = id;
             mf->startingHead = 10 * id;
-            holder->modflow = mf;
+            holder->modflowValues = mf;
             gd3DGrid.cells[id - 1]->modelData = holder;
         }
     }
     ~ModelLayers() override {
-        mfModelExists = 0;
+        modflowPresent = 0;
         mpModelExists = 0;
-        mfFlowPackage = FlowPackageData();
-        mfRechargePackage = RechargeUse();
+        mfFreeBCF(&mfBCF);
+        delete mfRecharge;
+        mfRecharge = nullptr;
+        delete mfBasic;
+        mfBasic = nullptr;
         mfDisplay = MfDisplayOptions();
         mfStressPeriods = nullptr;
     }
@@ -309,7 +314,7 @@ protected:
 
 TEST_F(ModelLayers, AModelSourceContoursTheCellsThatHaveTheValue) {
     gridcont::TriangleWatch watch;
-    mfModelExists = 1;
+    modflowPresent = 1;
     grid3DDisplay.layerContouringOption = 1;
     grid3DDisplay.layerDisplayOption = 2;
     mfDisplay.layerContourValue = 7;  // starting head
@@ -339,8 +344,10 @@ TEST_F(ModelLayers, RechargeShowsHiddenTopCellsOtherValuesDoNot) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) period.rech.values[r][c] = r + c;
     mfStressPeriods = &period;
-    mfRechargePackage.inUse = mfRechargePackage.hasData = 1;
-    mfModelExists = 1;
+    mfRecharge = new RechargePackage;
+    mfBasic = new BasicPackage;
+    mfBasic->iunit[mfIunitSlots.rch1] = 18;
+    modflowPresent = 1;
     grid3DDisplay.layerContouringOption = 1;
     grid3DDisplay.layerDisplayOption = 2;
     for (int id = 1; id <= 8; ++id) gd3DGrid.cells[id - 1]->shown = 0;
@@ -351,7 +358,7 @@ TEST_F(ModelLayers, RechargeShowsHiddenTopCellsOtherValuesDoNot) {
     };
     for (const Case& c : {Case{8, 4u * 4}, Case{5, 0u}}) {
         mfDisplay.layerContourValue = c.selector;
-        mfFlowPackage.layerType = {2, 2};
+        for (BCFLayer& l : mfBCF->layers) l.laycon = 2;
         gdAllocGridDisplayArrays(2, 2, 2, 1);
         sent().clear();
         ASSERT_TRUE(gdiDisplay3DGridLayerCellCenteredContours(0, &stop));

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "contour_fixture.h"
 #include "display_fixture.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_options.h"
+#include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
@@ -17,7 +19,18 @@ using griddisp::Block;
 namespace {
 
 Material sand{};
-double concentrations[2] = {7.5, 8.5};
+
+// A flow package with one layer type per layer.
+void useFlowPackage(std::initializer_list<int> types, int iss) {
+    if (!mfBCF) mfBCF = new BCFPackage;
+    mfBCF->iss = iss;
+    mfBCF->layers.clear();
+    for (int t : types) {
+        BCFLayer layer;
+        layer.laycon = t;
+        mfBCF->layers.push_back(layer);
+    }
+}
 
 // A 2 x 1 x 3 block whose cells carry every model's values: a cell's
 // values grow with its id so that each read is told apart.
@@ -32,13 +45,15 @@ protected:
             auto* mp = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
             const double b = 100.0 * id;
             *mf = ModflowCellValues{1, b + 7, b + 3, b + 0, b + 1, b + 6, b + 2, b + 4, b + 5, 0};
+            auto* concentrations = static_cast<double*>(std::calloc(2, sizeof(double)));
+            concentrations[0] = 7.5;
+            concentrations[1] = 8.5;
             *mt = Mt3dCellValues{1, concentrations, b + 11, b + 12, b + 13, b + 14};
             *mp = ModpathCellValues{1, b + 21, b + 22};
-            holder->modflow = mf, holder->mt3d = mt, holder->modpath = mp;
+            holder->modflowValues = mf, holder->transportValues = mt, holder->particleValues = mp;
             cell->modelData = holder;
         }
-        mfFlowPackage.layerType = {0, 1, 3};
-        mfFlowPackage.steadyState = 1;
+        useFlowPackage({0, 1, 3}, 1);
         mtPackages = Mt3dPackages();
         mtPackages.speciesCount = 2;
         mtCurrentSpecies = 1;
@@ -67,8 +82,11 @@ protected:
             for (ArrayControl* a : {&p->crchArrays[1], &p->cevtArrays[1]}) mxFreeDoubleMatrix2D(a->values, 0, 0, 0, 1);
         }
         mfStressPeriods = nullptr;
-        mfFlowPackage = FlowPackageData();
-        mfRechargePackage = RechargeUse();
+        mfFreeBCF(&mfBCF);
+        delete mfRecharge;
+        mfRecharge = nullptr;
+        delete mfBasic;
+        mfBasic = nullptr;
         mtPackages = Mt3dPackages();
         mtCurrentSpecies = 0;
         modpathConfiningBed.clear();
@@ -104,7 +122,7 @@ TEST_F(ModelValues, FlowSelectorsHaveValuesByLayerTypeLayerAndSimulation) {
     };
     for (const Case& c : cases) {
         mfDisplay.layerContourValue = c.selector;
-        mfFlowPackage.steadyState = c.transient ? 0 : 1;
+        mfBCF->iss = c.transient ? 0 : 1;
         const bool expected[3] = {c.k1, c.k2, c.k3};
         for (int k = 1; k <= 3; ++k) {
             EXPECT_EQ(gdHasCellMODFLOWContourValue(id(2, k), 3), expected[k - 1]) << c.selector << " k " << k;
@@ -121,10 +139,11 @@ TEST_F(ModelValues, FlowSelectorsHaveValuesByLayerTypeLayerAndSimulation) {
 TEST_F(ModelValues, RechargeIsReadFromTheChosenStressPeriodInTheTopLayerOnly) {
     mfDisplay.layerContourValue = 8;
     mfDisplay.rechargeStressPeriod = 2;
-    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // no recharge package in use
-    mfRechargePackage.inUse = 1;
-    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // in use, but without data
-    mfRechargePackage.hasData = 1;
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // no recharge package
+    mfRecharge = new RechargePackage;
+    mfBasic = new BasicPackage;
+    EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // a package without its IUNIT unit
+    mfBasic->iunit[mfIunitSlots.rch1] = 18;
     EXPECT_TRUE(gdHasCellMODFLOWContourValue(id(2, 1), 3));
     EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 1021.0);
     EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(1, 1)), 1011.0);
@@ -194,8 +213,8 @@ TEST_F(ModelValues, TransportAndParticleSelectorsFollowTheirPackagesAndLayers) {
 
 TEST_F(ModelValues, ACellWithoutTheModelsValuesHasNone) {
     GridCell* cell = block.cell(1, 1, 1);
-    std::free(cell->modelData->modflow);
-    cell->modelData->modflow = nullptr;
+    std::free(cell->modelData->modflowValues);
+    cell->modelData->modflowValues = nullptr;
     mfDisplay.layerContourValue = 7;
     mpDisplay.layerContourValue = 2;
     EXPECT_FALSE(gdHasCellMODFLOWContourValue(cell->id, 3));

@@ -9,6 +9,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
+#include "models/modflow/stress_periods.h"
 #include "models/modpath/modpath_layer_data.h"
 #include "models/mt3d/mt3d_data.h"
 #include "../grid_fixture.h"
@@ -51,7 +52,7 @@ PointSourceSinkCell* point(GridCell* cell, std::initializer_list<double> values)
 class Models {
 public:
     Models(int periods, int species = 1) {
-        mfModelExists = mtModelExists = mpModelExists = 1;
+        modflowPresent = mtModelExists = mpModelExists = 1;
         mtSpecies = new SpeciesList;
         for (int s = 0; s < species; ++s) {
             auto* sp = new Species;
@@ -75,7 +76,7 @@ public:
             mt->startingConcentrations = static_cast<double*>(std::malloc(sizeof(double) * species));
             for (int s = 0; s < species; ++s) mt->startingConcentrations[s] = tag + s;
             *mp = ModpathCellValues{7, tag, 0.5};
-            c->modelData->modflow = mf, c->modelData->mt3d = mt, c->modelData->modpath = mp;
+            c->modelData->modflowValues = mf, c->modelData->transportValues = mt, c->modelData->particleValues = mp;
         }
         StressPeriod* last = nullptr;
         for (int p = 0; p < periods; ++p) {
@@ -91,6 +92,7 @@ public:
         mfDeleteAllSP(3);
         mfFreeBasic(&mfBasic);
         mfFreeBCF(&mfBCF);
+        mfFreeBarrier();
         mfFreeRecharge();
         mfFreeET();
         mtFreeSourceSink();
@@ -105,18 +107,17 @@ public:
         delete mtSpecies;
         mtSpecies = nullptr;
         mtPackages = Mt3dPackages();
-        mfFlowPackage = FlowPackageData();
         modpathConfiningBed.clear();
-        mfModelExists = mtModelExists = mpModelExists = 0;
+        modflowPresent = mtModelExists = mpModelExists = 0;
     }
     Models(const Models&) = delete;
     Models& operator=(const Models&) = delete;
     StressPeriod* period(int n) const { return mfGetStressPeriod(n); }
 };
 
-const ModflowCellValues* flow(const GridCell* c) { return static_cast<ModflowCellValues*>(c->modelData->modflow); }
-const Mt3dCellValues* transport(const GridCell* c) { return static_cast<Mt3dCellValues*>(c->modelData->mt3d); }
-const ModpathCellValues* particle(const GridCell* c) { return static_cast<ModpathCellValues*>(c->modelData->modpath); }
+const ModflowCellValues* flow(const GridCell* c) { return c->modelData->modflowValues; }
+const Mt3dCellValues* transport(const GridCell* c) { return c->modelData->transportValues; }
+const ModpathCellValues* particle(const GridCell* c) { return c->modelData->particleValues; }
 
 // An areal matrix of nj rows by ni columns holding 10 j + i.
 DoubleMatrix2D tagged(int ni, int nj) {
@@ -362,15 +363,17 @@ void tagLayers(int nk) {
     mtDispersion = new DispersionPackage;
     mpLayerData = new ModpathLayerData;
     mfBasic->nlay = mtBasic->nlay = nk;
-    mfFlowPackage.layerType.assign(static_cast<std::size_t>(nk), 3);
+    mfBarrier = new BarrierPackage;
+    BarrierLayer** tail = &mfBarrier->layers;
     modpathConfiningBed.assign(static_cast<std::size_t>(nk), 1);
     for (int n = 1; n <= nk; ++n) {
         ArrayControl tag;
         tag.iprn = 10 * n;
         mfBasic->iboundArrays.push_back(tag);
         mfBasic->startingHeadArrays.push_back(tag);
-        BCFLayer l;
-        mfSetBCFLayerDefaults(&l, n == 1);
+        std::vector<BCFLayer> made;
+        ASSERT_TRUE(mfInitializeBCFLayer(&made, 1));
+        BCFLayer& l = made[0];
         l.laycon = n == 1 ? 1 : 3;
         l.trpy = 10 * n;
         l.layavg = n;
@@ -391,6 +394,11 @@ void tagLayers(int nk) {
             mpLayerData->arrays.back().cnstnt = q;
         }
         mpLayerData->bedCodes.push_back(1);
+        // One barrier inside the layer's first cell, its characteristic the tag.
+        GridCell* cell = gdGet3DGridCell(1, 1, n);
+        *tail = new BarrierLayer{nullptr, 1, new FlowBarrier{nullptr, cell, cell, 10.0 * n}};
+        tail = &(*tail)->next;
+        ++mfBarrier->nhfb;
         mpLayerData->aquiferThickness.push_back(10 * n);
         mpLayerData->confiningThickness.push_back(n);
     }
@@ -406,9 +414,16 @@ std::vector<double> layerTags(std::size_t nk) {
     EXPECT_EQ(mtDispersion->layers.size(), nk);
     EXPECT_EQ(mpLayerData->arrays.size(), 3 * nk);
     EXPECT_EQ(mpLayerData->bedCodes.size(), nk);
-    // The display's copies of the layer types and bed codes follow.
-    EXPECT_EQ(mfFlowPackage.layerType.size(), nk);
+    // The display's copy of the bed codes follows.
     EXPECT_EQ(modpathConfiningBed.size(), nk);
+    std::vector<const BarrierLayer*> barrierLayers;
+    int barriers = 0;
+    for (const BarrierLayer* b = mfBarrier->layers; b; b = b->next) {
+        barrierLayers.push_back(b);
+        for (const FlowBarrier* f = b->first; f; f = f->next) ++barriers;
+    }
+    EXPECT_EQ(barrierLayers.size(), nk);
+    EXPECT_EQ(mfBarrier->nhfb, barriers);
     EXPECT_EQ(mfBasic->nlay, static_cast<int>(nk));
     EXPECT_EQ(mtBasic->nlay, static_cast<int>(nk));
     std::vector<double> tags;
@@ -421,6 +436,11 @@ std::vector<double> layerTags(std::size_t nk) {
         EXPECT_EQ(mtDispersion->layers[n].trpt, tag == 0 ? 1.0 : tag);
         EXPECT_EQ(mpLayerData->arrays[3 * n + 2].iprn, tag == 0 ? 0 : tag);
         EXPECT_EQ(mpLayerData->arrays[3 * n + 2].cnstnt, tag == 0 ? 1.0 : 2.0);
+        if (n < barrierLayers.size()) {
+            const FlowBarrier* f = barrierLayers[n]->first;
+            EXPECT_EQ(barrierLayers[n]->count, f ? 1 : 0);
+            EXPECT_EQ(f ? f->hydchr : 0.0, tag);
+        }
         tags.push_back(tag);
     }
     return tags;
@@ -460,7 +480,6 @@ TEST(ModelDataLayers, InsertResetsTheSplitLayerAndMovesItsRecordsDown) {
         EXPECT_EQ(mtDispersion->layers[at].trpv, 1.0);
         EXPECT_EQ(mtDispersion->layers[at].dmcoef, 0.0);
         EXPECT_EQ(mpLayerData->bedCodes[at], 0);
-        EXPECT_EQ(mfFlowPackage.layerType[at], c.laycon);
         EXPECT_EQ(modpathConfiningBed[at], 0);
         EXPECT_EQ(modpathConfiningBed[at + 1], 1);
         EXPECT_DOUBLE_EQ(mpLayerData->aquiferThickness[at], c.thickness);

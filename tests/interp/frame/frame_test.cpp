@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/recorder.h"
 #include "frame_fixture.h"
@@ -234,3 +237,42 @@ TEST(InterpolationFrame, TriangleMethodsUseEachRunsOwnData) {
         }
     }
 }
+
+namespace {
+
+// Linear and Clough-Tocher values come from the triangles alone: when the
+// triangulation is refused the run stops (with the triangulation's own
+// message) instead of giving every target the default value.
+TEST(InterpolationFrame, TriangleMethodsStopWhenTheTriangulationFails) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 2>> points;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a repeated point", {{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, 5}, {5, 5}, {2, 7}},
+         "Please remove duplicate vertices."},
+        {"a point that is not a number", {{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, NAN}, {2, 7}},
+         "that is not a number"},
+        {"all on one line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}},
+         "all the vertices lie on one line"},
+    };
+    for (const Case& c : cases)
+        for (int method : {0, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", method " + std::to_string(method));
+            PointSet set;
+            for (const auto& p : c.points) set.add(p[0], p[1], p[0] + p[1]);
+            inOptions2D = Interpolation2DOptions{};
+            inOptions2D.method = method;
+            MessageRecorder messages;
+            bool prepared = true;
+            const auto got = run2D(set, {{3, 3}}, &prepared);
+            EXPECT_FALSE(prepared);
+            EXPECT_TRUE(got.empty());
+            ASSERT_FALSE(messages.texts().empty());
+            EXPECT_NE(messages.texts().front().find(c.says), std::string::npos) << messages.texts().front();
+        }
+    inOptions2D = Interpolation2DOptions{};
+}
+
+}  // namespace

@@ -568,3 +568,36 @@ TEST(NaturalNeighborShared, VisitStampsStopAtTheirLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The set-up and the evaluations work with a tolerance of their own and
+// give the scene's back on every way out, failures included.
+TEST_F(NaturalNeighbor2D, TheGlobalToleranceIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        bool collinear;
+    };
+    for (const Case c : {Case{"scattered points", false}, Case{"points on one line (the set-up fails)", true}}) {
+        SCOPED_TRACE(c.name);
+        gmTolerance = 0.125;
+        PointSet set;
+        if (c.collinear)
+            for (int i = 0; i < 12; ++i) set.add(i, 2.0 * i, i);
+        else
+            fillRandom(set, 40, 5, linearField);
+        MessageRecorder messages;
+        const bool prepared = prepare(set);
+        EXPECT_EQ(prepared, !c.collinear);
+        EXPECT_EQ(gmTolerance, 0.125);
+        if (prepared) {
+            at(set, 5.0, 5.0);
+            EXPECT_EQ(gmTolerance, 0.125);
+        }
+        finish(set);
+        EXPECT_EQ(gmTolerance, 0.125);
+    }
+    gmTolerance = 1e-9;
+}
+
+}  // namespace

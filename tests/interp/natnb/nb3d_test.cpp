@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -670,6 +671,78 @@ TEST_F(NaturalNeighbor3D, RepeatedPointsStayInTheList) {
     for (const TinVertex* v = set.list.first; v; v = v->next) listed.insert(v);
     EXPECT_EQ(listed.size(), 31u);
     EXPECT_TRUE(listed.count(again) == 1 && listed.count(first) == 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A jittered lattice once gave overlapping tetrahedra, and points inside
+// fell through them to the default value without a failure.
+TEST_F(NaturalNeighbor3D, JitteredLatticesGiveValuesEverywhereInside) {
+    for (double jitter : {0.0, 1e-12, 1e-9, 1e-6}) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE("jitter " + std::to_string(jitter) + ", mode " + std::to_string(mode));
+            const int n = mode == 0 ? 16 : 8;  // insertion mode clips a cell per point: a smaller lattice
+            PointSet3 set;
+            std::mt19937_64 random(3);
+            std::uniform_real_distribution<double> u(-1.0, 1.0);
+            for (int k = 0; k < n; ++k)
+                for (int j = 0; j < n; ++j)
+                    for (int i = 0; i < n; ++i) {
+                        const double x = i + jitter * u(random), y = j + jitter * u(random),
+                                     z = k + jitter * u(random);
+                        set.add(x, y, z, x + 2 * y - z);
+                    }
+            nbOptions.weightMode = mode;
+            nbOptions.nodalFunction = 0;
+            nbOptions.extrapolate = 0;
+            inOptions2D.defaultExtrapolationValue = -99999.0;
+            ASSERT_TRUE(prepare(set));
+            std::uniform_real_distribution<double> inside(0.5, n - 1.5);
+            int defaults = 0, failures = 0;
+            for (int q = 0; q < 200; ++q) {
+                std::uint8_t failed = 0;
+                const double x = inside(random), y = inside(random), z = inside(random);
+                const double value = inInterpolate3D(x, y, z, &set.list, &set.tetras, &failed);
+                if (failed) ++failures;
+                if (value == -99999.0) ++defaults;
+                EXPECT_GE(value, -(n - 1.0) - 1e-6);
+                EXPECT_LE(value, 3.0 * (n - 1.0) + 1e-6);
+            }
+            EXPECT_EQ(defaults, 0);
+            EXPECT_EQ(failures, 0);
+            finish(set);
+        }
+    }
+}
+
+// The set-up and the evaluations work with a tolerance of their own and
+// give the scene's back on every way out, failures included.
+TEST_F(NaturalNeighbor3D, TheGlobalToleranceIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        bool flat;
+    };
+    for (const Case c : {Case{"a cloud", false}, Case{"flat points (the set-up fails)", true}}) {
+        SCOPED_TRACE(c.name);
+        gmTolerance = 0.125;
+        PointSet3 set;
+        fillUniform(set, 40, 5);
+        if (c.flat)
+            for (TinVertex* v : set.inOrder) v->z = 1.0;
+        MessageRecorder messages;
+        const bool prepared = prepare(set);
+        EXPECT_EQ(prepared, !c.flat);
+        EXPECT_EQ(gmTolerance, 0.125);
+        if (prepared) {
+            at(set, 5.0, 5.0, 5.0);
+            EXPECT_EQ(gmTolerance, 0.125);
+        }
+        finish(set);
+        EXPECT_EQ(gmTolerance, 0.125);
+    }
+    gmTolerance = 1e-9;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "datasets/material.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
 #include "render/style/display_style.h"
@@ -231,7 +231,7 @@ TEST(MeshPicture, A2DMeshAfterAddBreaklines) {
         drSetWindowBackground(backgroundColor, 0, -1);
         ASSERT_TRUE(meProcessBreaklines(1, 0, 0, 1));
         for (const SelectionCell* c = seSelectedNodeStrings->first; c && c->next; c = c->next)
-            EXPECT_TRUE(meAreCornersAdjacent(static_cast<MeshNode*>(c->object), static_cast<MeshNode*>(c->next->object)));
+            EXPECT_TRUE(meAreCornersAdjacent(static_cast<MeshNode*>(c->item), static_cast<MeshNode*>(c->next->item)));
         ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
         ASSERT_EQ(dpDrawScene(), 0);
         EXPECT_TRUE(keepScenePicture("mesh-breaklines"));

@@ -20,7 +20,7 @@ void string(std::initializer_list<MeshNode*> nodes) {
 // Every pair of consecutive string nodes joined by a corner edge.
 bool stringIsInTheMesh() {
     for (const SelectionCell* c = seSelectedNodeStrings->first; c && c->next; c = c->next)
-        if (!meAreCornersAdjacent(static_cast<MeshNode*>(c->object), static_cast<MeshNode*>(c->next->object)))
+        if (!meAreCornersAdjacent(static_cast<MeshNode*>(c->item), static_cast<MeshNode*>(c->next->item)))
             return false;
     return true;
 }
@@ -104,11 +104,11 @@ namespace {
 
 // Every string node on the straight line between the string's ends.
 bool stringIsStraight() {
-    const auto* a = static_cast<MeshNode*>(seSelectedNodeStrings->first->object);
+    const auto* a = static_cast<MeshNode*>(seSelectedNodeStrings->first->item);
     const MeshNode* b = a;
-    for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) b = static_cast<MeshNode*>(c->object);
+    for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) b = static_cast<MeshNode*>(c->item);
     for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) {
-        const auto* n = static_cast<MeshNode*>(c->object);
+        const auto* n = static_cast<MeshNode*>(c->item);
         if (std::abs((b->x - a->x) * (n->y - a->y) - (b->y - a->y) * (n->x - a->x)) > 1e-9) return false;
     }
     return true;
@@ -117,12 +117,12 @@ bool stringIsStraight() {
 // The string nodes whose z is not the straight interpolation between the
 // string's ends.
 int nodesOffTheSegmentZ() {
-    const auto* a = static_cast<MeshNode*>(seSelectedNodeStrings->first->object);
+    const auto* a = static_cast<MeshNode*>(seSelectedNodeStrings->first->item);
     const MeshNode* b = a;
-    for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) b = static_cast<MeshNode*>(c->object);
+    for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) b = static_cast<MeshNode*>(c->item);
     int off = 0;
     for (const SelectionCell* c = seSelectedNodeStrings->first; c; c = c->next) {
-        const auto* n = static_cast<MeshNode*>(c->object);
+        const auto* n = static_cast<MeshNode*>(c->item);
         const double t = std::hypot(n->x - a->x, n->y - a->y) / std::hypot(b->x - a->x, b->y - a->y);
         off += std::abs(n->z - (a->z + t * (b->z - a->z))) > 1e-9;
     }
@@ -210,7 +210,7 @@ TEST(Breaklines, MidsideStringEndBecomesACorner) {
     const double x = midside->x, y = midside->y;
     string({midside, at[4][3]});
     EXPECT_TRUE(meProcessBreaklines(1, 0, 1, 1));
-    const auto* first = static_cast<MeshNode*>(seSelectedNodeStrings->first->object);
+    const auto* first = static_cast<MeshNode*>(seSelectedNodeStrings->first->item);
     EXPECT_FALSE(first->midside);
     EXPECT_EQ(first->x, x);
     EXPECT_EQ(first->y, y);

@@ -42,7 +42,7 @@ TEST(CreateNode, CoincidenceZAndInsertion) {
         EXPECT_EQ(made != nullptr, c.created);
         if (made) {
             EXPECT_DOUBLE_EQ(made->z, c.z);
-            EXPECT_EQ(seSelected2DNodes.first->object, made);
+            EXPECT_EQ(seSelected2DNodes.first->item, made);
         } else {
             EXPECT_EQ(told().back(), "Node already exists at that location.");
             EXPECT_EQ(me2DMesh.nodes.count, nodes);

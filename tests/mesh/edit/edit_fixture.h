@@ -13,7 +13,7 @@
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 namespace edittest {

@@ -16,7 +16,7 @@
 #include "mesh/mesh_options.h"
 #include "../mesh_fixture.h"
 #include "toolkit/services/standard_dialogs.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

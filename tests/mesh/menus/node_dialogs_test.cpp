@@ -12,7 +12,7 @@
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
 #include "render/view/view.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

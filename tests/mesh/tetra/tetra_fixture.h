@@ -48,3 +48,15 @@ public:
     VertexList vertices{};
     TetraList tetras{};
 };
+
+// The two drivers of the tetrahedralisation: the list's order, and the
+// order along a space-filling curve.
+using TetraDriver = bool (*)(VertexList*, TetraList*);
+
+struct TetraDriverCase {
+    const char* name;
+    TetraDriver run;
+};
+
+inline const TetraDriverCase kTetraDrivers[] = {{"list order", ttTesselateVertices},
+                                                {"spatial order", ttTetrahedralizePoints}};

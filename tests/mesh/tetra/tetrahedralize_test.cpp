@@ -17,14 +17,6 @@
 
 namespace {
 
-using Driver = bool (*)(VertexList*, TetraList*);
-
-struct DriverCase {
-    const char* name;
-    Driver run;
-};
-
-const DriverCase kDrivers[] = {{"list order", ttTesselateVertices}, {"spatial order", ttTetrahedralizePoints}};
 
 // ---- Random points -------------------------------------------------------
 
@@ -38,7 +30,7 @@ class RandomSets : public ::testing::TestWithParam<std::tuple<RandomCase, int>> 
 
 TEST_P(RandomSets, AreDelaunay) {
     const RandomCase c = std::get<0>(GetParam());
-    const DriverCase& d = kDrivers[std::get<1>(GetParam())];
+    const TetraDriverCase& d = kTetraDrivers[std::get<1>(GetParam())];
     MessageRecorder messages;
     TetraCloud cloud;
     cloud.addRandom(c.count, c.seed, c.size);
@@ -105,7 +97,7 @@ TEST(Tetrahedralize, CubeCornersAndLatticesFillTheirBox) {
         int n;
         double step;
     };
-    for (const DriverCase& d : kDrivers)
+    for (const TetraDriverCase& d : kTetraDrivers)
         for (const Case c : {Case{2, 1.0}, Case{3, 0.5}, Case{10, 1.0}, Case{6, 1e-3}}) {
             MessageRecorder messages;
             TetraCloud cloud;
@@ -186,7 +178,7 @@ TEST(Tetrahedralize, DegenerateButSolidSetsAreValid) {
          }},
     };
     for (const Case& c : cases)
-        for (const DriverCase& d : kDrivers) {
+        for (const TetraDriverCase& d : kTetraDrivers) {
             MessageRecorder messages;
             TetraCloud cloud;
             c.fill(&cloud);
@@ -228,7 +220,7 @@ TEST(Tetrahedralize, FlatSetsFailWithTheCoplanarWarning) {
         {"one point repeated", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}},
     };
     for (const Case& c : cases)
-        for (const DriverCase& d : kDrivers) {
+        for (const TetraDriverCase& d : kTetraDrivers) {
             MessageRecorder messages;
             TetraCloud cloud;
             for (const auto& p : c.points) cloud.add(p[0], p[1], p[2]);
@@ -241,7 +233,7 @@ TEST(Tetrahedralize, FlatSetsFailWithTheCoplanarWarning) {
 }
 
 TEST(Tetrahedralize, DuplicatesLeaveTheListQuietly) {
-    for (const DriverCase& d : kDrivers) {
+    for (const TetraDriverCase& d : kTetraDrivers) {
         MessageRecorder messages;
         TetraCloud cloud;
         cloud.addRandom(300, 21, 10.0);

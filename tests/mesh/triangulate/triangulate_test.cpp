@@ -11,7 +11,7 @@
 #include "datasets/dataset.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "mesh_checks.h"
-#include "select/mesh_node_selection.h"
+#include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 using meshtest::TestMesh;

@@ -4,6 +4,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
+#include "models/modflow/stress_periods.h"
 #include "models/mt3d/mt3d_data.h"
 #include "../../grid/grid_fixture.h"
 
@@ -110,9 +111,9 @@ TEST(StressPeriods, TheListIsKeptWhileTheOtherModelNeedsIt) {
     EXPECT_FALSE(mfDeleteAllSP(2));
     EXPECT_NE(mfStressPeriods, nullptr);
     mtModelExists = 0;
-    mfModelExists = 1;
+    modflowPresent = 1;
     EXPECT_FALSE(mfDeleteAllSP(1));
     EXPECT_TRUE(mfDeleteAllSP(2));
     EXPECT_EQ(mfStressPeriods, nullptr);
-    mfModelExists = 0;
+    modflowPresent = 0;
 }

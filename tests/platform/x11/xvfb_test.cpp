@@ -915,8 +915,9 @@ protected:
     }
 };
 
-TEST_F(X11HiDpiSession, EveryPixelIsDrawnTwiceAsLargeAndClicksLandWhereTheyAreShown) {
-    // The program keeps its layout; the screen shows it at twice the size.
+TEST_F(X11HiDpiSession, DrawnAtTheScreensResolutionAndClicksLandWhereTheyAreShown) {
+    // The program keeps its layout; the screen shows it at twice the size,
+    // drawn at the screen's own resolution.
     XWindowAttributes wa;
     ASSERT_TRUE(XGetWindowAttributes(dpy, frameWin, &wa));
     EXPECT_EQ(wa.x, 2 * frameRect.left);
@@ -934,7 +935,12 @@ TEST_F(X11HiDpiSession, EveryPixelIsDrawnTwiceAsLargeAndClicksLandWhereTheyAreSh
             ++colours[p];
             if (shown.at(x + 1, y) != p || shown.at(x, y + 1) != p || shown.at(x + 1, y + 1) != p) ++blocksBroken;
         }
-    EXPECT_EQ(blocksBroken, 0) << "program pixels are not whole 2x2 squares";
+    // The caption's and the menu bar's text are sharp: their glyphs have
+    // edges inside the squares of four screen pixels that make one program
+    // pixel. The plain faces around them are whole squares.
+    const int squares = (shown.width / 2) * (shown.height / 2);
+    EXPECT_GT(blocksBroken, 40) << "text drawn in squares of four pixels";
+    EXPECT_LT(blocksBroken, squares / 10) << "more than the text is broken up";
     EXPECT_GT(colours.size(), 3u) << "the frame shows nothing";
     saveScreen(dpy, "x11_hidpi.png");
 

@@ -1,5 +1,5 @@
 // A scene for the plot axes tests: a box of the given corners stands for
-// the displayed objects (through the solids' step of the scene walk), the
+// the displayed objects (a solid, whose list's box the scene walk takes), the
 // view is made and framed on a recorded canvas, and the plot axes start
 // from the settings' defaults. Everything is put back afterwards.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include "../geometry/canvas_recorder.h"
 #include "grid/grid.h"
+#include "geology/solids/solid.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"
@@ -22,14 +23,9 @@ protected:
         saved_ = vwView;
         vwAllocViewMatrices();
         rdHooks = RenderHooks();
-        rdHooks.solidExtents = [](VwExtentsWalk* walk) {
-            if (!sceneShown()) return false;
-            for (int c = 0; c < 8; ++c)
-                vwWalkPoint(walk, (c & 1) ? hi()[0] : lo()[0], (c & 2) ? hi()[1] : lo()[1],
-                            (c & 4) ? hi()[2] : lo()[2]);
-            return true;
-        };
-        sceneShown() = true;
+        solid() = soNewSolid();
+        solid()->trilist = soInitTriList();
+        sceneShown() = 1;
         axPlotAxes = {};
         axPlacement = {};
         axReadPlotAxesOptions("/nonexistent-zuv-folder/axes.ini");
@@ -43,6 +39,7 @@ protected:
         ftFreeFont();
         vwFreeViewMatrices();
         vwView = saved_;
+        soDeleteAllSolids();
         rdHooks = RenderHooks();
         axHooks = AxHooks();
         gd3DGrid.cells = nullptr;
@@ -52,12 +49,13 @@ protected:
     }
 
     static void box(Mpoint3 a, Mpoint3 b) {
-        lo()[0] = a.x;
-        lo()[1] = a.y;
-        lo()[2] = a.z;
-        hi()[0] = b.x;
-        hi()[1] = b.y;
-        hi()[2] = b.z;
+        TriList* l = solid()->trilist;
+        l->bmin[0] = a.x;
+        l->bmin[1] = a.y;
+        l->bmin[2] = a.z;
+        l->bmax[0] = b.x;
+        l->bmax[1] = b.y;
+        l->bmax[2] = b.z;
     }
     // Angles, z magnification and flags, then the view framed on the scene.
     void view(double theta, double alpha, double zMagnification) {
@@ -83,10 +81,8 @@ protected:
     static std::vector<int> candidates() {
         return std::vector<int>(axPlacement.candidates, axPlacement.candidates + axPlacement.candidateCount);
     }
-    static bool& sceneShown() {
-        static bool shown = true;
-        return shown;
-    }
+    // Whether the box is shown: the solid's visible flag.
+    static std::uint8_t& sceneShown() { return solid()->visible; }
     static int listCount(const TriList* l) {
         int n = 0;
         for (; l; l = l->next) ++n;
@@ -96,13 +92,9 @@ protected:
     CanvasRecorder recorder{800, 600};
 
 private:
-    static double* lo() {
-        static double v[3];
-        return v;
-    }
-    static double* hi() {
-        static double v[3];
-        return v;
+    static Solid*& solid() {
+        static Solid* s = nullptr;
+        return s;
     }
     ViewState saved_;
 };

@@ -11,6 +11,8 @@
 #include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "geology/solids/solid.h"
+#include "render/geometry/trilist.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"
@@ -33,7 +35,7 @@ using zuvtest::toggleCheck;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
-bool gSceneShown = true;
+Solid* gScene = nullptr;  // a box of 10 x 5 x 2
 
 std::vector<std::string>& told() {
     static std::vector<std::string> said;
@@ -44,12 +46,13 @@ std::vector<std::string>& told() {
 void makeScene() {
     vwAllocViewMatrices();
     rdHooks = RenderHooks();
-    rdHooks.solidExtents = [](VwExtentsWalk* walk) {
-        if (!gSceneShown) return false;
-        for (int c = 0; c < 8; ++c)
-            vwWalkPoint(walk, (c & 1) ? 10.0 : 0.0, (c & 2) ? 5.0 : 0.0, (c & 4) ? 2.0 : 0.0);
-        return true;
-    };
+    gScene = soNewSolid();
+    gScene->trilist = soInitTriList();
+    const double hi[3] = {10, 5, 2};
+    for (int k = 0; k < 3; ++k) {
+        gScene->trilist->bmin[k] = 0.0;
+        gScene->trilist->bmax[k] = hi[k];
+    }
     axPlotAxes = {};
     axPlacement = {};
     axReadPlotAxesOptions("/nonexistent-zuv-folder/axes.ini");
@@ -75,6 +78,7 @@ void runAxes(const std::function<void()>& body) {
         axFreePlotAxes();
         ftFreeFont();
         vwFreeViewMatrices();
+        soDeleteAllSolids();
         rdHooks = RenderHooks();
         gnSetMessagePresenter(previous);
     });
@@ -97,10 +101,10 @@ int firstCandidate() { return axPlacement.candidateCount > 0 ? axPlacement.candi
 
 TEST(PlotAxesDialog, AnEmptySceneOnlyTellsSo) {
     runAxes([] {
-        gSceneShown = false;
+        gScene->visible = 0;
         axPlotAxes.axes[2].line.color = 13;
         axPlotAxesOptionsDialog();
-        gSceneShown = true;
+        gScene->visible = 1;
         EXPECT_EQ(told(), std::vector<std::string>{
                               "No object is defined in ZUV.  Define an object before specifying the plot axes."});
         EXPECT_FALSE(tkIsWindowShown(axPreviewWindow));

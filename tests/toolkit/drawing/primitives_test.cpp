@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "support/headless.h"
 #include "render/style/display_style.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
@@ -343,6 +344,51 @@ TEST(Primitives, ExclusiveOrDrawingUndoesItself) {
         EXPECT_EQ(pixelAt(ownCanvas(5), 15, 5), kWhite);
         EXPECT_EQ(pixelAt(ownCanvas(5), 5, 5), kBlue);
         EXPECT_EQ(pixelAt(backingCanvas(5), 5, 5), kBlue);
+    });
+}
+
+// On a screen of twice the resolution the own canvas and its backing hold
+// four pixels for each of the canvas's. A rubber band drawn in XOR mode over
+// sharp text and a slanted line (squares of four pixels that do not share a
+// colour, its corners on such squares) leaves no trace when drawn again, its
+// end pixels included.
+TEST(Primitives, ExclusiveOrDrawingUndoesItselfAtTwiceTheResolution) {
+    const zuvtest::ScreenScale atTwo(2);
+    runDrawing(32, [] {
+        selectSmallWindow();
+        whiteCanvas();
+        for (int row = 0; row < 3; ++row) drDrawTextInColor("WAVY 12.5", 1, 10 + 9 * row, 0, 0, 15);
+        drMoveTo(0, 0);
+        drLineTo(30, 17);
+        const platform::Surface* own = platform::gdiDCSurface(ownCanvas(5)->dc);
+        const platform::Surface* back = platform::gdiDCSurface(backingCanvas(5)->dc);
+        ASSERT_TRUE(own && back);
+        ASSERT_EQ(own->scale, 2);
+        ASSERT_EQ(back->scale, 2);
+        ASSERT_GT(zuvtest::finerSquares(*back), 20);
+        // Corners where the slanted line splits a square.
+        std::vector<POINT> corners;
+        for (int x = 1; x < 30 && corners.size() < 3; x += 3) {
+            const int y = (2 * x * 17 + 30) / 60;
+            const RECT one{x, y, x + 1, y + 1};
+            if (zuvtest::finerSquares(*back, &one)) corners.push_back(POINT{x, y});
+        }
+        ASSERT_EQ(corners.size(), 3u);
+        const std::vector<std::uint32_t> ownBefore = own->pixels, backBefore = back->pixels;
+        drSetColor(9);
+        drSetDrawMode(1);
+        for (int pass = 0; pass < 2; ++pass) {
+            drMoveTo(corners[0].x, corners[0].y);
+            drLineTo(corners[1].x, 25);
+            drLineTo(corners[2].x, corners[2].y);
+            drLineTo(4, 28);
+            if (pass == 0) {
+                EXPECT_FALSE(back->pixels == backBefore);
+            }
+        }
+        drSetDrawMode(0);
+        EXPECT_TRUE(own->pixels == ownBefore);
+        EXPECT_TRUE(back->pixels == backBefore);
     });
 }
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "geology/borehole.h"
+#include "geology/boreholes/borehole.h"
 #include "mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "select/selection_lists.h"
+#include "select/selection/selection_lists.h"
 #include "services_fixture.h"
 #include "support/headless.h"
 #include "tin/tin.h"
@@ -355,14 +355,16 @@ TEST(DuplicateNodes, TheClickedActionIsKeptOnOkAndRestoredOnCancel) {
 TEST(ObjectList, OkSelectsExactlyTheMarkedObjects) {
     runServices([] {
         Borehole b[3] = {};
+        BoreholeContact top[3] = {};
         for (int i = 0; i < 3; ++i) {
             std::snprintf(b[i].name, sizeof b[i].name, "well %d", i + 1);
-            b[i].selection.borehole = &b[i];
+            top[i].borehole = &b[i];
+            b[i].contacts = &top[i];
             b[i].next = i < 2 ? &b[i + 1] : nullptr;
         }
-        bhFirstBorehole = &b[0];
+        boreholeList = &b[0];
         ModuleCode = 4;
-        seInsertBoreholeIntoSelectedBoreholes(&seSelectedBoreholes, &b[0].selection, 0);
+        seInsertBoreholeIntoSelectedBoreholes(&seSelectedBoreholes, &top[0], 0);
         std::string shown;
         unsigned char cancelled = 9;
         zuvtest::IdleScript script({whenShown(30, [&] {
@@ -379,10 +381,10 @@ TEST(ObjectList, OkSelectsExactlyTheMarkedObjects) {
         gnWinListDialog(&cancelled, 0);
         EXPECT_EQ(shown, "** well 1");
         EXPECT_EQ(cancelled, 0);
-        EXPECT_FALSE(seInSelection(&seSelectedBoreholes, &b[0].selection));
-        EXPECT_TRUE(seInSelection(&seSelectedBoreholes, &b[2].selection));
+        EXPECT_FALSE(seInSelection(&seSelectedBoreholes, &top[0]));
+        EXPECT_TRUE(seInSelection(&seSelectedBoreholes, &top[2]));
         seClearAllSelections(0);
-        bhFirstBorehole = nullptr;
+        boreholeList = nullptr;
 
         // Nothing of the module's kind: nothing is shown, the flag unwritten.
         ModuleCode = 5;

@@ -15,6 +15,10 @@ public:
     HeadlessBackend();
     const char* name() const override { return "headless"; }
     SIZE screenSize() override { return screen_; }
+    int scale() override { return scale_; }
+    // Tests draw as on a screen of high resolution: windows sized from now
+    // on get surfaces of `scale` pixels per program pixel (1 … 4).
+    void setScale(int scale) { scale_ = scale < 1 ? 1 : (scale > 4 ? 4 : scale); }
     void createNative(HWND) override {}
     void destroyNative(HWND top) override { cursors_.erase(top); }
     void showNative(HWND, bool) override {}
@@ -39,6 +43,7 @@ public:
 
 private:
     SIZE screen_;
+    int scale_ = 1;
     std::map<HWND, HCURSOR> cursors_;
     int bells_ = 0;
     int presents_ = 0;

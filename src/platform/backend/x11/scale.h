@@ -1,7 +1,9 @@
-// The integer scale of the X11 backend. A screen of 192 dpi shows every
-// window image at twice its size, so the program keeps its exact pixel
-// layout and is as large on the screen as at 96 dpi. Pure functions, free of
-// Xlib, so they can be checked without a display.
+// The integer scale of the X11 backend. On a screen of 192 dpi every window
+// is twice as large as the program's coordinates say: the program keeps its
+// exact layout and is as large on the screen as at 96 dpi, while the window
+// manager draws the windows' images at the screen's resolution (sharp text
+// and lines). Pure functions, free of Xlib, so they can be checked without a
+// display.
 #pragma once
 
 namespace platform::x11 {

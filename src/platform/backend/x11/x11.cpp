@@ -216,6 +216,7 @@ public:
     SIZE screenSize() override {
         return SIZE{DisplayWidth(dpy_, screen_) / scale_, DisplayHeight(dpy_, screen_) / scale_};
     }
+    int scale() override { return scale_; }
     RECT workArea() override;
     void createNative(HWND top) override;
     void destroyNative(HWND top) override;
@@ -779,7 +780,10 @@ void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
 
     const int one = 1;
     const int hostOrder = *reinterpret_cast<const char*>(&one) == 1 ? LSBFirst : MSBFirst;
-    if (direct_ && scale_ == 1) {
+    // Window images come at the screen's scale already; one of a lower
+    // scale (none is made so today) would be enlarged to it.
+    const int s = image.scale >= 1 && image.scale < scale_ && scale_ % image.scale == 0 ? scale_ / image.scale : 1;
+    if (direct_ && s == 1) {
         // The surface itself, read in place: Xlib only reads it (and swaps
         // bytes for a server of the other order).
         char* data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(image.pixels.data()));
@@ -791,8 +795,7 @@ void X11Backend::present(HWND top, const Surface& image, const RECT& dirty) {
         xi->data = nullptr;
         XDestroyImage(xi);
     } else {
-        // Each program pixel becomes a square of scale × scale screen pixels.
-        const int s = scale_;
+        // Each image pixel becomes a square of s × s screen pixels.
         const auto dw = static_cast<unsigned>(w * s), dh = static_cast<unsigned>(h * s);
         XImage* xi = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, nullptr, dw, dh, 32, 0);
         if (!xi) return;

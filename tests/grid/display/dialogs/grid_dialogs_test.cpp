@@ -43,7 +43,7 @@ struct Saved {
         grid3DDisplay = grid3D;
         fringeOptions = fringes;
         orthoMode = ortho;
-        mfModelExists = mpModelExists = mtModelExists = 0;
+        modflowPresent = mpModelExists = mtModelExists = 0;
         gdFreeGridDisplayArrays(3);
         gdFreeGridValueBuffers();
     }
@@ -167,7 +167,7 @@ TEST(GridDialogs, OrthoModeSwitchesGridContoursAndIsoSurfacesOff) {
 TEST(GridDialogs, GridLayerOptionsFallBackToTheDataSetWithoutTheModel) {
     Saved saved;
     grid3DDisplay.layerContouringOption = 3;  // MT3D, but no MT3D model
-    mfModelExists = 1;
+    modflowPresent = 1;
     bool mt3dGrey = false, modflowLive = false;
     std::int32_t shown = -5;
     zuvtest::runWithFrame([&] {
@@ -188,7 +188,7 @@ TEST(GridDialogs, GridLayerOptionsFallBackToTheDataSetWithoutTheModel) {
 TEST(GridDialogs, EachOkMarksWhatItChangedOutOfDate) {
     Saved saved;
     BuiltGrid g(true, 1, 2, 3, {0, 10, 20}, {0, 10}, {0, 10, 20}, 0, 0, 0, 0, 1);
-    mfModelExists = 1;
+    modflowPresent = 1;
     grid3DDisplay.layerOptimizeOption = 0;
     grid3DDisplay.layerContouringOption = 0;
     grid3DDisplay.layerBoundary.display = 0;

@@ -1,0 +1,129 @@
+// Set operations of two extruded terrains on offset, turned grids (80 x 80
+// and 234 x 234 points, about 13,400 and 111,000 triangles each), and a
+// million point tests on the larger one. Each operation also reports the
+// time of an exact corefinement of the same operands, where one is
+// installed, as the counter "corefine/ours".
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "../tests/geology/solids/solid_fixture.h"
+#include "geology/kernel/kernel.h"
+#include "geology/solids/setops.h"
+#include "geology/solids/solid.h"
+#include "render/geometry/trilist.h"
+
+#if __has_include(<CGAL/Polygon_mesh_processing/corefinement.h>)
+#define ZUV_BENCH_COREFINEMENT 1
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Surface_mesh.h>
+#endif
+
+namespace {
+
+double hills(double x, double y) { return 3.0 + 0.6 * std::sin(0.9 * x) * std::cos(0.7 * y) + 0.05 * x; }
+double ridges(double x, double y) { return 3.1 + 0.5 * std::cos(0.8 * x + 0.4 * y) - 0.03 * y; }
+
+struct Operands {
+    TriList* a;
+    TriList* b;
+};
+
+// The same ground, 6 x 6 units, sampled by n points a side.
+const Operands& operands(int n) {
+    static std::map<int, Operands> made;
+    auto found = made.find(n);
+    if (found != made.end()) return found->second;
+    const double h = 6.0 / (n - 1);
+    const solidtest::Terrain A{n, h, 0.0, 0.0, 0.0, 0.0, hills};
+    const solidtest::Terrain B{n, h * 1.02, 1.3, 0.9, 30.0, 0.4, ridges};
+    const Operands o = {A.solid(), B.solid()};
+    // One run first, so that no operation pays for the process's first
+    // touch of its memory.
+    TriList* warm = soInitTriList();
+    sgPerformOperation(o.a, o.b, sgUnion, warm);
+    soFreeTriList(&warm);
+    return made[n] = o;
+}
+
+#ifdef ZUV_BENCH_COREFINEMENT
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Mesh = CGAL::Surface_mesh<K::Point_3>;
+
+Mesh meshOf(const TriList* l) {
+    Mesh m;
+    std::vector<Mesh::Vertex_index> v;
+    for (int i = 0; i < l->nverts; ++i) v.push_back(m.add_vertex(K::Point_3(l->verts[i].x, l->verts[i].y, l->verts[i].z)));
+    for (int t = 0; t < l->ntris; ++t)
+        m.add_face(v[l->tris[t].vertex[0]], v[l->tris[t].vertex[1]], v[l->tris[t].vertex[2]]);
+    return m;
+}
+
+// Seconds of the best of three corefinements.
+double corefineSeconds(int n, int operation) {
+    static std::map<std::pair<int, int>, double> timed;
+    const auto key = std::make_pair(n, operation);
+    if (timed.count(key)) return timed[key];
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        Mesh a = meshOf(operands(n).a), b = meshOf(operands(n).b), out;
+        const auto start = std::chrono::steady_clock::now();
+        namespace PMP = CGAL::Polygon_mesh_processing;
+        if (operation == sgUnion) PMP::corefine_and_compute_union(a, b, out);
+        if (operation == sgDifference) PMP::corefine_and_compute_difference(a, b, out);
+        if (operation == sgIntersection) PMP::corefine_and_compute_intersection(a, b, out);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return timed[key] = best;
+}
+#endif
+
+void BM_SetOperation(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), operation = static_cast<int>(state.range(1));
+    const Operands& o = operands(n);
+    double seconds = 1e300;
+    for (auto _ : state) {
+        TriList* out = soInitTriList();
+        const auto start = std::chrono::steady_clock::now();
+        const int answer = sgPerformOperation(o.a, o.b, operation, out);
+        seconds = std::min(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(answer);
+        state.counters["triangles"] = out->ntris;
+        state.counters["best ms"] = seconds * 1e3;
+        soFreeTriList(&out);
+    }
+    state.counters["operand triangles"] = o.a->ntris;
+#ifdef ZUV_BENCH_COREFINEMENT
+    state.counters["corefine/ours"] = corefineSeconds(n, operation) / seconds;
+#endif
+}
+BENCHMARK(BM_SetOperation)
+    ->ArgsProduct({{80, 234}, {sgUnion, sgDifference, sgIntersection}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_MillionPointTests(benchmark::State& state) {
+    const TriList* solid = operands(234).a;
+    sgiInitializeAndStoreSolid(solid);
+    SgiOperand& s = sgState.a;
+    teBuildNeighbours(s.triangles, s.count, s.kinds, s.neighbors);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-0.5, 6.5), z(-0.5, 4.5);
+    std::vector<Mpoint3> points(1000000);
+    for (Mpoint3& p : points) p = {x(random), x(random), z(random)};
+    long inside = 0;
+    for (auto _ : state) {
+        inside = 0;
+        for (const Mpoint3& p : points)
+            inside += sgiPointInSolid(p.x, p.y, p.z, s.count, s.triangles, s.neighbors, s.normals, s.classes);
+    }
+    state.counters["inside"] = static_cast<double>(inside);
+    sgiFreeAll();
+}
+BENCHMARK(BM_MillionPointTests)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Fixed-column fields of FORTRAN input lines, the read-error report of the
+// model file readers, and the test of the 3D grid's axis layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+// Each reader takes one value from the first min(n, length) characters of
+// the line, read free-format within the field: leading blanks are skipped
+// and the first token taken, the rest of the field ignored. On success the
+// field is removed from the front of the line. A numeric field that is
+// blank, or a line with nothing left, reads 0 as FORTRAN reads a blank
+// field; a field whose first token is not a number fails and leaves the
+// line unchanged. Reals accept a D exponent ("1.5D+03"). The byte form
+// keeps the low 8 bits; the float form rounds to single precision; the
+// string form fails on a blank field.
+bool mfGetFixedFieldInt(std::string& line, int n, std::int32_t* value);
+bool mfGetFixedFieldDouble(std::string& line, int n, double* value);
+bool mfGetFixedFieldFloat(std::string& line, int n, float* value);
+bool mfGetFixedFieldByte(std::string& line, int n, BYTE* value);
+bool mfGetFixedFieldString(std::string& line, int n, std::string* value);
+
+// A FORTRAN double-precision exponent letter (D or d after a digit or a
+// point, before a sign or digit) becomes "e", in place, so that the C
+// number parsers read it.
+void mfiNormalizeFortranExponent(std::string& text);
+
+// Beeps and shows the Stop message of a failed read of the file (named by
+// the part after its last slash or backslash; the caller's path is left
+// as it is): line -1 for a premature end of the file, else the 1-based
+// line; `message` (may be null) ends the text.
+void mfReportReadError(const char* path, int line, const char* message);
+
+// True when the 3D grid's axes number cells as MODFLOW does: the j axis
+// crossed with the i axis gives the k axis.
+bool mfCheckIJKOrientation();

@@ -1,0 +1,96 @@
+// Selection markers: the figure drawn over the scene for each selected
+// object. Almost all are drawn in XOR with seMarkerStyle, so that drawing
+// a marker twice restores the pixels under it: a kind's draw and toggle
+// routines draw the very same figure, and flipping a marker is calling the
+// toggle. Vertex and node strings are drawn in red and erased in the
+// background colour; grid cells and nodes are painted squares.
+//
+// The scene drawing ends with seDrawSelectionMarkers, so markers come back
+// after every redraw; code about to change, delete or re-activate selected
+// objects calls seEraseSelectionMarkers first.
+#pragma once
+
+#include "foundation/types.h"
+#include "render/style/display_style.h"
+
+struct Tin;
+struct TinVertex;
+struct TinTriangle;
+struct Solid;
+struct XSection;
+struct ScatterSet;
+struct SelectionCell;
+struct MeshNode;
+struct Element;
+struct MaterialZone;
+struct BoundaryFace;
+
+// Line style, palette colour 0 (white: XOR inverts), solid, one pixel;
+// filled once at start-up by the settings and never changed. Rubber bands
+// use it too.
+extern DisplayStyle seMarkerStyle;
+// Radius of the string circles and base of the material zone figures.
+constexpr int seSelectionPointSize = 2;
+
+// A seam for tests and benchmarks: while set, every XOR figure is handed
+// to it (its corners in canvas pixels) instead of being drawn.
+extern void (*seMarkerRecorder)(const Mpoint2* points, int count);
+
+// The standard marker at a screen point: four 8-pixel squares XOR-filled
+// around it, so that their overlaps leave a two-pixel cross uninverted.
+void seDrawMarker(double x, double y);
+
+void seDrawVertexMarker(const TinVertex* vertex);
+void seToggleVertexMarker(const TinVertex* vertex);
+void seDrawTriangleMarker(const TinTriangle* triangle);
+void seToggleTriangleMarker(const TinTriangle* triangle);
+void seDrawTinMarker(const Tin* tin);
+void seToggleTinMarker(const Tin* tin);
+void seDrawSolidMarker(const Solid* solid);
+void seToggleSolidMarker(const Solid* solid);
+void seDrawXSectionMarker(const XSection* section);
+void seToggleXSectionMarker(const XSection* section);
+void seDrawScatterSetMarker(const ScatterSet* set);
+// Flips the set's marker off and clears its selected byte.
+void seUnselectScatterSetMarker(ScatterSet* set);
+
+// Mesh kinds: a node's standard marker, a 2D element filled through all its
+// nodes, the faces of a shown 3D element that face the viewer with nothing
+// shown beyond them, one boundary face, and the filled disc at a material
+// zone's label point.
+void seDrawMeshNodeMarker(const MeshNode* node);
+void seToggleMeshNodeMarker(const MeshNode* node);
+void seDraw2DElementMarker(const Element* element);
+void seToggle2DElementMarker(const Element* element);
+void seDraw3DElementMarker(const Element* element);
+void seToggle3DElementMarker(const Element* element);
+void seDrawBoundaryFaceMarker(const Element* element, int face);
+void seToggleBoundaryFaceMarker(const Element* element, int face);
+void seDrawMaterialZoneMarker(const MaterialZone* zone);
+void seToggleMaterialZoneMarker(const MaterialZone* zone);
+// Grid cells (cell-centred) or nodes (mesh-centred) by 1-based id: painted
+// 8-pixel squares, red (white on a red background), erased in the
+// background colour.
+void seDraw2DGridCellMarker(int id, int erase);
+void seErase2DGridCellMarker(int id);
+void seDraw3DGridCellMarker(int id, int erase);
+void seErase3DGridCellMarker(int id);
+
+// Vertex strings: a red circle at each vertex and a red line between
+// neighbours; the erase redraws the TIN edge and the vertex symbol that the
+// drawing covered.
+void seDrawVertexStringMarker(const SelectionCell* first);
+void seEraseVertexStringMarker(const SelectionCell* first);
+void seiDrawStringVertex(const TinVertex* vertex);
+void seiDrawStringSegment(const TinVertex* from, const TinVertex* to);
+void seiEraseStringVertex(const TinVertex* vertex);
+void seiEraseStringSegment(const TinVertex* from, const TinVertex* to);
+// Node strings, the same on mesh nodes (2D mesh module: the 2D node style).
+void seDrawNodeStringMarker(const SelectionCell* first);
+void seEraseNodeStringMarker(const SelectionCell* first);
+
+// Draw-all, the last step of every scene drawing, and erase-all; erase-all
+// leaves every list and flag as it was except the scatter sets' selected
+// bytes, and erases no icon.
+void seDrawSelectionMarkers();
+void seEraseSelectionMarkers();

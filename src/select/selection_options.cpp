@@ -1,5 +1,0 @@
-#include "select/selection_options.h"
-
-DisplayStyle selectionMarkerStyle;
-TinSelectionState tinSelectionState;
-MeshSelectionState meshSelectionState;

@@ -1,0 +1,298 @@
+#include "select/tools/tool_dispatch.h"
+
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "display/contour/contour.h"
+#include "grid/edit/grid_interfaces.h"
+#include "grid/grid.h"
+#include "mesh/edit/mesh_edit.h"
+#include "mesh/mesh.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/view/view.h"
+#include "render/view/view_tools.h"
+#include "geology/solids/solid.h"
+#include "interp/scatter/scatter.h"
+#include "select/selection/pick.h"
+#include "select/selection/region_select.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
+#include "select/selection/vertex_strings.h"
+#include "toolkit/input/interactive_input.h"
+#include "tin/tin.h"
+#include "tin/tin_edit.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+void ewDispatchToolDrag(int, int, int, int control, int, int, int, int x, int y, int zoomOut) {
+    const BYTE live = control ? 1 : 0;
+    switch (currentTool) {
+        case 52: vwPanTool(x, y, live); break;
+        case 53: {
+            BYTE redraw = 1;
+            if (zoomOut)
+                vwZoomOut(x, y);
+            else if (iaIsDrag(0, -1, x, y))
+                vwZoomBox(x, y, &redraw);
+            else
+                vwZoomIn(x, y);
+            if (redraw) {
+                vwRefreshProjectionCache();
+                tkRequestRedraw(0);
+            }
+            vwProjectAllMeshNodes();
+            break;
+        }
+        case 54: vwRotateTool(x, y, live); break;
+        default: break;
+    }
+}
+
+namespace {
+
+bool ewiActiveTinShown() { return tnActiveTin && tnActiveTin->visible; }
+
+// Create Vertices: a new TIN is made first when there is none; the vertex
+// list's elevation data set follows the new vertex.
+void ewiCreateVertexTool(int x, int y) {
+    if (!vwView.planView || (tnActiveTin && !tnActiveTin->visible)) {
+        tkBeep();
+        return;
+    }
+    if (tnActiveTin && tnActiveTin->vertices.scalarDataSets.count + tnActiveTin->vertices.vectorDataSets.count > 1) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry, "Inserting new vertex will delete all data sets.", &answer);
+        if (!answer) return;
+    }
+    if (!tnFirstTin) {
+        std::uint8_t cancelled = 0;
+        tnEditTinAttributes(&cancelled);
+        if (cancelled || !tnActiveTin) return;
+    }
+    if (!tnActiveTin) {
+        tkBeep();
+        return;
+    }
+    etCreateVertex(x, y);
+    vrBuildVertexElevationFunction(&tnActiveTin->vertices);
+    tnActiveTin->vertices.elevationStale = 0;
+    tnActiveTin->vertices.dataSetsCurrent = 1;
+}
+
+// Create Nodes of the 2D mesh, in plan view only; the elevation data set
+// follows the new node.
+void ewiCreateMeshNodeTool(int x, int y) {
+    if (!vwView.planView) return;
+    NodeList* nodes = &me2DMesh.nodes;
+    meCreateNode(nodes, &me2DMesh.elements, x, y);
+    noBuildNodeElevationFunction(nodes, MODULE_2DMESH);
+    nodes->elevationStale = 0;
+    nodes->dataSetsCurrent = 1;
+}
+
+// The element tools of the 2D mesh: a click starts the pick sequence, a
+// drag catches the corners in a rectangle.
+void ewiCreate2DElementTool(int x, int y, int n) {
+    if (iaIsDrag(0, -1, x, y))
+        meCreate2DElementByBox(&me2DMesh.nodes, &me2DMesh.elements, x, y, n);
+    else
+        meCreate2DElementTool(&me2DMesh.nodes, &me2DMesh.elements, x, y, n);
+}
+
+// The vertex tools (Select Vertices, Select Scatter Point): a click picks,
+// a drag from a vertex would move it, a drag elsewhere boxes.
+void ewiSelectVertexTool(int shift, int x, int y) {
+    if (currentTool == 0) {
+        if (!tnActiveTin) {
+            tkBeep();
+            return;
+        }
+        VertexList& vertices = tnActiveTin->vertices;
+        if (vertices.elevationStale) {
+            vrBuildVertexElevationFunction(&vertices);
+            vertices.elevationStale = 0;
+        }
+    } else {
+        const ScatterSetList* list = currentTool == 33 ? &sc2DScatterSets : &sc3DScatterSets;
+        if (!list->first) {
+            tkBeep();
+            return;
+        }
+    }
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) seClearSelectedVertices(0);
+        seClickSelectVertex(x, y);
+        return;
+    }
+    VertexList* vertices = seiGetPickVertexList();
+    if (!vertices) return;
+    TinVertex* under = nullptr;
+    BYTE found = 0;
+    gmPickNearestVertex(vertices, x, y, &under, &found);
+    if (found) {
+        // Moving vertices by dragging is not part of this build.
+        gsCommandNotBuilt();
+        return;
+    }
+    if (!shift) seClearSelectedVertices(0);
+    seBoxSelectVertices(x, y);
+}
+
+void ewiSelectTriangleTool(int shift, int control, int x, int y) {
+    if (!ewiActiveTinShown()) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedTriangles();
+    if (!drag)
+        seClickSelectTriangle(x, y);
+    else if (control)
+        seLineSelectTriangles(x, y);
+    else
+        seBoxSelectTriangles(x, y);
+}
+
+void ewiSelectTinTool(int shift, int doubleClick, int x, int y) {
+    if (!tnActiveTin) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedTins(0);
+    if (drag)
+        seBoxSelectTins(x, y);
+    else
+        seClickSelectTin(x, y, doubleClick);
+}
+
+void ewiSelectSolidTool(int shift, int doubleClick, int x, int y) {
+    if (!solidList) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedSolids();
+    if (drag) {
+        seBoxSelectSolids(x, y);
+        return;
+    }
+    seClickSelectSolid(x, y);
+    // The attributes of a double-clicked solid are not part of this build.
+    if (doubleClick && seSelectedSolids.first) gsCommandNotBuilt();
+}
+
+void ewiSelectXSectionTool(int shift, int x, int y) {
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearSelectedXSections();
+    if (drag)
+        seBoxSelectXSections(x, y);
+    else
+        seClickSelectXSection(x, y);
+}
+
+void ewiSelectScatterSetTool(int shift, int doubleClick, int x, int y) {
+    ScatterSetList* list = scCurrentList();
+    if (!list->first) {
+        tkBeep();
+        return;
+    }
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (!shift) seClearAllSelections(0);
+    if (drag)
+        seBoxSelectScatterSets(x, y, list);
+    else
+        seClickSelectScatterSet(x, y, doubleClick);
+}
+
+}  // namespace
+
+void ewDispatchToolClick(int code, int shift, int capsLock, int control, int doubleClick, int spare1, int spare2, int x,
+                         int y) {
+    switch (currentTool) {
+        case 0:
+        case 33:
+        case 34: ewiSelectVertexTool(shift, x, y); break;
+        case 1: ewiSelectTriangleTool(shift, control, x, y); break;
+        case 2: ewiSelectTinTool(shift, doubleClick, x, y); break;
+        case 3:
+            if (!ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            seUpdateVertexStringSelection(code, shift, capsLock, control, doubleClick, spare1, spare2, x, y);
+            break;
+        case 13: ewiSelectSolidTool(shift, doubleClick, x, y); break;
+        case 14: ewiSelectXSectionTool(shift, x, y); break;
+        case 32: ewiSelectScatterSetTool(shift, doubleClick, x, y); break;
+        case 4: ewiCreateVertexTool(x, y); break;
+        case 5:
+            if (!tnFirstTin) return;
+            if (!ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            if (iaIsDrag(0, -1, x, y))
+                etCreateTriangleInRectangle(x, y);
+            else
+                etCreateTriangleByPicking(x, y);
+            break;
+        case 6:
+            if (!vwView.planView || !ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            etSwapEdgeAtPoint(x, y);
+            break;
+        case 7:
+            // Contour labels on the TIN: shift removes the one under the point.
+            if (!vwView.planView || !ewiActiveTinShown()) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                cnDeleteTinContourLabel(x, y);
+            else
+                cnPlaceTinContourLabel(InputPoint{x, y});
+            break;
+        case 8:
+            // Contour labels on the 2D mesh.
+            if (!vwView.planView || !me2DMesh.nodes.first) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                mcDeleteMeshContourLabel(&me2DMesh.elements, x, y);
+            else
+                mcPlaceMeshContourLabel(&me2DMesh.elements, InputPoint{x, y});
+            break;
+        case 9:
+            // Contour labels on the 2D grid, in any plane view.
+            if (!(vwView.planView || vwView.frontView || vwView.sideView) || !gd2DGrid.cells) {
+                tkBeep();
+                return;
+            }
+            if (shift)
+                cnDeleteGridContourLabel(x, y);
+            else
+                cnPlaceGridContourLabel(InputPoint{x, y});
+            break;
+        case 19: ewiCreateMeshNodeTool(x, y); break;
+        case 20: ewiCreate2DElementTool(x, y, 3); break;
+        case 21: ewiCreate2DElementTool(x, y, 6); break;
+        case 22: ewiCreate2DElementTool(x, y, 4); break;
+        case 23: ewiCreate2DElementTool(x, y, 8); break;
+        case 24: meMergeOrSplitAtPoint(x, y); break;
+        case 25: meSwapEdgeAtPoint(x, y); break;
+        case 55: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 4); break;
+        case 56: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 5); break;
+        case 57: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 6); break;
+        case 58: meCreate3DElementTool(&me3DMesh.nodes, &me3DMesh.elements, x, y, 8); break;
+        // Grid interface inserts.
+        case 29: geInsert2DGridRowInterface(x, y); break;
+        case 30: geInsert2DGridColumnInterface(x, y); break;
+        case 47: geInsert3DGridRowInterface(x, y); break;
+        case 48: geInsert3DGridColumnInterface(x, y); break;
+        case 49: geInsert3DGridLayerInterface(x, y); break;
+        default: break;
+    }
+}

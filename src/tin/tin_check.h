@@ -1,0 +1,34 @@
+// The check every whole-set triangulation passes before it is reported as
+// done, and that tests use to judge any triangulation: a broken result
+// becomes a failure with a message instead of a success.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TinVertex;
+struct VertexList;
+struct TriangleList;
+
+struct TinCheckOptions {
+    // Every vertex of the list is a corner of some triangle, except those
+    // set aside (duplicates the triangulation left out).
+    bool everyVertexUsed = true;
+    std::vector<const TinVertex*> setAside;
+    // The triangles cover the convex hull of the list once: their boundary
+    // is one convex loop that turns round once, and they form a disc.
+    bool convexHull = false;
+};
+
+// What is wrong with the triangles of the list, or an empty string when
+// they form a sound triangulation: every triangle has three distinct
+// corners turning clockwise by the exact orientation test; each corner's
+// chain holds exactly its triangles; no directed edge belongs to two
+// triangles (so every edge has at most one triangle on each side); the
+// triangles round an interior vertex wind round it exactly once and those
+// round a boundary vertex at most once (nothing folds over); and what the
+// options ask. Linear in the size of the triangulation, with a sort per
+// vertex fan; it uses the triangles' work marks (0 again when it finds
+// nothing wrong).
+std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
+                                 const TinCheckOptions& options = {});

@@ -1,0 +1,2 @@
+// The mesh builders shared with the mesh tests.
+#include "../../../mesh/mesh_fixture.cpp"

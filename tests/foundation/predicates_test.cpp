@@ -1,0 +1,206 @@
+#include "foundation/predicates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "exact_reference.h"
+
+namespace {
+
+// n ulps away from v; a zero moves by ulps of one instead (the predicates
+// promise nothing for products that underflow).
+double ulpsFrom(double v, int n) {
+    if (v == 0.0) return n * 0x1p-52;
+    for (int i = 0; i < std::abs(n); ++i) v = std::nextafter(v, n > 0 ? INFINITY : -INFINITY);
+    return v;
+}
+
+// The plain determinants, to show that the cases below are hard.
+double naiveOrient2D(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (ax - cx) * (by - cy) - (ay - cy) * (bx - cx);
+}
+
+Mpoint3 P(double x, double y, double z) { return Mpoint3{x, y, z}; }
+
+void arr(const Mpoint3& p, double out[3]) {
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
+
+int refOrient3D(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d) {
+    double A[3], B[3], C[3], D[3];
+    arr(a, A), arr(b, B), arr(c, C), arr(d, D);
+    return exactref::orient3d(A, B, C, D);
+}
+
+int refInSphere(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e) {
+    double A[3], B[3], C[3], D[3], E[3];
+    arr(a, A), arr(b, B), arr(c, C), arr(d, D), arr(e, E);
+    return exactref::insphere(A, B, C, D, E);
+}
+
+// The orientation conventions, on cases any method gets right.
+TEST(Predicates, SignConventions) {
+    EXPECT_EQ(gmOrient2D(0, 0, 1, 0, 0, 1), 1);
+    EXPECT_EQ(gmOrient2D(0, 0, 0, 1, 1, 0), -1);
+    EXPECT_EQ(gmOrient2D(0, 0, 1, 1, 2, 2), 0);
+    EXPECT_EQ(gmInCircle(0, 0, 1, 0, 0, 1, 0.4, 0.4), 1);
+    EXPECT_EQ(gmInCircle(0, 0, 0, 1, 1, 0, 0.4, 0.4), -1);  // clockwise: reversed
+    EXPECT_EQ(gmInCircle(0, 0, 1, 0, 0, 1, 1, 1), 0);
+    EXPECT_EQ(gmInCircle(0, 0, 1, 0, 0, 1, 3, 3), -1);
+    const Mpoint3 a = P(0, 0, 0), b = P(1, 0, 0), c = P(0, 1, 0);
+    EXPECT_EQ(gmOrient3D(a, b, c, P(0.2, 0.2, -1)), 1);  // below the counter-clockwise face
+    EXPECT_EQ(gmOrient3D(a, b, c, P(0.2, 0.2, 1)), -1);
+    EXPECT_EQ(gmOrient3D(a, b, c, P(5, 7, 0)), 0);
+    const Mpoint3 d = P(0, 0, -1);
+    ASSERT_EQ(gmOrient3D(a, b, c, d), 1);
+    EXPECT_EQ(gmInSphere(a, b, c, d, P(0.1, 0.1, -0.1)), 1);
+    EXPECT_EQ(gmInSphere(b, a, c, d, P(0.1, 0.1, -0.1)), -1);
+    EXPECT_EQ(gmInSphere(a, b, c, d, P(1, 1, -1)), 0);  // a corner of the unit cube
+    EXPECT_EQ(gmInSphere(a, b, c, d, P(3, 3, 3)), -1);
+}
+
+// Points within a few ulps of a line through far-apart points, where the
+// rounded determinant often has the wrong sign (the classic example: a
+// 256 x 256 patch of ulps around (0.5, 0.5) against (12, 12) and (24, 24)),
+// and the same at map coordinates with millimetre offsets.
+TEST(Predicates, Orient2DMatchesExactReferenceNearLines) {
+    struct Line {
+        double x0, y0, bx, by, cx, cy;
+    } lines[] = {
+        {0.5, 0.5, 12.0, 12.0, 24.0, 24.0},
+        {500000.001, 4500000.002, 500012.001, 4500012.002, 500024.001, 4500024.002},
+        {500000.0, 4500000.0, 500000.003, 4500000.001, 500000.006, 4500000.002},
+    };
+    for (const Line& line : lines) {
+        int wrongNaive = 0;
+        for (int i = 0; i < 64; ++i) {
+            for (int j = 0; j < 64; ++j) {
+                const double ax = ulpsFrom(line.x0, i), ay = ulpsFrom(line.y0, j);
+                const int expected = exactref::orient2d(ax, ay, line.bx, line.by, line.cx, line.cy);
+                ASSERT_EQ(gmOrient2D(ax, ay, line.bx, line.by, line.cx, line.cy), expected)
+                    << ax << " " << ay << " against line " << line.x0;
+                ASSERT_EQ(gmOrient2D(line.bx, line.by, line.cx, line.cy, ax, ay), expected);
+                ASSERT_EQ(gmOrient2D(line.bx, line.by, ax, ay, line.cx, line.cy), -expected);
+                const double naive = naiveOrient2D(ax, ay, line.bx, line.by, line.cx, line.cy);
+                if ((naive > 0) - (naive < 0) != expected) ++wrongNaive;
+            }
+        }
+        if (line.x0 == 0.5) {
+            EXPECT_GT(wrongNaive, 0) << "the case should defeat plain doubles";
+        }
+    }
+}
+
+// Cocircular and nearly cocircular points: exact circles through lattice
+// points (3-4-5 triangles), moved to map coordinates, and each fourth
+// point nudged by ulps.
+TEST(Predicates, InCircleMatchesExactReference) {
+    const double offsets[][2] = {{0.0, 0.0}, {500000.0, 4500000.0}, {-1e-3, 7.25}};
+    const double scales[] = {1.0, 1e-3, 0x1p-20};
+    const double circle[][2] = {{5, 0}, {3, 4}, {0, 5}, {-4, 3}, {-5, 0}, {-3, -4}, {4, -3}};
+    for (const auto& o : offsets) {
+        for (double s : scales) {
+            auto at = [&](int k, double* x, double* y) {
+                *x = o[0] + circle[k][0] * s;
+                *y = o[1] + circle[k][1] * s;
+            };
+            for (int d = 3; d < 7; ++d) {
+                double ax, ay, bx, by, cx, cy, dx, dy;
+                at(0, &ax, &ay);
+                at(1, &bx, &by);
+                at(2, &cx, &cy);
+                at(d, &dx, &dy);
+                for (int nx = -3; nx <= 3; ++nx) {
+                    for (int ny = -3; ny <= 3; ++ny) {
+                        const double px = ulpsFrom(dx, nx), py = ulpsFrom(dy, ny);
+                        const int expected = exactref::incircle(ax, ay, bx, by, cx, cy, px, py);
+                        ASSERT_EQ(gmInCircle(ax, ay, bx, by, cx, cy, px, py), expected)
+                            << "offset " << o[0] << " scale " << s << " point " << d << " nudge " << nx << "," << ny;
+                        ASSERT_EQ(gmInCircle(bx, by, ax, ay, cx, cy, px, py), -expected);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Points within ulps of a plane through far-apart points, and cospherical
+// points (lattice corners of a box, and points of 1-2-2-3 spheres) at map
+// offsets, each nudged by ulps.
+TEST(Predicates, Orient3DAndInSphereMatchExactReference) {
+    const Mpoint3 offsets[] = {P(0, 0, 0), P(500000.0, 4500000.0, 120.0), P(0.1, -0.3, 1e-3)};
+    const double scales[] = {1.0, 1e-3};
+    const double sphere[][3] = {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}, {1, 2, 2}, {-2, 1, 2}, {2, -2, 1}, {-1, -2, -2}};
+    for (const Mpoint3& o : offsets) {
+        for (double s : scales) {
+            auto at = [&](const double* p) { return P(o.x + p[0] * s, o.y + p[1] * s, o.z + p[2] * s); };
+            const Mpoint3 a = at(sphere[0]), b = at(sphere[1]), c = at(sphere[2]), d = at(sphere[3]);
+            for (int k = 4; k < 7; ++k) {
+                const Mpoint3 e0 = at(sphere[k]);
+                for (int n = -4; n <= 4; ++n) {
+                    for (int axis = 0; axis < 3; ++axis) {
+                        Mpoint3 e = e0;
+                        double* c3 = axis == 0 ? &e.x : axis == 1 ? &e.y : &e.z;
+                        *c3 = ulpsFrom(*c3, n);
+                        ASSERT_EQ(gmInSphere(a, b, c, d, e), refInSphere(a, b, c, d, e))
+                            << "sphere point " << k << " nudge " << n << " axis " << axis;
+                        ASSERT_EQ(gmInSphere(b, a, c, d, e), -refInSphere(a, b, c, d, e));
+                    }
+                }
+            }
+            // A point near the plane of three far corners: nudged along z.
+            const Mpoint3 p = at(sphere[0]), q = at(sphere[1]), r = at(sphere[2]);
+            const Mpoint3 mid = P((p.x + q.x + r.x) / 3.0, (p.y + q.y + r.y) / 3.0, (p.z + q.z + r.z) / 3.0);
+            for (int n = -8; n <= 8; ++n) {
+                const Mpoint3 m = P(ulpsFrom(mid.x, n), mid.y, ulpsFrom(mid.z, -n));
+                ASSERT_EQ(gmOrient3D(p, q, r, m), refOrient3D(p, q, r, m)) << "nudge " << n;
+                ASSERT_EQ(gmOrient3D(q, p, r, m), -refOrient3D(p, q, r, m));
+            }
+        }
+    }
+    // The corners of an axis-parallel box at map coordinates are exactly
+    // cospherical and any four corners of one face exactly coplanar.
+    const double x0 = 500000.125, y0 = 4500000.5, z0 = 12.0;
+    const Mpoint3 box[8] = {P(x0, y0, z0),           P(x0 + 2, y0, z0),           P(x0, y0 + 3, z0),
+                            P(x0 + 2, y0 + 3, z0),   P(x0, y0, z0 + 1),           P(x0 + 2, y0, z0 + 1),
+                            P(x0, y0 + 3, z0 + 1),   P(x0 + 2, y0 + 3, z0 + 1)};
+    EXPECT_EQ(gmOrient3D(box[0], box[1], box[2], box[3]), 0);
+    EXPECT_EQ(gmInSphere(box[0], box[1], box[2], box[4], box[7]), 0);
+    EXPECT_EQ(gmInSphere(box[0], box[1], box[2], box[4], box[3]), 0);
+}
+
+// Random questions on a coarse integer lattice, where ties are common,
+// and random doubles of mixed magnitude, all against the reference.
+TEST(Predicates, RandomQuestionsMatchExactReference) {
+    std::mt19937 random(54);
+    std::uniform_int_distribution<int> small(-3, 3);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    auto coordinate = [&](int round) {
+        if (round % 2 == 0) return static_cast<double>(small(random)) * 0.5 + 1e6;
+        return unit(random) * std::pow(2.0, small(random) * 4);
+    };
+    int zeros = 0;
+    for (int round = 0; round < 400; ++round) {
+        double v[15];
+        for (double& x : v) x = coordinate(round);
+        const Mpoint3 a = P(v[0], v[1], v[2]), b = P(v[3], v[4], v[5]), c = P(v[6], v[7], v[8]),
+                      d = P(v[9], v[10], v[11]), e = P(v[12], v[13], v[14]);
+        const int o2 = exactref::orient2d(v[0], v[1], v[2], v[3], v[4], v[5]);
+        ASSERT_EQ(gmOrient2D(v[0], v[1], v[2], v[3], v[4], v[5]), o2);
+        ASSERT_EQ(gmInCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]),
+                  exactref::incircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+        ASSERT_EQ(gmOrient3D(a, b, c, d), refOrient3D(a, b, c, d));
+        const int s = refInSphere(a, b, c, d, e);
+        ASSERT_EQ(gmInSphere(a, b, c, d, e), s);
+        if (s == 0) ++zeros;
+    }
+    EXPECT_GT(zeros, 0) << "the lattice rounds should meet exact ties";
+}
+
+}  // namespace

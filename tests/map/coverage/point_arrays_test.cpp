@@ -1,0 +1,249 @@
+// Arcs and polygons as point arrays, label points, areas and sorting by id.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/geom2d.h"
+#include "foundation/heap.h"
+#include "map/coverage/point_arrays.h"
+#include "map_fixture.h"
+#include "support/message_log.h"
+
+namespace {
+
+using PointArrays = maptest::MapTest;
+
+std::vector<std::pair<double, double>> xy(const Mpoint3* p, int n) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(p[i].x, p[i].y);
+    return out;
+}
+
+TEST_F(PointArrays, ArcPointsRunFromBeginToEnd) {
+    FeaturePoint* a = node(0, 0);
+    Mpoint3* p = nullptr;
+    int n = 0;
+    feGetArcMpoints(arc(a, node(3, 0)), &p, &n);
+    EXPECT_EQ(n, 2);
+    std::free(p);
+    // A closed arc with 25 vertices (past the first 20 places): the node at both ends.
+    std::initializer_list<std::pair<double, double>> none = {};
+    FeatureArc* loop = arc(a, a, none);
+    ArcVertex* last = nullptr;
+    for (int i = 0; i < 25; ++i) {
+        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+        cell->vertex = node(i + 1, 1, 'v');
+        cell->prev = last;
+        (last ? last->next : loop->vertices) = cell;
+        last = cell;
+    }
+    feGetArcMpoints(loop, &p, &n);
+    ASSERT_EQ(n, 27);
+    EXPECT_EQ(p[0].x, 0);
+    EXPECT_EQ(p[26].x, 0);
+    EXPECT_EQ(p[1].x, 1);
+    std::free(p);
+    FeaturePoint** f = nullptr;
+    feGetArcFpoints(loop, &f, &n);
+    EXPECT_EQ(n, 27);
+    EXPECT_EQ(f[0], a);
+    std::free(f);
+    // Without memory: the step is named and the caller gets nothing.
+    zuvtest::MessageLog log;
+    utFailAllocationAfter(0);
+    feGetArcMpoints(loop, &p, &n);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(n, 0);
+    utFailAllocationAfter(0 + 1);
+    feGetArcMpoints(loop, &p, &n);
+    EXPECT_EQ(p, nullptr);
+    ASSERT_EQ(log.texts().size(), 2u);
+    EXPECT_NE(log.texts()[0].find("feGetArcMpoints 1"), std::string::npos);
+    EXPECT_NE(log.texts()[1].find("feGetArcMpoints 2"), std::string::npos);
+}
+
+// A 10 x 10 square with two 1 x 1 holes; the universal polygon holds the
+// outer ring as its hole.
+class SquareWithHoles : public PointArrays {
+protected:
+    FeaturePoly* square = nullptr;
+    FeatureArc* outer = nullptr;
+    void SetUp() override {
+        PointArrays::SetUp();
+        FeaturePoint* corner = node(0, 0);
+        // Clockwise from (0, 0): up the left side first.
+        outer = arc(corner, corner, {{0, 10}, {10, 10}, {10, 0}});
+        square = polygon();
+        ring(square, {{outer, 0}}, false);
+        ring(cov()->polys.head, {{outer, 1}}, true);
+        for (double x0 : {2.0, 6.0}) {
+            FeaturePoint* h = node(x0, 2);
+            // Counter-clockwise holes.
+            FeatureArc* hole = arc(h, h, {{x0 + 1, 2}, {x0 + 1, 3}, {x0, 3}});
+            ring(square, {{hole, 0}}, true);
+            FeaturePoly* inner = polygon();
+            ring(inner, {{hole, 1}}, false);
+        }
+    }
+};
+
+TEST_F(SquareWithHoles, RingsAreaAndBridgedRing) {
+    check();
+    PolygonPointArrays* rings = nullptr;
+    feGetPolygonMpointArrays(square, &rings);
+    ASSERT_NE(rings, nullptr);
+    EXPECT_EQ(xy(rings->outer, rings->outerCount),
+              (std::vector<std::pair<double, double>>{{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+    ASSERT_EQ(rings->holeCount, 2);
+    EXPECT_EQ(rings->holes[0].count, 4);
+    EXPECT_LT(0, gmComputeSignedArea2D(rings->holes[0].points, 4));  // counter-clockwise
+    EXPECT_GT(0, gmComputeSignedArea2D(rings->outer, 4));              // clockwise
+    feFreePolygonPointArrays(&rings);
+    EXPECT_EQ(rings, nullptr);
+    EXPECT_DOUBLE_EQ(feComputePolygonArea(square), 98.0);
+
+    Mpoint3* bridged = nullptr;
+    int n = 0;
+    feGetPolygonMpoints(square, &bridged, &n);
+    EXPECT_EQ(n, 4 + (4 + 2) * 2);
+    EXPECT_EQ(bridged[0].x, 0);
+    EXPECT_EQ(bridged[0].y, 0);
+    std::free(bridged);
+    feGetPolygonMpoints(cov()->polys.head, &bridged, &n);
+    EXPECT_EQ(bridged, nullptr);
+    EXPECT_EQ(n, 0);
+
+    PolygonPointArrays* universal = nullptr;
+    EXPECT_TRUE(feGetUniversalPolygonMpointArrays(&universal));
+    EXPECT_EQ(universal->outerCount, 0);
+    EXPECT_EQ(universal->holes[0].count, 4);
+    feFreePolygonPointArrays(&universal);
+
+    MpointArray* hole = nullptr;
+    feGetInsidePolygonMpoints(square->holes, &hole);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->count, 4);
+    feFreeMpointArray(&hole);
+
+    Mpoint3 lo, hi;
+    feGetPolygonExtents(square, &lo, &hi);
+    EXPECT_EQ(lo.x, 0);
+    EXPECT_EQ(hi.y, 10);
+}
+
+TEST_F(SquareWithHoles, LabelPointsAndTheContainingPolygon) {
+    // The vertex mean (5, 5) lies in the square and in no hole.
+    feUpdatePolygonCentroid(square);
+    EXPECT_EQ(square->labelPoint.x, 5);
+    EXPECT_EQ(square->labelPoint.y, 5);
+    FeaturePoly* hole1 = square->next;
+    EXPECT_EQ(feFindPolygonContainingPoint(2.5, 2.5), hole1);  // the smaller wins
+    EXPECT_EQ(feFindPolygonContainingPoint(5, 5), square);
+    EXPECT_EQ(feFindPolygonContainingPoint(10, 5), square);  // on the boundary
+    EXPECT_EQ(feFindPolygonContainingPoint(50, 5), cov()->polys.head);
+    feUpdatePolygonCentroid(cov()->polys.head);
+    EXPECT_EQ(cov()->polys.head->labelPoint.x, -1);
+}
+
+TEST_F(PointArrays, LabelPointsOutsideTheRingMoveToItsFirstPoint) {
+    // A U whose vertex mean (1.5, 1.67) lies in its notch.
+    FeaturePoint* a = node(0, 0);
+    FeatureArc* u = arc(a, a, {{0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}});
+    FeaturePoly* p = polygon();
+    ring(p, {{u, 0}}, false);
+    ring(cov()->polys.head, {{u, 1}}, true);
+    cov()->elevation = 4;
+    feUpdatePolygonCentroid(p);
+    EXPECT_EQ(p->labelPoint.x, 0);
+    EXPECT_EQ(p->labelPoint.y, 0);
+    EXPECT_EQ(p->labelPoint.z, 4);
+}
+
+TEST_F(PointArrays, ArcLabelPointsWeighSquaredLengths) {
+    // Segments of 1 and 3: squared 1 and 9, half 5, reached 4 of 9 into the
+    // second segment, where the half-length point lies 1 into it.
+    FeatureArc* r = arc(node(0, 0), node(4, 0), {{1, 0}});
+    cov()->elevation = 2;
+    feUpdateArcMidpoint(cov(), r);
+    EXPECT_DOUBLE_EQ(r->labelPoint.x, 1 + 3 * 4.0 / 9.0);
+    EXPECT_EQ(r->labelPoint.z, 2);
+    EXPECT_DOUBLE_EQ(feComputeArcLength(r), 4.0);
+    FeatureArc* plain = arc(node(0, 0), node(2, 2));
+    feUpdateArcMidpoint(cov(), plain);
+    EXPECT_EQ(plain->labelPoint.x, 1);
+    EXPECT_EQ(feFindArcWithVertex(&cov()->arcs, r->vertices->vertex), r);
+    EXPECT_EQ(feFindArcWithVertex(&cov()->arcs, plain->beginNode), nullptr);
+    PolygonPointArrays* none = nullptr;
+    EXPECT_FALSE(feGetUniversalPolygonMpointArrays(&none));
+    EXPECT_EQ(none, nullptr);
+}
+
+using SortById = maptest::MapTest;
+
+TEST_F(SortById, ListsComeOutInIdOrder) {
+    // Nodes 7, 3, 5 and two vertices: 3, 5, 7 then the vertices.
+    FeaturePointList& nodes = cov()->nodes;
+    node(0, 0, 'v');
+    for (int id : {7, 3, 5}) node(id, 0)->nodeData->id = id;
+    node(1, 0, 'v');
+    feSortFeaturePoints(&nodes);
+    std::vector<int> ids;
+    for (FeaturePoint* p = nodes.head; p; p = p->next) ids.push_back(p->nodeData ? p->nodeData->id : -1);
+    EXPECT_EQ(ids, (std::vector<int>{3, 5, 7, -1, -1}));
+    lastNodeId = 7;
+    // The test's vertices belong to no arc; they go before the check.
+    std::vector<FeaturePoint*> vertices;
+    for (FeaturePoint* p = nodes.head; p; p = p->next)
+        if (!p->nodeData) vertices.push_back(p);
+    for (FeaturePoint* v : vertices) feDeleteFeaturePoint(&nodes, &v);
+
+    struct Case {
+        std::vector<int> ids;
+        BYTE gaps;
+    };
+    for (const Case& c : {Case{{2, 1, 4}, 1}, Case{{1, 2, 3}, 0}, Case{{3}, 1}, Case{{3, 4}, 0}}) {
+        FeatureArcList list{};
+        std::vector<FeatureArc> arcs(c.ids.size());
+        for (std::size_t i = 0; i < arcs.size(); ++i) {
+            arcs[i].id = c.ids[i];
+            arcs[i].next = i + 1 < arcs.size() ? &arcs[i + 1] : nullptr;
+            arcs[i].prev = i > 0 ? &arcs[i - 1] : nullptr;
+        }
+        list.head = &arcs[0];
+        list.count = 99;  // drifted
+        feSortFeatureArcs(&list);
+        std::vector<int> sorted;
+        for (FeatureArc* a = list.head; a; a = a->next) sorted.push_back(a->id);
+        std::vector<int> expected = c.ids;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+        EXPECT_EQ(list.count, static_cast<int>(c.ids.size()));
+        EXPECT_EQ(list.tail->id, expected.back());
+        EXPECT_EQ(list.idGaps, c.gaps) << c.ids.size();
+    }
+    // Only the universal polygon: no gap. An empty list stays empty.
+    cov()->polys.idGaps = 1;
+    feSortFeaturePolys(&cov()->polys);
+    EXPECT_EQ(cov()->polys.idGaps, 0);
+    FeatureArcList empty{nullptr, nullptr, 5, 0};
+    feSortFeatureArcs(&empty);
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_EQ(empty.head, nullptr);
+}
+
+TEST_F(SortById, WithoutMemoryTheListStaysAsItWas) {
+    FeaturePoint* a = node(0, 0);
+    arc(a, a);
+    arc(a, a)->id = 9;
+    zuvtest::MessageLog log;
+    utFailAllocationAfter(0);
+    feSortFeatureArcs(&cov()->arcs);
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("feSortFeatureArcs 1"), std::string::npos);
+    EXPECT_EQ(cov()->arcs.head->id, 1);
+    EXPECT_EQ(cov()->arcs.tail->id, 9);
+}
+
+}  // namespace

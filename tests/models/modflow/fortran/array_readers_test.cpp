@@ -1,0 +1,384 @@
+// The array readers: every form of the array-control line and every input
+// mode, their error texts, the format parser, and round trips through the
+// writers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/modflow/fortran/array_readers.h"
+#include "models/modflow/fortran/array_writers.h"
+#include "models/modflow/fortran/unit_files.h"
+#include "support/scratch.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+std::vector<std::pair<int, std::string>>& told() {
+    static std::vector<std::pair<int, std::string>> messages;
+    return messages;
+}
+
+constexpr int kUnit = 11;
+
+// A package file in a scratch folder, read one array at a time.
+class Reads : public ::testing::Test {
+protected:
+    Reads() {
+        before = gnSetMessagePresenter([](int kind, const char* text) { told().emplace_back(kind, text); });
+        told().clear();
+    }
+    ~Reads() override {
+        gnSetMessagePresenter(before);
+        mfFreeExternalUnitFiles();
+        for (ArrayControl& a : layers) mfFreeArrayValues(&a);
+    }
+    // A record with its own ni x nj matrix (rows by j) holding -1.
+    ArrayControl* layer(int ni, int nj) {
+        layers.emplace_back();
+        ArrayControl& a = layers.back();
+        a.values = mxDoubleMatrix2D(0, nj - 1, 0, ni - 1);
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i) a.values[j][i] = -1;
+        return &a;
+    }
+    // The values of a record in reading order (row i, then its columns j).
+    static std::vector<double> inOrder(const ArrayControl& a, int ni, int nj) {
+        std::vector<double> out;
+        for (int i = 0; i < ni; ++i)
+            for (int j = 0; j < nj; ++j) out.push_back(a.values[j][i]);
+        return out;
+    }
+    int read2D(const std::string& text, ArrayControl* a, bool integer = false) {
+        const std::string path = dir.write("site.bas", text);
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        line = 0;
+        const int ok = integer ? mfRead2DIntArray(path.c_str(), f, a, 10, 1, &line, kUnit, mfUnitFiles, mfFindOrOpenUnitFile)
+                               : mfRead2DFloatArray(path.c_str(), f, a, 14, 1, -1, &line, kUnit, mfUnitFiles,
+                                                    mfFindOrOpenUnitFile);
+        std::fclose(f);
+        return ok;
+    }
+    std::string lastMessage() const { return told().empty() ? std::string() : told().back().second; }
+
+    GnMessagePresenter before = nullptr;
+    zuvtest::ScratchDir dir;
+    std::deque<ArrayControl> layers;  // records stay where they are
+    int line = 0;
+};
+
+std::vector<double> repeated(std::size_t n, double v) { return std::vector<double>(n, v); }
+
+}  // namespace
+
+TEST_F(Reads, EveryFormOfTheControlLine) {
+    // A 2 x 12 layer: rows i = 1, 2 of twelve columns.
+    std::vector<double> sequence;
+    for (int n = 1; n <= 24; ++n) sequence.push_back(n);
+    std::string g15;  // two rows of (10G15.6): ten values, then two
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 12; ++j) {
+            char f[32];
+            std::snprintf(f, sizeof f, "%15.6f", static_cast<double>(i * 12 + j + 1));
+            g15 += f;
+            if (j == 9 || j == 11) g15 += "\n";
+        }
+    std::string shortLines;  // (12F5.1) rows written in lines of five and seven
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 12; ++j) {
+            char f[32];
+            std::snprintf(f, sizeof f, "%5.1f", static_cast<double>(i * 12 + j + 1));
+            shortLines += f;
+            if (j == 4 || j == 11) shortLines += "\n";
+        }
+    struct Case {
+        const char* what;
+        std::string text;
+        int locat;
+        double cnstnt;
+        int iprn;  // 7: left as it was
+        std::vector<double> values;
+        int lines;
+    };
+    const Case cases[] = {
+        {"fixed constant", "         0       5.0\n", 0, 1.0, 7, repeated(24, 5.0), 1},
+        {"keyword constant", "Constant 2.5\n", 0, 1.0, 7, repeated(24, 2.5), 1},
+        {"internal", "INTERNAL 1.0 (10G15.6) 3\n" + g15, kUnit, 1.0, 3, sequence, 5},
+        {"internal without print code", "internal 2.0 (10g15.6)\n" + g15, kUnit, 2.0, 0, sequence, 5},
+        {"fixed, lines ending early", "        11       1.0           (12F5.1)         2\n" + shortLines, kUnit, 1.0, 2,
+         sequence, 5},
+        {"fixed unit 100", "       100       3.0           (12F5.1)\n" + shortLines, 100, 3.0, -1, sequence, 5},
+        {"free", "INTERNAL 1.0 (FREE) 4\n1 2 3 4 5 6 7 8 9 10 11 12\n13 14 15 16 17 18 19 20\n21 22 23 24\n", kUnit, 1.0, 4,
+         sequence, 4},
+        {"fixed (FREE)", "        11       1.0              (FREE)\n1,2,3,4,5,6,7,8,9,10,11,12 13 14 15 16 17 18 19 20 21 22 23 24\n",
+         kUnit, 1.0, -1, sequence, 2},
+        {"list-directed", "       103       1.0            (free)\n3*0.5 20*1.5\n2.5\n", 103, 1.0, 0,
+         [] {
+             std::vector<double> v = repeated(3, 0.5);
+             for (int n = 0; n < 20; ++n) v.push_back(1.5);
+             v.push_back(2.5);
+             return v;
+         }(),
+         3},
+        {"D exponents", "INTERNAL 1.0 (free)\n1.5D+03 2.d-4" + [] {
+             std::string ones;
+             for (int n = 0; n < 22; ++n) ones += " 1d0";
+             return ones;
+         }() + "\n",
+         kUnit, 1.0, 0,
+         [] {
+             std::vector<double> v = {1500, 2e-4};
+             for (int n = 0; n < 22; ++n) v.push_back(1);
+             return v;
+         }(),
+         2},
+        {"list-directed D exponents", "       103       1.0            (free)\n2*1.5D+03 22*2.d-4\n", 103, 1.0, 0,
+         [] {
+             std::vector<double> v = {1500, 1500};
+             for (int n = 0; n < 22; ++n) v.push_back(2e-4);
+             return v;
+         }(),
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArrayControl* a = layer(2, 12);
+        a->iprn = 7;
+        told().clear();
+        ASSERT_EQ(read2D(c.text, a), 1) << lastMessage();
+        EXPECT_EQ(a->locat, c.locat);
+        EXPECT_EQ(a->cnstnt, c.cnstnt);
+        EXPECT_EQ(a->iprn, c.iprn);
+        EXPECT_EQ(inOrder(*a, 2, 12), c.values);
+        EXPECT_EQ(line, c.lines);
+        EXPECT_TRUE(told().empty());
+    }
+}
+
+TEST_F(Reads, BlocksAndZones) {
+    ArrayControl* a = layer(2, 4);
+    ASSERT_EQ(read2D("       101       1.0\n2\n2 2 1 4 7.0\n1 1 3 3 9\n", a), 1) << lastMessage();
+    EXPECT_EQ(inOrder(*a, 2, 4), (std::vector<double>{-1, -1, 9, -1, 7, 7, 7, 7}));
+    ArrayControl* z = layer(2, 4);
+    ASSERT_EQ(read2D("       102       1.0              (4I2)         5\n2\n1.5\n2.5\n 1 0 2 2\n 0 1 1 0\n", z), 1)
+        << lastMessage();
+    EXPECT_EQ(inOrder(*z, 2, 4), (std::vector<double>{1.5, 0, 2.5, 2.5, 0, 1.5, 1.5, 0}));
+    EXPECT_EQ(z->iprn, 5);
+    EXPECT_EQ(line, 6);
+    // An integer layer of blocks.
+    ArrayControl* n = layer(2, 4);
+    ASSERT_EQ(read2D("       101         1\n1\n1 2 2 3 4\n", n, true), 1);
+    EXPECT_EQ(inOrder(*n, 2, 4), (std::vector<double>{-1, 4, 4, -1, -1, 4, 4, -1}));
+}
+
+TEST_F(Reads, FailuresNameTheLineAndStoreNothingOutside) {
+    struct Case {
+        const char* text;
+        bool integer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", false, "Error reading site.bas. Premature end of file. Array-control record for 2D float array does not exist."},
+        {"CONSTANT\n", false, "Error reading site.bas at line 1. Constant value for 2D float array-control record does not exist."},
+        {"INTERNAL 1.0\n", false, "Error reading site.bas at line 1. Format value for 2D float array-control record does not exist."},
+        {"EXTERNAL\n", true, "Error reading site.bas at line 1. Location value for 2D int array-control record does not exist."},
+        {"abc\n", false, "Error reading site.bas at line 1. Location value for 2D float array does not exist."},
+        {"        11       xyz\n", false, "Error reading site.bas at line 1. Constant value for 2D float array does not exist."},
+        {"        11       1.0\n", false, "Error reading site.bas at line 1. Format value for 2D float array-control record does not exist."},
+        {"       101       1.0\n", false, "Error reading site.bas. Premature end of file. Number of blocks for 2D float array does not exist."},
+        {"       101       1.0\n1\n", false, "Error reading site.bas. Premature end of file. Block record for 2D float array does not exist."},
+        {"       101       1.0\n1\n1 2 1\n", false, "Error reading site.bas at line 3. Block record for 2D float array is not complete."},
+        {"       101       1.0\n1\n1 3 1 4 7\n", false, "Error reading site.bas at line 3. Block record for 2D float array is not complete."},
+        {"       101       1.0\n1\n1 2 0 4 7\n", false, "Error reading site.bas at line 3. Block record for 2D float array is not complete."},
+        {"       101       1.0\n1\n1 2 1 5 7\n", false, "Error reading site.bas at line 3. Block record for 2D float array is not complete."},
+        {"       102       1.0              (4I2)\n2\n1.5\n", false, "Error reading site.bas. Premature end of file. Zone values for 2D float array do not exist."},
+        {"       102       1.0              (4I2)\n1\n1.5\n 1 1 2 1\n 1 1 1 1\n", false, "Error reading site.bas at line 5. Zone record for 2D float array is not complete."},
+        {"       103       1.0            (free)\n7*1\n", false, "Error reading site.bas. Premature end of file. List-directed input for 2D float array is not complete."},
+        {"       103       1.0            (free)\n7*1 2*3\n", false, "Error reading site.bas at line 2. List-directed input for 2D float array is not complete."},
+        {"       -40       1.0          (binary)\n", false, "Error reading site.bas at line 1. Cannot read data in binary format."},
+        {"       -40         1          (binary)\n", true, "Error reading site.bas at line 1. Cannot read data in binary format"},
+        {"INTERNAL 1.0 (2/) 0\n1 2 3 4\n", false, "Error reading site.bas at line 1. Unsupported FORTRAN format statement in 2D float array."},
+        {"        11       1.0               (4A2)\n", true, "Error reading site.bas at line 1. Unsupported FORTRAN format statement in 2D int array."},
+        {"INTERNAL 1.0 (4F5.0)\n  1.  2.  3.  4.\n", false, "Error reading site.bas. Premature end of file. Input data for 2D float array is not complete."},
+        {"OPEN/CLOSE nowhere.dat 1.0 (free)\n", false, "Error reading site.bas at line 1. Unable to open specified OPEN/CLOSE filename."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ArrayControl* a = layer(2, 4);
+        told().clear();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(read2D(c.text, a, c.integer), 0);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(told().size(), 1u);
+        EXPECT_EQ(told()[0], std::make_pair(static_cast<int>(mkStop), std::string(c.message)));
+        // A failed block or repeat stores nothing.
+        if (std::string(c.message).find("not complete") != std::string::npos &&
+            std::string(c.text).find("       101") == 0) {
+            EXPECT_EQ(inOrder(*a, 2, 4), repeated(8, -1));
+        }
+    }
+}
+
+TEST_F(Reads, OtherFilesAreReadThroughTheirUnitOrName) {
+    const std::string external = dir.write("heads.dat", "1 2 3 4\n5 6 7 8\n");
+    const std::string named = dir.write("named.dat", "9 8 7 6 5 4 3 2\n");
+    // An external unit already bound in the table.
+    UnitFile bound;
+    bound.path = external;
+    bound.unit = 55;
+    bound.file.reset(std::fopen(external.c_str(), "r"));
+    mfUnitFiles.push_back(std::move(bound));
+    ArrayControl* a = layer(2, 4);
+    ASSERT_EQ(read2D("EXTERNAL 55 1.0 (free) 2\n", a), 1) << lastMessage();
+    EXPECT_EQ(a->locat, 55);
+    EXPECT_EQ(inOrder(*a, 2, 4), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(line, 1);  // the external file's lines are not counted
+    // open/close: absolute, then relative to the start directory with a
+    // backslash.
+    ArrayControl* b = layer(2, 4);
+    ASSERT_EQ(read2D("OPEN/CLOSE " + named + " 1.0 (FREE)\n", b), 1) << lastMessage();
+    EXPECT_EQ(b->locat, kUnit);
+    EXPECT_EQ(inOrder(*b, 2, 4), (std::vector<double>{9, 8, 7, 6, 5, 4, 3, 2}));
+    const std::string sub = dir.file("sub");
+    std::filesystem::create_directory(sub);
+    dir.write("sub/rel.dat", "1 1 1 1 2 2 2 2\n");
+    ouSetStartDirectory(dir.path().c_str());
+    ArrayControl* c = layer(2, 4);
+    ASSERT_EQ(read2D("open/close sub\\rel.dat 1.0 (free)\n", c), 1) << lastMessage();
+    EXPECT_EQ(inOrder(*c, 2, 4), (std::vector<double>{1, 1, 1, 1, 2, 2, 2, 2}));
+}
+
+TEST_F(Reads, OneDimensionalArrays) {
+    struct Case {
+        const char* text;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"        11       2.0             (4F5.0)\n   1.   2.   3.   4.\n", {2, 4, 6, 8}},
+        {"        11       0.0             (4F5.0)\n   1.   2.   3.   4.\n", {1, 2, 3, 4}},
+        {"         0       3.0\n", {3, 3, 3, 3}},
+        {"       101       2.0\n1\n2 3 0 0 5.0\n", {-1, 5, 5, -1}},
+        {"       103       2.0\n2*1 2*2\n", {1, 1, 2, 2}},
+        {"OPEN/CLOSE x.dat 1.0 (free)\n", {}},
+        {"INTERNAL 2.0 (free)\n1 2 3 4\n", {1, 2, 3, 4}},
+    };
+    dir.write("x.dat", "4 3 2 1\n");
+    ouSetStartDirectory(dir.path().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> v(4, -1);
+        const std::string path = dir.write("site.bcf", c.text);
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        int n = 0;
+        told().clear();
+        ASSERT_EQ(mfRead1DFloatArray(path.c_str(), f, v.data(), 4, &n, kUnit, mfUnitFiles, mfFindOrOpenUnitFile), 1)
+            << lastMessage();
+        std::fclose(f);
+        EXPECT_EQ(v, c.values.empty() ? (std::vector<double>{4, 3, 2, 1}) : c.values);
+    }
+    std::vector<double> v(4, -1);
+    const std::string path = dir.write("site.bcf", "abc\n");
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    int n = 0;
+    told().clear();
+    EXPECT_EQ(mfRead1DFloatArray(path.c_str(), f, v.data(), 4, &n, kUnit, mfUnitFiles, mfFindOrOpenUnitFile), 0);
+    std::fclose(f);
+    EXPECT_EQ(lastMessage(), "Error reading site.bcf at line 1. Location value for 1D float array-control record does not exist.");
+}
+
+TEST(FormatParser, ItemsOfSupportedFormatsAndRefusals) {
+    struct Case {
+        const char* format;
+        std::vector<std::pair<int, int>> items;  // kind, width; empty when refused
+        bool refused;
+    };
+    auto values = [](int n, int w) { return std::vector<std::pair<int, int>>(static_cast<std::size_t>(n), {0, w}); };
+    std::vector<std::pair<int, int>> skipped = {{1, 5}};
+    for (const auto& v : values(10, 7)) skipped.push_back(v);
+    std::vector<std::pair<int, int>> lines = values(10, 7);
+    lines.push_back({2, -1});
+    for (const auto& v : values(10, 7)) lines.push_back(v);
+    const Case cases[] = {
+        {"(10G15.6)", values(10, 15), false},
+        {"(20f5.2)", values(20, 5), false},
+        {"(25I4)", values(25, 4), false},
+        {"(5X,10F7.1)", skipped, false},
+        {"(2(I5,F10.3))", {{0, 5}, {0, 10}, {0, 5}, {0, 10}}, false},
+        {"(10F7.2/10F7.2)", lines, false},
+        {"(5(I3))", values(5, 3), false},
+        {"(1E12.4)", values(1, 12), false},
+        {"(2/)", {}, true},
+        {"(10A4)", {}, true},
+        {"(1P,E10.3)", {}, true},
+        {"(T5,F10.0)", {}, true},
+        {"('x',F10.0)", {}, true},
+        {"(1000000(1000000I1))", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<FormatItem> items;
+        int error = 0;
+        ::testing::internal::CaptureStdout();
+        const int n = mfParseFortranFormat(c.format, &items, &error);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error, c.refused ? 1 : 0);
+        EXPECT_EQ(printed, c.refused ? "\n\nERROR: UNSUPPORTED FORTRAN FORMAT STATEMENT.\n\n" : "");
+        if (c.refused) continue;
+        EXPECT_EQ(n, static_cast<int>(c.items.size()));
+        std::vector<std::pair<int, int>> got;
+        for (const FormatItem& i : items) got.push_back({i.kind, i.width});
+        EXPECT_EQ(got, c.items);
+    }
+    int row = 0, column = 0;
+    mfiSplitCellIndex(12, 25, &row, &column);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(column, 1);
+}
+
+TEST_F(Reads, WrittenLayersReadBackEqual) {
+    std::mt19937_64 random(2025);
+    std::uniform_int_distribution<int> size(1, 120);
+    std::uniform_int_distribution<long long> milli(-10000000, 10000000);
+    for (int round = 0; round < 40; ++round) {
+        const int ni = size(random), nj = size(random);
+        const bool integer = round % 3 == 1, constant = round % 5 == 4;
+        SCOPED_TRACE(testing::Message() << ni << " x " << nj << (integer ? " int" : " real") << (constant ? " constant" : ""));
+        ArrayControl* a = layer(ni, nj);
+        a->cnstnt = integer ? 1.0 : 2.0;
+        a->iprn = 3;
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i) {
+                const long long v = constant ? 1234 : milli(random);
+                a->values[j][i] = integer ? static_cast<double>(v / 10) : static_cast<double>(v) / 1000.0;
+            }
+        const std::string path = dir.file("layer.dat");
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(integer ? mfWrite2DIntArray(out, a, 10, 1, kUnit) : mfWrite2DFloatArray(out, a, 14, 1, kUnit));
+        std::fclose(out);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        ArrayControl* b = layer(ni, nj);
+        const int ok = read2D(text.str(), b, integer);
+        ASSERT_EQ(ok, 1) << lastMessage();
+        if (constant) {
+            EXPECT_EQ(b->locat, 0);
+            EXPECT_EQ(b->cnstnt, 1.0);
+            EXPECT_EQ(inOrder(*b, ni, nj), repeated(static_cast<std::size_t>(ni * nj), a->values[0][0] * a->cnstnt));
+        } else {
+            EXPECT_EQ(b->locat, kUnit);
+            EXPECT_EQ(b->cnstnt, a->cnstnt);
+            EXPECT_EQ(b->iprn, 3);
+            ASSERT_EQ(inOrder(*b, ni, nj), inOrder(*a, ni, nj));
+        }
+    }
+}

@@ -1,0 +1,403 @@
+// Real fields, constant tests, print formats and the layer array writers:
+// the documented cases, the forms that used to lose digits, signs or
+// columns, a comparison with the printf form the fields follow, and a
+// property test over a million values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "models/modflow/fortran/array_writers.h"
+#include "support/scratch.h"
+
+namespace {
+
+std::string field(double x, int w, int d) {
+    std::vector<char> out(static_cast<std::size_t>(w) + 1, '#');
+    mfFormatFortranReal(x, out.data(), w, d);
+    return out.data();
+}
+
+// The printf form the fields follow, with the three-digit exponent that
+// FORTRAN writes; the reference wherever it gives a sound field.
+std::string printfForm(double x, int w, int d) {
+    auto exponent3 = [](std::string s) {
+        const std::size_t e = s.find('e');
+        if (e != std::string::npos && s.size() - e == 4) s.insert(e + 2, "0");
+        return s;
+    };
+    auto fixed = [&](int width, int dec) {
+        char b[512];
+        std::snprintf(b, sizeof b, "%*.*f", width, dec, x);
+        return std::string(b);
+    };
+    auto expo = [&](int width, int dec) {
+        char b[512];
+        std::snprintf(b, sizeof b, "%.*e", dec, x);
+        std::string s = exponent3(b);
+        if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+        return s;
+    };
+    char whole[512];
+    std::snprintf(whole, sizeof whole, "%.15f", x);
+    const std::string text = whole;
+    const std::size_t point = text.find('.');
+    const int n = static_cast<int>(point);
+    std::size_t last = text.size();
+    while (last > point + 1 && text[last - 1] == '0') --last;
+    const int f = static_cast<int>(last - point - 1);
+    std::string s;
+    if (d < 0) {
+        const bool fits = x >= 0 ? (x >= 1e-5 && x < std::pow(10.0, w - 1)) : (x > -std::pow(10.0, w - 2) && x <= -1e-5);
+        if (fits) s = fixed(w, w - n - 1);
+        else if (x == 0) s = fixed(w, 1);
+        else s = expo(w, x > 0 ? w - 7 : w - 8);
+    } else if (x == 0) {
+        s = fixed(w, d);
+    } else if (std::fabs(x) < 1e-14) {
+        if (w - d < 9) d = w - 9;
+        s = x < 0 ? " " + expo(w - 1, d) : expo(w, d);
+    } else if (n + d + 1 >= w || (std::fabs(x) < 1 && f > d)) {
+        if (w - d < 9) d = w - 9;
+        if (x < 0) s = " " + expo(w - 1, std::min(d, w - 8));
+        else s = expo(w, std::min(d, w - 7));
+    } else {
+        s = x < 0 ? " " + fixed(w - 1, d) : fixed(w, d);
+    }
+    // Unsound: a field too wide, or digits without a blank for the point.
+    if (static_cast<int>(s.size()) != w) return "";
+    if (s.find_first_of(".eE") == std::string::npos) {
+        if (s[0] != ' ') return "";
+        s = s.substr(1) + ".";
+    }
+    return s;
+}
+
+// The value of a field, and the unit of its last printed digit.
+bool readBack(const std::string& f, double* value, double* unit) {
+    char* end = nullptr;
+    *value = std::strtod(f.c_str(), &end);
+    if (end == f.c_str()) return false;
+    while (*end == ' ') ++end;
+    if (*end) return false;
+    const std::size_t point = f.find('.');
+    const std::size_t e = f.find_first_of("eE");
+    const std::size_t digitsEnd = e == std::string::npos ? f.size() : e;
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(digitsEnd - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::atoi(f.c_str() + e + 1);
+    *unit = std::pow(10.0, exponent - decimals);
+    return true;
+}
+
+}  // namespace
+
+TEST(RealFields, TheDocumentedCases) {
+    const struct {
+        double x;
+        int w, d;
+        const char* text;
+    } cases[] = {
+        {1.0, 9, -1, "1.0000000"},
+        {0.0, 9, -1, "      0.0"},
+        {1e-6, 9, -1, "1.00e-006"},
+        {-1e-6, 9, -1, "-1.0e-006"},
+        {0.5, 15, 6, "       0.500000"},
+        {1e-7, 15, 6, "  1.000000e-007"},
+        {-2.0, 15, 6, "      -2.000000"},
+        {5.0, 9, 0, "       5."},
+        {1e-20, 15, 6, "  1.000000e-020"},
+        {-1e-20, 15, 6, " -1.000000e-020"},
+        {123.25, 10, -1, "123.250000"},
+        {-4.0, 9, -1, "-4.000000"},
+        // Rounding that carries into a new digit.
+        {99999999.7, 9, -1, "1.00e+008"},
+        {-9999999.7, 9, -1, "-1.0e+007"},
+        {9999999.96, 9, -1, "10000000."},
+        {-999999.9999999, 15, 6, " -1000000.00000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " w " << c.w << " d " << c.d);
+        EXPECT_EQ(field(c.x, c.w, c.d), c.text);
+    }
+}
+
+TEST(RealFields, SoundPrintfFormsAreKeptByteForByte) {
+    std::mt19937_64 random(81);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int compared = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const double magnitude = std::pow(10.0, -20 + 40 * unit(random));
+        const double x = unit(random) < 0.5 ? -magnitude : magnitude;
+        for (int w : {9, 10, 14, 15})
+            for (int d : {-1, 6}) {
+                const std::string expected = printfForm(x, w, d);
+                // The printf form is the reference only where it is sound.
+                if (expected.empty()) continue;
+                ++compared;
+                ASSERT_EQ(field(x, w, d), expected) << x << " w " << w << " d " << d;
+            }
+    }
+    EXPECT_GT(compared, 1000000);
+}
+
+TEST(RealFields, EveryFieldIsWholeAndReadsBackItsValue) {
+    std::mt19937_64 random(1814);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values;
+    for (int k = -30; k <= 30; ++k)
+        for (double nudge : {0.0, 0.5, -0.5, 0.05, -0.05, 0.005, -0.005, 5e-7, -5e-7, 5e-8, -5e-8}) {
+            const double p = std::pow(10.0, k);
+            values.push_back(p * (1 + nudge));
+            values.push_back(-p * (1 + nudge));
+            values.push_back(p - std::fabs(nudge) * p * 1e-3);
+        }
+    for (double v : {0.0, -0.0, 1e-300, -1e-300, 1e300, -1e300, 5e-324, 1.7976931348623157e308})
+        values.push_back(v);
+    while (values.size() < 1000000) {
+        const double magnitude = std::pow(10.0, -40 + 80 * unit(random));
+        values.push_back(unit(random) < 0.5 ? -magnitude : magnitude);
+    }
+    for (double x : values)
+        for (int w : {9, 10, 14, 15})
+            for (int d : {-1, 6}) {
+                const std::string f = field(x, w, d);
+                ASSERT_EQ(static_cast<int>(f.size()), w) << x << " '" << f << "'";
+                ASSERT_NE(f.find_first_of(".eE"), std::string::npos) << x << " '" << f << "'";
+                double back = 0, step = 0;
+                ASSERT_TRUE(readBack(f, &back, &step)) << "'" << f << "'";
+                // Next to the largest double the last digit is cut, not rounded up
+                // past it.
+                const double half = std::fabs(x) > 1.7e308 ? 1.0 : 0.5;
+                ASSERT_LE(std::fabs(back - x), half * step * (1 + 1e-9) + std::fabs(x) * 1e-15)
+                    << x << " w " << w << " d " << d << " '" << f << "'";
+                if (x < 0 && back != 0) {
+                    ASSERT_LT(back, 0) << f;
+                }
+                if (d >= 0 && x < 0) {
+                    ASSERT_EQ(f[0], ' ') << f;
+                }
+            }
+}
+
+TEST(ArrayConstants, OneAndTwoDimensions) {
+    const struct {
+        std::vector<double> values;
+        bool constant;
+    } cases[] = {
+        {{-4, -4, -4}, true},
+        {{1.0, 1.0 + 5e-7}, true},
+        {{1.0, 1.0 + 2e-6}, false},
+        {{0.0, 0.0}, true},
+        {{0.0, 1e-300}, false},
+        {{7}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mfIs1DArrayConstant(c.values.data(), static_cast<int>(c.values.size())), c.constant);
+    DoubleMatrix2D m = mxDoubleMatrix2D(0, 1, 0, 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) m[r][c] = 2.5;
+    EXPECT_TRUE(mfIs2DArrayConstant(m, 3, 2));
+    m[1][2] = 2.5000001;
+    EXPECT_FALSE(mfIs2DArrayConstant(m, 3, 2));
+    mxFreeDoubleMatrix2D(m, 0, 1, 0, 2);
+}
+
+TEST(PrintFormats, RealAndIntegerColumns) {
+    const struct {
+        int code, kind;
+        const char* text;
+    } cases[] = {
+        {0, 2, "10G11.4"}, {1, 2, "11G10.3"}, {-1, 2, "11G10.3"}, {-3, 2, "15F7.1"}, {7, -1, "20F5.0"},
+        {12, 2, "10G11.4"}, {13, 2, ""},      {-13, 2, ""},       {0, 10, "10I11"},  {1, 3, "60I1"},
+        {2, 5, "40I2"},    {5, 10, "20I5"},   {-3, 10, "10I11"},  {6, 10, "10I11"},  {-1, 5, "10I11"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mfGetPrintFormatString(c.code, c.kind), c.text) << c.code << " " << c.kind;
+}
+
+namespace {
+
+// A layer of ni x nj values (matrix rows by j) written to a scratch file
+// and read back as text.
+std::string written(bool integer, ArrayControl* ac, int unit) {
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.file("layer.txt");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    const bool ok = integer ? mfWrite2DIntArray(f, ac, 10, 1, unit) : mfWrite2DFloatArray(f, ac, 14, 1, unit);
+    std::fclose(f);
+    EXPECT_TRUE(ok);
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+TEST(LayerWriters, ConstantLayersAreOneLine) {
+    ArrayControl ac;
+    ac.values = mxDoubleMatrix2D(0, 1, 0, 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) ac.values[r][c] = 2.0;
+    ac.cnstnt = 1.5;
+    EXPECT_EQ(written(false, &ac, 11), "         0 3.0000000\n");
+    EXPECT_EQ(written(true, &ac, 11), "         0         3\n");
+    ac.values[1][2] = 7.0;
+    ac.iprn = 3;
+    const std::vector<std::string> real = lines(written(false, &ac, 11));
+    ASSERT_EQ(real.size(), 4u);
+    EXPECT_EQ(real[0], "        11 1.5000000            (2G15.6)         3");
+    // Row i = 1 holds columns j = 1, 2: matrix [0][0] and [1][0].
+    EXPECT_EQ(real[1], "       2.000000       2.000000");
+    EXPECT_EQ(real[3], "       2.000000       7.000000");
+    const std::vector<std::string> ints = lines(written(true, &ac, 11));
+    ASSERT_EQ(ints.size(), 4u);
+    EXPECT_EQ(ints[0], "        11         1               (2I3)         3");
+    EXPECT_EQ(ints[3], "  2  7");
+    mfFreeArrayValues(&ac);
+}
+
+TEST(LayerWriters, LongRowsWrapAndWideIntegersWidenTheField) {
+    struct Case {
+        bool integer;
+        int ni, nj;
+        double big;
+        std::size_t perRow;     // lines per row
+        const char* control;
+    };
+    const Case cases[] = {
+        {false, 2, 12, 1.0, 2, "(10G15.6)"},
+        {true, 2, 85, 1.0, 2, "(80I3)"},
+        {true, 3, 4, -123456.0, 1, "(4I7)"},
+        {true, 3, 4, 999.0, 1, "(4I3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        ArrayControl ac;
+        ac.values = mxDoubleMatrix2D(0, c.nj - 1, 0, c.ni - 1);
+        for (int j = 0; j < c.nj; ++j)
+            for (int i = 0; i < c.ni; ++i) ac.values[j][i] = i * 10 + j;
+        ac.values[c.nj - 1][c.ni - 1] = c.big;
+        const std::vector<std::string> out = lines(written(c.integer, &ac, 40));
+        ASSERT_EQ(out.size(), 1 + c.perRow * c.ni);
+        EXPECT_NE(out[0].find(c.control), std::string::npos) << out[0];
+        EXPECT_EQ(out[0].size(), 50u);
+        // Read back row by row: every value in its field.
+        const std::string& fmt = c.control;
+        const int width = c.integer ? std::atoi(fmt.c_str() + fmt.find('I') + 1) : 15;
+        std::size_t line = 1;
+        for (int i = 0; i < c.ni; ++i) {
+            std::vector<double> row;
+            for (std::size_t l = 0; l < c.perRow; ++l, ++line) {
+                const std::string& text = out[line];
+                ASSERT_EQ(text.size() % static_cast<std::size_t>(width), 0u);
+                for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(width))
+                    row.push_back(std::strtod(text.substr(at, static_cast<std::size_t>(width)).c_str(), nullptr));
+            }
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(c.nj));
+            for (int j = 0; j < c.nj; ++j) EXPECT_EQ(row[static_cast<std::size_t>(j)], ac.values[j][i]);
+        }
+        mfFreeArrayValues(&ac);
+    }
+}
+
+// ---- Read back by a FORTRAN program ---------------------------------------------------------
+
+#ifdef ZUV_FORTRAN_READER
+namespace {
+
+// Runs the reader on `input`; its output.
+std::string fortranRead(const std::string& input) {
+    zuvtest::ScratchDir dir;
+    const std::string out = dir.file("out.txt");
+    const std::string command = std::string("\"") + ZUV_FORTRAN_READER + "\" > \"" + out + "\"";
+    std::FILE* pipe = popen(command.c_str(), "w");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe) return "";
+    std::fwrite(input.data(), 1, input.size(), pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    std::ifstream in(out);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(FortranReadsBack, EveryFieldWithinItsPrintedDigits) {
+    std::mt19937_64 random(90210);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values;
+    for (int k = -30; k <= 30; ++k)
+        for (double nudge : {0.0, 0.5, -0.5, 5e-7, -5e-7}) {
+            values.push_back(std::pow(10.0, k) * (1 + nudge));
+            values.push_back(-std::pow(10.0, k) * (1 + nudge));
+        }
+    for (double v : {0.0, 99999999.7, -9999999.7, 9999999.96, -999999.9999999, 1e300, -1e-300})
+        values.push_back(v);
+    // A quarter of the property test's values: two million fields, read
+    // one by one by the FORTRAN runtime.
+    while (values.size() < 250000) {
+        const double magnitude = std::pow(10.0, -40 + 80 * unit(random));
+        values.push_back(unit(random) < 0.5 ? -magnitude : magnitude);
+    }
+    std::string input = "FIELDS\n";
+    input.reserve(values.size() * 8 * 70);
+    char record[160];
+    for (double x : values)
+        for (int w : {9, 10, 14, 15})
+            for (int d : {-1, 6}) {
+                const std::string f = field(x, w, d);
+                double back = 0, step = 0;
+                ASSERT_TRUE(readBack(f, &back, &step));
+                const double tolerance = 0.5 * step * (1 + 1e-9) + std::fabs(x) * 1e-15;
+                std::snprintf(record, sizeof record, "%d %.17g %.17g\n%s\n", w, x, tolerance, f.c_str());
+                input += record;
+            }
+    const std::string result = fortranRead(input);
+    EXPECT_NE(result.find("checked 2000000 bad 0"), std::string::npos) << result;
+}
+
+TEST(FortranReadsBack, WrittenLayersAsTheFlowModelReadsThem) {
+    std::mt19937_64 random(4711);
+    std::uniform_int_distribution<int> size(1, 120);
+    std::uniform_int_distribution<long long> milli(-100000000, 100000000);
+    for (int round = 0; round < 12; ++round) {
+        const int ni = size(random), nj = size(random);
+        const bool integer = round % 2 == 1, constant = round % 4 == 3;
+        SCOPED_TRACE(testing::Message() << ni << " x " << nj << (integer ? " int" : " real") << (constant ? " constant" : ""));
+        ArrayControl ac;
+        ac.values = mxDoubleMatrix2D(0, nj - 1, 0, ni - 1);
+        ac.cnstnt = integer ? 3.0 : 0.5;
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i) {
+                const long long v = constant ? 4321 : milli(random);
+                ac.values[j][i] = integer ? static_cast<double>(v / 100) : static_cast<double>(v) / 1000.0;
+            }
+        const std::string text = written(integer, &ac, 11);
+        std::ostringstream header;
+        header << (integer ? "INT " : "REAL ") << ni << ' ' << nj << '\n';
+        std::istringstream out(fortranRead(header.str() + text));
+        for (int i = 0; i < ni; ++i)
+            for (int j = 0; j < nj; ++j) {
+                double v = 0;
+                ASSERT_TRUE(out >> v) << "row " << i << " column " << j;
+                ASSERT_EQ(v, ac.values[j][i] * ac.cnstnt) << "row " << i << " column " << j;
+            }
+        mfFreeArrayValues(&ac);
+    }
+}
+#endif
