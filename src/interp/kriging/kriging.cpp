@@ -37,10 +37,13 @@ SampleVariogram* ikNewSamplevariogram(KrigingData* data) {
     v->symbolStyle.u.symbol.shape = 0;
     v->symbolStyle.u.symbol.size = 8;
     // Each variogram gets the next colour of the cycle, never the plot's
-    // background.
-    ++samplevariogramColour;
-    if (samplevariogramColour == krigingSettings.plotBackground) ++samplevariogramColour;
-    if (samplevariogramColour >= 20) samplevariogramColour = 0;
+    // background: the wrap comes before the background is stepped over, or
+    // every twentieth line would vanish into a background of colour 0.
+    const auto step = [] {
+        if (++samplevariogramColour >= 20) samplevariogramColour = 0;
+    };
+    step();
+    if (samplevariogramColour == krigingSettings.plotBackground) step();
     v->lineStyle.display = 1;
     v->lineStyle.color = samplevariogramColour;
     v->lineStyle.kind = dsLine;

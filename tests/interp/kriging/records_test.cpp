@@ -23,7 +23,7 @@ TEST_F(RecordsTest, LineColoursCycleAroundTheBackground) {
     struct Case {
         int counter, background, expected;
     };
-    const Case cases[] = {{0, 0, 1}, {0, 1, 2}, {18, 0, 19}, {19, 0, 0}, {19, 5, 0}, {18, 19, 0}, {4, 7, 5}};
+    const Case cases[] = {{0, 0, 1}, {0, 1, 2}, {18, 0, 19}, {19, 0, 1}, {19, 5, 0}, {18, 19, 0}, {4, 7, 5}};
     for (const Case& c : cases) {
         samplevariogramColour = c.counter;
         krigingSettings.plotBackground = c.background;

@@ -96,7 +96,9 @@ TEST(Timer, TimerProceduresAndThreadTimers) {
     SetTimer(w, 9, 1, countTicks);
     const UINT_PTR thread = SetTimer(nullptr, 0, 1, countTicks);
     EXPECT_NE(thread, 0u);
-    zuvtest::pumpFor(30);
+    // A loaded machine may not schedule us within a few milliseconds: wait
+    // for the ticks, not for a fixed time.
+    for (int i = 0; i < 300 && gProcTicks < 2; ++i) zuvtest::pumpFor(10);
     EXPECT_GE(gProcTicks, 2);
     EXPECT_FALSE(got(w, WM_TIMER));  // the procedure took them
     EXPECT_TRUE(KillTimer(nullptr, thread));
