@@ -1,11 +1,18 @@
 // Kriging, one thread: 10,000 uniform random points in [0, 1000]^d, a
 // search radius that holds about 100 of them, a search grid of 50 blocks per
 // axis. 2D ordinary kriging of at most 32 points onto 500 x 500 targets; 3D
-// onto 64^3 targets; the sample variogram of 20,000 points.
+// onto 64^3 targets; the sample variogram of 20,000 points (one thread and
+// every core) and of 200,000 (every core, target 20 s). And the run an
+// interpolation to a grid makes, on one thread and on every core: 10,000
+// points onto 250,000 cells with the 16 nearest (target 1 s on 8 cores).
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
+#include "foundation/parallel.h"
+#include "interp/frame/interp_options.h"
+#include "interp/frame/interpolate.h"
 #include "interp/kriging/kriging.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -97,10 +104,12 @@ void Kriging3D(benchmark::State& state) {
     vrFreeVertexList(&points);
 }
 
-void SampleVariogram20k(benchmark::State& state) {
+// Points, then threads: 1, or 0 for every core.
+void SampleVariogramPairs(benchmark::State& state) {
     gnSetMessagePresenter(quiet);
     VertexList points;
-    fill(&points, 20000, false);
+    fill(&points, static_cast<int>(state.range(0)), false);
+    gnSetThreadCount(static_cast<int>(state.range(1)));
     krigingSettings = KrigingSettings{};
     KrigingData* d = ikNewKrigingDataType();
     SampleVariogram* v = ikNewSamplevariogram(d);
@@ -112,12 +121,54 @@ void SampleVariogram20k(benchmark::State& state) {
         ikiCalculateSamplevariogram(true, v, &points);
         benchmark::DoNotOptimize(v->count);
     }
+    state.counters["threads"] = gnThreadCount();
+    gnSetThreadCount(0);
     ikFreeKrigingData(d);
     vrFreeVertexList(&points);
 }
 
 }  // namespace
 
+// Threads: 1, or 0 for every core.
+void Kriging2DGridThreads(benchmark::State& state) {
+    gnSetMessagePresenter(quiet);
+    VertexList points;
+    TriangleList triangles;
+    trInitTriangleList(&triangles);
+    fill(&points, 10000, false);
+    KrigingData* d = model();
+    currentKrigingData = d;
+    setUp(false, 80.0);
+    krigingSettings.maxPoints = 16;
+    inOptions2D = Interpolation2DOptions{};
+    inOptions2D.method = 4;
+    std::vector<InTarget> targets;
+    for (int j = 0; j < 500; ++j)
+        for (int i = 0; i < 500; ++i) targets.push_back(InTarget{i * 2.0 + 1.0, j * 2.0 + 1.0, 0.0});
+    std::vector<double> values(targets.size());
+    gnSetThreadCount(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        inInitializeInterpolate2D();
+        if (!inPrepareInterpolate2D(&points, &triangles, 7)) state.SkipWithError("preparation failed");
+        inInterpolateMany(true, targets.data(), static_cast<int>(targets.size()), values.data(), &points, &triangles,
+                          nullptr, nullptr);
+        benchmark::DoNotOptimize(values.data());
+        inEndInterpolate2D(&triangles, &points);
+        inFreeInterpolate2D();
+    }
+    state.counters["threads"] = gnThreadCount();
+    gnSetThreadCount(0);
+    currentKrigingData = nullptr;
+    ikFreeKrigingData(d);
+    vrFreeVertexList(&points);
+}
+
+BENCHMARK(Kriging2DGridThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging2D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging3D)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(SampleVariogram20k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SampleVariogramPairs)
+    ->Args({20000, 1})
+    ->Args({20000, 0})
+    ->Args({200000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

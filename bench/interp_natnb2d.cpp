@@ -3,10 +3,23 @@
 // points; Watson mode at a million targets on a 1000 x 1000 lattice;
 // insertion mode at the 100,000 nodes of a 400 x 250 grid; and the set-up with the default
 // (nodal functions from all points) on 10,000 points. The evaluation runs
-// time the evaluations only.
+// time the evaluations only. The insertion-mode run's anchor is CGAL's
+// natural-neighbour coordinates at the same targets over the same points
+// (when the bench is built with it): "vs_cgal" is our time per target over
+// its time per target.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <iterator>
 #include <random>
+#include <utility>
+#include <vector>
+
+#if ZUV_BENCH_CGAL
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/natural_neighbor_coordinates_2.h>
+#endif
 
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
@@ -92,18 +105,41 @@ void BM_Insertion100kTargets(benchmark::State& state) {
     std::vector<std::pair<double, double>> targets;
     for (int j = 0; j < 250; ++j)
         for (int i = 0; i < 400; ++i) targets.push_back({(i + 0.5) * 2.5, (j + 0.5) * 4.0});
+    double anchor = 0.0, ours = 0.0;
+#if ZUV_BENCH_CGAL
+    {
+        using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+        std::vector<K::Point_2> points;
+        for (const TinVertex* v = run.points.first; v; v = v->next) points.emplace_back(v->x, v->y);
+        CGAL::Delaunay_triangulation_2<K> dt(points.begin(), points.end());
+        std::vector<std::pair<K::Point_2, K::FT>> coords;
+        double total = 0.0;
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& t : targets) {
+            coords.clear();
+            const auto result = CGAL::natural_neighbor_coordinates_2(dt, K::Point_2(t.first, t.second),
+                                                                     std::back_inserter(coords));
+            total += result.second;
+        }
+        anchor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(total);
+    }
+#endif
     for (auto _ : state) {
         state.PauseTiming();
         run.prepare(1, 1);
         state.ResumeTiming();
         double sum = 0.0;
         std::uint8_t failed = 0;
+        const auto start = std::chrono::steady_clock::now();
         for (const auto& t : targets) sum += inInterpolate2D(t.first, t.second, &run.points, &run.triangles, &failed);
+        ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(sum);
         state.PauseTiming();
         run.end();
         state.ResumeTiming();
     }
+    if (anchor > 0.0) state.counters["vs_cgal"] = ours / anchor;
 }
 
 }  // namespace

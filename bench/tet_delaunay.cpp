@@ -2,10 +2,19 @@
 // points in a cube in the spatially sorted order natural neighbour
 // interpolation uses (target 15 s), and 100,000 points in list order as
 // the tessellation of mesh nodes takes them. Each run builds its vertex
-// list afresh (not timed).
+// list afresh (not timed). The anchor is CGAL's Delaunay tetrahedralisation
+// of the same points in the same process (when the bench is built with it):
+// "vs_cgal" is our time over its time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
+#include <vector>
+
+#if ZUV_BENCH_CGAL
+#include <CGAL/Delaunay_triangulation_3.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#endif
 
 #include "mesh/tetra.h"
 #include "mesh/tetra/tetrahedralize.h"
@@ -35,14 +44,29 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*)) {
     gnSetMessagePresenter(quiet);
     messagesShown = 0;
     const int n = static_cast<int>(state.range(0));
+    double ours = 0.0, anchor = 0.0, anchorCells = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         VertexList vertices;
         fill(&vertices, n);
         TetraList tetras;
         taInitTetraList(&tetras);
+#if ZUV_BENCH_CGAL
+        {
+            using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+            std::vector<K::Point_3> points;
+            points.reserve(static_cast<std::size_t>(n));
+            for (const TinVertex* v = vertices.first; v; v = v->next) points.emplace_back(v->x, v->y, v->z);
+            const auto start = std::chrono::steady_clock::now();
+            CGAL::Delaunay_triangulation_3<K> dt(points.begin(), points.end());
+            anchor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            anchorCells = static_cast<double>(dt.number_of_finite_cells());
+        }
+#endif
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         driver(&vertices, &tetras);
+        ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         state.counters["tetrahedra"] = tetras.count;
         state.counters["messages"] = messagesShown;
@@ -50,6 +74,10 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*)) {
         vrClearTetraLinks(&vertices);
         vrFreeVertexList(&vertices);
         state.ResumeTiming();
+    }
+    if (anchor > 0.0) {
+        state.counters["vs_cgal"] = ours / anchor;
+        state.counters["cgal_tetrahedra"] = anchorCells;
     }
 }
 

@@ -6,11 +6,15 @@
 // points: a hull of thousands of points, slivers everywhere). Each run
 // builds its vertex list afresh (not timed).
 //
-// The reference figure is 1.3 s for a million uniform points with a
-// triangulation whose triangles keep neighbour pointers; ours derives
-// adjacency from the vertices' triangle chains. The "vs_1.3s" counter is
-// our time over that figure.
+// The anchor is CGAL's Delaunay triangulation of the same points in the
+// same process (when the bench is built with it): the "vs_cgal" counter is
+// our time over its time, "cgal_triangles" its count of finite triangles.
 #include <benchmark/benchmark.h>
+
+#if ZUV_BENCH_CGAL
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -71,13 +75,26 @@ void triangulate(benchmark::State& state, int method, int n, Layout layout) {
     ModuleCode = 3;
     tinOptions.displayTriangulationProgress = 0;
     tinOptions.triangulationMethod = method;
-    double seconds = 0.0;
+    double seconds = 0.0, anchor = 0.0;
+    double anchorTriangles = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         VertexList list;
         TriangleList triangles;
         fill(&list, n, layout);
         trInitTriangleList(&triangles);
+#if ZUV_BENCH_CGAL
+        {
+            using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+            std::vector<K::Point_2> points;
+            points.reserve(static_cast<std::size_t>(n));
+            for (const TinVertex* v = list.first; v; v = v->next) points.emplace_back(v->x, v->y);
+            const auto start = std::chrono::steady_clock::now();
+            CGAL::Delaunay_triangulation_2<K> dt(points.begin(), points.end());
+            anchor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            anchorTriangles = static_cast<double>(dt.number_of_faces());
+        }
+#endif
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const bool failed = tnTriangulate(&list, &triangles);
@@ -91,7 +108,10 @@ void triangulate(benchmark::State& state, int method, int n, Layout layout) {
         state.ResumeTiming();
     }
     state.counters["points_per_s"] = n / seconds;
-    state.counters["vs_1.3s"] = seconds * (1000000.0 / n) / 1.3;
+    if (anchor > 0.0) {
+        state.counters["vs_cgal"] = seconds / anchor;
+        state.counters["cgal_triangles"] = anchorTriangles;
+    }
 }
 
 void BM_Delaunay_Enclosing_1M(benchmark::State& s) { triangulate(s, 1, 1000000, Layout::random); }

@@ -13,30 +13,12 @@
 
 namespace {
 
-struct BlendTriangle {
-    double x[3], y[3], f[3];
-    double area;  // signed; half the doubled area A2
-    double l01, l12, l20;
-} blend;
-
-struct CloughTocherTriangle {
-    // Reference map (u, v) = (ux x + uy y + uc, vx x + vy y + vc).
-    double ux, uy, uc, vx, vy, vc;
-    bool degenerate;
-    double x[3], y[3], f[3];
-    double cx, cy;
-    // Ordinates of sub-triangle k = (centroid, Vi, Vj) with (i, j) =
-    // (1, 2), (0, 1), (2, 0): indexed [k][a][b] with a the power of the
-    // centroid's coordinate and b that of Vi's (Vj's is 3 - a - b).
-    double b[3][4][4];
-    const TinTriangle* triangle;  // the triangle set up, until forgotten
-} ct;
-
 constexpr int kSubCorners[3][2] = {{1, 2}, {0, 1}, {2, 0}};
 
 }  // namespace
 
 void iniSetBlendTriangle(const TinTriangle* triangle) {
+    InBlendPatch& blend = inRun().blend;
     for (int i = 0; i < 3; ++i) {
         blend.x[i] = triangle->corners[i]->x;
         blend.y[i] = triangle->corners[i]->y;
@@ -52,6 +34,7 @@ void iniSetBlendTriangle(const TinTriangle* triangle) {
 }
 
 void iniBlendWeights(double px, double py, double w[3]) {
+    InBlendPatch& blend = inRun().blend;
     const double* x = blend.x;
     const double* y = blend.y;
     const double a2 = 2.0 * blend.area;
@@ -132,11 +115,12 @@ int iniCloughTocherSubTriangle(double u, double v) {
     return v <= u / s ? 0 : 2;
 }
 
-bool iniCloughTocherTriangleIsSet(const TinTriangle* triangle) { return triangle && ct.triangle == triangle; }
+bool iniCloughTocherTriangleIsSet(const TinTriangle* triangle) { return triangle && inRun().ct.triangle == triangle; }
 
-void iniForgetPatch() { ct.triangle = nullptr; }
+void iniForgetPatch() { inRun().ct.triangle = nullptr; }
 
 void iniSetCloughTocherTriangle(const TinTriangle* triangle) {
+    InCloughTocherPatch& ct = inRun().ct;
     ct.triangle = triangle;
     double gx[3], gy[3];
     for (int i = 0; i < 3; ++i) {
@@ -221,6 +205,7 @@ void iniSetCloughTocherTriangle(const TinTriangle* triangle) {
 }
 
 double iniCloughTocher(double px, double py) {
+    InCloughTocherPatch& ct = inRun().ct;
     if (ct.degenerate) {
         int best = 0;
         double bestD = 1e300;

@@ -17,21 +17,22 @@
 #include "toolkit/services/standard_dialogs.h"
 
 Interpolation2DOptions inOptions2D;
-InWorkStorage inWork;
+InRingStorage inRing;
+std::mutex inRingMutex;
 
 namespace {
 
 void freeMatrix() {
-    if (inWork.matrixOrder > 0) {
-        const int n = inWork.matrixOrder;
-        if (inWork.matrix) mxFreeDoubleMatrix2D(inWork.matrix, 1, n, 1, n);
-        if (inWork.rhs) mxFreeDoubleVector(inWork.rhs, 1, n);
-        if (inWork.solution) mxFreeDoubleVector(inWork.solution, 1, n);
+    if (inRun().work.matrixOrder > 0) {
+        const int n = inRun().work.matrixOrder;
+        if (inRun().work.matrix) mxFreeDoubleMatrix2D(inRun().work.matrix, 1, n, 1, n);
+        if (inRun().work.rhs) mxFreeDoubleVector(inRun().work.rhs, 1, n);
+        if (inRun().work.solution) mxFreeDoubleVector(inRun().work.solution, 1, n);
     }
-    inWork.matrix = DoubleMatrix2D();
-    inWork.rhs = DoubleVector();
-    inWork.solution = DoubleVector();
-    inWork.matrixOrder = 0;
+    inRun().work.matrix = DoubleMatrix2D();
+    inRun().work.rhs = DoubleVector();
+    inRun().work.solution = DoubleVector();
+    inRun().work.matrixOrder = 0;
 }
 
 }  // namespace
@@ -40,11 +41,11 @@ void freeMatrix() {
 // any part cannot be made.
 bool iniAllocateMatrix(int n) {
     freeMatrix();
-    inWork.matrixOrder = n;
-    inWork.matrix = mxDoubleMatrix2D(1, n, 1, n);
-    inWork.rhs = mxDoubleVector(1, n);
-    inWork.solution = mxDoubleVector(1, n);
-    if (!inWork.matrix || !inWork.rhs || !inWork.solution) {
+    inRun().work.matrixOrder = n;
+    inRun().work.matrix = mxDoubleMatrix2D(1, n, 1, n);
+    inRun().work.rhs = mxDoubleVector(1, n);
+    inRun().work.solution = mxDoubleVector(1, n);
+    if (!inRun().work.matrix || !inRun().work.rhs || !inRun().work.solution) {
         freeMatrix();
         return false;
     }
@@ -54,17 +55,17 @@ bool iniAllocateMatrix(int n) {
 void iniFreeMatrix() { freeMatrix(); }
 
 void iniFreeFrontiers() {
-    delete[] inWork.frontier;
-    delete[] inWork.nextFrontier;
-    inWork.frontier = nullptr;
-    inWork.nextFrontier = nullptr;
+    delete[] inRing.frontier;
+    delete[] inRing.nextFrontier;
+    inRing.frontier = nullptr;
+    inRing.nextFrontier = nullptr;
 }
 
 bool iniAllocateFrontiers() {
     iniFreeFrontiers();
-    inWork.frontier = new (std::nothrow) TinVertex*[inWork.frontierCapacity];
-    inWork.nextFrontier = new (std::nothrow) TinVertex*[inWork.frontierCapacity];
-    if (!inWork.frontier || !inWork.nextFrontier) {
+    inRing.frontier = new (std::nothrow) TinVertex*[inRing.frontierCapacity];
+    inRing.nextFrontier = new (std::nothrow) TinVertex*[inRing.frontierCapacity];
+    if (!inRing.frontier || !inRing.nextFrontier) {
         iniFreeFrontiers();
         return false;
     }
@@ -73,14 +74,14 @@ bool iniAllocateFrontiers() {
 
 void iniResetStamps(VertexList* points) {
     for (TinVertex* v = points->first; v; v = v->next) inVisitStamp(v) = 0;
-    inWork.stampCounter = 1;
+    inRing.stampCounter = 1;
 }
 
 bool inInitializeInterpolate2D() {
     ikBeginKrigingRun();
-    inWork.closest.clear();
-    inWork.closest.shrink_to_fit();
-    inWork.closestCount = 0;
+    inRun().work.closest.clear();
+    inRun().work.closest.shrink_to_fit();
+    inRun().work.closestCount = 0;
     if (!iniAllocateMatrix(5) || !iniAllocateFrontiers()) {
         gnOutOfMemory("inInitializeInterpolate2D");
         iniFreeMatrix();
@@ -93,10 +94,10 @@ bool inInitializeInterpolate2D() {
 void inFreeInterpolate2D() {
     iniFreeMatrix();
     iniFreeFrontiers();
-    inWork.closest.clear();
-    inWork.closest.shrink_to_fit();
-    inWork.closestCount = 0;
-    inPointIndex.clear();
+    inRun().work.closest.clear();
+    inRun().work.closest.shrink_to_fit();
+    inRun().work.closestCount = 0;
+    inRun().index.clear();
     ikEndKrigingRun();
 }
 
@@ -201,7 +202,7 @@ bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
 bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int objectKind) {
     const Interpolation2DOptions& o = inOptions2D;
     iniForgetPatch();
-    inPointIndex.clear();
+    inRun().index.clear();
     if (usesTriangulation(o, points->count)) {
         const int saved = tinOptions.triangulationMethod;
         tinOptions.triangulationMethod = points->count <= 200 ? 0 : 2;
@@ -214,10 +215,11 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int obj
         // triangulation has said why.
         if (stopped && (o.method == 0 || o.method == 2)) return false;
     }
-    inWork.currentTriangle = nullptr;
+    inRun().lastTriangle = nullptr;
+    inRun().work.currentTriangle = nullptr;
     // The index only speeds the global searches up; without it they scan.
     iniForgetHull();
-    if (usesNearestSearch(o, points->count) && points->count > 32) inPointIndex.build(points, 2);
+    if (usesNearestSearch(o, points->count) && points->count > 32) inRun().index.build(points, 2);
     switch (o.method) {
     case 0:
         return true;
@@ -268,11 +270,12 @@ bool clearlyInside(const TinTriangle* t, double x, double y) {
 // Locates the triangle of a triangle-based method from the walk cache; null
 // when the point lies outside the triangulation.
 TinTriangle* locate(TriangleList* triangles, double x, double y) {
-    if (gmLastTriangle && triangles->first && clearlyInside(gmLastTriangle, x, y)) return gmLastTriangle;
-    TinTriangle* t = gmLastTriangle;
+    TinTriangle*& last = inRun().lastTriangle;
+    if (last && triangles->first && clearlyInside(last, x, y)) return last;
+    TinTriangle* t = last;
     std::uint8_t outside = 1;
     gmWalkToTriangleContainingPoint(triangles, &t, x, y, &outside);
-    gmLastTriangle = t;
+    last = t;
     return outside ? nullptr : t;
 }
 
@@ -332,8 +335,9 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points) {
     vrClearTriangleLinks(points);
     trFreeTriangleList(triangles);
     gmLastTriangle = nullptr;
-    inWork.currentTriangle = nullptr;
-    inPointIndex.clear();
+    inRun().lastTriangle = nullptr;
+    inRun().work.currentTriangle = nullptr;
+    inRun().index.clear();
     iniForgetHull();
     iniForgetPatch();
     if (inOptions2D.method == 3) nbEnd2DNaturalNeighborInterpolation(points);

@@ -24,16 +24,6 @@ namespace {
 const char* const kNodalFailure =
     "Error computing nodal functions. (Try using more scatter points in your subset definition).";
 
-std::vector<ClosestVertex> weightList;  // reused from one evaluation to the next
-std::vector<ClosestVertex> octantBlocks;
-// The rank merge: distance, then rank * 8 + octant, the order taken.
-struct MergeEntry {
-    double d;
-    long long key;
-    int at;  // in octantBlocks
-};
-std::vector<MergeEntry> mergeRuns;  // two halves of 8n entries
-
 void clearList(ClosestVertex* list, int n) {
     for (int i = 0; i < n; ++i) list[i] = ClosestVertex{nullptr, kInFarDistance};
 }
@@ -50,8 +40,11 @@ bool inInitializeInterpolate3D() {
 }
 
 void inFreeInterpolate3D() {
+    std::vector<ClosestVertex>& weightList = inRun().weightList;
+    std::vector<ClosestVertex>& octantBlocks = inRun().octantBlocks;
+    std::vector<InMergeEntry>& mergeRuns = inRun().mergeRuns;
     iniFreeMatrix();
-    inPointIndex.clear();
+    inRun().index.clear();
     weightList.clear();
     weightList.shrink_to_fit();
     octantBlocks.clear();
@@ -123,9 +116,9 @@ int iniOctantOf(const TinVertex* v, double x, double y, double z) {
 
 int iniFindClosestVertices3D(VertexList points, double x, double y, double z, int n, ClosestVertex* list) {
     if (n <= 0) return 0;
-    if (inPointIndex.serves(&points, 3)) {
+    if (inRun().index.serves(&points, 3)) {
         const double p[3] = {x, y, z};
-        return inPointIndex.nearest(p, n, -1, nullptr, list);
+        return inRun().index.nearest(p, n, -1, nullptr, list);
     }
     clearList(list, n);
     for (TinVertex* v = points.first; v; v = v->next) iniInsertSorted(iniDistance3D(v, x, y, z), v, list, n);
@@ -140,6 +133,8 @@ namespace {
 // otherwise the same points in no particular order (a weighted sum needs no
 // more).
 int octantSearch(VertexList points, double x, double y, double z, int n, ClosestVertex* list, bool ordered) {
+    std::vector<ClosestVertex>& octantBlocks = inRun().octantBlocks;
+    std::vector<InMergeEntry>& mergeRuns = inRun().mergeRuns;
     if (n <= 0) return 0;
     const int block = 8 * n;
     try {
@@ -154,24 +149,24 @@ int octantSearch(VertexList points, double x, double y, double z, int n, Closest
     int take[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int taken = 0;
     const double p[3] = {x, y, z};
-    const bool served = inPointIndex.serves(&points, 3);
-    if (served && inPointIndex.takeByOctant(p, n, take)) {
+    const bool served = inRun().index.serves(&points, 3);
+    if (served && inRun().index.takeByOctant(p, n, take)) {
         if (!ordered) {
             for (int o = 0; o < 8; ++o) {
-                const InPointIndex::Candidate* c = inPointIndex.octantTaken(o);
+                const InPointIndex::Candidate* c = inRun().index.octantTaken(o);
                 for (int k = 0; k < take[o]; ++k)
-                    list[taken++] = ClosestVertex{inPointIndex.vertexOfRank(c[k].rank), c[k].d};
+                    list[taken++] = ClosestVertex{inRun().index.vertexOfRank(c[k].rank), c[k].d};
             }
             clearList(list + taken, block - taken);
             return taken;
         }
         for (int o = 0; o < 8; ++o) {
-            InPointIndex::Candidate* c = inPointIndex.octantTaken(o);
+            InPointIndex::Candidate* c = inRun().index.octantTaken(o);
             std::sort(c, c + take[o], [](const InPointIndex::Candidate& a, const InPointIndex::Candidate& b) {
                 return a.d < b.d || (a.d == b.d && a.rank < b.rank);
             });
             ClosestVertex* out = &octantBlocks[static_cast<std::size_t>(o) * block];
-            for (int k = 0; k < take[o]; ++k) out[k] = ClosestVertex{inPointIndex.vertexOfRank(c[k].rank), c[k].d};
+            for (int k = 0; k < take[o]; ++k) out[k] = ClosestVertex{inRun().index.vertexOfRank(c[k].rank), c[k].d};
             taken += take[o];
         }
     } else {
@@ -187,7 +182,7 @@ int octantSearch(VertexList points, double x, double y, double z, int n, Closest
                 searched[o] = 0;
             }
             for (;;) {
-                inPointIndex.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
+                inRun().index.nearestByOctant(p, depth, octantBlocks.data(), block, counts);
                 bool open = false;
                 for (int o = 0; o < 8; ++o) {
                     if (depth[o] > 0) searched[o] = depth[o];
@@ -238,25 +233,25 @@ int octantSearch(VertexList points, double x, double y, double z, int n, Closest
     // ascending, so the result merges the taken parts of the blocks, equal
     // distances to the lower rank, then the lower octant.
     // Pairs of runs merged into one, three times over.
-    MergeEntry* from = mergeRuns.data();
-    MergeEntry* to = from + block;
+    InMergeEntry* from = mergeRuns.data();
+    InMergeEntry* to = from + block;
     int runStart[9];
     int filled = 0;
     for (int o = 0; o < 8; ++o) {
         runStart[o] = filled;
         for (int k = 0; k < take[o]; ++k) {
             const int at = o * block + k;
-            from[filled++] = MergeEntry{octantBlocks[at].distanceSquared, 8LL * k + o, at};
+            from[filled++] = InMergeEntry{octantBlocks[at].distanceSquared, 8LL * k + o, at};
         }
     }
     runStart[8] = filled;
     for (int width = 1; width < 8; width *= 2) {
         for (int r = 0; r < 8; r += 2 * width) {
-            const MergeEntry* a = from + runStart[r];
-            const MergeEntry* aEnd = from + runStart[r + width];
-            const MergeEntry* b = aEnd;
-            const MergeEntry* bEnd = from + runStart[std::min(8, r + 2 * width)];
-            MergeEntry* out = to + runStart[r];
+            const InMergeEntry* a = from + runStart[r];
+            const InMergeEntry* aEnd = from + runStart[r + width];
+            const InMergeEntry* b = aEnd;
+            const InMergeEntry* bEnd = from + runStart[std::min(8, r + 2 * width)];
+            InMergeEntry* out = to + runStart[r];
             while (a < aEnd && b < bEnd) {
                 const bool second = b->d < a->d || (b->d == a->d && b->key < a->key);
                 *out++ = second ? *b++ : *a++;
@@ -281,6 +276,7 @@ namespace {
 
 // The evaluation's list of weighting points; -1 when it could not be made.
 int gatherWeights(VertexList points, double x, double y, double z, const char* name) {
+    std::vector<ClosestVertex>& weightList = inRun().weightList;
     const Interpolation3DOptions& o = inOptions3D;
     int size;
     if (o.weightsComputation != 0) size = points.count;
@@ -315,7 +311,7 @@ double mean3D(Nodal3 kind, VertexList points, double x, double y, double z, std:
         return 0.0;
     }
     if (count == 0) return 0.0;
-    const ClosestVertex* list = weightList.data();
+    const ClosestVertex* list = inRun().weightList.data();
     double radiusSquared = 0.0;
     if (kind == Nodal3::quadratic)
         for (int i = 0; i < count; ++i) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
@@ -504,7 +500,7 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
         gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
         return false;
     }
-    if (inWork.matrixOrder < 9 && !iniAllocateMatrix(9)) {
+    if (inRun().work.matrixOrder < 9 && !iniAllocateMatrix(9)) {
         gnOutOfMemory("iniCompute3DQuadraticsUsingLeastSquares");
         return false;
     }
@@ -518,27 +514,27 @@ bool iniCompute3DQuadraticsUsingLeastSquares(VertexList points) {
         double radiusSquared = 0.0;
         for (int i = 0; i < count; ++i) radiusSquared = std::max(radiusSquared, list[i].distanceSquared);
         const double scale = radiusSquared > 0.0 ? 1.0 / std::sqrt(radiusSquared) : 1.0;
-        buildScaled3D(s->x, s->y, s->z, s->value, list.data(), count, scale, inWork.matrix, inWork.rhs);
+        buildScaled3D(s->x, s->y, s->z, s->value, list.data(), count, scale, inRun().work.matrix, inRun().work.rhs);
         if (!iniSolveNormalEquations(9)) {
             gnMessage(mkStop, kNodalFailure);
             return false;
         }
         double* c = inCoefficients(s);
-        for (int i = 0; i < 3; ++i) c[i] = inWork.solution[i + 1] * scale;
-        for (int i = 3; i < 9; ++i) c[i] = inWork.solution[i + 1] * scale * scale;
+        for (int i = 0; i < 3; ++i) c[i] = inRun().work.solution[i + 1] * scale;
+        for (int i = 3; i < 9; ++i) c[i] = inRun().work.solution[i + 1] * scale * scale;
     }
     return true;
 }
 
 bool inPrepareInterpolate3D(VertexList* points, TetraList* tetrahedra, int objectKind) {
     const Interpolation3DOptions& o = inOptions3D;
-    inPointIndex.clear();
+    inRun().index.clear();
     if (o.method == 1) return nbSetUp3DNaturalNeighborInterpolation(points, tetrahedra, objectKind);
     if (o.method == 2) return ikKrigingPreparation(false, points);
     if (o.method != 0) return false;
     const bool subsetWeights = o.weightsComputation == 0;
     const bool subsetFits = o.idwNodalFunction != 0 && !o.nodalCoefficientsFromAll;
-    if ((subsetWeights || subsetFits) && points->count > 32) inPointIndex.build(points, 3);
+    if ((subsetWeights || subsetFits) && points->count > 32) inRun().index.build(points, 3);
     if (o.idwNodalFunction == 1) return iniComputeGlobal3DGradientsAtVertices(*points);
     if (o.idwNodalFunction == 2) return iniCompute3DQuadraticsUsingLeastSquares(*points);
     return true;
@@ -574,7 +570,7 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
 }
 
 void inEndInterpolate3D(TetraList* tetrahedra, VertexList* points) {
-    inPointIndex.clear();
+    inRun().index.clear();
     if (inOptions3D.method == 1) nbEnd3DNaturalNeighborInterpolation(tetrahedra, points);
     ikEndKriging();
 }

@@ -146,7 +146,7 @@ void iniBuildQuadraticNormalEquations(double x0, double y0, double f0, const Clo
 }
 
 bool iniSolveNormalEquations(int n) {
-    DoubleMatrix2D a = inWork.matrix;
+    DoubleMatrix2D a = inRun().work.matrix;
     // A dense copy factored with a pivot test relative to each diagonal: a
     // column that the earlier ones already explain (a linear dependence in
     // the weighted data) makes the system singular even when the band
@@ -172,10 +172,10 @@ bool iniSolveNormalEquations(int n) {
             for (int j = k; j < n; ++j) m[i][j] -= f * m[k][j];
         }
     }
-    bool ok = !singular && mxSolveBandSystem(inWork.matrix, inWork.solution, inWork.rhs, n, n);
-    for (int i = 1; i <= n && ok; ++i) ok = std::isfinite(inWork.solution[i]);
+    bool ok = !singular && mxSolveBandSystem(inRun().work.matrix, inRun().work.solution, inRun().work.rhs, n, n);
+    for (int i = 1; i <= n && ok; ++i) ok = std::isfinite(inRun().work.solution[i]);
     if (!ok)
-        for (int i = 1; i <= n; ++i) inWork.solution[i] = 0.0;
+        for (int i = 1; i <= n; ++i) inRun().work.solution[i] = 0.0;
     return ok;
 }
 
@@ -187,15 +187,15 @@ void fitVertex(TinVertex* v, const ClosestVertex* list, int m, bool quadratics) 
     double c[5] = {0, 0, 0, 0, 0};
     const double radiusSquared = m > 0 ? list[m - 1].distanceSquared : 0.0;
     const double radius = std::sqrt(radiusSquared);
-    if (m >= 2 && radius > 1e-10 && inWork.matrixOrder >= 5) {
+    if (m >= 2 && radius > 1e-10 && inRun().work.matrixOrder >= 5) {
         const double scale = 1.0 / radius;
         int weighted = 0;
-        buildScaled(v->x, v->y, v->value, list, m, scale, inWork.matrix, inWork.rhs, &weighted);
-        const double a11 = inWork.matrix[1][1], a12 = inWork.matrix[1][2], a22 = inWork.matrix[2][1];
-        const double r1 = inWork.rhs[1], r2 = inWork.rhs[2];
+        buildScaled(v->x, v->y, v->value, list, m, scale, inRun().work.matrix, inRun().work.rhs, &weighted);
+        const double a11 = inRun().work.matrix[1][1], a12 = inRun().work.matrix[1][2], a22 = inRun().work.matrix[2][1];
+        const double r1 = inRun().work.rhs[1], r2 = inRun().work.rhs[2];
         bool solved = false;
         if (weighted >= 5 && iniSolveNormalEquations(5)) {
-            for (int i = 0; i < 5; ++i) c[i] = inWork.solution[i + 1];
+            for (int i = 0; i < 5; ++i) c[i] = inRun().work.solution[i + 1];
             solved = true;
         }
         if (!solved && weighted >= 2) {
@@ -223,7 +223,7 @@ void fitVertex(TinVertex* v, const ClosestVertex* list, int m, bool quadratics) 
 
 bool fitAll(VertexList points, int local, bool quadratics, const char* name) {
     iniResetStamps(&points);
-    inWork.currentTriangle = nullptr;
+    inRun().work.currentTriangle = nullptr;
     gnBusyCursor(1);
     const int n = std::min(points.count - 1, inOptions2D.nodalNumberOfPoints);
     std::vector<ClosestVertex> list;

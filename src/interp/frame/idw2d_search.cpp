@@ -14,18 +14,18 @@
 #include "toolkit/services/messages.h"
 
 bool iniInitializeClosestVertices(int n) {
-    if (n == inWork.closestCount && !inWork.closest.empty()) return true;
-    inWork.closestCount = 0;
+    if (n == inRun().work.closestCount && !inRun().work.closest.empty()) return true;
+    inRun().work.closestCount = 0;
     try {
         // One entry past n, and three more for the seed corners of a ring
         // search that overfill a short heap before it is cut back to n.
-        inWork.closest.assign(static_cast<std::size_t>(n) + 4, ClosestVertex{nullptr, 0.0});
+        inRun().work.closest.assign(static_cast<std::size_t>(n) + 4, ClosestVertex{nullptr, 0.0});
     } catch (const std::bad_alloc&) {
-        inWork.closest.clear();
+        inRun().work.closest.clear();
         gnOutOfMemory("iniInitializeClosestVertices");
         return false;
     }
-    inWork.closestCount = n;
+    inRun().work.closestCount = n;
     return true;
 }
 
@@ -58,7 +58,7 @@ int countFilled(const ClosestVertex* list, int n) {
 
 // Doubles both frontier arrays, keeping what each holds.
 bool growFrontiers() {
-    const int old = inWork.frontierCapacity;
+    const int old = inRing.frontierCapacity;
     const int cap = old * 2;
     TinVertex** a = new (std::nothrow) TinVertex*[cap];
     TinVertex** b = new (std::nothrow) TinVertex*[cap];
@@ -69,13 +69,13 @@ bool growFrontiers() {
         iniFreeFrontiers();
         return false;
     }
-    std::memcpy(a, inWork.frontier, sizeof(TinVertex*) * old);
-    std::memcpy(b, inWork.nextFrontier, sizeof(TinVertex*) * old);
-    delete[] inWork.frontier;
-    delete[] inWork.nextFrontier;
-    inWork.frontier = a;
-    inWork.nextFrontier = b;
-    inWork.frontierCapacity = cap;
+    std::memcpy(a, inRing.frontier, sizeof(TinVertex*) * old);
+    std::memcpy(b, inRing.nextFrontier, sizeof(TinVertex*) * old);
+    delete[] inRing.frontier;
+    delete[] inRing.nextFrontier;
+    inRing.frontier = a;
+    inRing.nextFrontier = b;
+    inRing.frontierCapacity = cap;
     return true;
 }
 
@@ -135,11 +135,11 @@ int finishHeap(ClosestVertex* heap, int fill, int n) {
 bool ringsUntilStable(int n, int* frontierCount, ClosestVertex* heap, int* fill, double x, double y, int quadrant,
                       std::uint8_t* failed) {
     for (;;) {
-        const bool changed = iniInsertNextLevelNeighbors(n, inWork.stampCounter, frontierCount, heap, fill, x, y,
+        const bool changed = iniInsertNextLevelNeighbors(n, inRing.stampCounter, frontierCount, heap, fill, x, y,
                                                          quadrant, failed);
         if (*failed) return false;
-        std::swap(inWork.frontier, inWork.nextFrontier);
-        ++inWork.stampCounter;
+        std::swap(inRing.frontier, inRing.nextFrontier);
+        ++inRing.stampCounter;
         if (!changed) return true;
     }
 }
@@ -151,7 +151,7 @@ bool ringsUntilStable(int n, int* frontierCount, ClosestVertex* heap, int* fill,
 // directly, farthest last like the rings; at a tie the rings' own visiting
 // order decides, so they run. -1 when the rings must run.
 int nearestByIndex(VertexList* points, double x, double y, int n, const TinVertex* exclude, ClosestVertex* out) {
-    if (!inPointIndex.serves(points, 2) || !inPointIndex.allTriangulated()) return -1;
+    if (!inRun().index.serves(points, 2) || !inRun().index.allTriangulated()) return -1;
     ClosestVertex probe[65];
     std::vector<ClosestVertex> large;
     ClosestVertex* list = probe;
@@ -160,7 +160,7 @@ int nearestByIndex(VertexList* points, double x, double y, int n, const TinVerte
         list = large.data();
     }
     const double p[2] = {x, y};
-    const int found = inPointIndex.nearest(p, n + 1, -1, exclude, list);
+    const int found = inRun().index.nearest(p, n + 1, -1, exclude, list);
     int take = found;
     if (found == n + 1) {
         if (!(list[n - 1].distanceSquared < list[n].distanceSquared)) return -1;
@@ -247,9 +247,9 @@ bool iniInsertClosestVertex(double x, double y, TinVertex* vertex, ClosestVertex
 
 void iniFindClosestVerticesGlobal(VertexList points, double x, double y, int n, ClosestVertex* list) {
     if (n <= 0) return;
-    if (inPointIndex.serves(&points, 2)) {
+    if (inRun().index.serves(&points, 2)) {
         const double p[2] = {x, y};
-        inPointIndex.nearest(p, n, -1, nullptr, list);
+        inRun().index.nearest(p, n, -1, nullptr, list);
         return;
     }
     for (int i = 0; i < n; ++i) list[i].distanceSquared = kInFarDistance;
@@ -272,11 +272,11 @@ void iniSiftDown(int position, ClosestVertex* heap, int n) {
 
 bool iniInsertNextLevelNeighbors(int n, std::int32_t level, int* frontierCount, ClosestVertex* heap, int* heapFill,
                                  double x, double y, int quadrant, std::uint8_t* failed) {
-    const std::int32_t start = inWork.searchStamp;
+    const std::int32_t start = inRing.searchStamp;
     int count = 0;
     bool changed = false;
     for (int i = 0; i < *frontierCount; ++i) {
-        TinVertex* v = inWork.frontier[i];
+        TinVertex* v = inRing.frontier[i];
         if (inVisitStamp(v) != level) continue;
         for (TriangleCornerLink* link = v->triangles; link; link = link->next) {
             const TinTriangle* t = link->triangle;
@@ -286,12 +286,12 @@ bool iniInsertNextLevelNeighbors(int n, std::int32_t level, int* frontierCount, 
                 TinVertex* c = t->corners[(k + step) % 3];
                 if (inVisitStamp(c) >= start) continue;
                 inVisitStamp(c) = level + 1;
-                if (count == inWork.frontierCapacity && !growFrontiers()) {
+                if (count == inRing.frontierCapacity && !growFrontiers()) {
                     *failed = 1;
                     *frontierCount = 0;
                     return false;
                 }
-                inWork.nextFrontier[count++] = c;
+                inRing.nextFrontier[count++] = c;
                 if (offer(heap, heapFill, n, c, x, y, quadrant)) changed = true;
             }
         }
@@ -316,20 +316,21 @@ int scanInto(VertexList points, double x, double y, int n, ClosestVertex* list, 
 int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, double x, double y, int n,
                                 ClosestVertex* heap, int quadrant, std::uint8_t* failed) {
     if (n <= 0) return 0;
-    if (!inWork.frontier || !inWork.nextFrontier) {
-        *failed = 1;
-        return 0;
-    }
     if (!triangles.first) return scanInto(points, x, y, n, heap, quadrant);
     if (quadrant < 0) {
         const int direct = nearestByIndex(&points, x, y, n, nullptr, heap);
         if (direct >= 0) return direct;
     }
-    if (inWork.stampCounter > kInStampLimit) iniResetStamps(&points);
+    const std::lock_guard<std::mutex> ring(inRingMutex);
+    if (!inRing.frontier || !inRing.nextFrontier) {
+        *failed = 1;
+        return 0;
+    }
+    if (inRing.stampCounter > kInStampLimit) iniResetStamps(&points);
     // The walk from the last triangle; a point it finds outside lies beyond
     // the hull of the convex triangulation, and the search starts from the
     // hull edge nearest to it.
-    TinTriangle* t = inWork.currentTriangle;
+    TinTriangle* t = inRun().work.currentTriangle;
     std::uint8_t outside = 0;
     gmWalkToTriangleContainingPoint(&triangles, &t, x, y, &outside);
     if (outside) {
@@ -338,15 +339,15 @@ int iniFindClosestVerticesLocal(TriangleList triangles, VertexList points, doubl
         if (iniNearestHullEdge(&triangles, x, y, &nearest, &edge)) t = nearest;
     }
     if (!t) t = triangles.first;
-    inWork.currentTriangle = t;
-    const std::int32_t start = ++inWork.stampCounter;
-    inWork.searchStamp = start;
+    inRun().work.currentTriangle = t;
+    const std::int32_t start = ++inRing.stampCounter;
+    inRing.searchStamp = start;
     int frontierCount = 0;
     int fill = 0;
     for (TinVertex* c : t->corners) {
         if (inVisitStamp(c) >= start) continue;
         inVisitStamp(c) = start;
-        inWork.frontier[frontierCount++] = c;
+        inRing.frontier[frontierCount++] = c;
         if (quadrant < 0 || iniIsInQuadrant(quadrant, c, x, y))
             heap[++fill] = ClosestVertex{c, iniDistance2D(c, x, y)};
     }
@@ -371,11 +372,11 @@ int fillUpQuadrants(VertexList points, double x, double y, ClosestVertex* list, 
     if (found < total) {
         const int rest = total - found;
         ClosestVertex* block = list + found;
-        if (inPointIndex.serves(&points, 2)) {
+        if (inRun().index.serves(&points, 2)) {
             const double p[2] = {x, y};
-            for (int i = 0; i < found; ++i) inPointIndex.setTaken(list[i].vertex, true);
-            inPointIndex.nearest(p, rest, -1, nullptr, block);
-            for (int i = 0; i < found; ++i) inPointIndex.setTaken(list[i].vertex, false);
+            for (int i = 0; i < found; ++i) inRun().index.setTaken(list[i].vertex, true);
+            inRun().index.nearest(p, rest, -1, nullptr, block);
+            for (int i = 0; i < found; ++i) inRun().index.setTaken(list[i].vertex, false);
         } else {
             for (TinVertex* v = points.first; v; v = v->next) {
                 bool listed = false;
@@ -394,13 +395,13 @@ int fillUpQuadrants(VertexList points, double x, double y, ClosestVertex* list, 
 int iniFindClosestVerticesByQuadrantGlobal(VertexList points, double x, double y, int n, ClosestVertex* list) {
     const int total = 4 * n;
     clearList(list, total);
-    const bool indexed = inPointIndex.serves(&points, 2);
+    const bool indexed = inRun().index.serves(&points, 2);
     const double p[2] = {x, y};
     int found = 0;
     for (int q = 0; q < 4; ++q) {
         ClosestVertex* block = list + found;
         if (indexed) {
-            found += inPointIndex.nearest(p, n, q, nullptr, block);
+            found += inRun().index.nearest(p, n, q, nullptr, block);
         } else {
             for (TinVertex* v = points.first; v; v = v->next)
                 if (iniIsInQuadrant(q, v, x, y)) iniInsertClosestVertex(x, y, v, block, n);
@@ -434,7 +435,7 @@ int iniGetWeightVertices(double x, double y, VertexList points, TriangleList tri
             *failed = 1;
             return 0;
         }
-        *list = inWork.closest.data();
+        *list = inRun().work.closest.data();
         if (local) return iniFindClosestVerticesLocal(triangles, points, x, y, m, *list, -1, failed);
         iniFindClosestVerticesGlobal(points, x, y, m, *list);
         int found = m;
@@ -447,7 +448,7 @@ int iniGetWeightVertices(double x, double y, VertexList points, TriangleList tri
             *failed = 1;
             return 0;
         }
-        *list = inWork.closest.data();
+        *list = inRun().work.closest.data();
         if (local) return iniFindClosestVerticesByQuadrantLocal(triangles, points, x, y, n, *list, failed);
         return iniFindClosestVerticesByQuadrantGlobal(points, x, y, n, *list);
     }
@@ -456,7 +457,7 @@ int iniGetWeightVertices(double x, double y, VertexList points, TriangleList tri
         *failed = 1;
         return 0;
     }
-    ClosestVertex* all = inWork.closest.data();
+    ClosestVertex* all = inRun().work.closest.data();
     *list = all;
     int count = 0;
     int far = 0;
@@ -471,9 +472,9 @@ int iniGetWeightVertices(double x, double y, VertexList points, TriangleList tri
 
 void iniFindClosestVerticesToVertexGlobal(VertexList points, TinVertex* vertex, int n, ClosestVertex* list) {
     if (n <= 0) return;
-    if (inPointIndex.serves(&points, 2)) {
+    if (inRun().index.serves(&points, 2)) {
         const double p[2] = {vertex->x, vertex->y};
-        inPointIndex.nearest(p, n, -1, vertex, list);
+        inRun().index.nearest(p, n, -1, vertex, list);
         return;
     }
     clearList(list, n);
@@ -484,22 +485,23 @@ void iniFindClosestVerticesToVertexGlobal(VertexList points, TinVertex* vertex, 
 int iniFindClosestVerticesToVertexLocal(VertexList points, TinVertex* vertex, int n, ClosestVertex* list,
                                         std::uint8_t* failed) {
     if (n <= 0) return 0;
-    if (!inWork.frontier || !inWork.nextFrontier) {
-        *failed = 1;
-        return 0;
-    }
     {
         const int direct = nearestByIndex(&points, vertex->x, vertex->y, n, vertex, list);
         if (direct >= 0) return direct;
     }
-    if (inWork.stampCounter > kInStampLimit) iniResetStamps(&points);
+    const std::lock_guard<std::mutex> ring(inRingMutex);
+    if (!inRing.frontier || !inRing.nextFrontier) {
+        *failed = 1;
+        return 0;
+    }
+    if (inRing.stampCounter > kInStampLimit) iniResetStamps(&points);
     // A fresh stamp: the last ring of the previous search stamped its
     // corners with the counter's current value, and they must count as
     // unvisited here.
-    const std::int32_t start = ++inWork.stampCounter;
-    inWork.searchStamp = start;
+    const std::int32_t start = ++inRing.stampCounter;
+    inRing.searchStamp = start;
     inVisitStamp(vertex) = start;
-    ++inWork.stampCounter;
+    ++inRing.stampCounter;
     const double x = vertex->x;
     const double y = vertex->y;
     int frontierCount = 0;
@@ -511,18 +513,18 @@ int iniFindClosestVerticesToVertexLocal(VertexList points, TinVertex* vertex, in
         for (int step = 1; step <= 2; ++step) {
             TinVertex* c = t->corners[(k + step) % 3];
             if (inVisitStamp(c) >= start) continue;
-            inVisitStamp(c) = inWork.stampCounter;
-            if (frontierCount == inWork.frontierCapacity) {
+            inVisitStamp(c) = inRing.stampCounter;
+            if (frontierCount == inRing.frontierCapacity) {
                 // The seed ring fills the first frontier; grow both.
-                std::swap(inWork.frontier, inWork.nextFrontier);
+                std::swap(inRing.frontier, inRing.nextFrontier);
                 const bool grown = growFrontiers();
                 if (!grown) {
                     *failed = 1;
                     return 0;
                 }
-                std::swap(inWork.frontier, inWork.nextFrontier);
+                std::swap(inRing.frontier, inRing.nextFrontier);
             }
-            inWork.frontier[frontierCount++] = c;
+            inRing.frontier[frontierCount++] = c;
             offer(list, &fill, n, c, x, y, -1);
         }
     }

@@ -88,9 +88,9 @@ void inRead2DInterpolationDefaults(const char* file) {
     n.extrapolate = readFlag(kNatural, "Extrapolate Beyond Convex Hull", 1, file);
 
     // The nearest-point buffer is sized for the old counts.
-    inWork.closest.clear();
-    inWork.closest.shrink_to_fit();
-    inWork.closestCount = 0;
+    inRun().work.closest.clear();
+    inRun().work.closest.shrink_to_fit();
+    inRun().work.closestCount = 0;
 }
 
 void inWrite2DInterpolationDefaults(const char* file, int) {

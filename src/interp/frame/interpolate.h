@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "tin/tin.h"
 
@@ -104,3 +105,38 @@ bool inPrepareInterpolate3D(VertexList* points, TetraList* tetrahedra, int objec
 double inInterpolate3D(double x, double y, double z, VertexList* points, TetraList* tetrahedra,
                        std::uint8_t* failed);
 void inEndInterpolate3D(TetraList* tetrahedra, VertexList* points);
+
+// ---- Runs on several threads ----------------------------------------------
+
+struct InRunContext;
+
+// Whether the evaluations of the method prepared may run on several threads
+// at once, each with its own context. Natural neighbour inserts each target
+// into the shared triangulation for a moment, so it runs on one.
+bool inEvaluationThreadSafe(bool is2D);
+// A worker's own context after a preparation on the calling thread: its own
+// copy of the point index and of the kriging estimation, its own scratch.
+// Null (after the out-of-memory message) when it cannot be made.
+InRunContext* inNewWorkerContext(bool is2D);
+// Frees a worker's context; what its kriging estimates met joins the run's
+// report.
+void inFreeWorkerContext(InRunContext* context);
+// Binds a worker's context to the calling thread (null: the thread's own
+// single-thread context again).
+void inBindRunContext(InRunContext* context);
+// Forgets what earlier evaluations left behind (the walk's start, the patch
+// set up), so a chunk of targets gives the same bits whichever evaluations
+// the context saw before it.
+void inStartChunk();
+
+struct InTarget {
+    double x, y, z;  // z unused in 2D; in 3D already scaled
+};
+enum class GnParallelResult;
+// Evaluates the prepared method at every target into values (one per
+// target), on every core the method allows: the same bits on any number of
+// threads. progress runs on the calling thread between chunks (false:
+// stop). Stops at the first evaluation that fails.
+GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count, double* values, VertexList* points,
+                                   TriangleList* triangles, TetraList* tetrahedra,
+                                   const std::function<bool(double share)>& progress);

@@ -4,29 +4,39 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "foundation/matrix.h"
 #include "interp/frame/interpolate.h"
 
-// ---- Shared work storage ------------------------------------------------
+// ---- Work storage --------------------------------------------------------
 
+// What one evaluation after another reuses. Each worker of a threaded run
+// has its own (inside its InRunContext).
 struct InWorkStorage {
     DoubleMatrix2D matrix;  // least-squares system, band layout, 1..5 or 1..9
     DoubleVector rhs;
     DoubleVector solution;
     int matrixOrder = 0;  // 5 (2D) or 9 (3D) while allocated, else 0
+    std::vector<ClosestVertex> closest;  // the reusable closest-vertex buffer
+    int closestCount = 0;                // the count it was made for; 0 when none
+    TinTriangle* currentTriangle = nullptr;  // start of the local searches' location
+};
+
+// The ring searches of the triangulation mark the points they visit in the
+// points themselves, so they are one run's alone: a threaded run takes
+// inRingMutex around each (they serve only where the point index cannot).
+struct InRingStorage {
     TinVertex** frontier = nullptr;
     TinVertex** nextFrontier = nullptr;
     int frontierCapacity = 300;  // doubles when a frontier fills, kept for later runs
-    std::vector<ClosestVertex> closest;  // the reusable closest-vertex buffer
-    int closestCount = 0;                // the count it was made for; 0 when none
     std::int32_t stampCounter = 1;
     std::int32_t searchStamp = 0;
-    TinTriangle* currentTriangle = nullptr;  // start of the local searches' location
 };
-extern InWorkStorage inWork;
+extern InRingStorage inRing;
+extern std::mutex inRingMutex;
 
 constexpr double kInFarDistance = 1e15;
 constexpr std::int32_t kInStampLimit = 2000000000;
@@ -271,4 +281,58 @@ private:
     std::vector<double> gridCoords_;    // per point in cell order, x y z
     std::vector<int> gridRank_;         // per point in cell order
 };
-extern InPointIndex inPointIndex;
+
+// ---- The per-run context ---------------------------------------------------
+
+// The patch over one triangle last set up: the blend of the corners' nodal
+// functions, and the Clough-Tocher macro-element.
+struct InBlendPatch {
+    double x[3], y[3], f[3];
+    double area;  // signed; half the doubled area A2
+    double l01, l12, l20;
+};
+struct InCloughTocherPatch {
+    // Reference map (u, v) = (ux x + uy y + uc, vx x + vy y + vc).
+    double ux, uy, uc, vx, vy, vc;
+    bool degenerate;
+    double x[3], y[3], f[3];
+    double cx, cy;
+    // Ordinates of sub-triangle k = (centroid, Vi, Vj) with (i, j) =
+    // (1, 2), (0, 1), (2, 0): indexed [k][a][b] with a the power of the
+    // centroid's coordinate and b that of Vi's (Vj's is 3 - a - b).
+    double b[3][4][4];
+    const TinTriangle* triangle;  // the triangle set up, until forgotten
+};
+
+// The octant search's rank merge: distance, then rank * 8 + octant, the
+// order taken.
+struct InMergeEntry {
+    double d;
+    long long key;
+    int at;  // in octantBlocks
+};
+
+struct KrigingWorker;
+
+// Everything an evaluation changes as it goes: the searches' scratch and
+// caches, the located triangle, the patch set up. The settings it reads
+// stay in inOptions2D / inOptions3D, and what a preparation computes (nodal
+// functions, the triangulation) stays with the points; so a threaded run
+// gives each worker a context of its own (inNewWorkerContext) and the
+// evaluations share nothing they write.
+struct InRunContext {
+    InWorkStorage work;
+    InPointIndex index;
+    TinTriangle* lastTriangle = nullptr;  // the walk's start for the triangle methods
+    InBlendPatch blend{};
+    InCloughTocherPatch ct{};
+    std::vector<ClosestVertex> weightList;  // 3D
+    std::vector<ClosestVertex> octantBlocks;
+    std::vector<InMergeEntry> mergeRuns;  // two halves of 8n entries
+    KrigingWorker* kriging = nullptr;     // a worker's own kriging estimation
+    bool worker = false;                  // made by inNewWorkerContext
+};
+
+// The context of the calling thread: a worker's own while it is bound, else
+// the one of the single-thread path.
+InRunContext& inRun();

@@ -41,8 +41,8 @@ double inComputeTriangleLinearValue(const TinTriangle* triangle, double x, doubl
 
 void inComputeTinGradients(VertexList points, TriangleList triangles) {
     gnBusyCursor(1);
-    inWork.stampCounter = 1;
-    inWork.currentTriangle = nullptr;
+    inRing.stampCounter = 1;
+    inRun().work.currentTriangle = nullptr;
     for (TinVertex* v = points.first; v; v = v->next) {
         inGradX(v) = 0.0;
         inGradY(v) = 0.0;

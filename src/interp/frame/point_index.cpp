@@ -16,7 +16,6 @@
 
 #include "interp/frame/interpolate_internal.h"
 
-InPointIndex inPointIndex;
 
 namespace {
 constexpr int kLeafSize = 8;
@@ -1035,8 +1034,8 @@ void InPointIndex::nearestByOctant(const double* p, const int depth[8], ClosestV
 
 bool iniFitOrder(VertexList* points, int dimension, std::vector<TinVertex*>* order) {
     try {
-        if (inPointIndex.serves(points, dimension)) {
-            *order = inPointIndex.treeOrder();
+        if (inRun().index.serves(points, dimension)) {
+            *order = inRun().index.treeOrder();
         } else {
             order->clear();
             for (TinVertex* v = points->first; v; v = v->next) order->push_back(v);

@@ -167,6 +167,14 @@ bool ikKrigingPreparation(bool is2D, VertexList* points);
 // message counts it.
 double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double y, double z);
 void ikEndKriging();
+// A worker of a threaded run estimates with its own copy of the prepared
+// estimation (null when none is prepared or out of memory), bound to its
+// thread while it works; freeing it adds its counts to the prepared one's.
+struct KrigingWorker;
+bool ikKrigingPrepared();
+KrigingWorker* ikNewKrigingWorker();
+void ikBindKrigingWorker(KrigingWorker* worker);
+void ikFreeKrigingWorker(KrigingWorker* worker);
 // A run is everything between the interpolation frame's initialisation and
 // its release, over any number of preparations (time steps, jackknife
 // points). The start forgets what an earlier run met; the end shows one

@@ -83,6 +83,10 @@ struct KrigingRun {
     SingularReport report;
 };
 KrigingRun run;
+// The estimation of a worker of a threaded run, while bound to its thread.
+thread_local KrigingState* boundState = nullptr;
+
+KrigingState* currentState() { return boundState ? boundState : run.state; }
 
 // The squared anisotropic distance of a difference vector.
 inline double form(const KrigingRotation& r, double dx, double dy, double dz) {
@@ -652,8 +656,9 @@ bool holdsCoincidentPair(const KrigingState& s, int nc) {
 double ikKrigeAtPoint(bool is2D, std::uint8_t* skipTruncation, double x, double y, double z) {
     const KrigingSettings& k = krigingSettings;
     if (skipTruncation) *skipTruncation = k.outputMode == 1 ? 1 : 0;
-    if (!run.state) return k.defaultValue;
-    KrigingState& s = *run.state;
+    KrigingState* state = currentState();
+    if (!state) return k.defaultValue;
+    KrigingState& s = *state;
     if (is2D) z = 0.0;
     ++s.estimates;
     search(s, x, y, z);
@@ -778,6 +783,36 @@ void ikEndKriging() {
     }
     delete s;
     run.state = nullptr;
+}
+
+struct KrigingWorker {
+    KrigingState state;
+};
+
+bool ikKrigingPrepared() { return run.state != nullptr; }
+
+KrigingWorker* ikNewKrigingWorker() {
+    if (!run.state) return nullptr;
+    try {
+        KrigingWorker* w = new KrigingWorker{*run.state};
+        w->state.estimates = 0;
+        w->state.singular = 0;
+        return w;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void ikBindKrigingWorker(KrigingWorker* worker) { boundState = worker ? &worker->state : nullptr; }
+
+void ikFreeKrigingWorker(KrigingWorker* worker) {
+    if (!worker) return;
+    if (boundState == &worker->state) boundState = nullptr;
+    if (run.state) {
+        run.state->estimates += worker->state.estimates;
+        run.state->singular += worker->state.singular;
+    }
+    delete worker;
 }
 
 void ikBeginKrigingRun() {

@@ -727,9 +727,9 @@ bool nbiQuadratic2D(TinVertex* v, VertexList* points) {
     }
     const std::vector<ClosestVertex>& list = S.neighbours;
     bool ok = false;
-    if (list.size() >= 2 && inWork.matrixOrder >= 5) {
+    if (list.size() >= 2 && inRun().work.matrixOrder >= 5) {
         iniBuildQuadraticNormalEquations(v->x, v->y, v->value, list.data(), static_cast<int>(list.size()),
-                                         inWork.matrix, inWork.rhs);
+                                         inRun().work.matrix, inRun().work.rhs);
         ok = iniSolveNormalEquations(5);
     }
     if (!ok) {
@@ -738,11 +738,11 @@ bool nbiQuadratic2D(TinVertex* v, VertexList* points) {
                   "options.");
         return false;
     }
-    inGradX(v) = inWork.solution[1];
-    inGradY(v) = inWork.solution[2];
-    inQuadXX(v) = inWork.solution[3];
-    inQuadXY(v) = inWork.solution[4];
-    inQuadYY(v) = inWork.solution[5];
+    inGradX(v) = inRun().work.solution[1];
+    inGradY(v) = inRun().work.solution[2];
+    inQuadXX(v) = inRun().work.solution[3];
+    inQuadXY(v) = inRun().work.solution[4];
+    inQuadYY(v) = inRun().work.solution[5];
     return true;
 }
 
@@ -796,7 +796,7 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
     vrClearTriangleLinks(points);
     trFreeTriangleList(triangles);
     gmLastTriangle = nullptr;
-    inWork.currentTriangle = nullptr;
+    inRun().work.currentTriangle = nullptr;
     // With no margin a corner can fall on a data point, which then serves
     // as the corner: a second vertex there would make the triangulation
     // refuse the set.
@@ -862,7 +862,7 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
 
     const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
     if (fitting) {
-        if (inWork.matrixOrder < 5) {
+        if (inRun().work.matrixOrder < 5) {
             if (!iniAllocateMatrix(5)) {
                 gnOutOfMemory("nbSetUp2DNaturalNeighborInterpolation");
                 return fail(savedMethod);
@@ -871,7 +871,7 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
         }
         // The closest-point searches go through the exact-list index; it
         // must be built after the triangulation has put the list in order.
-        if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inPointIndex.build(points, 2);
+        if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inRun().index.build(points, 2);
         if (!fitAllNodalFunctions(points)) return fail(savedMethod);
     }
     S.last = nullptr;

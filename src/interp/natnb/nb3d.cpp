@@ -608,7 +608,7 @@ bool addCornerPseudoPoints(VertexList* points, TetraList* tetras) {
     }
     inOptions3D.method = 1;
     inOptions3D.idwNodalFunction = savedNodal;
-    inPointIndex.clear();
+    inRun().index.clear();
     const double nearX = 1e-9 * (w.xmax - w.xmin), nearY = 1e-9 * (w.ymax - w.ymin),
                  nearZ = 1e-9 * (w.zmax - w.zmin);
     for (int i = 0; i < 8; ++i) {
@@ -696,7 +696,7 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     }
     if (fitting) {
         if (points->count - 1 < nbOptions.closestPoints) nbOptions.closestPoints = points->count - 1;
-        if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inPointIndex.build(points, 3);
+        if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inRun().index.build(points, 3);
         const double from = S.insertion ? 0.5 : 0.0;
         const double span = S.insertion ? 0.5 : 1.0;
         done = 0;
@@ -711,10 +711,10 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     gnProgress(1.0, kProgressTitle, 2);
 
     if (!S.insertion && nbOptions.extrapolate && !addCornerPseudoPoints(points, tetras)) return false;
-    inPointIndex.clear();
+    inRun().index.clear();
     // Insertion mode starts each location at the nearest point, so targets
     // in any order walk a few steps only.
-    if (S.insertion && points->count > 32) inPointIndex.build(points, 3);
+    if (S.insertion && points->count > 32) inRun().index.build(points, 3);
     // Amplitudes kept from a run over larger data would move this run's
     // points by more than its own window allows.
     S.jitterX = std::min(nbJitterX, 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9);
@@ -753,10 +753,10 @@ double evaluate(double x, double y, double z, VertexList* points, TetraList* tet
     S.queryX = x, S.queryY = y, S.queryZ = z;
     if (!tetras->first) return inOptions2D.defaultExtrapolationValue;
     Tetra* t = S.last ? S.last : tetras->first;
-    if (S.insertion && inPointIndex.serves(points, 3)) {
+    if (S.insertion && inRun().index.serves(points, 3)) {
         const double p[3] = {x, y, z};
         ClosestVertex nearest{nullptr, kInFarDistance};
-        if (inPointIndex.nearest(p, 1, -1, nullptr, &nearest) == 1 && nearest.vertex->tetrahedra)
+        if (inRun().index.nearest(p, 1, -1, nullptr, &nearest) == 1 && nearest.vertex->tetrahedra)
             t = nearest.vertex->tetrahedra->tetra;
     }
     std::uint8_t outside = 0;

@@ -15,6 +15,7 @@
 #include "datasets/dataset.h"
 #include "datasets/dataset_objects.h"
 #include "foundation/hash.h"
+#include "foundation/parallel.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/frame/interp_options.h"
@@ -635,24 +636,23 @@ void runDriver(bool fromScript, int target) {
         double minimum = 1e37, maximum = -1e37;
         ScatterPointTable table;
         if (!table.build(points, is2D, &coincidenceShown, spec.pointCount)) failed = true;
-        int interpolated = 0;
         const double zScale = is2D ? 1.0 : inOptions3D.zScaleEffective;
-        if (!failed)
-            forEachTarget(spec, [&](const TargetPoint& t) {
-                if (t.index < 0 || t.index >= spec.valueCount) return true;
-                if (!t.active) {
-                    // Inactive cells and nodes are not interpolated: 0 with flag 0.
-                    if (flags.empty()) {
-                        try {
-                            flags.assign(static_cast<std::size_t>(spec.valueCount), 1);
-                        } catch (const std::bad_alloc&) {
-                            gnOutOfMemory("scInterpolateFromScatteredDataToGrid");
-                            failed = true;
-                            return false;
-                        }
+        // First the targets in order: inactive ones flagged, coincident ones
+        // sharing one entry of the table; then the distinct points evaluated
+        // on every core the method allows; then the values in target order.
+        std::vector<std::pair<int, int>> placed;  // target index, table entry
+        std::vector<InTarget> distinct;
+        std::vector<int> entryOf;  // per distinct point, its table entry
+        if (!failed) {
+            try {
+                forEachTarget(spec, [&](const TargetPoint& t) {
+                    if (t.index < 0 || t.index >= spec.valueCount) return true;
+                    if (!t.active) {
+                        // Inactive cells and nodes are not interpolated: 0 with flag 0.
+                        if (flags.empty()) flags.assign(static_cast<std::size_t>(spec.valueCount), 1);
+                        flags[static_cast<std::size_t>(t.index)] = 0;
+                        return true;
                     }
-                    flags[static_cast<std::size_t>(t.index)] = 0;
-                } else {
                     const double z = t.z * zScale;
                     int found = 0;
                     const int entry = table.lookup(t.x, t.y, z, &found);
@@ -660,38 +660,43 @@ void runDriver(bool fromScript, int target) {
                         failed = true;
                         return false;
                     }
-                    float value;
-                    if (found) {
-                        value = table.values[static_cast<std::size_t>(entry)];
-                    } else {
-                        std::uint8_t bad = 0;
-                        const double v = is2D ? inInterpolate2D(t.x, t.y, &points, &triangles, &bad)
-                                              : inInterpolate3D(t.x, t.y, z, &points, &tetrahedra, &bad);
-                        if (bad) {
-                            failed = true;
-                            return false;
-                        }
-                        value = static_cast<float>(v);
-                        table.values[static_cast<std::size_t>(entry)] = value;
-                        ++interpolated;
+                    if (!found) {
+                        distinct.push_back(InTarget{t.x, t.y, z});
+                        entryOf.push_back(entry);
                     }
-                    values[static_cast<std::size_t>(t.index)] = value;
-                    if (value < minimum) minimum = value;
-                    if (value > maximum) maximum = value;
-                    if (!spec.grid && interpolated % 10 == 0 && spec.pointCount > 0 &&
-                        !gnProgress(static_cast<double>(interpolated) / spec.pointCount, title.c_str(), 1)) {
-                        failed = true;
-                        return false;
-                    }
-                }
-                const int id = t.index + 1;
-                if (spec.grid && id % 10 == 0 &&
-                    !gnProgress(static_cast<double>(id) / spec.valueCount, title.c_str(), 1)) {
-                    failed = true;
-                    return false;
-                }
-                return true;
-            });
+                    placed.emplace_back(t.index, entry);
+                    return true;
+                });
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("scInterpolateFromScatteredDataToGrid");
+                failed = true;
+            }
+        }
+        std::vector<double> evaluated;
+        if (!failed) {
+            try {
+                evaluated.assign(distinct.size(), 0.0);
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("scInterpolateFromScatteredDataToGrid");
+                failed = true;
+            }
+        }
+        if (!failed) {
+            const GnParallelResult run = inInterpolateMany(
+                is2D, distinct.data(), static_cast<int>(distinct.size()), evaluated.data(), &points, &triangles,
+                &tetrahedra, [&](double share) { return gnProgress(share, title.c_str(), 1) != 0; });
+            if (run != GnParallelResult::done) failed = true;
+        }
+        if (!failed) {
+            for (std::size_t i = 0; i < distinct.size(); ++i)
+                table.values[static_cast<std::size_t>(entryOf[i])] = static_cast<float>(evaluated[i]);
+            for (const auto& [index, entry] : placed) {
+                const float value = table.values[static_cast<std::size_t>(entry)];
+                values[static_cast<std::size_t>(index)] = value;
+                if (value < minimum) minimum = value;
+                if (value > maximum) maximum = value;
+            }
+        }
         gnProgress(1.0, title.c_str(), 2);
         if (is2D)
             inEndInterpolate2D(&triangles, &points);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/system/atomic_file.h"
 #include "platform/window/window.h"
@@ -121,8 +122,36 @@ std::string gnFormatText(const char* format, ...) {
     return text;
 }
 
+namespace {
+
+thread_local std::vector<GnHeldMessage>* heldMessages = nullptr;
+
+}  // namespace
+
+void gnHoldMessages(std::vector<GnHeldMessage>* holder) { heldMessages = holder; }
+
+void gnShowHeldMessages(const std::vector<GnHeldMessage>& held) {
+    std::vector<const std::string*> shown;
+    for (const GnHeldMessage& m : held) {
+        bool again = false;
+        for (const std::string* t : shown) again = again || *t == m.text;
+        if (again) continue;
+        shown.push_back(&m.text);
+        if (m.kind == mkStop) tkBeep();
+        gnMessage(m.kind, m.text.c_str());
+    }
+}
+
 void gnMessage(int kind, const char* text) {
     if (!text) text = "";
+    if (heldMessages) {
+        try {
+            heldMessages->push_back(GnHeldMessage{kind, text});
+        } catch (const std::bad_alloc&) {
+            // Nothing more can be held; the run's failure still shows.
+        }
+        return;
+    }
     if (gniNoDialog(kind, text)) return;
     if (gnMessageDepth > 0) {
         // A message raised while a message box is up (by a paint of the box
@@ -209,6 +238,7 @@ void gnWrapText(const char* text, char** lines, int* count, int width, int inden
 }
 
 int tkBeep() {
+    if (heldMessages) return 0;
     // Without a frame the terminal bell is the beep.
     if (tkFrame && IsWindow(tkFrame)) {
         MessageBeep(0);

@@ -41,6 +41,18 @@ void gnOutOfMemory(const char* functionName);
 // The default message beep. Returns 0.
 int tkBeep();
 
+// The messages (and beeps) of a worker thread of a threaded run are held
+// while a holder is set on that thread: only the calling thread may show
+// them, after the run.
+struct GnHeldMessage {
+    int kind;
+    std::string text;
+};
+// Sets the calling thread's holder (null: messages show again).
+void gnHoldMessages(std::vector<GnHeldMessage>* holder);
+// Shows the held messages in order, each distinct text once.
+void gnShowHeldMessages(const std::vector<GnHeldMessage>& held);
+
 // A recorder of finished messages (kind and whole text) for tests.
 using GnMessagePresenter = void (*)(int kind, const char* text);
 

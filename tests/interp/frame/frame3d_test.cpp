@@ -181,21 +181,21 @@ TEST(Interpolation3D, IndexAnswersExactlyAsTheScans) {
     for (int n : {1, 4, 10, 32}) {
         for (const auto& t : targets) {
             std::vector<ClosestVertex> scan(8 * n), indexed(8 * n);
-            inPointIndex.clear();
+            inRun().index.clear();
             const int a = iniFindClosestVertices3D(set.list, t[0], t[1], t[2], n, scan.data());
-            ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+            ASSERT_TRUE(inRun().index.build(&set.list, 3));
             const int b = iniFindClosestVertices3D(set.list, t[0], t[1], t[2], n, indexed.data());
             ASSERT_EQ(a, b);
             for (int i = 0; i < a; ++i) EXPECT_EQ(scan[i].vertex, indexed[i].vertex);
-            inPointIndex.clear();
+            inRun().index.clear();
             const int c = iniFindClosestVerticesByOctant(set.list, t[0], t[1], t[2], n, scan.data());
-            ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+            ASSERT_TRUE(inRun().index.build(&set.list, 3));
             const int d = iniFindClosestVerticesByOctant(set.list, t[0], t[1], t[2], n, indexed.data());
             ASSERT_EQ(c, d);
             for (int i = 0; i < c; ++i) EXPECT_EQ(scan[i].vertex, indexed[i].vertex) << "octants n " << n;
         }
     }
-    inPointIndex.clear();
+    inRun().index.clear();
 }
 
 TEST(Interpolation3D, PlanarNeighboursStopTheFitsWithTheirMessage) {

@@ -89,7 +89,7 @@ protected:
         inOptions2D = Interpolation2DOptions{};
         inOptions3D = Interpolation3DOptions{};
     }
-    void TearDown() override { inPointIndex.clear(); }
+    void TearDown() override { inRun().index.clear(); }
 };
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST_P(IndexAgainstScans, NearestInTwoDimensions) {
     const auto targets = targetsFor(set, c.side, false, c.seed);
     for (int n : {1, 3, 16, 17, 50}) {
         SCOPED_TRACE("n " + std::to_string(n));
-        ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+        ASSERT_TRUE(inRun().index.build(&set.list, 2));
         std::vector<ClosestVertex> list(4 * n + 4);
         for (const Target& t : targets) {
             iniFindClosestVerticesGlobal(set.list, t.x, t.y, n, list.data());
@@ -122,9 +122,9 @@ TEST_P(IndexAgainstScans, NearestInTwoDimensions) {
         std::vector<ClosestVertex> scan(4 * n + 4);
         for (const Target& t : targets) {
             const int a = iniFindClosestVerticesByQuadrantGlobal(set.list, t.x, t.y, n, list.data());
-            inPointIndex.clear();
+            inRun().index.clear();
             const int b = iniFindClosestVerticesByQuadrantGlobal(set.list, t.x, t.y, n, scan.data());
-            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_TRUE(inRun().index.build(&set.list, 2));
             ASSERT_EQ(a, b);
             for (int i = 0; i < a; ++i) ASSERT_EQ(list[i].vertex, scan[i].vertex) << "quadrants, entry " << i;
         }
@@ -142,8 +142,8 @@ TEST_P(IndexAgainstScans, NearestAndOctantsInThreeDimensions) {
         // Twice over the targets: with the index, then with the scans.
         std::vector<std::vector<TinVertex*>> nearest, octants;
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 0) ASSERT_TRUE(inPointIndex.build(&set.list, 3));
-            else inPointIndex.clear();
+            if (pass == 0) ASSERT_TRUE(inRun().index.build(&set.list, 3));
+            else inRun().index.clear();
             for (std::size_t i = 0; i < targets.size(); ++i) {
                 const Target& t = targets[i];
                 const int a = iniFindClosestVertices3D(set.list, t.x, t.y, t.z, n, indexed.data());
@@ -206,10 +206,10 @@ std::vector<TinVertex*> octantList(VertexList list, const Target& t, int n) {
 // scans, are the same.
 void expectOctantListsAsScanned(PointSet& set, const std::vector<Target>& targets, int n) {
     SCOPED_TRACE("n " + std::to_string(n));
-    ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+    ASSERT_TRUE(inRun().index.build(&set.list, 3));
     std::vector<std::vector<TinVertex*>> indexed;
     for (const Target& t : targets) indexed.push_back(octantList(set.list, t, n));
-    inPointIndex.clear();
+    inRun().index.clear();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Target& t = targets[i];
         ASSERT_EQ(indexed[i], octantList(set.list, t, n))
@@ -242,7 +242,7 @@ TEST(OctantSearchShapes, IndexGivesTheScansList) {
             targets.push_back({set.inOrder[i]->x, set.inOrder[i]->y, set.inOrder[i]->z});
         targets.push_back({set.inOrder[0]->x, set.inOrder[1]->y, set.inOrder[2]->z});
         for (int n : {1, 5, 32}) ASSERT_NO_FATAL_FAILURE(expectOctantListsAsScanned(set, targets, n));
-        inPointIndex.clear();
+        inRun().index.clear();
     }
 }
 
@@ -307,11 +307,11 @@ TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
                         all.insert(all.end(), inCoefficients(v), inCoefficients(v) + fitted);
                     return all;
                 };
-                ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+                ASSERT_TRUE(inRun().index.build(&set.list, 3));
                 const bool indexedFit = fit();
                 const std::vector<double> indexedCoefficients = coefficients();
                 const std::vector<double> indexedMeans = means();
-                inPointIndex.clear();
+                inRun().index.clear();
                 ASSERT_EQ(fit(), indexedFit);
                 const std::vector<double> scanCoefficients = coefficients();
                 for (std::size_t k = 0; k < scanCoefficients.size(); ++k)
@@ -319,9 +319,9 @@ TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
                         << "coefficient " << k % fitted << " of point " << k / fitted;
                 // The same coefficients on both sides, so that only the means
                 // are compared.
-                ASSERT_TRUE(inPointIndex.build(&set.list, 3));
+                ASSERT_TRUE(inRun().index.build(&set.list, 3));
                 const std::vector<double> indexedOnScanFit = means();
-                inPointIndex.clear();
+                inRun().index.clear();
                 const std::vector<double> scanMeans = means();
                 for (std::size_t i = 0; i < targets.size(); ++i) {
                     ASSERT_NEAR(indexedOnScanFit[i], scanMeans[i], 1e-12 * (1.0 + std::fabs(scanMeans[i]))) << "target " << i;

@@ -50,29 +50,29 @@ TEST_F(SearchFixture, IndexAnswersExactlyAsTheScansIncludingTies) {
     for (int n : {1, 3, 8, 16, 32}) {
         for (const auto& t : targets) {
             std::vector<ClosestVertex> scan(4 * n + 4), indexed(4 * n + 4);
-            inPointIndex.clear();
+            inRun().index.clear();
             iniFindClosestVerticesGlobal(set.list, t[0], t[1], n, scan.data());
-            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_TRUE(inRun().index.build(&set.list, 2));
             iniFindClosestVerticesGlobal(set.list, t[0], t[1], n, indexed.data());
             for (int i = 0; i < n; ++i) {
                 EXPECT_EQ(scan[i].vertex, indexed[i].vertex) << "n " << n << " entry " << i;
                 EXPECT_EQ(scan[i].distanceSquared, indexed[i].distanceSquared);
             }
-            inPointIndex.clear();
+            inRun().index.clear();
             const int a = iniFindClosestVerticesByQuadrantGlobal(set.list, t[0], t[1], n, scan.data());
-            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_TRUE(inRun().index.build(&set.list, 2));
             const int b = iniFindClosestVerticesByQuadrantGlobal(set.list, t[0], t[1], n, indexed.data());
             ASSERT_EQ(a, b);
             for (int i = 0; i < a; ++i) EXPECT_EQ(scan[i].vertex, indexed[i].vertex) << "quadrants, entry " << i;
             TinVertex* centre = set.inOrder[112];
-            inPointIndex.clear();
+            inRun().index.clear();
             iniFindClosestVerticesToVertexGlobal(set.list, centre, n, scan.data());
-            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_TRUE(inRun().index.build(&set.list, 2));
             iniFindClosestVerticesToVertexGlobal(set.list, centre, n, indexed.data());
             for (int i = 0; i < n; ++i) EXPECT_EQ(scan[i].vertex, indexed[i].vertex);
         }
     }
-    inPointIndex.clear();
+    inRun().index.clear();
 }
 
 TEST_F(SearchFixture, GlobalSearchKeepsListOrderAmongEqualDistancesAndAscends) {
@@ -164,12 +164,12 @@ TEST_F(SearchFixture, StampsStartAgainPastTwoBillion) {
     fillUniform2D(set, 100, 3, linearField);
     inOptions2D.method = 0;
     ASSERT_TRUE(inPrepareInterpolate2D(&set.list, &set.triangles, 0));
-    inWork.stampCounter = 2000000001;
+    inRing.stampCounter = 2000000001;
     for (TinVertex* v : set.inOrder) inVisitStamp(v) = 2000000001;
     std::vector<ClosestVertex> heap(8 + 4);
     std::uint8_t failed = 0;
     EXPECT_EQ(iniFindClosestVerticesLocal(set.triangles, set.list, 5, 5, 8, heap.data(), -1, &failed), 8);
-    EXPECT_LT(inWork.stampCounter, 100);
+    EXPECT_LT(inRing.stampCounter, 100);
     const auto expected = sortedByDistance(set, 5, 5);
     EXPECT_EQ(heap[7].distanceSquared, expected[7].d);
 }
@@ -345,10 +345,10 @@ TEST_F(SearchFixture, RingsAndTheIndexFindTheSameNearestSets) {
         for (const auto& t : targets) {
             std::vector<ClosestVertex> rings(n + 4), direct(n + 4);
             std::uint8_t failed = 0;
-            inPointIndex.clear();
+            inRun().index.clear();
             const int a = iniFindClosestVerticesLocal(set.triangles, set.list, t.first, t.second, n, rings.data(), -1,
                                                       &failed);
-            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_TRUE(inRun().index.build(&set.list, 2));
             const int b = iniFindClosestVerticesLocal(set.triangles, set.list, t.first, t.second, n, direct.data(), -1,
                                                       &failed);
             ASSERT_EQ(a, b);
@@ -360,9 +360,9 @@ TEST_F(SearchFixture, RingsAndTheIndexFindTheSameNearestSets) {
             TinVertex* v = set.inOrder[k];
             std::vector<ClosestVertex> rings(n + 4), direct(n + 4);
             std::uint8_t failed = 0;
-            inPointIndex.clear();
+            inRun().index.clear();
             const int a = iniFindClosestVerticesToVertexLocal(set.list, v, n, rings.data(), &failed);
-            ASSERT_TRUE(inPointIndex.build(&set.list, 2));
+            ASSERT_TRUE(inRun().index.build(&set.list, 2));
             const int b = iniFindClosestVerticesToVertexLocal(set.list, v, n, direct.data(), &failed);
             ASSERT_EQ(a, b);
             const auto x = sorted(rings, a), y = sorted(direct, b);
@@ -370,5 +370,5 @@ TEST_F(SearchFixture, RingsAndTheIndexFindTheSameNearestSets) {
             EXPECT_EQ(rings[a - 1].distanceSquared, direct[b - 1].distanceSquared);
         }
     }
-    inPointIndex.clear();
+    inRun().index.clear();
 }

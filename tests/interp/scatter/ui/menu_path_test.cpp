@@ -12,6 +12,7 @@
 #include "support/program_body.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/window/input.h"
+#include "foundation/parallel.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
@@ -45,6 +46,12 @@ protected:
     }
     template <class Body>
     void run(Body body) {
+        runInProgram(body);
+    }
+
+public:
+    template <class Body>
+    void runHere(Body body) {
         runInProgram(body);
     }
 };
@@ -90,16 +97,11 @@ TEST_F(MenuPath, InterpolationToThe2DGridFromTheMenu) {
     }
 }
 
-// A tap of Escape (pressed and released) between two progress steps of a
-// long interpolation stops it: the key is up again by the next step, and
-// still the run ends, leaving the grid's data sets as they were.
-TEST_F(MenuPath, AnEscapeTapBetweenProgressStepsStopsTheInterpolation) {
-    ModuleCode = 8;
-    readFile("SCAT2D\nXYD 7 wells 1 head\n0 0 1\n10 0 2\n0 10 3\n10 10 4\n4.2 3.1 5\n7.7 6.4 6\n2.5 8.8 7\n", false);
-    std::vector<double> lines;
-    for (int k = 0; k <= 80; ++k) lines.push_back(k * 0.125);
-    BuiltGrid grid(false, 1, 2, 0, lines, lines, {}, 0, 0, 0, 0, 1);
-    ASSERT_TRUE(grid.built());
+// Runs ...to 2D Grid on `threads` workers onto the grid built, with Escape
+// pressed at the `pressAt`-th poll of the run (released at once for a tap,
+// else after the run), and checks that the grid's data sets stay as they
+// were.
+void MenuPathEscape(MenuPath& test, int threads, int pressAt, bool tap) {
     DataSetList& list = gd2DGrid.scalarDataSets;
     DataSet* kept = fnNewFunction(&list);
     ASSERT_NE(kept, nullptr);
@@ -108,31 +110,66 @@ TEST_F(MenuPath, AnEscapeTapBetweenProgressStepsStopsTheInterpolation) {
     std::vector<const DataSet*> before;
     for (const DataSet* d = list.first; d; d = d->next) before.push_back(d);
     int polls = 0;
-    run([&] {
+    gnSetThreadCount(threads);
+    test.runHere([&] {
         platform::HeadlessBackend* backend = platform::headlessBackend();
         ASSERT_NE(backend, nullptr);
         // The strip the progress shows in, as the program has it.
         ASSERT_TRUE(tkShowWindow(tkFindWindow(kStatusWindow, 1, 1)));
         zuvtest::IdleScript script({zuvtest::whenShown(158, [&] {
             zuvtest::clickItem(158, 1);
-            // From the dialog's end on, each poll is a step of the run: the
-            // tap comes after a few of them, both its edges before the next.
+            // From the dialog's end on, each poll is a step of the run.
             backend->setPollHook([&] {
-                if (tkIsWindowShown(158) || ++polls != 5) return;
+                if (tkIsWindowShown(158) || ++polls != pressAt) return;
                 platform::wmInputKey(VK_ESCAPE, true);
-                platform::wmInputKey(VK_ESCAPE, false);
+                if (tap) platform::wmInputKey(VK_ESCAPE, false);
             });
         })});
         scInterpolateFromScatteredDataToGrid(false, 7);
         backend->setPollHook(nullptr);
+        if (!tap) platform::wmInputKey(VK_ESCAPE, false);
         EXPECT_TRUE(script.finished());
     });
-    EXPECT_GE(polls, 5);
+    gnSetThreadCount(0);
+    EXPECT_GE(polls, pressAt);
     std::vector<const DataSet*> after;
     for (const DataSet* d = list.first; d; d = d->next) after.push_back(d);
     EXPECT_EQ(after, before);
     EXPECT_EQ(list.active, kept);
     for (const DataSet* d = list.first; d; d = d->next) EXPECT_NE(d->name, "head_interp");
+}
+
+// A tap of Escape (pressed and released) between two progress steps of a
+// long interpolation stops it: the key is up again by the next step, and
+// still the run ends, leaving the grid's data sets as they were. The polls
+// counted are the one-thread path's, one between chunks.
+TEST_F(MenuPath, AnEscapeTapBetweenProgressStepsStopsTheInterpolation) {
+    ModuleCode = 8;
+    readFile("SCAT2D\nXYD 7 wells 1 head\n0 0 1\n10 0 2\n0 10 3\n10 10 4\n4.2 3.1 5\n7.7 6.4 6\n2.5 8.8 7\n", false);
+    std::vector<double> lines;
+    for (int k = 0; k <= 80; ++k) lines.push_back(k * 0.125);
+    BuiltGrid grid(false, 1, 2, 0, lines, lines, {}, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(grid.built());
+    MenuPathEscape(*this, 1, 5, true);
+}
+
+// Escape pressed during a run on four threads: the workers stop at their
+// next chunk and the grid's data sets stay as they were.
+TEST_F(MenuPath, AnEscapePressStopsAThreadedInterpolation) {
+    ModuleCode = 8;
+    std::string text = "SCAT2D\nXYD 4000 wells 1 head\n";
+    for (int k = 0; k < 4000; ++k)
+        text += std::to_string((k * 37) % 1000 * 0.01 + k * 1e-5) + " " + std::to_string((k * 91) % 997 * 0.01) +
+                " " + std::to_string(k % 17) + "\n";
+    readFile(text, false);
+    inOptions2D.method = 1;
+    inOptions2D.idwNodalFunction = 0;
+    inOptions2D.weightsComputation = 1;  // every point weighs in: long enough to stop
+    std::vector<double> lines;
+    for (int k = 0; k <= 300; ++k) lines.push_back(k * 0.034);
+    BuiltGrid grid(false, 1, 2, 0, lines, lines, {}, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(grid.built());
+    MenuPathEscape(*this, 4, 2, false);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// A small pool of worker threads for loops over independent items.
+//
+// The items are cut into chunks whose bounds depend only on the item count
+// and the chunk size, never on the number of threads: a worker that keeps
+// state from one item to the next (a walk's last triangle, a search cache)
+// starts every chunk afresh, so a run gives the same bits on one thread as
+// on eight. The calling thread only supervises: it shows the progress and
+// reads Escape, and the workers stop at the next chunk when it is pressed.
+// Workers never call the toolkit.
+#pragma once
+
+#include <functional>
+
+// The number of workers a loop gets: every core unless a limit is set.
+int gnThreadCount();
+// Limits the workers of later loops; 0 gives every core again.
+void gnSetThreadCount(int count);
+
+// Called on the calling thread with the share of chunks done (between
+// chunks on one thread, about every 20 ms on several); false stops the run
+// (Escape).
+using GnParallelProgress = std::function<bool(double share)>;
+// The work of one chunk, items [begin, end), on worker `worker` (0 ..
+// workers - 1); false stops the run (a failure the body recorded itself).
+using GnParallelBody = std::function<bool(int worker, int begin, int end)>;
+
+enum class GnParallelResult { done, stopped, failed };
+
+// Runs body over [0, count) in chunks of `chunk` items on `workers`
+// threads (the calling thread itself when workers is 1). Every chunk runs
+// once unless the run stops; which worker takes which chunk is not fixed.
+GnParallelResult gnRunParallel(int count, int chunk, int workers, const GnParallelBody& body,
+                               const GnParallelProgress& progress);
