@@ -11,6 +11,7 @@
 #include "map/drawing/drawing_list.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_plane.h"
+#include "select/marks/markers.h"
 #include "map/drawing/drawing_render.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -160,17 +161,17 @@ void mwSelectAllMapObjects() {
     for (MapShape* s = mwShapeList; s; s = s->next)
         if (!s->selected) {
             s->selected = 1;
-            if (mwMarkerHooks.shapeObject) mwMarkerHooks.shapeObject(s);
+            seToggleShapeObjectMarkers(s);
         }
     for (MapText* t = mwTextList; t; t = t->next)
         if (!t->selected) {
             t->selected = 1;
-            if (mwMarkerHooks.textObject) mwMarkerHooks.textObject(t);
+            seToggleTextObjectMarker(t);
         }
     for (MapLine* l = mwLineList; l; l = l->next)
         if (!l->selected) {
             l->selected = 1;
-            if (mwMarkerHooks.lineObject) mwMarkerHooks.lineObject(l);
+            seToggleLineObjectMarker(l);
         }
 }
 

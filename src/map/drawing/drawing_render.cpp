@@ -20,7 +20,6 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
-MwMarkerHooks mwMarkerHooks;
 
 namespace {
 
@@ -42,13 +41,13 @@ Pixel wholeScreenOf(double x, double y, double z) {
 }
 
 void lineMarker(const MapLine* l) {
-    if (mwMarkerHooks.lineObject) mwMarkerHooks.lineObject(l);
+    seDrawLineObjectMarker(l);
 }
 void shapeMarker(const MapShape* s) {
-    if (mwMarkerHooks.shapeObject) mwMarkerHooks.shapeObject(s);
+    seDrawShapeObjectMarkers(s);
 }
 void textMarker(const MapText* t) {
-    if (mwMarkerHooks.textObject) mwMarkerHooks.textObject(t);
+    seDrawTextObjectMarker(t);
 }
 
 void fillPolygon(int n, const Mpoint2* points, int pattern, int colour) {
@@ -86,8 +85,8 @@ void drawPolyline(const MapLine* l, bool vertexMarkers, bool dxf, BYTE erase) {
             rdLineTo(p.x, p.y);
             if (dxf) dxWriteLine(previous->x, previous->y, previous->z, v->x, v->y, v->z);
         }
-        if (vertexMarkers && v->selected && mwMarkerHooks.lineVertex) {
-            mwMarkerHooks.lineVertex(v);
+        if (vertexMarkers && v->selected) {
+            seDrawMapLineVertexMarker(v);
             applyLine(l, erase);
             rdMoveTo(p.x, p.y);
         }

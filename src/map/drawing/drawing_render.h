@@ -17,16 +17,6 @@ struct MwArrowHead {
     double p[7][3];
 };
 
-// Selection markers of the drawing objects, drawn by the selection
-// subsystem in XOR; an entry left empty draws none.
-struct MwMarkerHooks {
-    void (*lineObject)(const struct MapLine* line) = nullptr;
-    void (*shapeObject)(const MapShape* shape) = nullptr;
-    void (*textObject)(const MapText* text) = nullptr;
-    void (*lineVertex)(const MapLineVertex* vertex) = nullptr;
-};
-extern MwMarkerHooks mwMarkerHooks;
-
 void mwDrawMapLines(BYTE* abort, BYTE erase);
 void mwDrawSelectedMapLines(BYTE* abort, BYTE erase, BYTE markers, BYTE rubberBand);
 void mwDrawMapShapes(BYTE* abort, BYTE erase);

@@ -27,6 +27,10 @@ struct BoundaryFace;
 struct FemwaterWell;
 struct GridNode;
 struct CanalReach;
+struct MapLine;
+struct MapLineVertex;
+struct MapShape;
+struct MapText;
 
 // Line style, palette colour 0 (white: XOR inverts), solid, one pixel;
 // filled once at start-up by the settings and never changed. Rubber bands
@@ -113,3 +117,16 @@ void seiEraseNodeStringSegment(const MeshNode* from, const MeshNode* to);
 // bytes, and erases no icon.
 void seDrawSelectionMarkers();
 void seEraseSelectionMarkers();
+
+// Drawing objects, drawn by the drawing-object display for each selected
+// object while it draws: the line traced with a pen two pixels wider, the
+// shape's corners and side midpoints, a dashed box around the text, the
+// standard marker on a line vertex.
+void seDrawLineObjectMarker(const MapLine* line);
+void seToggleLineObjectMarker(const MapLine* line);
+void seDrawShapeObjectMarkers(const MapShape* shape);
+void seToggleShapeObjectMarkers(const MapShape* shape);
+void seDrawTextObjectMarker(const MapText* text);
+void seToggleTextObjectMarker(const MapText* text);
+void seDrawMapLineVertexMarker(const MapLineVertex* vertex);
+void seToggleMapLineVertexMarker(const MapLineVertex* vertex);

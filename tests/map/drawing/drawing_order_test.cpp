@@ -103,6 +103,7 @@ std::string namesOf(MapText* head) {
 }
 
 TEST_F(DrawingOrder, SelectionChecksCountUpToTwo) {
+    RenderView view(0, 90, 1, {0, 100, 0, 100});  // Select All draws the markers
     MapLine* a = addLine({{0, 0, 0}, {1, 0, 0}});
     MapLine* b = addLine({{0, 0, 0}, {1, 0, 0}});
     BYTE more = 1;
@@ -205,6 +206,7 @@ namespace {
 
 // The Delete command and Edit > Select All reach the drawing objects.
 TEST_F(DrawingOrder, DeleteAndSelectAllOfTheEditMenuReachTheDrawingObjects) {
+    RenderView view(0, 90, 1, {0, 100, 0, 100});  // Select All draws the markers
     mapConversionsConnect();
     const BYTE confirm = confirmDeletions;
     confirmDeletions = 0;

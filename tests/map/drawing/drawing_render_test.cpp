@@ -7,6 +7,7 @@
 #include "app/shell_options.h"
 #include "drawing_fixture.h"
 #include "map/drawing/drawing_render.h"
+#include "select/marks/markers.h"
 #include "render/geometry/trilist.h"
 #include "render/view_fixture.h"
 #include "toolkit/controls/controls.h"
@@ -137,29 +138,32 @@ TEST_F(DrawingRender, AnOvalMadeInPlanAndSeenFromTheFrontIsASegment) {
     soFreeTriList(&front);
 }
 
-int markerCount = 0;
+int markerSquares = 0;
 
 TEST_F(DrawingRender, HiddenShapeKindsDrawNeitherOutlineNorMarker) {
     MapShape* rect = addShape(1, {0, 100, 0}, {0, 0, 0}, {100, 0, 0}, {100, 100, 0});
     MapShape* oval = addShape(2, {0, 100, 0}, {0, 0, 0}, {100, 0, 0}, {100, 100, 0});
     rect->selected = oval->selected = 1;
-    markerCount = 0;
-    mwMarkerHooks.shapeObject = [](const MapShape* s) {
-        EXPECT_EQ(s->line.kind, 2);
-        ++markerCount;
+    // A selected shape's markers: eight standard markers (corners and side
+    // midpoints) of four XOR squares each.
+    markerSquares = 0;
+    seMarkerRecorder = [](const Mpoint2*, int count) {
+        EXPECT_EQ(count, 4);
+        ++markerSquares;
     };
     mwShowRectangles = 0;
     BYTE abort = 0;
     mwDrawMapShapes(&abort, 0);
     EXPECT_EQ(view.recorder.segments.size(), 72u);  // the oval's outline only
-    EXPECT_EQ(markerCount, 1);
-    // Both kinds shown: the rectangle's four edges join in.
+    EXPECT_EQ(markerSquares, 32);
+    // Both kinds shown: the rectangle's four edges and markers join in.
     mwShowRectangles = 1;
     view.recorder.clear();
-    mwMarkerHooks.shapeObject = [](const MapShape*) { ++markerCount; };
+    markerSquares = 0;
     mwDrawMapShapes(&abort, 0);
     EXPECT_EQ(view.recorder.segments.size(), 76u);
-    mwMarkerHooks = MwMarkerHooks{};
+    EXPECT_EQ(markerSquares, 64);
+    seMarkerRecorder = nullptr;
 }
 
 TEST_F(DrawingRender, ARectangleFillsItsFourCornersAndErasesInTheBackground) {

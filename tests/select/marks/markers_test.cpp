@@ -27,6 +27,7 @@
 #include "select/selection/vertex_strings.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
+#include "map/drawing/drawing_objects.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
@@ -120,6 +121,20 @@ TEST(Markers, EveryFigureDrawnTwiceRestoresThePicture) {
         MaterialZone zone{};
         zone.labelX = 150;
         zone.labelY = h - 260;
+        MapLineVertex v1, v2, v3;
+        v1.x = 300.5, v1.y = h - 20.5;
+        v2.x = 340.2, v2.y = h - 60.7;
+        v3.x = 310.0, v3.y = h - 110.0;
+        v1.next = &v2, v2.next = &v3;
+        MapLine line;
+        line.vertices = &v1;
+        line.vertexCount = 3;
+        line.line.width = 2;
+        MapShape shape;
+        const double frame[4][2] = {{200, h - 20}, {200, h - 80}, {280, h - 80}, {280, h - 20}};
+        for (int i = 0; i < 4; ++i) shape.corners[i] = {frame[i][0], frame[i][1], 0.0};
+        MapText text;
+        text.x = 120.0, text.y = h - 300.0;
         const struct {
             const char* kind;
             std::function<void()> draw;
@@ -134,6 +149,10 @@ TEST(Markers, EveryFigureDrawnTwiceRestoresThePicture) {
             {"mesh node", [&] { seToggleMeshNodeMarker(&n3); }},
             {"2D element", [&] { seToggle2DElementMarker(&element); }},
             {"material zone", [&] { seToggleMaterialZoneMarker(&zone); }},
+            {"drawing line", [&] { seToggleLineObjectMarker(&line); }},
+            {"line vertex", [&] { seToggleMapLineVertexMarker(&v2); }},
+            {"rectangle", [&] { seToggleShapeObjectMarkers(&shape); }},
+            {"text", [&] { seToggleTextObjectMarker(&text); }},
         };
         for (const auto& k : cases) {
             SCOPED_TRACE(k.kind);
