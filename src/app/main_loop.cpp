@@ -152,8 +152,8 @@ bool gsiStartUp(int argc, char** argv) {
     gsInitializeGlobalVariables(nullptr);
     // Material defaults come from the settings just read.
     mlMaterialList = mlInitializeMaterialList();
-    mtSpecies = mtInitializeSpeciesList();
-    mtParameters = mtInitializeParameterList();
+    mtRenewSpeciesList();
+    mtRenewParameterList();
     daResetFileNames();
     drSelectCanvas(0, -1);
     vwInitViewWindow();

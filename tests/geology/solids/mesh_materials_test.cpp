@@ -8,6 +8,7 @@
 #include "geology/solids/builders.h"
 #include "geology/solids/mesh_materials.h"
 #include "geology/solids/solid.h"
+#include "mesh/mesh_boundary.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_fixture.h"
 #include "render/geometry/trilist.h"
@@ -27,6 +28,8 @@ class Classify : public testing::Test {
     }
     void TearDown() override {
         soDeleteAllSolids();
+        // Classify Elements built the boundary lists over these nodes.
+        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
         std::swap(me3DMesh.nodes, mesh.nodes);
         std::swap(me3DMesh.elements, mesh.elements);
         mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
@@ -71,6 +74,7 @@ TEST_F(Classify, NewerSolidWinsAndHiddenSolidsCount) {
         EXPECT_EQ(count(m[1]), elements - 16 * perCell - 24 * perCell);
         EXPECT_GE(me3DMesh.zoneCount, 2);
         soDeleteAllSolids();
+        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
         std::swap(me3DMesh.nodes, mesh.nodes);
         std::swap(me3DMesh.elements, mesh.elements);
         mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);

@@ -195,8 +195,6 @@ TEST_F(SolidDialogs, DisplayOptionsCancelStoresNothing) {
 Tin* planeTin(const char* name, double z0, double slope) {
     Tin* tin = tnNewTin();
     std::snprintf(tin->name, sizeof tin->name, "%s", name);
-    vrInitVertexListWithElevation(&tin->vertices);
-    trInitTriangleList(&tin->triangles);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             TinVertex* v = nullptr;

@@ -12,6 +12,7 @@
 #include "models/modpath/modpath_layer_data.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
+#include "models/mt3d/species.h"
 #include "../../grid/grid_fixture.h"
 
 namespace {
@@ -42,6 +43,7 @@ protected:
             c->modelData->transportValues = mt;
             c->modelData->particleValues = mp;
         }
+        mtFreeSpeciesList();  // File New in an earlier test made one
         mtSpecies = new SpeciesList;
         mtSpecies->count = 2;
         EXPECT_EQ(mfInitializeBasic(&mfBasic), 1);

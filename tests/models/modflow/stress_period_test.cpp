@@ -6,6 +6,7 @@
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
 #include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/species.h"
 #include "../../grid/grid_fixture.h"
 
 namespace {
@@ -41,6 +42,7 @@ TEST(StressPeriods, ANewPeriodHoldsTheArraysOfThePackagesThatExist) {
         if (c.recharge) mfRecharge = new RechargePackage;
         if (c.et) mfET = new ETPackage;
         if (c.mixing) mtSourceSink = new SourceSinkMixingPackage;
+        mtFreeSpeciesList();  // File New in an earlier test made one
         mtSpecies = new SpeciesList;
         for (int n = 0; n < c.mobile + c.immobile; ++n) {
             auto* s = new Species;
