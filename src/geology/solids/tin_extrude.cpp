@@ -63,8 +63,6 @@ std::vector<BoundaryEdge> walkBoundary(const Tin* tin) {
 Tin* temporaryTin(const std::vector<TinVertex*>& points) {
     Tin* tin = tnNewTin();
     if (!tin) return nullptr;
-    vrInitVertexListWithElevation(&tin->vertices);
-    trInitTriangleList(&tin->triangles);
     for (TinVertex* p : points) {
         TinVertex* v = nullptr;
         vrNewVertex(&tin->vertices, &v);

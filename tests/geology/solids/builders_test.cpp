@@ -41,8 +41,6 @@ void expectClosedOutward(const TriList* list) {
 Tin* makeTin(int n, double h, double x0, double y0, const std::function<double(double, double)>& f,
              const double* hole = nullptr) {
     Tin* tin = tnNewTin();
-    vrInitVertexListWithElevation(&tin->vertices);
-    trInitTriangleList(&tin->triangles);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             TinVertex* v = nullptr;
