@@ -101,7 +101,8 @@ std::string lowered(std::string_view token) {
 
 void copyName(char* target, std::string_view name) {
     const std::size_t n = std::min(name.size(), static_cast<std::size_t>(kPtNameLength));
-    std::memcpy(target, name.data(), n);
+    // A name missing from its line is an empty view with no data at all.
+    if (n > 0) std::memcpy(target, name.data(), n);
     target[n] = '\0';
 }
 

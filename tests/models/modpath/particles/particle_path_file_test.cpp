@@ -146,6 +146,13 @@ TEST_F(ParticlePathFile, TextDetails) {
         EXPECT_EQ(data->paths[0].values[j], j % 2 == 0 ? j + 1 : j - 1) << j;
     }
 
+    // A names line shorter than NUMDS leaves the missing names empty.
+    const std::string shortNames = scratch.write("short.pth", "pathline\nNUMPATHS 1\nNUMDS 2\nDSNAMES conc\nPATHS\n"
+                                                              "1 0 0 0 0 0.5 0.25\n");
+    ASSERT_EQ(ptiReadParticlePathFile(shortNames.c_str()), 1);
+    EXPECT_STREQ(ptCurrentSet->data->dataSets[0].name, "conc");
+    EXPECT_STREQ(ptCurrentSet->data->dataSets[1].name, "");
+
     const std::string longName = scratch.write(std::string(60, 'n') + ".v2.pth", "pathline\nNUMPATHS 0\n");
     ASSERT_EQ(ptiReadParticlePathFile(longName.c_str()), 1);
     EXPECT_EQ(std::string(ptCurrentSet->name), std::string(49, 'n'));
