@@ -7,13 +7,22 @@
 
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
+#include "render/view/view.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 
-void runProgram(const std::function<void()>& body) { zuvtest::runWithFrame(body); }
+// The program's start makes the view matrices; a test that selects or draws
+// must not depend on an earlier test having left them behind.
+void runProgram(const std::function<void()>& body) {
+    zuvtest::runWithFrame([&body] {
+        ASSERT_TRUE(vwAllocViewMatrices());
+        body();
+        vwFreeViewMatrices();
+    });
+}
 
 std::function<bool()> fillAndClick(int n, std::initializer_list<EditText> edits, int click) {
     std::vector<EditText> texts(edits);
