@@ -21,6 +21,7 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "render/geometry/trilist.h"
 #include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "selection_steps.h"
@@ -342,6 +343,10 @@ TEST_F(MeshGridSelecting, MaterialThroughTheCoincidentChooser) {
                       upperTaken = upper.selected;
                       lowerLeft = !lower.selected;
                       seClearAllSelections(1);
+                      // The zones are this test's own; the display lists
+                      // the frame built for them are not.
+                      soFreeTriList(&lower.triangles);
+                      soFreeTriList(&upper.triangles);
                       me3DMesh.materialZones = nullptr;
                       me3DMesh.zoneCount = 0;
                   })};
