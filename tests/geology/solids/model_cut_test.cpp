@@ -72,10 +72,9 @@ std::set<int> sourceIds(const XSection* x) {
     for (const XSectionLayer* l = x->layers; l; l = l->next) {
         EXPECT_NE(l->trilist->vertIds, nullptr);
         EXPECT_NE(l->trilist->vertHints, nullptr);
-        for (int v = 0; v < l->trilist->nverts; ++v) {
-            if (l->trilist->vertIds) ids.insert(l->trilist->vertIds[v]);
-            if (l->trilist->vertHints) EXPECT_EQ(l->trilist->vertHints[v], -1);
-        }
+        // The hints start at -1; mapping the data sets fills them in.
+        if (!l->trilist->vertIds) continue;
+        for (int v = 0; v < l->trilist->nverts; ++v) ids.insert(l->trilist->vertIds[v]);
     }
     return ids;
 }
