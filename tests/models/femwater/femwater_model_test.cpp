@@ -1,0 +1,244 @@
+#include <cstring>
+#include <functional>
+
+#include "datasets/material.h"
+#include "femwater_fixture.h"
+#include "series/xy/xy_series.h"
+
+namespace {
+
+using Model = FemwaterModelRecord;
+
+struct DefaultsCase {
+    const char* name;
+    const char* text;  // the settings file
+    std::function<void(const Model&)> check;
+};
+
+}  // namespace
+
+TEST_F(FemwaterTest, SettingsValuesFallBackByTheirRules) {
+    const DefaultsCase cases[] = {
+        {"empty file", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.simulationType, 2);
+             EXPECT_EQ(m.transient, 1);
+             EXPECT_EQ(m.massLumping, 1);
+             EXPECT_EQ(m.quadrature, 3);
+             EXPECT_EQ(m.weighting, 1);
+             EXPECT_EQ(m.linearFlowIterations, 400);
+             EXPECT_EQ(m.coupledHeadCriterion, 0.01);
+             EXPECT_EQ(m.coupledConcentrationCriterion, 0.05);
+             EXPECT_EQ(m.maxSimulationTime, 12.0);
+             EXPECT_EQ(m.gravity, 1.27e8);
+             EXPECT_EQ(m.waterViscosity, 4.68);
+             EXPECT_EQ(m.printInterval, 1);
+             EXPECT_EQ(m.saveInterval, 1);
+             EXPECT_EQ(m.trackingPattern, 1);
+             EXPECT_EQ(m.fluidCoefficients[0], 1.0);
+             EXPECT_EQ(m.fluidCoefficients[4], 1.0);
+             EXPECT_EQ(m.fluidCoefficients[7], 0.0);
+         }},
+        {"solver outside 0..2", "[Run Option Parameters]\nSolver Option=3\n",
+         [](const Model& m) { EXPECT_EQ(m.solver, 0); }},
+        {"quadrature below 0", "[Run Option Parameters]\nQuadrature Option=-1\n",
+         [](const Model& m) { EXPECT_EQ(m.quadrature, 3); }},
+        {"relaxation above 2", "[Run Option Parameters]\nIter. Parameter For Linear Flow And Transport=2.5\n",
+         [](const Model& m) { EXPECT_EQ(m.linearRelaxation, 1.0); }},
+        {"relaxation at the bound", "[Run Option Parameters]\nIter. Parameter For Linear Flow And Transport=2\n",
+         [](const Model& m) { EXPECT_EQ(m.linearRelaxation, 2.0); }},
+        {"negative simulation time", "[Time Control]\nMax. simulation time=-5\n",
+         [](const Model& m) { EXPECT_EQ(m.maxSimulationTime, 12.0); }},
+        {"negative print interval", "[Output Control]\nPrint interval=-4\nSave interval=7\n",
+         [](const Model& m) {
+             EXPECT_EQ(m.printInterval, 0);
+             EXPECT_EQ(m.saveInterval, 7);
+         }},
+        {"unparsable interval counts as missing", "[Output Control]\nPrint interval=abc\n",
+         [](const Model& m) { EXPECT_EQ(m.printInterval, 1); }},
+        {"no tracking grids", "[Particle Tracking Parameters]\nNum. Grids in Z-dir=0\nNum. Grids in X-dir=4\n",
+         [](const Model& m) {
+             EXPECT_EQ(m.trackingGridsZ, 1);
+             EXPECT_EQ(m.trackingGridsX, 4);
+         }},
+        {"negative iterations", "[Iteration Parameters]\n# iter. Linear Flow Equation=-2\n",
+         [](const Model& m) { EXPECT_EQ(m.linearFlowIterations, 400); }},
+        {"no compressibility", "[Fluid Properties]\nViscosity of water=2.5\n",
+         [](const Model& m) {
+             EXPECT_EQ(m.waterViscosity, 2.5);
+             EXPECT_EQ(m.waterCompressibility, 0.0);
+         }},
+        {"negative total head", "[Initial Conditions]\nInitial constant total head=-3\nHot start time=4\n",
+         [](const Model& m) {
+             EXPECT_EQ(m.initialTotalHead, 0.0);
+             EXPECT_EQ(m.hotStartTime, 4.0);
+         }},
+        {"flags keep the low byte", "[Output Control]\nPrint flux=258\n[Run Option Parameters]\nMid-Difference=7\n",
+         [](const Model& m) {
+             EXPECT_EQ(m.printFlux, 2);
+             EXPECT_EQ(m.midDifference, 7);
+         }},
+        {"keys ignore case", "[run option parameters]\nsolver option=2\n",
+         [](const Model& m) { EXPECT_EQ(m.solver, 2); }},
+    };
+    for (const DefaultsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = writeSettings(scratch_.file("case.ini"), c.text);
+        fwiReadRunOptionDefaults(file.c_str());
+        c.check(FemwaterModel);
+    }
+}
+
+TEST_F(FemwaterTest, DefaultsSavedUnderThePrefixComeBackAtTheNextReset) {
+    Model& m = FemwaterModel;
+    m.simulationType = 1;
+    m.solver = 2;
+    m.massLumping = 0;
+    m.nonlinearRelaxation = 0.123456789012345;
+    m.sorptionIsotherm = 2;
+    m.linearTransportIterations = 17;
+    m.coupledRelaxation = 0.75;
+    m.trackingGridsY = 3;
+    m.maxSimulationTime = 1e6;
+    m.variableTimeStep = 1;
+    m.constantTimeStep = 2.5;
+    m.initialStepSize = 0.1;
+    m.stepChangePercent = 12.5;
+    m.maxStepSize = 9;
+    m.printAtTimes = 1;
+    m.printInterval = 5;
+    m.printDarcyVelocity = 1;
+    m.saveConcentration = 0;
+    m.saveInterval = 0;
+    m.binaryDataSets = 1;
+    m.waterDensity = 998.2;
+    m.waterCompressibility = 4.4e-10;
+    for (int i = 0; i < 8; ++i) m.fluidCoefficients[i] = i * 0.5 - 1;
+    m.pondingDepth = 0.25;
+    m.minPressureHead = -100;
+    // Never saved: they come back as their built-in defaults.
+    m.hotStart = 1;
+    m.coupledHeadCriterion = 7;
+    fwSaveRunOptionDefaults(nullptr);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(defaultsFile()));
+
+    const Model saved = m;
+    fwDeleteModel();
+    m.solver = 0;
+    m.printDarcyVelocity = 0;
+    fwInitializeModel();
+    EXPECT_EQ(m.simulationType, saved.simulationType);
+    EXPECT_EQ(m.solver, 2);
+    EXPECT_EQ(m.massLumping, 0);
+    EXPECT_EQ(m.nonlinearRelaxation, saved.nonlinearRelaxation);
+    EXPECT_EQ(m.sorptionIsotherm, 2);
+    EXPECT_EQ(m.linearTransportIterations, 17);
+    EXPECT_EQ(m.coupledRelaxation, 0.75);
+    EXPECT_EQ(m.trackingGridsY, 3);
+    EXPECT_EQ(m.maxSimulationTime, 1e6);
+    EXPECT_EQ(m.variableTimeStep, 1);
+    EXPECT_EQ(m.constantTimeStep, 2.5);
+    EXPECT_EQ(m.initialStepSize, 0.1);
+    EXPECT_EQ(m.stepChangePercent, 12.5);
+    EXPECT_EQ(m.maxStepSize, 9.0);
+    EXPECT_EQ(m.printAtTimes, 1);
+    EXPECT_EQ(m.printInterval, 5);
+    EXPECT_EQ(m.printDarcyVelocity, 1);
+    EXPECT_EQ(m.saveConcentration, 0);
+    EXPECT_EQ(m.saveInterval, 0);
+    EXPECT_EQ(m.binaryDataSets, 1);
+    EXPECT_EQ(m.waterDensity, 998.2);
+    EXPECT_EQ(m.waterCompressibility, 4.4e-10);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(m.fluidCoefficients[i], saved.fluidCoefficients[i]);
+    EXPECT_EQ(m.pondingDepth, 0.25);
+    EXPECT_EQ(m.minPressureHead, -100.0);
+    EXPECT_EQ(m.hotStart, 0);
+    EXPECT_EQ(m.coupledHeadCriterion, 0.01);
+
+    const std::string text = zuvtest::readWholeFile(defaultsFile());
+    EXPECT_EQ(text.find("[Initial Conditions]"), std::string::npos);
+    EXPECT_EQ(text.find("Transient convergence head"), std::string::npos);
+    EXPECT_NE(text.find("Solver Option=2\n"), std::string::npos);
+    EXPECT_NE(text.find("Max. simulation time=1.000000000000000e+06\n"), std::string::npos);
+}
+
+TEST_F(FemwaterTest, HandEnteredInitialConditionsAreRead) {
+    writeSettings(defaultsFile(),
+                  "[Initial Conditions]\nInitial condition start type=1\nHot start time=2.5\n"
+                  "[Iteration Parameters]\nTransient convergence head=0.2\n");
+    fwDeleteModel();
+    fwInitializeModel();
+    EXPECT_EQ(FemwaterModel.hotStart, 1);
+    EXPECT_EQ(FemwaterModel.hotStartTime, 2.5);
+    EXPECT_EQ(FemwaterModel.coupledHeadCriterion, 0.2);
+}
+
+TEST_F(FemwaterTest, DeleteThenInitializeLeavesEveryListEmptyAndNothingReferringToIt) {
+    MaterialList* savedList = mlMaterialList;
+    mlMaterialList = mlInitializeMaterialList();
+    ASSERT_NE(mlMaterialList, nullptr);
+    Material* material = mlMaterialList->first;
+    ASSERT_NE(material, nullptr);
+
+    const double x[2] = {0, 1}, y[2] = {2, 3};
+    for (int i = 0; i < FW_SERIES_LIST_COUNT; ++i) {
+        TimeSeriesList* list = *fwSeriesListSlot(i);
+        ASSERT_NE(list, nullptr) << i;
+        EXPECT_EQ(list->kind, 1);
+        EXPECT_EQ(list->pointCount, 500);
+        xyAddTimeSeries(list, x, y, 2, "s", 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, i + 1, 3, 3);
+    }
+    material->moistureContentCurve = fwMoistureContentCurves->head;
+    material->relativeConductivityCurve = fwRelativeConductivityCurves->head;
+    material->waterCapacityCurve = fwWaterCapacityCurves->head;
+    ASSERT_NE(fwTimeStepSeries, nullptr);
+    FemwaterModel.selectedTimeStepSeries = xyAddTimeSeries(fwTimeStepSeries, x, y, 2, "t", 0, 0, 1, 0, 0, 0, 1, 0, 0,
+                                                           0, 99, 3, 3);
+    FemwaterModel.printTimes = {1, 2, 3};
+    FemwaterModel.printTimeCount = 3;
+    FemwaterModel.saveTimes = {4};
+    FemwaterModel.saveTimeCount = 1;
+    std::strcpy(fwBCTitles[1], "bc title");
+    std::strcpy(fwGeometryTitles[0], "geometry title");
+
+    fwDeleteModel();
+    EXPECT_EQ(material->moistureContentCurve, nullptr);
+    EXPECT_EQ(material->relativeConductivityCurve, nullptr);
+    EXPECT_EQ(material->waterCapacityCurve, nullptr);
+    EXPECT_EQ(fwTimeStepSeries, nullptr);
+    for (int i = 0; i < FW_SERIES_LIST_COUNT; ++i) EXPECT_EQ(*fwSeriesListSlot(i), nullptr) << i;
+    fwInitializeModel();
+
+    for (int i = 0; i < FW_SERIES_LIST_COUNT; ++i) {
+        ASSERT_NE(*fwSeriesListSlot(i), nullptr) << i;
+        EXPECT_EQ((*fwSeriesListSlot(i))->head, nullptr) << i;
+    }
+    ASSERT_NE(fwTimeStepSeries, nullptr);
+    EXPECT_EQ(fwTimeStepSeries->head, nullptr);
+    EXPECT_EQ(FemwaterModel.selectedTimeStepSeries, nullptr);
+    EXPECT_EQ(FemwaterModel.printTimeCount, 0);
+    EXPECT_TRUE(FemwaterModel.printTimes.empty());
+    EXPECT_EQ(FemwaterModel.saveTimeCount, 0);
+    EXPECT_TRUE(FemwaterModel.saveTimes.empty());
+    EXPECT_STREQ(fwBCTitles[1], "");
+    EXPECT_STREQ(fwGeometryTitles[0], "");
+
+    mlDeleteMaterialList();
+    mlMaterialList = savedList;
+}
+
+TEST_F(FemwaterTest, TheListsComeInTheTablesOrder) {
+    TimeSeriesList* const expected[] = {
+        fwConcentrationSeries,   fwHeadSeries,         fwFluxSeries,
+        fwGradientFluxSeries,    fwVariableFluxSeries, fwFlowRateSeries,
+        fwMoistureContentCurves, fwRelativeConductivityCurves, fwWaterCapacityCurves,
+        fwMaxHeadSeries,         fwMinHeadSeries,      fwPumpSeries,
+        fwSubmergedRatingSeries, fwNonSubmergedRatingSeries, fwFluxGateSeries,
+        fwHeadGateSeries,        fwSiphonSeries,       fwHeadGateRatingSeries,
+    };
+    for (int i = 0; i < FW_SERIES_LIST_COUNT; ++i) EXPECT_EQ(*fwSeriesListSlot(i), expected[i]) << i;
+    for (int i = 0; i < FW_SERIES_LIST_COUNT; ++i)
+        for (int j = i + 1; j < FW_SERIES_LIST_COUNT; ++j) EXPECT_NE(expected[i], expected[j]);
+    EXPECT_EQ(fwSeriesListSlot(FW_SERIES_LIST_COUNT), nullptr);
+}
