@@ -33,37 +33,49 @@ std::string timeText(double t, const char* format) {
     return text;
 }
 
-// The cells as the user left them; an unset cell shows as one blank.
-std::vector<std::string> readCells() {
-    int columns = 0, rows = 0;
-    tkGetSheetSize(kTable, kSheet, &columns, &rows);
-    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(std::max(rows, 0)),
-                                           std::vector<char>(kCellText + 1, '\0'));
-    std::vector<char*> column;
-    for (auto& b : buffers) column.push_back(b.data());
-    char* const* columnsOf[1] = {column.data()};
-    if (rows > 0) tkGetSheetStrings(kTable, kSheet, 1, rows, 0, 0, columnsOf);
-    std::vector<std::string> cells;
-    for (const auto& b : buffers) {
-        std::string text(b.data());
-        if (text == " ") text.clear();
-        cells.push_back(std::move(text));
+// The cell texts while the table is open: one buffer a row, bound to the
+// sheet, which writes what the user types into it.
+class CellBuffers {
+public:
+    void assign(const std::vector<std::string>& cells) {
+        rows_.assign(cells.size(), std::vector<char>(kCellText + 1, '\0'));
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            std::snprintf(rows_[r].data(), kCellText, "%s", cells[r].c_str());
     }
-    return cells;
-}
+    void grow(int rows) {
+        while (static_cast<int>(rows_.size()) < rows) rows_.emplace_back(kCellText + 1, '\0');
+    }
+    int rows() const { return static_cast<int>(rows_.size()); }
+    // The texts; a cell the sheet shows as one blank is empty.
+    std::vector<std::string> cells() const {
+        std::vector<std::string> out;
+        for (const auto& b : rows_) {
+            std::string text(b.data());
+            if (text == " ") text.clear();
+            out.push_back(std::move(text));
+        }
+        return out;
+    }
+    void bind() {
+        pointers_.clear();
+        for (auto& b : rows_) pointers_.push_back(b.data());
+        char* const* columnsOf[1] = {pointers_.data()};
+        tkBindSheetStrings(kTable, kSheet, 1, rows(), 0, 0, columnsOf);
+    }
+
+private:
+    std::vector<std::vector<char>> rows_;
+    std::vector<char*> pointers_;
+};
 
 void titleRows(int from, int to) {
     for (int r = from; r < to; ++r) tkSetSheetRowTitle(kTable, kSheet, r, std::to_string(r + 1).c_str());
 }
 
-void showCells(const std::vector<std::string>& cells) {
-    const int rows = static_cast<int>(cells.size());
-    tkSetSheetSize(kTable, kSheet, 1, rows);
-    titleRows(0, rows);
-    std::vector<const char*> column;
-    for (const auto& c : cells) column.push_back(c.c_str());
-    const char* const* columnsOf[1] = {column.data()};
-    if (rows > 0) tkSetSheetStrings(kTable, kSheet, 1, rows, 0, 0, columnsOf);
+void showCells(CellBuffers& buffers) {
+    tkSetSheetSize(kTable, kSheet, 1, buffers.rows());
+    titleRows(0, buffers.rows());
+    buffers.bind();
     tkRedrawControl(kTable, kSheet);
 }
 
@@ -163,11 +175,13 @@ bool fwiSpreadsheetInitDialog(std::vector<std::string>& cells, int& rows) {
 
 bool fwSpreadsheetOptionsDialog(std::vector<double>& times, int& count) {
     gnBusyCursor(1);
-    std::vector<std::string> cells;
+    CellBuffers buffers;
     const int known = std::clamp(count, 0, static_cast<int>(times.size()));
     try {
-        cells.resize(static_cast<std::size_t>(std::max(known, kMinRows)));
-        for (int i = 0; i < known; ++i) cells[static_cast<std::size_t>(i)] = timeText(times[static_cast<std::size_t>(i)], "%lf ");
+        std::vector<std::string> cells(static_cast<std::size_t>(std::max(known, kMinRows)));
+        for (int i = 0; i < known; ++i)
+            cells[static_cast<std::size_t>(i)] = timeText(times[static_cast<std::size_t>(i)], "%lf ");
+        buffers.assign(cells);
     } catch (const std::bad_alloc&) {
         gnBusyCursor(0);
         gnOutOfMemory("fwSpreadsheetOptionsDialog");
@@ -175,9 +189,8 @@ bool fwSpreadsheetOptionsDialog(std::vector<double>& times, int& count) {
     }
     tkSetSheetColumnTitle(kTable, kSheet, 0, "time");
     tkSetSheetGrowRows(kTable, kSheet, 1);
-    showCells(cells);
+    showCells(buffers);
 
-    int shownRows = static_cast<int>(cells.size());
     bool regenerated = false;
     bool busy = true;
     bool result = false;
@@ -191,20 +204,37 @@ bool fwSpreadsheetOptionsDialog(std::vector<double>& times, int& count) {
         }
         int columns = 0, now = 0;
         tkGetSheetSize(kTable, kSheet, &columns, &now);
-        if (now > shownRows) titleRows(shownRows, now);
-        shownRows = std::max(shownRows, now);
+        if (now > buffers.rows()) {
+            // The cursor went below the last row: the new rows get their
+            // numbers and buffers of their own.
+            const int before = buffers.rows();
+            try {
+                buffers.grow(now);
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("fwSpreadsheetOptionsDialog");
+                break;
+            }
+            titleRows(before, now);
+            buffers.bind();
+            tkRedrawControl(kTable, kSheet);
+        }
         if (code == EV_CANCEL || code == EV_CLOSE) {
             result = regenerated;
             break;
         }
         if (code == kInitialize) {
-            std::vector<std::string> current = readCells();
-            int rows = static_cast<int>(current.size());
-            if (fwiSpreadsheetInitDialog(current, rows)) {
-                showCells(current);
-                shownRows = rows;
-                tkSetLabel(kTable, kCancel, "Close");
-                regenerated = true;
+            try {
+                std::vector<std::string> current = buffers.cells();
+                int rows = static_cast<int>(current.size());
+                if (fwiSpreadsheetInitDialog(current, rows)) {
+                    buffers.assign(current);
+                    showCells(buffers);
+                    tkSetLabel(kTable, kCancel, "Close");
+                    regenerated = true;
+                }
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("fwSpreadsheetOptionsDialog");
+                break;
             }
             continue;
         }
@@ -212,7 +242,7 @@ bool fwSpreadsheetOptionsDialog(std::vector<double>& times, int& count) {
         std::vector<double> edited;
         int bad = -1;
         try {
-            if (!parseCells(readCells(), edited, &bad)) {
+            if (!parseCells(buffers.cells(), edited, &bad)) {
                 gnMessage(mkWarning, "All times must be valid. No preceding blanks or alpha characters.");
                 tkSetSheetCurrentCell(kTable, kSheet, 0, bad);
                 continue;
