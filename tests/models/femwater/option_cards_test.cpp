@@ -423,3 +423,34 @@ TEST(FemwaterCardType, TheFirstWordNamesTheCard) {
         EXPECT_STREQ(line.text(), c.rest);
     }
 }
+
+TEST_F(FemwaterTest, AnyBytesReadWithoutHarm) {
+    // Card names among random words, numbers of every size and stray bytes.
+    const char* const words[] = {"OP1", "OP2",  "OP3",  "OC1",  "OC2",   "OC3",     "OC4",  "TC2",      "MP3",
+                                 "ICH", "icc",  "ICF",  "PT1",  "1",     "0",       "7",    "-5",       "1e400",
+                                 "nan", "2147483648", "-2147483649", "x", ",", "\t", "\r", "\n", "99999999999999"};
+    TimeSeriesList* fileSeries = xyNewTimeSeriesList(1, 500);
+    ASSERT_NE(fileSeries, nullptr);
+    const double x[1] = {0}, y[1] = {1};
+    xyAddTimeSeries(fileSeries, x, y, 1, "s", 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 3);
+    std::mt19937 rng(4541);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, 60)(rng);
+        for (int i = 0; i < count; ++i) {
+            if (rng() % 10 == 0)
+                text += static_cast<char>(rng() % 256);
+            else
+                text += words[rng() % (sizeof words / sizeof words[0])];
+            text += rng() % 3 == 0 ? "\n" : " ";
+        }
+        readCards(text, fileSeries);
+        const FemwaterModelRecord& m = FemwaterModel;
+        EXPECT_EQ(m.printTimeCount, static_cast<int>(m.printTimes.size()));
+        EXPECT_EQ(m.saveTimeCount, static_cast<int>(m.saveTimes.size()));
+        EXPECT_FALSE(writeCards().empty());
+    }
+    xyFreeTimeSeriesList(fileSeries);
+    fwOp5Integer = 0;
+    fwOp5Value = 0;
+}
