@@ -89,78 +89,111 @@ TEST_F(FemwaterTest, SettingsValuesFallBackByTheirRules) {
     }
 }
 
+// Every field the settings file keeps.
+#define FW_SAVED_FIELDS(X)                                                                                          \
+    X(simulationType) X(transient) X(massLumping) X(midDifference) X(solver) X(quadrature) X(weighting)             \
+    X(nonlinearRelaxation) X(linearRelaxation) X(sorptionIsotherm) X(nonlinearFlowIterations) X(rainSeepageCycles)  \
+    X(linearFlowIterations) X(steadyFlowCriterion) X(transientFlowCriterion) X(nonlinearTransportIterations)        \
+    X(linearTransportIterations) X(transientTransportCriterion) X(coupledIterations) X(coupledRelaxation)           \
+    X(trackingGridsX) X(trackingGridsY) X(trackingGridsZ) X(trackingPattern) X(maxSimulationTime)                  \
+    X(variableTimeStep) X(constantTimeStep) X(initialStepSize) X(stepChangePercent) X(maxStepSize)                 \
+    X(printDiagnostics) X(printCyclicChange) X(printAtTimes) X(printInterval) X(printFlowInfo) X(printTotalHead)    \
+    X(printPressureHead) X(printConcentration) X(printFlux) X(printMoistureContent) X(printDarcyVelocity)           \
+    X(binaryDataSets) X(saveAtTimes) X(saveInterval) X(savePressureHead) X(saveMoistureContent) X(saveVelocity)     \
+    X(saveConcentration) X(waterDensity) X(waterViscosity) X(waterCompressibility) X(gravity) X(pondingDepth)       \
+    X(minPressureHead)
+
 TEST_F(FemwaterTest, DefaultsSavedUnderThePrefixComeBackAtTheNextReset) {
     Model& m = FemwaterModel;
+    // Every saved field away from its default, inside its accepted range.
     m.simulationType = 1;
-    m.solver = 2;
+    m.transient = 0;
     m.massLumping = 0;
+    m.midDifference = 1;
+    m.solver = 2;
+    m.quadrature = 1;
+    m.weighting = 0;
     m.nonlinearRelaxation = 0.123456789012345;
+    m.linearRelaxation = 1.75;
     m.sorptionIsotherm = 2;
+    m.nonlinearFlowIterations = 41;
+    m.rainSeepageCycles = 11;
+    m.linearFlowIterations = 401;
+    m.steadyFlowCriterion = 2e-4;
+    m.transientFlowCriterion = -3e-4;
+    m.nonlinearTransportIterations = 42;
     m.linearTransportIterations = 17;
+    m.transientTransportCriterion = 0.02;
+    m.coupledIterations = 12;
     m.coupledRelaxation = 0.75;
+    m.trackingGridsX = 2;
     m.trackingGridsY = 3;
+    m.trackingGridsZ = 4;
+    m.trackingPattern = 0;
     m.maxSimulationTime = 1e6;
     m.variableTimeStep = 1;
     m.constantTimeStep = 2.5;
     m.initialStepSize = 0.1;
     m.stepChangePercent = 12.5;
     m.maxStepSize = 9;
+    m.printDiagnostics = 0;
+    m.printCyclicChange = 1;
     m.printAtTimes = 1;
     m.printInterval = 5;
+    m.printFlowInfo = 0;
+    m.printTotalHead = 0;
+    m.printPressureHead = 0;
+    m.printConcentration = 0;
+    m.printFlux = 1;
+    m.printMoistureContent = 1;
     m.printDarcyVelocity = 1;
-    m.saveConcentration = 0;
-    m.saveInterval = 0;
     m.binaryDataSets = 1;
+    m.saveAtTimes = 1;
+    m.saveInterval = 0;
+    m.savePressureHead = 0;
+    m.saveMoistureContent = 0;
+    m.saveVelocity = 0;
+    m.saveConcentration = 0;
     m.waterDensity = 998.2;
+    m.waterViscosity = 1.002;
     m.waterCompressibility = 4.4e-10;
-    for (int i = 0; i < 8; ++i) m.fluidCoefficients[i] = i * 0.5 - 1;
+    m.gravity = 9.81;
     m.pondingDepth = 0.25;
     m.minPressureHead = -100;
+    for (int i = 0; i < 8; ++i) m.fluidCoefficients[i] = i * 0.5 - 1;
     // Never saved: they come back as their built-in defaults.
     m.hotStart = 1;
+    m.initialTotalHead = 5;
     m.coupledHeadCriterion = 7;
+    m.coupledConcentrationCriterion = 8;
     fwSaveRunOptionDefaults(nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(std::filesystem::exists(defaultsFile()));
 
     const Model saved = m;
     fwDeleteModel();
-    m.solver = 0;
-    m.printDarcyVelocity = 0;
+    Model& cleared = m;
+#define FW_CLEAR(field) cleared.field = {};
+    FW_SAVED_FIELDS(FW_CLEAR)
+#undef FW_CLEAR
     fwInitializeModel();
-    EXPECT_EQ(m.simulationType, saved.simulationType);
-    EXPECT_EQ(m.solver, 2);
-    EXPECT_EQ(m.massLumping, 0);
-    EXPECT_EQ(m.nonlinearRelaxation, saved.nonlinearRelaxation);
-    EXPECT_EQ(m.sorptionIsotherm, 2);
-    EXPECT_EQ(m.linearTransportIterations, 17);
-    EXPECT_EQ(m.coupledRelaxation, 0.75);
-    EXPECT_EQ(m.trackingGridsY, 3);
-    EXPECT_EQ(m.maxSimulationTime, 1e6);
-    EXPECT_EQ(m.variableTimeStep, 1);
-    EXPECT_EQ(m.constantTimeStep, 2.5);
-    EXPECT_EQ(m.initialStepSize, 0.1);
-    EXPECT_EQ(m.stepChangePercent, 12.5);
-    EXPECT_EQ(m.maxStepSize, 9.0);
-    EXPECT_EQ(m.printAtTimes, 1);
-    EXPECT_EQ(m.printInterval, 5);
-    EXPECT_EQ(m.printDarcyVelocity, 1);
-    EXPECT_EQ(m.saveConcentration, 0);
-    EXPECT_EQ(m.saveInterval, 0);
-    EXPECT_EQ(m.binaryDataSets, 1);
-    EXPECT_EQ(m.waterDensity, 998.2);
-    EXPECT_EQ(m.waterCompressibility, 4.4e-10);
+#define FW_SAME(field) EXPECT_EQ(m.field, saved.field) << #field;
+    FW_SAVED_FIELDS(FW_SAME)
+#undef FW_SAME
     for (int i = 0; i < 8; ++i) EXPECT_EQ(m.fluidCoefficients[i], saved.fluidCoefficients[i]);
-    EXPECT_EQ(m.pondingDepth, 0.25);
-    EXPECT_EQ(m.minPressureHead, -100.0);
     EXPECT_EQ(m.hotStart, 0);
+    EXPECT_EQ(m.initialTotalHead, 0.0);
     EXPECT_EQ(m.coupledHeadCriterion, 0.01);
+    EXPECT_EQ(m.coupledConcentrationCriterion, 0.05);
 
     const std::string text = zuvtest::readWholeFile(defaultsFile());
     EXPECT_EQ(text.find("[Initial Conditions]"), std::string::npos);
     EXPECT_EQ(text.find("Transient convergence head"), std::string::npos);
+    EXPECT_EQ(text.find("Transient convergence concentration"), std::string::npos);
+    EXPECT_NE(text.find("[Run Option Parameters]\nFlow/Transport Simulation Option=1\n"), std::string::npos);
     EXPECT_NE(text.find("Solver Option=2\n"), std::string::npos);
     EXPECT_NE(text.find("Max. simulation time=1.000000000000000e+06\n"), std::string::npos);
+    EXPECT_NE(text.find("[Rainfall/evaporation RS3]\nPonding depth=2.500000000000000e-01\n"), std::string::npos);
 }
 
 TEST_F(FemwaterTest, HandEnteredInitialConditionsAreRead) {
