@@ -1,7 +1,11 @@
 #include <cstring>
 #include <functional>
 
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
 #include "datasets/material.h"
+#include "mesh/edit/mesh_edit.h"
+#include "select/selection/mesh_node_selection.h"
 #include "femwater_fixture.h"
 #include "series/xy/xy_series.h"
 
@@ -274,4 +278,25 @@ TEST_F(FemwaterTest, TheListsComeInTheTablesOrder) {
     for (int i = 0; i < FW_SERIES_LIST_COUNT; ++i)
         for (int j = i + 1; j < FW_SERIES_LIST_COUNT; ++j) EXPECT_NE(expected[i], expected[j]);
     EXPECT_EQ(fwSeriesListSlot(FW_SERIES_LIST_COUNT), nullptr);
+}
+
+TEST_F(FemwaterTest, DeletingSelected3DNodesStartsTheModelOver) {
+    const GsDeleteHooks savedRows = gsDeleteHooks;
+    const GsSharedMenuHooks savedMenus = gsSharedMenuHooks;
+    meEditConnect();
+    const double x[1] = {0}, y[1] = {1};
+    ASSERT_NE(xyAddTimeSeries(fwHeadSeries, x, y, 1, "h", 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 3, 3), nullptr);
+    FemwaterModel.printTimes = {1, 2};
+    FemwaterModel.printTimeCount = 2;
+    FemwaterModel.solver = 2;
+    allNodesSelected = 0;
+    // No node is selected: only the model's reset shows.
+    gsDeleteHooks.rows[GS_DELETE_3DMESH_NODES].remove();
+    ASSERT_NE(fwHeadSeries, nullptr);
+    EXPECT_EQ(fwHeadSeries->head, nullptr);
+    EXPECT_EQ(FemwaterModel.printTimeCount, 0);
+    EXPECT_TRUE(FemwaterModel.printTimes.empty());
+    EXPECT_EQ(FemwaterModel.solver, 0) << "the defaults were read again";
+    gsDeleteHooks = savedRows;
+    gsSharedMenuHooks = savedMenus;
 }
