@@ -10,6 +10,7 @@
 #include "files/import_export.h"
 #include "files/new_project.h"
 #include "files/project_file.h"
+#include "models/femwater/femwater_model.h"
 #include "models/modpath/particles/particle_set.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
@@ -50,7 +51,7 @@ void gsiFileNew() {
     if (!ok) return;
     gnBusyCursor(1);
     daDeleteAllData();
-    if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+    fwInitializeModel();
     ptDeleteAllParticleSets();
     mlMaterialList = mlInitializeMaterialList();
     tkRequestRedraw(gsGraphicsWindow);

@@ -14,6 +14,7 @@
 #include "app/shell_services.h"
 #include "app/wiring.h"
 #include "files/file_filters.h"
+#include "models/femwater/femwater_model.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -149,6 +150,7 @@ bool gsiStartUp(int argc, char** argv) {
     tkSetDefaultFont("Fonts.inc");
     tkResetWindowTable();
     zuvConnectSubsystems();
+    fwInitializeModel();
     gsInitializeGlobalVariables(nullptr);
     // Material defaults come from the settings just read.
     mlMaterialList = mlInitializeMaterialList();

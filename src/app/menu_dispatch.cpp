@@ -29,6 +29,7 @@
 #include "mesh/element_checks.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "datasets/values.h"
+#include "models/femwater/femwater_model.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/scene/scene_extents.h"
@@ -114,7 +115,7 @@ void gsiMeshToScatter(int module) {
     if (yes) {
         if (is3D) {
             daDelete3DMesh();
-            if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+            fwInitializeModel();
         } else {
             daDelete2DMesh();
         }

@@ -33,7 +33,6 @@ struct DaFileHooks {
     // True when the drawing was imported.
     bool (*dxReadDXFFile)(const char* path) = nullptr;
     // The 3D mesh model's conditions back to their start.
-    void (*fwInitializeModel)() = nullptr;
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).

@@ -24,6 +24,7 @@
 #include "interp/scatter/scatter_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
+#include "models/femwater/femwater_model.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/mt3d/mt3d_data.h"
 #include "render/scene/scene_extents.h"
@@ -115,7 +116,7 @@ int daiOpen3DMeshFile(DaFile& file, const char* name, bool* declined) {
             return 0;
         }
         daDelete3DMesh();
-        if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+        fwInitializeModel();
     }
     const int stopped = daRead3DMeshData(file.get(), name);
     // After a complete read the reader has closed the file itself.

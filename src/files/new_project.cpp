@@ -25,6 +25,7 @@
 #include "map/drawing/drawing_objects.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/femwater/femwater_model.h"
 #include "select/selection/grid_selection.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/particles/particle_set.h"
@@ -107,7 +108,7 @@ void daDelete2DMesh() {
 
 void daDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
-    daiCall(daDeleteHooks.fwDeleteModel);
+    fwDeleteModel();
     seClearMeshSelections(MODULE_3DMESH);
     daiCall(daDeleteHooks.fwDeleteAllReaches);
     mdiFreeEdgeList();

@@ -17,7 +17,6 @@ struct DaDeleteHooks {
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
-    void (*fwDeleteModel)() = nullptr;
     void (*fwDeleteAllReaches)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
     void (*spDeleteSeep2DData)() = nullptr;

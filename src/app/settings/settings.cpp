@@ -11,6 +11,7 @@
 
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_pass.h"
+#include "models/femwater/femwater_model.h"
 #include "platform/system/profile.h"
 #include "app/shell_options.h"
 #include "interp/kriging/kriging.h"
@@ -301,7 +302,7 @@ const WriteStep kWritePlan[] = {
     {stRayTracingBlock, nullptr},
     {nullptr, ST_HOOK_WRITER(fwWriteCheckDefaults)},
     {nullptr, ST_HOOK_WRITER(spWriteCheckDefaults)},
-    {nullptr, ST_HOOK_WRITER(fwWriteRunDefaults)},
+    {nullptr, fwSaveRunOptionDefaults},
     {nullptr, ST_HOOK_WRITER(xyWriteSeriesDefaults)},
     {stFeatureStuffBlock, nullptr},
     {stObservationToolsBlock, nullptr},

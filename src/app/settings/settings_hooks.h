@@ -40,7 +40,6 @@ struct SettingsHooks {
     void (*fwWriteCheckDefaults)(const char* file, int) = nullptr;
     void (*spReadCheckDefaults)(const char* file) = nullptr;
     void (*spWriteCheckDefaults)(const char* file, int) = nullptr;
-    void (*fwWriteRunDefaults)(const char* file, int) = nullptr;
     void (*xyReadSeriesDefaults)(const char* file) = nullptr;
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
 

@@ -10,6 +10,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/femwater_model.h"
 #include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -68,7 +69,7 @@ void meEditConnect() {
     gsSharedMenuHooks.deleteAll[3] = daDelete2DMesh;
     gsSharedMenuHooks.deleteAll[6] = [] {
         daDelete3DMesh();
-        if (daFileHooks.fwInitializeModel) daFileHooks.fwInitializeModel();
+        fwInitializeModel();
     };
 
     GsDeleteRow& nodes2D = gsDeleteHooks.rows[GS_DELETE_2DMESH_NODES];
@@ -84,6 +85,11 @@ void meEditConnect() {
     GsDeleteRow& nodes3D = gsDeleteHooks.rows[GS_DELETE_3DMESH_NODES];
     nodes3D.selected = [] { return seSelected3DNodes.first != nullptr; };
     nodes3D.remove = [] {
+        // The FEMWATER model refers to the nodes through its conditions and
+        // canal reaches: it starts over before any node goes.
+        fwDeleteModel();
+        if (daDeleteHooks.fwDeleteAllReaches) daDeleteHooks.fwDeleteAllReaches();
+        fwInitializeModel();
         if (allNodesSelected) {
             noFreeNodeList(&me3DMesh.nodes);
             elFreeElementList(&me3DMesh.elements);

@@ -31,14 +31,14 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 9 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 36 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 25 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 24 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 12 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 19 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 11 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 18 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -124,7 +124,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fwWriteCheckDefaults),
         ENTRY(gsSettingsHooks, spReadCheckDefaults),
         ENTRY(gsSettingsHooks, spWriteCheckDefaults),
-        ENTRY(gsSettingsHooks, fwWriteRunDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
@@ -141,7 +140,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
-        ENTRY(daDeleteHooks, fwDeleteModel),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
         ENTRY(daDeleteHooks, mpDeleteModel),
         ENTRY(daDeleteHooks, spDeleteSeep2DData),
@@ -165,7 +163,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, fwReadFemwaterFile),
         ENTRY(daFileHooks, spReadSeep2DFile),
         ENTRY(daFileHooks, dxReadDXFFile),
-        ENTRY(daFileHooks, fwInitializeModel),
         ENTRY(daFileHooks, feWriteMapFile),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
         ENTRY(fnHooks, obForgetDataSet),

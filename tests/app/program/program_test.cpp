@@ -104,7 +104,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.fwWriteCheckDefaults",
     "gsSettingsHooks.spReadCheckDefaults",
     "gsSettingsHooks.spWriteCheckDefaults",
-    "gsSettingsHooks.fwWriteRunDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
@@ -121,7 +120,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
-    "daDeleteHooks.fwDeleteModel",
     "daDeleteHooks.fwDeleteAllReaches",
     "daDeleteHooks.mpDeleteModel",
     "daDeleteHooks.spDeleteSeep2DData",
@@ -146,7 +144,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.fwReadFemwaterFile",
     "daFileHooks.spReadSeep2DFile",
     "daFileHooks.dxReadDXFFile",
-    "daFileHooks.fwInitializeModel",
     "daFileHooks.feWriteMapFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks

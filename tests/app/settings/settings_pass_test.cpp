@@ -63,7 +63,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
     h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
     h.spWriteCheckDefaults = MARK("SEEP2D CHECK set up");
-    h.fwWriteRunDefaults = MARK("Run Option Parameters");
     h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
     std::string file = projectFile("fresh.ini");
     ASSERT_TRUE(gsSaveDefaults(file.c_str()));
@@ -89,7 +88,9 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
         "MODFLOW recharge package", "MODFLOW evapotranspiration package", "MODFLOW SIP Package",
         "MODFLOW PCG2 Package", "MODFLOW SSOR Package", "MODFLOW output control", "MODFLOW IUNIT set up",
         "MODFLOW CHECK set up", "File Formats", "BC Display Options", "Ray Tracing Options", "FEMWATER CHECK set up",
-        "SEEP2D CHECK set up", "Run Option Parameters", "XY Growth/Decay", "Feature Stuff", "Observation Tools",
+        "SEEP2D CHECK set up", "Run Option Parameters", "Iteration Parameters",
+        "Particle Tracking Parameters", "Time Control", "Output Control", "Initialize time steps", "Fluid Properties",
+        "Fluid Coefficients", "Rainfall/evaporation RS3", "XY Growth/Decay", "Feature Stuff", "Observation Tools",
         "Map Draw Tools", "Plot Axes Options", "Seep2D BC Display Options",
     };
     EXPECT_EQ(sectionsOf(readText(file)), expected);
