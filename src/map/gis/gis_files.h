@@ -58,5 +58,11 @@ void giiSplitArcsAtNode(Coverage* coverage, FeaturePoint* point);
 bool giExportMapPoints(const char* path, int delimiter);
 bool giExportArcs(const char* path, int delimiter);
 bool giExportPolygons(const char* path, int delimiter);
+// Into the current coverage: plain points, arcs with their nodes and
+// vertices, polygons with their arcs. False after the message when the
+// file could not be read; the coverage is then as it was.
+bool giImportMapPoints(const char* path);
+bool giImportArcs(const char* path);
+bool giImportPolygons(const char* path);
 // Replaces every 'D' of the line by 'E'; true when there was one.
 bool giiReplaceDExponents(char* line);

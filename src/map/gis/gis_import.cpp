@@ -265,8 +265,9 @@ void GisImport::mergeAtNode(FeaturePoint* node) {
     feLinkArcToNodes(a);
 }
 
-void GisImport::addRings(const std::vector<GisRing>& rings) {
+void GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
     if (!c_->polys.head) feInitFeaturePolys(c_);
+    std::unordered_set<const FeaturePoint*> kept;
     // Each stretch between two ring points becomes a straight arc once.
     for (const GisRing& r : rings) {
         for (int k = 0; k + 1 < r.count; ++k) {
@@ -285,9 +286,16 @@ void GisImport::addRings(const std::vector<GisRing>& rings) {
         }
     }
     repairArcs();
+    if (options.keepDoubledPoints)
+        for (const GisRing& r : rings) {
+            if (r.count > 0) kept.insert(at_[static_cast<std::size_t>(look(r.points[0]))]);
+            for (int k = 1; k + 2 < r.count; ++k)
+                if (look(r.points[k]) == look(r.points[k + 1])) kept.insert(at_[static_cast<std::size_t>(look(r.points[k]))]);
+        }
     // Chains of straight pieces become arcs with vertices.
     const std::vector<FeaturePoint*> nodes = touched_;
-    for (FeaturePoint* n : nodes) mergeAtNode(n);
+    for (FeaturePoint* n : nodes)
+        if (!kept.count(n)) mergeAtNode(n);
     feSortFeatureArcs(&c_->arcs);
 
     std::unordered_map<const FeaturePoint*, FeatureArc*> arcOfVertex;
@@ -336,13 +344,18 @@ void GisImport::addRings(const std::vector<GisRing>& rings) {
                 continue;
             }
             feBuildPolygonFromArcs(c_, polygon, list.data(), static_cast<int>(list.size()));
-            feUpdatePolygonCentroid(polygon);
+            if (r.labelX != 0 && r.labelY != 0) polygon->labelPoint.x = r.labelX, polygon->labelPoint.y = r.labelY;
+            else feUpdatePolygonCentroid(polygon);
             open = polygon;
-        } else if (!open || list.empty()) {
-            ++skipped_;
-        } else {
-            feBuildInsidePolygonFromArcs(c_, open, list.data(), static_cast<int>(list.size()));
+            continue;
         }
+        FeaturePoly* owner = open;
+        if (options.holesByPlace && r.count > 0) {
+            owner = feFindPolygonContainingPoint(r.points[0].x, r.points[0].y);
+            if (owner && owner->id == 0) owner = nullptr;
+        }
+        if (!owner || list.empty()) ++skipped_;
+        else feBuildInsidePolygonFromArcs(c_, owner, list.data(), static_cast<int>(list.size()));
     }
 }
 

@@ -17,6 +17,17 @@ struct GisRing {
     int id;
     const Mpoint3* points;
     int count;
+    double labelX = 0, labelY = 0;  // used when both are nonzero
+};
+
+struct GisRingOptions {
+    // A hole goes to the smallest polygon around its first point (not to
+    // the last outer ring), and is skipped when there is none.
+    bool holesByPlace = false;
+    // A point repeated inside a ring marks a node where the ring passes
+    // from one arc to the next, and a ring's first point begins its first
+    // arc: both stay nodes.
+    bool keepDoubledPoints = false;
 };
 
 class GisImport {
@@ -41,10 +52,12 @@ public:
     void repairArcs();
     // Polygons from closed rings (first point repeated at the end): one arc
     // per stretch between junctions, shared edges one arc.
-    void addRings(const std::vector<GisRing>& rings);
+    void addRings(const std::vector<GisRing>& rings, GisRingOptions options = {});
     // Arc label points, sorting, and the messages about renumbered ids and
     // skipped pieces.
     void finish(int skipped);
+    // Pieces the caller found too short to hand over, for finish's Warning.
+    void countSkipped(int n) { skipped_ += n; }
 
 private:
     int look(const Mpoint3& p);
