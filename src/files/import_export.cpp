@@ -6,7 +6,7 @@
 
 #include "files/card_file.h"
 #include "files/file_hooks.h"
-#include "files/gis_export.h"
+#include "map/gis/gis_export.h"
 #include "files/surfer_grid.h"
 #include "geology/boreholes/sample_data.h"
 #include "interp/scatter/scatter_import.h"
@@ -160,6 +160,13 @@ void importMapPoints(const std::string& path) {
 
 void runImport(int kind, const std::string& path) {
     switch (kind) {
+    case 0: {
+        // A header of column names makes the file a table of points and values.
+        const int named = firstWordIsName(path);
+        if (named > 0) giImportAttributesAndPoints(path.c_str());
+        else if (named == 0) giImportPoints(path.c_str());
+        break;
+    }
     // A failed map import has left the coverage as it was.
     case 1: importMapPoints(path); break;
     case 2: giImportArcs(path.c_str()); break;
@@ -183,6 +190,7 @@ void runImport(int kind, const std::string& path) {
 
 bool daImportKindAvailable(int kind) {
     switch (kind) {
+    case 0:
     case 1:
     case 2:
     case 3:

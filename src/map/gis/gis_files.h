@@ -66,3 +66,16 @@ bool giImportArcs(const char* path);
 bool giImportPolygons(const char* path);
 // Replaces every 'D' of the line by 'E'; true when there was one.
 bool giiReplaceDExponents(char* line);
+
+// ---- 2D scatter sets --------------------------------------------------------------------------
+
+// A point generate file into a new 2D scatter set (file ids kept).
+bool giImportPoints(const char* path);
+// A table "id x y name..." into a new 2D scatter set with its data sets.
+bool giImportAttributesAndPoints(const char* path);
+// A table "id name..." into new data sets of the 2D scatter set whose
+// points' file ids match its rows.
+bool giImportAttributes(const char* path);
+// The active 2D scatter set's active scalar data set (which 0) or all its
+// scalar data sets as a table, one column per time step.
+bool giExportDatasets(const char* path, int which);

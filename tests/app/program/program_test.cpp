@@ -135,7 +135,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mfSimulationExists",
     "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
-    "daFileHooks.giImportAttributes",
     "daFileHooks.feReadMapFile",
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
@@ -161,7 +160,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
     // fnDialogHooks
-    "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",

@@ -1,5 +1,5 @@
 // Point generate files and ASCII grids written for GIS programs.
-#include "files/gis_export.h"
+#include "map/gis/gis_export.h"
 
 #include <cmath>
 #include <cstdio>
