@@ -118,6 +118,17 @@ bool readParts(GenerateReader& in, bool polygons, long long existing, std::vecto
     return !in.failed();
 }
 
+// Busy cursor on and the builder's table made for every point read; false
+// (cursor off) after the out-of-memory report.
+bool startBuild(GisImport& build, const std::vector<GenPart>& parts, const char* owner) {
+    gnBusyCursor(1);
+    for (const GenPart& part : parts)
+        for (const Mpoint3& p : part.points) build.addExtent(p);
+    if (build.start(owner)) return true;
+    gnBusyCursor(0);
+    return false;
+}
+
 }  // namespace
 
 bool giImportMapPoints(const char* path) {
@@ -167,14 +178,8 @@ bool giImportArcs(const char* path) {
     if (!c) return false;
     std::vector<GenPart> parts;
     if (!readParts(in, false, c->nodes.count, parts)) return false;
-    gnBusyCursor(1);
     GisImport build(c, in.name());
-    for (const GenPart& part : parts)
-        for (const Mpoint3& p : part.points) build.addExtent(p);
-    if (!build.start("giImportArcs")) {
-        gnBusyCursor(0);
-        return false;
-    }
+    if (!startBuild(build, parts, "giImportArcs")) return false;
     for (const GenPart& part : parts)
         build.addLine(part.id, part.points.data(), static_cast<int>(part.points.size()));
     build.repairArcs();
@@ -191,14 +196,8 @@ bool giImportPolygons(const char* path) {
     if (!c) return false;
     std::vector<GenPart> parts;
     if (!readParts(in, true, c->nodes.count, parts)) return false;
-    gnBusyCursor(1);
     GisImport build(c, in.name());
-    for (const GenPart& part : parts)
-        for (const Mpoint3& p : part.points) build.addExtent(p);
-    if (!build.start("giImportPolygons")) {
-        gnBusyCursor(0);
-        return false;
-    }
+    if (!startBuild(build, parts, "giImportPolygons")) return false;
     std::vector<GisRing> rings;
     int skipped = 0;
     for (GenPart& part : parts) {

@@ -6,6 +6,7 @@
 
 #include "files/card_file.h"
 #include "map/coverage/point_arrays.h"
+#include "map/gis/gis_export.h"
 #include "map/gis/gis_files.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
@@ -14,14 +15,6 @@ namespace {
 
 const char* coordinateFormat(int delimiter) {
     return delimiter == 0 ? "%1.15e, %1.15e\n" : delimiter == 2 ? "%1.15e\t%1.15e\n" : "%1.15e %1.15e\n";
-}
-
-bool createFile(PlatformAtomicFile& out, const char* path) {
-    if (out.open(path ? path : "")) return true;
-    std::string name = path ? path : "";
-    daExtractFileName(name);
-    gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
-    return false;
 }
 
 // A ring's points, each node after the first twice, then the first again.
@@ -42,7 +35,7 @@ bool giExportMapPoints(const char* path, int delimiter) {
         return false;
     }
     PlatformAtomicFile out;
-    if (!createFile(out, path)) return false;
+    if (!giiCreateFile(out, path)) return false;
     const char* format = delimiter == 0 ? "%d, %1.15e, %1.15e\n" : delimiter == 2 ? "%d\t%1.15e\t%1.15e\n"
                                                                                    : "%d %1.15e %1.15e\n";
     for (const FeaturePoint* p = c->points.head; p; p = p->next)
@@ -58,7 +51,7 @@ bool giExportArcs(const char* path, int delimiter) {
         return false;
     }
     PlatformAtomicFile out;
-    if (!createFile(out, path)) return false;
+    if (!giiCreateFile(out, path)) return false;
     const char* format = coordinateFormat(delimiter);
     for (const FeatureArc* a = c->arcs.head; a; a = a->next) {
         Mpoint3* points = nullptr;
@@ -84,7 +77,7 @@ bool giExportPolygons(const char* path, int delimiter) {
         return false;
     }
     PlatformAtomicFile out;
-    if (!createFile(out, path)) return false;
+    if (!giiCreateFile(out, path)) return false;
     const char* format = coordinateFormat(delimiter);
     for (const FeaturePoly* p = c->polys.head; p; p = p->next) {
         if (p->id == 0) continue;

@@ -11,6 +11,7 @@
 #include "files/card_file.h"
 #include "map/coverage/point_arrays.h"
 #include "map/gis/gis_bytes.h"
+#include "map/gis/gis_export.h"
 #include "map/gis/gis_files.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
@@ -101,12 +102,7 @@ std::string withExtension(const std::string& path, const char* extension) {
 
 bool saveBytes(const std::string& path, const std::string& bytes) {
     PlatformAtomicFile out;
-    if (!out.open(path)) {
-        std::string name = path;
-        daExtractFileName(name);
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
-        return false;
-    }
+    if (!giiCreateFile(out, path.c_str())) return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size()) out.fail(0);
     return gnCommitSave(out);
 }
