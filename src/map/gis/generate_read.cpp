@@ -160,7 +160,7 @@ bool giImportMapPoints(const char* path) {
     gnBusyCursor(1);
     GisImport build(c, in.name());
     for (const auto& [id, p] : points) build.addExtent(p);
-    if (!build.start("giImportMapPoints")) {
+    if (!build.start("giImportMapPoints", false)) {
         gnBusyCursor(0);
         return false;
     }

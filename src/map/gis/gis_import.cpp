@@ -24,11 +24,18 @@ void GisImport::addExtent(const Mpoint3& p) {
     ++total_;
 }
 
-bool GisImport::start(const char* owner) {
+bool GisImport::start(const char* owner, bool withTable) {
     if (!c_) return false;
     for (const FeaturePoint* p = c_->nodes.head; p; p = p->next) addExtent(Mpoint3{p->x, p->y, 0});
     if (total_ == 0) min_ = max_ = Mpoint3{0, 0, 0};
     giExtents.min = min_, giExtents.max = max_;
+    for (const Coverage* k = coverages; k; k = k->next) {
+        for (const FeaturePoint* p = k->nodes.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+        for (const FeaturePoint* p = k->points.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+    }
+    if (!withTable) return true;
     const long long room = std::max<long long>(total_, 1);
     if (room > 0x7FFFFFF0LL) {
         gnOutOfMemory(owner);
@@ -41,12 +48,6 @@ bool GisImport::start(const char* owner) {
         return false;
     }
     at_.reserve(static_cast<std::size_t>(room));
-    for (const Coverage* k = coverages; k; k = k->next) {
-        for (const FeaturePoint* p = k->nodes.head; p; p = p->next)
-            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
-        for (const FeaturePoint* p = k->points.head; p; p = p->next)
-            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
-    }
     for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
     for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
         polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);

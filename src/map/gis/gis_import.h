@@ -39,9 +39,10 @@ public:
 
     // Every point that will be looked up, before start.
     void addExtent(const Mpoint3& p);
-    // Creates the table and enters the coverage's nodes and vertices; false
-    // after the out-of-memory report with the owner's name.
-    bool start(const char* owner);
+    // Creates the table and enters the coverage's nodes and vertices (not
+    // needed for plain points alone: withTable false); false after the
+    // out-of-memory report with the owner's name.
+    bool start(const char* owner, bool withTable = true);
 
     // Plain points with the file's ids (id, place), in order.
     void addPoints(const std::vector<std::pair<int, Mpoint3>>& points);

@@ -196,7 +196,7 @@ bool giImportShapefile(const char* path) {
         for (const Mpoint3& p : part.points) in.addExtent(p);
     for (const Part& part : shapes.rings)
         for (const Mpoint3& p : part.points) in.addExtent(p);
-    if (!in.start("giImportShapefile")) {
+    if (!in.start("giImportShapefile", !shapes.lines.empty() || !shapes.rings.empty())) {
         gnBusyCursor(0);
         return false;
     }
