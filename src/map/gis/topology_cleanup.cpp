@@ -57,11 +57,10 @@ void giDeleteDuplicateArcs(Coverage* coverage) {
                     f = f->next;
                     continue;
                 }
-                // Go on after every end of b in this chain.
-                ArcEnd* after = f->next;
-                while (after && after->arc == b) after = after->next;
+                // b's ends live in b: the scan starts again after a's end,
+                // the chain now without b (arcs already passed repeat nothing).
                 deleteRepeat(coverage, b);
-                f = after;
+                f = e->next;
             }
         }
     }

@@ -1,5 +1,6 @@
 // Shapefiles written byte by byte and read back in either byte order, with
 // the topology of shared ends and edges rebuilt and bad files refused.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -318,6 +319,59 @@ TEST_F(ShapefileImport, OtherShapeTypesAreSkipped) {
     ASSERT_NE(cov()->points.head, nullptr);
     EXPECT_EQ(cov()->points.head->nodeData->id, 2);
     EXPECT_EQ(cov()->points.count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gistest;
+using DuplicateArcs = GisTest;
+
+TEST_F(DuplicateArcs, RepeatsInEitherDirectionGoAndTheFirstStays) {
+    struct Case {
+        const char* name;
+        bool reversed;
+        bool closed;
+    };
+    for (Case k : {Case{"same direction", false, false}, Case{"reversed", true, false},
+                   Case{"closed loops", false, true}}) {
+        SCOPED_TRACE(k.name);
+        feResetCoverages();
+        FeaturePoint* a = node(0, 0);
+        FeaturePoint* b = k.closed ? a : node(10, 0);
+        FeatureArc* first = arc(a, b, {{5, 5}, {6, 6}});
+        // The second runs along the same vertex records.
+        FeatureArc* second = nullptr;
+        feNewFeatureArc(cov(), &second);
+        second->beginNode = k.reversed ? b : a;
+        second->endNode = k.reversed ? a : b;
+        ArcVertex* last = nullptr;
+        std::vector<ArcVertex*> cells;
+        for (ArcVertex* v = first->vertices; v; v = v->next) cells.push_back(v);
+        if (k.reversed) std::reverse(cells.begin(), cells.end());
+        for (ArcVertex* v : cells) {
+            auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+            cell->vertex = v->vertex;
+            cell->prev = last;
+            (last ? last->next : second->vertices) = cell;
+            last = cell;
+        }
+        feLinkArcToNodes(second);
+        FeatureArc* other = arc(a, node(0, 9));
+        giDeleteDuplicateArcs(cov());
+        check();
+        // One of the pair stays (the one earlier at the node), with the
+        // shared vertices; the other arc at the node is untouched.
+        ASSERT_EQ(countArcs(cov()), 2);
+        const FeatureArc* kept = cov()->arcs.head == other ? other->next : cov()->arcs.head;
+        EXPECT_TRUE(kept == first || kept == second);
+        EXPECT_TRUE(cov()->arcs.head == other || cov()->arcs.head->next == other);
+        int vertices = 0;
+        for (const ArcVertex* v = kept->vertices; v; v = v->next) ++vertices;
+        EXPECT_EQ(vertices, 2);
+        EXPECT_EQ(cov()->nodes.count, k.closed ? 4 : 5);
+    }
 }
 
 }  // namespace
