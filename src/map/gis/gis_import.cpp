@@ -84,27 +84,19 @@ FeaturePoint* GisImport::nodeAt(int index) {
     return p;
 }
 
-int GisImport::takeArcId(int wanted) {
+int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
     int id = wanted;
-    if (id <= 0 || arcIds_.count(id)) {
+    if (id <= 0 || used.count(id)) {
         if (id > 0) ++renumbered_;
-        id = maxArcId_ + 1;
+        id = largest + 1;
     }
-    arcIds_.insert(id);
-    maxArcId_ = std::max(maxArcId_, id);
+    used.insert(id);
+    largest = std::max(largest, id);
     return id;
 }
 
-int GisImport::takePolygonId(int wanted) {
-    int id = wanted;
-    if (id <= 0 || polygonIds_.count(id)) {
-        if (id > 0) ++renumbered_;
-        id = maxPolygonId_ + 1;
-    }
-    polygonIds_.insert(id);
-    maxPolygonId_ = std::max(maxPolygonId_, id);
-    return id;
-}
+int GisImport::takeArcId(int wanted) { return takeId(arcIds_, maxArcId_, wanted); }
+int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygonId_, wanted); }
 
 void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
     // The ids kept are known first, so the fresh ones given to the others

@@ -65,6 +65,9 @@ private:
     // True when the points, all met before, are an existing arc's.
     bool repeatsAnArc(const std::vector<int>& index) const;
     FeaturePoint* nodeAt(int index);
+    // The wanted id when it is free, else the next after the largest (a
+    // wanted id that was taken counts as renumbered).
+    int takeId(std::unordered_set<int>& used, int& largest, int wanted);
     int takeArcId(int wanted);
     int takePolygonId(int wanted);
     void mergeAtNode(FeaturePoint* node);
