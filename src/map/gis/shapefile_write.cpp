@@ -100,11 +100,21 @@ std::string withExtension(const std::string& path, const char* extension) {
     return path.substr(0, dot) + extension;
 }
 
-bool saveBytes(const std::string& path, const std::string& bytes) {
-    PlatformAtomicFile out;
-    if (!giiCreateFile(out, path.c_str())) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size()) out.fail(0);
-    return gnCommitSave(out);
+// The three files are all made and written beside their targets before the
+// first takes its target's place, so a file that cannot be made (or a full
+// disk) leaves the user's set as it was.
+bool saveSet(const std::string (&paths)[3], const std::string* (&&bytes)[3]) {
+    PlatformAtomicFile out[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!giiCreateFile(out[k], paths[k].c_str())) return false;
+        const std::string& b = *bytes[k];
+        if (!b.empty() && std::fwrite(b.data(), 1, b.size(), out[k].file()) != b.size()) out[k].fail(0);
+        if (std::fflush(out[k].file()) != 0) out[k].fail(0);
+        if (!out[k].good()) return gnCommitSave(out[k]);
+    }
+    for (PlatformAtomicFile& f : out)
+        if (!gnCommitSave(f)) return false;
+    return true;
 }
 
 }  // namespace
@@ -226,8 +236,9 @@ bool giiWriteShapefile(const char* path, int shapeType) {
                                           static_cast<int>(shx.size() / 2), static_cast<int>(expected))
                                  .c_str());
     gis::setIntBE(shx, 24, static_cast<std::int32_t>(shx.size() / 2));
-    const bool ok = saveBytes(shpPath, shp) && saveBytes(withExtension(shpPath, ".shx"), shx) &&
-                    saveBytes(withExtension(shpPath, ".dbf"), dbaseTable(ids));
+    const std::string table = dbaseTable(ids);
+    const std::string paths[3] = {shpPath, withExtension(shpPath, ".shx"), withExtension(shpPath, ".dbf")};
+    const bool ok = saveSet(paths, {&shp, &shx, &table});
     gnBusyCursor(0);
     return ok;
 }

@@ -111,6 +111,8 @@ TEST_F(ShapefileExport, AFailedWriteLeavesTheOldFile) {
     std::filesystem::create_directory(path("keep.shx"));  // the index cannot be written
     EXPECT_FALSE(giiWriteShapefile(path("keep.shp").c_str(), 1));
     EXPECT_FALSE(log.empty());
+    EXPECT_EQ(read("keep.shp"), "old");
+    EXPECT_FALSE(std::filesystem::exists(path("keep.dbf")));
 }
 
 TEST_F(ShapefileImport, WhatWeWriteReadsBackInEveryByteOrder) {
