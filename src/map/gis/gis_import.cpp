@@ -101,6 +101,7 @@ int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygon
 void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
     // The ids kept are known first, so the fresh ones given to the others
     // come after all of them and never take one a later point keeps.
+    nodeIds_.reserve(nodeIds_.size() + points.size());
     std::vector<char> keep(points.size(), 0);
     for (std::size_t k = 0; k < points.size(); ++k) {
         const int id = points[k].first;
