@@ -8,6 +8,7 @@
 #include "files/file_hooks.h"
 #include "files/file_type.h"
 #include "grid/grid.h"
+#include "map/gis/gis_files.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -142,8 +143,7 @@ void daImportDataSetFile(int filterOrExpectation) {
                 if (daFileHooks.giReadGIS2DGrid) daFileHooks.giReadGIS2DGrid(2, path.c_str());
                 else modeMissing("GIS grids");
             } else if (ModuleCode == 8) {
-                if (daFileHooks.giImportAttributes) daFileHooks.giImportAttributes(path.c_str());
-                else modeMissing("GIS attributes");
+                giImportAttributes(path.c_str());
             }
             break;
         case 3: {

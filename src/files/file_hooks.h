@@ -15,7 +15,6 @@ struct DaFileHooks {
     // Gives the steps of the 3D grid's active vector data set their times.
     void (*mfAssignTimeToTimestep)() = nullptr;
     void (*giReadGIS2DGrid)(int mode, const char* path) = nullptr;
-    void (*giImportAttributes)(const char* path) = nullptr;
 
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after

@@ -6,10 +6,11 @@
 
 #include "files/card_file.h"
 #include "files/file_hooks.h"
-#include "files/gis_export.h"
+#include "map/gis/gis_export.h"
 #include "files/surfer_grid.h"
 #include "geology/boreholes/sample_data.h"
 #include "interp/scatter/scatter_import.h"
+#include "map/gis/gis_files.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "toolkit/controls/controls.h"
@@ -121,8 +122,56 @@ void importScaps(const std::string& path) {
         bhImportSCAPSFile2(path.c_str());
 }
 
+// Point generate files may begin with a line of column names. 1 when the
+// first word begins with a letter, 0 when not, -1 after the message when
+// the file gives no first line.
+int firstWordIsName(const std::string& path) {
+    std::string name = path;
+    daExtractFileName(name);
+    DaFile file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+        return -1;
+    }
+    DaLine line;
+    if (!daReadLine(line, file.get())) {
+        gnMessage(mkStop, gnFormatText("Error reading %s.", name.c_str()).c_str());
+        return -1;
+    }
+    std::string text = line.text();
+    for (char& c : text)
+        if (c == '"') c = ' ';
+    const char* cursor = text.c_str();
+    std::string word;
+    daGetToken(cursor, word);
+    return !word.empty() && std::isalpha(static_cast<unsigned char>(word[0])) ? 1 : 0;
+}
+
+void importMapPoints(const std::string& path) {
+    const int named = firstWordIsName(path);
+    if (named < 0) return;
+    if (named) {
+        std::string name = path;
+        daExtractFileName(name);
+        gnMessage(mkWarning, gnFormatText("Attributes in %s will not be read.", name.c_str()).c_str());
+    }
+    giImportMapPoints(path.c_str());
+}
+
 void runImport(int kind, const std::string& path) {
     switch (kind) {
+    case 0: {
+        // A header of column names makes the file a table of points and values.
+        const int named = firstWordIsName(path);
+        if (named > 0) giImportAttributesAndPoints(path.c_str());
+        else if (named == 0) giImportPoints(path.c_str());
+        break;
+    }
+    // A failed map import has left the coverage as it was.
+    case 1: importMapPoints(path); break;
+    case 2: giImportArcs(path.c_str()); break;
+    case 3: giImportPolygons(path.c_str()); break;
+    case 5: giImportShapefile(path.c_str()); break;
     case 4: daFileHooks.giReadGIS2DGrid(1, path.c_str()); break;
     case 6: daFileHooks.giReadGIS2DGrid(0, path.c_str()); break;
     case 7: bhImportHogentoglerFile(path.c_str()); break;
@@ -141,6 +190,11 @@ void runImport(int kind, const std::string& path) {
 
 bool daImportKindAvailable(int kind) {
     switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 5: return true;
     case 4:
     case 6: return daFileHooks.giReadGIS2DGrid != nullptr;
     case 7:
@@ -155,9 +209,8 @@ bool daImportKindAvailable(int kind) {
     }
 }
 
-// The scatter point and grid writers are part of this build; the others
-// belong to subsystems it does not hold yet.
-bool daExportKindAvailable(int kind) { return kind == 0 || kind == 4 || kind == 8 || kind == 9; }
+// Every writer but the TIFF pictures' is part of this build.
+bool daExportKindAvailable(int kind) { return kind >= 0 && kind <= 9; }
 
 bool daImportFile() {
     std::string directory, name = "*.*";
@@ -244,13 +297,33 @@ bool daExportFile() {
     }
     std::string directory, name = "filename";
     ouGetStartDirectory(directory);
-    const char* prompt = kind == 0 ? "Enter the points file name" : "Enter the grid file name";
+    static const char* const kPrompts[9] = {
+        "Enter the points file name",       "Enter the points generate file name",
+        "Enter the arc generate file name", "Enter the polygon generate file name",
+        "Enter the grid file name",         "Enter the Points Shapefile name",
+        "Enter the Arc Shapefile name",     "Enter the Polygon Shapefile name",
+        "Enter the grid file name"};
     // GRASS grids are always written with blanks.
     if (kind == 8) daExportDelimiter = 1;
-    if (!ouGetSaveFileName(prompt, directory, name, kAnyFile)) return false;
+    const bool shapefile = kind >= 5 && kind <= 7;
+    if (shapefile) name += ".shp";
+    const bool chosen = ouGetSaveFileName(kPrompts[kind], directory, name, kAnyFile);
+    // A shapefile's name always ends in ".shp", whatever the user typed.
+    if (shapefile) {
+        const std::size_t dot = name.find('.');
+        if (dot != std::string::npos) name.resize(dot);
+        name += ".shp";
+    }
+    if (!chosen) return false;
     const std::string path = directory + name;
     switch (kind) {
         case 0: return giExportScatterPoints(path.c_str(), daExportDelimiter);
+        case 1: return giExportMapPoints(path.c_str(), daExportDelimiter);
+        case 2: return giExportArcs(path.c_str(), daExportDelimiter);
+        case 3: return giExportPolygons(path.c_str(), daExportDelimiter);
+        case 5: return giiWriteShapefile(path.c_str(), 1);
+        case 6: return giiWriteShapefile(path.c_str(), 3);
+        case 7: return giiWriteShapefile(path.c_str(), 5);
         case 4: return giExportGrid(path.c_str(), 1, daExportDelimiter);
         case 8: return giExportGrid(path.c_str(), 0, 1);
         default: return false;

@@ -45,9 +45,9 @@ protected:
 TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
     const std::string path = put("hill.grd", "DSAA\r\n3 2\r\n10 30\r\n5 7\r\n1 6\r\n1 2 3\r\n4 5 6\r\n");
     zuvtest::runInToolkit([&] {
-        // Only the kinds whose readers are built can be picked: the borehole
-        // sample files, the tabular scatter sets and the Surfer grid; the
-        // first kind is greyed.
+        // Only the kinds whose readers are built can be picked: the GIS
+        // files, the borehole sample files, the tabular scatter sets and the
+        // Surfer grid.
         std::string greyed, title;
         zuvtest::IdleScript script({
             zuvtest::whenShown(kImport,
@@ -64,7 +64,7 @@ TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
         });
         gsiFileImport();
         EXPECT_TRUE(script.finished());
-        EXPECT_EQ(greyed, "00111101");
+        EXPECT_EQ(greyed, "11111101");
         EXPECT_EQ(title, "Enter the file name");
         EXPECT_TRUE(told.empty()) << told.front().second;
         EXPECT_EQ(daImportKind, 15);
@@ -91,14 +91,19 @@ TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
 TEST_F(ImportExport, ImportOfAKindWithoutReaderSaysSoAndAsksNoFile) {
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({
-            zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 1); }),  // kind 0, greyed
+            // Observation Points: greyed, its reader is not part of this build.
+            zuvtest::whenShown(kImport,
+                               [] {
+                                   zuvtest::chooseRadio(kImport, 51, 66, 65);
+                                   zuvtest::clickItem(kImport, 1);
+                               }),
             zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 2); }),
         });
         EXPECT_TRUE(daImportFile());
         EXPECT_TRUE(script.finished());
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].first, mkWarning);
-        EXPECT_NE(told[0].second.find("Point generate file -> 2D scatter points"), std::string::npos);
+        EXPECT_NE(told[0].second.find("Observation Points"), std::string::npos);
         EXPECT_EQ(gd2DGrid.cells, nullptr);
     });
 }
@@ -130,9 +135,8 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
             EXPECT_TRUE(script.finished());
             EXPECT_EQ(delimiter, c.delimiter);
             EXPECT_EQ(picture, c.picture);
-            // Only the scatter point and grid writers and the DXF export are
-            // part of this build.
-            EXPECT_EQ(kinds, "10001000110");
+            // Every writer but the TIFF pictures' is part of this build.
+            EXPECT_EQ(kinds, "11111111110");
             EXPECT_EQ(kind, -1);
         }
     });

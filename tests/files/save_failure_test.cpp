@@ -22,7 +22,7 @@
 #include "files/dataset_files.h"
 #include "files/file_type.h"
 #include "files/file_open.h"
-#include "files/gis_export.h"
+#include "map/gis/gis_export.h"
 #include "files/material_file.h"
 #include "files/new_project.h"
 #include "files/project_file.h"

@@ -12,8 +12,6 @@ struct DataSetList;
 // Callees of subsystems that are not built yet. An empty entry greys what
 // needs it.
 struct FnDialogHooks {
-    // GIS export of the 2D scatter data sets.
-    void (*giExportDatasets)(const char* path, int scope, int flag) = nullptr;
     // The 2D mesh's flow rate after its heads changed.
     void (*spComputeFlowrate)() = nullptr;
 };

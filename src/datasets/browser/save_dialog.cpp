@@ -13,7 +13,8 @@
 #include "datasets/dataset_export.h"
 #include "datasets/dataset_objects.h"
 #include "datasets/dataset_options.h"
-#include "files/gis_export.h"
+#include "map/gis/gis_export.h"
+#include "map/gis/gis_files.h"
 #include "files/project_file.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
@@ -64,7 +65,7 @@ bool fniScopeTwoOffered(int module) {
 
 bool fniGisOffered(int module) {
     if (module == 7) return true;
-    if (module == 8) return fnDialogHooks.giExportDatasets != nullptr;
+    if (module == 8) return true;
     return false;
 }
 
@@ -225,7 +226,7 @@ void fnSaveDataSetDialog(DataSetList* list, int selector) {
     const bool allSteps = steps == 1;
     if (format == 2) {
         if (ModuleCode == 7) giExportGrid(path.c_str(), 1, 0);
-        if (ModuleCode == 8 && fnDialogHooks.giExportDatasets) fnDialogHooks.giExportDatasets(path.c_str(), scope, 0);
+        if (ModuleCode == 8) giExportDatasets(path.c_str(), scope);
         return;
     }
     if (scope == 0) {

@@ -179,6 +179,9 @@ ScatterSetList* scDeleteAllScatteredDataSets(ScatterSetList* list) {
     if (list->first) seForgetScatterSet(list->first);
     for (ScatterSet* s = list->first; s;) {
         ScatterSet* next = s->next;
+        // Out of the list first: freeing a data set looks through the sets
+        // for others sharing its file, and must not meet this one.
+        list->first = next;
         freeSet(s);
         s = next;
     }

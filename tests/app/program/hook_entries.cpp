@@ -38,11 +38,11 @@ static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entr
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 11 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 18 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 17 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
-static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
+static_assert(sizeof(FnDialogHooks) == 1 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 2 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 3 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
@@ -152,7 +152,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mfSimulationExists),
         ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
-        ENTRY(daFileHooks, giImportAttributes),
         ENTRY(daFileHooks, feReadMapFile),
         ENTRY(daFileHooks, daReadImageRegistrationFile),
         ENTRY(daFileHooks, obImportGageFile),
@@ -171,7 +170,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnDialogHooks, giExportDatasets),
         ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),

@@ -133,7 +133,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mfSimulationExists",
     "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
-    "daFileHooks.giImportAttributes",
     "daFileHooks.feReadMapFile",
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
@@ -154,7 +153,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.mtActiveByIcbund",
     // fnObjectHooks
     // fnDialogHooks
-    "fnDialogHooks.giExportDatasets",
     "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",

@@ -418,11 +418,11 @@ TEST_F(Dialogs, SaveDataSetGreysStepsForGisAndKeepsItsScope) {
     });
     // Cancel keeps the scope the dialog had.
     EXPECT_EQ(fnSaveDataSetScope, 0);
-    // The 2D scatter module's GIS export is not built: its button is greyed.
+    // The 2D scatter module offers its GIS export (attribute tables) too.
     ModuleCode = 8;
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({whenShown(91, [] {
-            EXPECT_FALSE(enabledItem(91, 10));
+            EXPECT_TRUE(enabledItem(91, 10));
             clickItem(91, 2);
         })});
         fnSaveDataSetDialog(list_, 1000);

@@ -2,6 +2,12 @@
 // point generate files and ARC/INFO or GRASS ASCII grids.
 #pragma once
 
+class PlatformAtomicFile;
+
+// Starts the replacement of the file at path (written beside it, renamed
+// over it when committed); false after the Stop message naming the file.
+bool giiCreateFile(PlatformAtomicFile& out, const char* path);
+
 // Every 2D scatter set's points, set after set in list order, each set's
 // points oldest first: "id x y" lines with the delimiter 0 comma, 1 blank,
 // 2 tab. False after the message when there is nothing to write or the

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../grid/grid_fixture.h"
+#include "../../grid/grid_fixture.h"
 #include "app/file_menu.h"
 #include "app/shell.h"
 #include "datasets/dataset.h"
-#include "file_dialog_step.h"
-#include "files/gis_export.h"
+#include "../../files/file_dialog_step.h"
+#include "map/gis/gis_export.h"
 #include "files/import_export.h"
-#include "grid_import_fixture.h"
+#include "../../files/grid_import_fixture.h"
 #include "interp/scatter/scatter.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

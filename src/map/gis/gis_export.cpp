@@ -1,5 +1,5 @@
 // Point generate files and ASCII grids written for GIS programs.
-#include "files/gis_export.h"
+#include "map/gis/gis_export.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,14 +17,6 @@
 
 namespace {
 
-bool createFile(PlatformAtomicFile& out, const char* path) {
-    if (out.open(path ? path : "")) return true;
-    std::string name = path ? path : "";
-    daExtractFileName(name);
-    gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
-    return false;
-}
-
 // The index along the grid's i or j direction of the cell at x index xi and
 // y index yi (both from 1 at the low side).
 int indexAlong(const GridHeader& g, int code, int xi, int yi) {
@@ -38,13 +30,21 @@ constexpr double kSizeTolerance = 0.001;
 
 }  // namespace
 
+bool giiCreateFile(PlatformAtomicFile& out, const char* path) {
+    if (out.open(path ? path : "")) return true;
+    std::string name = path ? path : "";
+    daExtractFileName(name);
+    gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+    return false;
+}
+
 bool giExportPoints(const char* path, int delimiter) {
     if (!sc2DScatterSets.first) {
         gnMessage(mkWarning, "There are no 2d scatter points to export!");
         return false;
     }
     PlatformAtomicFile out;
-    if (!createFile(out, path)) return false;
+    if (!giiCreateFile(out, path)) return false;
     const char* format = delimiter == 0 ? "%d, %1.15e, %1.15e\n" : delimiter == 2 ? "%d\t%1.15e\t%1.15e\n"
                                                                                    : "%d %1.15e %1.15e\n";
     for (ScatterSet* set = sc2DScatterSets.first; set; set = set->next) {
@@ -92,7 +92,7 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         return false;
     }
     PlatformAtomicFile out;
-    if (!createFile(out, path)) return false;
+    if (!giiCreateFile(out, path)) return false;
 
     const int cellCount = g.countX * g.countY;
     std::vector<float> values;

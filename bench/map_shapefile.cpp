@@ -1,0 +1,187 @@
+// The map's GIS imports and exports at full size: a million points, the
+// 1,001,112 unit lines of a 707 x 707 lattice, the million squares of a
+// 1000 x 1000 lattice as shapefiles, the same lines and a 500 x 500 lattice
+// of squares as generate files. The inputs are written here, by hand, once.
+// Each import also prints its ratio to the time an independent GIS toolkit
+// takes to copy the same shapefile on the reference machine.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
+#include "map/gis/gis_files.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+const std::string& folder() {
+    static const std::string dir = [] {
+        std::string p = (std::filesystem::temp_directory_path() / "zuv-bench-gis-XXXXXX").string();
+        if (!mkdtemp(p.data())) return std::string("/tmp");
+        gnSetMessagePresenter([](int, const char*) {});
+        return p;
+    }();
+    return dir;
+}
+
+void be(std::string& s, std::int32_t v) {
+    for (int k = 3; k >= 0; --k) s.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF));
+}
+void le(std::string& s, std::int32_t v) {
+    for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF));
+}
+void dbl(std::string& s, double d) {
+    std::uint64_t v;
+    std::memcpy(&v, &d, 8);
+    for (int k = 0; k < 8; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+}
+
+using Ring = std::vector<std::pair<double, double>>;
+
+// A shapefile of records of one shape type; each record one part or ring.
+std::string writeShapefile(const char* name, int type, const std::vector<Ring>& records) {
+    std::string s;
+    be(s, 9994);
+    for (int k = 0; k < 6; ++k) be(s, 0);
+    le(s, 1000);
+    le(s, type);
+    for (int k = 0; k < 4; ++k) dbl(s, 0);
+    for (int k = 0; k < 8; ++k) le(s, 0);
+    int number = 0;
+    for (const Ring& r : records) {
+        be(s, ++number);
+        if (type == 1) {
+            be(s, 10);
+            le(s, 1);
+            dbl(s, r[0].first);
+            dbl(s, r[0].second);
+            continue;
+        }
+        const int n = static_cast<int>(r.size());
+        be(s, (44 + 4 + 16 * n) / 2);
+        le(s, type);
+        for (int k = 0; k < 4; ++k) dbl(s, 0);
+        le(s, 1);
+        le(s, n);
+        le(s, 0);
+        for (auto [x, y] : r) dbl(s, x), dbl(s, y);
+    }
+    const std::int32_t words = static_cast<std::int32_t>(s.size() / 2);
+    for (int k = 0; k < 4; ++k) s[24 + k] = static_cast<char>((static_cast<std::uint32_t>(words) >> (8 * (3 - k))) & 0xFF);
+    const std::string path = folder() + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(s.data(), 1, s.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+std::vector<Ring> latticeLines(int n) {
+    std::vector<Ring> lines;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j < n; ++j) {
+            lines.push_back({{j, i}, {j + 1, i}});
+            lines.push_back({{i, j}, {i, j + 1}});
+        }
+    return lines;
+}
+
+std::vector<Ring> latticeSquares(int n) {
+    std::vector<Ring> squares;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            squares.push_back({{j, i}, {j, i + 1}, {j + 1, i + 1}, {j + 1, i}, {j, i}});
+    return squares;
+}
+
+std::string writeGenerate(const char* name, const std::vector<Ring>& parts) {
+    const std::string path = folder() + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    int id = 0;
+    for (const Ring& r : parts) {
+        std::fprintf(f, "%d\n", ++id);
+        for (auto [x, y] : r) std::fprintf(f, "%1.15e %1.15e\n", x, y);
+        std::fputs("END\n", f);
+    }
+    std::fputs("END\n", f);
+    std::fclose(f);
+    return path;
+}
+
+void fresh() {
+    feFreeAllCoverages();
+    feFreeFeatureData();
+    feInitCoverages();
+    feInitFeatureData();
+}
+
+template <class Read>
+void runImport(benchmark::State& state, const std::string& path, Read read, double toolkitSeconds) {
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(read(path.c_str()));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["arcs"] = currentCoverage->arcs.count;
+    state.counters["polygons"] = currentCoverage->polys.count;
+    if (toolkitSeconds > 0) state.counters["ratio_to_toolkit"] = total / static_cast<double>(state.iterations()) / toolkitSeconds;
+}
+
+void BM_ImportPointShapefile(benchmark::State& state) {
+    static const std::string path = [] {
+        std::vector<Ring> points;
+        for (int i = 0; i < 1000000; ++i) points.push_back({{i % 1000, i / 1000 + 0.5}});
+        return writeShapefile("points.shp", 1, points);
+    }();
+    runImport(state, path, giImportShapefile, 2.1);
+}
+void BM_ImportLineShapefile(benchmark::State& state) {
+    static const std::string path = writeShapefile("lines.shp", 3, latticeLines(707));
+    runImport(state, path, giImportShapefile, 2.3);
+}
+void BM_ImportPolygonShapefile(benchmark::State& state) {
+    static const std::string path = writeShapefile("squares.shp", 5, latticeSquares(1000));
+    runImport(state, path, giImportShapefile, 3.3);
+}
+void BM_ImportArcGenerateFile(benchmark::State& state) {
+    static const std::string path = writeGenerate("lines.gen", latticeLines(707));
+    runImport(state, path, giImportArcs, 0);
+}
+void BM_ImportPolygonGenerateFile(benchmark::State& state) {
+    static const std::string path = writeGenerate("squares.gen", latticeSquares(500));
+    runImport(state, path, giImportPolygons, 0);
+}
+
+// Each export from the coverage its import made.
+void runExport(benchmark::State& state, const char* source, int type) {
+    fresh();
+    giImportShapefile((folder() + "/" + source).c_str());
+    const std::string out = folder() + "/out.shp";
+    for (auto _ : state) benchmark::DoNotOptimize(giiWriteShapefile(out.c_str(), type));
+}
+void BM_ExportPoints(benchmark::State& state) { runExport(state, "points.shp", 1); }
+void BM_ExportArcs(benchmark::State& state) { runExport(state, "lines.shp", 3); }
+void BM_ExportPolygons(benchmark::State& state) { runExport(state, "squares.shp", 5); }
+
+BENCHMARK(BM_ImportPointShapefile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportLineShapefile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportPolygonShapefile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportArcGenerateFile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportPolygonGenerateFile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ExportPoints)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ExportArcs)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ExportPolygons)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

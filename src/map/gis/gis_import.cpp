@@ -1,0 +1,370 @@
+#include "map/gis/gis_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "map/coverage/point_arrays.h"
+#include "map/gis/gis_files.h"
+#include "map/topology/arc_reversal.h"
+#include "map/topology/build_polygons.h"
+#include "toolkit/services/messages.h"
+
+GisImport::GisImport(Coverage* coverage, std::string fileName) : c_(coverage), name_(std::move(fileName)) {}
+
+GisImport::~GisImport() {
+    utFreeHashTable(table_);
+    std::free(values_);
+}
+
+void GisImport::addExtent(const Mpoint3& p) {
+    min_.x = std::min(min_.x, p.x), min_.y = std::min(min_.y, p.y);
+    max_.x = std::max(max_.x, p.x), max_.y = std::max(max_.y, p.y);
+    ++total_;
+}
+
+bool GisImport::start(const char* owner, bool withTable) {
+    if (!c_) return false;
+    for (const FeaturePoint* p = c_->nodes.head; p; p = p->next) addExtent(Mpoint3{p->x, p->y, 0});
+    if (total_ == 0) min_ = max_ = Mpoint3{0, 0, 0};
+    giExtents.min = min_, giExtents.max = max_;
+    for (const Coverage* k = coverages; k; k = k->next) {
+        for (const FeaturePoint* p = k->nodes.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+        for (const FeaturePoint* p = k->points.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+    }
+    if (!withTable) return true;
+    const long long room = std::max<long long>(total_, 1);
+    if (room > 0x7FFFFFF0LL) {
+        gnOutOfMemory(owner);
+        return false;
+    }
+    table_ = utHashTableInit(static_cast<int>(room));
+    if (table_) values_ = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
+    if (!table_ || !values_) {
+        gnOutOfMemory(owner);
+        return false;
+    }
+    at_.reserve(static_cast<std::size_t>(room));
+    for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
+    for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
+        polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) {
+        const int index = look(Mpoint3{p->x, p->y, 0});
+        if (index >= 0 && !at_[static_cast<std::size_t>(index)]) at_[static_cast<std::size_t>(index)] = p;
+    }
+    return true;
+}
+
+int GisImport::look(const Mpoint3& p) {
+    int found = 0;
+    const int index = utFindOrAddMpoint3(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1, min_.x,
+                                         min_.y, 0, &found);
+    if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) at_.resize(static_cast<std::size_t>(index) + 1);
+    return index;
+}
+
+FeaturePoint* GisImport::nodeAt(int index) {
+    FeaturePoint*& p = at_[static_cast<std::size_t>(index)];
+    if (!p) {
+        feNewFeaturePoint(c_, &p, 'n');
+        p->x = values_[index].x, p->y = values_[index].y, p->z = 0;
+        nodeIds_.insert(p->nodeData->id);
+        touched_.push_back(p);
+    } else if (!p->nodeData) {
+        feSetNodeOrVertex(&c_->nodes, p, 'n');
+        nodeIds_.insert(p->nodeData->id);
+        touched_.push_back(p);
+    } else if (p->work != -7) {
+        touched_.push_back(p);
+    }
+    p->work = -7;  // listed in touched_
+    return p;
+}
+
+int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
+    int id = wanted;
+    if (id <= 0 || used.count(id)) {
+        if (id > 0) ++renumbered_;
+        id = largest + 1;
+    }
+    used.insert(id);
+    largest = std::max(largest, id);
+    return id;
+}
+
+int GisImport::takeArcId(int wanted) { return takeId(arcIds_, maxArcId_, wanted); }
+int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygonId_, wanted); }
+
+void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
+    // The ids kept are known first, so the fresh ones given to the others
+    // come after all of them and never take one a later point keeps.
+    nodeIds_.reserve(nodeIds_.size() + points.size());
+    std::vector<char> keep(points.size(), 0);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int id = points[k].first;
+        if (id > 0 && nodeIds_.insert(id).second) {
+            keep[k] = 1;
+            feUpdateLastNodeId(id);
+        }
+    }
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        FeaturePoint* p = nullptr;
+        feNewFeaturePoint(c_, &p, 'p');
+        p->x = points[k].second.x, p->y = points[k].second.y, p->z = 0;
+        if (keep[k]) p->nodeData->id = points[k].first;
+        else ++renumbered_;
+        nodeIds_.insert(p->nodeData->id);
+    }
+}
+
+bool GisImport::repeatsAnArc(const std::vector<int>& index) const {
+    std::vector<const FeaturePoint*> path;
+    for (int i : index) {
+        const FeaturePoint* p = at_[static_cast<std::size_t>(i)];
+        if (!p) return false;
+        if (path.empty() || path.back() != p) path.push_back(p);
+    }
+    if (path.size() < 2 || !path.front()->nodeData || !path.back()->nodeData) return false;
+    for (const ArcEnd* e = path.front()->nodeData->arcEnds; e; e = e->next) {
+        const FeatureArc* a = e->arc;
+        for (int direction = 0; direction < 2; ++direction) {
+            const bool forward = direction == 0;
+            if ((forward ? a->beginNode : a->endNode) != path.front() ||
+                (forward ? a->endNode : a->beginNode) != path.back())
+                continue;
+            const ArcVertex* v = a->vertices;
+            if (!forward)
+                while (v && v->next) v = v->next;
+            std::size_t k = 1;
+            while (v && k + 1 < path.size() && v->vertex == path[k]) v = forward ? v->next : v->prev, ++k;
+            if (!v && k + 1 == path.size()) return true;
+        }
+    }
+    return false;
+}
+
+void GisImport::addLine(int id, const Mpoint3* points, int count) {
+    if (count < 2) {
+        ++skipped_;
+        return;
+    }
+    std::vector<int> index(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) index[static_cast<std::size_t>(k)] = look(points[k]);
+    // Every point in one place: nothing to draw.
+    if (std::all_of(index.begin(), index.end(), [&](int i) { return i == index[0]; })) {
+        ++skipped_;
+        return;
+    }
+    if (repeatsAnArc(index)) return;
+    FeatureArc* arc = nullptr;
+    feNewFeatureArc(c_, &arc);
+    arc->id = takeArcId(id);
+    arc->beginNode = nodeAt(index[0]);
+    ArcVertex* last = nullptr;
+    int previous = index[0];
+    for (int k = 1; k + 1 < count; ++k) {
+        const int i = index[static_cast<std::size_t>(k)];
+        if (i == previous) continue;
+        FeaturePoint*& p = at_[static_cast<std::size_t>(i)];
+        if (!p) {
+            feNewFeaturePoint(c_, &p, 'v');
+            p->x = values_[i].x, p->y = values_[i].y, p->z = 0;
+        } else {
+            // Shared with another arc (or met before on this one): a node at
+            // which the repair splits every arc holding it.
+            nodeAt(i);
+        }
+        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+        if (!cell) {
+            gnOutOfMemory("giImportShapefile");
+            std::abort();
+        }
+        cell->vertex = p;
+        cell->prev = last;
+        (last ? last->next : arc->vertices) = cell;
+        last = cell;
+        previous = i;
+    }
+    const int end = index[static_cast<std::size_t>(count - 1)];
+    if (end == previous && last) {
+        (last->prev ? last->prev->next : arc->vertices) = nullptr;
+        FeaturePoint* gone = last->vertex;
+        std::free(last);
+        // The vertex made for that place is now the end node.
+        (void)gone;
+    }
+    arc->endNode = nodeAt(end);
+    feLinkArcToNodes(arc);
+}
+
+void GisImport::repairArcs() {
+    giiMarkNodesUsedAsVertices(c_);
+    std::vector<FeaturePoint*> marked;
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next)
+        if (p->nodeData && p->work == 1) marked.push_back(p);
+    for (FeaturePoint* p : marked) giiSplitArcsAtNode(c_, p);
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
+    for (FeaturePoint* p : touched_) p->work = -7;
+    giDeleteDuplicateArcs(c_);
+}
+
+namespace {
+
+// The arc without vertices joining the two nodes, in either direction.
+FeatureArc* straightArcBetween(const FeaturePoint* a, const FeaturePoint* b) {
+    if (!a->nodeData || !b->nodeData) return nullptr;
+    for (const ArcEnd* e = a->nodeData->arcEnds; e; e = e->next) {
+        FeatureArc* arc = e->arc;
+        if (!arc->vertices && ((arc->beginNode == a && arc->endNode == b) || (arc->beginNode == b && arc->endNode == a)))
+            return arc;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void GisImport::mergeAtNode(FeaturePoint* node) {
+    if (!node->nodeData) return;
+    const ArcEnd* e = node->nodeData->arcEnds;
+    if (!e || !e->next || e->next->next) return;
+    FeatureArc* a = e->arc;
+    FeatureArc* b = e->next->arc;
+    if (a == b) return;
+    for (const FeatureArc* x : {a, b})
+        if (x->sides[0].polygon || x->sides[1].polygon) return;
+    if (a->endNode != node) feReverseArc(a);
+    if (b->beginNode != node) feReverseArc(b);
+    feUnlinkArcFromNodes(a);
+    feUnlinkArcFromNodes(b);
+    auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+    if (!cell) {
+        gnOutOfMemory("giImportShapefile");
+        std::abort();
+    }
+    cell->vertex = node;
+    ArcVertex* last = a->vertices;
+    while (last && last->next) last = last->next;
+    cell->prev = last;
+    (last ? last->next : a->vertices) = cell;
+    cell->next = b->vertices;
+    if (b->vertices) b->vertices->prev = cell;
+    b->vertices = nullptr;
+    a->endNode = b->endNode;
+    arcIds_.erase(b->id);
+    feDeleteFeatureArc(c_, &b, 0);
+    feSetNodeOrVertex(&c_->nodes, node, 'v');
+    feLinkArcToNodes(a);
+}
+
+void GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
+    if (!c_->polys.head) feInitFeaturePolys(c_);
+    std::unordered_set<const FeaturePoint*> kept;
+    // Each stretch between two ring points becomes a straight arc once.
+    for (const GisRing& r : rings) {
+        for (int k = 0; k + 1 < r.count; ++k) {
+            const int ia = look(r.points[k]);
+            const int ib = look(r.points[k + 1]);
+            if (ia == ib) continue;
+            FeaturePoint* pa = at_[static_cast<std::size_t>(ia)];
+            FeaturePoint* pb = at_[static_cast<std::size_t>(ib)];
+            if (pa && pb && straightArcBetween(pa, pb)) continue;
+            FeatureArc* arc = nullptr;
+            feNewFeatureArc(c_, &arc);
+            arc->id = takeArcId(0);
+            arc->beginNode = nodeAt(ia);
+            arc->endNode = nodeAt(ib);
+            feLinkArcToNodes(arc);
+        }
+    }
+    repairArcs();
+    if (options.keepDoubledPoints)
+        for (const GisRing& r : rings) {
+            if (r.count > 0) kept.insert(at_[static_cast<std::size_t>(look(r.points[0]))]);
+            for (int k = 1; k + 2 < r.count; ++k)
+                if (look(r.points[k]) == look(r.points[k + 1])) kept.insert(at_[static_cast<std::size_t>(look(r.points[k]))]);
+        }
+    // Chains of straight pieces become arcs with vertices.
+    const std::vector<FeaturePoint*> nodes = touched_;
+    for (FeaturePoint* n : nodes)
+        if (!kept.count(n)) mergeAtNode(n);
+    feSortFeatureArcs(&c_->arcs);
+
+    std::unordered_map<const FeaturePoint*, FeatureArc*> arcOfVertex;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next)
+        for (const ArcVertex* v = a->vertices; v; v = v->next) arcOfVertex.emplace(v->vertex, a);
+
+    FeaturePoly* open = nullptr;
+    std::vector<FeatureArc*> list;
+    std::unordered_set<const FeatureArc*> seen;
+    for (const GisRing& r : rings) {
+        list.clear();
+        seen.clear();
+        auto add = [&](FeatureArc* a) {
+            if (a && seen.insert(a).second) list.push_back(a);
+        };
+        const FeaturePoint* previous = nullptr;
+        bool waiting = false;
+        for (int k = 0; k < r.count; ++k) {
+            const FeaturePoint* q = at_[static_cast<std::size_t>(look(r.points[k]))];
+            if (!q) continue;
+            if (q->nodeData) {
+                if (previous && !waiting && previous != q)
+                    for (const ArcEnd* e = q->nodeData->arcEnds; e; e = e->next) {
+                        FeatureArc* a = e->arc;
+                        if (!a->vertices && ((a->beginNode == previous && a->endNode == q) ||
+                                             (a->beginNode == q && a->endNode == previous)))
+                            add(a);
+                    }
+                previous = q;
+                waiting = false;
+            } else if (!waiting) {
+                auto it = arcOfVertex.find(q);
+                if (it != arcOfVertex.end()) add(it->second);
+                waiting = true;
+            }
+        }
+        if (r.id >= 0) {
+            FeaturePoly* polygon = nullptr;
+            feNewFeaturePoly(c_, &polygon);
+            polygon->id = takePolygonId(r.id);
+            if (list.empty()) {
+                ++skipped_;
+                polygonIds_.erase(polygon->id);
+                feDeleteFeaturePoly(c_, &polygon);
+                open = nullptr;
+                continue;
+            }
+            feBuildPolygonFromArcs(c_, polygon, list.data(), static_cast<int>(list.size()));
+            if (r.labelX != 0 && r.labelY != 0) polygon->labelPoint.x = r.labelX, polygon->labelPoint.y = r.labelY;
+            else feUpdatePolygonCentroid(polygon);
+            open = polygon;
+            continue;
+        }
+        FeaturePoly* owner = open;
+        if (options.holesByPlace && r.count > 0) {
+            owner = feFindPolygonContainingPoint(r.points[0].x, r.points[0].y);
+            if (owner && owner->id == 0) owner = nullptr;
+        }
+        if (!owner || list.empty()) ++skipped_;
+        else feBuildInsidePolygonFromArcs(c_, owner, list.data(), static_cast<int>(list.size()));
+    }
+}
+
+void GisImport::finish(int skipped) {
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) feUpdateArcMidpoint(c_, a);
+    feSortFeatureArcs(&c_->arcs);
+    feSortFeaturePolys(&c_->polys);
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
+    skipped += skipped_;
+    if (renumbered_ > 0)
+        gnMessage(mkInformation,
+                  gnFormatText("%d ids of %s were in use and were given new ones.", renumbered_, name_.c_str()).c_str());
+    if (skipped > 0)
+        gnMessage(mkWarning, gnFormatText("%d parts, rings or holes of %s had too few points or no place and were "
+                                          "skipped.",
+                                          skipped, name_.c_str())
+                                 .c_str());
+}

@@ -1,0 +1,87 @@
+// The builder the GIS imports share: a tolerance table of the coverage's
+// nodes and vertices and of every point read, so that coincident points
+// become one node or vertex, and the id bookkeeping that keeps file ids
+// unless they are taken.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "foundation/hash.h"
+#include "map/coverage/coverage.h"
+
+// One ring as read: id > 0 an outer ring with that polygon id, 0 an outer
+// ring that takes the next free id, < 0 a hole of the last outer ring.
+struct GisRing {
+    int id;
+    const Mpoint3* points;
+    int count;
+    double labelX = 0, labelY = 0;  // used when both are nonzero
+};
+
+struct GisRingOptions {
+    // A hole goes to the smallest polygon around its first point (not to
+    // the last outer ring), and is skipped when there is none.
+    bool holesByPlace = false;
+    // A point repeated inside a ring marks a node where the ring passes
+    // from one arc to the next, and a ring's first point begins its first
+    // arc: both stay nodes.
+    bool keepDoubledPoints = false;
+};
+
+class GisImport {
+public:
+    GisImport(Coverage* coverage, std::string fileName);
+    ~GisImport();
+    GisImport(const GisImport&) = delete;
+    GisImport& operator=(const GisImport&) = delete;
+
+    // Every point that will be looked up, before start.
+    void addExtent(const Mpoint3& p);
+    // Creates the table and enters the coverage's nodes and vertices (not
+    // needed for plain points alone: withTable false); false after the
+    // out-of-memory report with the owner's name.
+    bool start(const char* owner, bool withTable = true);
+
+    // Plain points with the file's ids (id, place), in order.
+    void addPoints(const std::vector<std::pair<int, Mpoint3>>& points);
+    // An arc through the points: consecutive repeats dropped, ends on nodes
+    // (a vertex found there becomes a node), a shared middle point a node.
+    void addLine(int id, const Mpoint3* points, int count);
+    // Splits arcs at the nodes they hold as vertices, then deletes repeats.
+    void repairArcs();
+    // Polygons from closed rings (first point repeated at the end): one arc
+    // per stretch between junctions, shared edges one arc.
+    void addRings(const std::vector<GisRing>& rings, GisRingOptions options = {});
+    // Arc label points, sorting, and the messages about renumbered ids and
+    // skipped pieces.
+    void finish(int skipped);
+    // Pieces the caller found too short to hand over, for finish's Warning.
+    void countSkipped(int n) { skipped_ += n; }
+
+private:
+    int look(const Mpoint3& p);
+    // True when the points, all met before, are an existing arc's.
+    bool repeatsAnArc(const std::vector<int>& index) const;
+    FeaturePoint* nodeAt(int index);
+    // The wanted id when it is free, else the next after the largest (a
+    // wanted id that was taken counts as renumbered).
+    int takeId(std::unordered_set<int>& used, int& largest, int wanted);
+    int takeArcId(int wanted);
+    int takePolygonId(int wanted);
+    void mergeAtNode(FeaturePoint* node);
+
+    Coverage* c_;
+    std::string name_;
+    Mpoint3 min_{1e300, 1e300, 0}, max_{-1e300, -1e300, 0};
+    long long total_ = 0;
+    HashTable* table_ = nullptr;
+    Mpoint3* values_ = nullptr;
+    std::vector<FeaturePoint*> at_;  // the feature point at each table index
+    std::vector<FeaturePoint*> touched_;
+    std::unordered_set<int> nodeIds_, arcIds_, polygonIds_;
+    int maxArcId_ = 0, maxPolygonId_ = 0;
+    int renumbered_ = 0;
+    int skipped_ = 0;
+};

@@ -1,0 +1,246 @@
+// Shapefiles written from the current coverage: the main file, its index
+// and a dBASE table with each record's id, built in memory so every length
+// and offset is known before a byte reaches the disk, then saved beside the
+// targets and renamed over them.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "files/card_file.h"
+#include "map/coverage/point_arrays.h"
+#include "map/gis/gis_bytes.h"
+#include "map/gis/gis_export.h"
+#include "map/gis/gis_files.h"
+#include "platform/system/atomic_file.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+
+GisExtents giExtents{};
+
+namespace {
+
+using gis::putDoubleLE;
+using gis::putIntBE;
+using gis::putIntLE;
+
+void writeHeader(std::string& out, int shapeType) {
+    putIntBE(out, 9994);
+    for (int k = 0; k < 5; ++k) putIntBE(out, 0);
+    putIntBE(out, 0);  // file length, set when complete
+    putIntLE(out, 1000);
+    putIntLE(out, shapeType);
+    putDoubleLE(out, giExtents.min.x);
+    putDoubleLE(out, giExtents.min.y);
+    putDoubleLE(out, giExtents.max.x);
+    putDoubleLE(out, giExtents.max.y);
+    for (int k = 0; k < 8; ++k) putIntLE(out, 0);
+}
+
+struct Box {
+    double xmin = 1e37, ymin = 1e37, xmax = -1e37, ymax = -1e37;
+    void add(const Mpoint3& p) {
+        xmin = std::fmin(xmin, p.x), ymin = std::fmin(ymin, p.y);
+        xmax = std::fmax(xmax, p.x), ymax = std::fmax(ymax, p.y);
+    }
+    void write(std::string& out) const {
+        putDoubleLE(out, xmin);
+        putDoubleLE(out, ymin);
+        putDoubleLE(out, xmax);
+        putDoubleLE(out, ymax);
+    }
+};
+
+// The main record header and its index record; contentWords as stored.
+void startRecord(std::string& shp, std::string& shx, int number, int contentWords) {
+    putIntBE(shx, static_cast<std::int32_t>(shp.size() / 2));
+    putIntBE(shx, contentWords);
+    putIntBE(shp, number);
+    putIntBE(shp, contentWords);
+}
+
+// dBASE III with one numeric field "ID" of 11 digits: enough for any int.
+std::string dbaseTable(const std::vector<std::int32_t>& ids) {
+    constexpr int kWidth = 11;
+    std::string out;
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    out.push_back(0x03);
+    out.push_back(static_cast<char>(t.tm_year & 0xFF));  // years since 1900
+    out.push_back(static_cast<char>(t.tm_mon + 1));
+    out.push_back(static_cast<char>(t.tm_mday));
+    putIntLE(out, static_cast<std::int32_t>(ids.size()));
+    gis::putU16LE(out, 32 + 32 + 1);
+    gis::putU16LE(out, 1 + kWidth);
+    out.append(20, '\0');
+    std::string field("ID");
+    field.resize(11, '\0');
+    out += field;
+    out.push_back('N');
+    out.append(4, '\0');
+    out.push_back(static_cast<char>(kWidth));
+    out.push_back(0);
+    out.append(14, '\0');
+    out.push_back(0x0D);
+    char cell[32];
+    for (std::int32_t id : ids) {
+        std::snprintf(cell, sizeof cell, " %*d", kWidth, static_cast<int>(id));
+        out += cell;
+    }
+    out.push_back(0x1A);
+    return out;
+}
+
+std::string withExtension(const std::string& path, const char* extension) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+// The three files are all made and written beside their targets before the
+// first takes its target's place, so a file that cannot be made (or a full
+// disk) leaves the user's set as it was.
+bool saveSet(const std::string (&paths)[3], const std::string* (&&bytes)[3]) {
+    PlatformAtomicFile out[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!giiCreateFile(out[k], paths[k].c_str())) return false;
+        const std::string& b = *bytes[k];
+        if (!b.empty() && std::fwrite(b.data(), 1, b.size(), out[k].file()) != b.size()) out[k].fail(0);
+        if (std::fflush(out[k].file()) != 0) out[k].fail(0);
+        if (!out[k].good()) return gnCommitSave(out[k]);
+    }
+    for (PlatformAtomicFile& f : out)
+        if (!gnCommitSave(f)) return false;
+    return true;
+}
+
+}  // namespace
+
+void giiComputeShapefileExtents(int shapeType) {
+    const Coverage* c = currentCoverage;
+    if (!c) return;
+    const FeaturePoint* first = shapeType == 1 ? c->points.head : c->nodes.head;
+    if (!first) return;
+    giExtents.min.x = giExtents.max.x = first->x;
+    giExtents.min.y = giExtents.max.y = first->y;
+    for (const FeaturePoint* p = first; p; p = p->next) {
+        giExtents.min.x = std::fmin(giExtents.min.x, p->x);
+        giExtents.min.y = std::fmin(giExtents.min.y, p->y);
+        giExtents.max.x = std::fmax(giExtents.max.x, p->x);
+        giExtents.max.y = std::fmax(giExtents.max.y, p->y);
+    }
+}
+
+bool giiWriteShapefile(const char* path, int shapeType) {
+    const std::string shpPath = path ? path : "";
+    const Coverage* c = currentCoverage;
+    const char* nothing = shapeType == 1   ? "No map points exist to be exported."
+                          : shapeType == 3 ? "No map arcs exist to be exported."
+                          : shapeType == 5 ? "No map polygons exist to be exported."
+                                           : nullptr;
+    if (!nothing) {
+        gnMessage(mkStop, "An incorrect shapefile format has been selected.");
+        return false;
+    }
+    const bool empty = !c || (shapeType == 1 ? !c->points.head : shapeType == 3 ? !c->arcs.head : !c->polys.head);
+    if (empty) {
+        gnMessage(mkStop, nothing);
+        return false;
+    }
+    gnBusyCursor(1);
+    giExtents.min = giExtents.max = Mpoint3{0, 0, 0};
+    giiComputeShapefileExtents(shapeType);
+    std::string shp, shx;
+    writeHeader(shp, shapeType);
+    writeHeader(shx, shapeType);
+    std::vector<std::int32_t> ids;
+    int record = 0;
+    if (shapeType == 1) {
+        for (const FeaturePoint* p = c->points.head; p; p = p->next) {
+            startRecord(shp, shx, ++record, 10);
+            putIntLE(shp, 1);
+            putDoubleLE(shp, p->x);
+            putDoubleLE(shp, p->y);
+            ids.push_back(p->nodeData ? p->nodeData->id : 0);
+        }
+    } else if (shapeType == 3) {
+        for (const FeatureArc* a = c->arcs.head; a; a = a->next) {
+            Mpoint3* pts = nullptr;
+            int n = 0;
+            feGetArcMpoints(a, &pts, &n);
+            if (!pts) n = 0;
+            Box box;
+            for (int k = 0; k < n; ++k) box.add(pts[k]);
+            startRecord(shp, shx, ++record, (48 + 16 * n) / 2);
+            putIntLE(shp, 3);
+            box.write(shp);
+            putIntLE(shp, 1);
+            putIntLE(shp, n);
+            putIntLE(shp, 0);
+            for (int k = 0; k < n; ++k) {
+                putDoubleLE(shp, pts[k].x);
+                putDoubleLE(shp, pts[k].y);
+            }
+            std::free(pts);
+            ids.push_back(a->id);
+        }
+    } else {
+        for (const FeaturePoly* p = c->polys.head; p; p = p->next) {
+            if (p->id == 0) continue;
+            PolygonPointArrays* arrays = nullptr;
+            feGetPolygonMpointArrays(p, &arrays);
+            // A polygon without an outer ring has no shape a reader could take.
+            if (!arrays || arrays->outerCount <= 0 || !arrays->outer) {
+                feFreePolygonPointArrays(&arrays);
+                continue;
+            }
+            std::vector<const MpointArray*> holes;
+            for (int h = 0; h < arrays->holeCount; ++h)
+                if (arrays->holes[h].count > 0 && arrays->holes[h].points) holes.push_back(&arrays->holes[h]);
+            const int parts = 1 + static_cast<int>(holes.size());
+            int points = arrays->outerCount + 1;
+            for (const MpointArray* h : holes) points += h->count + 1;
+            Box box;
+            for (int k = 0; k < arrays->outerCount; ++k) box.add(arrays->outer[k]);
+            startRecord(shp, shx, ++record, (44 + 4 * parts + 16 * points) / 2);
+            putIntLE(shp, 5);
+            box.write(shp);
+            putIntLE(shp, parts);
+            putIntLE(shp, points);
+            int start = 0;
+            putIntLE(shp, start);
+            start += arrays->outerCount + 1;
+            for (const MpointArray* h : holes) {
+                putIntLE(shp, start);
+                start += h->count + 1;
+            }
+            auto ring = [&](const Mpoint3* r, int n) {
+                for (int k = 0; k <= n; ++k) {
+                    putDoubleLE(shp, r[k % n].x);
+                    putDoubleLE(shp, r[k % n].y);
+                }
+            };
+            ring(arrays->outer, arrays->outerCount);
+            for (const MpointArray* h : holes) ring(h->points, h->count);
+            feFreePolygonPointArrays(&arrays);
+            ids.push_back(p->id);
+        }
+    }
+    gis::setIntBE(shp, 24, static_cast<std::int32_t>(shp.size() / 2));
+    const long expected = 50 + 4L * record;
+    if (static_cast<long>(shx.size() / 2) != expected)
+        gnMessage(mkWarning, gnFormatText("Filelength of the index file %d not equal to specs. %d",
+                                          static_cast<int>(shx.size() / 2), static_cast<int>(expected))
+                                 .c_str());
+    gis::setIntBE(shx, 24, static_cast<std::int32_t>(shx.size() / 2));
+    const std::string table = dbaseTable(ids);
+    const std::string paths[3] = {shpPath, withExtension(shpPath, ".shx"), withExtension(shpPath, ".dbf")};
+    const bool ok = saveSet(paths, {&shp, &shx, &table});
+    gnBusyCursor(0);
+    return ok;
+}
+
+void giExportShapefile(const char* path, int shapeType) { giiWriteShapefile(path, shapeType); }
