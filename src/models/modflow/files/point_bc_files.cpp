@@ -9,6 +9,7 @@
 #include "grid/grid.h"
 #include "models/modflow/bc/bc_kinds.h"
 #include "models/modflow/bc/bc_lists.h"
+#include "models/modflow/files/file_progress.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
 #include "models/modflow/modflow_packages.h"
@@ -230,57 +231,6 @@ bool takeReal(std::string& line, double* value) {
     return !blankField(line, 10) && mfGetFixedFieldDouble(line, 10, value);
 }
 
-// The progress display of files over 30000 bytes, moved in steps of 2.5 %
-// of the file.
-class Progress {
-public:
-    Progress(std::FILE* file, const std::string& title) : file_(file), title_(title) {
-        size_ = daGetFileSize(file);
-        shown_ = size_ > 30000;
-        if (shown_) gnProgress(0.0, title_.c_str(), 0);
-    }
-    ~Progress() { end(); }
-    // False when the user pressed Escape.
-    bool check() {
-        if (!shown_) return true;
-        double fraction = 0.0;
-        daGetFileFraction(file_, size_, &fraction);
-        if (step_ < fraction / 0.025) {
-            ++step_;
-            return show(fraction);
-        }
-        return true;
-    }
-    bool update() {
-        if (!shown_) return true;
-        double fraction = 0.0;
-        daGetFileFraction(file_, size_, &fraction);
-        return show(fraction);
-    }
-    // The last update; Escape there still fails the read.
-    bool finish() {
-        const bool ok = !shown_ || show(1.0);
-        end();
-        return ok;
-    }
-
-private:
-    bool show(double fraction) {
-        if (gnProgress(fraction, title_.c_str(), 1)) return true;
-        shown_ = false;  // the run ended with the Escape
-        return false;
-    }
-    void end() {
-        if (shown_) gnProgress(1.0, title_.c_str(), 2);
-        shown_ = false;
-    }
-    std::FILE* file_;
-    std::string title_;
-    long size_ = 0;
-    bool shown_ = false;
-    int step_ = 1;
-};
-
 // The records of every period by the order they were made in, and per grid
 // cell the chain of its records from the newest: a line finds its entry
 // with an array access and a step per earlier record of the cell, instead
@@ -465,7 +415,7 @@ bool importList(const char* path, const Header& header, bool face, const Member&
     }
     char title[512];
     std::snprintf(title, sizeof title, m.progress, shortName.c_str());
-    Progress progress(file.get(), title);
+    MfFileProgress progress(file.get(), title);
     *header.fileName = shortName;
 
     DaLine line(m.name);
