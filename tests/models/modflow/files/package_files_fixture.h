@@ -12,6 +12,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/cell_data.h"
 #include "models/modflow/fortran/unit_files.h"
+#include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "support/scratch.h"
@@ -49,6 +50,19 @@ protected:
             while (last && last->next) last = last->next;
             ASSERT_NE(mfInsertSP(last, perlen, nstp, tsmult, 0.0, 1000, 3), nullptr);
         }
+    }
+    // A unit grid of the size with a basic record, flow values on every
+    // cell and `periods` periods of nstp steps.
+    static void makeModel(int nlay, int nrow, int ncol, int periods, int nstp = 1) {
+        ASSERT_TRUE(fdBuildUnitGrid(nrow, ncol, nlay));
+        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
+        ASSERT_EQ(mfInitializeCellData(nlay * nrow * ncol), 1);
+        addPeriods(periods, 10.0, nstp, 1.0);
+    }
+    // The BCF form in use: the unit in the slot of form 1, 2 or 3 alone.
+    static void useForm(int form, int unit = 11) {
+        for (int s : {mfIunitSlots.bcf1, mfIunitSlots.bcf2, mfIunitSlots.bcf3}) mfBasic->iunit[s] = 0;
+        mfBasic->iunit[form == 1 ? mfIunitSlots.bcf1 : form == 2 ? mfIunitSlots.bcf2 : mfIunitSlots.bcf3] = unit;
     }
     static int dims(int which) {
         int d[3] = {0, 0, 0};
