@@ -64,6 +64,17 @@ protected:
         for (int s : {mfIunitSlots.bcf1, mfIunitSlots.bcf2, mfIunitSlots.bcf3}) mfBasic->iunit[s] = 0;
         mfBasic->iunit[form == 1 ? mfIunitSlots.bcf1 : form == 2 ? mfIunitSlots.bcf2 : mfIunitSlots.bcf3] = unit;
     }
+    // Everything a test made goes, and the grid is empty again with the codes.
+    static void resetModel(int i = 1, int j = 2, int k = 3) {
+        mtModelExists = 0;
+        mfDeleteModel();
+        mfDeleteAllSP(3);
+        mfFreeExternalUnitFiles();
+        gdiReleaseGridStorage(true);
+        gd3DGrid = GridHeader{};
+        gd3DGrid.type = 1;
+        setCodes(i, j, k);
+    }
     static int dims(int which) {
         int d[3] = {0, 0, 0};
         gdGet3DGridDimensions(&d[0], &d[1], &d[2]);
