@@ -3,7 +3,10 @@
 // gives the same bytes. The values are drawn as the files hold them: steady
 // simulations of one period of one step, no drawdown flags without
 // starting heads.
+#include <cmath>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,106 @@ std::vector<double> snapshot() {
             }
     return out;
 }
+
+#ifdef ZUV_PACKAGE_READER
+// What the FORTRAN reader must print of each file, from the records.
+std::vector<double> expectedBasic() {
+    std::vector<double> out;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const BasicPackage& b = *mfBasic;
+    out.insert(out.end(), {double(nk), double(ni), double(nj), double(mfGetNumSP()), double(b.itmuni)});
+    for (int s = 1; s <= 24; ++s) out.push_back(b.iunit[s]);
+    out.insert(out.end(), {double(b.iapart), double(b.istrt)});
+    auto layers = [&](auto get) {
+        for (int k = 1; k <= nk; ++k)
+            for (int i = 1; i <= ni; ++i)
+                for (int j = 1; j <= nj; ++j) out.push_back(get(*gdGet3DGridCell(i, j, k)->modelData->modflowValues));
+    };
+    layers([](const ModflowCellValues& v) { return double(v.ibound); });
+    out.push_back(b.hnoflo);
+    layers([](const ModflowCellValues& v) { return v.startingHead; });
+    int n = 0;
+    for (StressPeriod* p = mfStressPeriods; p && n < mfGetNumSP(); p = p->next, ++n)
+        out.insert(out.end(), {p->perlen, double(mfBCF->iss ? 1 : p->nstp), p->tsmult});
+    return out;
+}
+
+std::vector<double> expectedOutput(int* steps) {
+    std::vector<double> out;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const OutputControl& o = *mfOutput;
+    out.insert(out.end(), {double(o.ihedfm), double(o.iddnfm), double(o.ihedun), double(o.iddnun)});
+    const bool dd = mfBasic->istrt;
+    *steps = 0;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next)
+        for (const TimeStepOutput& s : p->steps) {
+            ++*steps;
+            out.insert(out.end(), {double(s.incode), double(s.ihddfl), double(s.ibudfl), double(s.icbcfl)});
+            const int lines = s.incode < 0 ? 0 : s.incode == 0 ? 1 : nk;
+            for (int l = 0; l < lines; ++l)
+                out.insert(out.end(), {double(s.hdpr[l]), dd ? double(s.ddpr[l]) : 0.0, double(s.hdsv[l]),
+                                       dd ? double(s.ddsv[l]) : 0.0});
+        }
+    return out;
+}
+
+std::vector<double> expectedBcf(int form) {
+    std::vector<double> out;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const BCFPackage& c = *mfBCF;
+    out.insert(out.end(), {double(c.iss), double(c.cbcOption == 0 ? c.cbcUnit : c.cbcOption == 1 ? -c.cbcUnit : 0)});
+    if (form != 1)
+        out.insert(out.end(), {double(c.hdry), double(c.iwdflg), c.wetfct, double(c.iwetit), double(c.ihdwet)});
+    for (const BCFLayer& l : c.layers) out.push_back(form == 3 ? l.layavg * 10 + l.laycon : l.laycon);
+    for (const BCFLayer& l : c.layers) out.push_back(l.trpy);
+    for (int d = 1; d >= 0; --d)
+        for (int n = 1; n <= (d ? nj : ni); ++n) {
+            double size[3];
+            gdGet3DGridCellSize(d ? 1 : n, d ? n : 1, 1, &size[0], &size[1], &size[2]);
+            out.push_back(size[std::abs(d ? gd3DGrid.codeJ : gd3DGrid.codeI) - 1]);
+        }
+    const bool wetting = form != 1 && c.iwdflg;
+    for (int k = 1; k <= nk; ++k) {
+        const BCFLayer& l = c.layers[std::size_t(k - 1)];
+        std::vector<double ModflowCellValues::*> order;
+        if (!c.iss) order.push_back(&ModflowCellValues::sf1);
+        if (l.laycon == 0 || l.laycon == 2)
+            order.push_back(&ModflowCellValues::tran);
+        else
+            order.insert(order.end(), {&ModflowCellValues::hy, &ModflowCellValues::bot});
+        if (k < nk) order.push_back(&ModflowCellValues::vcont);
+        if (!c.iss && (l.laycon == 2 || l.laycon == 3)) order.push_back(&ModflowCellValues::sf2);
+        if (l.laycon == 2 || l.laycon == 3) order.push_back(&ModflowCellValues::top);
+        if (wetting && (l.laycon == 1 || l.laycon == 3)) order.push_back(&ModflowCellValues::wetdry);
+        for (auto member : order)
+            for (int i = 1; i <= ni; ++i)
+                for (int j = 1; j <= nj; ++j)
+                    out.push_back(gdGet3DGridCell(i, j, k)->modelData->modflowValues->*member);
+    }
+    return out;
+}
+
+// The numbers the FORTRAN reader printed of the file.
+std::vector<double> fortranRead(const std::string& args, const std::string& file, const std::string& out) {
+    const std::string command = std::string("\"") + ZUV_PACKAGE_READER + "\" " + args + " < \"" + file + "\" > \"" +
+                                out + "\"";
+    std::vector<double> values;
+    if (std::system(command.c_str()) != 0) return values;
+    std::istringstream printed(zuvtest::readWholeFile(out));
+    for (double v; printed >> v;) values.push_back(v);
+    return values;
+}
+
+void expectNear(const std::vector<double>& read, const std::vector<double>& expected, const std::string& file) {
+    ASSERT_EQ(read.size(), expected.size()) << zuvtest::readWholeFile(file);
+    for (std::size_t n = 0; n < read.size(); ++n)
+        ASSERT_NEAR(read[n], expected[n], 1e-6 * std::max(1.0, std::abs(expected[n]))) << "number " << n << "\n"
+                                                                                        << zuvtest::readWholeFile(file);
+}
+#endif
 
 }  // namespace
 
@@ -160,6 +263,22 @@ TEST_F(PackageRoundTrip, RandomSimulationsComeBackWhole) {
         ASSERT_NE(form, 0);
         const std::vector<double> before = snapshot();
         write("first");
+#ifdef ZUV_PACKAGE_READER
+        {
+            int steps = 0;
+            const std::vector<double> oc = expectedOutput(&steps);
+            int ni = 0, nj = 0, nk = 0;
+            gdGet3DGridDimensions(&ni, &nj, &nk);
+            const std::string out = dir.file("printed.txt");
+            expectNear(fortranRead("BAS", dir.file("first.bas"), out), expectedBasic(), dir.file("first.bas"));
+            expectNear(fortranRead("OC " + std::to_string(nk) + " " + std::to_string(steps), dir.file("first.oc"), out),
+                       oc, dir.file("first.oc"));
+            expectNear(fortranRead("BCF " + std::to_string(form) + " " + std::to_string(nk) + " " + std::to_string(ni) +
+                                       " " + std::to_string(nj),
+                                   dir.file("first.bcf"), out),
+                       expectedBcf(form), dir.file("first.bcf"));
+        }
+#endif
         const int unit = mfBasic->iunit[0];
         const std::int32_t formUnit[3] = {mfBasic->iunit[mfIunitSlots.bcf1], mfBasic->iunit[mfIunitSlots.bcf2],
                                           mfBasic->iunit[mfIunitSlots.bcf3]};
