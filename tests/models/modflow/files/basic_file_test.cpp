@@ -7,10 +7,20 @@
 #include "models/modflow/files/basic_file.h"
 #include "models/modflow/files/bcf_file.h"
 #include "package_files_fixture.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/program_body.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
+
+using zuvtest::clickItem;
+using zuvtest::whenShown;
 
 std::string lines(std::initializer_list<std::string> l) {
     std::string out;
@@ -260,4 +270,57 @@ TEST_F(BasicFile, WrittenFilesReadBackToTheSameBytes) {
     EXPECT_EQ(values(1, 4, 1)->ibound, -1);
     EXPECT_DOUBLE_EQ(values(2, 3, 1)->startingHead, 7.0);
     EXPECT_DOUBLE_EQ(values(2, 3, 2)->startingHead, 12.0);
+}
+
+// The questions answered OK in the program's own dialog, and Escape in the
+// progress display of a large file.
+TEST_F(BasicFile, QuestionsAnsweredOkAndEscape) {
+    std::string big = basicFile(1, 100, 100, 1, " 11");
+    // Values in the file make it large enough for the progress display.
+    const std::string constantHeads = "         0        5.\n";
+    std::string listed = "         1        1.(100F8.2)                         1\n";
+    for (int i = 0; i < 100; ++i) {
+        for (int j = 0; j < 100; ++j) listed += "    5.00";
+        listed += "\n";
+    }
+    big.replace(big.find(constantHeads), constantHeads.size(), listed);
+    const std::string bigPath = dir.write("big.bas", big);
+    const std::string mtPath = dir.write("mt.bas", basicFile(1, 100, 100, 4));
+    int results[3] = {-1, -1, -1};
+    int rowsAfter = 0, periodsAfter = 0, transportAfter = 1;
+    bool shown = true;
+    zuvtest::runAsProgram([&] {
+        const GnMessagePresenter saved = gnSetMessagePresenter(nullptr);
+        ASSERT_TRUE(fdBuildUnitGrid(20, 20, 3));
+        addPeriods(3);
+        mtModelExists = 1;
+        {
+            // Both questions: the transport data go, then the grid.
+            zuvtest::IdleScript script({whenShown(17, [] { clickItem(17, 1); }),
+                                        whenShown(17, [] { clickItem(17, 1); })});
+            results[0] = mfImportBasic(mtPath.c_str(), &mfBasic, 1);
+        }
+        rowsAfter = dims(0);
+        periodsAfter = mfCountSP();
+        transportAfter = mtModelExists;
+        tkShowWindow(tkFindWindow(kStatusWindow, 1, 1));
+        tkDrainMessages();
+        shown = tkIsWindowShown(kStatusWindow);
+        if (shown) {
+            platform::wmInputSyncKey(VK_ESCAPE, true);
+            results[1] = mfImportBasic(bigPath.c_str(), &mfBasic, 1);
+            platform::wmInputSyncKey(VK_ESCAPE, false);
+            results[2] = mfImportBasic(bigPath.c_str(), &mfBasic, 1);
+        }
+        gnSetMessagePresenter(saved);
+    });
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(rowsAfter, 100);
+    EXPECT_EQ(transportAfter, 0);
+    // The grid went with the old periods; the file's four were made.
+    EXPECT_EQ(periodsAfter, 4);
+    if (!shown) GTEST_SKIP() << "no status strip";
+    EXPECT_EQ(results[1], 0);
+    EXPECT_EQ(results[2], 1);
+    EXPECT_DOUBLE_EQ(values(100, 100, 1)->startingHead, 5.0);
 }
