@@ -38,20 +38,7 @@ bool takeSize(std::string& text, std::int32_t* value) {
     return takeInt(text, value) && *value >= 1 && *value <= kGridMaxCellsPerDirection;
 }
 
-void putReal(std::FILE* f, double v) {
-    char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    std::fputc(' ', f);
-    std::fputs(field, f);
-}
 
-// The value joins the key values that make data set values inactive unless
-// one within 0.0001 of it is there already.
-void addInactiveValue(double value) {
-    for (double v : fnInactiveValues)
-        if (std::fabs(v - value) < 0.0001) return;
-    fnInactiveValues.push_back(value);
-}
 
 bool steadyState() { return mfBCF && mfBCF->iss; }
 
@@ -187,7 +174,7 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     float hnoflo = 0.0f;
     if (!mfGetFixedFieldFloat(text, 10, &hnoflo)) return fail(in.failLine("Failed reading hnoflo."));
     b->hnoflo = hnoflo;
-    addInactiveValue(hnoflo);
+    mfiAddInactiveValue(hnoflo);
 
     for (int k = 1; k <= nlay; ++k)
         if (!mfRead2DFloatArray(path, in.file(), &b->startingHeadArrays[static_cast<std::size_t>(k - 1)], 11, k, -1,
@@ -216,7 +203,8 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
             while (last && last->next) last = last->next;
             made = mfInsertSP(last, perlen, nstp, tsmult, 0.0, 1000, 3);
         }
-        if (!made) return fail(in.failLine("Failed to read stress period info."));
+        // The period operation has reported why it made nothing.
+        if (!made) return fail(false);
     }
     if (!progress.finish()) return fail(false);
     return 1;
@@ -251,7 +239,7 @@ int mfExportBasic(const char* path, BasicPackage* basic) {
         ok = mfWrite2DIntArray(f, control(basic->iboundArrays, k, kIntegerArray, &spare), 10, k, unit);
     }
     if (ok) {
-        putReal(f, basic->hnoflo);
+        mfiPutBlankReal(f, basic->hnoflo);
         std::fputc('\n', f);
     }
     for (int k = 1; k <= nk && ok; ++k) {
@@ -261,9 +249,9 @@ int mfExportBasic(const char* path, BasicPackage* basic) {
     const bool steady = steadyState();
     int written = 0;
     for (StressPeriod* p = mfStressPeriods; p && written < nper && ok; p = p->next, ++written) {
-        putReal(f, p->perlen);
+        mfiPutBlankReal(f, p->perlen);
         std::fprintf(f, "%10d", steady ? 1 : static_cast<int>(p->nstp));
-        putReal(f, p->tsmult);
+        mfiPutBlankReal(f, p->tsmult);
         std::fputc('\n', f);
     }
     if (!ok || std::ferror(f)) {

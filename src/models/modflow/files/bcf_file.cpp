@@ -39,18 +39,7 @@ Variant variant() {
     return {3, slotValue(&MfIunitSlots::bcf3)};
 }
 
-void putReal(std::FILE* f, double v) {
-    char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    std::fputc(' ', f);
-    std::fputs(field, f);
-}
 
-void addInactiveValue(double value) {
-    for (double v : fnInactiveValues)
-        if (std::fabs(v - value) < 0.0001) return;
-    fnInactiveValues.push_back(value);
-}
 
 // The world axis's extent of a cell along index direction d (0 i, 1 j).
 double cellWidth(int d, int n) {
@@ -101,7 +90,7 @@ void mfiWrite1DFloatArray(std::FILE* file, const double* values, int count, int 
     if (!file || !values || count < 1) return;
     if (mfIs1DArrayConstant(values, count)) {
         std::fprintf(file, "%10d", 0);
-        putReal(file, values[0]);
+        mfiPutBlankReal(file, values[0]);
         std::fputc('\n', file);
         return;
     }
@@ -109,7 +98,7 @@ void mfiWrite1DFloatArray(std::FILE* file, const double* values, int count, int 
     char format[32];
     std::snprintf(format, sizeof format, "(%dG15.6)", perLine);
     std::fprintf(file, "%10d", unit);
-    putReal(file, 1.0);
+    mfiPutBlankReal(file, 1.0);
     std::fprintf(file, "%20s        -1\n", format);
     char field[64];
     for (int n = 0; n < count; ++n) {
@@ -167,7 +156,7 @@ int mfImportBCF(const char* path, BCFPackage* bcf, int fromSuperFile) {
         bcf->wetfct = wetfct;
         bcf->iwetit = iwetit;
         bcf->ihdwet = ihdwet;
-        addInactiveValue(hdry);
+        mfiAddInactiveValue(hdry);
     }
     if (!progress.update()) return 0;
 
@@ -247,9 +236,9 @@ int mfExportBCF(const char* path, BCFPackage* bcf) {
     const int ibcfcb = bcf->cbcOption == 0 ? bcf->cbcUnit : bcf->cbcOption == 1 ? -bcf->cbcUnit : 0;
     std::fprintf(f, "%10d%10d", static_cast<int>(bcf->iss), ibcfcb);
     if (v.form != 1) {
-        putReal(f, bcf->hdry);
+        mfiPutBlankReal(f, bcf->hdry);
         std::fprintf(f, "%10d", static_cast<int>(bcf->iwdflg));
-        putReal(f, bcf->wetfct);
+        mfiPutBlankReal(f, bcf->wetfct);
         std::fprintf(f, "%10d%10d", static_cast<int>(bcf->iwetit), static_cast<int>(bcf->ihdwet));
     }
     std::fputc('\n', f);

@@ -1,12 +1,16 @@
-// The line reading the package-file readers share: one open file, its line
-// counter (which the array readers move on as they read from the same
-// file) and the read-error report that names the file and the line.
+// What the package-file readers and writers share: one open file with its
+// line counter (which the array readers move on as they read from the same
+// file) and the read-error report that names the file and the line; the
+// real written after a blank; the inactive key values a file adds.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "files/card_file.h"
+#include "datasets/inactive_values.h"
+#include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
 
 class MfPackageLines {
@@ -52,3 +56,19 @@ private:
 
 // Whether nothing but blanks is left of the line.
 inline bool mfiBlankLine(const std::string& text) { return text.find_first_not_of(" \t\r") == std::string::npos; }
+
+// A real in 10 columns: a blank and a 9-column field.
+inline void mfiPutBlankReal(std::FILE* f, double v) {
+    char field[64];
+    mfFormatFortranReal(v, field, 9, -1);
+    std::fputc(' ', f);
+    std::fputs(field, f);
+}
+
+// The value joins the key values that make data set values inactive unless
+// one within 0.0001 of it is there already.
+inline void mfiAddInactiveValue(double value) {
+    for (double v : fnInactiveValues)
+        if (std::fabs(v - value) < 0.0001) return;
+    fnInactiveValues.push_back(value);
+}

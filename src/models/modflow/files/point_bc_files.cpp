@@ -10,6 +10,7 @@
 #include "models/modflow/bc/bc_kinds.h"
 #include "models/modflow/bc/bc_lists.h"
 #include "models/modflow/files/file_progress.h"
+#include "models/modflow/files/package_lines.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
 #include "models/modflow/modflow_packages.h"
@@ -118,14 +119,6 @@ void putIndices(std::FILE* f, const GridCell* cell) {
     std::fprintf(f, "%10d%10d%10d", static_cast<int>(cell->k), static_cast<int>(cell->i), static_cast<int>(cell->j));
 }
 
-// A real as its 10 columns: a blank and a 9-character field.
-void putReal(std::FILE* f, double v) {
-    char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    std::fputc(' ', f);
-    std::fputs(field, f);
-}
-
 bool spreadWell(const WellCell* w, bool face) { return face && w->iface == 2; }
 
 // The lines an entry takes: a well spread over faces in the particle
@@ -154,18 +147,18 @@ void putEntry(std::FILE* f, typename K::Cell* c, bool face) {
                 if (!c->faceUsed[g]) continue;
                 any = true;
                 putIndices(f, c->cell);
-                putReal(f, c->q * c->faceFraction[g]);
+                mfiPutBlankReal(f, c->q * c->faceFraction[g]);
                 std::fprintf(f, " %d\n", g + 1);
             }
             if (any) return;
             putIndices(f, c->cell);
-            putReal(f, c->q);
+            mfiPutBlankReal(f, c->q);
             std::fputs(" 0\n", f);
             return;
         }
     }
     putIndices(f, c->cell);
-    for (int n = 0; n < K::valueCount; ++n) putReal(f, K::value(c, n));
+    for (int n = 0; n < K::valueCount; ++n) mfiPutBlankReal(f, K::value(c, n));
     if constexpr (K::hasIface) {
         if (face) std::fprintf(f, " %d", c->iface - 1);
     }

@@ -178,13 +178,7 @@ TEST_F(BasicFile, TransportDataDecideWhereThePeriodsGo) {
             for (StressPeriod* p = mfStressPeriods; p; p = p->next, ++n)
                 EXPECT_DOUBLE_EQ(p->perlen, n < c.nper ? 10.0 * (n + 1) : 3.0) << n;
         }
-        mtModelExists = 0;
-        mfFreeBasic(&basic);
-        mfDeleteAllSP(3);
-        gdiReleaseGridStorage(true);
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        setCodes(1, 2, 3);
+        resetModel();
     }
 }
 
@@ -223,11 +217,7 @@ TEST_F(BasicFile, BrokenFilesNameTheirLine) {
             // The cells' flow values went with the record.
             EXPECT_EQ(values(1, 1, 1), nullptr);
         }
-        mfDeleteAllSP(3);
-        gdiReleaseGridStorage(true);
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        setCodes(1, 2, 3);
+        resetModel();
     }
 }
 

@@ -80,12 +80,7 @@ TEST_F(BcfFile, LineOneInEachForm) {
         ASSERT_EQ(mfExportBCF(out.c_str(), mfBCF), 1);
         const std::string written = zuvtest::readWholeFile(out);
         EXPECT_EQ(written.substr(0, 20), c.line1.substr(0, 20));
-        mfDeleteModel();
-        mfDeleteAllSP(3);
-        gdiReleaseGridStorage(true);
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        setCodes(1, 2, 3);
+        resetModel();
     }
 }
 
@@ -125,12 +120,7 @@ TEST_F(BcfFile, LayerTypeCodes) {
         } else {
             EXPECT_TRUE(log.contains(mkStop, c.message)) << (log.entries().empty() ? "" : log.entries().back().second);
         }
-        mfDeleteModel();
-        mfDeleteAllSP(3);
-        gdiReleaseGridStorage(true);
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        setCodes(1, 2, 3);
+        resetModel();
     }
 }
 
@@ -237,11 +227,6 @@ TEST_F(BcfFile, FilesTheGridCannotHoldAreRefused) {
         for (BCFLayer& l : bcf.layers)
             for (ArrayControl* a : {&l.sf1, &l.tran, &l.hy, &l.bot, &l.vcont, &l.sf2, &l.top, &l.wetdry})
                 mfFreeArrayValues(a);
-        mfDeleteModel();
-        mfDeleteAllSP(3);
-        gdiReleaseGridStorage(true);
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        setCodes(1, 2, 3);
+        resetModel();
     }
 }
