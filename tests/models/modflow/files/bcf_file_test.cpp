@@ -2,9 +2,13 @@
 // spacings into the grid lines (flipped along negative axes), the order of
 // the layer arrays, and broken files.
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "models/modflow/files/basic_file.h"
 #include "models/modflow/files/bcf_file.h"
+#include "models/modflow/files/output_control_file.h"
 #include "models/modflow/files/grid_lines.h"
 #include "package_files_fixture.h"
 
@@ -229,4 +233,33 @@ TEST_F(BcfFile, FilesTheGridCannotHoldAreRefused) {
                 mfFreeArrayValues(a);
         resetModel();
     }
+}
+
+TEST_F(BcfFile, WritersThatCannotWriteSaySo) {
+    makeModel(1, 2, 2, 1);
+    ASSERT_EQ(mfInitializeBCF(), 1);
+    ASSERT_EQ(mfInitializeOutput(), 1);
+    const std::string nowhere = dir.file("missing/folder/file");
+    const struct {
+        const char* what;
+        std::function<int()> write;
+        std::string message;
+    } cases[] = {
+        {"basic", [&] { return mfExportBasic(nowhere.c_str(), mfBasic); }, "Error opening file: " + nowhere},
+        {"output control", [&] { return mfExportOutput(nowhere.c_str(), mfOutput); }, "Error opening file: " + nowhere},
+        {"BCF", [&] { return mfExportBCF(nowhere.c_str(), mfBCF); }, "Error opening file: " + nowhere},
+        {"BCF without a unit",
+         [&] {
+             for (int s : {mfIunitSlots.bcf1, mfIunitSlots.bcf2, mfIunitSlots.bcf3}) mfBasic->iunit[s] = 0;
+             return mfExportBCF(dir.file("no-unit.bcf").c_str(), mfBCF);
+         },
+         "The basic package names no unit for the BCF package."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageLog::entries().clear();
+        EXPECT_EQ(c.write(), 0);
+        EXPECT_TRUE(log.contains(mkStop, c.message));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no-unit.bcf")));
 }
