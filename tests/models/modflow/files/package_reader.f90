@@ -98,6 +98,7 @@ program package_reader
       if (laycon(k) == 2 .or. laycon(k) == 3) call u2drel(nrow, ncol)
       if (form /= 1 .and. iwdflg /= 0 .and. (laycon(k) == 1 .or. laycon(k) == 3)) call u2drel(nrow, ncol)
     end do
+    deallocate (laycon)
   end select
 contains
   subroutine put_i(v)
