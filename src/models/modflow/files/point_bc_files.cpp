@@ -9,6 +9,8 @@
 #include "grid/grid.h"
 #include "models/modflow/bc/bc_kinds.h"
 #include "models/modflow/bc/bc_lists.h"
+#include "models/modflow/files/file_progress.h"
+#include "models/modflow/files/package_lines.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
 #include "models/modflow/modflow_packages.h"
@@ -117,14 +119,6 @@ void putIndices(std::FILE* f, const GridCell* cell) {
     std::fprintf(f, "%10d%10d%10d", static_cast<int>(cell->k), static_cast<int>(cell->i), static_cast<int>(cell->j));
 }
 
-// A real as its 10 columns: a blank and a 9-character field.
-void putReal(std::FILE* f, double v) {
-    char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    std::fputc(' ', f);
-    std::fputs(field, f);
-}
-
 bool spreadWell(const WellCell* w, bool face) { return face && w->iface == 2; }
 
 // The lines an entry takes: a well spread over faces in the particle
@@ -153,18 +147,18 @@ void putEntry(std::FILE* f, typename K::Cell* c, bool face) {
                 if (!c->faceUsed[g]) continue;
                 any = true;
                 putIndices(f, c->cell);
-                putReal(f, c->q * c->faceFraction[g]);
+                mfiPutBlankReal(f, c->q * c->faceFraction[g]);
                 std::fprintf(f, " %d\n", g + 1);
             }
             if (any) return;
             putIndices(f, c->cell);
-            putReal(f, c->q);
+            mfiPutBlankReal(f, c->q);
             std::fputs(" 0\n", f);
             return;
         }
     }
     putIndices(f, c->cell);
-    for (int n = 0; n < K::valueCount; ++n) putReal(f, K::value(c, n));
+    for (int n = 0; n < K::valueCount; ++n) mfiPutBlankReal(f, K::value(c, n));
     if constexpr (K::hasIface) {
         if (face) std::fprintf(f, " %d", c->iface - 1);
     }
@@ -229,57 +223,6 @@ bool takeInt(std::string& line, int* value) {
 bool takeReal(std::string& line, double* value) {
     return !blankField(line, 10) && mfGetFixedFieldDouble(line, 10, value);
 }
-
-// The progress display of files over 30000 bytes, moved in steps of 2.5 %
-// of the file.
-class Progress {
-public:
-    Progress(std::FILE* file, const std::string& title) : file_(file), title_(title) {
-        size_ = daGetFileSize(file);
-        shown_ = size_ > 30000;
-        if (shown_) gnProgress(0.0, title_.c_str(), 0);
-    }
-    ~Progress() { end(); }
-    // False when the user pressed Escape.
-    bool check() {
-        if (!shown_) return true;
-        double fraction = 0.0;
-        daGetFileFraction(file_, size_, &fraction);
-        if (step_ < fraction / 0.025) {
-            ++step_;
-            return show(fraction);
-        }
-        return true;
-    }
-    bool update() {
-        if (!shown_) return true;
-        double fraction = 0.0;
-        daGetFileFraction(file_, size_, &fraction);
-        return show(fraction);
-    }
-    // The last update; Escape there still fails the read.
-    bool finish() {
-        const bool ok = !shown_ || show(1.0);
-        end();
-        return ok;
-    }
-
-private:
-    bool show(double fraction) {
-        if (gnProgress(fraction, title_.c_str(), 1)) return true;
-        shown_ = false;  // the run ended with the Escape
-        return false;
-    }
-    void end() {
-        if (shown_) gnProgress(1.0, title_.c_str(), 2);
-        shown_ = false;
-    }
-    std::FILE* file_;
-    std::string title_;
-    long size_ = 0;
-    bool shown_ = false;
-    int step_ = 1;
-};
 
 // The records of every period by the order they were made in, and per grid
 // cell the chain of its records from the newest: a line finds its entry
@@ -465,7 +408,7 @@ bool importList(const char* path, const Header& header, bool face, const Member&
     }
     char title[512];
     std::snprintf(title, sizeof title, m.progress, shortName.c_str());
-    Progress progress(file.get(), title);
+    MfFileProgress progress(file.get(), title);
     *header.fileName = shortName;
 
     DaLine line(m.name);

@@ -1,0 +1,74 @@
+// What the package-file readers and writers share: one open file with its
+// line counter (which the array readers move on as they read from the same
+// file) and the read-error report that names the file and the line; the
+// real written after a blank; the inactive key values a file adds.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "files/card_file.h"
+#include "datasets/inactive_values.h"
+#include "models/modflow/fortran/array_writers.h"
+#include "models/modflow/fortran/fixed_fields.h"
+
+class MfPackageLines {
+public:
+    MfPackageLines(const char* path, const char* owner) : path_(path), file_(std::fopen(path, "rb")), line_(owner) {}
+    bool open() const { return static_cast<bool>(file_); }
+    std::FILE* file() const { return file_.get(); }
+    const char* path() const { return path_; }
+    // The lines read so far, the number of the current line.
+    int* counter() { return &count_; }
+    int count() const { return count_; }
+
+    // The next line into `text` with its CR and LF taken off; false at the
+    // end of the file (or when the line could not grow, after the report).
+    bool next(std::string* text) {
+        if (!daReadLine(line_, file_.get())) return false;
+        ++count_;
+        std::string t = line_.text();
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || (t.back() == ' ' && t.size() >= 2 &&
+                                                                       t[t.size() - 2] == '\r')))
+            t.pop_back();
+        *text = std::move(t);
+        return true;
+    }
+    // A premature end of the file (no message when the line ran out of
+    // memory: that was reported). Returns false.
+    bool failEnd(const char* message) {
+        if (!line_.outOfMemory) mfReportReadError(path_, -1, message);
+        return false;
+    }
+    // A field of the current line. Returns false.
+    bool failLine(const char* message) {
+        mfReportReadError(path_, count_, message);
+        return false;
+    }
+
+private:
+    const char* path_;
+    DaFile file_;
+    DaLine line_;
+    int count_ = 0;
+};
+
+// Whether nothing but blanks is left of the line.
+inline bool mfiBlankLine(const std::string& text) { return text.find_first_not_of(" \t\r") == std::string::npos; }
+
+// A real in 10 columns: a blank and a 9-column field.
+inline void mfiPutBlankReal(std::FILE* f, double v) {
+    char field[64];
+    mfFormatFortranReal(v, field, 9, -1);
+    std::fputc(' ', f);
+    std::fputs(field, f);
+}
+
+// The value joins the key values that make data set values inactive unless
+// one within 0.0001 of it is there already.
+inline void mfiAddInactiveValue(double value) {
+    for (double v : fnInactiveValues)
+        if (std::fabs(v - value) < 0.0001) return;
+    fnInactiveValues.push_back(value);
+}
