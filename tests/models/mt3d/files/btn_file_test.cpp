@@ -4,6 +4,8 @@
 // questions against the flow model and the grid, bad counts refused before
 // anything changes, a full disk, and the benchmark inputs.
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -141,4 +143,191 @@ TEST_F(BtnTest, WrittenFilesReadBackIntoTheSameBytesAndGridLines) {
         EXPECT_EQ(lines[at + 8], "       0.0       100");
         dropGrid();
     }
+}
+
+TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
+    const struct {
+        const char* name;
+        std::string times, observations;
+        int option, interval;
+        std::string writtenTimes;
+    } cases[] = {
+        {"nprs 0", "         0", "         0", 1, 0, "         0"},
+        {"nprs -4", "        -4", "         0", 2, 4, "        -4"},
+        {"nobs 2", "         2\n       10.       20.", "         2\n         1         1         1\n         1         1         1", 0, 0,
+         "         2\n 10.000000 20.000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mtDeleteModel();
+        mfDeleteAllSP(3);
+        dropGrid();
+        zuvtest::ScratchDir dir;
+        SmallFile f;
+        f.times = c.times;
+        f.observations = c.observations;
+        const std::string in = dir.write("in.btn", f.text()), out = dir.file("out.btn");
+        zuvtest::runInToolkit([&] {
+            zuvtest::MessageLog log;
+            ASSERT_EQ(mtImportBasic(in.c_str()), 1);
+            EXPECT_TRUE(log.empty()) << log.texts()[0];
+            EXPECT_EQ(mtOutput->printOption, c.option);
+            if (c.option == 2) EXPECT_EQ(mtOutput->printInterval, c.interval);
+            // IFMTCN 5 is a print in wrap form, written back as 1.
+            EXPECT_EQ(mtOutput->ifmtcn, 0);
+            EXPECT_EQ(mtOutput->ifmtrf, 1);
+            EXPECT_EQ(mtOutput->ifmtnp, 2);
+            EXPECT_EQ(mtBasic->tunit, "hour");
+            EXPECT_EQ(mtBasic->lunit, "s");
+            EXPECT_EQ(mtBasic->munit, "mg");
+            EXPECT_EQ(mtTrnop.advection, 1);
+            EXPECT_EQ(mtTrnop.dispersion, 0);
+            EXPECT_EQ(mtTrnop.sourceSink, 1);
+            EXPECT_EQ(mtBasic->heading2, "Second heading");
+            ASSERT_TRUE(mtExportBasic(out.c_str()));
+        });
+        const std::string written = zuvtest::readWholeFile(out);
+        EXPECT_NE(written.find("\n         1         0        -1         0         T\n" + c.writtenTimes +
+                               "\n         0\n         T\n"),
+                  std::string::npos)
+            << written;
+    }
+}
+
+TEST_F(BtnTest, CrlfLinesAndAnOldFileWithoutSpeciesCounts) {
+    zuvtest::ScratchDir dir;
+    SmallFile f;
+    f.counts = "         1         1         1         1";
+    std::string text = f.text(), crlf;
+    for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    const std::string path = dir.write("old.btn", crlf);
+    mtNewSpecies(mtSpecies);
+    mtNewSpecies(mtSpecies);
+    zuvtest::runInToolkit([&] {
+        {
+            // The log answers every question with Cancel.
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(path.c_str()), 0);
+            EXPECT_EQ(log.texts(), (std::vector<std::string>{"Reading an old MT3D file.",
+                                                             "Error reading old.btn at line 3. Failed reading ncomp."}));
+        }
+        EXPECT_EQ(mtSpecies->count, 2) << "nothing changed before the refusal";
+        EXPECT_FALSE(gd3DGrid.cells);
+        {
+            zuvtest::IdleScript script({answer(true)});
+            EXPECT_EQ(mtImportBasic(path.c_str()), 1);
+            EXPECT_TRUE(script.finished());
+        }
+        ASSERT_EQ(mtSpecies->count, 1);
+        EXPECT_EQ(mtSpecies->mobileCount, 1);
+        EXPECT_EQ(mtSpecies->head->name, "default");
+        EXPECT_EQ(mtBasic->heading1, "First heading");
+        EXPECT_EQ(mtBasic->munit, "mg");
+        EXPECT_DOUBLE_EQ(gd3DGrid.coordX[1], 2.0);
+        EXPECT_DOUBLE_EQ(gd3DGrid.coordY[1], 3.0);
+        EXPECT_DOUBLE_EQ(cellValues(1, 1, 1)->porosity, 0.3);
+    });
+}
+
+TEST_F(BtnTest, AGeometricStepMultiplierIsRequiredOnReadingAndWarnedOnWriting) {
+    zuvtest::ScratchDir dir;
+    SmallFile f;
+    f.periods = {" 10.000000         1 0.0000000", " 0.5000000       100"};
+    const std::string path = dir.write("zero.btn", f.text());
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;
+        EXPECT_EQ(mtImportBasic(path.c_str()), 0);
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_EQ(log.all()[0], std::make_pair(static_cast<int>(mkWarning),
+                                               std::string("Non geometric progression of time steps not supported")));
+        EXPECT_FALSE(mtBasic);
+        EXPECT_FALSE(mtOutput);
+    });
+    makeGrid(lines(1), lines(1), lines(1));
+    makeModel(1, 0, 1);
+    mfStressPeriods->tsmult = 0.0;
+    zuvtest::MessageLog log;
+    const std::string out = dir.file("out.btn");
+    EXPECT_TRUE(mtExportBasic(out.c_str()));
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_EQ(log.all()[0].second, "Unsupported stress period multiplier encountered!");
+    EXPECT_NE(zuvtest::readWholeFile(out).find("\n 10.000000         1       0.0\n"), std::string::npos);
+}
+
+TEST_F(BtnTest, AWriteThatFailsIsReported) {
+    makeGrid(lines(2), lines(2), lines(1));
+    makeModel(1, 0, 1);
+    zuvtest::MessageLog log;
+    EXPECT_FALSE(mtExportBasic("/dev/full"));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error writing file: /dev/full"});
+    log.clear();
+    EXPECT_FALSE(mtExportBasic("/nonexistent-folder/a.btn"));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error opening file: /nonexistent-folder/a.btn"});
+}
+
+TEST_F(BtnTest, BadCountsAreRefusedBeforeAnythingChanges) {
+    const struct {
+        std::string counts;
+        const char* message;
+    } cases[] = {
+        {"         0         1         1         1         1         1", "Failed reading nlay."},
+        {"         1        -1         1         1         1         1", "Failed reading nrow."},
+        {"         1         1         0         1         1         1", "Failed reading ncol."},
+        {"         1         1     40000         1         1         1", "Failed reading ncol."},
+        {"         1         1         1         0         1         1", "Failed reading nper."},
+        {"         1         1         1         1        -1         1", "Failed reading ncomp."},
+        {"         1         1         1         1         2         3", "Failed reading mcomp."},
+        {"         1         1         1         1         2        -1", "Failed reading mcomp."},
+        {"         1       abc         1         1         1         1", "Failed reading nrow."},
+    };
+    makeGrid(lines(2), lines(2), lines(1));
+    GridCell** cells = gd3DGrid.cells;
+    mtNewSpecies(mtSpecies);
+    zuvtest::runInToolkit([&] {
+        for (const auto& c : cases) {
+            zuvtest::ScratchDir dir;
+            SmallFile f;
+            f.counts = c.counts;
+            const std::string path = dir.write("bad.btn", f.text());
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(path.c_str()), 0) << c.counts;
+            EXPECT_EQ(log.texts(), std::vector<std::string>{std::string("Error reading bad.btn at line 3. ") + c.message});
+            EXPECT_EQ(gd3DGrid.cells, cells);
+            EXPECT_EQ(mtSpecies->count, 1);
+            EXPECT_EQ(mfCountSP(), 0);
+            EXPECT_FALSE(mtBasic);
+        }
+    });
+}
+
+TEST_F(BtnTest, AMissingLineIsAPrematureEndAndDropsWhatWasMade) {
+    SmallFile f;
+    const std::string whole = f.text();
+    const struct {
+        std::size_t lines;
+        const char* message;
+    } cases[] = {
+        {0, "Failed reading heading(1)."},
+        {3, "Cannot read line containing tunit, lunit, munit."},
+        {5, "Failed reading laycon array."},
+        {13, "Cannot read line containing cinact."},
+        {17, "Cannot read line containing chkmas."},
+        {19, "Cannot read line containing dt0, mxstrn."},
+    };
+    zuvtest::runInToolkit([&] {
+        for (const auto& c : cases) {
+            std::size_t at = 0;
+            for (std::size_t n = 0; n < c.lines; ++n) at = whole.find('\n', at) + 1;
+            zuvtest::ScratchDir dir;
+            const std::string path = dir.write("cut.btn", whole.substr(0, at));
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(path.c_str()), 0);
+            EXPECT_EQ(log.texts(), std::vector<std::string>{std::string("Error reading cut.btn. Premature end of file. ") +
+                                                            c.message});
+            EXPECT_FALSE(mtBasic);
+            EXPECT_FALSE(mtOutput);
+            EXPECT_FALSE(gd3DGrid.cells && gd3DGrid.cells[0]->modelData &&
+                         gd3DGrid.cells[0]->modelData->transportValues);
+        }
+    });
 }

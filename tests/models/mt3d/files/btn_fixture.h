@@ -66,6 +66,8 @@ protected:
         mtGridSpacingCalls.setCellWidth = setCellWidth;
         mtGridSpacingCalls.flipNegativeAxes = flipNegativeAxes;
         fnClearInactiveValues();
+        // The axis codes a new grid takes (the settings' defaults).
+        if (!gd3DGrid.cells) gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
     }
     void TearDown() override {
         mtDeleteModel();
