@@ -331,3 +331,146 @@ TEST_F(BtnTest, AMissingLineIsAPrematureEndAndDropsWhatWasMade) {
         }
     });
 }
+
+TEST_F(BtnTest, StressPeriodsAreReconciledWithTheFlowModel) {
+    const struct {
+        const char* name;
+        int flowPeriods;
+        bool steady;
+        int nper;
+        bool asked;
+        int result;
+        int periods;
+    } cases[] = {
+        {"same count: updated in place", 3, false, 3, false, 1, 3},
+        {"more in the file: Cancel", 3, false, 4, true, 2, 3},
+        {"one flow period: updated and two appended", 1, false, 3, false, 1, 3},
+        {"steady flow: later periods deleted", 3, true, 1, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeGrid(lines(1), lines(1), lines(1));
+        mfDeleteAllSP(3);
+        modflowPresent = 1;
+        if (c.steady) {
+            ASSERT_TRUE(mfInitializeBCF());
+            mfBCF->iss = 1;
+        }
+        StressPeriod* last = nullptr;
+        for (int p = 0; p < c.flowPeriods; ++p) last = mfInsertSP(last, 7.0, p + 1, 1.0, 0.0, 0, 3);
+        SmallFile f;
+        f.counts = "         1         1         1" + std::string(c.nper < 10 ? "         " : "        ") +
+                   std::to_string(c.nper) + "         1         1";
+        f.periods.clear();
+        for (int p = 0; p < c.nper; ++p) {
+            char line[64];
+            std::snprintf(line, sizeof line, " %9.1f%10d 1.5000000", 10.0 * (p + 1), p + 1);
+            f.periods.push_back(line);
+            f.periods.push_back(" 0.2500000       100");
+        }
+        zuvtest::ScratchDir dir;
+        const std::string path = dir.write("flow.btn", f.text());
+        zuvtest::runInToolkit([&] {
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(path.c_str()), c.result);
+            EXPECT_EQ(!log.empty() && log.texts()[0].find("The number of stress periods does not match") == 0, c.asked);
+        });
+        ASSERT_EQ(mfCountSP(), c.periods);
+        EXPECT_EQ(modflowPresent, 1);
+        int p = 0;
+        for (StressPeriod* sp = mfStressPeriods; sp; sp = sp->next, ++p) {
+            if (c.result == 2) {
+                EXPECT_EQ(sp->perlen, 7.0) << "the flow model's periods stay";
+                EXPECT_EQ(sp->tsmult, 1.0);
+                continue;
+            }
+            EXPECT_EQ(sp->perlen, 10.0 * (p + 1));
+            EXPECT_EQ(sp->tsmult, 1.5);
+            EXPECT_EQ(sp->dt0, 0.25);
+            EXPECT_EQ(sp->mxstrn, 100);
+        }
+        if (c.result == 2) EXPECT_FALSE(mtBasic);
+        mtDeleteModel();
+        mfDeleteModel();
+        mfDeleteAllSP(3);
+        modflowPresent = 0;
+    }
+}
+
+TEST_F(BtnTest, AGridOfOtherCountsIsReplacedOnlyWhenTheUserAgrees) {
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.write("grid.btn", SmallFile().text());
+    makeGrid(lines(3), lines(2), lines(1));
+    GridCell** cells = gd3DGrid.cells;
+    zuvtest::runInToolkit([&] {
+        {
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(path.c_str()), 2);
+            EXPECT_EQ(log.texts(), std::vector<std::string>{
+                                       "The number of rows, columns, and layers in the basic package file does not "
+                                       "match those of the current grid.  Delete existing grid?"});
+        }
+        EXPECT_EQ(gd3DGrid.cells, cells);
+        EXPECT_FALSE(mtBasic);
+        zuvtest::IdleScript script({answer(true)});
+        EXPECT_EQ(mtImportBasic(path.c_str()), 1);
+        EXPECT_TRUE(script.finished());
+    });
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(ni * 100 + nj * 10 + nk, 111);
+    EXPECT_EQ(gd3DGrid.coordX[1], 2.0);
+    // The inactive concentration joins the inactive values once.
+    EXPECT_EQ(fnInactiveValues, std::vector<double>{-999.0});
+    fnInactiveValues = {-999.00005};
+    // With the flow model the grid stays, and so does the list.
+    modflowPresent = 1;
+    zuvtest::runInToolkit([&] { EXPECT_EQ(mtImportBasic(path.c_str()), 1); });
+    EXPECT_EQ(fnInactiveValues, std::vector<double>{-999.00005});
+}
+
+TEST_F(BtnTest, TheBenchmarkInputsRead) {
+    const std::string root = "/work/shared/mt3d-data/";
+    const struct {
+        const char* file;
+        int nlay, nrow, ncol;
+        const char *tunit, *lunit, *munit;
+        std::vector<int> icbundRow;  // row 1 of layer 1, first columns
+        std::vector<double> times;
+        double delr1;
+    } cases[] = {
+        {"P01/case1a/p1.btn", 1, 1, 101, "DAY", "M", "G", {-1, 1, 1}, {}, 10.0},
+        {"P01/case1b/p1.btn", 1, 1, 101, "DAY", "M", "G", {-1, 1, 1}, {}, 10.0},
+        {"P01/case1c/p1.btn", 1, 1, 101, "DAY", "M", "G", {-1, 1, 1}, {}, 10.0},
+        {"P01/case1d/p1.btn", 1, 1, 101, "DAY", "M", "G", {-1, 1, 1}, {}, 10.0},
+        {"P07/p7.btn", 8, 15, 21, "DAY", "FT", "LB", {1, 1, 1}, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, 10.0},
+        {"P10/p10.btn", 4, 61, 40, "DAY", "FT", "UNDF", {1, 1, 1}, {500, 750}, 2000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        mtDeleteModel();
+        mfDeleteAllSP(3);
+        dropGrid();
+        const std::string path = root + c.file;
+        zuvtest::runInToolkit([&] {
+            zuvtest::MessageLog log;
+            ASSERT_EQ(mtImportBasic(path.c_str()), 1) << (log.empty() ? "" : log.texts()[0]);
+            EXPECT_TRUE(log.empty());
+        });
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(nk, c.nlay);
+        EXPECT_EQ(ni, c.nrow);
+        EXPECT_EQ(nj, c.ncol);
+        EXPECT_EQ(mtBasic->tunit, c.tunit);
+        EXPECT_EQ(mtBasic->lunit, c.lunit);
+        EXPECT_EQ(mtBasic->munit, c.munit);
+        for (std::size_t j = 0; j < c.icbundRow.size(); ++j)
+            EXPECT_EQ(cellValues(1, static_cast<int>(j) + 1, 1)->icbund, c.icbundRow[j]) << j;
+        EXPECT_EQ(mtOutput->printTimes, c.times);
+        EXPECT_EQ(mfCountSP(), 1);
+        double sx = 0, sy = 0, sz = 0;
+        gdGet3DGridCellSize(1, 1, 1, &sx, &sy, &sz);
+        EXPECT_DOUBLE_EQ(sx, c.delr1);
+    }
+}
