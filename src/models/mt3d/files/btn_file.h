@@ -19,7 +19,7 @@ int mtImportBasic(const char* path);
 // model's basic package connects them; while they are not connected the
 // reader stops with a message instead of leaving the spacing unset.
 struct MtGridSpacingCalls {
-    void (*setCellWidth)(int direction, int n, double width) = nullptr;
+    int (*setCellWidth)(int direction, int n, double width) = nullptr;
     void (*flipNegativeAxes)(int nrow, int ncol) = nullptr;
 };
 extern MtGridSpacingCalls mtGridSpacingCalls;

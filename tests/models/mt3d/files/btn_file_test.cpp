@@ -3,7 +3,11 @@
 // the records whose form changes between reading and writing, the
 // questions against the flow model and the grid, bad counts refused before
 // anything changes, a full disk, and the benchmark inputs.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <utility>
 #include <string>
@@ -172,7 +176,9 @@ TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
             ASSERT_EQ(mtImportBasic(in.c_str()), 1);
             EXPECT_TRUE(log.empty()) << log.texts()[0];
             EXPECT_EQ(mtOutput->printOption, c.option);
-            if (c.option == 2) EXPECT_EQ(mtOutput->printInterval, c.interval);
+            if (c.option == 2) {
+                EXPECT_EQ(mtOutput->printInterval, c.interval);
+            }
             // IFMTCN 5 is a print in wrap form, written back as 1.
             EXPECT_EQ(mtOutput->ifmtcn, 0);
             EXPECT_EQ(mtOutput->ifmtrf, 1);
@@ -389,7 +395,9 @@ TEST_F(BtnTest, StressPeriodsAreReconciledWithTheFlowModel) {
             EXPECT_EQ(sp->dt0, 0.25);
             EXPECT_EQ(sp->mxstrn, 100);
         }
-        if (c.result == 2) EXPECT_FALSE(mtBasic);
+        if (c.result == 2) {
+            EXPECT_FALSE(mtBasic);
+        }
         mtDeleteModel();
         mfDeleteModel();
         mfDeleteAllSP(3);
@@ -474,3 +482,79 @@ TEST_F(BtnTest, TheBenchmarkInputsRead) {
         EXPECT_DOUBLE_EQ(sx, c.delr1);
     }
 }
+
+#ifdef ZUV_BTN_READER
+// The transport model's own FORTRAN reads: every value where it belongs,
+// ICBUND values too wide for three columns included.
+TEST_F(BtnTest, AFortranProgramReadsEveryValueBack) {
+    std::vector<double> xs{0}, ys{0};
+    for (int j = 0; j < 12; ++j) xs.push_back(xs.back() + 1.0 + 0.25 * j);
+    for (int i = 0; i < 3; ++i) ys.push_back(ys.back() + 3.0 - i);
+    makeGrid(xs, ys, lines(2));
+    makeModel(1, 2, 2);
+    const int icbund[] = {-1, 0, 1, 999, -250};
+    const double reals[] = {1e-5, 1.6e6, -999.0, 1.5e10, 0.25};
+    for (int k = 1; k <= 2; ++k)
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 12; ++j) {
+                TransportCellData* v = cellValues(i, j, k);
+                const int id = gdGet3DGridCell(i, j, k)->id;
+                v->icbund = icbund[id % 5];
+                v->porosity = reals[id % 5];
+                v->thickness = reals[(id + 1) % 5];
+                v->htop = reals[(id + 2) % 5] + id;
+                for (int s = 0; s < 3; ++s) v->startingConcentrations[s] = reals[(id + s) % 5] * (s + 1);
+            }
+    mtOutput->printOption = 0;
+    mtOutput->printTimes = {1e-5, 1.6e6, 1.5e10};
+    mtBasic->cinact = 1.5e10;
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.file("model.btn"), out = dir.file("read.txt");
+    ASSERT_TRUE(mtExportBasic(path.c_str()));
+    const std::string command = std::string("\"") + ZUV_BTN_READER + "\" < \"" + path + "\" > \"" + out + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::string line;
+    auto near = [](double read, double model) { return std::fabs(read - model) <= 5e-7 + 1e-6 * std::fabs(model); };
+    int checked = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        int a = 0, b = 0, c = 0, d = 0;
+        double x = 0;
+        if (name == "counts") {
+            EXPECT_EQ(line, "counts 2 3 12 2 3 1");
+        } else if (name == "delr" || name == "delc") {
+            words >> a >> x;
+            double s[3];
+            gdGet3DGridCellSize(name == "delr" ? 1 : a, name == "delr" ? a : 1, 1, &s[0], &s[1], &s[2]);
+            EXPECT_TRUE(near(x, name == "delr" ? s[0] : s[1])) << line;
+        } else if (name == "icbund") {
+            words >> a >> b >> c >> d;
+            EXPECT_EQ(d, cellValues(b, c, a)->icbund) << line;
+        } else if (name == "htop" || name == "dz" || name == "prsity") {
+            words >> a >> b >> c >> x;
+            const TransportCellData* v = cellValues(b, c, a);
+            EXPECT_TRUE(near(x, name == "htop" ? v->htop : name == "dz" ? v->thickness : v->porosity)) << line;
+        } else if (name == "sconc") {
+            words >> d >> a >> b >> c >> x;
+            EXPECT_TRUE(near(x, cellValues(b, c, a)->startingConcentrations[d - 1])) << line;
+        } else if (name == "timprs") {
+            words >> a >> x;
+            EXPECT_TRUE(near(x, mtOutput->printTimes[static_cast<std::size_t>(a - 1)])) << line;
+        } else if (name == "cinact") {
+            words >> x;
+            EXPECT_TRUE(near(x, 1.5e10)) << line;
+        } else if (name == "period") {
+            words >> a >> x >> b;
+            EXPECT_EQ(b, a) << line;
+        } else {
+            continue;
+        }
+        ++checked;
+    }
+    // Counts, widths, five layer arrays of 36 cells, three times, CINACT, periods.
+    EXPECT_EQ(checked, 1 + 15 + 36 * (1 + 2 + 2 + 2 + 6) + 3 + 1 + 2);
+}
+#endif

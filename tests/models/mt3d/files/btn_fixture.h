@@ -41,10 +41,12 @@ inline int axisCount(int code) {
     }
 }
 // What the flow model's grid operations do to the grid lines.
-inline void setCellWidth(int direction, int n, double width) {
+inline int setCellWidth(int direction, int n, double width) {
     const int code = direction == 0 ? gd3DGrid.codeI : direction == 1 ? gd3DGrid.codeJ : gd3DGrid.codeK;
     double* lines = axisLines(code);
-    if (lines && n >= 1 && n <= axisCount(code)) lines[n] = lines[n - 1] + width;
+    if (!lines || n < 1 || n > axisCount(code)) return 0;
+    lines[n] = lines[n - 1] + width;
+    return n;
 }
 inline void flipNegativeAxes(int, int) {
     for (int code : {gd3DGrid.codeI, gd3DGrid.codeJ}) {
