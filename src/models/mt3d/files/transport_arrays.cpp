@@ -11,6 +11,8 @@
 #include "models/modflow/fortran/array_writers.h"
 #include "models/mt3d/unit_files.h"
 
+UnitLookup mtiTransportUnitLookup = mtiGetUnitFile;
+
 namespace {
 
 void appendInt(std::string& out, long long v, int width) {
@@ -174,14 +176,14 @@ bool mtiWrite2DIntArray(std::FILE* file, ArrayControl* ac, int code, int layer) 
 }
 
 int mtiRead1DRealArray(const char* path, std::FILE* file, double* values, int n, int* line, int unit) {
-    return mfRead1DFloatArray(path, file, values, n, line, unit, TransportUnitTable, mtiGetUnitFile);
+    return mfRead1DFloatArray(path, file, values, n, line, unit, TransportUnitTable, mtiTransportUnitLookup);
 }
 
 int mtiRead2DRealArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int layer, int index, int* line,
                        int unit) {
-    return mfRead2DFloatArray(path, file, ac, code, layer, index, line, unit, TransportUnitTable, mtiGetUnitFile);
+    return mfRead2DFloatArray(path, file, ac, code, layer, index, line, unit, TransportUnitTable, mtiTransportUnitLookup);
 }
 
 int mtiRead2DIntArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int layer, int* line, int unit) {
-    return mfRead2DIntArray(path, file, ac, code, layer, line, unit, TransportUnitTable, mtiGetUnitFile);
+    return mfRead2DIntArray(path, file, ac, code, layer, line, unit, TransportUnitTable, mtiTransportUnitLookup);
 }

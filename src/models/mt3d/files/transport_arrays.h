@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "models/modflow/fortran/unit_files.h"
 #include "models/modflow/modflow_values.h"
 
 // The code that, besides 100, means "the values follow in this file".
@@ -57,6 +58,10 @@ bool mtiWrite2DRealArray(std::FILE* file, ArrayControl* ac, int code, int layer,
 // columns while every value fits, else in the narrowest width that holds
 // them all, so no value runs into its neighbour.
 bool mtiWrite2DIntArray(std::FILE* file, ArrayControl* ac, int code, int layer);
+
+// How the transport readers find the file of another unit: mtiGetUnitFile
+// unless a caller that cannot ask the user (a batch check) puts its own.
+extern UnitLookup mtiTransportUnitLookup;
 
 // The array readers bound to the transport unit-file table: `unit` is the
 // package file's internal unit; `line` counts the file's lines read.

@@ -1,0 +1,88 @@
+// libFuzzer target of the transport package readers: any bytes read as a
+// basic transport file into a fresh model (no grid, no periods), then the
+// model, the grid and the periods dropped again. Questions are answered
+// Cancel, messages dropped, and a unit other than the file's own is not
+// asked for. Built like fuzz_project_files (tools/fuzz-transportfiles).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "datasets/inactive_values.h"
+#include "datasets/material.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "models/modflow/modflow_packages.h"
+#include "models/modflow/stress_periods.h"
+#include "models/mt3d/files/btn_file.h"
+#include "models/mt3d/files/transport_arrays.h"
+#include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/species.h"
+#include "platform/system/files.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+void dropMessage(int, const char*) {}
+int noUnit(int) { return -1; }
+
+const std::string& inputPath() {
+    static const std::string path = [] {
+        std::string made;
+        if (!platformCreateTempFile(platformTempDirectory(), "fuzzbtn", made)) {
+            std::fprintf(stderr, "fuzz_transport_files: no temporary file in %s\n", platformTempDirectory().c_str());
+            std::abort();
+        }
+        return made;
+    }();
+    return path;
+}
+
+double* linesOf(int code, int* count) {
+    switch (code < 0 ? -code : code) {
+        case 1: *count = gd3DGrid.countX; return gd3DGrid.coordX;
+        case 2: *count = gd3DGrid.countY; return gd3DGrid.coordY;
+        case 3: *count = gd3DGrid.countZ; return gd3DGrid.coordZ;
+        default: *count = 0; return nullptr;
+    }
+}
+int setCellWidth(int direction, int n, double width) {
+    int count = 0;
+    double* lines = linesOf(direction == 0 ? gd3DGrid.codeI : direction == 1 ? gd3DGrid.codeJ : gd3DGrid.codeK, &count);
+    if (!lines || n < 1 || n > count) return 0;
+    lines[n] = lines[n - 1] + width;
+    return n;
+}
+void flipNegativeAxes(int, int) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("ZUV_DISPLAY", "headless", 1);
+    gnSetMessagePresenter(dropMessage);
+    if (!vwAllocViewMatrices()) std::abort();
+    mlMaterialList = mlInitializeMaterialList();
+    mtiTransportUnitLookup = noUnit;
+    mtGridSpacingCalls.setCellWidth = setCellWidth;
+    mtGridSpacingCalls.flipNegativeAxes = flipNegativeAxes;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = inputPath();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+    mtRenewSpeciesList();
+    mtImportBasic(path.c_str());
+    mtDeleteModel();
+    mfDeleteAllSP(3);
+    daDelete3DGrid();
+    mtRenewSpeciesList();
+    return 0;
+}
