@@ -558,3 +558,60 @@ TEST_F(BtnTest, AFortranProgramReadsEveryValueBack) {
     EXPECT_EQ(checked, 1 + 15 + 36 * (1 + 2 + 2 + 2 + 6) + 3 + 1 + 2);
 }
 #endif
+
+TEST_F(BtnTest, ArraysOfEveryFormInOneFile) {
+    // Values that follow, list-directed values with a repeat, constants.
+    const std::string text =
+        "Seed heading\n"
+        "Second line\n"
+        "         2         2         3         2         2         1\n"
+        " DAY   M   G\n"
+        " T T F F F F F F F F\n"
+        " 1 0\n"
+        "       100 1.0000000            (3G15.6)         0\n"
+        "       1.000000       2.000000       3.000000\n"
+        "       103        0.\n"
+        "2*5.0\n"
+        "         0 10.000000                              \n"
+        "         0 1.0000000                              \n"
+        "         0 1.0000000                              \n"
+        "         0 0.3000000                              \n"
+        "         0 0.3000000                              \n"
+        "       100         1              (3I3)         0\n"
+        "  1 -1  0\n"
+        "  1  1  1\n"
+        "         0         1                              \n"
+        "         0 0.0000000                              \n"
+        "         0 0.0000000                              \n"
+        "         0 0.0000000                              \n"
+        "         0 0.0000000                              \n"
+        " -999.0000\n"
+        "         1         0         0         0         T\n"
+        "         3\n"
+        " 1.0000000 2.0000000 3.0000000\n"
+        "         1\n"
+        "         1         1         1\n"
+        "         T\n"
+        " 10.000000         2 1.5000000\n"
+        " 0.5000000       100\n"
+        " 20.000000         1 1.0000000\n"
+        " 0.0000000        50\n"
+        "";
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.write("forms.btn", text);
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;
+        ASSERT_EQ(mtImportBasic(path.c_str()), 1) << (log.empty() ? "" : log.texts()[0]);
+    });
+    EXPECT_EQ(std::vector<double>(gd3DGrid.coordX, gd3DGrid.coordX + 4), (std::vector<double>{0, 1, 3, 6}));
+    EXPECT_EQ(std::vector<double>(gd3DGrid.coordY, gd3DGrid.coordY + 3), (std::vector<double>{0, 5, 10}));
+    EXPECT_EQ(cellValues(1, 2, 1)->icbund, -1);
+    EXPECT_EQ(cellValues(1, 3, 1)->icbund, 0);
+    EXPECT_EQ(cellValues(2, 3, 2)->icbund, 1);
+    EXPECT_EQ(mtSpecies->count, 2);
+    EXPECT_EQ(mtSpecies->mobileCount, 1);
+    EXPECT_EQ(mtOutput->printTimes, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(mfCountSP(), 2);
+    EXPECT_EQ(mfStressPeriods->nstp, 2);
+    EXPECT_EQ(mfStressPeriods->next->mxstrn, 50);
+}
