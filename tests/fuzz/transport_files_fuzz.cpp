@@ -58,6 +58,22 @@ int setCellWidth(int direction, int n, double width) {
 }
 void flipNegativeAxes(int, int) {}
 
+// The grid a file asks for, cells; a constant array costs one line, so a
+// few bytes can ask for more cells than a fuzzing run may allocate.
+long long cellsAsked(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    for (int line = 0; line < 2 && at < size; ++at)
+        if (data[at] == '\n') ++line;
+    long long cells = 1;
+    for (int f = 0; f < 3; ++f) {
+        std::string field;
+        for (int c = 0; c < 10 && at < size && data[at] != '\n'; ++c) field += static_cast<char>(data[at++]);
+        const long long v = std::atoll(field.c_str());
+        cells *= v > 0 && v < 100000 ? v : 1;
+    }
+    return cells;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -72,6 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (cellsAsked(data, size) > 200000) return 0;
     const std::string& path = inputPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);

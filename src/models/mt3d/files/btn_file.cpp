@@ -311,7 +311,8 @@ int BasicReader::readHeader() {
     if (!readInt(10, &nlay_) || !inRange(nlay_)) return bad("Failed reading nlay.");
     if (!readInt(10, &nrow_) || !inRange(nrow_)) return bad("Failed reading nrow.");
     if (!readInt(10, &ncol_) || !inRange(ncol_)) return bad("Failed reading ncol.");
-    if (static_cast<long long>(nlay_) * nrow_ * ncol_ > INT_MAX / 2) return bad("Failed reading ncol.");
+    // Node numbers of the grid are ints.
+    if (static_cast<long long>(nlay_ + 1) * (nrow_ + 1) * (ncol_ + 1) > INT_MAX / 2) return bad("Failed reading ncol.");
     // Every period takes two lines of the file.
     if (!readInt(10, &nper_) || nper_ < 1 || (size_ > 0 && nper_ > size_ / 2)) return bad("Failed reading nper.");
     const bool oldFile = blankField(text_, 10);
