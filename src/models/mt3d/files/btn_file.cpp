@@ -232,15 +232,7 @@ bool blankField(const std::string& text, int n) {
 // The transport records the reader made, dropped again when it fails; the
 // stress periods, grid spacing and species it changed stay.
 void dropReadRecords() {
-    if (mtBasic) {
-        for (TransportBasicLayer& l : mtBasic->layers) {
-            for (ArrayControl* a : {&l.icbund, &l.dz, &l.htop, &l.prsity}) mfFreeArrayValues(a);
-            for (ArrayControl& a : l.sconc) mfFreeArrayValues(&a);
-        }
-        delete mtBasic;
-        mtBasic = nullptr;
-    }
-    mtModelExists = 0;
+    mtiFreeBasicRecord();
     mtFreeOutput();
     mtFreeCellData();
 }

@@ -21,7 +21,7 @@
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
 #include "models/mt3d/species.h"
-#include "../../../grid/grid_fixture.h"
+#include "../transport_fixture.h"
 
 namespace btntest {
 
@@ -60,11 +60,10 @@ inline void flipNegativeAxes(int, int) {
     }
 }
 
-class BtnTest : public ::testing::Test {
+class BtnTest : public TransportTest {
 protected:
     void SetUp() override {
-        mtRenewSpeciesList();
-        mtRenewParameterList();
+        TransportTest::SetUp();
         mtGridSpacingCalls.setCellWidth = setCellWidth;
         mtGridSpacingCalls.flipNegativeAxes = flipNegativeAxes;
         fnClearInactiveValues();
@@ -72,16 +71,7 @@ protected:
         if (!gd3DGrid.cells) gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
     }
     void TearDown() override {
-        mtDeleteModel();
-        mfDeleteModel();
-        mfDeleteAllSP(3);
-        mtFreeSpeciesList();
-        mtFreeParameterList();
-        mtDefaults = defaults_;
-        mtDisplay = display_;
-        mtTrnop = TransportPackageFlags();
-        mtModelKind = 0;
-        modflowPresent = mtModelExists = mpModelExists = 0;
+        TransportTest::TearDown();
         dropGrid();
         mtGridSpacingCalls = MtGridSpacingCalls();
         fnClearInactiveValues();
@@ -89,7 +79,7 @@ protected:
     // Drops the grid however it was made (the fixture's or the reader's
     // unit grid) and leaves the transport files' axis codes for the next.
     void dropGrid() {
-        grid_.reset();
+        built_.reset();
         if (gd3DGrid.cells) {
             daDelete3DGrid();
             BuiltGrid::release(true);
@@ -100,7 +90,7 @@ protected:
     // layers down; the widths given run from the start of each axis.
     void makeGrid(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<double>& zs) {
         dropGrid();
-        grid_ = std::make_unique<BuiltGrid>(true, -2, 1, -3, xs, ys, zs);
+        built_ = std::make_unique<BuiltGrid>(true, -2, 1, -3, xs, ys, zs);
     }
     static std::vector<double> lines(int n, double step = 1.0) {
         std::vector<double> out{0.0};
@@ -125,11 +115,7 @@ protected:
         return gdGet3DGridCell(i, j, k)->modelData->transportValues;
     }
 
-    std::unique_ptr<BuiltGrid> grid_;
-
-private:
-    MtDefaults defaults_ = mtDefaults;
-    MtDisplayOptions display_ = mtDisplay;
+    std::unique_ptr<BuiltGrid> built_;
 };
 
 }  // namespace btntest
