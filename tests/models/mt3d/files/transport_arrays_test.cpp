@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "btn_fixture.h"
+#include "files/card_file.h"
+#include "support/message_log.h"
 #include "support/scratch.h"
 
 using btntest::BtnTest;
@@ -159,5 +161,40 @@ TEST_F(BtnTest, TheTransportOrientationIsRowsDownYColumnsAlongXLayersDown) {
     for (const auto& c : cases) {
         gd3DGrid.codeI = c.i, gd3DGrid.codeJ = c.j, gd3DGrid.codeK = c.k;
         EXPECT_EQ(mtIsMt3dGridOrientation(), c.expected);
+    }
+}
+
+TEST_F(BtnTest, EachPackageFileReadsItsOwnUnitAndRefusesTheOthers) {
+    makeGrid(lines(2), lines(1), lines(1));
+    makeModel(1, 0, 1);
+    const struct {
+        int internal, iread;
+        bool read;
+    } cases[] = {
+        {mtuBasic, 1, true},           {mtuBasic, 100, true},        {mtuBasic, 3, false},
+        {mtuDispersion, 3, true},      {mtuDispersion, 9, false},    {mtuReaction, 9, true},
+        {mtuSourceSink, 4, true},      {mtuRt3dParameters, 100, true}, {mtuRt3dParameters, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.internal) + " " + std::to_string(c.iread));
+        zuvtest::ScratchDir dir;
+        char control[64];
+        std::snprintf(control, sizeof control, "%10d 1.0000000            (2G15.6)         0\n", c.iread);
+        const std::string path = dir.write("a.dat", std::string(control) + "      0.200000      0.400000\n");
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        int line = 0;
+        zuvtest::MessageLog log;
+        ArrayControl& ac = mtBasic->layers[0].prsity;
+        EXPECT_EQ(mtiRead2DRealArray(path.c_str(), file.get(), &ac, mtvPorosity, 1, -1, &line, c.internal) == 1, c.read);
+        EXPECT_FALSE(ac.values);
+        if (c.read) {
+            EXPECT_TRUE(log.empty());
+            EXPECT_EQ(line, 2);
+            EXPECT_DOUBLE_EQ(cellValues(1, 2, 1)->porosity, 0.4);
+        } else {
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.texts()[0], "Error: IREAD value inconsistent with unit numbers.");
+        }
+        cellValues(1, 2, 1)->porosity = 0.0;
     }
 }
