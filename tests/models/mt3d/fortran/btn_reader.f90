@@ -86,6 +86,9 @@ program btn_reader
     read (5, '(F10.0,I10,2F10.0)') dt0, mxstrn
     write (*, '(A,1X,I0,1X,ES24.16E3,1X,I0)') 'steps', p, dt0, mxstrn
   end do
+  ! The program's arrays go back before it ends (a leak checker watches).
+  deallocate (laycon, ia, v, a)
+  if (allocated(timprs)) deallocate (timprs)
 
 contains
 
