@@ -365,7 +365,7 @@ void mtInitializeTrnopPackages() {
     }
 }
 
-void mtFreeBasic() {
+void mtiFreeBasicRecord() {
     if (mtBasic) {
         for (TransportBasicLayer& l : mtBasic->layers) {
             for (ArrayControl* a : {&l.icbund, &l.dz, &l.htop, &l.prsity}) mfFreeArrayValues(a);
@@ -375,6 +375,10 @@ void mtFreeBasic() {
         mtBasic = nullptr;
     }
     mtModelExists = 0;
+}
+
+void mtFreeBasic() {
+    mtiFreeBasicRecord();
     mfDeleteAllSP(modflowPresent ? 1 : 3);
     if (!modflowPresent || !mtDisplay.activeInactiveUsingIcbund) return;
     // Without ICBUND the flow model decides again which cells are active.

@@ -266,6 +266,9 @@ int mtCountFlowSourceSinks(bool streams);
 // periods go unless the flow model keeps them, and with the flow model and
 // the ICBUND display option the cells' activity comes from IBOUND again.
 void mtFreeBasic();
+// Frees the basic package record with its arrays and clears the
+// transport-model flag; the stress periods and the cells stay.
+void mtiFreeBasicRecord();
 void mtFreeAdvection();
 void mtFreeDispersion();
 void mtFreeChemical();

@@ -1,0 +1,14 @@
+// The basic transport package file (*.btn): grid size, stress periods and
+// species, units, the package switches, the per-layer geometry, porosity,
+// ICBUND and starting concentrations, output control and the time stepping
+// of every stress period.
+#pragma once
+
+// Writes the file from the current transport model. False after the Stop
+// "Error opening file: " or "Error writing file: " with the path.
+bool mtExportBasic(const char* path);
+
+// Reads the file into the current transport model: 1 read, 0 failed
+// (already reported), 2 the user kept conflicting flow-model or grid data.
+int mtImportBasic(const char* path);
+
