@@ -326,6 +326,9 @@ bool dxExtendSceneExtents(VwExtentsWalk* walk);
 
 int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]);
 void dxFreeTrilists(TriList* surfaces[20], TriList* segments[20]);
+// Room for that many more points and elements; false after the
+// out-of-memory report.
+bool dxiCheckTrilistSize(TriList* list, int points, int elements, int* pointCapacity, int* elementCapacity);
 
 // Connects the DXF module to the scene, the extents walk and the file
 // commands (called from the map conversions' connect function).

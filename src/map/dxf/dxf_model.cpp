@@ -78,7 +78,9 @@ int dxiMapDXFColor(int n) {
     gmConvertHsvToRgb(h, s, v, rgb);
     int index = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
     // Near-white colours darken until they leave the palette's white.
-    while (index == 0 && rgb[0] + rgb[1] + rgb[2] < 2.8) {
+    // The bound keeps a palette whose white is nearest to everything from
+    // holding the loop for ever.
+    for (int i = 0; i < 100 && index == 0 && rgb[0] + rgb[1] + rgb[2] < 2.8; ++i) {
         for (double& c : rgb) c *= 0.9;
         index = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
     }

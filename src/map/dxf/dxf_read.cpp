@@ -1000,6 +1000,9 @@ bool dxReadDXFFile(const char* path) {
         gnProgress(0.0, state.title.c_str(), 0);
     }
     dxfFirstFileLayer = dxfLayerCount;
+    // Missing groups take the last value of this file, never of an earlier one.
+    gv = DxfGroupValues();
+    resetGroupValues();
     const bool ok = readSections();
     if (state.progress) gnProgress(1.0, state.title.c_str(), 2);
     if (!ok) {
