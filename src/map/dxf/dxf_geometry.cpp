@@ -34,8 +34,10 @@ void dxiInsertPlacement(const DxfInsert* insert, const DxfBlock* block, const In
     const double t = insert->rotation * 0.017453293;
     const double c = std::cos(t), s = std::sin(t);
     Mtx4x4 m2 = {{c, -s, 0, (1 - c) * bx + s * by}, {s, c, 0, (1 - c) * by - s * bx}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    // A block point is scaled first, then rotated, as the format places
+    // blocks: with unequal x and y scales the other order skews the block.
     Mtx4x4 m12;
-    utMtxMultiply4x4(m12, m1, m2);
+    utMtxMultiply4x4(m12, m2, m1);
     utMtxMultiply4x4(inner->matrix, outer.matrix, m12);
     inner->offset[0] = insert->x - bx + outer.offset[0];
     inner->offset[1] = insert->y - by + outer.offset[1];

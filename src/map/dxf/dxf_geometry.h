@@ -18,7 +18,8 @@ extern std::vector<const DxfBlock*> dxiInsertChain;
 // chain (a block inserting itself adds nothing) or the chain is too deep.
 const DxfBlock* dxiEnterableBlock(const DxfInsert* insert);
 
-// The inner insert's transform: T = P (M1 M2) about the block's base point,
+// The inner insert's transform: T = P (M2 M1) about the block's base point
+// (scaled by M1, then rotated by M2),
 // O' = insertion point - base + O, scales and rotation accumulated.
 void dxiInsertPlacement(const DxfInsert* insert, const DxfBlock* block, const InsertTransform& outer,
                         InsertTransform* inner);
