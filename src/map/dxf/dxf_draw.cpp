@@ -7,6 +7,7 @@
 #include "foundation/geom3d.h"
 #include "map/dxf/dxf.h"
 #include "map/dxf/dxf_geometry.h"
+#include "map/dxf/dxf_internal.h"
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
 #include "render/geometry/trilist_draw.h"
@@ -47,27 +48,9 @@ void dxiResetDXFColor() { lastDXFColor = -1; }
 void dxiSetDXFColor(int n) {
     if (n == lastDXFColor) return;
     lastDXFColor = n;
-    double h = 0.0, s = 0.0, v = 0.0;
-    if (n <= 0) {
-        v = 0.0;
-    } else if (n <= 6) {
-        h = 60.0 * (n - 1), s = 1.0, v = 1.0;
-    } else if (n == 7) {
-        v = 1.0;
-    } else if (n == 8) {
-        v = 0.33;
-    } else if (n == 9) {
-        v = 0.67;
-    } else if (n < 250) {
-        h = 15.0 * (n / 10.0 - 1.0);
-        s = (n % 10) % 2 == 0 ? 1.0 : 0.5;
-        v = 1.0 - 0.2 * ((n % 10) / 2);
-    } else {
-        static const double kGreys[5] = {0.16, 0.33, 0.5, 0.67, 0.84};
-        v = n % 10 < 5 ? kGreys[n % 10] : 1.0;
-    }
     double rgb[3];
-    gmConvertHsvToRgb(h, s, v, rgb);
+    // The hue of 10 to 249 by real division here (15 gives 7.5 degrees).
+    dxiDXFColorToRgb(n, true, rgb);
     rdSetColor(dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]));
 }
 
@@ -178,11 +161,13 @@ void dxiDrawCircle(const DxfCircle* c, const double* off, const Mtx4x4 m) {
         }
 }
 
-void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double heightScale) {
+TriList* dxiTextStrokes(const DxfText* t, const double* off, const Mtx4x4 m, double heightScale) {
     Mtx4x4 a;
     axesOf(t, a);
     double origin[3] = {t->x, t->y, t->z};
     dxiPlace(origin, &a, off, m);
+    // Direction and up stay the text's own: inside a rotated block the
+    // text keeps its orientation.
     const double rho = t->rotation * 3.141592654 / 180.0;
     double dir[3], up[3];
     for (int i = 0; i < 3; ++i) {
@@ -193,7 +178,11 @@ void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double hei
     double ll[3] = {0, 0, 0}, ur[3] = {0, 0, 0};
     ftGetTextExtents(t->text, 10, height, ll, ur);
     const double anchor[2] = {ll[0], ll[1]};
-    TriList* list = ftGenerateFont(t->text, 10, dir, up, origin, anchor, height);
+    return ftGenerateFont(t->text, 10, dir, up, origin, anchor, height);
+}
+
+void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double heightScale) {
+    TriList* list = dxiTextStrokes(t, off, m, heightScale);
     if (list) {
         dpDrawTriList(list, -1, 0.0);
         soFreeTriList(&list);

@@ -52,7 +52,7 @@ void dxiGetAxesMatrix(const double xAxis[3], const double yAxis[3], const double
     m[3][3] = 1.0;
 }
 
-int dxiMapDXFColor(int n) {
+void dxiDXFColorToRgb(int n, bool realHue, double rgb[3]) {
     double h = 0.0, s = 0.0, v = 0.0;
     if (n <= 0) {
         v = 0.0;
@@ -66,7 +66,7 @@ int dxiMapDXFColor(int n) {
         v = 0.67;
     } else if (n < 250) {
         const int r = n % 10;
-        h = (n / 10 - 1) * 15.0;
+        h = realHue ? 15.0 * (n / 10.0 - 1.0) : (n / 10 - 1) * 15.0;
         s = r % 2 == 0 ? 1.0 : 0.5;
         v = 1.0 - (r / 2) * 0.2;
     } else {
@@ -74,8 +74,12 @@ int dxiMapDXFColor(int n) {
         const int r = n % 10;
         v = r < 5 ? kGreys[r] : 1.0;
     }
-    double rgb[3];
     gmConvertHsvToRgb(h, s, v, rgb);
+}
+
+int dxiMapDXFColor(int n) {
+    double rgb[3];
+    dxiDXFColorToRgb(n, false, rgb);
     int index = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
     // Near-white colours darken until they leave the palette's white.
     // The bound keeps a palette whose white is nearest to everything from

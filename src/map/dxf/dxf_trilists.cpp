@@ -11,6 +11,7 @@
 #include "foundation/tetrageom.h"
 #include "map/dxf/dxf.h"
 #include "map/dxf/dxf_geometry.h"
+#include "map/dxf/dxf_internal.h"
 #include "render/geometry/stroke_font.h"
 #include "render/geometry/trilist.h"
 #include "toolkit/services/messages.h"
@@ -227,21 +228,7 @@ void addPolyline(const DxfPolyline* p, const Place& pl, TriList* surf, TriList* 
 }
 
 void addText(const DxfText* t, const Place& pl, double heightFactor, TriList* seg) {
-    Mtx4x4 a;
-    axesOf(t, a);
-    double origin[3] = {t->x, t->y, t->z};
-    dxiPlace(origin, &a, pl.off, pl.m);
-    const double rho = t->rotation * 3.141592654 / 180.0;
-    double dir[3], up[3];
-    for (int i = 0; i < 3; ++i) {
-        dir[i] = t->xAxis[i] * std::cos(rho) + t->yAxis[i] * std::sin(rho);
-        up[i] = t->yAxis[i] * std::cos(rho) - t->xAxis[i] * std::sin(rho);
-    }
-    const double height = t->height * heightFactor;
-    double ll[3] = {0, 0, 0}, ur[3] = {0, 0, 0};
-    ftGetTextExtents(t->text, 10, height, ll, ur);
-    const double anchor[2] = {ll[0], ll[1]};
-    TriList* font = ftGenerateFont(t->text, 10, dir, up, origin, anchor, height);
+    TriList* font = dxiTextStrokes(t, pl.off, pl.m, heightFactor);
     if (!font) return;
     const int base = seg->nverts;
     for (int i = 0; i < font->nverts && !build->failed; ++i) {
