@@ -353,3 +353,19 @@ TEST_F(DxfTest, AnyCutOrFlippedByteOfAFileIsSurvived) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DxfTest, ALargeFileReadsWholeWithItsProgress) {
+    DxfPairs body;
+    for (int i = 0; i < 2000; ++i)
+        body.insert(body.end(), {{0, "POINT"}, {8, "L" + std::to_string(i % 3)}, {10, std::to_string(i)}});
+    const std::string text = dxfText(dxfEntities(body));
+    ASSERT_GT(text.size(), 30000u);
+    ASSERT_TRUE(read(text));
+    EXPECT_EQ(dxfCount(dxfDrawing->points), 2000);
+    EXPECT_EQ(dxfDrawing->points->x, 1999.0);
+    EXPECT_EQ(dxfLayerCount, 3);
+}
+
+}  // namespace
