@@ -228,6 +228,16 @@ R* allocRecord(const char* creator) {
     return r;
 }
 
+// The palette index of a colour number, looked up once per number and read:
+// the palette search is the costliest step of a large file's entities.
+int paletteCache[257];
+
+int paletteOf(int color) {
+    if (color < 0 || color > 256) return dxiMapDXFColor(color);
+    if (paletteCache[color] < 0) paletteCache[color] = dxiMapDXFColor(color);
+    return paletteCache[color];
+}
+
 // Layer, colours, line type, thickness and extrusion. False when the layer
 // cannot be made.
 template <class R>
@@ -241,7 +251,7 @@ bool fillCommon(R* r, bool keepLayerLineType = false) {
     }
     r->layer = layer;
     r->color = gv.ints[62] != 256 ? gv.ints[62] : layerColor;
-    r->paletteColor = dxiMapDXFColor(r->color);
+    r->paletteColor = paletteOf(r->color);
     if constexpr (!std::is_same_v<R, DxfPoint>) {
         r->lineType = layerLineType;
         if (!keepLayerLineType && text(6)[0]) r->lineType = static_cast<BYTE>(dxiGetLineTypeIndex(text(6)));
@@ -1003,6 +1013,7 @@ bool dxReadDXFFile(const char* path) {
     // Missing groups take the last value of this file, never of an earlier one.
     gv = DxfGroupValues();
     resetGroupValues();
+    std::fill(std::begin(paletteCache), std::end(paletteCache), -1);
     const bool ok = readSections();
     if (state.progress) gnProgress(1.0, state.title.c_str(), 2);
     if (!ok) {

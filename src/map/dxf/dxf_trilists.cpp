@@ -24,6 +24,9 @@ struct Build {
     int pointCap[2][20] = {};
     int elementCap[2][20] = {};
     bool failed = false;
+    TriList* lastList = nullptr;
+    int* lastPoints = nullptr;
+    int* lastElements = nullptr;
 };
 
 Build* build = nullptr;
@@ -87,7 +90,13 @@ namespace {
 
 bool room(TriList* list, int points, int elements) {
     if (build->failed) return false;
-    if (!dxiCheckTrilistSize(list, points, elements, pointCapOf(list), elementCapOf(list))) build->failed = true;
+    // Most appends go to the list of the one before.
+    if (list != build->lastList) {
+        build->lastList = list;
+        build->lastPoints = pointCapOf(list);
+        build->lastElements = elementCapOf(list);
+    }
+    if (!dxiCheckTrilistSize(list, points, elements, build->lastPoints, build->lastElements)) build->failed = true;
     return !build->failed;
 }
 
