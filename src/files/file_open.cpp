@@ -22,6 +22,7 @@
 #include "grid/grid_display_options.h"
 #include "grid/grid_hooks.h"
 #include "interp/scatter/scatter_file.h"
+#include "map/dxf/dxf.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
 #include "models/femwater/femwater_model.h"
@@ -54,9 +55,8 @@ bool daiEndsWith(const char* path, const char* tail) {
 // file by its first word.
 int daiOpenUnrecognised(DaFile& file, const char* name, const char* path) {
     if (daiEndsWith(path, "dxf") || daiEndsWith(path, "DXF")) {
-        if (!daFileHooks.dxReadDXFFile) return daiReportNoReader(name, "DXF drawing");
         file.reset();
-        return daFileHooks.dxReadDXFFile(path) ? 0 : 1;
+        return dxReadDXFFile(path) ? 0 : 1;
     }
     file.reset(std::fopen(path, "rb"));
     const auto notRecognised = [&] {

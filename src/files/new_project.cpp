@@ -23,6 +23,7 @@
 #include "interp/scatter/scatter.h"
 #include "map/coverage/coverage.h"
 #include "map/drawing/drawing_objects.h"
+#include "map/dxf/dxf.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/femwater/femwater_model.h"
@@ -208,7 +209,7 @@ void daNewProject() {
     xsDeleteAllXSections();
     isFreeIsoSurfaces();
     mlDeleteMaterialList();
-    daiCall(daDeleteHooks.dxFreeDXFData);
+    dxFreeDXFData();
     ftFreeFont();
     ptDeleteAllParticleSets();
     gmFreeAllPools();

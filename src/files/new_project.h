@@ -20,11 +20,10 @@ struct DaDeleteHooks {
     void (*fwDeleteAllReaches)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
     void (*spDeleteSeep2DData)() = nullptr;
-    // Map, images, plots, DXF
+    // Map, images, plots
     bool (*tmImageRegistered)() = nullptr;
     void (*tmDeleteImage)() = nullptr;
     void (*obFreePlotData)() = nullptr;
-    void (*dxFreeDXFData)() = nullptr;
 };
 extern DaDeleteHooks daDeleteHooks;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "map/dxf/dxf.h"
 #include "media/dxf_color.h"
 #include "platform/system/atomic_file.h"
 #include "render/style/display_style.h"
@@ -37,25 +38,6 @@ void normalize(double* v) {
         for (int i = 0; i < 3; ++i) v[i] /= l;
 }
 
-void cross(const double* a, const double* b, double* c) {
-    c[0] = a[1] * b[2] - a[2] * b[1];
-    c[1] = a[2] * b[0] - a[0] * b[2];
-    c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-// The DXF arbitrary-axis rule: the object x axis lies in the world plane
-// most nearly perpendicular to the extrusion direction.
-void arbitraryAxes(const double* n, double* ax, double* ay) {
-    static const double wy[3] = {0, 1, 0}, wz[3] = {0, 0, 1};
-    if (std::fabs(n[0]) < 1.0 / 64.0 && std::fabs(n[1]) < 1.0 / 64.0)
-        cross(wy, n, ax);
-    else
-        cross(wz, n, ax);
-    normalize(ax);
-    cross(n, ax, ay);
-    normalize(ay);
-}
-
 void setUpAxes() {
     double n[3] = {0.0, 0.0, 1.0};
     if (vwView.viewMatrix && vwView.inverseViewMatrix && vwInvertViewMatrix()) {
@@ -66,7 +48,7 @@ void setUpAxes() {
         normalize(n);
     }
     double ax[3], ay[3];
-    arbitraryAxes(n, ax, ay);
+    dxComputeArbitraryAxes(n, ax, ay);
     for (int i = 0; i < 3; ++i) {
         extrusion[i] = n[i];
         objectRows[0][i] = ax[i];

@@ -41,8 +41,6 @@ struct RenderHooks {
     bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;
     // Particles: the box of the current set's list while particles are drawn.
     bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
-    // The imported DXF drawing: its points, while one is loaded.
-    bool (*dxfExtents)(VwExtentsWalk* walk) = nullptr;
     // The registered image widens viewExtents (only) by its rectangle; see
     // the image module. Called in plan view.
     bool (*tmExtendSceneExtentsByImage)(BYTE* viewFirst) = nullptr;

@@ -297,8 +297,8 @@ TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
         {"s.bin", le1000, 0, {{mkWarning, "Scalar datasets must be read in through dataset browser."}}},
         {"v.bin", le2000, 0, {{mkWarning, "Vector datasets must be read in through dataset browser."}}},
         {"b.bor", "BHOLE\n", 0, {}},
-        {"d.DXF", "0\nSECTION\n", 1, {{mkWarning, "d.DXF is a DXF drawing file, which this build of ZUV cannot read."}}},
-        {"d.dxf", "0\nSECTION\n", 1, {{mkWarning, "d.dxf is a DXF drawing file, which this build of ZUV cannot read."}}},
+        {"d.DXF", "0\nSECTION\n", 0, {}},
+        {"d.dxf", "0\nSECTION\n2\n", 1, {{mkStop, "Abnormal DXF file. Translation aborted.\nd.dxf, line 3"}}},
         {"d.Dxf", "0\nSECTION\n", 1, {{mkStop, "Error: d.Dxf is not a recognizable file by ZUV."}}},
         {"p.tif", "II*x junk\n", 1,
          {{mkStop, "Error: p.tif is not a recognizable file by ZUV. (To import TIFF images, please use the "

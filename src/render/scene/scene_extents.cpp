@@ -18,6 +18,7 @@
 #include "map/drawing/drawing_render.h"
 #include "datasets/material.h"
 #include "grid/display/grid_display.h"
+#include "map/dxf/dxf.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -349,7 +350,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     if (scatter3DDisplay.displayPointSymbols || scatter3DDisplay.pointNumbers.display)
         found |= scWalkScatterExtents(walk, 1);
     if (h.particleExtents) found |= h.particleExtents(walk);
-    if (h.dxfExtents) found |= h.dxfExtents(walk);
+    if (dxfDrawing) found |= dxExtendSceneExtents(walk);
     if (vwView.planView && h.tmExtendSceneExtentsByImage) found |= h.tmExtendSceneExtentsByImage(&walk->viewFirst);
     found |= feWalkCoverageExtents(walk);
     if (!walk->gridFrame) {

@@ -29,7 +29,7 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 9 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 8 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 36 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 24 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
@@ -37,8 +37,8 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 11 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 17 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 10 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 16 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -66,7 +66,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, meshElementList),
         ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, particleExtents),
-        ENTRY(rdHooks, dxfExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
         ENTRY(dpHooks, imageDrapeChoice),
@@ -146,7 +145,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
-        ENTRY(daDeleteHooks, dxFreeDXFData),
         ENTRY(daFileHooks, mfReadModflowScalarFile),
         ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
         ENTRY(daFileHooks, mfSimulationExists),
@@ -161,7 +159,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mpiImportResponseFile),
         ENTRY(daFileHooks, fwReadFemwaterFile),
         ENTRY(daFileHooks, spReadSeep2DFile),
-        ENTRY(daFileHooks, dxReadDXFFile),
         ENTRY(daFileHooks, feWriteMapFile),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
         ENTRY(fnHooks, obForgetDataSet),

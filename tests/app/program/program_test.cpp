@@ -55,7 +55,6 @@ const char* const kNotYetBuilt[] = {
     // rdHooks
     "rdHooks.crossSectionExtents",
     "rdHooks.particleExtents",
-    "rdHooks.dxfExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
     // dpHooks
@@ -71,8 +70,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
-    "dpHooks.dxfDrawingExists",
-    "dpHooks.dxDisplayDXF",
     "dpHooks.dpDisplayFeaturePolygons",
     "dpHooks.dpDisplayFeaturePolygonIds",
     "dpHooks.dpDisplayFeatureArcs",
@@ -126,7 +123,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
-    "daDeleteHooks.dxFreeDXFData",
     // daFileHooks
     "daFileHooks.mfReadModflowScalarFile",
     "daFileHooks.mfReadModflowCelltoCellFlowFile",
@@ -142,7 +138,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mpiImportResponseFile",
     "daFileHooks.fwReadFemwaterFile",
     "daFileHooks.spReadSeep2DFile",
-    "daFileHooks.dxReadDXFFile",
     "daFileHooks.feWriteMapFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dxf_fixture.h"
+#include "render/draw_recorder.h"
+#include "render/geometry/trilist.h"
+
+namespace {
+
+// The lists of one build, freed when the holder goes.
+struct Lists {
+    TriList* surfaces[20] = {};
+    TriList* segments[20] = {};
+    int total = 0;
+    Lists() { total = dxCreateTrilists(surfaces, segments); }
+    ~Lists() { dxFreeTrilists(surfaces, segments); }
+    int points(bool surface) const {
+        int n = 0;
+        for (TriList* l : surface ? surfaces : segments)
+            if (l) n += l->nverts;
+        return n;
+    }
+    int elements(bool surface) const {
+        int n = 0;
+        for (TriList* l : surface ? surfaces : segments)
+            if (l) n += l->ntris;
+        return n;
+    }
+};
+
+class DxfTrilistTest : public DxfTest {
+protected:
+    // A palette whose colours 1 to 6 are the DXF colours 1 to 6, so that
+    // colour numbers and palette indices can be told apart by their lists.
+    void SetUp() override {
+        DxfTest::SetUp();
+        const double e[8][3] = {{1, 1, 1}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}, {0, 0, 0}};
+        for (int i = 0; i < 20; ++i)
+            for (int c = 0; c < 3; ++c) recorder.palette[i][c] = i < 8 ? e[i][c] : 0.04 * i;
+    }
+    DrawRecorder recorder;
+};
+
+TEST_F(DxfTrilistTest, EachKindGivesItsPointsAndElements) {
+    struct Case {
+        const char* what;
+        DxfPairs body;
+        int surfacePoints, surfaceElements, segmentPoints, segmentElements;
+    };
+    const Case cases[] = {
+        {"face with corner 3 on corner 0",
+         {{0, "3DFACE"}, {8, "0"}, {11, "1"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "0"}}, 3, 1, 0, 0},
+        {"face with four corners",
+         {{0, "3DFACE"}, {8, "0"}, {11, "1"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}}, 4, 2, 0, 0},
+        {"circle without thickness", {{0, "CIRCLE"}, {8, "0"}, {62, "5"}, {40, "1"}}, 0, 0, 16, 16},
+        {"circle with thickness", {{0, "CIRCLE"}, {8, "0"}, {62, "5"}, {40, "1"}, {39, "2"}}, 32, 32, 0, 0},
+        {"quarter arc", {{0, "ARC"}, {8, "0"}, {40, "1"}, {50, "0"}, {51, "90"}}, 0, 0, 17, 16},
+        {"point without thickness", {{0, "POINT"}, {8, "0"}}, 0, 0, 0, 0},
+        {"line with thickness", {{0, "LINE"}, {8, "0"}, {11, "1"}, {39, "1"}}, 4, 2, 0, 0},
+        {"trace", {{0, "TRACE"}, {8, "0"}, {11, "1"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}}, 0, 0, 4, 4},
+        {"closed 3 x 4 mesh",
+         [] {
+             DxfPairs p = {{0, "POLYLINE"}, {8, "0"}, {70, "17"}, {71, "3"}, {72, "4"}};
+             for (int i = 0; i < 12; ++i)
+                 p.insert(p.end(), {{0, "VERTEX"}, {10, std::to_string(i % 4)}, {20, std::to_string(i / 4)}});
+             p.push_back({0, "SEQEND"});
+             return p;
+         }(),
+         12, 18, 0, 0},
+        {"mesh short of vertices",
+         {{0, "POLYLINE"}, {8, "0"}, {70, "16"}, {71, "3"}, {72, "4"}, {0, "VERTEX"}, {0, "SEQEND"}}, 1, 0, 0, 0},
+        {"closed 3D polyline",
+         {{0, "POLYLINE"}, {8, "0"}, {70, "9"}, {0, "VERTEX"}, {0, "VERTEX"}, {10, "1"}, {0, "VERTEX"}, {20, "1"},
+          {0, "SEQEND"}},
+         0, 0, 3, 3},
+        {"polyline without SEQEND at the file's end",
+         {{0, "POLYLINE"}, {8, "0"}, {0, "VERTEX"}, {0, "VERTEX"}, {10, "1"}, {0, "VERTEX"}, {20, "1"}}, 0, 0, 3,
+         2},
+        {"insert of a missing block", {{0, "INSERT"}, {8, "0"}, {2, "NONE"}}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(read(dxfEntities(c.body)));
+        Lists l;
+        EXPECT_EQ(l.points(true), c.surfacePoints);
+        EXPECT_EQ(l.elements(true), c.surfaceElements);
+        EXPECT_EQ(l.points(false), c.segmentPoints);
+        EXPECT_EQ(l.elements(false), c.segmentElements);
+        EXPECT_EQ(l.total, c.surfaceElements + c.segmentElements);
+        dxFreeDXFData();
+    }
+}
+
+TEST_F(DxfTrilistTest, ColoursPlacesAndHiddenLayers) {
+    ASSERT_TRUE(read(DxfPairs{
+        {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
+        {0, "LAYER"}, {2, "OFF"}, {70, "1"}, {62, "1"}, {6, ""}, {0, "ENDTAB"}, {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "BLOCKS"},
+        {0, "BLOCK"}, {8, "0"}, {2, "IN"}, {10, "1"}, {20, "1"},
+        {0, "LINE"}, {8, "0"}, {62, "0"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "1"},
+        {0, "ENDBLK"},
+        {0, "BLOCK"}, {8, "0"}, {2, "OUT"}, {10, "0"}, {20, "0"},
+        {0, "INSERT"}, {8, "0"}, {62, "3"}, {2, "IN"}, {10, "1"}, {20, "1"},
+        {0, "INSERT"}, {8, "0"}, {2, "OUT"},
+        {0, "ENDBLK"},
+        {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "ENTITIES"},
+        {0, "INSERT"}, {8, "0"}, {62, "5"}, {2, "OUT"}, {10, "10"}, {20, "0"}, {41, "2"}, {42, "2"},
+        {0, "CIRCLE"}, {8, "OFF"}, {40, "1"},
+        {0, "ENDSEC"}, {0, "EOF"}}));
+    Lists l;
+    EXPECT_EQ(l.total, 1);
+    // The line takes the colour of the insert nearest to it (green).
+    const int green = dxiMapDXFColor(3);
+    ASSERT_EQ(l.segments[green]->ntris, 1);
+    const Mpoint3* v = l.segments[green]->verts;
+    // Inner: (1,1)-(2,1) at its own base: unchanged; outer scale 2 about
+    // (0, 0) and a shift of 10.
+    EXPECT_NEAR(v[0].x, 12, 1e-9);
+    EXPECT_NEAR(v[0].y, 2, 1e-9);
+    EXPECT_NEAR(v[1].x, 14, 1e-9);
+}
+
+}  // namespace
