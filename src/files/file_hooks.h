@@ -29,7 +29,6 @@ struct DaFileHooks {
     void (*mtReadModel)(const char* path) = nullptr;
     void (*mpiImportResponseFile)(const char* path) = nullptr;
     void (*fwReadFemwaterFile)(const char* path) = nullptr;
-    void (*spReadSeep2DFile)(std::FILE* file, const char* path) = nullptr;
     // True when the drawing was imported.
     bool (*dxReadDXFFile)(const char* path) = nullptr;
     // The 3D mesh model's conditions back to their start.

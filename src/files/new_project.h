@@ -20,7 +20,6 @@ struct DaDeleteHooks {
     void (*fwDeleteModel)() = nullptr;
     void (*fwDeleteAllReaches)() = nullptr;
     void (*mpDeleteModel)() = nullptr;
-    void (*spDeleteSeep2DData)() = nullptr;
     // Map, images, plots, DXF
     bool (*tmImageRegistered)() = nullptr;
     void (*tmDeleteImage)() = nullptr;
