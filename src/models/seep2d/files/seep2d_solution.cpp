@@ -275,6 +275,8 @@ void spReadSeep2DSolution() {
     std::int8_t readSolution = 1;
     tkBindCheck(kReadSolutionDialog, kGeometryBox, &readGeometry);
     tkBindCheck(kReadSolutionDialog, kSolutionBox, &readSolution);
+    tkSetIconBitmap(kReadSolutionDialog, kGeometryButton, 62, 0, 0, 0);
+    tkSetIconBitmap(kReadSolutionDialog, kSolutionButton, 62, 0, 0, 0);
     spiShowPath(kGeometryPath, geometry);
     spiShowPath(kSolutionPath, solution);
     const auto enable = [&] {
