@@ -217,6 +217,9 @@ bool spAssignSeep2DNodeBC() {
         tkCloseWindow(kNodeBCDialog);
         return true;
     }
+    // Both edits hold the value; the one the kind enables is the one typed in.
+    double typed = value;
+    if (tkGetReal(kNodeBCDialog, kind == spHead ? kHeadEdit : kMagnitudeEdit, &typed)) value = typed;
     tkCloseWindow(kNodeBCDialog);
     bool failed = false;
     spiForEachSelectedNode([&](MeshNode* n) {
