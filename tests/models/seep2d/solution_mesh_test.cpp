@@ -68,3 +68,49 @@ TEST(SolutionMesh, RefusesBrokenFilesAndLeavesAnEmptyMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every truncation and a run of byte changes of both kinds of file: a read
+// either succeeds or leaves nothing behind, and never crashes.
+TEST(Seep2DReaders, SurviveTruncatedAndChangedFiles) {
+    const std::string geometry = seeptest::slurp(std::string(ZUV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/cardfiles/seep2d_geometry").substr(1);
+    const std::string solution =
+        seeptest::slurp(std::string(ZUV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/cardfiles/seep2d_solution_mesh").substr(1);
+    ASSERT_FALSE(geometry.empty());
+    ASSERT_FALSE(solution.empty());
+    std::vector<std::pair<bool, std::string>> inputs;
+    for (std::size_t n = 0; n < geometry.size(); n += 3) inputs.emplace_back(true, geometry.substr(0, n));
+    for (std::size_t n = 0; n < solution.size(); n += 3) inputs.emplace_back(false, "seepsolmesh\n" + solution.substr(0, n));
+    unsigned seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        std::string changed = i % 2 ? geometry : "seepsolmesh\n" + solution;
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            changed[(seed >> 8) % changed.size()] = static_cast<char>(seed >> 24);
+        }
+        inputs.emplace_back(i % 2, changed);
+    }
+    for (const auto& [isGeometry, text] : inputs) {
+        Seep2D f;
+        const std::string path = f.scratch.write("any", text);
+        int result = 0;
+        if (isGeometry) {
+            result = f.read(path);
+        } else {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            char first[64];
+            if (!std::fgets(first, sizeof first, file)) {
+                std::fclose(file);
+                continue;
+            }
+            result = spiReadSeep2DSolutionMesh(file, path.c_str());
+        }
+        if (result != 0) {
+            EXPECT_EQ(me2DMesh.nodes.first, nullptr);
+            EXPECT_EQ(seep2dModel.fluxStrings, nullptr);
+        }
+    }
+}
+
+}  // namespace
