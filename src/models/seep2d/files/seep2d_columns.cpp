@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/card_file.h"
+#include "mesh/mesh.h"
 #include "toolkit/services/messages.h"
 
 namespace spcol {
@@ -84,6 +85,24 @@ bool parse(const std::string& line, const std::vector<Column>& layout, int requi
             return false;
         }
         ++out.present;
+    }
+    return true;
+}
+
+bool resolveCorners(const std::unordered_map<int, MeshNode*>& byId, int element, const int* ids, int count,
+                    MeshNode** nodes, std::string& why) {
+    for (int k = 0; k < count; ++k) {
+        const auto found = byId.find(ids[k]);
+        if (found == byId.end()) {
+            why = gnFormatText("element %d names node %d, which the file does not have.", element, ids[k]);
+            return false;
+        }
+        nodes[k] = found->second;
+        for (int j = 0; j < k; ++j)
+            if (nodes[j] == nodes[k]) {
+                why = gnFormatText("element %d names node %d twice.", element, ids[k]);
+                return false;
+            }
     }
     return true;
 }

@@ -1,9 +1,12 @@
 // The fixed columns of the SEEP2D input lines, shared by the geometry
-// writer and reader.
+// writer and reader, and what the two mesh readers of SEEP2D files share.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+struct MeshNode;
 
 namespace spcol {
 
@@ -28,5 +31,20 @@ struct Values {
 // or a present one is not a number of its kind.
 bool parse(const std::string& line, const std::vector<Column>& layout, int required, Values& out,
            std::string& why);
+
+// Chains the records in the order of the vector (the order of the file).
+template <class Record>
+void relink(Record*& first, std::vector<Record*>& records) {
+    first = records.empty() ? nullptr : records.front();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->prev = i ? records[i - 1] : nullptr;
+        records[i]->next = i + 1 < records.size() ? records[i + 1] : nullptr;
+    }
+}
+
+// The nodes of an element's first `count` ids; false with why when an id
+// names no node of the file or one node comes twice.
+bool resolveCorners(const std::unordered_map<int, MeshNode*>& byId, int element, const int* ids, int count,
+                    MeshNode** nodes, std::string& why);
 
 }  // namespace spcol

@@ -417,15 +417,8 @@ bool GeometryReader::readElements() {
         for (int k = 0; k < 4; ++k) ids[k] = static_cast<int>(v.numbers[k + 1]);
         const int count = ids[2] == ids[3] ? 3 : 4;
         MeshNode* corners[4] = {};
-        for (int k = 0; k < count; ++k) {
-            auto found = byId_.find(ids[k]);
-            if (found == byId_.end()) return fail(gnFormatText("element %d names node %d, which the file does not have.",
-                                                               id, ids[k]));
-            corners[k] = found->second;
-            for (int j = 0; j < k; ++j)
-                if (corners[j] == corners[k])
-                    return fail(gnFormatText("element %d names node %d twice.", id, ids[k]));
-        }
+        std::string why;
+        if (!spcol::resolveCorners(byId_, id, ids, count, corners, why)) return fail(why);
         Material* material = mlDefaultListMaterial;
         if (v.present > 5 && v.numbers[5] >= 1) {
             const int materialId = static_cast<int>(v.numbers[5]);
@@ -475,23 +468,14 @@ bool GeometryReader::readFluxes() {
     return true;
 }
 
-template <class Record>
-void spiRelinkInOrder(Record*& first, std::vector<Record*>& records) {
-    first = records.empty() ? nullptr : records.front();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->prev = i ? records[i - 1] : nullptr;
-        records[i]->next = i + 1 < records.size() ? records[i + 1] : nullptr;
-    }
-}
-
 bool GeometryReader::read() {
     Mesh& mesh = me2DMesh;
     std::rewind(file_);
     noInitNodeListWithElevation(&mesh.nodes);
     elInitElementList(&mesh.elements);
     if (!readHeader() || !readMaterials() || !readNodes() || !readElements()) return false;
-    spiRelinkInOrder(mesh.nodes.first, nodes_);
-    spiRelinkInOrder(mesh.elements.first, elements_);
+    spcol::relink(mesh.nodes.first, nodes_);
+    spcol::relink(mesh.elements.first, elements_);
     for (Element* e : elements_) {
         elComputeCentroid(e);
         noLinkElementToNodes(e);
@@ -517,8 +501,7 @@ int spiReadSeep(std::FILE* file, const char* name) {
     std::fclose(file);
     gnBusyCursor(0);
     if (ok) return 0;
-    // A stopped read leaves no half mesh behind.
-    spDeleteAllSeep2DBCs();
+    // A stopped read leaves no half mesh behind (the conditions go with it).
     daDelete2DMesh();
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
+#include "models/seep2d/files/seep2d_columns.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
 #include "platform/system/files.h"
@@ -95,15 +96,6 @@ private:
     std::vector<MeshNode*> nodes_;
     std::vector<Element*> elements_;
 };
-
-template <class Record>
-void spiRelink(Record*& first, std::vector<Record*>& records) {
-    first = records.empty() ? nullptr : records.front();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]->prev = i ? records[i - 1] : nullptr;
-        records[i]->next = i + 1 < records.size() ? records[i + 1] : nullptr;
-    }
-}
 
 bool SolutionMeshReader::read() {
     Seep2DModel& m = seep2dModel;
@@ -189,14 +181,8 @@ bool SolutionMeshReader::read() {
         }
         const int corners = c == d ? 3 : 4;
         MeshNode* nodes[4] = {};
-        for (int k = 0; k < corners; ++k) {
-            auto found = byId.find(ids[k]);
-            if (found == byId.end())
-                return fail(gnFormatText("element %d names node %d, which the file does not have.", id, ids[k]));
-            nodes[k] = found->second;
-            for (int j = 0; j < k; ++j)
-                if (nodes[j] == nodes[k]) return fail(gnFormatText("element %d names node %d twice.", id, ids[k]));
-        }
+        std::string why;
+        if (!spcol::resolveCorners(byId, id, ids, corners, nodes, why)) return fail(why);
         std::uint8_t created = 0;
         Material* material = materialId >= 1 ? mlGetMaterialById(materialId, &created) : mlDefaultListMaterial;
         Element* e = nullptr;
@@ -221,8 +207,8 @@ bool SolutionMeshReader::read() {
                                               inverted.size() == 1 ? " was" : "s were", ids.c_str())
                                      .c_str());
     }
-    spiRelink(mesh.nodes.first, nodes_);
-    spiRelink(mesh.elements.first, elements_);
+    spcol::relink(mesh.nodes.first, nodes_);
+    spcol::relink(mesh.elements.first, elements_);
     for (Element* e : elements_) noLinkElementToNodes(e);
     noUpdateMaxNodeId(&mesh.nodes);
     elUpdateMaxElementId(&mesh.elements);
@@ -245,7 +231,6 @@ int spiReadSeep2DSolutionMesh(std::FILE* file, const char* name) {
     std::fclose(file);
     gnBusyCursor(0);
     if (ok) return 0;
-    spDeleteAllSeep2DBCs();
     daDelete2DMesh();
     return 1;
 }
@@ -315,8 +300,7 @@ void spReadSeep2DSolution() {
                 gnInquiry(mkInquiry, "Only one 2D mesh can be displayed; delete existing mesh?", &ok);
                 if (!ok) continue;
             }
-            spDeleteAllSeep2DBCs();
-            daDelete2DMesh();
+            daDelete2DMesh();  // with its SEEP2D conditions and flux strings
             const std::string found = platformFindFileCaseInsensitive(geometry);
             std::FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
             if (!file) {
