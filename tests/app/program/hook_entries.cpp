@@ -37,8 +37,8 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 12 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 19 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 11 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 18 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
