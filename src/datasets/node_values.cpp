@@ -13,6 +13,8 @@
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
+#include "models/model_flags.h"
+#include "models/modflow/modflow_values.h"
 #include "select/info/datum_active.h"
 
 FnRefreshHooks fnRefreshHooks;
@@ -272,8 +274,11 @@ std::vector<std::uint8_t> noiCellActivityFromModels(const Dims& d) {
 
 int fniModelCellActivity(const GridCell* cell) {
     const FnRefreshHooks& h = fnRefreshHooks;
-    const bool modflow = h.modflowPresent && h.modflowPresent();
-    const bool mt3d = h.mtModelExists && h.mtModelExists();
+    const CellModelData* data = cell->modelData;
+    const ModflowCellValues* flow = data ? data->modflowValues : nullptr;
+    const TransportCellData* transport = data ? data->transportValues : nullptr;
+    const bool modflow = modflowPresent != 0;
+    const bool mt3d = mtModelExists != 0;
     // ICBUND decides with an MT3D model, unless its display option hands the
     // choice to IBOUND and a MODFLOW model is there.
     bool useIcbund = false, useIbound = false;
@@ -284,8 +289,9 @@ int fniModelCellActivity(const GridCell* cell) {
     } else if (modflow) {
         useIbound = true;
     }
-    if (useIcbund && h.cellIcbund) return h.cellIcbund(cell) != 0 ? 1 : 0;
-    if (useIbound && h.cellIbound) return h.cellIbound(cell) != 0 ? 1 : 0;
+    // A cell without the model's values says nothing of its activity.
+    if (useIcbund && transport) return transport->icbund != 0 ? 1 : 0;
+    if (useIbound && flow) return flow->ibound != 0 ? 1 : 0;
     return -1;
 }
 

@@ -15,13 +15,9 @@ struct GridCell;
 struct FnRefreshHooks {
     // The data minimum and maximum last used for element contouring.
     void (*mcGetContourDataRange)(double* maximum, double* minimum) = nullptr;
-    // The models of the 3D grid: presence, and the cell's IBOUND / ICBUND.
-    bool (*modflowPresent)() = nullptr;
-    bool (*mtModelExists)() = nullptr;
-    // The MT3D option "Display Active/Inactive using ICBUND array".
+    // The MT3D option "Display Active/Inactive using ICBUND array"; ICBUND
+    // decides while the transport display is not there to say otherwise.
     bool (*mtActiveByIcbund)() = nullptr;
-    int (*cellIbound)(const GridCell* cell) = nullptr;
-    int (*cellIcbund)(const GridCell* cell) = nullptr;
 };
 extern FnRefreshHooks fnRefreshHooks;
 

@@ -39,6 +39,7 @@ struct GridCell {
     std::uint8_t shown;
     std::uint8_t selected;
     std::uint8_t onScreen;
+    std::uint8_t candidate;  // scratch of the cross-section cut: the cell's box meets the cut's
     CellModelData* modelData;
 };
 

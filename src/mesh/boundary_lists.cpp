@@ -97,7 +97,7 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
             face->element = e;
             face->face = i;
             face->made = 1;
-            face->visible = e->visible;
+            face->shown = e->visible;
             face->next = *faces;
             *faces = face;
         }
@@ -123,7 +123,7 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
         b->node = n;
         n->boundaryNode = b;
         for (const ElementLink* link = n->elementLinks; link; link = link->next)
-            if (link->element->visible) b->visible = 1;
+            if (link->element->visible) b->shown = 1;
         b->next = *nodes;
         *nodes = b;
         progress.at(0.7 + 0.2 * ++nodesDone / total);
@@ -142,20 +142,20 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
 
 void bdUpdateMeshboundaryVisibility(BoundaryNode* nodes, BoundaryFace* faces) {
     for (BoundaryFace* f = faces; f; f = f->next) {
-        f->visible = 0;
+        f->shown = 0;
         if (!f->element->visible) continue;
         if (meHooks.mlIs3DMaterialZoneVisible) {
-            f->visible = meHooks.mlIs3DMaterialZoneVisible(f->element->material) ? 1 : 0;
+            f->shown = meHooks.mlIs3DMaterialZoneVisible(f->element->material) ? 1 : 0;
         } else {
             // Without the zones the element's own flag decides.
             meiNoteEmptyHook("mlIs3DMaterialZoneVisible");
-            f->visible = 1;
+            f->shown = 1;
         }
     }
     for (BoundaryNode* n = nodes; n; n = n->next) {
-        n->visible = 0;
+        n->shown = 0;
         for (const BoundaryFaceLink* l = n->faces; l; l = l->next)
-            if (l->face->visible) n->visible = 1;
+            if (l->face->shown) n->shown = 1;
     }
 }
 

@@ -40,9 +40,9 @@ struct BoundaryFace {
     Element* element;
     std::int32_t face;
     std::uint8_t selected;
-    std::uint8_t workMark;
+    std::uint8_t visited;  // scratch of the contiguous search
     std::uint8_t made;
-    std::uint8_t visible;
+    std::uint8_t shown;  // the element's visible flag when the list was built
     BoundaryFaceLink links[4];
     BoundaryFace* next;
     void* flowCondition;
@@ -53,7 +53,7 @@ struct BoundaryNode {
     std::uint8_t selected;
     std::uint8_t shellMark;
     std::uint8_t made;
-    std::uint8_t visible;
+    std::uint8_t shown;  // an element around the node was visible when the list was built
     BoundaryNode* next;
     BoundaryFaceLink* faces;
     MeshNode* node;

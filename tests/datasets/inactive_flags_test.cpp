@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "datasets/dataset.h"
 #include "datasets/inactive_values.h"
 #include "datasets/values.h"
+#include "models/model_flags.h"
+#include "models/modflow/modflow_values.h"
 #include "files/temp_directory.h"
 #include "interp/scatter/scatter.h"
 #include "scratch.h"
@@ -59,6 +62,7 @@ protected:
         fnDeleteAllFunctions(&set_.vertices.scalarDataSets);
         fnObjectHooks = FnObjectHooks{};
         fnRefreshHooks = FnRefreshHooks{};
+        modflowPresent = 0;
         sc2DScatterSets = ScatterSetList{};
         sc3DScatterSets = ScatterSetList{};
         fnClearInactiveValues();
@@ -149,8 +153,14 @@ TEST_F(InactiveFlags, DeletingFlagsOnAGridLeavesTheModelsInactiveCells) {
     ModuleCode = 10;
     BuiltGrid grid(true, 1, 2, 3, {0, 1, 2}, {0, 1}, {0, 1}, 0, 0, 0, 0, 1);
     ASSERT_TRUE(grid.built());
-    fnRefreshHooks.modflowPresent = [] { return true; };
-    fnRefreshHooks.cellIbound = [](const GridCell* c) { return c->id == 2 ? 0 : 1; };
+    // MODFLOW's IBOUND leaves the second cell inactive.
+    for (int i = 1; i <= 2; ++i) {
+        GridCell* cell = grid.cell(i, 1, 1);
+        cell->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
+        cell->modelData->modflowValues = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
+        cell->modelData->modflowValues->ibound = i == 2 ? 0 : 1;
+    }
+    modflowPresent = 1;
     DataSetList& list = gd3DGrid.scalarDataSets;
     list.active = makeDataSet(&list, "head", {{0.0, {1, 2}, {0, 0}}, {1.0, {3, 4}, {0, 1}}}, 1, dok3DGrid);
     fnInactiveFlagsMode = 0;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "../grid/grid_fixture.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
+#include "models/model_flags.h"
+#include "models/modflow/modflow_values.h"
 #include "files/temp_directory.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
@@ -28,6 +31,7 @@ protected:
     }
     void TearDown() override {
         fnRefreshHooks = FnRefreshHooks{};
+        modflowPresent = mtModelExists = 0;
         daiSetTempDirectoryCandidates(nullptr);
         daiForgetTempDirectory();
     }
@@ -144,12 +148,7 @@ TEST_F(ValuesTest, TheElevationDataSetOfACellCentredGridShowsNodeZ) {
 }
 
 TEST_F(ValuesTest, WithoutFlagsTheModelsDecideWhichCellsOfTheElevationStepAreActive) {
-    // IBOUND 0 on the first cell, ICBUND 0 on the second.
-    fnRefreshHooks.cellIbound = [](const GridCell* c) { return c->id == 1 ? 0 : 1; };
-    fnRefreshHooks.cellIcbund = [](const GridCell* c) { return c->id == 2 ? 0 : 1; };
-    static bool modflow, mt3d, byIcbund;
-    fnRefreshHooks.modflowPresent = [] { return modflow; };
-    fnRefreshHooks.mtModelExists = [] { return mt3d; };
+    static bool byIcbund;
     fnRefreshHooks.mtActiveByIcbund = [] { return byIcbund; };
     const struct {
         bool modflow, mt3d, byIcbund;
@@ -163,9 +162,21 @@ TEST_F(ValuesTest, WithoutFlagsTheModelsDecideWhichCellsOfTheElevationStepAreAct
     };
     for (const auto& c : cases) {
         TwoCells g(1);
-        modflow = c.modflow, mt3d = c.mt3d, byIcbund = c.byIcbund;
+        // IBOUND 0 on the first cell, ICBUND 0 on the second; the blocks go
+        // with the grid's cells.
+        for (int i = 1; i <= 2; ++i) {
+            GridCell* cell = g.grid.cell(i, 1, 1);
+            cell->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
+            cell->modelData->modflowValues = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
+            cell->modelData->transportValues =
+                static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
+            cell->modelData->modflowValues->ibound = i == 1 ? 0 : 1;
+            cell->modelData->transportValues->icbund = i == 2 ? 0 : 1;
+        }
+        modflowPresent = c.modflow, mtModelExists = c.mt3d, byIcbund = c.byIcbund;
         gd3DGrid.scalarDataSets.active = gd3DGrid.scalarDataSets.mapped;
         noLoad3DGridScalarValues();
+        modflowPresent = mtModelExists = 0;
         EXPECT_EQ(gdCellShowsScalars(gd3DGrid, g.grid.cell(1, 1, 1)), c.first == 1);
         EXPECT_EQ(gdCellShowsScalars(gd3DGrid, g.grid.cell(2, 1, 1)), c.second == 1);
         EXPECT_EQ(g.grid.cell(1, 1, 1)->active, 1);

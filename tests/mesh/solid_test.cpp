@@ -467,7 +467,7 @@ TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
             // Visibility follows the elements (no zones connected here).
             m.elements.first->visible = 0;
             bdUpdateMeshboundaryVisibility(me3DMesh.boundaryNodes, me3DMesh.boundaryFaces);
-            for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) EXPECT_EQ(b->visible, 0);
+            for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) EXPECT_EQ(b->shown, 0);
         } else {
             // The shared face is interior even when its neighbour is hidden.
             m.elements.first->visible = 0;

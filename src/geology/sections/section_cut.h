@@ -29,3 +29,24 @@ XSection* xsiCutSolids(const std::vector<TriList*>& quads);
 // visible solids, points the 1-based polyline of n screen points, which
 // this takes over and frees.
 void xsComputeXSection(BoundingBox box, InputPoint* points, int n);
+
+// ---- The 3D grid and the 3D mesh -------------------------------------------------------
+
+// Sets each cell's (element's) candidate flag to whether the view-space box
+// of its corners meets box. Elements keep the flag in their scratch mark.
+void xsiMarkCandidateGridCells(BoundingBox box);
+void xsiMarkCandidateMeshElements(BoundingBox box);
+// Cell by cell (element by element) along the polyline: one layer per
+// material and segment that cut anything, with the source ids at every
+// vertex. The mesh forms take their depth from the mesh's own view box.
+// Each takes over the 1-based points and frees them.
+void xsComputeGridXSection(BoundingBox box, InputPoint* points, int n);
+void xsComputeMeshXSection(InputPoint* points, int n);
+// One plane per segment through the whole grid or mesh, material by
+// material: faster, for a straight line.
+void xsComputeGridCrossSectionII(BoundingBox box, InputPoint* points, int n);
+void xsComputeMeshXSectionII(InputPoint* points, int n);
+// The plane x, y or z = position (axis 0, 1, 2) for film loops: the new
+// section stays at the head of the list even when nothing was cut.
+void xsComputeCoordAxisMeshXSection(double position, int axis);
+void xsComputeCoordAxisGridXSection(double position, int axis);

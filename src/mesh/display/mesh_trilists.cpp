@@ -339,14 +339,14 @@ int bdiFaceNodes(const BoundaryFace* f) { return elGetFaceNodeCount(f->element, 
 int bdiCountFeatureEdges(int* markedNodes) {
     *markedNodes = 0;
     for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) b->shellMark = 0;
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->workMark = 0;
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
     int edges = 0;
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
-        f->workMark = 1;
+        f->visited = 1;
         const int n = bdiFaceNodes(f);
         for (int j = 0; j < n; ++j) {
             const BoundaryFace* other = bdGetNeighborFace(f, j);
-            if (other && other->workMark) continue;
+            if (other && other->visited) continue;
             if (!bdiIsFeatureEdge(f, other)) continue;
             ++edges;
             for (int k : {j, (j + 1) % n}) {
@@ -366,15 +366,15 @@ int bdiCountFeatureEdges(int* markedNodes) {
 template <class F>
 void bdiEmitFeatureEdges(F emit) {
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
-        if (!f->workMark) continue;
+        if (!f->visited) continue;
         const int n = bdiFaceNodes(f);
         for (int j = 0; j < n; ++j) {
             const BoundaryFace* other = bdGetNeighborFace(f, j);
-            if (other && other->workMark) continue;
+            if (other && other->visited) continue;
             if (!bdiIsFeatureEdge(f, other)) continue;
             emit(elGetFaceNode(f->element, f->face, j), elGetFaceNode(f->element, f->face, (j + 1) % n));
         }
-        f->workMark = 0;
+        f->visited = 0;
     }
 }
 
@@ -397,7 +397,7 @@ void bdBuildMeshshellTrilist() {
     if (!ok) {
         if (edges) gnOutOfMemory("bdBuildMeshshellTrilist");
         soFreeTriList(&me3DMesh.shellList);
-        for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->workMark = 0;
+        for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
         return;
     }
     l->normals[0] = Mpoint3{0.0, 0.0, 1.0};
@@ -428,7 +428,7 @@ void bdBuildMeshshellTrilistForRaytracer(TriList* list) {
     // A quad about one pixel wide around each edge needs the ray tracer's
     // edge quad; until it exists the list stays empty and says so.
     (void)edges;
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->workMark = 0;
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
     if (edges) gnMessage(0, "The ray traced shell cannot be built yet: edge quads are not available.");
 }
 

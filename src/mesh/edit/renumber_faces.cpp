@@ -159,7 +159,7 @@ void meiGrowAround(MeshNode* d, std::vector<MeshNode*>& string) {
     }
     BoundaryFace* f = start;
     for (int i = 0; i < limit && meiSelected(f); ++i) {
-        if (!f->workMark) {
+        if (!f->visited) {
             MeshNode* p = meiFaceNode(f, meiFaceIndexOf(f, d) - 1);
             if (!(p->mark & kOnSelection) || (p->mark & kInString)) break;
             string.push_back(p);
@@ -169,7 +169,7 @@ void meiGrowAround(MeshNode* d, std::vector<MeshNode*>& string) {
                 for (int k = 0; k < meiFaceSize(g); ++k) {
                     const MeshNode* q = meiFaceNode(g, k);
                     if (q != p && (q->mark & kInString)) {
-                        g->workMark = 1;
+                        g->visited = 1;
                         return;
                     }
                 }
@@ -180,12 +180,12 @@ void meiGrowAround(MeshNode* d, std::vector<MeshNode*>& string) {
         f = after;
     }
     meiForFacesAround(d, [](BoundaryFace* g) {
-        if (g->selected) g->workMark = 1;
+        if (g->selected) g->visited = 1;
     });
 }
 
 void meiClearWorkMarks() {
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->workMark = 0;
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ CanalReachNode* reachNodeOf(const BoundaryNode* b) {
 
 bool nodeCandidate(const BoundaryNode* b) { return b->node && b->node->visible && bdNodeHasUpwardFace(b); }
 
-bool faceCandidate(const BoundaryFace* f) { return f->visible && bdFaceIsUpward(f); }
+bool faceCandidate(const BoundaryFace* f) { return f->shown && bdFaceIsUpward(f); }
 
 int faceNodeCount(const BoundaryFace* f) { return elGetFaceNodeCount(f->element, f->face); }
 
@@ -132,7 +132,7 @@ void seInsertBoundaryNodeIntoSelecteds(BoundaryNode* node, std::uint8_t toggle) 
     CanalReachNode* reach = reachNodeOf(node);
     if (!node->selected) {
         if (reach) seInsertCanalReachNodeIntoSelecteds(reach, toggle);
-        if (!node->visible) return;
+        if (!node->shown) return;
         node->selected = 1;
         seDrawMeshNodeMarker(node->node);
     } else if (toggle) {
@@ -228,11 +228,11 @@ void seSelectContiguousBoundaryNodes(int px, int py) {
     if (!start) return;
     seiMarkContiguousFaces(start);
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
-        if (!f->workMark || !f->visible) continue;
+        if (!f->visited || !f->shown) continue;
         const int n = faceNodeCount(f);
         for (int k = 0; k < n; ++k) {
             MeshNode* node = elGetFaceNode(f->element, f->face, k);
-            if (node && node->boundaryNode && node->boundaryNode->visible)
+            if (node && node->boundaryNode && node->boundaryNode->shown)
                 seInsertBoundaryNodeIntoSelecteds(node->boundaryNode, 0);
         }
     }
@@ -303,7 +303,7 @@ void sePolySelectBoundaryFaces(InputPoint* points, int count) {
 
 void seSelectAllBoundaryFaces() {
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
-        if (f->selected || !f->visible) continue;
+        if (f->selected || !f->shown) continue;
         f->selected = 1;
         if (bdFaceIsUpward(f)) seDrawBoundaryFaceMarker(f->element, f->face);
     }
@@ -319,7 +319,7 @@ bool seSelectBoundaryFaceById(int elementId, int face) {
 }
 
 void seiMarkContiguousFaces(BoundaryFace* start) {
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->workMark = 0;
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
     if (!start) return;
     // The region can span every face of the surface: an explicit stack
     // instead of recursion, each face with its normal.
@@ -330,17 +330,17 @@ void seiMarkContiguousFaces(BoundaryFace* start) {
     std::vector<Entry> stack;
     try {
         stack.push_back(Entry{start, stretchedFaceNormal(start)});
-        start->workMark = 1;
+        start->visited = 1;
         while (!stack.empty()) {
             const Entry e = stack.back();
             stack.pop_back();
             const int n = faceNodeCount(e.face);
             for (int k = 0; k < n; ++k) {
                 BoundaryFace* g = bdGetNeighborFace(e.face, k);
-                if (!g || g->workMark) continue;
+                if (!g || g->visited) continue;
                 const Mpoint3 normal = stretchedFaceNormal(g);
                 if (gmVecAngle(e.normal, normal) >= seContiguousFaceAngle) continue;
-                g->workMark = 1;
+                g->visited = 1;
                 stack.push_back(Entry{g, normal});
             }
         }
@@ -357,7 +357,7 @@ void seSelectContiguousBoundaryFaces(int px, int py) {
     }
     seiMarkContiguousFaces(picked);
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
-        if (f->workMark && f->visible) seInsertBoundaryFaceIntoSelecteds(f, 1);
+        if (f->visited && f->shown) seInsertBoundaryFaceIntoSelecteds(f, 1);
 }
 
 void seLineSelectBoundaryFaces(int px, int py) {

@@ -40,7 +40,7 @@ static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of m
 static_assert(sizeof(DaDeleteHooks) == 11 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 18 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
-static_assert(sizeof(FnRefreshHooks) == 6 * sizeof(void*), "list the new entries of fnRefreshHooks below");
+static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(FnDialogHooks) == 2 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 2 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
@@ -169,11 +169,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),
-        ENTRY(fnRefreshHooks, modflowPresent),
-        ENTRY(fnRefreshHooks, mtModelExists),
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
-        ENTRY(fnRefreshHooks, cellIbound),
-        ENTRY(fnRefreshHooks, cellIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
         ENTRY(fnDialogHooks, giExportDatasets),

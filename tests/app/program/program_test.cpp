@@ -152,11 +152,7 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
     "fnRefreshHooks.mcGetContourDataRange",
-    "fnRefreshHooks.modflowPresent",
-    "fnRefreshHooks.mtModelExists",
     "fnRefreshHooks.mtActiveByIcbund",
-    "fnRefreshHooks.cellIbound",
-    "fnRefreshHooks.cellIcbund",
     // fnObjectHooks
     // fnDialogHooks
     "fnDialogHooks.giExportDatasets",

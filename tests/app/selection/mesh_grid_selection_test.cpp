@@ -21,7 +21,11 @@
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "render/geometry/trilist.h"
 #include "select/selection/grid_selection.h"
+#include "support/headless.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
 #include "select/selection/mesh_node_selection.h"
 #include "selection_steps.h"
 #include "support/dialog_driver.h"
@@ -229,6 +233,24 @@ TEST_F(MeshGridSelecting, GridCellsByClickBoxAndSliceInOrthoMode) {
                   })} +
                   settle();
     steps = steps + clickAt([] { return screenOf(1.5, 2.5, 4); }) + settle() + note();
+    // The status strip says which cell the click took: what it shows is
+    // what the strip draws for the cell's own text, not the default text.
+    bool stripShowsTheCell = false, stripDiffersFromTheDefault = false;
+    steps = steps + Steps{step([&] {
+                GridCell** cells = nullptr;
+                GridNode** nodes = nullptr;
+                ASSERT_EQ(seGetSelectedGridCells(&cells, &nodes), 1);
+                const int id = cells[0]->id;
+                std::free(cells);
+                std::free(nodes);
+                HWND strip = tkGetControlHandle(kStatusWindow, kStatusControl);
+                const platform::Surface shown = zuvtest::image(strip);
+                const std::string expected = "ID: " + std::to_string(id) + ". delx: 1, dely: 1, delz: 1. ";
+                gnShowStatusText(1, expected.c_str());
+                stripShowsTheCell = !shown.pixels.empty() && zuvtest::image(strip).pixels == shown.pixels;
+                gnShowStatusText(1, "Main graphics window.");
+                stripDiffersFromTheDefault = zuvtest::image(strip).pixels != shown.pixels;
+            })};
     // A box over the centres of two columns takes their cells of every
     // layer (a box tests every selectable cell).
     steps = steps + dragFrom([] { return screenOf(0.2, 0.2, 4); }, [] { return screenOf(2.2, 1.2, 4); }) +
@@ -247,6 +269,8 @@ TEST_F(MeshGridSelecting, GridCellsByClickBoxAndSliceInOrthoMode) {
             Steps{step([] { orthoMode = 0; })};
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(counts, (std::vector<int>{1, 8, 16}));
+    EXPECT_TRUE(stripShowsTheCell);
+    EXPECT_TRUE(stripDiffersFromTheDefault);
     EXPECT_FALSE(png.empty());
 }
 
@@ -342,6 +366,10 @@ TEST_F(MeshGridSelecting, MaterialThroughTheCoincidentChooser) {
                       upperTaken = upper.selected;
                       lowerLeft = !lower.selected;
                       seClearAllSelections(1);
+                      // The zones are this test's own; the display lists
+                      // the frame built for them are not.
+                      soFreeTriList(&lower.triangles);
+                      soFreeTriList(&upper.triangles);
                       me3DMesh.materialZones = nullptr;
                       me3DMesh.zoneCount = 0;
                   })};

@@ -15,6 +15,7 @@
 #include "geology/sections/section_commands.h"
 #include "geology/solid_options.h"
 #include "geology/xsection.h"
+#include "platform/controls/controls.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_commands.h"
@@ -274,9 +275,12 @@ TEST_F(SolidDialogs, SectionOptionsCancelKeepsAndOkSetsTheFlowTraceMode) {
     EXPECT_EQ(o.displayFringes, before.displayFringes);
     EXPECT_EQ(o.useMaterialOpacity, before.useMaterialOpacity);
     EXPECT_EQ(o.flowTraceMode, 0);
+    // The check keeps its state between openings (an earlier run of this
+    // test may have left it on): switch it on whatever it shows.
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({zuvtest::whenShown(191, [&] {
-            zuvtest::toggleCheck(191, 17);
+            if (SendMessageA(zuvtest::dialogItem(191, 17), BM_GETCHECK, 0, 0) != BST_CHECKED)
+                zuvtest::toggleCheck(191, 17);
             zuvtest::toggleCheck(191, 10);
             zuvtest::clickItem(191, 1);
         })});

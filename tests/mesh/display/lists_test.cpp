@@ -200,7 +200,7 @@ TEST_F(Lists, TheShellKeepsEachFeatureEdgeOnceByTheFeatureAngle) {
             const auto key = std::minmax(s.vertex[0], s.vertex[1]);
             EXPECT_TRUE(seen.insert(key).second) << "an edge emitted twice";
         }
-        for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) EXPECT_EQ(f->workMark, 0);
+        for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) EXPECT_EQ(f->visited, 0);
     }
 }
 

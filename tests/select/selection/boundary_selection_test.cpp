@@ -130,7 +130,7 @@ TEST_F(BoundarySelection, ClicksToggleAndIdsOnlyAdd) {
     EXPECT_TRUE(seSelectBoundaryNodeById(top->node->id));
     EXPECT_TRUE(top->selected);
     EXPECT_FALSE(seSelectBoundaryNodeById(999));
-    top->visible = 0;
+    top->shown = 0;
     seClearSelectedBoundaryNodes();
     EXPECT_TRUE(seSelectBoundaryNodeById(top->node->id));
     EXPECT_FALSE(top->selected) << "a hidden node is never selected";
