@@ -471,6 +471,9 @@ bool GeometryReader::readFluxes() {
 bool GeometryReader::read() {
     Mesh& mesh = me2DMesh;
     std::rewind(file_);
+    // An empty mesh may still hold its elevation data set.
+    fnDeleteAllFunctions(&mesh.nodes.scalarDataSets);
+    fnDeleteAllFunctions(&mesh.nodes.vectorDataSets);
     noInitNodeListWithElevation(&mesh.nodes);
     elInitElementList(&mesh.elements);
     if (!readHeader() || !readMaterials() || !readNodes() || !readElements()) return false;

@@ -136,6 +136,9 @@ bool SolutionMeshReader::read() {
         real(w, 5, &m.datum);
         real(w, 6, &m.unitWeight);
     }
+    // An empty mesh may still hold its elevation data set.
+    fnDeleteAllFunctions(&mesh.nodes.scalarDataSets);
+    fnDeleteAllFunctions(&mesh.nodes.vectorDataSets);
     noInitNodeListWithElevation(&mesh.nodes);
     elInitElementList(&mesh.elements);
     std::unordered_map<int, MeshNode*> byId;
