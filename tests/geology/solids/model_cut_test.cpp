@@ -79,8 +79,8 @@ std::set<int> sourceIds(const XSection* x) {
     return ids;
 }
 
-// Three columns of 10 by two rows of 10, one layer 10 deep: cells 1-3 on
-// the first row, 4-6 on the second.
+// Three columns of 10 by two rows of 10, one layer 10 deep: cells 1, 3, 5
+// on the first row (j runs fastest), 2, 4, 6 on the second.
 TEST_F(ModelCut, GridCellByCellAlongStraightAndBentLines) {
     BuiltGrid g(true, 1, 2, 3, {0, 10, 20, 30}, {0, 10, 20}, {0, 10});
     ASSERT_TRUE(g.built());
@@ -92,9 +92,9 @@ TEST_F(ModelCut, GridCellByCellAlongStraightAndBentLines) {
         int layers;
         std::set<int> ids;
     } cases[] = {
-        {"across the first row", {{-5, 5}, {35, 5}}, 0, 300, 1, {1, 2, 3}},
-        {"a hidden cell is passed over", {{-5, 5}, {35, 5}}, 2, 200, 1, {1, 3}},
-        {"bent up the last column", {{-5, 5}, {25, 5}, {25, 25}}, 0, 250 + 200, 2, {1, 2, 3, 6}},
+        {"across the first row", {{-5, 5}, {35, 5}}, 0, 300, 1, {1, 3, 5}},
+        {"a hidden cell is passed over", {{-5, 5}, {35, 5}}, 3, 200, 1, {1, 5}},
+        {"bent up the last column", {{-5, 5}, {25, 5}, {25, 25}}, 0, 250 + 150, 2, {1, 3, 5, 6}},
         {"beside the grid", {{-5, 40}, {35, 40}}, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {
@@ -123,7 +123,7 @@ TEST_F(ModelCut, GridByOnePlanePerSegmentAndAcrossAnAxis) {
     ASSERT_EQ(xsectionCount, 1);
     EXPECT_EQ(xsectionList->kind, 2);
     EXPECT_NEAR(area(xsectionList), 300, 1e-6);
-    EXPECT_EQ(sourceIds(xsectionList), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(sourceIds(xsectionList), (std::set<int>{1, 3, 5}));
 
     // x = 15 crosses the middle column: 20 wide, 10 deep.
     xsComputeCoordAxisGridXSection(15, 0);
