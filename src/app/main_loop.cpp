@@ -40,6 +40,7 @@
 #include "mesh/edit/mesh_menus.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "models/mt3d/species.h"
+#include "models/seep2d/seep2d.h"
 #include "toolkit/drawing/draw.h"
 #include "map/drawing/drawing_order.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -62,6 +63,7 @@ void gsiUpdateModuleMenus() {
     if (currentModule == MODULE_2DMESH) {
         meUpdateBuildMeshMenu();
         meUpdateModifyMeshMenu();
+        spUpdateMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
     if (currentModule == MODULE_SOLID) soUpdateMenu();

@@ -12,6 +12,7 @@
 #include "map/map_conversions_connect.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
+#include "models/seep2d/seep2d.h"
 #include "render/render_hooks.h"
 #include "select/select_connect.h"
 #include "tin/tin_connect.h"
@@ -37,4 +38,5 @@ void zuvConnectSubsystems() {
     soConnectSolids();
     mapConversionsConnect();
     xsConnectSections();
+    spConnect();
 }

@@ -28,8 +28,6 @@ struct DaFileHooks {
     void (*mtReadModel)(const char* path) = nullptr;
     void (*mpiImportResponseFile)(const char* path) = nullptr;
     void (*fwReadFemwaterFile)(const char* path) = nullptr;
-    void (*spReadSeep2DFile)(std::FILE* file, const char* path) = nullptr;
-    // The 3D mesh model's conditions back to their start.
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).

@@ -28,6 +28,7 @@
 #include "models/femwater/femwater_model.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/mt3d/mt3d_data.h"
+#include "models/seep2d/files/seep2d_files.h"
 #include "render/scene/scene_extents.h"
 #include "geology/boreholes/borehole_file.h"
 #include "tin/tin_file.h"
@@ -279,8 +280,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return 0;
         }
         case kFileTypeSeep2DSuper:
-            if (!daFileHooks.spReadSeep2DFile) return daiReportNoReader(name, "SEEP2D super");
-            daFileHooks.spReadSeep2DFile(file.get(), path);
+            spReadSeep2DFile(file.get(), path);
             return 0;
         default: return daiOpenUnrecognised(file, name, path);
     }

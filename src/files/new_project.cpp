@@ -31,6 +31,7 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/mt3d/species.h"
+#include "models/seep2d/seep2d.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
@@ -101,6 +102,8 @@ void daClearSolids() {
 }
 
 void daDelete2DMesh() {
+    // Conditions and flux strings point at the nodes about to go.
+    spDeleteAllSeep2DBCs();
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
     seClearMeshSelections(MODULE_2DMESH);
@@ -195,7 +198,7 @@ void daNewProject() {
     daDelete3DGrid();
     scDeleteAllScatteredDataSets(&sc2DScatterSets);
     scDeleteAllScatteredDataSets(&sc3DScatterSets);
-    daiCall(daDeleteHooks.spDeleteSeep2DData);
+    spDeleteSeep2DData();
     daDeleteAllCoverages();
     if (mwHasMapObjects()) mwDeleteAllMapObjects();
     gdDeleteGridFrame();

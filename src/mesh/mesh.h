@@ -17,6 +17,7 @@ struct FemwaterWell;
 struct TriList;
 struct BoundaryFace;
 struct BoundaryNode;
+struct Seep2DNodeBC;
 
 // Item i of an element's link array sits in the element-link chain of the
 // element's node i.
@@ -38,7 +39,7 @@ struct MeshNode {
     std::uint8_t visible;
     std::uint8_t onBoundary;
     std::uint8_t onScreen;
-    void* seepageRecord;  // owned by the SEEP2D code
+    Seep2DNodeBC* seep2dBC;  // owned by the SEEP2D code; null for none
     MeshNode* prev;
     MeshNode* next;
     BoundaryNode* boundaryNode;   // owned by the boundary list builder

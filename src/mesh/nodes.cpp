@@ -8,6 +8,7 @@
 #include "foundation/pool.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
+#include "models/seep2d/seep2d.h"
 
 MeshHooks meHooks;
 
@@ -91,7 +92,7 @@ void noNewNode(NodeList* list, MeshNode** node) {
     n->visible = 1;
     n->onBoundary = 0;
     n->onScreen = 1;
-    n->seepageRecord = nullptr;
+    n->seep2dBC = nullptr;
     n->boundaryNode = nullptr;
     noiDiscardDataSets(list);
 }
@@ -99,6 +100,8 @@ void noNewNode(NodeList* list, MeshNode** node) {
 void noDeleteNode(NodeList* list, MeshNode** node) {
     MeshNode* n = *node;
     if (!n) return;
+    // Only 2D mesh nodes carry SEEP2D conditions and sit in flux strings.
+    if (list == &me2DMesh.nodes) spForgetSeep2DNode(n);
     mdiMeshListsChanged(list);
     if (n->prev)
         n->prev->next = n->next;

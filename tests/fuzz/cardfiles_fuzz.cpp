@@ -1,6 +1,7 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
 // grids, boreholes, solids and cross sections, the borehole sample-data
-// imports that ask nothing of the user, and the particle path file: the first
+// imports that ask nothing of the user, the particle path file and the SEEP2D
+// geometry and solution-mesh files: the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
 #include <stdio.h>
@@ -28,6 +29,8 @@
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
 #include "models/modpath/particles/particle_set.h"
+#include "models/seep2d/files/seep2d_files.h"
+#include "models/seep2d/seep2d.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
 #include "toolkit/services/messages.h"
@@ -63,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 11;
+    const int reader = data[0] % 13;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -73,6 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 5: daiReadBoreholeData(file, "fuzz.bor"); break;
     case 9: daReadNewSolids(file, "fuzz.sol"); break;
     case 10: daReadNewXsections(file, "fuzz.sec"); break;
+    // Both SEEP2D readers close the file.
+    case 11:
+        closed = true;
+        spiReadSeep(file, "fuzz.s2d");
+        break;
+    case 12:
+        closed = true;
+        spiReadSeep2DSolutionMesh(file, "fuzz.sol");
+        break;
     case 6:
     case 7:
     case 8: {
@@ -98,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bhDeleteAllBoreholes();
     soDeleteAllSolids();
     xsDeleteAllXSections();
+    spDeleteAllSeep2DBCs();
     freeMesh(me2DMesh);
     freeMesh(me3DMesh);
     for (GridHeader* grid : {&gd2DGrid, &gd3DGrid}) mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);

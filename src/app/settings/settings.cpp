@@ -34,6 +34,7 @@
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
+#include "models/seep2d/seep2d.h"
 #include "render/style/display_style.h"
 #include "render/axes/plot_axes.h"
 #include "render/view/view_options.h"
@@ -213,6 +214,7 @@ void readAll(const char* file, StMode mode) {
     }
     fwReadBCDisplayDefaults(file);
     spReadDisplayDefaults(file);
+    if (fresh) spTakeTitleFromSettings();
     if (fresh) GS_CALL_HOOK(daResetFileTexts);
     axReadPlotAxesOptions(file);
     if (fresh) activityFlagOption = 0;

@@ -37,8 +37,8 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 10 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 16 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaDeleteHooks) == 9 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -141,7 +141,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
         ENTRY(daDeleteHooks, mpDeleteModel),
-        ENTRY(daDeleteHooks, spDeleteSeep2DData),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
@@ -158,7 +157,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, mtReadModel),
         ENTRY(daFileHooks, mpiImportResponseFile),
         ENTRY(daFileHooks, fwReadFemwaterFile),
-        ENTRY(daFileHooks, spReadSeep2DFile),
         ENTRY(daFileHooks, feWriteMapFile),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
         ENTRY(fnHooks, obForgetDataSet),

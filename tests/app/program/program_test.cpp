@@ -119,7 +119,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteAllReaches",
     "daDeleteHooks.mpDeleteModel",
-    "daDeleteHooks.spDeleteSeep2DData",
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
@@ -137,7 +136,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mtReadModel",
     "daFileHooks.mpiImportResponseFile",
     "daFileHooks.fwReadFemwaterFile",
-    "daFileHooks.spReadSeep2DFile",
     "daFileHooks.feWriteMapFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks
