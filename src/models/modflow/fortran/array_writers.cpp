@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "models/modflow/cell_data.h"
+#include "models/modflow/fortran/layer_values.h"
 
 namespace {
 
@@ -166,29 +167,6 @@ bool mfIs2DArrayConstant(const DoubleMatrix2D& values, int ni, int nj) {
 
 namespace {
 
-// The record's matrix for the write: its own, or one filled from the cells
-// that the write frees again.
-class LayerValues {
-public:
-    LayerValues(ArrayControl* ac, int code, int k) : ac_(ac) {
-        if (!ac_->values) made_ = mfFillArrayFromCellData(ac_, code, k, -1) == 1;
-    }
-    ~LayerValues() {
-        if (made_) mfFreeArrayValues(ac_);
-    }
-    LayerValues(const LayerValues&) = delete;
-    LayerValues& operator=(const LayerValues&) = delete;
-    bool shape(int* ni, int* nj) const { return mfArrayShape(*ac_, nj, ni); }
-    double at(int i, int j) const {
-        const DoubleVector& row = ac_->values[ac_->values.lo() + j - 1];
-        return row[row.lo() + i - 1];
-    }
-
-private:
-    ArrayControl* ac_;
-    bool made_ = false;
-};
-
 void appendField(std::string& out, double x, int w, int d) {
     char field[64];
     mfFormatFortranReal(x, field, w, d);
@@ -216,7 +194,7 @@ bool flush(std::FILE* file, const std::string& text) {
 
 bool mfWrite2DFloatArray(std::FILE* file, ArrayControl* ac, int code, int k, int unit) {
     if (!file || !ac) return false;
-    LayerValues layer(ac, code, k);
+    MfLayerValues layer(ac, code, k);
     int ni = 0, nj = 0;
     if (!layer.shape(&ni, &nj)) return false;
     std::string out;
@@ -245,7 +223,7 @@ bool mfWrite2DFloatArray(std::FILE* file, ArrayControl* ac, int code, int k, int
 
 bool mfWrite2DIntArray(std::FILE* file, ArrayControl* ac, int code, int k, int unit) {
     if (!file || !ac) return false;
-    LayerValues layer(ac, code, k);
+    MfLayerValues layer(ac, code, k);
     int ni = 0, nj = 0;
     if (!layer.shape(&ni, &nj)) return false;
     std::string out;

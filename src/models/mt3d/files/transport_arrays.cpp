@@ -9,6 +9,7 @@
 #include "models/modflow/cell_data.h"
 #include "models/modflow/fortran/array_readers.h"
 #include "models/modflow/fortran/array_writers.h"
+#include "models/modflow/fortran/layer_values.h"
 #include "models/mt3d/unit_files.h"
 
 UnitLookup mtiTransportUnitLookup = mtiGetUnitFile;
@@ -40,30 +41,6 @@ void appendRight(std::string& out, const std::string& text, int width) {
 bool put(std::FILE* file, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
-
-// The matrix a layer is written from: the record's own, or a temporary
-// one filled from the cells that goes again after the write.
-class LayerMatrix {
-public:
-    LayerMatrix(ArrayControl* ac, int code, int layer, int index) : ac_(ac) {
-        if (!ac_->values) made_ = mfFillArrayFromCellData(ac_, code, layer, index) == 1;
-    }
-    ~LayerMatrix() {
-        if (made_) mfFreeArrayValues(ac_);
-    }
-    LayerMatrix(const LayerMatrix&) = delete;
-    LayerMatrix& operator=(const LayerMatrix&) = delete;
-    // ni grid rows, nj grid columns.
-    bool shape(int* ni, int* nj) const { return mfArrayShape(*ac_, nj, ni) && *ni > 0 && *nj > 0; }
-    double at(int i, int j) const {
-        const DoubleVector& row = ac_->values[ac_->values.lo() + j - 1];
-        return row[row.lo() + i - 1];
-    }
-
-private:
-    ArrayControl* ac_;
-    bool made_ = false;
-};
 
 int digitsOf(long long v) {
     char digits[32];
@@ -129,7 +106,7 @@ bool mtiWrite1DRealArray(std::FILE* file, const double* values, int n) {
 
 bool mtiWrite2DRealArray(std::FILE* file, ArrayControl* ac, int code, int layer, int index) {
     if (!file || !ac) return false;
-    LayerMatrix m(ac, code, layer, index);
+    MfLayerValues m(ac, code, layer, index);
     int ni = 0, nj = 0;
     if (!m.shape(&ni, &nj)) return false;
     if (mfIs2DArrayConstant(ac->values, ni, nj)) return put(file, mtiRealConstantLine(m.at(1, 1) * ac->cnstnt));
@@ -153,7 +130,7 @@ bool mtiWrite2DRealArray(std::FILE* file, ArrayControl* ac, int code, int layer,
 
 bool mtiWrite2DIntArray(std::FILE* file, ArrayControl* ac, int code, int layer) {
     if (!file || !ac) return false;
-    LayerMatrix m(ac, code, layer, 0);
+    MfLayerValues m(ac, code, layer, 0);
     int ni = 0, nj = 0;
     if (!m.shape(&ni, &nj)) return false;
     if (mfIs2DArrayConstant(ac->values, ni, nj)) return put(file, mtiIntConstantLine(m.at(1, 1) * ac->cnstnt));
