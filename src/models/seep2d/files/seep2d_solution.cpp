@@ -9,6 +9,7 @@
 #include "files/card_file.h"
 #include "files/dataset_files.h"
 #include "files/new_project.h"
+#include "files/project_file.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -318,7 +319,10 @@ void spReadSeep2DSolution() {
                 BYTE empty = 0;
                 vwComputeSceneExtents(&empty, 0);
                 std::string name = geometry;
-                spSetName(m.outputGeometryFile, daExtractFileName(name).c_str(), "output geometry file name");
+                const std::string chosen = daExtractFileName(name);
+                // The project now holds this 2D mesh: Save As offers its name.
+                daFileNames.components[pcMesh2D] = chosen;
+                spSetName(m.outputGeometryFile, chosen.c_str(), "output geometry file name");
                 end = true;
             }
         }

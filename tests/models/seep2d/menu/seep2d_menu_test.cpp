@@ -7,6 +7,8 @@
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "files/project_file.h"
+#include "mesh/mesh_file.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -193,6 +195,34 @@ TEST(Seep2DMenu, ReadSolutionStaysOpenUntilSomethingIsRead) {
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(f.hasText("does not exist")) << ::testing::PrintToString(f.log.texts());
         EXPECT_TRUE(script.finished());
+    });
+}
+
+// The deformed mesh read back becomes the 2D mesh, and the project knows it
+// by the chosen file's name: Save As offers that name for the 2D mesh.
+TEST(Seep2DMenu, ReadSolutionGeometryReplacesTheMeshAndNamesIt) {
+    inProgram([](seeptest::Seep2D& f) {
+        MeshNode* a = f.node(1, 0, 0);
+        MeshNode* b = f.node(2, 10, 0);
+        MeshNode* c = f.node(3, 0, 10);
+        f.element(1, {a, b, c}, f.material(1));
+        const std::string path = f.scratch.file("deformed.geo");
+        ASSERT_TRUE(daWrite2DMeshData(path.c_str()));
+        f.clearMesh();
+        seep2dModel.unconfined = 1;
+        seep2dModel.modelType = 0;
+        std::snprintf(seep2dModel.outputGeometryFile, SP_NAME_SIZE, "%s", path.c_str());
+        daFileNames.components[pcMesh2D] = "untitled.2dm";
+        zuvtest::IdleScript script({zuvtest::whenShown(kReadSolution, [&] {
+            zuvtest::toggleCheck(kReadSolution, 10);  // solution off
+            zuvtest::clickItem(kReadSolution, 1);
+        })});
+        pick(5);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(me2DMesh.nodes.count, 3);
+        EXPECT_EQ(daFileNames.components[pcMesh2D], "deformed.geo");
+        EXPECT_STREQ(seep2dModel.outputGeometryFile, "deformed.geo");
+        daResetFileNames();
     });
 }
 
