@@ -84,9 +84,14 @@ FeaturePoint* GisImport::nodeAt(int index) {
     return p;
 }
 
+// A file's id is kept only when it leaves room for the fresh ids that come
+// after the largest one: an id near the int limit would make the next new
+// point, arc or polygon's id overflow.
+constexpr int kLargestKeptId = 1000000000;
+
 int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
     int id = wanted;
-    if (id <= 0 || used.count(id)) {
+    if (id <= 0 || id > kLargestKeptId || used.count(id)) {
         if (id > 0) ++renumbered_;
         id = largest + 1;
     }
@@ -105,7 +110,7 @@ void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
     std::vector<char> keep(points.size(), 0);
     for (std::size_t k = 0; k < points.size(); ++k) {
         const int id = points[k].first;
-        if (id > 0 && nodeIds_.insert(id).second) {
+        if (id > 0 && id <= kLargestKeptId && nodeIds_.insert(id).second) {
             keep[k] = 1;
             feUpdateLastNodeId(id);
         }

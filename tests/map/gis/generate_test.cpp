@@ -195,4 +195,18 @@ TEST_F(GenerateFiles, BadInputChangesNothing) {
     }
 }
 
+// Ids at the int limit are not kept: the points get fresh ids, and a point
+// made afterwards still gets the next one.
+TEST_F(GenerateFiles, IdsAtTheIntLimitAreRenumbered) {
+    ASSERT_TRUE(giImportMapPoints(write("big.gen", "2147483647 1 1\n2000000000 2 2\nEND\n").c_str()));
+    std::vector<int> ids;
+    for (const FeaturePoint* p = cov()->points.head; p; p = p->next) ids.push_back(p->nodeData ? p->nodeData->id : -1);
+    ASSERT_EQ(ids.size(), 2u);
+    for (int id : ids) EXPECT_TRUE(id > 0 && id < 1000000) << id;
+    FeaturePoint* later = nullptr;
+    feNewFeaturePoint(cov(), &later, 'p');
+    ASSERT_NE(later, nullptr);
+    EXPECT_GT(later->nodeData->id, *std::max_element(ids.begin(), ids.end()));
+}
+
 }  // namespace
