@@ -170,7 +170,7 @@ namespace {
 void appendField(std::string& out, double x, int w, int d) {
     char field[64];
     mfFormatFortranReal(x, field, w, d);
-    out += field;
+    out.append(field, static_cast<std::size_t>(w));  // always exactly w wide
 }
 
 void appendInt(std::string& out, long long v, int width) {

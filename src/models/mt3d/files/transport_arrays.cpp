@@ -98,7 +98,7 @@ bool mtiWrite1DRealArray(std::FILE* file, const double* values, int n) {
     char field[64];
     for (int m = 0; m < n; ++m) {
         mfFormatFortranReal(values[m], field, 15, 6);
-        out += field;
+        out.append(field, 15);  // always exactly the width asked for
         if ((m + 1) % perLine == 0 || m + 1 == n) out += '\n';
     }
     return put(file, out);
@@ -116,7 +116,7 @@ bool mtiWrite2DRealArray(std::FILE* file, ArrayControl* ac, int code, int layer,
     for (int i = 1; i <= ni; ++i) {
         for (int j = 1; j <= nj; ++j) {
             mfFormatFortranReal(m.at(i, j), field, 15, 6);
-            out += field;
+            out.append(field, 15);  // always exactly the width asked for
             if (j % perLine == 0 || j == nj) out += '\n';
         }
         // Big layers go out a row at a time, so the text stays small.
