@@ -2,7 +2,7 @@
 // basic transport file into a fresh model (no grid, no periods), then the
 // model, the grid and the periods dropped again. Questions are answered
 // Cancel, messages dropped, and a unit other than the file's own is not
-// asked for. Built like fuzz_project_files (tools/fuzz-transportfiles).
+// asked for. Run by tools/fuzz-transportfiles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
