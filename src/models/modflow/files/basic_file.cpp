@@ -212,12 +212,9 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
 
 int mfExportBasic(const char* path, BasicPackage* basic) {
     if (!path || !basic) return 0;
-    DaFile file(std::fopen(path, "wb"));
-    if (!file) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return 0;
-    }
-    std::FILE* f = file.get();
+    PlatformAtomicFile file;
+    if (!mfiOpenPackageFile(file, path)) return 0;
+    std::FILE* f = file.file();
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     const int nper = mfGetNumSP();
@@ -254,9 +251,5 @@ int mfExportBasic(const char* path, BasicPackage* basic) {
         mfiPutBlankReal(f, p->tsmult);
         std::fputc('\n', f);
     }
-    if (!ok || std::ferror(f)) {
-        gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
-        return 0;
-    }
-    return 1;
+    return mfiFinishPackageFile(file, path, ok) ? 1 : 0;
 }

@@ -225,12 +225,9 @@ int mfExportBCF(const char* path, BCFPackage* bcf) {
                               .c_str());
         return 0;
     }
-    DaFile file(std::fopen(path, "wb"));
-    if (!file) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return 0;
-    }
-    std::FILE* f = file.get();
+    PlatformAtomicFile file;
+    if (!mfiOpenPackageFile(file, path)) return 0;
+    std::FILE* f = file.file();
     int nrow = 0, ncol = 0, nlay = 0;
     gdGet3DGridDimensions(&nrow, &ncol, &nlay);
     const int ibcfcb = bcf->cbcOption == 0 ? bcf->cbcUnit : bcf->cbcOption == 1 ? -bcf->cbcUnit : 0;
@@ -276,9 +273,5 @@ int mfExportBCF(const char* path, BCFPackage* bcf) {
     for (int k = 1; k <= nlay && ok; ++k)
         for (const LayerArray& a : layerArrays((*layers)[static_cast<std::size_t>(k - 1)], k, nlay, steady, wetting))
             if (!(ok = mfWrite2DFloatArray(f, a.ac, a.code, k, v.unit))) break;
-    if (!ok || std::ferror(f)) {
-        gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
-        return 0;
-    }
-    return 1;
+    return mfiFinishPackageFile(file, path, ok) ? 1 : 0;
 }

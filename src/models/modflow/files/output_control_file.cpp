@@ -137,12 +137,9 @@ int mfImportOutput(const char* path, OutputControl* oc) {
 
 int mfExportOutput(const char* path, OutputControl* oc) {
     if (!path || !oc) return 0;
-    DaFile file(std::fopen(path, "wb"));
-    if (!file) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return 0;
-    }
-    std::FILE* f = file.get();
+    PlatformAtomicFile file;
+    if (!mfiOpenPackageFile(file, path)) return 0;
+    std::FILE* f = file.file();
     std::fprintf(f, "%10d%10d%10d%10d\n", static_cast<int>(oc->ihedfm), static_cast<int>(oc->iddnfm),
                  static_cast<int>(oc->ihedun), static_cast<int>(oc->iddnun));
     int ni = 0, nj = 0, nlay = 0;
@@ -170,9 +167,5 @@ int mfExportOutput(const char* path, OutputControl* oc) {
                              flag(step->hdsv, l), drawdown ? flag(step->ddsv, l) : 0);
         }
     }
-    if (std::ferror(f)) {
-        gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
-        return 0;
-    }
-    return 1;
+    return mfiFinishPackageFile(file, path, true) ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 // What the package-file readers and writers share: one open file with its
 // line counter (which the array readers move on as they read from the same
 // file) and the read-error report that names the file and the line; the
-// real written after a blank; the inactive key values a file adds.
+// real written after a blank; the inactive key values a file adds; and the
+// opening and finishing of a file written for the user.
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "files/card_file.h"
+#include "platform/system/atomic_file.h"
+#include "toolkit/services/messages.h"
 #include "datasets/inactive_values.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
@@ -71,4 +74,22 @@ inline void mfiAddInactiveValue(double value) {
     for (double v : fnInactiveValues)
         if (std::fabs(v - value) < 0.0001) return;
     fnInactiveValues.push_back(value);
+}
+
+// A package file is written beside its target and renamed over it once
+// whole, so a failed write leaves the old file as it was. False after
+// "Error opening file: " and the path.
+inline bool mfiOpenPackageFile(PlatformAtomicFile& file, const char* path) {
+    if (file.open(path)) return true;
+    gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
+    return false;
+}
+
+// Puts the new file in place when ok and every write succeeded; else drops
+// it and says "Error writing file: " and the path. True when in place.
+inline bool mfiFinishPackageFile(PlatformAtomicFile& file, const char* path, bool ok) {
+    if (ok && file.good() && !std::ferror(file.file()) && file.commit()) return true;
+    file.discard();
+    gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
+    return false;
 }

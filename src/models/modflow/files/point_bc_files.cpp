@@ -173,11 +173,8 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
                               .c_str());
         return false;
     }
-    DaFile file(std::fopen(path, "wb"));
-    if (!file) {
-        openError(path);
-        return false;
-    }
+    PlatformAtomicFile file;
+    if (!mfiOpenPackageFile(file, path)) return false;
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(mfGetNumSP(), 0)), periods.size());
     // The line counts first: in the particle tracker's form a spread well
     // writes a line per face, and line 1 holds the largest count.
@@ -187,7 +184,7 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
         for (typename K::Cell* c = K::list(periods[p]); c; c = c->next) lineCounts[p] += linesOf<K>(c, face);
         if (p == 0 || (face && K::code == 3)) largest = std::max(largest, lineCounts[p]);
     }
-    std::FILE* f = file.get();
+    std::FILE* f = file.file();
     if (K::code == 5)
         std::fprintf(f, "%10d\n", static_cast<int>(largest));
     else
@@ -200,7 +197,7 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
         std::fprintf(f, "%10d\n", static_cast<int>(lineCounts[p]));
         for (typename K::Cell* c = K::list(periods[p]); c; c = c->next) putEntry<K>(f, c, face);
     }
-    return true;
+    return mfiFinishPackageFile(file, path, true);
 }
 
 // ---- Reading --------------------------------------------------------------------------------

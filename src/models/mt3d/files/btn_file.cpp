@@ -17,6 +17,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/files/grid_lines.h"
+#include "models/modflow/files/package_lines.h"
 #include "models/modflow/fortran/fixed_fields.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
@@ -168,23 +169,19 @@ bool mtExportBasic(const char* path) {
         gnMessage(mkStop, "The basic transport package does not match the 3D grid.");
         return false;
     }
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return false;
-    }
+    PlatformAtomicFile file;
+    if (!mfiOpenPackageFile(file, path)) return false;
     bool ok = false;
     try {
-        ok = writeBasic(f);
+        ok = writeBasic(file.file());
     } catch (const std::bad_alloc&) {
-        std::fclose(f);
+        file.discard();
         gnOutOfMemory("mtExportBasic");
         return false;
     }
-    // A full disk often shows only when the last buffer goes out.
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
-    return ok;
+    // A full disk often shows only when the last buffer goes out: the
+    // commit flushes and checks it.
+    return mfiFinishPackageFile(file, path, ok);
 }
 
 // ---- Reading --------------------------------------------------------------------------------
