@@ -180,6 +180,35 @@ void appendE(std::string& out, double v) {
     out += field;
 }
 
+// Every cell's parameter values, one per parameter of the list: all new
+// zeros when fresh, else only where a cell has none yet. False after a Stop
+// when a cell has no transport values, or after the out-of-memory report.
+bool cellParameterValues(bool fresh, const char* owner) {
+    const int cells = cellCount();
+    for (int n = 0; n < cells; ++n) {
+        const GridCell* c = gd3DGrid.cells[n];
+        if (c && (!c->modelData || !c->modelData->transportValues)) {
+            gnMessage(mkStop, "The transport model has no cell values for the reaction parameter arrays.");
+            return false;
+        }
+    }
+    const std::size_t count = static_cast<std::size_t>(mtParameters && mtParameters->count > 0 ? mtParameters->count : 1);
+    for (int n = 0; n < cells; ++n) {
+        GridCell* c = gd3DGrid.cells[n];
+        if (!c) continue;
+        TransportCellData* t = c->modelData->transportValues;
+        if (!fresh && t->reactionParameterValues) continue;
+        auto* made = static_cast<double*>(std::calloc(count, sizeof(double)));
+        if (!made) {
+            gnOutOfMemory(owner);
+            return false;
+        }
+        std::free(t->reactionParameterValues);
+        t->reactionParameterValues = made;
+    }
+    return true;
+}
+
 // A parameter's layer array for writing: its own record, or a default one
 // when it has none for the layer (the values then come from the cells).
 bool writeParameterLayers(std::FILE* f, ReactionParameter* p, int nk) {
@@ -214,6 +243,8 @@ bool mtExportRT3DChemical(const char* path) {
         constants = static_cast<int>(params.size());
     }
     const int m = mtCountMobileSpecies();
+    // Cells not given values yet hold zeros.
+    if (variables > 0 && !cellParameterValues(false, "mtExportRT3DChemical")) return false;
     return mtiWritePackageFile(path, "mtExportRT3DChemical", [&](std::FILE* f) {
         std::string out;
         char line[96];
@@ -377,31 +408,11 @@ bool Rt3dReader::parameters() {
 
 bool Rt3dReader::variableArrays() {
     if (variables_ <= 0) return true;
-    const int cells = cellCount();
-    for (int n = 0; n < cells; ++n) {
-        const GridCell* c = gd3DGrid.cells[n];
-        if (c && (!c->modelData || !c->modelData->transportValues)) {
-            gnMessage(mkStop, "The transport model has no cell values for the reaction parameter arrays.");
-            return false;
-        }
-    }
     for (ReactionParameter* p = mtParameters->head; p; p = p->next)
         if (p->spatiallyVariable && p->layers.size() != static_cast<std::size_t>(nk_) &&
             !mtInitializeArrayControl(&p->layers, nk_, kRealArray))
             return false;
-    const std::size_t count = static_cast<std::size_t>(mtParameters->count > 0 ? mtParameters->count : 1);
-    for (int n = 0; n < cells; ++n) {
-        GridCell* c = gd3DGrid.cells[n];
-        if (!c) continue;
-        TransportCellData* t = c->modelData->transportValues;
-        auto* made = static_cast<double*>(std::calloc(count, sizeof(double)));
-        if (!made) {
-            gnOutOfMemory("mtImportRT3DChemical");
-            return false;
-        }
-        std::free(t->reactionParameterValues);
-        t->reactionParameterValues = made;
-    }
+    if (!cellParameterValues(true, "mtImportRT3DChemical")) return false;
     for (ReactionParameter* p = mtParameters->head; p; p = p->next) {
         if (!p->spatiallyVariable) continue;
         for (int k = 1; k <= nk_; ++k)
