@@ -192,7 +192,11 @@ bool SourceSinkReader::pointLine(StressPeriod* period) {
     if (!mfGetFixedFieldInt(text_, 10, &itype)) return in_.failLine("Failed reading itype.");
     const char* cursor = text_.c_str();
     for (int s = 0; s < m_; ++s) {
-        if (daGetDoubleToken(cursor, &values_[static_cast<std::size_t>(s)])) continue;
+        double value = 0.0;
+        if (daGetDoubleToken(cursor, &value)) {
+            values_[static_cast<std::size_t>(s)] = value;
+            continue;
+        }
         // A file of the single-species program ends the line after ITYPE:
         // its CSS is the concentration.
         if (s == 0 && !oldFile_) {
