@@ -53,6 +53,6 @@ bool mtiWritePackageFile(const char* path, const char* owner, Write write) {
 // nothing but blanks.
 inline bool mtiBlankField(const std::string& text, std::size_t n) {
     for (std::size_t c = 0; c < text.size() && c < n; ++c)
-        if (text[c] != ' ' && text[c] != '\t' && text[c] != '\r') return false;
+        if (text[c] != ' ' && text[c] != '\t' && text[c] != '\r' && text[c] != '\n') return false;
     return true;
 }
