@@ -12,6 +12,7 @@
 #include "models/mt3d/files/ssm_file.h"
 #include "models/mt3d/source_sink_data.h"
 #include "package_files_fixture.h"
+#include "support/full_disk.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "toolkit/services/status.h"
@@ -26,13 +27,14 @@ std::function<bool()> answer(bool ok) {
 }
 
 // One point of each type in cell (1 + type % 2, 1 + type / 2, 1), with
-// concentrations period * 10 + species + type / 10 in every period.
-void addPoints(int species) {
+// concentrations period * 10 + species + type / 10 in every period (the
+// same in every period when `same`).
+void addPoints(int species, bool same = false) {
     int p = 0;
     for (StressPeriod* period = mfStressPeriods; period; period = period->next, ++p)
         for (int type = 0; type < 4; ++type) {
             std::vector<double> c;
-            for (int s = 0; s < species; ++s) c.push_back(p * 10 + s + type / 10.0);
+            for (int s = 0; s < species; ++s) c.push_back((same ? 0 : p * 10) + s + type / 10.0);
             const double* row = c.data();
             ASSERT_TRUE(mtSetPointSourceSinkCell(period, 1 + type % 2, 1 + type / 2, 1, species, &row, type));
         }
@@ -57,7 +59,8 @@ std::vector<Point> pointsOf(const StressPeriod* period, int species) {
 TEST_F(PackageFileTest, SourceSinkFilesRoundTripOverSpeciesAndPeriods) {
     const struct {
         int mobile, immobile, periods;
-    } cases[] = {{1, 0, 1}, {2, 1, 1}, {3, 0, 12}, {2, 0, 12}};
+        bool same;  // every period's points as the one before
+    } cases[] = {{1, 0, 1, false}, {2, 1, 1, false}, {3, 0, 12, false}, {2, 0, 12, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mobile * 100 + c.periods);
         mtDeleteModel();
@@ -79,7 +82,7 @@ TEST_F(PackageFileTest, SourceSinkFilesRoundTripOverSpeciesAndPeriods) {
                 period->cevtArrays[static_cast<std::size_t>(s)].values[2][1] = -s;
             }
         }
-        addPoints(c.mobile);
+        addPoints(c.mobile, c.same);
         const std::string first = path("first.ssm");
         ASSERT_TRUE(mtExportSourceSink(first.c_str()));
         const std::string text = zuvtest::readWholeFile(first);
@@ -102,7 +105,7 @@ TEST_F(PackageFileTest, SourceSinkFilesRoundTripOverSpeciesAndPeriods) {
                 const ArrayControl& last = period->crchArrays.back();
                 EXPECT_DOUBLE_EQ(last.values[0][1] * last.cnstnt, n + c.mobile - 0.5);
             }
-            EXPECT_EQ(period->transportPointsUsePrevious, 0);
+            EXPECT_EQ(period->transportPointsUsePrevious, c.same && n > 0);
         }
     }
 }
@@ -272,4 +275,17 @@ TEST_F(PackageFileTest, TheBenchmarkSourceSinkInputs) {
             EXPECT_EQ(points[0], (Point{8, 3, 7, kPointWell, {100.0}}));
         }
     }
+}
+
+TEST_F(PackageFileTest, AFullDiskKeepsTheOldFile) {
+    model(1, 1, 0, 2);
+    ASSERT_TRUE(mtInitializeSourceSink());
+    addPoints(1);
+    const std::string file = put("kept.ssm", "old\n");
+    const std::vector<std::string> texts = logged([&] {
+        zuvtest::FullDisk disk(40);
+        EXPECT_FALSE(mtExportSourceSink(file.c_str()));
+    });
+    EXPECT_EQ(texts, std::vector<std::string>{"Error writing file: " + file});
+    EXPECT_EQ(zuvtest::readWholeFile(file), "old\n");
 }
