@@ -92,7 +92,9 @@ struct MfiMade {
         if (set) fnDeleteFunction(list, &set);
         set = nullptr;
     }
-    // Sorted by time, first step active, the list's active data set.
+    // Sorted by time, first step active, the list's active data set. The
+    // data set's range is that of the steps written, so a step dropped
+    // from a broken file leaves no trace in it.
     void complete() {
         close();
         fnSortFunctionTimeSteps(set);
@@ -266,8 +268,6 @@ void mfReadModflowScalarFile(std::FILE* file, const char* name) {
             if (x < lo) lo = x;
             if (x > hi) hi = x;
         }
-        if (made.set->min > lo) made.set->min = lo;
-        if (made.set->max < hi) made.set->max = hi;
         if (!progress.check()) {
             fail();
             return;
