@@ -10,7 +10,9 @@
 #include "results_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "platform/window/input.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -96,6 +98,47 @@ TEST_F(BrowserImport, HeadAndFlowFilesBecomeDataSetsOfTheGrid) {
     EXPECT_EQ(v.steps[0].time, 5.0);
     EXPECT_EQ(v.steps[1].time, 10.0);
     EXPECT_EQ(m.steps[1].time, 10.0);
+}
+
+TEST_F(ResultGrid, EscapeDuringALongReadLeavesNothing) {
+    build(2, 3, 2);
+    // Over 30000 bytes: the progress bar is shown and Escape is heard.
+    FortranBytes heads(true, false), flows(false, true);
+    for (int kstp = 1; kstp <= 200; ++kstp) {
+        for (int layer = 1; layer <= 2; ++layer)
+            heads.head(kstp, 1, float(kstp), "            HEAD", 3, 2, layer, std::vector<float>(6, 1.0f));
+        flows.flow(kstp, 1, "FLOW RIGHT FACE ", 3, 2, 2, std::vector<float>(12, 1.0f));
+        flows.flow(kstp, 1, "FLOW FRONT FACE ", 3, 2, 2, std::vector<float>(12, 1.0f));
+    }
+    const std::string headPath = write("long.hed", heads.bytes());
+    const std::string flowPath = write("long.ccf", flows.bytes());
+    const int scalars = scalarCount();
+    const std::size_t files = scratch_->fileCount();
+    int stepsAfter[2] = {0, 0};
+    int countsDuring[2] = {-1, -1};
+    bool shown = true;
+    zuvtest::runInToolkit([&] {
+        tkShowWindow(tkFindWindow(kStatusWindow, 1, 1));
+        tkDrainMessages();
+        shown = tkIsWindowShown(kStatusWindow);
+        if (!shown) return;
+        platform::wmInputSyncKey(VK_ESCAPE, true);
+        read(headPath, false);
+        read(flowPath, true);
+        countsDuring[0] = scalarCount();
+        countsDuring[1] = vectorCount();
+        platform::wmInputSyncKey(VK_ESCAPE, false);
+        read(headPath, false);
+        stepsAfter[0] = gd3DGrid.scalarDataSets.active->numTimeSteps;
+        read(flowPath, true);
+        stepsAfter[1] = gd3DGrid.vectorDataSets.active->numTimeSteps;
+    });
+    if (!shown) GTEST_SKIP() << "no status strip";
+    EXPECT_EQ(countsDuring[0], scalars);
+    EXPECT_EQ(countsDuring[1], 0);
+    EXPECT_EQ(stepsAfter[0], 200);
+    EXPECT_EQ(stepsAfter[1], 200);
+    EXPECT_EQ(scratch_->fileCount(), files + 3);
 }
 
 }  // namespace
