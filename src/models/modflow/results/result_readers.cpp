@@ -130,6 +130,15 @@ void mfiTellBroken(MfiRecordFile::Status status, const std::string& file) {
         warn(gnFormatText("%s has a damaged record marker; the incomplete time step was dropped.", file.c_str()));
 }
 
+// The next header record; false (after the message) when the file breaks
+// off in it.
+bool mfiNextHeader(MfiRecordFile& in, unsigned char* header, std::size_t n, const std::string& file) {
+    const MfiRecordFile::Status status = in.record(header, n);
+    if (status == MfiRecordFile::Status::ok) return true;
+    mfiTellBroken(status, file);
+    return false;
+}
+
 // Whether the counts are positive and their product fits 32 bits.
 bool mfiCountsFit(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (a <= 0 || b <= 0 || c <= 0) return false;
@@ -191,9 +200,7 @@ void mfReadModflowScalarFile(std::FILE* file, const char* name) {
 
     while (!in.atEnd()) {
         unsigned char h[kHeadHeaderBytes];
-        MfiRecordFile::Status status = in.record(h, sizeof h);
-        if (status != MfiRecordFile::Status::ok) {
-            mfiTellBroken(status, fileName);
+        if (!mfiNextHeader(in, h, sizeof h, fileName)) {
             inStep = false;
             break;
         }
@@ -229,7 +236,7 @@ void mfReadModflowScalarFile(std::FILE* file, const char* name) {
                 warn(gnFormatText("%s holds layers that the grid does not have; they were skipped.",
                                   fileName.c_str()));
             warnedLayers = true;
-            status = in.record(nullptr, static_cast<std::size_t>(layerCells) * 4);
+            const MfiRecordFile::Status status = in.record(nullptr, static_cast<std::size_t>(layerCells) * 4);
             if (status != MfiRecordFile::Status::ok) {
                 mfiTellBroken(status, fileName);
                 inStep = false;
@@ -250,7 +257,7 @@ void mfReadModflowScalarFile(std::FILE* file, const char* name) {
         }
         lastKstp = kstp;
         lastKper = kper;
-        status = in.words(layer.data(), layer.size());
+        const MfiRecordFile::Status status = in.words(layer.data(), layer.size());
         if (status != MfiRecordFile::Status::ok) {
             mfiTellBroken(status, fileName);
             inStep = false;
@@ -365,9 +372,7 @@ void mfReadModflowCelltoCellFlowFile(std::FILE* file, const char* name) {
 
     while (!in.atEnd()) {
         unsigned char h[kFlowHeaderBytes];
-        MfiRecordFile::Status status = in.record(h, sizeof h);
-        if (status != MfiRecordFile::Status::ok) {
-            mfiTellBroken(status, fileName);
+        if (!mfiNextHeader(in, h, sizeof h, fileName)) {
             inStep = false;
             break;
         }
@@ -405,7 +410,7 @@ void mfReadModflowCelltoCellFlowFile(std::FILE* file, const char* name) {
                         : face == MfiFace::right ? right.data()
                         : face == MfiFace::lower ? lower.data()
                                                  : nullptr;
-        status = in.words(target, static_cast<std::size_t>(n));
+        const MfiRecordFile::Status status = in.words(target, static_cast<std::size_t>(n));
         if (status != MfiRecordFile::Status::ok) {
             mfiTellBroken(status, fileName);
             inStep = false;
