@@ -100,6 +100,9 @@ struct MfiMade {
         fnSortFunctionTimeSteps(set);
         set->activeTimeStep = set->timeSteps;
         list->active = set;
+        // As for every data set read into the grid: its node edits now
+        // have data sets to drop.
+        gd3DGrid.hasDataSets = 1;
     }
 };
 
