@@ -14,7 +14,10 @@
 #include "models/modflow/stress_periods.h"
 #include "models/modflow/ui/menu_state.h"
 #include "support/dialog_driver.h"
+#include "support/frame_runner.h"
 #include "support/headless.h"
+#include "app/shell.h"
+#include "app/shell_services.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -199,6 +202,37 @@ TEST_F(MenuState, CheckSimulationIsGreyWhileAModelCheckerIsOpen) {
     modelCheckerKind = mckNone;
     mfiMenuWishes(on);
     EXPECT_TRUE(on[3]);
+}
+
+TEST_F(MenuState, TheMenuBarEnablesNothingThisBuildDoesNotCarryOut) {
+    modflowPresent = 1;
+    withModel();
+    gdGet3DGridCell(1, 1, 1)->selected = 1;
+    std::vector<int> wished, enabled, refused;
+    bool enabledBefore = false;
+    zuvtest::runWithFrame([&] {
+        currentMenuIndex = 7;
+        gsLoadModuleMenu(7);
+        for (int item = 0; item < kMfMenuItemCount; ++item)
+            if (item != 5 && item != 12) gsEnableMenuItem(kMfMenuPopup, item, true);
+        enabledBefore = gsMenuItemEnabled(kMfMenuPopup, 0) && gsMenuItemEnabled(kMfMenuPopup, 27);
+        mfUpdateMenu();
+        bool on[kMfMenuItemCount];
+        mfiMenuWishes(on);
+        for (int item = 0; item < kMfMenuItemCount; ++item) {
+            if (item == 5 || item == 12) continue;
+            if (on[item]) wished.push_back(item);
+            if (gsMenuItemEnabled(kMfMenuPopup, item)) enabled.push_back(item);
+            if (on[item] && !gsCommandBuilt(7, kMfMenuPopup, item)) refused.push_back(item);
+        }
+    });
+    EXPECT_TRUE(enabledBefore);
+    EXPECT_FALSE(wished.empty());
+    // Enabled exactly where the state asks for it and the build has it.
+    std::vector<int> expected;
+    for (int item : wished)
+        if (std::find(refused.begin(), refused.end(), item) == refused.end()) expected.push_back(item);
+    EXPECT_EQ(enabled, expected);
 }
 
 // ---- Assigning the times ----------------------------------------------------------------
