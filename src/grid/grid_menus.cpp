@@ -40,7 +40,7 @@ bool askToDropModels() {
     if (!modflowPresent && !mtModelExists) return true;
     tkBeep();
     const char* models;
-    if (mpModelExists)
+    if (mpModelDefined)
         models = modflowPresent && mtModelExists ? "MODFLOW, MODPATH, and MT3D" : modflowPresent ? "MODFLOW and MODPATH" : "MT3D";
     else
         models = modflowPresent && mtModelExists ? "MODFLOW and MT3D" : modflowPresent ? "MODFLOW" : "MT3D";
@@ -56,7 +56,7 @@ void dropModels() {
     mfDeleteModel();
     if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
     mtDeleteModel();
-    modflowPresent = mpModelExists = mtModelExists = 0;
+    modflowPresent = mpModelDefined = mtModelExists = 0;
 }
 
 // The old grid (and the models of a 3D one) stays until the new grid is

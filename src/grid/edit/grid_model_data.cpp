@@ -297,7 +297,7 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
         }
         if (!geiCopyGridCellMT3DBCs(newCell, split)) return false;
     }
-    if (mpModelExists && !copyBlock(newCell, split, &CellModelData::particleValues)) {
+    if (mpModelDefined && !copyBlock(newCell, split, &CellModelData::particleValues)) {
         gnOutOfMemory("geiCopyGridCellInfo");
         return false;
     }

@@ -52,7 +52,7 @@ PointSourceSinkCell* point(GridCell* cell, std::initializer_list<double> values)
 class Models {
 public:
     Models(int periods, int species = 1) {
-        modflowPresent = mtModelExists = mpModelExists = 1;
+        modflowPresent = mtModelExists = mpModelDefined = 1;
         mtSpecies = new SpeciesList;
         for (int s = 0; s < species; ++s) {
             auto* sp = new Species;
@@ -106,7 +106,7 @@ public:
         delete mtSpecies;
         mtSpecies = nullptr;
         modpathConfiningBed.clear();
-        modflowPresent = mtModelExists = mpModelExists = 0;
+        modflowPresent = mtModelExists = mpModelDefined = 0;
     }
     Models(const Models&) = delete;
     Models& operator=(const Models&) = delete;

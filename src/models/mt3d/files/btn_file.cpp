@@ -349,7 +349,7 @@ int BasicReader::reconcile() {
     if (modflowPresent && n > 1 && n != nper_) {
         unsigned char answer = 0;
         gnInquiry(mkInquiry,
-                  mpModelExists ? "The number of stress periods does not match those of the current MODFLOW and MODPATH "
+                  mpModelDefined ? "The number of stress periods does not match those of the current MODFLOW and MODPATH "
                                   "data.  Delete existing MODFLOW and MODPATH data?"
                                 : "The number of stress periods does not match those of the current MODFLOW data.  "
                                   "Delete existing MODFLOW data?",
