@@ -24,6 +24,7 @@
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "models/modpath/modpath_data.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ bool askToDropModels() {
 }
 
 void dropModels() {
-    // The model modules reach the deleters through the same entries.
     mfDeleteModel();
-    if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
+    mpDeleteModel();
     mtDeleteModel();
     modflowPresent = mpModelDefined = mtModelExists = 0;
 }

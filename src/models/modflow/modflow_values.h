@@ -226,8 +226,3 @@ StressPeriod* mfGetStressPeriod(int number);
 // cell lies outside it.
 bool mfGetArrayValue(const ArrayControl& array, int i, int j, double* value);
 
-// ---- What the display reads of the other models -----------------------------------------
-
-
-// Per layer (index k - 1): the layer has a confining bed below it.
-extern std::vector<std::uint8_t> modpathConfiningBed;

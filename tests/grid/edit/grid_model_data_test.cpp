@@ -105,7 +105,6 @@ public:
         }
         delete mtSpecies;
         mtSpecies = nullptr;
-        modpathConfiningBed.clear();
         modflowPresent = mtModelExists = mpModelDefined = 0;
     }
     Models(const Models&) = delete;
@@ -363,7 +362,6 @@ void tagLayers(int nk) {
     mfBasic->nlay = mtBasic->nlay = nk;
     mfBarrier = new BarrierPackage;
     BarrierLayer** tail = &mfBarrier->layers;
-    modpathConfiningBed.assign(static_cast<std::size_t>(nk), 1);
     for (int n = 1; n <= nk; ++n) {
         ArrayControl tag;
         tag.iprn = 10 * n;
@@ -412,8 +410,6 @@ std::vector<double> layerTags(std::size_t nk) {
     EXPECT_EQ(mtDispersion->layers.size(), nk);
     EXPECT_EQ(mpLayerData->arrays.size(), 3 * nk);
     EXPECT_EQ(mpLayerData->bedCodes.size(), nk);
-    // The display's copy of the bed codes follows.
-    EXPECT_EQ(modpathConfiningBed.size(), nk);
     std::vector<const BarrierLayer*> barrierLayers;
     int barriers = 0;
     for (const BarrierLayer* b = mfBarrier->layers; b; b = b->next) {
@@ -478,8 +474,7 @@ TEST(ModelDataLayers, InsertResetsTheSplitLayerAndMovesItsRecordsDown) {
         EXPECT_EQ(mtDispersion->layers[at].trpv, 1.0);
         EXPECT_EQ(mtDispersion->layers[at].dmcoef, 0.0);
         EXPECT_EQ(mpLayerData->bedCodes[at], 0);
-        EXPECT_EQ(modpathConfiningBed[at], 0);
-        EXPECT_EQ(modpathConfiningBed[at + 1], 1);
+        EXPECT_EQ(mpLayerData->bedCodes[at + 1], 1);
         EXPECT_DOUBLE_EQ(mpLayerData->aquiferThickness[at], c.thickness);
         EXPECT_EQ(mpLayerData->confiningThickness[at], 0.0);
         EXPECT_EQ(mpLayerData->arrays[3 * at].iprn, 0);

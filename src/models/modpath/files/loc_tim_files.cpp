@@ -93,16 +93,16 @@ bool placeInLayer(const LayerStack& s, int k, double z, double* localZ) {
         return true;
     }
     if (z < s.bottom[k] && z >= s.bedBottom[k]) {
-        *localZ = fraction(z, s.bottom[k], s.bedBottom[k]) * -1.0;
+        const double bed = s.bottom[k] - s.bedBottom[k];
+        *localZ = (z - s.bottom[k]) / bed;
         return true;
     }
     return false;
 }
 
-// Layer 1 takes any elevation at or above its bottom when it is
-// unconfined: the elevation itself is kept.
+// An elevation at or above the bottom of layer 1: kept as it is when the
+// layer is unconfined (its water table may stand above the top).
 bool placeInLayer1(const LayerStack& s, double z, StartingParticle* p) {
-    if (z < s.bottom[0]) return false;
     if (layer1Unconfined()) {
         p->localZ = z;
         p->zIsElevation = 1;
@@ -219,7 +219,8 @@ Placement place(const LineValues& v, int line, StartingParticle* p) {
     }
     const LayerStack s = layerStack(nk);
     if (v.zcode == 1) {
-        const bool placed = K == 1 ? placeInLayer1(s, v.Z, p) : placeInLayer(s, K - 1, v.Z, &p->localZ);
+        const bool placed =
+            K == 1 && v.Z >= s.bottom[0] ? placeInLayer1(s, v.Z, p) : placeInLayer(s, K - 1, v.Z, &p->localZ);
         if (!placed) {
             information(gnFormatText(
                 "The Z location of particle on line %d lies outside layer K=%d, particle will be discarded.", line,
@@ -229,7 +230,8 @@ Placement place(const LineValues& v, int line, StartingParticle* p) {
         p->k = static_cast<std::uint16_t>(K);
         return Placement::kept;
     }
-    if (placeInLayer1(s, v.Z, p)) {
+    if (v.Z >= s.bottom[0]) {
+        if (!placeInLayer1(s, v.Z, p)) return Placement::discarded;
         p->k = 1;
         return Placement::kept;
     }

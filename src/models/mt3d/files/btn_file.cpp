@@ -26,6 +26,7 @@
 #include "models/mt3d/species.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
+#include "models/modpath/modpath_data.h"
 
 
 namespace {
@@ -356,7 +357,7 @@ int BasicReader::reconcile() {
                   &answer);
         if (!answer) return 2;
         mfDeleteModel();
-        if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
+        mpDeleteModel();
     }
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
