@@ -11,6 +11,7 @@
 #include "platform/types.h"
 
 struct GridCell;
+struct Material;
 struct PointSourceSinkCell;
 
 // The flow model's values of one cell (the `modflowValues` of its
@@ -46,6 +47,9 @@ struct ModpathCellValues {
     std::int32_t zoneCode;
     double aquiferPorosity;
     double confiningPorosity;
+    // The cell's own material while the zone codes are shown (the cell then
+    // carries its zone's material); null otherwise.
+    Material* savedMaterial;
 };
 
 // One layer array of the flow or transport model: where it is read from

@@ -296,7 +296,10 @@ void mpiFreeCellData() {
     const int cells = gridCellCount();
     for (int n = 0; n < cells; ++n) {
         GridCell* c = gd3DGrid.cells[n];
-        if (!c || !c->modelData) continue;
+        if (!c || !c->modelData || !c->modelData->particleValues) continue;
+        // A cell showing its zone gets its own material back before the
+        // zone materials go.
+        if (Material* own = c->modelData->particleValues->savedMaterial) c->material = own;
         std::free(c->modelData->particleValues);
         c->modelData->particleValues = nullptr;
     }

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "grid/grid.h"
@@ -12,48 +12,87 @@
 
 namespace {
 
-// A cell and an exact local position; -0.0 counts as 0.0, as == has it.
-struct PositionKey {
-    int i, j, k;
-    double x, y, z;
-    bool operator==(const PositionKey& o) const {
-        return i == o.i && j == o.j && k == o.k && x == o.x && y == o.y && z == o.z;
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// -0.0 hashes as 0.0, as == has them equal.
+std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v + 0.0); }
+
+bool samePosition(const StartingParticle* p, int i, int j, int k, double x, double y, double z) {
+    return p->i == i && p->j == j && p->k == k && p->localX == x && p->localY == y && p->localZ == z;
+}
+
+// The particles of the list by cell and exact position, open addressing
+// over a power-of-two table kept at most half full, so that each new
+// position is checked without walking the list and without an allocation
+// per particle.
+class PositionIndex {
+public:
+    explicit PositionIndex(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < 2 * expected) size *= 2;
+        slots_.assign(size, nullptr);
     }
+    StartingParticle* find(int i, int j, int k, double x, double y, double z) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash(i, j, k, x, y, z) & mask;; at = (at + 1) & mask) {
+            StartingParticle* p = slots_[at];
+            if (!p || samePosition(p, i, j, k, x, y, z)) return p;
+        }
+    }
+    // Adds the particle unless one at its position is there already (the
+    // first from the list's head wins, as a walk of the list would find).
+    void add(StartingParticle* p) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        place(p);
+    }
+
+private:
+    static std::size_t hash(int i, int j, int k, double x, double y, double z) {
+        std::uint64_t h = mix(static_cast<std::uint64_t>(static_cast<std::uint16_t>(i)) |
+                              static_cast<std::uint64_t>(static_cast<std::uint16_t>(j)) << 16 |
+                              static_cast<std::uint64_t>(static_cast<std::uint16_t>(k)) << 32);
+        h = mix(h ^ bitsOf(x));
+        h = mix(h ^ bitsOf(y));
+        h = mix(h ^ bitsOf(z));
+        return static_cast<std::size_t>(h);
+    }
+    void place(StartingParticle* p) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash(p->i, p->j, p->k, p->localX, p->localY, p->localZ) & mask;; at = (at + 1) & mask) {
+            StartingParticle*& slot = slots_[at];
+            if (!slot) {
+                slot = p;
+                ++count_;
+                return;
+            }
+            if (samePosition(slot, p->i, p->j, p->k, p->localX, p->localY, p->localZ)) return;
+        }
+    }
+    void grow() {
+        std::vector<StartingParticle*> old(slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        count_ = 0;
+        for (StartingParticle* p : old)
+            if (p) place(p);
+    }
+    std::vector<StartingParticle*> slots_;
+    std::size_t count_ = 0;
 };
 
-struct PositionHash {
-    std::size_t operator()(const PositionKey& key) const {
-        auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v + 0.0); };
-        std::uint64_t h = 1469598103934665603ULL;
-        auto mix = [&h](std::uint64_t v) {
-            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-            h *= 1099511628211ULL;
-        };
-        mix(static_cast<std::uint64_t>(key.i) | static_cast<std::uint64_t>(key.j) << 16 |
-            static_cast<std::uint64_t>(key.k) << 32);
-        mix(bits(key.x));
-        mix(bits(key.y));
-        mix(bits(key.z));
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-};
-
-using PositionIndex = std::unordered_map<PositionKey, StartingParticle*, PositionHash>;
-
-// While a generation runs, every particle of the list by its position, so
-// that each new position is checked without walking the list; the first
-// particle from the head wins, as the walk would find it.
+// The index of the generation that runs, if any.
 PositionIndex* activeIndex = nullptr;
 
-PositionKey keyOf(int i, int j, int k, double x, double y, double z) { return {i, j, k, x, y, z}; }
-
 StartingParticle* findParticle(int i, int j, int k, double x, double y, double z) {
-    if (activeIndex) {
-        auto it = activeIndex->find(keyOf(i, j, k, x, y, z));
-        return it == activeIndex->end() ? nullptr : it->second;
-    }
+    if (activeIndex) return activeIndex->find(i, j, k, x, y, z);
     for (StartingParticle* p = mpStartingParticles; p; p = p->next)
-        if (p->i == i && p->j == j && p->k == k && p->localX == x && p->localY == y && p->localZ == z) return p;
+        if (samePosition(p, i, j, k, x, y, z)) return p;
     return nullptr;
 }
 
@@ -73,18 +112,26 @@ struct Pattern {
 void mpiMergeReleaseTimes(StartingParticle* particle, const double* times, int count) {
     if (!particle || !times || count <= 0) return;
     std::vector<double>& own = particle->releaseTimes;
-    std::vector<double> fresh;
-    for (int n = 0; n < count; ++n) {
-        bool known = false;
-        for (double t : own)
-            if (t == times[n]) known = true;
-        if (!known) fresh.push_back(times[n]);
-    }
-    for (double t : fresh) {
+    auto known = [&own](double t) {
+        for (double o : own)
+            if (o == t) return true;
+        return false;
+    };
+    auto insert = [&own](double t) {
         auto at = own.begin();
         while (at != own.end() && *at < t) ++at;
         own.insert(at, t);
+    };
+    // One time, the usual case, needs no copy.
+    if (count == 1) {
+        if (!known(times[0])) insert(times[0]);
+        particle->releaseTimeCount = static_cast<std::int32_t>(own.size());
+        return;
     }
+    std::vector<double> fresh;
+    for (int n = 0; n < count; ++n)
+        if (!known(times[n])) fresh.push_back(times[n]);
+    for (double t : fresh) insert(t);
     particle->releaseTimeCount = static_cast<std::int32_t>(own.size());
 }
 
@@ -108,7 +155,7 @@ void mpiAddStartingParticle(int i, int j, int k, double localX, double localY, d
     p->localY = localY;
     p->localZ = localZ;
     mpSetReleaseTimes(p, releaseTimes, releaseTimes ? releaseTimeCount : 0);
-    if (activeIndex) activeIndex->emplace(keyOf(i, j, k, localX, localY, localZ), p);
+    if (activeIndex) activeIndex->add(p);
 }
 
 void mpiGenerateParticlesInCells(bool quasi3D, GenerationMethod method, int nx, int ny, int nz, int face1NY,
@@ -117,16 +164,16 @@ void mpiGenerateParticlesInCells(bool quasi3D, GenerationMethod method, int nx, 
                                  int releaseTimeCount, const double* releaseTimes, int cellCount,
                                  GridCell* const* cells) {
     if (!cells || cellCount <= 0) return;
-    PositionIndex index;
+    std::unique_ptr<PositionIndex> index;
     try {
-        index.reserve(static_cast<std::size_t>(mpStartingParticleCount) + static_cast<std::size_t>(cellCount));
-        for (StartingParticle* p = mpStartingParticles; p; p = p->next)
-            index.emplace(keyOf(p->i, p->j, p->k, p->localX, p->localY, p->localZ), p);
+        index = std::make_unique<PositionIndex>(static_cast<std::size_t>(mpStartingParticleCount) +
+                                                static_cast<std::size_t>(cellCount));
+        for (StartingParticle* p = mpStartingParticles; p; p = p->next) index->add(p);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("mpiGenerateParticlesInCells");
         return;
     }
-    activeIndex = &index;
+    activeIndex = index.get();
     const Pattern pattern{releaseTimeCount, releaseTimes};
     // The local z of a count-spread position; in the bed beneath with quasi3D.
     auto spreadZ = [quasi3D](int m, int n) { return quasi3D ? -position(m, n) : position(m, n); };

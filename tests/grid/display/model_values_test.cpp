@@ -51,7 +51,7 @@ protected:
             concentrations[0] = 7.5;
             concentrations[1] = 8.5;
             *mt = TransportCellData{1, concentrations, b + 11, b + 12, b + 13, b + 14, nullptr};
-            *mp = ModpathCellValues{1, b + 21, b + 22};
+            *mp = ModpathCellValues{1, b + 21, b + 22, nullptr};
             holder->modflowValues = mf, holder->transportValues = mt, holder->particleValues = mp;
             cell->modelData = holder;
         }

@@ -74,7 +74,7 @@ public:
             mt->porosity = tag;
             mt->startingConcentrations = static_cast<double*>(std::malloc(sizeof(double) * species));
             for (int s = 0; s < species; ++s) mt->startingConcentrations[s] = tag + s;
-            *mp = ModpathCellValues{7, tag, 0.5};
+            *mp = ModpathCellValues{7, tag, 0.5, nullptr};
             c->modelData->modflowValues = mf, c->modelData->transportValues = mt, c->modelData->particleValues = mp;
         }
         StressPeriod* last = nullptr;

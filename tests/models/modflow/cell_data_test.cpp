@@ -39,7 +39,7 @@ protected:
             mt->thickness = 33000 + tag;
             mt->porosity = 34000 + tag;
             mt->longitudinalDispersivity = 35000 + tag;
-            *mp = ModpathCellValues{static_cast<int>(tag), 51000 + tag, 52000 + tag};
+            *mp = ModpathCellValues{static_cast<int>(tag), 51000 + tag, 52000 + tag, nullptr};
             c->modelData->transportValues = mt;
             c->modelData->particleValues = mp;
         }

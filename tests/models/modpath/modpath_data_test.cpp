@@ -140,7 +140,7 @@ TEST_F(ModpathTest, ZoneCodesPorositiesAndLayerDefaults) {
 TEST_F(ModpathTest, CellDataResetsExistingBlocks) {
     makeGrid(even(2), even(1), even(1));
     ASSERT_TRUE(mpInitializeCellData(2));
-    *particle(1, 1, 1) = ModpathCellValues{7, 0.3, 0.4};
+    *particle(1, 1, 1) = ModpathCellValues{7, 0.3, 0.4, nullptr};
     ASSERT_TRUE(mpInitializeCellData(2));
     EXPECT_EQ(particle(1, 1, 1)->zoneCode, 1);
     EXPECT_EQ(particle(1, 1, 1)->aquiferPorosity, 0.0);
@@ -177,6 +177,26 @@ TEST_F(ModpathTest, DeleteWithoutSimulationFreesStrayRecordsAndKeepsResponseName
     EXPECT_EQ(mpGetStartingParticleCount(), 0);
     mpDeleteModel();
     EXPECT_STREQ(mpResponseFileName, "/data/run.rsp");
+}
+
+TEST_F(ModpathTest, CellsShowingZonesGetTheirOwnMaterialBackOnDelete) {
+    makeGrid(even(2), even(1), even(1));
+    ASSERT_TRUE(mpInitializeModel());
+    Material own{};
+    own.id = 4;
+    std::uint8_t created = 0;
+    Material* zone = mlGetZoneMaterial(2, &created);
+    ASSERT_NE(zone, nullptr);
+    GridCell* cell = gdGet3DGridCell(1, 2, 1);
+    particle(1, 2, 1)->savedMaterial = &own;
+    cell->material = zone;
+    // A reset keeps the saved material: the cell still shows its zone.
+    ASSERT_TRUE(mpInitializeCellData(2));
+    EXPECT_EQ(particle(1, 2, 1)->savedMaterial, &own);
+    mpDeleteModel();
+    EXPECT_EQ(cell->material, &own);
+    EXPECT_EQ(mpZoneMaterials, nullptr);
+    cell->material = nullptr;
 }
 
 TEST_F(ModpathTest, ParticleListLinksAtTheHead) {

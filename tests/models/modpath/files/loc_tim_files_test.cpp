@@ -1,6 +1,8 @@
 // The starting locations and time data files: placing each line's particle
 // by its location codes, the messages of dropped particles, failures that
 // leave nothing half made, and byte-exact round trips.
+#include <cmath>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -337,6 +339,40 @@ TEST_F(PublishedLocationsTest, TwentyParticlesFindTheirColumns) {
     for (int n = 0; n < 20; ++n) {
         EXPECT_EQ(columns[static_cast<std::size_t>(n)].first, want[n].first) << "line " << n + 1;
         EXPECT_NEAR(columns[static_cast<std::size_t>(n)].second, want[n].second, 1e-12) << "line " << n + 1;
+    }
+}
+
+TEST_F(LocationsTest, AnyBytesLeaveWholeParticlesInsideTheGridOrNone) {
+    rectangularLayers();
+    const std::string seed =
+        "5 3 2 0.5 0.5 0.5 0 0 0 10\n1 1 0 12.5 17.5 0.25 2 2 2 0\n2 4 1 0.5 0.5 -2 1 1 1 3\n"
+        "3 2 3 27.5 25 -20 1 1 2 1e3\n";
+    std::mt19937 random(20261215);
+    zuvtest::MessageLog log;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = seed;
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+                case 0: bytes[at] = static_cast<char>(random() % 256); break;
+                case 1: bytes.erase(at, 1 + random() % 8); break;
+                default: bytes.insert(at, 1, "0123456789 -.,e\n\t"[random() % 17]); break;
+            }
+            if (bytes.empty()) bytes = "\n";
+        }
+        mpDeleteAllStartingParticles();
+        const int count = read(bytes);
+        int listed = 0;
+        for (const StartingParticle* p = mpStartingParticles; p; p = p->next, ++listed) {
+            EXPECT_TRUE(p->i >= 1 && p->i <= 4 && p->j >= 1 && p->j <= 5 && p->k >= 1 && p->k <= 3) << bytes;
+            EXPECT_EQ(p->releaseTimeCount, 1);
+            EXPECT_EQ(p->releaseTimes.size(), 1u);
+            EXPECT_TRUE(std::isfinite(p->localX) && std::isfinite(p->localY) && std::isfinite(p->localZ));
+        }
+        EXPECT_EQ(listed, count);
+        EXPECT_EQ(mpGetStartingParticleCount(), count);
+        log.clear();
     }
 }
 
