@@ -311,10 +311,9 @@ bool mpInitializeModel() {
     // dialog and writer as if whole: a failed step undoes the others.
     const bool made = mpInitializeCellData(cells) && mpiInitializeFileData() && mpiInitializeGeneralOptions() &&
                       mpiInitializeLayerData() && mpiInitializeOutputOptions() && mpiInitializeParticleOptions();
-    if (made) {
-        mpStartingParticles = nullptr;
-        mpStartingParticleCount = 0;
-    }
+    // Callers delete the old simulation first; particles one left behind
+    // are freed rather than dropped from the list.
+    if (made) mpDeleteAllStartingParticles();
     if (!made || !mpiInitializeMaterialList()) {
         freeRecords();
         mpiFreeCellData();
