@@ -50,56 +50,95 @@ protected:
     }
 };
 
-TEST_F(PlacementTest, PatternsOfTheMethods) {
-    const double third = 1.0 / 6.0, half = 0.5, fifth = 5.0 / 6.0;
-    struct Case {
-        const char* name;
-        Settings settings;
-        std::vector<Position> headFirst;  // the whole list from its head
-    };
+// One generation: its settings and the selected cells as (i, j, k).
+struct Generation {
+    Settings settings;
+    std::vector<std::array<int, 3>> cells;
+};
+
+TEST_F(PlacementTest, TheEightPlacementCases) {
+    const double sixth = 1.0 / 6.0, half = 0.5, fiveSixths = 5.0 / 6.0;
     Settings single;
     Settings spread;
     spread.nx = 2, spread.ny = 1, spread.nz = 3;
+    Settings later = single;
+    later.times = {10.0};
     Settings faces;
     faces.method = kDistributeOnFaces;
     Settings bedFaces = faces;
     bedFaces.quasi3D = true;
+    Settings waterTable;
+    waterTable.method = kDistributeOnWaterTable;
+    waterTable.quasi3D = true;  // not used on the water table
+    waterTable.faces[10] = 2;   // face 6 NX
     Settings noFaces = faces;
     noFaces.faces.fill(0);
+    struct Case {
+        const char* name;
+        std::vector<Generation> runs;
+        std::vector<Position> headFirst;  // the whole list from its head
+        std::vector<double> times;        // of every particle
+    };
     const Case cases[] = {
-        {"one in the middle", single, {{1, 2, 1, 0.5, 0.5, 0.5}}},
-        {"2 x 1 x 3, x innermost",
-         spread,
-         {{1, 2, 1, 0.75, half, fifth},
-          {1, 2, 1, 0.25, half, fifth},
+        {"one in the middle", {{single, {{1, 2, 1}}}}, {{1, 2, 1, 0.5, 0.5, 0.5}}, {0.0}},
+        {"2 x 1 x 3, x innermost, the last one made at the head",
+         {{spread, {{1, 2, 1}}}},
+         {{1, 2, 1, 0.75, half, fiveSixths},
+          {1, 2, 1, 0.25, half, fiveSixths},
           {1, 2, 1, 0.75, half, half},
           {1, 2, 1, 0.25, half, half},
-          {1, 2, 1, 0.75, half, third},
-          {1, 2, 1, 0.25, half, third}}},
+          {1, 2, 1, 0.75, half, sixth},
+          {1, 2, 1, 0.25, half, sixth}},
+         {0.0}},
+        {"the same run with time 10, then again: times merge, no new particles",
+         {{single, {{1, 2, 1}, {2, 2, 3}}}, {later, {{1, 2, 1}, {2, 2, 3}}}, {later, {{1, 2, 1}, {2, 2, 3}}}},
+         {{2, 2, 3, 0.5, 0.5, 0.5}, {1, 2, 1, 0.5, 0.5, 0.5}},
+         {0.0, 10.0}},
         {"face centres, faces 1 to 6",
-         faces,
+         {{faces, {{1, 2, 1}}}},
          {{1, 2, 1, 0.5, 0.5, 1.0},
           {1, 2, 1, 0.5, 0.5, 0.0},
           {1, 2, 1, 0.5, 1.0, 0.5},
           {1, 2, 1, 0.5, 0.0, 0.5},
           {1, 2, 1, 1.0, 0.5, 0.5},
-          {1, 2, 1, 0.0, 0.5, 0.5}}},
-        {"face centres in the bed beneath",
-         bedFaces,
+          {1, 2, 1, 0.0, 0.5, 0.5}},
+         {0.0}},
+        {"face centres with the bed beneath",
+         {{bedFaces, {{1, 2, 1}}}},
          {{1, 2, 1, 0.5, 0.5, 0.0},
           {1, 2, 1, 0.5, 0.5, -1.0},
           {1, 2, 1, 0.5, 1.0, -0.5},
           {1, 2, 1, 0.5, 0.0, -0.5},
           {1, 2, 1, 1.0, 0.5, -0.5},
-          {1, 2, 1, 0.0, 0.5, -0.5}}},
-        {"all face counts 0", noFaces, {}},
+          {1, 2, 1, 0.0, 0.5, -0.5}},
+         {0.0}},
+        {"water table: the top of layer 3 under two inactive layers; an inactive column adds none",
+         {{waterTable, {{1, 1, 1}, {2, 2, 2}}}},
+         {{1, 1, 3, 0.75, 0.5, 1.0}, {1, 1, 3, 0.25, 0.5, 1.0}},
+         {0.0}},
+        {"water table from two cells of one column: the second merges",
+         {{waterTable, {{1, 1, 2}, {1, 1, 3}}}},
+         {{1, 1, 3, 0.75, 0.5, 1.0}, {1, 1, 3, 0.25, 0.5, 1.0}},
+         {0.0}},
+        {"all face counts 0", {{noFaces, {{1, 2, 1}}}}, {}, {}},
     };
+    grid_->cell(1, 1, 1)->active = 0;
+    grid_->cell(1, 1, 2)->active = 0;
+    for (int k = 1; k <= 3; ++k) grid_->cell(2, 2, k)->active = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mpDeleteAllStartingParticles();
-        generate(c.settings, {grid_->cell(1, 2, 1)});
+        for (const Generation& run : c.runs) {
+            std::vector<GridCell*> cells;
+            for (const auto& [i, j, k] : run.cells) cells.push_back(grid_->cell(i, j, k));
+            generate(run.settings, cells);
+        }
         EXPECT_EQ(positions(), c.headFirst);
         EXPECT_EQ(mpGetStartingParticleCount(), static_cast<int>(c.headFirst.size()));
+        for (const StartingParticle* p = mpStartingParticles; p; p = p->next) {
+            EXPECT_EQ(p->releaseTimes, c.times);
+            EXPECT_EQ(p->releaseTimeCount, static_cast<int>(c.times.size()));
+        }
     }
 }
 
@@ -111,23 +150,7 @@ TEST_F(PlacementTest, InCellPatternInTheBedIsNegated) {
     EXPECT_EQ(positions(), (std::vector<Position>{{2, 2, 3, 0.5, 0.5, -0.75}, {2, 2, 3, 0.5, 0.5, -0.25}}));
 }
 
-TEST_F(PlacementTest, WaterTableGoesToTheTopActiveCellOfTheColumn) {
-    grid_->cell(1, 1, 1)->active = 0;
-    grid_->cell(1, 1, 2)->active = 0;
-    for (int k = 1; k <= 3; ++k) grid_->cell(2, 2, k)->active = 0;
-    Settings s;
-    s.method = kDistributeOnWaterTable;
-    s.quasi3D = true;  // not used on the water table
-    s.faces[10] = 2;   // face 6 NX
-    // The selected layer does not matter; the inactive column adds none.
-    generate(s, {grid_->cell(1, 1, 1), grid_->cell(2, 2, 2)});
-    EXPECT_EQ(positions(), (std::vector<Position>{{1, 1, 3, 0.75, 0.5, 1.0}, {1, 1, 3, 0.25, 0.5, 1.0}}));
-    // A second cell of the same column lands on the same positions.
-    generate(s, {grid_->cell(1, 1, 2), grid_->cell(1, 1, 3)});
-    EXPECT_EQ(mpGetStartingParticleCount(), 2);
-}
-
-TEST_F(PlacementTest, RepeatedGenerationMergesReleaseTimes) {
+TEST_F(PlacementTest, RepeatedGenerationOverManyCellsMergesEveryParticle) {
     Settings s;
     s.nx = 2, s.nz = 3;
     const std::vector<GridCell*> cells{grid_->cell(1, 1, 1), grid_->cell(2, 1, 2)};
