@@ -5,7 +5,9 @@
 // opening and finishing of a file written for the user.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -59,6 +61,23 @@ private:
 
 // Whether nothing but blanks is left of the line.
 inline bool mfiBlankLine(const std::string& text) { return text.find_first_not_of(" \t\r") == std::string::npos; }
+
+// A field of the list files must hold a number: unlike FORTRAN, a blank
+// field (or none left on the line) fails instead of reading 0.
+inline bool mfiBlankField(const std::string& line, int n) {
+    const std::size_t end = std::min(line.size(), static_cast<std::size_t>(n));
+    for (std::size_t c = 0; c < end; ++c)
+        if (line[c] != ' ' && line[c] != '\t' && line[c] != '\r' && line[c] != '\n') return false;
+    return true;
+}
+inline bool mfiTakeInt(std::string& line, int n, std::int32_t* value) {
+    return !mfiBlankField(line, n) && mfGetFixedFieldInt(line, n, value);
+}
+inline bool mfiTakeReal(std::string& line, int n, double* value) {
+    return !mfiBlankField(line, n) && mfGetFixedFieldDouble(line, n, value);
+}
+// Passes over the next n columns unread.
+inline void mfiSkipColumns(std::string& line, int n) { line.erase(0, std::min(line.size(), static_cast<std::size_t>(n))); }
 
 // A real in 10 columns: a blank and a 9-column field.
 inline void mfiPutBlankReal(std::FILE* f, double v) {

@@ -202,24 +202,14 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
 
 // ---- Reading --------------------------------------------------------------------------------
 
-bool blankField(const std::string& line, int n) {
-    const std::size_t end = std::min(line.size(), static_cast<std::size_t>(n));
-    for (std::size_t c = 0; c < end; ++c)
-        if (line[c] != ' ' && line[c] != '\t' && line[c] != '\r' && line[c] != '\n') return false;
-    return true;
-}
-
-// A field of the list files must hold a number: a blank one fails too.
 bool takeInt(std::string& line, int* value) {
     std::int32_t v = 0;
-    if (blankField(line, 10) || !mfGetFixedFieldInt(line, 10, &v)) return false;
+    if (!mfiTakeInt(line, 10, &v)) return false;
     *value = v;
     return true;
 }
 
-bool takeReal(std::string& line, double* value) {
-    return !blankField(line, 10) && mfGetFixedFieldDouble(line, 10, value);
-}
+bool takeReal(std::string& line, double* value) { return mfiTakeReal(line, 10, value); }
 
 // The records of every period by the order they were made in, and per grid
 // cell the chain of its records from the newest: a line finds its entry
