@@ -325,16 +325,18 @@ bool StreamReader::geometry(std::size_t p, const std::vector<ReachLine>& lines) 
     return true;
 }
 
-// A tributary line holds at most as many numbers as its columns allow, so
-// a large ntrib never sizes more than the line.
+// A segment has no more tributaries than the period has segments, nor
+// than its line holds numbers, so a large ntrib sizes nothing past the
+// lines present; blank places up to that read as 0.
 bool StreamReader::tributaries(std::size_t p) {
     std::vector<std::int32_t> itrib;
+    std::size_t segments = 0;
+    for (const StreamSegment* s = periods_[p]->streamSegments; s; s = s->next) ++segments;
     for (std::int32_t s = 0; s < nss_; ++s) {
         if (!in_.next(&text_)) return in_.failEnd("Cannot read line containing itrib.");
         const std::size_t present = (text_.size() + 4) / 5;
-        const std::size_t count = std::min(static_cast<std::size_t>(ntrib_), present);
+        const std::size_t count = std::min(static_cast<std::size_t>(ntrib_), std::max(present, segments));
         itrib.assign(count, 0);
-        // Blank places read as 0, as the flow model reads them.
         for (std::size_t n = 0; n < count; ++n)
             if (!mfGetFixedFieldInt(text_, 5, &itrib[n])) return in_.failLine("Failed reading itrib.");
         for (std::size_t q = p; q <= lastTarget(p); ++q)
