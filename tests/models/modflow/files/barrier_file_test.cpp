@@ -7,6 +7,7 @@
 
 #include "models/modflow/bc/bc_lists.h"
 #include "models/modflow/files/barrier_file.h"
+#include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
@@ -152,5 +153,14 @@ TEST_F(BarrierFile, RandomPackagesComeBackInTheirOrder) {
         EXPECT_EQ(layersOf(), before);
         EXPECT_EQ(mfBarrier->nhfb, nhfb);
         EXPECT_EQ(write(), first);
+#ifdef ZUV_PACKAGE_READER
+        std::vector<double> expected{double(mfBarrier->nhfb)};
+        for (const std::vector<double>& l : layersOf()) {
+            expected.push_back(l[0]);
+            expected.insert(expected.end(), l.begin() + 1, l.end());
+        }
+        const std::string path = dir.write("fortran.hfb", first);
+        expectNear(fortranRead("HFB " + std::to_string(nk), path, dir.file("printed.txt")), expected, path);
+#endif
     }
 }

@@ -8,6 +8,7 @@
 
 #include "models/modflow/files/recharge_et_files.h"
 #include "models/modflow/modflow_options.h"
+#include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
@@ -48,6 +49,35 @@ std::vector<double> arealSnapshot(bool recharge) {
     }
     return out;
 }
+
+#ifdef ZUV_PACKAGE_READER
+// What the flow model reads of a written file, from the records.
+std::vector<double> expectedFortran(bool recharge) {
+    std::vector<double> out;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const int option = recharge ? mfRecharge->nrchop : mfET->nevtop;
+    const bool save = recharge ? mfRecharge->saveCbc : mfET->saveCbc;
+    const int unit = recharge ? mfRecharge->cbcUnit : mfET->cbcUnit;
+    out.insert(out.end(), {double(option), double(save ? unit : -unit)});
+    int n = 0;
+    for (StressPeriod* p = mfStressPeriods; p && n < mfGetNumSP(); p = p->next, ++n) {
+        std::vector<std::pair<BYTE, const ArrayControl*>> arrays;
+        if (recharge)
+            arrays = {{p->inrech, &p->rech}, {p->inirch, &p->irch}};
+        else
+            arrays = {{p->insurf, &p->surf}, {p->inevtr, &p->evtr}, {p->inexdp, &p->exdp}, {p->inievt, &p->ievt}};
+        for (const auto& a : arrays) out.push_back(a.first ? -1 : 1);
+        for (std::size_t m = 0; m < arrays.size(); ++m) {
+            const bool layer = m + 1 == arrays.size();
+            if (arrays[m].first || (layer && option != 2)) continue;
+            for (int i = 1; i <= ni; ++i)
+                for (int j = 1; j <= nj; ++j) out.push_back(valueAt(*arrays[m].second, i, j));
+        }
+    }
+    return out;
+}
+#endif
 
 // A model of one layer with the two packages and their units.
 class ArealModel {
@@ -287,5 +317,13 @@ TEST_F(ArealFiles, RandomPackagesComeBackInBothForms) {
         ASSERT_TRUE(readET(evt, face)) << lastMessage();
         EXPECT_EQ(arealSnapshot(true), once[0]);
         EXPECT_EQ(arealSnapshot(false), once[1]);
+#ifdef ZUV_PACKAGE_READER
+        if (!face) {
+            const std::string sizes = std::to_string(ni) + " " + std::to_string(nj) + " " + std::to_string(mfGetNumSP());
+            const std::string r = dir.write("fortran.rch", rch), e = dir.write("fortran.evt", evt);
+            expectNear(fortranRead("RCH " + sizes, r, dir.file("printed.txt")), expectedFortran(true), r);
+            expectNear(fortranRead("EVT " + sizes, e, dir.file("printed.txt")), expectedFortran(false), e);
+        }
+#endif
     }
 }

@@ -6,6 +6,7 @@
 
 #include "models/modflow/files/solver_files.h"
 #include "models/modflow/modflow_packages.h"
+#include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../../../grid/grid_fixture.h"
 
@@ -177,5 +178,17 @@ TEST_F(SolverFiles, RandomRecordsComeBackAndWriteTheSameBytes) {
         EXPECT_EQ(mfSSOR->iprsor, sor.iprsor);
         ASSERT_TRUE(mfExportSIP(b[0].c_str()) && mfExportPCG2(b[1].c_str()) && mfExportSSOP(b[2].c_str()));
         for (int n = 0; n < 3; ++n) EXPECT_EQ(zuvtest::readWholeFile(a[n]), zuvtest::readWholeFile(b[n]));
+#ifdef ZUV_PACKAGE_READER
+        const std::string out = dir.file("printed.txt");
+        expectNear(fortranRead("SIP", a[0], out),
+                   {double(sip.mxiter), double(sip.nparm), sip.accl, sip.hclose, double(sip.ipcalc), sip.wseed,
+                    double(sip.iprsip)},
+                   a[0]);
+        expectNear(fortranRead("PCG", a[1], out),
+                   {double(pcg.mxiter), double(pcg.iteri), double(pcg.npcond), pcg.hclose, pcg.rclose, pcg.relax,
+                    double(pcg.nbpol), double(pcg.iprpcg), double(pcg.mutpcg), double(pcg.ipcgcd)},
+                   a[1]);
+        expectNear(fortranRead("SOR", a[2], out), {double(sor.mxiter), sor.accl, sor.hclose, double(sor.iprsor)}, a[2]);
+#endif
     }
 }

@@ -10,6 +10,7 @@
 #include "models/modflow/bc/bc_lists.h"
 #include "models/modflow/files/stream_file.h"
 #include "models/modflow/modflow_options.h"
+#include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
@@ -74,6 +75,57 @@ std::vector<double> streamSnapshot() {
     }
     return out;
 }
+
+#ifdef ZUV_PACKAGE_READER
+// What the flow model reads of a written file, from the records.
+std::vector<double> expectedFortran() {
+    std::vector<double> out;
+    const StreamPackage& s = *mfStream;
+    int mxstrm = 0, nss = 0, ntrib = 0, ndiv = 0, n = 0;
+    for (StressPeriod* p = mfStressPeriods; p && n < mfGetNumSP(); p = p->next, ++n) {
+        int total = 0, segments = 0, diverted = 0;
+        for (const StreamSegment* g = p->streamSegments; g; g = g->next) {
+            total += static_cast<int>(g->reaches.size());
+            ++segments;
+            ntrib = std::max(ntrib, static_cast<int>(g->itrib.size()));
+            diverted += g->iupseg != 0;
+        }
+        mxstrm = std::max(mxstrm, total);
+        nss = std::max(nss, segments);
+        ndiv = std::max(ndiv, diverted);
+    }
+    out.insert(out.end(), {double(mxstrm), double(nss), double(ntrib), double(ndiv), double(s.icalc), s.constant,
+                           double(s.cbcOption == 0 ? s.cbcUnit : s.cbcOption == 1 ? -s.cbcUnit : 0),
+                           double(s.outOfReachOption == 0 ? s.outOfReachUnit : 0)});
+    n = 0;
+    for (StressPeriod* p = mfStressPeriods; p && n < mfGetNumSP(); p = p->next, ++n) {
+        if (p->streamUsePrevious) {
+            out.insert(out.end(), {-1.0, double(p->irdflg), double(p->iptflg)});
+            continue;
+        }
+        int total = 0;
+        for (const StreamSegment* g = p->streamSegments; g; g = g->next) total += static_cast<int>(g->reaches.size());
+        out.insert(out.end(), {double(total), double(p->irdflg), double(p->iptflg)});
+        if (total == 0) continue;
+        for (const StreamSegment* g = p->streamSegments; g; g = g->next)
+            for (std::size_t r = 0; r < g->reaches.size(); ++r) {
+                const StreamReach& x = g->reaches[r];
+                out.insert(out.end(), {double(x.cell->k), double(x.cell->i), double(x.cell->j), double(g->seg),
+                                       double(r + 1), r == 0 ? g->flow : 0.0, x.stage, x.cond, x.sbot, x.stop});
+            }
+        if (s.icalc > 0)
+            for (const StreamSegment* g = p->streamSegments; g; g = g->next)
+                for (const StreamReach& x : g->reaches) out.insert(out.end(), {x.width, x.slope, x.rough});
+        if (ntrib > 0)
+            for (const StreamSegment* g = p->streamSegments; g; g = g->next)
+                for (int t = 0; t < ntrib; ++t)
+                    out.push_back(t < static_cast<int>(g->itrib.size()) ? g->itrib[static_cast<std::size_t>(t)] : 0);
+        if (ndiv > 0)
+            for (const StreamSegment* g = p->streamSegments; g; g = g->next) out.push_back(g->iupseg);
+    }
+    return out;
+}
+#endif
 
 class StreamFile : public ::testing::Test {
 protected:
@@ -376,5 +428,12 @@ TEST_F(StreamFile, RandomPackagesComeBackInBothForms) {
         ASSERT_TRUE(read(first, face)) << lastMessage();
         EXPECT_EQ(streamSnapshot(), once);
         EXPECT_EQ(write(face), first);
+#ifdef ZUV_PACKAGE_READER
+        if (!face) {
+            const std::string path = dir.write("fortran.str", first);
+            expectNear(fortranRead("STR " + std::to_string(mfGetNumSP()), path, dir.file("printed.txt")),
+                       expectedFortran(), path);
+        }
+#endif
     }
 }
