@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/card_file.h"
 #include "platform/system/atomic_file.h"
@@ -17,6 +18,8 @@
 #include "datasets/inactive_values.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
+#include "models/modflow/stress_periods.h"
+#include "grid/grid.h"
 
 class MfPackageLines {
 public:
@@ -111,4 +114,36 @@ inline bool mfiFinishPackageFile(PlatformAtomicFile& file, const char* path, boo
     file.discard();
     gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
     return false;
+}
+
+// The stress periods in list order.
+inline std::vector<StressPeriod*> mfiPeriodList() {
+    std::vector<StressPeriod*> out;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) out.push_back(p);
+    return out;
+}
+
+// How many of the periods a package file holds blocks for: the periods the
+// flow model runs.
+inline std::size_t mfiPeriodsRun(const std::vector<StressPeriod*>& periods) {
+    return std::min(periods.size(), static_cast<std::size_t>(std::max(mfGetNumSP(), 0)));
+}
+
+// The start of a reader of per-period blocks: the file open, its name
+// without folder, and the grid and periods it reads into there. False after
+// the message.
+inline bool mfiStartPeriodRead(const MfPackageLines& in, std::string* shortName, std::vector<StressPeriod*>* periods) {
+    if (!in.open()) {
+        gnMessage(mkStop, (std::string("Error opening file: ") + in.path()).c_str());
+        return false;
+    }
+    *shortName = in.path();
+    daExtractFileName(*shortName);
+    *periods = mfiPeriodList();
+    if (periods->empty() || !gd3DGrid.cells) {
+        gnMessage(mkStop,
+                  ("Error reading " + *shortName + ". The model needs a 3D grid and a stress period first.").c_str());
+        return false;
+    }
+    return true;
 }

@@ -101,12 +101,6 @@ const Member kSpecHead{"Reading MODFLOW Time Var. Spec. Head File (%s)",
                        0,
                        Checks::perLine};
 
-std::vector<StressPeriod*> periodList() {
-    std::vector<StressPeriod*> out;
-    for (StressPeriod* p = mfStressPeriods; p; p = p->next) out.push_back(p);
-    return out;
-}
-
 int unitOf(int option, int unit) { return option == 0 ? unit : option == 1 ? -unit : 0; }
 
 void openError(const char* path) {
@@ -167,7 +161,7 @@ void putEntry(std::FILE* f, typename K::Cell* c, bool face) {
 
 template <typename K>
 bool exportList(const char* path, bool face, bool exists, int unit) {
-    std::vector<StressPeriod*> periods = periodList();
+    std::vector<StressPeriod*> periods = mfiPeriodList();
     if (!exists || periods.empty()) {
         gnMessage(mkStop, (std::string("Error writing file: ") + path + ". The package or its stress periods do not exist.")
                               .c_str());
@@ -385,7 +379,7 @@ bool importList(const char* path, const Header& header, bool face, const Member&
     }
     std::string shortName = path;
     daExtractFileName(shortName);
-    std::vector<StressPeriod*> periods = periodList();
+    std::vector<StressPeriod*> periods = mfiPeriodList();
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (periods.empty() || !gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) {

@@ -77,16 +77,6 @@ struct Header {
     std::string* fileName;
 };
 
-std::vector<StressPeriod*> periodList() {
-    std::vector<StressPeriod*> out;
-    for (StressPeriod* p = mfStressPeriods; p; p = p->next) out.push_back(p);
-    return out;
-}
-
-std::size_t periodsRun(const std::vector<StressPeriod*>& periods) {
-    return std::min(periods.size(), static_cast<std::size_t>(std::max(mfGetNumSP(), 0)));
-}
-
 int packageUnit(const Package& m) {
     const std::int32_t n = mfIunitSlots.*m.slot;
     return mfBasic && n >= 0 && n < 25 ? mfBasic->iunit[n] : 0;
@@ -94,7 +84,7 @@ int packageUnit(const Package& m) {
 
 bool exportAreal(const char* path, bool face, const Package& m, bool exists, const Header& h) {
     if (!path) return false;
-    const std::vector<StressPeriod*> periods = periodList();
+    const std::vector<StressPeriod*> periods = mfiPeriodList();
     if (!exists || periods.empty()) {
         gnMessage(mkStop, (std::string("Error writing file: ") + path + ". The package or its stress periods do not exist.")
                               .c_str());
@@ -116,7 +106,7 @@ bool exportAreal(const char* path, bool face, const Package& m, bool exists, con
     else
         std::fprintf(f, "%10d%10d\n", static_cast<int>(*h.option), cb);
     bool ok = true;
-    for (std::size_t p = 0, count = periodsRun(periods); p < count && ok; ++p) {
+    for (std::size_t p = 0, count = mfiPeriodsRun(periods); p < count && ok; ++p) {
         StressPeriod* period = periods[p];
         // Every flag is written, the layer's too whatever the option.
         for (const Areal& a : m.arrays) std::fprintf(f, "%10d", period->*a.flag ? -1 : 1);
@@ -146,18 +136,9 @@ void copyValues(const ArrayControl& from, ArrayControl* to) {
 bool importAreal(const char* path, bool face, const Package& m, const Header& h) {
     if (!path) return false;
     MfPackageLines in(path, m.name);
-    if (!in.open()) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return false;
-    }
-    std::string shortName = path;
-    daExtractFileName(shortName);
-    const std::vector<StressPeriod*> periods = periodList();
-    if (periods.empty() || !gd3DGrid.cells) {
-        gnMessage(mkStop,
-                  ("Error reading " + shortName + ". The model needs a 3D grid and a stress period first.").c_str());
-        return false;
-    }
+    std::string shortName;
+    std::vector<StressPeriod*> periods;
+    if (!mfiStartPeriodRead(in, &shortName, &periods)) return false;
     char title[512];
     std::snprintf(title, sizeof title, m.progress, shortName.c_str());
     MfFileProgress progress(in.file(), title);
@@ -177,7 +158,7 @@ bool importAreal(const char* path, bool face, const Package& m, const Header& h)
     }
 
     const int unit = packageUnit(m);
-    const std::size_t count = periodsRun(periods);
+    const std::size_t count = mfiPeriodsRun(periods);
     for (std::size_t p = 0; p < count; ++p) {
         StressPeriod* period = periods[p];
         if (!in.next(&text)) return in.failEnd(m.periodLine);

@@ -12,9 +12,20 @@
 
 namespace {
 
-bool missingPackage(const char* path, const char* what) {
-    gnMessage(mkStop, (std::string("Error writing file: ") + path + ". The model has no " + what + " package.").c_str());
-    return false;
+// Writes the model's record through `write`; false after the message when
+// there is none or the file cannot be made or written.
+template <typename Write>
+bool exportSolver(const char* path, const void* record, const char* what, Write write) {
+    if (!path) return false;
+    if (!record) {
+        gnMessage(mkStop,
+                  (std::string("Error writing file: ") + path + ". The model has no " + what + " package.").c_str());
+        return false;
+    }
+    PlatformAtomicFile file;
+    if (!mfiOpenPackageFile(file, path)) return false;
+    write(file.file());
+    return mfiFinishPackageFile(file, path, true);
 }
 
 // One field of a solver line: its value goes into the record at once, so
@@ -51,49 +62,38 @@ bool openSolver(MfPackageLines& in, const char* path, std::string* fileName) {
 }  // namespace
 
 bool mfExportSIP(const char* path) {
-    if (!path) return false;
-    if (!mfSIP) return missingPackage(path, "SIP");
-    PlatformAtomicFile file;
-    if (!mfiOpenPackageFile(file, path)) return false;
-    std::FILE* f = file.file();
-    const SIPPackage& s = *mfSIP;
-    std::fprintf(f, "%10d%10d\n", static_cast<int>(s.mxiter), static_cast<int>(s.nparm));
-    mfiPutBlankReal(f, s.accl);
-    mfiPutBlankReal(f, s.hclose);
-    std::fprintf(f, "%10d", static_cast<int>(s.ipcalc));
-    mfiPutBlankReal(f, s.wseed);
-    std::fprintf(f, "%10d\n", static_cast<int>(s.iprsip));
-    return mfiFinishPackageFile(file, path, true);
+    return exportSolver(path, mfSIP, "SIP", [](std::FILE* f) {
+        const SIPPackage& s = *mfSIP;
+        std::fprintf(f, "%10d%10d\n", static_cast<int>(s.mxiter), static_cast<int>(s.nparm));
+        mfiPutBlankReal(f, s.accl);
+        mfiPutBlankReal(f, s.hclose);
+        std::fprintf(f, "%10d", static_cast<int>(s.ipcalc));
+        mfiPutBlankReal(f, s.wseed);
+        std::fprintf(f, "%10d\n", static_cast<int>(s.iprsip));
+    });
 }
 
 bool mfExportPCG2(const char* path) {
-    if (!path) return false;
-    if (!mfPCG2) return missingPackage(path, "PCG2");
-    PlatformAtomicFile file;
-    if (!mfiOpenPackageFile(file, path)) return false;
-    std::FILE* f = file.file();
-    const PCG2Package& p = *mfPCG2;
-    std::fprintf(f, "%10d%10d%10d\n", static_cast<int>(p.mxiter), static_cast<int>(p.iteri), static_cast<int>(p.npcond));
-    mfiPutBlankReal(f, p.hclose);
-    mfiPutBlankReal(f, p.rclose);
-    mfiPutBlankReal(f, p.relax);
-    std::fprintf(f, "%10d%10d%10d%10d\n", static_cast<int>(p.nbpol), static_cast<int>(p.iprpcg),
-                 static_cast<int>(p.mutpcg), static_cast<int>(p.ipcgcd));
-    return mfiFinishPackageFile(file, path, true);
+    return exportSolver(path, mfPCG2, "PCG2", [](std::FILE* f) {
+        const PCG2Package& p = *mfPCG2;
+        std::fprintf(f, "%10d%10d%10d\n", static_cast<int>(p.mxiter), static_cast<int>(p.iteri),
+                     static_cast<int>(p.npcond));
+        mfiPutBlankReal(f, p.hclose);
+        mfiPutBlankReal(f, p.rclose);
+        mfiPutBlankReal(f, p.relax);
+        std::fprintf(f, "%10d%10d%10d%10d\n", static_cast<int>(p.nbpol), static_cast<int>(p.iprpcg),
+                     static_cast<int>(p.mutpcg), static_cast<int>(p.ipcgcd));
+    });
 }
 
 bool mfExportSSOP(const char* path) {
-    if (!path) return false;
-    if (!mfSSOR) return missingPackage(path, "SSOR");
-    PlatformAtomicFile file;
-    if (!mfiOpenPackageFile(file, path)) return false;
-    std::FILE* f = file.file();
-    const SSORPackage& s = *mfSSOR;
-    std::fprintf(f, "%10d\n", static_cast<int>(s.mxiter));
-    mfiPutBlankReal(f, s.accl);
-    mfiPutBlankReal(f, s.hclose);
-    std::fprintf(f, "%10d\n", static_cast<int>(s.iprsor));
-    return mfiFinishPackageFile(file, path, true);
+    return exportSolver(path, mfSSOR, "SSOR", [](std::FILE* f) {
+        const SSORPackage& s = *mfSSOR;
+        std::fprintf(f, "%10d\n", static_cast<int>(s.mxiter));
+        mfiPutBlankReal(f, s.accl);
+        mfiPutBlankReal(f, s.hclose);
+        std::fprintf(f, "%10d\n", static_cast<int>(s.iprsor));
+    });
 }
 
 bool mfImportSIP(const char* path, SIPPackage* sip) {

@@ -23,16 +23,6 @@
 
 namespace {
 
-std::vector<StressPeriod*> periodList() {
-    std::vector<StressPeriod*> out;
-    for (StressPeriod* p = mfStressPeriods; p; p = p->next) out.push_back(p);
-    return out;
-}
-
-std::size_t writtenPeriods(const std::vector<StressPeriod*>& periods) {
-    return std::min(periods.size(), static_cast<std::size_t>(std::max(mfGetNumSP(), 0)));
-}
-
 StreamSegment* findSegment(StressPeriod* period, int seg) {
     for (StreamSegment* s = period->streamSegments; s; s = s->next)
         if (s->seg == seg) return s;
@@ -142,25 +132,14 @@ private:
 };
 
 bool StreamReader::run() {
-    const char* path = in_.path();
-    if (!in_.open()) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return false;
-    }
-    std::string shortName = path;
-    daExtractFileName(shortName);
-    periods_ = periodList();
-    if (periods_.empty() || !gd3DGrid.cells) {
-        gnMessage(mkStop,
-                  ("Error reading " + shortName + ". The model needs a 3D grid and a stress period first.").c_str());
-        return false;
-    }
+    std::string shortName;
+    if (!mfiStartPeriodRead(in_, &shortName, &periods_)) return false;
     char title[512];
     std::snprintf(title, sizeof title, "Reading MODFLOW Stream File (%s)", shortName.c_str());
     progress_.emplace(in_.file(), title, 0.05, true);
     package_->strFile = shortName;
     if (!header()) return false;
-    const std::size_t blocks = writtenPeriods(periods_);
+    const std::size_t blocks = mfiPeriodsRun(periods_);
     fanOut_ = mfGetNumSP() == 1 && periods_.size() > 1;
     for (std::size_t p = 0; p < blocks; ++p) {
         if (!period(p)) return false;
@@ -361,13 +340,13 @@ bool StreamReader::diversions(std::size_t p) {
 
 bool mfExportStream(const char* path, bool face) {
     if (!path) return false;
-    const std::vector<StressPeriod*> periods = periodList();
+    const std::vector<StressPeriod*> periods = mfiPeriodList();
     if (!mfStream || periods.empty()) {
         gnMessage(mkStop, (std::string("Error writing file: ") + path + ". The package or its stress periods do not exist.")
                               .c_str());
         return false;
     }
-    const std::size_t count = writtenPeriods(periods);
+    const std::size_t count = mfiPeriodsRun(periods);
     // Counts over every period written, so a tributary or diversion that
     // only a later period has is not lost.
     int mxstrm = 0, nss = 0, ntrib = 0, ndiv = 0;
