@@ -1,6 +1,7 @@
 #include "models/modflow/files/point_bc_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -458,7 +459,8 @@ bool importList(const char* path, const Header& header, bool face, const Member&
             for (int f = 0; f < K::valueCount; ++f)
                 if (!takeReal(text, &v[f])) return fail(lineNo, m.values[f]);
             std::int32_t iface = m.flowIface;
-            if (face && !takeInt(text, &iface)) return fail(lineNo, "Failed reading iface.");
+            // The face is kept plus one: the largest integer has no successor.
+            if (face && (!takeInt(text, &iface) || iface == INT32_MAX)) return fail(lineNo, "Failed reading iface.");
             GridCell* cell = gdGet3DGridCell(ijk[1], ijk[2], ijk[0]);
             if (!cell) return fail(lineNo, "Layer, row or column outside the grid.");
             const std::size_t id = static_cast<std::size_t>(cell->id - 1);

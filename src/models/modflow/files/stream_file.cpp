@@ -236,7 +236,9 @@ bool StreamReader::reachLines(std::int32_t itmp, std::vector<ReachLine>* lines) 
         for (int f = 0; f < 4; ++f)
             if (!mfiTakeReal(text_, 10, &l.values[f])) return in_.failLine(kValueFields[f]);
         l.iface = 6;
-        if (face_ && !mfiTakeInt(text_, 10, &l.iface)) return in_.failLine("Failed reading iface.");
+        // The face is kept plus one: the largest integer has no successor.
+        if (face_ && (!mfiTakeInt(text_, 10, &l.iface) || l.iface == INT32_MAX))
+            return in_.failLine("Failed reading iface.");
         l.cell = gdGet3DGridCell(fields[1], fields[2], fields[0]);
         if (!l.cell) return in_.failLine("The reach's layer, row or column lies outside the grid.");
         if (l.reach < 1) return in_.failLine("Failed reading reach.");
