@@ -187,6 +187,7 @@ TEST_F(ArealFiles, ReaderCases) {
              EXPECT_EQ(mfRecharge->saveCbc, 0);
              EXPECT_EQ(mfRecharge->cbcUnit, 41);
              EXPECT_EQ(mfRecharge->rchFile, "in.rch");
+             EXPECT_EQ(writeRecharge().substr(0, 21), "         1       -41\n");
              // Reused twice: all three periods hold the first's values.
              for (int p = 1; p <= 3; ++p) EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(p)->rech, 2, 3), 0.004);
              EXPECT_EQ(mfGetStressPeriod(3)->inrech, 1);
@@ -197,6 +198,7 @@ TEST_F(ArealFiles, ReaderCases) {
              EXPECT_EQ(mfRecharge->saveCbc, 0);
              EXPECT_EQ(mfRecharge->cbcUnit, 50);
              EXPECT_EQ(mfRecharge->nrchop, 3);
+             EXPECT_EQ(writeRecharge().substr(0, 42), "         3       -50\n        -1         1\n");
              EXPECT_EQ(mfGetStressPeriod(1)->inrech, 1);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(1)->rech, 1, 1), 0.0);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(2)->rech, 1, 1), 1.0);
@@ -209,6 +211,7 @@ TEST_F(ArealFiles, ReaderCases) {
          [&] {
              EXPECT_EQ(mfRecharge->saveCbc, 1);
              EXPECT_EQ(mfRecharge->cbcUnit, 33);
+             EXPECT_EQ(writeRecharge().substr(0, 21), "         2        33\n");
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(1)->irch, 1, 1), 3.0);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(2)->irch, 1, 1), 2.0);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(2)->rech, 1, 1), 0.004);
@@ -221,6 +224,7 @@ TEST_F(ArealFiles, ReaderCases) {
          [&] {
              EXPECT_EQ(mfET->saveCbc, 0);
              EXPECT_EQ(mfET->cbcUnit, 42);
+             EXPECT_EQ(writeET().substr(0, 21), "         1       -42\n");
              EXPECT_EQ(mfGetStressPeriod(3)->inevtr, 0);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->exdp, 1, 1), 0.004);
          }},

@@ -252,6 +252,25 @@ TEST_F(StreamFile, ReaderTakesFlowsFlagsAndLinksOfEachPeriod) {
     EXPECT_NE(out.find("\n        -1         1         1\n"), std::string::npos);
     EXPECT_NE(out.find("\n         3         0         2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\n    2    3    0\n"), std::string::npos);
+    // The segment period 3 made stands in period 1 too, with its values 0.
+    EXPECT_NE(out.find("    1    4    4    3    1 -1.00000000000       0.0       0.0"), std::string::npos);
+    EXPECT_NE(out.find("    1    4    4    3    1 -1.00000000000 1.0000000 1.0000000"), std::string::npos);
+}
+
+TEST_F(StreamFile, PeriodWithoutReachLinesKeepsItsSegments) {
+    BcModel model(1, 2, 2, 2);
+    ASSERT_EQ(mfInitializeStream(), 1);
+    ASSERT_TRUE(read(header(2, 1, 0, 0, 0, "1.0", 0, 0) + item2(2) + reachLine(1, 1, 1, 1, 1, "2.0", 1, 2, 3, 4) +
+                     reachLine(1, 1, 2, 1, 2, "", 5, 6, 7, 8) + item2(0)))
+        << lastMessage();
+    EXPECT_EQ(mfGetStressPeriod(2)->streamUsePrevious, 0);
+    ASSERT_NE(segment(2, 1), nullptr);
+    EXPECT_DOUBLE_EQ(segment(2, 1)->flow, -1.0);
+    // Written with its full reach total: the reach the segment was made with.
+    const std::string out = write();
+    EXPECT_NE(out.find("\n         1         0         0\n    1    1    1    1    1 -1.00000000000       0.0"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(StreamFile, CasesOfOnePeriod) {
