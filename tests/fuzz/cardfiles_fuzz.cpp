@@ -1,7 +1,8 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
 // grids, boreholes, solids and cross sections, the borehole sample-data
 // imports that ask nothing of the user, the particle path file and the SEEP2D
-// geometry and solution-mesh files: the first
+// geometry and solution-mesh files, and the flow model's stream, barrier
+// and solver package files: the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
 #include <stdio.h>
@@ -28,6 +29,11 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
+#include "models/modflow/files/barrier_file.h"
+#include "models/modflow/files/solver_files.h"
+#include "models/modflow/files/stream_file.h"
+#include "models/modflow/modflow_packages.h"
+#include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
@@ -48,6 +54,39 @@ void freeMesh(Mesh& mesh) {
     meClearMesh(&mesh);
 }
 
+// The solver files (13) need nothing of the model; the stream and barrier
+// files (14) are read on a small grid with two stress periods, which go
+// again with the packages.
+void readFlowPackage(int reader, std::size_t size, const std::string& path) {
+    if (reader == 13) {
+        SIPPackage sip;
+        PCG2Package pcg;
+        SSORPackage sor;
+        if (size % 3 == 0)
+            mfImportSIP(path.c_str(), &sip);
+        else if (size % 3 == 1)
+            mfImportPCG2(path.c_str(), &pcg);
+        else
+            mfImportSSOP(path.c_str(), &sor);
+        return;
+    }
+    if (fdBuildUnitGrid(3, 3, 2)) {
+        for (int n = 0; n < 2; ++n) {
+            StressPeriod* p = mfNewSP();
+            p->next = mfStressPeriods;
+            if (mfStressPeriods) mfStressPeriods->prev = p;
+            mfStressPeriods = p;
+        }
+        if (mfInitializeStream() && mfInitializeBarrier()) {
+            mfImportStream(path.c_str(), mfStream, size % 2 == 0);
+            mfImportBarrier(path.c_str(), mfBarrier, false);
+        }
+    }
+    mfFreeStream();
+    mfFreeBarrier();
+    mfDeleteAllSP(3);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 13;
+    const int reader = data[0] % 15;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -87,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 6:
     case 7:
-    case 8: {
+    case 8:
+    case 13:
+    case 14: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -97,8 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bhImportSCAPSFile2(path.c_str());
             else if (reader == 7)
                 bhImportZUVSampleDataFile(path.c_str());
-            else
+            else if (reader == 8)
                 ptiReadParticlePathFile(path.c_str());
+            else
+                readFlowPackage(reader, size, path);
             std::remove(path.c_str());
         }
         break;
