@@ -1,9 +1,10 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
 // grids, boreholes, solids and cross sections, the borehole sample-data
 // imports that ask nothing of the user, the particle path file, the SEEP2D
-// geometry and solution-mesh files, and the particle-tracking starting
+// geometry and solution-mesh files, the particle-tracking starting
 // locations (on a small grid with a rectangular layer set) and time data
-// files: the first
+// files, and the flow model's stream, barrier and solver package files:
+// the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
 #include <stdio.h>
@@ -32,6 +33,11 @@
 #include "mesh/mesh_file.h"
 #include "models/modpath/files/loc_tim_files.h"
 #include "models/modpath/modpath_data.h"
+#include "models/modflow/files/barrier_file.h"
+#include "models/modflow/files/solver_files.h"
+#include "models/modflow/files/stream_file.h"
+#include "models/modflow/modflow_packages.h"
+#include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
@@ -70,6 +76,38 @@ void readModpathFile(const char* path, bool locations) {
     l.bedCodes = {1, 0};
     l.confiningThickness = {0.5, 0.0};
     mpiImportStartingLocationsFile(path);
+
+// The solver files (15) need nothing of the model; the stream and barrier
+// files (16) are read on a small grid with two stress periods, which go
+// again with the packages.
+void readFlowPackage(int reader, std::size_t size, const std::string& path) {
+    if (reader == 15) {
+        SIPPackage sip;
+        PCG2Package pcg;
+        SSORPackage sor;
+        if (size % 3 == 0)
+            mfImportSIP(path.c_str(), &sip);
+        else if (size % 3 == 1)
+            mfImportPCG2(path.c_str(), &pcg);
+        else
+            mfImportSSOP(path.c_str(), &sor);
+        return;
+    }
+    if (fdBuildUnitGrid(3, 3, 2)) {
+        for (int n = 0; n < 2; ++n) {
+            StressPeriod* p = mfNewSP();
+            p->next = mfStressPeriods;
+            if (mfStressPeriods) mfStressPeriods->prev = p;
+            mfStressPeriods = p;
+        }
+        if (mfInitializeStream() && mfInitializeBarrier()) {
+            mfImportStream(path.c_str(), mfStream, size % 2 == 0);
+            mfImportBarrier(path.c_str(), mfBarrier, false);
+        }
+    }
+    mfFreeStream();
+    mfFreeBarrier();
+    mfDeleteAllSP(3);
 }
 
 }  // namespace
@@ -90,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 15;
+    const int reader = data[0] % 17;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -113,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 7:
     case 8:
     case 13:
-    case 14: {
+    case 14:
+    case 15:
+    case 16: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -125,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bhImportZUVSampleDataFile(path.c_str());
             else if (reader == 8)
                 ptiReadParticlePathFile(path.c_str());
-            else
+            else if (reader == 13 || reader == 14)
                 readModpathFile(path.c_str(), reader == 13);
+            else
+                readFlowPackage(reader, size, path);
             std::remove(path.c_str());
         }
         break;
