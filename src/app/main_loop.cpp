@@ -188,8 +188,7 @@ void gsiFirstPass() {
 
 // The view tools' cursors; Shift with the zoom tool shows zooming out.
 void gsiUpdateToolCursor(LoopState& s, bool inGraphics, int shift) {
-    if (inGraphics && currentTool == gsPanTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_PAN);
-    if (inGraphics && currentTool == gsRotateTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ROTATE);
+    if (inGraphics && currentTool != gsZoomTool) tkSetWindowCursor(gsGraphicsWindow, -1, ewToolCursor(currentTool));
     if (currentTool == gsZoomTool) {
         if (inGraphics && shift) {
             tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMOUT);
