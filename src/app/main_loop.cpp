@@ -33,6 +33,7 @@
 #include "render/view/view.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/vertex_strings.h"
+#include "select/editwin/edit_window.h"
 #include "select/tools/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
@@ -178,6 +179,7 @@ void gsiFirstPass() {
     gsUpdateEditMenus(confirmDeletions);
     gsUpdateViewMenus(autoRedraw);
     gsiUpdateModuleMenus();
+    ewInitEditWindow();
     tkRequestRedraw(gsEditStrip);
     if (!startupFiles.empty()) {
         gsOpenStartupFiles();

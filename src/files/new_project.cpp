@@ -42,6 +42,7 @@
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
+#include "select/editwin/edit_window.h"
 
 DaDeleteHooks daDeleteHooks;
 
@@ -145,7 +146,7 @@ void daDelete3DGrid() {
     mtDeleteModel();
     fnClearInactiveValues();
     seClearGridSelections(10);
-    daiCall(daDeleteHooks.ewResetEditWindow);
+    ewResetEditWindow();
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     gdiFreeGridCells(true);

@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
+#include "render/view/view.h"
 #include "select/editwin/edit_fields.h"
 #include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
@@ -100,6 +101,11 @@ void ewRestoreEditFields() {
     editWindow.zMin = editWindow.savedZMin;
     editWindow.zMax = editWindow.savedZMax;
     ewBindEditFields();
+}
+
+void ewShowViewCoordinates(double x, double y, double z) {
+    const bool plan = vwView.planView, front = vwView.frontView, side = vwView.sideView;
+    ewShowCoordinates(x, y, z, nullptr, plan || front, plan || side, front || side);
 }
 
 bool ewValueFieldIsFree() {

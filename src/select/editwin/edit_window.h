@@ -57,6 +57,9 @@ void ewRestoreEditFields();
 // coordinate whose flag is false shows "?" (written once, not at every
 // move). value may be null.
 void ewShowCoordinates(double x, double y, double z, const double* value, bool showX, bool showY, bool showZ);
+// Row 1 for a world point as the view shows it: x and y in plan view, x and
+// z in front view, y and z in side view, none in an oblique view.
+void ewShowViewCoordinates(double x, double y, double z);
 // True when the current module has nothing selected whose value field 24
 // would show, so the cursor's value may go there.
 bool ewValueFieldIsFree();
