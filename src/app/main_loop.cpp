@@ -233,6 +233,10 @@ void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int
         tkRequestRedraw(gsGraphicsWindow);
     } else if (code == EV_CLOSE) {
         gsDoMenu(&s.quit, 0, 17);
+    } else if (s.editFieldActive && gsiIsStringKey(code)) {
+        // Keys that reach the graphics window while an edit of the strip is
+        // pending finish that edit.
+        ewHandleEditWindowEvent(code);
     } else if (currentTool == 18 && gsiIsStringKey(code)) {
         seUpdateNodeStringSelection(&seSelectedNodeStrings, 2, code, modifiers[0], modifiers[1], modifiers[2],
                                     modifiers[3], modifiers[4], modifiers[5], x, y);
@@ -266,6 +270,7 @@ void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int 
             gsAboutBox();
         } else if (code != EV_DIALOG_REDRAW) {
             s.editFieldActive = 1;
+            ewHandleEditWindowEvent(code);
         }
     } else if (dialog == gsToolPalette) {
         if (code == EV_CANCEL) {
@@ -304,6 +309,7 @@ void gsiRunEventLoop() {
 
         gsiUpdateToolCursor(s, window == gsGraphicsWindow, modifiers[0]);
         gsiDispatchEvent(s, code, dialog, window, modifiers, x, y);
+        ewUpdateEditWindow(x, y, true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/tin_selection.h"
+#include "tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 
@@ -32,12 +33,7 @@ bool ewiStripOpen() {
     return w && w->window;
 }
 
-void ewiFreeVertexNeighbours() {
-    while (VertexNeighborCell* c = editWindow.vertexNeighbours) {
-        editWindow.vertexNeighbours = c->next;
-        delete c;
-    }
-}
+void ewiFreeVertexNeighbours() { vrFreeVertexCells(&editWindow.vertexNeighbours); }
 
 void ewiShowOne(int id, double v, bool show, bool* wasShown) {
     if (show) {

@@ -12,11 +12,7 @@ struct FeaturePoint;
 struct BoreholeContact;
 struct Borehole;
 struct NodeNeighbor;
-
-struct VertexNeighborCell {
-    TinVertex* item;
-    VertexNeighborCell* next;
-};
+struct TinVertexCell;
 
 struct EditWindowState {
     double x = 0.0, y = 0.0, z = 0.0;      // bound to fields 18, 20, 22
@@ -34,7 +30,7 @@ struct EditWindowState {
     BoreholeContact* currentContact = nullptr;
     BoreholeContact* currentSegment = nullptr;  // the contact at the top of the selected segment
     Borehole* currentBorehole = nullptr;
-    VertexNeighborCell* vertexNeighbours = nullptr;  // only while an update runs
+    TinVertexCell* vertexNeighbours = nullptr;  // only while an update runs
     NodeNeighbor* nodeNeighbours = nullptr;          // while the mesh node stays current
 };
 
@@ -65,3 +61,17 @@ void ewShowViewCoordinates(double x, double y, double z);
 bool ewValueFieldIsFree();
 // A midside node of a quadratic element; a null node counts as one.
 bool ewiIsMidsideNode(const MeshNode* node);
+
+// Brings row 2 in line with the current module, tool and selection: takes
+// up a single selected item, enters multi-edit for several, or drops the
+// item. Called after every event of the main loop.
+void ewUpdateEditWindow(int cursorX, int cursorY, bool track);
+// One event of the strip (an entry field, Enter, Tab, the arrows, the z
+// buttons 50 and 51) while an edit is pending.
+void ewHandleEditWindowEvent(int code);
+// Moves the selected item (all of them in multi-edit) to the typed values,
+// or refuses with a message and puts the old values back.
+void ewApplyEditWindowValues();
+// Redraws the triangles around a TIN vertex (and the snap grid when shown)
+// and ends the drawing sequence.
+void ewiRedrawVertexTriangles(const TinVertex* vertex);

@@ -75,3 +75,127 @@ TEST_F(EditStrip, StartStateAndCursorReadOut) {
     EXPECT_TRUE(valueGreyed);
     EXPECT_EQ(zAfterOther, "left alone");
 }
+
+#include <optional>
+#include <vector>
+
+#include "../../app/selection/selection_steps.h"
+#include "render/scene/scene_extents.h"
+#include "select/selection/tin_selection.h"
+#include "support/message_log.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+
+namespace {
+
+using namespace selsteps;
+
+// 5 x 4 vertices 100 apart, z = 3 i + j, triangulated and active.
+Tin* gridTin() {
+    Tin* tin = tnNewTin();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 5; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&tin->vertices, &v);
+            v->x = 100.0 * i;
+            v->y = 100.0 * j;
+            v->z = 3.0 * i + j;
+        }
+    tnTriangulate(&tin->vertices, &tin->triangles);
+    vrBuildVertexElevationFunction(&tin->vertices);
+    tnSetActiveTin(tin);
+    return tin;
+}
+
+TinVertex* vertexAt(double x, double y) {
+    for (TinVertex* v = tnActiveTin ? tnActiveTin->vertices.first : nullptr; v; v = v->next)
+        if (v->x == x && v->y == y) return v;
+    return nullptr;
+}
+
+class TypedEdits : public zuvtest::ProgramRunTest {
+protected:
+    void TearDown() override {
+        forgetProject();
+        zuvtest::ProgramRunTest::TearDown();
+    }
+    std::optional<zuvtest::MessageLog> log_;
+    Steps logOn() {
+        return {step([this] { log_.emplace(); })};
+    }
+    Steps logOff(std::vector<std::string>* into) {
+        return {step([this, into] {
+            if (log_) *into = log_->texts();
+            log_.reset();
+        })};
+    }
+};
+
+Steps typeInStrip(int id, const char* text) {
+    return {step([id, text] { zuvtest::typeInto(2, id, text); })};
+}
+
+}  // namespace
+
+// A vertex taken up by a click; a new z alone moves it; a y past its
+// neighbour would turn triangles over and is refused with the fields back;
+// a second vertex enters multi-edit, where the raise button lifts both by
+// the z step.
+TEST_F(TypedEdits, TinVertexThroughTheStrip) {
+    EditWindowState takenUp, afterRefusal, multi;
+    double zAfterTyping = 0, yAfterRefusal = 0, stepAtMulti = 0;
+    double zA = 0, zB = 0;
+    TinVertex* picked = nullptr;
+    std::vector<std::string> messages;
+    auto at = [](double x, double y) { return [x, y] { return screenOf(x, y, vertexAt(x, y)->z); }; };
+    Steps steps = Steps{step([] {
+                      gridTin();
+                      vwFrameImage();
+                      gsRedrawGraphicsWindow(0);
+                      gsSwitchModule(MODULE_TIN);
+                      gsSelectTool(0);
+                      tinOptions.defaultZ = 0.0;
+                  })} +
+                  settle() + clickAt(at(100, 100)) + settle() + Steps{step([&] {
+                      takenUp = editWindow;
+                      picked = vertexAt(100, 100);
+                  })};
+    steps = steps + logOn() + typeInStrip(22, "42") + settle() + Steps{step([&] { zAfterTyping = picked->z; })};
+    steps = steps + typeInStrip(20, "250") + settle() + Steps{step([&] {
+                afterRefusal = editWindow;
+                yAfterRefusal = picked->y;
+            })} +
+            logOff(&messages);
+    steps = steps + keyHeld(VK_SHIFT, true) + clickAt(at(300, 200)) + keyHeld(VK_SHIFT, false) + settle() +
+            Steps{step([&] {
+                multi = editWindow;
+                stepAtMulti = editWindow.zStep;
+                zuvtest::clickItem(2, 50);
+            })} +
+            settle() + Steps{step([&] {
+                zA = vertexAt(100, 100)->z;
+                zB = vertexAt(300, 200)->z;
+            })};
+    ASSERT_TRUE(run(steps));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(takenUp.currentVertex, picked);
+    EXPECT_EQ(takenUp.x, 100.0);
+    EXPECT_EQ(takenUp.z, 4.0);
+    EXPECT_EQ(takenUp.multiEdit, 0);
+    // The neighbours' z run from 0 to 8: a range of 16, a step of 1.6.
+    EXPECT_DOUBLE_EQ(takenUp.zStep, 1.6);
+    EXPECT_EQ(zAfterTyping, 42.0);
+    EXPECT_EQ(yAfterRefusal, 100.0);
+    EXPECT_EQ(afterRefusal.y, 100.0);
+    EXPECT_EQ(afterRefusal.z, 42.0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "You cannot move the vertex that far.  Triangles will become inverted.");
+    EXPECT_EQ(multi.multiEdit, 1);
+    EXPECT_EQ(multi.currentVertex, nullptr);
+    EXPECT_EQ(multi.z, 0.0);
+    EXPECT_EQ(multi.zMin, -1000000.0);
+    EXPECT_EQ(multi.zMax, 1000000.0);
+    EXPECT_EQ(zA, stepAtMulti);
+    EXPECT_EQ(zB, stepAtMulti);
+}

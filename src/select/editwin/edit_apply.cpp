@@ -1,0 +1,222 @@
+// What the user typed into the edit strip, or stepped with its z buttons,
+// moves the selected item; moves that would break the geometry are refused
+// with the old values put back.
+#include <cstdio>
+
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "datasets/dataset.h"
+#include "datasets/values.h"
+#include "display/contour/contour.h"
+#include "display/contour_options.h"
+#include "foundation/geom2d.h"
+#include "foundation/tinlocate.h"
+#include "render/scene/drawing_grid.h"
+#include "render/scene/drawing_grid_options.h"
+#include "render/scene/item_draw.h"
+#include "render/style/display_style.h"
+#include "render/view/view.h"
+#include "select/editwin/edit_window.h"
+#include "select/editwin/move_checks.h"
+#include "select/marks/markers.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "tin/triangulate.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kStrip = 2;
+
+bool ewiZOnly() {
+    const EditWindowState& w = editWindow;
+    return w.x == w.oldX && w.y == w.oldY && w.z != w.oldZ;
+}
+
+bool ewiXYChanged() { return editWindow.x != editWindow.oldX || editWindow.y != editWindow.oldY; }
+
+void ewiRefuse() { ewRestoreEditFields(); }
+
+// After a successful move: the z limits take in the new z, and the values
+// applied become the old ones.
+void ewiFinish(bool rebindFirst) {
+    EditWindowState& w = editWindow;
+    if ((w.zMin != w.savedZMin || w.zMax != w.savedZMax) && rebindFirst) ewBindEditFields();
+    if (w.zMax < w.z) w.zMax = w.z;
+    if (w.zMin > w.z) w.zMin = w.z;
+    tkSetRealLimits(kStrip, 22, w.zMin, w.zMax);
+    w.oldX = w.x;
+    w.oldY = w.y;
+    w.oldZ = w.z;
+    w.oldValue = w.value;
+    w.savedZMin = w.zMin;
+    w.savedZMax = w.zMax;
+}
+
+// When the TIN's active data set is its elevation, the vertex's value is
+// its z, and the colour ramp widens to take it in.
+void ewiElevationValue(TinVertex* vertex, const DataSetList& scalars, bool colourRange) {
+    if (!scalars.active || scalars.active != scalars.mapped) return;
+    vertex->value = static_cast<float>(vertex->z);
+    editWindow.value = vertex->value;
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(vertex->value));
+    tkSetText(kStrip, 24, text);
+    if (!colourRange) return;
+    if ((contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
+        !contourOptions.useSpecifiedRange) {
+        if (cnColorMax < vertex->z) cnColorMax = vertex->z;
+        if (cnColorMin > vertex->z) cnColorMin = vertex->z;
+    }
+}
+
+void ewiSetVertex(Tin* tin, TinVertex* vertex, double x, double y, double z, bool colourRange) {
+    vertex->x = x;
+    vertex->y = y;
+    vertex->z = z;
+    ewiElevationValue(vertex, tin->vertices.scalarDataSets, colourRange);
+    tin->vertices.elevationsEdited = 1;
+    fnExtendMappedFunctionRange(z);
+    cnInvalidateTinContours();
+}
+
+void ewiEraseVertex(const TinVertex* vertex) {
+    seToggleVertexMarker(vertex);
+    const DisplayStyle& own = vertex->locked ? tinDisplay.lockedVertices : tinDisplay.unlockedVertices;
+    DisplayStyle erase = own;
+    erase.color = backgroundColor;
+    dpApplyDisplayStyle(&erase);
+    dpDrawVertex(vertex);
+}
+
+void ewiApplyTin() {
+    Tin* tin = tnActiveTin;
+    if (!tin) return;
+    if (editWindow.multiEdit) {
+        for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next)
+            if (static_cast<const TinVertex*>(c->item)->locked) {
+                tkBeep();
+                gnMessage(mkStop, "Error: One or more selected vertices are locked");
+                ewiRefuse();
+                return;
+            }
+        for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) {
+            auto* v = static_cast<TinVertex*>(c->item);
+            v->z = editWindow.z;
+            ewiElevationValue(v, tin->vertices.scalarDataSets, false);
+            tin->vertices.elevationsEdited = 1;
+            fnExtendMappedFunctionRange(editWindow.z);
+        }
+        cnInvalidateTinContours();
+        if (!(vwView.planView && !tinDisplay.displayContours)) tkRequestRedraw(0);
+        return;
+    }
+    if (!seSelectedVertexList.first) return;
+    auto* vertex = static_cast<TinVertex*>(seSelectedVertexList.first->item);
+    if (vertex->locked) {
+        tkBeep();
+        gnMessage(mkStop, "Error: Vertex must be unlocked before modifying it.");
+        ewiRefuse();
+        return;
+    }
+    const double x = editWindow.x, y = editWindow.y, z = editWindow.z;
+    if (ewiZOnly()) {
+        ewiEraseVertex(vertex);
+        dpEraseTrianglesAtVertex(vertex);
+        ewiSetVertex(tin, vertex, vertex->x, vertex->y, z, true);
+        ewiRedrawVertexTriangles(vertex);
+        seDrawVertexMarker(vertex);
+    } else if (ewiXYChanged()) {
+        TinVertex* nearest = nullptr;
+        gmFindNearestVertex(&tin->vertices, &tin->triangles, x, y, &nearest);
+        if (nearest && nearest != vertex && gmPointsEqual2D(nearest->x, nearest->y, x, y)) {
+            gnMessage(mkStop, "Error: Vertex already exists at that location.");
+            ewiRefuse();
+            return;
+        }
+        if (ewiVertexMoveInvalid(vertex, x, y, z)) {
+            tkBeep();
+            gnMessage(mkWarning, "You cannot move the vertex that far.  Triangles will become inverted.");
+            ewiRefuse();
+            return;
+        }
+        if (vertex->triangles) {
+            ewiEraseVertex(vertex);
+            dpEraseTrianglesAtVertex(vertex);
+            ewiSetVertex(tin, vertex, x, y, z, true);
+            ewiRedrawVertexTriangles(vertex);
+            ewiRedrawVertexTriangles(vertex);
+        } else {
+            TinTriangle* containing = nullptr;
+            std::uint8_t notFound = 1;
+            if (tin->triangles.first) gmFindTriangleContainingPoint(&tin->triangles, &containing, x, y, &notFound);
+            if (notFound || !containing) {
+                ewiEraseVertex(vertex);
+                ewiSetVertex(tin, vertex, x, y, z, false);
+                dpApplyDisplayStyle(vertex->locked ? &tinDisplay.lockedVertices : &tinDisplay.unlockedVertices);
+                dpDrawVertex(vertex);
+            } else {
+                unsigned char ok = 0;
+                gnInquiry(mkInquiry,
+                          "Moving the vertex will put it in the triangulation.  Do you want to insert it into "
+                          "triangulation?",
+                          &ok);
+                if (!ok) {
+                    ewiRefuse();
+                    return;
+                }
+                ewiEraseVertex(vertex);
+                ewiSetVertex(tin, vertex, x, y, z, true);
+                tnInsertVertex(&tin->vertices, &tin->triangles, vertex, containing, 1);
+                if (drawingGrid.shown) vwDrawSnapGrid();
+            }
+        }
+        seDrawVertexMarker(vertex);
+    }
+    ewiFinish(false);
+}
+
+}  // namespace
+
+void ewiRedrawVertexTriangles(const TinVertex* vertex) {
+    if (!tnActiveTin) return;
+    dpRedrawTrianglesAtVertex(tnActiveTin->vertices, vertex);
+    if (drawingGrid.shown) vwDrawSnapGrid();
+    drFlush();
+}
+
+void ewApplyEditWindowValues() {
+    switch (currentModule) {
+        case MODULE_TIN: ewiApplyTin(); break;
+        // No other module takes up an item in this build (row 2 stays greyed
+        // there), so there is nothing typed to apply.
+        default: break;
+    }
+}
+
+void ewHandleEditWindowEvent(int code) {
+    const bool applyKey = code == EV_ENTER || code == EV_UP || code == EV_DOWN || code == EV_TAB;
+    if (editWindow.multiEdit) {
+        if (code == 50 || code == 51) {
+            editWindow.z += code == 50 ? editWindow.zStep : -editWindow.zStep;
+            ewBindEditFields();
+            ewApplyEditWindowValues();
+        } else if (applyKey) {
+            ewApplyEditWindowValues();
+        }
+        return;
+    }
+    if (code == 50 || code == 51) {
+        editWindow.z += code == 50 ? editWindow.zStep : -editWindow.zStep;
+        ewBindEditFields();
+    }
+    if (applyKey || code == 18 || code == 20 || code == 22 || code == 50 || code == 51) {
+        ewApplyEditWindowValues();
+        fnUpdateMappedFunctionRange();
+    }
+}

@@ -1,0 +1,155 @@
+// Row 2 of the edit strip follows the selection after every event.
+#include <cmath>
+#include <cstdio>
+
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "foundation/geom2d.h"
+#include "mesh/edit/mesh_edit.h"
+#include "select/editwin/edit_fields.h"
+#include "select/editwin/edit_window.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kStrip = 2;
+constexpr double kUnbounded = 1e37;
+constexpr double kMultiEditReach = 1000000.0;
+
+bool ewiStripOpen() {
+    const WindowRecord* w = tkFindWindow(kStrip, 1, 0);
+    return w && w->window;
+}
+
+void ewiSetZLimits(double zMin, double zMax) {
+    editWindow.zMin = zMin;
+    editWindow.zMax = zMax;
+    editWindow.savedZMin = zMin;
+    editWindow.savedZMax = zMax;
+}
+
+void ewiShowDataSetName(const DataSetList& list) {
+    if (!list.active) return;
+    tkEnableControl(kStrip, 15);
+    tkSetText(kStrip, 15, list.active->name.c_str());
+}
+
+// The module's default z changed while several items are selected: the
+// shown z and its limits follow it.
+void ewiRefreshDefaultZ(double defaultZ) {
+    if (defaultZ == editWindow.shownDefaultZ) return;
+    editWindow.shownDefaultZ = defaultZ;
+    if (!editWindow.multiEdit) return;
+    editWindow.z = editWindow.oldZ = defaultZ;
+    ewiSetZLimits(defaultZ - kMultiEditReach, defaultZ + kMultiEditReach);
+    ewBindEditFields();
+    tkRedrawControl(kStrip, 22);
+}
+
+void ewiEnterMultiEdit(double z) {
+    if (editWindow.multiEdit) return;
+    editWindow.x = editWindow.y = editWindow.oldX = editWindow.oldY = 0.0;
+    editWindow.z = editWindow.oldZ = z;
+    ewiSetZLimits(z - kMultiEditReach, z + kMultiEditReach);
+    ewBindEditFields();
+    editWindow.multiEdit = 1;
+    editWindow.currentVertex = nullptr;
+    editWindow.currentMeshNode = nullptr;
+    editWindow.currentGridNode = nullptr;
+    ewBlankEditFields();
+    tkEnableControl(kStrip, 22);
+}
+
+void ewiDropItem(bool vertexLike) {
+    if (!editWindow.multiEdit && !editWindow.currentVertex && !editWindow.currentMeshNode &&
+        !editWindow.currentGridNode)
+        return;
+    meFreeNeighborList(&editWindow.nodeNeighbours);
+    editWindow.multiEdit = 0;
+    editWindow.currentVertex = nullptr;
+    editWindow.currentMeshNode = nullptr;
+    editWindow.currentGridNode = nullptr;
+    ewBlankEditFields();
+    if (vertexLike) ewClearIndexFields();
+    tkSetFocusEdit(kStrip, -1);
+}
+
+// The z step of a TIN vertex: a tenth of twice the spread of its
+// neighbours' z, or of 10 when that is nothing to speak of.
+double ewiVertexStep(const TinVertex* vertex) {
+    editWindow.vertexNeighbours = vrGetNeighborVertices(vertex);
+    double range = 10.0;
+    if (editWindow.vertexNeighbours) {
+        double lo = editWindow.vertexNeighbours->vertex->z, hi = lo;
+        for (const TinVertexCell* c = editWindow.vertexNeighbours; c; c = c->next) {
+            lo = std::fmin(lo, c->vertex->z);
+            hi = std::fmax(hi, c->vertex->z);
+        }
+        range = 2.0 * (hi - lo);
+        const double verticalTolerance = std::fmax(gmZTolerance, 1e-6);
+        if (std::fabs(range) < 10.0 * verticalTolerance) range = 10.0;
+    }
+    vrFreeVertexCells(&editWindow.vertexNeighbours);
+    return range / 10.0;
+}
+
+void ewiTakeUpVertex(TinVertex* vertex, const DataSetList& scalars) {
+    editWindow.x = editWindow.oldX = vertex->x;
+    editWindow.y = editWindow.oldY = vertex->y;
+    editWindow.z = editWindow.oldZ = vertex->z;
+    editWindow.value = editWindow.oldValue = vertex->value;
+    editWindow.zStep = ewiVertexStep(vertex);
+    ewiSetZLimits(-kUnbounded, kUnbounded);
+    ewBindEditFields();
+    editWindow.multiEdit = 0;
+    editWindow.currentVertex = vertex;
+    ewEnableEditFields();
+    char text[64];
+    std::snprintf(text, sizeof text, "%d ", vertex->id);
+    tkEnableControl(kStrip, 38);
+    tkEnableControl(kStrip, 40);
+    tkSetText(kStrip, 40, text);
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(vertex->value));
+    tkSetText(kStrip, 24, text);
+    ewiShowDataSetName(scalars);
+}
+
+void ewiUpdateTin() {
+    ewiRefreshDefaultZ(tinOptions.defaultZ);
+    const int count = seCountSelection(&seSelectedVertexList);
+    if (count == 0 || !tnActiveTin) {
+        tkDisableControl(kStrip, 50);
+        tkDisableControl(kStrip, 51);
+        ewiDropItem(true);
+        return;
+    }
+    const DataSetList& scalars = tnActiveTin->vertices.scalarDataSets;
+    if (count >= 2) {
+        if (editWindow.multiEdit) return;
+        ewiEnterMultiEdit(tinOptions.defaultZ);
+        ewClearIndexFields();
+        for (int id : {22, 50, 51}) tkEnableControl(kStrip, id);
+        ewiShowDataSetName(scalars);
+        return;
+    }
+    auto* vertex = static_cast<TinVertex*>(seSelectedVertexList.first->item);
+    if (vertex == editWindow.currentVertex && !editWindow.multiEdit) return;
+    ewiTakeUpVertex(vertex, scalars);
+}
+
+}  // namespace
+
+void ewUpdateEditWindow(int, int, bool) {
+    if (!ewiStripOpen()) return;
+    switch (currentModule) {
+        case MODULE_TIN: ewiUpdateTin(); break;
+        // The other modules' items are not taken up in this build: their row
+        // 2 stays blank and greyed, so nothing can be typed for them.
+        default: break;
+    }
+}
