@@ -28,7 +28,21 @@ std::string stripText(int id) {
 
 bool stripEnabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(2, id)) != 0; }
 
-class EditStrip : public zuvtest::ProgramRunTest {};
+// The z step and the default z last shown outlive a program run: each test
+// sets and puts back its own.
+class EditStrip : public zuvtest::ProgramRunTest {
+protected:
+    void SetUp() override {
+        zuvtest::ProgramRunTest::SetUp();
+        savedStep_ = editWindow.zStep;
+        editWindow.zStep = 2.5;
+    }
+    void TearDown() override {
+        editWindow.zStep = savedStep_;
+        zuvtest::ProgramRunTest::TearDown();
+    }
+    double savedStep_ = 1.0;
+};
 
 }  // namespace
 
@@ -63,7 +77,7 @@ TEST_F(EditStrip, StartStateAndCursorReadOut) {
     EXPECT_EQ(atStart.multiEdit, 0);
     EXPECT_EQ(atStart.zMin, -1.0);
     EXPECT_EQ(atStart.zMax, 1.0);
-    EXPECT_EQ(atStart.zStep, 1.0);
+    EXPECT_EQ(atStart.zStep, 2.5);  // kept from before the start
     EXPECT_TRUE(rowTwoGreyed);
     EXPECT_EQ(x1, "1.50   ");
     EXPECT_EQ(y1, "-2.25   ");
