@@ -161,6 +161,7 @@ TEST_F(TypedEdits, TinVertexThroughTheStrip) {
     double zAfterTyping = 0, yAfterRefusal = 0, stepAtMulti = 0;
     double zA = 0, zB = 0;
     TinVertex* picked = nullptr;
+    std::string stripPng;
     std::vector<std::string> messages;
     auto at = [](double x, double y) { return [x, y] { return screenOf(x, y, vertexAt(x, y)->z); }; };
     Steps steps = Steps{step([] {
@@ -174,7 +175,8 @@ TEST_F(TypedEdits, TinVertexThroughTheStrip) {
                   settle() + clickAt(at(100, 100)) + settle() + Steps{step([&] {
                       takenUp = editWindow;
                       picked = vertexAt(100, 100);
-                  })};
+                  })} +
+                  settle() + Steps{step([&] { stripPng = zuvtest::savePng(tkGetWindowHandle(2), "edit-strip"); })};
     steps = steps + logOn() + typeInStrip(22, "42") + settle() + Steps{step([&] { zAfterTyping = picked->z; })};
     steps = steps + typeInStrip(20, "250") + settle() + Steps{step([&] {
                 afterRefusal = editWindow;
@@ -193,6 +195,7 @@ TEST_F(TypedEdits, TinVertexThroughTheStrip) {
             })};
     ASSERT_TRUE(run(steps));
     ASSERT_NE(picked, nullptr);
+    EXPECT_FALSE(stripPng.empty());
     EXPECT_EQ(takenUp.currentVertex, picked);
     EXPECT_EQ(takenUp.x, 100.0);
     EXPECT_EQ(takenUp.z, 4.0);
