@@ -1,10 +1,13 @@
 #include "select/editwin/move_checks.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <new>
 #include <vector>
 
 #include "foundation/geom2d.h"
+#include "grid/grid.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -247,4 +250,137 @@ bool ewiInsideCheckPlanes(const double point[3], const double* a, const double* 
     for (int k = 0; k < count; ++k)
         if (a[k] * point[0] + b[k] * point[1] + c[k] * point[2] + d[k] > 1e-6) return false;
     return true;
+}
+
+// ---- Grid nodes ------------------------------------------------------------------------
+
+namespace {
+
+// A world point in the grid's own frame: origin subtracted, turned back by
+// the grid's rotation about z.
+void ewiWorldToGridFrame(const GridHeader& grid, double x, double y, double z, double out[3]) {
+    const double radians = grid.angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    const double dx = x - grid.originX, dy = y - grid.originY;
+    out[0] = c * dx + s * dy;
+    out[1] = -s * dx + c * dy;
+    out[2] = z - grid.originZ;
+}
+
+struct GridNodePlace {
+    bool low[3] = {false, false, false};   // no neighbour on the low side of the axis
+    bool high[3] = {false, false, false};  // none on the high side
+    double least[3] = {0, 0, 0}, most[3] = {0, 0, 0};
+    bool any[3] = {false, false, false};
+};
+
+// The node's neighbours along the world axes, in the grid frame, and which
+// sides of each axis have none.
+GridNodePlace ewiGridNodePlace(const GridHeader& grid, bool twoD, const GridNode* node) {
+    GridNodePlace place;
+    int ids[6] = {-1, -1, -1, -1, -1, -1};
+    if (twoD)
+        gdGet2DGridNodeNeighbors(node->id, ids);
+    else
+        gdGet3DGridNodeNeighbors(node->id, ids);
+    bool seen = false;
+    for (int d = 0; d < 6; ++d) {
+        if (ids[d] < 1) continue;
+        double w[3];
+        if (twoD) {
+            const Mpoint3 p = gdGet2DGridNodeXYZ(ids[d]);
+            w[0] = p.x;
+            w[1] = p.y;
+            w[2] = p.z;
+        } else {
+            gdGet3DGridNodeXYZ(w, ids[d]);
+        }
+        double g[3];
+        ewiWorldToGridFrame(grid, w[0], w[1], w[2], g);
+        for (int a = 0; a < 3; ++a) {
+            place.least[a] = seen ? std::fmin(place.least[a], g[a]) : g[a];
+            place.most[a] = seen ? std::fmax(place.most[a], g[a]) : g[a];
+        }
+        seen = true;
+    }
+    for (int a = 0; a < 3; ++a) {
+        place.high[a] = ids[2 * a] < 1;
+        place.low[a] = ids[2 * a + 1] < 1;
+        place.any[a] = seen;
+    }
+    return place;
+}
+
+// Strictly inside the neighbours along one axis; a side without a
+// neighbour sets no bound.
+bool ewiAxisViolated(const GridNodePlace& place, int axis, double value) {
+    if (!place.any[axis]) return false;
+    if (place.low[axis] && place.high[axis]) return false;
+    if (!place.high[axis] && value >= place.most[axis]) return true;
+    if (!place.low[axis] && value <= place.least[axis]) return true;
+    return false;
+}
+
+// 0 low end, 1 high end, -1 neither.
+int ewiEnd(const GridNodePlace& place, int axis) {
+    if (place.low[axis] && !place.high[axis]) return 0;
+    if (place.high[axis] && !place.low[axis]) return 1;
+    return -1;
+}
+
+}  // namespace
+
+bool ewi2DGridNodeMoveInvalid(const GridNode* node, double x, double y, double z, int* corner, int* edge) {
+    *corner = 0;
+    *edge = 0;
+    if (!node) return true;
+    int a = std::abs(gd2DGrid.codeI) - 1, b = std::abs(gd2DGrid.codeJ) - 1;
+    if (a < 0 || a > 2 || b < 0 || b > 2 || a == b) return true;
+    if (a > b) std::swap(a, b);
+    const int orientation = a == 0 && b == 1 ? 0 : a == 0 ? 1 : 2;
+    const GridNodePlace place = ewiGridNodePlace(gd2DGrid, true, node);
+    const int endA = ewiEnd(place, a), endB = ewiEnd(place, b);
+    if (endA >= 0 && endB >= 0) {
+        // 1 (low, low), 2 (high, low), 3 (high, high), 4 (low, high).
+        static constexpr int kCorner[2][2] = {{1, 4}, {2, 3}};
+        *corner = 4 * orientation + kCorner[endA][endB];
+    } else if (endA >= 0 || endB >= 0) {
+        *edge = 2 * orientation + (endA >= 0 ? 1 : 2);
+    }
+    double g[3];
+    ewiWorldToGridFrame(gd2DGrid, x, y, z, g);
+    return ewiAxisViolated(place, a, g[a]) || ewiAxisViolated(place, b, g[b]);
+}
+
+bool ewi3DGridNodeMoveInvalid(const GridNode* node, double x, double y, double z, int* corner, int* edge, int* face) {
+    *corner = 0;
+    *edge = 0;
+    *face = 0;
+    if (!node) return true;
+    const GridNodePlace place = ewiGridNodePlace(gd3DGrid, false, node);
+    int ends[3];
+    int onBoundary = 0;
+    for (int a = 0; a < 3; ++a) {
+        ends[a] = ewiEnd(place, a);
+        if (ends[a] >= 0) ++onBoundary;
+    }
+    if (onBoundary == 3) {
+        *corner = 1 + ends[0] + 2 * ends[1] + 4 * ends[2];
+    } else if (onBoundary == 2) {
+        // Four edges along each axis: the axis the edge runs along picks the
+        // group, the ends of the other two the edge in it.
+        int along = 0;
+        while (ends[along] >= 0) ++along;
+        const int p = along == 0 ? 1 : 0, q = along == 2 ? 1 : 2;
+        *edge = 4 * along + 1 + ends[p] + 2 * ends[q];
+    } else if (onBoundary == 1) {
+        int axis = 0;
+        while (ends[axis] < 0) ++axis;
+        *face = 2 * axis + 1 + ends[axis];
+    }
+    double g[3];
+    ewiWorldToGridFrame(gd3DGrid, x, y, z, g);
+    for (int a = 0; a < 3; ++a)
+        if (ewiAxisViolated(place, a, g[a])) return true;
+    return false;
 }

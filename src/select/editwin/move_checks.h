@@ -7,6 +7,7 @@
 struct TinVertex;
 struct MeshNode;
 struct NodeNeighbor;
+struct GridNode;
 
 // True when the vertex may not go to (x, y, z): z outside the edit strip's
 // limits, or an incident triangle whose clockwise area would fall below ten
@@ -37,3 +38,13 @@ bool ewiInsideCheckPlanes(const double point[3], const double* a, const double* 
 // length, d = -n . p1.
 void ewiPlaneThroughPoints(const double p0[3], const double p1[3], const double p2[3], double* a, double* b, double* c,
                            double* d);
+
+// True when the grid node may not go to (x, y, z): along each axis of the
+// grid's plane (all three for the 3D grid) the new coordinate, in the grid's
+// own frame, must lie strictly between its neighbours; on the outer
+// boundary only the bound towards the inside holds, so a boundary node may
+// move outwards freely. Also gives the node's place: corner class (2D: 1-4
+// in an x-y grid, 5-8 x-z, 9-12 y-z; 3D: 1-8), else edge class (2D: 1-6,
+// 3D: 1-12), else for the 3D grid face class (1-6); 0 where none applies.
+bool ewi2DGridNodeMoveInvalid(const GridNode* node, double x, double y, double z, int* corner, int* edge);
+bool ewi3DGridNodeMoveInvalid(const GridNode* node, double x, double y, double z, int* corner, int* edge, int* face);
