@@ -11,6 +11,9 @@
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "mesh/edit/mesh_edit.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/scene/item_draw.h"
@@ -19,6 +22,7 @@
 #include "select/editwin/edit_window.h"
 #include "select/editwin/move_checks.h"
 #include "select/marks/markers.h"
+#include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "tin/tin.h"
@@ -181,6 +185,71 @@ void ewiApplyTin() {
     ewiFinish(false);
 }
 
+// ---- 3D mesh nodes ----------------------------------------------------------------------
+
+void ewiSetMeshNode(NodeList& nodes, MeshNode* node, double x, double y, double z, bool colourRange) {
+    node->x = x;
+    node->y = y;
+    node->z = z;
+    const DataSetList& scalars = nodes.scalarDataSets;
+    if (scalars.active && scalars.active == scalars.mapped) {
+        node->value = static_cast<float>(z);
+        editWindow.value = node->value;
+        char text[64];
+        std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
+        tkSetText(kStrip, 24, text);
+        if (colourRange && (contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
+            !contourOptions.useSpecifiedRange) {
+            if (cnColorMax < z) cnColorMax = z;
+            if (cnColorMin > z) cnColorMin = z;
+        }
+    }
+    nodes.elevationsEdited = 1;
+    nodes.dataSetsCurrent = 0;
+    fnExtendMappedFunctionRange(z);
+    meUpdateNodeElementCentroids(node);
+}
+
+void ewiApply3DMesh() {
+    NodeList& nodes = me3DMesh.nodes;
+    if (!seSelected3DNodes.first) return;
+    if (mesh3DOptions.lockNodes) {
+        tkBeep();
+        gnMessage(mkStop, "Error: Nodes must be unlocked before editing.");
+        ewiRefuse();
+        return;
+    }
+    if (editWindow.multiEdit) {
+        for (const SelectionCell* c = seSelected3DNodes.first; c; c = c->next) {
+            auto* node = static_cast<MeshNode*>(c->item);
+            ewiSetMeshNode(nodes, node, node->x, node->y, editWindow.z, false);
+        }
+    } else {
+        auto* node = static_cast<MeshNode*>(seSelected3DNodes.first->item);
+        // Without planes (a node missing from one of its elements, or no
+        // memory) nothing says the move is safe, so it is refused.
+        double *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+        const int count = ewiSetUpCheckPlanes(node, &a, &b, &c, &d);
+        const double p[3] = {editWindow.x, editWindow.y, editWindow.z};
+        const bool inside = ewiInsideCheckPlanes(p, a, b, c, d, count);
+        ewiFreeCheckPlanes(&a, &b, &c, &d);
+        if (!inside) {
+            tkBeep();
+            gnMessage(mkWarning, "You cannot move the node that far.  Elements will become concave.");
+            ewiRefuse();
+            return;
+        }
+        ewiSetMeshNode(nodes, node, p[0], p[1], p[2], false);
+        editWindow.oldX = p[0];
+        editWindow.oldY = p[1];
+    }
+    editWindow.oldZ = editWindow.z;
+    editWindow.savedZMin = editWindow.zMin;
+    editWindow.savedZMax = editWindow.zMax;
+    ewBindEditFields();
+    tkRequestRedraw(0);
+}
+
 }  // namespace
 
 void ewiRedrawVertexTriangles(const TinVertex* vertex) {
@@ -193,6 +262,7 @@ void ewiRedrawVertexTriangles(const TinVertex* vertex) {
 void ewApplyEditWindowValues() {
     switch (currentModule) {
         case MODULE_TIN: ewiApplyTin(); break;
+        case MODULE_3DMESH: ewiApply3DMesh(); break;
         // No other module takes up an item in this build (row 2 stays greyed
         // there), so there is nothing typed to apply.
         default: break;

@@ -6,8 +6,10 @@
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
 #include "mesh/edit/mesh_edit.h"
+#include "mesh/mesh.h"
 #include "select/editwin/edit_fields.h"
 #include "select/editwin/edit_window.h"
+#include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "tin/tin.h"
@@ -142,12 +144,67 @@ void ewiUpdateTin() {
     ewiTakeUpVertex(vertex, scalars);
 }
 
+// A mesh node alone: a midside node is never edited by itself, so row 2
+// stays blank for it; a corner node is taken up with its neighbours.
+void ewiTakeUpMeshNode(MeshNode* node, const NodeList& nodes, bool threeD) {
+    meFreeNeighborList(&editWindow.nodeNeighbours);
+    editWindow.currentMeshNode = node;
+    editWindow.multiEdit = 0;
+    if (ewiIsMidsideNode(node)) {
+        ewBlankEditFields();
+        return;
+    }
+    if (threeD)
+        meGet3DNodeNeighbors(node, &editWindow.nodeNeighbours);
+    else
+        meGetNodeNeighbors(node, &editWindow.nodeNeighbours);
+    editWindow.x = editWindow.oldX = node->x;
+    editWindow.y = editWindow.oldY = node->y;
+    editWindow.z = editWindow.oldZ = node->z;
+    editWindow.value = editWindow.oldValue = node->value;
+    ewiSetZLimits(-kUnbounded, kUnbounded);
+    ewBindEditFields();
+    ewEnableEditFields();
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
+    tkSetText(kStrip, 24, text);
+    ewiShowDataSetName(nodes.scalarDataSets);
+}
+
+void ewiUpdate3DMesh() {
+    const int count = seCountSelection(&seSelected3DNodes);
+    if (count == 0) {
+        // The node may be gone with the selection (deleted), so it is not
+        // looked at: a midside node's row was blank already.
+        ewiDropItem(false);
+        return;
+    }
+    if (count >= 2) {
+        if (editWindow.multiEdit) return;
+        double sum = 0.0;
+        for (const SelectionCell* c = seSelected3DNodes.first; c; c = c->next)
+            sum += static_cast<const MeshNode*>(c->item)->z;
+        const double mean = sum / count;
+        meFreeNeighborList(&editWindow.nodeNeighbours);
+        ewiEnterMultiEdit(mean);
+        // Nodes of one 3D mesh lie close in z: the limits are near the mean.
+        ewiSetZLimits(mean - 20.0, mean + 20.0);
+        ewBindEditFields();
+        for (int id : {22, 50, 51}) tkEnableControl(kStrip, id);
+        return;
+    }
+    auto* node = static_cast<MeshNode*>(seSelected3DNodes.first->item);
+    if (node == editWindow.currentMeshNode && !editWindow.multiEdit) return;
+    ewiTakeUpMeshNode(node, me3DMesh.nodes, true);
+}
+
 }  // namespace
 
 void ewUpdateEditWindow(int, int, bool) {
     if (!ewiStripOpen()) return;
     switch (currentModule) {
         case MODULE_TIN: ewiUpdateTin(); break;
+        case MODULE_3DMESH: ewiUpdate3DMesh(); break;
         // The other modules' items are not taken up in this build: their row
         // 2 stays blank and greyed, so nothing can be typed for them.
         default: break;

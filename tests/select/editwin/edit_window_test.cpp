@@ -216,3 +216,78 @@ TEST_F(TypedEdits, TinVertexThroughTheStrip) {
     EXPECT_EQ(zA, stepAtMulti);
     EXPECT_EQ(zB, stepAtMulti);
 }
+
+#include "mesh/element_topology.h"
+#include "mesh/mesh.h"
+#include "select/selection/mesh_node_selection.h"
+
+namespace {
+
+// One hexahedron of side 10 in the 3D mesh, its nodes in element order.
+std::vector<MeshNode*> hexInMesh() {
+    const double at[8][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0},
+                             {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}};
+    std::vector<MeshNode*> nodes;
+    for (const auto& p : at) {
+        MeshNode* n = nullptr;
+        noNewNode(&me3DMesh.nodes, &n);
+        n->x = p[0];
+        n->y = p[1];
+        n->z = p[2];
+        nodes.push_back(n);
+    }
+    Element* e = nullptr;
+    elNewElement(&me3DMesh.elements, &e, nullptr, 8);
+    for (int i = 0; i < 8; ++i) e->nodes[i] = nodes[static_cast<std::size_t>(i)];
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    return nodes;
+}
+
+}  // namespace
+
+// A 3D mesh node alone is taken up; a z through the far face of its
+// element is refused as concave with the fields back, outwards it moves; a
+// node its element has lost gets no planes and is never moved; two nodes
+// enter multi-edit at their mean z, within 20 of it.
+TEST_F(TypedEdits, ThreeDMeshNodeAgainstItsCheckPlanes) {
+    std::vector<MeshNode*> hex;
+    EditWindowState takenUp, refused, multi;
+    double zRefused = 0, zMoved = 0, zLost = 0;
+    std::vector<std::string> messages;
+    Steps steps = Steps{step([&] {
+                      hex = hexInMesh();
+                      gsSwitchModule(MODULE_3DMESH);
+                      gsSelectTool(39);
+                      seInsertNodeIntoSelected(&seSelected3DNodes, hex[0], 0);
+                  })} +
+                  settle() + Steps{step([&] { takenUp = editWindow; })};
+    steps = steps + logOn() + typeInStrip(22, "20") + settle() + Steps{step([&] {
+                refused = editWindow;
+                zRefused = hex[0]->z;
+            })};
+    steps = steps + typeInStrip(22, "-5") + settle() + Steps{step([&] { zMoved = hex[0]->z; })};
+    // The element forgets its first node, which still lists the element.
+    steps = steps + Steps{step([&] { me3DMesh.elements.first->nodes[0] = hex[1]; })} + typeInStrip(22, "-6") +
+            settle() + Steps{step([&] {
+                zLost = hex[0]->z;
+                me3DMesh.elements.first->nodes[0] = hex[0];
+            })} +
+            logOff(&messages);
+    steps = steps + Steps{step([&] { seInsertNodeIntoSelected(&seSelected3DNodes, hex[1], 0); })} + settle() +
+            Steps{step([&] { multi = editWindow; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(takenUp.currentMeshNode, hex[0]);
+    EXPECT_EQ(takenUp.z, 0.0);
+    EXPECT_EQ(takenUp.zMax, 1e37);
+    EXPECT_EQ(zRefused, 0.0);
+    EXPECT_EQ(refused.z, 0.0);
+    EXPECT_EQ(zMoved, -5.0);
+    EXPECT_EQ(zLost, -5.0);
+    const std::string concave = "You cannot move the node that far.  Elements will become concave.";
+    EXPECT_EQ(messages, (std::vector<std::string>{concave, concave}));
+    EXPECT_EQ(multi.multiEdit, 1);
+    EXPECT_EQ(multi.z, -2.5);
+    EXPECT_EQ(multi.zMin, -22.5);
+    EXPECT_EQ(multi.zMax, 17.5);
+}
