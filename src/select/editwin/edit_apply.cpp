@@ -13,7 +13,10 @@
 #include "foundation/tinlocate.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
+#include "mesh/triangulate/mesh_triangulate.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/scene/item_draw.h"
@@ -210,6 +213,123 @@ void ewiSetMeshNode(NodeList& nodes, MeshNode* node, double x, double y, double 
     meUpdateNodeElementCentroids(node);
 }
 
+// ---- 2D mesh nodes ----------------------------------------------------------------------
+
+// The midside nodes of the quadratic elements around a node go back to the
+// midpoints of their corners, their value following.
+void ewiPlaceElementMidsides(MeshNode* node) {
+    const DataSetList& scalars = me2DMesh.nodes.scalarDataSets;
+    const bool elevation = scalars.active && scalars.active == scalars.mapped;
+    for (ElementLink* l = node->elementLinks; l; l = l->next) {
+        Element* e = l->element;
+        if (e->nodeCount != 6 && e->nodeCount != 8) continue;
+        for (int k = 1; k < e->nodeCount; k += 2) {
+            MeshNode* m = e->nodes[k];
+            const MeshNode* p = e->nodes[k - 1];
+            const MeshNode* q = e->nodes[(k + 1) % e->nodeCount];
+            if (!m || !p || !q) continue;
+            const Mpoint3 mid = meComputeMidpoint(Mpoint3{p->x, p->y, p->z}, Mpoint3{q->x, q->y, q->z});
+            m->x = mid.x;
+            m->y = mid.y;
+            m->z = mid.z;
+            m->value = elevation ? static_cast<float>(m->z)
+                                 : static_cast<float>((double(p->value) + double(q->value)) / 2.0);
+        }
+        elComputeCentroid(e);
+    }
+}
+
+bool ewiAnyCornerSelected(bool firstOnly) {
+    for (const SelectionCell* c = seSelected2DNodes.first; c; c = firstOnly ? nullptr : c->next)
+        if (!ewiIsMidsideNode(static_cast<const MeshNode*>(c->item))) return true;
+    return false;
+}
+
+void ewiApply2DMesh() {
+    NodeList& nodes = me2DMesh.nodes;
+    if (!seSelected2DNodes.first) return;
+    if (mesh2DOptions.lockNodes) {
+        tkBeep();
+        gnMessage(mkStop, "Error: Nodes must be unlocked before editing.");
+        ewiRefuse();
+        return;
+    }
+    auto* node = static_cast<MeshNode*>(seSelected2DNodes.first->item);
+    meFreeNeighborList(&editWindow.nodeNeighbours);
+    meGetNodeNeighbors(node, &editWindow.nodeNeighbours);
+    if (editWindow.multiEdit) {
+        if (!ewiAnyCornerSelected(false)) {
+            gnMessage(mkWarning, "Only corner nodes can be edited.");
+            return;
+        }
+        meiDeleteContourLabels(&me2DMesh.elements);
+        for (const SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
+            auto* n = static_cast<MeshNode*>(c->item);
+            ewiSetMeshNode(nodes, n, n->x, n->y, editWindow.z, false);
+        }
+        for (const SelectionCell* c = seSelected2DNodes.first; c; c = c->next)
+            ewiPlaceElementMidsides(static_cast<MeshNode*>(c->item));
+        tkRequestRedraw(0);
+        return;
+    }
+    const bool zOnly = ewiZOnly(), xy = ewiXYChanged();
+    if (!zOnly && !xy) return;
+    if (!ewiAnyCornerSelected(true)) {
+        gnMessage(mkWarning, "Only corner nodes can be edited.");
+        return;
+    }
+    const double x = editWindow.x, y = editWindow.y, z = editWindow.z;
+    if (xy) {
+        MeshNode* nearest = nullptr;
+        const double p[3] = {x, y, z};
+        noFindNearestNode(&nodes, p, &nearest);
+        if (nearest && nearest != node && gmPointsEqual2D(nearest->x, nearest->y, x, y)) {
+            tkBeep();
+            gnMessage(mkStop, "Error: node already exists at that location.");
+            ewiRefuse();
+            return;
+        }
+        if (editWindow.nodeNeighbours && !ewi2DMeshNodeMoveValid(node, x, y, z)) {
+            tkBeep();
+            gnMessage(mkWarning, "You cannot move the node that far.  Elements will become inverted.");
+            ewiRefuse();
+            return;
+        }
+        if (!node->elementLinks) {
+            SubTriangle hit{nullptr, 0};
+            int notFound = 1;
+            if (me2DMesh.elements.first) meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
+            if (!notFound && hit.element) {
+                unsigned char ok = 0;
+                gnInquiry(mkInquiry,
+                          "Moving the node will put it in the triangulation.  Do you want to insert it into "
+                          "triangulation?",
+                          &ok);
+                if (!ok) {
+                    ewiRefuse();
+                    return;
+                }
+                meiDeleteContourLabels(&me2DMesh.elements);
+                ewiSetMeshNode(nodes, node, x, y, z, true);
+                mdInsertNodeIntoTriangulation(&nodes, &me2DMesh.elements, &node, hit.element, 1);
+            } else {
+                meiDeleteContourLabels(&me2DMesh.elements);
+                ewiSetMeshNode(nodes, node, x, y, z, false);
+            }
+            if (drawingGrid.shown) vwDrawSnapGrid();
+            tkRequestRedraw(0);
+            ewiFinish(true);
+            return;
+        }
+    }
+    meiDeleteContourLabels(&me2DMesh.elements);
+    ewiSetMeshNode(nodes, node, zOnly ? node->x : x, zOnly ? node->y : y, z, true);
+    mePlaceMidsideNodes(node, editWindow.nodeNeighbours);
+    meUpdateNodeElementCentroids(node);
+    tkRequestRedraw(0);
+    ewiFinish(true);
+}
+
 void ewiApply3DMesh() {
     NodeList& nodes = me3DMesh.nodes;
     if (!seSelected3DNodes.first) return;
@@ -263,6 +383,7 @@ void ewApplyEditWindowValues() {
     switch (currentModule) {
         case MODULE_TIN: ewiApplyTin(); break;
         case MODULE_3DMESH: ewiApply3DMesh(); break;
+        case MODULE_2DMESH: ewiApply2DMesh(); break;
         // No other module takes up an item in this build (row 2 stays greyed
         // there), so there is nothing typed to apply.
         default: break;

@@ -7,6 +7,8 @@
 #include "foundation/geom2d.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
+#include "select/selection/element_selection.h"
 #include "select/editwin/edit_fields.h"
 #include "select/editwin/edit_window.h"
 #include "select/selection/mesh_node_selection.h"
@@ -171,6 +173,21 @@ void ewiTakeUpMeshNode(MeshNode* node, const NodeList& nodes, bool threeD) {
     ewiShowDataSetName(nodes.scalarDataSets);
 }
 
+// The z step of a 2D mesh node: a tenth of twice the spread of its
+// neighbours' z, or of 10 when that is nothing to speak of.
+double ewiMeshNodeStep() {
+    const NodeNeighbor* n = editWindow.nodeNeighbours;
+    if (!n) return 1.0;
+    double lo = n->neighbor->z, hi = lo;
+    for (; n; n = n->next) {
+        lo = std::fmin(lo, n->neighbor->z);
+        hi = std::fmax(hi, n->neighbor->z);
+    }
+    double range = 2.0 * (hi - lo);
+    if (std::fabs(range) < 10.0 * 0.001) range = 10.0;
+    return range / 10.0;
+}
+
 void ewiUpdate3DMesh() {
     const int count = seCountSelection(&seSelected3DNodes);
     if (count == 0) {
@@ -198,6 +215,30 @@ void ewiUpdate3DMesh() {
     ewiTakeUpMeshNode(node, me3DMesh.nodes, true);
 }
 
+void ewiUpdate2DMesh() {
+    ewiRefreshDefaultZ(mesh2DOptions.defaultZ);
+    const int count = seCountSelection(&seSelected2DNodes);
+    if (count == 0) {
+        const int elements = seCountSelected2DMeshElements();
+        if (elements >= 2) ewBlankEditFields();
+        tkSetFocusEdit(kStrip, -1);
+        ewiDropItem(false);
+        return;
+    }
+    if (count >= 2) {
+        if (editWindow.multiEdit) return;
+        meFreeNeighborList(&editWindow.nodeNeighbours);
+        ewiEnterMultiEdit(mesh2DOptions.defaultZ);
+        tkEnableControl(kStrip, 22);
+        ewiShowDataSetName(me2DMesh.nodes.scalarDataSets);
+        return;
+    }
+    auto* node = static_cast<MeshNode*>(seSelected2DNodes.first->item);
+    if (node == editWindow.currentMeshNode && !editWindow.multiEdit) return;
+    ewiTakeUpMeshNode(node, me2DMesh.nodes, false);
+    if (!ewiIsMidsideNode(node)) editWindow.zStep = ewiMeshNodeStep();
+}
+
 }  // namespace
 
 void ewUpdateEditWindow(int, int, bool) {
@@ -205,6 +246,7 @@ void ewUpdateEditWindow(int, int, bool) {
     switch (currentModule) {
         case MODULE_TIN: ewiUpdateTin(); break;
         case MODULE_3DMESH: ewiUpdate3DMesh(); break;
+        case MODULE_2DMESH: ewiUpdate2DMesh(); break;
         // The other modules' items are not taken up in this build: their row
         // 2 stays blank and greyed, so nothing can be typed for them.
         default: break;

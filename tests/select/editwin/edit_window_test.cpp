@@ -219,6 +219,7 @@ TEST_F(TypedEdits, TinVertexThroughTheStrip) {
 
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
 #include "select/selection/mesh_node_selection.h"
 
 namespace {
@@ -290,4 +291,82 @@ TEST_F(TypedEdits, ThreeDMeshNodeAgainstItsCheckPlanes) {
     EXPECT_EQ(multi.z, -2.5);
     EXPECT_EQ(multi.zMin, -22.5);
     EXPECT_EQ(multi.zMax, 17.5);
+}
+
+namespace {
+
+MeshNode* node2D(double x, double y, bool midside = false) {
+    MeshNode* n = nullptr;
+    noNewNode(&me2DMesh.nodes, &n);
+    n->x = x;
+    n->y = y;
+    n->midside = midside ? 1 : 0;
+    return n;
+}
+
+Element* element2D(const std::vector<MeshNode*>& slots) {
+    Element* e = nullptr;
+    elNewElement(&me2DMesh.elements, &e, nullptr, static_cast<int>(slots.size()));
+    for (std::size_t i = 0; i < slots.size(); ++i) e->nodes[i] = slots[i];
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    return e;
+}
+
+void select2D(std::initializer_list<MeshNode*> nodes) {
+    seClearNodeSelectionList(&seSelected2DNodes);
+    for (MeshNode* n : nodes) seInsertNodeIntoSelected(&seSelected2DNodes, n, 0);
+}
+
+}  // namespace
+
+// A quadrilateral corner typed across the far diagonal is refused with the
+// fields back, a new z alone moves it; midside nodes alone only warn, and a
+// lone midside node leaves row 2 blank.
+TEST_F(TypedEdits, TwoDMeshNodesCornersAndMidsides) {
+    MeshNode *c = nullptr, *m1 = nullptr, *m2 = nullptr;
+    EditWindowState refused, midsideAlone;
+    double xAfterRefusal = 0, zAfter = 0, m1zAfterWarning = 0;
+    bool rowTwoGreyed = false;
+    std::vector<std::string> messages;
+    Steps steps = Steps{step([&] {
+                      MeshNode* a = node2D(0, 0);
+                      MeshNode* b = node2D(10, 0);
+                      c = node2D(10, 10);
+                      MeshNode* d = node2D(0, 10);
+                      element2D({a, b, c, d});
+                      MeshNode* p = node2D(30, 0);
+                      MeshNode* q = node2D(40, 0);
+                      MeshNode* r = node2D(30, 10);
+                      m1 = node2D(35, 0, true);
+                      m2 = node2D(35, 5, true);
+                      MeshNode* m3 = node2D(30, 5, true);
+                      element2D({p, m1, q, m2, r, m3});
+                      mesh2DOptions.lockNodes = 0;
+                      gsSwitchModule(MODULE_2DMESH);
+                      gsSelectTool(16);
+                      select2D({c});
+                  })} +
+                  settle() + logOn() + typeInStrip(18, "-5") + settle() + Steps{step([&] {
+                      refused = editWindow;
+                      xAfterRefusal = c->x;
+                  })};
+    steps = steps + typeInStrip(22, "7") + settle() + Steps{step([&] { zAfter = c->z; })};
+    // In multi-edit a typed z waits for Enter.
+    steps = steps + Steps{step([&] { select2D({m1, m2}); })} + settle() + typeInStrip(22, "3") +
+            Steps{step([] { SetFocus(zuvtest::dialogItem(2, 22)); })} + keyPress(VK_RETURN) + settle() + Steps{step([&] { m1zAfterWarning = m1->z; })} + logOff(&messages);
+    steps = steps + Steps{step([&] { select2D({m1}); })} + settle() + Steps{step([&] {
+                midsideAlone = editWindow;
+                rowTwoGreyed = !stripEnabled(18) && !stripEnabled(22);
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(xAfterRefusal, 10.0);
+    EXPECT_EQ(refused.x, 10.0);
+    EXPECT_EQ(zAfter, 7.0);
+    EXPECT_EQ(m1zAfterWarning, 0.0);
+    EXPECT_EQ(messages, (std::vector<std::string>{"You cannot move the node that far.  Elements will become inverted.",
+                                                  "Only corner nodes can be edited."}));
+    EXPECT_EQ(midsideAlone.currentMeshNode, m1);
+    EXPECT_EQ(midsideAlone.multiEdit, 0);
+    EXPECT_TRUE(rowTwoGreyed);
 }
