@@ -2,6 +2,7 @@
 // moves the selected item; moves that would break the geometry are refused
 // with the old values put back.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/shell.h"
 #include "app/shell_options.h"
@@ -11,6 +12,7 @@
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "grid/grid.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "mesh/element_topology.h"
@@ -25,6 +27,7 @@
 #include "select/editwin/edit_window.h"
 #include "select/editwin/move_checks.h"
 #include "select/marks/markers.h"
+#include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -56,7 +59,7 @@ void ewiFinish(bool rebindFirst) {
     if ((w.zMin != w.savedZMin || w.zMax != w.savedZMax) && rebindFirst) ewBindEditFields();
     if (w.zMax < w.z) w.zMax = w.z;
     if (w.zMin > w.z) w.zMin = w.z;
-    tkSetRealLimits(kStrip, 22, w.zMin, w.zMax);
+    if (ewiStripOpen()) tkSetRealLimits(kStrip, 22, w.zMin, w.zMax);
     w.oldX = w.x;
     w.oldY = w.y;
     w.oldZ = w.z;
@@ -73,7 +76,7 @@ void ewiElevationValue(TinVertex* vertex, const DataSetList& scalars, bool colou
     editWindow.value = vertex->value;
     char text[64];
     std::snprintf(text, sizeof text, "%lf ", static_cast<double>(vertex->value));
-    tkSetText(kStrip, 24, text);
+    ewiSetStripText(24, text);
     if (!colourRange) return;
     if ((contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
         !contourOptions.useSpecifiedRange) {
@@ -200,7 +203,7 @@ void ewiSetMeshNode(NodeList& nodes, MeshNode* node, double x, double y, double 
         editWindow.value = node->value;
         char text[64];
         std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
-        tkSetText(kStrip, 24, text);
+        ewiSetStripText(24, text);
         if (colourRange && (contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
             !contourOptions.useSpecifiedRange) {
             if (cnColorMax < z) cnColorMax = z;
@@ -330,6 +333,69 @@ void ewiApply2DMesh() {
     ewiFinish(true);
 }
 
+// ---- Grid nodes -------------------------------------------------------------------------
+
+void ewiApplyGrid(bool twoD) {
+    GridHeader& grid = twoD ? gd2DGrid : gd3DGrid;
+    const SelectionList& selected = twoD ? se2DGridNodeSelection : se3DGridNodeSelection;
+    if (!selected.first) return;
+    const EditWindowState& w = editWindow;
+    if (w.x == w.oldX && w.y == w.oldY && w.z == w.oldZ) return;
+    auto* node = static_cast<GridNode*>(selected.first->item);
+    int corner = 0, edge = 0, face = 0;
+    const bool invalid = twoD ? ewi2DGridNodeMoveInvalid(node, w.x, w.y, w.z, &corner, &edge)
+                              : ewi3DGridNodeMoveInvalid(node, w.x, w.y, w.z, &corner, &edge, &face);
+    if (invalid) {
+        tkBeep();
+        gnMessage(mkWarning, "You cannot move the cell boundary that far.  Cells will become inverted.");
+        ewiRefuse();
+        return;
+    }
+    if (grid.contourLabels || grid.contourLabelsFlag) {
+        auto* labels = static_cast<ContourLabel*>(grid.contourLabels);
+        cnDeleteContourLabels(&labels, &grid.contourLabelsFlag);
+        grid.contourLabels = nullptr;
+        grid.contourLabelsFlag = 0;
+    }
+    // The coordinate off the grid's plane: z for an x-y grid (and always
+    // for the 3D grid), y for an x-z grid, x for a y-z grid.
+    double offPlane = w.z;
+    if (twoD) {
+        const int a = std::abs(grid.codeI), b = std::abs(grid.codeJ);
+        if (a != 2 && b != 2) offPlane = w.y;
+        else if (a != 1 && b != 1) offPlane = w.x;
+    }
+    const DataSetList& scalars = grid.scalarDataSets;
+    if (scalars.active && scalars.active == scalars.mapped) {
+        node->value = static_cast<float>(offPlane);
+        editWindow.value = node->value;
+        char text[64];
+        std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
+        ewiSetStripText(24, text);
+        if ((contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
+            !contourOptions.useSpecifiedRange) {
+            if (cnColorMax < w.z) cnColorMax = w.z;
+            if (cnColorMin > w.z) cnColorMin = w.z;
+        }
+        if (!twoD) geSet3DGridLayerNodeValues(node);
+    }
+    grid.elevationsEdited = 1;
+    fnExtendMappedFunctionRange(w.z);
+    if (twoD) {
+        geMove2DGridNodeAndRedraw(node, w.x, w.y, w.z);
+        if (grid.nodeElevations) {
+            double g[3];
+            vwWorldToGridFrame(w.x, w.y, w.z, &g[0], &g[1], &g[2], 0);
+            const int a = std::abs(grid.codeI), b = std::abs(grid.codeJ);
+            const int axis = 6 - a - b;  // the axis the grid does not span, 1 to 3
+            grid.nodeElevations[node->id - 1] = g[axis - 1];
+        }
+    } else {
+        geMove3DGridNodeAndRedraw(node, w.x, w.y, w.z);
+    }
+    ewiFinish(true);
+}
+
 void ewiApply3DMesh() {
     NodeList& nodes = me3DMesh.nodes;
     if (!seSelected3DNodes.first) return;
@@ -384,6 +450,8 @@ void ewApplyEditWindowValues() {
         case MODULE_TIN: ewiApplyTin(); break;
         case MODULE_3DMESH: ewiApply3DMesh(); break;
         case MODULE_2DMESH: ewiApply2DMesh(); break;
+        case MODULE_2DGRID: ewiApplyGrid(true); break;
+        case MODULE_3DGRID: ewiApplyGrid(false); break;
         // No other module takes up an item in this build (row 2 stays greyed
         // there), so there is nothing typed to apply.
         default: break;

@@ -5,12 +5,14 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
+#include "grid/grid.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "select/selection/element_selection.h"
 #include "select/editwin/edit_fields.h"
 #include "select/editwin/edit_window.h"
+#include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
@@ -24,11 +26,6 @@ namespace {
 constexpr int kStrip = 2;
 constexpr double kUnbounded = 1e37;
 constexpr double kMultiEditReach = 1000000.0;
-
-bool ewiStripOpen() {
-    const WindowRecord* w = tkFindWindow(kStrip, 1, 0);
-    return w && w->window;
-}
 
 void ewiSetZLimits(double zMin, double zMax) {
     editWindow.zMin = zMin;
@@ -239,6 +236,72 @@ void ewiUpdate2DMesh() {
     if (!ewiIsMidsideNode(node)) editWindow.zStep = ewiMeshNodeStep();
 }
 
+// The z step of a grid node: a tenth of twice the spread of the z of its
+// neighbours along the axes, or of 10 when that is nothing to speak of.
+double ewiGridNodeStep(bool twoD, const GridNode* node) {
+    int ids[6] = {-1, -1, -1, -1, -1, -1};
+    if (twoD)
+        gdGet2DGridNodeNeighbors(node->id, ids);
+    else
+        gdGet3DGridNodeNeighbors(node->id, ids);
+    bool any = false;
+    double lo = 0.0, hi = 0.0;
+    for (int id : ids) {
+        if (id < 1) continue;
+        double xyz[3];
+        if (twoD)
+            xyz[2] = gdGet2DGridNodeXYZ(id).z;
+        else
+            gdGet3DGridNodeXYZ(xyz, id);
+        lo = any ? std::fmin(lo, xyz[2]) : xyz[2];
+        hi = any ? std::fmax(hi, xyz[2]) : xyz[2];
+        any = true;
+    }
+    double range = any ? 2.0 * (hi - lo) : 10.0;
+    if (std::fabs(range) < 10.0 * 0.001) range = 10.0;
+    return range / 10.0;
+}
+
+void ewiUpdateGrid(bool twoD) {
+    GridHeader& grid = twoD ? gd2DGrid : gd3DGrid;
+    ewiRefreshDefaultZ(mesh2DOptions.defaultZ);
+    GridCell* cell = nullptr;
+    GridNode* first = nullptr;
+    // The values of selected cells are not shown in this build; row 2 stays
+    // as the cell tools left it.
+    if (twoD ? seGetFirstSelected2DGridCell(&cell, &first) : seGetFirstSelected3DGridCell(&cell, &first)) return;
+    const SelectionList& nodes = twoD ? se2DGridNodeSelection : se3DGridNodeSelection;
+    if (!nodes.first) {
+        ewiDropItem(false);
+        return;
+    }
+    auto* node = static_cast<GridNode*>(nodes.first->item);
+    if (node == editWindow.currentGridNode && !editWindow.multiEdit) return;
+    double xyz[3];
+    if (twoD) {
+        const Mpoint3 p = gdGet2DGridNodeXYZ(node->id);
+        xyz[0] = p.x;
+        xyz[1] = p.y;
+        xyz[2] = p.z;
+    } else {
+        gdGet3DGridNodeXYZ(xyz, node->id);
+    }
+    editWindow.currentGridNode = node;
+    editWindow.x = editWindow.oldX = xyz[0];
+    editWindow.y = editWindow.oldY = xyz[1];
+    editWindow.z = editWindow.oldZ = xyz[2];
+    editWindow.value = editWindow.oldValue = node->value;
+    editWindow.zStep = ewiGridNodeStep(twoD, node);
+    ewiSetZLimits(-kUnbounded, kUnbounded);
+    ewBindEditFields();
+    editWindow.multiEdit = 0;
+    ewEnableEditFields();
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
+    tkSetText(kStrip, 24, text);
+    ewiShowDataSetName(grid.scalarDataSets);
+}
+
 }  // namespace
 
 void ewUpdateEditWindow(int, int, bool) {
@@ -247,6 +310,8 @@ void ewUpdateEditWindow(int, int, bool) {
         case MODULE_TIN: ewiUpdateTin(); break;
         case MODULE_3DMESH: ewiUpdate3DMesh(); break;
         case MODULE_2DMESH: ewiUpdate2DMesh(); break;
+        case MODULE_2DGRID: ewiUpdateGrid(true); break;
+        case MODULE_3DGRID: ewiUpdateGrid(false); break;
         // The other modules' items are not taken up in this build: their row
         // 2 stays blank and greyed, so nothing can be typed for them.
         default: break;

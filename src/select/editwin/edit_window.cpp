@@ -28,11 +28,6 @@ struct ShownFlags {
 };
 ShownFlags shown;
 
-bool ewiStripOpen() {
-    const WindowRecord* w = tkFindWindow(kStrip, 1, 0);
-    return w && w->window;
-}
-
 void ewiFreeVertexNeighbours() { vrFreeVertexCells(&editWindow.vertexNeighbours); }
 
 void ewiShowOne(int id, double v, bool show, bool* wasShown) {
@@ -136,6 +131,15 @@ void ewShowCoordinates(double x, double y, double z, const double* value, bool s
         tkDisableControl(kStrip, 24);
         shown.value = false;
     }
+}
+
+bool ewiStripOpen() {
+    const WindowRecord* w = tkFindWindow(kStrip, 1, 0);
+    return w && w->window;
+}
+
+void ewiSetStripText(int id, const char* text) {
+    if (ewiStripOpen()) tkSetText(kStrip, id, text);
 }
 
 bool ewiIsMidsideNode(const MeshNode* node) { return !node || node->midside; }

@@ -75,3 +75,8 @@ void ewApplyEditWindowValues();
 // Redraws the triangles around a TIN vertex (and the snap grid when shown)
 // and ends the drawing sequence.
 void ewiRedrawVertexTriangles(const TinVertex* vertex);
+// True when the strip's window is open: its fields are written only then
+// (a toolkit write would open it).
+bool ewiStripOpen();
+// Writes a text into a control of the strip when it is open.
+void ewiSetStripText(int id, const char* text);

@@ -111,3 +111,62 @@ TEST(GridMoveChecks, ThreeDGridNodesCornersEdgesAndFaces) {
 }
 
 }  // namespace
+
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "select/editwin/edit_window.h"
+#include "select/selection/grid_selection.h"
+#include "support/message_log.h"
+
+namespace {
+
+// Typed values for the first node of a grid's Move Boundary selection: past
+// a neighbour is refused with the values put back; outwards on the
+// boundary the grid lines follow; in an x-z grid the typed y is the node's
+// elevation value.
+TEST(GridTypedEdits, MovesTheLinesOrRefuses) {
+    const int savedModule = currentModule;
+    const EditWindowState saved = editWindow;
+    zuvtest::MessageLog log;
+    {
+        BuiltGrid grid(false, 1, 2, 0, {0, 10, 20}, {0, 10, 20}, {});
+        ASSERT_TRUE(grid.built());
+        currentModule = MODULE_2DGRID;
+        GridNode* inner = grid.node(2, 2);
+        seiInsertGridNodeIntoSelecteds(&se2DGridNodeSelection, inner, 0, MODULE_2DGRID);
+        auto takeUp = [&](double x, double y) {
+            editWindow = EditWindowState{};
+            editWindow.x = editWindow.oldX = x;
+            editWindow.y = editWindow.oldY = y;
+            editWindow.zMin = editWindow.savedZMin = -1e37;
+            editWindow.zMax = editWindow.savedZMax = 1e37;
+        };
+        takeUp(10, 10);
+        editWindow.x = 25;
+        ewApplyEditWindowValues();
+        EXPECT_EQ(editWindow.x, 10.0);
+        EXPECT_EQ(grid.header().coordX[1], 10.0);
+        ASSERT_EQ(log.texts(), (std::vector<std::string>{
+                                   "You cannot move the cell boundary that far.  Cells will become inverted."}));
+        editWindow.x = 14;
+        ewApplyEditWindowValues();
+        EXPECT_EQ(grid.header().coordX[1], 14.0);
+        EXPECT_EQ(editWindow.oldX, 14.0);
+        seFreeGridNodeSelection(&se2DGridNodeSelection, 0, MODULE_2DGRID);
+        // A corner goes outwards freely.
+        GridNode* corner = grid.node(3, 3);
+        seiInsertGridNodeIntoSelecteds(&se2DGridNodeSelection, corner, 0, MODULE_2DGRID);
+        takeUp(20, 20);
+        editWindow.x = 50;
+        ewApplyEditWindowValues();
+        EXPECT_EQ(grid.header().coordX[2], 50.0);
+        EXPECT_EQ(log.texts().size(), 1u);
+        seFreeGridNodeSelection(&se2DGridNodeSelection, 0, MODULE_2DGRID);
+    }
+    currentModule = savedModule;
+    editWindow = saved;
+}
+
+}  // namespace
