@@ -129,6 +129,7 @@ namespace {
 TEST(GridTypedEdits, MovesTheLinesOrRefuses) {
     const int savedModule = currentModule;
     const EditWindowState saved = editWindow;
+    const zuvtest::DataSetScratch scratch;
     zuvtest::MessageLog log;
     {
         BuiltGrid grid(false, 1, 2, 0, {0, 10, 20}, {0, 10, 20}, {});
