@@ -49,10 +49,17 @@ protected:
 TEST_F(EditStrip, StartStateAndCursorReadOut) {
     EditWindowState atStart;
     bool rowTwoGreyed = false;
-    std::string x1, y1, z1, v1, z2, zAfterOther, v2;
+    std::string x1, y1, z1, v1, z2, zAfterOther, v2, help18, help41, help51;
     bool valueEnabled = false, valueGreyed = false;
     const Steps steps = {step([&] {
         atStart = editWindow;
+        auto help = [](int id) {
+            const ControlRecord* c = tkFindWindowControl(2, id, 0);
+            return std::string(c ? c->helpText : "");
+        };
+        help18 = help(18);
+        help41 = help(41);
+        help51 = help(51);
         rowTwoGreyed = !stripEnabled(18) && !stripEnabled(20) && !stripEnabled(22) && !stripEnabled(50) &&
                        !stripEnabled(51);
         gsSwitchModule(MODULE_TIN);
@@ -79,6 +86,13 @@ TEST_F(EditStrip, StartStateAndCursorReadOut) {
     EXPECT_EQ(atStart.zMax, 1.0);
     EXPECT_EQ(atStart.zStep, 2.5);  // kept from before the start
     EXPECT_TRUE(rowTwoGreyed);
+    EXPECT_EQ(help18,
+              "This is the X value of the selected vertex. You can edit it here providing the new value does not result "
+              "in the creation of an invalid triangle.");
+    EXPECT_EQ(help41,
+              "Help Window.  Displays helpful information when mouse is moved over an item.  Refer to the reference "
+              "manual and tutorials for any additional questions on dialog items.");
+    EXPECT_EQ(help51, "Fine tune the Z value.");
     EXPECT_EQ(x1, "1.50   ");
     EXPECT_EQ(y1, "-2.25   ");
     EXPECT_EQ(z1, "3.00   ");
