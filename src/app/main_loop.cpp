@@ -309,7 +309,8 @@ void gsiRunEventLoop() {
 
         gsiUpdateToolCursor(s, window == gsGraphicsWindow, modifiers[0]);
         gsiDispatchEvent(s, code, dialog, window, modifiers, x, y);
-        ewUpdateEditWindow(x, y, true);
+        // The read-out follows the mouse over the graphics window only.
+        ewUpdateEditWindow(x, y, window == gsGraphicsWindow);
     }
 }
 

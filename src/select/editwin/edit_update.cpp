@@ -10,6 +10,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "select/selection/element_selection.h"
+#include "select/editwin/cursor_readout.h"
 #include "select/editwin/edit_fields.h"
 #include "select/editwin/edit_window.h"
 #include "select/selection/grid_selection.h"
@@ -304,7 +305,7 @@ void ewiUpdateGrid(bool twoD) {
 
 }  // namespace
 
-void ewUpdateEditWindow(int, int, bool) {
+void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
     if (!ewiStripOpen()) return;
     switch (currentModule) {
         case MODULE_TIN: ewiUpdateTin(); break;
@@ -316,4 +317,5 @@ void ewUpdateEditWindow(int, int, bool) {
         // 2 stays blank and greyed, so nothing can be typed for them.
         default: break;
     }
+    if (track) ewTrackCursor(true, cursorX, cursorY);
 }

@@ -384,3 +384,50 @@ TEST_F(TypedEdits, TwoDMeshNodesCornersAndMidsides) {
     EXPECT_EQ(midsideAlone.multiEdit, 0);
     EXPECT_TRUE(rowTwoGreyed);
 }
+
+#include "select/editwin/cursor_readout.h"
+
+// The read-out over a TIN in plan view: z and the value inside the hull
+// only; a pixel and back shows the first values again. Over a 2D mesh seen
+// obliquely with nothing selected, the id is "###", greyed.
+TEST_F(TypedEdits, CursorReadOut) {
+    std::string zInside, zOutside, zBack, xInside, idOblique;
+    bool idGreyed = false;
+    auto moveTo = [](std::function<POINT()> at) {
+        return Steps{[at] {
+            const POINT p = at();
+            return zuvtest::injectMove(graphics(), p.x, p.y);
+        }} + Steps{step([] { zuvtest::pumpUntilIdle(); })};
+    };
+    Steps steps = Steps{step([] {
+        gridTin();
+        vwFrameImage();
+        gsRedrawGraphicsWindow(0);
+        gsSwitchModule(MODULE_TIN);
+        ewForgetCursorPixel();
+    })};
+    steps = steps + moveTo([] { return screenOf(150, 150); }) + Steps{step([&] {
+                zInside = stripText(12);
+                xInside = stripText(6);
+            })};
+    steps = steps + moveTo([] { return screenOf(-20, 150); }) + Steps{step([&] { zOutside = stripText(12); })};
+    steps = steps + moveTo([] { return screenOf(150, 150); }) + Steps{step([&] { zBack = stripText(12); })};
+    steps = steps + Steps{step([] {
+                gsSwitchModule(MODULE_2DMESH);
+                vwView.planView = 0;
+                ewForgetCursorPixel();
+            })} +
+            moveTo([] { return POINT{40, 40}; }) + Steps{step([&] {
+                idOblique = stripText(40);
+                idGreyed = !stripEnabled(40);
+                vwView.planView = 1;
+            })};
+    ASSERT_TRUE(run(steps));
+    // z = 3 i + j on a 100-unit lattice: 0.03 x + 0.01 y.
+    EXPECT_EQ(zInside, "6.00   ");
+    EXPECT_NEAR(std::stod(xInside), 150.0, 1.0);  // within a pixel
+    EXPECT_EQ(zOutside, "?");
+    EXPECT_EQ(zBack, "6.00   ");
+    EXPECT_EQ(idOblique, "###");
+    EXPECT_TRUE(idGreyed);
+}
