@@ -95,8 +95,10 @@ bool ewiTinValueAt(double wx, double wy, double* z, double* value) {
     std::uint8_t failed = 1;
     TinTriangle* t = gmLastTriangle;
     gmWalkToTriangleContainingPoint(&tin->triangles, &t, wx, wy, &failed);
+    // Where the walk stopped is the next one's start, found or not: a walk
+    // cut short by its step limit goes on from there at the next move.
+    if (t) gmLastTriangle = t;
     if (failed || !t) return false;
-    gmLastTriangle = t;
     *z = inComputeTriangleElevation(t, wx, wy);
     *value = inComputeTriangleLinearValue(t, wx, wy);
     return true;
@@ -107,8 +109,8 @@ bool ewiMeshValueAt(double wx, double wy, double* z, double* value, int* element
     SubTriangle s = meLastHitSubTriangle.element ? meLastHitSubTriangle : elFirstSubTriangle(&me2DMesh.elements);
     int outside = 1;
     meWalkToPoint(&me2DMesh.elements, &s, wx, wy, &outside);
+    if (s.element) meLastHitSubTriangle = s;
     if (outside || !s.element) return false;
-    meLastHitSubTriangle = s;
     double a = 0, b = 0, c = 0, d = 0;
     elInterpolateZInSubTriangle(s, &a, &b, &c, &d);
     *z = ewiOnPlane(a, b, c, d, wx, wy);
