@@ -2,7 +2,7 @@
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_file.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "files/save_dialog.h"
 
 #include <cctype>
