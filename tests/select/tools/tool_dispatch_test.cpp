@@ -13,7 +13,7 @@
 #include "app/shell.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "select/tools/tool_dispatch.h"
