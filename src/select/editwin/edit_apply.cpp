@@ -70,19 +70,35 @@ void ewiFinish(bool rebindFirst) {
 
 // When the TIN's active data set is its elevation, the vertex's value is
 // its z, and the colour ramp widens to take it in.
-void ewiElevationValue(TinVertex* vertex, const DataSetList& scalars, bool colourRange) {
-    if (!scalars.active || scalars.active != scalars.mapped) return;
-    vertex->value = static_cast<float>(vertex->z);
-    editWindow.value = vertex->value;
+bool ewiValueIsElevation(const DataSetList& scalars) { return scalars.active && scalars.active == scalars.mapped; }
+
+// The value an item takes from its new elevation: shown in field 24, and,
+// with the colour range step, the ramp widened to take in z.
+float ewiTakeElevationValue(double elevation, double z, bool colourRange) {
+    const auto value = static_cast<float>(elevation);
+    editWindow.value = value;
     char text[64];
-    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(vertex->value));
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(value));
     ewiSetStripText(24, text);
-    if (!colourRange) return;
-    if ((contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
+    if (colourRange && (contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
         !contourOptions.useSpecifiedRange) {
-        if (cnColorMax < vertex->z) cnColorMax = vertex->z;
-        if (cnColorMin > vertex->z) cnColorMin = vertex->z;
+        if (cnColorMax < z) cnColorMax = z;
+        if (cnColorMin > z) cnColorMin = z;
     }
+    return value;
+}
+
+// Locked mesh nodes are not edited: the fields go back.
+bool ewiMeshNodesLocked(bool locked) {
+    if (!locked) return false;
+    tkBeep();
+    gnMessage(mkStop, "Error: Nodes must be unlocked before editing.");
+    ewiRefuse();
+    return true;
+}
+
+void ewiElevationValue(TinVertex* vertex, const DataSetList& scalars, bool colourRange) {
+    if (ewiValueIsElevation(scalars)) vertex->value = ewiTakeElevationValue(vertex->z, vertex->z, colourRange);
 }
 
 void ewiSetVertex(Tin* tin, TinVertex* vertex, double x, double y, double z, bool colourRange) {
@@ -197,19 +213,7 @@ void ewiSetMeshNode(NodeList& nodes, MeshNode* node, double x, double y, double 
     node->x = x;
     node->y = y;
     node->z = z;
-    const DataSetList& scalars = nodes.scalarDataSets;
-    if (scalars.active && scalars.active == scalars.mapped) {
-        node->value = static_cast<float>(z);
-        editWindow.value = node->value;
-        char text[64];
-        std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
-        ewiSetStripText(24, text);
-        if (colourRange && (contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
-            !contourOptions.useSpecifiedRange) {
-            if (cnColorMax < z) cnColorMax = z;
-            if (cnColorMin > z) cnColorMin = z;
-        }
-    }
+    if (ewiValueIsElevation(nodes.scalarDataSets)) node->value = ewiTakeElevationValue(z, z, colourRange);
     nodes.elevationsEdited = 1;
     nodes.dataSetsCurrent = 0;
     fnExtendMappedFunctionRange(z);
@@ -251,12 +255,7 @@ bool ewiAnyCornerSelected(bool firstOnly) {
 void ewiApply2DMesh() {
     NodeList& nodes = me2DMesh.nodes;
     if (!seSelected2DNodes.first) return;
-    if (mesh2DOptions.lockNodes) {
-        tkBeep();
-        gnMessage(mkStop, "Error: Nodes must be unlocked before editing.");
-        ewiRefuse();
-        return;
-    }
+    if (ewiMeshNodesLocked(mesh2DOptions.lockNodes)) return;
     auto* node = static_cast<MeshNode*>(seSelected2DNodes.first->item);
     meFreeNeighborList(&editWindow.nodeNeighbours);
     meGetNodeNeighbors(node, &editWindow.nodeNeighbours);
@@ -365,18 +364,8 @@ void ewiApplyGrid(bool twoD) {
         if (a != 2 && b != 2) offPlane = w.y;
         else if (a != 1 && b != 1) offPlane = w.x;
     }
-    const DataSetList& scalars = grid.scalarDataSets;
-    if (scalars.active && scalars.active == scalars.mapped) {
-        node->value = static_cast<float>(offPlane);
-        editWindow.value = node->value;
-        char text[64];
-        std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
-        ewiSetStripText(24, text);
-        if ((contourOptions.intervalOption == 0 || contourOptions.intervalOption == 1) &&
-            !contourOptions.useSpecifiedRange) {
-            if (cnColorMax < w.z) cnColorMax = w.z;
-            if (cnColorMin > w.z) cnColorMin = w.z;
-        }
+    if (ewiValueIsElevation(grid.scalarDataSets)) {
+        node->value = ewiTakeElevationValue(offPlane, w.z, true);
         if (!twoD) geSet3DGridLayerNodeValues(node);
     }
     grid.elevationsEdited = 1;
@@ -399,12 +388,7 @@ void ewiApplyGrid(bool twoD) {
 void ewiApply3DMesh() {
     NodeList& nodes = me3DMesh.nodes;
     if (!seSelected3DNodes.first) return;
-    if (mesh3DOptions.lockNodes) {
-        tkBeep();
-        gnMessage(mkStop, "Error: Nodes must be unlocked before editing.");
-        ewiRefuse();
-        return;
-    }
+    if (ewiMeshNodesLocked(mesh3DOptions.lockNodes)) return;
     if (editWindow.multiEdit) {
         for (const SelectionCell* c = seSelected3DNodes.first; c; c = c->next) {
             auto* node = static_cast<MeshNode*>(c->item);
