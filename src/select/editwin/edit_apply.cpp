@@ -13,6 +13,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "grid/grid.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "mesh/element_topology.h"
@@ -218,6 +219,34 @@ void ewiSetMeshNode(NodeList& nodes, MeshNode* node, double x, double y, double 
     nodes.dataSetsCurrent = 0;
     fnExtendMappedFunctionRange(z);
     meUpdateNodeElementCentroids(node);
+}
+
+// ---- Scatter points ---------------------------------------------------------------------
+
+void ewiApplyScatter(bool threeD) {
+    ScatterSet* set = (threeD ? sc3DScatterSets : sc2DScatterSets).active;
+    if (!set || !seSelectedVertexList.first) return;
+    if (threeD && editWindow.multiEdit) {
+        for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next)
+            static_cast<TinVertex*>(c->item)->z = editWindow.z;
+        set->vertices.elevationsEdited = 1;
+        if (!(vwView.planView && !tinDisplay.displayContours)) tkRequestRedraw(0);
+        return;
+    }
+    // 2D scatter points move in x and y only (their z is not offered).
+    const bool changed = threeD ? (ewiZOnly() || ewiXYChanged()) : ewiXYChanged();
+    if (!changed) return;
+    auto* point = static_cast<TinVertex*>(seSelectedVertexList.first->item);
+    seToggleVertexMarker(point);
+    point->x = editWindow.x;
+    point->y = editWindow.y;
+    if (threeD) point->z = editWindow.z;
+    set->vertices.elevationsEdited = 1;
+    ewiTakeElevationValue(point->value, point->z, true);
+    editWindow.value = point->value;
+    seDrawVertexMarker(point);
+    tkRequestRedraw(0);
+    ewiFinish(false);
 }
 
 // ---- 2D mesh nodes ----------------------------------------------------------------------
@@ -435,6 +464,8 @@ void ewApplyEditWindowValues() {
         case MODULE_3DMESH: ewiApply3DMesh(); break;
         case MODULE_2DMESH: ewiApply2DMesh(); break;
         case MODULE_2DGRID: ewiApplyGrid(true); break;
+        case MODULE_2DSCAT: ewiApplyScatter(false); break;
+        case MODULE_3DSCAT: ewiApplyScatter(true); break;
         case MODULE_3DGRID: ewiApplyGrid(false); break;
         // No other module takes up an item in this build (row 2 stays greyed
         // there), so there is nothing typed to apply.

@@ -6,6 +6,7 @@
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
 #include "grid/grid.h"
+#include "interp/scatter/scatter.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
@@ -303,6 +304,66 @@ void ewiUpdateGrid(bool twoD) {
     ewiShowDataSetName(grid.scalarDataSets);
 }
 
+// A scatter point alone: its id, value and data set name; 2D scatter
+// points have no z to edit.
+void ewiTakeUpScatterPoint(TinVertex* point, const ScatterSet* set, bool threeD) {
+    editWindow.x = editWindow.oldX = point->x;
+    editWindow.y = editWindow.oldY = point->y;
+    editWindow.z = editWindow.oldZ = point->z;
+    editWindow.value = editWindow.oldValue = point->value;
+    if (threeD) {
+        editWindow.zStep = 1.0;
+        ewiSetZLimits(-kUnbounded, kUnbounded);
+    }
+    ewBindEditFields();
+    editWindow.multiEdit = 0;
+    editWindow.currentVertex = point;
+    ewEnableEditFields();
+    char text[64];
+    std::snprintf(text, sizeof text, "%d ", point->id);
+    tkSetText(kStrip, 40, text);
+    tkEnableControl(kStrip, 38);
+    tkEnableControl(kStrip, 40);
+    const DataSetList& scalars = set->vertices.scalarDataSets;
+    if (scalars.first && scalars.active) {
+        std::snprintf(text, sizeof text, "%lf ", static_cast<double>(point->value));
+        tkSetText(kStrip, 24, text);
+        tkSetText(kStrip, 15, scalars.active->name.c_str());
+    } else {
+        tkSetText(kStrip, 24, "");
+        tkSetText(kStrip, 15, "");
+    }
+    if (!threeD)
+        for (int id : {21, 22, 50, 51}) tkDisableControl(kStrip, id);
+}
+
+void ewiUpdateScatter(bool threeD) {
+    if (threeD) ewiRefreshDefaultZ(tinOptions.defaultZ);
+    const ScatterSet* set = (threeD ? sc3DScatterSets : sc2DScatterSets).active;
+    const int count = seCountSelection(&seSelectedVertexList);
+    if (count == 0 || !set) {
+        ewiDropItem(true);
+        return;
+    }
+    if (count >= 2) {
+        if (!threeD) {
+            // 2D scatter points are edited one at a time.
+            ewBlankEditFields();
+            ewClearIndexFields();
+            editWindow.currentVertex = nullptr;
+            return;
+        }
+        if (editWindow.multiEdit) return;
+        ewiEnterMultiEdit(tinOptions.defaultZ);
+        ewClearIndexFields();
+        tkEnableControl(kStrip, 22);
+        return;
+    }
+    auto* point = static_cast<TinVertex*>(seSelectedVertexList.first->item);
+    if (point == editWindow.currentVertex && !editWindow.multiEdit) return;
+    ewiTakeUpScatterPoint(point, set, threeD);
+}
+
 }  // namespace
 
 void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
@@ -312,6 +373,8 @@ void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
         case MODULE_3DMESH: ewiUpdate3DMesh(); break;
         case MODULE_2DMESH: ewiUpdate2DMesh(); break;
         case MODULE_2DGRID: ewiUpdateGrid(true); break;
+        case MODULE_2DSCAT: ewiUpdateScatter(false); break;
+        case MODULE_3DSCAT: ewiUpdateScatter(true); break;
         case MODULE_3DGRID: ewiUpdateGrid(false); break;
         // The other modules' items are not taken up in this build: their row
         // 2 stays blank and greyed, so nothing can be typed for them.

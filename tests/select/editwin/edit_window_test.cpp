@@ -431,3 +431,30 @@ TEST_F(TypedEdits, CursorReadOut) {
     EXPECT_EQ(idOblique, "###");
     EXPECT_TRUE(idGreyed);
 }
+
+#include "interp/scatter/scatter.h"
+
+// A 2D scatter point alone offers x and y but no z; a typed x moves it.
+TEST_F(TypedEdits, TwoDScatterPointHasNoZ) {
+    TinVertex* point = nullptr;
+    bool zGreyed = false, xEnabled = false;
+    double xAfter = 0;
+    Steps steps = Steps{step([&] {
+                      ScatterSet* set = scNewScatteredDataSet(&sc2DScatterSets);
+                      vrNewVertex(&set->vertices, &point);
+                      point->x = 5;
+                      point->y = 6;
+                      sc2DScatterSets.active = set;
+                      gsSwitchModule(MODULE_2DSCAT);
+                      seInsertVertexIntoSelectedVertices(point, 0);
+                  })} +
+                  settle() + Steps{step([&] {
+                      zGreyed = !stripEnabled(22) && !stripEnabled(50) && !stripEnabled(51);
+                      xEnabled = stripEnabled(18);
+                  })} +
+                  typeInStrip(18, "12.5") + settle() + Steps{step([&] { xAfter = point->x; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(zGreyed);
+    EXPECT_TRUE(xEnabled);
+    EXPECT_EQ(xAfter, 12.5);
+}
