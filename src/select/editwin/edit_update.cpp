@@ -101,22 +101,32 @@ double ewiVertexStep(const TinVertex* vertex) {
     return range / 10.0;
 }
 
-void ewiTakeUpVertex(TinVertex* vertex, const DataSetList& scalars) {
+// A TIN vertex or scatter point becomes the current item: its coordinates
+// and value, the z step, row 2 enabled and its id shown. withZ: the z limits
+// are opened (2D scatter points have no z field).
+void ewiTakeUpVertexLike(TinVertex* vertex, double zStep, bool withZ) {
     editWindow.x = editWindow.oldX = vertex->x;
     editWindow.y = editWindow.oldY = vertex->y;
     editWindow.z = editWindow.oldZ = vertex->z;
     editWindow.value = editWindow.oldValue = vertex->value;
-    editWindow.zStep = ewiVertexStep(vertex);
-    ewiSetZLimits(-kUnbounded, kUnbounded);
+    if (withZ) {
+        editWindow.zStep = zStep;
+        ewiSetZLimits(-kUnbounded, kUnbounded);
+    }
     ewBindEditFields();
     editWindow.multiEdit = 0;
     editWindow.currentVertex = vertex;
     ewEnableEditFields();
-    char text[64];
+    char text[32];
     std::snprintf(text, sizeof text, "%d ", vertex->id);
+    tkSetText(kStrip, 40, text);
     tkEnableControl(kStrip, 38);
     tkEnableControl(kStrip, 40);
-    tkSetText(kStrip, 40, text);
+}
+
+void ewiTakeUpVertex(TinVertex* vertex, const DataSetList& scalars) {
+    ewiTakeUpVertexLike(vertex, ewiVertexStep(vertex), true);
+    char text[64];
     std::snprintf(text, sizeof text, "%lf ", static_cast<double>(vertex->value));
     tkSetText(kStrip, 24, text);
     ewiShowDataSetName(scalars);
@@ -307,23 +317,8 @@ void ewiUpdateGrid(bool twoD) {
 // A scatter point alone: its id, value and data set name; 2D scatter
 // points have no z to edit.
 void ewiTakeUpScatterPoint(TinVertex* point, const ScatterSet* set, bool threeD) {
-    editWindow.x = editWindow.oldX = point->x;
-    editWindow.y = editWindow.oldY = point->y;
-    editWindow.z = editWindow.oldZ = point->z;
-    editWindow.value = editWindow.oldValue = point->value;
-    if (threeD) {
-        editWindow.zStep = 1.0;
-        ewiSetZLimits(-kUnbounded, kUnbounded);
-    }
-    ewBindEditFields();
-    editWindow.multiEdit = 0;
-    editWindow.currentVertex = point;
-    ewEnableEditFields();
+    ewiTakeUpVertexLike(point, 1.0, threeD);
     char text[64];
-    std::snprintf(text, sizeof text, "%d ", point->id);
-    tkSetText(kStrip, 40, text);
-    tkEnableControl(kStrip, 38);
-    tkEnableControl(kStrip, 40);
     const DataSetList& scalars = set->vertices.scalarDataSets;
     if (scalars.first && scalars.active) {
         std::snprintf(text, sizeof text, "%lf ", static_cast<double>(point->value));
