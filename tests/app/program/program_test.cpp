@@ -120,10 +120,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
     // daFileHooks
-    "daFileHooks.mfReadModflowScalarFile",
-    "daFileHooks.mfReadModflowCelltoCellFlowFile",
-    "daFileHooks.mfSimulationExists",
-    "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.feReadMapFile",
     "daFileHooks.daReadImageRegistrationFile",
