@@ -33,6 +33,7 @@
 #include "render/view/view.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/vertex_strings.h"
+#include "select/editwin/edit_window.h"
 #include "select/tools/tool_dispatch.h"
 #include "interp/scatter/scatter.h"
 #include "tin/tin.h"
@@ -180,6 +181,7 @@ void gsiFirstPass() {
     gsUpdateEditMenus(confirmDeletions);
     gsUpdateViewMenus(autoRedraw);
     gsiUpdateModuleMenus();
+    ewInitEditWindow();
     tkRequestRedraw(gsEditStrip);
     if (!startupFiles.empty()) {
         gsOpenStartupFiles();
@@ -190,8 +192,7 @@ void gsiFirstPass() {
 
 // The view tools' cursors; Shift with the zoom tool shows zooming out.
 void gsiUpdateToolCursor(LoopState& s, bool inGraphics, int shift) {
-    if (inGraphics && currentTool == gsPanTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_PAN);
-    if (inGraphics && currentTool == gsRotateTool) tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ROTATE);
+    if (inGraphics && currentTool != gsZoomTool) tkSetWindowCursor(gsGraphicsWindow, -1, ewToolCursor(currentTool));
     if (currentTool == gsZoomTool) {
         if (inGraphics && shift) {
             tkSetWindowCursor(gsGraphicsWindow, -1, TK_CURSOR_ZOOMOUT);
@@ -234,6 +235,10 @@ void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int
         tkRequestRedraw(gsGraphicsWindow);
     } else if (code == EV_CLOSE) {
         gsDoMenu(&s.quit, 0, 17);
+    } else if (s.editFieldActive && gsiIsStringKey(code)) {
+        // Keys that reach the graphics window while an edit of the strip is
+        // pending finish that edit.
+        ewHandleEditWindowEvent(code);
     } else if (currentTool == 18 && gsiIsStringKey(code)) {
         seUpdateNodeStringSelection(&seSelectedNodeStrings, 2, code, modifiers[0], modifiers[1], modifiers[2],
                                     modifiers[3], modifiers[4], modifiers[5], x, y);
@@ -267,6 +272,7 @@ void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int 
             gsAboutBox();
         } else if (code != EV_DIALOG_REDRAW) {
             s.editFieldActive = 1;
+            ewHandleEditWindowEvent(code);
         }
     } else if (dialog == gsToolPalette) {
         if (code == EV_CANCEL) {
@@ -305,6 +311,8 @@ void gsiRunEventLoop() {
 
         gsiUpdateToolCursor(s, window == gsGraphicsWindow, modifiers[0]);
         gsiDispatchEvent(s, code, dialog, window, modifiers, x, y);
+        // The read-out follows the mouse over the graphics window only.
+        ewUpdateEditWindow(x, y, window == gsGraphicsWindow);
     }
 }
 

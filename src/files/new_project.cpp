@@ -43,6 +43,7 @@
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
 #include "models/modpath/modpath_data.h"
+#include "select/editwin/edit_window.h"
 
 DaDeleteHooks daDeleteHooks;
 
@@ -146,7 +147,7 @@ void daDelete3DGrid() {
     mtDeleteModel();
     fnClearInactiveValues();
     seClearGridSelections(10);
-    daiCall(daDeleteHooks.ewResetEditWindow);
+    ewResetEditWindow();
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     gdiFreeGridCells(true);

@@ -13,7 +13,6 @@
 struct DaDeleteHooks {
     void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Grids
-    void (*ewResetEditWindow)() = nullptr;
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid

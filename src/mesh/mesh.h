@@ -115,8 +115,6 @@ extern SubTriangle meLastHitSubTriangle;
 // named on stderr the first time it is needed; nothing is pretended in its
 // place.
 struct MeshHooks {
-    // Shows a point and a value in the edit window's fields.
-    void (*ewShowCoordinates)(double x, double y, double z, double value) = nullptr;
     // Whether the 3D mesh's display zone of the material is shown (false
     // when the material has no zone).
     bool (*mlIs3DMaterialZoneVisible)(const Material* material) = nullptr;

@@ -9,6 +9,7 @@
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/toolkit.h"
+#include "select/editwin/edit_window.h"
 
 namespace {
 
@@ -269,10 +270,7 @@ void meFindElementUnderCursor(const ElementList* list, const NodeList* nodes, Su
     vwScreenToWorld(cx, cy, point);
     *x = point[0];
     *y = point[1];
-    if (meHooks.ewShowCoordinates)
-        meHooks.ewShowCoordinates(point[0], point[1], point[2], 0.0);
-    else
-        meiNoteEmptyHook("ewShowCoordinates");
+    ewShowViewCoordinates(point[0], point[1], point[2]);
     MeshNode* nearest = nullptr;
     noFindNearestNode(nodes, point, &nearest);
     if (!nearest) return;

@@ -5,12 +5,11 @@
 
 #include "foundation/tinlocate.h"
 #include "interp/frame/interpolate_internal.h"
-#include "interp/frame/interp_hooks.h"
+#include "select/editwin/edit_window.h"
 #include "render/view/view.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-InHooks inHooks;
 
 namespace {
 
@@ -81,7 +80,7 @@ void inPickTriangleUnderCursor(VertexList points, TriangleList triangles, TinTri
     vwScreenToWorld(sx, sy, world);
     *x = world[0];
     *y = world[1];
-    if (inHooks.ewShowCoordinates) inHooks.ewShowCoordinates(world[0], world[1]);
+    ewShowCoordinates(world[0], world[1], 0.0, nullptr, true, true, false);
     TinVertex* nearest = nullptr;
     gmFindNearestVertex(&points, &triangles, *x, *y, &nearest);
     if (!nearest) return;

@@ -21,6 +21,7 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "select/editwin/edit_window.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void polyline(const std::vector<Px>& points) {
 void showCoordinates(int x, int y) {
     double p[3];
     mwGetWorldPointAtDepth(x, y, p, nullptr);
-    if (meHooks.ewShowCoordinates) meHooks.ewShowCoordinates(p[0], p[1], p[2], 0.0);
+    ewShowViewCoordinates(p[0], p[1], p[2]);
 }
 
 void endXor() {

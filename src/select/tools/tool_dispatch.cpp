@@ -15,7 +15,12 @@
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
+#include "foundation/bbox.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/sections/section_cut.h"
 #include "geology/solids/solid.h"
+#include "map/coverage/coverage.h"
+#include "map/feature_display_options.h"
 #include "interp/scatter/scatter.h"
 #include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
@@ -27,11 +32,29 @@
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "select/selection/vertex_strings.h"
+#include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+
+int ewToolCursor(int tool) {
+    switch (tool) {
+        case 4:
+        case 7:
+        case 19:
+        case 63:
+        case 76: return TK_CURSOR_CROSS;
+        case 15:
+        case 41:
+        case 43: return TK_CURSOR_KNIFE;
+        case 52: return TK_CURSOR_PAN;
+        case 53: return TK_CURSOR_ZOOMIN;
+        case 54: return TK_CURSOR_ROTATE;
+        default: return 0;
+    }
+}
 
 void ewDispatchToolDrag(int, int, int, int control, int, int, int, int x, int y, int zoomOut) {
     const BYTE live = control ? 1 : 0;
@@ -407,6 +430,115 @@ void ewiMoveBoundaryTool(bool twoD, int x, int y) {
     if (found) gsCommandNotBuilt();
 }
 
+// ---- Cross sections ----------------------------------------------------------------------
+
+// Make Cross Section on solids (15), the 3D mesh (41) and the 3D grid (43):
+// the user draws a polyline from the press point and the model is cut along
+// it. The grid and mesh have a faster form, one plane through the whole
+// model, used for a plain two-point line; Shift asks for the cell-by-cell
+// form even then.
+void ewiCrossSectionTool(int tool, int shift, int x, int y) {
+    BoundingBox box{};
+    if (tool == 15) {
+        bool any = false;
+        for (Solid* s = solidList; s; s = s->next) {
+            if (!s->visible) continue;
+            const BoundingBox b = gmGetVertexArrayViewBox(s->trilist);
+            box = any ? gmMergeBoxes(box, b) : b;
+            any = true;
+        }
+        if (!any) {
+            gnMessage(mkWarning, "no solids for cross section.");
+            return;
+        }
+    } else if (tool == 41) {
+        if (!me3DMesh.elements.first) {
+            gnMessage(mkWarning, "no mesh for cross section.");
+            return;
+        }
+    } else {
+        if (!gd3DGrid.cells) {
+            gnMessage(mkWarning, "no grid for cross section.");
+            return;
+        }
+        noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
+        box = gmGet3DGridViewBox();
+    }
+    int n = 0;
+    InputPoint* points = iaGetPolygon(25, true, &n, true, InputPoint{x, y});
+    if (!points) return;
+    if (n < 2) {
+        gnMessage(mkWarning, "you must input at least two points.");
+        iaDrawXorPolyline(points, n);
+        iaFreePoints(&points);
+        return;
+    }
+    // The cuts take the points over and free them.
+    const bool planeForm = n == 2 && !shift;
+    if (tool == 15)
+        xsComputeXSection(box, points, n);
+    else if (tool == 41)
+        planeForm ? xsComputeMeshXSectionII(points, n) : xsComputeMeshXSection(points, n);
+    else
+        planeForm ? xsComputeGridCrossSectionII(box, points, n) : xsComputeGridXSection(box, points, n);
+}
+
+// ---- Tools whose editing routines this build does not carry ------------------------------
+
+// The borehole tools (10, 11, 12, 62) work on boreholes only.
+bool ewiBoreholesAvailable() {
+    if (boreholeList) return true;
+    tkBeep();
+    return false;
+}
+
+// The map tools that pick on the current coverage need it shown and holding
+// something of their kind, with that kind displayed.
+bool ewiCoverageToolAvailable(int tool) {
+    const Coverage* c = currentCoverage;
+    const FeatureDisplayOptions& d = featureDisplayOptions;
+    bool ok = c && c->shown;
+    if (ok && tool == 64)
+        ok = (c->points.head || c->nodes.head) && (d.displayPoint || d.displayNode);
+    else if (ok && tool == 66)
+        ok = c->arcs.head && d.displayArc;
+    else if (ok && tool == 67)
+        ok = c->polys.head != nullptr;
+    else if (ok && tool == 75)
+        ok = c->nodes.head && d.displayVertex && d.displayArc;
+    if (!ok) tkBeep();
+    return ok;
+}
+
+// Tools whose own routine is not part of this build say so instead of
+// doing nothing; their availability beep comes first, as with every tool.
+void ewiToolNotBuilt(int tool) {
+    switch (tool) {
+        case 10:
+        case 11:
+        case 12:
+        case 62:
+            if (!ewiBoreholesAvailable()) return;
+            break;
+        case 63:
+        case 65:
+        case 76:
+            if (!vwView.planView) {
+                tkBeep();
+                return;
+            }
+            break;
+        case 64:
+        case 66:
+        case 67:
+        case 75:
+            if (!ewiCoverageToolAvailable(tool)) return;
+            break;
+        default: break;
+    }
+    gsCommandNotBuilt();
+}
+
 }  // namespace
 
 void ewDispatchToolClick(int code, int shift, int capsLock, int control, int doubleClick, int spare1, int spare2, int x,
@@ -524,6 +656,25 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 70:
         case 71:
         case 72: mwDrawingToolClick(currentTool, x, y); break;
+        case 15:
+        case 41:
+        case 43: ewiCrossSectionTool(currentTool, shift, x, y); break;
+        case 10:
+        case 11:
+        case 12:
+        case 59:
+        case 61:
+        case 62:
+        case 63:
+        case 64:
+        case 65:
+        case 66:
+        case 67:
+        case 73:
+        case 75:
+        case 76:
+        case 77: ewiToolNotBuilt(currentTool); break;
+        // 68 and 74 belong to no button; 52 to 54 go to the drag dispatcher.
         default: break;
     }
 }

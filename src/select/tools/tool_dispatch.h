@@ -11,3 +11,9 @@ void ewDispatchToolDrag(int code, int shift, int capsLock, int control, int doub
 // build does not carry yet do nothing.
 void ewDispatchToolClick(int code, int shift, int capsLock, int control, int doubleClick, int spare1, int spare2,
                          int x, int y);
+
+// The cursor type of the graphics window for a tool (a TK_CURSOR_ value, 0
+// the arrow): a cross where the press places something, the knife for the
+// cross-section tools, the view tools' own cursors (zoom in for 53; the
+// loop shows zoom out while Shift is held).
+int ewToolCursor(int tool);

@@ -14,7 +14,6 @@
 #include "files/file_hooks.h"
 #include "files/new_project.h"
 #include "grid/grid_hooks.h"
-#include "interp/frame/interp_hooks.h"
 #include "mesh/mesh.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
@@ -36,8 +35,8 @@ static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axH
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
-static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
-static_assert(sizeof(DaDeleteHooks) == 8 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(MeshHooks) == 1 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(DaDeleteHooks) == 7 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 11 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -46,7 +45,6 @@ static_assert(sizeof(FnDialogHooks) == 1 * sizeof(void*), "list the new entries 
 static_assert(sizeof(GsDataMenuHooks) == 2 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 3 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
-static_assert(sizeof(InHooks) == 1 * sizeof(void*), "list the new entries of inHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 1 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
@@ -132,10 +130,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(cbHooks, drawScene),
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
-        ENTRY(meHooks, ewShowCoordinates),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
-        ENTRY(daDeleteHooks, ewResetEditWindow),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, fwDeleteAllReaches),
@@ -170,7 +166,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, closeModelChecker),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
         ENTRY(gdGridHooks, mfReorderArealArrays),
-        ENTRY(inHooks, ewShowCoordinates),
     };
     // A kind's delete row counts as filled when it can say whether something
     // is selected and delete it; its other entries serve some kinds only.

@@ -109,11 +109,9 @@ const char* const kNotYetBuilt[] = {
     // obHooks
     "obHooks.displayAllPlots",
     // meHooks
-    "meHooks.ewShowCoordinates",
     "meHooks.mlIs3DMaterialZoneVisible",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
-    "daDeleteHooks.ewResetEditWindow",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteAllReaches",
@@ -169,8 +167,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.displayOptions[9]",
     // gdGridHooks
     "gdGridHooks.mfReorderArealArrays",
-    // inHooks
-    "inHooks.ewShowCoordinates",
 };
 
 using Steps = std::vector<std::function<bool()>>;

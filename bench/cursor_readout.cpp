@@ -1,0 +1,191 @@
+// The cursor read-out in plan view over a TIN of about a million triangles
+// and a 2D mesh of about a million triangular elements: 100,000 positions
+// along a wandering path, as the mouse gives them. The look-ups alone (walk
+// from the last hit, then the planes of z and of the value), and the whole
+// read-out from the pixel (here without the strip open, so no field is
+// written).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "app/shell.h"
+#include "foundation/tinlocate.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh.h"
+#include "render/view/view.h"
+#include "select/editwin/cursor_readout.h"
+#include "tin/tin.h"
+
+namespace {
+
+constexpr int kSquares = 708;
+constexpr int kPositions = 100000;
+
+// The path: a slow walk with small random turns, in lattice units.
+std::vector<std::pair<double, double>> path() {
+    std::vector<std::pair<double, double>> p;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> turn(-0.3, 0.3);
+    double x = 10, y = 10, heading = 0.4;
+    for (int n = 0; n < kPositions; ++n) {
+        heading += turn(random);
+        x += 0.8 * std::cos(heading);
+        y += 0.8 * std::sin(heading);
+        if (x < 1 || x > kSquares - 1) heading = 3.14159265 - heading, x = std::fmin(std::fmax(x, 1.0), kSquares - 1.0);
+        if (y < 1 || y > kSquares - 1) heading = -heading, y = std::fmin(std::fmax(y, 1.0), kSquares - 1.0);
+        p.emplace_back(x, y);
+    }
+    return p;
+}
+
+struct BigTin {
+    std::vector<TinVertex> vertices;
+    Tin tin{};
+
+    BigTin() : vertices(static_cast<std::size_t>((kSquares + 1) * (kSquares + 1))) {
+        auto at = [&](int i, int j) { return &vertices[static_cast<std::size_t>(j * (kSquares + 1) + i)]; };
+        for (int j = 0; j <= kSquares; ++j)
+            for (int i = 0; i <= kSquares; ++i) {
+                TinVertex* v = at(i, j);
+                *v = {};
+                v->x = i;
+                v->y = j;
+                v->z = 0.01 * i + 0.02 * j;
+                v->value = static_cast<float>(i - j);
+                v->active = v->visible = 1;
+            }
+        for (int j = 0; j < kSquares; ++j)
+            for (int i = 0; i < kSquares; ++i) {
+                add(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+                add(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            }
+        tnActiveTin = &tin;
+    }
+    ~BigTin() {
+        tnActiveTin = nullptr;
+        gmLastTriangle = nullptr;
+        trFreeTriangleList(&tin.triangles);
+    }
+    void add(TinVertex* a, TinVertex* b, TinVertex* c) {
+        TinTriangle* t = nullptr;
+        trNewTriangle(&tin.triangles, &t);
+        t->corners[0] = a;
+        t->corners[1] = b;
+        t->corners[2] = c;
+        trAttachToVertices(t);
+    }
+};
+
+struct BigMesh {
+    BigMesh() {
+        std::vector<MeshNode*> at(static_cast<std::size_t>((kSquares + 1) * (kSquares + 1)));
+        for (int j = 0; j <= kSquares; ++j)
+            for (int i = 0; i <= kSquares; ++i) {
+                MeshNode* n = nullptr;
+                noNewNode(&me2DMesh.nodes, &n);
+                n->x = i;
+                n->y = j;
+                n->z = 0.01 * i + 0.02 * j;
+                n->value = static_cast<float>(i - j);
+                at[static_cast<std::size_t>(j * (kSquares + 1) + i)] = n;
+            }
+        auto node = [&](int i, int j) { return at[static_cast<std::size_t>(j * (kSquares + 1) + i)]; };
+        for (int j = 0; j < kSquares; ++j)
+            for (int i = 0; i < kSquares; ++i) {
+                element(node(i, j), node(i + 1, j), node(i + 1, j + 1));
+                element(node(i, j), node(i + 1, j + 1), node(i, j + 1));
+            }
+    }
+    ~BigMesh() {
+        meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        noClearNodeElementLinks(&me2DMesh.nodes);
+        elFreeElementList(&me2DMesh.elements);
+        noFreeNodeList(&me2DMesh.nodes);
+    }
+    static void element(MeshNode* a, MeshNode* b, MeshNode* c) {
+        Element* e = nullptr;
+        elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+        e->nodes[0] = a;
+        e->nodes[1] = b;
+        e->nodes[2] = c;
+        noLinkElementToNodes(e);
+        elComputeCentroid(e);
+    }
+};
+
+BigTin& bigTin() {
+    static BigTin t;
+    return t;
+}
+BigMesh& bigMesh() {
+    static BigMesh m;
+    return m;
+}
+const std::vector<std::pair<double, double>>& positions() {
+    static const std::vector<std::pair<double, double>> p = path();
+    return p;
+}
+
+void BM_TinLookups(benchmark::State& state) {
+    bigTin();
+    const auto& p = positions();
+    std::size_t n = 0;
+    double z = 0, value = 0;
+    for (auto _ : state) {
+        const auto& q = p[n++ % p.size()];
+        benchmark::DoNotOptimize(ewiTinValueAt(q.first, q.second, &z, &value));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TinLookups);
+
+void BM_MeshLookups(benchmark::State& state) {
+    bigMesh();
+    const auto& p = positions();
+    std::size_t n = 0;
+    double z = 0, value = 0;
+    int id = 0;
+    for (auto _ : state) {
+        const auto& q = p[n++ % p.size()];
+        benchmark::DoNotOptimize(ewiMeshValueAt(q.first, q.second, &z, &value, &id));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MeshLookups);
+
+// The whole read-out from the pixel, about three pixels a world unit, the
+// pixel grid off the lattice and its diagonals (as a real view almost always
+// is: the mesh walk takes a point exactly on an element edge for outside
+// and falls back on a scan of every element).
+void readOut(benchmark::State& state, int module) {
+    if (module == MODULE_TIN)
+        bigTin();
+    else
+        bigMesh();
+    vwAllocViewMatrices();
+    vwSetIdentity(vwView.viewMatrix);
+    vwView.planView = 1;
+    vwView.frontView = vwView.sideView = 0;
+    vwView.xScale = 3.1;
+    vwView.xOffset = 0.37;
+    vwView.yScale = -2.9;
+    vwView.yOffset = 3000.23;
+    currentModule = module;
+    const auto& p = positions();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto& q = p[n++ % p.size()];
+        ewTrackCursor(false, static_cast<int>(3.1 * q.first), static_cast<int>(3000.0 - 2.9 * q.second));
+    }
+    state.SetItemsProcessed(state.iterations());
+    vwFreeViewMatrices();
+}
+
+void BM_TinReadOut(benchmark::State& state) { readOut(state, MODULE_TIN); }
+BENCHMARK(BM_TinReadOut);
+void BM_MeshReadOut(benchmark::State& state) { readOut(state, MODULE_2DMESH); }
+BENCHMARK(BM_MeshReadOut);
+
+}  // namespace

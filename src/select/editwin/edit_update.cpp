@@ -1,0 +1,379 @@
+// Row 2 of the edit strip follows the selection after every event.
+#include <cmath>
+#include <cstdio>
+
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "foundation/geom2d.h"
+#include "grid/grid.h"
+#include "interp/scatter/scatter.h"
+#include "mesh/edit/mesh_edit.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
+#include "select/selection/element_selection.h"
+#include "select/editwin/cursor_readout.h"
+#include "select/editwin/edit_fields.h"
+#include "select/editwin/edit_window.h"
+#include "select/selection/grid_selection.h"
+#include "select/selection/mesh_node_selection.h"
+#include "select/selection/selection_lists.h"
+#include "select/selection/tin_selection.h"
+#include "tin/tin.h"
+#include "tin/tin_options.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kStrip = 2;
+constexpr double kUnbounded = 1e37;
+constexpr double kMultiEditReach = 1000000.0;
+
+void ewiSetZLimits(double zMin, double zMax) {
+    editWindow.zMin = zMin;
+    editWindow.zMax = zMax;
+    editWindow.savedZMin = zMin;
+    editWindow.savedZMax = zMax;
+}
+
+void ewiShowDataSetName(const DataSetList& list) {
+    if (!list.active) return;
+    tkEnableControl(kStrip, 15);
+    tkSetText(kStrip, 15, list.active->name.c_str());
+}
+
+// The module's default z changed while several items are selected: the
+// shown z and its limits follow it.
+void ewiRefreshDefaultZ(double defaultZ) {
+    if (defaultZ == editWindow.shownDefaultZ) return;
+    editWindow.shownDefaultZ = defaultZ;
+    if (!editWindow.multiEdit) return;
+    editWindow.z = editWindow.oldZ = defaultZ;
+    ewiSetZLimits(defaultZ - kMultiEditReach, defaultZ + kMultiEditReach);
+    ewBindEditFields();
+    tkRedrawControl(kStrip, 22);
+}
+
+void ewiEnterMultiEdit(double z) {
+    if (editWindow.multiEdit) return;
+    editWindow.x = editWindow.y = editWindow.oldX = editWindow.oldY = 0.0;
+    editWindow.z = editWindow.oldZ = z;
+    ewiSetZLimits(z - kMultiEditReach, z + kMultiEditReach);
+    ewBindEditFields();
+    editWindow.multiEdit = 1;
+    editWindow.currentVertex = nullptr;
+    editWindow.currentMeshNode = nullptr;
+    editWindow.currentGridNode = nullptr;
+    ewBlankEditFields();
+    tkEnableControl(kStrip, 22);
+}
+
+void ewiDropItem(bool vertexLike) {
+    if (!editWindow.multiEdit && !editWindow.currentVertex && !editWindow.currentMeshNode &&
+        !editWindow.currentGridNode)
+        return;
+    meFreeNeighborList(&editWindow.nodeNeighbours);
+    editWindow.multiEdit = 0;
+    editWindow.currentVertex = nullptr;
+    editWindow.currentMeshNode = nullptr;
+    editWindow.currentGridNode = nullptr;
+    ewBlankEditFields();
+    if (vertexLike) ewClearIndexFields();
+    tkSetFocusEdit(kStrip, -1);
+}
+
+// The z step of a TIN vertex: a tenth of twice the spread of its
+// neighbours' z, or of 10 when that is nothing to speak of.
+double ewiVertexStep(const TinVertex* vertex) {
+    editWindow.vertexNeighbours = vrGetNeighborVertices(vertex);
+    double range = 10.0;
+    if (editWindow.vertexNeighbours) {
+        double lo = editWindow.vertexNeighbours->vertex->z, hi = lo;
+        for (const TinVertexCell* c = editWindow.vertexNeighbours; c; c = c->next) {
+            lo = std::fmin(lo, c->vertex->z);
+            hi = std::fmax(hi, c->vertex->z);
+        }
+        range = 2.0 * (hi - lo);
+        const double verticalTolerance = std::fmax(gmZTolerance, 1e-6);
+        if (std::fabs(range) < 10.0 * verticalTolerance) range = 10.0;
+    }
+    vrFreeVertexCells(&editWindow.vertexNeighbours);
+    return range / 10.0;
+}
+
+// A TIN vertex or scatter point becomes the current item: its coordinates
+// and value, the z step, row 2 enabled and its id shown. withZ: the z limits
+// are opened (2D scatter points have no z field).
+void ewiTakeUpVertexLike(TinVertex* vertex, double zStep, bool withZ) {
+    editWindow.x = editWindow.oldX = vertex->x;
+    editWindow.y = editWindow.oldY = vertex->y;
+    editWindow.z = editWindow.oldZ = vertex->z;
+    editWindow.value = editWindow.oldValue = vertex->value;
+    if (withZ) {
+        editWindow.zStep = zStep;
+        ewiSetZLimits(-kUnbounded, kUnbounded);
+    }
+    ewBindEditFields();
+    editWindow.multiEdit = 0;
+    editWindow.currentVertex = vertex;
+    ewEnableEditFields();
+    char text[32];
+    std::snprintf(text, sizeof text, "%d ", vertex->id);
+    tkSetText(kStrip, 40, text);
+    tkEnableControl(kStrip, 38);
+    tkEnableControl(kStrip, 40);
+}
+
+void ewiTakeUpVertex(TinVertex* vertex, const DataSetList& scalars) {
+    ewiTakeUpVertexLike(vertex, ewiVertexStep(vertex), true);
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(vertex->value));
+    tkSetText(kStrip, 24, text);
+    ewiShowDataSetName(scalars);
+}
+
+void ewiUpdateTin() {
+    ewiRefreshDefaultZ(tinOptions.defaultZ);
+    const int count = seCountSelection(&seSelectedVertexList);
+    if (count == 0 || !tnActiveTin) {
+        tkDisableControl(kStrip, 50);
+        tkDisableControl(kStrip, 51);
+        ewiDropItem(true);
+        return;
+    }
+    const DataSetList& scalars = tnActiveTin->vertices.scalarDataSets;
+    if (count >= 2) {
+        if (editWindow.multiEdit) return;
+        ewiEnterMultiEdit(tinOptions.defaultZ);
+        ewClearIndexFields();
+        for (int id : {22, 50, 51}) tkEnableControl(kStrip, id);
+        ewiShowDataSetName(scalars);
+        return;
+    }
+    auto* vertex = static_cast<TinVertex*>(seSelectedVertexList.first->item);
+    if (vertex == editWindow.currentVertex && !editWindow.multiEdit) return;
+    ewiTakeUpVertex(vertex, scalars);
+}
+
+// A mesh node alone: a midside node is never edited by itself, so row 2
+// stays blank for it; a corner node is taken up with its neighbours.
+void ewiTakeUpMeshNode(MeshNode* node, const NodeList& nodes, bool threeD) {
+    meFreeNeighborList(&editWindow.nodeNeighbours);
+    editWindow.currentMeshNode = node;
+    editWindow.multiEdit = 0;
+    if (ewiIsMidsideNode(node)) {
+        ewBlankEditFields();
+        return;
+    }
+    if (threeD)
+        meGet3DNodeNeighbors(node, &editWindow.nodeNeighbours);
+    else
+        meGetNodeNeighbors(node, &editWindow.nodeNeighbours);
+    editWindow.x = editWindow.oldX = node->x;
+    editWindow.y = editWindow.oldY = node->y;
+    editWindow.z = editWindow.oldZ = node->z;
+    editWindow.value = editWindow.oldValue = node->value;
+    ewiSetZLimits(-kUnbounded, kUnbounded);
+    ewBindEditFields();
+    ewEnableEditFields();
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
+    tkSetText(kStrip, 24, text);
+    ewiShowDataSetName(nodes.scalarDataSets);
+}
+
+// The z step of a 2D mesh node: a tenth of twice the spread of its
+// neighbours' z, or of 10 when that is nothing to speak of.
+double ewiMeshNodeStep() {
+    const NodeNeighbor* n = editWindow.nodeNeighbours;
+    if (!n) return 1.0;
+    double lo = n->neighbor->z, hi = lo;
+    for (; n; n = n->next) {
+        lo = std::fmin(lo, n->neighbor->z);
+        hi = std::fmax(hi, n->neighbor->z);
+    }
+    double range = 2.0 * (hi - lo);
+    if (std::fabs(range) < 10.0 * 0.001) range = 10.0;
+    return range / 10.0;
+}
+
+void ewiUpdate3DMesh() {
+    const int count = seCountSelection(&seSelected3DNodes);
+    if (count == 0) {
+        // The node may be gone with the selection (deleted), so it is not
+        // looked at: a midside node's row was blank already.
+        ewiDropItem(false);
+        return;
+    }
+    if (count >= 2) {
+        if (editWindow.multiEdit) return;
+        double sum = 0.0;
+        for (const SelectionCell* c = seSelected3DNodes.first; c; c = c->next)
+            sum += static_cast<const MeshNode*>(c->item)->z;
+        const double mean = sum / count;
+        meFreeNeighborList(&editWindow.nodeNeighbours);
+        ewiEnterMultiEdit(mean);
+        // Nodes of one 3D mesh lie close in z: the limits are near the mean.
+        ewiSetZLimits(mean - 20.0, mean + 20.0);
+        ewBindEditFields();
+        for (int id : {22, 50, 51}) tkEnableControl(kStrip, id);
+        return;
+    }
+    auto* node = static_cast<MeshNode*>(seSelected3DNodes.first->item);
+    if (node == editWindow.currentMeshNode && !editWindow.multiEdit) return;
+    ewiTakeUpMeshNode(node, me3DMesh.nodes, true);
+}
+
+void ewiUpdate2DMesh() {
+    ewiRefreshDefaultZ(mesh2DOptions.defaultZ);
+    const int count = seCountSelection(&seSelected2DNodes);
+    if (count == 0) {
+        const int elements = seCountSelected2DMeshElements();
+        if (elements >= 2) ewBlankEditFields();
+        tkSetFocusEdit(kStrip, -1);
+        ewiDropItem(false);
+        return;
+    }
+    if (count >= 2) {
+        if (editWindow.multiEdit) return;
+        meFreeNeighborList(&editWindow.nodeNeighbours);
+        ewiEnterMultiEdit(mesh2DOptions.defaultZ);
+        tkEnableControl(kStrip, 22);
+        ewiShowDataSetName(me2DMesh.nodes.scalarDataSets);
+        return;
+    }
+    auto* node = static_cast<MeshNode*>(seSelected2DNodes.first->item);
+    if (node == editWindow.currentMeshNode && !editWindow.multiEdit) return;
+    ewiTakeUpMeshNode(node, me2DMesh.nodes, false);
+    if (!ewiIsMidsideNode(node)) editWindow.zStep = ewiMeshNodeStep();
+}
+
+// The z step of a grid node: a tenth of twice the spread of the z of its
+// neighbours along the axes, or of 10 when that is nothing to speak of.
+double ewiGridNodeStep(bool twoD, const GridNode* node) {
+    int ids[6] = {-1, -1, -1, -1, -1, -1};
+    if (twoD)
+        gdGet2DGridNodeNeighbors(node->id, ids);
+    else
+        gdGet3DGridNodeNeighbors(node->id, ids);
+    bool any = false;
+    double lo = 0.0, hi = 0.0;
+    for (int id : ids) {
+        if (id < 1) continue;
+        double xyz[3];
+        if (twoD)
+            xyz[2] = gdGet2DGridNodeXYZ(id).z;
+        else
+            gdGet3DGridNodeXYZ(xyz, id);
+        lo = any ? std::fmin(lo, xyz[2]) : xyz[2];
+        hi = any ? std::fmax(hi, xyz[2]) : xyz[2];
+        any = true;
+    }
+    double range = any ? 2.0 * (hi - lo) : 10.0;
+    if (std::fabs(range) < 10.0 * 0.001) range = 10.0;
+    return range / 10.0;
+}
+
+void ewiUpdateGrid(bool twoD) {
+    GridHeader& grid = twoD ? gd2DGrid : gd3DGrid;
+    ewiRefreshDefaultZ(mesh2DOptions.defaultZ);
+    GridCell* cell = nullptr;
+    GridNode* first = nullptr;
+    // The values of selected cells are not shown in this build; row 2 stays
+    // as the cell tools left it.
+    if (twoD ? seGetFirstSelected2DGridCell(&cell, &first) : seGetFirstSelected3DGridCell(&cell, &first)) return;
+    const SelectionList& nodes = twoD ? se2DGridNodeSelection : se3DGridNodeSelection;
+    if (!nodes.first) {
+        ewiDropItem(false);
+        return;
+    }
+    auto* node = static_cast<GridNode*>(nodes.first->item);
+    if (node == editWindow.currentGridNode && !editWindow.multiEdit) return;
+    double xyz[3];
+    if (twoD) {
+        const Mpoint3 p = gdGet2DGridNodeXYZ(node->id);
+        xyz[0] = p.x;
+        xyz[1] = p.y;
+        xyz[2] = p.z;
+    } else {
+        gdGet3DGridNodeXYZ(xyz, node->id);
+    }
+    editWindow.currentGridNode = node;
+    editWindow.x = editWindow.oldX = xyz[0];
+    editWindow.y = editWindow.oldY = xyz[1];
+    editWindow.z = editWindow.oldZ = xyz[2];
+    editWindow.value = editWindow.oldValue = node->value;
+    editWindow.zStep = ewiGridNodeStep(twoD, node);
+    ewiSetZLimits(-kUnbounded, kUnbounded);
+    ewBindEditFields();
+    editWindow.multiEdit = 0;
+    ewEnableEditFields();
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf ", static_cast<double>(node->value));
+    tkSetText(kStrip, 24, text);
+    ewiShowDataSetName(grid.scalarDataSets);
+}
+
+// A scatter point alone: its id, value and data set name; 2D scatter
+// points have no z to edit.
+void ewiTakeUpScatterPoint(TinVertex* point, const ScatterSet* set, bool threeD) {
+    ewiTakeUpVertexLike(point, 1.0, threeD);
+    char text[64];
+    const DataSetList& scalars = set->vertices.scalarDataSets;
+    if (scalars.first && scalars.active) {
+        std::snprintf(text, sizeof text, "%lf ", static_cast<double>(point->value));
+        tkSetText(kStrip, 24, text);
+        tkSetText(kStrip, 15, scalars.active->name.c_str());
+    } else {
+        tkSetText(kStrip, 24, "");
+        tkSetText(kStrip, 15, "");
+    }
+    if (!threeD)
+        for (int id : {21, 22, 50, 51}) tkDisableControl(kStrip, id);
+}
+
+void ewiUpdateScatter(bool threeD) {
+    if (threeD) ewiRefreshDefaultZ(tinOptions.defaultZ);
+    const ScatterSet* set = (threeD ? sc3DScatterSets : sc2DScatterSets).active;
+    const int count = seCountSelection(&seSelectedVertexList);
+    if (count == 0 || !set) {
+        ewiDropItem(true);
+        return;
+    }
+    if (count >= 2) {
+        if (!threeD) {
+            // 2D scatter points are edited one at a time.
+            ewBlankEditFields();
+            ewClearIndexFields();
+            editWindow.currentVertex = nullptr;
+            return;
+        }
+        if (editWindow.multiEdit) return;
+        ewiEnterMultiEdit(tinOptions.defaultZ);
+        ewClearIndexFields();
+        tkEnableControl(kStrip, 22);
+        return;
+    }
+    auto* point = static_cast<TinVertex*>(seSelectedVertexList.first->item);
+    if (point == editWindow.currentVertex && !editWindow.multiEdit) return;
+    ewiTakeUpScatterPoint(point, set, threeD);
+}
+
+}  // namespace
+
+void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
+    if (!ewiStripOpen()) return;
+    switch (currentModule) {
+        case MODULE_TIN: ewiUpdateTin(); break;
+        case MODULE_3DMESH: ewiUpdate3DMesh(); break;
+        case MODULE_2DMESH: ewiUpdate2DMesh(); break;
+        case MODULE_2DGRID: ewiUpdateGrid(true); break;
+        case MODULE_2DSCAT: ewiUpdateScatter(false); break;
+        case MODULE_3DSCAT: ewiUpdateScatter(true); break;
+        case MODULE_3DGRID: ewiUpdateGrid(false); break;
+        // The other modules' items are not taken up in this build: their row
+        // 2 stays blank and greyed, so nothing can be typed for them.
+        default: break;
+    }
+    if (track) ewTrackCursor(true, cursorX, cursorY);
+}

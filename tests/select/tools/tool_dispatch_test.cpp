@@ -1,0 +1,155 @@
+// The tool dispatcher in the running program, headless: real presses in
+// the graphics window under the cross-section tools, the tools that belong
+// to no button, the tools whose routine this build lacks, and each tool's
+// cursor.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/resource/resource.h"
+#include "../../app/selection/selection_steps.h"
+#include "app/shell.h"
+#include "geology/solids/builders.h"
+#include "geology/solids/solid.h"
+#include "geology/sections/xsection.h"
+#include "render/scene/scene_extents.h"
+#include "render/view/view.h"
+#include "select/tools/tool_dispatch.h"
+#include "support/message_log.h"
+#include "support/program_run.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
+using namespace selsteps;
+
+class Dispatching : public zuvtest::ProgramRunTest {
+protected:
+    void TearDown() override {
+        forgetProject();
+        zuvtest::ProgramRunTest::TearDown();
+    }
+    // The messages of the steps between logOn and logOff (the exit's own
+    // question must reach its box).
+    std::optional<zuvtest::MessageLog> log_;
+    std::vector<std::string> seen_;
+    Steps logOn() {
+        return {step([this] { log_.emplace(); })};
+    }
+    Steps logOff() {
+        return {step([this] {
+            if (log_) seen_ = log_->texts();
+            log_.reset();
+        })};
+    }
+};
+
+Steps useTool(int module, int tool) {
+    return {step([module, tool] {
+        gsSwitchModule(module);
+        gsSelectTool(tool);
+    })};
+}
+
+// A unit cube of solid, seen from above, filling the middle of the window.
+void cubeInView() {
+    Solid* s = soNewSolid();
+    const double o[3] = {0, 0, 10}, a[3] = {10, 0, 10}, b[3] = {0, 0, 0}, c[3] = {0, 10, 10};
+    soFinishSolid(s, spMakeCubeTriList(o, a, b, c));
+    vwFrameImage();
+    gsRedrawGraphicsWindow(0);
+}
+
+HCURSOR graphicsCursor() {
+    const WindowRecord* w = tkFindWindow(0, 0, 0);
+    return w ? w->cursor : nullptr;
+}
+
+}  // namespace
+
+// Each tool's cursor shows in the graphics window after an event there: a
+// cross where the press places something, the knife for the cuts, the
+// view tools' own, else the arrow.
+TEST_F(Dispatching, EachToolShowsItsCursor) {
+    struct Case {
+        int module, tool, cursor;
+    };
+    const std::vector<Case> cases = {
+        {MODULE_TIN, 4, TK_CURSOR_CROSS},    {MODULE_TIN, 0, 0},           {MODULE_2DMESH, 19, TK_CURSOR_CROSS},
+        {MODULE_MAP, 63, TK_CURSOR_CROSS},   {MODULE_MAP, 76, TK_CURSOR_CROSS}, {MODULE_MAP, 64, 0},
+        {MODULE_SOLID, 15, TK_CURSOR_KNIFE}, {MODULE_3DMESH, 41, TK_CURSOR_KNIFE},
+        {MODULE_3DGRID, 43, TK_CURSOR_KNIFE}, {MODULE_TIN, 52, TK_CURSOR_PAN}, {MODULE_TIN, 54, TK_CURSOR_ROTATE},
+    };
+    std::vector<HCURSOR> shown;
+    Steps steps;
+    for (const Case& c : cases)
+        steps = steps + useTool(c.module, c.tool) + settle() + Steps{step([&] { shown.push_back(graphicsCursor()); })};
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(shown.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(shown[i], tkCursorOfType(cases[i].cursor)) << "tool " << cases[i].tool;
+}
+
+// With nothing to cut, each cross-section tool warns and starts no input;
+// over a shown solid a single point is refused with a warning, and a
+// two-point line through the cube makes a section.
+TEST_F(Dispatching, CrossSectionToolsWarnOrCut) {
+    int sectionsAfterOnePoint = -1, sectionsAfterLine = -1;
+    auto middle = [] { return screenOf(5, 5, 10); };
+    auto left = [] { return screenOf(1, 5, 10); };
+    auto right = [] { return screenOf(9, 5, 10); };
+    Steps steps = logOn();
+    steps = steps + useTool(MODULE_SOLID, 15) + clickAt(middle) + settle();
+    steps = steps + useTool(MODULE_3DMESH, 41) + clickAt(middle) + settle();
+    steps = steps + useTool(MODULE_3DGRID, 43) + clickAt(middle) + settle();
+    steps = steps + Steps{step(cubeInView)} + useTool(MODULE_SOLID, 15);
+    // The press starts the polyline; a second press on the same spot is a
+    // double click and ends it with that one point.
+    steps = steps + clickAt(middle) + clickAt(middle) + settle() +
+            Steps{step([&] { sectionsAfterOnePoint = xsectionCount; })};
+    steps = steps + clickAt(left) + clickAt(right) + clickAt(right) + settle() +
+            Steps{step([&] { sectionsAfterLine = xsectionCount; })};
+    steps = steps + logOff();
+    ASSERT_TRUE(run(steps));
+    const std::vector<std::string> expected = {"no solids for cross section.", "no mesh for cross section.",
+                                               "no grid for cross section.", "you must input at least two points."};
+    ASSERT_GE(seen_.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(seen_[i], expected[i]);
+    EXPECT_EQ(sectionsAfterOnePoint, 0);
+    EXPECT_EQ(sectionsAfterLine, 1);
+}
+
+// Codes 68 and 74 belong to no button and a press under them does
+// nothing; a tool whose routine this build lacks says so after its own
+// availability test, which beeps when it fails.
+TEST_F(Dispatching, ToolsWithoutButtonOrRoutine) {
+    int bellsBefore = 0, bellsAfterEmpty = 0, bellsAfterBorehole = 0, bellsAfterMap = 0;
+    std::vector<std::string> afterEmpty;
+    auto somewhere = [] { return POINT{200, 200}; };
+    Steps steps = logOn() + Steps{step([&] { bellsBefore = bells(); })};
+    for (int code : {68, 74, 99})
+        steps = steps + Steps{step([code] { currentTool = code; })} + clickAt(somewhere) + settle();
+    steps = steps + Steps{step([&] {
+                bellsAfterEmpty = bells();
+                afterEmpty = log_->texts();
+            })};
+    // No boreholes: the borehole tool beeps and says nothing more.
+    steps = steps + useTool(MODULE_BOREHOLE, 12) + clickAt(somewhere) + settle() +
+            Steps{step([&] { bellsAfterBorehole = bells(); })};
+    // Create Point in plan view has what it needs; its routine is missing.
+    steps = steps + Steps{step([] { vwView.planView = 1; })} + useTool(MODULE_MAP, 63) + clickAt(somewhere) + settle() +
+            Steps{step([&] { bellsAfterMap = bells(); })} + logOff();
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(bellsAfterEmpty, bellsBefore);
+    EXPECT_TRUE(afterEmpty.empty());
+    EXPECT_EQ(bellsAfterBorehole, bellsAfterEmpty + 1);
+    EXPECT_EQ(bellsAfterMap, bellsAfterBorehole);
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0], "This command is not available in this version of ZUV.");
+}
