@@ -156,6 +156,16 @@ int intersectArcs(bool selectedOnly) {
         }
         a = nextA;
     }
+    // A merge late in the run can collapse an arc already passed to a point,
+    // or make it repeat another straight arc; neither may stay behind in a
+    // cleaned coverage (polygon building would meet a zero-length arc or a
+    // face of no area).
+    for (FeatureArc* r = arcs.head; r;) {
+        FeatureArc* next = r->next;
+        if (degenerate(r) && counts(r)) feDeleteFeatureArc(c, &r, 0);
+        r = next;
+    }
+    feRemoveDuplicateArcs(c);
     arcs.idGaps = savedGaps;
     return splits;
 }
