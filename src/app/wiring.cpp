@@ -9,6 +9,7 @@
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/featureedit/featureedit.h"
 #include "map/map_conversions_connect.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
@@ -37,6 +38,7 @@ void zuvConnectSubsystems() {
     bhConnectBoreholes();
     soConnectSolids();
     mapConversionsConnect();
+    feConnectFeatureEdit();
     xsConnectSections();
     spConnect();
 }

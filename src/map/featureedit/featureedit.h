@@ -74,3 +74,9 @@ void feDialogClean();
 // selected plain points go; under every tool selected vertices go.
 void feDeleteSelectedFeaturePoints(int count);
 void feDeleteSelectedFeatureArcs(int count);
+// The Delete command on arcs: the selected ones, or every arc and polygon
+// when all are selected.
+void feDeleteAllSelectedArcs();
+
+// Fills the Delete command's rows of feature points and arcs.
+void feConnectFeatureEdit();

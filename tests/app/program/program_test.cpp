@@ -165,8 +165,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[3DMESH_BCS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
-    "gsDeleteHooks.rows[FEATURE_POINTS]",
-    "gsDeleteHooks.rows[ARCS]",
     "gsDeleteHooks.rows[POLYGONS]",
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     "gsDeleteHooks.extras[CANAL_REACHES]",
