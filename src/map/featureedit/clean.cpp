@@ -1,6 +1,7 @@
 // Cleaning a digitised coverage: coincident nodes and vertices merged,
 // crossing arcs split at shared nodes, short dangling arcs removed, and the
 // selected points snapped to one.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "foundation/geom2d.h"
 #include "map/coverage/point_arrays.h"
 #include "map/featureedit/featureedit.h"
+#include "map/featureedit/featureedit_internal.h"
 #include "map/gis/gis_files.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
@@ -31,12 +33,6 @@ bool straightRepeat(const FeatureArc* a, const FeatureArc* b) {
     if (a->vertices || b->vertices) return false;
     return (a->beginNode == b->beginNode && a->endNode == b->endNode) ||
            (a->beginNode == b->endNode && a->endNode == b->beginNode);
-}
-
-bool arcInList(const FeatureArcList& list, const FeatureArc* arc) {
-    for (const FeatureArc* a = list.head; a; a = a->next)
-        if (a == arc) return true;
-    return false;
 }
 
 // The point of the arc's point array at index k (begin node, vertices, end
@@ -79,20 +75,130 @@ private:
     const char* title_;
 };
 
+// The arcs that can meet a given arc, by their bounding boxes in a uniform
+// grid, so that the split run pairs an arc only with arcs near it. Boxes
+// only grow while the run lasts (a merge moves an arc's end a little), and
+// a cell names an arc with its id: an arc deleted in the run is no longer
+// in the table, and its memory is never read through a stale cell.
+class ArcIndex {
+public:
+    explicit ArcIndex(const Coverage* c) {
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (const FeatureArc* a = c->arcs.head; a; a = a->next) {
+            Box b;
+            if (!boxOf(a, &b)) continue;
+            minX = std::min(minX, b.minX), minY = std::min(minY, b.minY);
+            maxX = std::max(maxX, b.maxX), maxY = std::max(maxY, b.maxY);
+        }
+        if (!(minX <= maxX)) minX = minY = 0.0, maxX = maxY = 1.0;
+        const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(c->arcs.count))), 1, 1024);
+        x0_ = minX, y0_ = minY;
+        w_ = std::max((maxX - minX) / side, 1e-300);
+        h_ = std::max((maxY - minY) / side, 1e-300);
+        n_ = side;
+        cells_.resize(static_cast<std::size_t>(side) * side);
+        for (FeatureArc* a = c->arcs.head; a; a = a->next) add(a);
+    }
+
+    // Registers the arc, or widens its box to its present geometry.
+    void add(FeatureArc* a) {
+        Box b;
+        if (!boxOf(a, &b)) return;
+        auto [at, fresh] = entries_.try_emplace(a, Entry{a->id, b});
+        if (!fresh) {
+            Box& old = at->second.box;
+            old = {std::min(old.minX, b.minX), std::min(old.minY, b.minY), std::max(old.maxX, b.maxX),
+                   std::max(old.maxY, b.maxY)};
+        }
+        int ix0, iy0, ix1, iy1;
+        range(b, &ix0, &iy0, &ix1, &iy1);
+        for (int iy = iy0; iy <= iy1; ++iy)
+            for (int ix = ix0; ix <= ix1; ++ix) cells_[static_cast<std::size_t>(iy) * n_ + ix].push_back({a, a->id});
+    }
+    void remove(const FeatureArc* a) { entries_.erase(a); }
+    bool alive(const FeatureArc* a, std::int32_t id) const {
+        auto at = entries_.find(a);
+        return at != entries_.end() && at->second.id == id;
+    }
+
+    // The live arcs after `afterId` whose boxes meet the arc's, by id.
+    void near(const FeatureArc* a, std::int32_t afterId, std::vector<std::pair<std::int32_t, FeatureArc*>>* out) const {
+        out->clear();
+        Box b;
+        if (!boxOf(a, &b)) return;
+        int ix0, iy0, ix1, iy1;
+        range(b, &ix0, &iy0, &ix1, &iy1);
+        for (int iy = iy0; iy <= iy1; ++iy)
+            for (int ix = ix0; ix <= ix1; ++ix)
+                for (const Cell& cell : cells_[static_cast<std::size_t>(iy) * n_ + ix]) {
+                    if (cell.id <= afterId) continue;
+                    auto at = entries_.find(cell.arc);
+                    if (at == entries_.end() || at->second.id != cell.id) continue;
+                    const Box& o = at->second.box;
+                    if (o.minX > b.maxX || o.maxX < b.minX || o.minY > b.maxY || o.maxY < b.minY) continue;
+                    out->emplace_back(cell.id, cell.arc);
+                }
+        std::sort(out->begin(), out->end());
+        out->erase(std::unique(out->begin(), out->end()), out->end());
+    }
+
+private:
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+    struct Entry {
+        std::int32_t id;
+        Box box;
+    };
+    struct Cell {
+        FeatureArc* arc;
+        std::int32_t id;
+    };
+
+    static bool boxOf(const FeatureArc* a, Box* b) {
+        *b = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        auto take = [b](const FeaturePoint* p) {
+            if (!p || !std::isfinite(p->x) || !std::isfinite(p->y)) return;
+            b->minX = std::min(b->minX, p->x), b->minY = std::min(b->minY, p->y);
+            b->maxX = std::max(b->maxX, p->x), b->maxY = std::max(b->maxY, p->y);
+        };
+        take(a->beginNode);
+        for (const ArcVertex* v = a->vertices; v; v = v->next) take(v->vertex);
+        take(a->endNode);
+        return b->minX <= b->maxX;
+    }
+    int clampCell(double v) const {
+        if (!(v > 0.0)) return 0;
+        if (!(v < n_ - 1)) return n_ - 1;
+        return static_cast<int>(v);
+    }
+    void range(const Box& b, int* ix0, int* iy0, int* ix1, int* iy1) const {
+        *ix0 = clampCell((b.minX - x0_) / w_), *ix1 = clampCell((b.maxX - x0_) / w_);
+        *iy0 = clampCell((b.minY - y0_) / h_), *iy1 = clampCell((b.maxY - y0_) / h_);
+    }
+
+    double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+    int n_ = 1;
+    std::vector<std::vector<Cell>> cells_;
+    std::unordered_map<const FeatureArc*, Entry> entries_;
+};
+
 int intersectArcs(bool selectedOnly) {
     Coverage* c = currentCoverage;
     if (!c) return 0;
     FeatureArcList& arcs = c->arcs;
     const BYTE savedGaps = arcs.idGaps;
-    // New pieces go to the end of the list, where the walk reaches them.
+    // New pieces go to the end of the list with the next higher id, where
+    // the walk reaches them; list order is id order for the whole run.
     arcs.idGaps = 0;
 
     // Pieces made in this run count as selected, so that the pieces of
     // selected arcs are split further.
-    std::unordered_map<const FeatureArc*, bool> madeInRun;
+    std::unordered_map<const FeatureArc*, std::int32_t> madeInRun;
     auto counts = [&](const FeatureArc* a) {
-        if (!selectedOnly) return true;
-        return a->selected || madeInRun.count(a) > 0;
+        if (!selectedOnly || a->selected) return true;
+        auto at = madeInRun.find(a);
+        return at != madeInRun.end() && at->second == a->id;
     };
     int selectedCount = 0;
     if (selectedOnly)
@@ -100,17 +206,31 @@ int intersectArcs(bool selectedOnly) {
 
     const bool bar = selectedOnly ? selectedCount > 20 : arcs.count > 20;
     Progress progress(bar, "Splitting intersecting arcs");
+    ArcIndex index(c);
     std::int32_t lastId = arcs.tail ? arcs.tail->id : 0;
-    // Records the pieces a split appended after the known tail.
-    auto notePieces = [&]() {
-        for (FeatureArc* a = arcs.tail; a && a->id > lastId; a = a->prev) madeInRun[a] = true;
+    // Registers the pieces a split appended, and widens the boxes of the
+    // arcs whose ends a merge may have moved: those at the arc's nodes.
+    auto afterSplit = [&](FeatureArc* a) {
+        for (FeatureArc* p = arcs.tail; p && p->id > lastId; p = p->prev) {
+            madeInRun[p] = p->id;
+            index.add(p);
+        }
         if (arcs.tail) lastId = std::max(lastId, arcs.tail->id);
+        for (const FeaturePoint* n : {a->beginNode, a->endNode})
+            if (n && n->nodeData)
+                for (const ArcEnd* e = n->nodeData->arcEnds; e; e = e->next) index.add(e->arc);
+    };
+    auto drop = [&](FeatureArc* arc) {
+        index.remove(arc);
+        madeInRun.erase(arc);
+        feDeleteFeatureArc(c, &arc, 0);
     };
 
     int splits = 0, taken = 0;
+    std::vector<std::pair<std::int32_t, FeatureArc*>> near;
     FeatureArc* a = arcs.head;
     while (a) {
-        if (selectedOnly && !counts(a)) {
+        if (!counts(a)) {
             a = a->next;
             continue;
         }
@@ -126,33 +246,39 @@ int intersectArcs(bool selectedOnly) {
             std::snprintf(text, sizeof text, "Splitting intersecting arcs (%d of %d).", taken, total);
             if (!progress.show(total > 0 ? static_cast<double>(taken) / total : 1.0, text)) break;
         }
-        if (feSplitArcAtSelfIntersection(a)) ++splits;
-        notePieces();
+        if (feSplitArcAtSelfIntersection(a)) {
+            ++splits;
+            afterSplit(a);
+        }
         FeatureArc* nextA = a->next;
-        FeatureArc* b = a->next;
-        while (b && a) {
-            if (degenerate(a)) {
-                feDeleteFeatureArc(c, &a, 0);
-                break;
+        std::int32_t visited = a->id;
+        // Later arcs in list order; pieces made meanwhile come after them
+        // and are looked up again.
+        for (;;) {
+            index.near(a, visited, &near);
+            if (near.empty()) break;
+            for (auto [id, b] : near) {
+                if (!a) break;
+                if (!index.alive(b, id)) continue;
+                visited = id;
+                if (degenerate(a)) {
+                    drop(a);
+                    a = nullptr;
+                    break;
+                }
+                if (!counts(b)) continue;
+                if (degenerate(b) || straightRepeat(a, b)) {
+                    if (nextA == b) nextA = b->next;
+                    drop(b);
+                    continue;
+                }
+                if (feSplitArcsAtIntersection(a, b)) {
+                    ++splits;
+                    afterSplit(a);
+                    afterSplit(b);
+                }
             }
-            if (!counts(b)) {
-                b = b->next;
-                continue;
-            }
-            if (degenerate(b) || straightRepeat(a, b)) {
-                FeatureArc* after = b->next;
-                if (nextA == b) nextA = after;
-                madeInRun.erase(b);
-                feDeleteFeatureArc(c, &b, 0);
-                b = after;
-                continue;
-            }
-            if (feSplitArcsAtIntersection(a, b)) {
-                ++splits;
-                notePieces();
-                if (!arcInList(arcs, b)) b = nullptr;
-            }
-            b = b ? b->next : nullptr;
+            if (!a) break;
         }
         a = nextA;
     }
@@ -271,8 +397,10 @@ bool feSplitArcsAtIntersection(FeatureArc* a, FeatureArc* b) {
             FeaturePoint* onA = pointAtCrossing(c, a, pa, i, i, x, y);
             FeaturePoint* onB = pointAtCrossing(c, b, pb, j, j, x, y);
             if (!onA || !onB) break;
-            if (!onA->nodeData) feMergeArcsAtNode(onA);
-            if (!onB->nodeData) feMergeArcsAtNode(onB);
+            // Each point, if a vertex, is still in its own arc: no other
+            // arc has been cut yet.
+            if (!onA->nodeData) feiSplitArcAtVertex(onA, a);
+            if (!onB->nodeData) feiSplitArcAtVertex(onB, b);
             if (onA != onB && onA->nodeData && onB->nodeData) {
                 feMergeNodes(onA, onB);
                 changed = true;

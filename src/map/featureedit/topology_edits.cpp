@@ -9,6 +9,7 @@
 #include "map/coverage/coverage_internal.h"
 #include "map/coverage/point_arrays.h"
 #include "map/featureedit/featureedit.h"
+#include "map/featureedit/featureedit_internal.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -136,11 +137,16 @@ void placeSplitSide(FeatureArc* old, FeatureArc* piece, int side) {
     }
 }
 
-void splitArcAtVertex(FeaturePoint* vertex) {
-    Coverage* coverage = vertex->coverage;
-    if (!coverage) return;
-    FeatureArc* arc = feFindArcWithVertex(&coverage->arcs, vertex);
-    if (!arc) return;
+}  // namespace
+
+FeatureArc* feiSplitArcAtVertex(FeaturePoint* vertex, FeatureArc* arc) {
+    Coverage* coverage = vertex ? vertex->coverage : nullptr;
+    if (!coverage || vertex->nodeData || !arc) return nullptr;
+    {
+        const ArcVertex* v = arc->vertices;
+        while (v && v->vertex != vertex) v = v->next;
+        if (!v) return nullptr;
+    }
     feUnlinkArcFromNodes(arc);
 
     // Plan lengths before the cut, for the attributes at the new node.
@@ -190,9 +196,8 @@ void splitArcAtVertex(FeaturePoint* vertex) {
     feLinkArcToNodes(piece);
     feUpdateArcMidpoint(coverage, arc);
     feUpdateArcMidpoint(coverage, piece);
+    return piece;
 }
-
-}  // namespace
 
 bool feFeaturePointsCoincide(double x1, double y1, double z1, double x2, double y2, double z2) {
     return std::fabs(x1 - x2) <= kFeatureCoincidence && std::fabs(y1 - y2) <= kFeatureCoincidence &&
@@ -264,8 +269,8 @@ void feMergeArcsAtNode(FeaturePoint* point) {
     if (!point) return;
     if (point->nodeData) {
         if (point->kind == 'n') joinArcsAtNode(point);
-    } else {
-        splitArcAtVertex(point);
+    } else if (point->coverage) {
+        feiSplitArcAtVertex(point, feFindArcWithVertex(&point->coverage->arcs, point));
     }
 }
 
