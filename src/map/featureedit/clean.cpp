@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
+#include "map/coverage/coverage_internal.h"
 #include "map/coverage/point_arrays.h"
 #include "map/featureedit/featureedit.h"
 #include "map/featureedit/featureedit_internal.h"
@@ -224,6 +225,8 @@ int intersectArcs(bool selectedOnly) {
         index.remove(arc);
         madeInRun.erase(arc);
         feDeleteFeatureArc(c, &arc, 0);
+        // A deletion notes a gap; new pieces must still go to the end.
+        c->arcs.idGaps = 0;
     };
 
     int splits = 0, taken = 0;
@@ -292,7 +295,7 @@ int intersectArcs(bool selectedOnly) {
         r = next;
     }
     feRemoveDuplicateArcs(c);
-    arcs.idGaps = savedGaps;
+    arcs.idGaps = savedGaps || feiHasIdGap(arcs.head) ? 1 : 0;
     return splits;
 }
 

@@ -326,6 +326,23 @@ TEST_F(Clean, StraightRepeatsAndDegenerateArcsGo) {
     EXPECT_EQ(left[1], bent);
 }
 
+// A repeat deleted in the run leaves a gap in the ids; the pieces of later
+// splits still go to the end of the list, after every arc there was.
+TEST_F(Clean, PiecesGoToTheEndAfterADeletion) {
+    FeaturePoint* a = node(0, 0);
+    FeaturePoint* b = node(10, 0);
+    arc(a, b);
+    arc(b, a);
+    segment(5, -5, 5, 5);
+    segment(7, -5, 7, 5);
+    EXPECT_EQ(feIntersectAllArcs(), 2);
+    check();
+    std::vector<int> ids;
+    for (const FeatureArc* r = cov()->arcs.head; r; r = r->next) ids.push_back(r->id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(cov()->arcs.idGaps, 1);
+}
+
 TEST_F(Clean, AnArcCrossingItselfIsSplitThere) {
     // A figure of eight: the segments (0,0)-(10,10) and (10,0)-(0,10) cross
     // at (5, 5).

@@ -1,0 +1,80 @@
+// Cleaning a coverage: 10,000 random segments (about 10,000 crossings)
+// snapped, split at every crossing and rid of short dangles; and merging
+// 200,000 nodes of which 50,000 repeat another's place.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
+#include "map/featureedit/featureedit.h"
+
+namespace {
+
+FeaturePoint* node(double x, double y) {
+    FeaturePoint* p = nullptr;
+    feNewFeaturePoint(currentCoverage, &p, 'n');
+    p->x = x, p->y = y;
+    return p;
+}
+
+void randomSegments(int count) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> place(0.0, 1000.0), step(-9.0, 9.0);
+    for (int i = 0; i < count; ++i) {
+        const double x = place(random), y = place(random);
+        FeatureArc* a = nullptr;
+        feNewFeatureArc(currentCoverage, &a);
+        a->beginNode = node(x, y);
+        a->endNode = node(x + step(random) * 2.6, y + step(random) * 2.6);
+        feLinkArcToNodes(a);
+    }
+}
+
+void Clean10000Segments(benchmark::State& state) {
+    int splits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        feInitCoverages();
+        feInitFeatureData();
+        randomSegments(10000);
+        state.ResumeTiming();
+        feCleanCoincidentNodeAndVertices(0.0001);
+        splits = feIntersectAllArcs();
+        feRemoveDanglingArcs(0.1);
+        state.PauseTiming();
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        state.ResumeTiming();
+    }
+    state.counters["splits"] = splits;
+}
+BENCHMARK(Clean10000Segments)->Unit(benchmark::kMillisecond);
+
+void Merge200000Nodes(benchmark::State& state) {
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        feInitCoverages();
+        feInitFeatureData();
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> place(0.0, 10000.0);
+        std::vector<std::pair<double, double>> places;
+        for (int i = 0; i < 150000; ++i) {
+            places.emplace_back(place(random), place(random));
+            node(places.back().first, places.back().second);
+        }
+        for (int i = 0; i < 50000; ++i) node(places[i * 3].first + 0.00001, places[i * 3].second);
+        state.ResumeTiming();
+        feCleanCoincidentNodeAndVertices(0.0001);
+        state.PauseTiming();
+        left = currentCoverage->nodes.count;
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = left;
+}
+BENCHMARK(Merge200000Nodes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
