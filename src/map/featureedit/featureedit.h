@@ -8,6 +8,8 @@
 // boundary lists.
 #pragma once
 
+#include <cstdint>
+
 #include "map/coverage/coverage.h"
 #include "platform/types.h"
 
@@ -45,9 +47,9 @@ void feRemoveDuplicateArcs(Coverage* coverage);
 // ---- Cleaning ---------------------------------------------------------------------------------
 
 struct CleanOptions {
-    BYTE snapNodes = 1;
-    BYTE intersectArcs = 1;
-    BYTE removeDangles = 1;
+    std::int8_t snapNodes = 1;
+    std::int8_t intersectArcs = 1;
+    std::int8_t removeDangles = 1;
     double tolerance = 0.0001;
     double minimumLength = 0.1;
 };
