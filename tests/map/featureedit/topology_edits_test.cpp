@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
+#include "arc_points.h"
 #include "map/coverage/point_arrays.h"
 #include "map/featureedit/featureedit.h"
 #include "map/topology/build_polygons.h"
@@ -16,17 +17,8 @@
 namespace {
 
 using maptest::MapTest;
-using XY = std::pair<double, double>;
-
-std::vector<XY> pointsOf(const FeatureArc* arc) {
-    Mpoint3* p = nullptr;
-    int n = 0;
-    feGetArcMpoints(arc, &p, &n);
-    std::vector<XY> out;
-    for (int i = 0; i < n; ++i) out.emplace_back(p[i].x, p[i].y);
-    std::free(p);
-    return out;
-}
+using featureedittest::pointsOf;
+using featureedittest::XY;
 
 std::vector<XY> reversed(std::vector<XY> v) { return {v.rbegin(), v.rend()}; }
 
