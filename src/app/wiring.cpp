@@ -9,6 +9,7 @@
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/featuredisplay/feature_display.h"
 #include "map/featureedit/featureedit.h"
 #include "map/map_conversions_connect.h"
 #include "media/dxf_export.h"
@@ -39,6 +40,7 @@ void zuvConnectSubsystems() {
     soConnectSolids();
     mapConversionsConnect();
     feConnectFeatureEdit();
+    dpConnectFeatureDisplay();
     xsConnectSections();
     spConnect();
 }
