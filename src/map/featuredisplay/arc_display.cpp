@@ -49,7 +49,17 @@ void applyEraseStyle(const FeatureArc* arc) {
 
 }  // namespace
 
-DisplayStyle* feGetArcKindDisplayStyle(int kind) {
+namespace {
+
+// The style an arc of the kind is drawn in (observation arcs have theirs).
+const DisplayStyle* drawingStyle(int kind) {
+    FeatureDisplayOptions& f = featureDisplayOptions;
+    return kind == akObservation ? &f.arcs[fsObservation] : feArcKindStyle(kind);
+}
+
+}  // namespace
+
+DisplayStyle* feArcKindStyle(int kind) {
     FeatureDisplayOptions& f = featureDisplayOptions;
     switch (kind) {
         case akSpecHead: return &f.arcs[fsSpecHead];
@@ -59,9 +69,14 @@ DisplayStyle* feGetArcKindDisplayStyle(int kind) {
         case akRiver: return &f.arcs[fsRiver];
         case akStream: return &f.arcs[fsStream];
         case akBarrier: return &f.arcs[fsBarrier];
-        case akObservation: return &f.arcs[fsObservation];
         default: return &f.arcs[fsPlain];
     }
+}
+
+DisplayStyle* feGetArcKindDisplayStyle(int kind) {
+    DisplayStyle* style = feArcKindStyle(kind);
+    style->display = featureDisplayOptions.displayArc;
+    return style;
 }
 
 void dpDisplayFeatureArcs(BYTE* cancel) {
@@ -76,7 +91,7 @@ void dpDisplayFeatureArcs(BYTE* cancel) {
         }
         for (const FeatureArc* a = c->arcs.head; a && !stop; a = a->next) {
             if (!a->shown) continue;
-            const DisplayStyle* style = feGetArcKindDisplayStyle(a->atts.kind);
+            const DisplayStyle* style = drawingStyle(a->atts.kind);
             dpApplyDisplayStyle(style);
             rdSetColor(f.inactiveCoverage.color);
             rdSetPointSize(style->u.line.width + 1);
@@ -87,7 +102,7 @@ void dpDisplayFeatureArcs(BYTE* cancel) {
     if (current && !stop) {
         for (const FeatureArc* a = current->arcs.head; a; a = a->next) {
             if (!a->shown) continue;
-            const DisplayStyle* style = feGetArcKindDisplayStyle(a->atts.kind);
+            const DisplayStyle* style = drawingStyle(a->atts.kind);
             dpApplyDisplayStyle(style);
             rdSetPointSize(style->u.line.width + 1);
             if (a->atts.kind == akObservation && a->atts.observation) rdSetColor(*a->atts.observation);

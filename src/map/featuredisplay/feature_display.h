@@ -28,8 +28,12 @@ void dpDisplayObservationPointLabels(const FeaturePoint* point);
 
 // ---- Arcs -------------------------------------------------------------------------------------
 
-// The line style an arc of the kind is drawn with.
+// The arc style of the kind (1 to 7; any other kind the plain arc style),
+// its shown byte set from "Display Arc": what the selection marks and the
+// redraw of a dragged node's arcs draw with.
 DisplayStyle* feGetArcKindDisplayStyle(int kind);
+// The same style without touching its shown byte.
+DisplayStyle* feArcKindStyle(int kind);
 void dpDisplayFeatureArcs(BYTE* cancel);
 // One arc with the pen, colour and marker size the caller set.
 void dpDisplayFeatureArc(const FeatureArc* arc);
