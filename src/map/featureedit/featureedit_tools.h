@@ -25,3 +25,18 @@ FeatureArc* feiPickFeatureArc(double sx, double sy, int pixels, int* segment);
 // (startMade) goes again after the refusals that say so.
 FeatureArc* feiCreateArcThrough(FeaturePoint* start, FeaturePoint* end, const std::vector<Mpoint3>& between,
                                 bool startMade);
+
+// The nearest shown point, node or vertex of the current coverage within
+// the pixels of the screen point.
+FeaturePoint* feiPickFeaturePoint(int x, int y, int pixels);
+// The arc tool from the press. 1 when the arc ended with a single press on
+// a point or arc: the press is then the next arc's start, given back in
+// (sx, sy), and the dispatcher calls the tool again with it.
+int feCreateArcsTool(int* sx, int* sy);
+
+// What the arc tool shows beside the drawing: the edit strip's coordinates
+// of the point under the cursor.
+struct ArcToolHooks {
+    void (*ewShowCoordinates)(double x, double y, double z) = nullptr;
+};
+extern ArcToolHooks feArcToolHooks;
