@@ -10,6 +10,7 @@
 #include "models/femwater/femwater_records.h"
 #include "datasets/dataset.h"
 #include "map/drawing/drawing_tools.h"
+#include "map/featureedit/featureedit_tools.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
@@ -524,6 +525,14 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 70:
         case 71:
         case 72: mwDrawingToolClick(currentTool, x, y); break;
+        // Feature objects of the map: points, arcs (the next arc starts
+        // where one ended on a point) and vertices.
+        case 63: feCreatePointTool(x, y); break;
+        case 65:
+            while (feCreateArcsTool(&x, &y) == 1) {
+            }
+            break;
+        case 76: feCreateVertexTool(x, y); break;
         default: break;
     }
 }
