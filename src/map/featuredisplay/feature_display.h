@@ -54,5 +54,15 @@ void dpDisplayFeaturePolygon1(const FeaturePoly* polygon, BYTE withHoles);
 void dpDisplayFeaturePolygonIds(BYTE* cancel);
 void dpDisplayFeaturePolygonId(const FeaturePoly* polygon);
 
-// Fills the scene's feature drawer entries.
+// ---- Display options dialogs ------------------------------------------------------------------
+
+// True after OK (the graphics window is redrawn), false after Cancel (every
+// style and toggle as before).
+bool feLocalDisplayOptionsDialog();
+bool feGeneralDisplayOptionsDialog();
+bool feGridMeshDisplayOptionsDialog();
+// The dialog of the current coverage's type.
+bool feDisplayOptionsDialog();
+
+// Fills the scene's feature drawer entries and the map's Display Options.
 void dpConnectFeatureDisplay();

@@ -162,7 +162,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[9]",
-    "gsSharedMenuHooks.displayOptions[9]",
     // gdGridHooks
     "gdGridHooks.mfReorderArealArrays",
     // inHooks
