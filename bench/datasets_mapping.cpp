@@ -16,7 +16,7 @@
 #include "datasets/values.h"
 #include "files/temp_directory.h"
 #include "foundation/pool.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "mesh/mesh.h"

@@ -1,9 +1,10 @@
 // Iso-surfaces of the sphere x² + y² + z² = 0.5 in the box [-1, 1]³, one
-// thread: the 3D grid of 130³ cells (2,197,000 cells) with one value built
+// thread: the 3D grid of 200³ cells (8,000,000 cells) with one value built
 // from nothing (values, gradients, edges, surface, normals, neighbours;
-// target 0.3 s), each further value (0.07 s) and one cap over a current
-// shell (0.1 s); and a 3D mesh of 998,250 tetrahedra with one value
-// (0.8 s). The peak resident memory of the process is given with each.
+// target 1.09 s), each further value (0.255 s) and one cap over a current
+// shell (0.36 s); and a 3D mesh of 998,250 tetrahedra with one value
+// (0.8 s). The grid targets are those set for 130³ cells scaled by the
+// cell count. The peak resident memory of the process is given with each.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -66,7 +67,7 @@ void oneValue(double value) {
 }
 
 void BM_GridOneValue(benchmark::State& state) {
-    buildGrid(130);
+    buildGrid(200);
     // One build first, as a running program has made before it: the
     // process has its memory. Likewise below.
     oneValue(0.5);
@@ -85,7 +86,7 @@ BENCHMARK(BM_GridOneValue)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The surface of one more value once the values, edges and gradients of
 // the build are there.
 void BM_GridFurtherValue(benchmark::State& state) {
-    buildGrid(130);
+    buildGrid(200);
     isiPrepareGridBuild("bench");
     isiHashGridCellEdges(nullptr);
     isiEstimateGradientsAtIsosurfaceCellNodes(isWork.values.data());
@@ -113,7 +114,7 @@ void oneCap() {
 }
 
 void BM_GridOneCap(benchmark::State& state) {
-    buildGrid(130);
+    buildGrid(200);
     gdBuildAllGridBoundaryTrilists();  // as the display keeps it
     oneCap();
     for (auto _ : state) {

@@ -39,6 +39,7 @@
 #include "tin/tin_menus.h"
 #include "mesh/edit/mesh_menus.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "models/modflow/ui/menu_state.h"
 #include "models/mt3d/species.h"
 #include "models/seep2d/seep2d.h"
 #include "toolkit/drawing/draw.h"
@@ -66,6 +67,7 @@ void gsiUpdateModuleMenus() {
         spUpdateMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
+    if (currentModule == MODULE_3DGRID) mfUpdateMenu();
     if (currentModule == MODULE_SOLID) soUpdateMenu();
     if (currentModule == MODULE_MAP) {
         feUpdateMapMenus();

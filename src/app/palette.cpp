@@ -20,6 +20,7 @@
 #include "app/shell.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "app/shell_services.h"
+#include "models/modflow/ui/menu_state.h"
 #include "select/editwin/edit_fields.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
@@ -349,6 +350,7 @@ void gsSwitchModule(int module) {
     ModuleCode = module;
     gsSelectTool(t[0].code);
     gsLoadModuleMenu(currentMenuIndex);
+    if (module == MODULE_3DGRID) mfUpdateMenu();
     gsSetToolHelpTexts();
 }
 

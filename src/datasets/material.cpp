@@ -11,7 +11,7 @@
 
 #include "app/shell_options.h"
 #include "datasets/dataset.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/solids/solid.h"
 #include "grid/grid.h"

@@ -12,7 +12,7 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_data.h"
 #include "geology/cross_section_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"

@@ -14,7 +14,7 @@
 #include "datasets/values.h"
 #include "display/iso/isosurface_data.h"
 #include "foundation/geom3d.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "render/scene/scene_extents.h"

@@ -9,6 +9,9 @@
 #include "files/file_type.h"
 #include "grid/grid.h"
 #include "map/gis/gis_files.h"
+#include "models/model_flags.h"
+#include "models/modflow/results/modflow_results.h"
+#include "models/modflow/ui/menu_state.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -124,18 +127,14 @@ void daImportDataSetFile(int filterOrExpectation) {
             break;
         }
         case 1: {
-            if (!daFileHooks.mfReadModflowScalarFile) {
-                modeMissing("MODFLOW head and drawdown files");
-                break;
-            }
             if (!openOrStop(path, name, file)) break;
             unsigned char go = 1;
-            if (!daFileHooks.mfSimulationExists || !daFileHooks.mfSimulationExists())
+            if (!modflowPresent)
                 gnInquiry(mkInquiry,
                           "A MODFLOW simulation does not exist in memory.  No flow head and dry cell values will not "
                           "be considered as inactive cells.  Continue anyway?",
                           &go);
-            if (go) daFileHooks.mfReadModflowScalarFile(file.get(), name.c_str());
+            if (go) mfReadModflowScalarFile(file.get(), name.c_str());
             break;
         }
         case 2:
@@ -147,16 +146,11 @@ void daImportDataSetFile(int filterOrExpectation) {
             }
             break;
         case 3: {
-            if (!daFileHooks.mfReadModflowCelltoCellFlowFile) {
-                modeMissing("MODFLOW cell-to-cell flow files");
-                break;
-            }
             if (!openOrStop(path, name, file)) break;
             DataSet* before = gd3DGrid.vectorDataSets.active;
-            daFileHooks.mfReadModflowCelltoCellFlowFile(file.get(), name.c_str());
+            mfReadModflowCelltoCellFlowFile(file.get(), name.c_str());
             DataSet* after = gd3DGrid.vectorDataSets.active;
-            if (after && after != before && after->numTimeSteps > 1 && daFileHooks.mfAssignTimeToTimestep)
-                daFileHooks.mfAssignTimeToTimestep();
+            if (after && after != before && after->numTimeSteps > 1) mfAssignTimeToTimestep();
             break;
         }
         default:

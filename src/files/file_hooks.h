@@ -7,13 +7,7 @@
 #include <cstdio>
 
 struct DaFileHooks {
-    // ---- Data set import modes 1 to 3 (MODFLOW results, GIS files).
-    void (*mfReadModflowScalarFile)(std::FILE* file, const char* name) = nullptr;
-    void (*mfReadModflowCelltoCellFlowFile)(std::FILE* file, const char* name) = nullptr;
-    // True when a MODFLOW simulation is in memory.
-    bool (*mfSimulationExists)() = nullptr;
-    // Gives the steps of the 3D grid's active vector data set their times.
-    void (*mfAssignTimeToTimestep)() = nullptr;
+    // ---- Data set import mode 2 (GIS files).
     void (*giReadGIS2DGrid)(int mode, const char* path) = nullptr;
 
     // ---- Readers of the other kinds that File Open and the project file

@@ -27,6 +27,7 @@
 #include "mesh/mesh_file.h"
 #include "models/femwater/femwater_model.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/model_flags.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "render/scene/scene_extents.h"
@@ -244,7 +245,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return 0;
         case kFileTypeModpathResponse:
             if (!daFileHooks.mpiImportResponseFile) return daiReportNoReader(name, "MODPATH response");
-            if (!daFileHooks.mfSimulationExists || !daFileHooks.mfSimulationExists()) {
+            if (!modflowPresent) {
                 gnMessage(mkWarning,
                           "A MODFLOW simulation must be in memory in order to read in a MODPATH response file.");
                 return 0;

@@ -12,7 +12,7 @@
 #include "foundation/tinlocate.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"

@@ -2,7 +2,7 @@
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_file.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "files/save_dialog.h"
 
 #include <cctype>
@@ -131,7 +131,7 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
     const bool mesh3D = me3DMesh.elements.count > 0 || me3DMesh.nodes.count > 0;
     const ScatterSet* set2D = sc2DScatterSets.active;
     const ScatterSet* set3D = sc3DScatterSets.active;
-    const bool simulation = call(h.mfSimulationExists) || mtModelExists != 0;
+    const bool simulation = modflowPresent != 0 || mtModelExists != 0;
     struct Preset {
         bool available;
         bool checked;

@@ -43,13 +43,21 @@ void gdiPlaceNodeIndex(const GridHeader& grid, int code, int index, double frame
 }
 
 void gdiRotation(Mtx4x4 m, double degrees) {
-    const double a = degrees * kPi / 180.0;
+    // Every node position asks for the grid's rotation, and the angle
+    // hardly ever changes: the last one's sine and cosine are kept.
+    thread_local double lastDegrees = 0.0, lastCos = 1.0, lastSin = 0.0;
+    if (degrees != lastDegrees) {
+        const double a = degrees * kPi / 180.0;
+        lastCos = std::cos(a);
+        lastSin = std::sin(a);
+        lastDegrees = degrees;
+    }
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) m[i][j] = 0.0;
-    m[0][0] = std::cos(a);
-    m[0][1] = -std::sin(a);
-    m[1][0] = std::sin(a);
-    m[1][1] = std::cos(a);
+    m[0][0] = lastCos;
+    m[0][1] = -lastSin;
+    m[1][0] = lastSin;
+    m[1][1] = lastCos;
 }
 
 // The axis (1..3) that the 2D grid does not span.

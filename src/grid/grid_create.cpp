@@ -13,7 +13,7 @@
 #include "app/settings/settings.h"
 #include "datasets/material.h"
 #include "foundation/pool.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "display/vector/arrows.h"
 #include "mesh/mesh.h"
 #include "grid/grid.h"

@@ -53,10 +53,11 @@ Mpoint3 bdiViewNormal(const Element* element, int face) {
 }
 
 bool bdiFaceHolds(const BoundaryFace* face, const MeshNode* node) {
-    const int n = elGetFaceNodeCount(face->element, face->face);
-    for (int k = 0; k < n; ++k)
-        if (elGetFaceNode(face->element, face->face, k) == node) return true;
-    return false;
+    // The neighbour walks ask this of every face at a node: the face's row
+    // is looked up once.
+    MeshNode *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    elGetFaceNodes(face->element, face->face, &a, &b, &c, &d);
+    return node && (a == node || b == node || c == node || d == node);
 }
 
 }  // namespace

@@ -36,9 +36,6 @@ struct RenderHooks {
     // vwWalkPoint, vwWalkBox and vwWalkTextCorners and returns whether it
     // counts as found, as the walk's table says for its step.
     //
-    // Cross sections: each part's box of each visible section, and its
-    // vector box while "Cross Section Options" "Display Vectors" is on.
-    bool (*crossSectionExtents)(VwExtentsWalk* walk) = nullptr;
     // Particles: the box of the current set's list while particles are drawn.
     bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
     // The registered image widens viewExtents (only) by its rectangle; see

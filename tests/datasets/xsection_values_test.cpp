@@ -10,7 +10,7 @@
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "files/temp_directory.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist.h"
 #include "support/scratch.h"

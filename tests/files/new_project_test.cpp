@@ -11,7 +11,7 @@
 #include "datasets/material.h"
 #include "display/iso/isosurface_data.h"
 #include "files/new_project.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "map/drawing/drawing_objects.h"

@@ -19,7 +19,7 @@
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_file.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "files/temp_directory.h"
 #include "foundation/pool.h"
 #include "grid/grid.h"

@@ -1,8 +1,13 @@
-// libFuzzer target of the transport package readers: any bytes read as a
-// basic transport file into a fresh model (no grid, no periods), then the
-// model, the grid and the periods dropped again. Questions are answered
-// Cancel, messages dropped, and a unit other than the file's own is not
-// asked for. Run by tools/fuzz-transportfiles.
+// libFuzzer target of the transport package readers. An input whose first
+// byte is 1 to 6 goes, without that byte, to the advection, dispersion,
+// source/sink mixing, MT3D reaction, RT3D reaction (taking the file's
+// reaction) or RT3D reaction (of the current reaction) reader, on a small
+// transport model (3 columns, 2 rows, 2 layers, two mobile species and an
+// immobile one, two stress periods); any other input is read whole as a
+// basic transport file into a fresh model (no grid, no periods). The model,
+// the grid and the periods are dropped again after each input. Questions
+// are answered Cancel, messages dropped, and a unit other than the file's
+// own is not asked for. Run by tools/fuzz-transportfiles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +19,13 @@
 #include "datasets/material.h"
 #include "files/new_project.h"
 #include "grid/grid.h"
+#include "grid/grid_create.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
+#include "models/mt3d/files/adv_dsp_files.h"
 #include "models/mt3d/files/btn_file.h"
+#include "models/mt3d/files/rct_files.h"
+#include "models/mt3d/files/ssm_file.h"
 #include "models/mt3d/files/transport_arrays.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/species.h"
@@ -58,6 +67,31 @@ long long cellsAsked(const std::uint8_t* data, std::size_t size) {
     return cells;
 }
 
+// The model the package readers read into.
+bool makeSmallModel() {
+    fdBuildUnitGrid(2, 3, 2);
+    if (!gd3DGrid.cells) return false;
+    for (int n = 0; n < 3; ++n)
+        if (Species* s = mtNewSpecies(mtSpecies)) s->mobile = n < 2;
+    mtCountMobileSpecies();
+    if (!mtInitializeCellData(12) || !mtInitializeBasic() || !mtInitializeOutput()) return false;
+    StressPeriod* first = mfInsertSP(nullptr, 10.0, 1, 1.0, 0.0, 0, 3);
+    return first && mfInsertSP(first, 10.0, 1, 1.0, 0.0, 0, 3);
+}
+
+void readPackage(int reader, const char* path) {
+    if (!makeSmallModel()) return;
+    mtRT3DReactionType = 3;
+    switch (reader) {
+        case 1: mtImportAdvection(path); break;
+        case 2: mtImportDispersion(path); break;
+        case 3: mtImportSourceSink(path); break;
+        case 4: mtImportChemical(path); break;
+        case 5: mtImportRT3DChemical(path, true); break;
+        default: mtImportRT3DChemical(path, false); break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -70,7 +104,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (cellsAsked(data, size) > 200000) return 0;
+    const int reader = size > 0 && data[0] >= 1 && data[0] <= 6 ? data[0] : 0;
+    if (reader) ++data, --size;
+    if (!reader && cellsAsked(data, size) > 200000) return 0;
     const std::string& path = inputPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
@@ -78,10 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
     mtRenewSpeciesList();
-    mtImportBasic(path.c_str());
+    mtRenewParameterList();
+    if (reader)
+        readPackage(reader, path.c_str());
+    else
+        mtImportBasic(path.c_str());
     mtDeleteModel();
     mfDeleteAllSP(3);
     daDelete3DGrid();
     mtRenewSpeciesList();
+    mtRenewParameterList();
+    mtAllParametersVariable = 0;
+    mtRT3DReactionType = 0;
     return 0;
 }

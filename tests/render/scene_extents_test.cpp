@@ -8,6 +8,8 @@
 #include "foundation/tinbuilder.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/cross_section_options.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_frame.h"
 #include "map/coverage/coverage.h"
@@ -320,10 +322,8 @@ TEST(SceneWalk, DrawingObjectsCountWhenSkippedAndTextsLieInThePlaneOfTheView) {
     mwFreeMapTexts();
 }
 
-TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
+TEST(SceneWalk, BoreholesDecideWhatIsFound) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
-    static int calls = 0;
-    calls = 0;
     // A hole of one contact at (0, 0, 10) with "Max Width" 2: d = 5 each way.
     const BoreholeDisplayOptions saved = boreholeDisplay;
     boreholeDisplay.displayStratigraphy = 1;
@@ -332,13 +332,8 @@ TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
     ASSERT_TRUE(bhNewBorehole(&boreholeList, &hole));
     ASSERT_TRUE(bhNewInterface(&hole->contacts, hole));
     hole->contacts->z = 10;
-    rdHooks.crossSectionExtents = [](VwExtentsWalk*) {
-        ++calls;
-        return false;
-    };
     BYTE empty = 1;
     vwComputeSceneExtents(&empty, 0);
-    EXPECT_EQ(calls, 1);
     EXPECT_EQ(empty, 0);
     EXPECT_EQ(worldExtents.xmin, -5);
     EXPECT_EQ(worldExtents.ymax, 5);
@@ -346,7 +341,6 @@ TEST(SceneWalk, StepsOfOtherSubsystemsDecideWhatIsFound) {
     bhDeleteAllBoreholes();
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(empty, 1);
-    rdHooks.crossSectionExtents = nullptr;
     boreholeDisplay = saved;
 }
 
@@ -368,6 +362,56 @@ TEST(SceneWalk, VisibleSolidsEnterByTheirListsBox) {
     vwComputeSceneExtents(&empty, 0);
     EXPECT_EQ(empty, 1);
     soDeleteAllSolids();
+}
+
+namespace {
+
+TriList* boxList(const double* lo, const double* hi) {
+    TriList* list = soInitTriList();
+    for (int k = 0; k < 3; ++k) {
+        list->bmin[k] = lo[k];
+        list->bmax[k] = hi[k];
+    }
+    return list;
+}
+
+}  // namespace
+
+// Each piece of a visible section enters by its list's box; its arrows only
+// while the sections show vectors.
+TEST(SceneWalk, VisibleCrossSectionsEnterByTheirPiecesAndArrows) {
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    const CrossSectionOptions saved = crossSectionOptions;
+    crossSectionOptions.displayVectors = 0;
+    XSection* section = xsNewXSection();
+    ASSERT_NE(section, nullptr);
+    const double a[3] = {0, 0, 0}, b[3] = {2, 3, 4}, c[3] = {-5, 1, 1}, d[3] = {1, 2, 8};
+    const double e[3] = {20, 0, 0}, f[3] = {30, 1, 1};
+    for (int piece = 0; piece < 2; ++piece) {
+        XSectionLayer* layer = xsNewXLayer(section->layers);
+        ASSERT_NE(layer, nullptr);
+        section->layers = layer;
+        layer->trilist = piece ? boxList(c, d) : boxList(a, b);
+    }
+    section->layers->arrowList = boxList(e, f);
+
+    BYTE empty = 1;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(worldExtents.xmin, -5);
+    EXPECT_EQ(worldExtents.xmax, 2);
+    EXPECT_EQ(worldExtents.zmax, 8);
+
+    crossSectionOptions.displayVectors = 1;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(worldExtents.xmax, 30);
+
+    section->visible = 0;
+    vwComputeSceneExtents(&empty, 0);
+    EXPECT_EQ(empty, 1);
+
+    xsDeleteAllXSections();
+    crossSectionOptions = saved;
 }
 
 TEST(SceneWalk, BoxesEnterAsEightCornersInTheView) {

@@ -15,7 +15,7 @@
 #include "datasets/values.h"
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"

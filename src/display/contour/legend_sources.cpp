@@ -10,7 +10,7 @@
 #include "display/contour_options.h"
 #include "display/iso/isosurface_data.h"
 #include "geology/cross_section_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"

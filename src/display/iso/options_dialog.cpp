@@ -13,7 +13,7 @@
 #include "display/iso/iso.h"
 #include "display/iso/iso_build.h"
 #include "display/iso/isosurface_data.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist.h"

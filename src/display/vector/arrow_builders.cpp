@@ -10,7 +10,7 @@
 #include "display/iso/triangle_normals.h"
 #include "display/vector/arrows.h"
 #include "display/vector_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"

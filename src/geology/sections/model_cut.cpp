@@ -3,6 +3,7 @@
 // plane across a coordinate axis for film loops. Their vertices carry the
 // cell or element they came from, so the data sets can be mapped on them.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "foundation/bbox.h"
 #include "geology/sections/section_cut.h"
 #include "geology/solids/setops.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -112,12 +113,82 @@ bool segmentPlanes(const InputPoint* points, int n, const BoundingBox& box, std:
 // needs of it.
 struct Piece {
     TriList* (*closedList)(const void*);
+    // The corners, whose hull holds the object's surface; returns how many.
+    int (*corners)(const void*, double (*xyz)[3]);
     const void* object;
     std::int32_t id;
 };
 
 TriList* cellList(const void* o) { return elCreateCellMtriList(static_cast<const GridCell*>(o)); }
 TriList* elementList(const void* o) { return elCreateElementMtriList(static_cast<const Element*>(o)); }
+
+int cellCorners(const void* o, double (*xyz)[3]) {
+    int ids[8];
+    gdGet3DGridCellHexNodeIds(static_cast<const GridCell*>(o)->id, ids);
+    for (int i = 0; i < 8; ++i) gdGet3DGridNodeXYZ(xyz[i], ids[i]);
+    return 8;
+}
+
+int elementCorners(const void* o, double (*xyz)[3]) {
+    const Element* e = static_cast<const Element*>(o);
+    const int n = e->nodeCount < 8 ? e->nodeCount : 8;
+    for (int i = 0; i < n; ++i) xyz[i][0] = e->nodes[i]->x, xyz[i][1] = e->nodes[i]->y, xyz[i][2] = e->nodes[i]->z;
+    return n;
+}
+
+// The slab of a cutting quad (corners: top of a, top of b, bottom of b,
+// bottom of a): its plane and the span between its two ends. An object
+// whose corners all lie on one side of the plane, or all before or beyond
+// an end, cannot meet the quad, so the engine is spared its cut; the
+// margins keep anything that merely touches.
+class QuadSlab {
+public:
+    explicit QuadSlab(const TriList* quad) {
+        const Mpoint3* v = quad->verts;
+        const double e[3] = {v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+        const double w[3] = {v[3].x - v[0].x, v[3].y - v[0].y, v[3].z - v[0].z};
+        origin_[0] = v[0].x, origin_[1] = v[0].y, origin_[2] = v[0].z;
+        cross(e, w, normal_);
+        const double nn = std::sqrt(dot(normal_, normal_));
+        const double scale = std::sqrt(dot(e, e)) + std::sqrt(dot(w, w));
+        usable_ = nn > 0.0 && scale > 0.0;
+        if (!usable_) return;
+        for (double& c : normal_) c /= nn;
+        // s(p) = ((p - origin) . (n x w)) / (e . (n x w)) runs 0..1 along
+        // the quad whatever angle its sides make.
+        cross(normal_, w, along_);
+        const double d = dot(e, along_);
+        usable_ = d != 0.0;
+        if (!usable_) return;
+        for (double& c : along_) c /= d;
+        margin_ = 1e-9 * scale;
+        alongMargin_ = 1e-9;
+    }
+    bool misses(const double (*xyz)[3], int n) const {
+        if (!usable_ || n <= 0) return false;
+        bool above = true, below = true, before = true, beyond = true;
+        for (int i = 0; i < n; ++i) {
+            const double p[3] = {xyz[i][0] - origin_[0], xyz[i][1] - origin_[1], xyz[i][2] - origin_[2]};
+            const double h = dot(p, normal_), s = dot(p, along_);
+            above = above && h > margin_;
+            below = below && h < -margin_;
+            before = before && s < -alongMargin_;
+            beyond = beyond && s > 1.0 + alongMargin_;
+        }
+        return above || below || before || beyond;
+    }
+
+private:
+    static double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+    static void cross(const double* a, const double* b, double* c) {
+        c[0] = a[1] * b[2] - a[2] * b[1];
+        c[1] = a[2] * b[0] - a[0] * b[2];
+        c[2] = a[0] * b[1] - a[1] * b[0];
+    }
+    double origin_[3] = {}, normal_[3] = {}, along_[3] = {};
+    double margin_ = 0.0, alongMargin_ = 0.0;
+    bool usable_ = false;
+};
 
 // The candidates of the material, in id order (grid) or list order (mesh).
 std::vector<Piece> piecesOf(int kind, const Material* material) {
@@ -127,16 +198,31 @@ std::vector<Piece> piecesOf(int kind, const Material* material) {
         for (int c = 0; c < cells; ++c) {
             const GridCell* cell = gd3DGrid.cells[c];
             if (cell && cell->material == material && cell->shown && cell->candidate && cell->active)
-                pieces.push_back({cellList, cell, c + 1});
+                pieces.push_back({cellList, cellCorners, cell, c + 1});
         }
     } else {
         for (const Element* e = me3DMesh.elements.first; e; e = e->next)
-            if (e->material == material && e->visible && e->mark) pieces.push_back({elementList, e, e->id});
+            if (e->material == material && e->visible && e->mark) pieces.push_back({elementList, elementCorners, e, e->id});
     }
     return pieces;
 }
 
 enum class CutResult { kCut, kNothing, kFailed };
+
+// For each quad, the pieces that may meet it (the others cannot).
+std::vector<std::vector<Piece>> piecesNear(const std::vector<Piece>& pieces, const std::vector<TriList*>& quads) {
+    std::vector<QuadSlab> slabs;
+    slabs.reserve(quads.size());
+    for (const TriList* quad : quads) slabs.emplace_back(quad);
+    std::vector<std::vector<Piece>> near(quads.size());
+    double corners[8][3];
+    for (const Piece& p : pieces) {
+        const int n = p.corners(p.object, corners);
+        for (std::size_t q = 0; q < slabs.size(); ++q)
+            if (!slabs[q].misses(corners, n)) near[q].push_back(p);
+    }
+    return near;
+}
 
 // The pieces cut by the quad, merged into one list of shared vertices that
 // carry the pieces' ids; null with kNothing when the quad misses them all.
@@ -190,8 +276,10 @@ void cutByQuads(int kind, const std::vector<TriList*>& quads, const char* caller
     if (!section) return;
     bool first = true;
     for (Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next) {
-        const std::vector<Piece> pieces = piecesOf(kind, m);
-        for (TriList* quad : quads) {
+        const std::vector<std::vector<Piece>> near = piecesNear(piecesOf(kind, m), quads);
+        for (std::size_t q = 0; q < quads.size(); ++q) {
+            TriList* quad = quads[q];
+            const std::vector<Piece>& pieces = near[q];
             XSectionLayer* layer = xsNewXLayer(section->layers);
             if (!layer) {
                 xsDeleteXSection(&section);

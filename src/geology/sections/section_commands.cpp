@@ -7,7 +7,7 @@
 #include "display/contour/contour_dialogs.h"
 #include "display/vector/arrows.h"
 #include "geology/cross_section_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "datasets/material.h"
 #include "render/scene/scene_hooks.h"
 #include "select/selection/selection_lists.h"

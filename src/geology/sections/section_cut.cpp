@@ -7,7 +7,7 @@
 #include "foundation/numeric.h"
 #include "geology/solids/setops.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "render/geometry/trilist.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"

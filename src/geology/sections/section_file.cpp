@@ -12,7 +12,7 @@
 #include "files/card_file.h"
 #include "files/object_card_read.h"
 #include "geology/solids/trilist_block.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "platform/system/atomic_file.h"

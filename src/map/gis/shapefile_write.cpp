@@ -154,6 +154,21 @@ bool giiWriteShapefile(const char* path, int shapeType) {
     giExtents.min = giExtents.max = Mpoint3{0, 0, 0};
     giiComputeShapefileExtents(shapeType);
     std::string shp, shx;
+    // A large coverage makes files of hundreds of megabytes: room for about
+    // all of it at once spares copying the file each time the buffer grows.
+    {
+        const std::size_t records =
+            static_cast<std::size_t>(shapeType == 1 ? c->points.count : shapeType == 3 ? c->arcs.count : c->polys.count);
+        const std::size_t corners = static_cast<std::size_t>(c->nodes.count > 0 ? c->nodes.count : 0);
+        const std::size_t perRecord = shapeType == 1 ? 28 : 60;
+        const std::size_t points = shapeType == 1 ? 0 : shapeType == 3 ? 2 * records + corners : 2 * (2 * records + corners);
+        try {
+            shp.reserve(100 + records * perRecord + 16 * points);
+            shx.reserve(100 + 8 * records);
+        } catch (const std::exception&) {
+            // Grown as it goes instead.
+        }
+    }
     writeHeader(shp, shapeType);
     writeHeader(shx, shapeType);
     std::vector<std::int32_t> ids;

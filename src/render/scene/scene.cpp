@@ -16,7 +16,7 @@
 #include "display/contour_options.h"
 #include "display/iso/iso.h"
 #include "display/vector/arrows.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole_draw.h"
 #include "geology/boreholes/borehole_scene.h"

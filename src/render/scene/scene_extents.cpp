@@ -6,6 +6,8 @@
 #include "display/vector/arrows.h"
 #include "foundation/geom2d.h"
 #include "geology/boreholes/borehole_scene.h"
+#include "geology/cross_section_options.h"
+#include "geology/sections/xsection.h"
 #include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -106,6 +108,20 @@ bool vwiWalkSolids(VwExtentsWalk* walk) {
         if (!s->visible) continue;
         found = true;
         if (s->trilist) vwWalkBox(walk, s->trilist);
+    }
+    return found;
+}
+
+// Step 3: cross sections, by the boxes of their pieces' lists.
+bool vwiWalkCrossSections(VwExtentsWalk* walk) {
+    bool found = false;
+    for (const XSection* x = xsectionList; x; x = x->next) {
+        if (!x->visible) continue;
+        found = true;
+        for (const XSectionLayer* layer = x->layers; layer; layer = layer->next) {
+            if (layer->trilist) vwWalkBox(walk, layer->trilist);
+            if (crossSectionOptions.displayVectors && layer->arrowList) vwWalkBox(walk, layer->arrowList);
+        }
     }
     return found;
 }
@@ -327,7 +343,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
     bool found = false;
     found |= vwiWalkTins(walk);
     found |= vwiWalkSolids(walk);
-    if (h.crossSectionExtents) found |= h.crossSectionExtents(walk);
+    found |= vwiWalkCrossSections(walk);
     found |= bhWalkBoreholeExtents(walk);
     found |= vwiWalk2DGrid(walk);
     if (gd2DGrid.nodes && grid2DDisplay.displayVectors) found |= vwiBoxOf(vwiGridVectors(0), walk);

@@ -180,10 +180,23 @@ void vwBuildViewMatrix() {
 }
 
 void vwRotateNormals(Mpoint3* normals, int count) {
-    // The view matrix holds the unscaled rotation meanwhile.
-    vwSetIdentity(vwView.viewMatrix);
-    vwRotateViewMatrixZ(vwView.theta);
-    vwRotateViewMatrixX(90.0 - vwView.alpha);
+    // The rotation depends on the two view angles alone, and callers turn
+    // one face normal at a time over whole meshes: it is worked out (in the
+    // view matrix, which is then rebuilt) only when the angles change.
+    thread_local bool known = false;
+    thread_local double theta = 0.0, alpha = 0.0;
+    thread_local double r[4][4];
+    if (!known || vwView.theta != theta || vwView.alpha != alpha) {
+        vwSetIdentity(vwView.viewMatrix);
+        vwRotateViewMatrixZ(vwView.theta);
+        vwRotateViewMatrixX(90.0 - vwView.alpha);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) r[i][j] = vwView.viewMatrix[i + 1][j + 1];
+        theta = vwView.theta;
+        alpha = vwView.alpha;
+        known = true;
+        vwBuildViewMatrix();
+    }
     const double m = vwView.zMagnification;
     for (int i = 0; i < count; ++i) {
         Mpoint3& n = normals[i];
@@ -194,11 +207,12 @@ void vwRotateNormals(Mpoint3* normals, int count) {
             n.y *= m;
             gmVecNormalize(&n);
         }
-        double p[3];
-        vwiApplyMatrix(vwView.viewMatrix, n.x, n.y, n.z, p);
-        n = {p[0], p[1], p[2]};
+        const double x = n.x, y = n.y, z = n.z;
+        const double w = x * r[0][3] + y * r[1][3] + z * r[2][3] + r[3][3];
+        n = {(x * r[0][0] + y * r[1][0] + z * r[2][0] + r[3][0]) / w,
+             (x * r[0][1] + y * r[1][1] + z * r[2][1] + r[3][1]) / w,
+             (x * r[0][2] + y * r[1][2] + z * r[2][2] + r[3][2]) / w};
     }
-    vwBuildViewMatrix();
 }
 
 void vwRotateNormal(double* normal) {

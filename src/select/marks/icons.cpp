@@ -6,7 +6,7 @@
 #include "app/shell_options.h"
 #include "datasets/material.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "tin/tin.h"

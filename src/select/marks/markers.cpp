@@ -9,7 +9,7 @@
 #include "datasets/material.h"
 #include "foundation/numeric.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/element_topology.h"

@@ -218,6 +218,51 @@ private:
 
 // The cells first..last searched middle first, then the lower half, then
 // the upper; the first outline holding the pixel wins.
+// A click beyond the pixels of the corners of the 2D grid's box is beyond
+// every cell: the grid lines are straight, so every node lies in the box of
+// its corner nodes widened by the range of the node elevations off the
+// grid's plane; that box projects inside its corners' pixels, and rounding
+// to pixels keeps the order. A missed click is then told without
+// projecting every node of a large grid.
+bool beyond2DGridCorners(int px, int py) {
+    const GridHeader& g = gd2DGrid;
+    int ni = 0, nj = 0, cells = 0, nodes = 0;
+    if (gdGet2DGridDimensions(&ni, &nj) <= 0) return false;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    const int out = 6 - std::abs(g.codeI) - std::abs(g.codeJ);
+    if (out < 1 || out > 3) return false;
+    double low = 0.0, high = 0.0;
+    const bool raised = g.nodeElevations && nodes > 0;
+    if (raised) {
+        low = high = g.nodeElevations[0];
+        for (int n = 1; n < nodes; ++n) {
+            low = g.nodeElevations[n] < low ? g.nodeElevations[n] : low;
+            high = g.nodeElevations[n] > high ? g.nodeElevations[n] : high;
+        }
+    }
+    bool first = true;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (int i : {1, ni + 1})
+        for (int j : {1, nj + 1})
+            for (double e : {low, high}) {
+                double x = 0.0, y = 0.0, z = 0.0;
+                gdGet2DGridNodeXYZFromIJ(&x, &y, &z, i, j);
+                if (raised) {
+                    double f[3];
+                    vwWorldToGridFrame(x, y, z, &f[0], &f[1], &f[2], 0);
+                    f[out - 1] = e;
+                    vwGridFrameToWorld(f[0], f[1], f[2], &x, &y, &z, 0);
+                }
+                const Pixel q = sesel::projectedPixel(x, y, z);
+                left = first || q.x < left ? q.x : left;
+                right = first || q.x > right ? q.x : right;
+                top = first || q.y < top ? q.y : top;
+                bottom = first || q.y > bottom ? q.y : bottom;
+                first = false;
+            }
+    return px < left || px > right || py < top || py > bottom;
+}
+
 GridCell* search2DCell(NodePixels& pixels, int px, int py, int first, int last) {
     if (last < first) return nullptr;
     const int mid = (first + last) / 2;
@@ -369,6 +414,7 @@ bool seFind2DGridCellAtPoint(int px, int py, GridCell** cell) {
         // Front and side views look at the grid plane edge on or face on;
         // every cell outline is searched with the click itself.
         if (!vwView.frontView && !vwView.sideView) return false;
+        if (beyond2DGridCorners(px, py)) return false;
         NodePixels pixels;
         found = search2DCell(pixels, px, py, 1, cells);
     } else if (std::abs(g.codeI) + std::abs(g.codeJ) == 3) {
@@ -376,7 +422,7 @@ bool seFind2DGridCellAtPoint(int px, int py, GridCell** cell) {
         gdGet2DGridNodeXYZFromIJ(&corner[0], &corner[1], &corner[2], 1, 1);
         double p[3];
         if (vwPickPointOnPlane(px, py, 0.0, 0.0, 1.0, -corner[2], p)) found = gdFind2DGridCellContaining(p[0], p[1], p[2]);
-    } else {
+    } else if (!beyond2DGridCorners(px, py)) {
         NodePixels pixels;
         found = search2DCell(pixels, px, py, 1, cells);
     }

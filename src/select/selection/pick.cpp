@@ -11,7 +11,7 @@
 #include "foundation/numeric.h"
 #include "foundation/tinlocate.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "select/marks/icons.h"

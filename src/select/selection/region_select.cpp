@@ -6,7 +6,7 @@
 #include "app/shell.h"
 #include "foundation/geom2d.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "select/marks/markers.h"

@@ -8,7 +8,7 @@
 
 #include "app/shell.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "select/editwin/edit_fields.h"

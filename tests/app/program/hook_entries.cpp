@@ -29,7 +29,7 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 8 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 7 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 36 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 24 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
@@ -38,7 +38,7 @@ static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entr
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 2 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(DaDeleteHooks) == 9 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 15 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 11 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -64,7 +64,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, crossSectionExtents),
         ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
@@ -144,10 +143,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
-        ENTRY(daFileHooks, mfReadModflowScalarFile),
-        ENTRY(daFileHooks, mfReadModflowCelltoCellFlowFile),
-        ENTRY(daFileHooks, mfSimulationExists),
-        ENTRY(daFileHooks, mfAssignTimeToTimestep),
         ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, feReadMapFile),
         ENTRY(daFileHooks, daReadImageRegistrationFile),

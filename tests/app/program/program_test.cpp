@@ -53,7 +53,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.crossSectionExtents",
     "rdHooks.particleExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
@@ -115,10 +114,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
     // daFileHooks
-    "daFileHooks.mfReadModflowScalarFile",
-    "daFileHooks.mfReadModflowCelltoCellFlowFile",
-    "daFileHooks.mfSimulationExists",
-    "daFileHooks.mfAssignTimeToTimestep",
     "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.feReadMapFile",
     "daFileHooks.daReadImageRegistrationFile",

@@ -11,7 +11,7 @@
 #include "contour_fixture.h"
 #include "display/contour/contour.h"
 #include "display/contour/contour_dialogs.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "mesh/mesh.h"
 #include "grid/grid.h"
 #include "select/tools/tool_dispatch.h"

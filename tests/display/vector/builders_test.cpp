@@ -7,7 +7,7 @@
 #include "datasets/dataset.h"
 #include "display/vector/arrows.h"
 #include "display/vector_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
 #include "mesh/mesh.h"

@@ -13,7 +13,7 @@
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_file.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist.h"

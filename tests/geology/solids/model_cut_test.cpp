@@ -13,7 +13,7 @@
 #include "foundation/bbox.h"
 #include "geology/sections/section_cut.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"

@@ -9,7 +9,7 @@
 #include "datasets/material.h"
 #include "geology/sections/section_cut.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "geology/cross_section_options.h"
 #include "geology/sections/section_commands.h"
 #include "geology/solid_options.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "platform/controls/controls.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/solid.h"

@@ -115,7 +115,7 @@ TEST_F(SolidModule, UnionIsDrawnAndDeleteAllRemovesIt) {
 }  // namespace
 
 #include "geology/sections/section_cut.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/shell_options.h"
 #include "datasets/material.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "platform/gdi/gdi.h"

@@ -195,6 +195,30 @@ TEST_F(GridSelection, The2DPickByViewAndAxes) {
     EXPECT_FALSE(seFind2DGridCellAtPoint(screenX(35), screenY(15), &cell));
 }
 
+// A flat grid seen edge on shows only by its node elevations: a click over
+// the cells beside a raised node finds one, a click above the highest node
+// or beside the grid finds none.
+TEST_F(GridSelection, The2DPickSeesNodeElevationsEdgeOn) {
+    plane(1, 2, 4, 3);
+    int cells = 0, nodes = 0;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    gd2DGrid.nodeElevations = static_cast<double*>(std::calloc(static_cast<std::size_t>(nodes), sizeof(double)));
+    ASSERT_NE(gd2DGrid.nodeElevations, nullptr);
+    gd2DGrid.nodeElevations[gdGet2DGridNodeId(3, 2, gd2DGrid.codeI, gd2DGrid.codeJ) - 1] = 30;
+    vwView.planView = 0;
+    vwView.frontView = 1;
+    vwSetIdentity(vwView.viewMatrix);
+    vwView.viewMatrix[2][2] = 0.0;
+    vwView.viewMatrix[3][2] = 1.0;
+    vwView.viewMatrix[2][3] = 1.0;
+    vwView.viewMatrix[3][3] = 0.0;
+    GridCell* cell = nullptr;
+    ASSERT_TRUE(seFind2DGridCellAtPoint(screenX(18), screenY(10), &cell));
+    EXPECT_TRUE(cell == grid_->cell(2, 1) || cell == grid_->cell(2, 2));
+    EXPECT_FALSE(seFind2DGridCellAtPoint(screenX(18), screenY(35), &cell));
+    EXPECT_FALSE(seFind2DGridCellAtPoint(screenX(45), screenY(5), &cell));
+}
+
 // A line of the 2D grid toggles every record: clicking one of a selected
 // line unselects the line.
 TEST_F(GridSelection, A2DLineTwiceUnselects) {

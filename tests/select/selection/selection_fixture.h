@@ -14,7 +14,7 @@
 #include "app/shell.h"
 #include "foundation/types.h"
 #include "geology/solids/solid.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "select/marks/markers.h"

@@ -21,6 +21,7 @@
 #include "models/modflow/fortran/fixed_fields.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
+#include "models/mt3d/files/package_text.h"
 #include "models/mt3d/files/transport_arrays.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/species.h"
@@ -220,12 +221,6 @@ private:
     bool shown_ = false;
 };
 
-bool blankField(const std::string& text, int n) {
-    for (std::size_t c = 0; c < text.size() && c < static_cast<std::size_t>(n); ++c)
-        if (text[c] != ' ' && text[c] != '\t' && text[c] != '\r' && text[c] != '\n') return false;
-    return true;
-}
-
 // The transport records the reader made, dropped again when it fails; the
 // stress periods, grid spacing and species it changed stay.
 void dropReadRecords() {
@@ -304,7 +299,7 @@ int BasicReader::readHeader() {
     if (static_cast<long long>(nlay_ + 1) * (nrow_ + 1) * (ncol_ + 1) > INT_MAX / 2) return bad("Failed reading ncol.");
     // Every period takes two lines of the file.
     if (!readInt(10, &nper_) || nper_ < 1 || (size_ > 0 && nper_ > size_ / 2)) return bad("Failed reading nper.");
-    const bool oldFile = blankField(text_, 10);
+    const bool oldFile = mtiBlankField(text_, 10);
     if (oldFile) {
         unsigned char answer = 0;
         gnInquiry(mkInquiry, "Reading an old MT3D file.", &answer);
@@ -491,7 +486,7 @@ int BasicReader::readBody() {
         if (!next()) return missing("Cannot read line containing kobs, iobs, jobs.");
         for (const char* e : obsErrors) {
             int v = 0;
-            if (blankField(text_, 10) || !readInt(10, &v)) return bad(e);
+            if (mtiBlankField(text_, 10) || !readInt(10, &v)) return bad(e);
         }
     }
     if (!progress_->update()) return 0;

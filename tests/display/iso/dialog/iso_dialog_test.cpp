@@ -16,7 +16,7 @@
 #include "datasets/dataset.h"
 #include "display/iso/iso.h"
 #include "display/iso/isosurface_data.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh_options.h"
 #include "platform/resource/resource.h"

@@ -1,9 +1,11 @@
 // The SEEP2D menu of the 2D mesh module in the program's own loop: its
-// enabling, Node BC..., Flux BC..., Save, Delete and Read Solution.
+// enabling, Node BC..., Flux BC..., Save, Delete, Read Simulation, Read
+// Solution, and File > Open... of a super file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "../../../files/file_dialog_step.h"
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
@@ -154,10 +156,12 @@ TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
         gnSetMessagePresenter(recorder);
         EXPECT_TRUE(confirm.finished());
         EXPECT_EQ(me2DMesh.nodes.first, nullptr);
-        const std::string super = folder + "dam.sps";
-        std::FILE* file = std::fopen(super.c_str(), "rb");
-        ASSERT_TRUE(spReadSeep2DFile(file, super.c_str()));
-        std::fclose(file);
+        // Read Simulation..., answered in its open dialog.
+        std::string title;
+        zuvtest::IdleScript open({filestest::answerFileDialog(folder + "dam.sps", &title)});
+        pick(0);
+        EXPECT_TRUE(open.finished());
+        EXPECT_EQ(title, "Choose a Seep 2D file:");
         ASSERT_EQ(me2DMesh.nodes.count, 3);
         EXPECT_EQ(me2DMesh.elements.first->material->id, 2);
         EXPECT_DOUBLE_EQ(noFindNodeById(&me2DMesh.nodes, 3)->seep2dBC->value, 4.5);
@@ -165,6 +169,18 @@ TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
         // Saved again from what was read: the same geometry bytes.
         ASSERT_TRUE(spWriteSeep2DGeometry((folder + "again.s2d").c_str()));
         EXPECT_EQ(seeptest::slurp(folder + "again.s2d"), geometry);
+
+        // File > Open... knows a super file by its first word.
+        seClearAllSelections(1);
+        spDeleteSeep2DData();
+        ASSERT_EQ(me2DMesh.nodes.first, nullptr);
+        zuvtest::IdleScript fileOpen({filestest::answerFileDialog(folder + "dam.sps")});
+        BYTE quit = 0;
+        gsiDo2DMeshMenu(&quit, 0, 2);
+        EXPECT_TRUE(fileOpen.finished());
+        ASSERT_EQ(me2DMesh.nodes.count, 3);
+        EXPECT_DOUBLE_EQ(noFindNodeById(&me2DMesh.nodes, 3)->seep2dBC->value, 4.5);
+        EXPECT_EQ(seeptest::fluxIds(), (std::vector<std::vector<int>>{{1, 2}}));
     });
 }
 

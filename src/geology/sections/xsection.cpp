@@ -1,6 +1,6 @@
 // The cross-section list and its records.
 #include "display/contour/contour.h"
-#include "geology/xsection.h"
+#include "geology/sections/xsection.h"
 
 #include <new>
 
