@@ -4,10 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "map/coverage/coverage.h"
 #include "map/coverage/map_menus.h"
+#include "map/feature_display_options.h"
+#include "map/featuredisplay/feature_display.h"
 #include "map/featureedit/featureedit.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
 
 namespace {
 
@@ -76,5 +81,51 @@ void Merge200000Nodes(benchmark::State& state) {
     state.counters["nodes"] = left;
 }
 BENCHMARK(Merge200000Nodes)->Unit(benchmark::kMillisecond);
+
+long drawn = 0;
+
+// 100,000 arcs of three vertices each, drawn into a recorder that only
+// counts, in a plan view.
+void Draw100000Arcs(benchmark::State& state) {
+    feInitCoverages();
+    feInitFeatureData();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> place(0.0, 1000.0);
+    for (int i = 0; i < 100000; ++i) {
+        FeatureArc* a = nullptr;
+        feNewFeatureArc(currentCoverage, &a);
+        a->beginNode = node(place(random), place(random));
+        a->endNode = node(place(random), place(random));
+        feLinkArcToNodes(a);
+    }
+    RdDrawRecorder table;
+    table.moveTo = [](double, double) {};
+    table.lineTo = [](double, double) { ++drawn; };
+    table.setColor = [](int) {};
+    table.setLineStyle = [](int, int) {};
+    table.setPointSize = [](int) {};
+    table.pointMarker = [](double, double, int) {};
+    table.canvasSize = [](int* w, int* h, int, int) { *w = *h = 1000; };
+    rdDrawRecorder = &table;
+    vwAllocViewMatrices();
+    vwView.theta = 0;
+    vwView.alpha = 90;
+    vwView.zMagnification = 1;
+    vwDeriveViewFlags();
+    vwView.viewWindow = {0, 1000, 0, 1000};
+    vwSetUpViewMapping();
+    vwBuildViewMatrix();
+    featureDisplayOptions.displayArc = 1;
+    for (auto _ : state) {
+        BYTE cancel = 0;
+        dpDisplayFeatureArcs(&cancel);
+    }
+    state.counters["lines"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    rdDrawRecorder = nullptr;
+    vwFreeViewMatrices();
+    feFreeAllCoverages();
+    feFreeFeatureData();
+}
+BENCHMARK(Draw100000Arcs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
