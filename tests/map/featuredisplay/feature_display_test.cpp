@@ -8,6 +8,7 @@
 
 #include "../../render/draw_recorder.h"
 #include "../coverage/map_fixture.h"
+#include "../featureedit/plan_view.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
 #include "map/feature_display_options.h"
@@ -57,13 +58,7 @@ protected:
     void draw(Body body) {
         zuvtest::runInToolkit([&] {
             ASSERT_TRUE(vwAllocViewMatrices());
-            vwView.theta = 0;
-            vwView.alpha = 90;
-            vwView.zMagnification = 1;
-            vwDeriveViewFlags();
-            vwView.viewWindow = {0, 800, 0, 600};
-            vwSetUpViewMapping();
-            vwBuildViewMatrix();
+            featureedittest::planView(800, 600);
             {
                 DrawRecorder recorder;
                 recorder.ownCanvas();

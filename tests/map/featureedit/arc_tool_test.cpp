@@ -11,6 +11,7 @@
 
 #include "../coverage/map_fixture.h"
 #include "arc_points.h"
+#include "plan_view.h"
 #include "map/featureedit/featureedit.h"
 #include "map/featureedit/featureedit_tools.h"
 #include "platform/gdi/gdi.h"
@@ -78,13 +79,7 @@ protected:
             drSelectCanvas(0, -1);
             int width = 0, height = 0;
             drGetWindowCanvasSize(&width, &height, 0, -1);
-            vwView.theta = 0;
-            vwView.alpha = 90;
-            vwView.zMagnification = 1;
-            vwDeriveViewFlags();
-            vwView.viewWindow = {0, double(width), 0, double(height)};
-            vwSetUpViewMapping();
-            vwBuildViewMatrix();
+            featureedittest::planView(width, height);
             body(height);
             vwFreeViewMatrices();
         });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
+#include "plan_view.h"
 #include "arc_points.h"
 #include "map/featureedit/featureedit.h"
 #include "map/featureedit/featureedit_tools.h"
@@ -26,13 +27,7 @@ protected:
     void inPlanView(Body body) {
         zuvtest::runInToolkit([&] {
             ASSERT_TRUE(vwAllocViewMatrices());
-            vwView.theta = 0;
-            vwView.alpha = 90;
-            vwView.zMagnification = 1;
-            vwDeriveViewFlags();
-            vwView.viewWindow = {0, 800, 0, 600};
-            vwSetUpViewMapping();
-            vwBuildViewMatrix();
+            featureedittest::planView(800, 600);
             body();
             vwFreeViewMatrices();
         });
