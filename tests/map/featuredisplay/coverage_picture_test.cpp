@@ -29,25 +29,6 @@ namespace {
 
 using maptest::MapTest;
 
-class CoveragePicture : public MapTest {
-protected:
-    void SetUp() override {
-        MapTest::SetUp();
-        savedOptions = featureDisplayOptions;
-        savedHooks = dpHooks;
-        savedBackground = backgroundColor;
-    }
-    void TearDown() override {
-        featureDisplayOptions = savedOptions;
-        dpHooks = savedHooks;
-        backgroundColor = savedBackground;
-        MapTest::TearDown();
-    }
-    FeatureDisplayOptions savedOptions;
-    DpSceneHooks savedHooks;
-    int savedBackground = 0;
-};
-
 // The settings' defaults of the styles drawn here.
 void defaultStyles() {
     FeatureDisplayOptions& f = featureDisplayOptions;
@@ -73,7 +54,22 @@ void defaultStyles() {
     f.streamArrowSize = 15;
 }
 
-TEST_F(CoveragePicture, ALocalCoverageOverAnInactiveOne) {
+class CoveragePicture : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        savedOptions = featureDisplayOptions;
+        savedHooks = dpHooks;
+        savedBackground = backgroundColor;
+    }
+    void TearDown() override {
+        featureDisplayOptions = savedOptions;
+        dpHooks = savedHooks;
+        backgroundColor = savedBackground;
+        MapTest::TearDown();
+    }
+    // The local coverage over an inactive general one; returns the stream.
+    FeatureArc* buildScene() {
     defaultStyles();
     backgroundColor = 0;
     Coverage* local = cov();
@@ -94,21 +90,20 @@ TEST_F(CoveragePicture, ALocalCoverageOverAnInactiveOne) {
     FeaturePoint* f = node(100, 300);
     arc(a, b), arc(b, c), arc(c, d), arc(d, e), arc(e, f), arc(f, a), arc(b, e);
     for (FeatureArc* r = cov()->arcs.head; r; r = r->next) r->selected = 1;
-    ASSERT_TRUE(feBuildPolygons());
-    ASSERT_TRUE(feCreateFpolyAtts(&cov()->polys.head->next->atts, apSpecHead));
+    EXPECT_TRUE(feBuildPolygons());
+    EXPECT_TRUE(feCreateFpolyAtts(&cov()->polys.head->next->atts, apSpecHead));
     FeatureArc* stream = arc(node(120, 350), node(480, 350), {{300, 370}});
-    ASSERT_TRUE(feChangeArcAttsType(stream, akStream));
-    ASSERT_TRUE(feCreateArcAtts(&stream->atts, apStream));
+    EXPECT_TRUE(feChangeArcAttsType(stream, akStream));
+    EXPECT_TRUE(feCreateArcAtts(&stream->atts, apStream));
     stream->atts.stream->segment = 1;
     FeatureArc* river = arc(node(120, 50), node(480, 50));
-    ASSERT_TRUE(feChangeArcAttsType(river, akRiver));
-    ASSERT_TRUE(feCreateFpointAtts(&f->nodeData->atts, apSpecHead));
+    EXPECT_TRUE(feChangeArcAttsType(river, akRiver));
+    EXPECT_TRUE(feCreateFpointAtts(&f->nodeData->atts, apSpecHead));
 
-    zuvtest::useHeadless();
-    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
-    zuvtest::runInToolkit([&] {
-        ASSERT_TRUE(vwAllocViewMatrices());
-        // The plan view framed on the coverages.
+        return stream;
+    }
+    // The plan view framed on the coverages, the scene drawn.
+    static void drawFramed() {
         vwView.theta = 0;
         vwView.alpha = 90;
         vwView.zMagnification = 1;
@@ -120,6 +115,19 @@ TEST_F(CoveragePicture, ALocalCoverageOverAnInactiveOne) {
         drSelectCanvas(0, -1);
         dpConnectFeatureDisplay();
         dpDrawScene();
+    }
+    FeatureDisplayOptions savedOptions;
+    DpSceneHooks savedHooks;
+    int savedBackground = 0;
+};
+
+TEST_F(CoveragePicture, ALocalCoverageOverAnInactiveOne) {
+    buildScene();
+    zuvtest::useHeadless();
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
+    zuvtest::runInToolkit([&] {
+        ASSERT_TRUE(vwAllocViewMatrices());
+        drawFramed();
         const std::string path = zuvtest::savePng(tkGetWindowHandle(0), "map-coverages");
         EXPECT_FALSE(path.empty());
         if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
@@ -131,6 +139,40 @@ TEST_F(CoveragePicture, ALocalCoverageOverAnInactiveOne) {
         for (int y = 0; y < image.height; y += 2)
             for (int x = 0; x < image.width; x += 2) seen.insert(image.pixels[static_cast<std::size_t>(y) * image.width + x] & 0xFFFFFF);
         EXPECT_GE(seen.size(), 6u);
+        vwFreeViewMatrices();
+    });
+}
+
+// A selection mark drawn in XOR with the caller's pen, twice, gives back
+// every pixel: the arc (wider, with its vertex markers and stream arrows)
+// and a polygon filled with its holes.
+TEST_F(CoveragePicture, AMarkDrawnTwiceRestoresTheCanvas) {
+    FeatureArc* stream = buildScene();
+    zuvtest::useHeadless();
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
+    zuvtest::runInToolkit([&] {
+        ASSERT_TRUE(vwAllocViewMatrices());
+        drawFramed();
+        drFlush();
+        const platform::Surface before = zuvtest::image(tkGetWindowHandle(0));
+        auto mark = [&] {
+            drSelectCanvas(0, -1);
+            drSetDrawMode(1);
+            const DisplayStyle* style = feGetArcKindDisplayStyle(stream->atts.kind);
+            drSetColor(backgroundColor);
+            drSetLineStyle(style->u.line.style, style->u.line.width + 2);
+            dpDisplayFeatureArc(stream);
+            drSetColor(0);
+            dpDisplayFeaturePolygon1(currentCoverage->polys.head->next, 1);
+            drSetDrawMode(0);
+            drFlush();
+        };
+        mark();
+        const platform::Surface marked = zuvtest::image(tkGetWindowHandle(0));
+        EXPECT_NE(marked.pixels, before.pixels);
+        mark();
+        const platform::Surface after = zuvtest::image(tkGetWindowHandle(0));
+        EXPECT_EQ(after.pixels, before.pixels);
         vwFreeViewMatrices();
     });
 }
