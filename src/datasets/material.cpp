@@ -24,7 +24,7 @@
 MaterialList* mlMaterialList = nullptr;
 Material* mlCurrentMaterial = nullptr;
 Material* mlDefaultListMaterial = nullptr;
-MaterialList* mlZoneMaterialList = nullptr;
+MaterialList* mpZoneMaterials = nullptr;
 MlHooks mlHooks;
 
 int mlColorCounter = 5;
@@ -171,8 +171,8 @@ Material* mlGetMaterialById(int id, std::uint8_t* created) {
     return mliGetById(mlMaterialList, id, created, "material_%d", true);
 }
 
-Material* mlGetZoneMaterialById(int id, std::uint8_t* created) {
-    return mliGetById(mlZoneMaterialList, id, created, "zone_material_%d", false);
+Material* mlGetZoneMaterial(int id, std::uint8_t* created) {
+    return mliGetById(mpZoneMaterials, id, created, "zone_material_%d", false);
 }
 
 bool mlIsMaterialUsed(const Material* material, int kind) {

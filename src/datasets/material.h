@@ -73,7 +73,7 @@ extern Material* mlDefaultListMaterial;
 // and keeps running across File New.
 extern int mlColorCounter;
 // The MODPATH zone materials; created and freed by the MODPATH model.
-extern MaterialList* mlZoneMaterialList;
+extern MaterialList* mpZoneMaterials;
 
 // Visits the material of every object of a kind whose subsystem is not part
 // of the program yet; an empty entry means no such objects exist.
@@ -97,7 +97,7 @@ Material* mlFindMaterialById(const MaterialList* list, int id);
 // The material of that id in the global list, created ("material_<id>")
 // when missing; *created tells which.
 Material* mlGetMaterialById(int id, std::uint8_t* created);
-Material* mlGetZoneMaterialById(int id, std::uint8_t* created);
+Material* mlGetZoneMaterial(int id, std::uint8_t* created);
 bool mlIsMaterialUsed(const Material* material, int kind);
 void mlDeleteMaterial(MaterialList* list, Material** material);
 void mlDeleteMaterialList();

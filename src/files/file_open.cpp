@@ -36,6 +36,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "models/modpath/modpath_data.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             if (!daFileHooks.mfReadModelWithFilename) return daiReportNoReader(name, "MODFLOW super");
             file.reset();
             mfDeleteModel();
+            mpDeleteModel();
             daFileHooks.mfReadModelWithFilename(path);
             return 0;
         case kFileTypeTransportSuper:
@@ -251,7 +253,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
                 return 0;
             }
             file.reset();
-            if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
+            mpDeleteModel();
             daFileHooks.mpiImportResponseFile(path);
             return 0;
         case kFileTypeFemwater:

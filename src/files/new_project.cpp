@@ -42,6 +42,7 @@
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
+#include "models/modpath/modpath_data.h"
 
 DaDeleteHooks daDeleteHooks;
 
@@ -141,7 +142,7 @@ void daDelete2DGrid() {
 void daDelete3DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 3);
     mfDeleteModel();
-    daiCall(daDeleteHooks.mpDeleteModel);
+    mpDeleteModel();
     mtDeleteModel();
     fnClearInactiveValues();
     seClearGridSelections(10);

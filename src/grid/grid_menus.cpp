@@ -24,6 +24,7 @@
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "models/modpath/modpath_data.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool askToDropModels() {
     if (!modflowPresent && !mtModelExists) return true;
     tkBeep();
     const char* models;
-    if (mpModelExists)
+    if (mpModelDefined)
         models = modflowPresent && mtModelExists ? "MODFLOW, MODPATH, and MT3D" : modflowPresent ? "MODFLOW and MODPATH" : "MT3D";
     else
         models = modflowPresent && mtModelExists ? "MODFLOW and MT3D" : modflowPresent ? "MODFLOW" : "MT3D";
@@ -52,11 +53,10 @@ bool askToDropModels() {
 }
 
 void dropModels() {
-    // The model modules reach the deleters through the same entries.
     mfDeleteModel();
-    if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
+    mpDeleteModel();
     mtDeleteModel();
-    modflowPresent = mpModelExists = mtModelExists = 0;
+    modflowPresent = mpModelDefined = mtModelExists = 0;
 }
 
 // The old grid (and the models of a 3D one) stays until the new grid is

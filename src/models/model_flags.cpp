@@ -1,5 +1,5 @@
 #include "models/model_flags.h"
 
 BYTE modflowPresent = 0;
-BYTE mpModelExists = 0;
+BYTE mpModelDefined = 0;
 BYTE mtModelExists = 0;

@@ -5,5 +5,5 @@
 #include "platform/types.h"
 
 extern BYTE modflowPresent;
-extern BYTE mpModelExists;
+extern BYTE mpModelDefined;
 extern BYTE mtModelExists;

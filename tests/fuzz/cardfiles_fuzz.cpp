@@ -1,7 +1,10 @@
 // Any bytes through the card readers of TINs, 2D and 3D meshes, 2D and 3D
 // grids, boreholes, solids and cross sections, the borehole sample-data
-// imports that ask nothing of the user, the particle path file and the SEEP2D
-// geometry and solution-mesh files: the first
+// imports that ask nothing of the user, the particle path file, the SEEP2D
+// geometry and solution-mesh files, the particle-tracking starting
+// locations (on a small grid with a rectangular layer set) and time data
+// files, and the flow model's stream, barrier and solver package files:
+// the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
 #include <stdio.h>
@@ -28,6 +31,13 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
+#include "models/modpath/files/loc_tim_files.h"
+#include "models/modpath/modpath_data.h"
+#include "models/modflow/files/barrier_file.h"
+#include "models/modflow/files/solver_files.h"
+#include "models/modflow/files/stream_file.h"
+#include "models/modflow/modflow_packages.h"
+#include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
@@ -48,6 +58,58 @@ void freeMesh(Mesh& mesh) {
     meClearMesh(&mesh);
 }
 
+// A 3 x 4 x 2 grid in the flow model's orientation under a simulation
+// whose layers form a rectangular set with a bed beneath layer 1, so that
+// every location code reaches its placement.
+void readModpathFile(const char* path, bool locations) {
+    if (locations) {
+        gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+        if (!fdBuildUnitGrid(3, 4, 2)) return;
+    }
+    if (!mpInitializeModel()) return;
+    if (!locations) {
+        mpiImportTimeDataFile(path);
+        return;
+    }
+    ModpathLayerData& l = *mpLayerData;
+    l.igrid = 1;
+    l.bedCodes = {1, 0};
+    l.confiningThickness = {0.5, 0.0};
+    mpiImportStartingLocationsFile(path);
+
+// The solver files (15) need nothing of the model; the stream and barrier
+// files (16) are read on a small grid with two stress periods, which go
+// again with the packages.
+void readFlowPackage(int reader, std::size_t size, const std::string& path) {
+    if (reader == 15) {
+        SIPPackage sip;
+        PCG2Package pcg;
+        SSORPackage sor;
+        if (size % 3 == 0)
+            mfImportSIP(path.c_str(), &sip);
+        else if (size % 3 == 1)
+            mfImportPCG2(path.c_str(), &pcg);
+        else
+            mfImportSSOP(path.c_str(), &sor);
+        return;
+    }
+    if (fdBuildUnitGrid(3, 3, 2)) {
+        for (int n = 0; n < 2; ++n) {
+            StressPeriod* p = mfNewSP();
+            p->next = mfStressPeriods;
+            if (mfStressPeriods) mfStressPeriods->prev = p;
+            mfStressPeriods = p;
+        }
+        if (mfInitializeStream() && mfInitializeBarrier()) {
+            mfImportStream(path.c_str(), mfStream, size % 2 == 0);
+            mfImportBarrier(path.c_str(), mfBarrier, false);
+        }
+    }
+    mfFreeStream();
+    mfFreeBarrier();
+    mfDeleteAllSP(3);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 13;
+    const int reader = data[0] % 17;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -87,7 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 6:
     case 7:
-    case 8: {
+    case 8:
+    case 13:
+    case 14:
+    case 15:
+    case 16: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -97,14 +163,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bhImportSCAPSFile2(path.c_str());
             else if (reader == 7)
                 bhImportZUVSampleDataFile(path.c_str());
-            else
+            else if (reader == 8)
                 ptiReadParticlePathFile(path.c_str());
+            else if (reader == 13 || reader == 14)
+                readModpathFile(path.c_str(), reader == 13);
+            else
+                readFlowPackage(reader, size, path);
             std::remove(path.c_str());
         }
         break;
     }
     }
     if (!closed) std::fclose(file);
+    mpDeleteModel();
     ptDeleteAllParticleSets();
     tnDeleteAllTins();
     bhDeleteAllBoreholes();

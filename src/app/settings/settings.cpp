@@ -177,7 +177,7 @@ void readAll(const char* file, StMode mode) {
     read(stCrossSectionBlock(), file, mode);
     read(stVectorBlock(), file, mode);
     if (fresh) {
-        resetSaveDirectory(mpSaveDirectory);
+        resetSaveDirectory(mpDirectory);
         GS_CALL_HOOK(mpReadCheckDefaults, file);
     }
     mpReadDisplayDefaults(file);

@@ -36,7 +36,10 @@ const StBlock& stModpathBlock() {
         b.i("Tracking Algorithm", &m.trackingAlgorithm, 0);
         b.b("Terminate", &m.terminate, 0);
         b.i("Make New File", &m.makeNewFile, 1);
-        b.b("Perform Balance Check", &m.performBalanceCheck, 1);
+        // Older settings files name the balance check "Perform Balance
+        // Check": it is read first and "Perform Check", when present, wins.
+        b.b("Perform Balance Check", &m.performBalanceCheck, 1).flags(stfNoWrite);
+        b.b("Perform Check", &m.performBalanceCheck, 1).noDefault();
         b.d("Balance Tolerance", &m.balanceTolerance, 0.001);
         b.section("Modpath Layer Data");
         b.i("Elevation Option", &m.elevationOption, 0);

@@ -173,7 +173,7 @@ DataSet* cnGetScalarLegendSource(char* title, int size, BYTE* modflowLayer, BYTE
         } else if (g.layerContouringOption == 1 && modflowPresent) {
             fixed = modflowLayerTitle(mfDisplay.layerContourValue);
             if (fixed && modflowLayer) *modflowLayer = 1;
-        } else if (g.layerContouringOption == 2 && mpModelExists) {
+        } else if (g.layerContouringOption == 2 && mpModelDefined) {
             fixed = modpathLayerTitle(mpDisplay.layerContourValue);
             if (fixed && modpathLayer) *modpathLayer = 1;
         } else if (g.layerContouringOption == 3 && mtModelExists) {

@@ -323,7 +323,7 @@ bool gdGridLayerOptionsDialog() {
     constexpr int n = 144;
     Grid3DDisplayOptions& d = grid3DDisplay;
     // A source whose model is gone falls back to the data set.
-    const bool present[4] = {true, modflowPresent != 0, mpModelExists != 0, mtModelExists != 0};
+    const bool present[4] = {true, modflowPresent != 0, mpModelDefined != 0, mtModelExists != 0};
     if (d.layerContouringOption < 0 || d.layerContouringOption > 3 || !present[d.layerContouringOption])
         d.layerContouringOption = 0;
     const std::int32_t source = d.layerContouringOption;

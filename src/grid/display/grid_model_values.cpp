@@ -8,6 +8,7 @@
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
+#include "models/modpath/modpath_layer_data.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ bool gdHasCellMODPATHContourValue(int id) {
         case 0: return particleValues(cell) != nullptr;
         case 1: {
             const std::size_t k = static_cast<std::size_t>(cell->k);
-            return particleValues(cell) && k >= 1 && k <= modpathConfiningBed.size() && modpathConfiningBed[k - 1];
+            return particleValues(cell) && mpLayerData && k >= 1 && k <= mpLayerData->bedCodes.size() &&
+                   mpLayerData->bedCodes[k - 1] != 0;
         }
         case 2:
         case 3: return flowValues(cell) != nullptr;

@@ -214,7 +214,7 @@ bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt) {
     const int cellCount = ni * nj * nk;
     // A model that is not loaded gives way to the data set.
     int& source = grid3DDisplay.layerContouringOption;
-    if ((source == 1 && !modflowPresent) || (source == 2 && !mpModelExists) || (source == 3 && !mtModelExists))
+    if ((source == 1 && !modflowPresent) || (source == 2 && !mpModelDefined) || (source == 3 && !mtModelExists))
         source = 0;
     const bool usesDataSet = source != 1 && source != 2 && source != 3;
     const bool areal = (source == 1 && mfDisplay.layerContourValue == 8) ||

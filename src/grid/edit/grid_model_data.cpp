@@ -297,7 +297,7 @@ bool geiCopyGridCellInfo(GridCell* newCell, const GridCell* split) {
         }
         if (!geiCopyGridCellMT3DBCs(newCell, split)) return false;
     }
-    if (mpModelExists && !copyBlock(newCell, split, &CellModelData::particleValues)) {
+    if (mpModelDefined && !copyBlock(newCell, split, &CellModelData::particleValues)) {
         gnOutOfMemory("geiCopyGridCellInfo");
         return false;
     }
@@ -370,8 +370,6 @@ bool geiiGrowLayerPackageData(int s, int nk) {
         if (mfBCF) mfBCF->layers.reserve(n);
         if (mtBasic) mtBasic->layers.reserve(n);
         if (mtDispersion) mtDispersion->layers.reserve(n);
-        // The display's own per-layer list follows the records it mirrors.
-        if (!modpathConfiningBed.empty()) modpathConfiningBed.reserve(n);
         if (mpLayerData) {
             mpLayerData->bedCodes.reserve(n);
             mpLayerData->arrays.reserve(3 * n);
@@ -407,7 +405,6 @@ bool geiiGrowLayerPackageData(int s, int nk) {
             barrierLayer->next = *at;
             *at = barrierLayer.release();
         }
-        if (!modpathConfiningBed.empty()) insertLayer(modpathConfiningBed, s, std::uint8_t{0});
         if (mtBasic) insertLayer(mtBasic->layers, s, std::move(transport));
         if (mtDispersion) {
             DispersionLayer layer;
@@ -477,7 +474,6 @@ void geiRemoveLayerPackageData(int a, int b) {
         }
     }
     auto none = [](auto&) {};
-    removeLayers(modpathConfiningBed, a, b, 1, none);
     if (mtBasic) removeLayers(mtBasic->layers, a, b, 1, freeTransportLayer);
     if (mtDispersion) removeLayers(mtDispersion->layers, a, b, 1, [](DispersionLayer& l) { freeControl(l.al); });
     if (mpLayerData) {

@@ -53,7 +53,7 @@ int feiMapMenuWishes(MapMenuWish* rows) {
     set(16, true);
     set(17, true);
     set(19, modflowPresent != 0);
-    set(20, mpModelExists != 0);
+    set(20, mpModelDefined != 0);
     set(21, mtModelExists != 0);
     return n;
 }

@@ -144,7 +144,7 @@ void storeValue(GridCell* cell, int code, int index, double value, ActivityChang
                 return;
             case 34:
                 if (t) t->porosity = value;
-                if (mpModelExists)
+                if (mpModelDefined)
                     if (ModpathCellValues* p = particleOf(cell)) p->aquiferPorosity = value;
                 return;
             default:

@@ -7,7 +7,6 @@
 #include "models/modflow/modflow_options.h"
 
 StressPeriod* mfStressPeriods = nullptr;
-std::vector<std::uint8_t> modpathConfiningBed;
 
 StressPeriod* mfGetStressPeriod(int number) {
     if (number < 1) return nullptr;

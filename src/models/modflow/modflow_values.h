@@ -11,6 +11,7 @@
 #include "platform/types.h"
 
 struct GridCell;
+struct Material;
 struct PointSourceSinkCell;
 
 // The flow model's values of one cell (the `modflowValues` of its
@@ -46,6 +47,9 @@ struct ModpathCellValues {
     std::int32_t zoneCode;
     double aquiferPorosity;
     double confiningPorosity;
+    // The cell's own material while the zone codes are shown (the cell then
+    // carries its zone's material); null otherwise.
+    Material* savedMaterial;
 };
 
 // One layer array of the flow or transport model: where it is read from
@@ -226,8 +230,3 @@ StressPeriod* mfGetStressPeriod(int number);
 // cell lies outside it.
 bool mfGetArrayValue(const ArrayControl& array, int i, int j, double* value);
 
-// ---- What the display reads of the other models -----------------------------------------
-
-
-// Per layer (index k - 1): the layer has a confining bed below it.
-extern std::vector<std::uint8_t> modpathConfiningBed;

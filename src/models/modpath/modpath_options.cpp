@@ -4,7 +4,7 @@
 
 MpDefaults mpDefaults;
 MpDisplayOptions mpDisplay;
-char mpSaveDirectory[256] = {};
+char mpDirectory[256] = {};
 BYTE particleLegendFlag = 0;
 
 const StBlock& mpDisplayDefaultsBlock() {

@@ -59,7 +59,7 @@ struct MpDisplayOptions {
 
 extern MpDefaults mpDefaults;
 extern MpDisplayOptions mpDisplay;
-extern char mpSaveDirectory[256];
+extern char mpDirectory[256];
 // Set by the particle drawing when a set is drawn with a colour legend.
 extern BYTE particleLegendFlag;
 

@@ -192,7 +192,7 @@ bool mtInitializeBasicLayer(std::vector<TransportBasicLayer>* layers, int count)
         return false;
     }
     mtAllocateSpeciesArrays();
-    if (mpModelExists) {
+    if (mpModelDefined) {
         const int cells = gridCellCount();
         for (int n = 0; n < cells; ++n) {
             const GridCell* c = gd3DGrid.cells[n];

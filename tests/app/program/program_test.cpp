@@ -109,7 +109,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.fwDeleteAllReaches",
-    "daDeleteHooks.mpDeleteModel",
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",

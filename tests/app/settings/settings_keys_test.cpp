@@ -82,9 +82,13 @@ TEST_F(SettingsKeys, AnEmptyProjectFileGivesTheDefaultsButLeavesTheViewAndIunitS
     writeText(file, "");
     forEachKey([](const StKey& k) { kv::set(k, true); });
     gsInitializeGlobalVariables(file.c_str());
+    // A key without a default that shares its variable with an earlier key
+    // (a newer name read after the old one) keeps what the old key gave.
+    std::set<const void*> filled;
     forEachKey([&](const StKey& k) {
         if (!readInMode(k, StMode::Project)) return;
-        if ((k.flags & stfNoDefault) || std::string(k.section) == "MODFLOW IUNIT set up")
+        const bool fallback = !filled.insert(stKeyTarget(k, false)).second;
+        if (((k.flags & stfNoDefault) && !fallback) || std::string(k.section) == "MODFLOW IUNIT set up")
             EXPECT_TRUE(kv::holdsTest(k)) << kv::where(k);
         else
             EXPECT_TRUE(kv::holdsDefault(k)) << kv::where(k);
@@ -237,6 +241,29 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         gsInitializeGlobalVariables(file.c_str());
         EXPECT_DOUBLE_EQ(c.value(), c.expected) << c.section << " / " << c.key << " = " << c.text;
     }
+}
+
+TEST_F(SettingsKeys, BalanceCheckReadsTheOldNameWhenTheNewOneIsMissing) {
+    std::string file = projectFile("balance.ini");
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"Perform Balance Check=0\n", 0},
+        {"Perform Balance Check=0\nPerform Check=1\n", 1},
+        {"Perform Check=0\nPerform Balance Check=1\n", 0},
+        {"", 1},
+    };
+    for (const auto& c : cases) {
+        writeText(file, std::string("[Modpath General Options]\n") + c.text);
+        gsInitializeGlobalVariables(file.c_str());
+        EXPECT_EQ(mpDefaults.performBalanceCheck, c.expected) << c.text;
+    }
+    mpDefaults.performBalanceCheck = 0;
+    gsSaveDefaults(file.c_str());
+    const std::string saved = readText(file);
+    EXPECT_NE(saved.find("Perform Check=0"), std::string::npos);
+    EXPECT_EQ(saved.find("Perform Balance Check"), std::string::npos);
 }
 
 TEST_F(SettingsKeys, BoldAndLabelStepsAreTestedAgainstTheNumberOfContours) {

@@ -344,7 +344,7 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     EXPECT_STREQ(mwDefaultText.string, "text");
     EXPECT_EQ(mwDefaultText.line.kind, laText);
     EXPECT_EQ(mwDefaultLine.selected, 0);
-    EXPECT_STREQ(mpSaveDirectory, "/start/here/");
+    EXPECT_STREQ(mpDirectory, "/start/here/");
     EXPECT_STREQ(fwSaveDirectory, "/start/here/");
     EXPECT_EQ(rampReversed, 1);
     EXPECT_EQ(obDisplayOptions.arcVertices.u.symbol.size, 4);
@@ -353,13 +353,13 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     // A project's settings leave them alone.
     mfBasicImportValues.count = 3;
     std::snprintf(mwDefaultText.string, sizeof mwDefaultText.string, "%s", "old");
-    std::snprintf(mpSaveDirectory, sizeof mpSaveDirectory, "%s", "/proj/");
+    std::snprintf(mpDirectory, sizeof mpDirectory, "%s", "/proj/");
     tinSelectionState.selectedVertexCount = 4;
     activityFlagOption = 2;
     gsInitializeGlobalVariables(projectFile("p.ini").c_str());
     EXPECT_EQ(mfBasicImportValues.count, 3);
     EXPECT_STREQ(mwDefaultText.string, "old");
-    EXPECT_STREQ(mpSaveDirectory, "/proj/");
+    EXPECT_STREQ(mpDirectory, "/proj/");
     EXPECT_EQ(tinSelectionState.selectedVertexCount, 4);
     EXPECT_EQ(activityFlagOption, 2);
     EXPECT_EQ(modelCheckerKind, mckNone);

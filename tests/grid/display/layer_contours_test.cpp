@@ -300,7 +300,7 @@ protected:
     }
     ~ModelLayers() override {
         modflowPresent = 0;
-        mpModelExists = 0;
+        mpModelDefined = 0;
         mfFreeBCF(&mfBCF);
         delete mfRecharge;
         mfRecharge = nullptr;

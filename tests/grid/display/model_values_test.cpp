@@ -11,6 +11,7 @@
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
+#include "models/modpath/modpath_layer_data.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
@@ -50,7 +51,7 @@ protected:
             concentrations[0] = 7.5;
             concentrations[1] = 8.5;
             *mt = TransportCellData{1, concentrations, b + 11, b + 12, b + 13, b + 14, nullptr};
-            *mp = ModpathCellValues{1, b + 21, b + 22};
+            *mp = ModpathCellValues{1, b + 21, b + 22, nullptr};
             holder->modflowValues = mf, holder->transportValues = mt, holder->particleValues = mp;
             cell->modelData = holder;
         }
@@ -58,7 +59,8 @@ protected:
         mtSpecies = new SpeciesList;
         mtSpecies->count = 2;
         mtDisplay.currentSpecies = 1;
-        modpathConfiningBed = {1, 0, 0};
+        mpLayerData = new ModpathLayerData;
+        mpLayerData->bedCodes = {1, 0, 0};
         // Two stress periods; recharge and transport concentrations of the
         // second are 1000 + 10 i + j.
         for (StressPeriod* p : {&first, &second}) {
@@ -95,7 +97,7 @@ protected:
         delete mtSourceSink;
         mtSourceSink = nullptr;
         mtTrnop = TransportPackageFlags();
-        modpathConfiningBed.clear();
+        mpiFreeLayerData();
         mfDisplay = MfDisplayOptions();
         mtDisplay = MtDisplayOptions();
         mpDisplay = MpDisplayOptions();

@@ -52,7 +52,7 @@ PointSourceSinkCell* point(GridCell* cell, std::initializer_list<double> values)
 class Models {
 public:
     Models(int periods, int species = 1) {
-        modflowPresent = mtModelExists = mpModelExists = 1;
+        modflowPresent = mtModelExists = mpModelDefined = 1;
         mtSpecies = new SpeciesList;
         for (int s = 0; s < species; ++s) {
             auto* sp = new Species;
@@ -74,7 +74,7 @@ public:
             mt->porosity = tag;
             mt->startingConcentrations = static_cast<double*>(std::malloc(sizeof(double) * species));
             for (int s = 0; s < species; ++s) mt->startingConcentrations[s] = tag + s;
-            *mp = ModpathCellValues{7, tag, 0.5};
+            *mp = ModpathCellValues{7, tag, 0.5, nullptr};
             c->modelData->modflowValues = mf, c->modelData->transportValues = mt, c->modelData->particleValues = mp;
         }
         StressPeriod* last = nullptr;
@@ -105,8 +105,7 @@ public:
         }
         delete mtSpecies;
         mtSpecies = nullptr;
-        modpathConfiningBed.clear();
-        modflowPresent = mtModelExists = mpModelExists = 0;
+        modflowPresent = mtModelExists = mpModelDefined = 0;
     }
     Models(const Models&) = delete;
     Models& operator=(const Models&) = delete;
@@ -363,7 +362,6 @@ void tagLayers(int nk) {
     mfBasic->nlay = mtBasic->nlay = nk;
     mfBarrier = new BarrierPackage;
     BarrierLayer** tail = &mfBarrier->layers;
-    modpathConfiningBed.assign(static_cast<std::size_t>(nk), 1);
     for (int n = 1; n <= nk; ++n) {
         ArrayControl tag;
         tag.iprn = 10 * n;
@@ -412,8 +410,6 @@ std::vector<double> layerTags(std::size_t nk) {
     EXPECT_EQ(mtDispersion->layers.size(), nk);
     EXPECT_EQ(mpLayerData->arrays.size(), 3 * nk);
     EXPECT_EQ(mpLayerData->bedCodes.size(), nk);
-    // The display's copy of the bed codes follows.
-    EXPECT_EQ(modpathConfiningBed.size(), nk);
     std::vector<const BarrierLayer*> barrierLayers;
     int barriers = 0;
     for (const BarrierLayer* b = mfBarrier->layers; b; b = b->next) {
@@ -478,8 +474,7 @@ TEST(ModelDataLayers, InsertResetsTheSplitLayerAndMovesItsRecordsDown) {
         EXPECT_EQ(mtDispersion->layers[at].trpv, 1.0);
         EXPECT_EQ(mtDispersion->layers[at].dmcoef, 0.0);
         EXPECT_EQ(mpLayerData->bedCodes[at], 0);
-        EXPECT_EQ(modpathConfiningBed[at], 0);
-        EXPECT_EQ(modpathConfiningBed[at + 1], 1);
+        EXPECT_EQ(mpLayerData->bedCodes[at + 1], 1);
         EXPECT_DOUBLE_EQ(mpLayerData->aquiferThickness[at], c.thickness);
         EXPECT_EQ(mpLayerData->confiningThickness[at], 0.0);
         EXPECT_EQ(mpLayerData->arrays[3 * at].iprn, 0);

@@ -15,7 +15,7 @@ class MapMenus : public maptest::MapTest {
 protected:
     void TearDown() override {
         gridFrame = savedFrame;
-        modflowPresent = mpModelExists = mtModelExists = 0;
+        modflowPresent = mpModelDefined = mtModelExists = 0;
         maptest::MapTest::TearDown();
     }
     // The items the wishes enable.
@@ -74,7 +74,7 @@ TEST_F(MapMenus, ModelItemsFollowTheModelsAndArcItemsTheArcs) {
     modflowPresent = 1;
     EXPECT_EQ(enabled(), "1 5 6 9 10 12 15 16 17 19 ");
     cov()->type = ctGeneral;
-    mpModelExists = mtModelExists = 1;
+    mpModelDefined = mtModelExists = 1;
     EXPECT_EQ(enabled(), "1 5 6 9 10 12 15 16 17 19 20 21 ");
     // Every arc deleted while one was selected: the arc items grey.
     feDeleteFeatureArc(cov(), &r, 0);

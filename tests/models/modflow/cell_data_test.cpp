@@ -39,7 +39,7 @@ protected:
             mt->thickness = 33000 + tag;
             mt->porosity = 34000 + tag;
             mt->longitudinalDispersivity = 35000 + tag;
-            *mp = ModpathCellValues{static_cast<int>(tag), 51000 + tag, 52000 + tag};
+            *mp = ModpathCellValues{static_cast<int>(tag), 51000 + tag, 52000 + tag, nullptr};
             c->modelData->transportValues = mt;
             c->modelData->particleValues = mp;
         }
@@ -56,7 +56,7 @@ protected:
             *m = ModflowCellValues{static_cast<int>(tag), 11000 + tag, 12000 + tag, 13000 + tag, 14000 + tag,
                                    15000 + tag, 16000 + tag, 17000 + tag, 18000 + tag, 19000 + tag};
         }
-        modflowPresent = mtModelExists = mpModelExists = 1;
+        modflowPresent = mtModelExists = mpModelDefined = 1;
     }
     ~CellData() override {
         mfDeleteModel();
@@ -66,7 +66,7 @@ protected:
         mtFreeBasic();
         mpiFreeLayerData();
         mtDisplay = display;
-        modflowPresent = mtModelExists = mpModelExists = 0;
+        modflowPresent = mtModelExists = mpModelDefined = 0;
     }
     GridCell* cell(int i, int j, int k) const { return gdGet3DGridCell(i, j, k); }
     // A matrix of the grid's layer holding `v` everywhere.
@@ -256,7 +256,7 @@ TEST_F(CellData, PorosityIsWrittenToBothTransportAndParticleValues) {
         in->modelData->transportValues->porosity = 34111;
         in->modelData->particleValues->aquiferPorosity = 51111;
         if (c.code == 34)
-            mpModelExists = c.otherModel;
+            mpModelDefined = c.otherModel;
         else
             mtModelExists = c.otherModel;
         ArrayControl* ac = mfiLayerArrayControl(c.code, 1, -1);
@@ -265,7 +265,7 @@ TEST_F(CellData, PorosityIsWrittenToBothTransportAndParticleValues) {
         mfiLayerValuesToCellData(c.code, -1);
         EXPECT_EQ(in->modelData->transportValues->porosity, c.transport);
         EXPECT_EQ(in->modelData->particleValues->aquiferPorosity, c.particle);
-        mpModelExists = mtModelExists = 1;
+        mpModelDefined = mtModelExists = 1;
     }
     // Zone codes are truncated; one species of two takes the values.
     mfiLayerArrayControl(50, 2, -1)->values = filled(-4.8);

@@ -38,7 +38,7 @@ struct Restore {
         mfDefaults = defaults;
         mfIunitSlots = slots;
         mtDisplay = display;
-        modflowPresent = mtModelExists = mpModelExists = 0;
+        modflowPresent = mtModelExists = mpModelDefined = 0;
     }
 };
 

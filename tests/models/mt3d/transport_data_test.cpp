@@ -121,7 +121,7 @@ TEST_F(TransportTest, CellsStartFromIboundOrTheirActivityAndTakeTheParticlePoros
     const int ibound[] = {-1, 0, 2};
     const int icbund[] = {1, 0, 2};
     for (int n = 0; n < 3; ++n) cellAt(n)->modelData->modflowValues->ibound = ibound[n];
-    mpModelExists = 1;
+    mpModelDefined = 1;
     for (int n = 0; n < 6; ++n) {
         auto* particle = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
         particle->aquiferPorosity = 0.1 * (n + 1);

@@ -31,7 +31,7 @@ protected:
         mtTrnop = TransportPackageFlags();
         mtModelKind = 0;
         mtRT3DReactionType = 0;
-        modflowPresent = mtModelExists = mpModelExists = 0;
+        modflowPresent = mtModelExists = mpModelDefined = 0;
         grid_.reset();
     }
     // A grid of 3 columns, 2 rows and nk layers.

@@ -11,7 +11,10 @@
 
 class MfFileProgress {
 public:
-    MfFileProgress(std::FILE* file, const std::string& title) : file_(file), title_(title) {
+    // `step`: the part of the file between two moves of the bar; with
+    // `catchUp` a move that comes late skips the steps already passed.
+    MfFileProgress(std::FILE* file, const std::string& title, double step = 0.025, bool catchUp = false)
+        : file_(file), title_(title), stepSize_(step), catchUp_(catchUp) {
         size_ = daGetFileSize(file);
         shown_ = size_ > 30000;
         if (shown_) gnProgress(0.0, title_.c_str(), 0);
@@ -20,14 +23,15 @@ public:
     MfFileProgress(const MfFileProgress&) = delete;
     MfFileProgress& operator=(const MfFileProgress&) = delete;
 
-    // Moves the bar when the read position has passed the next 2.5 % of the
+    // Moves the bar when the read position has passed the next step of the
     // file; false when the user pressed Escape.
     bool check() {
         if (!shown_) return true;
         double fraction = 0.0;
         daGetFileFraction(file_, size_, &fraction);
-        if (step_ < fraction / 0.025) {
-            ++step_;
+        const double quotient = fraction / stepSize_;
+        if (step_ < quotient) {
+            step_ = catchUp_ ? static_cast<int>(quotient) + 1 : step_ + 1;
             return show(fraction);
         }
         return true;
@@ -59,6 +63,8 @@ private:
     std::FILE* file_;
     std::string title_;
     long size_ = 0;
+    double stepSize_;
+    bool catchUp_;
     bool shown_ = false;
     int step_ = 1;
 };

@@ -5,9 +5,12 @@
 // opening and finishing of a file written for the user.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/card_file.h"
 #include "platform/system/atomic_file.h"
@@ -15,6 +18,8 @@
 #include "datasets/inactive_values.h"
 #include "models/modflow/fortran/array_writers.h"
 #include "models/modflow/fortran/fixed_fields.h"
+#include "models/modflow/stress_periods.h"
+#include "grid/grid.h"
 
 class MfPackageLines {
 public:
@@ -60,6 +65,23 @@ private:
 // Whether nothing but blanks is left of the line.
 inline bool mfiBlankLine(const std::string& text) { return text.find_first_not_of(" \t\r") == std::string::npos; }
 
+// A field of the list files must hold a number: unlike FORTRAN, a blank
+// field (or none left on the line) fails instead of reading 0.
+inline bool mfiBlankField(const std::string& line, int n) {
+    const std::size_t end = std::min(line.size(), static_cast<std::size_t>(n));
+    for (std::size_t c = 0; c < end; ++c)
+        if (line[c] != ' ' && line[c] != '\t' && line[c] != '\r' && line[c] != '\n') return false;
+    return true;
+}
+inline bool mfiTakeInt(std::string& line, int n, std::int32_t* value) {
+    return !mfiBlankField(line, n) && mfGetFixedFieldInt(line, n, value);
+}
+inline bool mfiTakeReal(std::string& line, int n, double* value) {
+    return !mfiBlankField(line, n) && mfGetFixedFieldDouble(line, n, value);
+}
+// Passes over the next n columns unread.
+inline void mfiSkipColumns(std::string& line, int n) { line.erase(0, std::min(line.size(), static_cast<std::size_t>(n))); }
+
 // A real in 10 columns: a blank and a 9-column field.
 inline void mfiPutBlankReal(std::FILE* f, double v) {
     char field[64];
@@ -92,4 +114,36 @@ inline bool mfiFinishPackageFile(PlatformAtomicFile& file, const char* path, boo
     file.discard();
     gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
     return false;
+}
+
+// The stress periods in list order.
+inline std::vector<StressPeriod*> mfiPeriodList() {
+    std::vector<StressPeriod*> out;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) out.push_back(p);
+    return out;
+}
+
+// How many of the periods a package file holds blocks for: the periods the
+// flow model runs.
+inline std::size_t mfiPeriodsRun(const std::vector<StressPeriod*>& periods) {
+    return std::min(periods.size(), static_cast<std::size_t>(std::max(mfGetNumSP(), 0)));
+}
+
+// The start of a reader of per-period blocks: the file open, its name
+// without folder, and the grid and periods it reads into there. False after
+// the message.
+inline bool mfiStartPeriodRead(const MfPackageLines& in, std::string* shortName, std::vector<StressPeriod*>* periods) {
+    if (!in.open()) {
+        gnMessage(mkStop, (std::string("Error opening file: ") + in.path()).c_str());
+        return false;
+    }
+    *shortName = in.path();
+    daExtractFileName(*shortName);
+    *periods = mfiPeriodList();
+    if (periods->empty() || !gd3DGrid.cells) {
+        gnMessage(mkStop,
+                  ("Error reading " + *shortName + ". The model needs a 3D grid and a stress period first.").c_str());
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "models/modflow/files/point_bc_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,12 +102,6 @@ const Member kSpecHead{"Reading MODFLOW Time Var. Spec. Head File (%s)",
                        0,
                        Checks::perLine};
 
-std::vector<StressPeriod*> periodList() {
-    std::vector<StressPeriod*> out;
-    for (StressPeriod* p = mfStressPeriods; p; p = p->next) out.push_back(p);
-    return out;
-}
-
 int unitOf(int option, int unit) { return option == 0 ? unit : option == 1 ? -unit : 0; }
 
 void openError(const char* path) {
@@ -167,7 +162,7 @@ void putEntry(std::FILE* f, typename K::Cell* c, bool face) {
 
 template <typename K>
 bool exportList(const char* path, bool face, bool exists, int unit) {
-    std::vector<StressPeriod*> periods = periodList();
+    std::vector<StressPeriod*> periods = mfiPeriodList();
     if (!exists || periods.empty()) {
         gnMessage(mkStop, (std::string("Error writing file: ") + path + ". The package or its stress periods do not exist.")
                               .c_str());
@@ -202,24 +197,14 @@ bool exportList(const char* path, bool face, bool exists, int unit) {
 
 // ---- Reading --------------------------------------------------------------------------------
 
-bool blankField(const std::string& line, int n) {
-    const std::size_t end = std::min(line.size(), static_cast<std::size_t>(n));
-    for (std::size_t c = 0; c < end; ++c)
-        if (line[c] != ' ' && line[c] != '\t' && line[c] != '\r' && line[c] != '\n') return false;
-    return true;
-}
-
-// A field of the list files must hold a number: a blank one fails too.
 bool takeInt(std::string& line, int* value) {
     std::int32_t v = 0;
-    if (blankField(line, 10) || !mfGetFixedFieldInt(line, 10, &v)) return false;
+    if (!mfiTakeInt(line, 10, &v)) return false;
     *value = v;
     return true;
 }
 
-bool takeReal(std::string& line, double* value) {
-    return !blankField(line, 10) && mfGetFixedFieldDouble(line, 10, value);
-}
+bool takeReal(std::string& line, double* value) { return mfiTakeReal(line, 10, value); }
 
 // The records of every period by the order they were made in, and per grid
 // cell the chain of its records from the newest: a line finds its entry
@@ -395,7 +380,7 @@ bool importList(const char* path, const Header& header, bool face, const Member&
     }
     std::string shortName = path;
     daExtractFileName(shortName);
-    std::vector<StressPeriod*> periods = periodList();
+    std::vector<StressPeriod*> periods = mfiPeriodList();
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (periods.empty() || !gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) {
@@ -474,7 +459,8 @@ bool importList(const char* path, const Header& header, bool face, const Member&
             for (int f = 0; f < K::valueCount; ++f)
                 if (!takeReal(text, &v[f])) return fail(lineNo, m.values[f]);
             std::int32_t iface = m.flowIface;
-            if (face && !takeInt(text, &iface)) return fail(lineNo, "Failed reading iface.");
+            // The face is kept plus one: the largest integer has no successor.
+            if (face && (!takeInt(text, &iface) || iface == INT32_MAX)) return fail(lineNo, "Failed reading iface.");
             GridCell* cell = gdGet3DGridCell(ijk[1], ijk[2], ijk[0]);
             if (!cell) return fail(lineNo, "Layer, row or column outside the grid.");
             const std::size_t id = static_cast<std::size_t>(cell->id - 1);

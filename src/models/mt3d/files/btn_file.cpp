@@ -27,6 +27,7 @@
 #include "models/mt3d/species.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
+#include "models/modpath/modpath_data.h"
 
 
 namespace {
@@ -344,14 +345,14 @@ int BasicReader::reconcile() {
     if (modflowPresent && n > 1 && n != nper_) {
         unsigned char answer = 0;
         gnInquiry(mkInquiry,
-                  mpModelExists ? "The number of stress periods does not match those of the current MODFLOW and MODPATH "
+                  mpModelDefined ? "The number of stress periods does not match those of the current MODFLOW and MODPATH "
                                   "data.  Delete existing MODFLOW and MODPATH data?"
                                 : "The number of stress periods does not match those of the current MODFLOW data.  "
                                   "Delete existing MODFLOW data?",
                   &answer);
         if (!answer) return 2;
         mfDeleteModel();
-        if (daDeleteHooks.mpDeleteModel) daDeleteHooks.mpDeleteModel();
+        mpDeleteModel();
     }
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);

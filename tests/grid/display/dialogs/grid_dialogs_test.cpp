@@ -43,7 +43,7 @@ struct Saved {
         grid3DDisplay = grid3D;
         fringeOptions = fringes;
         orthoMode = ortho;
-        modflowPresent = mpModelExists = mtModelExists = 0;
+        modflowPresent = mpModelDefined = mtModelExists = 0;
         gdFreeGridDisplayArrays(3);
         gdFreeGridValueBuffers();
     }

@@ -2,7 +2,8 @@
 ! way the flow model reads one, with the FORTRAN formats of its layout, and
 ! prints every number it read, one to a line, in file order.
 !
-! Arguments: BAS; OC nlay steps; BCF form nlay nrow ncol iss. Layer arrays
+! Arguments: BAS; OC nlay steps; BCF form nlay nrow ncol iss; STR nper;
+! RCH nrow ncol nper; EVT nrow ncol nper; HFB nlay; SIP; PCG; SOR. Layer arrays
 ! whose values follow in the file (any non-zero LOCAT) are read from
 ! standard input with the format of their control line; reals are printed
 ! times their multiplier.
@@ -11,7 +12,11 @@ program package_reader
   character(len=16) :: kind, arg
   integer :: nlay, nrow, ncol, nper, itmuni, iunit(24), iapart, istrt, k, p, nstp
   integer :: steps, s, incode, flags(4), lines, form, iss, ibcfcb, iwdflg, iwetit, ihdwet, l
-  integer, allocatable :: laycon(:)
+  integer, allocatable :: laycon(:), itrib(:)
+  integer :: nss, ntrib, ndiv, icalc, istcb1, istcb2, itmp, irdflg, iptflg, ivals(5), n, m
+  integer :: nopt, icb, iflags(4), nhfb, nbrlay, ipcalc, iprsip, mxiter, nparm, iteri, npcond
+  integer :: nbpol, iprpcg, mutpcg, ipcgcd, iprsor
+  real :: cnst, rvals(5), accl, hclose, wseed, rclose, relax
   real :: hnoflo, perlen, tsmult, hdry, wetfct
   character(len=80) :: heading
   call get_command_argument(1, kind)
@@ -99,6 +104,99 @@ program package_reader
       if (form /= 1 .and. iwdflg /= 0 .and. (laycon(k) == 1 .or. laycon(k) == 3)) call u2drel(nrow, ncol)
     end do
     deallocate (laycon)
+  case ('STR')
+    call get_command_argument(2, arg)
+    read (arg, *) nper
+    read (5, '(5I10,F10.0,2I10)') n, nss, ntrib, ndiv, icalc, cnst, istcb1, istcb2
+    call put_i(n); call put_i(nss); call put_i(ntrib); call put_i(ndiv); call put_i(icalc)
+    call put_r(dble(cnst)); call put_i(istcb1); call put_i(istcb2)
+    allocate (itrib(max(ntrib, 1)))
+    do p = 1, nper
+      read (5, '(3I10)') itmp, irdflg, iptflg
+      call put_i(itmp); call put_i(irdflg); call put_i(iptflg)
+      if (itmp <= 0) cycle
+      do l = 1, itmp
+        read (5, '(5I5,F15.0,4F10.0)') ivals, rvals
+        do m = 1, 5
+          call put_i(ivals(m))
+        end do
+        do m = 1, 5
+          call put_r(dble(rvals(m)))
+        end do
+      end do
+      if (icalc > 0) then
+        do l = 1, itmp
+          read (5, '(3F10.0)') rvals(1:3)
+          call put_r(dble(rvals(1))); call put_r(dble(rvals(2))); call put_r(dble(rvals(3)))
+        end do
+      end if
+      if (ntrib > 0) then
+        do l = 1, nss
+          read (5, '(10I5)') itrib(1:ntrib)
+          do m = 1, ntrib
+            call put_i(itrib(m))
+          end do
+        end do
+      end if
+      if (ndiv > 0) then
+        do l = 1, nss
+          read (5, '(I10)') n
+          call put_i(n)
+        end do
+      end if
+    end do
+    deallocate (itrib)
+  case ('RCH', 'EVT')
+    call get_command_argument(2, arg)
+    read (arg, *) nrow
+    call get_command_argument(3, arg)
+    read (arg, *) ncol
+    call get_command_argument(4, arg)
+    read (arg, *) nper
+    read (5, '(2I10)') nopt, icb
+    call put_i(nopt); call put_i(icb)
+    n = 2
+    if (trim(kind) == 'EVT') n = 4
+    do p = 1, nper
+      read (5, '(4I10)') iflags(1:n)
+      do m = 1, n
+        call put_i(iflags(m))
+      end do
+      do m = 1, n - 1
+        if (iflags(m) >= 0) call u2drel(nrow, ncol)
+      end do
+      if (nopt == 2 .and. iflags(n) >= 0) call u2dint(nrow, ncol)
+    end do
+  case ('HFB')
+    call get_command_argument(2, arg)
+    read (arg, *) nlay
+    read (5, '(I10)') nhfb
+    call put_i(nhfb)
+    do k = 1, nlay
+      read (5, '(I10)') nbrlay
+      call put_i(nbrlay)
+      do l = 1, nbrlay
+        read (5, '(4I10,F10.0)') ivals(1:4), rvals(1)
+        do m = 1, 4
+          call put_i(ivals(m))
+        end do
+        call put_r(dble(rvals(1)))
+      end do
+    end do
+  case ('SIP')
+    read (5, '(2I10)') mxiter, nparm
+    read (5, '(2F10.0,I10,F10.0,I10)') accl, hclose, ipcalc, wseed, iprsip
+    call put_i(mxiter); call put_i(nparm); call put_r(dble(accl)); call put_r(dble(hclose))
+    call put_i(ipcalc); call put_r(dble(wseed)); call put_i(iprsip)
+  case ('PCG')
+    read (5, '(3I10)') mxiter, iteri, npcond
+    read (5, '(3F10.0,4I10)') hclose, rclose, relax, nbpol, iprpcg, mutpcg, ipcgcd
+    call put_i(mxiter); call put_i(iteri); call put_i(npcond); call put_r(dble(hclose)); call put_r(dble(rclose))
+    call put_r(dble(relax)); call put_i(nbpol); call put_i(iprpcg); call put_i(mutpcg); call put_i(ipcgcd)
+  case ('SOR')
+    read (5, '(I10)') mxiter
+    read (5, '(2F10.0,I10)') accl, hclose, iprsor
+    call put_i(mxiter); call put_r(dble(accl)); call put_r(dble(hclose)); call put_i(iprsor)
   end select
 contains
   subroutine put_i(v)

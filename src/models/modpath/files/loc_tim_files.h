@@ -1,0 +1,19 @@
+// The starting locations file (one particle position and release time a
+// line) and the time data file (the time points at which positions are
+// recorded) of the particle-tracking simulation.
+#pragma once
+
+#include <string>
+
+// Both writers: false after "Error opening file: " (or a write error);
+// the old file stays unless the new one was written whole.
+bool mpiExportStartingLocationsFile(const char* path);
+bool mpiExportTimeDataFile(const char* path);
+// Adds a particle for each line; returns the number of starting particles
+// afterwards, 0 when the file failed (then none are left).
+int mpiImportStartingLocationsFile(const char* path);
+// Replaces the time points; false when the file failed.
+bool mpiImportTimeDataFile(const char* path);
+
+// The shortest text that reads back as the same double.
+std::string mpiFormatReal(double value);
