@@ -9,6 +9,8 @@
 #include "grid/grid_frame.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "map/featuredisplay/feature_display.h"
+#include "map/featureedit/featureedit.h"
 #include "map/map_conversions_connect.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
@@ -37,6 +39,8 @@ void zuvConnectSubsystems() {
     bhConnectBoreholes();
     soConnectSolids();
     mapConversionsConnect();
+    feConnectFeatureEdit();
+    dpConnectFeatureDisplay();
     xsConnectSections();
     spConnect();
 }

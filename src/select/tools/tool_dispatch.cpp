@@ -10,6 +10,7 @@
 #include "models/femwater/femwater_records.h"
 #include "datasets/dataset.h"
 #include "map/drawing/drawing_tools.h"
+#include "map/featureedit/featureedit_tools.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
@@ -520,14 +521,6 @@ void ewiToolNotBuilt(int tool) {
         case 62:
             if (!ewiBoreholesAvailable()) return;
             break;
-        case 63:
-        case 65:
-        case 76:
-            if (!vwView.planView) {
-                tkBeep();
-                return;
-            }
-            break;
         case 64:
         case 66:
         case 67:
@@ -665,15 +658,30 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 59:
         case 61:
         case 62:
-        case 63:
         case 64:
-        case 65:
         case 66:
         case 67:
         case 73:
         case 75:
-        case 76:
         case 77: ewiToolNotBuilt(currentTool); break;
+        // Feature objects of the map, made in plan view only: points, arcs
+        // (the next arc starts where one ended on a point) and vertices.
+        case 63:
+        case 65:
+        case 76:
+            if (!vwView.planView) {
+                tkBeep();
+                return;
+            }
+            if (currentTool == 63) {
+                feCreatePointTool(x, y);
+            } else if (currentTool == 76) {
+                feCreateVertexTool(x, y);
+            } else {
+                while (feCreateArcsTool(&x, &y) == 1) {
+                }
+            }
+            break;
         // 68 and 74 belong to no button; 52 to 54 go to the drag dispatcher.
         default: break;
     }

@@ -11,6 +11,7 @@
 #include "platform/resource/resource.h"
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
+#include "map/coverage/coverage.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/solid.h"
 #include "geology/sections/xsection.h"
@@ -142,9 +143,14 @@ TEST_F(Dispatching, ToolsWithoutButtonOrRoutine) {
     // No boreholes: the borehole tool beeps and says nothing more.
     steps = steps + useTool(MODULE_BOREHOLE, 12) + clickAt(somewhere) + settle() +
             Steps{step([&] { bellsAfterBorehole = bells(); })};
-    // Create Point in plan view has what it needs; its routine is missing.
-    steps = steps + Steps{step([] { vwView.planView = 1; })} + useTool(MODULE_MAP, 63) + clickAt(somewhere) + settle() +
+    // Select Drawing Objects needs nothing first; its routine is missing.
+    steps = steps + Steps{step([] { vwView.planView = 1; })} + useTool(MODULE_MAP, 73) + clickAt(somewhere) + settle() +
             Steps{step([&] { bellsAfterMap = bells(); })} + logOff();
+    // Create Point in plan view makes a point of the current coverage.
+    int pointsBefore = -1, pointsAfter = -1;
+    steps = steps + Steps{step([&] { pointsBefore = currentCoverage ? currentCoverage->points.count : -1; })} +
+            useTool(MODULE_MAP, 63) + clickAt(somewhere) + settle() +
+            Steps{step([&] { pointsAfter = currentCoverage ? currentCoverage->points.count : -1; })};
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(bellsAfterEmpty, bellsBefore);
     EXPECT_TRUE(afterEmpty.empty());
@@ -152,4 +158,6 @@ TEST_F(Dispatching, ToolsWithoutButtonOrRoutine) {
     EXPECT_EQ(bellsAfterMap, bellsAfterBorehole);
     ASSERT_EQ(seen_.size(), 1u);
     EXPECT_EQ(seen_[0], "This command is not available in this version of ZUV.");
+    ASSERT_GE(pointsBefore, 0) << "the map has a current coverage";
+    EXPECT_EQ(pointsAfter, pointsBefore + 1);
 }
