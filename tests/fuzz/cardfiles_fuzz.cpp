@@ -76,6 +76,7 @@ void readModpathFile(const char* path, bool locations) {
     l.bedCodes = {1, 0};
     l.confiningThickness = {0.5, 0.0};
     mpiImportStartingLocationsFile(path);
+}
 
 // The solver files (15) need nothing of the model; the stream and barrier
 // files (16) are read on a small grid with two stress periods, which go
