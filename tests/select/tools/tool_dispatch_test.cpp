@@ -14,6 +14,7 @@
 #include "map/coverage/coverage.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/solid.h"
+#include "render/geometry/trilist.h"
 #include "geology/sections/xsection.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -124,6 +125,37 @@ TEST_F(Dispatching, CrossSectionToolsWarnOrCut) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(seen_[i], expected[i]);
     EXPECT_EQ(sectionsAfterOnePoint, 0);
     EXPECT_EQ(sectionsAfterLine, 1);
+}
+
+// The solid module's section tool along a line through two solids side by
+// side cuts each: one section, a piece per solid, whose box spans both.
+TEST_F(Dispatching, TheSectionToolCutsTwoSolidsAlongItsLine) {
+    int sections = -1, pieces = 0;
+    double low = 0, high = 0;
+    auto left = [] { return screenOf(1, 5, 10); };
+    auto right = [] { return screenOf(29, 5, 10); };
+    Steps steps = Steps{step([] {
+        Solid* second = soNewSolid();
+        const double o[3] = {20, 0, 10}, a[3] = {30, 0, 10}, b[3] = {20, 0, 0}, c[3] = {20, 10, 10};
+        soFinishSolid(second, spMakeCubeTriList(o, a, b, c));
+        cubeInView();
+    })} + useTool(MODULE_SOLID, 15);
+    steps = steps + clickAt(left) + clickAt(right) + clickAt(right) + settle() + Steps{step([&] {
+                sections = xsectionCount;
+                bool first = true;
+                for (const XSectionLayer* l = xsectionList ? xsectionList->layers : nullptr; l; l = l->next) {
+                    ++pieces;
+                    if (!l->trilist) continue;
+                    low = first || l->trilist->bmin[0] < low ? l->trilist->bmin[0] : low;
+                    high = first || l->trilist->bmax[0] > high ? l->trilist->bmax[0] : high;
+                    first = false;
+                }
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(sections, 1);
+    EXPECT_EQ(pieces, 2);
+    EXPECT_LT(low, 1);
+    EXPECT_GT(high, 29);
 }
 
 // Codes 68 and 74 belong to no button and a press under them does
