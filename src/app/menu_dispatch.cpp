@@ -16,6 +16,7 @@
 #include "app/settings/settings.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
+#include "map/topology/tin_boundary.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "geology/solids/builders.h"
@@ -150,6 +151,7 @@ void gsiDoBuildTinMenu(int item) {
             seClearAllSelections(1);
             tkRequestRedraw(0);
             break;
+        case 11: feTinBoundaryToArcs(); break;
         default: break;
     }
 }
@@ -672,7 +674,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
             return gsDataCommandBuilt(menuIndex, item);
         // Build TIN: New TIN, Make TIN Active, Triangulation Opts, Triangulate,
         // TIN -> 2D Scatter Points, Extrude TIN -> Solid, Fill Between TINs ->
-        // Solid; Find Duplicate Nodes and the conversion to
+        // Solid, TIN Boundary -> Polygon; Find Duplicate Nodes and the conversion to
         // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh), and the
         // latter's Renumber and Classify Elements;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
@@ -681,7 +683,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // the scatter modules.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
-                                       item == 9)) ||
+                                       item == 9 || item == 11)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||
                    (menuIndex == 6 &&
                     (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 || item == 11)) ||

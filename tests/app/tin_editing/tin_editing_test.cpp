@@ -336,3 +336,40 @@ TEST_F(TinEditing, LengthRatioBoundaryTrianglesAndLocking) {
     EXPECT_EQ(tool, 1);
     EXPECT_EQ(locked, 5);
 }
+
+#include "map/coverage/coverage.h"
+
+// Build TIN > Triangulate, then TIN Boundary -> Polygon: the map holds a
+// coverage named after the TIN with the outline's polygon.
+TEST_F(TinEditing, TinBoundaryToPolygonThroughTheMenus) {
+    std::string name;
+    int arcs = 0, polygons = 0;
+    Steps steps = Steps{step([] {
+        Tin* tin = tnNewTin();
+        std::snprintf(tin->name, sizeof tin->name, "%s", "terrain");
+        const double at[5][2] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}, {20, 15}};
+        for (const auto& p : at) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&tin->vertices, &v);
+            v->x = p[0], v->y = p[1], v->z = 5;
+        }
+        tnActiveTin = tin;
+    })};
+    // An event after each change, so that the main loop's menu update sees it.
+    const Steps settle = {[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                          step([] { zuvtest::pumpUntilIdle(); })};
+    steps = steps + settle + menu({"Build TIN", "Triangulate"}) + settle +
+            menu({"Build TIN", "TIN Boundary -> Polygon"}) +
+            Steps{step([&] {
+                for (const Coverage* c = coverages; c; c = c->next) {
+                    if (std::string(c->name) != "terrain TIN Boundary") continue;
+                    name = c->name;
+                    for (const FeatureArc* a = c->arcs.head; a; a = a->next) ++arcs;
+                    for (const FeaturePoly* p = c->polys.head; p; p = p->next) polygons += p->id != 0;
+                }
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(name, "terrain TIN Boundary");
+    EXPECT_EQ(arcs, 4);
+    EXPECT_EQ(polygons, 1);
+}
