@@ -430,7 +430,8 @@ int Builder::step(FeaturePoint*& cur, FeaturePoint*& prev, FeatureArc*& arc, cha
 }
 
 // Walks one closed chain from the start node: 0 when one was accepted (the
-// start may have moved), 1 when no start node is left.
+// start may have moved), 1 when no start node is left, 2 when no hole
+// begins at the start (kind 'i' only; the start stays).
 int Builder::walk(FeaturePoint*& start, char kind) {
     for (;;) {
         if (!start) return 1;
@@ -444,6 +445,11 @@ int Builder::walk(FeaturePoint*& start, char kind) {
             const bool firstStep = chain_.empty();
             const int r = step(cur, prev, arc, kind, firstStep, onWalked);
             if (r < 0 && firstStep) {
+                // No hole begins here; the outer walk from the same node
+                // comes next, with its own refusals, and gives the node up
+                // if it must. Giving it up now would drop the arcs of the
+                // polygon that walk finds.
+                if (kind == 'i') return 2;
                 // Every arc here was refused: the node is given up, so the
                 // search ends on any input.
                 if (cur->nodeData)

@@ -157,10 +157,10 @@ TEST_F(Clean, RandomLineSetsBecomeAPlanarNetwork) {
                             {4, 50}, {4, 200}, {4, 500}});
 }
 
-// Build Polygons leaves one face of this set unbuilt (a quadrilateral near
-// (91.7, 43.9) whose arcs the cleaned network holds and no arc crosses);
-// the fault is the polygon builder's, kept here to show it.
-TEST_F(Clean, DISABLED_BuildPolygonsBuildsEveryFaceOfALargeSet) { cleanAndCompare(*this, {{1, 500}}); }
+// Large sets: in the first, a quadrilateral near (91.7, 43.9) was left
+// unbuilt, its leftmost node given up when no hole could begin there
+// before the outer walk from it was tried.
+TEST_F(Clean, BuildPolygonsBuildsEveryFaceOfALargeSet) { cleanAndCompare(*this, {{1, 500}, {2, 500}}); }
 
 void cleanAndCompare(Clean& t, const std::vector<RandomSet>& sets) {
     auto cov = [] { return currentCoverage; };
