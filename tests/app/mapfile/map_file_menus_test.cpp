@@ -12,6 +12,7 @@
 #include "files/file_open.h"
 #include "files/file_type.h"
 #include "map/coverage/coverage.h"
+#include "map/mapfile/map_file.h"
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -57,6 +58,39 @@ TEST_F(MapFileMenus, FileOpenReadsAMapFile) {
     EXPECT_EQ(after.name, "wells");
     EXPECT_EQ(after.arcs, 3);
     EXPECT_EQ(after.polygons, 2);
+}
+
+// Opened, then File > Save... with the Map row ticked: the map file written
+// reads back as the one opened.
+TEST_F(MapFileMenus, FileSaveWritesTheMapRow) {
+    const std::string path = scratch_.write("site.map", kMap);
+    bool ticked = false;
+    Seen reread;
+    const std::string saved = scratch_.file("copy.map");
+    const Steps steps =
+        Steps{step([] { gsSwitchModule(MODULE_MAP); })} + menu({"File", "Open..."}) +
+        Steps{filestest::answerFileDialog(path), [] { return currentCoverage && currentCoverage->arcs.count == 3; }} +
+        menu({"File", "Save..."}) +
+        Steps{zuvtest::whenShown(21,
+                                 [&] {
+                                     ticked = SendMessageA(zuvtest::dialogItem(21, 11), BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                     zuvtest::typeInto(21, 4, "copy");
+                                     zuvtest::clickItem(21, 5);
+                                     zuvtest::clickItem(21, 1);
+                                 }),
+              [] { return !tkIsWindowShown(21); },
+              step([&] {
+                  forgetProject();
+                  DaFile f(std::fopen(saved.c_str(), "r"));
+                  if (f) feReadMapFile(f.get(), saved.c_str());
+                  reread = seen();
+                  forgetProject();
+              })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(reread.name, "wells");
+    EXPECT_EQ(reread.arcs, 3);
+    EXPECT_EQ(reread.polygons, 2);
 }
 
 TEST_F(MapFileMenus, AProjectNamingAMapFileOpensIt) {
