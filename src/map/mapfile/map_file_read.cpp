@@ -95,6 +95,8 @@ private:
         daGetToken(line_, s);
         return s;
     }
+    bool closedChain(const std::vector<FeatureArc*>& arcs) const;
+    void dropBoundary();
     void warnLine(const std::string& what) {
         gnMessage(mkWarning, gnFormatText("%s, line %d: %s", path_.c_str(), lineNumber_, what.c_str()).c_str());
     }
@@ -111,6 +113,7 @@ private:
     void newPoint(char kind);
     void setId();
     void newArc();
+    void closeArc();
     void readArcNodes();
     void readArcVertices();
     void newPolygon();
@@ -201,6 +204,7 @@ bool MapReader::run() {
 
     while (!failed_ && nextLine()) act(feGetMapFileToken(line_));
     if (line_.outOfMemory) failed_ = true;
+    closeArc();
 
     if (activate_) currentCoverage = activate_;
     if (Coverage* c = currentCoverage) {
@@ -277,6 +281,7 @@ void MapReader::act(int code) {
             }
             return;
         case mkwEnd:
+            closeArc();
             point_ = nullptr, arc_ = nullptr, polygon_ = nullptr;
             shapeCurrent_ = false, lineCurrent_ = false;
             return;
@@ -324,6 +329,7 @@ void MapReader::act(int code) {
 }
 
 void MapReader::beginCoverage() {
+    closeArc();
     Coverage* c = coverage();
     if (!c || c->nodes.count > 0 || c->points.count > 0 || c->nodes.head || c->points.head) {
         Coverage* made = nullptr;
@@ -401,6 +407,7 @@ void MapReader::readTypes() {
 }
 
 void MapReader::newPoint(char kind) {
+    closeArc();
     Coverage* c = coverage();
     arc_ = nullptr, polygon_ = nullptr, point_ = nullptr;
     if (!c) return;
@@ -436,6 +443,7 @@ void MapReader::setId() {
 }
 
 void MapReader::newArc() {
+    closeArc();
     Coverage* c = coverage();
     point_ = nullptr, polygon_ = nullptr, arc_ = nullptr;
     if (!c) return;
@@ -444,8 +452,23 @@ void MapReader::newArc() {
     if (auto it = arcIndexes_.find(c); it != arcIndexes_.end()) it->second.ids[arc_->id].push_back(arc_);
 }
 
+// An arc whose block ended without its nodes cannot stay: every later use
+// of an arc relies on both.
+void MapReader::closeArc() {
+    if (!arc_ || arc_->beginNode) return;
+    warnLine(gnFormatText("arc %d has no NODES line and is left out.", arc_->id));
+    if (auto it = arcIndexes_.find(arc_->coverage); it != arcIndexes_.end()) dropFrom(it->second.ids[arc_->id], arc_);
+    feDeleteFeatureArc(arc_->coverage, &arc_, 0);
+    arc_ = nullptr;
+}
+
 void MapReader::readArcNodes() {
     if (!arc_) return;
+    if (arc_->beginNode) {
+        // Linking the ends a second time would tangle the nodes' arc lists.
+        warnLine(gnFormatText("arc %d already has its nodes; the line is ignored.", arc_->id));
+        return;
+    }
     Coverage* c = arc_->coverage;
     const int b = readInt(), e = readInt();
     FeaturePoint* ends[2] = {nullptr, nullptr};
@@ -516,6 +539,7 @@ void MapReader::readArcVertices() {
 }
 
 void MapReader::newPolygon() {
+    closeArc();
     Coverage* c = coverage();
     point_ = nullptr, arc_ = nullptr, polygon_ = nullptr;
     if (!c) return;
@@ -533,7 +557,7 @@ bool MapReader::readBoundary(bool outer) {
     const int announced = readInt();
     if (outer && announced != 0 && polygon_->id == 0) {
         gnMessage(mkWarning,
-                  "ZUV 2.0 pre-beta map file detected.  Universal polygon will not be defined.  Rebuild the polygon "
+                  "Early map file version detected.  Universal polygon will not be defined.  Rebuild the polygon "
                   "topology using the \"Build Polygons\" command in the Map Module.");
         feNewFeaturePoly(c, &polygon_);
     }
@@ -551,17 +575,71 @@ bool MapReader::readBoundary(bool outer) {
         arcs.push_back(a);
     }
     if (!ok || arcs.empty()) {
-        feDeleteFeaturePoly(c, &polygon_);
-        polygon_ = nullptr;
+        dropBoundary();
         return false;
     }
+    if (!closedChain(arcs) || (outer && polygon_->outer)) {
+        warnLine(gnFormatText("the arcs of polygon %d do not make one closed boundary; the polygon is left out.",
+                              polygon_->id));
+        dropBoundary();
+        return false;
+    }
+    // A side that another boundary holds already would be taken from it:
+    // the boundary is undone and the polygon left out.
+    std::vector<PolygonSide> saved;
+    for (FeatureArc* a : arcs) saved.insert(saved.end(), {a->sides[0], a->sides[1]});
+    PolygonHole* holes = polygon_->holes;
     const int n = static_cast<int>(arcs.size());
     if (outer)
         feBuildPolygonFromArcs(c, polygon_, arcs.data(), n);
     else
         feBuildInsidePolygonFromArcs(c, polygon_, arcs.data(), n);
+    bool taken = false;
+    for (std::size_t i = 0; i < arcs.size(); ++i)
+        for (int k = 0; k < 2; ++k)
+            if (arcs[i]->sides[k].polygon == polygon_ && saved[2 * i + k].polygon) taken = true;
+    if (taken) {
+        for (std::size_t i = 0; i < arcs.size(); ++i) arcs[i]->sides[0] = saved[2 * i], arcs[i]->sides[1] = saved[2 * i + 1];
+        if (outer) {
+            polygon_->outer = nullptr;
+        } else if (polygon_->holes != holes) {
+            PolygonHole* made = polygon_->holes;
+            polygon_->holes = made->next;
+            utDelete(made);
+        }
+        warnLine(gnFormatText("an arc of polygon %d already bounds polygons on that side; the polygon is left out.",
+                              polygon_->id));
+        dropBoundary();
+        return false;
+    }
     feUpdatePolygonCentroid(polygon_);
     return true;
+}
+
+bool MapReader::closedChain(const std::vector<FeatureArc*>& arcs) const {
+    std::vector<FeatureArc*> sorted = arcs;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    const FeatureArc* first = arcs.front();
+    for (FeaturePoint* start : {first->beginNode, first->endNode}) {
+        FeaturePoint* at = start;
+        bool walked = at != nullptr;
+        for (const FeatureArc* a : arcs) {
+            if (!walked) break;
+            if (a->beginNode == at) at = a->endNode;
+            else if (a->endNode == at) at = a->beginNode;
+            else walked = false;
+        }
+        if (walked && at == start) return true;
+    }
+    return false;
+}
+
+// A boundary that cannot be made takes its polygon with it; the universal
+// polygon stays, as every coverage needs it.
+void MapReader::dropBoundary() {
+    if (polygon_ && polygon_ != polygon_->coverage->polys.head) feDeleteFeaturePoly(polygon_->coverage, &polygon_);
+    polygon_ = nullptr;
 }
 
 TimeSeries* MapReader::seriesFor(int id, int listNumber) {

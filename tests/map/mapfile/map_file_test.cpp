@@ -154,7 +154,7 @@ TEST_F(MapFile, ArcsAndPolygonsWithTheirFaults) {
     log.clear();
     ASSERT_TRUE(read(nodes + arcs + "POLYGON\nARCS 4\n1\n2\n3\n4\nID 1\nEND\nENDCOV\n"));
     ASSERT_FALSE(log.texts().empty());
-    EXPECT_EQ(log.texts().back().rfind("ZUV 2.0 pre-beta map file detected.", 0), 0u);
+    EXPECT_EQ(log.texts().back().rfind("Early map file version detected.", 0), 0u);
     EXPECT_EQ(cov()->polys.count, 2);
     EXPECT_EQ(cov()->polys.head->outer, nullptr);
 }
@@ -482,6 +482,37 @@ TEST_F(MapRoundTrip, FirstAndThirdFilesAreEqual) {
     EXPECT_EQ(points["obs 2"]->measurements[1].series->count, 3);
     EXPECT_EQ(points["obs 2"]->measurements[1].confidence, 90);
     EXPECT_EQ(points["obs 2"]->measurements[0].intervalKind, 1);
+}
+
+// Every prefix of a written file, and the file with lines swapped and
+// numbers spoiled, reads without fault and leaves the coverages sound.
+TEST_F(MapRoundTrip, CutAndSpoiledFilesReadSafely) {
+    buildLattice(2);
+    const std::string whole = write();
+    zuvtest::MessageLog log;
+    std::vector<std::string> inputs;
+    for (std::size_t cut = 0; cut < whole.size(); cut += 37) inputs.push_back(whole.substr(0, cut));
+    std::string spoiled = whole;
+    for (std::size_t i = 7; i < spoiled.size(); i += 53)
+        if (spoiled[i] >= '0' && spoiled[i] <= '9') spoiled[i] = '9';
+    inputs.push_back(spoiled);
+    std::string swapped;
+    std::istringstream lines(whole);
+    std::vector<std::string> all;
+    for (std::string l; std::getline(lines, l);) all.push_back(l);
+    for (std::size_t i = 0; i + 1 < all.size(); i += 2) std::swap(all[i], all[i + 1]);
+    for (const std::string& l : all) swapped += l + "\n";
+    inputs.push_back(swapped);
+    for (const std::string& in : inputs) {
+        renew();
+        read(in);
+        // Duplicate ids are what a spoiled file may hold; the rest must hold.
+        const std::string fault = zuvtest::checkCoverages();
+        if (fault.rfind("node or point id", 0) != 0 && fault.find("arc id twice") == std::string::npos) {
+            EXPECT_EQ(fault, "") << in;
+        }
+    }
+    renew();
 }
 
 }  // namespace
