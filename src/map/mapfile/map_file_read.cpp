@@ -127,6 +127,17 @@ private:
     void readTransient(std::int32_t& flag, double& value, TimeSeries*& series, int listNumber);
     TimeSeries* seriesFor(int id, int listNumber);
 
+    // A new drawing object; null after the out-of-memory report, which ends
+    // the read.
+    template <class T>
+    T* make() {
+        T* o = new (std::nothrow) T();
+        if (!o) {
+            gnOutOfMemory("feReadMapFile");
+            failed_ = true;
+        }
+        return o;
+    }
     FpointAtts* pointAtts() { return point_ && point_->nodeData ? &point_->nodeData->atts : nullptr; }
     Coverage* coverage() { return currentCoverage; }
     NodeIndex* nodeIndex(Coverage* c);
@@ -879,12 +890,8 @@ void MapReader::readObservation() {
 void MapReader::readDrawing(int code) {
     switch (code) {
         case mkwRect: case mkwOval: {
-            auto* s = new (std::nothrow) MapShape();
-            if (!s) {
-                gnOutOfMemory("feReadMapFile");
-                failed_ = true;
-                return;
-            }
+            auto* s = make<MapShape>();
+            if (!s) return;
             s->line = {code == mkwRect ? laRectangle : laOval, 1, 1, 0};
             s->fillColour = 1;
             s->fillPattern = 999;
@@ -918,12 +925,8 @@ void MapReader::readDrawing(int code) {
         case mkwTheta: if (shape_) shape_->theta = readDouble(); return;
         case mkwAlpha: if (shape_) shape_->alpha = readDouble(); return;
         case mkwLine: {
-            auto* l = new (std::nothrow) MapLine();
-            if (!l) {
-                gnOutOfMemory("feReadMapFile");
-                failed_ = true;
-                return;
-            }
+            auto* l = make<MapLine>();
+            if (!l) return;
             l->line = {laLine, 1, 1, 0};
             l->arrowType = 0;
             mwInsertMapLine(l);
@@ -934,12 +937,8 @@ void MapReader::readDrawing(int code) {
         }
         case mkwPt: {
             if (!mapLine_) return;
-            auto* v = new (std::nothrow) MapLineVertex();
-            if (!v) {
-                gnOutOfMemory("feReadMapFile");
-                failed_ = true;
-                return;
-            }
+            auto* v = make<MapLineVertex>();
+            if (!v) return;
             v->x = readDouble(), v->y = readDouble(), v->z = readDouble();
             v->next = mapLine_->vertices;
             if (v->next) v->next->prev = v;
@@ -952,12 +951,8 @@ void MapReader::readDrawing(int code) {
         case mkwHedWid: if (mapLine_) mapLine_->arrowWidth = readInt(); return;
         case mkwHedLen: if (mapLine_) mapLine_->arrowLength = readInt(); return;
         case mkwText: {
-            auto* t = new (std::nothrow) MapText();
-            if (!t) {
-                gnOutOfMemory("feReadMapFile");
-                failed_ = true;
-                return;
-            }
+            auto* t = make<MapText>();
+            if (!t) return;
             t->line = {laText, 1, 1, 0};
             t->font.set(2);
             t->filled = 0;

@@ -80,6 +80,22 @@ private:
     void mark(std::int32_t flag, const TimeSeries* s) {
         if (flag == 0) xyMarkSeriesCard(&cards_, s);
     }
+    // The four parts points and polygons both hold, in their order; the two
+    // write their specified concentration with different spacing.
+    template <class R>
+    void leadingParts(const R& a, const char* specConcFormat) {
+        if (const SpecHeadAtts* s = a.specHead) {
+            transient("SPECHHEAD", s->headConstant, s->head, s->headSeries);
+            transient("SPECHCONC", s->concConstant, s->conc, s->concSeries);
+        }
+        if (a.specConc) put(specConcFormat, a.specConc->conc);
+        if (const GenHeadAtts* g = a.genHead) {
+            transient("GENHHEAD", g->headConstant, g->head, g->headSeries);
+            transient("GENHCONC", g->concConstant, g->conc, g->concSeries);
+            put("GENHCOND %1.15e \n", g->conductance);
+        }
+        if (a.drain) put("DRAINCOND %1.15e \nDRAINELEV %1.15e \n", a.drain->conductance, a.drain->elevation);
+    }
     void markSeries();
     void coverage(Coverage* c);
     void pointBlock(const Coverage* c, const FeaturePoint* p, bool node);
@@ -187,17 +203,7 @@ void MapWriter::pointBlock(const Coverage* c, const FeaturePoint* p, bool node) 
     put("XY %1.15e %1.15e %1.15e\n", p->x, p->y, p->z);
     put("ID %d\n", p->nodeData->id);
     if (c->type == ctMfLocal) {
-        if (const SpecHeadAtts* s = a.specHead) {
-            transient("SPECHHEAD", s->headConstant, s->head, s->headSeries);
-            transient("SPECHCONC", s->concConstant, s->conc, s->concSeries);
-        }
-        if (a.specConc) put("SPECCCONC 1 %1.15e\n", a.specConc->conc);
-        if (const GenHeadAtts* g = a.genHead) {
-            transient("GENHHEAD", g->headConstant, g->head, g->headSeries);
-            transient("GENHCONC", g->concConstant, g->conc, g->concSeries);
-            put("GENHCOND %1.15e \n", g->conductance);
-        }
-        if (a.drain) put("DRAINCOND %1.15e \nDRAINELEV %1.15e \n", a.drain->conductance, a.drain->elevation);
+        leadingParts(a, "SPECCCONC 1 %1.15e\n");
         if (const RiverAtts* r = a.river) {
             transient("RIVERSTAGE", r->stageConstant, r->stage, r->stageSeries);
             transient("RIVERCONC", r->concConstant, r->conc, r->concSeries);
@@ -322,17 +328,7 @@ void MapWriter::polygonBlock(const Coverage* c, const FeaturePoly* poly) {
     ring("ARCS", poly->outer);
     for (const PolygonHole* h = poly->holes; h; h = h->next) ring("HARCS", h->first);
     put("ID %d\n", poly->id);
-    if (const SpecHeadAtts* s = a.specHead) {
-        transient("SPECHHEAD", s->headConstant, s->head, s->headSeries);
-        transient("SPECHCONC", s->concConstant, s->conc, s->concSeries);
-    }
-    if (a.specConc) put("SPECCCONC  1 %1.15e\n", a.specConc->conc);
-    if (const GenHeadAtts* g = a.genHead) {
-        transient("GENHHEAD", g->headConstant, g->head, g->headSeries);
-        transient("GENHCONC", g->concConstant, g->conc, g->concSeries);
-        put("GENHCOND %1.15e \n", g->conductance);
-    }
-    if (a.drain) put("DRAINCOND %1.15e \nDRAINELEV %1.15e \n", a.drain->conductance, a.drain->elevation);
+    leadingParts(a, "SPECCCONC  1 %1.15e\n");
     if (const RechargeAtts* r = a.recharge) {
         transient("RCHRATE", r->rateConstant, r->rate, r->rateSeries);
         transient("RCHCONC", r->concConstant, r->conc, r->concSeries);
