@@ -1,4 +1,5 @@
 // The material list and the material zones.
+#include "map/mapfile/map_file.h"
 #include "datasets/material.h"
 
 #include <cstdio>
@@ -94,7 +95,7 @@ void mliCollect(int kind, UsedIds& used) {
         gdGet3DGridDimensions(&ni, &nj, &nk);
         mliGridMaterials(gd3DGrid, ni * nj * nk, used);
     }
-    if ((all || kind == mkcMap) && mlHooks.mapMaterials) mlHooks.mapMaterials(UsedIds::visit, &used);
+    if (all || kind == mkcMap) feVisitPolygonMaterials(UsedIds::visit, &used);
 }
 
 Material* mliGetById(MaterialList* list, int id, std::uint8_t* created, const char* format, bool idZeroColor) {

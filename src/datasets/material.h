@@ -79,7 +79,6 @@ extern MaterialList* mpZoneMaterials;
 // of the program yet; an empty entry means no such objects exist.
 using MlMaterialVisitor = void (*)(const Material* material, void* context);
 struct MlHooks {
-    void (*mapMaterials)(MlMaterialVisitor visit, void* context) = nullptr;
     void (*freeTexture)(void* texture) = nullptr;
     // Deletes an element and the nodes it leaves without elements.
     void (*elDeleteElementWithNodes)(NodeList* nodes, ElementList* elements, Element** element) = nullptr;

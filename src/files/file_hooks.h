@@ -13,7 +13,6 @@ struct DaFileHooks {
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after
     // the file's identifier and leave closing it to the caller.
-    void (*feReadMapFile)(std::FILE* file, const char* name) = nullptr;
     // Reads the image registration file and samples the image for drawing.
     void (*daReadImageRegistrationFile)(const char* path) = nullptr;
     void (*obImportGageFile)(std::FILE* file) = nullptr;
@@ -25,7 +24,6 @@ struct DaFileHooks {
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).
-    bool (*feWriteMapFile)(const char* path) = nullptr;
     bool (*tmWriteImageRegistrationFile)(const char* path) = nullptr;
     // True while a transport simulation is in memory.
 };

@@ -1,6 +1,7 @@
 // File Open: one switch over the kinds of file the identification finds,
 // each handed to its reader; the single objects asked about before they are
 // replaced; the binary data set and DXF fallbacks for files without a card.
+#include "map/mapfile/map_file.h"
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid_file.h"
 #include "files/file_open.h"
@@ -262,8 +263,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daFileHooks.fwReadFemwaterFile(path);
             return 0;
         case kFileTypeMap:
-            if (!daFileHooks.feReadMapFile) return daiReportNoReader(name, "map");
-            daFileHooks.feReadMapFile(file.get(), name);
+            feReadMapFile(file.get(), name);
             return 0;
         case kFileTypeDataSet:
             daReadAsciiDatasetFile(file.get(), name, 0);

@@ -1,5 +1,6 @@
 // The project file: one card per component file, read in the order of the
 // file with each component's own reader; and the remembered file names.
+#include "map/mapfile/map_file.h"
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid_file.h"
 #include "files/project_file.h"
@@ -188,7 +189,7 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 break;
             case scMap:
                 names[pcMap] = name;
-                readComponent(daFileHooks.feReadMapFile, "map", path, name);
+                readComponent(feReadMapFile, "map", path, name);
                 break;
             case scMesh2D: {
                 names[pcMesh2D] = name;

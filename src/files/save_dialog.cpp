@@ -1,4 +1,5 @@
 // The "Save File(s)" dialog and the save it ends with.
+#include "map/mapfile/map_file.h"
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_file.h"
@@ -142,7 +143,7 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
         {boreholeList != nullptr, true},
         {solidList != nullptr, true},
         {xsectionList != nullptr, true},
-        {h.feWriteMapFile && (feHasFeatureObjects() || mwHasMapObjects()), true},
+        {feHasFeatureObjects() || mwHasMapObjects(), true},
         {h.tmWriteImageRegistrationFile && call(daDeleteHooks.tmImageRegistered), true},
         {true, true},
         {tins, true},
@@ -238,7 +239,7 @@ bool writeComponent(int component, const std::string& path) {
         case pcBoreholes: daiWriteBoreholeData(&error, p); return error == 0;
         case pcSolids: return daWriteSolidFile(p) == 0;
         case pcCrossSections: return daWriteXsectionFile(p) == 0;
-        case pcMap: return h.feWriteMapFile && h.feWriteMapFile(p);
+        case pcMap: return feWriteMapFile(p);
         case pcImage: return h.tmWriteImageRegistrationFile && h.tmWriteImageRegistrationFile(p);
         case pcSettings: {
             std::string failure;

@@ -3,7 +3,8 @@
 // imports that ask nothing of the user, the particle path file, the SEEP2D
 // geometry and solution-mesh files, the particle-tracking starting
 // locations (on a small grid with a rectangular layer set) and time data
-// files, and the flow model's stream, barrier and solver package files:
+// files, the flow model's stream, barrier and solver package files, and
+// the map file:
 // the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
@@ -15,6 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "grid/grid_frame.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
+#include "map/drawing/drawing_objects.h"
+#include "map/mapfile/map_file.h"
 #include "datasets/material.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_file.h"
@@ -129,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 17;
+    const int reader = data[0] % 21;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -139,6 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 5: daiReadBoreholeData(file, "fuzz.bor"); break;
     case 9: daReadNewSolids(file, "fuzz.sol"); break;
     case 10: daReadNewXsections(file, "fuzz.sec"); break;
+    case 17:
+        feInitCoverages();
+        feInitFeatureData();
+        feReadMapFile(file, "fuzz.map");
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        mwDeleteAllMapObjects();
+        gdDeleteGridFrame();
+        break;
     // Both SEEP2D readers close the file.
     case 11:
         closed = true;

@@ -112,7 +112,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.obFreePlotData",
     // daFileHooks
     "daFileHooks.giReadGIS2DGrid",
-    "daFileHooks.feReadMapFile",
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",
@@ -120,7 +119,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.mtReadModel",
     "daFileHooks.mpiImportResponseFile",
     "daFileHooks.fwReadFemwaterFile",
-    "daFileHooks.feWriteMapFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks
     "fnHooks.obForgetDataSet",
@@ -135,7 +133,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
-    "mlHooks.mapMaterials",
     "mlHooks.freeTexture",
     // gsDeleteHooks
     "gsDeleteHooks.clearNearestVertexCache",
