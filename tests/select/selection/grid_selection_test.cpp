@@ -202,8 +202,11 @@ TEST_F(GridSelection, The2DPickSeesNodeElevationsEdgeOn) {
     plane(1, 2, 4, 3);
     int cells = 0, nodes = 0;
     gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-    gd2DGrid.nodeElevations = static_cast<double*>(std::calloc(static_cast<std::size_t>(nodes), sizeof(double)));
+    // The grid's own elevations, made flat, if it has them.
+    if (!gd2DGrid.nodeElevations)
+        gd2DGrid.nodeElevations = static_cast<double*>(std::calloc(static_cast<std::size_t>(nodes), sizeof(double)));
     ASSERT_NE(gd2DGrid.nodeElevations, nullptr);
+    for (int n = 0; n < nodes; ++n) gd2DGrid.nodeElevations[n] = 0;
     gd2DGrid.nodeElevations[gdGet2DGridNodeId(3, 2, gd2DGrid.codeI, gd2DGrid.codeJ) - 1] = 30;
     vwView.planView = 0;
     vwView.frontView = 1;
