@@ -144,7 +144,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),
         ENTRY(daFileHooks, mfReadModelWithFilename),
-        ENTRY(daFileHooks, mtReadModel),
         ENTRY(daFileHooks, mpiImportResponseFile),
         ENTRY(daFileHooks, fwReadFemwaterFile),
         ENTRY(daFileHooks, feWriteMapFile),

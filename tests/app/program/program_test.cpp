@@ -117,7 +117,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",
     "daFileHooks.mfReadModelWithFilename",
-    "daFileHooks.mtReadModel",
     "daFileHooks.mpiImportResponseFile",
     "daFileHooks.fwReadFemwaterFile",
     "daFileHooks.feWriteMapFile",
