@@ -187,7 +187,7 @@ void chooseSuperFile(SaveState& s) {
 }
 
 void bindAndEnable(SaveState& s) {
-    tkSetWindowTitle(kDialog, s.rt3d ? "RT3D Save Simulation" : "MT3D Save Simulation", 0);
+    tkSetWindowTitle(kDialog, s.rt3d ? "RT3D Save Simulation" : "MT3D Save Simulation", 7);
     tkBindString(kDialog, kPrefix, s.prefix.text, kNameSize);
     tkBindString(kDialog, kFlow, s.flow.text, kNameSize);
     const struct {
