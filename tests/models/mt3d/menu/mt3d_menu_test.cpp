@@ -231,12 +231,15 @@ TEST_F(Mt3dMenuTest, ASavedModelReadBackSavesTheSameFiles) {
         std::filesystem::create_directories(b);
         std::snprintf(mtSaveDirectory, sizeof mtSaveDirectory, "%s/", a.c_str());
         zuvtest::MessageLog log;
-        zuvtest::IdleScript save({zuvtest::whenShown(kSave, [] {
-            zuvtest::typeInto(kSave, 5, "site");
-            zuvtest::clickItem(kSave, 4);
-            zuvtest::savePng(GetParent(zuvtest::dialogItem(kSave, 1)), "mt3d_save_simulation");
-            zuvtest::clickItem(kSave, 1);
-        })});
+        zuvtest::IdleScript save({zuvtest::whenShown(kSave,
+                                                     [] {
+                                                         zuvtest::typeInto(kSave, 5, "site");
+                                                         zuvtest::clickItem(kSave, 4);
+                                                     }),
+                                  zuvtest::whenShown(kSave, [] {
+                                      zuvtest::savePng(GetParent(zuvtest::dialogItem(kSave, 1)), "mt3d-save-simulation");
+                                      zuvtest::clickItem(kSave, 1);
+                                  })});
         pick(1);
         ASSERT_TRUE(save.finished());
         ASSERT_TRUE(std::filesystem::exists(a / "site.mts")) << ::testing::PrintToString(log.texts());
