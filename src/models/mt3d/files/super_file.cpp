@@ -234,7 +234,13 @@ int ModelReader::run() {
             case mtsCON: {
                 std::string name;
                 if (!mtOutput || !takeName(cursor, name)) break;
-                mtOutput->concentrationPrefix = name.substr(0, name.find('.'));
+                const std::size_t dot = name.find('.');
+                mtOutput->concentrationPrefix = name.substr(0, dot);
+                // An RT3D run names its concentration files with the
+                // extension the card carries; it is kept, or the next save
+                // would write another name.
+                if (mtModelKind == 1 && dot != std::string::npos && dot + 1 < name.size())
+                    mtOutput->concentrationExtension = name.substr(dot + 1);
                 break;
             }
             case mtsSPC: handleSpecies(path_, number, cursor); break;

@@ -187,6 +187,7 @@ TEST_F(SuperFileTest, OutputNamesSpeciesAndParametersAreTakenFromTheCards) {
         EXPECT_EQ(mtOutput->printHeadsAndFlow, 1);
         EXPECT_EQ(mtOutput->outputFile, "o.out");
         EXPECT_EQ(mtOutput->concentrationPrefix, "site");
+        if (c.kind == 1) EXPECT_EQ(mtOutput->concentrationExtension, "ucn");
         EXPECT_EQ(mtOutput->massBalanceFile, "m.mas");
         ASSERT_EQ(mtSpecies->count, 2);
         EXPECT_EQ(mtSpecies->head->id, 1);

@@ -295,4 +295,78 @@ TEST_F(Mt3dMenuTest, ASavedModelReadBackSavesTheSameFiles) {
     });
 }
 
+TEST_F(Mt3dMenuTest, AnRt3dModelReadBackSavesTheSameFiles) {
+    inProgram([&] {
+        mtModelKind = 1;
+        mtRT3DReactionType = 6;
+        mtAddDefaultSpecies(6);
+        mtAddDefaultParameters(6);
+        mtAllParametersVariable = 1;
+        for (ReactionParameter* p = mtParameters->head; p; p = p->next) p->spatiallyVariable = 1;
+        makeGrid(lines(3), lines(2), {0, 1, 3});
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        ASSERT_TRUE(mtInitializeCellData(ni * nj * nk));
+        ASSERT_TRUE(mtInitializeBasic());
+        ASSERT_TRUE(mtInitializeOutput());
+        mfInsertSP(nullptr, 10.0, 1, 1.0, 0.0, 100, 3);
+        mtTrnop.reaction = mtTrnop.dispersion = 1;
+        mtInitializeTrnopPackages();
+        ASSERT_NE(mtrtChemical, nullptr);
+        mtBasic->fileName = "bio.btn";
+        mtOutput->concentrationExtension = "ucn";
+        std::snprintf(hffFile, sizeof hffFile, "%s", "bio.hff");
+        std::uint8_t created = 0;
+        Material* one = mlGetMaterialById(1, &created);
+        Material* five = mlGetMaterialById(5, &created);
+        for (int n = 0; n < ni * nj * nk; ++n) gd3DGrid.cells[n]->material = n % 2 ? five : one;
+
+        const std::filesystem::path a = dir_.path() / "A", b = dir_.path() / "B";
+        std::filesystem::create_directories(a);
+        std::filesystem::create_directories(b);
+        zuvtest::MessageLog log;
+        auto saveInto = [&](const std::filesystem::path& folder) {
+            std::snprintf(mtSaveDirectory, sizeof mtSaveDirectory, "%s/", folder.c_str());
+            zuvtest::IdleScript save({zuvtest::whenShown(kSave,
+                                                         [] {
+                                                             zuvtest::typeInto(kSave, 5, "bio");
+                                                             zuvtest::clickItem(kSave, 4);
+                                                         }),
+                                      zuvtest::whenShown(kSave, [] { zuvtest::clickItem(kSave, 1); })});
+            pick(1);
+            EXPECT_TRUE(save.finished());
+        };
+        saveInto(a);
+        const std::string super = slurp(a / "bio.rts");
+        EXPECT_EQ(super.rfind("RT3DSUP\nBTN \"bio.btn\"\nFLO \"bio.hff\"\nDSP \"bio.dsp\"\nRCT \"bio.rct\"\n", 0), 0u)
+            << super;
+        EXPECT_NE(super.find("CON \"bio.ucn\"\nDSS \"bio.dss\"\n"), std::string::npos) << super;
+        EXPECT_NE(super.find("LAYER   1\n      1.0000       2.0000 \nMAT\n 1\n 5\n"), std::string::npos) << super;
+
+        const int species = mtSpecies->count, parameters = mtParameters->count;
+        mtDeleteModel();
+        mtRenewSpeciesList();
+        mtRenewParameterList();
+        mtTrnop = TransportPackageFlags();
+        mtModelExists = 0;
+        mtModelKind = 1;
+        zuvtest::IdleScript open({filestest::answerFileDialog((a / "bio.rts").string())});
+        pick(0);
+        EXPECT_TRUE(open.finished());
+        ASSERT_NE(mtBasic, nullptr) << ::testing::PrintToString(log.texts());
+        EXPECT_EQ(mtModelKind, 1);
+        EXPECT_EQ(mtRT3DReactionType, 6);
+        EXPECT_EQ(mtSpecies->count, species);
+        EXPECT_EQ(mtParameters->count, parameters);
+        EXPECT_EQ(gd3DGrid.cells[1]->material->id, 5);
+        saveInto(b);
+        for (const auto& entry : std::filesystem::directory_iterator(a)) {
+            const auto name = entry.path().filename();
+            ASSERT_TRUE(std::filesystem::exists(b / name)) << name;
+            EXPECT_EQ(slurp(b / name), slurp(entry.path())) << name;
+        }
+        EXPECT_TRUE(log.texts().empty()) << ::testing::PrintToString(log.texts());
+    });
+}
+
 }  // namespace
