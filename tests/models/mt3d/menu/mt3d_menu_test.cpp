@@ -291,6 +291,23 @@ TEST_F(Mt3dMenuTest, ASavedModelReadBackSavesTheSameFiles) {
         const std::filesystem::path c = dir_.path() / "C";
         std::filesystem::create_directories(c);
         saveInto(c);
+
+        // zuv -f with a name relative to another working directory: the
+        // package files are found beside the super file.
+        mtDeleteModel();
+        mtRenewSpeciesList();
+        mtModelExists = 0;
+        const std::filesystem::path elsewhere = dir_.path() / "elsewhere", d = dir_.path() / "D";
+        std::filesystem::create_directories(elsewhere);
+        std::filesystem::create_directories(d);
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(elsewhere);
+        startupFiles = {"../A/site.mts"};
+        gsOpenStartupFiles();
+        std::filesystem::current_path(before);
+        ASSERT_NE(mtBasic, nullptr) << ::testing::PrintToString(log.texts());
+        EXPECT_NE(mtSourceSink, nullptr);
+        saveInto(d);
         EXPECT_TRUE(log.texts().empty()) << ::testing::PrintToString(log.texts());
     });
 }
