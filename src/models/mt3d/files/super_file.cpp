@@ -1,7 +1,6 @@
 #include "models/mt3d/files/super_file.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -511,20 +510,6 @@ bool readCardsOnly(const char* path, const char* owner, int wanted, Handle handl
     return !lines.outOfMemory();
 }
 
-std::string gatherLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string gatherLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
-    va_end(again);
-    return out;
-}
-
 }  // namespace
 
 int mtiGetSuperCardType(std::string& line) {
@@ -662,7 +647,7 @@ std::string thicknessBlock(const std::vector<double>& values) {
     std::string out;
     std::size_t n = 0;
     for (double v : values) {
-        out += gatherLine("%12.4lf ", v);
+        out += gnFormatText("%12.4lf ", v);
         if (++n % 10 == 0) out += '\n';
     }
     if (n % 10 != 0) out += '\n';
@@ -672,11 +657,11 @@ std::string thicknessBlock(const std::vector<double>& values) {
 std::string propertyLines(const Material* m, int which) {
     const MaterialProperties& p = m->properties;
     switch (which) {
-        case 0: return gatherLine("MTE %d %d %g\n", m->id, p.useMt3dTopElevation, p.mt3dTopElevation);
-        case 1: return gatherLine("MTHK %d %d %g\n", m->id, p.useThickness, p.thickness);
-        case 2: return gatherLine("MPOR %d %d %g\n", m->id, p.usePorosity, p.porosity);
+        case 0: return gnFormatText("MTE %d %d %g\n", m->id, p.useMt3dTopElevation, p.mt3dTopElevation);
+        case 1: return gnFormatText("MTHK %d %d %g\n", m->id, p.useThickness, p.thickness);
+        case 2: return gnFormatText("MPOR %d %d %g\n", m->id, p.usePorosity, p.porosity);
         default:
-            return gatherLine("MLD %d %d %g\n", m->id, p.useLongitudinalDispersivity, p.longitudinalDispersivity);
+            return gnFormatText("MLD %d %d %g\n", m->id, p.useLongitudinalDispersivity, p.longitudinalDispersivity);
     }
 }
 
@@ -704,7 +689,7 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
     std::string text;
     try {
         auto put = [&](const std::string& s) { text += s; };
-        auto card = [&](const char* word, const std::string& name) { put(gatherLine("%s \"%s\"\n", word, name.c_str())); };
+        auto card = [&](const char* word, const std::string& name) { put(gnFormatText("%s \"%s\"\n", word, name.c_str())); };
         put(rt3d ? "RT3DSUP\n" : "MT3DSUP\n");
         if (mtBasic) {
             card("BTN", mtBasic->fileName);
@@ -738,22 +723,22 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
         if (rt3d) card("DSS", dssName);
         if (o && o->chkmas) card("MAS", o->massBalanceFile);
         for (const Species* s = mtSpecies ? mtSpecies->head : nullptr; s; s = s->next)
-            put(gatherLine("SPC \"%s\" %d %d\n", s->name.c_str(), s->id, s->mobile));
+            put(gnFormatText("SPC \"%s\" %d %d\n", s->name.c_str(), s->id, s->mobile));
         for (const ReactionParameter* p = mtParameters ? mtParameters->head : nullptr; p; p = p->next)
-            put(gatherLine("RXNPARAM \"%s\" %d %d\n", p->name.c_str(), p->id, p->spatiallyVariable));
-        put(gatherLine("ORIG    %1.15e %1.15e %1.15e\n", gd3DGrid.originX, gd3DGrid.originY, gd3DGrid.originZ));
-        put(gatherLine("ROTZ %g\n", gd3DGrid.angle));
-        if (mtSourceSink) put(gatherLine("STRSS %d\n", mtSourceSink->streamFlag));
+            put(gnFormatText("RXNPARAM \"%s\" %d %d\n", p->name.c_str(), p->id, p->spatiallyVariable));
+        put(gnFormatText("ORIG    %1.15e %1.15e %1.15e\n", gd3DGrid.originX, gd3DGrid.originY, gd3DGrid.originZ));
+        put(gnFormatText("ROTZ %g\n", gd3DGrid.angle));
+        if (mtSourceSink) put(gnFormatText("STRSS %d\n", mtSourceSink->streamFlag));
         bool uniform = true;
         for (double t : grid.thickness) uniform = uniform && t == grid.thickness.front();
-        put(gatherLine("LAYER   %d\n", uniform ? 0 : 1));
+        put(gnFormatText("LAYER   %d\n", uniform ? 0 : 1));
         if (uniform && !grid.thickness.empty()) grid.thickness.resize(1);
         put(thicknessBlock(grid.thickness));
         bool sameMaterial = true;
         for (int id : grid.materials) sameMaterial = sameMaterial && id == grid.materials.front();
         if (sameMaterial && !grid.materials.empty()) {
             const int id = grid.materials.front();
-            put(gatherLine("DMAT %d\n", id));
+            put(gnFormatText("DMAT %d\n", id));
             // The lines are those of the material every cell has.
             const Material* m = nullptr;
             for (m = mlMaterialList ? mlMaterialList->first : nullptr; m && m->id != id;) m = m->next;
@@ -761,7 +746,7 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
                 for (int which = 0; which < 4; ++which) put(propertyLines(m, which));
         } else {
             put("MAT\n");
-            for (int id : grid.materials) put(gatherLine(" %d\n", id));
+            for (int id : grid.materials) put(gnFormatText(" %d\n", id));
             for (int which = 0; which < 4; ++which)
                 for (const Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next)
                     put(propertyLines(m, which));

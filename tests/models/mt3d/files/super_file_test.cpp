@@ -187,7 +187,9 @@ TEST_F(SuperFileTest, OutputNamesSpeciesAndParametersAreTakenFromTheCards) {
         EXPECT_EQ(mtOutput->printHeadsAndFlow, 1);
         EXPECT_EQ(mtOutput->outputFile, "o.out");
         EXPECT_EQ(mtOutput->concentrationPrefix, "site");
-        if (c.kind == 1) EXPECT_EQ(mtOutput->concentrationExtension, "ucn");
+        if (c.kind == 1) {
+            EXPECT_EQ(mtOutput->concentrationExtension, "ucn");
+        }
         EXPECT_EQ(mtOutput->massBalanceFile, "m.mas");
         ASSERT_EQ(mtSpecies->count, 2);
         EXPECT_EQ(mtSpecies->head->id, 1);
@@ -242,6 +244,17 @@ TEST_F(SuperFileTest, AFailedBasicReadRestoresTheOrientation) {
     EXPECT_EQ(gd3DGrid.codeJ, 2);
     EXPECT_EQ(gd3DGrid.codeK, 3);
     EXPECT_EQ(orthoMode, 1);
+}
+
+TEST_F(SuperFileTest, WithoutAGridTheBasicFileBuildsOne) {
+    basicFile(3);
+    dropGrid();
+    ASSERT_EQ(read("MT3DSUP\nBTN \"site.btn\"\nLAYER 0\n2\n"), 1);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(ni * nj * nk, 18);
+    EXPECT_EQ(gd3DGrid.type, 1);
+    EXPECT_DOUBLE_EQ(std::abs(gd3DGrid.coordZ[3] - gd3DGrid.coordZ[0]), 6.0);
 }
 
 TEST_F(SuperFileTest, PackageNamesAreFoundBesideTheSuperFile) {
