@@ -11,6 +11,7 @@
 #include "models/mt3d/files/adv_dsp_files.h"
 #include "models/mt3d/files/super_file.h"
 #include "package_files_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -307,6 +308,23 @@ TEST_F(SuperFileTest, TheWriterGivesTheThicknessBlockAndTheMaterialOfEveryCell) 
         mtDeleteModel();
         mtRenewSpeciesList();
     }
+}
+
+TEST_F(SuperFileTest, AFailedSuperFileWriteIsReportedAndKeepsTheOldFile) {
+    model(2);
+    mtBasic->fileName = "w.btn";
+    const std::string missing = path("no/such/folder/");
+    std::vector<std::string> texts = logged([&] { EXPECT_FALSE(mtiWriteSuperFile(missing, "w.mts", "w.dss")); });
+    EXPECT_EQ(texts, std::vector<std::string>{"Error opening super file: " + missing +
+                                              "w.mts.  No data will be saved (check permissions)."});
+    EXPECT_FALSE(std::filesystem::exists(path("w.btn")));
+    const std::string old = put("w.mts", "old\n");
+    texts = logged([&] {
+        zuvtest::FullDisk disk(20);
+        EXPECT_FALSE(mtiWriteSuperFile(path(""), "w.mts", "w.dss"));
+    });
+    EXPECT_FALSE(texts.empty());
+    EXPECT_EQ(zuvtest::readWholeFile(old), "old\n");
 }
 
 }  // namespace
