@@ -111,6 +111,16 @@ TEST_F(SuperFileTest, PackagesBeforeTheBasicOneOrTwiceAreWarnedAbout) {
     EXPECT_EQ(mtBasic->isDefault, 0);
 }
 
+TEST_F(SuperFileTest, AMissingPackageFileIsReportedAndReadingGoesOn) {
+    basicFile(2);
+    std::vector<std::string> texts;
+    ASSERT_EQ(read("MT3DSUP\nBTN \"site.btn\"\nADV \"missing.adv\"\nCHK N\n", &texts), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Error opening file: " + path("missing.adv"),
+                                               "Error reading the specified advection package file."}));
+    EXPECT_EQ(mtAdvection, nullptr);
+    EXPECT_EQ(mtOutput->printHeadsAndFlow, 0);
+}
+
 TEST_F(SuperFileTest, LayerBlocksTakeTenValuesALine) {
     const struct {
         int nk;
