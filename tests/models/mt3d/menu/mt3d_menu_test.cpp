@@ -221,6 +221,35 @@ TEST_F(Mt3dMenuTest, CancelAfterUpdateKeepsEveryNameAndAPrefixNotAppliedIsAskedA
     });
 }
 
+TEST_F(Mt3dMenuTest, ThePictureButtonChoosesTheSuperFileFolderAndName) {
+    inProgram([&] {
+        fullModel();
+        const std::filesystem::path elsewhere = dir_.path() / "elsewhere";
+        std::filesystem::create_directories(elsewhere);
+        std::snprintf(mtSaveDirectory, sizeof mtSaveDirectory, "%s", path("").c_str());
+        std::string prefix;
+        zuvtest::IdleScript script({zuvtest::whenShown(kSave, [] { zuvtest::clickItem(kSave, 3); }),
+                                    filestest::answerFileDialog((elsewhere / "pick.v2.mts").string()),
+                                    zuvtest::whenShown(kSave,
+                                                       [&] {
+                                                           char text[64] = {};
+                                                           tkGetString(kSave, 5, text, sizeof text);
+                                                           prefix = text;
+                                                           zuvtest::clickItem(kSave, 1);
+                                                       }),
+                                    zuvtest::whenShown(kInquiry, [] { zuvtest::clickItem(kInquiry, 1); })});
+        const GnMessagePresenter recorder = gnSetMessagePresenter(nullptr);
+        mtWriteModel();
+        gnSetMessagePresenter(recorder);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(prefix, "pick");
+        // The prefix was not applied: the package files keep their names.
+        EXPECT_TRUE(std::filesystem::exists(elsewhere / "pick.v2.mts"));
+        EXPECT_TRUE(std::filesystem::exists(elsewhere / "site.btn"));
+        EXPECT_EQ(std::string(mtSaveDirectory), elsewhere.string() + "/");
+    });
+}
+
 TEST_F(Mt3dMenuTest, ASavedModelReadBackSavesTheSameFiles) {
     inProgram([&] {
         fullModel();
