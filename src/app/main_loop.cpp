@@ -15,6 +15,7 @@
 #include "app/wiring.h"
 #include "files/file_filters.h"
 #include "models/femwater/femwater_model.h"
+#include "models/mt3d/mt3d_menu.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -68,7 +69,10 @@ void gsiUpdateModuleMenus() {
         spUpdateMenu();
     }
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
-    if (currentModule == MODULE_3DGRID) mfUpdateMenu();
+    if (currentModule == MODULE_3DGRID) {
+        mfUpdateMenu();
+        mtUpdateMenu();
+    }
     if (currentModule == MODULE_SOLID) soUpdateMenu();
     if (currentModule == MODULE_MAP) {
         feUpdateMapMenus();

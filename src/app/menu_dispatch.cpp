@@ -31,6 +31,7 @@
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "datasets/values.h"
 #include "models/femwater/femwater_model.h"
+#include "models/mt3d/mt3d_menu.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/scene/scene_extents.h"
@@ -62,7 +63,6 @@ ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
@@ -705,6 +705,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         case 7:
             return menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||
                                       item == 13);
+        // MT3D/RT3D: Read, Save and Delete Simulation.
+        case 8: return menuIndex == 7 && item >= 0 && item <= 2;
         default: return false;
     }
 }

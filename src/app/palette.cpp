@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "models/mt3d/mt3d_menu.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "grid/grid.h"
@@ -350,7 +351,10 @@ void gsSwitchModule(int module) {
     ModuleCode = module;
     gsSelectTool(t[0].code);
     gsLoadModuleMenu(currentMenuIndex);
-    if (module == MODULE_3DGRID) mfUpdateMenu();
+    if (module == MODULE_3DGRID) {
+        mfUpdateMenu();
+        mtUpdateMenu();
+    }
     gsSetToolHelpTexts();
 }
 

@@ -240,6 +240,10 @@ Material* mlCopyMaterial(MaterialList* list, const Material* material) {
     m->color = material->color;
     m->pattern = material->pattern;
     m->properties = material->properties;
+    // A copy starts without the transport use flags; the transport
+    // material dialog sets them on its working copies itself.
+    m->properties.useMt3dTopElevation = m->properties.useThickness = 0;
+    m->properties.usePorosity = m->properties.useLongitudinalDispersivity = 0;
     m->saturatedMoistureContent = material->saturatedMoistureContent;
     m->seepK1 = material->seepK1;
     m->seepK2 = material->seepK2;

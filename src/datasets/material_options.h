@@ -28,6 +28,13 @@ struct MaterialProperties {
     double mt3dTopElevation = 0.0;
     double thickness = 0.0;
     double porosity = 0.0;
+    // Whether the transport model uses each of its four properties of the
+    // material (top elevation, thickness, porosity, longitudinal
+    // dispersivity).
+    std::uint8_t useMt3dTopElevation = 0;
+    std::uint8_t useThickness = 0;
+    std::uint8_t usePorosity = 0;
+    std::uint8_t useLongitudinalDispersivity = 0;
 };
 
 // The template that mlNewMaterial copies into every new material.

@@ -3,6 +3,7 @@
 // replaced; the binary data set and DXF fallbacks for files without a card.
 #include "map/mapfile/map_file.h"
 #include "geology/sections/section_file.h"
+#include "models/mt3d/files/super_file.h"
 #include "geology/solids/solid_file.h"
 #include "files/file_open.h"
 
@@ -241,10 +242,9 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daFileHooks.mfReadModelWithFilename(path);
             return 0;
         case kFileTypeTransportSuper:
-            if (!daFileHooks.mtReadModel) return daiReportNoReader(name, "MT3D super");
             file.reset();
             mtDeleteModel();
-            daFileHooks.mtReadModel(path);
+            mtReadModel(path);
             return 0;
         case kFileTypeModpathResponse:
             if (!daFileHooks.mpiImportResponseFile) return daiReportNoReader(name, "MODPATH response");

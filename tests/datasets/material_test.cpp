@@ -174,8 +174,14 @@ TEST_F(Materials, UsedMaterialsAreMarkedInTheListLinesByIdAlsoForCopies) {
     EXPECT_FALSE(mlIsMaterialUsed(clay, mkc2DGrid));
     EXPECT_FALSE(mlIsMaterialUsed(sand, mkcAll));
     EXPECT_TRUE(mlIsMaterialUsed(tin.material, mkcTins));
+    clay->properties.porosity = 0.3;
+    clay->properties.usePorosity = clay->properties.useThickness = 1;
     Material* copy = mlCopyMaterial(mlMaterialList, clay);
     EXPECT_EQ(copy->id, clay->id);
+    // The transport values come along, their use flags do not.
+    EXPECT_DOUBLE_EQ(copy->properties.porosity, 0.3);
+    EXPECT_EQ(copy->properties.usePorosity, 0);
+    EXPECT_EQ(copy->properties.useThickness, 0);
     EXPECT_STREQ(copy->name, "clay");
     EXPECT_EQ(copy->color, clay->color);
     EXPECT_TRUE(mlIsMaterialUsed(copy, mkcAll));

@@ -13,6 +13,7 @@
 #include "files/file_open.h"
 #include "files/file_type.h"
 #include "files/new_project.h"
+#include "models/mt3d/species.h"
 #include "platform/system/files.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
@@ -34,6 +35,9 @@ const std::string& inputPath() {
 }
 
 // Codes whose readers read other files by name or start other programs.
+// The transport super file is read although it names package files: a
+// name it gives is looked up beside it, in the temporary directory, where
+// only the fuzzer's own input lies.
 bool readsOnlyItself(int code) {
     switch (code) {
         case kFileTypeSuper:
@@ -50,6 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gnSetMessagePresenter(dropMessage);
     if (!vwAllocViewMatrices()) std::abort();
     mlMaterialList = mlInitializeMaterialList();
+    mtRenewSpeciesList();
+    mtRenewParameterList();
     return 0;
 }
 

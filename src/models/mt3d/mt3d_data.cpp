@@ -103,7 +103,10 @@ std::string fittedName(std::string name) {
 
 std::string basicBaseName() {
     const std::string name = mtBasic ? mtBasic->fileName : std::string("filename");
-    const std::size_t dot = name.find('.');
+    // A read model's basic file name is a whole path: its directories may
+    // hold dots of their own, which must not cut the name.
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 

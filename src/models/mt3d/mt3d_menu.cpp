@@ -1,0 +1,100 @@
+#include "models/mt3d/mt3d_menu.h"
+
+#include "app/shell.h"
+#include "app/shell_services.h"
+#include "app/shared_menus.h"
+#include "datasets/dataset.h"
+#include "grid/grid.h"
+#include "models/check/check_options.h"
+#include "models/model_flags.h"
+#include "models/mt3d/dialogs/save_simulation.h"
+#include "models/mt3d/files/super_file.h"
+#include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/species.h"
+#include "models/mt3d/unit_files.h"
+#include "render/scene/scene_extents.h"
+#include "select/selection/grid_selection.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+constexpr int kMenuIndex3DGrid = 7;
+
+}  // namespace
+
+void mtiMenuWishes(bool on[kMtMenuItemCount]) {
+    for (int item = 0; item < kMtMenuItemCount; ++item) on[item] = false;
+    on[4] = true;
+    if (!mtBasic) {
+        on[0] = on[12] = true;
+        return;
+    }
+    for (int item : {0, 1, 2, 6, 10, 12}) on[item] = true;
+    GridCell* cell = nullptr;
+    GridNode* node = nullptr;
+    if (seGetFirstSelected3DGridCell(&cell, &node)) {
+        on[7] = on[8] = mtTrnop.sourceSink != 0;
+        on[9] = true;
+    }
+    on[13] = mtTrnop.advection != 0;
+    on[14] = mtTrnop.dispersion != 0;
+    on[15] = mtTrnop.sourceSink != 0;
+    on[16] = mtTrnop.reaction != 0;
+    on[3] = modelCheckerKind == mckNone;
+}
+
+const char* mtiRunItemText() { return mtModelKind == 1 ? "Run RT3D..." : "Run MT3D..."; }
+
+void mtUpdateMenu() {
+    gsSetMenuItemText(kMtMenuPopup, 4, mtiRunItemText(), 'u');
+    bool on[kMtMenuItemCount];
+    mtiMenuWishes(on);
+    for (int item = 0; item < kMtMenuItemCount; ++item) {
+        if (item == 5 || item == 11) continue;
+        const bool enable = on[item] && gsCommandBuilt(kMenuIndex3DGrid, kMtMenuPopup, item);
+        if (enable != gsMenuItemEnabled(kMtMenuPopup, item)) gsEnableMenuItem(kMtMenuPopup, item, enable);
+    }
+}
+
+void gsiDoMt3dMenu(int item) {
+    // The package data read and written here follow the grid's elevations,
+    // so edits still pending go into the elevation data set first.
+    if (gd3DGrid.elevationsEdited && gd3DGrid.cells) {
+        noBuildGridNodeElevationFunction(&gd3DGrid, MODULE_3DGRID);
+        gd3DGrid.elevationsEdited = 0;
+    }
+    if (!gsCommandBuilt(kMenuIndex3DGrid, kMtMenuPopup, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: {
+            if (mtModelExists) {
+                tkBeep();
+                unsigned char ok = 0;
+                gnInquiry(mkInquiry, "This will delete all current MT3D data.", &ok);
+                if (!ok) return;
+            }
+            mtRenewSpeciesList();
+            mtRenewParameterList();
+            mtDeleteModel();
+            mtOpenSuperFile();
+            mtCloseExternalUnitFiles();
+            vwFrameImage();
+            gsRedrawGraphicsWindow(0);
+            break;
+        }
+        case 1: mtWriteModel(); break;
+        case 2: {
+            unsigned char ok = 0;
+            gnInquiry(mkInquiry, "Delete all current MT3D data?", &ok);
+            if (!ok) return;
+            mtDeleteModel();
+            mtModelExists = 0;
+            mtSuperFileName.clear();
+            gsRedrawGraphicsWindow(0);
+            break;
+        }
+        default: gsCommandNotBuilt(); break;
+    }
+}
