@@ -143,7 +143,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, daReadImageRegistrationFile),
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),
-        ENTRY(daFileHooks, mfReadModelWithFilename),
         ENTRY(daFileHooks, mtReadModel),
         ENTRY(daFileHooks, mpiImportResponseFile),
         ENTRY(daFileHooks, fwReadFemwaterFile),

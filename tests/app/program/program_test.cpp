@@ -116,7 +116,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",
-    "daFileHooks.mfReadModelWithFilename",
     "daFileHooks.mtReadModel",
     "daFileHooks.mpiImportResponseFile",
     "daFileHooks.fwReadFemwaterFile",
