@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "models/modflow/files/super_file.h"
+#include "files/file_open.h"
+#include "files/file_type.h"
 #include "models/mt3d/mt3d_data.h"
+#include "toolkit/services/file_dialogs.h"
 #include "package_files_fixture.h"
 
 namespace fs = std::filesystem;
@@ -437,4 +440,35 @@ TEST_F(SuperFile, BudgetCardsOncePerUnitAndTheLinkFileCard) {
     ASSERT_TRUE(mfReadModelWithFilename(dir.write("m.mfs", "MODSUP\nMT3D  -31 \"other.hff\"\n").c_str()));
     EXPECT_EQ(hffUnit, 31);
     EXPECT_STREQ(hffFile, "other.hff");
+}
+
+// A super file opened by its path (File Open, the command line) from
+// another working folder, after a dialog visited yet another folder, finds
+// its packages beside itself, whatever form their names take.
+TEST_F(SuperFile, OpenedByPathFromAnotherFolderFindsItsPackages) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const std::string from = copyExample("sim", {"twri.bas", "twri.bcf", "twri.sip"});
+    fs::create_directories(dir.path() / "sim" / "sub");
+    fs::rename(from + "/twri.bcf", from + "/sub/twri.bcf");
+    fs::create_directories(dir.path() / "elsewhere");
+    std::ofstream(from + "/run.mfs", std::ios::binary)
+        << "MODSUP\nBAS1 5 \"C:\\models\\twri.bas\"\nBCF3 11 \"sub\\twri.bcf\"\nSIP1 19 \"" << from
+        << "/twri.sip\"\n";
+    const fs::path cwd = fs::current_path();
+    std::string start;
+    ouGetStartDirectory(start);
+    fs::current_path(dir.path() / "elsewhere");
+    ouSetStartDirectory((dir.path() / "elsewhere").c_str());
+    DaFile file(std::fopen((from + "/run.mfs").c_str(), "rb"));
+    daOpenFileByPath(kFileTypeModflowSuper, file, (from + "/run.mfs").c_str());
+    fs::current_path(cwd);
+    ouSetStartDirectory(start.c_str());
+    EXPECT_EQ(stops(), 0) << messages();
+    ASSERT_NE(mfBasic, nullptr);
+    EXPECT_EQ(mfBasic->isDefault, 0);
+    ASSERT_NE(mfBCF, nullptr);
+    EXPECT_EQ(mfBCF->isDefault, 0);
+    ASSERT_NE(mfSIP, nullptr);
+    EXPECT_EQ(mfSIP->isDefault, 0);
+    EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
 }
