@@ -15,6 +15,7 @@
 #include "models/mt3d/mt3d_data.h"
 #include "toolkit/services/file_dialogs.h"
 #include "package_files_fixture.h"
+#include "super_file_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -43,22 +44,6 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 
 class SuperFile : public PackageFiles {
 protected:
-    void SetUp() override {
-        PackageFiles::SetUp();
-        savedDirectory_ = mfSaveDirectory;
-        savedHff_ = hffFile;
-        savedHffUnit_ = hffUnit;
-        savedSaveHff_ = saveHff;
-        savedSuper_ = modflowSuperFileName;
-    }
-    void TearDown() override {
-        std::snprintf(mfSaveDirectory, sizeof mfSaveDirectory, "%s", savedDirectory_.c_str());
-        std::snprintf(hffFile, sizeof hffFile, "%s", savedHff_.c_str());
-        hffUnit = savedHffUnit_;
-        saveHff = savedSaveHff_;
-        modflowSuperFileName = savedSuper_;
-        PackageFiles::TearDown();
-    }
     // The published files of a simulation copied into a folder of the scratch.
     std::string copyExample(const std::string& folder, const std::vector<std::string>& names) {
         const fs::path to = dir.path() / folder;
@@ -113,10 +98,7 @@ protected:
         return saveTo(to, name);
     }
 
-private:
-    std::string savedDirectory_, savedHff_, savedSuper_;
-    std::int32_t savedHffUnit_ = 29;
-    BYTE savedSaveHff_ = 1;
+    SuperFileGlobals globals_;
 };
 
 TEST(SuperFileCards, LookupTakesTheKeywordOffOnlyForKnownCapitalWords) {

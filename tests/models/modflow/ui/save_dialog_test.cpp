@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../files/package_files_fixture.h"
+#include "../files/super_file_globals.h"
 #include "../../../files/file_dialog_step.h"
 #include "app/shell.h"
 #include "models/modflow/files/super_file.h"
@@ -46,20 +47,9 @@ class SaveDialog : public PackageFiles {
 protected:
     void SetUp() override {
         PackageFiles::SetUp();
-        savedDirectory_ = mfSaveDirectory;
-        savedHff_ = hffFile;
-        savedSaveHff_ = saveHff;
-        savedSuper_ = modflowSuperFileName;
-        savedPresent_ = modflowPresent;
         ASSERT_TRUE(vwAllocViewMatrices());
     }
     void TearDown() override {
-        std::snprintf(mfSaveDirectory, sizeof mfSaveDirectory, "%s", savedDirectory_.c_str());
-        std::snprintf(hffFile, sizeof hffFile, "%s", savedHff_.c_str());
-        saveHff = savedSaveHff_;
-        modflowSuperFileName = savedSuper_;
-        modflowPresent = savedPresent_;
-        mpModelDefined = 0;
         vwFreeViewMatrices();
         PackageFiles::TearDown();
     }
@@ -87,8 +77,7 @@ protected:
         zuvtest::runInToolkit([&] { ok = mfReadModelWithFilename(path.c_str()); });
         return ok;
     }
-    std::string savedDirectory_, savedHff_, savedSuper_;
-    BYTE savedSaveHff_ = 1, savedPresent_ = 0;
+    SuperFileGlobals globals_;
 };
 
 TEST_F(SaveDialog, UpdateAndSaveWritesTheSimulationThatReadsBackTheSame) {
