@@ -350,6 +350,19 @@ TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
                "RCH1 18 bcf2ss.rch\nPCG2 19 bcf2ss.pcg\nOUT1 20 bcf2ss.oc\n"
                "ORIG 100.25 -50 7\nROTZ 12.5\n";
         ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str())) << messages();
+        // Every other package in use too, with its defaults.
+        const struct {
+            std::int32_t MfIunitSlots::*slot;
+            int unit;
+            int (*create)();
+        } more[] = {{&MfIunitSlots::drn1, 13, mfInitializeDrain},   {&MfIunitSlots::evt1, 15, mfInitializeET},
+                    {&MfIunitSlots::ghb1, 17, mfInitializeGeneralHead}, {&MfIunitSlots::hfb1, 23, mfInitializeBarrier},
+                    {&MfIunitSlots::str1, 24, mfInitializeStream},  {&MfIunitSlots::chd1, 25, mfInitializeSpecHead},
+                    {&MfIunitSlots::sip1, 26, mfInitializeSIP},     {&MfIunitSlots::sor1, 27, mfInitializeSSOP}};
+        for (const auto& m : more) {
+            mfBasic->iunit[mfIunitSlots.*m.slot] = m.unit;
+            ASSERT_EQ(m.create(), 1);
+        }
         // Mixed materials, uneven layers and flow values in use.
         std::uint8_t created = 0;
         Material* two = mlGetMaterialById(2, &created);
@@ -365,6 +378,9 @@ TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
         EXPECT_NE(super.find("ROTZ 12.5\n"), std::string::npos);
         EXPECT_NE(super.find("\nMAT\n"), std::string::npos);
         EXPECT_NE(super.find("MHC 2 1 12.5\n"), std::string::npos);
+        for (const char* card : {"BAS1", "BCF3", "OUT1", "HEAD", "CCF", "PCG2", "SOR1", "SIP1", "RIV1", "STR1",
+                                 "WEL1", "DRN1", "GHB1", "CHD1", "HFB1", "RCH1", "EVT1", "MT3D", "LAYER"})
+            EXPECT_NE(super.find(std::string("\n") + card + " "), std::string::npos) << card;
         const int codes[3] = {gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK};
         fresh();
         MessageLog::entries().clear();
