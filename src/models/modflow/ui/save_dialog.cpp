@@ -11,7 +11,9 @@
 #include "files/card_file.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_options.h"
+#include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/modpath/modpath_data.h"
 #include "models/mt3d/mt3d_data.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
@@ -242,6 +244,11 @@ void mfWriteModel() {
                 rename(headText, 38, prefix + ".hed");
                 rename(drawText, 40, prefix + ".drw");
                 rename(cbcPrefixText, 44, prefix);
+                // The particle tracker reads the budget file the BCF package
+                // writes; its name follows at once, not on Save.
+                if (mpModelDefined && mpFileData && mfBCF)
+                    std::snprintf(mpFileData->budgetFile, sizeof mpFileData->budgetFile, "%s%d.ccf", prefix.c_str(),
+                                  mfBCF->cbcUnit);
             }
             for (std::size_t f = 1; f < fields.size(); ++f)
                 if (fields[f].name && f != 4) rename(fields[f].text, fields[f].edit, prefix + fields[f].extension);

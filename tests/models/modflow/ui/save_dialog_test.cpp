@@ -50,6 +50,7 @@ protected:
         ASSERT_TRUE(vwAllocViewMatrices());
     }
     void TearDown() override {
+        mpDeleteModel();
         vwFreeViewMatrices();
         PackageFiles::TearDown();
     }
@@ -86,6 +87,8 @@ TEST_F(SaveDialog, UpdateAndSaveWritesTheSimulationThatReadsBackTheSame) {
     const std::string out = folder("one");
     ASSERT_TRUE(mfiSetModflowDirectory(out));
     saveHff = 1;
+    ASSERT_TRUE(mpInitializeModel());
+    mpModelDefined = 1;
     std::string shownPrefix, shownBas;
     bool drawdownOn = true, budgetOn = false, hffOn = false;
     zuvtest::runInToolkit([&] {
@@ -113,6 +116,8 @@ TEST_F(SaveDialog, UpdateAndSaveWritesTheSimulationThatReadsBackTheSame) {
     EXPECT_EQ(mfBasic->basFile, "run.bas");
     EXPECT_EQ(mfOutput->headFile, "run.hed");
     EXPECT_EQ(modflowSuperFileName, out + "run.mfs");
+    EXPECT_STREQ(mpFileData->budgetFile, ("run" + std::to_string(mfBCF->cbcUnit) + ".ccf").c_str());
+    mpDeleteModel();
     const std::string super = readAll(out + "run.mfs");
     EXPECT_NE(super.find("MT3D  -29 \"run.hff\"\n"), std::string::npos) << super;
     // A fresh read of what was saved saves the same bytes again (the
