@@ -155,6 +155,9 @@ struct Example {
     std::string cards;
 };
 
+// Named in test output by the simulation (not by its bytes).
+void PrintTo(const Example& e, std::ostream* out) { *out << e.name; }
+
 class PublishedSuperFiles : public SuperFile, public ::testing::WithParamInterface<Example> {};
 
 TEST_P(PublishedSuperFiles, ReadSaveReadSaveGivesTheSameBytes) {
