@@ -43,6 +43,7 @@
 #include "tin/tin_selection_commands.h"
 #include "tin/triangulate.h"
 #include "select/selection/element_selection.h"
+#include "models/modflow/ui/modflow_menu.h"
 #include "models/seep2d/seep2d.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
@@ -61,7 +62,6 @@ BYTE autoRedraw = 1;
 
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
@@ -700,7 +700,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 11 || item == 15)) ||
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
-                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));
+                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
+                   // MODFLOW: Read, Save and Delete Simulation.
+                   (menuIndex == 7 && item <= 2);
         // SEEP2D: the simulation's files, Read Solution and the conditions.
         case 7:
             return menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||

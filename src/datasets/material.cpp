@@ -2,6 +2,7 @@
 #include "map/mapfile/map_file.h"
 #include "datasets/material.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,7 @@ Material* mlNewMaterial(MaterialList* list) {
     if (mlColorCounter == backgroundColor) mlColorCounter = (mlColorCounter + 2) % 20;
     m->pattern = 0;
     m->properties = mlDefaultMaterial;
+    std::fill(std::begin(m->properties.modflowUse), std::end(m->properties.modflowUse), std::uint8_t{0});
     m->next = list->first;
     list->first = m;
     ++list->count;

@@ -1,6 +1,8 @@
 // The properties a new material receives, and the material legend flag.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 struct MaterialProperties {
@@ -25,6 +27,9 @@ struct MaterialProperties {
     double secondaryStorage = 0.0;
     double topElevation = 0.0;
     double wetDryFlag = 0.0;
+    // Whether the flow model uses each of the eight values above, from
+    // primaryStorage to wetDryFlag; new materials use none.
+    std::uint8_t modflowUse[8] = {};
     double mt3dTopElevation = 0.0;
     double thickness = 0.0;
     double porosity = 0.0;

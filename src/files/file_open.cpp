@@ -28,6 +28,7 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_file.h"
 #include "models/femwater/femwater_model.h"
+#include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/model_flags.h"
 #include "models/mt3d/mt3d_data.h"
@@ -235,11 +236,10 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daFileHooks.obImportMT3DWellFile(file.get());
             return 0;
         case kFileTypeModflowSuper:
-            if (!daFileHooks.mfReadModelWithFilename) return daiReportNoReader(name, "MODFLOW super");
             file.reset();
             mfDeleteModel();
             mpDeleteModel();
-            daFileHooks.mfReadModelWithFilename(path);
+            mfReadModelWithFilename(path);
             return 0;
         case kFileTypeTransportSuper:
             file.reset();

@@ -1,0 +1,63 @@
+// The flow model's super file: the card file that names every package file
+// with its unit, the listing, head, drawdown and budget files, and carries
+// what the package files cannot hold (axis orientation, origin, rotation,
+// layer spacings, the cells' materials and the materials' flow values).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+enum ModflowSuperCard : int {
+    mscUnknown = 0,
+    mscMODSUP, mscIJK, mscLIST, mscBAS1, mscBCF1, mscBCF2, mscBCF3, mscOUT1, mscHEAD, mscDRAW, mscCCF,
+    mscPCG2, mscSOR1, mscSIP1, mscRIV1, mscSTR1, mscWEL1, mscDRN1, mscGHB1, mscCHD1, mscHFB1, mscRCH1,
+    mscEVT1, mscMT3D, mscORIG, mscROTZ, mscLAYER, mscDMAT, mscMAT, mscMPSC, mscMTRN, mscMHC, mscMBE,
+    mscMLK, mscMSSC, mscMTE, mscMWDF,
+};
+
+// The full path of the current super file (empty when there is none).
+extern std::string modflowSuperFileName;
+// The transport model's head-and-flow link file: its unit and whether the
+// flow model writes it (IUNIT slot 22 and the MT3D card). The name is
+// hffFile of the transport data.
+extern std::int32_t hffUnit;
+extern BYTE saveHff;
+// The IUNIT slot of the head-and-flow file: fixed, not a setting.
+constexpr int kMfHffSlot = 22;
+
+// The card of the line's first word (after blanks, tabs, CR and LF; capitals
+// only). A known card is taken off the line, leaving its values; an
+// unknown word or an empty line leaves the line and gives mscUnknown.
+int mfiLookupSuperCard(std::string& line);
+
+// A package file name of a super file as a path: '\' is a separator; a name
+// beginning with a separator stays as it is; a name with a drive letter is
+// looked up by its last part in the super file's folder; any other name is
+// taken relative to that folder. Where the exact name is missing, a name
+// differing only in letter case is taken.
+std::string mfiResolvePackagePath(const std::string& superFilePath, const std::string& name);
+
+// True when the basic file named by the super file's first BAS1 card has
+// the 3D grid's layer, row and column counts, when no 3D grid exists or
+// when the file has no BAS1 card.
+bool mfi3DGridMatchesData(const char* path);
+// Reads the super file and every package file it names into the (deleted)
+// simulation. False when the file cannot be opened, is not a super file,
+// its basic file fails, or memory runs out.
+bool mfReadModelWithFilename(const char* path);
+// The MODFLOW menu's read: the folder becomes the simulation's folder, the
+// simulation and the particle-tracking data are deleted, the grid too when
+// it does not fit, and the file is read and shown.
+void mfReadModel(const char* fileName, const char* directory);
+
+// The writing sequence of a confirmed save: the super file (in the
+// simulation's folder) and every package in use. False when the super file
+// could not be created (after the message).
+bool mfiWriteSimulation(const std::string& superFileName);
+// MODFLOW > Save: the save dialog, then the writing sequence.
+void mfWriteModel();
+// Stores a folder as the simulation's folder (ending with '/'); false and
+// nothing changed when it does not fit.
+bool mfiSetModflowDirectory(const std::string& directory);

@@ -1,0 +1,67 @@
+// The MODFLOW popup: reading, saving and deleting the simulation. Every
+// item first brings the grid's elevation data set up to date when the
+// elevations were edited, since the flow model's dialogs and files show
+// and write them.
+#include "models/modflow/ui/modflow_menu.h"
+
+#include <string>
+
+#include "app/shared_menus.h"
+#include "datasets/dataset.h"
+#include "grid/grid.h"
+#include "models/model_flags.h"
+#include "models/modflow/files/super_file.h"
+#include "models/modflow/modflow_packages.h"
+#include "models/modpath/modpath_data.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kModule3DGrid = 10;
+constexpr int kSuperFileType = 68;
+
+void readSimulation() {
+    if (modflowPresent) {
+        tkBeep();
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry,
+                  mpModelDefined ? "This will delete all current MODFLOW and MODPATH data."
+                                 : "This will delete all current MODFLOW data.",
+                  &answer);
+        if (!answer) return;
+    }
+    std::string directory, name;
+    ouGetStartDirectory(directory);
+    if (!ouGetOpenFileName("Enter a MODFLOW Super File", directory, name, kSuperFileType, "*.mfs")) return;
+    mfReadModel(name.c_str(), directory.c_str());
+}
+
+void deleteSimulation() {
+    unsigned char answer = 0;
+    gnInquiry(mkInquiry, mpModelDefined ? "Delete all current MODFLOW and MODPATH data?" : "Delete all current MODFLOW data?",
+              &answer);
+    if (!answer) return;
+    mfDeleteModel();
+    mpDeleteModel();
+    modflowPresent = 0;
+    mpModelDefined = 0;
+    modflowSuperFileName.clear();
+    tkRequestRedraw(0);
+}
+
+}  // namespace
+
+void gsiDoModflowMenu(int item) {
+    if (gd3DGrid.elevationsEdited && gd3DGrid.cells) {
+        noBuildGridNodeElevationFunction(&gd3DGrid, kModule3DGrid);
+        gd3DGrid.elevationsEdited = 0;
+    }
+    switch (item) {
+        case 0: readSimulation(); break;
+        case 1: mfWriteModel(); break;
+        case 2: deleteSimulation(); break;
+        default: gsCommandNotBuilt(); break;
+    }
+}

@@ -1,0 +1,475 @@
+// The super file: its card lookup and package paths, published simulations
+// read, saved, read again and saved to the same bytes, the order rules,
+// failing packages and the IUNIT completion, the grid cards and the
+// materials, and the writer's budget cards and link-file card.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "models/modflow/files/super_file.h"
+#include "files/file_open.h"
+#include "files/file_type.h"
+#include "models/mt3d/mt3d_data.h"
+#include "toolkit/services/file_dialogs.h"
+#include "package_files_fixture.h"
+#include "super_file_globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
+
+const std::string kData = "/work/shared/modflow-data/mf88/";
+bool dataPresent() { return fs::exists(kData + "twri.bas"); }
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+class SuperFile : public PackageFiles {
+protected:
+    // The published files of a simulation copied into a folder of the scratch.
+    std::string copyExample(const std::string& folder, const std::vector<std::string>& names) {
+        const fs::path to = dir.path() / folder;
+        fs::create_directories(to);
+        for (const std::string& n : names) fs::copy_file(kData + n, to / n, fs::copy_options::overwrite_existing);
+        return to.string();
+    }
+    // The model saved into a new folder of the scratch; the folder.
+    std::string saveTo(const std::string& folder, const std::string& superName = "model.mfs") {
+        const fs::path to = dir.path() / folder;
+        fs::create_directories(to);
+        EXPECT_TRUE(mfiSetModflowDirectory(to.string()));
+        EXPECT_TRUE(mfiWriteSimulation(superName));
+        return to.string();
+    }
+    // Empties the simulation and the grid, as a fresh program has them.
+    void fresh() {
+        resetModel();
+        mlDeleteMaterialList();
+        mlMaterialList = mlInitializeMaterialList();
+    }
+    int stops() const {
+        int n = 0;
+        for (const auto& [k, t] : MessageLog::entries()) n += k == mkStop;
+        return n;
+    }
+    std::string messages() const {
+        std::string out;
+        for (const auto& [k, t] : MessageLog::entries()) out += std::to_string(k) + ": " + t + "\n";
+        return out;
+    }
+    // The same files with the same bytes; with `listsReversed` the river,
+    // well, drain and general-head files are left out: their lists come
+    // back in reverse order from every read, so only every second save
+    // repeats them.
+    static void expectSameFiles(const std::string& a, const std::string& b, bool listsReversed = false) {
+        const auto names = filesIn(a);
+        EXPECT_EQ(names, filesIn(b));
+        for (const std::string& n : names) {
+            const std::string ext = fs::path(n).extension().string();
+            if (listsReversed && (ext == ".riv" || ext == ".wel" || ext == ".drn" || ext == ".ghb")) continue;
+            EXPECT_EQ(readAll(a + "/" + n), readAll(b + "/" + n)) << n;
+        }
+    }
+    // Reads the super file of a saved folder into a fresh program and saves
+    // it again into the next folder.
+    std::string readAndSave(const std::string& from, const std::string& to, const std::string& name) {
+        fresh();
+        MessageLog::entries().clear();
+        EXPECT_TRUE(mfReadModelWithFilename((from + "/" + name).c_str())) << messages();
+        EXPECT_EQ(stops(), 0) << messages();
+        return saveTo(to, name);
+    }
+
+    SuperFileGlobals globals_;
+};
+
+TEST(SuperFileCards, LookupTakesTheKeywordOffOnlyForKnownCapitalWords) {
+    struct Case {
+        std::string line;
+        int card;
+        std::string rest;
+    } cases[] = {
+        {"MODSUP", mscMODSUP, ""},
+        {"  \t\r\nBAS1 5 \"a.bas\"", mscBAS1, " 5 \"a.bas\""},
+        {"modsup", mscUnknown, "modsup"},
+        {"MATX 1", mscUnknown, "MATX 1"},
+        {"MAT", mscMAT, ""},
+        {"HEAD  -30 \"x.hed\"\r", mscHEAD, "  -30 \"x.hed\"\r"},
+        {"", mscUnknown, ""},
+        {"   ", mscUnknown, "   "},
+        {"MWDF\t2 1 0.5", mscMWDF, "\t2 1 0.5"},
+    };
+    for (Case c : cases) {
+        std::string line = c.line;
+        EXPECT_EQ(mfiLookupSuperCard(line), c.card) << c.line;
+        EXPECT_EQ(line, c.rest) << c.line;
+    }
+}
+
+TEST_F(SuperFile, PackageNamesResolveAgainstTheSuperFilesFolder) {
+    fs::create_directories(dir.path() / "sim" / "sub");
+    dir.write("sim/sub/x.bas", "");
+    dir.write("sim/y.bas", "");
+    dir.write("sim/Mixed.BAS", "");
+    const std::string super = dir.file("sim/m.mfs");
+    const std::string folder = dir.file("sim") + "/";
+    struct Case {
+        std::string name, path;
+    } cases[] = {
+        {"sub\\x.bas", folder + "sub/x.bas"},
+        {"sub/x.bas", folder + "sub/x.bas"},
+        {"/abs/x.bas", "/abs/x.bas"},
+        {"\\abs\\x.bas", "/abs/x.bas"},
+        {"C:\\d\\y.bas", folder + "y.bas"},
+        {"c:y.bas", folder + "y.bas"},
+        {"mixed.bas", folder + "Mixed.BAS"},
+        {"missing.bas", folder + "missing.bas"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mfiResolvePackagePath(super, c.name), c.path) << c.name;
+    // A super file named without a folder reads its packages from the
+    // current folder, where it lies itself.
+    EXPECT_EQ(mfiResolvePackagePath("m.mfs", "y.bas"), "y.bas");
+}
+
+struct Example {
+    const char* name;
+    std::vector<std::string> files;
+    std::string cards;
+};
+
+// Named in test output by the simulation (not by its bytes).
+void PrintTo(const Example& e, std::ostream* out) { *out << e.name; }
+
+class PublishedSuperFiles : public SuperFile, public ::testing::WithParamInterface<Example> {};
+
+TEST_P(PublishedSuperFiles, ReadSaveReadSaveGivesTheSameBytes) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const Example& e = GetParam();
+    const std::string from = copyExample("in", e.files);
+    std::ofstream(from + "/run.mfs", std::ios::binary) << "MODSUP\n" << e.cards;
+    // Read from another working folder than the files'.
+    ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str())) << messages();
+    EXPECT_EQ(stops(), 0) << messages();
+    ASSERT_NE(mfBasic, nullptr);
+    ASSERT_NE(mfBCF, nullptr);
+    EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
+    const std::string first = saveTo("one");
+    const std::string written = readAll(first + "/model.mfs");
+    EXPECT_EQ(written.rfind("MODSUP\nIJK ", 0), 0u) << written;
+    const std::string second = readAndSave(first, "two", "model.mfs");
+    expectSameFiles(first, second, true);
+    expectSameFiles(first, readAndSave(second, "three", "model.mfs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mf88, PublishedSuperFiles,
+    ::testing::Values(
+        Example{"twri",
+                {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.rch", "twri.sip"},
+                "BAS1 5 twri.bas\nBCF3 11 twri.bcf\nWEL1 12 twri.wel\nDRN1 13 twri.drn\nRCH1 18 twri.rch\n"
+                "SIP1 19 twri.sip\n"},
+        Example{"bcf2ss",
+                {"bcf2ss.bas", "bcf2ss.bcf", "bcf2ss.wel", "bcf2ss.riv", "bcf2ss.rch", "bcf2ss.pcg", "bcf2ss.oc"},
+                "BAS1 5 bcf2ss.bas\nBCF3 11 bcf2ss.bcf\nWEL1 12 bcf2ss.wel\nRIV1 14 bcf2ss.riv\n"
+                "RCH1 18 bcf2ss.rch\nPCG2 19 bcf2ss.pcg\nOUT1 20 bcf2ss.oc\n"},
+        Example{"str",
+                {"str.bas", "str.bcf", "str.sip", "str.oc", "str.str"},
+                "BAS1 5 str.bas\nBCF3 7 str.bcf\nSIP1 13 str.sip\nOUT1 14 str.oc\nSTR1 15 str.str\n"}),
+    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+
+TEST_F(SuperFile, RefusesWhatIsNotASuperFile) {
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {"modsup\nBAS1 5 a.bas\n", "This file is not a MODFLOW super file."},
+        {"", "This file is not a MODFLOW super file."},
+        {"BAS1 5 a.bas\nMODSUP\n", "This file is not a MODFLOW super file."},
+    };
+    for (const Case& c : cases) {
+        MessageLog::entries().clear();
+        EXPECT_FALSE(mfReadModelWithFilename(dir.write("x.mfs", c.text).c_str()));
+        ASSERT_FALSE(MessageLog::entries().empty());
+        EXPECT_EQ(MessageLog::entries().back(), std::make_pair(int(mkStop), c.message));
+    }
+    MessageLog::entries().clear();
+    EXPECT_FALSE(mfReadModelWithFilename(dir.file("none.mfs").c_str()));
+    EXPECT_EQ(MessageLog::entries().back().second, "File does not exist");
+    // Leading blanks before the keyword are fine; the file then has no basic
+    // package and the read still succeeds.
+    MessageLog::entries().clear();
+    EXPECT_TRUE(mfReadModelWithFilename(dir.write("y.mfs", "   MODSUP\n\nNONSENSE 1 2\nCCF -40 x\n").c_str()));
+    EXPECT_TRUE(MessageLog::entries().empty()) << messages();
+}
+
+TEST_F(SuperFile, OrderRulesFailuresAndTheIunitCompletion) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const std::string from = copyExample("in", {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.sip"});
+    std::ofstream(from + "/bad.rch", std::ios::binary) << "         1        40\n";
+    std::ofstream(from + "/run.mfs", std::ios::binary)
+        << "MODSUP\n"
+           "RIV1 14 twri.riv\n"   // before the basic file: made with defaults, refused
+           "SIP1 19 twri.sip\n"   // before the basic file
+           "BAS1 5 twri.bas\n"
+           "DRN1 13 twri.drn\n"   // before BCF
+           "BCF3 11 twri.bcf\n"
+           "BCF1 11 twri.bcf\n"   // a second BCF
+           "RIV1 14 twri.riv\n"   // a second river
+           "WEL1 12 twri.wel\n"
+           "RCH1 77 bad.rch\n";   // fails: slot back to 18, record freed
+    ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str()));
+    const std::vector<std::pair<int, std::string>> expected = {
+        {mkWarning, "Warning: RIV1 package must follow BASIC and BCF package in the super file, (RIV1 not read)"},
+        {mkWarning, "Warning: SIP1 package must follow BASIC package in the super file, (SIP1 not read)"},
+        {mkWarning, "Warning: DRN1 package must follow BASIC and BCF package in the super file, (DRN1 not read)"},
+        {mkWarning, "Warning: Multiple BCF packages encountered in super file. (Ignored)"},
+        {mkWarning, "Warning: Multiple RIV1 packages encountered in super file. (Ignored)"},
+    };
+    // The basic reader's own note on its short IUNIT line is not ours.
+    std::vector<std::pair<int, std::string>> all;
+    for (const auto& e : MessageLog::entries())
+        if (e.second.find("Old format detected") == std::string::npos) all.push_back(e);
+    ASSERT_GE(all.size(), expected.size() + 3) << messages();
+    for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_EQ(all[n], expected[n]) << messages();
+    // The recharge reader's own line message, then the super file's Stop,
+    // then the completion gives the package back its defaults.
+    const std::size_t r = expected.size();
+    EXPECT_EQ(all[r].first, mkStop);
+    EXPECT_EQ(all[r + 1], std::make_pair(int(mkStop), std::string("Error reading the specified RCH1 package file .")));
+    EXPECT_EQ(all.back(),
+              std::make_pair(int(mkWarning),
+                             std::string("Warning: recharge package indicated in BASIC IUNIT array but no recharge "
+                                         "filename defined in super file. (Default recharge parameters used)")));
+    EXPECT_EQ(mfBasic->iunit[mfIunitSlots.rch1], 18);
+    ASSERT_NE(mfRecharge, nullptr);
+    EXPECT_EQ(mfRecharge->isDefault, 1);
+    ASSERT_NE(mfRiver, nullptr);  // kept with its defaults
+    EXPECT_EQ(mfRiver->isDefault, 1);
+    ASSERT_NE(mfDrain, nullptr);
+    EXPECT_EQ(mfDrain->isDefault, 1);
+    ASSERT_NE(mfWell, nullptr);
+    EXPECT_EQ(mfWell->isDefault, 0);
+    EXPECT_EQ(mfBCF->isDefault, 0);
+    EXPECT_EQ(mfBasic->isDefault, 0);
+}
+
+TEST_F(SuperFile, AFailingBasicFileEndsTheRead) {
+    dir.write("bad.bas", "title\n");
+    const std::string super = dir.write("run.mfs", "MODSUP\nBAS1 5 bad.bas\nBCF3 11 x.bcf\n");
+    EXPECT_FALSE(mfReadModelWithFilename(super.c_str()));
+    ASSERT_FALSE(MessageLog::entries().empty());
+    EXPECT_EQ(MessageLog::entries().back(),
+              std::make_pair(int(mkStop), std::string("Error reading the specified basic package file.")));
+    // The super file path in the record stays whole.
+    EXPECT_EQ(modflowSuperFileName, super);
+}
+
+TEST_F(SuperFile, OutputControlBeforeBcfIsReadOnceBcfArrives) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const std::string from = copyExample("in", {"bcf2ss.bas", "bcf2ss.bcf", "bcf2ss.oc", "bcf2ss.pcg", "bcf2ss.wel",
+                                                "bcf2ss.riv", "bcf2ss.rch"});
+    std::ofstream(from + "/run.mfs", std::ios::binary)
+        << "MODSUP\nBAS1 5 bcf2ss.bas\nOUT1 33 bcf2ss.oc\nHEAD -31 heads.hed\nLIST 26 run.lst\n"
+           "BCF3 11 bcf2ss.bcf\n";
+    ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str()));
+    ASSERT_NE(mfOutput, nullptr);
+    EXPECT_EQ(mfOutput->isDefault, 0);
+    EXPECT_EQ(mfBasic->iunit[mfIunitSlots.out1], 33);
+    EXPECT_EQ(mfOutput->headFile, "heads.hed");
+    EXPECT_EQ(mfOutput->ihedun, 31);
+    EXPECT_EQ(mfBasic->listFile, "run.lst");
+    // The IUNIT line names wells, rivers, recharge and PCG2, none of them on a card.
+    int completions = 0;
+    for (const auto& [k, t] : MessageLog::entries()) completions += t.find("indicated in BASIC IUNIT") != std::string::npos;
+    EXPECT_EQ(completions, 4) << messages();
+    EXPECT_NE(mfWell, nullptr);
+    EXPECT_NE(mfPCG2, nullptr);
+}
+
+TEST_F(SuperFile, GridCardsAndMaterials) {
+    makeModel(23, 2, 3, 1);
+    mfDeleteModel();
+    std::string text = "MODSUP\nORIG 1.5 -2 3\nROTZ 30\nLAYER 1 ignored\n";
+    for (int n = 1; n <= 23; ++n) text += std::to_string(n) + (n % 10 == 0 || n == 23 ? "\n" : " ");
+    text += "MPSC 1 1 0.25\nMWDF 1 0 -3\nMHC 99 1 7\nMAT\n 2\n 3\n";
+    ASSERT_TRUE(mfReadModelWithFilename(dir.write("g.mfs", text).c_str()));
+    EXPECT_DOUBLE_EQ(gd3DGrid.originX, 1.5);
+    EXPECT_DOUBLE_EQ(gd3DGrid.originY, -2.0);
+    EXPECT_DOUBLE_EQ(gd3DGrid.originZ, 3.0);
+    EXPECT_DOUBLE_EQ(gd3DGrid.angle, 30.0);
+    for (int n = 1; n <= 23; ++n) EXPECT_DOUBLE_EQ(gd3DGrid.coordZ[n] - gd3DGrid.coordZ[n - 1], n) << n;
+    EXPECT_DOUBLE_EQ(gd3DGrid.lengthZ, gd3DGrid.coordZ[23]);
+    const Material* one = mlFindMaterialById(mlMaterialList, 1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_DOUBLE_EQ(one->properties.primaryStorage, 0.25);
+    EXPECT_EQ(one->properties.modflowUse[0], 1);
+    EXPECT_DOUBLE_EQ(one->properties.wetDryFlag, -3.0);
+    EXPECT_EQ(one->properties.modflowUse[7], 0);
+    EXPECT_EQ(mlFindMaterialById(mlMaterialList, 99), nullptr);  // the card makes no material
+    // Two lines for 138 cells: the rest keep their materials.
+    EXPECT_EQ(gd3DGrid.cells[0]->material->id, 2);
+    EXPECT_EQ(gd3DGrid.cells[1]->material->id, 3);
+    EXPECT_EQ(gd3DGrid.cells[2]->material->id, 1);
+    EXPECT_EQ(MessageLog::entries().back(),
+              std::make_pair(int(mkWarning), std::string("Premature end of file- all material ids not defined.")));
+    // LAYER 0 gives every layer the one spacing; a short value line leaves
+    // the grid lines it does not give where they were.
+    MessageLog::entries().clear();
+    ASSERT_TRUE(mfReadModelWithFilename(dir.write("h.mfs", "MODSUP\nLAYER 0 2.5\nDMAT 4\nLAYER 1\n7 8\n").c_str()));
+    EXPECT_DOUBLE_EQ(gd3DGrid.coordZ[1] - gd3DGrid.coordZ[0], 7.0);
+    EXPECT_DOUBLE_EQ(gd3DGrid.coordZ[2] - gd3DGrid.coordZ[1], 8.0);
+    EXPECT_DOUBLE_EQ(gd3DGrid.coordZ[3], gd3DGrid.coordZ[0] + 7.5);
+    for (int c = 0; c < 138; ++c) EXPECT_EQ(gd3DGrid.cells[c]->material->id, 4);
+    EXPECT_TRUE(MessageLog::entries().empty()) << messages();
+}
+
+TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    for (const bool renumbered : {false, true}) {
+        SCOPED_TRACE(renumbered);
+        fresh();
+        const std::string from = copyExample("in", {"bcf2ss.bas", "bcf2ss.bcf", "bcf2ss.oc", "bcf2ss.pcg",
+                                                    "bcf2ss.wel", "bcf2ss.riv", "bcf2ss.rch"});
+        std::ofstream(from + "/run.mfs", std::ios::binary)
+            << "MODSUP\n" << (renumbered ? "IJK -y +x -z\n" : "IJK +y +x -z\n")
+            << "BAS1 5 bcf2ss.bas\nBCF3 11 bcf2ss.bcf\nWEL1 12 bcf2ss.wel\nRIV1 14 bcf2ss.riv\n"
+               "RCH1 18 bcf2ss.rch\nPCG2 19 bcf2ss.pcg\nOUT1 20 bcf2ss.oc\n"
+               "ORIG 100.25 -50 7\nROTZ 12.5\n";
+        ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str())) << messages();
+        // Every other package in use too, with its defaults.
+        const struct {
+            std::int32_t MfIunitSlots::*slot;
+            int unit;
+            int (*create)();
+        } more[] = {{&MfIunitSlots::drn1, 13, mfInitializeDrain},   {&MfIunitSlots::evt1, 15, mfInitializeET},
+                    {&MfIunitSlots::ghb1, 17, mfInitializeGeneralHead}, {&MfIunitSlots::hfb1, 23, mfInitializeBarrier},
+                    {&MfIunitSlots::str1, 24, mfInitializeStream},  {&MfIunitSlots::chd1, 25, mfInitializeSpecHead},
+                    {&MfIunitSlots::sip1, 26, mfInitializeSIP},     {&MfIunitSlots::sor1, 27, mfInitializeSSOP}};
+        for (const auto& m : more) {
+            mfBasic->iunit[mfIunitSlots.*m.slot] = m.unit;
+            ASSERT_EQ(m.create(), 1);
+        }
+        // Mixed materials, uneven layers and flow values in use.
+        std::uint8_t created = 0;
+        Material* two = mlGetMaterialById(2, &created);
+        ASSERT_NE(two, nullptr);
+        two->properties.hydraulicConductivity = 12.5;
+        two->properties.modflowUse[2] = 1;
+        for (int c = 0; c < 150; c += 7) gd3DGrid.cells[c]->material = two;
+        const std::string first = saveTo("one", "whole.mfs");
+        const std::string super = readAll(first + "/whole.mfs");
+        EXPECT_NE(super.find("ORIG 1.002500000000000e+02 -5.000000000000000e+01 7.000000000000000e+00\n"),
+                  std::string::npos)
+            << super;
+        EXPECT_NE(super.find("ROTZ 12.5\n"), std::string::npos);
+        EXPECT_NE(super.find("\nMAT\n"), std::string::npos);
+        EXPECT_NE(super.find("MHC 2 1 12.5\n"), std::string::npos);
+        for (const char* card : {"BAS1", "BCF3", "OUT1", "HEAD", "CCF", "PCG2", "SOR1", "SIP1", "RIV1", "STR1",
+                                 "WEL1", "DRN1", "GHB1", "CHD1", "HFB1", "RCH1", "EVT1", "MT3D", "LAYER"})
+            EXPECT_NE(super.find(std::string("\n") + card + " "), std::string::npos) << card;
+        const int codes[3] = {gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK};
+        fresh();
+        MessageLog::entries().clear();
+        ASSERT_TRUE(mfReadModelWithFilename((first + "/whole.mfs").c_str())) << messages();
+        EXPECT_EQ(stops(), 0) << messages();
+        EXPECT_EQ(gd3DGrid.codeI, codes[0]);
+        EXPECT_EQ(gd3DGrid.codeJ, codes[1]);
+        EXPECT_EQ(gd3DGrid.codeK, codes[2]);
+        EXPECT_DOUBLE_EQ(gd3DGrid.angle, 12.5);
+        EXPECT_EQ(gd3DGrid.cells[7]->material->id, 2);
+        EXPECT_EQ(gd3DGrid.cells[8]->material->id, 1);
+        EXPECT_EQ(mlFindMaterialById(mlMaterialList, 2)->properties.modflowUse[2], 1);
+        const std::string second = saveTo("two", "whole.mfs");
+        expectSameFiles(first, second, true);
+        expectSameFiles(first, readAndSave(second, "three", "whole.mfs"));
+        for (const char* d : {"in", "one", "two", "three"}) fs::remove_all(dir.path() / d);
+    }
+}
+
+TEST_F(SuperFile, BudgetCardsOncePerUnitAndTheLinkFileCard) {
+    makeModel(1, 2, 2, 1);
+    mfBasic->iunit[mfIunitSlots.out1] = 22;
+    ASSERT_EQ(mfInitializeOutput(), 1);
+    mfOutput->cbcPrefix = "run";
+    mfOutput->cbcSuffix = "ccf";
+    ASSERT_EQ(mfInitializeBCF(), 1);
+    mfBCF->cbcUnit = 40;
+    ASSERT_EQ(mfInitializeRiver(), 1);
+    mfRiver->cbcUnit = 41;
+    ASSERT_EQ(mfInitializeWell(), 1);
+    mfWell->cbcUnit = 40;
+    ASSERT_EQ(mfInitializeDrain(), 1);
+    mfDrain->cbcOption = 1;
+    mfDrain->cbcUnit = 42;
+    saveHff = 1;
+    hffUnit = 29;
+    std::snprintf(hffFile, sizeof hffFile, "%s", "link.hff");
+    std::string super = readAll(saveTo("a") + "/model.mfs");
+    EXPECT_NE(super.find("CCF   -40 \"run40.ccf\"\nCCF   -41 \"run41.ccf\"\n"), std::string::npos) << super;
+    EXPECT_EQ(super.find("CCF   -42"), std::string::npos);
+    EXPECT_NE(super.find("MT3D  -29 \"link.hff\"\n"), std::string::npos) << super;
+    EXPECT_EQ(mfBasic->iunit[kMfHffSlot], 29);
+    EXPECT_NE(super.find("LAYER   0 "), std::string::npos);
+    EXPECT_NE(super.find("DMAT 1\nMPSC 1 0 "), std::string::npos) << super;
+    saveHff = 0;
+    super = readAll(saveTo("b") + "/model.mfs");
+    EXPECT_EQ(super.find("MT3D"), std::string::npos);
+    EXPECT_EQ(mfBasic->iunit[kMfHffSlot], 0);
+    // Reading a file without the card leaves the link file as it was; one
+    // with it takes its unit and name.
+    hffUnit = 55;
+    ASSERT_TRUE(mfReadModelWithFilename(dir.write("n.mfs", "MODSUP\n").c_str()));
+    EXPECT_EQ(hffUnit, 55);
+    EXPECT_STREQ(hffFile, "link.hff");
+    ASSERT_TRUE(mfReadModelWithFilename(dir.write("m.mfs", "MODSUP\nMT3D  -31 \"other.hff\"\n").c_str()));
+    EXPECT_EQ(hffUnit, 31);
+    EXPECT_STREQ(hffFile, "other.hff");
+}
+
+// A super file opened by its path (File Open, the command line) from
+// another working folder, after a dialog visited yet another folder, finds
+// its packages beside itself, whatever form their names take.
+TEST_F(SuperFile, OpenedByPathFromAnotherFolderFindsItsPackages) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const std::string from = copyExample("sim", {"twri.bas", "twri.bcf", "twri.sip"});
+    fs::create_directories(dir.path() / "sim" / "sub");
+    fs::rename(from + "/twri.bcf", from + "/sub/twri.bcf");
+    fs::create_directories(dir.path() / "elsewhere");
+    std::ofstream(from + "/run.mfs", std::ios::binary)
+        << "MODSUP\nBAS1 5 \"C:\\models\\twri.bas\"\nBCF3 11 \"sub\\twri.bcf\"\nSIP1 19 \"" << from
+        << "/twri.sip\"\n";
+    const fs::path cwd = fs::current_path();
+    std::string start;
+    ouGetStartDirectory(start);
+    fs::current_path(dir.path() / "elsewhere");
+    ouSetStartDirectory((dir.path() / "elsewhere").c_str());
+    DaFile file(std::fopen((from + "/run.mfs").c_str(), "rb"));
+    daOpenFileByPath(kFileTypeModflowSuper, file, (from + "/run.mfs").c_str());
+    fs::current_path(cwd);
+    ouSetStartDirectory(start.c_str());
+    EXPECT_EQ(stops(), 0) << messages();
+    ASSERT_NE(mfBasic, nullptr);
+    EXPECT_EQ(mfBasic->isDefault, 0);
+    ASSERT_NE(mfBCF, nullptr);
+    EXPECT_EQ(mfBCF->isDefault, 0);
+    ASSERT_NE(mfSIP, nullptr);
+    EXPECT_EQ(mfSIP->isDefault, 0);
+    EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
+}
