@@ -322,6 +322,23 @@ void dxGetDXFGridFrameExtents(double* xMin, double* xMax, double* yMin, double* 
 // when a point was measured.
 bool dxExtendSceneExtents(VwExtentsWalk* walk);
 
+// ---- Conversions --------------------------------------------------------------------------
+
+// The "DXF --> Feature Objects" command: points, lines and polylines on
+// shown layers into the current coverage or a new one. True after OK.
+bool dxDXFToFeatureObjects();
+// The "DXF --> TIN" command: a new TIN from every point or every 3D face.
+// True after OK, also when the TIN's name prompt is then cancelled.
+bool dxDXFToTIN();
+// The conversions themselves, on the drawing's own lists.
+void dxiPointsToFeaturePoints();
+// Lines joined at shared end points; chains of lines become single arcs.
+void dxiLinesToFeatureArcs();
+// One arc per polyline, from its last vertex to its first.
+void dxiPolylinesToFeatureArcs();
+void dxiPointsToTINVertices();
+void dxiFacesToTIN();
+
 // ---- Ray-tracer lists -------------------------------------------------------------------
 
 int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]);
