@@ -8,7 +8,9 @@
 // the module and freed by dxFreeDXFData.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/types.h"
 #include "render/style/display_style.h"
@@ -321,6 +323,30 @@ void dxGetDXFGridFrameExtents(double* xMin, double* xMax, double* yMin, double* 
 // The scene extents walk's step: every measured point into the walk; true
 // when a point was measured.
 bool dxExtendSceneExtents(VwExtentsWalk* walk);
+
+// ---- Layer options ----------------------------------------------------------------------
+
+// The layer selected in the options dialog's list; kept between openings.
+extern int dxfSelectedLayer;
+
+// The DXF Display Options dialog. True when the DXF data or its display
+// changed (OK, or a confirmed delete); false with no layers.
+bool dxDisplayOptionsDialog();
+// One row per layer ("v" and two blanks before a shown layer's name, three
+// blanks before a hidden one's) into the list box.
+void dxSetUpLayerWindow(int window, int control, std::vector<std::array<char, 255>>& rows);
+// Enables, binds and (with draw) draws the kind checks, samples and colour
+// choice for layer n.
+void dxiUpdateLayerControls(int n, bool draw);
+// The copies of every layer's colour mode and styles that Cancel puts
+// back: 0, or 1 after the out-of-memory report.
+int dxiInitializeTempDXFDisplayAttributes();
+void dxiRestoreDXFDisplayAttributes();
+void dxiFreeTempDXFDisplayAttributes();
+// Frees every entity on the layer, in the drawing and in every block.
+void dxiDeleteLayerEntities(int layer);
+// Removes the layer record; entities on higher layers move down one index.
+void dxiRenumberLayers(int layer);
 
 // ---- Conversions --------------------------------------------------------------------------
 
