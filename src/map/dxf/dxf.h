@@ -372,7 +372,3 @@ void dxFreeTrilists(TriList* surfaces[20], TriList* segments[20]);
 // Room for that many more points and elements; false after the
 // out-of-memory report.
 bool dxiCheckTrilistSize(TriList* list, int points, int elements, int* pointCapacity, int* elementCapacity);
-
-// Connects the DXF module to the scene, the extents walk and the file
-// commands (called from the map conversions' connect function).
-void dxConnect();
