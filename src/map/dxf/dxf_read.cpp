@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -978,10 +979,28 @@ bool dxReadDXFFile(const char* path) {
         std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
         bool ok = f != nullptr;
         if (ok) {
-            char buffer[65536];
-            std::size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) state.data.append(buffer, n);
-            ok = !std::ferror(f);
+            // The whole file goes into one block sized from the start, so
+            // that a large drawing is not copied again as the text grows;
+            // whatever the size did not foresee is appended after it.
+            try {
+                std::error_code ec;
+                const std::uintmax_t size = std::filesystem::file_size(path, ec);
+                if (!ec && size > 0 && size < (std::uintmax_t{1} << 40)) {
+                    state.data.resize(static_cast<std::size_t>(size));
+                    state.data.resize(std::fread(state.data.data(), 1, state.data.size(), f));
+                }
+                char buffer[65536];
+                std::size_t n;
+                while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) state.data.append(buffer, n);
+                ok = !std::ferror(f);
+            } catch (const std::bad_alloc&) {
+                std::fclose(f);
+                gnOutOfMemory("dxReadDXFFile");
+                fail("The DXF file is too large to be read.", false);
+                lastMessage = state.message;
+                rs = nullptr;
+                return false;
+            }
             std::fclose(f);
         }
         if (!ok) {
