@@ -30,14 +30,17 @@ bool layerShown(int layer) {
 }
 
 // A tolerance table over a growing point array, with a parallel array of
-// the objects made at each distinct point. Everything is freed with it.
+// the objects made at each distinct point. Everything is freed with it;
+// when it cannot be made, the out-of-memory report names the owner.
 template <class Object>
 class PointTable {
 public:
-    PointTable(int count, const Mpoint3& lo, const Mpoint3& hi) : lo_(lo), hi_(hi) {
-        table_ = utHashTableInit(std::max(count, 1));
+    PointTable(std::size_t count, const Mpoint3& lo, const Mpoint3& hi, const char* owner) : lo_(lo), hi_(hi) {
+        if (count <= 0x7FFFFFF0u) table_ = utHashTableInit(std::max(static_cast<int>(count), 1));
         if (table_)
             values_ = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
+        // The table reports its own failure.
+        if (count > 0x7FFFFFF0u || (table_ && !values_)) gnOutOfMemory(owner);
     }
     ~PointTable() {
         if (table_) utFreeHashTable(table_);
@@ -136,17 +139,9 @@ void dxiLinesToFeatureArcs() {
         extend(&lo, &hi, &first, l->x2, l->y2, l->z2);
     }
     if (lines.empty()) return;
-    const std::size_t twice = lines.size() * 2;
-    if (twice > 0x7FFFFFF0u) {
-        gnOutOfMemory("dxiLinesToFeatureArcs");
-        return;
-    }
-    PointTable<FeaturePoint> table(static_cast<int>(twice), lo, hi);
-    if (!table.ready()) {
-        gnOutOfMemory("dxiLinesToFeatureArcs");
-        return;
-    }
-    std::vector<int> ends(twice);
+    PointTable<FeaturePoint> table(lines.size() * 2, lo, hi, "dxiLinesToFeatureArcs");
+    if (!table.ready()) return;
+    std::vector<int> ends(lines.size() * 2);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const DxfLine* l = lines[k];
         const double at[2][3] = {{l->x1, l->y1, l->z1}, {l->x2, l->y2, l->z2}};
@@ -238,16 +233,8 @@ void dxiFacesToTIN() {
         for (int k = 0; k < 3; ++k) extend(&lo, &hi, &first, f->corner[k][0], f->corner[k][1], f->corner[k][2]);
     }
     if (faces.empty()) return;
-    const std::size_t twice = faces.size() * 2;
-    if (twice > 0x7FFFFFF0u) {
-        gnOutOfMemory("dxiFacesToTIN");
-        return;
-    }
-    PointTable<TinVertex> table(static_cast<int>(twice), lo, hi);
-    if (!table.ready()) {
-        gnOutOfMemory("dxiFacesToTIN");
-        return;
-    }
+    PointTable<TinVertex> table(faces.size() * 2, lo, hi, "dxiFacesToTIN");
+    if (!table.ready()) return;
     std::vector<int> corners(faces.size() * 3);
     for (std::size_t f = 0; f < faces.size(); ++f) {
         // The fourth corner is not used: a four-sided face gives the

@@ -76,11 +76,18 @@ void lowerAbove(R* r, int layer) {
         if (r->layer > layer) --r->layer;
 }
 
-// Every list of the drawing and of each block (dimensions are never kept).
 template <class F>
-void forEachLists(F f) {
-    if (dxfDrawing) f(*static_cast<DxfLists*>(dxfDrawing));
-    for (DxfBlock* b = dxfBlocks; b; b = b->next) f(b->lists);
+void eachListOf(DxfLists& l, F f) {
+    f(l.points), f(l.lines), f(l.circles), f(l.arcs), f(l.traces), f(l.solids);
+    f(l.texts), f(l.inserts), f(l.polylines), f(l.faces);
+}
+
+// Every entity list head of the drawing and of each block (dimensions are
+// never kept).
+template <class F>
+void forEachList(F f) {
+    if (dxfDrawing) eachListOf(*static_cast<DxfLists*>(dxfDrawing), f);
+    for (DxfBlock* b = dxfBlocks; b; b = b->next) eachListOf(b->lists, f);
 }
 
 }  // namespace
@@ -160,34 +167,12 @@ void dxiRestoreDXFDisplayAttributes() {
 void dxiFreeTempDXFDisplayAttributes() { std::vector<SavedLayer>().swap(savedLayers); }
 
 void dxiDeleteLayerEntities(int layer) {
-    forEachLists([layer](DxfLists& l) {
-        dropLayer(l.points, layer);
-        dropLayer(l.lines, layer);
-        dropLayer(l.circles, layer);
-        dropLayer(l.arcs, layer);
-        dropLayer(l.traces, layer);
-        dropLayer(l.solids, layer);
-        dropLayer(l.texts, layer);
-        dropLayer(l.inserts, layer);
-        dropLayer(l.polylines, layer);
-        dropLayer(l.faces, layer);
-    });
+    forEachList([layer](auto*& head) { dropLayer(head, layer); });
 }
 
 void dxiRenumberLayers(int layer) {
     if (layer < 0 || layer >= dxfLayerCount) return;
-    forEachLists([layer](DxfLists& l) {
-        lowerAbove(l.points, layer);
-        lowerAbove(l.lines, layer);
-        lowerAbove(l.circles, layer);
-        lowerAbove(l.arcs, layer);
-        lowerAbove(l.traces, layer);
-        lowerAbove(l.solids, layer);
-        lowerAbove(l.texts, layer);
-        lowerAbove(l.inserts, layer);
-        lowerAbove(l.polylines, layer);
-        lowerAbove(l.faces, layer);
-    });
+    forEachList([layer](auto*& head) { lowerAbove(head, layer); });
     for (int i = layer; i + 1 < dxfLayerCount; ++i) dxfLayers[i] = dxfLayers[i + 1];
     --dxfLayerCount;
     // The next file's layers are looked up from here on.
