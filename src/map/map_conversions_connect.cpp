@@ -3,10 +3,8 @@
 #include "app/delete_selection.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_order.h"
-#include "map/dxf/dxf.h"
 
 void mapConversionsConnect() {
-    dxConnect();
     // Drawing objects: the Delete command's rows.
     GsExtraDeleteRow* extras = gsDeleteHooks.extras;
     extras[GS_DELETE_LINE_VERTICES] = {[] { return mwCheckLineVerticesSelected(nullptr); },

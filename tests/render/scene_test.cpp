@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
+#include "map/dxf/dxf.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
@@ -40,8 +43,15 @@ namespace {
 
 std::vector<std::string> calls;
 std::vector<std::string> shown;
+// With a recorder named, each noted call keeps how many segments had been
+// drawn by then, so that what is drawn between two calls can be told.
+const DrawRecorder* segmentsOf = nullptr;
+std::map<std::size_t, std::size_t> segmentsAt;
 
-void note(const char* what) { calls.push_back(std::string(what) + "@" + dpCurrentLayerName()); }
+void note(const char* what) {
+    calls.push_back(std::string(what) + "@" + dpCurrentLayerName());
+    if (segmentsOf) segmentsAt[calls.size() - 1] = segmentsOf->segments.size();
+}
 
 void recordMessage(int, const char* text) { shown.emplace_back(text ? text : ""); }
 
@@ -72,6 +82,8 @@ protected:
           savedContours(contourOptions) {
         calls.clear();
         shown.clear();
+        segmentsAt.clear();
+        segmentsOf = nullptr;
         dpHooks = DpSceneHooks();
         extra.clearCanvas = [] { calls.push_back("clear"); };
         extra.flush = [] { calls.push_back("flush"); };
@@ -142,8 +154,15 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         note("xsection");
         return false;
     };
-    dpHooks.dxfDrawingExists = [] { return true; };
-    dpHooks.dxDisplayDXF = [] { note("dxf drawing"); };
+    // A drawing of one line, drawn between the sections and the map.
+    const std::string dxfPath = tempPath("zuv_scene_order.dxf");
+    {
+        std::ofstream out(dxfPath);
+        out << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nROADS\n10\n10\n20\n10\n11\n20\n21\n20\n0\nENDSEC\n0\nEOF\n";
+    }
+    ASSERT_TRUE(dxReadDXFFile(dxfPath.c_str()));
+    std::filesystem::remove(dxfPath);
+    segmentsOf = &view.recorder;
     dpHooks.dpDisplayFeatureArcs = [](BYTE*) { note("arcs"); };
     dpHooks.dpDisplayFeaturePoints = [](BYTE*) { note("points"); };
     dpHooks.gridFrameShown = [] { return true; };
@@ -164,7 +183,6 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "boreholes@zuv_boreholes",
         "labels@zuv_tin_a_clabels",
         "xsection@zuv_solid_rock",
-        "dxf drawing@zuv_isosurf",
         "arcs@zuv_isosurf",
         "points@zuv_isosurf",
         "grid frame@zuv_isosurf",
@@ -175,6 +193,13 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     // The layer of an item stays until the next item sets its own: the
     // solid's is current when the cross sections are drawn.
     EXPECT_EQ(calls, expected);
+    // The DXF line alone is drawn between the sections and the arcs.
+    const auto at = [](const char* call) {
+        const auto i = std::find(calls.begin(), calls.end(), call);
+        return segmentsAt[static_cast<std::size_t>(i - calls.begin())];
+    };
+    EXPECT_EQ(at("arcs@zuv_isosurf") - at("xsection@zuv_solid_rock"), 1u);
+    dxFreeDXFData();
     soDeleteAllSolids();
     EXPECT_GT(r.count("line"), 0);
     bhDeleteAllBoreholes();

@@ -8,7 +8,9 @@
 // the module and freed by dxFreeDXFData.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/types.h"
 #include "render/style/display_style.h"
@@ -322,6 +324,47 @@ void dxGetDXFGridFrameExtents(double* xMin, double* xMax, double* yMin, double* 
 // when a point was measured.
 bool dxExtendSceneExtents(VwExtentsWalk* walk);
 
+// ---- Layer options ----------------------------------------------------------------------
+
+// The layer selected in the options dialog's list; kept between openings.
+extern int dxfSelectedLayer;
+
+// The DXF Display Options dialog. True when the DXF data or its display
+// changed (OK, or a confirmed delete); false with no layers.
+bool dxDisplayOptionsDialog();
+// One row per layer ("v" and two blanks before a shown layer's name, three
+// blanks before a hidden one's) into the list box.
+void dxSetUpLayerWindow(int window, int control, std::vector<std::array<char, 255>>& rows);
+// Enables, binds and (with draw) draws the kind checks, samples and colour
+// choice for layer n.
+void dxiUpdateLayerControls(int n, bool draw);
+// The copies of every layer's colour mode and styles that Cancel puts
+// back: 0, or 1 after the out-of-memory report.
+int dxiInitializeTempDXFDisplayAttributes();
+void dxiRestoreDXFDisplayAttributes();
+void dxiFreeTempDXFDisplayAttributes();
+// Frees every entity on the layer, in the drawing and in every block.
+void dxiDeleteLayerEntities(int layer);
+// Removes the layer record; entities on higher layers move down one index.
+void dxiRenumberLayers(int layer);
+
+// ---- Conversions --------------------------------------------------------------------------
+
+// The "DXF --> Feature Objects" command: points, lines and polylines on
+// shown layers into the current coverage or a new one. True after OK.
+bool dxDXFToFeatureObjects();
+// The "DXF --> TIN" command: a new TIN from every point or every 3D face.
+// True after OK, also when the TIN's name prompt is then cancelled.
+bool dxDXFToTIN();
+// The conversions themselves, on the drawing's own lists.
+void dxiPointsToFeaturePoints();
+// Lines joined at shared end points; chains of lines become single arcs.
+void dxiLinesToFeatureArcs();
+// One arc per polyline, from its last vertex to its first.
+void dxiPolylinesToFeatureArcs();
+void dxiPointsToTINVertices();
+void dxiFacesToTIN();
+
 // ---- Ray-tracer lists -------------------------------------------------------------------
 
 int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]);
@@ -329,7 +372,3 @@ void dxFreeTrilists(TriList* surfaces[20], TriList* segments[20]);
 // Room for that many more points and elements; false after the
 // out-of-memory report.
 bool dxiCheckTrilistSize(TriList* list, int points, int elements, int* pointCapacity, int* elementCapacity);
-
-// Connects the DXF module to the scene, the extents walk and the file
-// commands (called from the map conversions' connect function).
-void dxConnect();

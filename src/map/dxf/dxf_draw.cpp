@@ -1,5 +1,7 @@
 // The DXF drawing as a wireframe overlay: every redraw walks the records
 // and draws line segments, markers and stroke texts; nothing is kept.
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -19,6 +21,10 @@ namespace {
 
 int lastDXFColor = -1;
 int currentLineType = 0;
+// One more than the palette entry of each DXF colour 0 to 256 for this
+// pass (0 not looked up yet): the nearest-colour search is the costly part of a pen
+// change, and the palette does not change while the drawing is drawn.
+int paletteOf[257];
 
 void penTo(const double p[3], bool line) {
     double sx, sy;
@@ -43,15 +49,25 @@ void axesOf(const R* r, Mtx4x4 a) {
 
 }  // namespace
 
-void dxiResetDXFColor() { lastDXFColor = -1; }
+void dxiResetDXFColor() {
+    lastDXFColor = -1;
+    std::fill(std::begin(paletteOf), std::end(paletteOf), 0);
+}
 
 void dxiSetDXFColor(int n) {
     if (n == lastDXFColor) return;
     lastDXFColor = n;
+    const bool kept = n >= 0 && n <= 256;
+    if (kept && paletteOf[n] > 0) {
+        rdSetColor(paletteOf[n] - 1);
+        return;
+    }
     double rgb[3];
     // The hue of 10 to 249 by real division here (15 gives 7.5 degrees).
     dxiDXFColorToRgb(n, true, rgb);
-    rdSetColor(dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]));
+    const int entry = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
+    if (kept) paletteOf[n] = entry + 1;
+    rdSetColor(entry);
 }
 
 // Line types are remembered but not drawn: every entity takes the line
@@ -404,6 +420,8 @@ bool entityPen(int layerIndex, int style, int color, BYTE lineType, int how) {
         if (how == 0) dxiSetDXFLineType(lineType);
     } else {
         rdSetColor(st.color);
+        // The pen no longer holds the last DXF colour set.
+        lastDXFColor = -1;
         if (how == 0) rdSetLineStyle(st.u.line.style, st.u.line.width);
         if (how == 1) rdSetPointSize(st.u.point.radius);
     }
@@ -416,6 +434,9 @@ void dxDisplayDXF() {
     if (!dxfDrawing) return;
     const DxfDrawing& d = *dxfDrawing;
     const double zero[3] = {0.0, 0.0, 0.0};
+    // Other items have drawn since the last pass, and the palette may have
+    // changed: nothing of the pen is taken for granted.
+    dxiResetDXFColor();
     dxiSetDXFColor(256);
     dxiSetDXFLineType(255);
     for (const Dxf3DFace* r = d.faces; r; r = r->next)

@@ -39,7 +39,11 @@ void dxiInsertPlacement(const DxfInsert* insert, const DxfBlock* block, const In
     Mtx4x4 m12;
     utMtxMultiply4x4(m12, m2, m1);
     utMtxMultiply4x4(inner->matrix, outer.matrix, m12);
-    inner->offset[0] = insert->x - bx + outer.offset[0];
-    inner->offset[1] = insert->y - by + outer.offset[1];
-    inner->offset[2] = insert->z - bz + outer.offset[2];
+    // The insert point lies in the outer block, so the outer scales and
+    // rotation carry it too: a nested block turns and grows with the block
+    // that holds it.
+    const double d[3] = {insert->x - bx, insert->y - by, insert->z - bz};
+    for (int i = 0; i < 3; ++i)
+        inner->offset[i] = outer.matrix[i][0] * d[0] + outer.matrix[i][1] * d[1] + outer.matrix[i][2] * d[2] +
+                           outer.offset[i];
 }

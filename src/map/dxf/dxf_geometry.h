@@ -24,14 +24,16 @@ const DxfBlock* dxiEnterableBlock(const DxfInsert* insert);
 void dxiInsertPlacement(const DxfInsert* insert, const DxfBlock* block, const InsertTransform& outer,
                         InsertTransform* inner);
 
+extern const Mtx4x4 dxiIdentity;
+
 // p through the entity's axes (when axes is set), then m, then the offset.
+// The drawing's own entities pass the identity, which leaves p as it is.
 inline void dxiPlace(double p[3], const Mtx4x4* axes, const double offset[3], const Mtx4x4 m) {
     if (axes) utMtxTransformPoint(p, *axes);
-    utMtxTransformPoint(p, m);
+    if (m != dxiIdentity) utMtxTransformPoint(p, m);
     p[0] += offset[0];
     p[1] += offset[1];
     p[2] += offset[2];
 }
 
-extern const Mtx4x4 dxiIdentity;
 void dxiTopLevelTransform(InsertTransform* t);

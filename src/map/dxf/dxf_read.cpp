@@ -9,8 +9,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -65,7 +67,12 @@ DxfGroupValues gv;
 // ---- Reader state -----------------------------------------------------------------------
 
 struct ReadState {
-    std::string data;
+    // The file's bytes: a block of the size the file had when opened, left
+    // unfilled until read, or the text grown piece by piece when the size
+    // was unknown or wrong.
+    std::unique_ptr<char[]> block;
+    std::string grown;
+    std::string_view data;
     std::size_t pos = 0;
     long line = 0;  // number of the last line read
     std::string fileName;  // without its directory
@@ -90,7 +97,7 @@ std::vector<std::string> styleNames, dimStyleNames;
 bool tablesRead = false;  // this file's TABLES section replaced the line types
 
 bool nextLine(std::string_view* out) {
-    const std::string& d = rs->data;
+    const std::string_view d = rs->data;
     if (rs->pos >= d.size()) return false;
     const std::size_t start = rs->pos;
     const std::size_t nl = d.find('\n', start);
@@ -978,10 +985,36 @@ bool dxReadDXFFile(const char* path) {
         std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
         bool ok = f != nullptr;
         if (ok) {
-            char buffer[65536];
-            std::size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) state.data.append(buffer, n);
-            ok = !std::ferror(f);
+            // The whole file goes into one block sized from the start, so
+            // that a large drawing is not copied again as the text grows;
+            // whatever the size did not foresee is appended after it.
+            try {
+                std::error_code ec;
+                const std::uintmax_t size = std::filesystem::file_size(path, ec);
+                std::size_t got = 0;
+                if (!ec && size > 0 && size < (std::uintmax_t{1} << 40)) {
+                    state.block.reset(new char[static_cast<std::size_t>(size)]);
+                    got = std::fread(state.block.get(), 1, static_cast<std::size_t>(size), f);
+                }
+                char buffer[65536];
+                std::size_t n;
+                while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+                    if (state.block) {
+                        state.grown.assign(state.block.get(), got);
+                        state.block.reset();
+                    }
+                    state.grown.append(buffer, n);
+                }
+                ok = !std::ferror(f);
+                state.data = state.block ? std::string_view(state.block.get(), got) : std::string_view(state.grown);
+            } catch (const std::bad_alloc&) {
+                std::fclose(f);
+                gnOutOfMemory("dxReadDXFFile");
+                fail("The DXF file is too large to be read.", false);
+                lastMessage = state.message;
+                rs = nullptr;
+                return false;
+            }
             std::fclose(f);
         }
         if (!ok) {

@@ -28,6 +28,7 @@
 #include "interp/scatter/scatter.h"
 #include "interp/scatter_options.h"
 #include "map/drawing/drawing_render.h"
+#include "map/dxf/dxf.h"
 #include "map/feature_display_options.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
@@ -674,7 +675,7 @@ bool drawPass() {
     drawScatterKind(sc3DScatterSets.first, scatter3DDisplay, "zuv_3dscat_", 11);
     drawScatterKind(sc2DScatterSets.first, scatter2DDisplay, "zuv_2dscat_", 8);
 
-    if (ask(dpHooks.dxfDrawingExists)) DP_CALL(dxDisplayDXF);
+    if (dxDXFDrawingExists()) dxDisplayDXF();
     drawMap(p);
     if (ask(dpHooks.gridFrameShown)) DP_CALL(gdDrawGridFrame);
     if (ask(dpHooks.startingLocationsShown)) DP_CALL(mpDrawStartingLocations);

@@ -55,9 +55,7 @@ struct DpSceneHooks {
     // its list, material colour, edge angle in degrees, contour labels.
     bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;
 
-    // ---- Map: DXF drawing, features, drawing objects.
-    DpPredicate dxfDrawingExists = nullptr;
-    DpDrawer dxDisplayDXF = nullptr;
+    // ---- Map: features, drawing objects.
     DpInterruptDrawer dpDisplayFeaturePolygons = nullptr;
     DpInterruptDrawer dpDisplayFeaturePolygonIds = nullptr;
     DpInterruptDrawer dpDisplayFeatureArcs = nullptr;

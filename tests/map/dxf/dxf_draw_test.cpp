@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dxf_fixture.h"
@@ -65,6 +66,33 @@ TEST_F(DxfDrawTest, LinesFacesAndHiddenLayersDrawAsTheyShould) {
     view.recorder.segments.clear();
     dxDisplayDXF();
     EXPECT_EQ(segments().size(), 2u);
+}
+
+// Each pass sets its pen afresh: other items draw in between, and a layer
+// drawn in its own colour leaves the pen on that colour.
+TEST_F(DxfDrawTest, EveryPassAndEveryLayerColourSetsThePenAgain) {
+    // Drawn newest first: an A line in colour 3, B's line, A's again.
+    ASSERT_TRUE(read(dxfEntities({{0, "LINE"}, {8, "A"}, {62, "3"}, {10, "0"}, {11, "1"},
+                                  {0, "LINE"}, {8, "B"}, {62, "3"}, {10, "0"}, {11, "1"},
+                                  {0, "LINE"}, {8, "A"}, {62, "3"}, {10, "0"}, {11, "1"}})));
+    const int b = std::strcmp(dxfLayers[0].name, "B") == 0 ? 0 : 1;
+    dxfLayers[b].colorMode = dxcLayerColors;
+    dxfLayers[b].styles[dxsLines].color = 7;
+    const auto colours = [&] {
+        std::vector<int> out;
+        for (const DrawnCall& c : view.recorder.calls)
+            if (c.op == "color") out.push_back(c.n);
+        view.recorder.calls.clear();
+        return out;
+    };
+    dxDisplayDXF();
+    const std::vector<int> first = colours();
+    // The pass's start, A's colour, B's 7, and A's colour again.
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[2], 7);
+    EXPECT_EQ(first[3], first[1]) << "the line after layer B's sets its colour again";
+    dxDisplayDXF();
+    EXPECT_EQ(colours(), first) << "the next pass starts with its own colour";
 }
 
 TEST_F(DxfDrawTest, BulgesArcsAndMeshesFollowTheirGeometry) {

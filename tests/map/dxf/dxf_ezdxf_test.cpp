@@ -36,7 +36,7 @@ outer.add_line((0, 0, 0), (1, 0, 0), dxfattribs={"layer": "GREEN"})
 outer.add_blockref("INNER", (5, 5, 0), dxfattribs={"xscale": 2, "yscale": 3, "rotation": 30})
 msp = doc.modelspace()
 msp.add_blockref("INNER", (10, 0, 0), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 90, "layer": "GREEN"})
-msp.add_blockref("OUTER", (20, 20, 0), dxfattribs={"layer": "GREEN"})
+msp.add_blockref("OUTER", (20, 20, 0), dxfattribs={"layer": "GREEN", "xscale": 2, "yscale": 2, "rotation": 45})
 random.seed(4)
 extrusions = [(0, 0, 1), (0, 0, -1), (0.6, 0, 0.8)]
 for i in range(3):
