@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "datasets/material.h"
@@ -97,14 +98,12 @@ public:
     explicit BCReader(std::FILE* file) : file_(file), line_(kReader) {}
     ~BCReader() {
         for (TimeSeriesList* list : indexed_) xyCloseSeriesIndex(list);
-        if (series_) xyCloseSeriesIndex(series_);
         xyFreeTimeSeriesList(series_);
     }
 
     int run() {
         series_ = xyNewTimeSeriesList(1, 500);
         if (!series_) return finish(1);
-        xyOpenSeriesIndex(series_);
         readSeries();
         std::rewind(file_);
         fwReadOpIpPtTcOcMp3Mp4IcCards(file_, series_);
@@ -133,12 +132,16 @@ private:
 
     void readSeries() {
         DaLine line(kReader);
+        DaLine point("daReadXYseriesData");
+        std::string word;
         while (daReadLine(line, file_)) {
-            std::string word;
             if (!daGetToken(line, word) || word.size() != 3) continue;
             if ((word[0] == 'X' || word[0] == 'x') && (word[1] == 'Y' || word[1] == 'y') && word[2] == '1')
-                daReadXYseriesBlock(line, series_, file_);
+                daReadXYseriesBlock(line, series_, file_, point);
         }
+        // The lookup by card id finds what a walk from the head would: the
+        // last card of an id read wins.
+        for (TimeSeries* s = series_->head; s; s = s->next) byId_.emplace(s->id, s);
     }
 
     void cardPass() {
@@ -266,7 +269,12 @@ private:
         return xyRemoveDuplicateTimeSeries(list);
     }
 
-    TimeSeries* fileSeries(int id) { return id == 0 ? nullptr : xyFindTimeSeriesById(series_, id); }
+    TimeSeries* fileSeries(int id) {
+        if (id == 0) return nullptr;
+        const auto it = byId_.find(id);
+        if (it != byId_.end()) return it->second;
+        return xyFindTimeSeriesById(series_, id);  // tells the card error
+    }
 
     void sp1() {
         int v[4];
@@ -428,6 +436,7 @@ private:
     std::FILE* file_;
     DaLine line_;
     TimeSeriesList* series_ = nullptr;
+    std::unordered_map<int, TimeSeries*> byId_;
     std::vector<TimeSeriesList*> indexed_;
     ReadTables tables_;
     std::string titles_[3];
