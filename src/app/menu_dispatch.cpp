@@ -29,6 +29,7 @@
 #include "mesh/element_checks.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "datasets/values.h"
+#include "models/femwater/femwater_menu.h"
 #include "models/femwater/femwater_model.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
@@ -58,7 +59,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModflowMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoMt3dMenu)
@@ -698,7 +698,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 11 || item == 15)) ||
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
-                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10));
+                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
+                   // FEMWATER: Delete BC.
+                   (menuIndex == 6 && item == 20);
         // SEEP2D: the simulation's files, Read Solution and the conditions.
         case 7:
             return menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||

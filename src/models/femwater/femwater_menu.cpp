@@ -1,0 +1,42 @@
+#include "models/femwater/femwater_menu.h"
+
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
+#include "models/femwater/conditions/conditions.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kDeleteBC = 20;
+
+bool anyConditionHolderSelected() {
+    for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
+        if (b->selected) return true;
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+        if (f->selected) return true;
+    for (const FemwaterWell* w = fwWells; w; w = w->next)
+        if (w->selected) return true;
+    return false;
+}
+
+}  // namespace
+
+void gsiDoFemwaterMenu(int item) {
+    // The assignment dialogs and the simulation's files are not part of
+    // this build yet: their items say so.
+    if (item != kDeleteBC) {
+        gsCommandNotBuilt();
+        return;
+    }
+    fwDeleteSelectedBCs();
+    tkRequestRedraw(0);
+}
+
+void fwConnectFemwater() {
+    GsDeleteRow& row = gsDeleteHooks.rows[GS_DELETE_3DMESH_BCS];
+    row.selected = anyConditionHolderSelected;
+    row.remove = fwDeleteSelectedBCs;
+}
