@@ -1,0 +1,111 @@
+#include "models/femwater/dialogs/condition_dialogs.h"
+
+#include <cstdint>
+
+#include "app/shared_menus.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
+#include "models/femwater/conditions/assign.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kNodeDialog = 53;
+constexpr int kHeadCanvas = 3, kConcentrationCanvas = 4;
+constexpr int kHeadEdit = 5, kConcentrationEdit = 6;
+constexpr int kHeadCheck = 7, kConcentrationCheck = 8;
+constexpr int kHeadGroup = 11, kHeadConstant = 12, kHeadTransient = 13, kHeadElevation = 14;
+constexpr int kConcentrationGroup = 15, kConcentrationConstant = 16, kConcentrationTransient = 17;
+constexpr int kDigits = 3;
+
+// The controls of the node dialog as the boxes and kinds stand.
+void enableNodeControls(const FwConditionValues& v, std::int8_t head, std::int32_t headKind, std::int8_t concentration,
+                        std::int32_t concentrationKind) {
+    const int n = kNodeDialog;
+    tkSetControlEnabled(n, kConcentrationCheck, v.concentrationAllowed);
+    tkSetControlsEnabled(n, kHeadConstant, kHeadElevation, head != 0);
+    if (!v.transientAllowed) tkDisableControl(n, kHeadTransient);
+    tkSetControlEnabled(n, kHeadEdit, head && headKind == 0);
+    tkSetControlEnabled(n, kHeadCanvas, head && headKind == 1);
+    const bool c = concentration && v.concentrationAllowed;
+    tkSetControlsEnabled(n, kConcentrationConstant, kConcentrationTransient, c);
+    if (!v.transientAllowed) tkDisableControl(n, kConcentrationTransient);
+    tkSetControlEnabled(n, kConcentrationEdit, c && concentrationKind == 0);
+    tkSetControlEnabled(n, kConcentrationCanvas, c && concentrationKind == 1);
+}
+
+}  // namespace
+
+void fwAssignBoundaryCondition() {
+    for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
+        if (b->selected) {
+            fwiAssignNodeBC();
+            return;
+        }
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+        if (f->selected) {
+            // The face dialog is not part of this build yet.
+            gsCommandNotBuilt();
+            return;
+        }
+    gnMessage(mkWarning, "You must select some type of boundary.");
+}
+
+void fwiAssignNodeBC() {
+    const int n = kNodeDialog;
+    FwConditionValues v = fwiInitNodeBCValues();
+    std::int8_t head = v.first.on, concentration = v.concentration.on;
+    std::int32_t headKind = v.first.kind, concentrationKind = v.concentration.kind;
+    tkFindWindow(n, 1, 1);
+    tkBindCheck(n, kHeadCheck, &head);
+    tkBindCheck(n, kConcentrationCheck, &concentration);
+    tkBindSelection(n, kHeadGroup, &headKind);
+    tkBindSelection(n, kConcentrationGroup, &concentrationKind);
+    tkBindReal(n, kHeadEdit, &v.first.value, kDigits);
+    tkBindReal(n, kConcentrationEdit, &v.concentration.value, kDigits);
+    enableNodeControls(v, head, headKind, concentration, concentrationKind);
+
+    bool ok = false;
+    for (;;) {
+        ok = tkRunDialog(n, [&](int code) {
+            tkGetCheck(n, kHeadCheck, &head);
+            tkGetCheck(n, kConcentrationCheck, &concentration);
+            tkGetSelection(n, kHeadGroup, &headKind);
+            tkGetSelection(n, kConcentrationGroup, &concentrationKind);
+            if (code == kHeadCanvas || code == kConcentrationCanvas) {
+                // Series are picked in the XY series editor, which is not
+                // part of this build yet.
+                gsCommandNotBuilt();
+                return;
+            }
+            enableNodeControls(v, head, headKind, concentration, concentrationKind);
+            if (code == kHeadConstant) tkSetFocusEdit(n, kHeadEdit);
+            if (code == kConcentrationConstant) tkSetFocusEdit(n, kConcentrationEdit);
+        });
+        if (!ok) break;
+        tkGetCheck(n, kHeadCheck, &head);
+        tkGetCheck(n, kConcentrationCheck, &concentration);
+        tkGetSelection(n, kHeadGroup, &headKind);
+        tkGetSelection(n, kConcentrationGroup, &concentrationKind);
+        tkGetReal(n, kHeadEdit, &v.first.value);
+        tkGetReal(n, kConcentrationEdit, &v.concentration.value);
+        v.first.on = head;
+        v.first.kind = headKind;
+        v.concentration.on = v.concentrationAllowed ? concentration : 0;
+        v.concentration.kind = concentrationKind;
+        if (const char* refusal = fwiRefuseNodeBC(v)) {
+            gnMessage(mkWarning, refusal);
+            continue;
+        }
+        break;
+    }
+    if (!ok) tkRestoreBoundValues(n);
+    tkSetLabel(n, 2, "Cancel");
+    tkCloseWindow(n);
+    if (!ok) return;
+    fwiApplyNodeBC(v);
+    tkRequestRedraw(0);
+}

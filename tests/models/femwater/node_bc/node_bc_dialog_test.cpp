@@ -1,0 +1,120 @@
+// The Node BC dialog driven headless on a 2 x 2 x 2 box: elevation heads,
+// the flow-only rules, the refusal of a transient kind without a series.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "models/femwater/bc_world.h"
+#include "models/femwater/dialogs/condition_dialogs.h"
+#include "platform/window/window.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/message_log.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using zuvtest::clickItem;
+using zuvtest::whenShown;
+
+constexpr int kNode = 53;
+
+bool enabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(kNode, id)) != 0; }
+
+class NodeBCDialog : public FemwaterBCWorld {
+protected:
+    void TearDown() override {
+        FemwaterModel.simulationType = 0;
+        FemwaterModel.transient = 0;
+        FemwaterBCWorld::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(NodeBCDialog, ElevationHeadsStoreEachNodesOwnZ) {
+    BoundaryNode *low = nullptr, *high = nullptr;
+    zuvtest::runInToolkit([&] {
+        // The program's start makes a new project: the mesh comes after.
+        box(2, 2, 2, 10.0, 5.0);
+        FemwaterModel.simulationType = 2;
+        FemwaterModel.transient = 1;
+        low = at(0, 0, 0)->boundaryNode;
+        high = at(2, 2, 2)->boundaryNode;
+        low->selected = high->selected = 1;
+        zuvtest::IdleScript script({whenShown(kNode, [] {
+            EXPECT_FALSE(enabled(5)) << "no head yet: its edit is greyed";
+            zuvtest::toggleCheck(kNode, 7);
+            zuvtest::chooseRadio(kNode, 12, 14, 14);
+            EXPECT_FALSE(enabled(5));
+            zuvtest::savePng(tkGetWindowHandle(kNode), "femwater-node-bc");
+            clickItem(kNode, 1);
+        })});
+        fwiAssignNodeBC();
+        EXPECT_TRUE(script.finished());
+    });
+    for (BoundaryNode* b : {low, high}) {
+        ASSERT_NE(b->headCondition, nullptr);
+        EXPECT_EQ(b->headCondition->valueKind, fwBCElevation);
+        EXPECT_EQ(b->headCondition->value, b->node->z);
+        EXPECT_EQ(b->selected, 0);
+    }
+}
+
+TEST_F(NodeBCDialog, FlowOnlySteadyGreysTransientAndDropsConcentrations) {
+    BoundaryNode* b = nullptr;
+    zuvtest::runInToolkit([&] {
+        box(2, 2, 2);
+        b = at(0, 0, 0)->boundaryNode;
+        b->headCondition = constant(3.0);
+        b->headConcentrationCondition = constant(1.0);
+        FemwaterModel.simulationType = 0;
+        FemwaterModel.transient = 0;
+        b->selected = 1;
+        zuvtest::IdleScript script({whenShown(kNode, [] {
+            EXPECT_FALSE(enabled(8)) << "concentration is not for a flow-only run";
+            EXPECT_FALSE(enabled(13)) << "no transient head in a steady flow-only run";
+            EXPECT_TRUE(enabled(5));
+            clickItem(kNode, 1);
+        })});
+        fwiAssignNodeBC();
+        EXPECT_TRUE(script.finished());
+    });
+    ASSERT_NE(b->headCondition, nullptr);
+    EXPECT_EQ(b->headCondition->value, 3.0);
+    EXPECT_EQ(b->headConcentrationCondition, nullptr);
+}
+
+TEST_F(NodeBCDialog, TransientWithoutSeriesIsRefusedAndCancelKeepsTheRecords) {
+    BoundaryNode* b = nullptr;
+    std::vector<std::string> said;
+    zuvtest::runInToolkit([&] {
+        box(2, 2, 2);
+        FemwaterModel.simulationType = 2;
+        FemwaterModel.transient = 1;
+        b = at(0, 0, 0)->boundaryNode;
+        b->selected = 1;
+        zuvtest::MessageLog log;
+        zuvtest::IdleScript script({whenShown(kNode,
+                                              [] {
+                                                  zuvtest::toggleCheck(kNode, 7);
+                                                  zuvtest::chooseRadio(kNode, 12, 14, 13);
+                                                  clickItem(kNode, 1);
+                                              }),
+                                    whenShown(kNode, [] { clickItem(kNode, 2); })});
+        fwiAssignNodeBC();
+        said = log.texts();
+    });
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said[0], "Variable head selected!  You must define a series.");
+    EXPECT_EQ(b->headCondition, nullptr);
+}
+
+TEST_F(NodeBCDialog, NothingSelectedIsTold) {
+    box(1, 1, 1);
+    zuvtest::MessageLog log;
+    fwAssignBoundaryCondition();
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0], "You must select some type of boundary.");
+}
