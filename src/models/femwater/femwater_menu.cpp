@@ -6,10 +6,12 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/femwater/conditions/conditions.h"
+#include "models/femwater/dialogs/condition_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
+constexpr int kAssignNodeFaceBC = 18;
 constexpr int kDeleteBC = 20;
 
 bool anyConditionHolderSelected() {
@@ -25,14 +27,16 @@ bool anyConditionHolderSelected() {
 }  // namespace
 
 void gsiDoFemwaterMenu(int item) {
-    // The assignment dialogs and the simulation's files are not part of
+    // The point source dialog and the simulation's files are not part of
     // this build yet: their items say so.
-    if (item != kDeleteBC) {
+    if (item == kAssignNodeFaceBC) {
+        fwAssignBoundaryCondition();
+    } else if (item == kDeleteBC) {
+        fwDeleteSelectedBCs();
+        tkRequestRedraw(0);
+    } else {
         gsCommandNotBuilt();
-        return;
     }
-    fwDeleteSelectedBCs();
-    tkRequestRedraw(0);
 }
 
 void fwConnectFemwater() {
