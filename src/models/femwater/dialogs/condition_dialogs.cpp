@@ -37,6 +37,33 @@ void enableNodeControls(const FwConditionValues& v, std::int8_t head, std::int32
     tkSetControlEnabled(n, kConcentrationCanvas, c && concentrationKind == 1);
 }
 
+constexpr int kFaceDialog = 58;
+constexpr int kFluxTypeGroup = 15, kFluxValueGroup = 19, kTransportTypeGroup = 22, kTransportValueGroup = 26;
+
+// One side of the face dialog: check box, type group and value group.
+struct FaceSide {
+    int check, typeGroup, valueGroup, edit, canvas;
+    std::int8_t on;
+    std::int32_t type, kind;
+};
+
+void enableFaceSide(const FaceSide& s, bool allowed, bool transientAllowed) {
+    const int n = kFaceDialog;
+    const bool on = s.on && allowed;
+    tkSetControlEnabled(n, s.check, allowed);
+    tkSetControlsEnabled(n, s.typeGroup + 1, s.typeGroup + 3, on);
+    tkSetControlsEnabled(n, s.valueGroup + 1, s.valueGroup + 2, on);
+    if (!transientAllowed) tkDisableControl(n, s.valueGroup + 2);
+    tkSetControlEnabled(n, s.edit, on && s.kind == 0);
+    tkSetControlEnabled(n, s.canvas, on && s.kind == 1);
+}
+
+void readFaceSide(FaceSide& s) {
+    tkGetCheck(kFaceDialog, s.check, &s.on);
+    tkGetSelection(kFaceDialog, s.typeGroup, &s.type);
+    tkGetSelection(kFaceDialog, s.valueGroup, &s.kind);
+}
+
 }  // namespace
 
 void fwAssignBoundaryCondition() {
@@ -47,8 +74,7 @@ void fwAssignBoundaryCondition() {
         }
     for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
         if (f->selected) {
-            // The face dialog is not part of this build yet.
-            gsCommandNotBuilt();
+            fwiAssignFaceBC();
             return;
         }
     gnMessage(mkWarning, "You must select some type of boundary.");
@@ -107,5 +133,64 @@ void fwiAssignNodeBC() {
     tkCloseWindow(n);
     if (!ok) return;
     fwiApplyNodeBC(v);
+    tkRequestRedraw(0);
+}
+
+void fwiAssignFaceBC() {
+    const int n = kFaceDialog;
+    FwConditionValues v = fwiInitFaceBCValues();
+    FaceSide flux{kHeadCheck, kFluxTypeGroup, kFluxValueGroup, kHeadEdit, kHeadCanvas, v.first.on, v.first.type,
+                  v.first.kind};
+    FaceSide transport{kConcentrationCheck, kTransportTypeGroup, kTransportValueGroup, kConcentrationEdit,
+                       kConcentrationCanvas, v.concentration.on, v.concentration.type, v.concentration.kind};
+    tkFindWindow(n, 1, 1);
+    for (FaceSide* s : {&flux, &transport}) {
+        tkBindCheck(n, s->check, &s->on);
+        tkBindSelection(n, s->typeGroup, &s->type);
+        tkBindSelection(n, s->valueGroup, &s->kind);
+    }
+    tkBindReal(n, kHeadEdit, &v.first.value, kDigits);
+    tkBindReal(n, kConcentrationEdit, &v.concentration.value, kDigits);
+    auto enable = [&] {
+        enableFaceSide(flux, true, v.transientAllowed);
+        enableFaceSide(transport, v.concentrationAllowed, v.transientAllowed);
+    };
+    enable();
+    bool ok = false;
+    for (;;) {
+        ok = tkRunDialog(n, [&](int code) {
+            readFaceSide(flux);
+            readFaceSide(transport);
+            if (code == kHeadCanvas || code == kConcentrationCanvas) {
+                // Series are picked in the XY series editor, which is not
+                // part of this build yet.
+                gsCommandNotBuilt();
+                return;
+            }
+            enable();
+            if (code == kFluxValueGroup + 1) tkSetFocusEdit(n, kHeadEdit);
+            if (code == kTransportValueGroup + 1) tkSetFocusEdit(n, kConcentrationEdit);
+        });
+        if (!ok) break;
+        readFaceSide(flux);
+        readFaceSide(transport);
+        tkGetReal(n, kHeadEdit, &v.first.value);
+        tkGetReal(n, kConcentrationEdit, &v.concentration.value);
+        v.first.on = flux.on;
+        v.first.type = flux.type;
+        v.first.kind = flux.kind;
+        v.concentration.on = v.concentrationAllowed ? transport.on : 0;
+        v.concentration.type = transport.type;
+        v.concentration.kind = transport.kind;
+        if (const char* refusal = fwiRefuseFaceBC(v)) {
+            gnMessage(mkWarning, refusal);
+            continue;
+        }
+        break;
+    }
+    if (!ok) tkRestoreBoundValues(n);
+    tkCloseWindow(n);
+    if (!ok) return;
+    fwiApplyFaceBC(v);
     tkRequestRedraw(0);
 }

@@ -1,8 +1,10 @@
 // The dialogs that assign FEMWATER conditions to the selection.
 #pragma once
 
-// Node BC dialog for the selected boundary nodes, else (not built yet) the
-// face dialog; a warning when neither is selected.
+// Node BC dialog for the selected boundary nodes, else the face dialog; a
+// warning when neither is selected.
 void fwAssignBoundaryCondition();
 // Node BC dialog (53) for the selected boundary nodes.
 void fwiAssignNodeBC();
+// Face BC dialog (58) for the selected boundary faces.
+void fwiAssignFaceBC();

@@ -118,3 +118,37 @@ TEST_F(NodeBCDialog, NothingSelectedIsTold) {
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_EQ(log.texts()[0], "You must select some type of boundary.");
 }
+
+// The face dialog stores each condition's type beside its kind; with both
+// nodes and faces selected the command edits only the nodes.
+TEST_F(NodeBCDialog, FaceTypesAndNodesBeforeFaces) {
+    BoundaryFace* face = nullptr;
+    zuvtest::runInToolkit([&] {
+        box(2, 2, 2);
+        FemwaterModel.simulationType = 2;
+        FemwaterModel.transient = 1;
+        face = me3DMesh.boundaryFaces;
+        face->selected = 1;
+        zuvtest::IdleScript script({whenShown(58, [] {
+            zuvtest::toggleCheck(58, 7);
+            zuvtest::chooseRadio(58, 16, 18, 18);
+            zuvtest::typeInto(58, 5, "2.5");
+            zuvtest::savePng(tkGetWindowHandle(58), "femwater-face-bc");
+            clickItem(58, 1);
+        })});
+        fwAssignBoundaryCondition();
+        EXPECT_TRUE(script.finished());
+
+        face->selected = 1;
+        at(0, 0, 0)->boundaryNode->selected = 1;
+        zuvtest::IdleScript nodes({whenShown(kNode, [] { clickItem(kNode, 2); })});
+        fwAssignBoundaryCondition();
+        EXPECT_TRUE(nodes.finished());
+    });
+    ASSERT_NE(face->flowCondition, nullptr);
+    EXPECT_EQ(face->flowCondition->type, fwFaceGradientFlux);
+    EXPECT_EQ(face->flowCondition->valueKind, fwBCConstant);
+    EXPECT_EQ(face->flowCondition->value, 2.5);
+    EXPECT_EQ(face->transportCondition, nullptr);
+    EXPECT_EQ(face->selected, 1) << "the node dialog ran, the faces were left alone";
+}
