@@ -699,8 +699,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
-                   // FEMWATER: Assign Node/Face BC, Delete BC.
-                   (menuIndex == 6 && (item == 18 || item == 20));
+                   // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
+                   (menuIndex == 6 && item >= 18 && item <= 20);
         // SEEP2D: the simulation's files, Read Solution and the conditions.
         case 7:
             return menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kAssignNodeFaceBC = 18;
+constexpr int kPointSourceBC = 19;
 constexpr int kDeleteBC = 20;
 
 bool anyConditionHolderSelected() {
@@ -27,10 +28,12 @@ bool anyConditionHolderSelected() {
 }  // namespace
 
 void gsiDoFemwaterMenu(int item) {
-    // The point source dialog and the simulation's files are not part of
-    // this build yet: their items say so.
+    // The simulation's files and the other items are not part of this
+    // build yet: their items say so.
     if (item == kAssignNodeFaceBC) {
         fwAssignBoundaryCondition();
+    } else if (item == kPointSourceBC) {
+        if (fwAssignPointSourceBC() == 0) tkRequestRedraw(0);
     } else if (item == kDeleteBC) {
         fwDeleteSelectedBCs();
         tkRequestRedraw(0);

@@ -360,7 +360,7 @@ void ewiWellTool(int shift, int doubleClick, int x, int y) {
     }
     seClickSelectWell(x, y);
     int count = 0;
-    if (doubleClick && seGetSelectedWell(&count)) gsCommandNotBuilt();
+    if (doubleClick && seGetSelectedWell(&count) && fwAssignPointSourceBC() == 0) tkRequestRedraw(0);
 }
 
 void ewiReachTool(int shift, int doubleClick, int x, int y) {

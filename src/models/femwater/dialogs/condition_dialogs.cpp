@@ -194,3 +194,72 @@ void fwiAssignFaceBC() {
     fwiApplyFaceBC(v);
     tkRequestRedraw(0);
 }
+
+int fwAssignPointSourceBC() {
+    constexpr int n = 69;
+    constexpr int kRateGroup = 11, kConcentrationValueGroup = 14;
+    const int selected = fwiPrepareWellSelection();
+    if (selected < 0) return 1;
+    FwConditionValues v = fwiInitWellValues(selected);
+    std::int8_t rate = v.first.on, concentration = v.concentration.on;
+    std::int32_t rateKind = v.first.kind, concentrationKind = v.concentration.kind;
+    tkFindWindow(n, 1, 1);
+    tkBindCheck(n, kHeadCheck, &rate);
+    tkBindCheck(n, kConcentrationCheck, &concentration);
+    tkBindSelection(n, kRateGroup, &rateKind);
+    tkBindSelection(n, kConcentrationValueGroup, &concentrationKind);
+    tkBindReal(n, kHeadEdit, &v.first.value, kDigits);
+    tkBindReal(n, kConcentrationEdit, &v.concentration.value, kDigits);
+    auto enable = [&] {
+        tkSetControlEnabled(n, kConcentrationCheck, v.concentrationAllowed);
+        tkSetControlsEnabled(n, kRateGroup + 1, kRateGroup + 2, rate != 0);
+        if (!v.transientAllowed) tkDisableControl(n, kRateGroup + 2);
+        tkSetControlEnabled(n, kHeadEdit, rate && rateKind == 0);
+        tkSetControlEnabled(n, kHeadCanvas, rate && rateKind == 1);
+        const bool c = concentration && v.concentrationAllowed;
+        tkSetControlsEnabled(n, kConcentrationValueGroup + 1, kConcentrationValueGroup + 2, c);
+        if (!v.transientAllowed) tkDisableControl(n, kConcentrationValueGroup + 2);
+        tkSetControlEnabled(n, kConcentrationEdit, c && concentrationKind == 0);
+        tkSetControlEnabled(n, kConcentrationCanvas, c && concentrationKind == 1);
+    };
+    auto read = [&] {
+        tkGetCheck(n, kHeadCheck, &rate);
+        tkGetCheck(n, kConcentrationCheck, &concentration);
+        tkGetSelection(n, kRateGroup, &rateKind);
+        tkGetSelection(n, kConcentrationValueGroup, &concentrationKind);
+    };
+    enable();
+    bool ok = false;
+    for (;;) {
+        ok = tkRunDialog(n, [&](int code) {
+            read();
+            if (code == kHeadCanvas || code == kConcentrationCanvas) {
+                // Series are picked in the XY series editor, which is not
+                // part of this build yet.
+                gsCommandNotBuilt();
+                return;
+            }
+            enable();
+            if (code == kRateGroup + 1) tkSetFocusEdit(n, kHeadEdit);
+            if (code == kConcentrationValueGroup + 1) tkSetFocusEdit(n, kConcentrationEdit);
+        });
+        if (!ok) break;
+        read();
+        tkGetReal(n, kHeadEdit, &v.first.value);
+        tkGetReal(n, kConcentrationEdit, &v.concentration.value);
+        v.first.on = rate;
+        v.first.kind = rateKind;
+        v.concentration.on = v.concentrationAllowed ? concentration : 0;
+        v.concentration.kind = concentrationKind;
+        if (const char* refusal = fwiRefuseWellBC(v)) {
+            gnMessage(mkWarning, refusal);
+            continue;
+        }
+        break;
+    }
+    if (!ok) tkRestoreBoundValues(n);
+    tkSetLabel(n, 2, "Cancel");
+    tkCloseWindow(n);
+    if (!ok) return 0;
+    return fwiApplyWellBC(v) ? 0 : 1;
+}

@@ -8,3 +8,7 @@ void fwAssignBoundaryCondition();
 void fwiAssignNodeBC();
 // Face BC dialog (58) for the selected boundary faces.
 void fwiAssignFaceBC();
+// Point Source/Sink BC dialog (69) for the selected wells or new wells on
+// the selected mesh nodes. 1 after the nothing-selected warning or an
+// out-of-memory report; 0 when the caller redraws.
+int fwAssignPointSourceBC();

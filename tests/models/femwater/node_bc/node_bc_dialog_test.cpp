@@ -8,6 +8,7 @@
 #include "models/femwater/bc_world.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
 #include "platform/window/window.h"
+#include "select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"
@@ -151,4 +152,48 @@ TEST_F(NodeBCDialog, FaceTypesAndNodesBeforeFaces) {
     EXPECT_EQ(face->flowCondition->value, 2.5);
     EXPECT_EQ(face->transportCondition, nullptr);
     EXPECT_EQ(face->selected, 1) << "the node dialog ran, the faces were left alone";
+}
+
+// Two selected wells open the point source dialog with both boxes clear;
+// OK with the flow rate gives both the same rate and takes their
+// concentrations. Nothing selected is told and answers 1.
+TEST_F(NodeBCDialog, PointSourcesOnTwoWells) {
+    std::vector<FemwaterWell*> wells;
+    int nothing = 0, result = -1;
+    std::vector<std::string> said;
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;
+        box(2, 2, 2);
+        FemwaterModel.simulationType = 2;
+        FemwaterModel.transient = 1;
+        nothing = fwAssignPointSourceBC();
+        said = log.texts();
+        for (MeshNode* n : {at(0, 0, 0), at(1, 1, 1)}) {
+            FemwaterWell* w = fwNewWell();
+            w->node = n;
+            w->concentration = constant(4.0);
+            wells.push_back(w);
+            seInsertNodeIntoSelected(&seSelected3DNodes, n, 0);
+        }
+        zuvtest::IdleScript script({whenShown(69, [] {
+            EXPECT_TRUE(zuvtest::enabled(zuvtest::dialogItem(69, 7)));
+            zuvtest::toggleCheck(69, 7);
+            zuvtest::typeInto(69, 5, "1.5");
+            zuvtest::savePng(tkGetWindowHandle(69), "femwater-point-source-bc");
+            clickItem(69, 1);
+        })});
+        result = fwAssignPointSourceBC();
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(nothing, 1);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said[0], "You must first select a node or well to assign boundary conditions.");
+    EXPECT_EQ(result, 0);
+    for (FemwaterWell* w : wells) {
+        ASSERT_NE(w->flowRate, nullptr);
+        EXPECT_EQ(w->flowRate->value, 1.5);
+        EXPECT_EQ(w->concentration, nullptr);
+        EXPECT_EQ(w->selected, 0);
+    }
+    EXPECT_EQ(seSelected3DNodes.first, nullptr);
 }
