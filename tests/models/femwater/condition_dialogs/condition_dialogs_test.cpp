@@ -1,4 +1,5 @@
-// The Node BC dialog driven headless on a 2 x 2 x 2 box: elevation heads,
+// The node, face and point source dialogs driven headless on a 2 x 2 x 2
+// box: elevation heads,
 // the flow-only rules, the refusal of a transient kind without a series.
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ constexpr int kNode = 53;
 
 bool enabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(kNode, id)) != 0; }
 
-class NodeBCDialog : public FemwaterBCWorld {
+class ConditionDialogs : public FemwaterBCWorld {
 protected:
     void TearDown() override {
         FemwaterModel.simulationType = 0;
@@ -34,7 +35,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NodeBCDialog, ElevationHeadsStoreEachNodesOwnZ) {
+TEST_F(ConditionDialogs, ElevationHeadsStoreEachNodesOwnZ) {
     BoundaryNode *low = nullptr, *high = nullptr;
     zuvtest::runInToolkit([&] {
         // The program's start makes a new project: the mesh comes after.
@@ -63,7 +64,7 @@ TEST_F(NodeBCDialog, ElevationHeadsStoreEachNodesOwnZ) {
     }
 }
 
-TEST_F(NodeBCDialog, FlowOnlySteadyGreysTransientAndDropsConcentrations) {
+TEST_F(ConditionDialogs, FlowOnlySteadyGreysTransientAndDropsConcentrations) {
     BoundaryNode* b = nullptr;
     zuvtest::runInToolkit([&] {
         box(2, 2, 2);
@@ -87,7 +88,7 @@ TEST_F(NodeBCDialog, FlowOnlySteadyGreysTransientAndDropsConcentrations) {
     EXPECT_EQ(b->headConcentrationCondition, nullptr);
 }
 
-TEST_F(NodeBCDialog, TransientWithoutSeriesIsRefusedAndCancelKeepsTheRecords) {
+TEST_F(ConditionDialogs, TransientWithoutSeriesIsRefusedAndCancelKeepsTheRecords) {
     BoundaryNode* b = nullptr;
     std::vector<std::string> said;
     zuvtest::runInToolkit([&] {
@@ -112,7 +113,7 @@ TEST_F(NodeBCDialog, TransientWithoutSeriesIsRefusedAndCancelKeepsTheRecords) {
     EXPECT_EQ(b->headCondition, nullptr);
 }
 
-TEST_F(NodeBCDialog, NothingSelectedIsTold) {
+TEST_F(ConditionDialogs, NothingSelectedIsTold) {
     box(1, 1, 1);
     zuvtest::MessageLog log;
     fwAssignBoundaryCondition();
@@ -122,7 +123,7 @@ TEST_F(NodeBCDialog, NothingSelectedIsTold) {
 
 // The face dialog stores each condition's type beside its kind; with both
 // nodes and faces selected the command edits only the nodes.
-TEST_F(NodeBCDialog, FaceTypesAndNodesBeforeFaces) {
+TEST_F(ConditionDialogs, FaceTypesAndNodesBeforeFaces) {
     BoundaryFace* face = nullptr;
     zuvtest::runInToolkit([&] {
         box(2, 2, 2);
@@ -157,7 +158,7 @@ TEST_F(NodeBCDialog, FaceTypesAndNodesBeforeFaces) {
 // Two selected wells open the point source dialog with both boxes clear;
 // OK with the flow rate gives both the same rate and takes their
 // concentrations. Nothing selected is told and answers 1.
-TEST_F(NodeBCDialog, PointSourcesOnTwoWells) {
+TEST_F(ConditionDialogs, PointSourcesOnTwoWells) {
     std::vector<FemwaterWell*> wells;
     int nothing = 0, result = -1;
     std::vector<std::string> said;
