@@ -1,6 +1,6 @@
 // The node, face and point source dialogs driven headless on a 2 x 2 x 2
-// box: elevation heads,
-// the flow-only rules, the refusal of a transient kind without a series.
+// box: elevation heads, the flow-only rules, the refusal of a transient
+// kind without a series, face types, wells.
 #include <gtest/gtest.h>
 
 #include <string>
