@@ -13,28 +13,84 @@
 
 namespace {
 
-constexpr int kNodeDialog = 53;
 constexpr int kHeadCanvas = 3, kConcentrationCanvas = 4;
 constexpr int kHeadEdit = 5, kConcentrationEdit = 6;
 constexpr int kHeadCheck = 7, kConcentrationCheck = 8;
-constexpr int kHeadGroup = 11, kHeadConstant = 12, kHeadTransient = 13, kHeadElevation = 14;
-constexpr int kConcentrationGroup = 15, kConcentrationConstant = 16, kConcentrationTransient = 17;
 constexpr int kDigits = 3;
 
-// The controls of the node dialog as the boxes and kinds stand.
-void enableNodeControls(const FwConditionValues& v, std::int8_t head, std::int32_t headKind, std::int8_t concentration,
-                        std::int32_t concentrationKind) {
-    const int n = kNodeDialog;
-    tkSetControlEnabled(n, kConcentrationCheck, v.concentrationAllowed);
-    tkSetControlsEnabled(n, kHeadConstant, kHeadElevation, head != 0);
-    if (!v.transientAllowed) tkDisableControl(n, kHeadTransient);
-    tkSetControlEnabled(n, kHeadEdit, head && headKind == 0);
-    tkSetControlEnabled(n, kHeadCanvas, head && headKind == 1);
-    const bool c = concentration && v.concentrationAllowed;
-    tkSetControlsEnabled(n, kConcentrationConstant, kConcentrationTransient, c);
-    if (!v.transientAllowed) tkDisableControl(n, kConcentrationTransient);
-    tkSetControlEnabled(n, kConcentrationEdit, c && concentrationKind == 0);
-    tkSetControlEnabled(n, kConcentrationCanvas, c && concentrationKind == 1);
+// The node and point source dialogs: two check boxes, each with a radio
+// group of kinds (constant first, transient second), an edit and a canvas.
+struct PairLayout {
+    int n;
+    int firstGroup;    // its buttons follow it
+    int firstButtons;  // 3 with the elevation head
+    int concentrationGroup;
+};
+
+// Runs the dialog on v; true when it ended with OK, v then holding the
+// choices. Cancel restores the bound values.
+bool runPairDialog(const PairLayout& l, FwConditionValues& v, const char* (*refuse)(const FwConditionValues&)) {
+    const int n = l.n;
+    std::int8_t first = v.first.on, concentration = v.concentration.on;
+    std::int32_t firstKind = v.first.kind, concentrationKind = v.concentration.kind;
+    tkFindWindow(n, 1, 1);
+    tkBindCheck(n, kHeadCheck, &first);
+    tkBindCheck(n, kConcentrationCheck, &concentration);
+    tkBindSelection(n, l.firstGroup, &firstKind);
+    tkBindSelection(n, l.concentrationGroup, &concentrationKind);
+    tkBindReal(n, kHeadEdit, &v.first.value, kDigits);
+    tkBindReal(n, kConcentrationEdit, &v.concentration.value, kDigits);
+    auto enable = [&] {
+        tkSetControlEnabled(n, kConcentrationCheck, v.concentrationAllowed);
+        tkSetControlsEnabled(n, l.firstGroup + 1, l.firstGroup + l.firstButtons, first != 0);
+        if (!v.transientAllowed) tkDisableControl(n, l.firstGroup + 2);
+        tkSetControlEnabled(n, kHeadEdit, first && firstKind == 0);
+        tkSetControlEnabled(n, kHeadCanvas, first && firstKind == 1);
+        const bool c = concentration && v.concentrationAllowed;
+        tkSetControlsEnabled(n, l.concentrationGroup + 1, l.concentrationGroup + 2, c);
+        if (!v.transientAllowed) tkDisableControl(n, l.concentrationGroup + 2);
+        tkSetControlEnabled(n, kConcentrationEdit, c && concentrationKind == 0);
+        tkSetControlEnabled(n, kConcentrationCanvas, c && concentrationKind == 1);
+    };
+    auto read = [&] {
+        tkGetCheck(n, kHeadCheck, &first);
+        tkGetCheck(n, kConcentrationCheck, &concentration);
+        tkGetSelection(n, l.firstGroup, &firstKind);
+        tkGetSelection(n, l.concentrationGroup, &concentrationKind);
+    };
+    enable();
+    bool ok = false;
+    for (;;) {
+        ok = tkRunDialog(n, [&](int code) {
+            read();
+            if (code == kHeadCanvas || code == kConcentrationCanvas) {
+                // Series are picked in the XY series editor, which is not
+                // part of this build yet.
+                gsCommandNotBuilt();
+                return;
+            }
+            enable();
+            if (code == l.firstGroup + 1) tkSetFocusEdit(n, kHeadEdit);
+            if (code == l.concentrationGroup + 1) tkSetFocusEdit(n, kConcentrationEdit);
+        });
+        if (!ok) break;
+        read();
+        tkGetReal(n, kHeadEdit, &v.first.value);
+        tkGetReal(n, kConcentrationEdit, &v.concentration.value);
+        v.first.on = first;
+        v.first.kind = firstKind;
+        v.concentration.on = v.concentrationAllowed ? concentration : 0;
+        v.concentration.kind = concentrationKind;
+        if (const char* refusal = refuse(v)) {
+            gnMessage(mkWarning, refusal);
+            continue;
+        }
+        break;
+    }
+    if (!ok) tkRestoreBoundValues(n);
+    tkSetLabel(n, 2, "Cancel");
+    tkCloseWindow(n);
+    return ok;
 }
 
 constexpr int kFaceDialog = 58;
@@ -81,57 +137,8 @@ void fwAssignBoundaryCondition() {
 }
 
 void fwiAssignNodeBC() {
-    const int n = kNodeDialog;
     FwConditionValues v = fwiInitNodeBCValues();
-    std::int8_t head = v.first.on, concentration = v.concentration.on;
-    std::int32_t headKind = v.first.kind, concentrationKind = v.concentration.kind;
-    tkFindWindow(n, 1, 1);
-    tkBindCheck(n, kHeadCheck, &head);
-    tkBindCheck(n, kConcentrationCheck, &concentration);
-    tkBindSelection(n, kHeadGroup, &headKind);
-    tkBindSelection(n, kConcentrationGroup, &concentrationKind);
-    tkBindReal(n, kHeadEdit, &v.first.value, kDigits);
-    tkBindReal(n, kConcentrationEdit, &v.concentration.value, kDigits);
-    enableNodeControls(v, head, headKind, concentration, concentrationKind);
-
-    bool ok = false;
-    for (;;) {
-        ok = tkRunDialog(n, [&](int code) {
-            tkGetCheck(n, kHeadCheck, &head);
-            tkGetCheck(n, kConcentrationCheck, &concentration);
-            tkGetSelection(n, kHeadGroup, &headKind);
-            tkGetSelection(n, kConcentrationGroup, &concentrationKind);
-            if (code == kHeadCanvas || code == kConcentrationCanvas) {
-                // Series are picked in the XY series editor, which is not
-                // part of this build yet.
-                gsCommandNotBuilt();
-                return;
-            }
-            enableNodeControls(v, head, headKind, concentration, concentrationKind);
-            if (code == kHeadConstant) tkSetFocusEdit(n, kHeadEdit);
-            if (code == kConcentrationConstant) tkSetFocusEdit(n, kConcentrationEdit);
-        });
-        if (!ok) break;
-        tkGetCheck(n, kHeadCheck, &head);
-        tkGetCheck(n, kConcentrationCheck, &concentration);
-        tkGetSelection(n, kHeadGroup, &headKind);
-        tkGetSelection(n, kConcentrationGroup, &concentrationKind);
-        tkGetReal(n, kHeadEdit, &v.first.value);
-        tkGetReal(n, kConcentrationEdit, &v.concentration.value);
-        v.first.on = head;
-        v.first.kind = headKind;
-        v.concentration.on = v.concentrationAllowed ? concentration : 0;
-        v.concentration.kind = concentrationKind;
-        if (const char* refusal = fwiRefuseNodeBC(v)) {
-            gnMessage(mkWarning, refusal);
-            continue;
-        }
-        break;
-    }
-    if (!ok) tkRestoreBoundValues(n);
-    tkSetLabel(n, 2, "Cancel");
-    tkCloseWindow(n);
-    if (!ok) return;
+    if (!runPairDialog({53, 11, 3, 15}, v, fwiRefuseNodeBC)) return;
     fwiApplyNodeBC(v);
     tkRequestRedraw(0);
 }
@@ -196,70 +203,9 @@ void fwiAssignFaceBC() {
 }
 
 int fwAssignPointSourceBC() {
-    constexpr int n = 69;
-    constexpr int kRateGroup = 11, kConcentrationValueGroup = 14;
     const int selected = fwiPrepareWellSelection();
     if (selected < 0) return 1;
     FwConditionValues v = fwiInitWellValues(selected);
-    std::int8_t rate = v.first.on, concentration = v.concentration.on;
-    std::int32_t rateKind = v.first.kind, concentrationKind = v.concentration.kind;
-    tkFindWindow(n, 1, 1);
-    tkBindCheck(n, kHeadCheck, &rate);
-    tkBindCheck(n, kConcentrationCheck, &concentration);
-    tkBindSelection(n, kRateGroup, &rateKind);
-    tkBindSelection(n, kConcentrationValueGroup, &concentrationKind);
-    tkBindReal(n, kHeadEdit, &v.first.value, kDigits);
-    tkBindReal(n, kConcentrationEdit, &v.concentration.value, kDigits);
-    auto enable = [&] {
-        tkSetControlEnabled(n, kConcentrationCheck, v.concentrationAllowed);
-        tkSetControlsEnabled(n, kRateGroup + 1, kRateGroup + 2, rate != 0);
-        if (!v.transientAllowed) tkDisableControl(n, kRateGroup + 2);
-        tkSetControlEnabled(n, kHeadEdit, rate && rateKind == 0);
-        tkSetControlEnabled(n, kHeadCanvas, rate && rateKind == 1);
-        const bool c = concentration && v.concentrationAllowed;
-        tkSetControlsEnabled(n, kConcentrationValueGroup + 1, kConcentrationValueGroup + 2, c);
-        if (!v.transientAllowed) tkDisableControl(n, kConcentrationValueGroup + 2);
-        tkSetControlEnabled(n, kConcentrationEdit, c && concentrationKind == 0);
-        tkSetControlEnabled(n, kConcentrationCanvas, c && concentrationKind == 1);
-    };
-    auto read = [&] {
-        tkGetCheck(n, kHeadCheck, &rate);
-        tkGetCheck(n, kConcentrationCheck, &concentration);
-        tkGetSelection(n, kRateGroup, &rateKind);
-        tkGetSelection(n, kConcentrationValueGroup, &concentrationKind);
-    };
-    enable();
-    bool ok = false;
-    for (;;) {
-        ok = tkRunDialog(n, [&](int code) {
-            read();
-            if (code == kHeadCanvas || code == kConcentrationCanvas) {
-                // Series are picked in the XY series editor, which is not
-                // part of this build yet.
-                gsCommandNotBuilt();
-                return;
-            }
-            enable();
-            if (code == kRateGroup + 1) tkSetFocusEdit(n, kHeadEdit);
-            if (code == kConcentrationValueGroup + 1) tkSetFocusEdit(n, kConcentrationEdit);
-        });
-        if (!ok) break;
-        read();
-        tkGetReal(n, kHeadEdit, &v.first.value);
-        tkGetReal(n, kConcentrationEdit, &v.concentration.value);
-        v.first.on = rate;
-        v.first.kind = rateKind;
-        v.concentration.on = v.concentrationAllowed ? concentration : 0;
-        v.concentration.kind = concentrationKind;
-        if (const char* refusal = fwiRefuseWellBC(v)) {
-            gnMessage(mkWarning, refusal);
-            continue;
-        }
-        break;
-    }
-    if (!ok) tkRestoreBoundValues(n);
-    tkSetLabel(n, 2, "Cancel");
-    tkCloseWindow(n);
-    if (!ok) return 0;
+    if (!runPairDialog({69, 11, 2, 14}, v, fwiRefuseWellBC)) return 0;
     return fwiApplyWellBC(v) ? 0 : 1;
 }
