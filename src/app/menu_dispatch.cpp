@@ -30,6 +30,7 @@
 #include "mesh/element_checks.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "datasets/values.h"
+#include "models/femwater/femwater_menu.h"
 #include "models/femwater/femwater_model.h"
 #include "models/mt3d/mt3d_menu.h"
 #include "platform/system/process.h"
@@ -61,7 +62,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoFemwaterMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
@@ -702,7 +702,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
                    // MODFLOW: Read, Save and Delete Simulation.
-                   (menuIndex == 7 && item <= 2);
+                   (menuIndex == 7 && item <= 2) ||
+                   // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
+                   (menuIndex == 6 && item >= 18 && item <= 20);
         // SEEP2D: the simulation's files, Read Solution and the conditions.
         case 7:
             return menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||

@@ -14,6 +14,7 @@
 #include "map/map_conversions_connect.h"
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
+#include "models/femwater/femwater_menu.h"
 #include "models/seep2d/seep2d.h"
 #include "render/render_hooks.h"
 #include "select/select_connect.h"
@@ -43,4 +44,5 @@ void zuvConnectSubsystems() {
     dpConnectFeatureDisplay();
     xsConnectSections();
     spConnect();
+    fwConnectFemwater();
 }

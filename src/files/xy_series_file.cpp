@@ -9,6 +9,11 @@
 #include "toolkit/services/messages.h"
 
 TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file) {
+    DaLine point("daReadXYseriesData");
+    return daReadXYseriesBlock(line, list, file, point);
+}
+
+TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file, DaLine& point) {
     if (!list || !file) return nullptr;
     int id = 0, count = 0, xMode = 0, yMode = 0, repeat = 0;
     double cycleStart = 0.0;
@@ -24,7 +29,6 @@ TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* f
 
     // Room grows with the lines actually there, whatever the header claims.
     std::vector<double> x, y;
-    DaLine point("daReadXYseriesData");
     for (int i = 0; i < count; ++i) {
         double px = 0.0, py = 0.0;
         if (!daReadLine(point, file)) {

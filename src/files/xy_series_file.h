@@ -15,3 +15,6 @@ struct TimeSeriesList;
 // fields of XY1 card." for a missing or bad point line, and after the
 // out-of-memory report. A count never makes room beyond the lines read.
 TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file);
+// The same with the caller's line for the points, for a reader of many
+// cards that would otherwise make a line per card.
+TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file, DaLine& point);

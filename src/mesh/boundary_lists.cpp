@@ -1,11 +1,15 @@
 // The boundary faces and boundary nodes of the 3D mesh, cross-linked, and
 // the view-dependent orientation tests of faces.
+#include <cstdio>
+#include <map>
 #include <new>
+#include <utility>
 
 #include "foundation/geom3d.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_internal.h"
+#include "models/femwater/femwater_records.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
@@ -60,17 +64,83 @@ bool bdiFaceHolds(const BoundaryFace* face, const MeshNode* node) {
     return node && (a == node || b == node || c == node || d == node);
 }
 
+
+// The conditions of the boundary records while the lists are rebuilt: a
+// node keeps its conditions by mesh node, a face by element and face
+// index. What finds no new record is freed; lost face conditions are told
+// once, since the user made them.
+struct BdiKeptConditions {
+    std::map<const MeshNode*, std::pair<FemwaterBC*, FemwaterBC*>> nodes;
+    std::map<std::pair<const Element*, int>, std::pair<FemwaterBC*, FemwaterBC*>> faces;
+
+    void take(BoundaryNode* nodeList, BoundaryFace* faceList) {
+        for (BoundaryNode* b = nodeList; b; b = b->next) {
+            if (!b->headCondition && !b->headConcentrationCondition) continue;
+            nodes[b->node] = {b->headCondition, b->headConcentrationCondition};
+            b->headCondition = b->headConcentrationCondition = nullptr;
+        }
+        for (BoundaryFace* f = faceList; f; f = f->next) {
+            if (!f->flowCondition && !f->transportCondition) continue;
+            faces[{f->element, f->face}] = {f->flowCondition, f->transportCondition};
+            f->flowCondition = f->transportCondition = nullptr;
+        }
+    }
+
+    void give(BoundaryNode* nodeList, BoundaryFace* faceList) {
+        if (nodes.empty() && faces.empty()) return;
+        for (BoundaryNode* b = nodeList; b; b = b->next) {
+            auto it = nodes.find(b->node);
+            if (it == nodes.end()) continue;
+            b->headCondition = it->second.first;
+            b->headConcentrationCondition = it->second.second;
+            nodes.erase(it);
+        }
+        for (BoundaryFace* f = faceList; f; f = f->next) {
+            auto it = faces.find({f->element, f->face});
+            if (it == faces.end()) continue;
+            f->flowCondition = it->second.first;
+            f->transportCondition = it->second.second;
+            faces.erase(it);
+        }
+        int dropped = 0;
+        for (auto& [node, c] : nodes) {
+            dropped += (c.first != nullptr) + (c.second != nullptr);
+            delete c.first;
+            delete c.second;
+        }
+        for (auto& [face, c] : faces) {
+            dropped += (c.first != nullptr) + (c.second != nullptr);
+            delete c.first;
+            delete c.second;
+        }
+        nodes.clear();
+        faces.clear();
+        if (dropped > 0) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%d boundary condition(s) removed: their nodes or faces no longer lie on the mesh boundary.",
+                          dropped);
+            gnMessage(mkWarning, text);
+        }
+    }
+};
+
 }  // namespace
 
 void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks) {
+    // The records own their conditions.
     for (BoundaryNode* n = *nodes; n;) {
         BoundaryNode* next = n->next;
         if (!keepLinks && n->node) n->node->boundaryNode = nullptr;
+        delete n->headCondition;
+        delete n->headConcentrationCondition;
         delete n;
         n = next;
     }
     for (BoundaryFace* f = *faces; f;) {
         BoundaryFace* next = f->next;
+        delete f->flowCondition;
+        delete f->transportCondition;
         delete f;
         f = next;
     }
@@ -79,7 +149,15 @@ void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keep
 }
 
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks) {
+    BdiKeptConditions kept;
+    kept.take(*nodes, *faces);
     bdFreeMeshboundaryList(nodes, faces, keepLinks);
+    struct Restore {
+        BdiKeptConditions& kept;
+        BoundaryNode** nodes;
+        BoundaryFace** faces;
+        ~Restore() { kept.give(*nodes, *faces); }
+    } restore{kept, nodes, faces};
     const ElementList& elements = me3DMesh.elements;
     BdiProgress progress;
     progress.start(elements.count);

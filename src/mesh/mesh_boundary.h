@@ -6,6 +6,8 @@
 
 #include "mesh/mesh.h"
 
+struct FemwaterBC;
+
 struct MeshEdge {
     MeshEdge* next;   // free stack while building; then the list in array order
     MeshEdge* chain;  // next edge of the same hash bucket while building
@@ -45,8 +47,8 @@ struct BoundaryFace {
     std::uint8_t shown;  // the element's visible flag when the list was built
     BoundaryFaceLink links[4];
     BoundaryFace* next;
-    void* flowCondition;
-    void* transportCondition;
+    FemwaterBC* flowCondition;       // owned; none when absent
+    FemwaterBC* transportCondition;  // owned; none when absent
 };
 
 struct BoundaryNode {
@@ -57,8 +59,8 @@ struct BoundaryNode {
     BoundaryNode* next;
     BoundaryFaceLink* faces;
     MeshNode* node;
-    void* headCondition;
-    void* headConcentrationCondition;
+    FemwaterBC* headCondition;               // owned; none when absent
+    FemwaterBC* headConcentrationCondition;  // owned; none when absent
     void* canal;
 };
 

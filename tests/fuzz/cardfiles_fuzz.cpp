@@ -45,6 +45,8 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
+#include "models/femwater/femwater_model.h"
+#include "models/femwater/files/bc_file.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
 #include "tin/tin.h"
@@ -162,6 +164,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 12:
         closed = true;
         spiReadSeep2DSolutionMesh(file, "fuzz.sol");
+        break;
+    // The FEMWATER boundary-condition reader closes the file.
+    case 20:
+        closed = true;
+        fwInitializeModel();
+        fwReadFemwaterBCData(file, "fuzz.3bc");
+        fwDeleteModel();
         break;
     case 6:
     case 7:

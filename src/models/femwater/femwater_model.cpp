@@ -5,6 +5,7 @@
 #include "app/settings/settings.h"
 #include "datasets/material.h"
 #include "mesh/mesh.h"
+#include "models/femwater/conditions/conditions.h"
 #include "series/xy/xy_series.h"
 
 FemwaterModelRecord FemwaterModel{};
@@ -260,6 +261,8 @@ void fwiFreeTimeData() {
 }
 
 void fwDeleteModel() {
+    // The conditions go first: transient ones name series of the lists.
+    fwFreeAllBCs();
     for (int i = 0; i < kConditionListCount; ++i)
         if (*kLists[i]) xyFreeTimeSeriesList(*kLists[i]);
     if (mlMaterialList) {

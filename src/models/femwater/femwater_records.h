@@ -9,35 +9,44 @@
 struct MeshNode;
 struct SelectionCell;
 
-// A Dirichlet condition of a boundary node (BoundaryNode::headCondition
-// and ::headConcentrationCondition): kind 0 a constant value, 1 transient,
-// 2 (heads only) the head at the node's elevation.
-struct FemwaterNodeCondition {
-    std::int32_t kind;
-    double value;
-};
+struct TimeSeries;
 
-// A flux or concentration condition of a boundary face
-// (BoundaryFace::flowCondition and ::transportCondition): type 1 variable,
-// 2 Cauchy, 3 Neumann; a constant value or transient.
-struct FemwaterFaceCondition {
+// One boundary condition of a boundary node (head, concentration), a
+// boundary face (flux, concentration) or a well (flow rate,
+// concentration), owned by the record that points to it.
+struct FemwaterBC {
+    // Face conditions: 0 variable (rainfall, evaporation, seepage), 1 flux,
+    // 2 gradient flux. Unused for node and well conditions.
     std::int32_t type;
-    std::uint8_t constant;
+    // 0 constant, 1 transient (series), 2 the node's elevation (heads only).
+    std::int32_t valueKind;
+    // Scratch of the boundary-condition file writer: the slot of the
+    // constant it is written as.
+    std::int32_t fileIndex;
+    // Kinds 0 and 2; for kind 2 the node's z when the condition was made.
     double value;
+    // Kind 1: a series of the FEMWATER list of its use, which owns it.
+    TimeSeries* series;
 };
 
-// A source/sink condition of a well: a constant value or transient.
-struct FemwaterWellCondition {
-    std::uint8_t constant;
-    double value;
-};
+constexpr std::int32_t fwBCConstant = 0;
+constexpr std::int32_t fwBCTransient = 1;
+constexpr std::int32_t fwBCElevation = 2;
 
+constexpr std::int32_t fwFaceVariable = 0;
+constexpr std::int32_t fwFaceFlux = 1;
+constexpr std::int32_t fwFaceGradientFlux = 2;
+
+// A point source or sink on a 3D mesh node; kept in the well list
+// (Mesh::wells of the 3D mesh), newest first.
 struct FemwaterWell {
     std::uint8_t selected;
+    std::uint8_t made;      // 1 at creation
+    std::uint8_t reserved;  // 0 at creation
     MeshNode* node;  // the node the well sits on
     FemwaterWell* next;
-    FemwaterWellCondition* flowRate;       // none when absent
-    FemwaterWellCondition* concentration;  // none when absent
+    FemwaterBC* flowRate;       // none when absent
+    FemwaterBC* concentration;  // none when absent
 };
 
 struct CanalReachNode {

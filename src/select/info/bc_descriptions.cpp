@@ -108,18 +108,18 @@ std::string gniDescribeBoundaryNodeBCs() {
     if (!b) return std::string();
     std::string head, concentration;
     if (b->node) head = gnMainWindowText;
-    if (const auto* h = static_cast<const FemwaterNodeCondition*>(b->headCondition)) {
-        if (h->kind == 0)
+    if (const FemwaterBC* h = b->headCondition) {
+        if (h->valueKind == fwBCConstant)
             head = format("DIRICHLET BC head = constant = %1.5g  ", h->value);
-        else if (h->kind == 1)
+        else if (h->valueKind == fwBCTransient)
             head = "DIRICHLET BC head = transient  ";
-        else if (h->kind == 2)
+        else if (h->valueKind == fwBCElevation)
             head = format("DIRICHLET BC head elev. = %1.5g  ", b->node ? b->node->z : 0.0);
     }
-    if (const auto* c = static_cast<const FemwaterNodeCondition*>(b->headConcentrationCondition)) {
-        if (c->kind == 0)
+    if (const FemwaterBC* c = b->headConcentrationCondition) {
+        if (c->valueKind == fwBCConstant)
             concentration = format("DIRICHLET BC concentration = constant = %1.5g", c->value);
-        else if (c->kind == 1)
+        else if (c->valueKind == fwBCTransient)
             concentration = "DIRICHLET BC concentration = transient";
     }
     return head + concentration;
@@ -131,24 +131,24 @@ std::string gniDescribeBoundaryFaceBCs() {
     static const char* const kNames[] = {"VARIABLE", "CAUCHY", "NEUMANN"};
     std::string flux, concentration;
     if (f->element) flux = gnMainWindowText;
-    if (const auto* c = static_cast<const FemwaterFaceCondition*>(f->flowCondition); c && c->type >= 1 && c->type <= 3)
-        flux = c->constant ? format("%s BC flux = constant = %1.5g  ", kNames[c->type - 1], c->value)
-                           : format("%s BC flux = transient  ", kNames[c->type - 1]);
-    if (const auto* c = static_cast<const FemwaterFaceCondition*>(f->transportCondition);
-        c && c->type >= 1 && c->type <= 3)
-        concentration = c->constant ? format("%s BC concentration = constant = %1.5g", kNames[c->type - 1], c->value)
-                                    : format("%s BC concentration = transient", kNames[c->type - 1]);
+    if (const FemwaterBC* c = f->flowCondition; c && c->type >= 0 && c->type <= 2)
+        flux = c->valueKind == fwBCConstant ? format("%s BC flux = constant = %1.5g  ", kNames[c->type], c->value)
+                                            : format("%s BC flux = transient  ", kNames[c->type]);
+    if (const FemwaterBC* c = f->transportCondition; c && c->type >= 0 && c->type <= 2)
+        concentration = c->valueKind == fwBCConstant
+                            ? format("%s BC concentration = constant = %1.5g", kNames[c->type], c->value)
+                            : format("%s BC concentration = transient", kNames[c->type]);
     return flux + concentration;
 }
 
 std::string gniDescribeWellBCs(const FemwaterWell* well) {
     if (!well) return std::string();
     std::string rate, concentration;
-    if (const FemwaterWellCondition* q = well->flowRate)
-        rate = q->constant ? format("SOURCE/SINK BC flow rate = constant = %1.5g  ", q->value)
+    if (const FemwaterBC* q = well->flowRate)
+        rate = q->valueKind == fwBCConstant ? format("SOURCE/SINK BC flow rate = constant = %1.5g  ", q->value)
                            : std::string("SOURCE/SINK BC flow rate = transient  ");
-    if (const FemwaterWellCondition* c = well->concentration)
-        concentration = c->constant ? format("SOURCE/SINK BC concentration = constant = %1.5g", c->value)
+    if (const FemwaterBC* c = well->concentration)
+        concentration = c->valueKind == fwBCConstant ? format("SOURCE/SINK BC concentration = constant = %1.5g", c->value)
                                     : std::string("SOURCE/SINK BC concentration = transient");
     return rate + concentration;
 }

@@ -36,6 +36,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
+#include "models/femwater/dialogs/condition_dialogs.h"
 #include "tin/tin_edit.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -308,8 +309,7 @@ void ewiBoundaryNodeTool(int shift, int control, int doubleClick, int x, int y) 
         seSelectContiguousBoundaryNodes(x, y);
     else {
         seClickSelectBoundaryNode(x, y);
-        // Assigning FEMWATER conditions is not part of this build.
-        if (doubleClick && seGetFirstSelected3DMeshNode()) gsCommandNotBuilt();
+        if (doubleClick && seGetFirstSelected3DMeshNode()) fwAssignBoundaryCondition();
     }
 }
 
@@ -326,7 +326,7 @@ void ewiBoundaryFaceTool(int shift, int control, int doubleClick, int x, int y) 
         seSelectContiguousBoundaryFaces(x, y);
     } else {
         seClickSelectBoundaryFace(x, y);
-        if (doubleClick && seGetFirstSelected3DMeshFace()) gsCommandNotBuilt();
+        if (doubleClick && seGetFirstSelected3DMeshFace()) fwAssignBoundaryCondition();
     }
 }
 
@@ -360,7 +360,7 @@ void ewiWellTool(int shift, int doubleClick, int x, int y) {
     }
     seClickSelectWell(x, y);
     int count = 0;
-    if (doubleClick && seGetSelectedWell(&count)) gsCommandNotBuilt();
+    if (doubleClick && seGetSelectedWell(&count) && fwAssignPointSourceBC() == 0) tkRequestRedraw(0);
 }
 
 void ewiReachTool(int shift, int doubleClick, int x, int y) {

@@ -142,7 +142,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[CONTACTS]",
     "gsDeleteHooks.rows[SEGMENTS]",
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
-    "gsDeleteHooks.rows[3DMESH_BCS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
     "gsDeleteHooks.rows[POLYGONS]",
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",

@@ -291,12 +291,12 @@ TEST_F(BoundarySelection, StatusTextsOfFemwaterConditions) {
     EXPECT_FALSE(found);
 
     BoundaryNode* b = me3DMesh.boundaryNodes;
-    FemwaterNodeCondition concentration{0, 3.0};
+    FemwaterBC concentration{0, fwBCConstant, 0, 3.0, nullptr};
     b->headConcentrationCondition = &concentration;
     seInsertBoundaryNodeIntoSelecteds(b, 0);
     EXPECT_EQ(gnBuildSelectionInfo(siBoundaryNode, &found),
               "Main graphics window.DIRICHLET BC concentration = constant = 3");
-    FemwaterNodeCondition head{2, 0.0};
+    FemwaterBC head{0, fwBCElevation, 0, 0.0, nullptr};
     b->headCondition = &head;
     EXPECT_EQ(gnBuildSelectionInfo(siBoundaryNode, &found),
               "DIRICHLET BC head elev. = " + std::to_string(static_cast<int>(b->node->z)) +
@@ -306,12 +306,12 @@ TEST_F(BoundarySelection, StatusTextsOfFemwaterConditions) {
 
     BoundaryFace* f = me3DMesh.boundaryFaces;
     const struct {
-        FemwaterFaceCondition flux, transport;
+        FemwaterBC flux, transport;
         const char* text;
     } faces[] = {
-        {{1, 1, 2.5}, {3, 0, 0.0}, "VARIABLE BC flux = constant = 2.5  NEUMANN BC concentration = transient"},
-        {{2, 0, 0.0}, {1, 1, 7.0}, "CAUCHY BC flux = transient  VARIABLE BC concentration = constant = 7"},
-        {{3, 1, -1.0}, {2, 1, 0.5}, "NEUMANN BC flux = constant = -1  CAUCHY BC concentration = constant = 0.5"},
+        {{0, fwBCConstant, 0, 2.5, nullptr}, {2, fwBCTransient, 0, 0.0, nullptr}, "VARIABLE BC flux = constant = 2.5  NEUMANN BC concentration = transient"},
+        {{1, fwBCTransient, 0, 0.0, nullptr}, {0, fwBCConstant, 0, 7.0, nullptr}, "CAUCHY BC flux = transient  VARIABLE BC concentration = constant = 7"},
+        {{2, fwBCConstant, 0, -1.0, nullptr}, {1, fwBCConstant, 0, 0.5, nullptr}, "NEUMANN BC flux = constant = -1  CAUCHY BC concentration = constant = 0.5"},
     };
     seInsertBoundaryFaceIntoSelecteds(f, 0);
     for (auto c : faces) {
@@ -324,7 +324,7 @@ TEST_F(BoundarySelection, StatusTextsOfFemwaterConditions) {
     EXPECT_EQ(gnBuildSelectionInfo(siBoundaryFace, &found), "Main graphics window.");
 
     FemwaterWell* w = addWell(b->node);
-    FemwaterWellCondition rate{1, -2.5}, transient{0, 0.0};
+    FemwaterBC rate{0, fwBCConstant, 0, -2.5, nullptr}, transient{0, fwBCTransient, 0, 0.0, nullptr};
     w->flowRate = &rate;
     w->concentration = &transient;
     seInsertWellIntoSelecteds(w, 0);

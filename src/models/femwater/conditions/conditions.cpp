@@ -1,0 +1,82 @@
+#include "models/femwater/conditions/conditions.h"
+
+#include <new>
+
+#include "mesh/mesh.h"
+#include "mesh/mesh_boundary.h"
+#include "toolkit/services/messages.h"
+
+FemwaterWell*& fwWells = me3DMesh.wells;
+
+FemwaterBC* fwNewBC(const char* owner) {
+    auto* bc = new (std::nothrow) FemwaterBC{};
+    if (!bc) gnOutOfMemory(owner);
+    return bc;
+}
+
+void fwFreeBC(FemwaterBC*& condition) {
+    delete condition;
+    condition = nullptr;
+}
+
+FemwaterWell* fwNewWell() {
+    auto* well = new (std::nothrow) FemwaterWell{};
+    if (!well) {
+        gnOutOfMemory("fwNewWell");
+        return nullptr;
+    }
+    well->made = 1;
+    well->next = fwWells;
+    fwWells = well;
+    return well;
+}
+
+void fwFreeWell(FemwaterWell* well) {
+    if (!well) return;
+    for (FemwaterWell** p = &fwWells; *p; p = &(*p)->next)
+        if (*p == well) {
+            *p = well->next;
+            break;
+        }
+    fwFreeBC(well->flowRate);
+    fwFreeBC(well->concentration);
+    delete well;
+}
+
+void fwDeleteSelectedBCs() {
+    for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) {
+        if (!b->selected) continue;
+        b->selected = 0;
+        fwFreeBC(b->headCondition);
+        fwFreeBC(b->headConcentrationCondition);
+    }
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
+        if (!f->selected) continue;
+        f->selected = 0;
+        fwFreeBC(f->flowCondition);
+        fwFreeBC(f->transportCondition);
+    }
+    for (FemwaterWell** p = &fwWells; *p;) {
+        FemwaterWell* w = *p;
+        if (!w->selected) {
+            p = &w->next;
+            continue;
+        }
+        *p = w->next;
+        fwFreeBC(w->flowRate);
+        fwFreeBC(w->concentration);
+        delete w;
+    }
+}
+
+void fwFreeAllBCs() {
+    for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) {
+        fwFreeBC(b->headCondition);
+        fwFreeBC(b->headConcentrationCondition);
+    }
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
+        fwFreeBC(f->flowCondition);
+        fwFreeBC(f->transportCondition);
+    }
+    while (fwWells) fwFreeWell(fwWells);
+}

@@ -1,0 +1,8 @@
+// The FEMWATER menu of the 3D mesh module and the model's place in the
+// shell's Delete.
+#pragma once
+
+// Runs item `item` (its position) of the FEMWATER menu.
+void gsiDoFemwaterMenu(int item);
+// Fills the Delete row of boundary nodes, faces and wells.
+void fwConnectFemwater();
