@@ -498,6 +498,10 @@ private:
         for (ArrayControl& a : layers.arrays) mfFreeArrayValues(&a);
         layers.arrays.swap(d_.arrays);
         for (int code = 50; code <= 52; ++code) mfiLayerValuesToCellData(code, -1);
+        // The writer gives the zones of constant-head cells the sign of their
+        // IBOUND; taking it off again keeps a written file and its reading
+        // the same when written once more. Other negative zones stay.
+        signZones(true);
 
         mpGeneralOptions->maxsiz = static_cast<std::int32_t>(d_.maxsiz);
         mpGeneralOptions->npart = d_.npart;
@@ -527,8 +531,12 @@ private:
             mfiLayerValuesToCellData(53, -1);
             mfiLayerValuesToCellData(54, -1);
         }
-        vwFrameImage();
-        tkRequestRedraw(0);
+        // Without the main graphics window (a run without the program's
+        // windows) there is no view to frame.
+        if (tkFindWindow(0, 0, 0)) {
+            vwFrameImage();
+            tkRequestRedraw(0);
+        }
     }
 
     MfPackageLines in_;
