@@ -1,6 +1,8 @@
 // The main data file: byte-exact round trips at both layer forms, the
 // checks and messages of the reader, a failure that leaves the simulation
 // and the flow model as they were, and arrays from other files.
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,5 +229,63 @@ TEST_F(MainDataFile, ArraysFromANamedFileAndAnExternalUnit) {
     mpiDeleteExternalUnitTable();
     EXPECT_TRUE(mpUnitFiles.empty());
 }
+
+#ifdef ZUV_MP_MAIN_READER
+// A FORTRAN program reads the written file item by item with list-directed
+// READs and prints every value in file order: the records' values, in the
+// same order.
+TEST_F(MainDataFile, AFortranReaderReadsEveryItem) {
+    for (int igrid : {1, 0}) {
+        SCOPED_TRACE(igrid);
+        makeModel(igrid);
+        const std::string path = dir_.file("model.mp"), out = dir_.file("read.txt");
+        ASSERT_TRUE(mpiExportMainDataFile(path.c_str()));
+        const std::string command = std::string("\"") + ZUV_MP_MAIN_READER + "\" \"" + path + "\" > \"" + out + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::vector<std::string> read;
+        {
+            std::ifstream in(out);
+            for (std::string line; std::getline(in, line);) read.push_back(line);
+        }
+        // The values the records hold, in file order; the options line as text.
+        std::vector<double> expected = {5, 4, 3, 1, double(igrid), 3, 150000, 999.9f, -1.25e20f, 0};
+        const std::size_t optionsAt = expected.size();
+        for (int c : {1, 0, 0}) expected.push_back(c);
+        for (int c : {1, 0, 0}) expected.push_back(c);
+        for (double w : {3, 4, 5, 6, 7}) expected.push_back(w);
+        for (int i = 0; i < 4; ++i) expected.push_back(2);
+        auto layer = [&](auto value) {
+            for (int i = 1; i <= 4; ++i)
+                for (int j = 1; j <= 5; ++j) expected.push_back(value(i, j));
+        };
+        if (igrid == 1) {
+            expected.insert(expected.end(), {10.0, 9.5, 10.25, 0.75, 0.0, 0.0, 20.125});
+        } else {
+            for (int k = 1; k <= 3; ++k) {
+                if (k > 1) layer([&](int i, int j) { return flow(i, j, k)->top; });
+                layer([&](int i, int j) { return flow(i, j, k)->bot; });
+            }
+        }
+        for (int k = 1; k <= 3; ++k)
+            layer([&](int i, int j) {
+                const int z = particle(i, j, k)->zoneCode;
+                return double(flow(i, j, k)->ibound < 0 ? -z : z);
+            });
+        for (int k = 1; k <= 3; ++k) {
+            layer([&](int i, int j) { return particle(i, j, k)->aquiferPorosity; });
+            if (k == 1) layer([&](int i, int j) { return particle(i, j, k)->confiningPorosity; });
+        }
+        expected.insert(expected.end(), {12.5, 100, 1, 1.0, 10.5, 8, 1.2, 3650.25, 3, 2.0, 1, 1, 3, 2});
+
+        ASSERT_EQ(read.size(), expected.size() + 1);
+        EXPECT_EQ(read[optionsAt], "COMPACT");
+        read.erase(read.begin() + static_cast<std::ptrdiff_t>(optionsAt));
+        for (std::size_t n = 0; n < expected.size(); ++n)
+            EXPECT_FLOAT_EQ(static_cast<float>(std::strtod(read[n].c_str(), nullptr)), static_cast<float>(expected[n]))
+                << "value " << n;
+        resetGrid();
+    }
+}
+#endif
 
 }  // namespace
