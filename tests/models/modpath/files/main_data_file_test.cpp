@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../../../files/file_dialog_step.h"
 #include "mp_files_fixture.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
 #include "models/modpath/files/main_data_file.h"
 #include "models/modpath/files/name_file.h"
 
@@ -228,6 +231,38 @@ TEST_F(MainDataFile, ArraysFromANamedFileAndAnExternalUnit) {
     EXPECT_EQ(mpUnitFiles.size(), 1u);
     mpiDeleteExternalUnitTable();
     EXPECT_TRUE(mpUnitFiles.empty());
+}
+
+// Two zone arrays on one external unit: the file is asked for once, then
+// read on from where the first array ended.
+TEST_F(MainDataFile, TwoArraysOnOneUnitAskOnce) {
+    makeModel(1);
+    const std::string data = dir_.write("zones.dat", "2 2 2 2 2\n2 2 2 2 2\n2 2 2 2 2\n2 2 2 2 7\n"
+                                                     "3 3 3 3 3\n3 3 3 3 3\n3 3 3 3 3\n3 3 3 3 8\n");
+    Text t;
+    t.zones3 = "external 33 1 (free) 0";
+    std::string text = t.str();
+    text.replace(text.find("constant -1"), 11, "external 33 1 (free) 0");
+    const std::string path = dir_.write("in.mp", text);
+    bool ok = false, finished = false;
+    std::string title;
+    std::vector<std::pair<int, std::string>> told;
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;
+        zuvtest::IdleScript script({filestest::answerFileDialog(data, &title)});
+        ok = mpiImportMainDataFile(path.c_str());
+        finished = script.finished();
+        told = log.all();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(title, "Select the external file for unit number 33.");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(static_cast<int>(mkWarning), title));
+    ASSERT_EQ(mpUnitFiles.size(), 1u);
+    EXPECT_EQ(particle(4, 5, 2)->zoneCode, 7);
+    EXPECT_EQ(particle(4, 5, 3)->zoneCode, 8);
+    EXPECT_EQ(particle(1, 1, 3)->zoneCode, 3);
 }
 
 #ifdef ZUV_MP_MAIN_READER
