@@ -12,6 +12,11 @@
 #include "mp_files_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/program_body.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
 #include "models/modpath/files/main_data_file.h"
 #include "models/modpath/files/name_file.h"
 
@@ -263,6 +268,35 @@ TEST_F(MainDataFile, TwoArraysOnOneUnitAskOnce) {
     EXPECT_EQ(particle(4, 5, 2)->zoneCode, 7);
     EXPECT_EQ(particle(4, 5, 3)->zoneCode, 8);
     EXPECT_EQ(particle(1, 1, 3)->zoneCode, 3);
+}
+
+// A file of over 30000 bytes shows the progress display; Escape held down
+// there ends the reading without a message of its own.
+TEST_F(MainDataFile, EscapeInTheProgressDisplayOfALargeFile) {
+    makeModel(1);
+    Text t;
+    t.options = "compact" + std::string(31000, ' ');
+    const std::string path = dir_.write("big.mp", t.str());
+    int results[2] = {-1, -1};
+    bool shown = true;
+    std::vector<std::pair<int, std::string>> told;
+    zuvtest::runAsProgram([&] {
+        zuvtest::MessageLog log;
+        tkShowWindow(tkFindWindow(kStatusWindow, 1, 1));
+        tkDrainMessages();
+        shown = tkIsWindowShown(kStatusWindow);
+        if (!shown) return;
+        platform::wmInputSyncKey(VK_ESCAPE, true);
+        results[0] = mpiImportMainDataFile(path.c_str());
+        platform::wmInputSyncKey(VK_ESCAPE, false);
+        told = log.all();
+        results[1] = mpiImportMainDataFile(path.c_str());
+    });
+    if (!shown) GTEST_SKIP() << "no status strip";
+    EXPECT_EQ(results[0], 0);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(results[1], 1);
+    EXPECT_EQ(particle(4, 5, 3)->zoneCode, 4);
 }
 
 #ifdef ZUV_MP_MAIN_READER
