@@ -299,6 +299,35 @@ TEST_F(MainDataFile, EscapeInTheProgressDisplayOfALargeFile) {
     EXPECT_EQ(particle(4, 5, 3)->zoneCode, 4);
 }
 
+// A written file cut short anywhere fails with a message (or reads, where
+// the cut left whole items) and leaves the flow model's values as they were
+// when it fails. (A changed byte may name another unit, which asks the user
+// for its file.)
+TEST_F(MainDataFile, CutOrDamagedFilesFailCleanly) {
+    makeModel(0);
+    const std::string whole = dir_.file("whole.mp");
+    ASSERT_TRUE(mpiExportMainDataFile(whole.c_str()));
+    const std::string bytes = slurp(whole);
+    const double top = flow(2, 2, 2)->top;
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+        {
+            const std::string text = bytes.substr(0, cut);
+            mfBasic->hnoflo = 1.5f;
+            flow(2, 2, 2)->top = -7.0;
+            zuvtest::MessageLog log;
+            if (!read(text)) {
+                EXPECT_FALSE(log.empty()) << cut;
+                EXPECT_EQ(mfBasic->hnoflo, 1.5f) << cut;
+                EXPECT_EQ(flow(2, 2, 2)->top, -7.0) << cut;
+            }
+            if (!particle(1, 1, 1)) {
+                ASSERT_TRUE(mpInitializeCellData(60));
+            }
+        }
+    }
+    flow(2, 2, 2)->top = top;
+}
+
 #ifdef ZUV_MP_MAIN_READER
 // A FORTRAN program reads the written file item by item with list-directed
 // READs and prints every value in file order: the records' values, in the
