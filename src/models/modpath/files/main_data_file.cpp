@@ -37,17 +37,7 @@ namespace {
 // sees them.
 class Fields {
 public:
-    explicit Fields(const std::string& line) {
-        std::size_t at = 0;
-        while (at < line.size()) {
-            at = line.find_first_not_of(" \t,\r\n", at);
-            if (at == std::string::npos) break;
-            std::size_t end = line.find_first_of(" \t,\r\n", at);
-            if (end == std::string::npos) end = line.size();
-            tokens_.push_back(line.substr(at, end - at));
-            at = end;
-        }
-    }
+    explicit Fields(const std::string& line) : tokens_(mpiSplitFields(line)) {}
     bool takeLong(long long* value) {
         if (next_ >= tokens_.size()) return false;
         const std::string& t = tokens_[next_];
@@ -73,15 +63,8 @@ public:
         return true;
     }
     bool takeReal(double* value) {
-        if (next_ >= tokens_.size()) return false;
-        std::string t = tokens_[next_];
-        mfiNormalizeFortranExponent(t);
-        char* end = nullptr;
-        errno = 0;
-        const double v = std::strtod(t.c_str(), &end);
-        if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+        if (next_ >= tokens_.size() || !mpiParseReal(tokens_[next_], value)) return false;
         ++next_;
-        *value = v;
         return true;
     }
     // A real the model keeps in single precision: it must fit one.
