@@ -61,6 +61,8 @@ program main_data_reader
     print '(i0)', range
   end if
   close(10)
+  deallocate(laycon, lcb)
+  if (allocated(list)) deallocate(list)
 
 contains
 
