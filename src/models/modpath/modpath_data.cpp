@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grid/grid.h"
+#include "models/modpath/files/name_file.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
@@ -331,8 +332,7 @@ void mpDeleteModel() {
         mpModelDefined = 0;
     }
     mpiFreeCellData();
-    mfiCloseUnitFiles(mpUnitFiles);
-    mfiFreeUnitFiles(mpUnitFiles);
+    mpiDeleteExternalUnitTable();
     mpDeleteAllStartingParticles();
     freeZoneMaterials();
 }

@@ -17,20 +17,6 @@
 
 namespace {
 
-std::vector<std::string> tokens(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        at = line.find_first_not_of(" \t,\r", at);
-        if (at == std::string::npos) break;
-        std::size_t end = line.find_first_of(" \t,\r", at);
-        if (end == std::string::npos) end = line.size();
-        out.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return out;
-}
-
 bool parseInt(const std::string& token, int* value) {
     if (token.empty()) return false;
     const char* s = token.c_str();
@@ -39,17 +25,6 @@ bool parseInt(const std::string& token, int* value) {
     int v = 0;
     auto [p, ec] = std::from_chars(s, end, v);
     if (ec != std::errc() || p != end) return false;
-    *value = v;
-    return true;
-}
-
-bool parseReal(std::string token, double* value) {
-    if (token.empty()) return false;
-    mfiNormalizeFortranExponent(token);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(token.c_str(), &end);
-    if (end != token.c_str() + token.size() || !std::isfinite(v)) return false;
     *value = v;
     return true;
 }
@@ -247,13 +222,38 @@ Placement place(const LineValues& v, int line, StartingParticle* p) {
 // The ten values of a line, or false when one is missing or unreadable.
 bool readValues(const std::vector<std::string>& t, LineValues* v) {
     if (t.size() < 10) return false;
-    return parseInt(t[0], &v->J) && parseInt(t[1], &v->I) && parseInt(t[2], &v->K) && parseReal(t[3], &v->X) &&
-           parseReal(t[4], &v->Y) && parseReal(t[5], &v->Z) && parseInt(t[6], &v->xcode) &&
-           parseInt(t[7], &v->ycode) && parseInt(t[8], &v->zcode) && parseReal(t[9], &v->time) &&
+    return parseInt(t[0], &v->J) && parseInt(t[1], &v->I) && parseInt(t[2], &v->K) && mpiParseReal(t[3], &v->X) &&
+           mpiParseReal(t[4], &v->Y) && mpiParseReal(t[5], &v->Z) && parseInt(t[6], &v->xcode) &&
+           parseInt(t[7], &v->ycode) && parseInt(t[8], &v->zcode) && mpiParseReal(t[9], &v->time) &&
            v->xcode >= 0 && v->xcode <= 2 && v->ycode >= 0 && v->ycode <= 2 && v->zcode >= 0 && v->zcode <= 2;
 }
 
 }  // namespace
+
+std::vector<std::string> mpiSplitFields(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        at = line.find_first_not_of(" \t,\r", at);
+        if (at == std::string::npos) break;
+        std::size_t end = line.find_first_of(" \t,\r", at);
+        if (end == std::string::npos) end = line.size();
+        out.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+bool mpiParseReal(std::string token, double* value) {
+    if (token.empty()) return false;
+    mfiNormalizeFortranExponent(token);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(token.c_str(), &end);
+    if (end != token.c_str() + token.size() || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
 
 std::string mpiFormatReal(double value) {
     char text[64];
@@ -296,7 +296,7 @@ int mpiImportStartingLocationsFile(const char* path) {
     const bool backward = mpGeneralOptions && mpGeneralOptions->trackBackward;
     std::string text;
     while (lines.next(&text)) {
-        const std::vector<std::string> t = tokens(text);
+        const std::vector<std::string> t = mpiSplitFields(text);
         int first = 0;
         if (t.empty() || !parseInt(t[0], &first)) continue;
         LineValues v{};
@@ -326,7 +326,7 @@ bool mpiImportTimeDataFile(const char* path) {
     }
     std::string text;
     if (!lines.next(&text)) return lines.failEnd("Cannot read line containing Nvalues, TCfactor.");
-    const std::vector<std::string> head = tokens(text);
+    const std::vector<std::string> head = mpiSplitFields(text);
     int count = 0;
     if (head.empty() || !parseInt(head[0], &count) || count < 0) return lines.failLine("Failed reading Nvalues.");
     ModpathOutputOptions& o = *mpOutputOptions;
@@ -336,13 +336,13 @@ bool mpiImportTimeDataFile(const char* path) {
         return lines.failLine(message);
     };
     double factor = 0.0;
-    if (head.size() < 2 || !parseReal(head[1], &factor)) return fail("Failed reading TCfactor.");
+    if (head.size() < 2 || !mpiParseReal(head[1], &factor)) return fail("Failed reading TCfactor.");
     // Grown as values arrive: the count a file claims sizes nothing.
     std::vector<double> points;
     while (static_cast<int>(points.size()) < count && lines.next(&text)) {
-        const std::vector<std::string> t = tokens(text);
+        const std::vector<std::string> t = mpiSplitFields(text);
         double value = 0.0;
-        if (t.empty() || !parseReal(t[0], &value) || !std::isfinite(value * factor))
+        if (t.empty() || !mpiParseReal(t[0], &value) || !std::isfinite(value * factor))
             return fail("Failed reading time data value.");
         points.push_back(value * factor);
     }

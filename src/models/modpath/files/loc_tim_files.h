@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Both writers: false after "Error opening file: " (or a write error);
 // the old file stays unless the new one was written whole.
@@ -14,6 +15,12 @@ bool mpiExportTimeDataFile(const char* path);
 int mpiImportStartingLocationsFile(const char* path);
 // Replaces the time points; false when the file failed.
 bool mpiImportTimeDataFile(const char* path);
+
+// The blank-, tab- or comma-separated values of a free-format line.
+std::vector<std::string> mpiSplitFields(const std::string& line);
+// A finite real, with a FORTRAN D exponent taken as E; false for anything
+// else (value unchanged).
+bool mpiParseReal(std::string token, double* value);
 
 // The shortest text that reads back as the same double.
 std::string mpiFormatReal(double value);

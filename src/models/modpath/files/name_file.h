@@ -1,0 +1,25 @@
+// The particle tracker's name file (which file stands on which FORTRAN
+// unit) and its external unit table, through which the array readers of
+// the main data file reach arrays on other units.
+#pragma once
+
+// Writes the name file and, as it names them, the main data, starting
+// locations, time data and particle-tracking forms of the package files
+// into mpDirectory. False only when the name file cannot be opened (after
+// "Error opening file: ").
+bool mpiExportNameFile(const char* path);
+// Reads the name file (relative names after the start directory) and the
+// main data, time data and package files it names. A failing main data or
+// time data file ends the reading with false; a failing package file is
+// reported and leaves the model's package and its IUNIT entry as they were.
+bool mpiImportNameFile(const char* name);
+
+// The lookup of the main data file's array readers: the index of `unit`'s
+// entry in mpUnitFiles (reopened when closed), else a new entry for the
+// file the user picks; -1 for one of the simulation's own units (after a
+// Stop), a cancelled dialog or a file that cannot be opened.
+int mpiOpenExternalUnitFile(int unit);
+// Closes every file of the table; the entries stay.
+void mpCloseExternalUnitFiles();
+// Closes every file and empties the table.
+void mpiDeleteExternalUnitTable();
