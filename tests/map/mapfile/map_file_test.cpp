@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -14,12 +15,14 @@
 
 #include "../coverage/map_fixture.h"
 #include "datasets/material.h"
+#include "foundation/geom2d.h"
 #include "files/card_file.h"
 #include "foundation/heap.h"
 #include "grid/grid_frame.h"
 #include "map/coverage/map_menus.h"
 #include "map/coverage/point_arrays.h"
 #include "map/drawing/drawing_objects.h"
+#include "map/featureedit/featureedit.h"
 #include "map/mapfile/map_file.h"
 #include "map/topology/build_polygons.h"
 #include "series/xy/xy_series.h"
@@ -70,6 +73,64 @@ protected:
 
 const std::string kEmpty =
     "MAP\nBEGCOV\nACTCOV\nCOVNAME \"default coverage\"\nCOVELEV 0.000000000000000e+00\nCOVATTS GENERAL\nENDCOV\n";
+
+// What a coverage is made of, to compare before a write and after a read:
+// node places, the arc count and the polygons' areas.
+struct CoverageSummary {
+    std::vector<std::pair<double, double>> nodes;
+    int arcs = 0;
+    std::vector<double> areas;
+    bool operator==(const CoverageSummary&) const = default;
+};
+
+CoverageSummary summaryOf(const Coverage* c) {
+    CoverageSummary s;
+    for (const FeaturePoint* p = c->nodes.head; p; p = p->next)
+        if (p->nodeData) s.nodes.emplace_back(p->x, p->y);
+    std::sort(s.nodes.begin(), s.nodes.end());
+    for (const FeatureArc* a = c->arcs.head; a; a = a->next) ++s.arcs;
+    for (const FeaturePoly* p = c->polys.head; p; p = p->next) {
+        if (p->id == 0) continue;
+        PolygonPointArrays* arrays = nullptr;
+        feGetPolygonMpointArrays(p, &arrays);
+        if (!arrays) continue;
+        s.areas.push_back(std::fabs(gmComputeSignedArea2D(arrays->outer, arrays->outerCount)));
+        feFreePolygonPointArrays(&arrays);
+    }
+    std::sort(s.areas.begin(), s.areas.end());
+    return s;
+}
+
+// A coverage cleaned (four lines split where they cross) with its polygon
+// built comes back from the map file with the same nodes, arcs and polygon.
+TEST_F(MapFile, ACleanedCoverageComesBackWhole) {
+    auto line = [&](double x1, double y1, double x2, double y2) { arc(node(x1, y1), node(x2, y2)); };
+    line(0, 10, 30, 10);
+    line(0, 20, 30, 20);
+    line(10, 0, 10, 30);
+    line(20, 0, 20, 30);
+    feIntersectAllArcs();
+    check();
+    for (FeatureArc* a = cov()->arcs.head; a; a = a->next) a->selected = 1;
+    ASSERT_TRUE(feBuildPolygons());
+    check();
+    const CoverageSummary before = summaryOf(cov());
+    ASSERT_EQ(before.arcs, 12);
+    ASSERT_EQ(before.areas, std::vector<double>{100.0});
+    const std::string name = cov()->name;
+    const std::string path = dir_.file("cleaned.map");
+    ASSERT_TRUE(feWriteMapFile(path.c_str()));
+
+    renew();
+    DaFile f(std::fopen(path.c_str(), "r"));
+    ASSERT_TRUE(feReadMapFile(f.get(), path.c_str()));
+    check();
+    const Coverage* read = nullptr;
+    for (const Coverage* c = coverages; c; c = c->next)
+        if (name == c->name) read = c;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(summaryOf(read), before);
+}
 
 TEST(MapFileToken, CodesAndWhatStaysOnTheLine) {
     struct Case {
