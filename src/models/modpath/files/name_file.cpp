@@ -235,7 +235,15 @@ bool writeLine(std::FILE* f, const char* key, int unit, const std::string& name)
     return std::fprintf(f, "%s %d %s\n", key, unit, name.c_str()) > 0;
 }
 
-std::string inDirectory(const std::string& name) { return std::string(mpDirectory) + name; }
+// The files this save writes go into the simulation's folder under the
+// file-name part of their names: a name read from another name file
+// ("../data/x.wel", or a full path) must not send a save elsewhere.
+std::string bare(const std::string& name) {
+    std::string s = name;
+    return daExtractFileName(s);
+}
+
+std::string inDirectory(const std::string& name) { return std::string(mpDirectory) + bare(name); }
 
 }  // namespace
 
@@ -250,13 +258,13 @@ bool mpiExportNameFile(const char* path) {
     const ModpathFileData& d = *mpFileData;
     const ModpathOutputOptions& o = *mpOutputOptions;
     bool ok = writeLine(f, "list", d.summaryUnit, d.summaryFile);
-    ok = ok && writeLine(f, "main", d.mainUnit, d.mainFile);
+    ok = ok && writeLine(f, "main", d.mainUnit, bare(d.mainFile));
     mpiExportMainDataFile(inDirectory(d.mainFile).c_str());
-    ok = ok && writeLine(f, "locations", d.locationsUnit, d.locationsFile);
+    ok = ok && writeLine(f, "locations", d.locationsUnit, bare(d.locationsFile));
     if (!mpParticleOptions->useEndpointFile) mpiExportStartingLocationsFile(inDirectory(d.locationsFile).c_str());
     const bool timed = ((o.outputMode == 1 && o.recordAtTimes) || o.outputMode == 2) && o.timePointOption == 1;
     if (timed) {
-        ok = ok && writeLine(f, "time", d.timeUnit, d.timeFile);
+        ok = ok && writeLine(f, "time", d.timeUnit, bare(d.timeFile));
         mpiExportTimeDataFile(inDirectory(d.timeFile).c_str());
     }
     if (mfBCF && !mfBCF->iss) ok = ok && writeLine(f, "cbf", d.compositeBudgetUnit, d.compositeBudgetFile);
@@ -282,7 +290,7 @@ bool mpiExportNameFile(const char* path) {
     for (const Package& p : packages) {
         const int unit = slotOf(p.slot);
         if (unit == 0) continue;
-        const std::string name = p.name ? *p.name : std::string();
+        const std::string name = p.name ? bare(*p.name) : std::string();
         ok = ok && writeLine(f, p.key, unit, name);
         // Without its record the writer reports the missing package itself.
         p.write(inDirectory(name).c_str(), true);

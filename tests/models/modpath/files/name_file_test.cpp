@@ -207,6 +207,27 @@ TEST_F(NameFile, WrittenLinesAndTheFilesTheyName) {
     EXPECT_EQ(mfWell->welFile, "sim.wel");
 }
 
+// Names that came from another name file with folders in them write their
+// files into the simulation's folder all the same, named by their last part.
+TEST_F(NameFile, NamesWithFoldersWriteIntoTheSimulationsFolder) {
+    makeModel(1);
+    mfBCF->iss = 1;
+    mpOutputOptions->outputMode = 0;
+    ASSERT_TRUE(mfInitializeWell());
+    mfWell->welFile = "../outside/far.wel";
+    mfBasic->iunit[mfIunitSlots.wel1] = 12;
+    std::snprintf(mpFileData->mainFile, sizeof mpFileData->mainFile, "/tmp/elsewhere/far.mp");
+    std::snprintf(mpFileData->locationsFile, sizeof mpFileData->locationsFile, "sub\\far.loc");
+    ASSERT_TRUE(mpiExportNameFile(dir_.file("far.mpn").c_str()));
+    const std::string lines = slurp(dir_.file("far.mpn"));
+    EXPECT_NE(lines.find(" far.mp\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" far.loc\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("wel 12 far.wel\n"), std::string::npos) << lines;
+    for (const char* f : {"far.mp", "far.wel", "far.loc"}) EXPECT_TRUE(std::filesystem::exists(dir_.file(f))) << f;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("../outside/far.wel")));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/elsewhere/far.mp"));
+}
+
 TEST_F(NameFile, ExternalUnitsRefuseTheSimulationsOwn) {
     makeModel(1);
     mpFileData->mainUnit = 10;
