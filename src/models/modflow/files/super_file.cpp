@@ -24,6 +24,7 @@
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
 #include "models/model_flags.h"
+#include "platform/system/atomic_file.h"
 #include "models/modflow/files/barrier_file.h"
 #include "models/modflow/files/basic_file.h"
 #include "models/modflow/files/bcf_file.h"
@@ -699,8 +700,16 @@ std::string fortranReal(double value) {
     return field;
 }
 
+// The package files a save writes go into the save folder under the last
+// part of their names: a name read from another super file ("../data/x.wel",
+// a full path) must not send the save elsewhere.
+std::string bareName(const std::string& name) {
+    std::string s = name;
+    return daExtractFileName(s);
+}
+
 void writeCard(std::FILE* out, const char* word, int unit, const std::string& name) {
-    std::fprintf(out, "%s %4d \"%s\"\n", word, unit, name.c_str());
+    std::fprintf(out, "%s %4d \"%s\"\n", word, unit, bareName(name).c_str());
 }
 
 void writeMaterials(std::FILE* out) {
@@ -740,16 +749,18 @@ bool mfiWriteSimulation(const std::string& superFileName) {
     if (!mfBasic) return false;
     const std::string dir = mfSaveDirectory;
     const std::string superPath = dir + superFileName;
-    DaFile out(std::fopen(superPath.c_str(), "wb"));
-    if (!out) {
+    // Written beside the target and renamed over it when whole, so a failed
+    // save keeps the old super file.
+    PlatformAtomicFile out;
+    if (!out.open(superPath.c_str())) {
         gnMessage(mkStop,
                   ("Error opening super file: " + superPath + ".  No data will be saved (check permissions).").c_str());
         return false;
     }
     modflowSuperFileName = superPath;
     gnBusyCursor(1);
-    std::FILE* f = out.get();
-    const auto path = [&dir](const std::string& name) { return dir + name; };
+    std::FILE* f = out.file();
+    const auto path = [&dir](const std::string& name) { return dir + bareName(name); };
     std::fprintf(f, "MODSUP\n");
     std::fprintf(f, "IJK %c%c %c%c %c%c\n", gd3DGrid.codeI < 0 ? '-' : '+', axisLetter(gd3DGrid.codeI),
                  gd3DGrid.codeJ < 0 ? '-' : '+', axisLetter(gd3DGrid.codeJ), gd3DGrid.codeK < 0 ? '-' : '+',
@@ -829,7 +840,11 @@ bool mfiWriteSimulation(const std::string& superFileName) {
         }
     }
     writeMaterials(f);
-    out.reset();
+    const bool ok = !std::ferror(f) && out.good() && out.commit();
+    if (!ok) {
+        out.discard();
+        gnMessage(mkStop, ("Error writing file: " + superPath).c_str());
+    }
     gnBusyCursor(0);
-    return true;
+    return ok;
 }

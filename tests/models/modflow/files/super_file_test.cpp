@@ -473,3 +473,22 @@ TEST_F(SuperFile, OpenedByPathFromAnotherFolderFindsItsPackages) {
     EXPECT_EQ(mfSIP->isDefault, 0);
     EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
 }
+
+// Package names that came from another super file with folders in them are
+// saved into the save folder all the same, by their last part, and the
+// super file names them so.
+TEST_F(SuperFile, NamesWithFoldersSaveIntoTheSaveFolder) {
+    makeModel(1, 2, 2, 1);
+    ASSERT_EQ(mfInitializeWell(), 1);
+    mfBasic->iunit[mfIunitSlots.wel1] = 12;
+    mfWell->welFile = "../outside/far.wel";
+    mfBasic->basFile = "/tmp/elsewhere/far.bas";
+    const std::string saved = saveTo("names");
+    const std::string super = readAll(saved + "/model.mfs");
+    EXPECT_NE(super.find("WEL1   12 \"far.wel\"\n"), std::string::npos) << super;
+    EXPECT_NE(super.find("\"far.bas\"\n"), std::string::npos) << super;
+    EXPECT_TRUE(fs::exists(saved + "/far.wel"));
+    EXPECT_TRUE(fs::exists(saved + "/far.bas"));
+    EXPECT_FALSE(fs::exists(dir.path() / "outside" / "far.wel"));
+    EXPECT_FALSE(fs::exists("/tmp/elsewhere/far.bas"));
+}
