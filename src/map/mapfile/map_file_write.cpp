@@ -15,6 +15,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/font_record.h"
 #include "toolkit/services/messages.h"
+#include "platform/system/atomic_file.h"
 
 bool feStripCoverageAtts(Coverage* c) {
     if (!c) return true;
@@ -392,16 +393,19 @@ void MapWriter::drawings() {
 }  // namespace
 
 bool feWriteMapFile(const char* path) {
-    DaFile file(path ? std::fopen(path, "w") : nullptr);
-    if (!file) {
+    // Written beside the target and renamed over it when whole, so a failed
+    // save keeps the old map file.
+    PlatformAtomicFile file;
+    if (!path || !file.open(path)) {
         gnMessage(mkWarning, "Could not open Feature Line file for writing.  Check permissions.");
         return false;
     }
     // Only once the file is open: a save that cannot happen takes nothing.
     for (Coverage* c = coverages; c; c = c->next) feStripCoverageAtts(c);
-    bool ok = MapWriter(file.get()).run();
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) ok = false;
-    if (std::fclose(file.release()) != 0) ok = false;
+    bool ok = MapWriter(file.file()).run();
+    if (std::ferror(file.file()) || !file.good()) ok = false;
+    if (ok) ok = file.commit();
+    else file.discard();
     if (!ok) gnMessage(mkStop, gnFormatText("Error writing the map file %s.", path).c_str());
     return ok;
 }

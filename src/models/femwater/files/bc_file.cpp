@@ -22,6 +22,7 @@
 #include "series/xy/xy_series.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "platform/system/atomic_file.h"
 
 namespace {
 
@@ -509,12 +510,14 @@ bool fwWriteBCTitles(std::FILE* file) {
 }
 
 void fwWriteFemwaterBCData(const char* path) {
-    DaFile file(path ? std::fopen(path, "wb") : nullptr);
-    if (!file) {
+    // Written beside the target and renamed over it when whole, so a failed
+    // save keeps the old file.
+    PlatformAtomicFile file;
+    if (!path || !file.open(path)) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
         return;
     }
-    std::FILE* out = file.get();
+    std::FILE* out = file.file();
 
     TimeSeriesList* const sources[10] = {fwTimeStepSeries,      fwMoistureContentCurves, fwRelativeConductivityCurves,
                                          fwWaterCapacityCurves, fwConcentrationSeries,   fwHeadSeries,
@@ -599,6 +602,10 @@ void fwWriteFemwaterBCData(const char* path) {
     faceCards(fwFaceGradientFlux, "NB1", "NB2");
     fwWriteIcCards(out);
     std::fprintf(out, "END\n");
+    if (std::ferror(out) || !file.good() || !file.commit()) {
+        file.discard();
+        gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
+    }
 
     // The copies go with the temporary list: no series may keep naming one.
     for (TimeSeriesList* list : sources)
