@@ -100,13 +100,12 @@ void linkAndLabel(Coverage* c, FeatureArc* arc) {
     feUpdateArcMidpoint(c, arc);
 }
 
-// A new TIN named by the user, made current, with an empty elevation data
-// set; null when the prompt was cancelled.
+// A new TIN named by the user, made current, with the empty elevation data
+// set every new TIN has; null when the prompt was cancelled.
 Tin* newNamedTin() {
     std::uint8_t cancelled = 0;
     tnNewNamedTin(&cancelled);
     if (cancelled || !tnActiveTin) return nullptr;
-    vrInitVertexListWithElevation(&tnActiveTin->vertices);
     return tnActiveTin;
 }
 

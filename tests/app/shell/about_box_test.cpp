@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "app/shell.h"
@@ -38,7 +39,9 @@ TEST(AboutBox, ShowsTitleVersionDateNameAndPicture) {
         gsAboutBox();
         EXPECT_EQ(title, "Zuvarin");
         EXPECT_EQ(version, "ZUV v2.1");
-        EXPECT_EQ(date, __DATE__);
+        // The library's build date, in the compiler's form ("Dec 15 2026"):
+        // the library may have been built on another day than this test.
+        EXPECT_TRUE(std::regex_match(date, std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}"))) << date;
         EXPECT_NE(name.find("ZUV"), std::string::npos);
         EXPECT_EQ(caption, "Continue");
         EXPECT_GT(pictureInk, 20);
