@@ -424,3 +424,108 @@ TEST(FormatDialogs, ReturnTheChosenCodeAndKeepItAsTheDefault) {
     }
     mfDefaults = saved;
 }
+
+namespace {
+
+// The transport model's records over the fixture's grid: two species, the
+// values tagged by field and cell (1000 field + 100 k + 10 i + j).
+class TransportLayerDialog : public LayerDialog {
+protected:
+    void buildTransport(int ni, int nj, int nk) {
+        build(ni, nj, nk);
+        mtFreeSpeciesList();
+        mtSpecies = new SpeciesList;
+        mtSpecies->count = 2;
+        mtBasic = new TransportBasicPackage;
+        mtBasic->layers.resize(static_cast<std::size_t>(nk));
+        for (TransportBasicLayer& l : mtBasic->layers) l.sconc.resize(2);
+        forEachCell([](int i, int j, int k, ModflowCellValues*) {
+            auto* t = static_cast<TransportCellData*>(std::calloc(1, sizeof(TransportCellData)));
+            const double tag = 100.0 * k + 10.0 * i + j;
+            t->icbund = 1;
+            t->startingConcentrations = static_cast<double*>(std::calloc(2, sizeof(double)));
+            t->startingConcentrations[0] = 30000 + tag;
+            t->startingConcentrations[1] = 31000 + tag;
+            t->porosity = 0.25;
+            cell(i, j, k)->modelData->transportValues = t;
+        });
+        mtModelExists = 1;
+    }
+    void TearDown() override {
+        mtFreeBasic();
+        delete mtSpecies;
+        mtSpecies = nullptr;
+        LayerDialog::TearDown();
+    }
+    static TransportCellData* transport(int i, int j, int k) { return cell(i, j, k)->modelData->transportValues; }
+};
+
+}  // namespace
+
+TEST_F(TransportLayerDialog, ASpeciesArrayHidesCellsInactiveByIcbund) {
+    buildTransport(2, 2, 2);
+    transport(1, 2, 1)->icbund = 0;
+    flow(2, 1, 1)->ibound = 0;  // IBOUND does not hide transport cells
+    const bool ok =
+        run(31, "Starting Concentrations", 1,
+            std::vector<std::function<bool()>>{whenShown(kDialog, [] {
+                EXPECT_EQ(tableCell(1, 1).text, "31111.0000");
+                EXPECT_EQ(tableCell(1, 2).text, " ");
+                EXPECT_TRUE(tableCell(1, 2).state & CS_PROTECTED);
+                EXPECT_EQ(tableCell(2, 1).text, "31121.0000");
+            })} + typeIntoCell(2, 2, "0.5") +
+                std::vector<std::function<bool()>>{act([] { clickItem(kDialog, 1); })},
+            nullptr, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(transport(2, 2, 1)->startingConcentrations[1], 0.5);
+    EXPECT_EQ(transport(2, 2, 1)->startingConcentrations[0], 30000 + 122);
+    EXPECT_FALSE(mtBasic->layers[0].sconc[1].values);
+}
+
+TEST_F(TransportLayerDialog, HtopAppliesToTheFirstLayerOnlyAndIcbundTablesAreNarrow) {
+    buildTransport(2, 2, 2);
+    EXPECT_FALSE(run(32, "HTOP Array", 2, {whenShown(kDialog, [] {
+                         EXPECT_FALSE(enabledItem(kDialog, kSheet));
+                         for (int id : {4, 5, 6, 8}) EXPECT_FALSE(enabledItem(kDialog, id)) << id;
+                         clickItem(kDialog, 12);
+                     }),
+                                                           act([] {
+                                                               EXPECT_TRUE(enabledItem(kDialog, kSheet));
+                                                               for (int id : {4, 5, 6, 8})
+                                                                   EXPECT_TRUE(enabledItem(kDialog, id)) << id;
+                                                               clickItem(kDialog, 2);
+                                                           })}));
+    EXPECT_FALSE(run(30, "ICBUND Array", 1, {whenShown(kDialog, [] {
+                         EXPECT_EQ(ssState(sheet())->columnLabels[1].size, 35);
+                         EXPECT_EQ(tableCell(1, 1).text, "1");
+                         clickItem(kDialog, 2);
+                     })}));
+}
+
+TEST_F(LayerDialog, ConfiningBedPorosityFollowsTheBedCodes) {
+    build(2, 2, 2);
+    mpModelDefined = 1;
+    mpLayerData = new ModpathLayerData;
+    mpLayerData->bedCodes = {0, 1};
+    mpLayerData->arrays.resize(6);
+    forEachCell([](int i, int j, int k, ModflowCellValues*) {
+        auto* p = static_cast<ModpathCellValues*>(std::calloc(1, sizeof(ModpathCellValues)));
+        p->zoneCode = k;
+        p->confiningPorosity = 0.1 * k;
+        cell(i, j, k)->modelData->particleValues = p;
+    });
+    EXPECT_TRUE(run(52, "Confining Layer Porosity", 1,
+                    std::vector<std::function<bool()>>{whenShown(kDialog,
+                                                                 [] {
+                                                                     EXPECT_FALSE(enabledItem(kDialog, kSheet));
+                                                                     clickItem(kDialog, 13);
+                                                                 }),
+                                                       act([] {
+                                                           EXPECT_TRUE(enabledItem(kDialog, kSheet));
+                                                           EXPECT_EQ(tableCell(1, 1).text, "0.2000");
+                                                       })} +
+                        typeIntoCell(1, 1, "0.35") +
+                        std::vector<std::function<bool()>>{act([] { clickItem(kDialog, 1); })}));
+    EXPECT_EQ(cell(1, 1, 2)->modelData->particleValues->confiningPorosity, 0.35);
+    EXPECT_EQ(cell(1, 1, 1)->modelData->particleValues->confiningPorosity, 0.1);
+}

@@ -22,6 +22,7 @@
 #include "models/modpath/modpath_layer_data.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/mt3d_options.h"
+#include "models/mt3d/species.h"
 #include "render/view/view.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "../../../grid/grid_fixture.h"
