@@ -4,6 +4,7 @@
 
 #include "models/modflow/modflow_options.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -18,16 +19,7 @@ constexpr int kStripButton = 21;
 
 // Waits for OK or Cancel; Cancel puts the bound values back.
 void mfiRunFormatDialog(int n) {
-    for (;;) {
-        int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        int dialogs = n;
-        const int code = tkWaitEvent(0, &dialogs, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
-        if (code == EV_ENTER) break;
-        if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(n);
-            break;
-        }
-    }
+    if (!tkRunDialog(n, [](int) {})) tkRestoreBoundValues(n);
     tkCloseWindow(n);
 }
 

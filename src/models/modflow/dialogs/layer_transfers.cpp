@@ -118,6 +118,29 @@ void activityChanged() {
     gd3DGridDisplayValid = 0;
 }
 
+// Zeroed buffers of a new data set; false after the out-of-memory report
+// that names the operation.
+bool allocateDataSet(int n, std::vector<float>* values, std::vector<std::uint8_t>* flags, const char* operation) {
+    try {
+        values->assign(static_cast<std::size_t>(n), 0.0f);
+        flags->assign(static_cast<std::size_t>(n), 0);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(operation);
+        return false;
+    }
+    return true;
+}
+
+// The data set joins the grid's scalar list as its active one.
+void addDataSet(GridHeader& grid, int module, const char* name, const std::vector<float>& values,
+                const std::vector<std::uint8_t>& flags, int cellCount) {
+    float lo = 0.0f, hi = 1.0f;
+    flaggedRange(values, flags, &lo, &hi);
+    fnNewFunctionToScalarList(&grid.scalarDataSets, module, name, values.data(), static_cast<int>(values.size()),
+                              cellCount, lo, hi, flags.data());
+    fnRefreshActiveFunction(false, module);
+}
+
 }  // namespace
 
 const char* mfiLayerDataSetDefaultName(int code) {
@@ -213,13 +236,7 @@ bool mfiLayerValuesTo3DGridDataSet(int code, const char* name, const std::vector
     if (n <= 0) return false;
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
-    try {
-        values.assign(static_cast<std::size_t>(n), 0.0f);
-        flags.assign(static_cast<std::size_t>(n), 0);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("mfiLayerValuesTo3DGridDataSet");
-        return false;
-    }
+    if (!allocateDataSet(n, &values, &flags, "mfiLayerValuesTo3DGridDataSet")) return false;
     const bool flagsByValue = code == 10 || code == 30;
     for (int k = 1; k <= d.nk; ++k) {
         ArrayControl* ac = layerFromCells(code, k, index);
@@ -235,11 +252,7 @@ bool mfiLayerValuesTo3DGridDataSet(int code, const char* name, const std::vector
                 flags[c] = flagsByValue ? (v != 0.0 ? 1 : 0) : (cell->active ? 1 : 0);
             }
     }
-    float lo = 0.0f, hi = 1.0f;
-    flaggedRange(values, flags, &lo, &hi);
-    fnNewFunctionToScalarList(&gd3DGrid.scalarDataSets, kGrid3DModule, name, values.data(), n, n, lo, hi,
-                              flags.data());
-    fnRefreshActiveFunction(false, kGrid3DModule);
+    addDataSet(gd3DGrid, kGrid3DModule, name, values, flags, n);
     return true;
 }
 
@@ -255,13 +268,7 @@ bool mfiLayerValuesTo2DGridDataSet(int code, const char* name, const std::vector
     // reach stay 0 and inactive.
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
-    try {
-        values.assign(static_cast<std::size_t>(valueCount), 0.0f);
-        flags.assign(static_cast<std::size_t>(valueCount), 0);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("mfiLayerValuesTo2DGridDataSet");
-        return false;
-    }
+    if (!allocateDataSet(valueCount, &values, &flags, "mfiLayerValuesTo2DGridDataSet")) return false;
     const bool flagsByValue = code == 10 || code == 30;
     const double m = layer >= 1 && static_cast<std::size_t>(layer) <= multipliers.size()
                          ? multipliers[static_cast<std::size_t>(layer) - 1]
@@ -275,11 +282,7 @@ bool mfiLayerValuesTo2DGridDataSet(int code, const char* name, const std::vector
             values[static_cast<std::size_t>(p)] = static_cast<float>(v * m);
             flags[static_cast<std::size_t>(p)] = flagsByValue ? (v != 0.0 ? 1 : 0) : (cell && cell->active ? 1 : 0);
         }
-    float lo = 0.0f, hi = 1.0f;
-    flaggedRange(values, flags, &lo, &hi);
-    fnNewFunctionToScalarList(&gd2DGrid.scalarDataSets, kGrid2DModule, name, values.data(), valueCount, cellCount,
-                              lo, hi, flags.data());
-    fnRefreshActiveFunction(false, kGrid2DModule);
+    addDataSet(gd2DGrid, kGrid2DModule, name, values, flags, cellCount);
     return true;
 }
 
