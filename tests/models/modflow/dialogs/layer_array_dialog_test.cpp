@@ -529,3 +529,81 @@ TEST_F(LayerDialog, ConfiningBedPorosityFollowsTheBedCodes) {
     EXPECT_EQ(cell(1, 1, 2)->modelData->particleValues->confiningPorosity, 0.35);
     EXPECT_EQ(cell(1, 1, 1)->modelData->particleValues->confiningPorosity, 0.1);
 }
+
+TEST_F(TransportLayerDialog, ALayerWhoseMatrixCannotBeMadeShowsNothingAndStaysOut) {
+    buildTransport(2, 2, 2);
+    // A cell without transport values: layer 1's matrix cannot be made.
+    TransportCellData* t = transport(1, 1, 1);
+    std::free(t->startingConcentrations);
+    std::free(t);
+    cell(1, 1, 1)->modelData->transportValues = nullptr;
+    transport(2, 2, 2)->porosity = 0.3;
+    EXPECT_TRUE(run(34, "Porosity", 1,
+                    {whenShown(kDialog,
+                               [] {
+                                   EXPECT_EQ(tableCell(2, 2).text, " ");
+                                   EXPECT_FALSE(mtBasic->layers[0].prsity.values);
+                                   clickItem(kDialog, 13);
+                               }),
+                     act([] {
+                         EXPECT_EQ(tableCell(2, 2).text, "0.3000");
+                         clickItem(kDialog, 1);
+                     })}));
+    EXPECT_EQ(transport(2, 2, 1)->porosity, 0.25);
+    EXPECT_EQ(transport(2, 2, 2)->porosity, 0.3);
+    EXPECT_FALSE(mtBasic->layers[1].prsity.values);
+}
+
+TEST_F(LayerDialog, ModpathTopElevationOpensOnLayerTwoOverAConfinedFirstLayer) {
+    build(2, 2, 2);
+    mfBCF->layers[0].laycon = 1;
+    forEachCell([](int, int, int k, ModflowCellValues* m) { m->top = 10.0 * (3 - k); });
+    bool first = false, second = true;
+    zuvtest::runInToolkit([&] {
+        {
+            zuvtest::IdleScript script({whenShown(kDialog,
+                                                  [] {
+                                                      EXPECT_EQ(itemText(kDialog, 11), "2");
+                                                      EXPECT_TRUE(enabledItem(kDialog, kSheet));
+                                                      EXPECT_EQ(tableCell(1, 1).text, "10.0000");
+                                                      clickItem(kDialog, 12);
+                                                  }),
+                                        act([] {
+                                            EXPECT_FALSE(enabledItem(kDialog, kSheet));
+                                            EXPECT_FALSE(enabledItem(kDialog, 4));
+                                            clickItem(kDialog, 1);
+                                        })});
+            first = mfLayerArrayDialog(54, "Top Elevation", nullptr, 2, -1);
+            EXPECT_TRUE(script.finished());
+        }
+        // Opened again in the same session: a fresh table, nothing kept.
+        zuvtest::IdleScript script({whenShown(kDialog, [] {
+            EXPECT_EQ(ssColumns(sheet()), 2);
+            EXPECT_TRUE(enabledItem(kDialog, kSheet));
+            EXPECT_FALSE(tableCell(1, 1).state & CS_PROTECTED);
+            EXPECT_EQ(tableCell(1, 1).text, "111.0000");
+            clickItem(kDialog, 2);
+        })});
+        second = mfLayerArrayDialog(11, "Starting Heads", nullptr, 1, -1);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(flow(1, 1, 2)->top, 10.0);
+    EXPECT_TRUE(noMatrixLeft(54, 2));
+}
+
+TEST_F(LayerDialog, IboundActivityFromADataSetStaysAfterCancel) {
+    build(2, 2, 1);
+    log_.reset();
+    mtDisplay.activeInactiveUsingIcbund = 0;
+    dataSet(gd3DGrid, 10, "ib", std::vector<float>{0, 1, 1, 0});
+    EXPECT_FALSE(run(10, "Ibound Array", 1,
+                     {whenShown(kDialog, [] { clickItem(kDialog, 6); }), answerInquiry(true), chooseActiveDataSet(),
+                      act([] { clickItem(kDialog, 2); })}));
+    forEachCell([](int i, int j, int k, ModflowCellValues* m) {
+        const int id = cell(i, j, k)->id;
+        EXPECT_EQ(cell(i, j, k)->active, id == 2 || id == 3 ? 1 : 0) << id;
+        EXPECT_EQ(m->ibound, 1);
+    });
+}
