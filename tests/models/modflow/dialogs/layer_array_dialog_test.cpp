@@ -144,7 +144,7 @@ TEST_F(LayerDialog, ShowsALayerWithBlanksOverInactiveCellsAndCommitsTypedValues)
                                                          EXPECT_FALSE(enabledItem(kDialog, 9));
                                                          for (int id : {4, 5, 6, 8}) EXPECT_TRUE(enabledItem(kDialog, id));
                                                          const std::string png = zuvtest::savePng(
-                                                             tkGetWindowHandle(kDialog), "modflow_layer_array_dialog");
+                                                             tkGetWindowHandle(kDialog), "modflow-layer-array-dialog");
                                                          EXPECT_FALSE(png.empty());
                                                      })} +
             typeIntoCell(2, 2, "42.5") +
