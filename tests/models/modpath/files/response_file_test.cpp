@@ -147,4 +147,247 @@ TEST_F(ResponseFile, WrittenGoldens) {
     }
 }
 
+
+// ---- The published samples ---------------------------------------------------------------
+
+// DELR and DELC of the samples' main data file.
+const std::vector<double> kWidths{400, 400, 400, 400, 400, 400, 400, 400, 300, 200, 150, 100, 60, 40,
+                                  60,  100, 150, 200, 300, 400, 400, 400, 400, 400, 400, 400, 400};
+
+// A starting position: cell, global x and y, local z, release time.
+struct Start {
+    int i, j, k;
+    double x, y, z, t;
+};
+
+class Samples : public ResponseFile {
+protected:
+    void SetUp() override {
+        ResponseFile::SetUp();
+        // The samples name their files "../data/...": they read from a
+        // scratch copy of that folder.
+        std::filesystem::create_directories(dir_.path() / "data");
+        for (const auto& e : std::filesystem::directory_iterator(kSamples))
+            std::filesystem::copy_file(e.path(), dir_.path() / "data" / e.path().filename());
+        data_ = (dir_.path() / "data").string() + "/";
+        ouSetStartDirectory(data_.c_str());
+    }
+    // The samples' flow model: 27 x 27 x 5 cells, IBOUND 1, one steady
+    // period or the three transient ones, the units of the basic file.
+    void sampleModel(bool transient) {
+        makeGrid(lines(kWidths), lines(kWidths), even(5, 50.0));
+        addFlowValues();
+        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
+        mfBasic->iunit[mfIunitSlots.bcf3] = 11;
+        mfBasic->iunit[mfIunitSlots.out1] = 22;
+        mfBasic->hnoflo = 999.9f;
+        ASSERT_TRUE(mfInitializeBCF());
+        ASSERT_TRUE(mfInitializeOutput());
+        mfBCF->iss = transient ? 0 : 1;
+        mfBCF->layers[0].laycon = 1;
+        StressPeriod* last = nullptr;
+        if (transient) {
+            const double periods[3][3] = {{182500.0, 1, 1.0}, {10950.0, 8, 2.0}, {456250.0, 1, 1.0}};
+            for (const auto& p : periods)
+                ASSERT_NE(last = mfInsertSP(last, p[0], static_cast<int>(p[1]), p[2], 0.0, 0, 3), nullptr);
+        } else {
+            ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 0, 3), nullptr);
+        }
+    }
+    bool readSample(const std::string& name) {
+        ouSetStartDirectory(data_.c_str());
+        sampleModel(name[5] == 't');
+        return mpiImportResponseFile((data_ + name).c_str());
+    }
+
+    static double lineAt(int n) {
+        double at = 0.0;
+        for (int c = 0; c < n; ++c) at += kWidths[static_cast<std::size_t>(c)];
+        return at;
+    }
+    // The starting particles as global positions, one per release time.
+    static std::vector<Start> starts() {
+        std::vector<Start> out;
+        const double height = lineAt(27);
+        for (const StartingParticle* p = mpStartingParticles; p; p = p->next)
+            for (double t : p->releaseTimes) {
+                const double x = lineAt(p->j - 1) + p->localX * kWidths[static_cast<std::size_t>(p->j - 1)];
+                const double y = height - lineAt(p->i) + p->localY * kWidths[static_cast<std::size_t>(p->i - 1)];
+                out.push_back({p->i, p->j, p->k, x, y, p->localZ, t});
+            }
+        return out;
+    }
+    // The starting columns of an endpoint file in its compact form.
+    std::vector<Start> endpointStarts(const std::string& name) const {
+        std::ifstream in(data_ + name);
+        std::vector<Start> out;
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> f;
+            for (std::string t; fields >> t;) f.push_back(t);
+            if (f.size() < 14) continue;
+            const int node = std::stoi(f[9]) - 1;
+            out.push_back({node % 729 / 27 + 1, node % 27 + 1, node / 729 + 1, std::stod(f[6]), std::stod(f[7]),
+                           std::stod(f[8]), std::stod(f[13])});
+        }
+        return out;
+    }
+    // Equal as sets: every start finds its own partner in the same cell.
+    static void expectSameStarts(std::vector<Start> ours, const std::vector<Start>& theirs, bool times) {
+        ASSERT_EQ(ours.size(), theirs.size());
+        std::map<std::tuple<int, int, int>, std::vector<Start>> byCell;
+        for (const Start& s : theirs) byCell[{s.i, s.j, s.k}].push_back(s);
+        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-5 * std::max(std::fabs(b), 1.0); };
+        int unmatched = 0;
+        for (const Start& s : ours) {
+            std::vector<Start>& in = byCell[{s.i, s.j, s.k}];
+            const auto hit = std::find_if(in.begin(), in.end(), [&](const Start& e) {
+                return near(s.x, e.x) && near(s.y, e.y) && std::fabs(s.z - e.z) <= 2e-4 && (!times || near(s.t, e.t));
+            });
+            if (hit == in.end()) {
+                if (++unmatched <= 3)
+                    ADD_FAILURE() << "no endpoint start for cell " << s.i << " " << s.j << " " << s.k << " at " << s.x
+                                  << " " << s.y << " " << s.z << " time " << s.t;
+                continue;
+            }
+            in.erase(hit);
+        }
+        EXPECT_EQ(unmatched, 0);
+    }
+
+    std::string data_;
+};
+
+TEST_F(Samples, ReadWithTheirParticlesWhereTheEndpointFilesStartThem) {
+    const struct {
+        const char* rsp;
+        int particles;
+        const char* endpoint;
+    } samples[] = {{"path-s1.rsp", 2916, "endpoint.s1"}, {"path-s2.rsp", 200, "endpoint.s2"},
+                   {"path-s3.rsp", 20, nullptr},         {"path-s4.rsp", 32, "endpoint.s4"},
+                   {"path-t1.rsp", 2, "endpoint.t1"},    {"path-t2.rsp", 204, "endpoint.t2"},
+                   {"path-t3.rsp", 2808, "endpoint.t3"}, {"path-t4.rsp", 200, "endpoint.t4"}};
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.rsp);
+        zuvtest::MessageLog log;
+        ASSERT_TRUE(readSample(s.rsp));
+        EXPECT_TRUE(log.empty()) << log.texts().front();
+        EXPECT_TRUE(mpModelDefined);
+        EXPECT_EQ(mpGetStartingParticleCount(), s.particles);
+        EXPECT_STREQ(mpResponseFileName, (data_ + s.rsp).c_str());
+        if (s.endpoint) expectSameStarts(starts(), endpointStarts(s.endpoint), true);
+        resetGrid();
+    }
+}
+
+TEST_F(Samples, OptionsOfTheSamples) {
+    ASSERT_TRUE(readSample("path-s4.rsp"));
+    EXPECT_EQ(mpOutputOptions->outputMode, 2);
+    EXPECT_EQ(mpOutputOptions->timePointOption, 0);
+    EXPECT_EQ(mpOutputOptions->timeInterval, 1825.0);
+    EXPECT_EQ(mpOutputOptions->maxTimePoints, 10);
+    EXPECT_EQ(mpGeneralOptions->stopAtMaxTime, 1);
+    EXPECT_EQ(mpGeneralOptions->maxTrackingTime, 18250.0);
+    std::vector<double> times;
+    for (int n = 0; n <= 20; ++n) times.push_back(182.5 * n);
+    for (const StartingParticle* p = mpStartingParticles; p; p = p->next) EXPECT_EQ(p->releaseTimes, times);
+    EXPECT_STREQ(mpFileData->timeSeriesFile, "timesers.s4");
+    // Unnamed files follow the main data file, in its folder.
+    EXPECT_STREQ(mpFileData->summaryFile, "../data/demo-s.sum");
+    EXPECT_STREQ(mpFileData->locationsFile, "../data/demo-s.loc");
+    EXPECT_STREQ(mpFileData->compositeBudgetFile, "../data/demo-s.cbd");
+    resetGrid();
+
+    ASSERT_TRUE(readSample("path-t1.rsp"));
+    EXPECT_EQ(mpGeneralOptions->refTime, 182865.0);
+    EXPECT_EQ(mpGeneralOptions->refPeriod, 2);
+    // 365 days into the second period fall in its fourth step (steps of
+    // 10950 / 255 days doubling).
+    EXPECT_EQ(mpGeneralOptions->refStep, 4);
+    EXPECT_NEAR(mpGeneralOptions->refTime, mfGetTimeInTimestep(2, 4, mpGeneralOptions->refRelativeTime), 1e-6);
+    EXPECT_EQ(mpGeneralOptions->trackBackward, 1);
+    EXPECT_EQ(mpGeneralOptions->budgetFileOption, 1);
+    EXPECT_EQ(mpOutputOptions->outputMode, 1);
+    resetGrid();
+
+    // s1 checks a cell after "3.1.2 y": its cell answers are passed over.
+    ASSERT_TRUE(readSample("path-s1.rsp"));
+    EXPECT_EQ(mpGeneralOptions->checkBalance, 1);
+    EXPECT_EQ(mpGeneralOptions->balanceTolerance, 0.1);
+    resetGrid();
+
+    ASSERT_TRUE(readSample("path-s3.rsp"));
+    EXPECT_STREQ(mpFileData->locationsFile, "../data/demo-s3.loc");
+    EXPECT_EQ(mpParticleOptions->useEndpointFile, 0);
+}
+
+// What a read-save-read must keep.
+struct Record {
+    std::vector<double> numbers;
+    std::vector<std::string> names;
+    std::multiset<std::tuple<int, int, int, double, double, double, double>> particles;
+};
+
+Record record() {
+    Record r;
+    const ModpathGeneralOptions& g = *mpGeneralOptions;
+    const ModpathOutputOptions& o = *mpOutputOptions;
+    const ModpathParticleOptions& p = *mpParticleOptions;
+    r.numbers = {double(g.trackBackward), double(g.refPeriod), double(g.refStep), g.refRelativeTime, g.refTime,
+                 double(g.stopAtMaxTime), g.maxTrackingTime, double(g.budgetFileOption), double(g.checkBalance),
+                 g.balanceTolerance, double(o.outputMode), double(o.recordAtTimes), double(o.timePointOption),
+                 o.timeInterval, double(o.maxTimePoints), double(p.weakSinkOption), p.weakSinkFraction,
+                 double(p.stopInZone), double(p.stopZone), double(p.endpointsInZoneOnly), double(p.useEndpointFile)};
+    const ModpathFileData& d = *mpFileData;
+    // Files are written into the simulation's folder: their own names count.
+    for (const char* n : {d.nameFile, d.mainFile, d.locationsFile, d.timeFile, d.compositeBudgetFile, d.endpointFile,
+                          d.pathlineFile, d.timeSeriesFile, d.summaryFile}) {
+        const std::string s = n;
+        r.names.push_back(s.substr(s.find_last_of('/') == std::string::npos ? 0 : s.find_last_of('/') + 1));
+    }
+    for (const StartingParticle* sp = mpStartingParticles; sp; sp = sp->next)
+        for (double t : sp->releaseTimes) r.particles.insert({sp->i, sp->j, sp->k, sp->localX, sp->localY, sp->localZ, t});
+    return r;
+}
+
+void expectSameRecord(const Record& a, const Record& b) {
+    ASSERT_EQ(a.numbers.size(), b.numbers.size());
+    for (std::size_t n = 0; n < a.numbers.size(); ++n)
+        EXPECT_NEAR(a.numbers[n], b.numbers[n], 1e-9 * std::max(1.0, std::fabs(a.numbers[n]))) << "field " << n;
+    EXPECT_EQ(a.names, b.names);
+    EXPECT_TRUE(a.particles == b.particles);
+}
+
+TEST_F(Samples, ReadSaveReadKeepsTheSimulation) {
+    for (const char* name : {"path-s1.rsp", "path-s2.rsp", "path-s3.rsp", "path-s4.rsp", "path-t1.rsp",
+                             "path-t2.rsp", "path-t3.rsp", "path-t4.rsp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(readSample(name));
+        const Record before = record();
+        const std::filesystem::path out = dir_.path() / "out";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        std::snprintf(mpDirectory, sizeof mpDirectory, "%s/", out.string().c_str());
+        const std::string saved = (out / "run.rsp").string();
+        ASSERT_TRUE(mpiExportResponseFile(saved.c_str()));
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(out)) files[e.path().filename()] = slurp(e.path());
+        // Saving again gives the same bytes in every file.
+        ASSERT_TRUE(mpiExportResponseFile(saved.c_str()));
+        for (const auto& [file, text] : files) EXPECT_TRUE(slurp(out / file) == text) << file;
+        // The saved simulation read back from its folder.
+        mpDeleteModel();
+        ouSetStartDirectory((out.string() + "/").c_str());
+        zuvtest::MessageLog log;
+        ASSERT_TRUE(mpiImportResponseFile(saved.c_str()));
+        EXPECT_TRUE(log.empty()) << log.texts().front();
+        expectSameRecord(before, record());
+        ASSERT_TRUE(mpiExportResponseFile(saved.c_str()));
+        EXPECT_EQ(slurp(saved), files["run.rsp"]);
+        resetGrid();
+    }
+}
+
 }  // namespace
