@@ -293,14 +293,7 @@ bool mpWriteModel() {
     SaveState s;
     initialState(s);
     bindAndEnable(s);
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
-            break;
-        }
+    const auto handle = [&s](int code) {
         if (code == kModpathUpdate) {
             updateModpath(s);
         } else if (code == kModflowUpdate) {
@@ -311,9 +304,16 @@ bool mpWriteModel() {
             mpiModpathUnitsDialog();
         } else if (code == kModflowUnitsButton) {
             mpiModflowUnitsDialog();
-        } else if (code == EV_ENTER) {
-            if (save(s)) break;
         }
+    };
+    // Save keeps the dialog open while a name is refused or the writing
+    // failed; Cancel gives every bound name back.
+    for (;;) {
+        if (!tkRunDialog(kDialog, handle)) {
+            tkRestoreBoundValues(kDialog);
+            break;
+        }
+        if (save(s)) break;
     }
     tkCloseWindow(kDialog);
     return true;

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "../../../files/file_dialog_step.h"
-#include "../files/mp_files_fixture.h"
+#include "program_fixture.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
 #include "models/check/check_options.h"
@@ -52,30 +52,8 @@ std::string editText(int dialog, int id) {
     return text;
 }
 
-class ModpathMenuTest : public mptest::MpFilesTest {
+class ModpathMenuTest : public mptest::ModpathProgramTest {
 protected:
-    void SetUp() override {
-        MpFilesTest::SetUp();
-        std::memcpy(savedFlowDirectory_, mfSaveDirectory, sizeof savedFlowDirectory_);
-        std::snprintf(mfSaveDirectory, sizeof mfSaveDirectory, "%s", mpDirectory);
-    }
-    void TearDown() override {
-        seClearSelected3DGridCells(0);
-        modelCheckerKind = mckNone;
-        std::memcpy(mfSaveDirectory, savedFlowDirectory_, sizeof savedFlowDirectory_);
-        MpFilesTest::TearDown();
-    }
-    template <typename Body>
-    void inProgram(Body body) {
-        zuvtest::runWithFrame([&] {
-            currentMenuIndex = 7;
-            gsLoadModuleMenu(7);
-            vwAllocViewMatrices();
-            vwBuildViewMatrix();
-            body();
-            vwFreeViewMatrices();
-        });
-    }
     // The header's model with output control, cell-by-cell unit 50 and a
     // well package holding one well in cell (2, 2, 1).
     void flowModel() {
@@ -94,9 +72,6 @@ protected:
         const double zero = 0.0;
         mpiAddStartingParticle(2, 3, 1, 0.5, 0.5, 0.5, 1, &zero);
     }
-
-private:
-    char savedFlowDirectory_[sizeof mfSaveDirectory] = {};
 };
 
 TEST_F(ModpathMenuTest, ItemsFollowTheModelsTheGridAndTheSelection) {
@@ -258,20 +233,7 @@ TEST_F(ModpathMenuTest, NewDeleteSaveAndReadInTheProgram) {
 
 TEST_F(ModpathMenuTest, ThePublishedSampleReadsThroughTheMenu) {
     inProgram([&] {
-        const std::vector<double> widths{400, 400, 400, 400, 400, 400, 400, 400, 300, 200, 150, 100, 60, 40,
-                                         60,  100, 150, 200, 300, 400, 400, 400, 400, 400, 400, 400, 400};
-        makeGrid(lines(widths), lines(widths), even(5, 50.0));
-        addFlowValues();
-        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
-        mfBasic->iunit[mfIunitSlots.bcf3] = 11;
-        mfBasic->iunit[mfIunitSlots.out1] = 22;
-        ASSERT_TRUE(mfInitializeBCF());
-        ASSERT_TRUE(mfInitializeOutput());
-        mfBCF->iss = 0;
-        StressPeriod* last = nullptr;
-        const double periods[3][3] = {{182500.0, 1, 1.0}, {10950.0, 8, 2.0}, {456250.0, 1, 1.0}};
-        for (const auto& p : periods)
-            ASSERT_NE(last = mfInsertSP(last, p[0], static_cast<int>(p[1]), p[2], 0.0, 0, 3), nullptr);
+        sampleFlowModel(true);
         const std::filesystem::path data = dir_.path() / "data";
         std::filesystem::create_directories(data);
         for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "../../../files/file_dialog_step.h"
-#include "../files/mp_files_fixture.h"
+#include "program_fixture.h"
 #include "app/shell.h"
 #include "models/modpath/dialogs/save_dialog.h"
 #include "render/view/view.h"
@@ -20,26 +20,8 @@ namespace {
 
 constexpr int kSave = 230, kMessage = 16, kInquiry = 17;
 
-class SaveDialogTest : public mptest::MpFilesTest {
+class SaveDialogTest : public mptest::ModpathProgramTest {
 protected:
-    void SetUp() override {
-        MpFilesTest::SetUp();
-        std::memcpy(savedFlowDirectory_, mfSaveDirectory, sizeof savedFlowDirectory_);
-        std::snprintf(mfSaveDirectory, sizeof mfSaveDirectory, "%s", mpDirectory);
-    }
-    void TearDown() override {
-        std::memcpy(mfSaveDirectory, savedFlowDirectory_, sizeof savedFlowDirectory_);
-        MpFilesTest::TearDown();
-    }
-    template <typename Body>
-    void inProgram(Body body) {
-        zuvtest::runWithFrame([&] {
-            vwAllocViewMatrices();
-            vwBuildViewMatrix();
-            body();
-            vwFreeViewMatrices();
-        });
-    }
     // The header's model with output control and a well package.
     void flowModel(bool steady) {
         makeModel(1);
@@ -50,9 +32,6 @@ protected:
         mfWell->welFile = "site.wel";
         mfOutput->headFile = "site.hed";
     }
-
-private:
-    char savedFlowDirectory_[sizeof mfSaveDirectory] = {};
 };
 
 TEST_F(SaveDialogTest, EmptyNamesAreRefusedInOrderWithTheFocusOnTheirEdit) {

@@ -322,7 +322,9 @@ TEST_F(ResponseFile, AnswersOfTheReader) {
         GridNode** nodes = nullptr;
         const int count = seGetSelectedGridCells(&cells, &nodes);
         EXPECT_EQ(count, 1);
-        if (count == 1) EXPECT_EQ(cells[0], gdGet3DGridCell(2, 2, 2));
+        if (count == 1) {
+            EXPECT_EQ(cells[0], gdGet3DGridCell(2, 2, 2));
+        }
         std::free(cells);
         std::free(nodes);
         seClearSelected3DGridCells(0);
@@ -510,31 +512,9 @@ protected:
         data_ = (dir_.path() / "data").string() + "/";
         ouSetStartDirectory(data_.c_str());
     }
-    // The samples' flow model: 27 x 27 x 5 cells, IBOUND 1, one steady
-    // period or the three transient ones, the units of the basic file.
-    void sampleModel(bool transient) {
-        makeGrid(lines(kWidths), lines(kWidths), even(5, 50.0));
-        addFlowValues();
-        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
-        mfBasic->iunit[mfIunitSlots.bcf3] = 11;
-        mfBasic->iunit[mfIunitSlots.out1] = 22;
-        mfBasic->hnoflo = 999.9f;
-        ASSERT_TRUE(mfInitializeBCF());
-        ASSERT_TRUE(mfInitializeOutput());
-        mfBCF->iss = transient ? 0 : 1;
-        mfBCF->layers[0].laycon = 1;
-        StressPeriod* last = nullptr;
-        if (transient) {
-            const double periods[3][3] = {{182500.0, 1, 1.0}, {10950.0, 8, 2.0}, {456250.0, 1, 1.0}};
-            for (const auto& p : periods)
-                ASSERT_NE(last = mfInsertSP(last, p[0], static_cast<int>(p[1]), p[2], 0.0, 0, 3), nullptr);
-        } else {
-            ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 0, 3), nullptr);
-        }
-    }
     bool readSample(const std::string& name) {
         ouSetStartDirectory(data_.c_str());
-        sampleModel(name[5] == 't');
+        sampleFlowModel(name[5] == 't');
         return mpiImportResponseFile((data_ + name).c_str());
     }
 
