@@ -293,6 +293,19 @@ bool mpWriteModel() {
     SaveState s;
     initialState(s);
     bindAndEnable(s);
+    // Update renames greyed names too, which no control is bound to: Cancel
+    // gives all of them back, the unit numbers keep what their own dialogs
+    // were left with.
+    const ModpathFileData before = *mpFileData;
+    const auto restoreNames = [&before] {
+        ModpathFileData& d = *mpFileData;
+        const int units[8] = {d.mainUnit,     d.locationsUnit, d.timeUnit,       d.compositeBudgetUnit,
+                              d.endpointUnit, d.pathlineUnit,  d.timeSeriesUnit, d.summaryUnit};
+        d = before;
+        std::int32_t* fields[8] = {&d.mainUnit,     &d.locationsUnit, &d.timeUnit,       &d.compositeBudgetUnit,
+                                   &d.endpointUnit, &d.pathlineUnit,  &d.timeSeriesUnit, &d.summaryUnit};
+        for (int n = 0; n < 8; ++n) *fields[n] = units[n];
+    };
     const auto handle = [&s](int code) {
         if (code == kModpathUpdate) {
             updateModpath(s);
@@ -311,6 +324,7 @@ bool mpWriteModel() {
     for (;;) {
         if (!tkRunDialog(kDialog, handle)) {
             tkRestoreBoundValues(kDialog);
+            restoreNames();
             break;
         }
         if (save(s)) break;

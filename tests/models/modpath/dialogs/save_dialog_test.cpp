@@ -1,5 +1,5 @@
 // The save dialog: the names it checks and in which order, the rows it
-// greys, the question about a prefix not applied, the folder warning and
+// greys and the names Cancel gives back, the question about a prefix not applied, the folder warning and
 // the picture button's choice of the response file.
 #include <gtest/gtest.h>
 
@@ -79,8 +79,12 @@ TEST_F(SaveDialogTest, EmptyNamesAreRefusedInOrderWithTheFocusOnTheirEdit) {
 TEST_F(SaveDialogTest, EndpointModeOfASteadyModelGreysWhatItDoesNotWrite) {
     inProgram([&] {
         flowModel(true);
+        const std::string timeFile = mpFileData->timeFile, nameFile = mpFileData->nameFile;
         std::vector<int> greyed;
         zuvtest::IdleScript script({zuvtest::whenShown(kSave, [&] {
+            // Update renames the greyed names too; Cancel gives them back.
+            zuvtest::typeInto(kSave, 7, "x");
+            zuvtest::clickItem(kSave, 8);
             for (int id : {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
                            32, 33, 34, 37, 38, 39, 40, 41, 42, 43, 44, 81, 82})
                 if (!IsWindowEnabled(zuvtest::dialogItem(kSave, id))) greyed.push_back(id);
@@ -89,6 +93,8 @@ TEST_F(SaveDialogTest, EndpointModeOfASteadyModelGreysWhatItDoesNotWrite) {
         mpWriteModel();
         EXPECT_EQ(greyed, (std::vector<int>{15, 16, 17, 18, 21, 22, 23, 24, 27, 28, 29, 30, 31, 32, 33, 34, 39, 40,
                                             81, 82}));
+        EXPECT_EQ(mpFileData->timeFile, timeFile);
+        EXPECT_EQ(mpFileData->nameFile, nameFile);
     });
 }
 
