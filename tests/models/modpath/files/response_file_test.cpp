@@ -332,6 +332,18 @@ TEST_F(ResponseFile, AnswersOfTheReader) {
     }
 }
 
+TEST_F(ResponseFile, CrlfLinesAndCommasReadAsTheirLfForm) {
+    makeSimulation(false);
+    ouSetStartDirectory((dir_.path().string() + "/").c_str());
+    std::string text = responseText(edited(transientItems(), "2.1.14", "1,5, 1,4,\t1 1"));
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    zuvtest::MessageLog log;
+    ASSERT_TRUE(read(text));
+    EXPECT_TRUE(log.empty()) << log.texts().front();
+    EXPECT_EQ(mpGetStartingParticleCount(), 19);
+    EXPECT_EQ(mpGeneralOptions->refRelativeTime, 0.5);
+}
+
 TEST_F(ResponseFile, SteadyModelsAskForTheStopTimeRightAfterTheNameFile) {
     makeSimulation(true);
     ouSetStartDirectory((dir_.path().string() + "/").c_str());
