@@ -77,9 +77,10 @@ void mpiMenuWishes(bool on[kMpMenuItemCount]) {
         std::free(cells);
         std::free(nodes);
         on[15] = packageOn(mfIunitSlots.rch1) || packageOn(mfIunitSlots.evt1);
-        // Release times need a selected starting particle as well; the
-        // test of that lives with the particle selection.
-        on[19] = false;
+        bool particleSelected = false;
+        for (const StartingParticle* p = mpStartingParticles; p && !particleSelected; p = p->next)
+            particleSelected = p->selected != 0;
+        on[19] = particleSelected && mpGeneralOptions && mpGeneralOptions->trackBackward == 0;
         return;
     }
     const bool creatable =

@@ -109,6 +109,17 @@ TEST_F(ModpathMenuTest, ItemsFollowTheModelsTheGridAndTheSelection) {
     mfBasic->iunit[mfIunitSlots.rch1] = 13;
     want.insert(15);
     EXPECT_EQ(wished(), want);
+    // A selected starting particle enables Release Times, unless particles
+    // are tracked backward.
+    const double zero = 0.0;
+    mpiAddStartingParticle(1, 2, 1, 0.5, 0.5, 0.5, 1, &zero);
+    EXPECT_EQ(wished(), want);
+    mpStartingParticles->selected = 1;
+    want.insert(19);
+    EXPECT_EQ(wished(), want);
+    mpGeneralOptions->trackBackward = 1;
+    want.erase(19);
+    EXPECT_EQ(wished(), want);
 }
 
 TEST_F(ModpathMenuTest, TheMenuGreysWhatIsNotBuilt) {
