@@ -516,6 +516,10 @@ bool ResponseReader::subregion(bool constantHead, bool multiple, bool* another) 
     }
     std::vector<double> times{0.0};
     if (multiple && !releaseTimes(&times)) return false;
+    // Every particle keeps its own copy of the times: their product is what
+    // the memory must hold.
+    if (perCell * cellCount * static_cast<double>(times.size()) > kMaxSubregionParticles)
+        return a_.fail("Failed reading particle release final time (2.1.53A)");
     mpiGenerateParticlesInCells(false, locationOption_ == 1 ? kDistributeInCell : kDistributeOnFaces, n[0], n[1],
                                 n[2], faces[0][0], faces[0][1], faces[1][0], faces[1][1], faces[2][0], faces[2][1],
                                 faces[3][0], faces[3][1], faces[4][0], faces[4][1], faces[5][0], faces[5][1],
