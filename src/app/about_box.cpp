@@ -2,13 +2,13 @@
 #include <string>
 
 #include "app/shell.h"
+#include "app/version.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr int kAboutBox = 161;
-constexpr const char* kVersion = "2.1";
 
 // The template's text of a control with its one "%s" filled in.
 std::string filled(const std::string& pattern, const char* value) {

@@ -15,6 +15,7 @@
 #include "app/wiring.h"
 #include "files/file_filters.h"
 #include "models/femwater/femwater_model.h"
+#include "models/modpath/modpath_menu.h"
 #include "models/mt3d/mt3d_menu.h"
 #include "platform/controls/controls.h"
 #include "platform/system/files.h"
@@ -71,6 +72,7 @@ void gsiUpdateModuleMenus() {
     if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
     if (currentModule == MODULE_3DGRID) {
         mfUpdateMenu();
+        mpUpdateMenu();
         mtUpdateMenu();
     }
     if (currentModule == MODULE_SOLID) soUpdateMenu();

@@ -32,6 +32,7 @@
 #include "datasets/values.h"
 #include "models/femwater/femwater_menu.h"
 #include "models/femwater/femwater_model.h"
+#include "models/modpath/modpath_menu.h"
 #include "models/mt3d/mt3d_menu.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
@@ -62,7 +63,6 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoModpathMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
@@ -705,10 +705,12 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 7 && item <= 2) ||
                    // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
                    (menuIndex == 6 && item >= 18 && item <= 20);
-        // SEEP2D: the simulation's files, Read Solution and the conditions.
+        // SEEP2D: the simulation's files, Read Solution and the conditions;
+        // MODPATH: New, Read, Save and Delete Simulation.
         case 7:
-            return menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||
-                                      item == 13);
+            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||
+                                       item == 13)) ||
+                   (menuIndex == 7 && item >= 0 && item <= 3);
         // MT3D/RT3D: Read, Save and Delete Simulation.
         case 8: return menuIndex == 7 && item >= 0 && item <= 2;
         default: return false;

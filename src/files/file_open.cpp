@@ -39,6 +39,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "models/modpath/files/response_file.h"
 #include "models/modpath/modpath_data.h"
 
 namespace {
@@ -247,7 +248,6 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             mtReadModel(path);
             return 0;
         case kFileTypeModpathResponse:
-            if (!daFileHooks.mpiImportResponseFile) return daiReportNoReader(name, "MODPATH response");
             if (!modflowPresent) {
                 gnMessage(mkWarning,
                           "A MODFLOW simulation must be in memory in order to read in a MODPATH response file.");
@@ -255,7 +255,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             }
             file.reset();
             mpDeleteModel();
-            daFileHooks.mpiImportResponseFile(path);
+            mpiImportResponseFile(path);
             return 0;
         case kFileTypeFemwater:
             if (!daFileHooks.fwReadFemwaterFile) return daiReportNoReader(name, "FEMWATER");

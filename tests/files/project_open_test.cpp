@@ -304,8 +304,9 @@ TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
          {{mkStop, "Error: p.tif is not a recognizable file by ZUV. (To import TIFF images, please use the "
                    "\"Import..\" command in the \"Images\" menu of the Map Module)."}}},
         {"x.txt", "hello world\n", 1, {{mkStop, "Error: x.txt is not a recognizable file by ZUV."}}},
-        {"r.rsp", "@[MODPATH\n", 1,
-         {{mkWarning, "r.rsp is a MODPATH response file, which this build of ZUV cannot read."}}},
+        // A response file needs the flow model it was made for.
+        {"r.rsp", "@[MODPATH\n", 0,
+         {{mkWarning, "A MODFLOW simulation must be in memory in order to read in a MODPATH response file."}}},
     };
     zuvtest::runInToolkit([&] {
         for (const Case& c : cases) {

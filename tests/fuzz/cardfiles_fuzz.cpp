@@ -3,8 +3,8 @@
 // imports that ask nothing of the user, the particle path file, the SEEP2D
 // geometry and solution-mesh files, the particle-tracking starting
 // locations (on a small grid with a rectangular layer set) and time data
-// files, the flow model's stream, barrier and solver package files, and
-// the map file:
+// files, the flow model's stream, barrier and solver package files, the
+// particle-tracking response file, and the map file:
 // the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
@@ -38,11 +38,13 @@
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_file.h"
 #include "models/modpath/files/loc_tim_files.h"
+#include "models/modpath/files/response_file.h"
 #include "models/modpath/modpath_data.h"
 #include "models/modflow/files/barrier_file.h"
 #include "models/modflow/files/solver_files.h"
 #include "models/modflow/files/stream_file.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/femwater/femwater_model.h"
@@ -51,6 +53,7 @@
 #include "models/seep2d/seep2d.h"
 #include "tin/tin.h"
 #include "tin/tin_file.h"
+#include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -84,6 +87,37 @@ void readModpathFile(const char* path, bool locations) {
     l.bedCodes = {1, 0};
     l.confiningThickness = {0.5, 0.0};
     mpiImportStartingLocationsFile(path);
+}
+
+// A response file on a 3 x 4 x 2 grid of active cells under a flow model of
+// two periods, steady or transient by the input's size; answers naming
+// "fuzz.nam" reach a name file of one line beside it, so that every item
+// after it is read.
+void readResponseFile(const std::string& path, std::size_t size) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    if (std::FILE* nam = std::fopen((folder + "fuzz.nam").c_str(), "wb")) {
+        std::fputs("list 97 fuzz.sum\n", nam);
+        std::fclose(nam);
+    }
+    ouSetStartDirectory(folder.c_str());
+    gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+    if (fdBuildUnitGrid(3, 4, 2) && mfInitializeBasic(&mfBasic) == 1 && mfInitializeBCF()) {
+        for (int n = 0; n < 24; ++n) {
+            GridCell* c = gd3DGrid.cells[n];
+            if (!c->modelData) c->modelData = static_cast<CellModelData*>(std::calloc(1, sizeof(CellModelData)));
+            if (c->modelData && !c->modelData->modflowValues)
+                c->modelData->modflowValues = static_cast<ModflowCellValues*>(std::calloc(1, sizeof(ModflowCellValues)));
+            if (c->modelData && c->modelData->modflowValues) c->modelData->modflowValues->ibound = n % 5 == 4 ? -1 : 1;
+        }
+        mfBCF->iss = size % 2 == 0 ? 1 : 0;
+        StressPeriod* last = mfInsertSP(nullptr, 10.0, 2, 1.5, 0.0, 0, 3);
+        if (last) mfInsertSP(last, 5.0, 1, 1.0, 0.0, 0, 3);
+        mpiImportResponseFile(path.c_str());
+    }
+    mpDeleteModel();
+    mfDeleteModel();
+    mfDeleteAllSP(3);
+    std::remove((folder + "fuzz.nam").c_str());
 }
 
 // The solver files (15) need nothing of the model; the stream and barrier
@@ -137,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;
     mlMaterialList = mlInitializeMaterialList();
     bool closed = false;
-    const int reader = data[0] % 21;
+    const int reader = data[0] % 23;
     switch (reader) {
     case 0: daiReadTriangleData(file, "fuzz.tin"); break;
     case 1: daRead2DMeshData(file, "fuzz.2dm"); break;
@@ -178,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 13:
     case 14:
     case 15:
-    case 16: {
+    case 16:
+    case 18: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -190,6 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bhImportZUVSampleDataFile(path.c_str());
             else if (reader == 8)
                 ptiReadParticlePathFile(path.c_str());
+            else if (reader == 18)
+                readResponseFile(path, size);
             else if (reader == 13 || reader == 14)
                 readModpathFile(path.c_str(), reader == 13);
             else

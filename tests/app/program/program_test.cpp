@@ -115,7 +115,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",
-    "daFileHooks.mpiImportResponseFile",
     "daFileHooks.fwReadFemwaterFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks

@@ -291,7 +291,7 @@ int mpiImportStartingLocationsFile(const char* path) {
     MfPackageLines lines(path, "mpiImportStartingLocationsFile");
     if (!lines.open()) {
         gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return 0;
+        return -1;
     }
     const bool backward = mpGeneralOptions && mpGeneralOptions->trackBackward;
     std::string text;
@@ -303,13 +303,13 @@ int mpiImportStartingLocationsFile(const char* path) {
         if (!readValues(t, &v)) {
             lines.failLine("Failed reading component of particle starting location.");
             mpDeleteAllStartingParticles();
-            return 0;
+            return -1;
         }
         StartingParticle* p = nullptr;
         mpNewStartingParticle(&p);
         if (!p) {
             mpDeleteAllStartingParticles();
-            return 0;
+            return -1;
         }
         p->releaseTimes[0] = backward ? 0.0 : v.time;
         if (place(v, lines.count(), p) == Placement::discarded) mpDeleteStartingParticle(&p);

@@ -11,7 +11,8 @@
 bool mpiExportStartingLocationsFile(const char* path);
 bool mpiExportTimeDataFile(const char* path);
 // Adds a particle for each line; returns the number of starting particles
-// afterwards, 0 when the file failed (then none are left).
+// afterwards, -1 when the file failed (reported; then none are left), so
+// that a file of no particles is not taken for a failure.
 int mpiImportStartingLocationsFile(const char* path);
 // Replaces the time points; false when the file failed.
 bool mpiImportTimeDataFile(const char* path);

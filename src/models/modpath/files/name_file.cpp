@@ -247,6 +247,8 @@ std::string inDirectory(const std::string& name) { return std::string(mpDirector
 
 }  // namespace
 
+std::string mpiResolveFileName(const std::string& name) { return resolve(name); }
+
 bool mpiExportNameFile(const char* path) {
     if (!mpFileData || !mpGeneralOptions || !mpOutputOptions || !mpParticleOptions) {
         gnMessage(mkStop, "There is no MODPATH simulation to write.");

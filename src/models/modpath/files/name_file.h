@@ -3,6 +3,8 @@
 // the main data file reach arrays on other units.
 #pragma once
 
+#include <string>
+
 // Writes the name file and, as it names them, the main data, starting
 // locations, time data and particle-tracking forms of the package files
 // into mpDirectory. False only when the name file cannot be opened (after
@@ -23,3 +25,7 @@ int mpiOpenExternalUnitFile(int unit);
 void mpCloseExternalUnitFiles();
 // Closes every file and empties the table.
 void mpiDeleteExternalUnitTable();
+
+// A name read from a file: as given when it starts at the root, else after
+// the start directory; backslashes become slashes.
+std::string mpiResolveFileName(const std::string& name);

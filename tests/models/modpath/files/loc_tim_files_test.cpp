@@ -1,6 +1,7 @@
 // The starting locations and time data files: placing each line's particle
 // by its location codes, the messages of dropped particles, failures that
 // leave nothing half made, and byte-exact round trips.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -94,14 +95,14 @@ TEST_F(LocationsTest, AnUnreadableValueFailsTheWholeFile) {
         SCOPED_TRACE(line);
         mpDeleteAllStartingParticles();
         zuvtest::MessageLog log;
-        EXPECT_EQ(read(std::string("1 1 1 0.5 0.5 0.5 0 0 0 0\n\n") + line + "\n2 2 2 0.5 0.5 0.5 0 0 0 0\n"), 0);
+        EXPECT_EQ(read(std::string("1 1 1 0.5 0.5 0.5 0 0 0 0\n\n") + line + "\n2 2 2 0.5 0.5 0.5 0 0 0 0\n"), -1);
         EXPECT_EQ(mpStartingParticles, nullptr);
         EXPECT_EQ(mpGetStartingParticleCount(), 0);
         EXPECT_TRUE(mentions(log, mkStop,
                              "Error reading in.loc at line 3. Failed reading component of particle starting location."));
     }
     zuvtest::MessageLog log;
-    EXPECT_EQ(mpiImportStartingLocationsFile(dir_.file("missing.loc").c_str()), 0);
+    EXPECT_EQ(mpiImportStartingLocationsFile(dir_.file("missing.loc").c_str()), -1);
     EXPECT_TRUE(mentions(log, mkStop, "Error opening file: "));
 }
 
@@ -370,8 +371,8 @@ TEST_F(LocationsTest, AnyBytesLeaveWholeParticlesInsideTheGridOrNone) {
             EXPECT_EQ(p->releaseTimes.size(), 1u);
             EXPECT_TRUE(std::isfinite(p->localX) && std::isfinite(p->localY) && std::isfinite(p->localZ));
         }
-        EXPECT_EQ(listed, count);
-        EXPECT_EQ(mpGetStartingParticleCount(), count);
+        EXPECT_EQ(listed, std::max(count, 0));
+        EXPECT_EQ(mpGetStartingParticleCount(), std::max(count, 0));
         log.clear();
     }
 }

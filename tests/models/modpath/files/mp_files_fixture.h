@@ -86,6 +86,34 @@ protected:
         mpOutputOptions->binaryFormat = 0;
     }
 
+    // The flow model of the published samples: 27 rows and columns (the
+    // widths given, or the DELR and DELC of the samples' main data file),
+    // 5 layers, IBOUND 1, LAYCON 1 0 0 0 0; the BCF and output control units
+    // of its basic file; one steady period, or the three transient ones.
+    void sampleFlowModel(bool transient, std::vector<double> widths = {}) {
+        if (widths.empty())
+            widths = {400, 400, 400, 400, 400, 400, 400, 400, 300, 200, 150, 100, 60, 40,
+                      60,  100, 150, 200, 300, 400, 400, 400, 400, 400, 400, 400, 400};
+        makeGrid(lines(widths), lines(widths), even(5, 50.0));
+        addFlowValues();
+        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
+        mfBasic->iunit[mfIunitSlots.bcf3] = 11;
+        mfBasic->iunit[mfIunitSlots.out1] = 22;
+        mfBasic->hnoflo = 999.9f;
+        ASSERT_TRUE(mfInitializeBCF());
+        ASSERT_TRUE(mfInitializeOutput());
+        mfBCF->iss = transient ? 0 : 1;
+        mfBCF->layers[0].laycon = 1;
+        StressPeriod* last = nullptr;
+        if (transient) {
+            const double periods[3][3] = {{182500.0, 1, 1.0}, {10950.0, 8, 2.0}, {456250.0, 1, 1.0}};
+            for (const auto& p : periods)
+                ASSERT_NE(last = mfInsertSP(last, p[0], static_cast<int>(p[1]), p[2], 0.0, 0, 3), nullptr);
+        } else {
+            ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 0, 3), nullptr);
+        }
+    }
+
     // Everything makeModel made goes, so that it can run again.
     static void resetGrid() {
         mpDeleteModel();

@@ -22,28 +22,9 @@ const std::string kSamples = "/work/shared/modpath-3.2/data/";
 
 class NameFile : public MpFilesTest {
 protected:
-    // The sample flow model: 27 rows and columns, 5 layers, IBOUND 1,
-    // LAYCON 1 0 0 0 0; the well, river and recharge units of its basic
-    // file; one steady period, or the three transient ones.
+    // The samples' flow model on columns and rows of one width.
     void sampleModel(bool transient) {
-        makeGrid(even(27, 100.0), even(27, 100.0), even(5, 50.0));
-        addFlowValues();
-        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
-        mfBasic->iunit[mfIunitSlots.bcf3] = 11;
-        mfBasic->iunit[mfIunitSlots.out1] = 22;
-        mfBasic->hnoflo = 999.9f;
-        ASSERT_TRUE(mfInitializeBCF());
-        ASSERT_TRUE(mfInitializeOutput());
-        mfBCF->iss = transient ? 0 : 1;
-        mfBCF->layers[0].laycon = 1;
-        StressPeriod* last = nullptr;
-        if (transient) {
-            const double periods[3][3] = {{182500.0, 1, 1.0}, {10950.0, 8, 2.0}, {456250.0, 1, 1.0}};
-            for (const auto& p : periods)
-                ASSERT_NE(last = mfInsertSP(last, p[0], static_cast<int>(p[1]), p[2], 0.0, 0, 3), nullptr);
-        } else {
-            ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 0, 3), nullptr);
-        }
+        sampleFlowModel(transient, std::vector<double>(27, 100.0));
         ASSERT_TRUE(mpInitializeModel());
         ouSetStartDirectory(kSamples.c_str());
     }
