@@ -56,7 +56,7 @@ const KindTexts& textsOf(Kind kind) {
                                      ptEndpointSet,
                                      19,
                                      14,
-                                     15};
+                                     14};
     static const KindTexts kPathline{"ptiImportMODPATHPathlineFile",
                                      "Error:  Unable to open MODPATH pathline file.",
                                      "Error: Unable to read MODPATH pathline file.",
