@@ -3,8 +3,9 @@
 // imports that ask nothing of the user, the particle path file, the SEEP2D
 // geometry and solution-mesh files, the particle-tracking starting
 // locations (on a small grid with a rectangular layer set) and time data
-// files, the flow model's stream, barrier and solver package files, and
-// the map file:
+// files, the flow model's stream, barrier and solver package files, the
+// map file, and the particle tracker's endpoint, pathline and time-series
+// results:
 // the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
@@ -45,6 +46,7 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
+#include "models/model_flags.h"
 #include "models/femwater/femwater_model.h"
 #include "models/femwater/files/bc_file.h"
 #include "models/seep2d/files/seep2d_files.h"
@@ -119,6 +121,22 @@ void readFlowPackage(int reader, std::size_t size, const std::string& path) {
     mfDeleteAllSP(3);
 }
 
+// The particle tracker's results (19) on a 3 x 4 x 2 grid: the first
+// byte's multiples of 21 pick the kind (endpoint, pathline, time series)
+// and whether a flow model places the path points.
+void readModpathResult(int pick, const char* path) {
+    gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+    if (!fdBuildUnitGrid(3, 4, 2)) return;
+    modflowPresent = (pick / 63) % 2;
+    if (pick / 21 % 3 == 0)
+        ptiImportMODPATHEndpointFile(path);
+    else if (pick / 21 % 3 == 1)
+        ptiImportMODPATHPathlineFile(path);
+    else
+        ptiImportMODPATHTimeSeriesFile(path);
+    modflowPresent = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -178,7 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 13:
     case 14:
     case 15:
-    case 16: {
+    case 16:
+    case 19: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -192,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ptiReadParticlePathFile(path.c_str());
             else if (reader == 13 || reader == 14)
                 readModpathFile(path.c_str(), reader == 13);
+            else if (reader == 19)
+                readModpathResult(data[0], path.c_str());
             else
                 readFlowPackage(reader, size, path);
             std::remove(path.c_str());
