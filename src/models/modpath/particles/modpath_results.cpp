@@ -148,6 +148,7 @@ private:
     bool growPaths(std::int64_t count);
     bool growPoints(int path, std::int64_t count);
     void releaseTransients();
+    void endFeedback();
 
     Kind kind_;
     const KindTexts& texts_;
@@ -169,8 +170,14 @@ private:
 ResultBuilder::~ResultBuilder() {
     releaseTransients();
     ptiFreeParticleData(data_);
+    endFeedback();
+}
+
+void ResultBuilder::endFeedback() {
     if (progressShown_) gnProgress(1.0, binary_ ? "Reading MODPATH binary file" : texts_.asciiProgress, 2);
+    progressShown_ = false;
     if (busy_) gnBusyCursor(0);
+    busy_ = false;
 }
 
 bool ResultBuilder::begin(std::FILE* file) {
@@ -394,6 +401,7 @@ bool ResultBuilder::finish() {
     data_->pointCount = static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
     if (!ptInitializeParticle(data_, texts_.type)) return false;
     data_ = nullptr;  // the set owns it now
+    endFeedback();
     if (skipped_ > 0) {
         std::string file = path_;
         daExtractFileName(file);
@@ -490,6 +498,7 @@ public:
         if (std::from_chars(t.data(), t.data() + t.size(), v).ec != std::errc() || !std::isfinite(v)) return 0.0;
         return v;
     }
+    void skip() { next(); }
     std::int32_t code() {
         const std::int64_t v = integer();
         return v < INT32_MIN || v > INT32_MAX ? 0 : static_cast<std::int32_t>(v);
@@ -499,56 +508,59 @@ private:
     std::string_view rest_;
 };
 
-void readCell(RecordTokens& t, FilePosition& at, bool compact) {
+// A record's fields in the order of its kind, from text tokens or binary
+// fields alike; binary records are always in compact form.
+template <typename Source>
+void readCell(Source& src, FilePosition& at, bool compact) {
     at.byNumber = compact;
     if (compact) {
-        at.cell = t.integer();
+        at.cell = src.integer();
     } else {
-        at.j = t.integer();
-        at.i = t.integer();
-        at.k = t.integer();
+        at.j = src.integer();
+        at.i = src.integer();
+        at.k = src.integer();
     }
 }
 
-FileRecord parseText(Kind kind, std::string_view line, bool compact) {
-    RecordTokens t(line);
+template <typename Source>
+FileRecord parseRecord(Kind kind, Source src, bool compact) {
     FileRecord r;
     switch (kind) {
     case Kind::endpoint:
-        r.endCode = t.code();
-        readCell(t, r.at, compact);
-        r.at.x = t.real();
-        r.at.y = t.real();
-        if (!compact) t.next();  // the final elevation: the cell and fraction give it
-        r.at.localZ = t.real();
-        r.time = t.real();
-        r.start.x = t.real();
-        r.start.y = t.real();
-        r.start.localZ = t.real();
-        readCell(t, r.start, compact);
-        r.startCode = t.code();
-        t.next();
-        r.terminateCode = t.code();
-        r.releaseTime = t.real();
+        r.endCode = src.code();
+        readCell(src, r.at, compact);
+        r.at.x = src.real();
+        r.at.y = src.real();
+        if (!compact) src.skip();  // the final elevation: the cell and fraction give it
+        r.at.localZ = src.real();
+        r.time = src.real();
+        r.start.x = src.real();
+        r.start.y = src.real();
+        r.start.localZ = src.real();
+        readCell(src, r.start, compact);
+        r.startCode = src.code();
+        src.skip();
+        r.terminateCode = src.code();
+        r.releaseTime = src.real();
         break;
     case Kind::pathline:
-        r.id = t.integer();
-        r.at.x = t.real();
-        r.at.y = t.real();
-        r.at.localZ = t.real();
-        r.at.z = t.real();
-        r.time = t.real();
-        readCell(t, r.at, compact);
+        r.id = src.integer();
+        r.at.x = src.real();
+        r.at.y = src.real();
+        r.at.localZ = src.real();
+        r.at.z = src.real();
+        r.time = src.real();
+        readCell(src, r.at, compact);
         break;
     case Kind::timeSeries:
-        r.index = t.integer();
-        r.id = t.integer();
-        readCell(t, r.at, compact);
-        r.at.x = t.real();
-        r.at.y = t.real();
-        r.at.z = t.real();
-        r.at.localZ = t.real();
-        r.time = t.real();
+        r.index = src.integer();
+        r.id = src.integer();
+        readCell(src, r.at, compact);
+        r.at.x = src.real();
+        r.at.y = src.real();
+        r.at.z = src.real();
+        r.at.localZ = src.real();
+        r.time = src.real();
         break;
     }
     return r;
@@ -573,7 +585,7 @@ bool readAscii(Kind kind, std::FILE* file, const char* path) {
     while (lines.next(line)) {
         if (!line.empty() && line[0] == '@') continue;
         if (!hasToken(line)) continue;
-        if (!builder.add(parseText(kind, line, compact))) return false;
+        if (!builder.add(parseRecord(kind, RecordTokens(line), compact))) return false;
         builder.progress(lines.position());
     }
     if (lines.failed()) return builder.failRead();
@@ -634,6 +646,8 @@ public:
         at_ += 4;
         return swap_ ? daSwapInt32(v) : v;
     }
+    std::int32_t code() { return integer(); }
+    void skip() { at_ += 4; }
     double real() {
         // Swapped as bits: a reversed float may not survive as a float value.
         const std::int32_t bits = integer();
@@ -647,48 +661,6 @@ private:
     bool swap_;
 };
 
-FileRecord parseBinary(Kind kind, Fields f) {
-    FileRecord r;
-    switch (kind) {
-    case Kind::endpoint:
-        r.endCode = f.integer();
-        r.at.cell = f.integer();
-        r.at.x = f.real();
-        r.at.y = f.real();
-        r.at.localZ = f.real();
-        r.time = f.real();
-        r.start.x = f.real();
-        r.start.y = f.real();
-        r.start.localZ = f.real();
-        r.start.cell = f.integer();
-        r.startCode = f.integer();
-        f.integer();
-        r.terminateCode = f.integer();
-        r.releaseTime = f.real();
-        break;
-    case Kind::pathline:
-        r.id = f.integer();
-        r.at.x = f.real();
-        r.at.y = f.real();
-        r.at.localZ = f.real();
-        r.at.z = f.real();
-        r.time = f.real();
-        r.at.cell = f.integer();
-        break;
-    case Kind::timeSeries:
-        r.index = f.integer();
-        r.id = f.integer();
-        r.at.cell = f.integer();
-        r.at.x = f.real();
-        r.at.y = f.real();
-        r.at.z = f.real();
-        r.at.localZ = f.real();
-        r.time = f.real();
-        break;
-    }
-    return r;
-}
-
 bool readBinary(Kind kind, std::FILE* file, const char* path, bool swap, bool markers) {
     ResultBuilder builder(kind, true, path);
     if (!builder.begin(file)) return false;
@@ -701,7 +673,7 @@ bool readBinary(Kind kind, std::FILE* file, const char* path, bool swap, bool ma
     while (!bytes.atEnd()) {
         const unsigned char* record = bytes.take(size);
         if (!record) return builder.failRead();
-        if (!builder.add(parseBinary(kind, Fields(record + frame / 2, swap)))) return false;
+        if (!builder.add(parseRecord(kind, Fields(record + frame / 2, swap), true))) return false;
         builder.progress(bytes.position());
     }
     if (std::ferror(file)) return builder.failRead();
