@@ -206,6 +206,24 @@ TEST_F(ResultFiles, PlacementWithAndWithoutFlowModel) {
     }
 }
 
+// A token that is missing or no number reads as 0, without a message.
+TEST_F(ResultFiles, MissingAndBadTokensReadAsZero) {
+    smallGrid();
+    const std::string path = scratch.write("short.txt",
+                                           "@ compact\n"
+                                           "1 2.5 7.0\n"
+                                           "1 x 7.0 0.5 3.0 4.0 1 0\n"
+                                           "2 1e999 nan 0.5 -inf 2.0abc\n");
+    ASSERT_TRUE(ptiImportMODPATHPathlineFile(path.c_str()));
+    EXPECT_TRUE(messages.empty());
+    const ParticleData& d = last();
+    ASSERT_EQ(d.pathCount, 2);
+    expectPoints(d.paths[0], {{2.5, 7.0, 0.0, 0.0}, {0.0, 7.0, 3.0, 4.0}});
+    // Values beyond a double, NaN and infinities are no numbers either; a
+    // number followed by letters keeps its number.
+    expectPoints(d.paths[1], {{0.0, 0.0, 0.0, 2.0}});
+}
+
 // The first word of a binary file tells its byte order and whether its
 // records are framed; every form of the same records gives the same set.
 TEST_F(ResultFiles, BinaryFormsAndTheirDetection) {
