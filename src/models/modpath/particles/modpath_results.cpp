@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,11 @@ struct FileRecord {
 };
 
 // The set under construction, and the steps every reader shares.
+//
+// Records are first collected as placed points in one array; the paths and
+// their point arrays are made once the file is read, each at its final
+// size. Growing thousands of small arrays in turn, record by record, would
+// leave the heap so fragmented that every allocation searches it.
 class ResultBuilder {
 public:
     ResultBuilder(Kind kind, bool binary, const char* path)
@@ -140,14 +147,60 @@ public:
     }
 
 private:
+    // A placed point of path `path`: its time point index (time series), or
+    // 0 and 1 for an endpoint's final and starting point.
+    struct Entry {
+        std::int32_t path;
+        std::int32_t index;
+        double x, y, z, t;
+    };
+    struct Codes {
+        std::int32_t startCode, endCode, terminateCode;
+    };
+    // The entries in blocks that never move: a million records are not
+    // copied each time the store grows.
+    class EntryStore {
+    public:
+        bool push(const Entry& e) {
+            if (last_ == kChunk || chunks_.empty()) {
+                try {
+                    chunks_.emplace_back(new Entry[kChunk]);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                last_ = 0;
+            }
+            chunks_.back()[last_++] = e;
+            ++size_;
+            return true;
+        }
+        std::size_t size() const { return size_; }
+        template <typename F>
+        void forEach(F f) const {
+            for (std::size_t c = 0; c < chunks_.size(); ++c) {
+                const std::size_t n = c + 1 == chunks_.size() ? last_ : kChunk;
+                for (std::size_t k = 0; k < n; ++k) f(chunks_[c][k]);
+            }
+        }
+        void clear() {
+            chunks_.clear();
+            size_ = last_ = 0;
+        }
+
+    private:
+        static constexpr std::size_t kChunk = 1 << 14;
+        std::vector<std::unique_ptr<Entry[]>> chunks_;
+        std::size_t last_ = 0;
+        std::size_t size_ = 0;
+    };
+
     bool outOfMemory() {
         gnMessage(mkStop, binary_ ? texts_.binaryMemory : texts_.asciiMemory);
         return false;
     }
     bool place(const FilePosition& at, bool convert, ParticlePoint& point) const;
-    bool growPaths(std::int64_t count);
-    bool growPoints(int path, std::int64_t count);
-    void releaseTransients();
+    bool push(std::int32_t path, std::int32_t index, const ParticlePoint& p, double t);
+    bool buildPaths();
     void endFeedback();
 
     Kind kind_;
@@ -155,9 +208,11 @@ private:
     bool binary_;
     std::string path_;
     ParticleData* data_ = nullptr;
-    std::int64_t pathCapacity_ = 0;
-    std::vector<std::int32_t> pointCapacity_;
-    std::vector<double*> blocks_;  // the points' transient values, a block per growth
+    EntryStore entries_;
+    std::vector<Codes> codes_;  // endpoints, per path
+    std::int64_t pathCount_ = 0;
+    std::vector<double> values_;  // the points' transient values while they are sorted
+    std::vector<double> unfilledValues_;
     long fileSize_ = 0;
     long nextProgress_ = 0;
     bool progressShown_ = false;
@@ -168,7 +223,13 @@ private:
 };
 
 ResultBuilder::~ResultBuilder() {
-    releaseTransients();
+    // Points still pointing into the transient values must not be freed one by one.
+    if (data_ && data_->paths) {
+        for (int i = 0; i < data_->pathCount; ++i) {
+            ParticlePath& path = data_->paths[i];
+            for (int j = 0; path.points && j < path.pointCount; ++j) path.points[j].pointValues = nullptr;
+        }
+    }
     ptiFreeParticleData(data_);
     endFeedback();
 }
@@ -242,74 +303,25 @@ bool ResultBuilder::place(const FilePosition& at, bool convert, ParticlePoint& p
     return true;
 }
 
-bool ResultBuilder::growPaths(std::int64_t count) {
-    if (count <= data_->pathCount) return true;
-    if (count > pathCapacity_) {
-        // Geometric, so a file of many particles is not copied once per id.
-        const std::int64_t grown = std::max<std::int64_t>(count, std::min<std::int64_t>(pathCapacity_ * 2, kMaxIdOrIndex));
-        auto* paths = static_cast<ParticlePath*>(std::realloc(data_->paths, grown * sizeof(ParticlePath)));
-        if (!paths) return outOfMemory();
-        data_->paths = paths;
-        std::memset(paths + pathCapacity_, 0, (grown - pathCapacity_) * sizeof(ParticlePath));
-        pathCapacity_ = grown;
-        pointCapacity_.resize(grown, 0);
-    }
-    data_->pathCount = static_cast<std::int32_t>(count);
-    return true;
-}
-
-bool ResultBuilder::growPoints(int index, std::int64_t count) {
-    const std::int64_t old = pointCapacity_[index];
-    if (count <= old) return true;
-    const std::int64_t grown = std::max<std::int64_t>(count, old * 2);
-    ParticlePath& path = data_->paths[index];
-    auto* points = static_cast<ParticlePoint*>(std::realloc(path.points, grown * sizeof(ParticlePoint)));
-    if (!points) return outOfMemory();
-    path.points = points;
-    // The points may move with the array; their values stay in one block per
-    // growth, which the builder owns.
-    auto* block = static_cast<double*>(std::calloc(static_cast<std::size_t>(grown - old), sizeof(double)));
-    if (!block) {
-        for (std::int64_t n = old; n < grown; ++n) points[n] = ParticlePoint{0.0, 0.0, 0.0, nullptr};
-        return outOfMemory();
-    }
-    blocks_.push_back(block);
-    for (std::int64_t n = old; n < grown; ++n) points[n] = ParticlePoint{0.0, 0.0, 0.0, block + (n - old)};
-    if (kind_ == Kind::timeSeries) {
-        auto* filled = static_cast<std::uint8_t*>(std::realloc(path.filled, static_cast<std::size_t>(grown)));
-        if (!filled) {
-            pointCapacity_[index] = static_cast<std::int32_t>(grown);
-            return outOfMemory();
-        }
-        std::memset(filled + old, 0, static_cast<std::size_t>(grown - old));
-        path.filled = filled;
-    }
-    pointCapacity_[index] = static_cast<std::int32_t>(grown);
-    return true;
+bool ResultBuilder::push(std::int32_t path, std::int32_t index, const ParticlePoint& p, double t) {
+    return entries_.push(Entry{path, index, p.x, p.y, p.z, t}) || outOfMemory();
 }
 
 bool ResultBuilder::add(const FileRecord& record) {
     if (kind_ == Kind::endpoint) {
         ParticlePoint final{}, start{};
-        if (!place(record.at, true, final) || !place(record.start, true, start) ||
-            data_->pathCount >= kMaxIdOrIndex) {
+        if (!place(record.at, true, final) || !place(record.start, true, start) || pathCount_ >= kMaxIdOrIndex) {
             ++skipped_;
             return true;
         }
-        const int index = data_->pathCount;
-        if (!growPaths(static_cast<std::int64_t>(index) + 1) || !growPoints(index, 2)) return false;
-        ParticlePath& path = data_->paths[index];
-        final.pointValues = path.points[0].pointValues;
-        start.pointValues = path.points[1].pointValues;
-        path.points[0] = final;
-        path.points[1] = start;
-        *final.pointValues = record.time;
-        *start.pointValues = record.releaseTime;
-        path.pointCount = 2;
-        path.startCode = record.startCode;
-        path.endCode = record.endCode;
-        path.terminateCode = record.terminateCode;
-        return true;
+        const auto path = static_cast<std::int32_t>(pathCount_);
+        try {
+            codes_.push_back(Codes{record.startCode, record.endCode, record.terminateCode});
+        } catch (const std::bad_alloc&) {
+            return outOfMemory();
+        }
+        ++pathCount_;
+        return push(path, 0, final, record.time) && push(path, 1, start, record.releaseTime);
     }
 
     ParticlePoint point{};
@@ -319,61 +331,90 @@ bool ResultBuilder::add(const FileRecord& record) {
         ++skipped_;
         return true;
     }
-    if (!growPaths(record.id)) return false;
-    const int index = static_cast<int>(record.id - 1);
-    ParticlePath& path = data_->paths[index];
-    std::int64_t n = path.pointCount;
-    if (series) {
-        n = record.index;
-        if (!growPoints(index, n + 1)) return false;
-        // A later record of the same time point takes its place.
-        if (path.pointCount < n + 1) path.pointCount = static_cast<std::int32_t>(n + 1);
-        path.filled[n] = 1;
-    } else {
-        if (n >= kMaxIdOrIndex) {
-            ++skipped_;
-            return true;
-        }
-        if (!growPoints(index, n + 1)) return false;
-        ++path.pointCount;
+    // A path the file never names stays empty.
+    pathCount_ = std::max(pathCount_, record.id);
+    return push(static_cast<std::int32_t>(record.id - 1), series ? static_cast<std::int32_t>(record.index) : 0, point,
+                record.time);
+}
+
+// The paths with their points, each array at its final size; the points'
+// values hold their times for the sort.
+bool ResultBuilder::buildPaths() {
+    const std::size_t count = static_cast<std::size_t>(pathCount_);
+    if (count == 0) return true;
+    // Pathline points go in record order, a time-series point at its index,
+    // an endpoint's two points at theirs.
+    std::vector<std::int32_t> points;
+    try {
+        points.assign(count, 0);
+        values_.assign(entries_.size(), 0.0);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
-    point.pointValues = path.points[n].pointValues;
-    *point.pointValues = record.time;
-    path.points[n] = point;
+    entries_.forEach([&](const Entry& e) {
+        std::int32_t& n = points[static_cast<std::size_t>(e.path)];
+        n = kind_ == Kind::pathline ? n + 1 : std::max(n, e.index + 1);
+    });
+    data_->paths = static_cast<ParticlePath*>(std::calloc(count, sizeof(ParticlePath)));
+    if (!data_->paths) return outOfMemory();
+    data_->pathCount = static_cast<std::int32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ParticlePath& path = data_->paths[i];
+        const std::size_t n = static_cast<std::size_t>(points[i]);
+        if (kind_ == Kind::endpoint) {
+            path.startCode = codes_[i].startCode;
+            path.endCode = codes_[i].endCode;
+            path.terminateCode = codes_[i].terminateCode;
+        }
+        if (n == 0) continue;
+        path.points = static_cast<ParticlePoint*>(std::calloc(n, sizeof(ParticlePoint)));
+        if (!path.points) return outOfMemory();
+        if (kind_ == Kind::timeSeries) {
+            path.filled = static_cast<std::uint8_t*>(std::calloc(n, 1));
+            if (!path.filled) return outOfMemory();
+        }
+    }
+    // A time-series point given twice keeps its later record (and its value
+    // slot); pathline points are counted again as they go in.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kind_ != Kind::pathline) data_->paths[i].pointCount = points[i];
+    }
+    std::size_t slot = 0;
+    entries_.forEach([&](const Entry& e) {
+        ParticlePath& path = data_->paths[e.path];
+        const std::int32_t j = kind_ == Kind::pathline ? path.pointCount++ : e.index;
+        ParticlePoint& p = path.points[j];
+        if (!p.pointValues) p.pointValues = &values_[slot++];
+        p.x = e.x, p.y = e.y, p.z = e.z;
+        *p.pointValues = e.t;
+        if (path.filled) path.filled[j] = 1;
+    });
+    // The unfilled points of a time series get a zero value of their own.
+    if (kind_ == Kind::timeSeries) {
+        std::size_t missing = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const ParticlePath& path = data_->paths[i];
+            for (int j = 0; j < path.pointCount; ++j) missing += path.filled[j] ? 0 : 1;
+        }
+        try {
+            unfilledValues_.assign(missing, 0.0);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory();
+        }
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            ParticlePath& path = data_->paths[i];
+            for (int j = 0; j < path.pointCount; ++j)
+                if (!path.filled[j]) path.points[j].pointValues = &unfilledValues_[at++];
+        }
+    }
     return true;
 }
 
-// The transient values go, and each point array shrinks to its points.
-void ResultBuilder::releaseTransients() {
-    for (double* block : blocks_) std::free(block);
-    blocks_.clear();
-    if (!data_ || !data_->paths) return;
-    for (int i = 0; i < data_->pathCount; ++i) {
-        ParticlePath& path = data_->paths[i];
-        if (!path.points) continue;
-        for (int j = 0; j < pointCapacity_[i]; ++j) path.points[j].pointValues = nullptr;
-        pointCapacity_[i] = path.pointCount;
-        if (path.pointCount == 0) {
-            std::free(path.points);
-            path.points = nullptr;
-            std::free(path.filled);
-            path.filled = nullptr;
-            continue;
-        }
-        if (auto* points = static_cast<ParticlePoint*>(std::realloc(path.points, path.pointCount * sizeof(ParticlePoint))))
-            path.points = points;
-        if (path.filled) {
-            if (std::all_of(path.filled, path.filled + path.pointCount, [](std::uint8_t f) { return f != 0; })) {
-                std::free(path.filled);
-                path.filled = nullptr;
-            } else if (auto* filled = static_cast<std::uint8_t*>(std::realloc(path.filled, path.pointCount))) {
-                path.filled = filled;
-            }
-        }
-    }
-}
-
 bool ResultBuilder::finish() {
+    if (!buildPaths()) return false;
+    entries_.clear();
+    std::vector<Codes>().swap(codes_);
     if (kind_ == Kind::pathline) {
         for (int i = 0; i < data_->pathCount; ++i) {
             ParticlePath& path = data_->paths[i];
@@ -394,10 +435,17 @@ bool ResultBuilder::finish() {
         for (int j = 0; j < path.pointCount; ++j) {
             path.times[j] = *path.points[j].pointValues;
             if (path.values) path.values[j] = path.times[j];
+            path.points[j].pointValues = nullptr;
+        }
+        // Flags only where some point was never filled.
+        if (path.filled && std::all_of(path.filled, path.filled + path.pointCount, [](std::uint8_t f) { return f != 0; })) {
+            std::free(path.filled);
+            path.filled = nullptr;
         }
         total += path.pointCount;
     }
-    releaseTransients();
+    std::vector<double>().swap(values_);
+    std::vector<double>().swap(unfilledValues_);
     data_->pointCount = static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
     if (!ptInitializeParticle(data_, texts_.type)) return false;
     data_ = nullptr;  // the set owns it now
