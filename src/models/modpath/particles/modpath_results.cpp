@@ -125,8 +125,8 @@ struct FileRecord {
 
 // The set under construction, and the steps every reader shares.
 //
-// Records are first collected as placed points in one array; the paths and
-// their point arrays are made once the file is read, each at its final
+// Records are first collected as placed points in fixed blocks; the paths
+// and their point arrays are made once the file is read, each at its final
 // size. Growing thousands of small arrays in turn, record by record, would
 // leave the heap so fragmented that every allocation searches it.
 class ResultBuilder {
@@ -163,8 +163,10 @@ private:
     public:
         bool push(const Entry& e) {
             if (last_ == kChunk || chunks_.empty()) {
+                std::unique_ptr<Entry[]> chunk(new (std::nothrow) Entry[kChunk]);
+                if (!chunk) return false;
                 try {
-                    chunks_.emplace_back(new Entry[kChunk]);
+                    chunks_.push_back(std::move(chunk));
                 } catch (const std::bad_alloc&) {
                     return false;
                 }
@@ -212,7 +214,6 @@ private:
     std::vector<Codes> codes_;  // endpoints, per path
     std::int64_t pathCount_ = 0;
     std::vector<double> values_;  // the points' transient values while they are sorted
-    std::vector<double> unfilledValues_;
     long fileSize_ = 0;
     long nextProgress_ = 0;
     bool progressShown_ = false;
@@ -389,25 +390,6 @@ bool ResultBuilder::buildPaths() {
         *p.pointValues = e.t;
         if (path.filled) path.filled[j] = 1;
     });
-    // The unfilled points of a time series get a zero value of their own.
-    if (kind_ == Kind::timeSeries) {
-        std::size_t missing = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const ParticlePath& path = data_->paths[i];
-            for (int j = 0; j < path.pointCount; ++j) missing += path.filled[j] ? 0 : 1;
-        }
-        try {
-            unfilledValues_.assign(missing, 0.0);
-        } catch (const std::bad_alloc&) {
-            return outOfMemory();
-        }
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            ParticlePath& path = data_->paths[i];
-            for (int j = 0; j < path.pointCount; ++j)
-                if (!path.filled[j]) path.points[j].pointValues = &unfilledValues_[at++];
-        }
-    }
     return true;
 }
 
@@ -433,7 +415,8 @@ bool ResultBuilder::finish() {
         if (kind_ != Kind::endpoint) path.values = static_cast<double*>(std::malloc(bytes));
         if (!path.times || (kind_ != Kind::endpoint && !path.values)) return false;
         for (int j = 0; j < path.pointCount; ++j) {
-            path.times[j] = *path.points[j].pointValues;
+            // A time point no record filled has no value of its own: time 0.
+            path.times[j] = path.points[j].pointValues ? *path.points[j].pointValues : 0.0;
             if (path.values) path.values[j] = path.times[j];
             path.points[j].pointValues = nullptr;
         }
@@ -445,7 +428,6 @@ bool ResultBuilder::finish() {
         total += path.pointCount;
     }
     std::vector<double>().swap(values_);
-    std::vector<double>().swap(unfilledValues_);
     data_->pointCount = static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
     if (!ptInitializeParticle(data_, texts_.type)) return false;
     data_ = nullptr;  // the set owns it now
