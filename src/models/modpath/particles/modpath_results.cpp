@@ -127,8 +127,9 @@ struct FileRecord {
 //
 // Records are first collected as placed points in fixed blocks; the paths
 // and their point arrays are made once the file is read, each at its final
-// size. Growing thousands of small arrays in turn, record by record, would
-// leave the heap so fragmented that every allocation searches it.
+// size. Growing thousands of small arrays in turn, record by record,
+// copies each of them several times and leaves the memory of every smaller
+// copy behind; fresh memory is what costs most here.
 class ResultBuilder {
 public:
     ResultBuilder(Kind kind, bool binary, const char* path)
