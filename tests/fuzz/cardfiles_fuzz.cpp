@@ -4,7 +4,8 @@
 // geometry and solution-mesh files, the particle-tracking starting
 // locations (on a small grid with a rectangular layer set) and time data
 // files, the flow model's stream, barrier and solver package files, the
-// particle-tracking response file, and the map file:
+// particle-tracking response file, the map file, and the particle
+// tracker's endpoint, pathline and time-series results:
 // the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
@@ -47,6 +48,7 @@
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
+#include "models/model_flags.h"
 #include "models/femwater/femwater_model.h"
 #include "models/femwater/files/bc_file.h"
 #include "models/seep2d/files/seep2d_files.h"
@@ -153,6 +155,22 @@ void readFlowPackage(int reader, std::size_t size, const std::string& path) {
     mfDeleteAllSP(3);
 }
 
+// The particle tracker's results (19) on a 3 x 4 x 2 grid: the first
+// byte's multiples of 23 pick the kind (endpoint, pathline, time series)
+// and whether a flow model places the path points.
+void readModpathResult(int pick, const char* path) {
+    gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+    if (!fdBuildUnitGrid(3, 4, 2)) return;
+    modflowPresent = (pick / 69) % 2;
+    if (pick / 23 % 3 == 0)
+        ptiImportMODPATHEndpointFile(path);
+    else if (pick / 23 % 3 == 1)
+        ptiImportMODPATHPathlineFile(path);
+    else
+        ptiImportMODPATHTimeSeriesFile(path);
+    modflowPresent = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -213,7 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 14:
     case 15:
     case 16:
-    case 18: {
+    case 18:
+    case 19: {
         // The imports and the particle path file are read by their path.
         const std::string path = (scratchCandidates.empty() ? std::string("/tmp") : scratchCandidates[0]) + "/fuzz.txt";
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -229,6 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 readResponseFile(path, size);
             else if (reader == 13 || reader == 14)
                 readModpathFile(path.c_str(), reader == 13);
+            else if (reader == 19)
+                readModpathResult(data[0], path.c_str());
             else
                 readFlowPackage(reader, size, path);
             std::remove(path.c_str());

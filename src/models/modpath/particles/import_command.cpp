@@ -16,23 +16,13 @@ constexpr int kKindGroup = 10;
 constexpr int kFirstModpathKind = 12;
 constexpr int kLastModpathKind = 14;
 
-// The MODPATH endpoint, pathline and time-series readers are not part of
-// the program yet: their choices stay greyed, and a caller that reaches
-// one anyway is told so rather than handed an empty set.
-constexpr bool kModpathResultReadersBuilt = false;
-
-int readModpathResult(const char* kind) {
-    gnMessage(mkStop, gnFormatText("Error:  Reading MODPATH %s files is not available in this version.", kind).c_str());
-    return 0;
-}
-
 }  // namespace
 
 int ptImportParticles() {
     std::int32_t choice = 0;
     tkBindSelection(kImportDialog, kKindGroup, &choice);
     tkSetControlsEnabled(kImportDialog, kFirstModpathKind, kLastModpathKind,
-                         kModpathResultReadersBuilt && modflowPresent);
+                         modflowPresent != 0);
     const bool ok = tkRunDialog(kImportDialog, [](int) {});
     if (!ok) tkRestoreBoundValues(kImportDialog);
     tkCloseWindow(kImportDialog);
@@ -49,9 +39,9 @@ int ptImportParticles() {
     const std::string path = directory + name;
     switch (choice) {
     case 0: return ptiReadParticlePathFile(path.c_str());
-    case 1: return readModpathResult("endpoint");
-    case 2: return readModpathResult("pathline");
-    case 3: return readModpathResult("time series");
+    case 1: return ptiImportMODPATHEndpointFile(path.c_str()) ? 1 : 0;
+    case 2: return ptiImportMODPATHPathlineFile(path.c_str()) ? 1 : 0;
+    case 3: return ptiImportMODPATHTimeSeriesFile(path.c_str()) ? 1 : 0;
     default: break;
     }
     gnMessage(mkStop, "Error:  Unknown command in particle super file.");

@@ -35,6 +35,8 @@ void ptiFreePathArrays(ParticlePath* path) {
     std::free(path->points);
     std::free(path->values);
     std::free(path->times);
+    std::free(path->filled);
+    path->filled = nullptr;
     path->points = nullptr;
     path->values = nullptr;
     path->times = nullptr;
@@ -73,6 +75,8 @@ int ptInitializeParticle(ParticleData* data, int type) {
         const ParticlePath& path = data->paths[i];
         if (!path.times) continue;
         for (int j = 0; j < path.pointCount; ++j) {
+            // A time point the particle never reached has no time of its own.
+            if (!ptPointFilled(path, j)) continue;
             const double v = std::fabs(path.times[j]);
             if (v <= set->minTime) set->minTime = v;
             if (v > set->maxTime) set->maxTime = v;
@@ -181,6 +185,9 @@ double ptGetAnimationTime() { return ptAnimationTime; }
 int ptiCompareTimes(const ParticlePoint* a, const ParticlePoint* b) {
     const double va = std::fabs(a->pointValues[ptSortValueIndex]);
     const double vb = std::fabs(b->pointValues[ptSortValueIndex]);
+    const bool na = std::isnan(va);
+    const bool nb = std::isnan(vb);
+    if (na || nb) return na == nb ? 0 : (na ? 1 : -1);
     if (va < vb) return -1;
     if (va > vb) return 1;
     return 0;

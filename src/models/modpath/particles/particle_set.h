@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -44,7 +45,15 @@ struct ParticlePath {
     std::int32_t startCode;
     std::int32_t endCode;
     std::int32_t terminateCode;  // its last decimal digit colours the display
+    // Time-series sets only: per point, 1 when a record of the file filled
+    // it, 0 for a time point the particle has no record at (released later,
+    // or a gap in the file). Null means every point is filled; an unfilled
+    // point holds zeros and takes no part in times or drawing.
+    std::uint8_t* filled;
 };
+
+// Whether point j of the path holds a position read from its file.
+inline bool ptPointFilled(const ParticlePath& path, int j) { return !path.filled || path.filled[j] != 0; }
 
 struct ParticleDataSet {
     char name[kPtNameLength + 1];
@@ -101,8 +110,8 @@ ParticleData* ptiNewParticleData();
 // Frees a data record that no set owns, with its paths and data set names
 // (the value file is left alone: it is the caller's until a set owns it).
 void ptiFreeParticleData(ParticleData* data);
-// Frees a path's points (with any pointValues still attached), values and
-// times, and clears the pointers and the count.
+// Frees a path's points (with any pointValues still attached), values,
+// times and filled flags, and clears the pointers and the count.
 void ptiFreePathArrays(ParticlePath* path);
 
 // Builds a set over data, appends it and makes it current: 1. 0 after a
@@ -116,7 +125,8 @@ void ptSetAnimationTime(double t);
 double ptGetAnimationTime();
 
 // Orders points by the absolute value of slot ptSortValueIndex of their
-// pointValues: -1, 0 or 1.
+// pointValues: -1, 0 or 1. A NaN sorts after every number, so that a file
+// with one still gives the sort a consistent order.
 int ptiCompareTimes(const ParticlePoint* a, const ParticlePoint* b);
 
 // Index of the path with the id; a new id claims the first free path (id
@@ -173,3 +183,19 @@ int ptiReadParticlePathFile(const char* path);
 // The base name of a file: after the last '\' or '/', up to the first
 // period, cut to 49 characters.
 std::string ptiFileBaseName(const char* path);
+
+// MODPATH result files: endpoint (type 2), pathline (type 4) and time
+// series (type 8), each as full or compact text or as binary records with
+// or without record markers in either byte order. Each opener reads the
+// file at path into a new current set; true when one was added, false
+// after a Stop message (nothing added).
+bool ptiImportMODPATHEndpointFile(const char* path);
+bool ptiImportMODPATHPathlineFile(const char* path);
+bool ptiImportMODPATHTimeSeriesFile(const char* path);
+// The readers behind them, over the file open at its start.
+bool ptiReadEndpointAsciiFile(std::FILE* file, const char* path);
+bool ptiReadPathlineAsciiFile(std::FILE* file, const char* path);
+bool ptiReadTimeSeriesAsciiFile(std::FILE* file, const char* path);
+bool ptiReadEndpointBinaryFile(std::FILE* file, const char* path, bool swap, bool markers);
+bool ptiReadPathlineBinaryFile(std::FILE* file, const char* path, bool swap, bool markers);
+bool ptiReadTimeSeriesBinaryFile(std::FILE* file, const char* path, bool swap, bool markers);

@@ -23,7 +23,12 @@ namespace {
 
 bool startsAt(const ParticlePath& path, double x, double y, double z) {
     if (path.pointCount < 1 || !path.points) return false;
-    const ParticlePoint& p = path.points[0];
+    // A time-series path starts at its first filled point: the ones before
+    // it were never reached and hold no position.
+    int first = 0;
+    while (first < path.pointCount && !ptPointFilled(path, first)) ++first;
+    if (first == path.pointCount) return false;
+    const ParticlePoint& p = path.points[first];
     return std::fabs(p.x - x) < 1.0 && std::fabs(p.y - y) < 1.0 && std::fabs(p.z - z) < 2.0;
 }
 
@@ -140,6 +145,9 @@ void ptDeletePathsStartingAt(double x, double y, double z) {
 void ptiCopyPath(ParticlePath* target, int id, int pointCount, const ParticlePoint* points, const double* values,
                  const double* times, int startCode, int endCode, int terminateCode) {
     target->id = id;
+    // The copy is given no filled flags: every point of it is a real one.
+    std::free(target->filled);
+    target->filled = nullptr;
     if (pointCount < 0) pointCount = 0;
     if (pointCount != target->pointCount || !target->points) {
         // Allocation failures are not reported: the path is then left empty.

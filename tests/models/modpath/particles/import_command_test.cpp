@@ -45,8 +45,8 @@ TEST_F(ImportCommand, ParticlePathFileBecomesTheCurrentSet) {
         EXPECT_NE(ptImportParticles(), 0);
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(messages.empty()) << messages.texts().front();
-        // The MODPATH result kinds wait for their readers.
-        EXPECT_EQ(greyed, "1000");
+        // The MODPATH result kinds need the flow model's grid.
+        EXPECT_EQ(greyed, "1111");
         EXPECT_EQ(shownChoice, 0);
         EXPECT_EQ(title, "Select Particle Data File");
         ASSERT_EQ(ptSetCount, 1);
@@ -68,11 +68,18 @@ TEST_F(ImportCommand, ParticlePathFileBecomesTheCurrentSet) {
 
 TEST_F(ImportCommand, CancelInEitherDialogAddsNothing) {
     zuvtest::runInToolkit([&] {
+        std::string greyed;
         zuvtest::IdleScript script({
-            zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 2); }),
+            zuvtest::whenShown(kImport,
+                               [&] {
+                                   for (int id = 11; id <= 14; ++id) greyed += enabled(id) ? '1' : '0';
+                                   zuvtest::clickItem(kImport, 2);
+                               }),
         });
         EXPECT_EQ(ptImportParticles(), 0);
         EXPECT_TRUE(script.finished());
+        // Without a flow model only the particle path file can be read.
+        EXPECT_EQ(greyed, "1000");
 
         zuvtest::IdleScript fileCancelled({
             zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 1); }),
