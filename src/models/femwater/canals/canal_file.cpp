@@ -313,7 +313,8 @@ private:
                       const CanalReach* old) {
         std::unordered_set<const MeshNode*> seen;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (seen.insert(nodes[i]).second) continue;
+            // One node alone is a reach from the node to itself.
+            if (seen.insert(nodes[i]).second && nodes.size() > 1) continue;
             stop(gnFormatText("Canal file %s repeats mesh node %d in reach %d with crn card.  Aborting reading of "
                               "canal file.",
                               name_.c_str(), ids[i], reachId));
