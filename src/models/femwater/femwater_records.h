@@ -28,7 +28,7 @@ struct FemwaterBC {
     // Kind 1: a series of the FEMWATER list of its use, which owns it.
     TimeSeries* series;
     // The canal slot of a boundary node of type 4: its reach node.
-    CanalReachNode* reachNode;
+    CanalReachNode* reachNode = nullptr;
 };
 
 constexpr std::int32_t fwBCConstant = 0;

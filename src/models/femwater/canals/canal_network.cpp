@@ -97,22 +97,6 @@ void releaseEnd(MeshNode* node) {
     fwiDeleteReachNode(rn, &fwReachNodes);
 }
 
-// A reach that never became whole: out of the node lists and the list it
-// may stand in, its vertices' slots removed, freed.
-void discardReach(CanalReach* reach, CanalReach** list, bool listed) {
-    if (listed) {
-        fwDeleteReach(reach, list);
-        return;
-    }
-    fwiUnlinkReachFromNodes(reach);
-    releaseEnd(reach->startNode);
-    releaseEnd(reach->endNode);
-    for (ReachVertex* v = reach->vertices; v; v = v->next)
-        if (FemwaterBC* slot = slotOf(v->node); slot && slot->type == fwCanalReachVertexKind) removeSlot(v->node);
-    freeVertices(reach->vertices);
-    delete reach;
-}
-
 }  // namespace
 
 CanalReachNode* fwReachNodeOf(const MeshNode* node) {
@@ -224,7 +208,7 @@ CanalReach* fwNewReach1(ReachNodeString* string, CanalReach** list, int id) {
     for (ReachVertex* v = reach->vertices; v && made; v = v->next)
         made = fwMakeNewReachNode(v->node, 1, nullptr, nullptr) == 0;
     if (!made) {
-        discardReach(reach, list, true);
+        fwDeleteReach(reach, list);
         return nullptr;
     }
     return reach;
@@ -245,7 +229,9 @@ CanalReach* fwNewReach2(MeshNode* start, MeshNode* end, CanalReach** list, int i
     reach->endNode = end;
     if (fwMakeNewReachNode(start, 0, reach, &fwReachNodes) != 0 ||
         fwMakeNewReachNode(end, 0, reach, &fwReachNodes) != 0) {
-        discardReach(reach, list, false);
+        // Not listed yet: the deletion only takes it out of the node lists
+        // it entered.
+        fwDeleteReach(reach, list);
         return nullptr;
     }
     pushReach(reach, list);
