@@ -394,8 +394,9 @@ void fwDeleteAllReaches() {
     seClearSelectedCanalReaches();
     seClearSelectedCanalReachNodes();
     while (fwReaches) fwDeleteReach(fwReaches, &fwReaches);
-    // Reach nodes no reach uses (a canal file may name such nodes) go too.
-    fwiFreeUnusedReachNodes();
+    // Whatever reach nodes are left (a canal file may name nodes no reach
+    // uses) go too: both lists end empty.
+    while (fwReachNodes) fwiDeleteReachNode(fwReachNodes, &fwReachNodes);
     fwNextReachId = 1;
     fwNextReachNodeId = 1;
 }
