@@ -4,6 +4,7 @@
 
 #include "canal_world.h"
 #include "app/delete_selection.h"
+#include "files/new_project.h"
 #include "models/femwater/femwater_menu.h"
 
 namespace {
@@ -448,6 +449,22 @@ TEST_F(CanalWorld, RandomEditingKeepsTheNetworkWhole) {
         EXPECT_GT(made, 1000);
         EXPECT_GT(joined, 10);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting the 3D mesh, or some of its nodes, takes the network with it.
+TEST_F(CanalNetwork, MeshDeletionEmptiesTheNetwork) {
+    reach({{0, 0, 2}, {1, 0, 2}, {2, 0, 2}});
+    reach({{2, 0, 2}, {2, 1, 2}});
+    daDelete3DMesh();
+    EXPECT_EQ(fwReaches, nullptr);
+    EXPECT_EQ(fwReachNodes, nullptr);
+    EXPECT_EQ(fwNextReachId, 1);
+    EXPECT_EQ(me3DMesh.nodes.first, nullptr);
+    fwInitializeModel();
 }
 
 }  // namespace
