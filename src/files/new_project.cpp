@@ -26,6 +26,7 @@
 #include "map/dxf/dxf.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/femwater/canals/canal_network.h"
 #include "models/femwater/femwater_model.h"
 #include "select/selection/grid_selection.h"
 #include "models/modflow/modflow_packages.h"
@@ -116,7 +117,7 @@ void daDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
     fwDeleteModel();
     seClearMeshSelections(MODULE_3DMESH);
-    daiCall(daDeleteHooks.fwDeleteAllReaches);
+    fwDeleteAllReaches();
     mdiFreeEdgeList();
     bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     daiDeleteMesh(&me3DMesh);

@@ -16,7 +16,6 @@ struct DaDeleteHooks {
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     // Models
     void (*obClearObjectLinks)(int object) = nullptr;  // 0 2D mesh, 1 2D grid, 2 3D mesh, 3 3D grid
-    void (*fwDeleteAllReaches)() = nullptr;
     // Map, images, plots
     bool (*tmImageRegistered)() = nullptr;
     void (*tmDeleteImage)() = nullptr;

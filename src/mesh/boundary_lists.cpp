@@ -9,6 +9,7 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_internal.h"
+#include "models/femwater/canals/canal_network.h"
 #include "models/femwater/femwater_records.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
@@ -134,6 +135,7 @@ void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keep
         if (!keepLinks && n->node) n->node->boundaryNode = nullptr;
         delete n->headCondition;
         delete n->headConcentrationCondition;
+        delete n->canal;
         delete n;
         n = next;
     }
@@ -156,7 +158,12 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
         BdiKeptConditions& kept;
         BoundaryNode** nodes;
         BoundaryFace** faces;
-        ~Restore() { kept.give(*nodes, *faces); }
+        ~Restore() {
+            kept.give(*nodes, *faces);
+            // The canal network keeps its records across the rebuild and
+            // puts its slots on the new boundary nodes.
+            if (nodes == &me3DMesh.boundaryNodes) fwRestoreCanalSlots();
+        }
     } restore{kept, nodes, faces};
     const ElementList& elements = me3DMesh.elements;
     BdiProgress progress;

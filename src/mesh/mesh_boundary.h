@@ -61,7 +61,7 @@ struct BoundaryNode {
     MeshNode* node;
     FemwaterBC* headCondition;               // owned; none when absent
     FemwaterBC* headConcentrationCondition;  // owned; none when absent
-    void* canal;
+    FemwaterBC* canal;  // the canal slot (types 4 and 5), owned; none when absent
 };
 
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);

@@ -5,7 +5,8 @@
 // locations (on a small grid with a rectangular layer set) and time data
 // files, the flow model's stream, barrier and solver package files, the
 // particle-tracking response file, the map file, and the particle
-// tracker's endpoint, pathline and time-series results:
+// tracker's endpoint, pathline and time-series results, and the FEMWATER
+// canal file (on a small box mesh):
 // the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
@@ -49,6 +50,8 @@
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/model_flags.h"
+#include "models/femwater/canals/canal_file.h"
+#include "models/femwater/canals/canal_network.h"
 #include "models/femwater/femwater_model.h"
 #include "models/femwater/files/bc_file.h"
 #include "models/seep2d/files/seep2d_files.h"
@@ -171,6 +174,31 @@ void readModpathResult(int pick, const char* path) {
     modflowPresent = 0;
 }
 
+void buildCanalBox() {
+    MeshNode* nodes[4][4][2] = {};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                MeshNode* n = nullptr;
+                noNewNode(&me3DMesh.nodes, &n);
+                if (!n) return;
+                n->x = i * 10.0, n->y = j * 10.0, n->z = k * 10.0;
+                nodes[i][j][k] = n;
+            }
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            Element* e = nullptr;
+            elNewElement(&me3DMesh.elements, &e, mlMaterialList ? mlMaterialList->first : nullptr, 8);
+            if (!e) return;
+            MeshNode* const corners[8] = {nodes[i][j][0],     nodes[i + 1][j][0], nodes[i + 1][j + 1][0],
+                                          nodes[i][j + 1][0], nodes[i][j][1],     nodes[i + 1][j][1],
+                                          nodes[i + 1][j + 1][1], nodes[i][j + 1][1]};
+            for (int c = 0; c < 8; ++c) e->nodes[c] = corners[c];
+            noLinkElementToNodes(e);
+        }
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -222,6 +250,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         closed = true;
         fwInitializeModel();
         fwReadFemwaterBCData(file, "fuzz.3bc");
+        fwDeleteModel();
+        break;
+    case 21:
+        // The canal file is read onto a box of 3 x 3 x 1 hexahedra whose
+        // nodes (ids 1 to 32, the top layer from 17) all lie on the boundary.
+        closed = true;
+        buildCanalBox();
+        fwInitializeModel();
+        fwiReadFemwaterCanalData(file, "fuzz.can");
+        fwDeleteAllReaches();
         fwDeleteModel();
         break;
     case 6:

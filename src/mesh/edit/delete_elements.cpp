@@ -10,6 +10,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/canals/canal_network.h"
 #include "models/femwater/femwater_model.h"
 #include "select/selection/mesh_node_selection.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -88,7 +89,7 @@ void meEditConnect() {
         // The FEMWATER model refers to the nodes through its conditions and
         // canal reaches: it starts over before any node goes.
         fwDeleteModel();
-        if (daDeleteHooks.fwDeleteAllReaches) daDeleteHooks.fwDeleteAllReaches();
+        fwDeleteAllReaches();
         fwInitializeModel();
         if (allNodesSelected) {
             noFreeNodeList(&me3DMesh.nodes);

@@ -1,6 +1,7 @@
 #include "models/femwater/femwater_display_options.h"
 
 #include "app/settings/settings_registry.h"
+#include "models/femwater/canals/canal_network.h"
 
 FwBcDisplayOptions fwBcDisplay;
 Seep2DDisplayOptions spDisplay;
@@ -109,10 +110,9 @@ void bcFlags(StBuilder& b) {
 }
 
 void bcSimulation(StBuilder& b) {
-    FwBcDisplayOptions& o = fwBcDisplay;
-    b.d("Canal Simulation Time Step Subdivision Factor", &o.canalTimeStepSubdivision, 0.5);
-    b.d("Canal Simulation Max Reach Head Change per Step", &o.canalMaxReachHeadChange, 5.0);
-    b.d("Canal Simulation Convergence Criterion for Head", &o.canalHeadConvergence, 0.1);
+    b.d("Canal Simulation Time Step Subdivision Factor", &fwCanalTimeStepSubdivisionFactor, 0.5);
+    b.d("Canal Simulation Max Reach Head Change per Step", &fwCanalMaxHeadChange, 5.0);
+    b.d("Canal Simulation Convergence Criterion for Head", &fwCanalHeadConvergence, 0.1);
 }
 
 void bcLegend(StBuilder& b) { b.b("Display Symbol Legend", &fwBcDisplay.displaySymbolLegend, 0); }

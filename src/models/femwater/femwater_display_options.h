@@ -34,9 +34,6 @@ struct FwBcDisplayOptions {
     DisplayStyle canalReachNodeIds;
     BYTE displayCanalReachFlowDirections = 1;
     BYTE displayCanalReaches = 1;
-    double canalTimeStepSubdivision = 0.5;
-    double canalMaxReachHeadChange = 5.0;
-    double canalHeadConvergence = 0.1;
     BYTE displaySymbolLegend = 0;
 };
 

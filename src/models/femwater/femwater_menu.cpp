@@ -5,8 +5,10 @@
 #include "app/shell.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/femwater/canals/canal_network.h"
 #include "models/femwater/conditions/conditions.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
+#include "select/selection/canal_selection.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 constexpr int kAssignNodeFaceBC = 18;
 constexpr int kPointSourceBC = 19;
 constexpr int kDeleteBC = 20;
+constexpr int kReverseReachDirection = 25;
 
 bool anyConditionHolderSelected() {
     for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
@@ -37,6 +40,8 @@ void gsiDoFemwaterMenu(int item) {
     } else if (item == kDeleteBC) {
         fwDeleteSelectedBCs();
         tkRequestRedraw(0);
+    } else if (item == kReverseReachDirection) {
+        fwReverseReachDirection(&seSelectedCanalReaches);
     } else {
         gsCommandNotBuilt();
     }
@@ -46,4 +51,7 @@ void fwConnectFemwater() {
     GsDeleteRow& row = gsDeleteHooks.rows[GS_DELETE_3DMESH_BCS];
     row.selected = anyConditionHolderSelected;
     row.remove = fwDeleteSelectedBCs;
+    GsExtraDeleteRow& reaches = gsDeleteHooks.extras[GS_DELETE_CANAL_REACHES];
+    reaches.selected = [] { return seSelectedCanalReaches.first != nullptr; };
+    reaches.remove = [] { fwDeleteSelectedReaches(&seSelectedCanalReaches); };
 }

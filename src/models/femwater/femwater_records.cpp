@@ -1,4 +1,4 @@
 #include "models/femwater/femwater_records.h"
 
-CanalReach* fwCanalReaches = nullptr;
-CanalReachNode* fwCanalReachNodes = nullptr;
+CanalReach* fwReaches = nullptr;
+CanalReachNode* fwReachNodes = nullptr;

@@ -442,8 +442,8 @@ void seDrawCanalReachMarker(const CanalReach* reach) {
     if (!reach || !reach->startNode || !reach->endNode) return;
     std::vector<Mpoint2> line;
     line.push_back(screenOf(reach->startNode));
-    for (const SelectionCell* c = reach->nodes; c; c = c->next)
-        if (c->item) line.push_back(screenOf(static_cast<const MeshNode*>(c->item)));
+    for (const ReachVertex* v = reach->vertices; v; v = v->next)
+        if (v->node) line.push_back(screenOf(v->node));
     line.push_back(screenOf(reach->endNode));
     XorScope xor_;
     for (std::size_t k = 1; k < line.size(); ++k) {
@@ -593,7 +593,7 @@ void gridNodeListMarkers() {
 }
 
 void reachMarkers() {
-    for (const CanalReach* r = fwCanalReaches; r; r = r->next)
+    for (const CanalReach* r = fwReaches; r; r = r->next)
         if (r->selected) seDrawCanalReachMarker(r);
 }
 

@@ -49,9 +49,9 @@ double distance2(const Window& w, double x, double y) { return (x - w.vx) * (x -
 Pixel nodePixel(const MeshNode* n) { return sesel::transformedPixel(n->x, n->y, n->z); }
 
 CanalReachNode* reachNodeOf(const BoundaryNode* b) {
-    const auto* canal = static_cast<const CanalCondition*>(b->canal);
-    if (!canal || canal->kind != fwCanalReachNodeKind) return nullptr;
-    return static_cast<CanalReachNode*>(canal->record);
+    const FemwaterBC* canal = b->canal;
+    if (!canal || canal->type != fwCanalReachNodeKind) return nullptr;
+    return canal->reachNode;
 }
 
 bool nodeCandidate(const BoundaryNode* b) { return b->node && b->node->visible && bdNodeHasUpwardFace(b); }
@@ -208,8 +208,8 @@ bool seSelectBoundaryNodeById(int id) {
 
 bool seIsReachVertexSelected() {
     for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) {
-        const auto* canal = static_cast<const CanalCondition*>(b->canal);
-        if (b->selected && canal && canal->kind == fwCanalReachVertexKind) return true;
+        const FemwaterBC* canal = b->canal;
+        if (b->selected && canal && canal->type == fwCanalReachVertexKind) return true;
     }
     return false;
 }

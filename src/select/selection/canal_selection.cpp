@@ -21,8 +21,8 @@ constexpr double kReachWindow = 10.0;
 template <class Fn>
 bool everyReachNode(const CanalReach* r, Fn fn) {
     if (!r->startNode || !r->endNode || !fn(r->startNode)) return false;
-    for (const SelectionCell* c = r->nodes; c; c = c->next)
-        if (!c->item || !fn(static_cast<const MeshNode*>(c->item))) return false;
+    for (const ReachVertex* v = r->vertices; v; v = v->next)
+        if (!v->node || !fn(v->node)) return false;
     return fn(r->endNode);
 }
 
@@ -67,7 +67,7 @@ void seClearSelectedCanalReaches() {
 
 CanalReach* seiFindClosestCanalReach(int px, int py) {
     const Mpoint3 click{static_cast<double>(px), static_cast<double>(py), 0.0};
-    for (CanalReach* r = fwCanalReaches; r; r = r->next) {
+    for (CanalReach* r = fwReaches; r; r = r->next) {
         bool first = true, hit = false;
         Mpoint3 previous{0.0, 0.0, 0.0};
         everyReachNode(r, [&](const MeshNode* n) {
@@ -97,7 +97,7 @@ void seBoxSelectCanalReaches(int px, int py, int extend) {
     if (!extend) seClearSelectedCanalReaches();
     ScreenRect rect{};
     if (!sesel::dragBox(px, py, &rect)) return;
-    for (CanalReach* r = fwCanalReaches; r; r = r->next)
+    for (CanalReach* r = fwReaches; r; r = r->next)
         if (everyReachNode(r, [&](const MeshNode* n) {
                 return sesel::inBox(rect, sesel::transformedPixel(n->x, n->y, n->z));
             }))
@@ -105,7 +105,7 @@ void seBoxSelectCanalReaches(int px, int py, int extend) {
 }
 
 void seSelectAllCanalReaches() {
-    for (CanalReach* r = fwCanalReaches; r; r = r->next) seInsertCanalReachIntoSelecteds(r, 1);
+    for (CanalReach* r = fwReaches; r; r = r->next) seInsertCanalReachIntoSelecteds(r, 1);
 }
 
 void seInsertCanalReachNodeIntoSelecteds(CanalReachNode* node, std::uint8_t toggle) {

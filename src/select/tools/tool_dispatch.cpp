@@ -364,7 +364,7 @@ void ewiWellTool(int shift, int doubleClick, int x, int y) {
 }
 
 void ewiReachTool(int shift, int doubleClick, int x, int y) {
-    if (!fwCanalReaches) {
+    if (!fwReaches) {
         tkBeep();
         return;
     }

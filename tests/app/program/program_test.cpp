@@ -106,7 +106,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
-    "daDeleteHooks.fwDeleteAllReaches",
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
@@ -144,7 +143,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
     "gsDeleteHooks.rows[POLYGONS]",
     "gsDeleteHooks.extras[STARTING_LOCATIONS]",
-    "gsDeleteHooks.extras[CANAL_REACHES]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[9]",
     // gdGridHooks

@@ -211,7 +211,9 @@ TEST_F(BoundarySelection, ReachNodesFollowTheirBoundaryNodes) {
         if (n->node->x == 0 && n->node->y == 0 && n->node->z == 10) b = n;
     ASSERT_TRUE(b);
     CanalReachNode reach{};
-    CanalCondition canal{fwCanalReachNodeKind, &reach};
+    FemwaterBC canal{};
+    canal.type = fwCanalReachNodeKind;
+    canal.reachNode = &reach;
     b->canal = &canal;
     seClickSelectBoundaryNode(screenX(0), screenY(0));
     EXPECT_TRUE(b->selected);
@@ -223,7 +225,8 @@ TEST_F(BoundarySelection, ReachNodesFollowTheirBoundaryNodes) {
     EXPECT_FALSE(reach.selected);
     EXPECT_EQ(seSelectedCanalReachNodes.first, nullptr);
 
-    CanalCondition vertex{fwCanalReachVertexKind, nullptr};
+    FemwaterBC vertex{};
+    vertex.type = fwCanalReachVertexKind;
     b->canal = &vertex;
     seInsertBoundaryNodeIntoSelecteds(b, 0);
     EXPECT_TRUE(seIsReachVertexSelected());
@@ -344,10 +347,15 @@ TEST_F(BoundarySelection, CanalReachesByClickAndSelectAll) {
     MeshNode* d = node(me3DMesh, 100, 6, 0);
     MeshNode* e = node(me3DMesh, 0, 50, 0);
     MeshNode* f = node(me3DMesh, 100, 50, 0);
-    CanalReach third{0, e, f, nullptr, nullptr};
-    CanalReach second{0, c, d, nullptr, &third};
-    CanalReach first{0, a, b, nullptr, &second};
-    fwCanalReaches = &first;
+    auto reach = [](MeshNode* start, MeshNode* end, CanalReach* next) {
+        CanalReach r;
+        r.startNode = start, r.endNode = end, r.next = next;
+        return r;
+    };
+    CanalReach third = reach(e, f, nullptr);
+    CanalReach second = reach(c, d, &third);
+    CanalReach first = reach(a, b, &second);
+    fwReaches = &first;
     EXPECT_EQ(seiFindClosestCanalReach(screenX(50), screenY(3)), &first);
     EXPECT_EQ(seiFindClosestCanalReach(screenX(50), screenY(14)), &second);
     EXPECT_EQ(seiFindClosestCanalReach(screenX(50), screenY(30)), nullptr);

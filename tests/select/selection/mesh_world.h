@@ -29,7 +29,7 @@ protected:
             m->zoneCount = 0;
         }
         me3DMesh.wells = nullptr;
-        fwCanalReaches = nullptr;
+        fwReaches = nullptr;
         SelectionTest::TearDown();
     }
 
