@@ -55,7 +55,7 @@ struct TimeSeriesList {
     TimeSeries* head;
     TimeSeries* current;  // the series the editor last returned for this list
     std::int32_t count;
-    std::int32_t kind;        // 1 free series (XY1), 2 one point per owner step (XY2)
+    std::int32_t kind;        // 1 free series (XY1), 2 one point per owner step (XY2), 3 generated x (XY3)
     std::int32_t pointCount;  // kind 2: points of every series; kind 1: the owner's nominal size
     // Lookups kept while a reader adds series to the list (xyOpenSeriesIndex);
     // null otherwise.
@@ -159,8 +159,8 @@ double xyHoursMinutesToMinutes(int hours, int minutes);
 
 // ---- Cards --------------------------------------------------------------------------------
 
-// Writes the series as one XY1 (cardType 1) or XY2 (2) card with the
-// current decimal places. 1, or 0 for a null file or a failed write.
+// Writes the series as one XY1 (cardType 1), XY2 (2) or XY3 (3, the y
+// values only) card with the current decimal places. 1, or 0 for a null file or a failed write.
 int xyWriteTimeSeries(std::FILE* file, const TimeSeries* series, int cardType);
 // Gives a number text its decimal point in place (".000" before the
 // exponent or at the end); the buffer needs room for five more characters.
