@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -129,8 +130,10 @@ void xyCloseSeriesIndex(TimeSeriesList* list);
 
 // ---- Slots (the editor's table) -----------------------------------------------------------
 
-// A 20-character cell text of the editor's table, one per slot.
-using XyCellText = std::array<char, 20>;
+// A cell text of the editor's table, one per slot, as long as its text
+// (a number of many digits or an hours:minutes text can pass 20
+// characters).
+using XyCellText = std::string;
 
 int xyNextUsedSlot(int after, const TimeSeries* series);
 int xyNextIncompleteSlot(int after, const TimeSeries* series);
