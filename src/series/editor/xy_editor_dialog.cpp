@@ -304,7 +304,7 @@ bool startsNewSeries() {
 void showNewCurrent(TimeSeries* s) {
     xySortTimeSeriesList(E.working);
     makeCurrent(s, false);
-    tkSetFocusEdit(kXyDialog, kXyName);
+    xyiFocusField(kXyName);
     xyiSetScrollBar();
     xyiSetEditTool(xyEditTool);
     E.changed = true;
@@ -440,7 +440,7 @@ void pickFromList() {
         return;
     }
     makeCurrent(pick, false);
-    tkSetFocusEdit(kXyDialog, kXyName);
+    xyiFocusField(kXyName);
 }
 
 // Handles one event; true when the dialog ends.
@@ -529,7 +529,7 @@ bool handle(int code, int x, int y, const int* modifiers, int control, int* resu
             }
             xyiShowTimeValueStrings(true);
             if (code == 73) xyiRedrawPlot();
-            if (keep >= 0) tkSetFocusEdit(kXyDialog, keep);
+            if (keep >= 0) xyiFocusField(keep);
             E.changed = true;
             return false;
         }
@@ -608,7 +608,7 @@ int xyXYSeriesEditorDialog(TimeSeriesList* list, TimeSeries** current, int count
     xyiShowTimeValueStrings(true);
     tkSetScrollNotify(kXyDialog, kXyScroll, 1);
     xyiSetEditTool(xyEditTool);
-    if (E.current) tkSetFocusEdit(kXyDialog, kXyName);
+    if (E.current) xyiFocusField(kXyName);
 
     int result = 2;
     for (;;) {

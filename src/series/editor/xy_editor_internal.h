@@ -44,6 +44,10 @@ struct XyEditorState {
 
 extern XyEditorState xyEditor;
 
+// Puts the focus in a field. Its focus event is not queued while the
+// editor handles an event, so the editor notes the field itself.
+void xyiFocusField(int id);
+
 // ---- Table (xy_editor_table.cpp) ----
 // The texts of every slot of the current series.
 void xyiInitTimeValueStrings();

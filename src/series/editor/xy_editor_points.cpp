@@ -137,7 +137,7 @@ void xyiFocusSlot(int slot) {
     else if (slot >= E.offset + kXyRows)
         E.offset = slot - (kXyRows - 1);
     xyiShowTimeValueStrings(true);
-    tkSetFocusEdit(kXyDialog, 3 * (slot - E.offset) + (xyValuesOnly ? 9 : 8));
+    xyiFocusField(3 * (slot - E.offset) + (xyValuesOnly ? 9 : 8));
 }
 
 namespace {

@@ -112,6 +112,14 @@ void stopMessage(const std::string& text) {
 
 }  // namespace
 
+void xyiFocusField(int id) {
+    tkSetFocusEdit(kXyDialog, id);
+    if (id != E.focused) {
+        E.focusedBefore = E.focused;
+        E.focused = id;
+    }
+}
+
 std::string xyiSlotText(const TimeSeries* s, int slot, bool x) {
     const double* v = column(s, x);
     if (!v || slot < 0 || slot >= s->capacity || !xyIsValid(v[slot])) return {};
@@ -233,7 +241,8 @@ int commitValue(int control, int slot, bool x, const std::string& text, bool tes
     if (!readTyped(text, x, &typed)) {
         if (xyIsValid(v[slot])) {
             v[slot] = XY_NO_DATA;
-            xyiRefreshSlotTexts(slot);
+            (x ? E.xText : E.yText)[static_cast<std::size_t>(slot)].clear();
+            showSlotFields(slot);
         }
         return 0;
     }
@@ -257,12 +266,15 @@ int commitValue(int control, int slot, bool x, const std::string& text, bool tes
                 shown = kept;
             }
             setField(control, shown);
-            tkSetFocusEdit(kXyDialog, control);
+            xyiFocusField(control);
             return 1;
         }
     }
     v[slot] = value;
-    xyiRefreshSlotTexts(slot);
+    // Only this field's text: with a delta display the later rows keep
+    // their deltas, which the whole-table commit that follows reads.
+    (x ? E.xText : E.yText)[static_cast<std::size_t>(slot)] = xyiSlotText(s, slot, x);
+    showSlotFields(slot);
     if (changed) *changed = true;
     return 0;
 }
@@ -308,7 +320,7 @@ int xyiCommitTimeValueStrings() {
                 const double value = s->xDeltaDisplay ? deltaToAbsolute(s, true, typed, slot) : typed;
                 if (!s->xDeltaDisplay && value < last) {
                     tkBeep();
-                    tkSetFocusEdit(kXyDialog, xyRowX(r));
+                    xyiFocusField(xyRowX(r));
                     const std::string pattern = gnFormatText("Error: X values must always increase (%%.%df is less than %%.%df)",
                                                              xyXDecimalPlaces, xyXDecimalPlaces);
                     char message[512];
@@ -402,7 +414,7 @@ void xyiTabScroll(bool backwards) {
         if (E.focusedBefore != firstField || E.offset == 0) return;
         --E.offset;
         xyiShowTimeValueStrings(true);
-        tkSetFocusEdit(kXyDialog, xyRowY(0));
+        xyiFocusField(xyRowY(0));
         return;
     }
     if (E.focusedBefore != lastField) return;
@@ -411,7 +423,7 @@ void xyiTabScroll(bool backwards) {
             ++E.offset;
             xyiShowTimeValueStrings(true);
         }
-        tkSetFocusEdit(kXyDialog, lastField);
+        xyiFocusField(lastField);
         return;
     }
     if (E.offset + kXyRows == s->capacity) {
@@ -420,5 +432,5 @@ void xyiTabScroll(bool backwards) {
     }
     if (E.offset + kXyRows < s->capacity) ++E.offset;
     xyiShowTimeValueStrings(true);
-    tkSetFocusEdit(kXyDialog, xyRowX(kXyRows - 1));
+    xyiFocusField(xyRowX(kXyRows - 1));
 }
