@@ -394,7 +394,6 @@ void importSeries() {
     }
     if (wasEmpty) xyiEnableEditorControls();
     if (xyValuesOnly) fitFixedSlots(head);
-    xyiDeltasToAbsolute(head);
     E.changed = true;
     xySortTimeSeriesList(E.working);
     makeCurrent(head, true);
@@ -407,12 +406,10 @@ void exportSeries(bool all) {
     const int kind = E.working->kind;
     bool ok = true;
     for (TimeSeries* s = all ? E.working->head : E.current; s; s = all ? s->next : nullptr) {
+        // The values written are the absolute ones the editor holds; an
+        // import takes them back as they are.
         finishSeries(s);
-        // The file holds the values the editor shows as absolute.
-        const int xd = s->xDeltaDisplay, yd = s->yDeltaDisplay;
-        s->xDeltaDisplay = s->yDeltaDisplay = 0;
         if (!xyWriteTimeSeries(file, s, kind)) ok = false;
-        s->xDeltaDisplay = xd, s->yDeltaDisplay = yd;
     }
     if (std::fclose(file) != 0) ok = false;
     if (!ok) gnMessage(mkWarning, "The XY series file could not be written completely.");
