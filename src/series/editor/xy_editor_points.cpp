@@ -250,7 +250,7 @@ void xyiPlotPress(int x, int y, bool shift) {
         int points = 0;
         for (int i = 0; i < s->capacity && s->x && s->y; ++i)
             if (xyValuesOnly ? xyIsValid(s->y[i]) : complete(s, i)) ++points;
-        if (!xyValuesOnly && points >= E.requiredCount) {
+        if (points >= E.requiredCount) {
             tkBeep();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "render/style/draw_calls.h"
@@ -77,19 +78,20 @@ void xyDrawTimeSeries(TimeSeries* s, unsigned char stepValues) {
         rdSetPointSize(2);
         const std::size_t n = slots.size();
         if (!stepValues) {
+            // A dense series puts many points on one pixel: a line to the
+            // pixel the pen is on, or a marker where the last one was,
+            // would draw the same pixels again.
+            std::vector<std::pair<int, int>> pixels(n);
+            for (std::size_t k = 0; k < n; ++k)
+                worldToCanvas(s, c, s->x[slots[k]], s->y[slots[k]], &pixels[k].first, &pixels[k].second);
             for (std::size_t k = 0; k < n; ++k) {
-                int px, py;
-                worldToCanvas(s, c, s->x[slots[k]], s->y[slots[k]], &px, &py);
                 if (k == 0)
-                    rdMoveTo(px, py);
-                else
-                    rdLineTo(px, py);
+                    rdMoveTo(pixels[k].first, pixels[k].second);
+                else if (pixels[k] != pixels[k - 1])
+                    rdLineTo(pixels[k].first, pixels[k].second);
             }
-            for (std::size_t k = 0; k < n; ++k) {
-                int px, py;
-                worldToCanvas(s, c, s->x[slots[k]], s->y[slots[k]], &px, &py);
-                rdDrawPointMarker(px, py, 1);
-            }
+            for (std::size_t k = 0; k < n; ++k)
+                if (k == 0 || pixels[k] != pixels[k - 1]) rdDrawPointMarker(pixels[k].first, pixels[k].second, 1);
         } else {
             // Each period's step from its own x to the next one's; the
             // riser joins the previous step's height, and where the value
