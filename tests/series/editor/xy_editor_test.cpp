@@ -12,6 +12,7 @@
 
 #include "../../files/file_dialog_step.h"
 #include "files/xy_series_file.h"
+#include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "series/editor/xy_editor.h"
 #include "series/editor/xy_editor_internal.h"
@@ -370,6 +371,26 @@ TEST(XyEditor, ThePictureOfTheDialog) {
     c.run(500, false, false, {whenShown(kDialog, [&] { png = zuvtest::savePng(tkGetWindowHandle(kDialog), "xy-series-editor"); }),
                               click(2)});
     EXPECT_FALSE(png.empty());
+}
+
+TEST(XyEditor, LongNamesAndLongNumbersAreShownWhole) {
+    EditorGlobals globals;
+    Caller c;
+    const std::string name(255, 'n');
+    c.current = c.add(name, {-1.2345678901234567e-300, 0}, {1, 2});
+    c.current->xDecimals = 15;
+    std::string row, xText;
+    c.run(500, false, false, {whenShown(kDialog,
+                                        [&] {
+                                            HWND box = zuvtest::dialogItem(kDialog, 65);
+                                            std::string text(300, '\0');
+                                            SendMessageA(box, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
+                                            row = text.c_str();
+                                            xText = zuvtest::text(zuvtest::dialogItem(kDialog, xyRowX(0)));
+                                        }),
+                              click(2)});
+    EXPECT_EQ(row, name);
+    EXPECT_EQ(xText, "-1.23456789012346e-300");
 }
 
 // The list's sort against the walk it replaces: the walk put each series
