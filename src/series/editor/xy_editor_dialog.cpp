@@ -215,9 +215,8 @@ void xyiAcceptTimeSeriesEdits() {
         xyiAbsoluteToDeltas(c);
     }
     for (TimeSeries* s = list->head; s; s = s->next) {
-        TimeSeries* c = nullptr;
-        for (TimeSeries* w = E.working->head; w; w = w->next)
-            if (w == s->copy) c = w;
+        // A copy deleted in the editor has had its link cleared.
+        TimeSeries* c = s->copy;
         if (!c) {
             s->deleteMark = 1;
             s->copy = nullptr;
@@ -360,6 +359,10 @@ void deleteSeries() {
     E.selectedPoint = -1;
     TimeSeries* gone = E.current;
     E.current = nullptr;
+    // The caller's series loses its copy: a later series made in the editor
+    // may be given the same address.
+    for (TimeSeries* s = E.callerList->head; s; s = s->next)
+        if (s->copy == gone) s->copy = nullptr;
     xyDeleteTimeSeries(gone, E.working);
     E.changed = true;
     E.focused = -1;

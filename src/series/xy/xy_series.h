@@ -7,7 +7,7 @@
 // be empty while the XY Series Editor edits a table, an empty value being
 // the marker -1e37. The card format (XY1, XY2) is written here; the readers
 // of embedded cards and of series files live with the card-file layer
-// (files/xy_series_block.h).
+// (files/xy_series_file.h).
 #pragma once
 
 #include <array>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -56,11 +57,12 @@ struct Caller {
         for (TimeSeries* s = list->head; s; s = s->next) out.push_back(s->name);
         return out;
     }
-    int run(int count = 500, bool valuesOnly = false, bool step = false, std::vector<std::function<bool()>> steps = {}) {
+    int run(int count = 500, bool valuesOnly = false, bool step = false, std::vector<std::function<bool()>> steps = {},
+            bool hoursAndMinutes = false) {
         int result = -1;
         zuvtest::runInToolkit([&] {
             zuvtest::IdleScript script(std::move(steps));
-            result = xyXYSeriesEditorDialog(list, &current, count, valuesOnly, 0, "Time", "Stage", step);
+            result = xyXYSeriesEditorDialog(list, &current, count, valuesOnly, hoursAndMinutes, "Time", "Stage", step);
             EXPECT_TRUE(script.finished());
         });
         return result;
@@ -391,6 +393,134 @@ TEST(XyEditor, LongNamesAndLongNumbersAreShownWhole) {
                               click(2)});
     EXPECT_EQ(row, name);
     EXPECT_EQ(xText, "-1.23456789012346e-300");
+}
+
+TEST(XyEditor, TypedTextBecomesValuesOrEmptySlots) {
+    struct Case {
+        const char* what;
+        bool hoursAndMinutes;
+        int field;
+        std::string typed;
+        double x1, y1;  // slot 1 after OK (NaN: the slot was emptied and compressed away)
+    };
+    const double gone = std::nan("");
+    const Case cases[] = {
+        {"a y that is no number empties the slot", false, xyRowY(1), "abc", gone, gone},
+        {"a blank y empties the slot", false, xyRowY(1), " 7", gone, gone},
+        {"hours and minutes", true, xyRowX(1), "1:30", 90, 2},
+        {"a time without its colon empties the x", true, xyRowX(1), "130", gone, gone},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EditorGlobals globals;
+        Caller c;
+        c.current = c.add("s", {0, 10, 200}, {1, 2, 3});
+        const int field = k.field;
+        const std::string typed = k.typed;
+        EXPECT_EQ(c.run(500, false, false, {whenShown(kDialog, [=] { typeInto(kDialog, field, typed); }), click(1)},
+                        k.hoursAndMinutes),
+                  1);
+        if (std::isnan(k.x1)) {
+            EXPECT_EQ(c.current->count, 2);
+            EXPECT_EQ(c.current->x[1], 200.0);
+        } else {
+            ASSERT_EQ(c.current->count, 3);
+            EXPECT_EQ(c.current->x[1], k.x1);
+            EXPECT_EQ(c.current->y[1], k.y1);
+        }
+    }
+}
+
+TEST(XyEditor, AWholeTableCommitStoresTheValueAsShown) {
+    EditorGlobals globals;
+    Caller c;
+    c.current = c.add("s", {0, 10}, {1, 2});
+    std::string shown;
+    EXPECT_EQ(c.run(500, false, false,
+                    {whenShown(kDialog, [] { typeInto(kDialog, xyRowY(1), "2.123456789"); }), click(75),
+                     [&] {
+                         shown = zuvtest::text(zuvtest::dialogItem(kDialog, xyRowY(1)));
+                         EXPECT_EQ(xyEditor.current->y[1], 2.123456789);
+                         clickItem(kDialog, 44);
+                         return true;
+                     },
+                     click(1)}),
+              1);
+    EXPECT_EQ(shown, "2.123");
+    EXPECT_EQ(c.current->y[1], 2.123);
+}
+
+TEST(XyEditor, DeleteLeavesAnEmptyRowThatCompressRemovesAndInsertOpensOne) {
+    EditorGlobals globals;
+    Caller c;
+    c.current = c.add("s", {0, 1, 2, 3}, {5, 6, 7, 8});
+    std::vector<std::string> afterDelete, afterCompress, afterInsert;
+    const auto rowTexts = [] {
+        std::vector<std::string> t;
+        for (int r = 0; r < 5; ++r) t.push_back(zuvtest::text(zuvtest::dialogItem(kDialog, xyRowX(r))));
+        return t;
+    };
+    EXPECT_EQ(c.run(500, false, false,
+                    {whenShown(kDialog, [] { SetFocus(zuvtest::dialogItem(kDialog, xyRowY(1))); }),
+                     [&] {
+                         if (xyEditor.focused != xyRowY(1)) return false;
+                         clickItem(kDialog, 73);
+                         return true;
+                     },
+                     [&] {
+                         afterDelete = rowTexts();
+                         clickItem(kDialog, 78);
+                         return true;
+                     },
+                     [&] {
+                         afterCompress = rowTexts();
+                         SetFocus(zuvtest::dialogItem(kDialog, xyRowX(0)));
+                         return true;
+                     },
+                     [&] {
+                         if (xyEditor.focused != xyRowX(0)) return false;
+                         clickItem(kDialog, 74);
+                         return true;
+                     },
+                     [&] {
+                         afterInsert = rowTexts();
+                         clickItem(kDialog, 1);
+                         return true;
+                     }}),
+              1);
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{"0", "", "2", "3", ""}));
+    EXPECT_EQ(afterCompress, (std::vector<std::string>{"0", "2", "3", "", ""}));
+    EXPECT_EQ(afterInsert, (std::vector<std::string>{"", "0", "2", "3", ""}));
+    EXPECT_EQ(values(c.current, true), (std::vector<double>{0, 2, 3}));
+}
+
+TEST(XyEditorValues, DeltasAndValuesOnlyCompletion) {
+    TimeSeriesList* list = xyNewTimeSeriesList(2, 6);
+    const double x[] = {0, 1, 2, 3, 4, 5};
+    const double y[] = {1, 2, 3, 4, 5, 6};
+    TimeSeries* s = xyAddTimeSeries(list, x, y, 4, "d", 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 4, 4);
+    ASSERT_NE(s, nullptr);
+    xyiDeltasToAbsolute(s);
+    EXPECT_EQ(std::vector<double>(s->x, s->x + 4), (std::vector<double>{0, 1, 3, 6}));
+    EXPECT_EQ(std::vector<double>(s->y, s->y + 4), (std::vector<double>{1, 3, 6, 10}));
+    xyiAbsoluteToDeltas(s);
+    EXPECT_EQ(std::vector<double>(s->x, s->x + 4), (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(std::vector<double>(s->y, s->y + 4), (std::vector<double>{1, 2, 3, 4}));
+
+    // Values-only completion: leading gaps take the first value, inner
+    // gaps are interpolated, and the tail takes the whole part of the last.
+    const BYTE kept = xyValuesOnly;
+    xyValuesOnly = 1;
+    const double N = XY_NO_DATA;
+    const double ys[] = {N, 2, N, 4.5, N, N};
+    TimeSeries* f = xyAddTimeSeries(list, x, ys, 6, "f", 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 4, 4);
+    ASSERT_NE(f, nullptr);
+    f->capacity = 6;
+    xyiCompleteFixedTimeSeries(f, 6);
+    xyValuesOnly = kept;
+    EXPECT_EQ(std::vector<double>(f->y, f->y + 6), (std::vector<double>{2, 2, 3.25, 4.5, 4, 4}));
+    EXPECT_EQ(f->count, 6);
+    xyFreeTimeSeriesList(list);
 }
 
 // The list's sort against the walk it replaces: the walk put each series
