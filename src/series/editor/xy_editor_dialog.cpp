@@ -282,7 +282,8 @@ bool commitFocused(int code) {
         xyiRedrawPlot();
         E.selectedPoint = -1;
         E.box.clear();
-        if (E.current && E.current->id != oldId) xyiUpdateTimeSeriesNames();
+        // A rename re-sorts the list: the box shows the new name in its place.
+        if (E.focused == kXyName || (E.current && E.current->id != oldId)) xyiUpdateTimeSeriesNames();
     } else if (code != 74 && code != 73) {
         // Insert keeps the row of the focused field.
         xyiDropSelectedPoint(true);
