@@ -227,7 +227,7 @@ TEST(XyEditor, ADeltaColumnIsEditedAsRunningSumsAndHandedBackAsDeltas) {
     EXPECT_EQ(values(c.current, true), (std::vector<double>{2, 2, 2}));
 }
 
-TEST(XyEditor, TabPastTheLastRowAppendsASlotAndEnablesTheScrollBar) {
+TEST(XyEditor, TabPastTheLastRowAppendsASlotAndShiftTabScrollsBack) {
     EditorGlobals globals;
     Caller c;
     std::vector<double> x, y;
@@ -254,6 +254,21 @@ TEST(XyEditor, TabPastTheLastRowAppendsASlotAndEnablesTheScrollBar) {
                          offset = xyEditor.offset;
                          scrollAfter = enabled(43);
                          EXPECT_EQ(zuvtest::text(zuvtest::dialogItem(kDialog, xyRowLabel(11))), "13");
+                         SetFocus(zuvtest::dialogItem(kDialog, xyRowX(0)));
+                         return true;
+                     },
+                     [] {
+                         if (xyEditor.focused != xyRowX(0)) return false;
+                         platform::wmInputKey(VK_SHIFT, true);
+                         platform::wmInputKey(VK_TAB, true);
+                         platform::wmInputKey(VK_TAB, false);
+                         platform::wmInputKey(VK_SHIFT, false);
+                         return true;
+                     },
+                     [&] {
+                         // Shift-Tab before the first row scrolls back up.
+                         if (xyEditor.offset != 0 || xyEditor.focused != xyRowY(0)) return false;
+                         EXPECT_EQ(zuvtest::text(zuvtest::dialogItem(kDialog, xyRowLabel(0))), "1");
                          clickItem(kDialog, 1);
                          return true;
                      }}),
@@ -521,6 +536,39 @@ TEST(XyEditorValues, DeltasAndValuesOnlyCompletion) {
     EXPECT_EQ(std::vector<double>(f->y, f->y + 6), (std::vector<double>{2, 2, 3.25, 4.5, 4, 4}));
     EXPECT_EQ(f->count, 6);
     xyFreeTimeSeriesList(list);
+}
+
+TEST(XyEditor, TheNewPointToolInsertsInXOrderUpToTheCount) {
+    EditorGlobals globals;
+    xyEditTool = 1;
+    Caller c;
+    c.current = c.add("s", {0, 10}, {0, 10});
+    int atX = 0, atY = 0;
+    int countAfterFirst = 0;
+    zuvtest::MessageLog log;
+    EXPECT_EQ(c.run(3, false, false,
+                    {whenShown(kDialog,
+                               [&] {
+                                   xyiRedrawPlot();
+                                   xyiWorldToCanvas(xyEditor.current, 5, 7, &atX, &atY);
+                                   zuvtest::clickAt(kDialog, 53, atX, atY);
+                               }),
+                     [&] {
+                         if (!xyEditor.changed) return false;
+                         countAfterFirst = 0;
+                         for (int i = 0; i < xyEditor.current->capacity; ++i)
+                             if (xyIsValid(xyEditor.current->x[i]) && xyIsValid(xyEditor.current->y[i])) ++countAfterFirst;
+                         // The count of three is reached: the next click only beeps.
+                         zuvtest::clickAt(kDialog, 53, atX + 5, atY);
+                         return true;
+                     },
+                     click(1)}),
+              1);
+    EXPECT_EQ(countAfterFirst, 3);
+    ASSERT_EQ(c.current->count, 3);
+    EXPECT_NEAR(c.current->x[1], 5.0, 0.2);
+    EXPECT_NEAR(c.current->y[1], 7.0, 0.2);
+    EXPECT_EQ(c.current->x[2], 10.0);
 }
 
 // The list's sort against the walk it replaces: the walk put each series
