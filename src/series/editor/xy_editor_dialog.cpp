@@ -447,6 +447,9 @@ void pickFromList() {
 // Handles one event; true when the dialog ends.
 bool handle(int code, int x, int y, const int* modifiers, int control, int* result) {
     const bool shift = modifiers[0] != 0, ctrl = modifiers[2] != 0;
+    // The focus event of the field the editor has just focused itself
+    // (it may arrive after the handling that moved the focus) is no move.
+    if ((code == kXyName || xyIsTableField(code)) && code == E.focused && modifiers[4] == 0) return false;
     const bool controlEvent = code > 0 || code == kXyName;
     if (controlEvent && !commitFocused(code)) return false;
     if (xyEditTool == 2 && E.current) tkSetWindowCursor(kXyDialog, kXyCanvas, shift ? TK_CURSOR_ZOOMOUT : TK_CURSOR_ZOOMIN);

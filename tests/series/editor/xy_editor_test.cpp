@@ -571,6 +571,50 @@ TEST(XyEditor, TheNewPointToolInsertsInXOrderUpToTheCount) {
     EXPECT_EQ(c.current->x[2], 10.0);
 }
 
+TEST(XyEditor, ABoxSelectsThePointsInsideAndDeleteEmptiesThem) {
+    EditorGlobals globals;
+    xyEditTool = 0;
+    Caller c;
+    c.current = c.add("s", {0, 1, 2, 3, 4}, {0, 4, 0, 4, 0});
+    HWND canvas = nullptr;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<int> box;
+    EXPECT_EQ(c.run(500, false, false,
+                    {whenShown(kDialog,
+                               [&] {
+                                   canvas = zuvtest::dialogItem(kDialog, 53);
+                                   xyiRedrawPlot();
+                                   // From above the first point's height, left of the second, to
+                                   // below the third: the second and third points are inside.
+                                   xyiWorldToCanvas(xyEditor.current, 0.5, 4.3, &x0, &y0);
+                                   xyiWorldToCanvas(xyEditor.current, 2.5, -0.3, &x1, &y1);
+                                   zuvtest::injectMove(canvas, x0, y0);
+                                   zuvtest::injectButton(canvas, x0, y0, 0, true);
+                               }),
+                     [&] {
+                         zuvtest::injectMove(canvas, (x0 + x1) / 2, (y0 + y1) / 2);
+                         return true;
+                     },
+                     [&] {
+                         zuvtest::injectMove(canvas, x1, y1);
+                         return true;
+                     },
+                     [&] {
+                         zuvtest::injectButton(canvas, x1, y1, 0, false);
+                         return true;
+                     },
+                     [&] {
+                         if (xyEditor.box.empty()) return false;
+                         box = xyEditor.box;
+                         clickItem(kDialog, 73);
+                         return true;
+                     },
+                     click(1)}),
+              1);
+    EXPECT_EQ(box, (std::vector<int>{1, 2}));
+    EXPECT_EQ(values(c.current, true), (std::vector<double>{0, 3, 4}));
+}
+
 // The list's sort against the walk it replaces: the walk put each series
 // after every earlier one whose name was not greater, comparing bytes as
 // unsigned; the same order must come out.
