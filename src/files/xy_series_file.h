@@ -1,8 +1,10 @@
 // Reading XY series cards back: one XY1 card that stands inside another
-// card file (the map file, the FEMWATER boundary-condition file).
+// card file (the map file, the FEMWATER boundary-condition file), and the
+// series files the XY Series Editor imports and exports.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 struct DaLine;
 struct TimeSeries;
@@ -18,3 +20,21 @@ TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* f
 // The same with the caller's line for the points, for a reader of many
 // cards that would otherwise make a line per card.
 TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file, DaLine& point);
+
+// ---- Series files (".xys") -------------------------------------------------------------------
+// Reads every card of the list's kind (XY1, XY2 or XY3) from the file into
+// the list; the number of series added. The first bad card stops the
+// reading (series read before it stay) after a message naming its line and
+// the file; a file without a card of that kind gets the warning "No XY1 type
+// cards found in this file" (XY2, XY3).
+int daReadXYseriesData(TimeSeriesList* list, std::FILE* file, const char* fileName);
+// Asks for a series file and reads it into the list; true when a series
+// was read.
+bool daImportXYseriesFile(TimeSeriesList* list);
+// Asks for the name of a series file to write, proposing the series name
+// (its first 8 characters, blanks as underscores, ".xys"); the open file,
+// or none after Cancel or the warning that it cannot be written.
+std::FILE* daOpenXYseriesFileForWriting(const char* seriesName);
+// The name proposed for a series file: what daOpenXYseriesFileForWriting
+// offers.
+std::string daXYseriesFileName(const char* seriesName);

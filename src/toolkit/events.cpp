@@ -302,7 +302,14 @@ void tkiDispatch(MSG& msg) {
     if (cancelsActiveDialog(msg)) return;
     if (tkClient && TranslateMDISysAccel(tkClient, &msg)) return;
     if (tkFrame && tkAccelerators && TranslateAcceleratorA(tkFrame, tkAccelerators, &msg)) return;
-    if (tkCurrentDialog && IsWindow(tkCurrentDialog) && IsDialogMessageA(tkCurrentDialog, &msg)) return;
+    if (tkCurrentDialog && IsWindow(tkCurrentDialog)) {
+        // A field the dialog's Tab or Shift-Tab moves the focus to says so
+        // in its focus event (tkiFocusByTab).
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) tkiFocusByTab = GetKeyState(VK_SHIFT) < 0 ? 2 : 1;
+        const BOOL handled = IsDialogMessageA(tkCurrentDialog, &msg);
+        tkiFocusByTab = 0;
+        if (handled) return;
+    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }

@@ -83,7 +83,14 @@ LRESULT tkToolkitEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             if (wParam == 9) {
-                if (HWND next = GetNextDlgTabItem(GetParent(hwnd), hwnd, FALSE)) SetFocus(next);
+                // Shift-Tab goes back; the field reached tells its dialog
+                // that the focus came by Tab (tkiFocusByTab).
+                const bool back = GetKeyState(VK_SHIFT) < 0;
+                if (HWND next = GetNextDlgTabItem(GetParent(hwnd), hwnd, back ? TRUE : FALSE)) {
+                    tkiFocusByTab = back ? 2 : 1;
+                    SetFocus(next);
+                    tkiFocusByTab = 0;
+                }
                 return 0;
             }
             break;

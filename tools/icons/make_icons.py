@@ -338,6 +338,35 @@ GLYPHS = {
 }
 
 
+# The XY Series Editor's buttons: its select and new-point tools, the curve
+# generators and the four pan arrows.
+def curve(c, f, col=BLUE):
+    pts = [(x, f(x)) for x in range(4, 21)]
+    for a, b in zip(pts, pts[1:]):
+        c.line(*a, *b, col)
+
+
+def pan_arrow(c, dx, dy):
+    cx, cy = 12, 12
+    tip = (cx + 7 * dx, cy + 7 * dy)
+    c.line(cx - 7 * dx, cy - 7 * dy, *tip)
+    px, py = -dy, dx
+    c.line(*tip, tip[0] - 4 * dx + 4 * px, tip[1] - 4 * dy + 4 * py)
+    c.line(*tip, tip[0] - 4 * dx - 4 * px, tip[1] - 4 * dy - 4 * py)
+
+
+XY_GLYPHS = {
+    50: with_(arrow, lambda c: c.box(14, 14, 17, 17, BLUE)),
+    51: with_(lambda c: c.box(6, 6, 9, 9, BLUE), plus),
+    52: lambda c: curve(c, lambda x: 12 - 6 * math.sin((x - 4) * math.pi / 8)),
+    53: lambda c: curve(c, lambda x: 19 - 13 * (1 - math.exp(-(x - 4) / 4))),
+    54: lambda c: curve(c, lambda x: 19 - 13 * math.exp(-((x - 12) / 3.5) ** 2)),
+    55: lambda c: pan_arrow(c, 1, 0), 56: lambda c: pan_arrow(c, -1, 0),
+    57: lambda c: pan_arrow(c, 0, -1), 58: lambda c: pan_arrow(c, 0, 1),
+}
+GLYPHS.update(XY_GLYPHS)
+
+
 def main():
     lines = ["// The tool palette's button pictures, released (ICONUP) and pressed", "// (ICONDOWN). Drawn by tools/icons/make_icons.py.", ""]
     for n, glyph in sorted(GLYPHS.items()):

@@ -36,6 +36,19 @@ int xyWriteTimeSeries(std::FILE* file, const TimeSeries* s, int cardType) {
     std::string name = s->name[0] ? s->name : "untitled";
     std::replace(name.begin(), name.end(), ' ', '_');
     int result = 1;
+    if (cardType == 3) {
+        // XY3 holds only the y values: the x come back from the series'
+        // beginning, increment and percent change.
+        if (std::fprintf(file, "XY3 %d %d %1.15e %1.15e %1.15e %d %d %d %1.15e \"%s\"\n", s->id + 1, s->count,
+                         s->xBegin, s->xIncrement, s->xGrowth, s->xDeltaDisplay, s->yDeltaDisplay,
+                         static_cast<int>(s->repeat), s->cycleStart, name.c_str()) < 0)
+            return 0;
+        for (int i = 0; i < s->count && result && s->y; ++i) {
+            char y[64];
+            if (!numberText(y, "", s->y[i], xyYDecimalPlaces) || std::fprintf(file, "%s\n", y) < 0) result = 0;
+        }
+        return result;
+    }
     if (std::fprintf(file, "%s %d %d %d %d %d %1.15e \"%s\"\n", cardType == 2 ? "XY2" : "XY1", s->id + 1, s->count,
                      s->xDeltaDisplay, s->yDeltaDisplay, static_cast<int>(s->repeat), s->cycleStart, name.c_str()) < 0)
         result = 0;

@@ -7,12 +7,13 @@
 // be empty while the XY Series Editor edits a table, an empty value being
 // the marker -1e37. The card format (XY1, XY2) is written here; the readers
 // of embedded cards and of series files live with the card-file layer
-// (files/xy_series_block.h).
+// (files/xy_series_file.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -55,7 +56,7 @@ struct TimeSeriesList {
     TimeSeries* head;
     TimeSeries* current;  // the series the editor last returned for this list
     std::int32_t count;
-    std::int32_t kind;        // 1 free series (XY1), 2 one point per owner step (XY2)
+    std::int32_t kind;        // 1 free series (XY1), 2 one point per owner step (XY2), 3 generated x (XY3)
     std::int32_t pointCount;  // kind 2: points of every series; kind 1: the owner's nominal size
     // Lookups kept while a reader adds series to the list (xyOpenSeriesIndex);
     // null otherwise.
@@ -129,8 +130,10 @@ void xyCloseSeriesIndex(TimeSeriesList* list);
 
 // ---- Slots (the editor's table) -----------------------------------------------------------
 
-// A 20-character cell text of the editor's table, one per slot.
-using XyCellText = std::array<char, 20>;
+// A cell text of the editor's table, one per slot, as long as its text
+// (a number of many digits or an hours:minutes text can pass 20
+// characters).
+using XyCellText = std::string;
 
 int xyNextUsedSlot(int after, const TimeSeries* series);
 int xyNextIncompleteSlot(int after, const TimeSeries* series);
@@ -159,8 +162,8 @@ double xyHoursMinutesToMinutes(int hours, int minutes);
 
 // ---- Cards --------------------------------------------------------------------------------
 
-// Writes the series as one XY1 (cardType 1) or XY2 (2) card with the
-// current decimal places. 1, or 0 for a null file or a failed write.
+// Writes the series as one XY1 (cardType 1), XY2 (2) or XY3 (3, the y
+// values only) card with the current decimal places. 1, or 0 for a null file or a failed write.
 int xyWriteTimeSeries(std::FILE* file, const TimeSeries* series, int cardType);
 // Gives a number text its decimal point in place (".000" before the
 // exponent or at the end); the buffer needs room for five more characters.

@@ -9,6 +9,10 @@
 // A typed text that is not a number (the previous value is kept), or a
 // number outside the field's limits (the nearer limit is taken): the user
 // hears it and reads it on the status line.
+// While a toolkit edit moves the focus by Tab (1) or Shift-Tab (2); the
+// focus event of the field reached carries it in modifiers[4] of its wait.
+extern int tkiFocusByTab;
+
 void tkiInvalidEntry(const ControlRecord* c, const std::string& text = {});
 void tkiOutOfRange(const ControlRecord* c, const std::string& text);
 // A record for the control as tkFindControl would make it, not in any chain.

@@ -87,9 +87,13 @@ int tkDialogCommand(HWND dialog, WPARAM parameter, HWND control) {
     }
     if (target) tkReadBoundValue(target, 1);
     if (notification == 256 && control) SendMessageA(control, EM_SETSEL, 0, -1);
-    tkQueueMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0, 0);
+    EventRecord* event = tkMakeEvent(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    if (event && notification == 256) event->spare1 = tkiFocusByTab;
+    tkQueueEvent(event, 0);
     return 1;
 }
+
+int tkiFocusByTab = 0;
 
 int tkDialogScroll(HWND dialog, WPARAM parameter, HWND scrollBar) {
     if (!scrollBar) return 0;
