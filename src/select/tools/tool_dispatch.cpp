@@ -33,6 +33,7 @@
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "select/selection/vertex_strings.h"
+#include "select/tools/drags.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
@@ -134,8 +135,8 @@ void ewiCreate2DElementTool(int x, int y, int n) {
 }
 
 // The vertex tools (Select Vertices, Select Scatter Point): a click picks,
-// a drag from a vertex would move it, a drag elsewhere boxes.
-void ewiSelectVertexTool(int shift, int x, int y) {
+// a drag from a vertex moves it, a drag elsewhere boxes.
+void ewiSelectVertexTool(int shift, int control, int x, int y) {
     if (currentTool == 0) {
         if (!tnActiveTin) {
             tkBeep();
@@ -164,8 +165,7 @@ void ewiSelectVertexTool(int shift, int x, int y) {
     BYTE found = 0;
     gmPickNearestVertex(vertices, x, y, &under, &found);
     if (found) {
-        // Moving vertices by dragging is not part of this build.
-        gsCommandNotBuilt();
+        ewDragVertex(under, control);
         return;
     }
     if (!shift) seClearSelectedVertices(0);
@@ -242,9 +242,9 @@ void ewiSelectScatterSetTool(int shift, int doubleClick, int x, int y) {
 
 // ---- Mesh and grid selection tools ------------------------------------------------------
 
-// The Select Nodes tools: a drag from a node would move it (not part of
-// this build), a drag elsewhere boxes.
-void ewiSelectMeshNodeTool(bool twoD, int shift, int x, int y) {
+// The Select Nodes tools: a drag from a node moves it, a drag elsewhere
+// boxes.
+void ewiSelectMeshNodeTool(bool twoD, int shift, int control, int x, int y) {
     NodeList* nodes = twoD ? &me2DMesh.nodes : &me3DMesh.nodes;
     SelectionList* list = twoD ? &seSelected2DNodes : &seSelected3DNodes;
     if (!nodes->first) {
@@ -269,8 +269,7 @@ void ewiSelectMeshNodeTool(bool twoD, int shift, int x, int y) {
             return;
         }
         if (!(twoD && mesh2DOptions.lockNodes)) {
-            // Moving nodes by dragging is not part of this build.
-            gsCommandNotBuilt();
+            ewDragNode(list, under, control);
             return;
         }
     }
@@ -413,9 +412,9 @@ void ewi3DGridTool(int tool, int shift, int x, int y) {
     drag ? seBoxSelect3DGridSameComponent(x, y, component) : seClickSelect3DGridSameComponent(x, y, component);
 }
 
-// Move Boundary: a click selects a grid node; dragging one is not part of
-// this build.
-void ewiMoveBoundaryTool(bool twoD, int x, int y) {
+// Move Boundary: a click selects a grid node, a drag from one moves its
+// grid lines.
+void ewiMoveBoundaryTool(bool twoD, int control, int x, int y) {
     SelectionList* list = twoD ? &se2DGridNodeSelection : &se3DGridNodeSelection;
     const int module = twoD ? MODULE_2DGRID : MODULE_3DGRID;
     if (!twoD) noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
@@ -428,7 +427,7 @@ void ewiMoveBoundaryTool(bool twoD, int x, int y) {
     int axis = 0;
     double face = 0.0;
     const bool found = twoD ? seFind2DGridNodeAtPoint(x, y, &node) : seFind3DGridNodeAtPoint(x, y, &node, &axis, &face);
-    if (found) gsCommandNotBuilt();
+    if (found) ewDragGridNode(list, node, control, axis, face);
 }
 
 // ---- Cross sections ----------------------------------------------------------------------
@@ -539,7 +538,7 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
     switch (currentTool) {
         case 0:
         case 33:
-        case 34: ewiSelectVertexTool(shift, x, y); break;
+        case 34: ewiSelectVertexTool(shift, control, x, y); break;
         case 1: ewiSelectTriangleTool(shift, control, x, y); break;
         case 2: ewiSelectTinTool(shift, doubleClick, x, y); break;
         case 3:
@@ -604,8 +603,8 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
             else
                 cnPlaceGridContourLabel(InputPoint{x, y});
             break;
-        case 16: ewiSelectMeshNodeTool(true, shift, x, y); break;
-        case 39: ewiSelectMeshNodeTool(false, shift, x, y); break;
+        case 16: ewiSelectMeshNodeTool(true, shift, control, x, y); break;
+        case 39: ewiSelectMeshNodeTool(false, shift, control, x, y); break;
         case 17: ewiSelectElementTool(true, shift, control, x, y); break;
         case 38: ewiSelectElementTool(false, shift, control, x, y); break;
         case 18:
@@ -615,8 +614,8 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 26:
         case 27:
         case 28: ewi2DGridTool(currentTool, shift, control, x, y); break;
-        case 31: ewiMoveBoundaryTool(true, x, y); break;
-        case 50: ewiMoveBoundaryTool(false, x, y); break;
+        case 31: ewiMoveBoundaryTool(true, control, x, y); break;
+        case 50: ewiMoveBoundaryTool(false, control, x, y); break;
         case 35: ewiBoundaryNodeTool(shift, control, doubleClick, x, y); break;
         case 36: ewiBoundaryFaceTool(shift, control, doubleClick, x, y); break;
         case 37:

@@ -1,0 +1,388 @@
+// Dragging with the selection tools in the running program, headless: real
+// presses, moves and releases in the graphics window while the drag polls
+// the mouse. TIN vertices, free vertices, 2D and 3D mesh nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/resource/resource.h"
+#include "../../app/selection/selection_steps.h"
+#include "app/shell.h"
+#include "render/scene/scene_extents.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
+#include "render/scene/drawing_grid_options.h"
+#include "render/view/view.h"
+#include "select/selection/mesh_node_selection.h"
+#include "select/selection/tin_selection.h"
+#include "support/message_log.h"
+#include "support/program_run.h"
+#include "tin/tin.h"
+#include "tin/triangulate.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
+using namespace selsteps;
+
+struct P3 {
+    double x, y, z;
+};
+
+class Dragging : public zuvtest::ProgramRunTest {
+protected:
+    void SetUp() override {
+        zuvtest::ProgramRunTest::SetUp();
+        drawingGrid.snapToGrid = 0;
+    }
+    void TearDown() override {
+        drawingGrid = DrawingGridOptions{};
+        mesh2DOptions.lockNodes = 0;
+        // The program is gone with its view: the markers cannot be flipped.
+        seClearAllSelections(1);
+        forgetProject();
+        zuvtest::ProgramRunTest::TearDown();
+    }
+    std::optional<zuvtest::MessageLog> log_;
+    std::vector<std::string> seen_;
+    Steps logOn() {
+        return {step([this] { log_.emplace(); })};
+    }
+    Steps logOff() {
+        return {step([this] {
+            if (log_) seen_ = log_->texts();
+            log_.reset();
+        })};
+    }
+};
+
+Steps useTool(int module, int tool) {
+    return {step([module, tool] {
+        gsSwitchModule(module);
+        gsSelectTool(tool);
+    })};
+}
+
+// A TIN of 5 x 4 vertices 100 apart, triangulated and active, framed in
+// plan view.
+void gridTin() {
+    Tin* tin = tnNewTin();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 5; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&tin->vertices, &v);
+            v->x = 100.0 * i;
+            v->y = 100.0 * j;
+            v->z = 3.0 * i + j;
+        }
+    tnTriangulate(&tin->vertices, &tin->triangles);
+    vrBuildVertexElevationFunction(&tin->vertices);
+    tnSetActiveTin(tin);
+}
+
+TinVertex* vertexNear(double x, double y) {
+    TinVertex* best = nullptr;
+    double d = 1e30;
+    for (TinVertex* v = tnActiveTin->vertices.first; v; v = v->next) {
+        const double e = std::hypot(v->x - x, v->y - y);
+        if (e < d) d = e, best = v;
+    }
+    return best;
+}
+
+TinVertex* freeVertex(double x, double y, double z) {
+    TinVertex* v = nullptr;
+    vrNewVertex(&tnActiveTin->vertices, &v);
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    return v;
+}
+
+void frame(bool plan) {
+    if (plan) {
+        vwSetPlanView();
+    } else {
+        vwView.theta = 0.0;
+        vwView.alpha = 40.0;
+        vwSetObliqueView();
+    }
+    vwBuildViewMatrix();
+    vwFrameImage();
+    gsRedrawGraphicsWindow(0);
+}
+
+std::function<POINT()> pixelOf(const TinVertex* const* v) {
+    return [v] { return screenOf((*v)->x, (*v)->y, (*v)->z); };
+}
+
+std::function<POINT()> worldPixel(double x, double y, double z) {
+    return [x, y, z] { return screenOf(x, y, z); };
+}
+
+std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
+    return [at, dx, dy] {
+        POINT p = at();
+        p.x += dx;
+        p.y += dy;
+        return p;
+    };
+}
+
+Steps answerWith(const char* title, UINT key) {
+    return {[title, key] {
+        if (!zuvtest::findWindow(nullptr, title)) return false;
+        platform::wmInputKey(key, true);
+        platform::wmInputKey(key, false);
+        return true;
+    }};
+}
+
+MeshNode* meshNode(Mesh& m, double x, double y, double z) {
+    MeshNode* n = nullptr;
+    noNewNode(&m.nodes, &n);
+    n->x = x;
+    n->y = y;
+    n->z = z;
+    return n;
+}
+
+Element* meshElement(Mesh& m, const std::vector<MeshNode*>& slots) {
+    Element* e = nullptr;
+    elNewElement(&m.elements, &e, nullptr, static_cast<int>(slots.size()));
+    for (std::size_t i = 0; i < slots.size(); ++i) e->nodes[i] = slots[i];
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    return e;
+}
+
+std::function<POINT()> nodePixel(MeshNode* const* n) {
+    return [n] { return screenOf((*n)->x, (*n)->y, (*n)->z); };
+}
+
+P3 at(const TinVertex* v) { return {v->x, v->y, v->z}; }
+P3 at(const MeshNode* n) { return {n->x, n->y, n->z}; }
+
+// No triangle of the TIN turned over or collapsed.
+bool allTrianglesUpright() {
+    for (const TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next) {
+        const TinVertex* a = t->corners[0];
+        const TinVertex* b = t->corners[1];
+        const TinVertex* c = t->corners[2];
+        const double cross = (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
+        if (std::fabs(cross) < 1e-6) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// In plan view a dragged vertex follows the cursor and keeps its z; pulled
+// across the edge opposite it, it waits at its last valid place and no
+// triangle turns over. The selection then holds it alone.
+TEST_F(Dragging, TinVertexInPlanViewKeepsZAndWaitsAtItsLastValidPlace) {
+    TinVertex* v = nullptr;
+    P3 first{}, second{};
+    std::vector<void*> selected;
+    bool upright = false;
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      frame(true);
+                      v = vertexNear(200, 100);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + dragFrom(pixelOf(&v), worldPixel(230, 140, 7)) + settle() + Steps{step([&] { first = at(v); })};
+    steps = steps + dragFrom(pixelOf(&v), worldPixel(230, 300, 7)) + settle() + Steps{step([&] {
+                second = at(v);
+                upright = allTrianglesUpright();
+                for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) selected.push_back(c->item);
+            })};
+    ASSERT_TRUE(run(steps));
+    const double pixel = 1.0 / std::fabs(vwView.xScale) + 1e-9;
+    EXPECT_NEAR(first.x, 230, 2 * pixel);
+    EXPECT_NEAR(first.y, 140, 2 * pixel);
+    EXPECT_EQ(first.z, 7.0);
+    EXPECT_GT(second.y, first.y);
+    EXPECT_LT(second.y, 200.0);
+    EXPECT_EQ(second.z, 7.0);
+    EXPECT_TRUE(upright);
+    EXPECT_EQ(selected, std::vector<void*>{v});
+}
+
+// In an oblique view a plain drag moves the vertex only vertically; with
+// Ctrl it moves parallel to the screen, keeping its view depth.
+TEST_F(Dragging, TinVertexInAnObliqueViewMovesVerticallyOrWithCtrlAlongTheScreen) {
+    TinVertex* v = nullptr;
+    P3 start{}, vertical{}, parallel{};
+    double depthBefore = 0.0, depthAfter = 0.0;
+    auto depth = [&] {
+        double p[3] = {v->x, v->y, v->z};
+        vwTransformPoint(p);
+        return p[2];
+    };
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      frame(false);
+                      v = vertexNear(200, 100);
+                      start = at(v);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + dragFrom(pixelOf(&v), shifted(pixelOf(&v), 0, -30)) + settle() +
+            Steps{step([&] {
+                vertical = at(v);
+                depthBefore = depth();
+            })};
+    steps = steps + keyHeld(VK_CONTROL, true) + dragFrom(pixelOf(&v), shifted(pixelOf(&v), 12, 10)) +
+            keyHeld(VK_CONTROL, false) + settle() + Steps{step([&] {
+                parallel = at(v);
+                depthAfter = depth();
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(vertical.x, start.x);
+    EXPECT_EQ(vertical.y, start.y);
+    EXPECT_GT(vertical.z, start.z);
+    EXPECT_NE(parallel.x, vertical.x);
+    EXPECT_NEAR(depthAfter, depthBefore, 1e-6 * (1 + std::fabs(depthBefore)));
+}
+
+// A free vertex dropped inside the triangulation asks: Cancel leaves it
+// where it was, OK inserts it. One dropped (snapped) onto another vertex
+// gets the Stop and stays; a locked vertex does not move at all.
+TEST_F(Dragging, FreeVertexAsksBeforeInsertionAndStopsOnAnother) {
+    TinVertex* loose = nullptr;
+    TinVertex* other = nullptr;
+    TinVertex* locked = nullptr;
+    P3 afterCancel{}, afterOk{}, afterDuplicate{}, afterLocked{};
+    bool insertedAfterCancel = true, insertedAfterOk = false;
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      loose = freeVertex(600, 150, 5);
+                      other = freeVertex(700, 20, 5);
+                      locked = vertexNear(300, 200);
+                      locked->locked = 1;
+                      frame(true);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + dragFrom(pixelOf(&loose), worldPixel(250, 150, 5)) + answerWith("Inquiry", VK_ESCAPE) + settle() +
+            Steps{step([&] {
+                afterCancel = at(loose);
+                insertedAfterCancel = loose->triangles != nullptr;
+            })};
+    steps = steps + dragFrom(pixelOf(&loose), worldPixel(250, 150, 5)) + Steps{zuvtest::answer("Inquiry")} +
+            settle() + Steps{step([&] {
+                afterOk = at(loose);
+                insertedAfterOk = loose->triangles != nullptr;
+                drawingGrid.snapToGrid = 1;
+                drawingGrid.spacing = 100.0;
+            })};
+    steps = steps + logOn() + dragFrom(pixelOf(&other), worldPixel(400, 0, 5)) + settle() +
+            Steps{step([&] {
+                afterDuplicate = at(other);
+                drawingGrid.snapToGrid = 0;
+            })};
+    steps = steps + dragFrom(pixelOf(&locked), worldPixel(330, 230, 5)) + settle() +
+            Steps{step([&] { afterLocked = at(locked); })} + logOff();
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(afterCancel.x, 600.0);
+    EXPECT_EQ(afterCancel.y, 150.0);
+    EXPECT_FALSE(insertedAfterCancel);
+    EXPECT_NEAR(afterOk.x, 250, 3);
+    EXPECT_NEAR(afterOk.y, 150, 3);
+    EXPECT_TRUE(insertedAfterOk);
+    EXPECT_EQ(afterDuplicate.x, 700.0);
+    EXPECT_EQ(afterDuplicate.y, 20.0);
+    EXPECT_EQ(afterLocked.x, 300.0);
+    EXPECT_EQ(afterLocked.y, 200.0);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"error: vertex already exists at that location.",
+                                               "Error: vertex must be unlocked before dragging it."}));
+}
+
+// 2D mesh: a node of two quadrilaterals stops before the quadrilateral to
+// its right stops being convex. A quadrilateral's corner dropped (snapped)
+// onto a node of a triangle gets the Stop and goes back where the drag began, its
+// elements' centroids with it, so that no two nodes share a spot.
+TEST_F(Dragging, MeshNodeKeepsQuadrilateralsConvexAndGoesBackFromAnotherNode) {
+    MeshNode* middle = nullptr;
+    MeshNode* corner = nullptr;
+    Element* far = nullptr;
+    P3 afterConvex{}, afterDuplicate{};
+    double centroidX = 0.0;
+    Steps steps = Steps{step([&] {
+                      Mesh& m = me2DMesh;
+                      MeshNode* a = meshNode(m, 0, 0, 0);
+                      middle = meshNode(m, 100, 0, 0);
+                      MeshNode* c = meshNode(m, 200, 0, 0);
+                      MeshNode* d = meshNode(m, 0, 100, 0);
+                      MeshNode* e = meshNode(m, 100, 100, 0);
+                      MeshNode* f = meshNode(m, 200, 100, 0);
+                      meshElement(m, {a, middle, e, d});
+                      meshElement(m, {middle, c, f, e});
+                      // A lone quadrilateral to the right, its corner at (400, 0).
+                      MeshNode* g = meshNode(m, 300, 0, 0);
+                      MeshNode* h = meshNode(m, 300, 100, 0);
+                      MeshNode* i = meshNode(m, 400, 100, 0);
+                      corner = meshNode(m, 400, 0, 0);
+                      far = meshElement(m, {g, corner, i, h});
+                      // A triangle whose corner (500, -100) the quadrilateral's
+                      // corner can reach while it stays convex.
+                      meshElement(m, {meshNode(m, 500, -100, 0), meshNode(m, 600, -100, 0), meshNode(m, 600, 0, 0)});
+                      frame(true);
+                  })} +
+                  useTool(MODULE_2DMESH, 16) + settle();
+    steps = steps + dragFrom(nodePixel(&middle), worldPixel(260, 0, 0)) + settle() +
+            Steps{step([&] {
+                afterConvex = at(middle);
+                drawingGrid.snapToGrid = 1;
+                drawingGrid.spacing = 100.0;
+            })};
+    steps = steps + logOn() + dragFrom(nodePixel(&corner), worldPixel(500, -100, 0)) + settle() + logOff() +
+            Steps{step([&] {
+                afterDuplicate = at(corner);
+                centroidX = far->centroidX;
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(afterConvex.x, 100.0);
+    EXPECT_LT(afterConvex.x, 200.0);
+    EXPECT_EQ(afterDuplicate.x, 400.0);
+    EXPECT_EQ(afterDuplicate.y, 0.0);
+    EXPECT_DOUBLE_EQ(centroidX, 350.0);
+    EXPECT_EQ(seen_, std::vector<std::string>{"Error: node already exists at that location."});
+}
+
+// 3D mesh: the top corner of a hexahedron cannot pass the plane through its
+// three edge neighbours in that element; a node without elements ends at
+// the release position.
+TEST_F(Dragging, HexahedronCornerStopsAtItsPlaneAndAFreeNodeFollows) {
+    MeshNode* top = nullptr;
+    MeshNode* loose = nullptr;
+    P3 afterPlane{}, afterFree{};
+    Steps steps = Steps{step([&] {
+                      Mesh& m = me3DMesh;
+                      std::vector<MeshNode*> n;
+                      for (int k = 0; k <= 1; ++k)
+                          for (int j = 0; j <= 1; ++j)
+                              for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
+                      meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+                      top = n[4];
+                      loose = meshNode(m, 300, 300, 0);
+                      frame(true);
+                  })} +
+                  useTool(MODULE_3DMESH, 39) + settle();
+    steps = steps + dragFrom(nodePixel(&top), worldPixel(80, 80, 100)) + settle() +
+            Steps{step([&] { afterPlane = at(top); })};
+    steps = steps + dragFrom(nodePixel(&loose), worldPixel(250, 260, 0)) + settle() +
+            Steps{step([&] { afterFree = at(loose); })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(afterPlane.x, 0.0);
+    EXPECT_LE(afterPlane.x + afterPlane.y - afterPlane.z, 1e-6);
+    EXPECT_EQ(afterPlane.z, 100.0);
+    EXPECT_NEAR(afterFree.x, 250, 3);
+    EXPECT_NEAR(afterFree.y, 260, 3);
+}
