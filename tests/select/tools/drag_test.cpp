@@ -11,6 +11,8 @@
 #include "platform/resource/resource.h"
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
+#include "grid/grid.h"
+#include "grid/grid_fixture.h"
 #include "render/scene/scene_extents.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -385,4 +387,60 @@ TEST_F(Dragging, HexahedronCornerStopsAtItsPlaneAndAFreeNodeFollows) {
     EXPECT_EQ(afterPlane.z, 100.0);
     EXPECT_NEAR(afterFree.x, 250, 3);
     EXPECT_NEAR(afterFree.y, 260, 3);
+}
+
+namespace {
+
+// The grids of these tests, built in the running program and released
+// after it.
+class GridDragging : public Dragging {
+protected:
+    void TearDown() override {
+        Dragging::TearDown();
+        grid_.reset();
+    }
+    std::optional<BuiltGrid> grid_;
+};
+
+}  // namespace
+
+// 2D grid, plan view: the middle node's grid line follows the cursor but
+// stays short of the next line; the grid line moves at the release.
+TEST_F(GridDragging, TwoDGridNodeStaysBetweenItsNeighbours) {
+    double lineX = 0.0, lineY = 0.0;
+    Steps steps = Steps{step([&] {
+                      grid_.emplace(false, 1, 2, 0, std::vector<double>{0, 100, 200},
+                                    std::vector<double>{0, 100, 200}, std::vector<double>{});
+                      frame(true);
+                  })} +
+                  useTool(MODULE_2DGRID, 31) + settle();
+    steps = steps + dragFrom(worldPixel(100, 100, 0), worldPixel(260, 100, 0)) + settle() + Steps{step([&] {
+                lineX = gd2DGrid.coordX[1];
+                lineY = gd2DGrid.coordY[1];
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(lineX, 150.0);
+    EXPECT_LT(lineX, 200.0);
+    EXPECT_NEAR(lineY, 100.0, 1.0);
+}
+
+// 3D grid, oblique view, no Ctrl: a node picked on the top face moves in
+// that horizontal plane only.
+TEST_F(GridDragging, ThreeDGridNodeOnTheTopFaceStaysInItsPlane) {
+    double top = 0.0, lineX = 0.0, lineY = 0.0;
+    Steps steps = Steps{step([&] {
+                      grid_.emplace(true, 1, 2, 3, std::vector<double>{0, 100, 200},
+                                    std::vector<double>{0, 100, 200}, std::vector<double>{0, 50, 100});
+                      frame(false);
+                  })} +
+                  useTool(MODULE_3DGRID, 50) + settle();
+    steps = steps + dragFrom(worldPixel(100, 100, 100), worldPixel(140, 130, 100)) + settle() + Steps{step([&] {
+                top = gd3DGrid.coordZ[2];
+                lineX = gd3DGrid.coordX[1];
+                lineY = gd3DGrid.coordY[1];
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_NEAR(top, 100.0, 1e-9);
+    EXPECT_NEAR(lineX, 140.0, 3.0);
+    EXPECT_NEAR(lineY, 130.0, 3.0);
 }
