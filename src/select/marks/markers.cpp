@@ -10,6 +10,7 @@
 #include "foundation/numeric.h"
 #include "geology/solids/solid.h"
 #include "geology/sections/xsection.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/element_topology.h"
@@ -400,6 +401,80 @@ void nodeStringMarkers(bool erase) {
 
 // ---- The family -----------------------------------------------------------------------
 
+namespace {
+
+void polyline(const Mpoint2* points, int count) {
+    if (seMarkerRecorder) {
+        seMarkerRecorder(points, count);
+        return;
+    }
+    drMoveTo(points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) drLineTo(points[i].x, points[i].y);
+}
+
+void circleAround(int x, int y, int r) {
+    if (seMarkerRecorder) {
+        const Mpoint2 box[4] = {{double(x - r), double(y - r)}, {double(x + r), double(y - r)},
+                                {double(x + r), double(y + r)}, {double(x - r), double(y + r)}};
+        seMarkerRecorder(box, 4);
+        return;
+    }
+    drDrawArc(x - r, y - r, 2 * r, 2 * r, 0, 360);
+}
+
+// Inside an XOR scope of the caller.
+void regionBrackets(const BoreholeContact* a, const BoreholeContact* b) {
+    if (vwView.planView) {
+        circleAround(a->screenX, a->screenY, a->drawWidth / 2 + 10);
+        return;
+    }
+    const double h = a->drawWidth / 2;
+    const double ax = a->screenX, ay = a->screenY, bx = b->screenX, by = b->screenY;
+    const Mpoint2 left[4] = {{ax - h, ay}, {ax - h - 10, ay}, {bx - h - 10, by}, {bx - h, by}};
+    const Mpoint2 right[4] = {{ax + h, ay}, {ax + h + 10, ay}, {bx + h + 10, by}, {bx + h, by}};
+    polyline(left, 4);
+    polyline(right, 4);
+}
+
+}  // namespace
+
+void seDrawInterfaceMarker(const BoreholeContact* contact) {
+    if (!contact) return;
+    const int w = contact->drawWidth;
+    const double l = contact->screenX - w / 2 - 5, t = contact->screenY - 5, width = w + 10;
+    const Mpoint2 outer[4] = {{l, t}, {l + width, t}, {l + width, t + 10}, {l, t + 10}};
+    const Mpoint2 inner[4] = {{l + width / 4, t + 2.5},
+                              {l + 3 * width / 4, t + 2.5},
+                              {l + 3 * width / 4, t + 7.5},
+                              {l + width / 4, t + 7.5}};
+    XorScope xor_;
+    fill(outer, 4);
+    fill(inner, 4);
+}
+void seToggleInterfaceMarker(const BoreholeContact* contact) { seDrawInterfaceMarker(contact); }
+
+void seDrawBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next) {
+    if (!contact || !next) return;
+    XorScope xor_;
+    regionBrackets(contact, next);
+}
+void seToggleBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next) {
+    seDrawBhRegionMarker(contact, next);
+}
+
+void seDrawBoreholeMarker(const Borehole* borehole) {
+    if (!borehole || !borehole->contacts) return;
+    XorScope xor_;
+    const BoreholeContact* first = borehole->contacts;
+    if (vwView.planView) {
+        const Mpoint2 top = screenOf(borehole->topPoint.x, borehole->topPoint.y, borehole->topPoint.z);
+        circleAround(static_cast<int>(top.x), static_cast<int>(top.y), first->drawWidth / 2 + 10);
+        return;
+    }
+    for (const BoreholeContact* c = first; c && c->next; c = c->next) regionBrackets(c, c->next);
+}
+void seToggleBoreholeMarker(const Borehole* borehole) { seDrawBoreholeMarker(borehole); }
+
 void seDrawMarker(double x, double y) {
     XorScope xor_;
     markerSquares(x, y);
@@ -601,6 +676,24 @@ void reachMarkers() {
 
 // ---- Draw-all and erase-all -------------------------------------------------------------
 
+namespace {
+
+// Every selected contact, region and borehole; the same call erases them.
+void boreholeMarkers() {
+    for (const SelectionCell* c = seSelectedInterfaces.first; c; c = c->next)
+        seDrawInterfaceMarker(static_cast<const BoreholeContact*>(c->item));
+    for (const SelectionCell* c = seSelectedBhRegions.first; c; c = c->next) {
+        const auto* contact = static_cast<const BoreholeContact*>(c->item);
+        if (contact) seDrawBhRegionMarker(contact, contact->next);
+    }
+    for (const SelectionCell* c = seSelectedBoreholes.first; c; c = c->next) {
+        const auto* top = static_cast<const BoreholeContact*>(c->item);
+        if (top) seDrawBoreholeMarker(top->borehole);
+    }
+}
+
+}  // namespace
+
 void seDrawSelectionMarkers() {
     // 1. Vertices, then triangles.
     forEachItem(seSelectedVertexList, [](void* o) { vertexFigure(static_cast<const TinVertex*>(o)); });
@@ -669,8 +762,9 @@ void seDrawSelectionMarkers() {
     } else if (currentModule == MODULE_3DSCAT && currentTool == 32) {
         seDrawScatterSetIcons(&sc3DScatterSets);
     }
-    // 10. Vertex strings.
+    // 10. Vertex strings, then the borehole kinds.
     vertexStringMarkers(false);
+    boreholeMarkers();
     // 11. The first node of each grid's Move Boundary list.
     gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.
@@ -725,8 +819,9 @@ void seEraseSelectionMarkers() {
         unselectScatterSets(sc2DScatterSets);
     else if (currentModule == MODULE_3DSCAT && sc3DScatterSets.first)
         unselectScatterSets(sc3DScatterSets);
-    // 10. Vertex strings.
+    // 10. Vertex strings, then the borehole kinds.
     vertexStringMarkers(true);
+    boreholeMarkers();
     // 11. The first node of each grid's Move Boundary list.
     gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.

@@ -62,3 +62,13 @@ void ewiDrawNodeNeighbourLines(const NodeNeighbor* neighbours, double x, double 
 // A node of the 2D (module 7) or 3D (module 10) grid with the grid lines
 // through it; axis and coordinate name the 3D grid's picked face.
 void ewDragGridNode(SelectionList* selection, GridNode* node, int control, int axis, double coordinate);
+
+// ---- Boreholes ----------------------------------------------------------------------------
+
+// The first selected contact, between its neighbours' depths and within
+// the edit strip's z limits.
+void ewDragInterface(int control);
+// The first selected region with its two contacts; x, y is the press.
+void ewDragBhRegion(int x, int y, int control);
+// Every selected borehole with its contacts and samples; x, y is the press.
+void ewDragBoreholes(int x, int y, int control);

@@ -23,6 +23,7 @@
 #include "map/coverage/coverage.h"
 #include "map/feature_display_options.h"
 #include "interp/scatter/scatter.h"
+#include "select/selection/borehole_selection.h"
 #include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
 #include "select/selection/element_selection.h"
@@ -510,13 +511,68 @@ bool ewiCoverageToolAvailable(int tool) {
     return ok;
 }
 
+// Select Contact (10) and Select Segment (11): a click toggles, a press on
+// one drags it alone, a drag elsewhere boxes. Their attributes on a double
+// click are not part of this build.
+void ewiBoreholePartTool(bool contacts, int shift, int control, int doubleClick, int x, int y) {
+    if (!ewiBoreholesAvailable()) return;
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) contacts ? seClearSelectedInterfaces(0) : seClearSelectedBhRegions(0);
+        const bool hit = contacts ? seClickSelectInterface(x, y) : seClickSelectBhRegion(x, y);
+        if (!hit)
+            tkBeep();
+        else if (doubleClick)
+            gsCommandNotBuilt();
+        return;
+    }
+    BoreholeContact* under = contacts ? seiFindInterfaceAtPoint(x, y, nullptr) : seiFindBhRegionAtPoint(x, y);
+    if (under) {
+        if (contacts) {
+            seClearSelectedInterfaces(0);
+            seInsertInterfaceIntoSelectedInterfaces(under, 0);
+            ewDragInterface(control);
+        } else {
+            seClearSelectedBhRegions(0);
+            seInsertBhRegionIntoSelectedBhRegions(under, 0);
+            ewDragBhRegion(x, y, control);
+        }
+        return;
+    }
+    if (!shift) contacts ? seClearSelectedInterfaces(0) : seClearSelectedBhRegions(0);
+    contacts ? seBoxSelectInterfaces(x, y) : seBoxSelectBhRegions(x, y);
+}
+
+// Select Borehole (12): a press on a borehole drags it, alone or (when it
+// was selected, or with Shift) with the others selected.
+void ewiBoreholeTool(int shift, int control, int doubleClick, int x, int y) {
+    if (!ewiBoreholesAvailable()) return;
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        if (!seClickSelectBorehole(x, y))
+            tkBeep();
+        else if (doubleClick)
+            gsCommandNotBuilt();
+        return;
+    }
+    const int before = seSelectedBoreholes.count;
+    if (!seClickSelectBorehole(x, y)) {
+        if (!shift) seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        seBoxSelectBoreholes(x, y);
+        return;
+    }
+    if (seSelectedBoreholes.count < before) {
+        seClickSelectBorehole(x, y);
+    } else if (!shift) {
+        seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        seClickSelectBorehole(x, y);
+    }
+    ewDragBoreholes(x, y, control);
+}
+
 // Tools whose own routine is not part of this build say so instead of
 // doing nothing; their availability beep comes first, as with every tool.
 void ewiToolNotBuilt(int tool) {
     switch (tool) {
-        case 10:
-        case 11:
-        case 12:
         case 62:
             if (!ewiBoreholesAvailable()) return;
             break;
@@ -652,8 +708,8 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 41:
         case 43: ewiCrossSectionTool(currentTool, shift, x, y); break;
         case 10:
-        case 11:
-        case 12:
+        case 11: ewiBoreholePartTool(currentTool == 10, shift, control, doubleClick, x, y); break;
+        case 12: ewiBoreholeTool(shift, control, doubleClick, x, y); break;
         case 59:
         case 61:
         case 62:
