@@ -27,6 +27,19 @@ bool ewiBoreholesLocked() {
     return true;
 }
 
+constexpr double kUnbounded = 1e37;
+
+// The z limits the edit strip gives a contact (between its neighbours) or
+// a region (from the contact above it to the one two below), set here as
+// the strip takes the item up, so that a drag holds them whether the strip
+// is open or not.
+void ewiSetContactLimits(const BoreholeContact* c, const BoreholeContact* below) {
+    editWindow.zMin = below ? below->z : -kUnbounded;
+    editWindow.zMax = c->prev ? c->prev->z : kUnbounded;
+    editWindow.savedZMin = editWindow.zMin;
+    editWindow.savedZMax = editWindow.zMax;
+}
+
 // Within the edit strip's z limits, which these drags do not widen.
 bool ewiWithinZLimits(double z) { return z >= editWindow.zMin && z <= editWindow.zMax; }
 
@@ -92,6 +105,7 @@ void ewDragInterface(int control) {
     if (!seSelectedInterfaces.first) return;
     auto* contact = static_cast<BoreholeContact*>(seSelectedInterfaces.first->item);
     ewUpdateEditWindow(0, 0, false);
+    ewiSetContactLimits(contact, contact->next);
     seDrawInterfaceMarker(contact);
     double at[3] = {contact->x, contact->y, contact->z};
     DragCursor cursor = ewiCursorAt(Mpoint3{at[0], at[1], at[2]});
@@ -124,6 +138,7 @@ void ewDragBhRegion(int x, int y, int control) {
     BoreholeContact* lower = top->next;
     if (!lower) return;
     ewUpdateEditWindow(0, 0, false);
+    ewiSetContactLimits(top, lower->next);
     seDrawBhRegionMarker(top, lower);
     const Mpoint3 a{top->x, top->y, top->z}, b{lower->x, lower->y, lower->z};
     const Mpoint3 g = ewiGrabPoint(a, b, x, y);

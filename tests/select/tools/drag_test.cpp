@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "platform/resource/resource.h"
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
+#include "datasets/material.h"
+#include "geology/borehole_options.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_draw.h"
 #include "grid/grid.h"
 #include "grid/grid_fixture.h"
 #include "render/scene/scene_extents.h"
@@ -47,6 +52,7 @@ protected:
     void TearDown() override {
         drawingGrid = DrawingGridOptions{};
         mesh2DOptions.lockNodes = 0;
+        boreholesLocked = 0;
         // The program is gone with its view: the markers cannot be flipped.
         seClearAllSelections(1);
         forgetProject();
@@ -135,6 +141,16 @@ std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
         p.x += dx;
         p.y += dy;
         return p;
+    };
+}
+
+// The pixel the function gives at its first call, kept: a drag's steps
+// ask for their start point again at every step while the object moves.
+std::function<POINT()> once(std::function<POINT()> at) {
+    auto kept = std::make_shared<std::optional<POINT>>();
+    return [at, kept] {
+        if (!*kept) *kept = at();
+        return **kept;
     };
 }
 
@@ -443,4 +459,90 @@ TEST_F(GridDragging, ThreeDGridNodeOnTheTopFaceStaysInItsPlane) {
     EXPECT_NEAR(top, 100.0, 1e-9);
     EXPECT_NEAR(lineX, 140.0, 3.0);
     EXPECT_NEAR(lineY, 130.0, 3.0);
+}
+
+namespace {
+
+// A hole at (x, 50) with contacts at the depths given, top first, and
+// sample points beside them.
+Borehole* boreholeAt(double x, const std::vector<double>& depths, const std::vector<double>& samples) {
+    Borehole* b = nullptr;
+    if (!bhNewBorehole(&boreholeList, &b)) return nullptr;
+    BoreholeContact* above = nullptr;
+    for (double z : depths) {
+        BoreholeContact* c = nullptr;
+        if (!bhNewInterface(&c, b)) return b;
+        c->x = x;
+        c->y = 50;
+        c->z = z;
+        c->material = mlCurrentMaterial;
+        c->prev = above;
+        (above ? above->next : b->contacts) = c;
+        above = c;
+    }
+    b->topPoint = Mpoint3{x, 50, depths.front()};
+    b->bottomPoint = Mpoint3{x, 50, depths.back()};
+    for (double z : samples) b->samplePoints.push_back(Mpoint3{x, 50, z});
+    b->sampleCount = static_cast<std::int32_t>(samples.size());
+    return b;
+}
+
+void frameFront() {
+    vwSetFrontView();
+    vwBuildViewMatrix();
+    bhComputeDefaultWidths();
+    vwFrameImage();
+    gsRedrawGraphicsWindow(0);
+}
+
+}  // namespace
+
+// In a front view a contact follows the cursor up but never reaches the
+// depth of the contact above; a dragged borehole carries its contacts and
+// samples; while the boreholes are locked nothing moves.
+TEST_F(Dragging, ContactsStopShortOfTheirNeighboursAndBoreholesCarryTheirSamples) {
+    Borehole* a = nullptr;
+    Borehole* b = nullptr;
+    double middle = 0.0, lockedMiddle = 0.0;
+    std::vector<double> holeZ, sampleZ;
+    auto contactPixel = [&](int index) {
+        return [&, index] {
+            BoreholeContact* c = a->contacts;
+            for (int i = 0; i < index; ++i) c = c->next;
+            return screenOf(c->x, c->y, c->z);
+        };
+    };
+    Steps steps = Steps{step([&] {
+                      a = boreholeAt(50, {100, 60, 20}, {90, 40});
+                      b = boreholeAt(150, {100, 50}, {});
+                      frameFront();
+                  })} +
+                  useTool(MODULE_BOREHOLE, 10) + settle();
+    steps = steps + dragFrom(once(contactPixel(1)), worldPixel(50, 50, 130)) + settle() + Steps{step([&] {
+                middle = a->contacts->next->z;
+                boreholesLocked = 1;
+            })};
+    steps = steps + logOn() + dragFrom(once(contactPixel(1)), worldPixel(50, 50, 0)) + settle() + logOff() +
+            Steps{step([&] {
+                lockedMiddle = a->contacts->next->z;
+                boreholesLocked = 0;
+            })};
+    steps = steps + useTool(MODULE_BOREHOLE, 12) + settle() +
+            dragFrom(worldPixel(150, 50, 75), worldPixel(150, 50, 105)) + settle() + Steps{step([&] {
+                for (BoreholeContact* c = b->contacts; c; c = c->next) holeZ.push_back(c->z);
+            })};
+    steps = steps + dragFrom(worldPixel(50, 50, 40), worldPixel(50, 50, 60)) + settle() + Steps{step([&] {
+                for (const Mpoint3& s : a->samplePoints) sampleZ.push_back(s.z - a->topPoint.z);
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(middle, 80.0);
+    EXPECT_LT(middle, 100.0);
+    ASSERT_EQ(holeZ.size(), 2u);
+    EXPECT_NEAR(holeZ[0] - holeZ[1], 50.0, 1e-9);
+    EXPECT_NEAR(holeZ[0], 130.0, 2.0);
+    ASSERT_EQ(sampleZ.size(), 2u);
+    EXPECT_NEAR(sampleZ[0], -10.0, 1e-9);
+    EXPECT_NEAR(sampleZ[1], -60.0, 1e-9);
+    EXPECT_EQ(lockedMiddle, middle);
+    EXPECT_EQ(seen_, std::vector<std::string>{"Boreholes are locked.  Unlock boreholes to drag."});
 }
