@@ -12,6 +12,8 @@
 #include "geology/sections/xsection.h"
 #include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
+#include "map/featuredisplay/feature_display.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -475,6 +477,58 @@ void seDrawBoreholeMarker(const Borehole* borehole) {
 }
 void seToggleBoreholeMarker(const Borehole* borehole) { seDrawBoreholeMarker(borehole); }
 
+void seDrawFeaturePointMarker(const FeaturePoint* point) {
+    if (!point) return;
+    double sx = 0.0, sy = 0.0;
+    const double p[3] = {point->x, point->y, point->z};
+    vwProjectPoint(p, &sx, &sy);
+    XorScope xor_;
+    markerSquares(std::floor(sx + 0.5), std::floor(sy + 0.5));
+}
+void seToggleFeaturePointMarker(const FeaturePoint* point) { seDrawFeaturePointMarker(point); }
+
+void seDrawFeatureArcMarker(const FeatureArc* arc) {
+    if (!arc || !arc->beginNode || !arc->endNode) return;
+    if (seMarkerRecorder) {
+        std::vector<Mpoint2> points;
+        auto add = [&](const FeaturePoint* q) {
+            const double p[3] = {q->x, q->y, q->z};
+            Mpoint2 s{0.0, 0.0};
+            vwProjectPoint(p, &s.x, &s.y);
+            points.push_back(s);
+        };
+        add(arc->beginNode);
+        for (const ArcVertex* v = arc->vertices; v; v = v->next) add(v->vertex);
+        add(arc->endNode);
+        seMarkerRecorder(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    const DisplayStyle* own = feArcKindStyle(arc->atts.kind);
+    DisplayStyle wide{};
+    wide.kind = 1;
+    wide.color = backgroundColor;
+    wide.u.line.style = own ? own->u.line.style : 0;
+    wide.u.line.width = (own ? own->u.line.width : 1) + 2;
+    dpApplyDisplayStyle(&wide);
+    drSetDrawMode(1);
+    dpDisplayFeatureArc(arc);
+    drSetDrawMode(0);
+    drFlush();
+}
+void seToggleFeatureArcMarker(const FeatureArc* arc) { seDrawFeatureArcMarker(arc); }
+
+void seDrawFeaturePolyMarker(const FeaturePoly* polygon) {
+    if (!polygon) return;
+    if (seMarkerRecorder) {
+        const Mpoint2 at{polygon->labelPoint.x, polygon->labelPoint.y};
+        seMarkerRecorder(&at, 1);
+        return;
+    }
+    XorScope xor_;
+    dpDisplayFeaturePolygon1(polygon, 1);
+}
+void seToggleFeaturePolyMarker(const FeaturePoly* polygon) { seDrawFeaturePolyMarker(polygon); }
+
 void seDrawMarker(double x, double y) {
     XorScope xor_;
     markerSquares(x, y);
@@ -678,6 +732,20 @@ void reachMarkers() {
 
 namespace {
 
+// The selected feature objects of the current coverage: nodes, points,
+// arcs, then the shown polygons. Draw-all only: erase-all leaves them.
+void featureMarkers() {
+    const Coverage* c = currentCoverage;
+    if (!c) return;
+    for (FeaturePoint* list : {c->nodes.head, c->points.head})
+        for (const FeaturePoint* p = list; p; p = p->next)
+            if (p->selected) seDrawFeaturePointMarker(p);
+    for (const FeatureArc* a = c->arcs.head; a; a = a->next)
+        if (a->selected) seDrawFeatureArcMarker(a);
+    for (const FeaturePoly* p = c->polys.head; p; p = p->next)
+        if (p->selected && p->shown) seDrawFeaturePolyMarker(p);
+}
+
 // Every selected contact, region and borehole; the same call erases them.
 void boreholeMarkers() {
     for (const SelectionCell* c = seSelectedInterfaces.first; c; c = c->next)
@@ -762,6 +830,8 @@ void seDrawSelectionMarkers() {
     } else if (currentModule == MODULE_3DSCAT && currentTool == 32) {
         seDrawScatterSetIcons(&sc3DScatterSets);
     }
+    // 9. The feature objects of the current coverage.
+    featureMarkers();
     // 10. Vertex strings, then the borehole kinds.
     vertexStringMarkers(false);
     boreholeMarkers();

@@ -28,6 +28,9 @@ struct FemwaterWell;
 struct GridNode;
 struct CanalReach;
 struct BoreholeContact;
+struct FeaturePoint;
+struct FeatureArc;
+struct FeaturePoly;
 struct Borehole;
 struct MapLine;
 struct MapLineVertex;
@@ -107,6 +110,16 @@ void seDrawBhRegionMarker(const BoreholeContact* contact, const BoreholeContact*
 void seToggleBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next);
 void seDrawBoreholeMarker(const Borehole* borehole);
 void seToggleBoreholeMarker(const Borehole* borehole);
+
+// Feature objects of the current coverage: the standard marker at a point,
+// node or vertex; the arc drawn over with a pen two pixels wider than its
+// own; the polygon filled. All in XOR.
+void seDrawFeaturePointMarker(const FeaturePoint* point);
+void seToggleFeaturePointMarker(const FeaturePoint* point);
+void seDrawFeatureArcMarker(const FeatureArc* arc);
+void seToggleFeatureArcMarker(const FeatureArc* arc);
+void seDrawFeaturePolyMarker(const FeaturePoly* polygon);
+void seToggleFeaturePolyMarker(const FeaturePoly* polygon);
 
 // Vertex strings: a red circle at each vertex and a red line between
 // neighbours; the erase redraws the TIN edge and the vertex symbol that the

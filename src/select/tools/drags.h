@@ -72,3 +72,9 @@ void ewDragInterface(int control);
 void ewDragBhRegion(int x, int y, int control);
 // Every selected borehole with its contacts and samples; x, y is the press.
 void ewDragBoreholes(int x, int y, int control);
+
+// ---- Feature points -------------------------------------------------------------------------
+
+// A point, node or arc vertex of the current coverage with the arc pieces
+// meeting it; left selected alone.
+void ewDragFeaturePoint(FeaturePoint* point, int control);

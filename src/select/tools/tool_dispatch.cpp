@@ -27,6 +27,9 @@
 #include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
 #include "select/selection/element_selection.h"
+#include "select/selection/feature_pick.h"
+#include "select/feature_selection.h"
+#include "map/featuredisplay/feature_display.h"
 #include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/pick.h"
@@ -569,6 +572,44 @@ void ewiBoreholeTool(int shift, int control, int doubleClick, int x, int y) {
     ewDragBoreholes(x, y, control);
 }
 
+// Select Point/Node (64) and Select Vertex (75): a press on one drags it,
+// a drag elsewhere boxes. Select Arc (66): Ctrl takes the chain of
+// same-type arcs. The attributes of a double click are not part of this
+// build.
+void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, int y) {
+    if (!ewiCoverageToolAvailable(tool)) return;
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (tool == 66) {
+        if (!shift) seClearSelectedFeatureArcs();
+        if (drag)
+            control ? seBoxSelectConnectedFeatureArcs(x, y) : seBoxSelectFeatureArcs(x, y);
+        else if (control)
+            seSelectConnectedFeatureArcs(x, y);
+        else
+            seClickSelectFeatureArc(x, y);
+        if (!drag && doubleClick) gsCommandNotBuilt();
+        return;
+    }
+    const int kind = tool == 75 ? 1 : 0;
+    if (!drag) {
+        if (!shift) seClearSelectedFeaturePoints();
+        seClickSelectFeaturePoint(x, y, kind);
+        if (doubleClick && tool == 64) gsCommandNotBuilt();
+        return;
+    }
+    FeaturePoint* under = nullptr;
+    std::uint8_t found = 0;
+    seiFindClosestFeaturePoint(x, y, &under, &found, kind);
+    if (found) {
+        seClearSelectedFeaturePoints();
+        dpEraseFeaturePoint(under);
+        ewDragFeaturePoint(under, control);
+        return;
+    }
+    if (!shift) seClearSelectedFeaturePoints();
+    seBoxSelectFeaturePoints(x, y, kind);
+}
+
 // Tools whose own routine is not part of this build say so instead of
 // doing nothing; their availability beep comes first, as with every tool.
 void ewiToolNotBuilt(int tool) {
@@ -576,10 +617,7 @@ void ewiToolNotBuilt(int tool) {
         case 62:
             if (!ewiBoreholesAvailable()) return;
             break;
-        case 64:
-        case 66:
         case 67:
-        case 75:
             if (!ewiCoverageToolAvailable(tool)) return;
             break;
         default: break;
@@ -710,14 +748,14 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 10:
         case 11: ewiBoreholePartTool(currentTool == 10, shift, control, doubleClick, x, y); break;
         case 12: ewiBoreholeTool(shift, control, doubleClick, x, y); break;
+        case 64:
+        case 66:
+        case 75: ewiFeatureTool(currentTool, shift, control, doubleClick, x, y); break;
         case 59:
         case 61:
         case 62:
-        case 64:
-        case 66:
         case 67:
         case 73:
-        case 75:
         case 77: ewiToolNotBuilt(currentTool); break;
         // Feature objects of the map, made in plan view only: points, arcs
         // (the next arc starts where one ended on a point) and vertices.
