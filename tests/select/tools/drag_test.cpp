@@ -17,6 +17,7 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_draw.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
 #include "grid/grid_fixture.h"
 #include "render/scene/scene_extents.h"
 #include "mesh/element_topology.h"
@@ -545,4 +546,45 @@ TEST_F(Dragging, ContactsStopShortOfTheirNeighboursAndBoreholesCarryTheirSamples
     EXPECT_NEAR(sampleZ[1], -60.0, 1e-9);
     EXPECT_EQ(lockedMiddle, middle);
     EXPECT_EQ(seen_, std::vector<std::string>{"Boreholes are locked.  Unlock boreholes to drag."});
+}
+
+// Map, plan view, Select Point/Node: a node dragged away carries its arc's
+// end; dropped (snapped) onto a plain point it is warned about and goes
+// back to where that drag began.
+TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
+    FeaturePoint* plain = nullptr;
+    FeaturePoint* node = nullptr;
+    P3 moved{}, back{};
+    Steps steps = Steps{step([&] {
+                      Coverage* c = currentCoverage;
+                      feNewFeaturePoint(c, &plain, 'p');
+                      plain->x = 100, plain->y = 100, plain->shown = 1;
+                      feNewFeaturePoint(c, &node, 'n');
+                      node->x = 300, node->y = 100, node->shown = 1;
+                      FeaturePoint* end = nullptr;
+                      feNewFeaturePoint(c, &end, 'n');
+                      end->x = 300, end->y = 300, end->shown = 1;
+                      FeatureArc* a = nullptr;
+                      feNewFeatureArc(c, &a);
+                      a->beginNode = node;
+                      a->endNode = end;
+                      a->shown = 1;
+                      feLinkArcToNodes(a);
+                      frame(true);
+                  })} +
+                  useTool(MODULE_MAP, 64) + settle();
+    auto nodePixel = [&] { return screenOf(node->x, node->y, node->z); };
+    steps = steps + dragFrom(once(nodePixel), worldPixel(220, 180, 0)) + settle() + Steps{step([&] {
+                moved = P3{node->x, node->y, node->z};
+                drawingGrid.snapToGrid = 1;
+                drawingGrid.spacing = 100.0;
+            })};
+    steps = steps + logOn() + dragFrom(once(nodePixel), worldPixel(100, 100, 0)) + settle() + logOff() +
+            Steps{step([&] { back = P3{node->x, node->y, node->z}; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_NEAR(moved.x, 220, 3);
+    EXPECT_NEAR(moved.y, 180, 3);
+    EXPECT_EQ(back.x, moved.x);
+    EXPECT_EQ(back.y, moved.y);
+    EXPECT_EQ(seen_, std::vector<std::string>{"Feature point already exists at that location."});
 }
