@@ -222,6 +222,10 @@ TEST_F(Dragging, TinVertexInPlanViewKeepsZAndWaitsAtItsLastValidPlace) {
                 second = at(v);
                 upright = allTrianglesUpright();
                 for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) selected.push_back(c->item);
+                // The picture of the documentation: the vertex where it
+                // waits, selected, with the strip showing its place.
+                gsRedrawGraphicsWindow(0);
+                zuvtest::saveScreenPng("drag-tin-vertex");
             })};
     ASSERT_TRUE(run(steps));
     const double pixel = 1.0 / std::fabs(vwView.xScale) + 1e-9;
