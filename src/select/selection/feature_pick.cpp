@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "foundation/geom2d.h"
@@ -71,19 +72,31 @@ void forEachShownPoint(int kind, Fn&& fn) {
             if (p->shown && p->kind == 'v') fn(p);
 }
 
-void growChain(FeatureArc* arc, int end) {
-    FeaturePoint* node = end == 0 ? arc->beginNode : arc->endNode;
-    if (!node) return;
-    FeatureArc** others = nullptr;
-    const int n = feGetOtherArcsAtNode(arc, &others, node);
-    // Copied so that the array is freed before the growth goes deeper.
-    std::vector<FeatureArc*> next(others, others + (others ? n : 0));
-    std::free(others);
-    for (FeatureArc* o : next) {
-        if (o->atts.kind != arc->atts.kind || o->selected) continue;
-        const int at = feGetArcEndIndex(o, node);
-        seInsertFeatureArcIntoSelected(o, 0);
-        growChain(o, feGetOtherArcEnd(at));
+// Grows the chain from one end of the arc: every unselected arc of the
+// same type at that end's node is selected and grown from its other end.
+// A work list instead of recursion: a chain may run through a hundred
+// thousand arcs.
+void growChain(FeatureArc* start, int startEnd) {
+    std::vector<std::pair<FeatureArc*, int>> pending{{start, startEnd}};
+    while (!pending.empty()) {
+        const auto [arc, end] = pending.back();
+        pending.pop_back();
+        FeaturePoint* node = end == 0 ? arc->beginNode : arc->endNode;
+        if (!node) continue;
+        FeatureArc** others = nullptr;
+        const int n = feGetOtherArcsAtNode(arc, &others, node);
+        std::vector<FeatureArc*> next(others, others + (others ? n : 0));
+        std::free(others);
+        // Reversed onto the stack so that the first attached arc grows
+        // first, as a depth-first walk in attachment order would.
+        std::vector<std::pair<FeatureArc*, int>> grown;
+        for (FeatureArc* o : next) {
+            if (o->atts.kind != arc->atts.kind || o->selected) continue;
+            const int at = feGetArcEndIndex(o, node);
+            seInsertFeatureArcIntoSelected(o, 0);
+            grown.emplace_back(o, feGetOtherArcEnd(at));
+        }
+        for (auto g = grown.rbegin(); g != grown.rend(); ++g) pending.push_back(*g);
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 struct TinVertex;
+struct VertexList;
 struct MeshNode;
 struct GridNode;
 struct NodeNeighbor;
@@ -50,6 +51,12 @@ void ewiSetDragCoordinates(double x, double y, double z);
 // A TIN vertex (TIN module) or scatter point (2D and 3D scatter modules) of
 // the current vertex list, from the press until the release.
 void ewDragVertex(TinVertex* vertex, int control);
+// One step of that drag to a cursor pixel: a free vertex is only shown
+// there (shown: its drawn place); a vertex in the triangulation moves when
+// no incident triangle would turn over, its triangles drawn again. False
+// when the step was refused.
+bool ewiDragVertexStep(VertexList* vertices, TinVertex* vertex, bool free, int px, int py, int control,
+                       double shown[3]);
 // A node of the 2D (module 6) or 3D (module 9) mesh; selection is that
 // mesh's node selection list.
 void ewDragNode(SelectionList* selection, MeshNode* node, int control);

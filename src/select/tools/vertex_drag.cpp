@@ -135,6 +135,29 @@ void ewiReleaseTinVertex(Tin* tin, TinVertex* vertex, bool free, const double st
 
 }  // namespace
 
+bool ewiDragVertexStep(VertexList* vertices, TinVertex* vertex, bool free, int px, int py, int control,
+                       double shown[3]) {
+    DragPosition p{};
+    if (!ewiPositionFromCursor(&px, &py, shown, control, control != 0, &p)) return false;
+    ewiWidenDragZLimits(p.z);
+    if (free) {
+        ewiSetDragCoordinates(p.x, p.y, p.z);
+        ewiDrawVertexAt(vertex, shown[0], shown[1], shown[2], true);
+        ewiDrawVertexAt(vertex, p.x, p.y, p.z, false);
+    } else {
+        if (ewiVertexMoveInvalid(vertex, p.x, p.y, p.z)) return false;
+        ewiSetDragCoordinates(p.x, p.y, p.z);
+        dpEraseTrianglesAtVertex(vertex);
+        ewiPlaceVertex(*vertices, vertex, p.x, p.y, p.z, true);
+        ewiRedrawVertexTriangles(vertex);
+    }
+    shown[0] = p.x;
+    shown[1] = p.y;
+    shown[2] = p.z;
+    drFlush();
+    return true;
+}
+
 void ewDragVertex(TinVertex* vertex, int control) {
     if (!vertex) return;
     if (vertex->locked) {
@@ -156,31 +179,8 @@ void ewDragVertex(TinVertex* vertex, int control) {
     DragCursor cursor{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
 
     bool moved = false;
-    while (ewiNextDragPixel(&cursor, &moved)) {
-        if (!moved) continue;
-        int px = cursor.x, py = cursor.y;
-        DragPosition p{};
-        if (!ewiPositionFromCursor(&px, &py, shown, control, control != 0, &p)) continue;
-        ewiWidenDragZLimits(p.z);
-        if (free) {
-            ewiSetDragCoordinates(p.x, p.y, p.z);
-            ewiDrawVertexAt(vertex, shown[0], shown[1], shown[2], true);
-            ewiDrawVertexAt(vertex, p.x, p.y, p.z, false);
-            shown[0] = p.x;
-            shown[1] = p.y;
-            shown[2] = p.z;
-            drFlush();
-            continue;
-        }
-        if (ewiVertexMoveInvalid(vertex, p.x, p.y, p.z)) continue;
-        ewiSetDragCoordinates(p.x, p.y, p.z);
-        dpEraseTrianglesAtVertex(vertex);
-        ewiPlaceVertex(*vertices, vertex, p.x, p.y, p.z, true);
-        ewiRedrawVertexTriangles(vertex);
-        shown[0] = p.x;
-        shown[1] = p.y;
-        shown[2] = p.z;
-    }
+    while (ewiNextDragPixel(&cursor, &moved))
+        if (moved) ewiDragVertexStep(vertices, vertex, free, cursor.x, cursor.y, control, shown);
 
     if (currentModule == MODULE_TIN && tnActiveTin) {
         ewiReleaseTinVertex(tnActiveTin, vertex, free, start, shown[0], shown[1], shown[2]);
