@@ -109,12 +109,8 @@ void ewDragInterface(int control) {
     seDrawInterfaceMarker(contact);
     double at[3] = {contact->x, contact->y, contact->z};
     DragCursor cursor = ewiCursorAt(Mpoint3{at[0], at[1], at[2]});
-    bool moved = false;
-    while (ewiNextDragPixel(&cursor, &moved)) {
-        if (!moved) continue;
-        int px = cursor.x, py = cursor.y;
-        DragPosition p{};
-        if (!ewiPositionFromCursor(&px, &py, at, control, control != 0, &p)) continue;
+    DragPosition p{};
+    while (ewiNextDragPosition(&cursor, at, control, control != 0, &p)) {
         if (!ewiWithinZLimits(p.z)) continue;
         ewiStoreDragPoint(p.x, p.y, p.z);
         bhRedrawContact(contact, true);
@@ -145,12 +141,8 @@ void ewDragBhRegion(int x, int y, int control) {
     const Mpoint3 upOffset{a.x - g.x, a.y - g.y, a.z - g.z}, downOffset{b.x - g.x, b.y - g.y, b.z - g.z};
     double at[3] = {g.x, g.y, g.z};
     DragCursor cursor = ewiCursorAt(g);
-    bool moved = false;
-    while (ewiNextDragPixel(&cursor, &moved)) {
-        if (!moved) continue;
-        int px = cursor.x, py = cursor.y;
-        DragPosition p{};
-        if (!ewiPositionFromCursor(&px, &py, at, control, control != 0, &p)) continue;
+    DragPosition p{};
+    while (ewiNextDragPosition(&cursor, at, control, control != 0, &p)) {
         if (!ewiWithinZLimits(p.z)) continue;
         ewiStoreDragPoint(p.x + upOffset.x, p.y + upOffset.y, p.z + upOffset.z);
         bhRedrawRegion(top, true);
@@ -180,12 +172,8 @@ void ewDragBoreholes(int x, int y, int control) {
         seToggleBoreholeMarker(static_cast<const BoreholeContact*>(c->item)->borehole);
     double at[3] = {g.x, g.y, g.z};
     DragCursor cursor = ewiCursorAt(g);
-    bool moved = false;
-    while (ewiNextDragPixel(&cursor, &moved)) {
-        if (!moved) continue;
-        int px = cursor.x, py = cursor.y;
-        DragPosition p{};
-        if (!ewiPositionFromCursor(&px, &py, at, control, control != 0, &p)) continue;
+    DragPosition p{};
+    while (ewiNextDragPosition(&cursor, at, control, control != 0, &p)) {
         const double dx = p.x - at[0], dy = p.y - at[1], dz = p.z - at[2];
         for (const SelectionCell* c = seSelectedBoreholes.first; c; c = c->next) {
             Borehole* b = static_cast<BoreholeContact*>(c->item)->borehole;

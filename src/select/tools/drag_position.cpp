@@ -80,6 +80,16 @@ bool ewiPositionFromCursor(int* px, int* py, const double current[3], int contro
     return true;
 }
 
+bool ewiNextDragPosition(DragCursor* cursor, const double current[3], int control, bool parallel, DragPosition* out) {
+    bool moved = false;
+    while (ewiNextDragPixel(cursor, &moved)) {
+        if (!moved) continue;
+        int px = cursor->x, py = cursor->y;
+        if (ewiPositionFromCursor(&px, &py, current, control, parallel, out)) return true;
+    }
+    return false;
+}
+
 void ewiWidenDragZLimits(double z) {
     EditWindowState& w = editWindow;
     if (z < w.zMin) w.zMin = z;

@@ -40,6 +40,9 @@ struct DragCursor {
 // when the pixel differs from the last one (then updated); false once the
 // button is up. The first read is taken whatever the button says.
 bool ewiNextDragPixel(DragCursor* cursor, bool* moved);
+// The next cursor pixel that moved and gives a position for a point now at
+// current (see ewiPositionFromCursor); false once the button is up.
+bool ewiNextDragPosition(DragCursor* cursor, const double current[3], int control, bool parallel, DragPosition* out);
 // Widens the edit strip's z limits to take in z.
 void ewiWidenDragZLimits(double z);
 // The edit strip's current x, y and z, with its fields and z limits

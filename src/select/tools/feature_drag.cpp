@@ -80,12 +80,8 @@ void ewDragFeaturePoint(FeaturePoint* point, int control) {
     double sx = 0.0, sy = 0.0;
     vwWorldToScreen(at[0], at[1], at[2], &sx, &sy);
     DragCursor cursor{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
-    bool moved = false;
-    while (ewiNextDragPixel(&cursor, &moved)) {
-        if (!moved) continue;
-        int px = cursor.x, py = cursor.y;
-        DragPosition p{};
-        if (!ewiPositionFromCursor(&px, &py, at, control, control != 0, &p)) continue;
+    DragPosition p{};
+    while (ewiNextDragPosition(&cursor, at, control, control != 0, &p)) {
         ewiSetDragCoordinates(p.x, p.y, p.z);
         ewiMovePoint(point, p.x, p.y, p.z);
         at[0] = p.x;

@@ -139,12 +139,8 @@ void ewDragNode(SelectionList* selection, MeshNode* node, int control) {
 
     ewiBeginXor();
     ewiXorNodeFigure(free, shown[0], shown[1], shown[2]);
-    bool moved = false;
-    while (ewiNextDragPixel(&cursor, &moved)) {
-        if (!moved) continue;
-        int px = cursor.x, py = cursor.y;
-        DragPosition p{};
-        if (!ewiPositionFromCursor(&px, &py, shown, control, control != 0, &p)) continue;
+    DragPosition p{};
+    while (ewiNextDragPosition(&cursor, shown, control, control != 0, &p)) {
         ewiWidenDragZLimits(p.z);
         if (!free) {
             const double at[3] = {p.x, p.y, p.z};
