@@ -157,6 +157,18 @@ void sePolySelectBoreholes(InputPoint* points, int count) {
     selectBoreholes([&](Pixel p) { return poly.inside(p); });
 }
 
+void seSelectAllInterfaces() {
+    selectContacts([](Pixel) { return true; });
+}
+
+void seSelectAllBhRegions() {
+    selectRegions([](Pixel) { return true; });
+}
+
+void seSelectAllBoreholes() {
+    selectBoreholes([](Pixel) { return true; });
+}
+
 bool seSelectSimilarBhRegions(std::uint8_t quiet) {
     if (!seSelectedBhRegions.first) return false;
     const auto* chosen = static_cast<const BoreholeContact*>(seSelectedBhRegions.first->item);

@@ -33,6 +33,10 @@ void seBoxSelectBoreholes(int px, int py);
 void sePolySelectInterfaces(InputPoint* points, int count);
 void sePolySelectBhRegions(InputPoint* points, int count);
 void sePolySelectBoreholes(InputPoint* points, int count);
+// Select All: every contact, every region, every borehole with contacts.
+void seSelectAllInterfaces();
+void seSelectAllBhRegions();
+void seSelectAllBoreholes();
 // From the first selected region: on every other borehole the region of
 // the same material and occurrence from the top is toggled. Quiet skips a
 // borehole without one; otherwise the warning is shown and false returned.

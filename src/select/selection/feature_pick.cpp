@@ -192,6 +192,18 @@ void seClearSelectedFeaturePolys() {
         }
 }
 
+void seSelectAllFeaturePoints(int kind) {
+    forEachShownPoint(kind, [](FeaturePoint* p) { seInsertFeaturePointIntoSelected(p, 0); });
+    gnShowSelectionInfo(siFeaturePoint);
+}
+
+void seSelectAllFeatureArcs() {
+    if (!currentCoverage) return;
+    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
+        if (a->shown) seInsertFeatureArcIntoSelected(a, 0);
+    gnShowSelectionInfo(siFeatureArc);
+}
+
 void seClickSelectFeaturePoint(int px, int py, int kind) {
     FeaturePoint* p = nullptr;
     std::uint8_t found = 0;

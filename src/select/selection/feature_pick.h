@@ -27,6 +27,10 @@ void seInsertFeaturePolyIntoSelected(FeaturePoly* polygon, std::uint8_t toggle);
 void seClearSelectedFeaturePoints();
 void seClearSelectedFeaturePolys();
 
+// Select All: every shown point of the kind, every shown arc.
+void seSelectAllFeaturePoints(int kind);
+void seSelectAllFeatureArcs();
+
 void seClickSelectFeaturePoint(int px, int py, int kind);
 void seBoxSelectFeaturePoints(int px, int py, int kind);
 void sePolySelectFeaturePoints(int kind, InputPoint* points, int count);

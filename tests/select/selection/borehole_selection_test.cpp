@@ -124,6 +124,11 @@ TEST_F(BoreholePicking, RegionAndBoreholeClicksAndHolesWithoutContacts) {
     EXPECT_TRUE(seClickSelectBorehole(495, 500));
     EXPECT_EQ(items(seSelectedBoreholes), std::vector<void*>{b->contacts});
     EXPECT_FALSE(seClickSelectBorehole(100, 500));
+    seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+    seSelectAllBoreholes();
+    EXPECT_EQ(items(seSelectedBoreholes), std::vector<void*>{b->contacts});
+    seSelectAllBhRegions();
+    EXPECT_EQ(items(seSelectedBhRegions), (std::vector<void*>{contact(b, 0), contact(b, 1)}));
 }
 
 // The similar region is the same material at the same occurrence from the
