@@ -128,7 +128,8 @@ TEST_F(BoreholePicking, RegionAndBoreholeClicksAndHolesWithoutContacts) {
     seSelectAllBoreholes();
     EXPECT_EQ(items(seSelectedBoreholes), std::vector<void*>{b->contacts});
     seSelectAllBhRegions();
-    EXPECT_EQ(items(seSelectedBhRegions), (std::vector<void*>{contact(b, 0), contact(b, 1)}));
+    // The region clicked before keeps its place at the head.
+    EXPECT_EQ(items(seSelectedBhRegions), (std::vector<void*>{contact(b, 1), contact(b, 0)}));
 }
 
 // The similar region is the same material at the same occurrence from the
