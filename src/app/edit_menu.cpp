@@ -113,6 +113,7 @@ bool selectAllDirect(int tool) {
         case 64:
         case 75: seSelectAllFeaturePoints(tool == 75 ? 1 : 0); return true;
         case 66: seSelectAllFeatureArcs(); return true;
+        case 67: seSelectAllFeaturePolys(); return true;
         default: return false;
     }
 }
@@ -166,6 +167,7 @@ bool polySelectDirect(int tool, InputPoint* points, int count) {
         case 64:
         case 75: sePolySelectFeaturePoints(tool == 75 ? 1 : 0, points, count); return true;
         case 66: sePolySelectFeatureArcs(points, count); return true;
+        case 67: sePolySelectFeaturePolys(points, count); return true;
         default: return false;
     }
 }

@@ -1,20 +1,26 @@
 #include "select/selection/feature_pick.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "foundation/geom2d.h"
 #include "map/coverage/coverage.h"
+#include "map/coverage/point_arrays.h"
 #include "map/feature_display_options.h"
 #include "render/view/view.h"
 #include "select/feature_selection.h"
 #include "select/info/status_info.h"
 #include "select/marks/markers.h"
 #include "select/selection/screen_tests.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_steps.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -331,4 +337,136 @@ void sePolySelectFeatureArcs(InputPoint* points, int count) {
                 seInsertFeatureArcIntoSelected(a, 0);
     }
     gnShowSelectionInfo(siFeatureArc);
+}
+
+// ---- Polygons ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kListDialog = 30;
+
+// Every point of the polygon's outer arcs passes the test.
+template <class Test>
+bool outerArcsPass(const FeaturePoly* polygon, Test&& test) {
+    if (!polygon->outer) return false;
+    for (const PolygonSide* side = polygon->outer; side; side = side->next)
+        if (side->arc && !everyArcPoint(side->arc, test)) return false;
+    return true;
+}
+
+// Whether a ring holds the click: in a plan view in world units, else on
+// the screen; 1 inside, 0 on it, -1 outside.
+int ringHolds(const Mpoint3* ring, int n, int px, int py) {
+    if (!ring || n < 3) return -1;
+    if (vwView.planView) return gmPointInPolygon2D(ring, n, vwPixelToWorldX(px), vwPixelToWorldY(py));
+    std::vector<POINT> screen(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double sx = 0.0, sy = 0.0;
+        const double at[3] = {ring[i].x, ring[i].y, ring[i].z};
+        vwProjectPoint(at, &sx, &sy);
+        screen[static_cast<std::size_t>(i)] = POINT{static_cast<LONG>(sx + 0.5), static_cast<LONG>(sy + 0.5)};
+    }
+    return gmPointInScreenPolygon(screen.data(), n, px, py);
+}
+
+bool polygonHolds(const FeaturePoly* polygon, int px, int py) {
+    PolygonPointArrays* arrays = nullptr;
+    feGetPolygonMpointArrays(polygon, &arrays);
+    if (!arrays) return false;
+    bool holds = ringHolds(arrays->outer, arrays->outerCount, px, py) >= 0;
+    for (int h = 0; holds && h < arrays->holeCount; ++h)
+        if (ringHolds(arrays->holes[h].points, arrays->holes[h].count, px, py) >= 0) holds = false;
+    feFreePolygonPointArrays(&arrays);
+    return holds;
+}
+
+}  // namespace
+
+std::vector<FeaturePoly*> seiFindFeaturePolysAtPoint(int px, int py) {
+    std::vector<FeaturePoly*> found;
+    if (!currentCoverage || !currentCoverage->polys.head) return found;
+    for (FeaturePoly* p = currentCoverage->polys.head->next; p; p = p->next)
+        if (p->shown && polygonHolds(p, px, py)) found.push_back(p);
+    return found;
+}
+
+void seClickSelectFeaturePoly(int px, int py) {
+    const std::vector<FeaturePoly*> found = seiFindFeaturePolysAtPoint(px, py);
+    if (found.empty())
+        tkBeep();
+    else if (found.size() == 1)
+        seInsertFeaturePolyIntoSelected(found.front(), 1);
+    else
+        seiChooseFeaturePoly(found);
+    gnShowSelectionInfo(siFeaturePolygon);
+}
+
+void seiChooseFeaturePoly(const std::vector<FeaturePoly*>& candidates) {
+    const int count = static_cast<int>(candidates.size());
+    if (count == 0) return;
+    std::unique_ptr<char[][255]> rows(new char[static_cast<std::size_t>(count)][255]);
+    std::int32_t chosen = 0;
+    double smallest = 1e37;
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(rows[i], 255, "Polygon #%d", candidates[static_cast<std::size_t>(i)]->id);
+        const double area = feComputePolygonArea(candidates[static_cast<std::size_t>(i)]);
+        if (area < smallest) {
+            smallest = area;
+            chosen = i;
+        }
+    }
+    // The candidate under the index shows its marker unless it is selected
+    // already (its marker is on the screen then).
+    auto highlight = [&](std::int32_t i) {
+        if (i < 0 || i >= count) return;
+        const FeaturePoly* p = candidates[static_cast<std::size_t>(i)];
+        if (!p->selected) seDrawFeaturePolyMarker(p);
+        drFlush();
+    };
+    gniControl(kListDialog, 3);
+    tkFillListBox(kListDialog, 3, count, rows.get());
+    gniBind(kListDialog, 3, &chosen, BT_INDEX, 0);
+    std::int32_t shown = chosen;
+    highlight(shown);
+    const int codes[] = {EV_ENTER, EV_CANCEL, 3};
+    int code = 0;
+    while ((code = gniWaitFor(kListDialog, codes, 3)) == 3) {
+        if (chosen == shown) continue;
+        highlight(shown);
+        shown = chosen;
+        highlight(shown);
+    }
+    highlight(shown);
+    tkCloseWindow(kListDialog);
+    if (code == EV_ENTER && shown >= 0 && shown < count)
+        seInsertFeaturePolyIntoSelected(candidates[static_cast<std::size_t>(shown)], 1);
+}
+
+void seBoxSelectFeaturePolys(int px, int py) {
+    ScreenRect r{};
+    if (!sesel::dragBox(px, py, &r) || !currentCoverage) return;
+    for (FeaturePoly* p = currentCoverage->polys.head; p; p = p->next)
+        if (p->shown && p->id > 0 &&
+            outerArcsPass(p, [&](const FeaturePoint* q) { return sesel::inBox(r, projected(q)); }))
+            seInsertFeaturePolyIntoSelected(p, 0);
+    gnShowSelectionInfo(siFeaturePolygon);
+}
+
+void sePolySelectFeaturePolys(InputPoint* points, int count) {
+    {
+        sesel::SelectionPolygon poly(points, count);
+        if (poly.empty() || !currentCoverage) return;
+        for (FeaturePoly* p = currentCoverage->polys.head; p; p = p->next)
+            if (p->shown && p->id > 0 &&
+                outerArcsPass(p, [&](const FeaturePoint* q) { return poly.where(projected(q)) >= 0; }))
+                seInsertFeaturePolyIntoSelected(p, 0);
+    }
+    gnShowSelectionInfo(siFeaturePolygon);
+}
+
+void seSelectAllFeaturePolys() {
+    if (!currentCoverage) return;
+    for (FeaturePoly* p = currentCoverage->polys.head; p; p = p->next)
+        if (p->shown && p->id > 0) seInsertFeaturePolyIntoSelected(p, 0);
+    gnShowSelectionInfo(siFeaturePolygon);
 }

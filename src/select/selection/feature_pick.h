@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct FeaturePoint;
 struct FeatureArc;
@@ -46,3 +47,16 @@ void seSelectFeatureArcChain(FeatureArc* arc);
 void seBoxSelectFeatureArcs(int px, int py);
 void seBoxSelectConnectedFeatureArcs(int px, int py);
 void sePolySelectFeatureArcs(InputPoint* points, int count);
+
+// The shown polygons (never the universal one) whose outer boundary holds
+// the click, on it included, and none of whose holes holds it, in list
+// order.
+std::vector<FeaturePoly*> seiFindFeaturePolysAtPoint(int px, int py);
+// None: beep; one: toggled; more: the list of dialog 30 to choose from.
+void seClickSelectFeaturePoly(int px, int py);
+// Nested polygons in the list "Polygon #id", the smallest first chosen and
+// highlighted while it is chosen; OK toggles the chosen one.
+void seiChooseFeaturePoly(const std::vector<FeaturePoly*>& candidates);
+void seBoxSelectFeaturePolys(int px, int py);
+void sePolySelectFeaturePolys(InputPoint* points, int count);
+void seSelectAllFeaturePolys();

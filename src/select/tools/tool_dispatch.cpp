@@ -574,11 +574,18 @@ void ewiBoreholeTool(int shift, int control, int doubleClick, int x, int y) {
 
 // Select Point/Node (64) and Select Vertex (75): a press on one drags it,
 // a drag elsewhere boxes. Select Arc (66): Ctrl takes the chain of
-// same-type arcs. The attributes of a double click are not part of this
+// same-type arcs. Select Polygon (67): nested polygons under a click are
+// offered in a list. The attributes of a double click are not part of this
 // build.
 void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, int y) {
     if (!ewiCoverageToolAvailable(tool)) return;
     const bool drag = iaIsDrag(0, -1, x, y);
+    if (tool == 67) {
+        if (!shift) seClearSelectedFeaturePolys();
+        drag ? seBoxSelectFeaturePolys(x, y) : seClickSelectFeaturePoly(x, y);
+        if (!drag && doubleClick) gsCommandNotBuilt();
+        return;
+    }
     if (tool == 66) {
         if (!shift) seClearSelectedFeatureArcs();
         if (drag)
@@ -616,9 +623,6 @@ void ewiToolNotBuilt(int tool) {
     switch (tool) {
         case 62:
             if (!ewiBoreholesAvailable()) return;
-            break;
-        case 67:
-            if (!ewiCoverageToolAvailable(tool)) return;
             break;
         default: break;
     }
@@ -750,11 +754,11 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 12: ewiBoreholeTool(shift, control, doubleClick, x, y); break;
         case 64:
         case 66:
+        case 67:
         case 75: ewiFeatureTool(currentTool, shift, control, doubleClick, x, y); break;
         case 59:
         case 61:
         case 62:
-        case 67:
         case 73:
         case 77: ewiToolNotBuilt(currentTool); break;
         // Feature objects of the map, made in plan view only: points, arcs

@@ -1,9 +1,12 @@
 // Dragging with the selection tools in the running program, headless: real
 // presses, moves and releases in the graphics window while the drag polls
-// the mouse. TIN vertices, free vertices, 2D and 3D mesh nodes.
+// the mouse. TIN vertices, free vertices, 2D and 3D mesh nodes, grid
+// nodes, borehole objects and feature points; and the polygon clicks of
+// the map, whose nested case opens a list.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,7 @@
 #include "geology/boreholes/borehole_draw.h"
 #include "grid/grid.h"
 #include "map/coverage/coverage.h"
+#include "select/selection/feature_pick.h"
 #include "grid/grid_fixture.h"
 #include "render/scene/scene_extents.h"
 #include "mesh/element_topology.h"
@@ -27,6 +31,7 @@
 #include "render/view/view.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/tin_selection.h"
+#include "support/dialog_driver.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
 #include "tin/tin.h"
@@ -591,4 +596,104 @@ TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
     EXPECT_EQ(back.x, moved.x);
     EXPECT_EQ(back.y, moved.y);
     EXPECT_EQ(seen_, std::vector<std::string>{"Feature point already exists at that location."});
+}
+
+namespace {
+
+// A square closed arc from (x0, y0) round to itself, one type.
+FeatureArc* squareArc(double x0, double y0, double x1, double y1) {
+    Coverage* c = currentCoverage;
+    FeaturePoint* n = nullptr;
+    feNewFeaturePoint(c, &n, 'n');
+    n->x = x0, n->y = y0, n->shown = 1;
+    FeatureArc* a = nullptr;
+    feNewFeatureArc(c, &a);
+    a->beginNode = a->endNode = n;
+    a->shown = 1;
+    ArcVertex* last = nullptr;
+    for (auto [x, y] : {std::pair<double, double>{x0, y1}, {x1, y1}, {x1, y0}}) {
+        FeaturePoint* v = nullptr;
+        feNewFeaturePoint(c, &v, 'v');
+        v->x = x, v->y = y, v->shown = 1;
+        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+        cell->vertex = v;
+        cell->prev = last;
+        (last ? last->next : a->vertices) = cell;
+        last = cell;
+    }
+    feLinkArcToNodes(a);
+    return a;
+}
+
+// A polygon bounded by the arc on its side, with holes bounded by others.
+FeaturePoly* polygonOf(FeatureArc* outer, int side, std::vector<std::pair<FeatureArc*, int>> holes = {}) {
+    FeaturePoly* p = nullptr;
+    feNewFeaturePoly(currentCoverage, &p);
+    p->shown = 1;
+    outer->sides[side] = {p, outer, static_cast<BYTE>(side == 0), nullptr};
+    p->outer = &outer->sides[side];
+    for (auto [a, s] : holes) {
+        a->sides[s] = {p, a, static_cast<BYTE>(s == 0), nullptr};
+        auto* h = static_cast<PolygonHole*>(std::malloc(sizeof(PolygonHole)));
+        *h = {&a->sides[s], p->holes};
+        p->holes = h;
+    }
+    return p;
+}
+
+}  // namespace
+
+// Select Polygon in the running program: a click in a hole takes the
+// polygon that fills it, not the one around; a click inside two nested
+// polygons opens the list, and Cancel there changes nothing.
+TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
+    FeaturePoly* outerWithHole = nullptr;
+    FeaturePoly* filling = nullptr;
+    FeaturePoly* big = nullptr;
+    FeaturePoly* inner = nullptr;
+    int bigId = 0, innerId = 0;
+    std::vector<std::vector<FeaturePoly*>> after;
+    auto note = [&] {
+        return Steps{step([&] {
+            std::vector<FeaturePoly*> s;
+            for (FeaturePoly* p = currentCoverage->polys.head; p; p = p->next)
+                if (p->selected) s.push_back(p);
+            after.push_back(s);
+        })};
+    };
+    Steps steps = Steps{step([&] {
+                      if (!currentCoverage->polys.head) {
+                          FeaturePoly* universal = nullptr;
+                          feNewFeaturePoly(currentCoverage, &universal);
+                      }
+                      FeatureArc* a = squareArc(0, 0, 400, 400);
+                      FeatureArc* b = squareArc(100, 100, 300, 300);
+                      outerWithHole = polygonOf(a, 1, {{b, 0}});
+                      filling = polygonOf(b, 1);
+                      FeatureArc* c = squareArc(500, 0, 900, 400);
+                      FeatureArc* d = squareArc(600, 100, 800, 300);
+                      big = polygonOf(c, 1);
+                      inner = polygonOf(d, 1);
+                      bigId = big->id;
+                      innerId = inner->id;
+                      frame(true);
+                  })} +
+                  useTool(MODULE_MAP, 67) + settle();
+    steps = steps + clickAt(worldPixel(200, 200, 0)) + settle() + note();
+    steps = steps + keyHeld(VK_SHIFT, true) + clickAt(worldPixel(50, 50, 0)) + settle() + note();
+    steps = steps + clickAt(worldPixel(700, 200, 0)) + Steps{[] {
+                if (!tkIsWindowShown(30)) return false;
+                platform::wmInputKey(VK_ESCAPE, true);
+                platform::wmInputKey(VK_ESCAPE, false);
+                return true;
+            }} +
+            keyHeld(VK_SHIFT, false) + settle() + note();
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], std::vector<FeaturePoly*>{filling});
+    EXPECT_EQ(after[1], (std::vector<FeaturePoly*>{outerWithHole, filling}));
+    EXPECT_EQ(after[2], after[1]);
+    (void)bigId;
+    (void)innerId;
+    (void)inner;
 }
