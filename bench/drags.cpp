@@ -57,6 +57,8 @@ struct Canvas1080 {
 
 // The TIN on a lattice of one unit, seen 20 pixels per unit in plan view
 // with the middle vertex at the middle of the canvas.
+TinVertex* middleVertex = nullptr;
+
 Tin* bigTin() {
     static Tin* tin = [] {
         gnSetMessagePresenter([](int, const char*) {});
@@ -102,6 +104,7 @@ Tin* bigTin() {
                     add(vertex(i + 1, j), vertex(i, j + 1), vertex(i + 1, j + 1));
                 }
             }
+        middleVertex = vertex(kSquares / 2, kSquares / 2);
         tnActiveTin = t;
         return t;
     }();
@@ -113,9 +116,11 @@ void VertexDragSteps(benchmark::State& state) {
     Tin* tin = bigTin();
     editWindow.zMin = -1e37;
     editWindow.zMax = 1e37;
-    TinVertex* middle = nullptr;
-    for (TinVertex* v = tin->vertices.first; v; v = v->next)
-        if (v->x == kSquares / 2 && v->y == kSquares / 2) middle = v;
+    TinVertex* middle = middleVertex;
+    if (!middle) {
+        state.SkipWithError("the middle vertex was not made");
+        return;
+    }
     int incident = 0;
     for (const TriangleCornerLink* l = middle->triangles; l; l = l->next) ++incident;
     // A wandering circle of a third of a unit round the vertex's place.
