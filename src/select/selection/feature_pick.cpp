@@ -437,6 +437,8 @@ void seiChooseFeaturePoly(const std::vector<FeaturePoly*>& candidates) {
         highlight(shown);
     }
     highlight(shown);
+    // The index lives on this stack: the list must not keep it.
+    tkUnlinkControl(kListDialog, 3);
     tkCloseWindow(kListDialog);
     if (code == EV_ENTER && shown >= 0 && shown < count)
         seInsertFeaturePolyIntoSelected(candidates[static_cast<std::size_t>(shown)], 1);

@@ -645,13 +645,15 @@ FeaturePoly* polygonOf(FeatureArc* outer, int side, std::vector<std::pair<Featur
 
 // Select Polygon in the running program: a click in a hole takes the
 // polygon that fills it, not the one around; a click inside two nested
-// polygons opens the list, and Cancel there changes nothing.
+// polygons opens the list of both, and Cancel there changes nothing. The
+// picture shows selected arcs and the list.
 TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
     FeaturePoly* outerWithHole = nullptr;
     FeaturePoly* filling = nullptr;
     FeaturePoly* big = nullptr;
     FeaturePoly* inner = nullptr;
     int bigId = 0, innerId = 0;
+    std::vector<std::string> rows;
     std::vector<std::vector<FeaturePoly*>> after;
     auto note = [&] {
         return Steps{step([&] {
@@ -681,8 +683,16 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
                   useTool(MODULE_MAP, 67) + settle();
     steps = steps + clickAt(worldPixel(200, 200, 0)) + settle() + note();
     steps = steps + keyHeld(VK_SHIFT, true) + clickAt(worldPixel(50, 50, 0)) + settle() + note();
-    steps = steps + clickAt(worldPixel(700, 200, 0)) + Steps{[] {
+    // The arcs of the right-hand squares selected, for the picture taken
+    // while the list is open.
+    steps = steps + Steps{step([&] {
+                for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
+                    if (a->vertices && a->vertices->vertex->x >= 500) seInsertFeatureArcIntoSelected(a, 0);
+            })};
+    steps = steps + clickAt(worldPixel(700, 200, 0)) + Steps{[&] {
                 if (!tkIsWindowShown(30)) return false;
+                rows = zuvtest::listRows(30, 3);
+                zuvtest::saveScreenPng("selection-map");
                 platform::wmInputKey(VK_ESCAPE, true);
                 platform::wmInputKey(VK_ESCAPE, false);
                 return true;
@@ -693,7 +703,7 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
     EXPECT_EQ(after[0], std::vector<FeaturePoly*>{filling});
     EXPECT_EQ(after[1], (std::vector<FeaturePoly*>{outerWithHole, filling}));
     EXPECT_EQ(after[2], after[1]);
-    (void)bigId;
-    (void)innerId;
+    EXPECT_EQ(rows, (std::vector<std::string>{"Polygon #" + std::to_string(bigId),
+                                              "Polygon #" + std::to_string(innerId)}));
     (void)inner;
 }
