@@ -32,6 +32,7 @@
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/tin_selection.h"
 #include "support/dialog_driver.h"
+#include "logged_run.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
 #include "tin/tin.h"
@@ -44,15 +45,16 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace selsteps;
+using tooltest::useTool;
 
 struct P3 {
     double x, y, z;
 };
 
-class Dragging : public zuvtest::ProgramRunTest {
+class Dragging : public tooltest::LoggedRunTest {
 protected:
     void SetUp() override {
-        zuvtest::ProgramRunTest::SetUp();
+        tooltest::LoggedRunTest::SetUp();
         drawingGrid.snapToGrid = 0;
     }
     void TearDown() override {
@@ -62,27 +64,9 @@ protected:
         // The program is gone with its view: the markers cannot be flipped.
         seClearAllSelections(1);
         forgetProject();
-        zuvtest::ProgramRunTest::TearDown();
-    }
-    std::optional<zuvtest::MessageLog> log_;
-    std::vector<std::string> seen_;
-    Steps logOn() {
-        return {step([this] { log_.emplace(); })};
-    }
-    Steps logOff() {
-        return {step([this] {
-            if (log_) seen_ = log_->texts();
-            log_.reset();
-        })};
+        tooltest::LoggedRunTest::TearDown();
     }
 };
-
-Steps useTool(int module, int tool) {
-    return {step([module, tool] {
-        gsSwitchModule(module);
-        gsSelectTool(tool);
-    })};
-}
 
 // A TIN of 5 x 4 vertices 100 apart, triangulated and active, framed in
 // plan view.
