@@ -18,6 +18,8 @@
 #include "select/selection/region_select.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
+#include "select/selection/borehole_selection.h"
+#include "select/selection/feature_pick.h"
 #include "tin/tin.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw.h"
@@ -105,6 +107,13 @@ bool selectAllDirect(int tool) {
         case 51: seSelectAllMaterialZones(); return true;
         case 40: seSelectAllWells(); return true;
         case 60: seSelectAllCanalReaches(); return true;
+        case 10: seSelectAllInterfaces(); return true;
+        case 11: seSelectAllBhRegions(); return true;
+        case 12: seSelectAllBoreholes(); return true;
+        case 64:
+        case 75: seSelectAllFeaturePoints(tool == 75 ? 1 : 0); return true;
+        case 66: seSelectAllFeatureArcs(); return true;
+        case 67: seSelectAllFeaturePolys(); return true;
         default: return false;
     }
 }
@@ -152,6 +161,13 @@ bool polySelectDirect(int tool, InputPoint* points, int count) {
         case 37:
         case 51: sePolySelectMaterialZones(points, count); return true;
         case 40: sePolySelectWells(points, count); return true;
+        case 10: sePolySelectInterfaces(points, count); return true;
+        case 11: sePolySelectBhRegions(points, count); return true;
+        case 12: sePolySelectBoreholes(points, count); return true;
+        case 64:
+        case 75: sePolySelectFeaturePoints(tool == 75 ? 1 : 0, points, count); return true;
+        case 66: sePolySelectFeatureArcs(points, count); return true;
+        case 67: sePolySelectFeaturePolys(points, count); return true;
         default: return false;
     }
 }

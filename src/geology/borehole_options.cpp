@@ -1,3 +1,4 @@
 #include "geology/borehole_options.h"
 
 BoreholeDisplayOptions boreholeDisplay;
+BYTE boreholesLocked = 0;

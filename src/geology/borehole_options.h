@@ -32,3 +32,7 @@ struct BoreholeDisplayOptions {
 };
 
 extern BoreholeDisplayOptions boreholeDisplay;
+
+// The Lock Boreholes state of the Boreholes menu: while set, no contact,
+// region or borehole can be dragged.
+extern BYTE boreholesLocked;

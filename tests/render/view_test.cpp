@@ -238,12 +238,12 @@ TEST(Picking, SolvingZForAViewYFailsInPlanView) {
     RenderView view(0, 90, 1, {0, 400, 0, 300});
     double z = 123;
     unsigned char failed = 0;
-    vwSolveZAtViewY(5, 6, 7, &z, &failed);
+    vwSolveZForViewY(5, 6, 7, &z, &failed);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(z, 123);
 
     view.set(30, 40, 2);
-    vwSolveZAtViewY(5, 6, 17.5, &z, &failed);
+    vwSolveZForViewY(5, 6, 17.5, &z, &failed);
     ASSERT_EQ(failed, 0);
     double p[3] = {5, 6, z};
     vwTransformPoint(p);

@@ -333,7 +333,7 @@ bool vwPickPointOnPlane(int px, int py, double a, double b, double c, double d, 
     return true;
 }
 
-void vwSolveZAtViewY(double x, double y, double vy, double* z, unsigned char* failed) {
+void vwSolveZForViewY(double x, double y, double vy, double* z, unsigned char* failed) {
     const DoubleMatrix2D& m = vwView.viewMatrix;
     const double den = vy * m[3][4] - m[3][2];
     if (std::fabs(den) < 1e-6) {

@@ -128,7 +128,7 @@ void vwUntransformPoint(double* point);
 bool vwPickPointOnPlane(int px, int py, double a, double b, double c, double d, double* point);
 // The world z at which (x, y, z) lands at view-space y = vy; failed is 1
 // (z not written) when there is none.
-void vwSolveZAtViewY(double x, double y, double vy, double* z, unsigned char* failed);
+void vwSolveZForViewY(double x, double y, double vy, double* z, unsigned char* failed);
 // Diagonal of the view window and z range: a length scale that follows the view.
 double vwGetViewDiagonal();
 

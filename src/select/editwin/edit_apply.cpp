@@ -73,8 +73,8 @@ void ewiFinish(bool rebindFirst) {
 // its z, and the colour ramp widens to take it in.
 bool ewiValueIsElevation(const DataSetList& scalars) { return scalars.active && scalars.active == scalars.mapped; }
 
-// The value an item takes from its new elevation: shown in field 24, and,
-// with the colour range step, the ramp widened to take in z.
+}  // namespace
+
 float ewiTakeElevationValue(double elevation, double z, bool colourRange) {
     const auto value = static_cast<float>(elevation);
     editWindow.value = value;
@@ -88,6 +88,8 @@ float ewiTakeElevationValue(double elevation, double z, bool colourRange) {
     }
     return value;
 }
+
+namespace {
 
 // Locked mesh nodes are not edited: the fields go back.
 bool ewiMeshNodesLocked(bool locked) {

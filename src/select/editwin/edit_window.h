@@ -72,6 +72,10 @@ void ewHandleEditWindowEvent(int code);
 // Moves the selected item (all of them in multi-edit) to the typed values,
 // or refuses with a message and puts the old values back.
 void ewApplyEditWindowValues();
+// The value an item takes from its new elevation: shown in field 24 with
+// "%lf ", and, with colourRange while the contour range follows the data,
+// the ramp widened to take in z.
+float ewiTakeElevationValue(double elevation, double z, bool colourRange);
 // Redraws the triangles around a TIN vertex (and the snap grid when shown)
 // and ends the drawing sequence.
 void ewiRedrawVertexTriangles(const TinVertex* vertex);

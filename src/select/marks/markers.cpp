@@ -10,7 +10,10 @@
 #include "foundation/numeric.h"
 #include "geology/solids/solid.h"
 #include "geology/sections/xsection.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
+#include "map/featuredisplay/feature_display.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -400,6 +403,132 @@ void nodeStringMarkers(bool erase) {
 
 // ---- The family -----------------------------------------------------------------------
 
+namespace {
+
+void polyline(const Mpoint2* points, int count) {
+    if (seMarkerRecorder) {
+        seMarkerRecorder(points, count);
+        return;
+    }
+    drMoveTo(points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) drLineTo(points[i].x, points[i].y);
+}
+
+void circleAround(int x, int y, int r) {
+    if (seMarkerRecorder) {
+        const Mpoint2 box[4] = {{double(x - r), double(y - r)}, {double(x + r), double(y - r)},
+                                {double(x + r), double(y + r)}, {double(x - r), double(y + r)}};
+        seMarkerRecorder(box, 4);
+        return;
+    }
+    drDrawArc(x - r, y - r, 2 * r, 2 * r, 0, 360);
+}
+
+// Inside an XOR scope of the caller.
+void regionBrackets(const BoreholeContact* a, const BoreholeContact* b) {
+    if (vwView.planView) {
+        circleAround(a->screenX, a->screenY, a->drawWidth / 2 + 10);
+        return;
+    }
+    const double h = a->drawWidth / 2;
+    const double ax = a->screenX, ay = a->screenY, bx = b->screenX, by = b->screenY;
+    const Mpoint2 left[4] = {{ax - h, ay}, {ax - h - 10, ay}, {bx - h - 10, by}, {bx - h, by}};
+    const Mpoint2 right[4] = {{ax + h, ay}, {ax + h + 10, ay}, {bx + h + 10, by}, {bx + h, by}};
+    polyline(left, 4);
+    polyline(right, 4);
+}
+
+}  // namespace
+
+void seDrawInterfaceMarker(const BoreholeContact* contact) {
+    if (!contact) return;
+    const int w = contact->drawWidth;
+    const double l = contact->screenX - w / 2 - 5, t = contact->screenY - 5, width = w + 10;
+    const Mpoint2 outer[4] = {{l, t}, {l + width, t}, {l + width, t + 10}, {l, t + 10}};
+    const Mpoint2 inner[4] = {{l + width / 4, t + 2.5},
+                              {l + 3 * width / 4, t + 2.5},
+                              {l + 3 * width / 4, t + 7.5},
+                              {l + width / 4, t + 7.5}};
+    XorScope xor_;
+    fill(outer, 4);
+    fill(inner, 4);
+}
+void seToggleInterfaceMarker(const BoreholeContact* contact) { seDrawInterfaceMarker(contact); }
+
+void seDrawBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next) {
+    if (!contact || !next) return;
+    XorScope xor_;
+    regionBrackets(contact, next);
+}
+void seToggleBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next) {
+    seDrawBhRegionMarker(contact, next);
+}
+
+void seDrawBoreholeMarker(const Borehole* borehole) {
+    if (!borehole || !borehole->contacts) return;
+    XorScope xor_;
+    const BoreholeContact* first = borehole->contacts;
+    if (vwView.planView) {
+        const Mpoint2 top = screenOf(borehole->topPoint.x, borehole->topPoint.y, borehole->topPoint.z);
+        circleAround(static_cast<int>(top.x), static_cast<int>(top.y), first->drawWidth / 2 + 10);
+        return;
+    }
+    for (const BoreholeContact* c = first; c && c->next; c = c->next) regionBrackets(c, c->next);
+}
+void seToggleBoreholeMarker(const Borehole* borehole) { seDrawBoreholeMarker(borehole); }
+
+void seDrawFeaturePointMarker(const FeaturePoint* point) {
+    if (!point) return;
+    double sx = 0.0, sy = 0.0;
+    const double p[3] = {point->x, point->y, point->z};
+    vwProjectPoint(p, &sx, &sy);
+    XorScope xor_;
+    markerSquares(std::floor(sx + 0.5), std::floor(sy + 0.5));
+}
+void seToggleFeaturePointMarker(const FeaturePoint* point) { seDrawFeaturePointMarker(point); }
+
+void seDrawFeatureArcMarker(const FeatureArc* arc) {
+    if (!arc || !arc->beginNode || !arc->endNode) return;
+    if (seMarkerRecorder) {
+        std::vector<Mpoint2> points;
+        auto add = [&](const FeaturePoint* q) {
+            const double p[3] = {q->x, q->y, q->z};
+            Mpoint2 s{0.0, 0.0};
+            vwProjectPoint(p, &s.x, &s.y);
+            points.push_back(s);
+        };
+        add(arc->beginNode);
+        for (const ArcVertex* v = arc->vertices; v; v = v->next) add(v->vertex);
+        add(arc->endNode);
+        seMarkerRecorder(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    const DisplayStyle* own = feArcKindStyle(arc->atts.kind);
+    DisplayStyle wide{};
+    wide.kind = 1;
+    wide.color = backgroundColor;
+    wide.u.line.style = own ? own->u.line.style : 0;
+    wide.u.line.width = (own ? own->u.line.width : 1) + 2;
+    dpApplyDisplayStyle(&wide);
+    drSetDrawMode(1);
+    dpDisplayFeatureArc(arc);
+    drSetDrawMode(0);
+    drFlush();
+}
+void seToggleFeatureArcMarker(const FeatureArc* arc) { seDrawFeatureArcMarker(arc); }
+
+void seDrawFeaturePolyMarker(const FeaturePoly* polygon) {
+    if (!polygon) return;
+    if (seMarkerRecorder) {
+        const Mpoint2 at{polygon->labelPoint.x, polygon->labelPoint.y};
+        seMarkerRecorder(&at, 1);
+        return;
+    }
+    XorScope xor_;
+    dpDisplayFeaturePolygon1(polygon, 1);
+}
+void seToggleFeaturePolyMarker(const FeaturePoly* polygon) { seDrawFeaturePolyMarker(polygon); }
+
 void seDrawMarker(double x, double y) {
     XorScope xor_;
     markerSquares(x, y);
@@ -601,6 +730,38 @@ void reachMarkers() {
 
 // ---- Draw-all and erase-all -------------------------------------------------------------
 
+namespace {
+
+// The selected feature objects of the current coverage: nodes, points,
+// arcs, then the shown polygons. Draw-all only: erase-all leaves them.
+void featureMarkers() {
+    const Coverage* c = currentCoverage;
+    if (!c) return;
+    for (FeaturePoint* list : {c->nodes.head, c->points.head})
+        for (const FeaturePoint* p = list; p; p = p->next)
+            if (p->selected) seDrawFeaturePointMarker(p);
+    for (const FeatureArc* a = c->arcs.head; a; a = a->next)
+        if (a->selected) seDrawFeatureArcMarker(a);
+    for (const FeaturePoly* p = c->polys.head; p; p = p->next)
+        if (p->selected && p->shown) seDrawFeaturePolyMarker(p);
+}
+
+// Every selected contact, region and borehole; the same call erases them.
+void boreholeMarkers() {
+    for (const SelectionCell* c = seSelectedInterfaces.first; c; c = c->next)
+        seDrawInterfaceMarker(static_cast<const BoreholeContact*>(c->item));
+    for (const SelectionCell* c = seSelectedBhRegions.first; c; c = c->next) {
+        const auto* contact = static_cast<const BoreholeContact*>(c->item);
+        if (contact) seDrawBhRegionMarker(contact, contact->next);
+    }
+    for (const SelectionCell* c = seSelectedBoreholes.first; c; c = c->next) {
+        const auto* top = static_cast<const BoreholeContact*>(c->item);
+        if (top) seDrawBoreholeMarker(top->borehole);
+    }
+}
+
+}  // namespace
+
 void seDrawSelectionMarkers() {
     // 1. Vertices, then triangles.
     forEachItem(seSelectedVertexList, [](void* o) { vertexFigure(static_cast<const TinVertex*>(o)); });
@@ -669,8 +830,11 @@ void seDrawSelectionMarkers() {
     } else if (currentModule == MODULE_3DSCAT && currentTool == 32) {
         seDrawScatterSetIcons(&sc3DScatterSets);
     }
-    // 10. Vertex strings.
+    // 9. The feature objects of the current coverage.
+    featureMarkers();
+    // 10. Vertex strings, then the borehole kinds.
     vertexStringMarkers(false);
+    boreholeMarkers();
     // 11. The first node of each grid's Move Boundary list.
     gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.
@@ -725,8 +889,9 @@ void seEraseSelectionMarkers() {
         unselectScatterSets(sc2DScatterSets);
     else if (currentModule == MODULE_3DSCAT && sc3DScatterSets.first)
         unselectScatterSets(sc3DScatterSets);
-    // 10. Vertex strings.
+    // 10. Vertex strings, then the borehole kinds.
     vertexStringMarkers(true);
+    boreholeMarkers();
     // 11. The first node of each grid's Move Boundary list.
     gridNodeListMarkers();
     // 12. 2D mesh elements; 13. node strings.

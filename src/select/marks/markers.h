@@ -27,6 +27,11 @@ struct BoundaryFace;
 struct FemwaterWell;
 struct GridNode;
 struct CanalReach;
+struct BoreholeContact;
+struct FeaturePoint;
+struct FeatureArc;
+struct FeaturePoly;
+struct Borehole;
 struct MapLine;
 struct MapLineVertex;
 struct MapShape;
@@ -94,6 +99,27 @@ void seDraw2DGridNodeMarker(const GridNode* node);
 void seToggle2DGridNodeMarker(const GridNode* node);
 void seDraw3DGridNodeMarker(const GridNode* node);
 void seToggle3DGridNodeMarker(const GridNode* node);
+
+// Boreholes, from the screen points and widths of their last drawing: a
+// frame around a contact; brackets beside a region (the contact and the
+// one below it), or a circle around it in plan view; a whole borehole's
+// brackets down every region, or a circle around its top in plan view.
+void seDrawInterfaceMarker(const BoreholeContact* contact);
+void seToggleInterfaceMarker(const BoreholeContact* contact);
+void seDrawBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next);
+void seToggleBhRegionMarker(const BoreholeContact* contact, const BoreholeContact* next);
+void seDrawBoreholeMarker(const Borehole* borehole);
+void seToggleBoreholeMarker(const Borehole* borehole);
+
+// Feature objects of the current coverage: the standard marker at a point,
+// node or vertex; the arc drawn over with a pen two pixels wider than its
+// own; the polygon filled. All in XOR.
+void seDrawFeaturePointMarker(const FeaturePoint* point);
+void seToggleFeaturePointMarker(const FeaturePoint* point);
+void seDrawFeatureArcMarker(const FeatureArc* arc);
+void seToggleFeatureArcMarker(const FeatureArc* arc);
+void seDrawFeaturePolyMarker(const FeaturePoly* polygon);
+void seToggleFeaturePolyMarker(const FeaturePoly* polygon);
 
 // Vertex strings: a red circle at each vertex and a red line between
 // neighbours; the erase redraws the TIN edge and the vertex symbol that the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "geology/boreholes/borehole.h"
 #include "geology/solids/solid.h"
 #include "geology/sections/xsection.h"
 #include "interp/scatter/scatter.h"
@@ -360,6 +361,15 @@ void* nextTin(void* o) { return static_cast<Tin*>(o)->next; }
 void* nextSolid(void* o) { return static_cast<Solid*>(o)->next; }
 void* nextXSection(void* o) { return static_cast<XSection*>(o)->next; }
 
+// The borehole kinds: a contact, a region by its upper contact, a hole by
+// its first contact.
+void flipInterface(const void* o) { seToggleInterfaceMarker(static_cast<const BoreholeContact*>(o)); }
+void flipBhRegion(const void* o) {
+    const auto* c = static_cast<const BoreholeContact*>(o);
+    seToggleBhRegionMarker(c, c->next);
+}
+void flipBorehole(const void* o) { seToggleBoreholeMarker(static_cast<const BoreholeContact*>(o)->borehole); }
+
 void clearFlipping(SelectionList* list, void (*flip)(const void*), bool flipMarkers) {
     if (flipMarkers)
         for (const SelectionCell* c = list->first; c; c = c->next)
@@ -382,7 +392,16 @@ void seInsertXSectionIntoSelectedXSections(XSection* section, std::uint8_t toggl
 }
 
 void seInsertBoreholeIntoSelectedBoreholes(SelectionList* list, BoreholeContact* top, std::uint8_t toggle) {
-    seInsertIntoSelection(list, top, toggle, nullptr, "seInsertBoreholeIntoSelectedBoreholes");
+    seInsertIntoSelection(list, top, toggle, flipBorehole, "seInsertBoreholeIntoSelectedBoreholes");
+}
+
+void seInsertInterfaceIntoSelectedInterfaces(BoreholeContact* contact, std::uint8_t toggle) {
+    seInsertIntoSelection(&seSelectedInterfaces, contact, toggle, flipInterface,
+                          "seInsertInterfaceIntoSelectedInterfaces");
+}
+
+void seInsertBhRegionIntoSelectedBhRegions(BoreholeContact* contact, std::uint8_t toggle) {
+    seInsertIntoSelection(&seSelectedBhRegions, contact, toggle, flipBhRegion, "seInsertBhRegionIntoSelectedBhRegions");
 }
 
 void seInsertScatterSetIntoSelecteds(ScatterSet* set, std::uint8_t toggle) {
@@ -414,9 +433,9 @@ void seClearSelectedSolids() { clearFlipping(&seSelectedSolids, flipSolid, true)
 
 void seClearSelectedXSections() { clearFlipping(&seSelectedXSections, flipXSection, true); }
 
-void seClearSelectedBoreholes(SelectionList* list, int) { seFreeSelectionCells(list); }
-void seClearSelectedInterfaces(int) { seFreeSelectionCells(&seSelectedInterfaces); }
-void seClearSelectedBhRegions(int) { seFreeSelectionCells(&seSelectedBhRegions); }
+void seClearSelectedBoreholes(SelectionList* list, int keepMarkers) { clearFlipping(list, flipBorehole, !keepMarkers); }
+void seClearSelectedInterfaces(int keepMarkers) { clearFlipping(&seSelectedInterfaces, flipInterface, !keepMarkers); }
+void seClearSelectedBhRegions(int keepMarkers) { clearFlipping(&seSelectedBhRegions, flipBhRegion, !keepMarkers); }
 
 void seClearSelectedScatterSets(ScatterSetList* list) {
     if (!list) return;

@@ -93,6 +93,8 @@ void seInsertTinIntoSelectedTins(Tin* tin, std::uint8_t toggle);
 void seInsertSolidIntoSelectedSolids(Solid* solid, std::uint8_t toggle);
 void seInsertXSectionIntoSelectedXSections(XSection* section, std::uint8_t toggle);
 void seInsertBoreholeIntoSelectedBoreholes(SelectionList* list, BoreholeContact* top, std::uint8_t toggle);
+void seInsertInterfaceIntoSelectedInterfaces(BoreholeContact* contact, std::uint8_t toggle);
+void seInsertBhRegionIntoSelectedBhRegions(BoreholeContact* contact, std::uint8_t toggle);
 // Selected byte clear: set and the marker drawn. Set and toggle: cleared
 // and the marker flipped off. Otherwise nothing.
 void seInsertScatterSetIntoSelecteds(ScatterSet* set, std::uint8_t toggle);

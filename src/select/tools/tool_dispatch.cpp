@@ -23,9 +23,13 @@
 #include "map/coverage/coverage.h"
 #include "map/feature_display_options.h"
 #include "interp/scatter/scatter.h"
+#include "select/selection/borehole_selection.h"
 #include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
 #include "select/selection/element_selection.h"
+#include "select/selection/feature_pick.h"
+#include "select/feature_selection.h"
+#include "map/featuredisplay/feature_display.h"
 #include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/pick.h"
@@ -33,6 +37,7 @@
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "select/selection/vertex_strings.h"
+#include "select/tools/drags.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
@@ -134,8 +139,8 @@ void ewiCreate2DElementTool(int x, int y, int n) {
 }
 
 // The vertex tools (Select Vertices, Select Scatter Point): a click picks,
-// a drag from a vertex would move it, a drag elsewhere boxes.
-void ewiSelectVertexTool(int shift, int x, int y) {
+// a drag from a vertex moves it, a drag elsewhere boxes.
+void ewiSelectVertexTool(int shift, int control, int x, int y) {
     if (currentTool == 0) {
         if (!tnActiveTin) {
             tkBeep();
@@ -164,8 +169,7 @@ void ewiSelectVertexTool(int shift, int x, int y) {
     BYTE found = 0;
     gmPickNearestVertex(vertices, x, y, &under, &found);
     if (found) {
-        // Moving vertices by dragging is not part of this build.
-        gsCommandNotBuilt();
+        ewDragVertex(under, control);
         return;
     }
     if (!shift) seClearSelectedVertices(0);
@@ -242,9 +246,9 @@ void ewiSelectScatterSetTool(int shift, int doubleClick, int x, int y) {
 
 // ---- Mesh and grid selection tools ------------------------------------------------------
 
-// The Select Nodes tools: a drag from a node would move it (not part of
-// this build), a drag elsewhere boxes.
-void ewiSelectMeshNodeTool(bool twoD, int shift, int x, int y) {
+// The Select Nodes tools: a drag from a node moves it, a drag elsewhere
+// boxes.
+void ewiSelectMeshNodeTool(bool twoD, int shift, int control, int x, int y) {
     NodeList* nodes = twoD ? &me2DMesh.nodes : &me3DMesh.nodes;
     SelectionList* list = twoD ? &seSelected2DNodes : &seSelected3DNodes;
     if (!nodes->first) {
@@ -269,8 +273,7 @@ void ewiSelectMeshNodeTool(bool twoD, int shift, int x, int y) {
             return;
         }
         if (!(twoD && mesh2DOptions.lockNodes)) {
-            // Moving nodes by dragging is not part of this build.
-            gsCommandNotBuilt();
+            ewDragNode(list, under, control);
             return;
         }
     }
@@ -413,9 +416,9 @@ void ewi3DGridTool(int tool, int shift, int x, int y) {
     drag ? seBoxSelect3DGridSameComponent(x, y, component) : seClickSelect3DGridSameComponent(x, y, component);
 }
 
-// Move Boundary: a click selects a grid node; dragging one is not part of
-// this build.
-void ewiMoveBoundaryTool(bool twoD, int x, int y) {
+// Move Boundary: a click selects a grid node, a drag from one moves its
+// grid lines.
+void ewiMoveBoundaryTool(bool twoD, int control, int x, int y) {
     SelectionList* list = twoD ? &se2DGridNodeSelection : &se3DGridNodeSelection;
     const int module = twoD ? MODULE_2DGRID : MODULE_3DGRID;
     if (!twoD) noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
@@ -428,7 +431,7 @@ void ewiMoveBoundaryTool(bool twoD, int x, int y) {
     int axis = 0;
     double face = 0.0;
     const bool found = twoD ? seFind2DGridNodeAtPoint(x, y, &node) : seFind3DGridNodeAtPoint(x, y, &node, &axis, &face);
-    if (found) gsCommandNotBuilt();
+    if (found) ewDragGridNode(list, node, control, axis, face);
 }
 
 // ---- Cross sections ----------------------------------------------------------------------
@@ -511,21 +514,115 @@ bool ewiCoverageToolAvailable(int tool) {
     return ok;
 }
 
+// Select Contact (10) and Select Segment (11): a click toggles, a press on
+// one drags it alone, a drag elsewhere boxes. Their attributes on a double
+// click are not part of this build.
+void ewiBoreholePartTool(bool contacts, int shift, int control, int doubleClick, int x, int y) {
+    if (!ewiBoreholesAvailable()) return;
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) contacts ? seClearSelectedInterfaces(0) : seClearSelectedBhRegions(0);
+        const bool hit = contacts ? seClickSelectInterface(x, y) : seClickSelectBhRegion(x, y);
+        if (!hit)
+            tkBeep();
+        else if (doubleClick)
+            gsCommandNotBuilt();
+        return;
+    }
+    BoreholeContact* under = contacts ? seiFindInterfaceAtPoint(x, y, nullptr) : seiFindBhRegionAtPoint(x, y);
+    if (under) {
+        if (contacts) {
+            seClearSelectedInterfaces(0);
+            seInsertInterfaceIntoSelectedInterfaces(under, 0);
+            ewDragInterface(control);
+        } else {
+            seClearSelectedBhRegions(0);
+            seInsertBhRegionIntoSelectedBhRegions(under, 0);
+            ewDragBhRegion(x, y, control);
+        }
+        return;
+    }
+    if (!shift) contacts ? seClearSelectedInterfaces(0) : seClearSelectedBhRegions(0);
+    contacts ? seBoxSelectInterfaces(x, y) : seBoxSelectBhRegions(x, y);
+}
+
+// Select Borehole (12): a press on a borehole drags it, alone or (when it
+// was selected, or with Shift) with the others selected.
+void ewiBoreholeTool(int shift, int control, int doubleClick, int x, int y) {
+    if (!ewiBoreholesAvailable()) return;
+    if (!iaIsDrag(0, -1, x, y)) {
+        if (!shift) seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        if (!seClickSelectBorehole(x, y))
+            tkBeep();
+        else if (doubleClick)
+            gsCommandNotBuilt();
+        return;
+    }
+    const int before = seSelectedBoreholes.count;
+    if (!seClickSelectBorehole(x, y)) {
+        if (!shift) seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        seBoxSelectBoreholes(x, y);
+        return;
+    }
+    if (seSelectedBoreholes.count < before) {
+        seClickSelectBorehole(x, y);
+    } else if (!shift) {
+        seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        seClickSelectBorehole(x, y);
+    }
+    ewDragBoreholes(x, y, control);
+}
+
+// Select Point/Node (64) and Select Vertex (75): a press on one drags it,
+// a drag elsewhere boxes. Select Arc (66): Ctrl takes the chain of
+// same-type arcs. Select Polygon (67): nested polygons under a click are
+// offered in a list. The attributes of a double click are not part of this
+// build.
+void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, int y) {
+    if (!ewiCoverageToolAvailable(tool)) return;
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (tool == 67) {
+        if (!shift) seClearSelectedFeaturePolys();
+        drag ? seBoxSelectFeaturePolys(x, y) : seClickSelectFeaturePoly(x, y);
+        if (!drag && doubleClick) gsCommandNotBuilt();
+        return;
+    }
+    if (tool == 66) {
+        if (!shift) seClearSelectedFeatureArcs();
+        if (drag)
+            control ? seBoxSelectConnectedFeatureArcs(x, y) : seBoxSelectFeatureArcs(x, y);
+        else if (control)
+            seSelectConnectedFeatureArcs(x, y);
+        else
+            seClickSelectFeatureArc(x, y);
+        if (!drag && doubleClick) gsCommandNotBuilt();
+        return;
+    }
+    const int kind = tool == 75 ? 1 : 0;
+    if (!drag) {
+        if (!shift) seClearSelectedFeaturePoints();
+        seClickSelectFeaturePoint(x, y, kind);
+        if (doubleClick && tool == 64) gsCommandNotBuilt();
+        return;
+    }
+    FeaturePoint* under = nullptr;
+    std::uint8_t found = 0;
+    seiFindClosestFeaturePoint(x, y, &under, &found, kind);
+    if (found) {
+        seClearSelectedFeaturePoints();
+        dpEraseFeaturePoint(under);
+        ewDragFeaturePoint(under, control);
+        return;
+    }
+    if (!shift) seClearSelectedFeaturePoints();
+    seBoxSelectFeaturePoints(x, y, kind);
+}
+
 // Tools whose own routine is not part of this build say so instead of
 // doing nothing; their availability beep comes first, as with every tool.
 void ewiToolNotBuilt(int tool) {
     switch (tool) {
-        case 10:
-        case 11:
-        case 12:
         case 62:
             if (!ewiBoreholesAvailable()) return;
-            break;
-        case 64:
-        case 66:
-        case 67:
-        case 75:
-            if (!ewiCoverageToolAvailable(tool)) return;
             break;
         default: break;
     }
@@ -539,7 +636,7 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
     switch (currentTool) {
         case 0:
         case 33:
-        case 34: ewiSelectVertexTool(shift, x, y); break;
+        case 34: ewiSelectVertexTool(shift, control, x, y); break;
         case 1: ewiSelectTriangleTool(shift, control, x, y); break;
         case 2: ewiSelectTinTool(shift, doubleClick, x, y); break;
         case 3:
@@ -604,8 +701,8 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
             else
                 cnPlaceGridContourLabel(InputPoint{x, y});
             break;
-        case 16: ewiSelectMeshNodeTool(true, shift, x, y); break;
-        case 39: ewiSelectMeshNodeTool(false, shift, x, y); break;
+        case 16: ewiSelectMeshNodeTool(true, shift, control, x, y); break;
+        case 39: ewiSelectMeshNodeTool(false, shift, control, x, y); break;
         case 17: ewiSelectElementTool(true, shift, control, x, y); break;
         case 38: ewiSelectElementTool(false, shift, control, x, y); break;
         case 18:
@@ -615,8 +712,8 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 26:
         case 27:
         case 28: ewi2DGridTool(currentTool, shift, control, x, y); break;
-        case 31: ewiMoveBoundaryTool(true, x, y); break;
-        case 50: ewiMoveBoundaryTool(false, x, y); break;
+        case 31: ewiMoveBoundaryTool(true, control, x, y); break;
+        case 50: ewiMoveBoundaryTool(false, control, x, y); break;
         case 35: ewiBoundaryNodeTool(shift, control, doubleClick, x, y); break;
         case 36: ewiBoundaryFaceTool(shift, control, doubleClick, x, y); break;
         case 37:
@@ -653,16 +750,16 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 41:
         case 43: ewiCrossSectionTool(currentTool, shift, x, y); break;
         case 10:
-        case 11:
-        case 12:
-        case 59:
-        case 61:
-        case 62:
+        case 11: ewiBoreholePartTool(currentTool == 10, shift, control, doubleClick, x, y); break;
+        case 12: ewiBoreholeTool(shift, control, doubleClick, x, y); break;
         case 64:
         case 66:
         case 67:
+        case 75: ewiFeatureTool(currentTool, shift, control, doubleClick, x, y); break;
+        case 59:
+        case 61:
+        case 62:
         case 73:
-        case 75:
         case 77: ewiToolNotBuilt(currentTool); break;
         // Feature objects of the map, made in plan view only: points, arcs
         // (the next arc starts where one ended on a point) and vertices.

@@ -19,6 +19,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "select/tools/tool_dispatch.h"
+#include "logged_run.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
 #include "toolkit/controls/controls.h"
@@ -30,34 +31,15 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace selsteps;
+using tooltest::useTool;
 
-class Dispatching : public zuvtest::ProgramRunTest {
+class Dispatching : public tooltest::LoggedRunTest {
 protected:
     void TearDown() override {
         forgetProject();
-        zuvtest::ProgramRunTest::TearDown();
-    }
-    // The messages of the steps between logOn and logOff (the exit's own
-    // question must reach its box).
-    std::optional<zuvtest::MessageLog> log_;
-    std::vector<std::string> seen_;
-    Steps logOn() {
-        return {step([this] { log_.emplace(); })};
-    }
-    Steps logOff() {
-        return {step([this] {
-            if (log_) seen_ = log_->texts();
-            log_.reset();
-        })};
+        tooltest::LoggedRunTest::TearDown();
     }
 };
-
-Steps useTool(int module, int tool) {
-    return {step([module, tool] {
-        gsSwitchModule(module);
-        gsSelectTool(tool);
-    })};
-}
 
 // A unit cube of solid, seen from above, filling the middle of the window.
 void cubeInView() {

@@ -1,0 +1,177 @@
+// Drags and chains at size, one thread: 1,000 steps of a vertex drag around
+// an inner vertex of a TIN of about a million triangles, drawn on a 1920 x
+// 1080 canvas (each step tests and redraws only the triangles at the
+// vertex); and the chain selection through 100,000 connected arcs of one
+// type, markers handed to a counting recorder. Targets: 50 ms and 0.1 s.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/shell.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/window.h"
+#include "render/style/display_style.h"
+#include "render/view/view.h"
+#include "select/editwin/edit_window.h"
+#include "select/marks/markers.h"
+#include "select/selection/feature_pick.h"
+#include "select/tools/drags.h"
+#include "tin/tin.h"
+#include "toolkit/drawing/canvas.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+constexpr int kSquares = 708;  // 2 x 708 x 708 = 1,002,528 triangles
+constexpr int kSteps = 1000;
+constexpr int kArcs = 100000;
+
+long figures = 0;
+void countFigure(const Mpoint2*, int) { ++figures; }
+
+// A 1920 x 1080 canvas current, as the graphics window's is.
+struct Canvas1080 {
+    Canvas1080() {
+        setenv("ZUV_DISPLAY", "headless", 1);
+        platform::gdiSetScreenSize(2100, 1200);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "BenchDragsCanvas";
+        RegisterClassA(&wc);
+        HWND window = CreateWindowExA(0, "BenchDragsCanvas", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr,
+                                      nullptr, nullptr, nullptr);
+        drInitialize();
+        Canvas* own = tkNewCanvas();
+        tkInitCanvas(own, window, true, CF_CREATED_DC);
+        drCurrentCanvas = own;
+        drCanvasWidth = own->width;
+        drCanvasHeight = own->height;
+        dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
+    }
+};
+
+// The TIN on a lattice of one unit, seen 20 pixels per unit in plan view
+// with the middle vertex at the middle of the canvas.
+TinVertex* middleVertex = nullptr;
+
+Tin* bigTin() {
+    static Tin* tin = [] {
+        gnSetMessagePresenter([](int, const char*) {});
+        currentModule = MODULE_TIN;
+        vwAllocViewMatrices();
+        vwSetIdentity(vwView.viewMatrix);
+        vwView.planView = 1;
+        vwView.alpha = 90.0;
+        vwView.xScale = 20.0;
+        vwView.yScale = -20.0;
+        vwView.xOffset = 960.0 - 20.0 * (kSquares / 2);
+        vwView.yOffset = 540.0 + 20.0 * (kSquares / 2);
+        Tin* t = tnNewTin();
+        std::vector<TinVertex*> at;
+        at.reserve(static_cast<std::size_t>((kSquares + 1) * (kSquares + 1)));
+        for (int j = 0; j <= kSquares; ++j)
+            for (int i = 0; i <= kSquares; ++i) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&t->vertices, &v);
+                v->x = i;
+                v->y = j;
+                v->z = 0.01 * i + 0.02 * j;
+                at.push_back(v);
+            }
+        auto vertex = [&](int i, int j) { return at[static_cast<std::size_t>(j * (kSquares + 1) + i)]; };
+        auto add = [&](TinVertex* a, TinVertex* b, TinVertex* c) {
+            TinTriangle* tr = nullptr;
+            trNewTriangle(&t->triangles, &tr);
+            tr->corners[0] = a;
+            tr->corners[1] = b;
+            tr->corners[2] = c;
+            trAttachToVertices(tr);
+        };
+        // Diagonals alternate square by square, so that every other inner
+        // vertex meets eight triangles.
+        for (int j = 0; j < kSquares; ++j)
+            for (int i = 0; i < kSquares; ++i) {
+                if ((i + j) % 2 == 0) {
+                    add(vertex(i, j), vertex(i + 1, j + 1), vertex(i + 1, j));
+                    add(vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1));
+                } else {
+                    add(vertex(i, j), vertex(i, j + 1), vertex(i + 1, j));
+                    add(vertex(i + 1, j), vertex(i, j + 1), vertex(i + 1, j + 1));
+                }
+            }
+        middleVertex = vertex(kSquares / 2, kSquares / 2);
+        tnActiveTin = t;
+        return t;
+    }();
+    return tin;
+}
+
+void VertexDragSteps(benchmark::State& state) {
+    static Canvas1080 canvas;
+    Tin* tin = bigTin();
+    editWindow.zMin = -1e37;
+    editWindow.zMax = 1e37;
+    TinVertex* middle = middleVertex;
+    if (!middle) {
+        state.SkipWithError("the middle vertex was not made");
+        return;
+    }
+    int incident = 0;
+    for (const TriangleCornerLink* l = middle->triangles; l; l = l->next) ++incident;
+    // A wandering circle of a third of a unit round the vertex's place.
+    std::vector<std::pair<int, int>> pixels;
+    for (int n = 0; n < kSteps; ++n) {
+        const double a = n * 0.05;
+        pixels.emplace_back(960 + static_cast<int>(std::lround(6.0 * std::cos(a))),
+                            540 + static_cast<int>(std::lround(6.0 * std::sin(a))));
+    }
+    long accepted = 0;
+    for (auto _ : state) {
+        double shown[3] = {middle->x, middle->y, middle->z};
+        for (const auto& [px, py] : pixels)
+            accepted += ewiDragVertexStep(&tin->vertices, middle, false, px, py, 0, shown) ? 1 : 0;
+    }
+    state.counters["incident"] = incident;
+    state.counters["accepted"] = static_cast<double>(accepted) / static_cast<double>(state.iterations());
+}
+BENCHMARK(VertexDragSteps)->Unit(benchmark::kMillisecond);
+
+// 100,000 arcs of one type end to end: the chain from the first takes them
+// all (and the next iteration, toggling against them, takes them off).
+void ChainThroughHundredThousandArcs(benchmark::State& state) {
+    static bool ready = [] {
+        gnSetMessagePresenter([](int, const char*) {});
+        feInitCoverages();
+        feInitFeatureData();
+        FeaturePoint* previous = nullptr;
+        feNewFeaturePoint(currentCoverage, &previous, 'n');
+        for (int n = 1; n <= kArcs; ++n) {
+            FeaturePoint* next = nullptr;
+            feNewFeaturePoint(currentCoverage, &next, 'n');
+            next->x = n;
+            FeatureArc* a = nullptr;
+            feNewFeatureArc(currentCoverage, &a);
+            a->beginNode = previous;
+            a->endNode = next;
+            a->shown = 1;
+            feLinkArcToNodes(a);
+            previous = next;
+        }
+        return true;
+    }();
+    (void)ready;
+    seMarkerRecorder = countFigure;
+    FeatureArc* first = currentCoverage->arcs.head;
+    while (first && first->beginNode && first->beginNode->x != 0.0) first = first->next;
+    for (auto _ : state) seSelectFeatureArcChain(first);
+    seMarkerRecorder = nullptr;
+    state.counters["markers"] = static_cast<double>(figures) / static_cast<double>(state.iterations());
+}
+BENCHMARK(ChainThroughHundredThousandArcs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,693 @@
+// Dragging with the selection tools in the running program, headless: real
+// presses, moves and releases in the graphics window while the drag polls
+// the mouse. TIN vertices, free vertices, 2D and 3D mesh nodes, grid
+// nodes, borehole objects and feature points; and the polygon clicks of
+// the map, whose nested case opens a list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/resource/resource.h"
+#include "../../app/selection/selection_steps.h"
+#include "app/shell.h"
+#include "datasets/material.h"
+#include "geology/borehole_options.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_draw.h"
+#include "grid/grid.h"
+#include "map/coverage/coverage.h"
+#include "select/selection/feature_pick.h"
+#include "grid/grid_fixture.h"
+#include "render/scene/scene_extents.h"
+#include "mesh/element_topology.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
+#include "render/scene/drawing_grid_options.h"
+#include "render/view/view.h"
+#include "select/selection/mesh_node_selection.h"
+#include "select/selection/tin_selection.h"
+#include "support/dialog_driver.h"
+#include "logged_run.h"
+#include "support/message_log.h"
+#include "support/program_run.h"
+#include "tin/tin.h"
+#include "tin/triangulate.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
+using namespace selsteps;
+using tooltest::useTool;
+
+struct P3 {
+    double x, y, z;
+};
+
+class Dragging : public tooltest::LoggedRunTest {
+protected:
+    void SetUp() override {
+        tooltest::LoggedRunTest::SetUp();
+        drawingGrid.snapToGrid = 0;
+    }
+    void TearDown() override {
+        drawingGrid = DrawingGridOptions{};
+        mesh2DOptions.lockNodes = 0;
+        boreholesLocked = 0;
+        // The program is gone with its view: the markers cannot be flipped.
+        seClearAllSelections(1);
+        forgetProject();
+        tooltest::LoggedRunTest::TearDown();
+    }
+};
+
+// A TIN of 5 x 4 vertices 100 apart, triangulated and active, framed in
+// plan view.
+void gridTin() {
+    Tin* tin = tnNewTin();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 5; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&tin->vertices, &v);
+            v->x = 100.0 * i;
+            v->y = 100.0 * j;
+            v->z = 3.0 * i + j;
+        }
+    tnTriangulate(&tin->vertices, &tin->triangles);
+    vrBuildVertexElevationFunction(&tin->vertices);
+    tnSetActiveTin(tin);
+}
+
+TinVertex* vertexNear(double x, double y) {
+    TinVertex* best = nullptr;
+    double d = 1e30;
+    for (TinVertex* v = tnActiveTin->vertices.first; v; v = v->next) {
+        const double e = std::hypot(v->x - x, v->y - y);
+        if (e < d) d = e, best = v;
+    }
+    return best;
+}
+
+TinVertex* freeVertex(double x, double y, double z) {
+    TinVertex* v = nullptr;
+    vrNewVertex(&tnActiveTin->vertices, &v);
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    return v;
+}
+
+void frame(bool plan) {
+    if (plan) {
+        vwSetPlanView();
+    } else {
+        vwView.theta = 0.0;
+        vwView.alpha = 40.0;
+        vwSetObliqueView();
+    }
+    vwBuildViewMatrix();
+    vwFrameImage();
+    gsRedrawGraphicsWindow(0);
+}
+
+std::function<POINT()> pixelOf(const TinVertex* const* v) {
+    return [v] { return screenOf((*v)->x, (*v)->y, (*v)->z); };
+}
+
+std::function<POINT()> worldPixel(double x, double y, double z) {
+    return [x, y, z] { return screenOf(x, y, z); };
+}
+
+std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
+    return [at, dx, dy] {
+        POINT p = at();
+        p.x += dx;
+        p.y += dy;
+        return p;
+    };
+}
+
+// The pixel the function gives at its first call, kept: a drag's steps
+// ask for their start point again at every step while the object moves.
+std::function<POINT()> once(std::function<POINT()> at) {
+    auto kept = std::make_shared<std::optional<POINT>>();
+    return [at, kept] {
+        if (!*kept) *kept = at();
+        return **kept;
+    };
+}
+
+Steps answerWith(const char* title, UINT key) {
+    return {[title, key] {
+        if (!zuvtest::findWindow(nullptr, title)) return false;
+        platform::wmInputKey(key, true);
+        platform::wmInputKey(key, false);
+        return true;
+    }};
+}
+
+MeshNode* meshNode(Mesh& m, double x, double y, double z) {
+    MeshNode* n = nullptr;
+    noNewNode(&m.nodes, &n);
+    n->x = x;
+    n->y = y;
+    n->z = z;
+    return n;
+}
+
+Element* meshElement(Mesh& m, const std::vector<MeshNode*>& slots) {
+    Element* e = nullptr;
+    elNewElement(&m.elements, &e, nullptr, static_cast<int>(slots.size()));
+    for (std::size_t i = 0; i < slots.size(); ++i) e->nodes[i] = slots[i];
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    return e;
+}
+
+std::function<POINT()> nodePixel(MeshNode* const* n) {
+    return [n] { return screenOf((*n)->x, (*n)->y, (*n)->z); };
+}
+
+P3 at(const TinVertex* v) { return {v->x, v->y, v->z}; }
+P3 at(const MeshNode* n) { return {n->x, n->y, n->z}; }
+
+// No triangle of the TIN turned over or collapsed.
+bool allTrianglesUpright() {
+    for (const TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next) {
+        const TinVertex* a = t->corners[0];
+        const TinVertex* b = t->corners[1];
+        const TinVertex* c = t->corners[2];
+        const double cross = (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
+        if (std::fabs(cross) < 1e-6) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// In plan view a dragged vertex follows the cursor and keeps its z; pulled
+// across the edge opposite it, it waits at its last valid place and no
+// triangle turns over. The selection then holds it alone.
+TEST_F(Dragging, TinVertexInPlanViewKeepsZAndWaitsAtItsLastValidPlace) {
+    TinVertex* v = nullptr;
+    P3 first{}, second{};
+    std::vector<void*> selected;
+    bool upright = false;
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      frame(true);
+                      v = vertexNear(200, 100);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + dragFrom(pixelOf(&v), worldPixel(230, 140, 7)) + settle() + Steps{step([&] { first = at(v); })};
+    steps = steps + dragFrom(pixelOf(&v), worldPixel(230, 300, 7)) + settle() + Steps{step([&] {
+                second = at(v);
+                upright = allTrianglesUpright();
+                for (const SelectionCell* c = seSelectedVertexList.first; c; c = c->next) selected.push_back(c->item);
+                // The picture of the documentation: the vertex where it
+                // waits, selected, with the strip showing its place.
+                gsRedrawGraphicsWindow(0);
+                zuvtest::saveScreenPng("drag-tin-vertex");
+            })};
+    ASSERT_TRUE(run(steps));
+    const double pixel = 1.0 / std::fabs(vwView.xScale) + 1e-9;
+    EXPECT_NEAR(first.x, 230, 2 * pixel);
+    EXPECT_NEAR(first.y, 140, 2 * pixel);
+    EXPECT_EQ(first.z, 7.0);
+    EXPECT_GT(second.y, first.y);
+    EXPECT_LT(second.y, 200.0);
+    EXPECT_EQ(second.z, 7.0);
+    EXPECT_TRUE(upright);
+    EXPECT_EQ(selected, std::vector<void*>{v});
+}
+
+// In an oblique view a plain drag moves the vertex only vertically; with
+// Ctrl it moves parallel to the screen, keeping its view depth.
+TEST_F(Dragging, TinVertexInAnObliqueViewMovesVerticallyOrWithCtrlAlongTheScreen) {
+    TinVertex* v = nullptr;
+    P3 start{}, vertical{}, parallel{};
+    double depthBefore = 0.0, depthAfter = 0.0;
+    auto depth = [&] {
+        double p[3] = {v->x, v->y, v->z};
+        vwTransformPoint(p);
+        return p[2];
+    };
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      frame(false);
+                      v = vertexNear(200, 100);
+                      start = at(v);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + dragFrom(pixelOf(&v), shifted(pixelOf(&v), 0, -30)) + settle() +
+            Steps{step([&] {
+                vertical = at(v);
+                depthBefore = depth();
+            })};
+    steps = steps + keyHeld(VK_CONTROL, true) + dragFrom(pixelOf(&v), shifted(pixelOf(&v), 12, 10)) +
+            keyHeld(VK_CONTROL, false) + settle() + Steps{step([&] {
+                parallel = at(v);
+                depthAfter = depth();
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(vertical.x, start.x);
+    EXPECT_EQ(vertical.y, start.y);
+    EXPECT_GT(vertical.z, start.z);
+    EXPECT_NE(parallel.x, vertical.x);
+    EXPECT_NEAR(depthAfter, depthBefore, 1e-6 * (1 + std::fabs(depthBefore)));
+}
+
+// A free vertex dropped inside the triangulation asks: Cancel leaves it
+// where it was, OK inserts it. One dropped (snapped) onto another vertex
+// gets the Stop and stays; a locked vertex does not move at all.
+TEST_F(Dragging, FreeVertexAsksBeforeInsertionAndStopsOnAnother) {
+    TinVertex* loose = nullptr;
+    TinVertex* other = nullptr;
+    TinVertex* locked = nullptr;
+    P3 afterCancel{}, afterOk{}, afterDuplicate{}, afterLocked{};
+    bool insertedAfterCancel = true, insertedAfterOk = false;
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      loose = freeVertex(600, 150, 5);
+                      other = freeVertex(700, 20, 5);
+                      locked = vertexNear(300, 200);
+                      locked->locked = 1;
+                      frame(true);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + dragFrom(pixelOf(&loose), worldPixel(250, 150, 5)) + answerWith("Inquiry", VK_ESCAPE) + settle() +
+            Steps{step([&] {
+                afterCancel = at(loose);
+                insertedAfterCancel = loose->triangles != nullptr;
+            })};
+    steps = steps + dragFrom(pixelOf(&loose), worldPixel(250, 150, 5)) + Steps{zuvtest::answer("Inquiry")} +
+            settle() + Steps{step([&] {
+                afterOk = at(loose);
+                insertedAfterOk = loose->triangles != nullptr;
+                drawingGrid.snapToGrid = 1;
+                drawingGrid.spacing = 100.0;
+            })};
+    steps = steps + logOn() + dragFrom(pixelOf(&other), worldPixel(400, 0, 5)) + settle() +
+            Steps{step([&] {
+                afterDuplicate = at(other);
+                drawingGrid.snapToGrid = 0;
+            })};
+    steps = steps + dragFrom(pixelOf(&locked), worldPixel(330, 230, 5)) + settle() +
+            Steps{step([&] { afterLocked = at(locked); })} + logOff();
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(afterCancel.x, 600.0);
+    EXPECT_EQ(afterCancel.y, 150.0);
+    EXPECT_FALSE(insertedAfterCancel);
+    EXPECT_NEAR(afterOk.x, 250, 3);
+    EXPECT_NEAR(afterOk.y, 150, 3);
+    EXPECT_TRUE(insertedAfterOk);
+    EXPECT_EQ(afterDuplicate.x, 700.0);
+    EXPECT_EQ(afterDuplicate.y, 20.0);
+    EXPECT_EQ(afterLocked.x, 300.0);
+    EXPECT_EQ(afterLocked.y, 200.0);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"error: vertex already exists at that location.",
+                                               "Error: vertex must be unlocked before dragging it."}));
+}
+
+// 2D mesh: a node of two quadrilaterals stops before the quadrilateral to
+// its right stops being convex. A quadrilateral's corner dropped (snapped)
+// onto a node of a triangle gets the Stop and goes back where the drag began, its
+// elements' centroids with it, so that no two nodes share a spot.
+TEST_F(Dragging, MeshNodeKeepsQuadrilateralsConvexAndGoesBackFromAnotherNode) {
+    MeshNode* middle = nullptr;
+    MeshNode* corner = nullptr;
+    Element* far = nullptr;
+    P3 afterConvex{}, afterDuplicate{};
+    double centroidX = 0.0;
+    Steps steps = Steps{step([&] {
+                      Mesh& m = me2DMesh;
+                      MeshNode* a = meshNode(m, 0, 0, 0);
+                      middle = meshNode(m, 100, 0, 0);
+                      MeshNode* c = meshNode(m, 200, 0, 0);
+                      MeshNode* d = meshNode(m, 0, 100, 0);
+                      MeshNode* e = meshNode(m, 100, 100, 0);
+                      MeshNode* f = meshNode(m, 200, 100, 0);
+                      meshElement(m, {a, middle, e, d});
+                      meshElement(m, {middle, c, f, e});
+                      // A lone quadrilateral to the right, its corner at (400, 0).
+                      MeshNode* g = meshNode(m, 300, 0, 0);
+                      MeshNode* h = meshNode(m, 300, 100, 0);
+                      MeshNode* i = meshNode(m, 400, 100, 0);
+                      corner = meshNode(m, 400, 0, 0);
+                      far = meshElement(m, {g, corner, i, h});
+                      // A triangle whose corner (500, -100) the quadrilateral's
+                      // corner can reach while it stays convex.
+                      meshElement(m, {meshNode(m, 500, -100, 0), meshNode(m, 600, -100, 0), meshNode(m, 600, 0, 0)});
+                      frame(true);
+                  })} +
+                  useTool(MODULE_2DMESH, 16) + settle();
+    steps = steps + dragFrom(nodePixel(&middle), worldPixel(260, 0, 0)) + settle() +
+            Steps{step([&] {
+                afterConvex = at(middle);
+                drawingGrid.snapToGrid = 1;
+                drawingGrid.spacing = 100.0;
+            })};
+    steps = steps + logOn() + dragFrom(nodePixel(&corner), worldPixel(500, -100, 0)) + settle() + logOff() +
+            Steps{step([&] {
+                afterDuplicate = at(corner);
+                centroidX = far->centroidX;
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(afterConvex.x, 100.0);
+    EXPECT_LT(afterConvex.x, 200.0);
+    EXPECT_EQ(afterDuplicate.x, 400.0);
+    EXPECT_EQ(afterDuplicate.y, 0.0);
+    EXPECT_DOUBLE_EQ(centroidX, 350.0);
+    EXPECT_EQ(seen_, std::vector<std::string>{"Error: node already exists at that location."});
+}
+
+// 3D mesh: the top corner of a hexahedron cannot pass the plane through its
+// three edge neighbours in that element; a node without elements ends at
+// the release position.
+TEST_F(Dragging, HexahedronCornerStopsAtItsPlaneAndAFreeNodeFollows) {
+    MeshNode* top = nullptr;
+    MeshNode* loose = nullptr;
+    P3 afterPlane{}, afterFree{};
+    Steps steps = Steps{step([&] {
+                      Mesh& m = me3DMesh;
+                      std::vector<MeshNode*> n;
+                      for (int k = 0; k <= 1; ++k)
+                          for (int j = 0; j <= 1; ++j)
+                              for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
+                      meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+                      top = n[4];
+                      loose = meshNode(m, 300, 300, 0);
+                      frame(true);
+                  })} +
+                  useTool(MODULE_3DMESH, 39) + settle();
+    steps = steps + dragFrom(nodePixel(&top), worldPixel(80, 80, 100)) + settle() +
+            Steps{step([&] { afterPlane = at(top); })};
+    steps = steps + dragFrom(nodePixel(&loose), worldPixel(250, 260, 0)) + settle() +
+            Steps{step([&] { afterFree = at(loose); })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(afterPlane.x, 0.0);
+    EXPECT_LE(afterPlane.x + afterPlane.y - afterPlane.z, 1e-6);
+    EXPECT_EQ(afterPlane.z, 100.0);
+    EXPECT_NEAR(afterFree.x, 250, 3);
+    EXPECT_NEAR(afterFree.y, 260, 3);
+}
+
+namespace {
+
+// The grids of these tests, built in the running program and released
+// after it.
+class GridDragging : public Dragging {
+protected:
+    void TearDown() override {
+        Dragging::TearDown();
+        grid_.reset();
+    }
+    std::optional<BuiltGrid> grid_;
+};
+
+}  // namespace
+
+// 2D grid, plan view: the middle node's grid line follows the cursor but
+// stays short of the next line; the grid line moves at the release.
+TEST_F(GridDragging, TwoDGridNodeStaysBetweenItsNeighbours) {
+    double lineX = 0.0, lineY = 0.0;
+    Steps steps = Steps{step([&] {
+                      grid_.emplace(false, 1, 2, 0, std::vector<double>{0, 100, 200},
+                                    std::vector<double>{0, 100, 200}, std::vector<double>{});
+                      frame(true);
+                  })} +
+                  useTool(MODULE_2DGRID, 31) + settle();
+    steps = steps + dragFrom(worldPixel(100, 100, 0), worldPixel(260, 100, 0)) + settle() + Steps{step([&] {
+                lineX = gd2DGrid.coordX[1];
+                lineY = gd2DGrid.coordY[1];
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(lineX, 150.0);
+    EXPECT_LT(lineX, 200.0);
+    EXPECT_NEAR(lineY, 100.0, 1.0);
+}
+
+// 3D grid, oblique view, no Ctrl: a node picked on the top face moves in
+// that horizontal plane only.
+TEST_F(GridDragging, ThreeDGridNodeOnTheTopFaceStaysInItsPlane) {
+    double top = 0.0, lineX = 0.0, lineY = 0.0;
+    Steps steps = Steps{step([&] {
+                      grid_.emplace(true, 1, 2, 3, std::vector<double>{0, 100, 200},
+                                    std::vector<double>{0, 100, 200}, std::vector<double>{0, 50, 100});
+                      frame(false);
+                  })} +
+                  useTool(MODULE_3DGRID, 50) + settle();
+    steps = steps + dragFrom(worldPixel(100, 100, 100), worldPixel(140, 130, 100)) + settle() + Steps{step([&] {
+                top = gd3DGrid.coordZ[2];
+                lineX = gd3DGrid.coordX[1];
+                lineY = gd3DGrid.coordY[1];
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_NEAR(top, 100.0, 1e-9);
+    EXPECT_NEAR(lineX, 140.0, 3.0);
+    EXPECT_NEAR(lineY, 130.0, 3.0);
+}
+
+namespace {
+
+// A hole at (x, 50) with contacts at the depths given, top first, and
+// sample points beside them.
+Borehole* boreholeAt(double x, const std::vector<double>& depths, const std::vector<double>& samples) {
+    Borehole* b = nullptr;
+    if (!bhNewBorehole(&boreholeList, &b)) return nullptr;
+    BoreholeContact* above = nullptr;
+    for (double z : depths) {
+        BoreholeContact* c = nullptr;
+        if (!bhNewInterface(&c, b)) return b;
+        c->x = x;
+        c->y = 50;
+        c->z = z;
+        c->material = mlCurrentMaterial;
+        c->prev = above;
+        (above ? above->next : b->contacts) = c;
+        above = c;
+    }
+    b->topPoint = Mpoint3{x, 50, depths.front()};
+    b->bottomPoint = Mpoint3{x, 50, depths.back()};
+    for (double z : samples) b->samplePoints.push_back(Mpoint3{x, 50, z});
+    b->sampleCount = static_cast<std::int32_t>(samples.size());
+    return b;
+}
+
+void frameFront() {
+    vwSetFrontView();
+    vwBuildViewMatrix();
+    bhComputeDefaultWidths();
+    vwFrameImage();
+    gsRedrawGraphicsWindow(0);
+}
+
+}  // namespace
+
+// In a front view a contact follows the cursor up but never reaches the
+// depth of the contact above; a dragged borehole carries its contacts and
+// samples; while the boreholes are locked nothing moves.
+TEST_F(Dragging, ContactsStopShortOfTheirNeighboursAndBoreholesCarryTheirSamples) {
+    Borehole* a = nullptr;
+    Borehole* b = nullptr;
+    double middle = 0.0, lockedMiddle = 0.0;
+    std::vector<double> holeZ, sampleZ;
+    auto contactPixel = [&](int index) {
+        return [&, index] {
+            BoreholeContact* c = a->contacts;
+            for (int i = 0; i < index; ++i) c = c->next;
+            return screenOf(c->x, c->y, c->z);
+        };
+    };
+    Steps steps = Steps{step([&] {
+                      a = boreholeAt(50, {100, 60, 20}, {90, 40});
+                      b = boreholeAt(150, {100, 50}, {});
+                      frameFront();
+                  })} +
+                  useTool(MODULE_BOREHOLE, 10) + settle();
+    steps = steps + dragFrom(once(contactPixel(1)), worldPixel(50, 50, 130)) + settle() + Steps{step([&] {
+                middle = a->contacts->next->z;
+                boreholesLocked = 1;
+            })};
+    steps = steps + logOn() + dragFrom(once(contactPixel(1)), worldPixel(50, 50, 0)) + settle() + logOff() +
+            Steps{step([&] {
+                lockedMiddle = a->contacts->next->z;
+                boreholesLocked = 0;
+            })};
+    steps = steps + useTool(MODULE_BOREHOLE, 12) + settle() +
+            dragFrom(worldPixel(150, 50, 75), worldPixel(150, 50, 105)) + settle() + Steps{step([&] {
+                for (BoreholeContact* c = b->contacts; c; c = c->next) holeZ.push_back(c->z);
+            })};
+    steps = steps + dragFrom(worldPixel(50, 50, 40), worldPixel(50, 50, 60)) + settle() + Steps{step([&] {
+                for (const Mpoint3& s : a->samplePoints) sampleZ.push_back(s.z - a->topPoint.z);
+            })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_GT(middle, 80.0);
+    EXPECT_LT(middle, 100.0);
+    ASSERT_EQ(holeZ.size(), 2u);
+    EXPECT_NEAR(holeZ[0] - holeZ[1], 50.0, 1e-9);
+    EXPECT_NEAR(holeZ[0], 130.0, 2.0);
+    ASSERT_EQ(sampleZ.size(), 2u);
+    EXPECT_NEAR(sampleZ[0], -10.0, 1e-9);
+    EXPECT_NEAR(sampleZ[1], -60.0, 1e-9);
+    EXPECT_EQ(lockedMiddle, middle);
+    EXPECT_EQ(seen_, std::vector<std::string>{"Boreholes are locked.  Unlock boreholes to drag."});
+}
+
+// Map, plan view, Select Point/Node: a node dragged away carries its arc's
+// end; dropped (snapped) onto a plain point it is warned about and goes
+// back to where that drag began.
+TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
+    FeaturePoint* plain = nullptr;
+    FeaturePoint* node = nullptr;
+    P3 moved{}, back{};
+    Steps steps = Steps{step([&] {
+                      Coverage* c = currentCoverage;
+                      feNewFeaturePoint(c, &plain, 'p');
+                      plain->x = 100, plain->y = 100, plain->shown = 1;
+                      feNewFeaturePoint(c, &node, 'n');
+                      node->x = 300, node->y = 100, node->shown = 1;
+                      FeaturePoint* end = nullptr;
+                      feNewFeaturePoint(c, &end, 'n');
+                      end->x = 300, end->y = 300, end->shown = 1;
+                      FeatureArc* a = nullptr;
+                      feNewFeatureArc(c, &a);
+                      a->beginNode = node;
+                      a->endNode = end;
+                      a->shown = 1;
+                      feLinkArcToNodes(a);
+                      frame(true);
+                  })} +
+                  useTool(MODULE_MAP, 64) + settle();
+    auto nodePixel = [&] { return screenOf(node->x, node->y, node->z); };
+    steps = steps + dragFrom(once(nodePixel), worldPixel(220, 180, 0)) + settle() + Steps{step([&] {
+                moved = P3{node->x, node->y, node->z};
+                drawingGrid.snapToGrid = 1;
+                drawingGrid.spacing = 100.0;
+            })};
+    steps = steps + logOn() + dragFrom(once(nodePixel), worldPixel(100, 100, 0)) + settle() + logOff() +
+            Steps{step([&] { back = P3{node->x, node->y, node->z}; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_NEAR(moved.x, 220, 3);
+    EXPECT_NEAR(moved.y, 180, 3);
+    EXPECT_EQ(back.x, moved.x);
+    EXPECT_EQ(back.y, moved.y);
+    EXPECT_EQ(seen_, std::vector<std::string>{"Feature point already exists at that location."});
+}
+
+namespace {
+
+// A square closed arc from (x0, y0) round to itself, one type.
+FeatureArc* squareArc(double x0, double y0, double x1, double y1) {
+    Coverage* c = currentCoverage;
+    FeaturePoint* n = nullptr;
+    feNewFeaturePoint(c, &n, 'n');
+    n->x = x0, n->y = y0, n->shown = 1;
+    FeatureArc* a = nullptr;
+    feNewFeatureArc(c, &a);
+    a->beginNode = a->endNode = n;
+    a->shown = 1;
+    ArcVertex* last = nullptr;
+    for (auto [x, y] : {std::pair<double, double>{x0, y1}, {x1, y1}, {x1, y0}}) {
+        FeaturePoint* v = nullptr;
+        feNewFeaturePoint(c, &v, 'v');
+        v->x = x, v->y = y, v->shown = 1;
+        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+        cell->vertex = v;
+        cell->prev = last;
+        (last ? last->next : a->vertices) = cell;
+        last = cell;
+    }
+    feLinkArcToNodes(a);
+    return a;
+}
+
+// A polygon bounded by the arc on its side, with holes bounded by others.
+FeaturePoly* polygonOf(FeatureArc* outer, int side, std::vector<std::pair<FeatureArc*, int>> holes = {}) {
+    FeaturePoly* p = nullptr;
+    feNewFeaturePoly(currentCoverage, &p);
+    p->shown = 1;
+    outer->sides[side] = {p, outer, static_cast<BYTE>(side == 0), nullptr};
+    p->outer = &outer->sides[side];
+    for (auto [a, s] : holes) {
+        a->sides[s] = {p, a, static_cast<BYTE>(s == 0), nullptr};
+        auto* h = static_cast<PolygonHole*>(std::malloc(sizeof(PolygonHole)));
+        *h = {&a->sides[s], p->holes};
+        p->holes = h;
+    }
+    return p;
+}
+
+}  // namespace
+
+// Select Polygon in the running program: a click in a hole takes the
+// polygon that fills it, not the one around; a click inside two nested
+// polygons opens the list of both, and Cancel there changes nothing. The
+// picture shows selected arcs and the list.
+TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
+    FeaturePoly* outerWithHole = nullptr;
+    FeaturePoly* filling = nullptr;
+    FeaturePoly* big = nullptr;
+    FeaturePoly* inner = nullptr;
+    int bigId = 0, innerId = 0;
+    std::vector<std::string> rows;
+    std::vector<std::vector<FeaturePoly*>> after;
+    auto note = [&] {
+        return Steps{step([&] {
+            std::vector<FeaturePoly*> s;
+            for (FeaturePoly* p = currentCoverage->polys.head; p; p = p->next)
+                if (p->selected) s.push_back(p);
+            after.push_back(s);
+        })};
+    };
+    Steps steps = Steps{step([&] {
+                      if (!currentCoverage->polys.head) {
+                          FeaturePoly* universal = nullptr;
+                          feNewFeaturePoly(currentCoverage, &universal);
+                      }
+                      FeatureArc* a = squareArc(0, 0, 400, 400);
+                      FeatureArc* b = squareArc(100, 100, 300, 300);
+                      outerWithHole = polygonOf(a, 1, {{b, 0}});
+                      filling = polygonOf(b, 1);
+                      FeatureArc* c = squareArc(500, 0, 900, 400);
+                      FeatureArc* d = squareArc(600, 100, 800, 300);
+                      big = polygonOf(c, 1);
+                      inner = polygonOf(d, 1);
+                      bigId = big->id;
+                      innerId = inner->id;
+                      frame(true);
+                  })} +
+                  useTool(MODULE_MAP, 67) + settle();
+    steps = steps + clickAt(worldPixel(200, 200, 0)) + settle() + note();
+    steps = steps + keyHeld(VK_SHIFT, true) + clickAt(worldPixel(50, 50, 0)) + settle() + note();
+    // The arcs of the right-hand squares selected, for the picture taken
+    // while the list is open.
+    steps = steps + Steps{step([&] {
+                for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
+                    if (a->vertices && a->vertices->vertex->x >= 500) seInsertFeatureArcIntoSelected(a, 0);
+            })};
+    steps = steps + clickAt(worldPixel(700, 200, 0)) + Steps{[&] {
+                if (!tkIsWindowShown(30)) return false;
+                rows = zuvtest::listRows(30, 3);
+                zuvtest::saveScreenPng("selection-map");
+                platform::wmInputKey(VK_ESCAPE, true);
+                platform::wmInputKey(VK_ESCAPE, false);
+                return true;
+            }} +
+            keyHeld(VK_SHIFT, false) + settle() + note();
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], std::vector<FeaturePoly*>{filling});
+    EXPECT_EQ(after[1], (std::vector<FeaturePoly*>{outerWithHole, filling}));
+    EXPECT_EQ(after[2], after[1]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Polygon #" + std::to_string(bigId),
+                                              "Polygon #" + std::to_string(innerId)}));
+    (void)inner;
+}
