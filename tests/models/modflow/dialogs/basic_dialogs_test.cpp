@@ -193,7 +193,16 @@ TEST_F(BasicDialogs, CloseKeepsSubDialogChangesAndMakesTheRecordsOfTheUnitsInUse
     mfBasic->isDefault = 0;
     ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 1000, 3), nullptr);
     std::string label;
-    const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 7); }), whenShown(kPackages, [] {
+    std::string png111, png113;
+    const BYTE cancelled = runBasic({whenShown(kBasic,
+                                               [&] {
+                                                   png111 = zuvtest::savePng(tkGetWindowHandle(kBasic),
+                                                                             "modflow-basic-package-dialog");
+                                                   clickItem(kBasic, 7);
+                                               }),
+                                     whenShown(kPackages, [&] {
+                                         png113 = zuvtest::savePng(tkGetWindowHandle(kPackages),
+                                                                   "modflow-packages-dialog");
                                          zuvtest::toggleCheck(kPackages, 21);
                                          clickItem(kPackages, 1);
                                      }),
@@ -202,6 +211,8 @@ TEST_F(BasicDialogs, CloseKeepsSubDialogChangesAndMakesTheRecordsOfTheUnitsInUse
                                          clickItem(kBasic, 2);
                                      })});
     EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(png111.empty());
+    EXPECT_FALSE(png113.empty());
     EXPECT_EQ(label, "Close");
     EXPECT_EQ(mfBasic->iunit[mfIunitSlots.riv1], 15);
     EXPECT_NE(mfRiver, nullptr);
@@ -339,6 +350,7 @@ TEST_F(BasicDialogs, IunitSetUpRefusesDuplicatesAndTheHeadFlowSlot) {
                                                   }),
                                         whenShown(kIunit, [&] {
                                             focused = tkGetFocusControl(kIunit);
+                                            zuvtest::savePng(tkGetWindowHandle(kIunit), "modflow-iunit-dialog");
                                             clickItem(kIunit, 2);
                                         })});
             result = mfIUNITSetUpDialog();

@@ -284,6 +284,30 @@ TEST_F(StressPeriodsDialog, TypedIndexMovesTheFieldsAndLimitsHoldTheValues) {
     EXPECT_GT(mfGetStressPeriod(2)->tsmult, 0.0);
 }
 
+TEST_F(StressPeriodsDialog, ClicksInTheGraphPickThePeriodUnderThem) {
+    makePeriods({{1, 2, 1.0}, {2, 3, 1.5}, {4, 4, 1.0}, {1, 1, 1.0}, {2, 5, 0.8}});
+    currentPeriodIndex = 3;
+    int width = 0, height = 0;
+    std::vector<int> picked;
+    std::string png;
+    BYTE cancelled = 0;
+    auto clickGraph = [&](double fraction) {
+        return whenShown(kDialog, [&, fraction] {
+            zuvtest::clickAt(kDialog, 9, static_cast<int>(fraction * width), height / 2);
+        });
+    };
+    auto note = [&] { return whenShown(kDialog, [&] { picked.push_back(currentPeriodIndex); }); };
+    run({whenShown(kDialog, [&] {
+             tkGetClientSize(kDialog, 9, &width, &height);
+             png = zuvtest::savePng(tkGetWindowHandle(kDialog), "modflow-stress-periods-dialog");
+         }),
+         clickGraph(0.01), note(), clickGraph(0.99), note(), clickGraph(0.45), note(), click(2)},
+        &cancelled);
+    EXPECT_FALSE(png.empty());
+    // Left of the axis, right of it, and inside the third period (3 to 7 of 10).
+    EXPECT_EQ(picked, (std::vector<int>{1, 5, 3}));
+}
+
 // ---- The graph -------------------------------------------------------------------------------
 
 namespace {
