@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "files/new_project.h"
+#include "models/modflow/files/super_file.h"
+#include "models/modflow/ui/modflow_menu.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
 #include "models/modflow/dialogs/stress_periods_dialog.h"
 #include "platform/controls/commdlg.h"
@@ -18,7 +21,9 @@
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "support/scratch.h"
 #include "layer_fixture.h"
+#include "../files/super_file_globals.h"
 
 namespace {
 
@@ -402,4 +407,125 @@ TEST_F(BasicDialogs, ImportOfAPublishedBasicFileBuildsTheGridAndOkMakesThePackag
     EXPECT_NE(mfOutput, nullptr);
     EXPECT_NE(mfPCG2, nullptr);
     EXPECT_EQ(mfDrain, nullptr);
+}
+
+// ---- A simulation from nothing ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kLayer = 116;
+constexpr int kSave = 142;
+
+HWND layerSheet() { return ssGetSpreadsheetWindow(kLayer, 14); }
+// Steps that type a value into cell (row i, column j) of the layer array
+// table as the user does: a click on the cell, the text, Return.
+std::vector<std::function<bool()>> typeIntoTable(int i, int j, const std::string& text) {
+    return {whenShown(kLayer,
+                      [=] {
+                          HWND sheet = layerSheet();
+                          RECT r = ssGetCellRect(sheet, ssGetVisibleRange(sheet), j - 1, i - 1);
+                          const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+                          zuvtest::injectButton(sheet, x, y, zuvtest::kLeft, true);
+                          zuvtest::injectButton(sheet, x, y, zuvtest::kLeft, false);
+                      }),
+            whenShown(kLayer,
+                      [=] {
+                          SendMessageA(ssState(layerSheet())->editor, EM_SETSEL, 0, -1);
+                          for (char ch : text) platform::wmInputChar(static_cast<unsigned char>(ch));
+                      }),
+            whenShown(kLayer, [] {
+                platform::wmInputKey(VK_RETURN, true);
+                platform::wmInputKey(VK_RETURN, false);
+            })};
+}
+
+}  // namespace
+
+TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
+    SuperFileGlobals globals;
+    zuvtest::ScratchDir dir;
+    MessageLog::entries().clear();
+    log_.reset();  // the questions are answered in their dialogs
+    gridOnly(4, 5, 2);
+    std::vector<double> lengthsInside;
+    zuvtest::runInToolkit([&] {
+        std::vector<std::function<bool()>> steps({
+            whenShown(kBasic, [] { clickItem(kBasic, 3); }),
+            whenShown(kBasic, [] { clickItem(kBasic, 7); }),
+            whenShown(kPackages,
+                      [] {
+                          for (int id : {21, 23, 22}) zuvtest::toggleCheck(kPackages, id);
+                      }),
+            whenShown(kPackages, [] { clickItem(kPackages, 1); }),
+            whenShown(kBasic, [] { clickItem(kBasic, 6); }),
+            whenShown(114, [] { clickItem(114, 6); }),
+            whenShown(115,
+                      [] {
+                          zuvtest::typeInto(115, 3, "3");
+                          zuvtest::typeInto(115, 4, "10");
+                          zuvtest::typeInto(115, 5, "2");
+                          clickItem(115, 1);
+                      }),
+            whenShown(17, [] { clickItem(17, 1); }),
+            whenShown(114, [] { clickItem(114, 4); }),
+            whenShown(114,
+                      [&] {
+                          for (const StressPeriodEntry& e : mfSPWork.entries) lengthsInside.push_back(e.perlen);
+                          clickItem(114, 1);
+                      }),
+            whenShown(kBasic, [] { clickItem(kBasic, 8); }),
+        });
+        std::vector<std::function<bool()>> rest = typeIntoTable(2, 3, "0");
+        rest.push_back(whenShown(kLayer, [] { clickItem(kLayer, 1); }));
+        rest.push_back(whenShown(kBasic, [] { clickItem(kBasic, 1); }));
+        steps.insert(steps.end(), rest.begin(), rest.end());
+        zuvtest::IdleScript script(std::move(steps));
+        gsiDoModflowMenu(13);
+        EXPECT_TRUE(script.finished());
+    });
+    ASSERT_NE(mfBasic, nullptr);
+    EXPECT_EQ(mfBasic->isDefault, 0);
+    EXPECT_EQ(mfBasic->nper, 4);
+    EXPECT_EQ(lengthsInside.size(), 4u);
+    const MfIunitSlots& s = mfIunitSlots;
+    const std::int32_t units[] = {mfBasic->iunit[s.riv1], mfBasic->iunit[s.wel1], mfBasic->iunit[s.rch1]};
+    EXPECT_EQ(std::vector<std::int32_t>(units, units + 3), (std::vector<std::int32_t>{15, 13, 20}));
+    EXPECT_NE(mfRiver, nullptr);
+    EXPECT_NE(mfWell, nullptr);
+    EXPECT_NE(mfRecharge, nullptr);
+    EXPECT_NE(mfBCF, nullptr);
+    std::vector<std::pair<double, int>> periods;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) periods.emplace_back(p->perlen, p->nstp);
+    EXPECT_EQ(periods.size(), 4u);
+    EXPECT_EQ(periods[0], (std::pair<double, int>{10.0, 2}));
+    EXPECT_EQ(flow(2, 3, 1)->ibound, 0);
+    EXPECT_EQ(cell(2, 3, 1)->active, 0);
+    EXPECT_EQ(flow(2, 2, 1)->ibound, 1);
+
+    // MODFLOW > Save, then a fresh read of what was written.
+    ASSERT_TRUE(mfiSetModflowDirectory(dir.path().string() + "/"));
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kSave, [] {
+            zuvtest::typeInto(kSave, 7, "menu");
+            clickItem(kSave, 8);
+        }),
+                                    whenShown(kSave, [] { clickItem(kSave, 1); })});
+        mfWriteModel();
+        EXPECT_TRUE(script.finished());
+    });
+    ASSERT_TRUE(std::filesystem::exists(dir.file("menu.mfs")));
+    std::int32_t iunit[25];
+    std::copy(std::begin(mfBasic->iunit), std::end(mfBasic->iunit), iunit);
+    mfDeleteModel();
+    mfDeleteAllSP(3);
+    bool read = false;
+    zuvtest::runInToolkit([&] { read = mfReadModelWithFilename(dir.file("menu.mfs").c_str()); });
+    ASSERT_TRUE(read);
+    ASSERT_NE(mfBasic, nullptr);
+    for (int n = 1; n < 25; ++n) EXPECT_EQ(mfBasic->iunit[n], iunit[n]) << n;
+    std::vector<std::pair<double, int>> again;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) again.emplace_back(p->perlen, p->nstp);
+    EXPECT_EQ(again, periods);
+    EXPECT_EQ(flow(2, 3, 1)->ibound, 0);
+    EXPECT_EQ(cell(2, 3, 1)->active, 0);
 }
