@@ -412,8 +412,7 @@ void mfiStressPeriodsInitDialog(BYTE* cancelled, int mode) {
             mfDeleteAllSP(3);
             mfiFreeSPArrays();
             if (mfiInitializeSPArray(d.numberOfStressPeriods, d.stressPeriodLength, d.numberOfTimesteps,
-                                     d.timestepMultiplier, mode == 1 ? d.transportStepSize : 0.0,
-                                     mode == 1 ? d.maxTransportSteps : 1000)) {
+                                     d.timestepMultiplier, d.transportStepSize, d.maxTransportSteps)) {
                 StressPeriod* previous = nullptr;
                 for (StressPeriodEntry& e : mfSPWork.entries) {
                     StressPeriod* p = mfInsertSP(previous, e.perlen, e.nstp, e.tsmult, e.dt0, e.mxstrn, 3);

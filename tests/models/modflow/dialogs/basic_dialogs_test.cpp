@@ -4,11 +4,13 @@
 // Cancel; the records, the inactive values and the messages afterwards.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "files/new_project.h"
+#include "grid/display/grid_display.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/ui/modflow_menu.h"
 #include "toolkit/sheet/spreadsheet.h"
@@ -409,6 +411,47 @@ TEST_F(BasicDialogs, ImportOfAPublishedBasicFileBuildsTheGridAndOkMakesThePackag
     EXPECT_EQ(mfDrain, nullptr);
 }
 
+TEST_F(BasicDialogs, AFailedImportLeavesTheProvisionalStateAndNamesTheFile) {
+    zuvtest::ScratchDir dir;
+    // The size line is cut short after the headings.
+    const std::string path = dir.write("cut.bas", "heading one\nheading two\n");
+    gridOnly(2, 2, 1);
+    std::vector<bool> on;
+    const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 4); }), chooseFile(path),
+                                     whenShown(kBasic, [&] {
+                                         for (int id : {3, 4, 5, 6, 7}) on.push_back(enabledItem(kBasic, id));
+                                         clickItem(kBasic, 2);
+                                     })});
+    // The grid went with the import: nothing to frame, nothing kept.
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(on, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(mfBasic, nullptr);
+    bool named = false;
+    for (const std::string& t : texts()) named = named || t.find("cut.bas") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(BasicDialogs, ExportWritesTheEditedFieldsAndCancelGivesTheRecordItsOwnBack) {
+    zuvtest::ScratchDir dir;
+    build(3, 3, 1);
+    mfBasic->isDefault = 0;
+    mfBasic->heading1 = "Old";
+    ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 1000, 3), nullptr);
+    const std::string path = dir.file("out.bas");
+    runBasic({whenShown(kBasic,
+                        [] {
+                            zuvtest::typeInto(kBasic, 10, "Exported heading");
+                            zuvtest::typeInto(kBasic, 12, "-55.5");
+                            clickItem(kBasic, 5);
+                        }),
+              chooseFile(path), whenShown(kBasic, [] { clickItem(kBasic, 2); })});
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "Exported heading");
+    EXPECT_EQ(mfBasic->heading1, "Old");
+}
+
 // ---- A simulation from nothing ----------------------------------------------------------------
 
 namespace {
@@ -473,7 +516,12 @@ TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
                           for (const StressPeriodEntry& e : mfSPWork.entries) lengthsInside.push_back(e.perlen);
                           clickItem(114, 1);
                       }),
-            whenShown(kBasic, [] { clickItem(kBasic, 8); }),
+            whenShown(kBasic,
+                      [] {
+                          gdShellCurrent = 1;
+                          gd3DGridDisplayValid = 1;
+                          clickItem(kBasic, 8);
+                      }),
         });
         std::vector<std::function<bool()>> rest = typeIntoTable(2, 3, "0");
         rest.push_back(whenShown(kLayer, [] { clickItem(kLayer, 1); }));
@@ -501,6 +549,9 @@ TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
     EXPECT_EQ(flow(2, 3, 1)->ibound, 0);
     EXPECT_EQ(cell(2, 3, 1)->active, 0);
     EXPECT_EQ(flow(2, 2, 1)->ibound, 1);
+    // The shell and the faces by material are drawn again from the new activity.
+    EXPECT_EQ(gdShellCurrent, 0);
+    EXPECT_EQ(gd3DGridDisplayValid, 0);
 
     // MODFLOW > Save, then a fresh read of what was written.
     ASSERT_TRUE(mfiSetModflowDirectory(dir.path().string() + "/"));
