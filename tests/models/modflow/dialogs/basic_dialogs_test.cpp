@@ -491,6 +491,7 @@ TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
     log_.reset();  // the questions are answered in their dialogs
     gridOnly(4, 5, 2);
     std::vector<double> lengthsInside;
+    int shellAfterIbound = -1, facesAfterIbound = -1;
     zuvtest::runInToolkit([&] {
         std::vector<std::function<bool()>> steps({
             whenShown(kBasic, [] { clickItem(kBasic, 3); }),
@@ -525,7 +526,11 @@ TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
         });
         std::vector<std::function<bool()>> rest = typeIntoTable(2, 3, "0");
         rest.push_back(whenShown(kLayer, [] { clickItem(kLayer, 1); }));
-        rest.push_back(whenShown(kBasic, [] { clickItem(kBasic, 1); }));
+        rest.push_back(whenShown(kBasic, [&] {
+            shellAfterIbound = gdShellCurrent;
+            facesAfterIbound = gd3DGridDisplayValid;
+            clickItem(kBasic, 1);
+        }));
         steps.insert(steps.end(), rest.begin(), rest.end());
         zuvtest::IdleScript script(std::move(steps));
         gsiDoModflowMenu(13);
@@ -550,8 +555,8 @@ TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
     EXPECT_EQ(cell(2, 3, 1)->active, 0);
     EXPECT_EQ(flow(2, 2, 1)->ibound, 1);
     // The shell and the faces by material are drawn again from the new activity.
-    EXPECT_EQ(gdShellCurrent, 0);
-    EXPECT_EQ(gd3DGridDisplayValid, 0);
+    EXPECT_EQ(shellAfterIbound, 0);
+    EXPECT_EQ(facesAfterIbound, 0);
 
     // MODFLOW > Save, then a fresh read of what was written.
     ASSERT_TRUE(mfiSetModflowDirectory(dir.path().string() + "/"));
