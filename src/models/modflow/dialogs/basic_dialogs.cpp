@@ -209,7 +209,10 @@ void pushFields(const BasicFields& f, BasicPackage* b) {
 
 struct BasicWork {
     BasicFields fields;
-    BasicFields original;  // the record's values at opening, for Cancel
+    // The values of the record the dialog opened on, for Cancel; dropped
+    // when New or Import replaces that record.
+    BasicFields original;
+    float originalNoFlowHead = 0.0f;
     bool haveOriginal = false;
     double noFlowHead = 0.0;
     bool provisional = false;
@@ -333,18 +336,23 @@ void setCloseLabel(BasicWork& w) {
     w.closeLabel = true;
 }
 
-void newPackage(BasicWork& w) {
+// The grid in order and, over a package the user has accepted, the
+// question answered OK.
+bool readyToReplace(const char* question) {
     // Without the flow model's axis order no package can be made.
-    if (!orientationRight()) return;
+    if (!orientationRight()) return false;
     if (mfBasic && mfBasic->isDefault == 0) {
         unsigned char ok = 0;
-        gnInquiry(mkInquiry, "This will delete all current Basic data ", &ok);
-        if (!ok) return;
+        gnInquiry(mkInquiry, question, &ok);
+        if (!ok) return false;
     }
-    w.provisional = false;
-    if (mfBasic) dropPackage();
-    makeFreshPackage();
-    if (!mfBasic) return;
+    return true;
+}
+
+// The fields show the new record, whose no-flow head joins the inactive
+// values.
+void showNewPackage(BasicWork& w) {
+    w.haveOriginal = false;
     pullFields(*mfBasic, &w.fields);
     w.noFlowHead = mfBasic->hnoflo;
     bindFields(w);
@@ -353,18 +361,22 @@ void newPackage(BasicWork& w) {
     enableAll();
 }
 
+void newPackage(BasicWork& w) {
+    if (!readyToReplace("This will delete all current Basic data ")) return;
+    w.provisional = false;
+    if (mfBasic) dropPackage();
+    makeFreshPackage();
+    if (mfBasic) showNewPackage(w);
+}
+
 void importPackage(BasicWork& w) {
-    if (!orientationRight()) return;
-    if (mfBasic && mfBasic->isDefault == 0) {
-        unsigned char ok = 0;
-        gnInquiry(mkInquiry, "This will delete all current Modflow and 3D grid data ", &ok);
-        if (!ok) return;
-    }
+    if (!readyToReplace("This will delete all current Modflow and 3D grid data ")) return;
     std::string directory, name;
     ouGetStartDirectory(directory);
     if (!ouGetOpenFileName("Enter Basic Package File Name", directory, name, kBasicFileType, "*.bas")) return;
     const std::string path = directory + name;
     daDelete3DGrid();
+    w.haveOriginal = false;
     // The grid's deletion emptied the inactive values.
     w.inactiveFound = w.inactiveAdded = false;
     w.inactiveIndex = -1;
@@ -381,12 +393,7 @@ void importPackage(BasicWork& w) {
     } else {
         mfBasic->isDefault = 0;
         w.provisional = false;
-        pullFields(*mfBasic, &w.fields);
-        w.noFlowHead = mfBasic->hnoflo;
-        bindFields(w);
-        addInactiveValue(w);
-        w.oldNoFlowHead = w.noFlowHead;
-        enableAll();
+        showNewPackage(w);
         w.gridReplaced = cellCount() > 0;
     }
     mfCloseExternalUnitFiles();
@@ -518,6 +525,7 @@ void mfBasicPackageDialog(BYTE* cancelled) {
     if (mfBasic) {
         pullFields(*mfBasic, &w.fields);
         w.original = w.fields;
+        w.originalNoFlowHead = mfBasic->hnoflo;
         w.haveOriginal = true;
         w.noFlowHead = mfBasic->hnoflo;
         bindFields(w);
@@ -593,7 +601,10 @@ void mfBasicPackageDialog(BYTE* cancelled) {
     } else {
         tkRestoreBoundValues(kBasic);
         // An export wrote the fields into the record: give it its own back.
-        if (mfBasic && w.haveOriginal) pushFields(w.original, mfBasic);
+        if (mfBasic && w.haveOriginal) {
+            pushFields(w.original, mfBasic);
+            mfBasic->hnoflo = w.originalNoFlowHead;
+        }
         *cancelled = w.gridReplaced ? 0 : 1;
     }
     if (mfBasic) {

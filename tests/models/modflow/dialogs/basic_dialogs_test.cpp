@@ -450,6 +450,7 @@ TEST_F(BasicDialogs, ExportWritesTheEditedFieldsAndCancelGivesTheRecordItsOwnBac
     std::getline(in, first);
     EXPECT_EQ(first, "Exported heading");
     EXPECT_EQ(mfBasic->heading1, "Old");
+    EXPECT_EQ(mfBasic->hnoflo, -999.0f);
 }
 
 // ---- A simulation from nothing ----------------------------------------------------------------
