@@ -284,6 +284,32 @@ TEST_F(StressPeriodsDialog, TypedIndexMovesTheFieldsAndLimitsHoldTheValues) {
     EXPECT_GT(mfGetStressPeriod(2)->tsmult, 0.0);
 }
 
+TEST_F(StressPeriodsDialog, TransportFieldsOnlyInTransportMode) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        makePeriods({{1, 1, 1.0}, {2, 1, 1.0}});
+        currentPeriodIndex = 2;
+        bool stepOn = false, countOn = false;
+        BYTE cancelled = 1;
+        run({whenShown(kDialog,
+                       [&] {
+                           stepOn = zuvtest::enabled(zuvtest::dialogItem(kDialog, 26));
+                           countOn = zuvtest::enabled(zuvtest::dialogItem(kDialog, 27));
+                           if (mode == 1) {
+                               zuvtest::typeInto(kDialog, 26, "2.5");
+                               zuvtest::typeInto(kDialog, 27, "40");
+                           }
+                       }),
+             click(1)},
+            &cancelled, mode);
+        EXPECT_EQ(stepOn, mode == 1);
+        EXPECT_EQ(countOn, mode == 1);
+        const StressPeriod* p = mfGetStressPeriod(2);
+        EXPECT_EQ(p->dt0, mode == 1 ? 2.5 : 0.0);
+        EXPECT_EQ(p->mxstrn, mode == 1 ? 40 : 1000);
+    }
+}
+
 TEST_F(StressPeriodsDialog, ClicksInTheGraphPickThePeriodUnderThem) {
     makePeriods({{1, 2, 1.0}, {2, 3, 1.5}, {4, 4, 1.0}, {1, 1, 1.0}, {2, 5, 0.8}});
     currentPeriodIndex = 3;
