@@ -551,10 +551,11 @@ bool mfModflowStressPeriodsDialog(BYTE* cancelled, int mode) {
     }
 
     rdSelectCanvas(0, -1);
+    // The dialog goes before the entries its fields are bound to.
+    tkCloseWindow(kDialog);
     mfiFreeSPArrays();
     mfDeleteSP(mfSPWork.spTemplate);
     mfSPWork.spTemplate = nullptr;
-    tkCloseWindow(kDialog);
     mfiClearFirstSPUsePrevious();
     return result;
 }
