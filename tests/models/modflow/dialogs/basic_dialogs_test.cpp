@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/new_project.h"
+#include "grid/grid_create.h"
 #include "grid/display/grid_display.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/ui/modflow_menu.h"
@@ -490,7 +491,26 @@ TEST_F(BasicDialogs, AMenuBuiltSimulationSavesAndReadsBackTheSame) {
     zuvtest::ScratchDir dir;
     MessageLog::entries().clear();
     log_.reset();  // the questions are answered in their dialogs
-    gridOnly(4, 5, 2);
+    // Grids > Create Grid... of 4 rows, 5 columns and 2 layers in the flow
+    // model's axis order.
+    modflowPresent = 0;
+    gd3DGrid = GridHeader{};
+    gd3DGrid.type = 1;
+    gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+    fdReadCreateGridDefaults("/nonexistent-zuv-folder/zuv.ini");
+    zuvtest::runInToolkit([] {
+        zuvtest::IdleScript script({
+            whenShown(55, [] { zuvtest::typeInto(55, 110, "5"); }),
+            whenShown(55, [] { zuvtest::typeInto(55, 210, "4"); }),
+            whenShown(55, [] { zuvtest::typeInto(55, 310, "2"); }),
+            whenShown(55, [] { clickItem(55, 1); }),
+        });
+        gsiDo3DGridGridsMenu(0);
+        EXPECT_TRUE(script.finished());
+    });
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    ASSERT_EQ(std::vector<int>({ni, nj, nk}), (std::vector<int>{4, 5, 2}));
     std::vector<double> lengthsInside;
     int shellAfterIbound = -1, facesAfterIbound = -1;
     zuvtest::runInToolkit([&] {
