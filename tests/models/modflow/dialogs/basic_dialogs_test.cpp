@@ -247,7 +247,7 @@ TEST_F(BasicDialogs, AToggledPackageFillsItsUnitOnceAndKeepsTheOneTyped) {
     iunit[mfIunitSlots.bas1] = 1;
     iunit[mfIunitSlots.bcf3] = 11;
     iunit[mfIunitSlots.pcg2] = 12;
-    std::string first, again;
+    std::string first, again, helpRewet, helpChd;
     bool greyedOff = true;
     BYTE cancelled = 1;
     EXPECT_TRUE(runPackages(iunit,
@@ -258,6 +258,8 @@ TEST_F(BasicDialogs, AToggledPackageFillsItsUnitOnceAndKeepsTheOneTyped) {
                              whenShown(kPackages,
                                        [&] {
                                            first = itemText(kPackages, 9);
+                                           helpRewet = tkFindWindowControl(kPackages, 35, 0)->helpText;
+                                           helpChd = tkFindWindowControl(kPackages, 55, 0)->helpText;
                                            zuvtest::typeInto(kPackages, 9, "33");
                                            zuvtest::toggleCheck(kPackages, 21);
                                        }),
@@ -276,6 +278,9 @@ TEST_F(BasicDialogs, AToggledPackageFillsItsUnitOnceAndKeepsTheOneTyped) {
                             &cancelled));
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(first, "15");
+    EXPECT_NE(helpRewet.find("after they have dried."), std::string::npos) << helpRewet;
+    EXPECT_TRUE(helpChd.ends_with("segments.  It is used to allow constant-head cells to take on different values."))
+        << helpChd;
     EXPECT_FALSE(greyedOff);
     EXPECT_EQ(again, "33");
     EXPECT_EQ(iunit[mfIunitSlots.riv1], 33);
