@@ -139,11 +139,15 @@ TEST_F(StressPeriodsDialog, OkWritesInsertsDeletesAndChangedValuesInOrder) {
     currentPeriodIndex = 1;
     BYTE cancelled = 1;
     // Delete period 1, insert one left of the old period 2, change period 3.
+    std::string total;
     const bool ok = run({click(5), click(3), click(8), click(8), whenShown(kDialog, [] {
                              zuvtest::typeInto(kDialog, 11, "4.5");
                          }),
+                         // The next event notices the edit and shows the new total.
+                         click(13), whenShown(kDialog, [&] { total = zuvtest::text(zuvtest::dialogItem(kDialog, 17)); }),
                          click(1)},
                         &cancelled);
+    EXPECT_EQ(total, " 13.50 ");
     EXPECT_TRUE(ok);
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(lengths(), (std::vector<double>{7.0, 2.0, 4.5}));
