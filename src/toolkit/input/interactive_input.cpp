@@ -139,6 +139,10 @@ void iaGetArrow(int x0, int y0, InputPoint* end) {
 
 void iaSetRubberBandPen(void (*apply)()) { iaiRubberBandPen = apply; }
 
+void iaApplyRubberBandPen() {
+    if (iaiRubberBandPen) iaiRubberBandPen();
+}
+
 void iaTrackPanLine(int x0, int y0, InputPoint* end, void (*pan)(int dx, int dy)) {
     const CurrentCanvas canvas = iaiCurrentCanvas();
     int lastX = x0, lastY = y0;

@@ -26,6 +26,9 @@ struct ScreenRect {
 // owns the marker style the user picks; without one the canvas's current
 // pen is used.
 void iaSetRubberBandPen(void (*apply)());
+// Applies that pen (nothing without one), for feedback drawn outside the
+// input routines, such as a dialog graph's highlight.
+void iaApplyRubberBandPen();
 
 // True once the cursor has moved more than 4 pixels in x or in y from the
 // press point (x, y in the coordinates of the window's control, -1 the

@@ -1,7 +1,7 @@
-// The MODFLOW popup: reading, saving and deleting the simulation. Every
-// item first brings the grid's elevation data set up to date when the
-// elevations were edited, since the flow model's dialogs and files show
-// and write them.
+// The MODFLOW popup: reading, saving and deleting the simulation and its
+// basic package set-up. Every item first brings the grid's elevation data
+// set up to date when the elevations were edited, since the flow model's
+// dialogs and files show and write them.
 #include "models/modflow/ui/modflow_menu.h"
 
 #include <string>
@@ -10,9 +10,11 @@
 #include "datasets/dataset.h"
 #include "grid/grid.h"
 #include "models/model_flags.h"
+#include "models/modflow/dialogs/basic_dialogs.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/modpath_data.h"
+#include "render/scene/scene_extents.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -51,6 +53,16 @@ void deleteSimulation() {
     tkRequestRedraw(0);
 }
 
+// A new or imported package may come with a new grid: the view is framed
+// on it unless the user cancelled.
+void basicPackage() {
+    BYTE cancelled = 1;
+    mfBasicPackageDialog(&cancelled);
+    if (cancelled) return;
+    vwFrameImage();
+    tkRequestRedraw(0);
+}
+
 }  // namespace
 
 void gsiDoModflowMenu(int item) {
@@ -62,6 +74,7 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 13: basicPackage(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
