@@ -91,6 +91,15 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         gnMessage(mkWarning, "The 2D grid has no data set to export.");
         return false;
     }
+    // Asked before the file is made: Cancel leaves any file there untouched.
+    double inactive = -9999.0;
+    if (headerKind == 1 || headerKind == 0) {
+        const bool arc = headerKind == 1;
+        if (!gnInputReal(&inactive, 0, -1e37, 1e37,
+                         arc ? "Enter inactive value for ARC/INFO grid." : "Enter inactive value for GRASS grid.",
+                         arc ? "ARC/INFO generate grid inactivity" : "GRASS grid inactivity"))
+            return false;
+    }
     PlatformAtomicFile out;
     if (!giiCreateFile(out, path)) return false;
 
@@ -103,16 +112,6 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         values.size() < static_cast<std::size_t>(cellCount)) {
         gnBusyCursor(0);
         return false;
-    }
-    double inactive = -9999.0;
-    if (headerKind == 1 || headerKind == 0) {
-        const bool arc = headerKind == 1;
-        if (!gnInputReal(&inactive, 0, -1e37, 1e37,
-                         arc ? "Enter inactive value for ARC/INFO grid." : "Enter inactive value for GRASS grid.",
-                         arc ? "ARC/INFO generate grid inactivity" : "GRASS grid inactivity")) {
-            gnBusyCursor(0);
-            return false;
-        }
     }
     const double west = g.originX + g.coordX[0], east = g.originX + g.coordX[g.countX];
     const double south = g.originY + g.coordY[0], north = g.originY + g.coordY[g.countY];

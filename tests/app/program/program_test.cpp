@@ -111,7 +111,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
     // daFileHooks
-    "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",

@@ -2,6 +2,7 @@
 // byte, their refusals, and File > Export reaching them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -190,9 +191,16 @@ TEST_F(GisGridExport, UnsuitableGridsAndCancelAreRefused) {
     const std::string arcRefusal =
         "Current grid is not compatible with the ARC/INFO format. Check that the grid is cell-centered and that the "
         "x and y dimensions are equal in all cells.  All cells must be the same size.";
-    // Cancel of the inactive value: an empty file, false.
+    // Cancel of the inactive value: asked before the file is made, so a
+    // file already there keeps its bytes and none is made otherwise.
+    put("grid.txt", "old bytes");
     EXPECT_FALSE(exportWith(1, 1, nullptr));
-    EXPECT_EQ(slurp(path("grid.txt")), "");
+    EXPECT_EQ(slurp(path("grid.txt")), "old bytes");
+    EXPECT_FALSE(exportWith(0, 1, nullptr));
+    EXPECT_EQ(slurp(path("grid.txt")), "old bytes");
+    std::filesystem::remove(path("grid.txt"));
+    EXPECT_FALSE(exportWith(1, 1, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(path("grid.txt")));
     // A row 10.002 high is not square.
     gd2DGrid.coordY[1] = 10.002;
     EXPECT_FALSE(giExportGrid(path("grid.txt").c_str(), 1, 1));
