@@ -321,7 +321,8 @@ bool giReadGIS2DGrid(int kind, const char* path) {
     std::string fileName = path ? path : "";
     daExtractFileName(fileName);
     std::string dataSetName = fileName;
-    dataSetName.resize(std::strlen(gnCutAtPeriod(dataSetName.data())));
+    gnCutAtPeriod(dataSetName.data());
+    dataSetName.resize(std::strlen(dataSetName.c_str()));
 
     GridHeader& g = gd2DGrid;
     const bool newGrid = kind == 0 || kind == 1;

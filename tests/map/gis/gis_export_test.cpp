@@ -129,11 +129,11 @@ protected:
         grid_.reset();
         GisExport::TearDown();
     }
-    bool exportWith(int header, int delimiter, const char* answer) {
+    bool exportWith(int header, int delimiter, const char* answer, const char* name = "grid.txt") {
         bool ok = false;
         zuvtest::runInToolkit([&] {
             zuvtest::IdleScript script({inactiveValue(answer)});
-            ok = giExportGrid(path("grid.txt").c_str(), header, delimiter);
+            ok = giExportGrid(path(name).c_str(), header, delimiter);
         });
         return ok;
     }
@@ -220,7 +220,7 @@ TEST_F(GisGridExport, UnsuitableGridsAndCancelAreRefused) {
     EXPECT_EQ(told[1].second, "Only a cell-centered grid can be exported: its values must belong to the cells.");
     gd2DGrid.type = 1;
     told.clear();
-    EXPECT_FALSE(giExportGrid(path("no/such/dir/grid.txt").c_str(), 1, 1));
+    EXPECT_FALSE(exportWith(1, 1, "0", "no/such/dir/grid.txt"));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].second, "Cannot open file grid.txt, check permissions");
 }
