@@ -102,6 +102,9 @@ const char* const kNotYetBuilt[] = {
     "obHooks.displayAllPlots",
     // meHooks
     "meHooks.mlIs3DMaterialZoneVisible",
+    // feMeshHooks: the mesh generator
+    "feMeshHooks.myMapToMeshDialog",
+    "feMeshHooks.myConvertMapToMesh",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.gdFreeGridDisplayLists",
