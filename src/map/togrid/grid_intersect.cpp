@@ -113,36 +113,6 @@ Mpoint3 toFrame(const Mpoint3& p) {
     return f;
 }
 
-// Keeps the part of the ring on one side of the line v = bound (axis 0 x,
-// 1 y): above it when keepAbove, else below.
-void clipHalf(const Ring& in, Ring& out, int axis, double bound, bool keepAbove) {
-    out.clear();
-    const std::size_t n = in.size();
-    if (n == 0) return;
-    const auto value = [axis](const Mpoint3& p) { return axis == 0 ? p.x : p.y; };
-    const auto inside = [&](const Mpoint3& p) { return keepAbove ? value(p) >= bound : value(p) <= bound; };
-    const Mpoint3* prev = &in[n - 1];
-    bool prevIn = inside(*prev);
-    for (std::size_t k = 0; k < n; ++k) {
-        const Mpoint3& cur = in[k];
-        const bool curIn = inside(cur);
-        if (curIn != prevIn) {
-            const double s = (bound - value(*prev)) / (value(cur) - value(*prev));
-            Mpoint3 c{};
-            c.x = axis == 0 ? bound : prev->x + s * (cur.x - prev->x);
-            c.y = axis == 1 ? bound : prev->y + s * (cur.y - prev->y);
-            out.push_back(c);
-        }
-        if (curIn) out.push_back(cur);
-        prev = &cur;
-        prevIn = curIn;
-    }
-}
-
-double ringArea(const Ring& r) {
-    return r.size() < 3 ? 0.0 : std::fabs(gmComputeSignedArea2D(r.data(), static_cast<int>(r.size())));
-}
-
 GridCell* columnCell(int ix, int iy) {
     int i = 0, j = 0;
     feiGridFrameIndexToCellIJ(ix, iy, &i, &j);
@@ -255,110 +225,153 @@ std::vector<FeiPolyPiece> feiIntersectFpolyWithGrid(const FeaturePoly* polygon) 
     if (!arrays || arrays->outerCount < 3) return out;
     const double* X = g.coordX;
     const double* Y = g.coordY;
-
-    const auto reportShort = [&](const char* name) {
+    const double lx = X[nx], ly = Y[ny];
+    const auto reportShort = [](const char* name) {
         gnOutOfMemory(name);
         return std::vector<FeiPolyPiece>{};
     };
-    // The rings in the grid frame: the outer one counter-clockwise, then
-    // the holes, whose covered area is taken off.
+
+    // The area inside the boundary over a column is the sum over the
+    // boundary's pieces of the signed integral of the height above the
+    // column's foot, clamped to the column: a piece inside the column adds
+    // its own trapezoid, a piece above it (in the same strip of columns, or
+    // above the grid) adds the column's full height over its width. With the
+    // outer ring counter-clockwise and the holes clockwise, the holes take
+    // their area off by themselves.
+    struct Piece {
+        int ix, iy;
+        double width;    // signed: minus the x distance travelled
+        double partial;  // the signed area it adds to its own column
+    };
     std::vector<Ring> rings;
-    std::vector<std::uint8_t> marks;
+    std::vector<Piece> pieces;
+    std::vector<double> aboveWidth;  // by strip: widths of boundary above the grid
+    std::vector<int> aboveFull;      // difference counts of strips crossed whole above the grid
     FeiSegmentWalk walk;
     try {
         rings.reserve(static_cast<std::size_t>(arrays->holeCount) + 1);
-        Ring outer(arrays->outer, arrays->outer + arrays->outerCount);
-        gmMakePolygonCounterClockwise(outer.data(), static_cast<int>(outer.size()));
-        rings.push_back(std::move(outer));
+        rings.emplace_back(arrays->outer, arrays->outer + arrays->outerCount);
+        gmMakePolygonCounterClockwise(rings[0].data(), static_cast<int>(rings[0].size()));
         for (int h = 0; h < arrays->holeCount; ++h)
-            if (arrays->holes[h].count >= 3)
+            if (arrays->holes[h].count >= 3) {
                 rings.emplace_back(arrays->holes[h].points, arrays->holes[h].points + arrays->holes[h].count);
+                gmMakePolygonClockwise(rings.back().data(), static_cast<int>(rings.back().size()));
+            }
         for (Ring& r : rings)
             for (Mpoint3& p : r) p = toFrame(p);
+        pieces.reserve(std::max<std::size_t>(100, static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) / 10 + 1));
+        aboveWidth.assign(static_cast<std::size_t>(nx) + 2, 0.0);
+        aboveFull.assign(static_cast<std::size_t>(nx) + 2, 0);
     } catch (const std::bad_alloc&) {
         return reportShort("feiIntersectFpolyWithGrid 0.5");
     }
-    try {
-        marks.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
-    } catch (const std::bad_alloc&) {
-        return reportShort("feiIntersectFpolyWithGrid 2");
-    }
     if (!feiAllocSegmentWalk(&walk)) return reportShort("feiIntersectFpolyWithGrid 3");
-    const auto mark = [&](int ix, int iy) -> std::uint8_t& {
-        return marks[static_cast<std::size_t>(ix - 1) * static_cast<std::size_t>(ny) + static_cast<std::size_t>(iy - 1)];
-    };
 
-    // Every column a boundary edge (of the outer ring or of a hole) crosses.
-    std::vector<std::uint8_t> stripMarked(static_cast<std::size_t>(nx) + 1, 0);
-    bool anyMark = false;
-    for (const Ring& r : rings)
-        for (std::size_t k = 0; k < r.size(); ++k) {
-            const Mpoint3& a = r[k];
-            const Mpoint3& b = r[(k + 1) % r.size()];
-            traceFrame(a.x, a.y, b.x, b.y, &walk);
-            for (int q = 0; q < walk.count; ++q) {
-                mark(walk.ix[static_cast<std::size_t>(q)], walk.iy[static_cast<std::size_t>(q)]) = 1;
-                stripMarked[static_cast<std::size_t>(walk.ix[static_cast<std::size_t>(q)])] = 1;
-                anyMark = true;
-            }
+    // The part of an edge above the grid, split by the strips it crosses.
+    const auto addAbove = [&](const Mpoint3& a, const Mpoint3& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        double t0 = 0, t1 = 1;
+        const auto keep = [&](double p, double q) {  // p t <= q
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+            return t0 < t1;
+        };
+        if (!keep(-dx, a.x) || !keep(dx, lx - a.x) || !keep(-dy, a.y - ly) || !(t0 < t1) || dx == 0) return;
+        const double xs = a.x + t0 * dx, xe = a.x + t1 * dx;
+        const double lo = std::min(xs, xe), hi = std::max(xs, xe);
+        const double sign = xe > xs ? -1.0 : 1.0;
+        const int first = columnOf(X, nx, lo), last = columnOf(X, nx, hi);
+        if (first == last) {
+            aboveWidth[static_cast<std::size_t>(first)] += sign * (hi - lo);
+            return;
         }
-
-    // Inside the polygon proper: inside its outer ring, in none of its holes.
-    const auto insidePolygon = [&](double x, double y) {
-        if (gmPointInPolygon2D(rings[0].data(), static_cast<int>(rings[0].size()), x, y) != 1) return false;
-        for (std::size_t h = 1; h < rings.size(); ++h)
-            if (gmPointInPolygon2D(rings[h].data(), static_cast<int>(rings[h].size()), x, y) >= 0) return false;
-        return true;
+        aboveWidth[static_cast<std::size_t>(first)] += sign * (X[first] - lo);
+        aboveWidth[static_cast<std::size_t>(last)] += sign * (hi - X[last - 1]);
+        // The strips between are crossed whole.
+        aboveFull[static_cast<std::size_t>(first + 1)] += static_cast<int>(sign);
+        aboveFull[static_cast<std::size_t>(last)] -= static_cast<int>(sign);
     };
-    const auto columnArea = [&](int ix, int iy) { return (X[ix] - X[ix - 1]) * (Y[iy] - Y[iy - 1]); };
-    const auto push = [&](int ix, int iy, double area) {
-        const double whole = columnArea(ix, iy);
-        out.push_back({columnCell(ix, iy), area, whole > 0 ? area / whole : 0.0});
-    };
-
     try {
-        out.reserve(std::max<std::size_t>(100, static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) / 10 + 1));
-        if (!anyMark) {
-            // Wholly outside the grid, or around all of it.
-            const double fx = (X[0] + X[1]) / 2, fy = (Y[0] + Y[1]) / 2;
-            if (insidePolygon(fx, fy)) {
-                out.reserve(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
-                for (int ix = 1; ix <= nx; ++ix)
-                    for (int iy = 1; iy <= ny; ++iy) push(ix, iy, columnArea(ix, iy));
-            }
-            return out;
-        }
-        // Each marked strip of columns is cut from the rings once; its
-        // marked columns are then cut from the strip, which holds only the
-        // boundary near it.
-        std::vector<Ring> strips(rings.size());
-        Ring half, piece;
-        for (int ix = 1; ix <= nx; ++ix) {
-            const bool marked = stripMarked[static_cast<std::size_t>(ix)] != 0;
-            if (marked)
-                for (std::size_t r = 0; r < rings.size(); ++r) {
-                    clipHalf(rings[r], half, 0, X[ix - 1], true);
-                    clipHalf(half, strips[r], 0, X[ix], false);
+        for (const Ring& r : rings)
+            for (std::size_t k = 0; k < r.size(); ++k) {
+                const Mpoint3& a = r[k];
+                const Mpoint3& b = r[(k + 1) % r.size()];
+                addAbove(a, b);
+                traceFrame(a.x, a.y, b.x, b.y, &walk);
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                for (int q = 0; q < walk.count; ++q) {
+                    const std::size_t u = static_cast<std::size_t>(q);
+                    const double ta = walk.t[u], tb = walk.t[u + 1];
+                    const double w = (tb - ta) * dx;
+                    const double foot = Y[walk.iy[u] - 1];
+                    const double meanY = a.y + (ta + tb) / 2 * dy;
+                    pieces.push_back({walk.ix[u], walk.iy[u], -w, -w * (meanY - foot)});
                 }
-            bool runTested = false, runInside = false;
-            for (int iy = 1; iy <= ny; ++iy) {
-                if (marked && mark(ix, iy)) {
-                    runTested = false;
-                    double area = 0;
-                    for (std::size_t r = 0; r < strips.size(); ++r) {
-                        clipHalf(strips[r], half, 1, Y[iy - 1], true);
-                        clipHalf(half, piece, 1, Y[iy], false);
-                        area += r == 0 ? ringArea(piece) : -ringArea(piece);
-                    }
-                    push(ix, iy, std::clamp(area, 0.0, columnArea(ix, iy)));
+            }
+    } catch (const std::bad_alloc&) {
+        return reportShort("feiIntersectFpolyWithGrid 0.5");
+    }
+
+    // Strip by strip from the top: the width of boundary above each column
+    // gives its full-height share; a column no piece lies in is wholly in or
+    // out, decided once for its run.
+    try {
+        // The pieces by strip (a counting sort), then summed by row within
+        // each strip.
+        std::vector<std::size_t> stripStart(static_cast<std::size_t>(nx) + 2, 0);
+        for (const Piece& p : pieces) ++stripStart[static_cast<std::size_t>(p.ix) + 1];
+        for (std::size_t k = 1; k < stripStart.size(); ++k) stripStart[k] += stripStart[k - 1];
+        std::vector<std::size_t> order(pieces.size());
+        {
+            std::vector<std::size_t> fill(stripStart.begin(), stripStart.end() - 1);
+            for (std::size_t k = 0; k < pieces.size(); ++k) order[fill[static_cast<std::size_t>(pieces[k].ix)]++] = k;
+        }
+        std::vector<double> rowPartial(static_cast<std::size_t>(ny) + 1, 0.0), rowWidth(rowPartial);
+        std::vector<std::uint8_t> rowMarked(static_cast<std::size_t>(ny) + 1, 0);
+        std::vector<FeiPolyPiece> strip;
+        strip.reserve(static_cast<std::size_t>(ny));
+        // Room for every column of a grid of moderate size (pages are only
+        // touched as they fill), so the list is never copied while it grows.
+        const std::size_t columns = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+        out.reserve(columns <= 4'000'000 ? columns : std::max<std::size_t>(100, columns / 10 + 1));
+        int full = 0;
+        for (int ix = 1; ix <= nx; ++ix) {
+            full += aboveFull[static_cast<std::size_t>(ix)];
+            const double columnWidth = X[ix] - X[ix - 1];
+            double above = aboveWidth[static_cast<std::size_t>(ix)] + full * columnWidth;
+            strip.clear();
+            const std::size_t begin = stripStart[static_cast<std::size_t>(ix)], end = stripStart[static_cast<std::size_t>(ix) + 1];
+            for (std::size_t k = begin; k < end; ++k) {
+                const Piece& p = pieces[order[k]];
+                const std::size_t row = static_cast<std::size_t>(p.iy);
+                rowPartial[row] += p.partial;
+                rowWidth[row] += p.width;
+                rowMarked[row] = 1;
+            }
+            bool runDecided = false, runInside = false;
+            for (int iy = ny; iy >= 1; --iy) {
+                const double height = Y[iy] - Y[iy - 1];
+                const double whole = columnWidth * height;
+                const std::size_t row = static_cast<std::size_t>(iy);
+                if (rowMarked[row]) {
+                    const double partial = rowPartial[row], width = rowWidth[row];
+                    rowPartial[row] = rowWidth[row] = 0;
+                    rowMarked[row] = 0;
+                    const double area = std::clamp(partial + height * above, 0.0, whole);
+                    strip.push_back({columnCell(ix, iy), area, whole > 0 ? area / whole : 0.0});
+                    above += width;
+                    runDecided = false;
                     continue;
                 }
-                if (!runTested) {
-                    runInside = insidePolygon((X[ix - 1] + X[ix]) / 2, (Y[iy - 1] + Y[iy]) / 2);
-                    runTested = true;
+                if (!runDecided) {
+                    runInside = above > columnWidth / 2;
+                    runDecided = true;
                 }
-                if (runInside) push(ix, iy, columnArea(ix, iy));
+                if (runInside) strip.push_back({columnCell(ix, iy), whole, 1.0});
             }
+            out.insert(out.end(), strip.rbegin(), strip.rend());
         }
     } catch (const std::bad_alloc&) {
         return reportShort("feiIntersectFpolyWithGrid 0.5");
