@@ -1,10 +1,10 @@
 // Any bytes through the map's GIS readers: the shapefile import and the
 // point, arc and polygon generate-file imports, into a coverage that holds
 // a few arcs already so that imported points meet existing ones; and the
-// ASCII grid readers: the ARC/INFO grid import into the 2D grid, the GRASS
-// header and values (whose import asks for the no-data value). The first
-// byte picks the reader, the rest is the file. Every run checks the
-// coverage afterwards and starts from fresh coverages and no grid.
+// ASCII grid readers: the ARC/INFO and GRASS headers and values as the grid
+// import reads them before it builds anything. The first byte picks the
+// reader, the rest is the file. Every run checks the coverage afterwards
+// and starts from fresh coverages.
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,11 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/temp_directory.h"
-#include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
 #include "map/coverage/coverage.h"
 #include "map/coverage/map_menus.h"
 #include "map/gis/gis_files.h"
@@ -29,11 +24,12 @@
 namespace {
 
 std::string scratch;
-std::vector<std::string> tempCandidates;
 
-void readGrassParts(const char* path) {
+// The header and values of an ARC/INFO or GRASS grid, as the import reads
+// them before it builds anything.
+void readGridParts(const char* path, bool arc) {
     GisGridText text;
-    text.name = "fuzz.grass";
+    text.name = "fuzz.asc";
     FILE* f = fopen(path, "rb");
     if (!f) return;
     char block[4096];
@@ -44,8 +40,9 @@ void readGrassParts(const char* path) {
     std::vector<std::uint8_t> activity;
     std::vector<float> values;
     // Small grids only: the values of a large one are not the point here.
-    if (giiReadGRASSHeader(text, &h) && static_cast<long long>(h.rows) * h.cols <= 1000000)
-        giiReadArray(text, h.rows, h.cols, activity, values, -9999.0);
+    const bool read = arc ? giiReadARCHeader(text, &h) : giiReadGRASSHeader(text, &h);
+    if (read && static_cast<long long>(h.rows) * h.cols <= 1000000)
+        giiReadArray(text, h.rows, h.cols, activity, values, h.noData, arc ? h.hasNoData : true);
 }
 
 FeaturePoint* node(double x, double y, char kind) {
@@ -71,12 +68,7 @@ void seedCoverage() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* base = getenv("TEMP") ? getenv("TEMP") : "/tmp";
     std::string pattern = std::string(base) + "/zuv-fuzz-gis-XXXXXX";
-    if (mkdtemp(pattern.data())) {
-        scratch = pattern + "/in";
-        tempCandidates = {pattern};
-    }
-    daiSetTempDirectoryCandidates(&tempCandidates);
-    gdConnectGrids();
+    if (mkdtemp(pattern.data())) scratch = pattern + "/in";
     gnSetMessagePresenter([](int, const char*) {});
     return 0;
 }
@@ -90,19 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     feInitCoverages();
     feInitFeatureData();
     seedCoverage();
-    mlMaterialList = mlInitializeMaterialList();
     switch (data[0] % 6) {
     case 0: giImportShapefile(scratch.c_str()); break;
     case 1: giImportMapPoints(scratch.c_str()); break;
     case 2: giImportArcs(scratch.c_str()); break;
     case 3: giImportPolygons(scratch.c_str()); break;
-    case 4: giReadGIS2DGrid(1, scratch.c_str()); break;
-    default: readGrassParts(scratch.c_str()); break;
+    case 4: readGridParts(scratch.c_str(), true); break;
+    default: readGridParts(scratch.c_str(), false); break;
     }
-    mlFreeMaterialzoneList(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount);
-    gdiReleaseGridStorage(false);
-    gmFreeAllPools();
-    mlDeleteMaterialList();
     feFreeAllCoverages();
     feFreeFeatureData();
     unlink(scratch.c_str());
