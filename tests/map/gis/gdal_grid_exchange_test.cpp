@@ -19,6 +19,7 @@
 #include "files/import_export.h"
 #include "grid/grid.h"
 #include "map/gis/gis_grid.h"
+#include "real_prompt.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/tool_run.h"
@@ -32,7 +33,6 @@ const char* const kInfo = "/usr/bin/gdalinfo";
 const char* const kLocation = "/usr/bin/gdallocationinfo";
 constexpr int kImport = 44;
 constexpr int kExport = 207;
-constexpr int kRealPrompt = 23;
 
 double plane(double x, double y) { return 2 * x + 3 * y + 1; }
 
@@ -72,10 +72,7 @@ protected:
             daExportKind = kind;
             zuvtest::IdleScript script({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); }),
                                         filestest::answerFileDialog(file),
-                                        zuvtest::whenShown(kRealPrompt, [inactive] {
-                                            zuvtest::typeInto(kRealPrompt, 3, inactive);
-                                            zuvtest::clickItem(kRealPrompt, 1);
-                                        })});
+                                        gistest::answerRealPrompt(inactive)});
             EXPECT_TRUE(daExportFile());
             EXPECT_TRUE(script.finished());
         });

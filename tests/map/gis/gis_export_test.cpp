@@ -17,6 +17,7 @@
 #include "files/import_export.h"
 #include "../../files/grid_import_fixture.h"
 #include "interp/scatter/scatter.h"
+#include "real_prompt.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "tin/tin.h"
@@ -26,7 +27,6 @@ namespace {
 
 using gridimport::told;
 
-constexpr int kRealPrompt = 23;
 constexpr int kExport = 207;
 
 std::string slurp(const std::string& path) {
@@ -52,16 +52,7 @@ protected:
         return set;
     }
     // The inactive value question answered with the text, or cancelled.
-    static std::function<bool()> inactiveValue(const char* text) {
-        return zuvtest::whenShown(kRealPrompt, [text] {
-            if (text) {
-                zuvtest::typeInto(kRealPrompt, 3, text);
-                zuvtest::clickItem(kRealPrompt, 1);
-            } else {
-                zuvtest::clickItem(kRealPrompt, 2);
-            }
-        });
-    }
+    static std::function<bool()> inactiveValue(const char* text) { return gistest::answerRealPrompt(text); }
     void TearDown() override {
         scDeleteAllScatteredDataSets(&sc2DScatterSets);
         GridImportTest::TearDown();

@@ -13,6 +13,7 @@
 #include "grid/grid.h"
 #include "map/gis/gis_export.h"
 #include "map/gis/gis_grid.h"
+#include "real_prompt.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/services/messages.h"
@@ -22,7 +23,6 @@ namespace {
 using gridimport::record;
 using gridimport::told;
 
-constexpr int kRealPrompt = 23;
 constexpr int kInquiry = 17;
 constexpr int kMessage = 16;
 
@@ -41,16 +41,7 @@ protected:
         giLastGridKind = 0;
         GridImportTest::TearDown();
     }
-    static std::function<bool()> noData(const char* text) {
-        return zuvtest::whenShown(kRealPrompt, [text] {
-            if (text) {
-                zuvtest::typeInto(kRealPrompt, 3, text);
-                zuvtest::clickItem(kRealPrompt, 1);
-            } else {
-                zuvtest::clickItem(kRealPrompt, 2);
-            }
-        });
-    }
+    static std::function<bool()> noData(const char* text) { return gistest::answerRealPrompt(text); }
     // Reads the file; a GRASS file is given the no-data value.
     bool read(int kind, const std::string& path, const char* grassNoData = "-9999") {
         bool ok = false;

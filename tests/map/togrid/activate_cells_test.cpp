@@ -11,14 +11,13 @@
 #include "models/model_flags.h"
 #include "models/modflow/cell_data.h"
 #include "models/mt3d/mt3d_data.h"
-#include "support/message_log.h"
 #include "togrid_fixture.h"
 #include "toolkit/services/messages.h"
 
 namespace {
 
-std::vector<std::pair<int, std::string>> said;
-void record(int kind, const char* text) { said.emplace_back(kind, text ? text : ""); }
+using togridtest::record;
+using togridtest::said;
 
 // 4 x 3 columns of unit cells, 3 layers; the polygon runs from (0.2, 0.2)
 // to (2.5, 2.2), so the centres of column 3 lie on its east edge.

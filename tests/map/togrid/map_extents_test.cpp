@@ -14,8 +14,8 @@
 
 namespace {
 
-std::vector<std::pair<int, std::string>> said;
-void record(int kind, const char* text) { said.emplace_back(kind, text ? text : ""); }
+using togridtest::record;
+using togridtest::said;
 
 class MapExtents : public togridtest::ToGridTest {
 protected:

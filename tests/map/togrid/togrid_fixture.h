@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "../coverage/map_fixture.h"
 
 namespace togridtest {
+
+// The messages shown, recorded in place of the dialogs.
+inline std::vector<std::pair<int, std::string>> said;
+inline void record(int kind, const char* text) { said.emplace_back(kind, text ? text : ""); }
 
 using Ring = std::vector<std::pair<double, double>>;
 
