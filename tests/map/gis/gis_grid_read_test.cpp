@@ -11,7 +11,10 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "grid/grid.h"
+#include "files/dataset_files.h"
 #include "map/gis/gis_export.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "../../files/file_dialog_step.h"
 #include "map/gis/gis_grid.h"
 #include "real_prompt.h"
 #include "support/dialog_driver.h"
@@ -279,6 +282,28 @@ TEST_F(GisGridRead, DataSetsAddedToTheGridThereIs) {
     int count = 0;
     for (const DataSet* d = gd2DGrid.scalarDataSets.first; d; d = d->next) ++count;
     EXPECT_EQ(count, before);
+}
+
+// The data set import of the 2D grid module in its GIS mode reads the file
+// in the layout of the last grid import.
+TEST_F(GisGridRead, TheDataSetImportsGisModeAddsToTheGrid) {
+    ASSERT_TRUE(read(0, put("base.grass", "north: 220 south: 200 east: 130 west: 100 rows: 2 cols: 3\n1 2 3 4 5 6\n")));
+    const int module = ModuleCode, mode = daDataSetImportMode;
+    ModuleCode = MODULE_2DGRID;
+    daDataSetImportMode = 2;
+    const std::string path = put("heads.grass", "north: 220 south: 200 east: 130 west: 100 rows: 2 cols: 3\n9 8 7 6 5 0\n");
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({filestest::answerFileDialog(path), noData("0")});
+        daImportDataSetFile(0);
+        EXPECT_TRUE(script.finished());
+    });
+    ModuleCode = module;
+    daDataSetImportMode = mode;
+    EXPECT_TRUE(told.empty()) << told.front().second;
+    EXPECT_EQ(gd2DGrid.scalarDataSets.active->name, "heads");
+    std::vector<std::uint8_t> flags;
+    EXPECT_EQ(activeValues(&flags), (std::vector<float>{9, 8, 7, 6, 5, 0}));
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 0}));
 }
 
 // A file read into a grid whose i and j run otherwise puts each value in
