@@ -122,6 +122,7 @@ TEST_F(MapExtents, MapTo2DMeshRefusals) {
     static int dialogs = 0, conversions = 0;
     static bool ok = false;
     dialogs = conversions = 0;
+    ok = false;
     feMeshHooks.myMapToMeshDialog = [] { return ++dialogs, ok; };
     feMeshHooks.myConvertMapToMesh = [] { return ++conversions, true; };
     EXPECT_FALSE(feMapTo2DMesh());
