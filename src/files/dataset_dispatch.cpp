@@ -9,6 +9,7 @@
 #include "files/file_type.h"
 #include "grid/grid.h"
 #include "map/gis/gis_files.h"
+#include "map/gis/gis_grid.h"
 #include "models/model_flags.h"
 #include "models/modflow/results/modflow_results.h"
 #include "models/modflow/ui/menu_state.h"
@@ -96,10 +97,6 @@ void readByCode(int code, DaFile& file, const std::string& path, int importFlag,
     }
 }
 
-void modeMissing(const char* what) {
-    gnMessage(mkWarning, gnFormatText("%s cannot be imported in this version.", what).c_str());
-}
-
 }  // namespace
 
 void daReadDataSetFile(const char* path) {
@@ -139,8 +136,7 @@ void daImportDataSetFile(int filterOrExpectation) {
         }
         case 2:
             if (ModuleCode == 7) {
-                if (daFileHooks.giReadGIS2DGrid) daFileHooks.giReadGIS2DGrid(2, path.c_str());
-                else modeMissing("GIS grids");
+                giReadGIS2DGrid(2, path.c_str());
             } else if (ModuleCode == 8) {
                 giImportAttributes(path.c_str());
             }

@@ -7,9 +7,6 @@
 #include <cstdio>
 
 struct DaFileHooks {
-    // ---- Data set import mode 2 (GIS files).
-    void (*giReadGIS2DGrid)(int mode, const char* path) = nullptr;
-
     // ---- Readers of the other kinds that File Open and the project file
     // name, filled by their subsystems. Those given the stream go on after
     // the file's identifier and leave closing it to the caller.

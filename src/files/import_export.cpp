@@ -11,6 +11,7 @@
 #include "geology/boreholes/sample_data.h"
 #include "interp/scatter/scatter_import.h"
 #include "map/gis/gis_files.h"
+#include "map/gis/gis_grid.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "toolkit/controls/controls.h"
@@ -172,8 +173,8 @@ void runImport(int kind, const std::string& path) {
     case 2: giImportArcs(path.c_str()); break;
     case 3: giImportPolygons(path.c_str()); break;
     case 5: giImportShapefile(path.c_str()); break;
-    case 4: daFileHooks.giReadGIS2DGrid(1, path.c_str()); break;
-    case 6: daFileHooks.giReadGIS2DGrid(0, path.c_str()); break;
+    case 4: giReadGIS2DGrid(1, path.c_str()); break;
+    case 6: giReadGIS2DGrid(0, path.c_str()); break;
     case 7: bhImportHogentoglerFile(path.c_str()); break;
     case 8: importScaps(path); break;
     case 9: bhImportZUVSampleDataFile(path.c_str()); break;
@@ -194,9 +195,9 @@ bool daImportKindAvailable(int kind) {
     case 1:
     case 2:
     case 3:
-    case 5: return true;
     case 4:
-    case 6: return daFileHooks.giReadGIS2DGrid != nullptr;
+    case 5:
+    case 6: return true;
     case 7:
     case 8:
     case 9:

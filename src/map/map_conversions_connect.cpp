@@ -3,8 +3,11 @@
 #include "app/delete_selection.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_order.h"
+#include "map/togrid/map_to_grid.h"
 
 void mapConversionsConnect() {
+    // The grids read the map through their map source.
+    feConnectMapToGrid();
     // Drawing objects: the Delete command's rows.
     GsExtraDeleteRow* extras = gsDeleteHooks.extras;
     extras[GS_DELETE_LINE_VERTICES] = {[] { return mwCheckLineVerticesSelected(nullptr); },

@@ -1,8 +1,10 @@
 // Any bytes through the map's GIS readers: the shapefile import and the
 // point, arc and polygon generate-file imports, into a coverage that holds
-// a few arcs already so that imported points meet existing ones. The first
-// byte picks the reader, the rest is the file. Every run checks the
-// coverage afterwards and starts from fresh coverages.
+// a few arcs already so that imported points meet existing ones; and the
+// ASCII grid readers: the ARC/INFO and GRASS headers and values as the grid
+// import reads them before it builds anything. The first byte picks the
+// reader, the rest is the file. Every run checks the coverage afterwards
+// and starts from fresh coverages.
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,15 +13,37 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "map/coverage/coverage.h"
 #include "map/coverage/map_menus.h"
 #include "map/gis/gis_files.h"
+#include "map/gis/gis_grid.h"
 #include "toolkit/services/messages.h"
 
 namespace {
 
 std::string scratch;
+
+// The header and values of an ARC/INFO or GRASS grid, as the import reads
+// them before it builds anything.
+void readGridParts(const char* path, bool arc) {
+    GisGridText text;
+    text.name = "fuzz.asc";
+    FILE* f = fopen(path, "rb");
+    if (!f) return;
+    char block[4096];
+    std::size_t n = 0;
+    while ((n = fread(block, 1, sizeof block, f)) > 0) text.text.append(block, n);
+    fclose(f);
+    GisGridHeader h;
+    std::vector<std::uint8_t> activity;
+    std::vector<float> values;
+    // Small grids only: the values of a large one are not the point here.
+    const bool read = arc ? giiReadARCHeader(text, &h) : giiReadGRASSHeader(text, &h);
+    if (read && static_cast<long long>(h.rows) * h.cols <= 1000000)
+        giiReadArray(text, h.rows, h.cols, activity, values, h.noData, arc ? h.hasNoData : true);
+}
 
 FeaturePoint* node(double x, double y, char kind) {
     FeaturePoint* p = nullptr;
@@ -58,11 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     feInitCoverages();
     feInitFeatureData();
     seedCoverage();
-    switch (data[0] % 4) {
+    switch (data[0] % 6) {
     case 0: giImportShapefile(scratch.c_str()); break;
     case 1: giImportMapPoints(scratch.c_str()); break;
     case 2: giImportArcs(scratch.c_str()); break;
-    default: giImportPolygons(scratch.c_str()); break;
+    case 3: giImportPolygons(scratch.c_str()); break;
+    case 4: readGridParts(scratch.c_str(), true); break;
+    default: readGridParts(scratch.c_str(), false); break;
     }
     feFreeAllCoverages();
     feFreeFeatureData();

@@ -1,7 +1,9 @@
 // Point generate files and ASCII grids written for GIS programs.
 #include "map/gis/gis_export.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -91,6 +93,15 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         gnMessage(mkWarning, "The 2D grid has no data set to export.");
         return false;
     }
+    // Asked before the file is made: Cancel leaves any file there untouched.
+    double inactive = -9999.0;
+    if (headerKind == 1 || headerKind == 0) {
+        const bool arc = headerKind == 1;
+        if (!gnInputReal(&inactive, 0, -1e37, 1e37,
+                         arc ? "Enter inactive value for ARC/INFO grid." : "Enter inactive value for GRASS grid.",
+                         arc ? "ARC/INFO generate grid inactivity" : "GRASS grid inactivity"))
+            return false;
+    }
     PlatformAtomicFile out;
     if (!giiCreateFile(out, path)) return false;
 
@@ -103,16 +114,6 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         values.size() < static_cast<std::size_t>(cellCount)) {
         gnBusyCursor(0);
         return false;
-    }
-    double inactive = -9999.0;
-    if (headerKind == 1 || headerKind == 0) {
-        const bool arc = headerKind == 1;
-        if (!gnInputReal(&inactive, 0, -1e37, 1e37,
-                         arc ? "Enter inactive value for ARC/INFO grid." : "Enter inactive value for GRASS grid.",
-                         arc ? "ARC/INFO generate grid inactivity" : "GRASS grid inactivity")) {
-            gnBusyCursor(0);
-            return false;
-        }
     }
     const double west = g.originX + g.coordX[0], east = g.originX + g.coordX[g.countX];
     const double south = g.originY + g.coordY[0], north = g.originY + g.coordY[g.countY];
@@ -136,20 +137,29 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
         // Truncated toward zero; a value beyond an int is held at its limit.
         const double clamped = std::fmax(-2147483648.0, std::fmin(2147483647.0, std::trunc(inactive)));
         const int inactiveInt = static_cast<int>(clamped);
+        // A row is formatted into one buffer: to_chars with six decimals
+        // writes what "%lf" does, and "%d" for the inactive value.
+        std::string line;
+        char number[400];
+        const std::size_t separatorLength = std::strlen(separator);
         for (int row = 0; row < g.countY; ++row) {
             const int yi = g.countY - row;  // the northernmost row first
+            line.clear();
             for (int xi = 1; xi <= g.countX; ++xi) {
                 const int id = gdGet2DGridCellId(indexAlong(g, g.codeI, xi, yi), indexAlong(g, g.codeJ, xi, yi),
                                                  g.codeI, g.codeJ);
                 const std::size_t k = static_cast<std::size_t>(id - 1);
                 const bool active = id >= 1 && id <= cellCount && g.cells[k] && g.cells[k]->active &&
                                     (flags.empty() || (k < flags.size() && flags[k]));
-                if (active)
-                    std::fprintf(out.file(), "%lf", static_cast<double>(values[k]));
-                else
-                    std::fprintf(out.file(), "%d", inactiveInt);
-                std::fputs(xi < g.countX ? separator : "\n", out.file());
+                const std::to_chars_result r =
+                    active ? std::to_chars(number, number + sizeof number, static_cast<double>(values[k]),
+                                           std::chars_format::fixed, 6)
+                           : std::to_chars(number, number + sizeof number, inactiveInt);
+                line.append(number, r.ptr);
+                if (xi < g.countX) line.append(separator, separatorLength);
             }
+            line.push_back('\n');
+            std::fwrite(line.data(), 1, line.size(), out.file());
         }
     }
     gnBusyCursor(0);

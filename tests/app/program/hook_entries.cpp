@@ -14,6 +14,7 @@
 #include "files/file_hooks.h"
 #include "files/new_project.h"
 #include "grid/grid_hooks.h"
+#include "map/togrid/map_to_grid.h"
 #include "mesh/mesh.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
@@ -36,8 +37,9 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MeshHooks) == 1 * sizeof(void*), "list the new entries of meHooks below");
+static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 6 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -129,13 +131,14 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
         ENTRY(meHooks, mlIs3DMaterialZoneVisible),
+        ENTRY(feMeshHooks, myMapToMeshDialog),
+        ENTRY(feMeshHooks, myConvertMapToMesh),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
-        ENTRY(daFileHooks, giReadGIS2DGrid),
         ENTRY(daFileHooks, daReadImageRegistrationFile),
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),

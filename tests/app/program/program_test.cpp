@@ -102,6 +102,9 @@ const char* const kNotYetBuilt[] = {
     "obHooks.displayAllPlots",
     // meHooks
     "meHooks.mlIs3DMaterialZoneVisible",
+    // feMeshHooks: the mesh generator
+    "feMeshHooks.myMapToMeshDialog",
+    "feMeshHooks.myConvertMapToMesh",
     // daDeleteHooks
     "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.gdFreeGridDisplayLists",
@@ -110,7 +113,6 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
     // daFileHooks
-    "daFileHooks.giReadGIS2DGrid",
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",

@@ -78,6 +78,8 @@ GridMapCoverage coverage(bool active, std::vector<GridMapRefinePoint> points) {
 }
 
 void start() {
+    // The program's wiring connects the map; each test brings its own.
+    fdGridMapSource = GridMapSource{};
     ASSERT_TRUE(vwAllocViewMatrices());
     gdConnectGrids();
     fdReadCreateGridDefaults("/nonexistent-zuv-folder/zuv.ini");

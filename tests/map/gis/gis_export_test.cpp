@@ -2,6 +2,7 @@
 // byte, their refusals, and File > Export reaching them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "files/import_export.h"
 #include "../../files/grid_import_fixture.h"
 #include "interp/scatter/scatter.h"
+#include "real_prompt.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "tin/tin.h"
@@ -25,7 +27,6 @@ namespace {
 
 using gridimport::told;
 
-constexpr int kRealPrompt = 23;
 constexpr int kExport = 207;
 
 std::string slurp(const std::string& path) {
@@ -51,16 +52,7 @@ protected:
         return set;
     }
     // The inactive value question answered with the text, or cancelled.
-    static std::function<bool()> inactiveValue(const char* text) {
-        return zuvtest::whenShown(kRealPrompt, [text] {
-            if (text) {
-                zuvtest::typeInto(kRealPrompt, 3, text);
-                zuvtest::clickItem(kRealPrompt, 1);
-            } else {
-                zuvtest::clickItem(kRealPrompt, 2);
-            }
-        });
-    }
+    static std::function<bool()> inactiveValue(const char* text) { return gistest::answerRealPrompt(text); }
     void TearDown() override {
         scDeleteAllScatteredDataSets(&sc2DScatterSets);
         GridImportTest::TearDown();
@@ -128,11 +120,11 @@ protected:
         grid_.reset();
         GisExport::TearDown();
     }
-    bool exportWith(int header, int delimiter, const char* answer) {
+    bool exportWith(int header, int delimiter, const char* answer, const char* name = "grid.txt") {
         bool ok = false;
         zuvtest::runInToolkit([&] {
             zuvtest::IdleScript script({inactiveValue(answer)});
-            ok = giExportGrid(path("grid.txt").c_str(), header, delimiter);
+            ok = giExportGrid(path(name).c_str(), header, delimiter);
         });
         return ok;
     }
@@ -190,9 +182,16 @@ TEST_F(GisGridExport, UnsuitableGridsAndCancelAreRefused) {
     const std::string arcRefusal =
         "Current grid is not compatible with the ARC/INFO format. Check that the grid is cell-centered and that the "
         "x and y dimensions are equal in all cells.  All cells must be the same size.";
-    // Cancel of the inactive value: an empty file, false.
+    // Cancel of the inactive value: asked before the file is made, so a
+    // file already there keeps its bytes and none is made otherwise.
+    put("grid.txt", "old bytes");
     EXPECT_FALSE(exportWith(1, 1, nullptr));
-    EXPECT_EQ(slurp(path("grid.txt")), "");
+    EXPECT_EQ(slurp(path("grid.txt")), "old bytes");
+    EXPECT_FALSE(exportWith(0, 1, nullptr));
+    EXPECT_EQ(slurp(path("grid.txt")), "old bytes");
+    std::filesystem::remove(path("grid.txt"));
+    EXPECT_FALSE(exportWith(1, 1, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(path("grid.txt")));
     // A row 10.002 high is not square.
     gd2DGrid.coordY[1] = 10.002;
     EXPECT_FALSE(giExportGrid(path("grid.txt").c_str(), 1, 1));
@@ -212,7 +211,7 @@ TEST_F(GisGridExport, UnsuitableGridsAndCancelAreRefused) {
     EXPECT_EQ(told[1].second, "Only a cell-centered grid can be exported: its values must belong to the cells.");
     gd2DGrid.type = 1;
     told.clear();
-    EXPECT_FALSE(giExportGrid(path("no/such/dir/grid.txt").c_str(), 1, 1));
+    EXPECT_FALSE(exportWith(1, 1, "0", "no/such/dir/grid.txt"));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].second, "Cannot open file grid.txt, check permissions");
 }

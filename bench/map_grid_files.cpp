@@ -1,0 +1,209 @@
+// ASCII grids between the 2D grid and files (a 1500 x 1500 ARC/INFO grid
+// read and built, its values written), and feature polygons and arcs cut by
+// the columns of a 1000 x 1000 3D grid.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datasets/material.h"
+#include "files/new_project.h"
+#include "files/temp_directory.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
+#include "map/gis/gis_export.h"
+#include "map/gis/gis_grid.h"
+#include "map/togrid/grid_intersect.h"
+#include "platform/controls/controls.h"
+#include "platform/resource/resource.h"
+#include "platform/window/window.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kGridSide = 1500;
+constexpr int kColumns = 1000;
+
+struct Scratch {
+    std::string dir;
+    std::vector<std::string> candidates;
+    Scratch() {
+        char pattern[] = "/tmp/zuv-bench-XXXXXX";
+        dir = mkdtemp(pattern) ? pattern : "/tmp";
+        candidates = {dir};
+        daiSetTempDirectoryCandidates(&candidates);
+        gnSetMessagePresenter([](int, const char* text) { std::fprintf(stderr, "%s\n", text); });
+        mlMaterialList = mlInitializeMaterialList();
+        vwAllocViewMatrices();
+        gdConnectGrids();
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string path(const char* name) const { return dir + "/" + name; }
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+// A 1500 x 1500 ARC/INFO grid of a smooth surface with a corner of no data.
+std::string arcGridFile() {
+    static std::string path;
+    if (!path.empty()) return path;
+    path = scratch().path("dem.asc");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fprintf(f, "ncols %d\nnrows %d\nxllcorner 500000\nyllcorner 4100000\ncellsize 30\nNODATA_value -9999\n",
+                 kGridSide, kGridSide);
+    for (int r = 0; r < kGridSide; ++r) {
+        for (int c = 0; c < kGridSide; ++c) {
+            if (r < 100 && c < 100)
+                std::fputs("-9999", f);
+            else
+                std::fprintf(f, "%.3f", 1200 + 80 * std::sin(r * 0.01) * std::cos(c * 0.013));
+            std::fputc(c + 1 < kGridSide ? ' ' : '\n', f);
+        }
+    }
+    std::fclose(f);
+    return path;
+}
+
+benchmark::State* gState = nullptr;
+
+void readLoop() {
+    const std::string path = arcGridFile();
+    for (auto _ : *gState) {
+        if (!giReadGIS2DGrid(1, path.c_str())) gState->SkipWithError("the import failed");
+        gState->PauseTiming();
+        daDelete2DGrid();
+        gState->ResumeTiming();
+    }
+}
+
+// As File > Import reads it, which frames the graphics window's view: the
+// toolkit runs once and the loop runs inside its main function.
+void BM_ReadArcGrid(benchmark::State& state) {
+    setenv("ZUV_DISPLAY", "headless", 1);
+    gState = &state;
+    char line[] = "";
+    WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
+    gState = nullptr;
+}
+BENCHMARK(BM_ReadArcGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The values of the grid just read, without a header (the header's
+// question needs a user).
+void BM_WriteGridValues(benchmark::State& state) {
+    if (!gd2DGrid.cells && !giReadGIS2DGrid(1, arcGridFile().c_str())) return state.SkipWithError("no grid");
+    const std::string out = scratch().path("out.txt");
+    for (auto _ : state)
+        if (!giExportGrid(out.c_str(), 9, 1)) state.SkipWithError("the export failed");
+    daDelete2DGrid();
+}
+BENCHMARK(BM_WriteGridValues)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct Columns {
+    Columns() {
+        gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        gd3DGrid.type = 1;
+        built = fdBuildUnitGrid(kColumns, kColumns, 1);
+        feInitCoverages();
+        feInitFeatureData();
+    }
+    bool built = false;
+};
+
+Columns& columns() {
+    static Columns c;
+    return c;
+}
+
+FeaturePoint* point(double x, double y, char kind) {
+    FeaturePoint* p = nullptr;
+    feNewFeaturePoint(currentCoverage, &p, kind);
+    p->x = x, p->y = y;
+    return p;
+}
+
+// An arc from the first point through the rest to the last, or back to the
+// first (closed).
+FeatureArc* arcThrough(const std::vector<std::pair<double, double>>& pts, bool closed) {
+    FeatureArc* a = nullptr;
+    feNewFeatureArc(currentCoverage, &a);
+    a->beginNode = point(pts.front().first, pts.front().second, 'n');
+    a->endNode = closed ? a->beginNode : point(pts.back().first, pts.back().second, 'n');
+    ArcVertex* last = nullptr;
+    for (std::size_t k = 1; k < (closed ? pts.size() : pts.size() - 1); ++k) {
+        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+        cell->vertex = point(pts[k].first, pts[k].second, 'v');
+        cell->prev = last;
+        (last ? last->next : a->vertices) = cell;
+        last = cell;
+    }
+    feLinkArcToNodes(a);
+    return a;
+}
+
+// A star-shaped polygon of n vertices over the middle of the columns.
+FeaturePoly* starPolygon(int n) {
+    std::mt19937 random(n);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::pair<double, double>> pts;
+    for (int k = n - 1; k >= 0; --k) {  // clockwise
+        // A lobed outline with a little noise, as a digitised boundary is.
+        const double a = k * 2 * M_PI / n, r = 350 + 80 * std::sin(5 * a) + 2 * unit(random);
+        pts.emplace_back(500 + r * std::cos(a), 500 + r * std::sin(a));
+    }
+    FeatureArc* a = arcThrough(pts, true);
+    FeaturePoly* p = nullptr;
+    feNewFeaturePoly(currentCoverage, &p);
+    a->sides[1] = {p, a, 0, nullptr};
+    p->outer = &a->sides[1];
+    return p;
+}
+
+void BM_PolygonColumns(benchmark::State& state) {
+    if (!columns().built) return state.SkipWithError("no grid");
+    FeaturePoly* p = starPolygon(static_cast<int>(state.range(0)));
+    std::size_t listed = 0;
+    for (auto _ : state) listed = feiIntersectFpolyWithGrid(p).size();
+    state.counters["columns"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_PolygonColumns)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ArcColumns(benchmark::State& state) {
+    if (!columns().built) return state.SkipWithError("no grid");
+    std::mt19937 random(7);
+    std::normal_distribution<double> step(0, 3);
+    std::vector<std::pair<double, double>> pts{{500, 500}};
+    for (int k = 1; k < 100000; ++k) {
+        const double x = std::clamp(pts.back().first + step(random), 1.0, 999.0);
+        const double y = std::clamp(pts.back().second + step(random), 1.0, 999.0);
+        pts.emplace_back(x, y);
+    }
+    FeatureArc* a = arcThrough(pts, false);
+    std::size_t listed = 0;
+    for (auto _ : state) listed = feiIntersectFarcWithGrid(a).size();
+    state.counters["pieces"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_ArcColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int zuvMain(int, char**) {
+    if (gState) readLoop();
+    return 0;
+}
