@@ -46,6 +46,7 @@
 #include "select/selection/element_selection.h"
 #include "models/modflow/ui/modflow_menu.h"
 #include "models/seep2d/seep2d.h"
+#include "models/seep2d/seep2d_datasets.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
@@ -399,6 +400,8 @@ void gsiDoModifyMeshMenu(int item) {
         case 15:
             gsiMeshResetSequence(nodes, 6, "Renumbering nodes and elements will delete all data sets.", [] {
                 meRenumber2DMesh();
+                // The SEEP2D solution is numbered by the old node ids.
+                spDeleteSolutionDataSets();
                 return true;
             });
             break;

@@ -125,8 +125,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.mcGetContourDataRange",
     "fnRefreshHooks.mtActiveByIcbund",
     // fnObjectHooks
-    // fnDialogHooks
-    "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",
