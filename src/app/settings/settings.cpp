@@ -31,6 +31,7 @@
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/seep2d/seep2d_display.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
@@ -213,7 +214,7 @@ void readAll(const char* file, StMode mode) {
         GS_CALL_HOOK(xyReadSeriesDefaults, file);
     }
     fwReadBCDisplayDefaults(file);
-    spReadDisplayDefaults(file);
+    spReadBCDisplayOptions(file);
     if (fresh) spTakeTitleFromSettings();
     if (fresh) GS_CALL_HOOK(daResetFileTexts);
     axReadPlotAxesOptions(file);

@@ -29,7 +29,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 7 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 34 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 29 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 24 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -66,11 +66,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, seep2DDisplayOn),
-        ENTRY(dpHooks, spDrawSeep2DDisplay),
-        ENTRY(dpHooks, seep2DShowFlowLines),
-        ENTRY(dpHooks, seep2DFlowNet),
-        ENTRY(dpHooks, seep2DUseFlowLineDataSet),
         ENTRY(dpHooks, transportModelExists),
         ENTRY(dpHooks, mtDrawTransportSymbols),
         ENTRY(dpHooks, modflowModelExists),

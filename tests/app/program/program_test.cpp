@@ -59,11 +59,6 @@ const char* const kNotYetBuilt[] = {
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
-    "dpHooks.seep2DDisplayOn",
-    "dpHooks.spDrawSeep2DDisplay",
-    "dpHooks.seep2DShowFlowLines",
-    "dpHooks.seep2DFlowNet",
-    "dpHooks.seep2DUseFlowLineDataSet",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
     "dpHooks.modflowModelExists",
