@@ -30,7 +30,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 7 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 29 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 24 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 22 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -110,8 +110,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, mfWriteCheckDefaults),
         ENTRY(gsSettingsHooks, fwReadCheckDefaults),
         ENTRY(gsSettingsHooks, fwWriteCheckDefaults),
-        ENTRY(gsSettingsHooks, spReadCheckDefaults),
-        ENTRY(gsSettingsHooks, spWriteCheckDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),

@@ -85,8 +85,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mfWriteCheckDefaults",
     "gsSettingsHooks.fwReadCheckDefaults",
     "gsSettingsHooks.fwWriteCheckDefaults",
-    "gsSettingsHooks.spReadCheckDefaults",
-    "gsSettingsHooks.spWriteCheckDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
