@@ -278,9 +278,12 @@ void spBCDisplayOptionsDialog(BYTE* cancelled) {
                 spiDrawSamples();
                 break;
             case kBaseMaterialButton:
-                // The editor answers whether it ended with OK; the material
-                // it showed last is the one chosen.
-                if (mlMaterialsEditorDialog() && mlCurrentMaterial) seep2dModel.baseMaterial = mlCurrentMaterial;
+                // The editor opens on the base material and answers only
+                // whether it changed materials; after OK the material it
+                // showed last is the current one, which becomes the base.
+                mlCurrentMaterial = spBaseMaterial();
+                mlMaterialsEditorDialog();
+                if (mlCurrentMaterial) seep2dModel.baseMaterial = mlCurrentMaterial;
                 spiShowBaseMaterial();
                 break;
             default: break;
