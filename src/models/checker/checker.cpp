@@ -9,6 +9,14 @@ namespace {
 
 constexpr std::size_t kGrowth = 50;
 
+// The report of arrays that cannot grow: both go, so no half list is shown.
+int gniDropLines(std::vector<std::string>& lines, std::vector<const CheckerError*>& records) {
+    gnOutOfMemory("gnManageWarnings");
+    std::vector<std::string>().swap(lines);
+    std::vector<const CheckerError*>().swap(records);
+    return 0;
+}
+
 }  // namespace
 
 int gnAddErrorData(std::vector<CheckerError>& errors, int code, std::int32_t firstId, std::int32_t secondId) {
@@ -27,10 +35,7 @@ int gnManageWarnings(std::vector<std::string>& lines, std::vector<const CheckerE
         if (lines.size() == lines.capacity()) lines.reserve(lines.capacity() + kGrowth);
         if (records.size() == records.capacity()) records.reserve(records.capacity() + kGrowth);
     } catch (const std::bad_alloc&) {
-        gnOutOfMemory("gnManageWarnings");
-        std::vector<std::string>().swap(lines);
-        std::vector<const CheckerError*>().swap(records);
-        return 0;
+        return gniDropLines(lines, records);
     }
     return 1;
 }
@@ -42,10 +47,7 @@ int gnAddWarningLine(std::vector<std::string>& lines, std::vector<const CheckerE
         lines.push_back(line.substr(0, kCheckerLineLength));
         records.push_back(record);
     } catch (const std::bad_alloc&) {
-        gnOutOfMemory("gnManageWarnings");
-        std::vector<std::string>().swap(lines);
-        std::vector<const CheckerError*>().swap(records);
-        return 0;
+        return gniDropLines(lines, records);
     }
     return 1;
 }

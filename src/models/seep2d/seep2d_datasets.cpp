@@ -32,14 +32,22 @@ bool spiIsFlowrateName(const std::string& name) { return name.find("flowrate") !
 // The object the solution data sets are made on: the 2D mesh's node ids,
 // held in the SEEP2D list the name selects.
 FnDataSetObject spiSolutionObject(DataSetList* list) {
-    FnDataSetObject o;
+    FnDataSetObject o = fnDataSetObjectOfKind(dok2DMesh);
     o.kind = dok2DMesh;
     o.module = k2DMeshModule;
     o.scalars = list;
-    o.valueCount = me2DMesh.nodes.maxId;
-    o.cellCount = me2DMesh.elements.maxId;
+    o.vectors = nullptr;
+    o.dataChanged = nullptr;
     o.id = 0;
     return o;
+}
+
+// The value count (the 2D mesh's largest node id) and the cell count (its
+// largest element id); both 0 without a mesh.
+void spiMeshCounts(int* valueCount, int* cellCount) {
+    const FnDataSetObject mesh = fnDataSetObjectOfKind(dok2DMesh);
+    *valueCount = mesh.exists() ? mesh.valueCount : 0;
+    *cellCount = mesh.exists() ? mesh.cellCount : 0;
 }
 
 DataSetList* spiListOfName(const std::string& name) {
@@ -121,7 +129,8 @@ bool spReadSeep2DAsciiScalarFile(std::FILE* file, const char* path, bool showPro
     DaLine& line = *lineBuffer;
     SpiProgress progress(file, showProgress, gnFormatText("Reading Ascii Dataset File (%s)", where.c_str()));
 
-    const int valueCount = me2DMesh.nodes.maxId;
+    int valueCount = 0, cellCount = 0;
+    spiMeshCounts(&valueCount, &cellCount);
     DaDataSetMaker maker;
     DataSetList* list = nullptr;
     std::string name, lastName;
@@ -257,8 +266,8 @@ bool spReadSeep2DBinaryScalarFile(std::FILE* file, const char* path, const DaBin
         return false;
     };
 
-    const int valueCount = me2DMesh.nodes.maxId;
-    const int cellCount = me2DMesh.elements.maxId;
+    int valueCount = 0, cellCount = 0;
+    spiMeshCounts(&valueCount, &cellCount);
     DaDataSetMaker maker;
     std::string name, lastName;
     bool error = false, ended = false;
