@@ -373,6 +373,24 @@ TEST(Seep2DSolutionDataSets, BinaryFilesCutAnywhereLeaveOnlyWholeDataSets) {
     }
 }
 
+TEST(Seep2DSolutionDataSets, AsciiFilesCutAnywhereLeaveOnlyWholeDataSets) {
+    const std::string whole = kAsciiSolution;
+    Seep2D f;
+    for (std::size_t n = 0; n <= whole.size(); ++n) {
+        meshOf(f, 4);
+        const std::string path = f.scratch.write("cut.sol", whole.substr(0, n));
+        daReadDataSetFile(path.c_str());
+        for (const DataSetList* l : {&seep2dModel.flowrateDataSets, &seep2dModel.flowDataSets})
+            for (const DataSet* d = l->first; d; d = d->next) {
+                ASSERT_GT(d->numTimeSteps, 0) << n;
+                for (const DataSetTimeStep* s = d->timeSteps; s; s = s->next) EXPECT_EQ(valuesOf(d, s).size(), 4u);
+            }
+        spDeleteSolutionDataSets();
+        f.clearMesh();
+        f.log.clear();
+    }
+}
+
 TEST(Seep2DSolutionDataSets, TheFlowRateFollowsTheMeshDataSetPairedWithIt) {
     Seep2D f;
     meshOf(f, 3);
