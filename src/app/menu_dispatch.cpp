@@ -47,6 +47,7 @@
 #include "select/selection/element_selection.h"
 #include "models/modflow/ui/modflow_menu.h"
 #include "models/seep2d/seep2d.h"
+#include "models/seep2d/seep2d_datasets.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
@@ -399,6 +400,8 @@ void gsiDoModifyMeshMenu(int item) {
         case 15:
             gsiMeshResetSequence(nodes, 6, "Renumbering nodes and elements will delete all data sets.", [] {
                 meRenumber2DMesh();
+                // The SEEP2D solution is numbered by the old node ids.
+                spDeleteSolutionDataSets();
                 return true;
             });
             break;
@@ -705,11 +708,12 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 7 && (item <= 2 || item == 13)) ||
                    // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
                    (menuIndex == 6 && item >= 18 && item <= 20);
-        // SEEP2D: the simulation's files, Read Solution and the conditions;
-        // MODPATH: New, Read, Save and Delete Simulation.
+        // SEEP2D: the simulation's files, Read Solution, the analysis and
+        // display options and the conditions; MODPATH: New, Read, Save and
+        // Delete Simulation.
         case 7:
-            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 11 || item == 12 ||
-                                       item == 13)) ||
+            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 7 || item == 10 ||
+                                       item == 11 || item == 12 || item == 13)) ||
                    (menuIndex == 7 && item >= 0 && item <= 3);
         // MT3D/RT3D: Read, Save and Delete Simulation.
         case 8: return menuIndex == 7 && item >= 0 && item <= 2;

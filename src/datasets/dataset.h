@@ -55,7 +55,7 @@ struct DataSet {
     double min;
     std::int32_t numTimeSteps;
     DataSetTimeStep* activeTimeStep;
-    DataSet* partner;
+    DataSet* pairedDataSet;  // the data set of another list that goes with this one
 };
 
 struct DataSetList {

@@ -152,7 +152,7 @@ void fnDeleteFunction(DataSetList* list, DataSet** dataSet) {
     if (list->active == target) list->active = list->first;
     if (list->mapped == target) list->mapped = list->first;
     for (DataSet* d = list->first; d; d = d->next)
-        if (d->partner == target) d->partner = nullptr;
+        if (d->pairedDataSet == target) d->pairedDataSet = nullptr;
     delete target;
     *dataSet = nullptr;
     if (fnHooks.obUpdateObservationDataSetLinks) fnHooks.obUpdateObservationDataSetLinks();

@@ -202,7 +202,7 @@ bool noiStoreElevations(DataSetList* list, int objectKind, Counts counts,
     if (list->active == old) list->active = fresh;
     if (list->mapped == old) list->mapped = fresh;
     for (DataSet* d = list->first; d; d = d->next)
-        if (d->partner == old) d->partner = nullptr;
+        if (d->pairedDataSet == old) d->pairedDataSet = nullptr;
     if (fnHooks.obForgetDataSet) fnHooks.obForgetDataSet(old);
     if (old->deleteFile == 1) std::remove(old->fileName.c_str());
     fnFreeFunctionTimeSteps(old);

@@ -61,7 +61,7 @@ bool DaDataSetMaker::begin(const FnDataSetObject& object, const std::string& nam
     if (!made_) return false;
     made_->name = name;
     made_->vecType = static_cast<std::uint8_t>(vector ? vecType : 0);
-    made_->partner = partner;
+    made_->pairedDataSet = partner;
     file_ = fnInitializeBinaryFile(3000, object.kind, made_->fileName.c_str());
     bool ok = file_ && (vector ? fnWriteVectorInfoToBinaryFile(object.valueCount, object.cellCount, object.id,
                                                                 vecType, name.c_str(), file_)
@@ -73,7 +73,7 @@ bool DaDataSetMaker::begin(const FnDataSetObject& object, const std::string& nam
         if (ok) {
             magnitude_->name = name + "_Mag";
             magnitude_->vecType = 1;
-            magnitude_->partner = partner;
+            magnitude_->pairedDataSet = partner;
             magnitudeFile_ = fnInitializeBinaryFile(3000, object.kind, magnitude_->fileName.c_str());
             ok = magnitudeFile_ && fnWriteScalarInfoToBinaryFile(object.valueCount, object.cellCount, object.id,
                                                                  magnitude_->name.c_str(), magnitudeFile_) != 0;

@@ -14,6 +14,7 @@
 #include "files/dataset_making.h"
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
+#include "models/seep2d/seep2d_datasets.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -288,60 +289,13 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 dataSetName.clear();
                 dataSetSteps = 0;
                 break;
-            case 145: {
-                // The seepage solution block: its subsystem is not in this
-                // build, so the block is passed over card by card, making
-                // nothing, and the rest of the file is read.
+            case 145:
+                // A SEEP2D solution block: its reader takes the cards up to
+                // its card 210, trailing marker included.
                 if (!marker()) return false;
-                int n = 0, c = 0;
-                bool done = false;
-                while (!done && !error) {
-                    if (!marker()) return false;
-                    std::int32_t inner = 0;
-                    if (!readInt(&inner)) {
-                        fail("Error reading from binary file (card)");
-                        error = true;
-                        break;
-                    }
-                    std::int32_t word = 0;
-                    switch (inner) {
-                        case 170:
-                        case 180:
-                            if (!readInt(&word)) error = true;
-                            (inner == 170 ? n : c) = word;
-                            break;
-                        case 190: {
-                            unsigned char raw[40];
-                            if (std::fread(raw, 1, 40, file) != 40) error = true;
-                            break;
-                        }
-                        case 200: {
-                            float time = 0;
-                            if (n < 0 || c < 0 ||
-                                daReadBinaryScalarTimestep(file, &time, values, flags, header, n, c) == 0)
-                                error = true;
-                            break;
-                        }
-                        case 210:
-                            done = true;
-                            break;
-                        default:
-                            break;
-                    }
-                    if (error) {
-                        fail("Error reading from binary file (SEEP2D solution)");
-                        break;
-                    }
-                    if (!marker()) return false;
-                }
-                if (!error)
-                    gnMessage(mkWarning, gnFormatText("The SEEP2D solution in %s cannot be read in this version and "
-                                                      "was passed over.",
-                                                      fileName.c_str())
-                                             .c_str());
+                if (spReadSeep2DBinaryScalarFile(file, path, header, size > 30000)) error = true;
                 skipMarker = true;
                 break;
-            }
             case 150:
                 if (!readInt(&value)) {
                     fail("Error reading from binary file (functionname)");

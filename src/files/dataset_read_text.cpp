@@ -14,6 +14,7 @@
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
+#include "models/seep2d/seep2d_datasets.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -246,6 +247,11 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
 
+    // The 2D mesh's data sets read whole, for the pairing with the SEEP2D
+    // solution of the same file.
+    std::vector<DataSet*> madeOnMesh;
+    bool sawSeep = false;
+
     bool replacesElevation = false;
     auto finishDataSet = [&]() {
         if (!maker.open()) return;
@@ -269,6 +275,10 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
                 elevationReplaced = true;
                 elevationObject = makerTarget;
             }
+        }
+        if (makerTarget.kind == dok2DMesh) {
+            madeOnMesh.push_back(d);
+            if (maker.magnitude()) madeOnMesh.push_back(maker.magnitude());
         }
         maker.complete();
         if (acttsNote) {
@@ -355,17 +365,10 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             pending = true;
             lastEnded = false;
         } else if (isCard(token, "BEGSEEP")) {
-            // The seepage solution block belongs to a subsystem not in this
-            // build: it is passed over up to its ENDDS.
-            say(mkWarning,
-                gnFormatText("The SEEP2D solution on line %d of %s cannot be read in this version and was skipped.",
-                             lineNo, name),
-                false);
-            std::string t;
-            while (daReadLine(line, file)) {
-                ++lineNo;
-                if (daGetToken(line, t) && isCard(t, "ENDDS")) break;
-            }
+            // A SEEP2D solution block: its reader goes on to its ENDDS. The
+            // rest of the file is not read after an error in it.
+            sawSeep = true;
+            if (spReadSeep2DAsciiScalarFile(file, name, daGetFileSize(file) > 30000, &lineNo)) stop = true;
         } else if (isCard(token, "VECTYPE")) {
             int v = 0;
             vecType = daTakeCheckedInt(line, &v, &fault) ? v : 0;
@@ -570,6 +573,13 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
         // completed as at ENDDS.
         finishDataSet();
     }
+
+    // The mesh's data sets of a file with SEEP2D blocks go with its
+    // flow-rate data set (the flow rate follows the mesh's active data set).
+    if (sawSeep)
+        for (DataSet* d : madeOnMesh)
+            if (daiListHolds(&me2DMesh.nodes.scalarDataSets, d) || daiListHolds(&me2DMesh.nodes.vectorDataSets, d))
+                spPairWithActiveFlowrate(d);
 
     // ACTTS: the candidates become the active data sets of the lists that hold them.
     const bool pointKind = lastKind == dokTin || lastKind == dok2DScatter || lastKind == dok3DScatter;

@@ -14,6 +14,7 @@
 #include "datasets/dataset_export.h"
 #include "datasets/dataset_objects.h"
 #include "files/dataset_files.h"
+#include "models/seep2d/seep2d.h"
 #include "grid/grid.h"
 #include "interp/kriging/kriging.h"
 #include "interp/scatter/scatter.h"
@@ -349,10 +350,11 @@ TEST_F(DataSetFiles, ReadersFollowTheirRules) {
     meshStep(seep).get().i32(999).i32(210).i32(130).i32(170).i32(6).i32(180).i32(2).i32(190).name("after");
     meshStep(seep).get().i32(210);
     const std::vector<ReaderCase> cases = {
-        {"a SEEP2D block is passed over", "m.bin", seep.out, 6,
-         "The SEEP2D solution in m.bin cannot be read in this version and was passed over.",
+        {"a SEEP2D block goes to the SEEP2D list, the rest to the mesh", "m.bin", seep.out, 6, nullptr,
          [&](DataSetFiles* t) {
              EXPECT_EQ(scalarsOf(&t->w->nodes2D.scalarDataSets), std::vector<std::string>{"after"});
+             EXPECT_EQ(scalarsOf(&seep2dModel.flowDataSets), std::vector<std::string>{"flow"});
+             fnDeleteAllFunctions(&seep2dModel.flowDataSets);
          }},
         {"SCALAR ND differs", "s.dat", "SCALAR\nND 5\nTS 0\n1\n", 7, "Scalar function file is not compatible with current object.",
          [&](DataSetFiles*) { EXPECT_EQ(gd2DGrid.scalarDataSets.first, nullptr); }},

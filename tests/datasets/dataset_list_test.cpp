@@ -92,7 +92,7 @@ TEST_F(DataSetLists, DeletingMovesActiveMappedAndPartnerAndRemovesOwnFilesOnly) 
         DataSet* d[3] = {fnNewFunction(&list), fnNewFunction(&list), fnNewFunction(&list)};
         list.active = d[c.active];
         list.mapped = d[c.mapped];
-        d[(c.deleted + 1) % 3]->partner = d[c.deleted];
+        d[(c.deleted + 1) % 3]->pairedDataSet = d[c.deleted];
         const std::string file = d[c.deleted]->fileName;
         DataSet* victim = d[c.deleted];
         fnDeleteFunction(&list, &victim);
@@ -101,7 +101,7 @@ TEST_F(DataSetLists, DeletingMovesActiveMappedAndPartnerAndRemovesOwnFilesOnly) 
         EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
         EXPECT_EQ(list.active, d[c.expectActive]) << c.what;
         EXPECT_EQ(list.mapped, d[c.expectMapped]) << c.what;
-        EXPECT_EQ(d[(c.deleted + 1) % 3]->partner, nullptr) << c.what;
+        EXPECT_EQ(d[(c.deleted + 1) % 3]->pairedDataSet, nullptr) << c.what;
         fnDeleteAllFunctions(&list);
     }
 

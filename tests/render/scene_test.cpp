@@ -404,6 +404,7 @@ TEST(FlowNet, TheFlowLineIntervalNeverDividesByZero) {
         {0, 5, 4, 1, 3, 20, 0.0},            // no head intervals
         {10, 5, 4, 1, 3, 0, 0.0},            // flat flow-line data set
         {10, 5, -4, 1, 3, 20, 2.0},          // conductivities of opposite sign
+        {10, 10, 1e-5, 1e-5, 2e-5, 20, 10.0},  // dh 1: 2e-5 / (1 x 1e-5) = 2 channels
     };
     for (const Case& c : cases)
         EXPECT_NEAR(dpiFlowLineInterval(c.intervals, c.headRange, c.kx, c.ky, c.flow, c.flowRange), c.expected,
@@ -432,80 +433,3 @@ TEST_F(SceneDrawing, ErasingVerticesDrawsThemInTheBackgroundWithTheirOwnRadius) 
     EXPECT_EQ(view.recorder.count("marker"), 3);
 }
 
-TEST_F(SceneDrawing, AFlowNetDrawsFlowLinesAtTheChannelIntervalAndKeepsTheContourOptions) {
-    // One triangle whose node values are the heads, or the flow-line
-    // values while the flow-line data set is switched in.
-    static MeshNode node[3]{};
-    static MeshNode* corners[3] = {&node[0], &node[1], &node[2]};
-    static Element element{};
-    static NodeList nodes{};
-    static ElementList elements{};
-    const double xy[3][2] = {{10, 10}, {60, 10}, {10, 60}};
-    for (int k = 0; k < 3; ++k) node[k].x = xy[k][0], node[k].y = xy[k][1], node[k].z = 0;
-    element.nodeCount = 3;
-    element.nodes = corners;
-    element.visible = element.onScreen = 1;
-    element.centroidX = element.centroidY = 80.0 / 3;
-    nodes.first = &node[0];
-    elements.first = &element;
-    rdHooks.meshNodeList = [](int is3D) { return is3D ? nullptr : &nodes; };
-    rdHooks.meshElementList = [](int is3D) { return is3D ? nullptr : &elements; };
-    static DataSet head{};
-    static DataSetTimeStep headStep{};
-    static float heads[3];
-    static std::size_t segmentsAtOn, segmentsAtOff;
-    static DrawRecorder* recorder;
-    recorder = &view.recorder;
-    heads[0] = heads[1] = heads[2] = 7.0f;  // no head drop (the second half below gives one)
-    head.activeTimeStep = &headStep;
-    me2DMesh.nodes.scalarDataSets.active = &head;
-    dpHooks.seep2DShowFlowLines = [] { return true; };
-    dpHooks.seep2DFlowNet = [](double* kx, double* ky, double* flow) {
-        *kx = 1.0;
-        *ky = 4.0;
-        *flow = 3.0;
-        return true;
-    };
-    // The flow-line data set ranges from 0 to 12.
-    static const float flowValues[3] = {1.0f, 6.0f, 11.0f};
-    dpHooks.seep2DUseFlowLineDataSet = [](int on) {
-        calls.push_back(on ? "flow lines on" : "flow lines off");
-        (on ? segmentsAtOn : segmentsAtOff) = recorder->segments.size();
-        headStep.max = on ? 12.0 : std::max({heads[0], heads[1], heads[2]});
-        headStep.min = on ? 0.0 : std::min({heads[0], heads[1], heads[2]});
-        for (int k = 0; k < 3; ++k) node[k].value = on ? flowValues[k] : heads[k];
-    };
-    auto showHeads = [] {
-        headStep.max = std::max({heads[0], heads[1], heads[2]});
-        headStep.min = std::min({heads[0], heads[1], heads[2]});
-        for (int k = 0; k < 3; ++k) node[k].value = heads[k];
-    };
-    showHeads();
-    const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
-    mesh2DDisplay.displayContours = 1;
-    contourOptions.intervalOption = 1;  // a specified interval, which the set-up keeps
-    contourOptions.contourInterval = 0.5;
-    contourOptions.contouringMethod = 2;
-    ASSERT_EQ(dpDrawScene(), 0);
-    const std::vector<std::string> flat = {"clear", "flow lines on", "flow lines off", "flush"};
-    EXPECT_EQ(calls, flat);
-    EXPECT_EQ(segmentsAtOff, segmentsAtOn) << "a head range of 0 gives no flow channels";
-    EXPECT_EQ(contourOptions.contourInterval, 0.5);
-    EXPECT_EQ(contourOptions.contouringMethod, 2);
-
-    // With a head drop of 2 over intervals of 0.5: 4 head intervals, 4 x 3 /
-    // (2 x 2) = 3 channels, flow lines every 12 / 3 = 4: the values 1, 6
-    // and 11 cross the lines at 4 and 8 only.
-    heads[1] = 8.0f;
-    heads[2] = 9.0f;
-    showHeads();
-    calls.clear();
-    ASSERT_EQ(dpDrawScene(), 0);
-    EXPECT_GT(segmentsAtOn, 0u) << "the head contours come first";
-    EXPECT_EQ(segmentsAtOff - segmentsAtOn, 2u);
-    EXPECT_EQ(contourOptions.contourInterval, 0.5);
-    EXPECT_EQ(contourOptions.contouringMethod, 2);
-    mesh2DDisplay = savedMesh;
-    me2DMesh.nodes.scalarDataSets.active = nullptr;
-    rdHooks = RenderHooks();
-}

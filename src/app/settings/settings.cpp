@@ -31,6 +31,8 @@
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/seep2d/seep2d_check.h"
+#include "models/seep2d/seep2d_display.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
@@ -203,7 +205,7 @@ void readAll(const char* file, StMode mode) {
     if (fresh) {
         resetSaveDirectory(fwSaveDirectory);
         GS_CALL_HOOK(fwReadCheckDefaults, file);
-        GS_CALL_HOOK(spReadCheckDefaults, file);
+        spReadCheckOptions(file);
         GS_CALL_HOOK(daInitFileFilters);
         GS_CALL_HOOK(fdRead2DGridDefaults, file);
         GS_CALL_HOOK(fdRead3DGridDefaults, file);
@@ -213,7 +215,7 @@ void readAll(const char* file, StMode mode) {
         GS_CALL_HOOK(xyReadSeriesDefaults, file);
     }
     fwReadBCDisplayDefaults(file);
-    spReadDisplayDefaults(file);
+    spReadBCDisplayOptions(file);
     if (fresh) spTakeTitleFromSettings();
     if (fresh) GS_CALL_HOOK(daResetFileTexts);
     axReadPlotAxesOptions(file);
@@ -303,7 +305,7 @@ const WriteStep kWritePlan[] = {
     {fwBCDisplayWriteBlock, nullptr},
     {stRayTracingBlock, nullptr},
     {nullptr, ST_HOOK_WRITER(fwWriteCheckDefaults)},
-    {nullptr, ST_HOOK_WRITER(spWriteCheckDefaults)},
+    {nullptr, spSaveCheckOptions},
     {nullptr, fwSaveRunOptionDefaults},
     {nullptr, ST_HOOK_WRITER(xyWriteSeriesDefaults)},
     {stFeatureStuffBlock, nullptr},

@@ -38,8 +38,6 @@ struct SettingsHooks {
     void (*mfWriteCheckDefaults)(const char* file, int) = nullptr;
     void (*fwReadCheckDefaults)(const char* file) = nullptr;
     void (*fwWriteCheckDefaults)(const char* file, int) = nullptr;
-    void (*spReadCheckDefaults)(const char* file) = nullptr;
-    void (*spWriteCheckDefaults)(const char* file, int) = nullptr;
     void (*xyReadSeriesDefaults)(const char* file) = nullptr;
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
 

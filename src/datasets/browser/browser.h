@@ -9,14 +9,6 @@
 struct DataSet;
 struct DataSetList;
 
-// Callees of subsystems that are not built yet. An empty entry greys what
-// needs it.
-struct FnDialogHooks {
-    // The 2D mesh's flow rate after its heads changed.
-    void (*spComputeFlowrate)() = nullptr;
-};
-extern FnDialogHooks fnDialogHooks;
-
 // Fills a data set name list box and the time list box of the list's
 // active data set ("%.5f"); no list or an empty one empties and greys both.
 void fniUpdateTextWindow(DataSetList* list, int nameBox, int timeBox, int window);

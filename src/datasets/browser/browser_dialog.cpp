@@ -13,6 +13,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "interp/scatter/scatter.h"
+#include "models/seep2d/seep2d_datasets.h"
 #include "tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
@@ -272,7 +273,7 @@ bool fnDataSetBrowserDialog() {
         DataSet* a = s.list ? s.list->active : nullptr;
         if (a == s.activeAtOpening && (!a || a->activeTimeStep == s.stepAtOpening)) continue;
         if (a) fnRefreshActiveFunction(s.kind == 2000, ModuleCode);
-        if (s.kind == 1000 && ModuleCode == 6 && fnDialogHooks.spComputeFlowrate) fnDialogHooks.spComputeFlowrate();
+        if (s.kind == 1000 && ModuleCode == 6) spComputeSeep2DFlowrate();
         changed = true;
     }
     // The 3D grid layer contours are rebuilt at the next redraw.

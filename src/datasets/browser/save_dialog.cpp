@@ -24,7 +24,6 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
-FnDialogHooks fnDialogHooks;
 int fnSaveDataSetScope = 0;
 
 namespace {

@@ -4,7 +4,6 @@
 #include "models/femwater/canals/canal_network.h"
 
 FwBcDisplayOptions fwBcDisplay;
-Seep2DDisplayOptions spDisplay;
 char fwSaveDirectory[256] = {};
 
 namespace {
@@ -148,61 +147,3 @@ const StBlock& fwBCDisplayWriteBlock() {
     return block;
 }
 
-namespace {
-
-void seepSymbol(StBuilder& b, DisplayStyle* s, const char* display, const char* shape, const char* size,
-                const char* color, int shapeDef, int colorDef, int colorElse) {
-    stSymbolGroup(b, s, display, 1, shape, shapeDef, shapeDef, size, 15, 15, color, colorDef, colorElse);
-}
-
-void seepLine(StBuilder& b, DisplayStyle* s, const char* display, int displayDef, const char* style,
-              const char* width, int widthDef, const char* color, int colorDef) {
-    b.b(display, &s->display, displayDef);
-    b.i(style, &s->u.line.style, 0);
-    b.i(width, &s->u.line.width, widthDef).atLeast(1, 3);
-    b.color(color, &s->color, colorDef);
-    b.setInt(&s->kind, dsLine);
-}
-
-// The fill byte of these styles is neither read nor written.
-void seepText(StBuilder& b, DisplayStyle* s, const char* display, const char* color, const char* font) {
-    b.b(display, &s->display, 0);
-    b.color(color, &s->color, 1);
-    b.font(font, &s->u.text.font);
-    b.setInt(&s->kind, dsText);
-}
-
-}  // namespace
-
-const StBlock& spDisplayDefaultsBlock() {
-    static const StBlock block = [] {
-        StBlock bl;
-        StBuilder b(bl, "Seep2D BC Display Options");
-        Seep2DDisplayOptions& o = spDisplay;
-        seepSymbol(b, &o.head, "Display Head", "Head Symbol", "Head Symbol Size", "Head Symbol Color", 7, 15, 9);
-        seepSymbol(b, &o.exitFace, "Display Exit Face", "Exit Face Symbol", "Exit Face Symbol Size",
-                   "Exit Face Symbol Color", 6, 9, 9);
-        seepSymbol(b, &o.flowRate, "Display Flow Rate", "Flow Rate Symbol", "Flow Rate Symbol Size",
-                   "Flow Rate Symbol Color", 8, 18, 9);
-        seepSymbol(b, &o.flux, "Display Flux", "Flux Symbol", "Flux Symbol Size", "Flux Symbol Color", 5, 6, 6);
-        seepLine(b, &o.velocityVectors, "Display Velocity Vectors", 1, "Velocity Vector", "Velocity Vector Size", 2,
-                 "Velocity Vector Color", 1);
-        seepLine(b, &o.flowLines, "Display Flow Lines", 0, "Flow Line", "Flow Line Size", 1, "Flow Line Color", 15);
-        seepText(b, &o.projectTitle, "Display Seep 2D Project Title", "Seep 2D Project Title Color",
-                 "Seep 2D Project Title Font");
-        seepText(b, &o.totalFlowrate, "Display Seep 2D Total Flowrate", "Seep 2D Total Flowrate Color",
-                 "Seep 2D Total Flowrate Font");
-        seepText(b, &o.bcValues, "Display Seep 2D BC Values", "Seep 2D BC Values Color", "Seep 2D BC Values Font");
-        seepText(b, &o.nodalFlows, "Display Seep 2D Nodal Flows", "Seep 2D Nodal Flows Color",
-                 "Seep 2D Nodal Flows Font");
-        b.b("Display Symbol Legend", &o.displaySymbolLegend, 0);
-        b.s("Problem Title", o.problemTitle, sizeof o.problemTitle, "Seep 2D Analysis in ZUV");
-        return bl;
-    }();
-    return block;
-}
-
-void spReadDisplayDefaults(const char* file) {
-    std::string name = stResolveFile(file);
-    stReadBlock(spDisplayDefaultsBlock(), name.c_str(), file ? StMode::Project : StMode::Defaults);
-}

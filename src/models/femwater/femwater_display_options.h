@@ -1,5 +1,4 @@
-// Display options of FEMWATER boundary conditions and canal networks, and
-// of SEEP2D boundary conditions and results.
+// Display options of FEMWATER boundary conditions and canal networks.
 #pragma once
 
 #include <cstdint>
@@ -37,29 +36,10 @@ struct FwBcDisplayOptions {
     BYTE displaySymbolLegend = 0;
 };
 
-struct Seep2DDisplayOptions {
-    DisplayStyle head;
-    DisplayStyle exitFace;
-    DisplayStyle flowRate;
-    DisplayStyle flux;
-    DisplayStyle velocityVectors;
-    DisplayStyle flowLines;
-    DisplayStyle projectTitle;
-    DisplayStyle totalFlowrate;
-    DisplayStyle bcValues;
-    DisplayStyle nodalFlows;
-    BYTE displaySymbolLegend = 0;
-    char problemTitle[256] = "Seep 2D Analysis in ZUV";
-};
-
 extern FwBcDisplayOptions fwBcDisplay;
-extern Seep2DDisplayOptions spDisplay;
 extern char fwSaveDirectory[256];
 
-// Read "BC Display Options" and "Seep2D BC Display Options" (null: the
-// default settings file).
+// Read "BC Display Options" (null: the default settings file).
 void fwReadBCDisplayDefaults(const char* file);
-void spReadDisplayDefaults(const char* file);
 // The writer's order of the same keys.
 const StBlock& fwBCDisplayWriteBlock();
-const StBlock& spDisplayDefaultsBlock();

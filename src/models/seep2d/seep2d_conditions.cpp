@@ -8,8 +8,9 @@
 #include "display/contour/contour.h"
 #include "files/new_project.h"
 #include "mesh/mesh.h"
-#include "models/femwater/femwater_display_options.h"
 #include "models/seep2d/seep2d.h"
+#include "models/seep2d/seep2d_datasets.h"
+#include "models/seep2d/seep2d_display.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -173,10 +174,7 @@ void spDeleteSeep2DData() {
     m.title[0] = '\0';
     std::snprintf(m.outputGeometryFile, SP_NAME_SIZE, "%s", "seep2d.geo");
     std::snprintf(m.solutionFile, SP_NAME_SIZE, "%s", "seep2d.sol");
-    fnDeleteAllFunctions(&m.flowrateDataSets);
-    fnDeleteAllFunctions(&m.flowDataSets);
-    fnInitFunctionList(&m.flowrateDataSets);
-    fnInitFunctionList(&m.flowDataSets);
+    spDeleteSolutionDataSets();
     m.totalFlowrate = 0.0;
 }
 

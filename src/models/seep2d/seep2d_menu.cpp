@@ -5,6 +5,8 @@
 #include "mesh/mesh.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
+#include "models/seep2d/seep2d_check.h"
+#include "models/seep2d/seep2d_display.h"
 #include "render/scene/scene_extents.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
@@ -45,6 +47,13 @@ void gsiDoSeep2DMenu(int item) {
             vwFrameImage();
             unchanged = false;
             break;
+        case 7: unchanged = spAnalysisOptionsDialog(); break;
+        case 10: {
+            BYTE cancelled = 1;
+            spBCDisplayOptionsDialog(&cancelled);
+            unchanged = cancelled != 0;
+            break;
+        }
         case 11: unchanged = spAssignSeep2DNodeBC(); break;
         case 12: unchanged = spCreateSeep2DFluxBC(); break;
         case 13: unchanged = spDeleteSeep2DBC(); break;

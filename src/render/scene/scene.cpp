@@ -38,6 +38,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/seep2d/seep2d_display.h"
 #include "render/style/colors.h"
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
@@ -295,13 +296,9 @@ bool draw2DGrid(Pass& p) {
 // ---- 2D mesh ----------------------------------------------------------------------------------
 
 bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE* interrupt) {
-    if (!dpHooks.seep2DUseFlowLineDataSet || !dpHooks.seep2DFlowNet) {
-        dpNoteEmptyDrawer("seep2DFlowNet");
-        return true;
-    }
     double kx = 0.0, ky = 0.0, flow = 0.0;
-    if (!dpHooks.seep2DFlowNet(&kx, &ky, &flow)) return true;
-    dpHooks.seep2DUseFlowLineDataSet(1);
+    if (!spFlowNet(&kx, &ky, &flow)) return true;
+    spUseFlowLineDataSet(1);
     double maximum, minimum;
     scalarRange(&maximum, &minimum);
     const ContourOptions saved = contourOptions;
@@ -322,7 +319,7 @@ bool drawFlowNet(double headMaximum, double headMinimum, double intervals, BYTE*
     contourOptions.colorOption = saved.colorOption;
     contourOptions.useSpecifiedRange = saved.useSpecifiedRange;
     contourOptions.contourInterval = saved.contourInterval;
-    dpHooks.seep2DUseFlowLineDataSet(0);
+    spUseFlowLineDataSet(0);
     return true;
 }
 
@@ -344,7 +341,7 @@ bool draw2DMesh(Pass& p) {
         const double intervals = contourOptions.contourInterval > 0.0 ? (maximum - minimum) / contourOptions.contourInterval : 0.0;
         dpPrepareContourRamp();
         mcDisplayAllMeshContours(elements, &p.interrupt, 0);
-        if (!p.interrupt && ask(dpHooks.seep2DShowFlowLines)) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
+        if (!p.interrupt && spShowFlowLines()) drawFlowNet(maximum, minimum, intervals, &p.interrupt);
         if (p.interrupt) return false;
     }
     if (o.elements.display && hasElements) {
@@ -379,7 +376,7 @@ bool draw2DMesh(Pass& p) {
         mdDraw2DNodeIds(nodes);
     }
     labelsItem(p, o.displayContours, labelsOf(0));
-    if (hasNodes && ask(dpHooks.seep2DDisplayOn)) DP_CALL(spDrawSeep2DDisplay);
+    if (hasNodes && spDisplayOn()) spDrawSeep2D();
     return true;
 }
 

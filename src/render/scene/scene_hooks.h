@@ -30,17 +30,6 @@ struct DpSceneHooks {
 
     // ---- 2D grid (drawers of the grid display).
 
-    // ---- 2D mesh.
-    // SEEP2D: any display option on, the drawing, the flow-net data (the
-    // flow-line data set exists; the material's kx and ky and the total
-    // flow rate), and the switch of the 2D mesh's active scalar data set
-    // to the flow lines (1) and back (0), with the refresh.
-    DpPredicate seep2DDisplayOn = nullptr;
-    DpDrawer spDrawSeep2DDisplay = nullptr;
-    DpPredicate seep2DShowFlowLines = nullptr;
-    bool (*seep2DFlowNet)(double* kx, double* ky, double* totalFlow) = nullptr;
-    void (*seep2DUseFlowLineDataSet)(int on) = nullptr;
-
     // ---- 3D grid.
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;

@@ -30,8 +30,8 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 7 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 34 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 24 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(DpSceneHooks) == 29 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 22 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -43,7 +43,6 @@ static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
-static_assert(sizeof(FnDialogHooks) == 1 * sizeof(void*), "list the new entries of fnDialogHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 2 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 2 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
@@ -69,11 +68,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, seep2DDisplayOn),
-        ENTRY(dpHooks, spDrawSeep2DDisplay),
-        ENTRY(dpHooks, seep2DShowFlowLines),
-        ENTRY(dpHooks, seep2DFlowNet),
-        ENTRY(dpHooks, seep2DUseFlowLineDataSet),
         ENTRY(dpHooks, transportModelExists),
         ENTRY(dpHooks, mtDrawTransportSymbols),
         ENTRY(dpHooks, modflowModelExists),
@@ -118,8 +112,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, mfWriteCheckDefaults),
         ENTRY(gsSettingsHooks, fwReadCheckDefaults),
         ENTRY(gsSettingsHooks, fwWriteCheckDefaults),
-        ENTRY(gsSettingsHooks, spReadCheckDefaults),
-        ENTRY(gsSettingsHooks, spWriteCheckDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
@@ -150,7 +142,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(fnDialogHooks, spComputeFlowrate),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, freeTexture),

@@ -59,11 +59,6 @@ const char* const kNotYetBuilt[] = {
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
-    "dpHooks.seep2DDisplayOn",
-    "dpHooks.spDrawSeep2DDisplay",
-    "dpHooks.seep2DShowFlowLines",
-    "dpHooks.seep2DFlowNet",
-    "dpHooks.seep2DUseFlowLineDataSet",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
     "dpHooks.modflowModelExists",
@@ -90,8 +85,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mfWriteCheckDefaults",
     "gsSettingsHooks.fwReadCheckDefaults",
     "gsSettingsHooks.fwWriteCheckDefaults",
-    "gsSettingsHooks.spReadCheckDefaults",
-    "gsSettingsHooks.spWriteCheckDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
@@ -125,8 +118,6 @@ const char* const kNotYetBuilt[] = {
     "fnRefreshHooks.mcGetContourDataRange",
     "fnRefreshHooks.mtActiveByIcbund",
     // fnObjectHooks
-    // fnDialogHooks
-    "fnDialogHooks.spComputeFlowrate",
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
     "gsDataMenuHooks.ptParticlesPathsDialog",

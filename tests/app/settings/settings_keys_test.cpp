@@ -15,6 +15,7 @@
 #include "map/drawing/drawing_objects.h"
 #include "key_values.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/seep2d/seep2d_display.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"

@@ -9,9 +9,12 @@
 
 #include "../../foundation/recorder.h"
 #include "../scratch.h"
+#include "../../models/seep2d/seep2d_fixture.h"
 #include "datasets/browser/browser.h"
 #include "datasets/calc/calc.h"
 #include "datasets/dataset.h"
+#include "datasets/dataset_objects.h"
+#include "models/seep2d/seep2d.h"
 #include "interp/scatter/scatter.h"
 #include "platform/controls/controls.h"
 #include "support/dialog_driver.h"
@@ -304,6 +307,51 @@ TEST_F(Dialogs, BrowserOpenedAndClosedChangesNothing) {
     });
     EXPECT_FALSE(changed);
     EXPECT_EQ(list_->first->name, "a");
+}
+
+// On the 2D mesh, choosing another data set brings the flow rate of the
+// SEEP2D solution paired with it back.
+TEST(BrowserSeep2D, AnotherMeshDataSetBringsItsSolutionsFlowRate) {
+    // The program's start clears the meshes: the data is made inside it.
+    zuvtest::runInToolkit([&] {
+        seeptest::Seep2D f;
+        const FnObjectHooks savedHooks = fnObjectHooks;
+        fnObjectHooks.meshNodeList = [](int module) { return module == 6 ? &me2DMesh.nodes : nullptr; };
+        fnObjectHooks.meshElementList = [](int module) { return module == 6 ? &me2DMesh.elements : nullptr; };
+        f.element(1, {f.node(1, 0, 0), f.node(2, 1, 0), f.node(3, 0, 1)});
+        ModuleCode = 6;
+        DataSetList& mesh = me2DMesh.nodes.scalarDataSets;
+        const float heads[3] = {1, 2, 3}, rate1[3] = {1, 2, -3}, rate2[3] = {5, 0, 1}, flow[3] = {0, 1, 2};
+        fnNewFunctionToScalarList(&mesh, 6, "h1", heads, 3, 1, 1, 3, nullptr);
+        fnNewFunctionToScalarList(&mesh, 6, "h2", heads, 3, 1, 1, 3, nullptr);
+        fnNewFunctionToScalarList(&seep2dModel.flowrateDataSets, 6, "flowrate1", rate1, 3, 1, -3, 2, nullptr);
+        fnNewFunctionToScalarList(&seep2dModel.flowrateDataSets, 6, "flowrate2", rate2, 3, 1, 0, 5, nullptr);
+        fnNewFunctionToScalarList(&seep2dModel.flowDataSets, 6, "f1", flow, 3, 1, 0, 2, nullptr);
+        fnNewFunctionToScalarList(&seep2dModel.flowDataSets, 6, "f2", flow, 3, 1, 0, 2, nullptr);
+        DataSet* h1 = mesh.first;
+        DataSet* h2 = h1->next;
+        DataSet* r1 = seep2dModel.flowrateDataSets.first;
+        DataSet* r2 = r1->next;
+        DataSet* f1 = seep2dModel.flowDataSets.first;
+        DataSet* f2 = f1->next;
+        h1->pairedDataSet = r1, h2->pairedDataSet = r2;
+        r1->pairedDataSet = f1, r2->pairedDataSet = f2;
+        mesh.active = h1;
+        seep2dModel.flowrateDataSets.active = r1;
+        seep2dModel.flowDataSets.active = f1;
+        seep2dModel.totalFlowrate = 3.0;
+        zuvtest::IdleScript script({whenShown(71, [] { clickRow(71, 5, 1); }), [] {
+                                        clickItem(71, 1);
+                                        return true;
+                                    }});
+        fnDataSetBrowserDialog();
+        EXPECT_EQ(mesh.active, h2);
+        EXPECT_EQ(seep2dModel.flowrateDataSets.active, r2);
+        EXPECT_EQ(seep2dModel.flowDataSets.active, f2);
+        EXPECT_DOUBLE_EQ(seep2dModel.totalFlowrate, 6.0);
+        ModuleCode = 0;
+        fnObjectHooks = savedHooks;
+    });
 }
 
 TEST_F(Dialogs, CombinedSelectGivesTheChosenDataSetAndStep) {
