@@ -36,10 +36,17 @@ endfunction()
 
 # A test program's resources: the scripts directly in its own folder, or an
 # empty table when it has none. Tests find their fixture files through
-# ZUV_TEST_SOURCE_DIR; the compiler's own tests link its library.
+# ZUV_TEST_SOURCE_DIR and their helper programs through zuvTestPrograms
+# (tests/support/test_source_dir.h); both folders live in one generated
+# source per program: a path on every object's command line would make each
+# clone's objects new to the compiler cache. The compiler's
+# own tests link its library.
 function(zuv_add_test_resources target dir)
   zuv_compile_resource_table(${target} ${dir} FALSE)
-  target_compile_definitions(${target} PRIVATE ZUV_TEST_SOURCE_DIR="${dir}")
+  set(source_dir_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_dir.cpp)
+  file(CONFIGURE OUTPUT ${source_dir_file}
+       CONTENT "#include <support/test_source_dir.h>\nconst char* const zuvTestSourceDir = \"${dir}\";\nconst char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";\n")
+  target_sources(${target} PRIVATE ${source_dir_file})
   if(dir MATCHES "/tests/tools/rescomp$")
     target_link_libraries(${target} PRIVATE zuvrescomp)
   endif()

@@ -32,7 +32,6 @@ void zuvConnectSubsystems() {
     meEditConnect();
     mdConnectMeshDisplayDialogs();
     gdConnectGrids();
-    gdConnectGridFrame();
     gdConnectGridDisplayDialogs();
     tnConnectEditing();
     ouInstallFileFilters();

@@ -45,5 +45,3 @@ GridFrame gdiNewGridFrameValues();
 void gdDrawGridFrame(int erase);
 // Feature Objects > Grid Frame: the "Grid Frame" dialog (window 227).
 void gdGridFrameDialog();
-// The scene's entries of the frame.
-void gdConnectGridFrame();

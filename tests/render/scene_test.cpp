@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +26,18 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
 #include "geology/solids/solid.h"
+#include "map/feature_display_options.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
+#include "geology/solids/builders.h"
+#include "geology/sections/xsection.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/item_draw.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
 #include "render/scene/scene_internal.h"
+#include "render/view/view.h"
 #include "select/marks/markers.h"
 #include "select/selection/tin_selection.h"
 #include "tin/tin_options.h"
@@ -47,10 +54,14 @@ std::vector<std::string> shown;
 // drawn by then, so that what is drawn between two calls can be told.
 const DrawRecorder* segmentsOf = nullptr;
 std::map<std::size_t, std::size_t> segmentsAt;
+std::map<std::size_t, std::size_t> recordedAt;  // the recorder's calls by then
 
 void note(const char* what) {
     calls.push_back(std::string(what) + "@" + dpCurrentLayerName());
-    if (segmentsOf) segmentsAt[calls.size() - 1] = segmentsOf->segments.size();
+    if (segmentsOf) {
+        segmentsAt[calls.size() - 1] = segmentsOf->segments.size();
+        recordedAt[calls.size() - 1] = segmentsOf->calls.size();
+    }
 }
 
 void recordMessage(int, const char* text) { shown.emplace_back(text ? text : ""); }
@@ -83,6 +94,7 @@ protected:
         calls.clear();
         shown.clear();
         segmentsAt.clear();
+        recordedAt.clear();
         segmentsOf = nullptr;
         dpHooks = DpSceneHooks();
         extra.clearCanvas = [] { calls.push_back("clear"); };
@@ -150,11 +162,15 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     };
     Solid* rock = soNewSolid();
     soSetSolidName(rock, "rock");
-    dpHooks.nextCrossSectionPart = [](int, TriList**, int*, double*, ContourLabel***) {
-        note("xsection");
-        return false;
-    };
-    // A drawing of one line, drawn between the sections and the map.
+    // A section of one piece: a cube's triangles, drawn as filled polygons.
+    const double origin[3] = {60, 40, 0}, a[3] = {5, 0, 0}, b[3] = {0, 5, 0}, c[3] = {0, 0, 5};
+    XSection* section = xsNewXSection();
+    ASSERT_NE(section, nullptr);
+    section->layers = xsNewXLayer(nullptr);
+    ASSERT_NE(section->layers, nullptr);
+    section->layers->trilist = spMakeCubeTriList(origin, a, b, c);
+    ASSERT_NE(section->layers->trilist, nullptr);
+    // A drawing of one slanted line, drawn between the sections and the map.
     const std::string dxfPath = tempPath("zuv_scene_order.dxf");
     {
         std::ofstream out(dxfPath);
@@ -162,11 +178,32 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     }
     ASSERT_TRUE(dxReadDXFFile(dxfPath.c_str()));
     std::filesystem::remove(dxfPath);
+    // A map of one level arc and one point, drawn after the drawing.
+    feInitCoverages();
+    feInitFeatureData();
+    const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
+    featureDisplayOptions.displayArc = 1;
+    featureDisplayOptions.displayPoint = 1;
+    featureDisplayOptions.displayPoly = 0;
+    featureDisplayOptions.displayId = 0;
+    dpSetDisplayStyle(&featureDisplayOptions.points[fsPlain], dsSymbol, 17, 0, 6, 0);
+    featureDisplayOptions.points[fsPlain].display = 1;
+    FeaturePoint* ends[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        feNewFeaturePoint(currentCoverage, &ends[i], 'n');
+        ASSERT_NE(ends[i], nullptr);
+        ends[i]->x = 30 + 30 * i, ends[i]->y = 60;
+    }
+    FeatureArc* flat = nullptr;
+    feNewFeatureArc(currentCoverage, &flat);
+    ASSERT_NE(flat, nullptr);
+    flat->beginNode = ends[0], flat->endNode = ends[1];
+    feLinkArcToNodes(flat);
+    FeaturePoint* spring = nullptr;
+    feNewFeaturePoint(currentCoverage, &spring, 'p');
+    ASSERT_NE(spring, nullptr);
+    spring->x = 40, spring->y = 30;
     segmentsOf = &view.recorder;
-    dpHooks.dpDisplayFeatureArcs = [](BYTE*) { note("arcs"); };
-    dpHooks.dpDisplayFeaturePoints = [](BYTE*) { note("points"); };
-    dpHooks.gridFrameShown = [] { return true; };
-    dpHooks.gdDrawGridFrame = [] { note("grid frame"); };
     dpHooks.observationPlotsExist = [] { return true; };
     dpHooks.obDisplayAllPlots = [] { note("plots"); };
     const MarkedVertex marked;
@@ -182,23 +219,38 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "clear",
         "boreholes@zuv_boreholes",
         "labels@zuv_tin_a_clabels",
-        "xsection@zuv_solid_rock",
-        "arcs@zuv_isosurf",
-        "points@zuv_isosurf",
-        "grid frame@zuv_isosurf",
         "plots@zuv_isosurf",
         "markers@zuv_isosurf",
         "flush",
     };
-    // The layer of an item stays until the next item sets its own: the
-    // solid's is current when the cross sections are drawn.
     EXPECT_EQ(calls, expected);
-    // The DXF line alone is drawn between the sections and the arcs.
-    const auto at = [](const char* call) {
-        const auto i = std::find(calls.begin(), calls.end(), call);
-        return segmentsAt[static_cast<std::size_t>(i - calls.begin())];
+    // Between the TIN and the plots: the section's faces, then the drawing's
+    // line, then the arc, each found by where it ends on the screen, then the
+    // point.
+    const long plotsAt = static_cast<long>(recordedAt[3]);
+    const auto lastAt = [&](const char* op, double x, double y, double z) {
+        double sx = 0.0, sy = 0.0;
+        vwWorldToScreen(x, y, z, &sx, &sy);
+        for (long i = plotsAt; i-- > 0;) {
+            const DrawnCall& c = r.calls[static_cast<std::size_t>(i)];
+            if (c.op == op && std::abs(c.a - sx) < 1e-6 && std::abs(c.b - sy) < 1e-6) return i;
+        }
+        return -1L;
     };
-    EXPECT_EQ(at("arcs@zuv_isosurf") - at("xsection@zuv_solid_rock"), 1u);
+    const long faces = lastAt("line", 60, 40, 0);
+    const long drawing = lastAt("line", 20, 20, 0);
+    const long arc = lastAt("line", 60, 60, 0);
+    long point = -1;  // the point's symbol, in its colour
+    for (long i = plotsAt; i-- > 0 && point < 0;)
+        if (r.calls[static_cast<std::size_t>(i)].op == "color" && r.calls[static_cast<std::size_t>(i)].n == 17) point = i;
+    EXPECT_GE(faces, 0);
+    EXPECT_LT(faces, drawing);
+    EXPECT_LT(drawing, arc);
+    EXPECT_LT(arc, point);
+    feFreeAllCoverages();
+    feFreeFeatureData();
+    featureDisplayOptions = savedFeatures;
+    xsDeleteAllXSections();
     dxFreeDXFData();
     soDeleteAllSolids();
     EXPECT_GT(r.count("line"), 0);

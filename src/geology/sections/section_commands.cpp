@@ -9,7 +9,6 @@
 #include "geology/cross_section_options.h"
 #include "geology/sections/xsection.h"
 #include "datasets/material.h"
-#include "render/scene/scene_hooks.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -180,7 +179,6 @@ bool xsNextCrossSectionPart(int index, TriList** list, int* color, double* angle
 }
 
 void xsConnectSections() {
-    dpHooks.nextCrossSectionPart = xsNextCrossSectionPart;
     GsDeleteRow& row = gsDeleteHooks.rows[GS_DELETE_CROSS_SECTIONS];
     row.selected = [] { return seSelectedXSections.first != nullptr; };
     row.remove = xsDeleteSelectedXSections;

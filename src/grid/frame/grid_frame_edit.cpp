@@ -14,7 +14,6 @@
 #include "map/drawing/drawing_objects.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"
-#include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
 #include "select/marks/markers.h"
 #include "toolkit/controls/controls.h"
@@ -537,7 +536,3 @@ void gdGridFrameDialog() {
     tkRequestRedraw(0);
 }
 
-void gdConnectGridFrame() {
-    dpHooks.gridFrameShown = [] { return gridFrame != nullptr && gridFrame->shown != 0; };
-    dpHooks.gdDrawGridFrame = [] { gdDrawGridFrame(0); };
-}

@@ -16,6 +16,7 @@
 #include "display/contour_options.h"
 #include "display/iso/iso.h"
 #include "display/vector/arrows.h"
+#include "geology/sections/section_commands.h"
 #include "geology/sections/xsection.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole_draw.h"
@@ -23,6 +24,7 @@
 #include "geology/cross_section_options.h"
 #include "geology/solids/solid.h"
 #include "grid/grid.h"
+#include "grid/grid_frame.h"
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
@@ -30,6 +32,7 @@
 #include "map/drawing/drawing_render.h"
 #include "map/dxf/dxf.h"
 #include "map/feature_display_options.h"
+#include "map/featuredisplay/feature_display.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
 #include "media/image_options.h"
@@ -43,6 +46,7 @@
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
+#include "series/observation_options.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/scene/item_draw.h"
 #include "render/scene/legends.h"
@@ -534,12 +538,12 @@ void drawCrossSections(Pass& p) {
         dpPrepareContourRamp();
         mcResetXsectionFillMesh();
     }
-    if (dpHooks.nextCrossSectionPart) {
+    {
         TriList* list = nullptr;
         int color = 1;
         double angle = 0.0;
         ContourLabel** labels = nullptr;
-        for (int i = 0; !p.trilistAbort && dpHooks.nextCrossSectionPart(i, &list, &color, &angle, &labels); ++i) {
+        for (int i = 0; !p.trilistAbort && xsNextCrossSectionPart(i, &list, &color, &angle, &labels); ++i) {
             if (crossSectionOptions.displayContours) {
                 p.legends.contours = 1;
                 layer("_contours");
@@ -612,19 +616,20 @@ void drawScatterKind(ScatterSet* first, const ScatterDisplayOptions& o, const ch
 void drawMap(Pass& p) {
     const FeatureDisplayOptions& f = featureDisplayOptions;
     if (f.displayPoly) {
-        DP_CALL_QUIET(dpDisplayFeaturePolygons, &p.interrupt);
-        if (f.displayId) DP_CALL_QUIET(dpDisplayFeaturePolygonIds, &p.interrupt);
+        dpDisplayFeaturePolygons(&p.interrupt);
+        if (f.displayId) dpDisplayFeaturePolygonIds(&p.interrupt);
     }
     if (f.displayArc || f.displayVertex) {
-        DP_CALL_QUIET(dpDisplayFeatureArcs, &p.interrupt);
+        dpDisplayFeatureArcs(&p.interrupt);
         if (f.displayId) {
-            DP_CALL_QUIET(dpDisplayFeatureArcIds, &p.interrupt);
-            if (!f.displayPoly) DP_CALL_QUIET(dpDisplayFeaturePolygonIds, &p.interrupt);
+            dpDisplayFeatureArcIds(&p.interrupt);
+            if (!f.displayPoly) dpDisplayFeaturePolygonIds(&p.interrupt);
         }
     }
-    if (f.displayPoint || f.displayNode || ask(dpHooks.observationPointsShown)) {
-        DP_CALL_QUIET(dpDisplayFeaturePoints, &p.interrupt);
-        if (f.displayId || ask(dpHooks.observationLabelsShown)) DP_CALL_QUIET(dpDisplayFeaturePointIds, &p.interrupt);
+    const ObservationDisplayOptions& o = obDisplayOptions;
+    if (f.displayPoint || f.displayNode || o.pointSymbols.display) {
+        dpDisplayFeaturePoints(&p.interrupt);
+        if (f.displayId || o.pointIds.display || o.pointNames.display) dpDisplayFeaturePointIds(&p.interrupt);
     }
     // Whatever the map drawers reported stops only their own loops.
     p.interrupt = 0;
@@ -674,7 +679,7 @@ bool drawPass() {
 
     if (dxDXFDrawingExists()) dxDisplayDXF();
     drawMap(p);
-    if (ask(dpHooks.gridFrameShown)) DP_CALL(gdDrawGridFrame);
+    if (gridFrame && gridFrame->shown) gdDrawGridFrame(0);
     if (ask(dpHooks.startingLocationsShown)) DP_CALL(mpDrawStartingLocations);
     if (ask(dpHooks.ptIsParticleDisplayOn)) DP_CALL(ptDrawParticleSet);
     if (ask(dpHooks.observationPlotsExist)) DP_CALL(obDisplayAllPlots);

@@ -39,24 +39,7 @@ struct DpSceneHooks {
     // ---- 3D mesh.
     DpDrawer fwDrawBcDisplay = nullptr;
 
-    // ---- Cross sections.
-    // Each part of each visible section in order (false after the last):
-    // its list, material colour, edge angle in degrees, contour labels.
-    bool (*nextCrossSectionPart)(int index, TriList** list, int* color, double* angle, ContourLabel*** labels) = nullptr;
-
-    // ---- Map: features, drawing objects.
-    DpInterruptDrawer dpDisplayFeaturePolygons = nullptr;
-    DpInterruptDrawer dpDisplayFeaturePolygonIds = nullptr;
-    DpInterruptDrawer dpDisplayFeatureArcs = nullptr;
-    DpInterruptDrawer dpDisplayFeatureArcIds = nullptr;
-    DpInterruptDrawer dpDisplayFeaturePoints = nullptr;
-    DpInterruptDrawer dpDisplayFeaturePointIds = nullptr;
-    DpPredicate observationPointsShown = nullptr;  // "ObPtSym Display"
-    DpPredicate observationLabelsShown = nullptr;  // "ObPtId Display" or "ObPtName Display"
-
-    // ---- Grid frame, particles, plots.
-    DpPredicate gridFrameShown = nullptr;
-    DpDrawer gdDrawGridFrame = nullptr;
+    // ---- Particles, plots.
     DpPredicate startingLocationsShown = nullptr;
     DpDrawer mpDrawStartingLocations = nullptr;
     DpPredicate ptIsParticleDisplayOn = nullptr;

@@ -30,7 +30,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 7 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 29 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 18 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 22 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -73,17 +73,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, modflowModelExists),
         ENTRY(dpHooks, mfDrawBcSymbols),
         ENTRY(dpHooks, fwDrawBcDisplay),
-        ENTRY(dpHooks, nextCrossSectionPart),
-        ENTRY(dpHooks, dpDisplayFeaturePolygons),
-        ENTRY(dpHooks, dpDisplayFeaturePolygonIds),
-        ENTRY(dpHooks, dpDisplayFeatureArcs),
-        ENTRY(dpHooks, dpDisplayFeatureArcIds),
-        ENTRY(dpHooks, dpDisplayFeaturePoints),
-        ENTRY(dpHooks, dpDisplayFeaturePointIds),
-        ENTRY(dpHooks, observationPointsShown),
-        ENTRY(dpHooks, observationLabelsShown),
-        ENTRY(dpHooks, gridFrameShown),
-        ENTRY(dpHooks, gdDrawGridFrame),
         ENTRY(dpHooks, startingLocationsShown),
         ENTRY(dpHooks, mpDrawStartingLocations),
         ENTRY(dpHooks, ptIsParticleDisplayOn),

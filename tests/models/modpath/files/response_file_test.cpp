@@ -29,7 +29,7 @@ namespace {
 using mptest::MpFilesTest;
 
 const std::string kSamples = "/work/shared/modpath-3.2/data/";
-const std::string kGoldens = ZUV_TEST_SOURCE_DIR "/fixtures/";
+const std::string kGoldens = std::string(ZUV_TEST_SOURCE_DIR) + "/fixtures/";
 
 // The text with the "@ Filename:" line's scratch path replaced.
 std::string withoutPath(std::string text, const std::string& path) {
