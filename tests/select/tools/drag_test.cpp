@@ -5,6 +5,7 @@
 // the map, whose nested case opens a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -681,12 +682,23 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
                 platform::wmInputKey(VK_ESCAPE, false);
                 return true;
             }} +
+            settle() + note();
+    // Again (elsewhere in both, so that it is no double click), taking the
+    // list's choice, the smaller polygon, with Enter.
+    steps = steps + clickAt(worldPixel(650, 150, 0)) + Steps{[&] {
+                if (!tkIsWindowShown(30)) return false;
+                platform::wmInputKey(VK_RETURN, true);
+                platform::wmInputKey(VK_RETURN, false);
+                return true;
+            }} +
             keyHeld(VK_SHIFT, false) + settle() + note();
     ASSERT_TRUE(run(steps));
-    ASSERT_EQ(after.size(), 3u);
+    ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[0], std::vector<FeaturePoly*>{filling});
     EXPECT_EQ(after[1], (std::vector<FeaturePoly*>{outerWithHole, filling}));
-    EXPECT_EQ(after[2], after[1]);
+    EXPECT_EQ(after[2], after[1]) << "Escape chooses nothing";
+    ASSERT_EQ(after[3].size(), 3u);
+    EXPECT_NE(std::find(after[3].begin(), after[3].end(), inner), after[3].end()) << "the smaller is offered first";
     EXPECT_EQ(rows, (std::vector<std::string>{"Polygon #" + std::to_string(bigId),
                                               "Polygon #" + std::to_string(innerId)}));
     (void)inner;
