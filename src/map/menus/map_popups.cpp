@@ -124,7 +124,7 @@ bool gsMapCommandBuilt(int menu, int item) {
         // models wait for their subsystems.
         case kFeatureObjects:
             return item == 0 || item == 1 || item == 2 || item == 5 || item == 6 || item == 8 || item == 9 ||
-                   item == 10 || item == 11 || item == 16 || item == 17;
+                   item == 10 || item == 11 || item == 12 || item == 16 || item == 17;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
         default: return false;
@@ -168,6 +168,10 @@ void gsiDoFeatureObjectsMenu(int item) {
         case 9: feReverseSelectedArcs(); break;
         case 10: feRedistributeVertices(); break;
         case 11: gdGridFrameDialog(); break;
+        case 12:
+            feArcsToCrossSections();
+            tkRequestRedraw(0);
+            break;
         case 16: mapTo2DGrid(); break;
         case 17: mapTo3DGrid(); break;
         default: break;
