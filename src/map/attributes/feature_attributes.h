@@ -360,3 +360,8 @@ bool feAverageDuplicateSourceEntries();
 // and the marks as the boxes last showed them. Cancel: false, the record
 // as it came and the marks untouched.
 bool feDialogRefinePoint(RefinePointAtts* refine, BYTE* xDiffers, BYTE* yDiffers);
+// Attributes of the selected plain points and nodes of a 2D grid coverage:
+// their refinement in the Refine Point dialog. A direction whose toggles
+// differ keeps each point's own settings unless the user sets it. False
+// when nothing is selected (no dialog) or after Cancel.
+bool feGridRefinePointDialog();

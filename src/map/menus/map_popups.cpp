@@ -10,6 +10,7 @@
 #include "grid/grid_create.h"
 #include "grid/grid_frame.h"
 #include "grid/map/grid_from_map.h"
+#include "map/attributes/feature_attributes.h"
 #include "map/coverage/coverage.h"
 #include "map/drawing/drawing_dialogs.h"
 #include "map/drawing/drawing_objects.h"
@@ -40,13 +41,13 @@ bool ask(int kind, const char* text) {
 }
 
 // What Attributes does for one tool and coverage type.
-enum class AttsCell { Nothing, Message, NotBuilt };
+enum class AttsCell { Nothing, Message, NotBuilt, GridRefine };
 
 // Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
 // The dialogs of the grid, mesh, areal, layer and observation coverages
 // belong to subsystems not in this build yet: they say so.
 constexpr AttsCell kAttsCells[3][7] = {
-    {AttsCell::Message, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::Message,
+    {AttsCell::Message, AttsCell::GridRefine, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
     {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
@@ -140,6 +141,7 @@ void feiFeatureAttributesCommand() {
         case AttsCell::Nothing: break;
         case AttsCell::Message: gnMessage(mkWarning, "No attributes for this coverage type!"); break;
         case AttsCell::NotBuilt: gsCommandNotBuilt(); break;
+        case AttsCell::GridRefine: feGridRefinePointDialog(); break;
     }
 }
 

@@ -3,6 +3,7 @@
 // the sizes and Cancel giving the record back as it came.
 #include <gtest/gtest.h>
 
+#include "../coverage/map_fixture.h"
 #include "map/attributes/feature_attributes.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
@@ -96,6 +97,58 @@ TEST(RefinePointDialog, CancelGivesTheRecordBackAndLeavesTheMarks) {
     EXPECT_EQ(r.xCellCentre, before.xCellCentre);
     EXPECT_EQ(xDiffers, 1);
     EXPECT_EQ(yDiffers, 1);
+}
+
+// Two selected points, one refined in x and one without a part: both boxes
+// open mixed, OK untouched leaves both as they were; clearing the last
+// toggle of a point frees its part.
+class GridRefinePoints : public maptest::MapTest {};
+
+TEST_F(GridRefinePoints, MixedTogglesKeepEachPointAndClearedTogglesFreeTheParts) {
+    FeaturePoint* a = node(0, 0, 'p');
+    FeaturePoint* b = node(5, 0, 'p');
+    FeaturePoint* other = node(9, 9, 'p');
+    ASSERT_TRUE(feCreateFpointAtts(&a->nodeData->atts, apRefine));
+    a->nodeData->atts.refine->refineX = 1;
+    a->nodeData->atts.refine->xBaseSize = 3.0;
+    ASSERT_TRUE(feCreateFpointAtts(&other->nodeData->atts, apRefine));
+    other->nodeData->atts.refine->refineY = 1;
+    a->selected = b->selected = 1;
+    int mixedX = 0;
+    zuvtest::runInToolkit([&] {
+        {
+            zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
+                tkIsMixedState(kDialog, 3, &mixedX);
+                zuvtest::clickItem(kDialog, 1);
+            })});
+            EXPECT_TRUE(feGridRefinePointDialog());
+        }
+        ASSERT_NE(a->nodeData->atts.refine, nullptr);
+        EXPECT_EQ(a->nodeData->atts.refine->refineX, 1);
+        EXPECT_DOUBLE_EQ(a->nodeData->atts.refine->xBaseSize, 3.0);
+        EXPECT_EQ(b->nodeData->atts.refine, nullptr);
+        {
+            // One point alone: its x toggle cleared leaves no toggle on, and
+            // the part goes.
+            b->selected = 0;
+            zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
+                zuvtest::toggleCheck(kDialog, 3);
+                zuvtest::clickItem(kDialog, 1);
+            })});
+            EXPECT_TRUE(feGridRefinePointDialog());
+        }
+    });
+    // The points are compared in list order; the one without a part makes
+    // at least x differ whichever comes first.
+    EXPECT_EQ(mixedX, 1);
+    EXPECT_EQ(a->nodeData->atts.refine, nullptr);
+    EXPECT_EQ(b->nodeData->atts.refine, nullptr);
+    // An unselected point keeps its part.
+    ASSERT_NE(other->nodeData->atts.refine, nullptr);
+    EXPECT_EQ(other->nodeData->atts.refine->refineY, 1);
+    a->selected = b->selected = 0;
+    // Nothing selected: no dialog.
+    EXPECT_FALSE(feGridRefinePointDialog());
 }
 
 }  // namespace

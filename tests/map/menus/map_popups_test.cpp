@@ -95,7 +95,8 @@ TEST_F(MapPopups, FeatureDeleteAsksOnlyWhenThereAreFeatureObjects) {
 }
 
 // Each cell of the table: the message, a loud "not available" for dialogs
-// of subsystems not in this build, or nothing at all.
+// of subsystems not in this build, or nothing at all (the refine points of
+// a 2D grid coverage open nothing while no point is selected).
 TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
     const char* const M = kNoAtts;
     const char* const N = kNotBuilt;
@@ -104,7 +105,7 @@ TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
         int tool;
         const char* cells[7];
     } const rows[] = {
-        {63, {M, N, N, N, M, M, N}}, {64, {M, N, N, N, M, M, N}}, {66, {M, M, M, N, M, M, N}},
+        {63, {M, _, N, N, M, M, N}}, {64, {M, _, N, N, M, M, N}}, {66, {M, M, M, N, M, M, N}},
         {67, {M, M, N, N, N, N, _}}, {65, {_, _, _, _, _, _, _}}, {69, {_, _, _, _, _, _, _}},
     };
     zuvtest::MessageLog log;
