@@ -13,6 +13,7 @@
 #include "geology/sections/xsection.h"
 #include "geology/solids/solid.h"
 #include "map/featureedit/featureedit.h"
+#include "map/menus/map_popups.h"
 #include "render/geometry/trilist.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
@@ -132,8 +133,9 @@ TEST_F(ArcsToSections, SelectedArcsOnlyAndAKindClickedOffOrCancel) {
     chosen->selected = 1;
     zuvtest::runInToolkit([&] {
         {
+            // Through the menu, as the user reaches it.
             zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [] { zuvtest::clickItem(kDialog, 1); })});
-            EXPECT_TRUE(feArcsToCrossSections());
+            gsiDoFeatureObjectsMenu(12);
             EXPECT_TRUE(script.finished());
         }
         EXPECT_EQ(sectionAreas().size(), 1u);
