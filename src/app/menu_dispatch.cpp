@@ -16,6 +16,7 @@
 #include "app/settings/settings.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
+#include "map/menus/map_popups.h"
 #include "map/topology/tin_boundary.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
@@ -64,10 +65,7 @@ BYTE autoRedraw = 1;
     void name(int) { gsCommandNotBuilt(); }
 
 ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoFeatureObjectsMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoDrawingObjectsMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
-ZUV_POPUP_NOT_BUILT(gsiDoDxfMenu)
 
 namespace {
 
@@ -666,6 +664,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
 // The commands this build carries out; every other item is greyed.
 bool gsCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
+    if (menuIndex == 9 && menu >= 4) return gsMapCommandBuilt(menu, item);
     switch (menu) {
         case 0: return item == 0 || item == 2 || item == 3 || item == 5 || item == 6 || item == 8 || item == 10 || item == 12 || item == 17;
         case 1:

@@ -68,6 +68,10 @@ bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t*
                  const BYTE* shown, bool is2D);
 // A 3D grid of unit cells, ni x nj x nk.
 bool fdBuildUnitGrid(int ni, int nj, int nk);
+// A new 3D grid drops the MODFLOW, MODPATH and MT3D data: the question
+// (true when none exists or the user agrees) and the deletion.
+bool fdAskToDropGridModels();
+void fdDropGridModels();
 // Cross sections cut through the 3D grid, deleted after its geometry changed.
 void fdDelete3DGridXSections();
 

@@ -35,9 +35,11 @@ void deleteGrid(bool is3D) {
         daDelete2DGrid();
 }
 
+}  // namespace
+
 // The models of the old 3D grid go with it once the user agrees; they are
-// dropped only when the new grid is made (dropModels).
-bool askToDropModels() {
+// dropped only when the new grid is made (fdDropGridModels).
+bool fdAskToDropGridModels() {
     if (!modflowPresent && !mtModelExists) return true;
     tkBeep();
     const char* models;
@@ -52,12 +54,14 @@ bool askToDropModels() {
     return answer != 0;
 }
 
-void dropModels() {
+void fdDropGridModels() {
     mfDeleteModel();
     mpDeleteModel();
     mtDeleteModel();
     modflowPresent = mpModelDefined = mtModelExists = 0;
 }
+
+namespace {
 
 // The old grid (and the models of a 3D one) stays until the new grid is
 // asked for whole: Cancel in the dialog or the prompt keeps it.
@@ -72,8 +76,8 @@ void createGrid(bool is3D) {
         if (!answer) return;
     }
     const bool models = is3D && (modflowPresent || mtModelExists);
-    if (models && !askToDropModels()) return;
-    if (fdCreateGrid(!is3D, models ? dropModels : nullptr)) {
+    if (models && !fdAskToDropGridModels()) return;
+    if (fdCreateGrid(!is3D, models ? fdDropGridModels : nullptr)) {
         vwFrameImage();
         tkRequestRedraw(0);
     }

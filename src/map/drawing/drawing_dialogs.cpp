@@ -466,8 +466,10 @@ void mwAttributesCommand() {
         case 70:
         case 71: mwRectangleOvalAttributesDialog(); break;
         case 72: mwLineAttributesDialog(); break;
-        default: return;
+        default: break;
         }
+        // Only the template of new objects changed: nothing drawn differs.
+        return;
     }
     tkRequestRedraw(0);
 }

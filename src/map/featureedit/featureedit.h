@@ -80,5 +80,12 @@ void feDeleteSelectedFeatureArcs(int count);
 // when all are selected.
 void feDeleteAllSelectedArcs();
 
+// ---- Cross sections along arcs ----------------------------------------------------------------
+
+// The Arcs -> Cross Sections command (dialog 225): the selected arcs, or
+// every arc, cut through the chosen solids, 3D mesh or 3D grid along their
+// traces in the current view. True after OK.
+bool feArcsToCrossSections();
+
 // Fills the Delete command's rows of feature points and arcs.
 void feConnectFeatureEdit();

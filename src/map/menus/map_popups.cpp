@@ -1,0 +1,234 @@
+#include "map/menus/map_popups.h"
+
+#include <string>
+
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "datasets/dataset.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "grid/grid_frame.h"
+#include "grid/map/grid_from_map.h"
+#include "map/attributes/feature_attributes.h"
+#include "map/coverage/coverage.h"
+#include "map/drawing/drawing_dialogs.h"
+#include "map/drawing/drawing_objects.h"
+#include "map/drawing/drawing_order.h"
+#include "map/drawing/drawing_plane.h"
+#include "map/dxf/dxf.h"
+#include "map/featuredisplay/feature_display.h"
+#include "map/featureedit/featureedit.h"
+#include "map/topology/arc_reversal.h"
+#include "map/topology/build_polygons.h"
+#include "map/topology/redistribute.h"
+#include "models/model_flags.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kFeatureObjects = 4;
+constexpr int kDrawingObjects = 5;
+constexpr int kDxf = 7;
+
+bool ask(int kind, const char* text) {
+    unsigned char answer = 0;
+    gnInquiry(kind, text, &answer);
+    return answer != 0;
+}
+
+// What Attributes does for one tool and coverage type.
+enum class AttsCell { Nothing, Message, NotBuilt, GridRefine };
+
+// Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
+// The dialogs of the grid, mesh, areal, layer and observation coverages
+// belong to subsystems not in this build yet: they say so.
+constexpr AttsCell kAttsCells[3][7] = {
+    {AttsCell::Message, AttsCell::GridRefine, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::Message,
+     AttsCell::Message, AttsCell::NotBuilt},
+    {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::Message,
+     AttsCell::Message, AttsCell::NotBuilt},
+    {AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::NotBuilt,
+     AttsCell::NotBuilt, AttsCell::Nothing},
+};
+
+int toolRow(int tool) {
+    switch (tool) {
+        case 63:
+        case 64: return 0;
+        case 66: return 1;
+        case 67: return 2;
+        default: return -1;
+    }
+}
+
+void mapTo2DGrid() {
+    int cells = 0, nodes = 0;
+    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    if (cells > 0 && !ask(mkInquiry, "Only one 2D grid can be displayed; delete existing grid?")) return;
+    daDelete2DGrid();
+    if (fdGridFromMap(true)) {
+        noBuildGridNodeElevationFunction(&gd2DGrid, MODULE_2DGRID);
+        gd2DGrid.elevationStale = 0;
+        gd2DGrid.hasDataSets = 1;
+        vwFrameImage();
+    } else {
+        // A refused or failed build leaves no half-made grid behind.
+        daDelete2DGrid();
+    }
+    tkRequestRedraw(0);
+}
+
+void mapTo3DGrid() {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    if (gd3DGrid.cells && ni > 0 && !ask(mkInquiry, "Only one 3D grid can be displayed delete existing grid?"))
+        return;
+    const bool models = modflowPresent || mtModelExists;
+    if (models && !fdAskToDropGridModels()) return;
+    if (models) fdDropGridModels();
+    daDelete3DGrid();
+    fdGridFromMap(false);
+    vwFrameImage();
+    tkRequestRedraw(0);
+}
+
+void importDxf() {
+    if (dxDXFDrawingExists()) {
+        tkBeep();
+        const int answer = gnInquiryYesNoCancel(mkWarning, "Delete existing DXF data?", nullptr, nullptr, nullptr);
+        if (answer < 0) return;  // Cancel
+        if (answer == 1) {        // Yes; No (0) keeps the drawing
+
+            dxFreeDXFData();
+            tkRequestRedraw(0);
+        }
+    }
+    std::string directory, name;
+    if (!ouGetOpenFileName("Enter the name of the DXF file:", directory, name, 20, "*.dxf")) return;
+    std::string path = directory;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    dxReadDXFFile(path.c_str());
+    vwFrameImage();
+    tkRequestRedraw(0);
+}
+
+}  // namespace
+
+bool gsMapCommandBuilt(int menu, int item) {
+    switch (menu) {
+        // Coverages, Activate Cells, Map -> 2D Mesh and the maps to the
+        // models wait for their subsystems.
+        case kFeatureObjects:
+            return item == 0 || item == 1 || item == 2 || item == 5 || item == 6 || item == 8 || item == 9 ||
+                   item == 10 || item == 11 || item == 12 || item == 16 || item == 17;
+        case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
+        case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
+        default: return false;
+    }
+}
+
+void feiFeatureAttributesCommand() {
+    const int row = toolRow(currentTool);
+    if (row < 0) return;
+    const int type = currentCoverage ? currentCoverage->type : ctGeneral;
+    if (type < 0 || type > 6) return;
+    switch (kAttsCells[row][type]) {
+        case AttsCell::Nothing: break;
+        case AttsCell::Message: gnMessage(mkWarning, "No attributes for this coverage type!"); break;
+        case AttsCell::NotBuilt: gsCommandNotBuilt(); break;
+        case AttsCell::GridRefine: feGridRefinePointDialog(); break;
+    }
+}
+
+void gsiDoFeatureObjectsMenu(int item) {
+    if (!gsMapCommandBuilt(kFeatureObjects, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0:
+            if (feDisplayOptionsDialog()) tkRequestRedraw(0);
+            break;
+        case 1: feiFeatureAttributesCommand(); break;
+        case 2:
+            if (!feHasFeatureObjects()) break;
+            if (!ask(mkInquiry, "Are you sure you want to delete all feature objects?")) break;
+            daDeleteAllCoverages();
+            tkRequestRedraw(0);
+            break;
+        case 5:
+            feBuildPolygons();
+            tkRequestRedraw(0);
+            break;
+        case 6: feDialogClean(); break;
+        case 8: feToggleSelectedNodesVertices(); break;
+        case 9: feReverseSelectedArcs(); break;
+        case 10: feRedistributeVertices(); break;
+        case 11: gdGridFrameDialog(); break;
+        case 12:
+            feArcsToCrossSections();
+            tkRequestRedraw(0);
+            break;
+        case 16: mapTo2DGrid(); break;
+        case 17: mapTo3DGrid(); break;
+        default: break;
+    }
+}
+
+void gsiDoDrawingObjectsMenu(int item) {
+    if (!gsMapCommandBuilt(kDrawingObjects, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: mwDisplayOptionsDialog(); break;
+        case 1: mwAttributesCommand(); break;
+        case 2:
+            if (!ask(mkInquiry, "Are you sure you want to delete all drawing objects?")) break;
+            mwDeleteAllMapObjects();
+            tkRequestRedraw(0);
+            break;
+        case 4: mwDrawingDepthDialog(); break;
+        case 6: mwMoveToFront(); break;
+        case 7: mwMoveToBack(); break;
+        case 8: mwShuffleUp(); break;
+        case 9: mwShuffleDown(); break;
+        default: break;
+    }
+}
+
+void gsiDoDxfMenu(int item) {
+    if (!gsMapCommandBuilt(kDxf, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0:
+            if (dxDisplayOptionsDialog()) tkRequestRedraw(0);
+            break;
+        case 1: importDxf(); break;
+        case 2:
+            if (!ask(mkWarning, "This will delete all DXF data.")) break;
+            dxFreeDXFData();
+            tkRequestRedraw(0);
+            break;
+        case 4:
+            if (dxDXFToFeatureObjects()) {
+                vwFrameImage();
+                tkRequestRedraw(0);
+            }
+            break;
+        case 5:
+            if (dxDXFToTIN()) {
+                vwFrameImage();
+                tkRequestRedraw(0);
+            }
+            break;
+        default: break;
+    }
+}
