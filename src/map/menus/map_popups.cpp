@@ -21,6 +21,7 @@
 #include "map/featureedit/featureedit.h"
 #include "map/topology/arc_reversal.h"
 #include "map/topology/build_polygons.h"
+#include "map/togrid/map_to_grid.h"
 #include "map/topology/redistribute.h"
 #include "models/model_flags.h"
 #include "render/scene/scene_extents.h"
@@ -121,11 +122,11 @@ void importDxf() {
 
 bool gsMapCommandBuilt(int menu, int item) {
     switch (menu) {
-        // Coverages, Activate Cells, Map -> 2D Mesh and the maps to the
-        // models wait for their subsystems.
+        // Coverages, Map -> 2D Mesh and the maps to the models wait for
+        // their subsystems.
         case kFeatureObjects:
             return item == 0 || item == 1 || item == 2 || item == 5 || item == 6 || item == 8 || item == 9 ||
-                   item == 10 || item == 11 || item == 12 || item == 16 || item == 17;
+                   item == 10 || item == 11 || item == 12 || item == 13 || item == 16 || item == 17;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
         default: return false;
@@ -172,6 +173,10 @@ void gsiDoFeatureObjectsMenu(int item) {
         case 11: gdGridFrameDialog(); break;
         case 12:
             feArcsToCrossSections();
+            tkRequestRedraw(0);
+            break;
+        case 13:
+            feActivateMapPolygonCells();
             tkRequestRedraw(0);
             break;
         case 16: mapTo2DGrid(); break;
