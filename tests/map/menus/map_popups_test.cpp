@@ -1,6 +1,7 @@
 // The map module's popups driven as the user would: the questions asked,
 // the Attributes table by tool and coverage type, the greyed items and the
-// DXF flow from the file dialog to feature objects.
+// DXF flow from the file dialog to feature objects, its display options and
+// its conversion to a TIN.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "app/shell.h"
 #include "map/dxf/dxf.h"
 #include "map/menus/map_popups.h"
+#include "platform/window/window.h"
 #include "render/view/view.h"
+#include "tin/tin.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"
@@ -212,6 +215,40 @@ TEST_F(MapPopups, DxfImportDeleteAndConversionToFeatureObjects) {
         }
         EXPECT_FALSE(dxDXFDrawingExists());
     });
+}
+
+TEST_F(MapPopups, DxfDisplayOptionsAndConversionToATin) {
+    const std::string path = writeDxf("points.dxf", {{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "3"},
+                                                     {0, "POINT"}, {8, "0"}, {10, "4"}, {20, "5"}, {30, "6"},
+                                                     {0, "POINT"}, {8, "0"}, {10, "7"}, {20, "1"}, {30, "2"}});
+    ASSERT_TRUE(dxReadDXFFile(path.c_str()));
+    ASSERT_GE(dxfLayerCount, 1);
+    const int tins = tnTinCount;
+    zuvtest::runInToolkit([&] {
+        // Hiding the layer: OK keeps its flag, Cancel does not.
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(ok ? "OK" : "Cancel");
+            dxfLayers[0].shown = 1, dxfLayers[0].flags = 0;
+            dxfSelectedLayer = 0;
+            zuvtest::IdleScript script({zuvtest::whenShown(196, [] { zuvtest::toggleCheck(196, 34); }),
+                                        zuvtest::whenShown(196, [ok] { zuvtest::clickItem(196, ok ? 1 : 2); })});
+            gsiDoDxfMenu(0);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(dxfLayers[0].flags & 1, ok ? 1 : 0);
+        }
+        zuvtest::IdleScript script({zuvtest::whenShown(223, [] { zuvtest::clickItem(223, 1); }),
+                                    zuvtest::whenShown(49, [] {
+                                        SetWindowTextA(zuvtest::dialogItem(49, 3), "from drawing");
+                                        zuvtest::clickItem(49, 1);
+                                    })});
+        gsiDoDxfMenu(5);
+        EXPECT_TRUE(script.finished());
+    });
+    ASSERT_EQ(tnTinCount, tins + 1);
+    ASSERT_NE(tnActiveTin, nullptr);
+    EXPECT_STREQ(tnActiveTin->name, "from drawing");
+    EXPECT_EQ(tnActiveTin->vertices.count, 3) << "hidden or not, every point";
+    tnDeleteAllTins();
 }
 
 }  // namespace
