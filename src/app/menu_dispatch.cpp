@@ -703,6 +703,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
                    // MODFLOW: Read, Save and Delete Simulation.
                    (menuIndex == 7 && item <= 2) ||
+                   // MODFLOW: Output Control and BCF Package.
+                   (menuIndex == 7 && (item == 14 || item == 15)) ||
                    // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
                    (menuIndex == 6 && item >= 18 && item <= 20);
         // SEEP2D: the simulation's files, Read Solution and the conditions;

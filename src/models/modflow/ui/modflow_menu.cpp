@@ -1,4 +1,5 @@
-// The MODFLOW popup: reading, saving and deleting the simulation. Every
+// The MODFLOW popup: reading, saving and deleting the simulation, the
+// output control and flow package dialogs. Every
 // item first brings the grid's elevation data set up to date when the
 // elevations were edited, since the flow model's dialogs and files show
 // and write them.
@@ -10,6 +11,8 @@
 #include "datasets/dataset.h"
 #include "grid/grid.h"
 #include "models/model_flags.h"
+#include "models/modflow/dialogs/bcf_dialog.h"
+#include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/modpath_data.h"
@@ -62,6 +65,13 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 14: mfOutputControlDialog(); break;
+        case 15: {
+            BYTE cancelled = 1;
+            mfBCFPackageDialog(&cancelled);
+            if (!cancelled) tkRequestRedraw(0);
+            break;
+        }
         default: gsCommandNotBuilt(); break;
     }
 }
