@@ -4,6 +4,7 @@
 // the view) put back at the end.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,8 +52,11 @@ protected:
         contoursValid_ = layerContoursValid;
         display_ = grid3DDisplay;
         directory_ = mfSaveDirectory;
+        cwd_ = std::filesystem::current_path();
     }
     void TearDown() override {
+        // The open dialog moves the current folder to the file chosen.
+        std::filesystem::current_path(cwd_);
         mfDefaults = defaults_;
         mfBCFCurrentLayer = layer_;
         layerContoursValid = contoursValid_;
@@ -86,6 +90,15 @@ protected:
         });
         return cancelled;
     }
+    // A published file copied to the scratch folder (the dialogs' file
+    // choice moves the current folder there); empty without the data.
+    std::string published(const std::string& name) {
+        const std::filesystem::path from = std::filesystem::path("/work/shared/modflow-data/mf88") / name;
+        if (!std::filesystem::exists(from)) return "";
+        const std::filesystem::path to = dir.path() / name;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        return to.string();
+    }
     static void runOC(bcftest::Steps steps) {
         zuvtest::runInToolkit([&] {
             zuvtest::IdleScript script(std::move(steps));
@@ -100,4 +113,5 @@ private:
     BYTE contoursValid_ = 1;
     Grid3DDisplayOptions display_;
     std::string directory_;
+    std::filesystem::path cwd_;
 };

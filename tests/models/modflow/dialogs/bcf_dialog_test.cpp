@@ -12,7 +12,6 @@
 #include "models/modflow/files/bcf_file.h"
 #include "models/modflow/ui/modflow_menu.h"
 
-namespace fs = std::filesystem;
 using namespace bcftest;
 using zuvtest::chooseRadio;
 using zuvtest::clickItem;
@@ -21,7 +20,6 @@ using zuvtest::whenShown;
 namespace {
 
 constexpr int kDialog = 112;
-const std::string kData = "/work/shared/modflow-data/mf88/";
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -337,15 +335,16 @@ TEST_F(BCFDialog, NewAsksOnceThePackageHoldsDataAndAFailedImportLeavesDefaults) 
 }
 
 TEST_F(BCFDialog, ImportOfAPublishedFileShowsItsSettings) {
-    if (!fs::exists(kData + "bcf2ss.bcf")) GTEST_SKIP() << "no example data";
-    zuvtest::runInToolkit([] { ASSERT_EQ(mfImportBasic((kData + "bcf2ss.bas").c_str(), &mfBasic, 5), 1); });
+    const std::string bas = published("bcf2ss.bas"), bcf = published("bcf2ss.bcf");
+    if (bas.empty() || bcf.empty()) GTEST_SKIP() << "no example data";
+    zuvtest::runInToolkit([&] { ASSERT_EQ(mfImportBasic(bas.c_str(), &mfBasic, 5), 1); });
     ASSERT_NE(mfBasic, nullptr);
     ASSERT_EQ(mfInitializeBCF(), 1);
     ASSERT_EQ(mfBCF->isDefault, 1);
     bool steady = false, save = false, wetting = false, firstEquation = false;
     bool layer1Unconfined = false, layer2Confined = false;
     std::string unit, hdry, factor, interval;
-    runBCF({whenShown(kDialog, [] { clickItem(kDialog, 4); }), filestest::answerFileDialog(kData + "bcf2ss.bcf"),
+    runBCF({whenShown(kDialog, [] { clickItem(kDialog, 4); }), filestest::answerFileDialog(bcf),
             whenShown(kDialog,
                       [&] {
                           steady = checked(kDialog, 9);
