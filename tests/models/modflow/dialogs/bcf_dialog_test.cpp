@@ -412,3 +412,18 @@ TEST_F(BCFDialog, MenuItemEditsALayerTypeAndTopElevation) {
     EXPECT_EQ(values(3, 4, 2)->top, -4.5);
     EXPECT_EQ(mfBCF->layers[1].top.cnstnt, 2.0);
 }
+
+TEST_F(BCFDialog, AnAbsentPackageIsMadeFromTheSettings) {
+    model(2, 2);
+    mfFreeBCF(&mfBCF);
+    mfDefaults.bcf.fileUnit = 71;
+    std::string unit;
+    const BYTE cancelled = runBCF({whenShown(kDialog, [&] {
+        unit = textOf(kDialog, 15);
+        clickItem(kDialog, 1);
+    })});
+    EXPECT_EQ(cancelled, 0);
+    ASSERT_NE(mfBCF, nullptr);
+    EXPECT_EQ(unit, "71");
+    EXPECT_EQ(mfBCF->layers.size(), 2u);
+}

@@ -372,3 +372,33 @@ TEST_F(OutputControlDialog, MenuItemWalksTheStepsAndChangesTheHeadFormat) {
     EXPECT_EQ(mfOutput->isDefault, 0);
     EXPECT_EQ(mfDefaults.headFormat, -7);
 }
+
+TEST_F(OutputControlDialog, AbsentRecordsAreMadeAndAModelWithoutFlowPackageIsTransient) {
+    model(2, 3, 3, 2);
+    mfFreeOutput();
+    mfFreeBCF(&mfBCF);
+    std::string nextPeriodOn;
+    bool stepArrow = false;
+    runOC({whenShown(kDialog, [&] {
+        stepArrow = on(kDialog, 25);
+        nextPeriodOn = on(kDialog, 21) ? "on" : "off";
+        clickItem(kDialog, 1);
+    })});
+    ASSERT_NE(mfOutput, nullptr);
+    EXPECT_EQ(mfBCF, nullptr) << "the flow package is only read";
+    EXPECT_TRUE(stepArrow);
+    EXPECT_EQ(nextPeriodOn, "on");
+    EXPECT_EQ(mfOutput->isDefault, 0);
+
+    // Neither dialog opens without the basic package.
+    mfFreeBasic(&mfBasic);
+    zuvtest::runInToolkit([] {
+        BYTE cancelled = 9;
+        mfBCFPackageDialog(&cancelled);
+        EXPECT_EQ(cancelled, 1);
+        mfOutputControlDialog();
+        EXPECT_EQ(tkGetWindowHandle(112), nullptr);
+        EXPECT_EQ(tkGetWindowHandle(kDialog), nullptr);
+    });
+    EXPECT_EQ(mfBCF, nullptr);
+}
