@@ -247,13 +247,8 @@ int mfiBCFVersion() {
 }
 
 void mfiUpdateBCFLayerControls(int layer, int lt, int nk) {
-    if (nk == 1) {
-        tkDisableControl(kDialog, kPrevious);
-        tkDisableControl(kDialog, kNext);
-    } else {
-        tkSetControlEnabled(kDialog, kPrevious, layer != 1);
-        tkSetControlEnabled(kDialog, kNext, layer != nk);
-    }
+    tkSetControlEnabled(kDialog, kPrevious, nk > 1 && layer != 1);
+    tkSetControlEnabled(kDialog, kNext, nk > 1 && layer != nk);
     tkSetControlEnabled(kDialog, kUnconfined, layer == 1);
     const bool transient = mfBCF && mfBCF->iss == 0;
     const bool wetting = wettingOn();

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ inline bool on(int n, int id) { return zuvtest::enabled(zuvtest::dialogItem(n, i
 inline std::string textOf(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
 inline bool checked(int n, int id) {
     return SendMessageA(zuvtest::dialogItem(n, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 inline std::function<bool()> answerInquiry(bool ok) {
     return zuvtest::whenShown(17, [ok] { zuvtest::clickItem(17, ok ? 1 : 2); });

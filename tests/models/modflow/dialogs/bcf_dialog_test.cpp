@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "bcf_dialog_fixture.h"
 #include "models/modflow/files/basic_file.h"
@@ -20,13 +19,6 @@ using zuvtest::whenShown;
 namespace {
 
 constexpr int kDialog = 112;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Array buttons 52 53 54 56 57 58 in that order.
 std::vector<bool> arrayButtons() {
@@ -59,41 +51,32 @@ TEST_F(BCFDialog, LayerControlsFollowTheLayerTypeTransientSwitchAndWetting) {
     std::vector<std::vector<bool>> seen;
     bool layer2Unconfined = false, layer2Button = true, layer1Button = false;
     bool leakanceTop = false, leakanceBottom = true, previousTop = true, nextBottom = true;
-    const BYTE cancelled = runBCF(
-        {whenShown(kDialog,
-                   [&] {
-                       layer1Button = on(kDialog, 38);
-                       leakanceTop = on(kDialog, 55);
-                       previousTop = on(kDialog, 34);
-                       clickItem(kDialog, 35);
-                   }),
-         act([&] {
-             layer2Unconfined = checked(kDialog, 38);
-             layer2Button = on(kDialog, 38);
-             chooseRadio(kDialog, 37, 40, 37);
-         }),
-         act([&] {
-             seen.push_back(arrayButtons());
-             chooseRadio(kDialog, 37, 40, 38);
-         }),
-         act([&] {
-             seen.push_back(arrayButtons());
-             chooseRadio(kDialog, 37, 40, 39);
-         }),
-         act([&] {
-             seen.push_back(arrayButtons());
-             chooseRadio(kDialog, 37, 40, 40);
-         }),
-         act([&] {
-             seen.push_back(arrayButtons());
-             chooseRadio(kDialog, 37, 40, 38);  // back to its type from the file
-         }),
-         act([] { clickItem(kDialog, 35); }),
-         act([&] {
-             leakanceBottom = on(kDialog, 55);
-             nextBottom = on(kDialog, 35);
-             clickItem(kDialog, 1);
-         })});
+    Steps steps{whenShown(kDialog,
+                          [&] {
+                              layer1Button = on(kDialog, 38);
+                              leakanceTop = on(kDialog, 55);
+                              previousTop = on(kDialog, 34);
+                              clickItem(kDialog, 35);
+                          }),
+                act([&] {
+                    layer2Unconfined = checked(kDialog, 38);
+                    layer2Button = on(kDialog, 38);
+                    chooseRadio(kDialog, 37, 40, 37);
+                })};
+    // Each type chosen in turn, the buttons read once the choice is handled;
+    // at the end back to the type from the file.
+    for (int next : {38, 39, 40, 38})
+        steps.push_back(act([&seen, next] {
+            seen.push_back(arrayButtons());
+            chooseRadio(kDialog, 37, 40, next);
+        }));
+    steps.push_back(act([] { clickItem(kDialog, 35); }));
+    steps.push_back(act([&] {
+        leakanceBottom = on(kDialog, 55);
+        nextBottom = on(kDialog, 35);
+        clickItem(kDialog, 1);
+    }));
+    const BYTE cancelled = runBCF(std::move(steps));
     EXPECT_EQ(cancelled, 0);
     EXPECT_TRUE(layer1Button);
     EXPECT_TRUE(leakanceTop);

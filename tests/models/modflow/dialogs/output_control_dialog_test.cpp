@@ -3,7 +3,6 @@
 // Cancel, New, Import and Export, and the inheritance rule itself against
 // a direct application of it.
 #include <fstream>
-#include <sstream>
 
 #include "bcf_dialog_fixture.h"
 #include "models/modflow/files/basic_file.h"
@@ -21,13 +20,6 @@ using zuvtest::whenShown;
 namespace {
 
 constexpr int kDialog = 119;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TimeStepOutput& stepOf(int p, int t) {
     StressPeriod* period = mfStressPeriods;
