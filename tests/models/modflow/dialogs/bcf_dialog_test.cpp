@@ -142,6 +142,12 @@ TEST_F(BCFDialog, SecondaryStorageWaitsForTransientAndCancelRestoresTheSwitch) {
              zuvtest::typeInto(kDialog, 15, "77");
          }),
          act([] { clickItem(kDialog, 2); })});
+    // The unit field takes no value past 100.
+    runBCF({whenShown(kDialog, [] { zuvtest::typeInto(kDialog, 15, "150"); }), act([] { clickItem(kDialog, 1); })});
+    EXPECT_LE(mfBCF->cbcUnit, 100);
+    EXPECT_GE(mfBCF->cbcUnit, 0);
+    mfBCF->cbcUnit = 40;
+    mfBCF->isDefault = 1;
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(steadyStorage);
     EXPECT_FALSE(steadyPrimary);

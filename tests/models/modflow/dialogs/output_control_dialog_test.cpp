@@ -394,3 +394,34 @@ TEST_F(OutputControlDialog, AbsentRecordsAreMadeAndAModelWithoutFlowPackageIsTra
     });
     EXPECT_EQ(mfBCF, nullptr);
 }
+
+TEST_F(OutputControlDialog, OkRightAfterTreatAllLayersTheSameStoresTheSpreadFlags) {
+    model(3, 3, 1, 1);
+    TimeStepOutput& s1 = stepOf(1, 1);
+    s1.incode = 1;
+    setLayers(s1, {1, 0, 0}, {0, 1, 1});
+    // Layer 1's box edited after the choice, then OK at once.
+    runOC({whenShown(kDialog, [] { chooseRadio(kDialog, 30, 32, 31); }), act([] { toggleCheck(kDialog, 37); }),
+           act([] { clickItem(kDialog, 1); })});
+    EXPECT_EQ(stepOf(1, 1).incode, 0);
+    EXPECT_EQ(stepOf(1, 1).hdpr, (std::vector<BYTE>{0, 0, 0}));
+    EXPECT_EQ(stepOf(1, 1).hdsv, (std::vector<BYTE>{0, 0, 0}));
+}
+
+TEST_F(OutputControlDialog, AFailedImportLeavesDefaultsAndNamesTheFile) {
+    model(2, 3, 1, 2);
+    mfOutput->ihedun = 77;
+    stepOf(1, 2).ibudfl = 0;
+    const std::string broken = (dir.path() / "broken.oc").string();
+    std::ofstream(broken) << "         0         0        51        52\n         0         1\n";  // no layer lines
+    MessageLog::entries().clear();
+    runOC({whenShown(kDialog, [] { clickItem(kDialog, 4); }), filestest::answerFileDialog(broken),
+           whenShown(kDialog, [] { clickItem(kDialog, 2); })});
+    EXPECT_EQ(mfOutput->ihedun, mfDefaults.headFileUnit);
+    EXPECT_EQ(mfOutput->isDefault, 1);
+    EXPECT_EQ(stepOf(1, 2).ibudfl, 1);
+    bool named = false;
+    for (const auto& [kind, text] : MessageLog::entries())
+        if (text.find("broken.oc") != std::string::npos) named = true;
+    EXPECT_TRUE(named);
+}
