@@ -409,7 +409,10 @@ void mfBCFPackageDialog(BYTE* cancelled) {
         if (!mfBCF) break;
     }
 
+    tkSetText(kDialog, 2, "Cancel");
     if (ok && mfBCF) {
+        // Closing stores what the focused field holds: commit after it.
+        tkCloseWindow(kDialog);
         storeLayerSettings(work.laycon, work.trpy, work.layavg);
         if (wettingForm()) mfBCF->hdry = static_cast<float>(work.hdry);
         mfBCF->isDefault = 0;
@@ -417,8 +420,7 @@ void mfBCFPackageDialog(BYTE* cancelled) {
     } else {
         *cancelled = 1;
         if (mfBCF) tkRestoreBoundValues(kDialog);
+        tkCloseWindow(kDialog);
     }
     rememberSettings();
-    tkSetText(kDialog, 2, "Cancel");
-    tkCloseWindow(kDialog);
 }

@@ -344,12 +344,15 @@ void mfOutputControlDialog() {
         }
         switch (event) {
             case EV_ENTER:
+                // Closing stores what the focused field holds: commit after it.
+                tkCloseWindow(kDialog);
                 commitWorkingCopy();
                 mfOutput->isDefault = 0;
                 open = false;
                 break;
             case EV_CANCEL:
             case EV_CLOSE:
+                tkCloseWindow(kDialog);
                 mfiSaveOutputControlData(false);
                 open = false;
                 break;
@@ -441,5 +444,5 @@ void mfOutputControlDialog() {
         mfDefaults.drawdownFileUnit = mfOutput->iddnun;
         mfDefaults.drawdownFormat = mfOutput->iddnfm;
     }
-    tkCloseWindow(kDialog);
+    if (tkGetWindowHandle(kDialog)) tkCloseWindow(kDialog);
 }
