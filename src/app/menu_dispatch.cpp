@@ -703,8 +703,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
-                   // MODFLOW: Read, Save and Delete Simulation, Basic Package.
-                   (menuIndex == 7 && (item <= 2 || item == 13)) ||
+                   // MODFLOW: Read, Save and Delete Simulation, Basic Package,
+                   // Output Control and BCF Package.
+                   (menuIndex == 7 && (item <= 2 || (item >= 13 && item <= 15))) ||
                    // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
                    (menuIndex == 6 && item >= 18 && item <= 20);
         // SEEP2D: the simulation's files, Read Solution, the analysis and

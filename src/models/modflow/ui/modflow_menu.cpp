@@ -1,7 +1,8 @@
-// The MODFLOW popup: reading, saving and deleting the simulation and its
-// basic package set-up. Every item first brings the grid's elevation data
-// set up to date when the elevations were edited, since the flow model's
-// dialogs and files show and write them.
+// The MODFLOW popup: reading, saving and deleting the simulation, its
+// basic package set-up, the output control and flow package dialogs. Every
+// item first brings the grid's elevation data set up to date when the
+// elevations were edited, since the flow model's dialogs and files show and
+// write them.
 #include "models/modflow/ui/modflow_menu.h"
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "grid/grid.h"
 #include "models/model_flags.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
+#include "models/modflow/dialogs/bcf_dialog.h"
+#include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/modpath_data.h"
@@ -75,6 +78,13 @@ void gsiDoModflowMenu(int item) {
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
         case 13: basicPackage(); break;
+        case 14: mfOutputControlDialog(); break;
+        case 15: {
+            BYTE cancelled = 1;
+            mfBCFPackageDialog(&cancelled);
+            if (!cancelled) tkRequestRedraw(0);
+            break;
+        }
         default: gsCommandNotBuilt(); break;
     }
 }
