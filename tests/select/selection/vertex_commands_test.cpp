@@ -74,6 +74,48 @@ TEST_F(VertexCommands, BoundaryWalkTakesALongStripWithoutRecursing) {
     EXPECT_EQ(items(seSelectedTriangleList).size(), static_cast<std::size_t>(2 * n));
 }
 
+// With both states among the selected vertices the three-button question
+// decides: Lock All, Unlock All, or Cancel with nothing changed; the
+// selection stays in every case.
+TEST_F(VertexCommands, LockUnlockAsksThroughTheThreeButtonDialog) {
+    std::vector<TinVertex*> v;
+    makeTin("t", {{0, 0}, {10, 0}, {0, 10}}, {{0, 1, 2}}, &v);
+    struct Case {
+        int button;
+        std::vector<int> lockedAfter;
+    };
+    const Case cases[] = {{1, {1, 1, 1}}, {3, {0, 0, 0}}, {2, {1, 0, 0}}};
+    const GnMessagePresenter recorder = gnSetMessagePresenter(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (TinVertex* p : v) p->locked = 0;
+        v[0]->locked = 1;
+        seClearAllSelections(1);
+        ASSERT_TRUE(seInsertVertexIntoSelectedVertices(v[0], 0));
+        ASSERT_TRUE(seInsertVertexIntoSelectedVertices(v[1], 0));
+        std::string asked, lockLabel;
+        zuvtest::runInToolkit([&] {
+            zuvtest::IdleScript script({whenShown(31, [&] {
+                for (int line = 4; line <= 6; ++line) asked += zuvtest::text(zuvtest::dialogItem(31, line));
+                lockLabel = zuvtest::text(zuvtest::dialogItem(31, 1));
+                clickItem(31, c.button);
+            })});
+            seLockUnlockVertices();
+            EXPECT_TRUE(script.finished());
+        });
+        EXPECT_EQ(asked, "Both locked and unlocked vertices exist.");
+        EXPECT_EQ(lockLabel, "Lock All");
+        // Only the selected vertices change; the third stays unlocked.
+        std::vector<int> locked;
+        for (const TinVertex* p : v) locked.push_back(p->locked);
+        std::vector<int> expected = c.lockedAfter;
+        if (c.button != 2) expected[2] = 0;
+        EXPECT_EQ(locked, expected);
+        EXPECT_EQ(items(seSelectedVertexList).size(), 2u);
+    }
+    gnSetMessagePresenter(recorder);
+}
+
 TEST_F(VertexCommands, ActivateAndInactivateSelectedEmptyTheSelection) {
     currentModule = MODULE_2DSCAT;
     ScatterSet* s = scatterSet(&sc2DScatterSets, {1, 2, 3});
