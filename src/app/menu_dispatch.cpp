@@ -43,7 +43,7 @@
 #include "mesh/mesh_options.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
-#include "tin/tin_selection_commands.h"
+#include "select/selection/vertex_commands.h"
 #include "tin/triangulate.h"
 #include "select/selection/element_selection.h"
 #include "models/modflow/ui/modflow_menu.h"
@@ -682,7 +682,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
-        // the scatter modules.
+        // the scatter modules, with Activate and Inactivate Selected and Find
+        // Point.
         case 5:
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
@@ -692,7 +693,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
-                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2));
+                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || item == 4 || item == 5 || item == 7));
         // Modify TIN: every item; Interpolation of
         // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
         // Breaklines, Merge Triangles, Split Quadrilaterals, Convert

@@ -9,6 +9,7 @@
 #include "grid/grid_create.h"
 #include "interp/scatter/scatter.h"
 #include "render/scene/scene_extents.h"
+#include "select/selection/vertex_commands.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -54,6 +55,15 @@ void scatterMenu(int item, bool is3D) {
             tkRequestRedraw(0);
             break;
         case 2: boundingGrid(is3D); break;
+        case 4:
+            seActivateSelectedVertices();
+            tkRequestRedraw(0);
+            break;
+        case 5:
+            seInactivateSelectedVertices();
+            tkRequestRedraw(0);
+            break;
+        case 7: seFindScatterPointById(); break;
         default: break;
     }
 }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "grid/grid_cell_activation.h"
+#include "select/selection/grid_cell_activation.h"
 #include "grid_fixture.h"
 #include "models/modflow/modflow_values.h"
 

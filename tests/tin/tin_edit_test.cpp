@@ -25,7 +25,7 @@
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
 #include "tin/tin_options.h"
-#include "tin/tin_selection_commands.h"
+#include "select/selection/vertex_commands.h"
 #include "tin/triangulate.h"
 #include "files/temp_directory.h"
 #include "support/scratch.h"

@@ -11,7 +11,7 @@
 #include "grid/edit/grid_interfaces.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
-#include "grid/grid_find_cell.h"
+#include "select/selection/grid_find_cell.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"

@@ -1,4 +1,4 @@
-#include "grid/grid_find_cell.h"
+#include "select/selection/grid_find_cell.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,11 @@
-#include "grid/grid_cell_activation.h"
+#include "select/selection/grid_cell_activation.h"
 
 #include "datasets/values.h"
 #include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "models/modflow/modflow_values.h"
+#include "select/marks/markers.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ void refreshRanges(GridHeader& grid, int module) {
     if (module == 7 && grid.type == 1) gdCalc2DGridCellContourInfo(nullptr);
 }
 
+// The record leaves the selection, so its square goes from the scene.
+void eraseSquare(bool is3D, int id) {
+    if (is3D)
+        seErase3DGridCellMarker(id);
+    else
+        seErase2DGridCellMarker(id);
+}
+
 void changeSelected(bool is3D, int active) {
     GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
     int ni = 0, nj = 0, nk = 1;
@@ -42,6 +52,7 @@ void changeSelected(bool is3D, int active) {
             if (!cell || !cell->selected || !cell->shown) continue;
             cell->active = static_cast<std::uint8_t>(active);
             cell->selected = 0;
+            eraseSquare(is3D, c + 1);
             if (is3D) setModelFlags(cell, active);
         }
     } else {
@@ -53,6 +64,7 @@ void changeSelected(bool is3D, int active) {
             node->active = static_cast<std::uint8_t>(active);
             node->selected = 0;
             const int id = n + 1;
+            eraseSquare(is3D, id);
             if (active) {
                 if (is3D)
                     gdActivate3DGridNodeCells(id);
@@ -67,6 +79,7 @@ void changeSelected(bool is3D, int active) {
             }
         }
     }
+    drFlush();
     refreshRanges(grid, is3D ? 10 : 7);
 }
 

@@ -1,11 +1,17 @@
-#include "tin/tin_selection_commands.h"
+#include "select/selection/vertex_commands.h"
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
+#include "app/shell.h"
 #include "app/shell_options.h"
+#include "interp/scatter/scatter.h"
 #include "render/scene/item_draw.h"
 #include "render/style/display_style.h"
 #include "select/marks/markers.h"
+#include "select/selection/id_dialogs.h"
+#include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "tin/tin.h"
 #include "tin/tin_options.h"
@@ -47,22 +53,47 @@ void redrawVertexWithState(TinVertex* v, int state) {
 
 double planLength(const TinVertex* a, const TinVertex* b) { return std::hypot(b->x - a->x, b->y - a->y); }
 
-// Selects the triangle when edge i is long against the other two, then
-// goes on inward through those two edges.
-void seiSelectThinBoundaryTriangle(TinTriangle* t, int i) {
-    t->workMark = 1;
-    const int j = trNextIndex(i), k = trNextIndex(j);
-    const double l1 = planLength(t->corners[i], t->corners[j]);
-    const double l2 = planLength(t->corners[j], t->corners[k]);
-    const double l3 = planLength(t->corners[k], t->corners[i]);
-    if (!(l1 / (l2 + l3) >= tinOptions.minLengthRatio)) return;
-    if (!seiInsertTriangleIntoSelectedTriangles(t, 0)) return;
-    for (int edge : {j, k}) {
-        TinTriangle* n = trGetAdjacentTriangle(t, edge);
-        if (!n || n->workMark) continue;
-        const int facing = trGetEdgeIndexToNeighbor(n, t);
-        if (facing >= 0) seiSelectThinBoundaryTriangle(n, facing);
+// From a boundary edge inward: a triangle whose edge i is long against the
+// other two is selected and the search goes on through those two edges.
+// The walk keeps its own stack, since ratio 0 takes every triangle and a
+// recursive walk would go as deep as the TIN is large; the order of visits
+// is that of a depth-first walk, the neighbour across edge j before the one
+// across edge k, each tested for a visit only when its turn comes.
+void seiSelectThinBoundaryTriangle(TinTriangle* start, int startEdge) {
+    struct Step {
+        TinTriangle* triangle;
+        TinTriangle* from;  // null for the boundary start; else the edge is the one facing it
+        int edge;
+    };
+    std::vector<Step> pending{{start, nullptr, startEdge}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        TinTriangle* t = step.triangle;
+        int i = step.edge;
+        if (step.from) {
+            if (t->workMark) continue;
+            i = trGetEdgeIndexToNeighbor(t, step.from);
+            if (i < 0) continue;
+        }
+        t->workMark = 1;
+        const int j = trNextIndex(i), k = trNextIndex(j);
+        const double l1 = planLength(t->corners[i], t->corners[j]);
+        const double l2 = planLength(t->corners[j], t->corners[k]);
+        const double l3 = planLength(t->corners[k], t->corners[i]);
+        if (!(l1 / (l2 + l3) >= tinOptions.minLengthRatio)) continue;
+        if (!seiInsertTriangleIntoSelectedTriangles(t, 0)) continue;
+        // Pushed in reverse, so that edge j's side is walked first.
+        for (int edge : {k, j}) {
+            TinTriangle* n = trGetAdjacentTriangle(t, edge);
+            if (n) pending.push_back({n, t, 0});
+        }
     }
+}
+
+void setSelectedVerticesActive(std::uint8_t active) {
+    for (SelectionCell* c = seSelectedVertexList.first; c; c = c->next) static_cast<TinVertex*>(c->item)->active = active;
+    seClearSelectedVertices(0);
 }
 
 }  // namespace
@@ -121,4 +152,33 @@ void seSelectBoundaryTriangles() {
         }
     }
     gnBusyCursor(0);
+}
+
+void seActivateSelectedVertices() { setSelectedVerticesActive(1); }
+
+void seInactivateSelectedVertices() { setSelectedVerticesActive(0); }
+
+void seFindScatterPointById() {
+    seClearAllSelections(0);
+    const bool is2D = currentModule == MODULE_2DSCAT;
+    const ScatterSetList& sets = is2D ? sc2DScatterSets : sc3DScatterSets;
+    if (!sets.active) {
+        gnMessage(mkWarning, is2D ? "A 2D Scatter data set must exist." : "A 3D Scatter data set must exist.");
+        return;
+    }
+    int id = 1;
+    if (!seAskForId("Enter the id number:", &id)) return;
+    TinVertex* found = nullptr;
+    for (TinVertex* v = sets.active->vertices.first; v && !found; v = v->next)
+        if (v->id == id) found = v;
+    if (!found) {
+        char text[80];
+        std::snprintf(text, sizeof text, "No scatter point was found with id of %d.", id);
+        gnMessage(mkInformation, text);
+        return;
+    }
+    const int pointTool = is2D ? 33 : 34;
+    if (currentTool != pointTool) gsSelectTool(pointTool);
+    seClearSelectedVertices(0);
+    seInsertVertexIntoSelectedVertices(found, 0);
 }
