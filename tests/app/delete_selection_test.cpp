@@ -284,7 +284,7 @@ TEST_F(DeleteSelection, SelectAllByTheCurrentTool) {
     // A tool that selects nothing is told, one whose kind is not built says so.
     currentTool = 4;
     gsiSelectAll();
-    currentTool = 12;
+    currentTool = 77;
     gsiSelectAll();
     EXPECT_EQ(messages, (std::vector<std::string>{"You must choose one of the select tools first",
                                                   "This command is not available in this version of ZUV."}));
