@@ -583,7 +583,6 @@ void ptiCollectParticleSymbols(const ParticleSet* set, std::vector<PtSymbol>& ou
             // An interval that never reaches the end time, or one that would
             // bury the path under symbols, leaves only its two ends.
             if (!(step > 0.0) || !std::isfinite(span) || span / step > kMaxIntervalSymbols) return;
-            positionAt(p, set->beginTime, 0, q);
             for (int k = 1;; ++k) {
                 const double t = set->beginTime + k * step;
                 if (!(t < set->endTime)) break;
