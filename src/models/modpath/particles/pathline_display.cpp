@@ -118,9 +118,18 @@ bool reloadValues(ParticleData* data) {
     return true;
 }
 
-void freeArray(void*& p) {
-    std::free(p);
-    p = nullptr;
+// The array resized to count elements, keeping its memory where it can:
+// a rebuild of the same paths then touches no new pages. Null for none or
+// when memory ran out (the old array is then freed).
+template <class T>
+T* resized(T* array, std::int64_t count) {
+    if (count <= 0) {
+        std::free(array);
+        return nullptr;
+    }
+    void* p = std::realloc(array, sizeof(T) * static_cast<std::size_t>(count));
+    if (!p) std::free(array);
+    return static_cast<T*>(p);
 }
 
 // ---- Visible cells ------------------------------------------------------------------------------
@@ -228,11 +237,7 @@ void ptiBuildPathlineGeometry(ParticleSet* set) {
     }
 
     if (chosen && usable) {
-        void* old = list->vertScalars;
-        freeArray(old);
-        list->vertScalars = nullptr;
-        if (vertexCount > 0)
-            list->vertScalars = static_cast<double*>(std::malloc(sizeof(double) * vertexCount));
+        list->vertScalars = resized(list->vertScalars, vertexCount);
         if (list->vertScalars) {
             std::int64_t b = 0;
             forEachShownPath(set, [&](int i) {
@@ -256,20 +261,13 @@ void ptiBuildPathlineGeometry(ParticleSet* set) {
     }
 
     if (set->dirtyFlags & kRebuild) {
-        std::free(list->tris);
-        std::free(list->verts);
         std::free(list->normals);
         std::free(list->vertIds);
-        list->tris = nullptr;
-        list->verts = nullptr;
         list->normals = nullptr;
         list->vertIds = nullptr;
         list->ntris = list->nverts = list->nnormals = 0;
-        if (usable && vertexCount > 0) {
-            list->verts = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * vertexCount));
-            if (segmentCount > 0)
-                list->tris = static_cast<TriListTriangle*>(std::calloc(segmentCount, sizeof(TriListTriangle)));
-        }
+        list->verts = resized(list->verts, usable ? vertexCount : 0);
+        list->tris = resized(list->tris, usable ? segmentCount : 0);
         if (list->verts && (segmentCount == 0 || list->tris)) {
             const double begin = mag(set->beginTime), end = mag(set->endTime);
             const bool noBegin = set->beginTime == 0.0;
@@ -290,9 +288,9 @@ void ptiBuildPathlineGeometry(ParticleSet* set) {
                 bool endReached = false;
                 for (int k = 0; k + 1 < n; ++k) {
                     TriListTriangle& t = list->tris[s++];
+                    t = TriListTriangle{};
                     t.vertex[0] = b + k;
                     t.vertex[1] = b + k + 1;
-                    t.vertex[2] = 0;
                     const double t0 = mag(p.times[k]), t1 = mag(p.times[k + 1]);
                     if (t1 >= end) {
                         if (endReached) {
