@@ -38,8 +38,9 @@ protected:
     void TearDown() override {
         grid3DDisplay = savedGrid_;
         colorRampOptions = savedRamp_;
-        vwView.lastObliqueTheta = savedView_.lastObliqueTheta;
-        vwView.lastObliqueAlpha = savedView_.lastObliqueAlpha;
+        // The view the pictures chose goes; the program gave its matrices back.
+        vwView = savedView_;
+        vwView.viewMatrix = vwView.inverseViewMatrix = vwView.workMatrix = vwView.productMatrix = DoubleMatrix2D();
         ptDeleteAllParticleSets();
         ptCodeLegendShown = 0;
         resetGrid();
