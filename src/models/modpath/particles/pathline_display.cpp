@@ -86,6 +86,45 @@ void positionAt(const ParticlePath& path, double t, int fallback, double* out) {
     if (ptiGetPointAtTime(t, path.times, path.pointCount, path.points, out, at) != 0) pointOf(path, fallback, out);
 }
 
+// Position of a time-series particle at t over its filled points only;
+// false before the first or after the last filled time.
+bool timeSeriesPosition(const ParticlePath& p, double t, double* out) {
+    std::vector<double> times;
+    std::vector<ParticlePoint> points;
+    times.reserve(p.pointCount);
+    points.reserve(p.pointCount);
+    for (int j = 0; j < p.pointCount; ++j) {
+        if (!ptPointFilled(p, j)) continue;
+        times.push_back(p.times[j]);
+        points.push_back(p.points[j]);
+    }
+    if (times.empty()) return false;
+    if (!(mag(t) >= mag(times.front()))) return false;
+    double at[3];
+    return ptiGetPointAtTime(t, times.data(), static_cast<int>(times.size()), points.data(), out, at) == 0;
+}
+
+// The last filled point of a path with fill flags (the last point when none is).
+int lastFilledPoint(const ParticlePath& p) {
+    for (int j = p.pointCount - 1; j >= 0; --j)
+        if (ptPointFilled(p, j)) return j;
+    return p.pointCount - 1;
+}
+
+// A time-series path's points as vertices, each point the particle has no
+// record at standing on the filled point before it (the first filled one
+// before any): it holds zeros, which must not reach the box or the extents.
+void copyFilledPoints(const ParticlePath& p, Mpoint3* out) {
+    int at = -1;
+    for (int j = 0; j < p.pointCount && at < 0; ++j)
+        if (ptPointFilled(p, j)) at = j;
+    for (int j = 0; j < p.pointCount; ++j) {
+        if (ptPointFilled(p, j)) at = j;
+        const ParticlePoint& q = p.points[at < 0 ? j : at];
+        out[j] = {q.x, q.y, q.z};
+    }
+}
+
 double valueAt(const ParticlePath& path, double t, bool lastWhenZero) {
     const int n = path.pointCount;
     double v = path.values[n - 1];
@@ -276,15 +315,24 @@ void ptiBuildPathlineGeometry(ParticleSet* set) {
                 const ParticlePath& p = data->paths[i];
                 if (p.pointCount <= 0 || !p.points || !p.times) return;
                 const int n = p.pointCount;
-                for (int j = 0; j < n; ++j) list->verts[b + j] = {p.points[j].x, p.points[j].y, p.points[j].z};
                 double q[3];
-                positionAt(p, set->endTime, n - 1, q);
-                list->verts[b + n] = {q[0], q[1], q[2]};
-                if (noBegin)
-                    pointOf(p, n - 1, q);
-                else
-                    positionAt(p, set->beginTime, n - 1, q);
-                list->verts[b + n + 1] = {q[0], q[1], q[2]};
+                if (p.filled) {
+                    copyFilledPoints(p, list->verts + b);
+                    const int last = lastFilledPoint(p);
+                    if (!timeSeriesPosition(p, set->endTime, q)) pointOf(p, last, q);
+                    list->verts[b + n] = {q[0], q[1], q[2]};
+                    if (noBegin || !timeSeriesPosition(p, set->beginTime, q)) pointOf(p, last, q);
+                    list->verts[b + n + 1] = {q[0], q[1], q[2]};
+                } else {
+                    for (int j = 0; j < n; ++j) list->verts[b + j] = {p.points[j].x, p.points[j].y, p.points[j].z};
+                    positionAt(p, set->endTime, n - 1, q);
+                    list->verts[b + n] = {q[0], q[1], q[2]};
+                    if (noBegin)
+                        pointOf(p, n - 1, q);
+                    else
+                        positionAt(p, set->beginTime, n - 1, q);
+                    list->verts[b + n + 1] = {q[0], q[1], q[2]};
+                }
                 bool endReached = false;
                 for (int k = 0; k + 1 < n; ++k) {
                     TriListTriangle& t = list->tris[s++];
@@ -372,6 +420,7 @@ void ptGetDataRange(double* minimum, double* maximum) {
         const ParticlePath& p = data->paths[i];
         if (!p.values) continue;
         for (int j = 0; j < p.pointCount; ++j) {
+            if (!ptPointFilled(p, j)) continue;  // no record: its zero is no value
             const double v = p.values[j];
             if (v < *minimum) *minimum = v;
             if (v > *maximum) *maximum = v;
@@ -489,24 +538,6 @@ std::vector<int> ptiShownCodes(const ParticleSet* set, int colorMode) {
 }
 
 namespace {
-
-// Position of a time-series particle at t over its filled points only;
-// false before the first or after the last filled time.
-bool timeSeriesPosition(const ParticlePath& p, double t, double* out) {
-    std::vector<double> times;
-    std::vector<ParticlePoint> points;
-    times.reserve(p.pointCount);
-    points.reserve(p.pointCount);
-    for (int j = 0; j < p.pointCount; ++j) {
-        if (!ptPointFilled(p, j)) continue;
-        times.push_back(p.times[j]);
-        points.push_back(p.points[j]);
-    }
-    if (times.empty()) return false;
-    if (!(mag(t) >= mag(times.front()))) return false;
-    double at[3];
-    return ptiGetPointAtTime(t, times.data(), static_cast<int>(times.size()), points.data(), out, at) == 0;
-}
 
 int codeColor(std::vector<int>& met, int code) {
     std::size_t k = 0;

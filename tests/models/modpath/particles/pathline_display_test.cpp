@@ -463,11 +463,17 @@ TEST_F(PathlineDisplay, EndpointCodesColourTheParticlesAndTheLegend) {
 }
 
 TEST_F(PathlineDisplay, TimeSeriesParticlesSitAtTheDisplayTimeOverFilledPoints) {
-    ParticleSet* set = addSet("t", {{1, {0, 10, 20, 30}}, {2, {0, 10, 20, 30}}, {3, {0, 10}}}, ptTimeSeriesSet);
-    // Path 2 has records at 10 and 20 only.
+    ParticleSet* set = addSet("t", {{1, {0, 10, 20, 30}, 0, 5, 5}, {2, {0, 10, 20, 30}, 0, 5, 5}, {3, {0, 10}, 0, 5, 5}},
+                              ptTimeSeriesSet);
+    // Path 2 has records at 10 and 20 only; its other points hold zeros.
     ParticlePath& p = set->data->paths[1];
     p.filled = static_cast<std::uint8_t*>(std::calloc(4, 1));
     p.filled[1] = p.filled[2] = 1;
+    for (int j : {0, 3}) {
+        p.points[j] = {0, 0, 0, nullptr};
+        p.times[j] = 0;
+        p.values[j] = -99;
+    }
     struct Case {
         double t;
         std::vector<double> xs;  // of the particles drawn, in path order
@@ -488,6 +494,18 @@ TEST_F(PathlineDisplay, TimeSeriesParticlesSitAtTheDisplayTimeOverFilledPoints) 
         ASSERT_EQ(symbols.size(), c.xs.size());
         for (std::size_t k = 0; k < symbols.size(); ++k) EXPECT_DOUBLE_EQ(symbols[k].x, c.xs[k]);
     }
+    // The points without records reach neither the box nor the range.
+    set->beginTime = 15;
+    set->endTime = 25;
+    ptUpdatePathlineGeometry();
+    EXPECT_EQ(set->trilist->bmin[1], 5.0);
+    EXPECT_EQ(set->trilist->bmin[2], 5.0);
+    EXPECT_EQ(vertex(set, 6 + 4)[0], 2.0);  // path 2's end-time vertex: its last record
+    EXPECT_EQ(vertex(set, 6 + 5)[0], 1.5);  // its begin-time vertex
+    double lo = 0, hi = 0;
+    ptGetDataRange(&lo, &hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 30.0);
 }
 
 TEST_F(PathlineDisplay, SymbolsAlongPathlinesAtIntervalsAndSpecifiedTimes) {
