@@ -36,8 +36,6 @@ struct RenderHooks {
     // vwWalkPoint, vwWalkBox and vwWalkTextCorners and returns whether it
     // counts as found, as the walk's table says for its step.
     //
-    // Particles: the box of the current set's list while particles are drawn.
-    bool (*particleExtents)(VwExtentsWalk* walk) = nullptr;
     // The registered image widens viewExtents (only) by its rectangle; see
     // the image module. Called in plan view.
     bool (*tmExtendSceneExtentsByImage)(BYTE* viewFirst) = nullptr;

@@ -12,6 +12,9 @@ public:
     RenderView(double theta, double alpha, double zMagnification, ViewWindow window, int width = 800,
                int height = 600)
         : recorder(width, height), saved_(vwView) {
+        // Matrices made before stay their owner's: they come back with the
+        // saved view, so they must not be given back here.
+        vwView.viewMatrix = vwView.inverseViewMatrix = vwView.workMatrix = vwView.productMatrix = DoubleMatrix2D();
         vwAllocViewMatrices();
         set(theta, alpha, zMagnification);
         vwView.viewWindow = window;

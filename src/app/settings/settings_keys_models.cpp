@@ -2,12 +2,13 @@
 #include "app/settings/settings_keys.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
+#include "models/modpath/particles/pathline_display.h"
 #include "models/mt3d/mt3d_options.h"
 
 namespace {
 
 // The next drawing of a particle set asks for its legend again.
-void clearParticleLegend(StMode) { particleLegendFlag = 0; }
+void clearParticleLegend(StMode) { ptCodeLegendShown = 0; }
 
 void cellByCell(StBuilder& b, const char* section, MfCellByCell& c) {
     b.section(section);

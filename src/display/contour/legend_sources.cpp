@@ -18,6 +18,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
+#include "models/modpath/particles/pathline_display.h"
 #include "models/mt3d/mt3d_options.h"
 #include "render/scene/legends.h"
 #include "render/scene/scene_hooks.h"
@@ -243,11 +244,10 @@ bool cnGetVectorLegend(double* minimum, double* maximum, char* title, int size, 
 }
 
 bool cnGetParticleLegend(double* minimum, double* maximum, char* title, int size, BYTE* exponent) {
-    // The particle sets answer through the scene's entry: the colouring
-    // scalar's range over the current set's paths and its name.
+    // The colouring scalar's range over the current set's paths and its name.
     double lo = 0.0, hi = 0.0;
     char name[256] = "";
-    if (!dpHooks.colorLegendData || !dpHooks.colorLegendData(3, 0, &lo, &hi, name, sizeof name)) return false;
+    if (!ptColorLegendData(&lo, &hi, name, sizeof name)) return false;
     if (hi == lo) return false;
     writeTitle(title, size, name[0] ? name : "VECTOR");
     *minimum = lo;

@@ -1,18 +1,18 @@
 #include "models/modpath/modpath_options.h"
 
 #include "app/settings/settings_registry.h"
+#include "models/modpath/particles/pathline_display.h"
 
 MpDefaults mpDefaults;
 MpDisplayOptions mpDisplay;
 char mpDirectory[256] = {};
-BYTE particleLegendFlag = 0;
 
 const StBlock& mpDisplayDefaultsBlock() {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "MODPATH Display Options");
         MpDisplayOptions& o = mpDisplay;
-        b.b("Display Particles", &o.displayParticles, 1);
+        b.b("Display Particles", &ptDisplayParticles, 1);
         stSymbolGroup(b, &o.startingLocations, "Display Particle Starting Locations", 1,
                       "Particle Starting Location Symbol", 0, 1, "Particle Starting Location Symbol Size", 4, 8,
                       "Particle Starting Location Symbol Color", 0, 6);

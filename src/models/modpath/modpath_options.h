@@ -50,7 +50,6 @@ struct MpDefaults {
 };
 
 struct MpDisplayOptions {
-    BYTE displayParticles = 1;
     DisplayStyle startingLocations;
     BYTE displayZoneCodes = 0;
     BYTE displayZoneLegend = 0;
@@ -60,8 +59,6 @@ struct MpDisplayOptions {
 extern MpDefaults mpDefaults;
 extern MpDisplayOptions mpDisplay;
 extern char mpDirectory[256];
-// Set by the particle drawing when a set is drawn with a colour legend.
-extern BYTE particleLegendFlag;
 
 // Reads "MODPATH Display Options" from file (null: the default settings
 // file).

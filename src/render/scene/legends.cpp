@@ -20,6 +20,7 @@
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
+#include "models/modpath/particles/pathline_display.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
@@ -55,6 +56,7 @@ bool symbolLegendShown(int kind) {
         case slScatter: return scatterLegendShown();
         case slMap: return featureDisplayOptions.displayLegend != 0;
         case slMaterials: return mlDisplayMaterialLegend != 0;
+        case slModpathCodes: return ptCodeLegendShown != 0;
         default: return dpHooks.symbolLegendShown && dpHooks.symbolLegendShown(kind);
     }
 }
@@ -96,6 +98,7 @@ void symbolLegendTexts(int kind, WidthContext* c) {
             for (const Material* m = mlMaterialList->first; m; m = m->next) measure(m->name, false, c);
             measure("Materials", true, c);
             return;
+        case slModpathCodes: ptCodeLegendTexts(measure, c); return;
         default:
             if (dpHooks.symbolLegendTexts) dpHooks.symbolLegendTexts(kind, measure, c);
             return;
@@ -120,6 +123,8 @@ void drawSymbolLegends(BYTE rendered) {
             scDrawScatterSymbolLegend(x, &y);
         else if (kind == slMaterials)
             mlDrawMaterialLegend(x, &y);
+        else if (kind == slModpathCodes)
+            ptDrawCodeLegend(x, &y);
         else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else
@@ -191,7 +196,7 @@ void drawColorLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vec
         cnGetVectorLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent))
         dpiDrawColorLegend(&box);
 
-    if (dpHooks.particleWantsColorLegend && dpHooks.particleWantsColorLegend() &&
+    if (ptIsColorRampOn() &&
         cnGetParticleLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent))
         dpiDrawColorLegend(&box);
 }

@@ -41,6 +41,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/modpath/particles/pathline_display.h"
 #include "models/seep2d/seep2d_display.h"
 #include "render/style/colors.h"
 #include "render/style/display_style.h"
@@ -681,7 +682,9 @@ bool drawPass() {
     drawMap(p);
     if (gridFrame && gridFrame->shown) gdDrawGridFrame(0);
     if (ask(dpHooks.startingLocationsShown)) DP_CALL(mpDrawStartingLocations);
-    if (ask(dpHooks.ptIsParticleDisplayOn)) DP_CALL(ptDrawParticleSet);
+    // The code legend follows the set drawn in this scene.
+    ptUpdateCodeLegendShown();
+    if (ptIsParticleDisplayOn()) ptDrawCurrentParticleSet();
     if (ask(dpHooks.observationPlotsExist)) DP_CALL(obDisplayAllPlots);
     if (drawingGrid.displayLines || drawingGrid.displayPoints) vwDrawSnapGrid();
     if (axPlotAxes.displayAxes) axDrawPlotAxes(0, -1);

@@ -24,6 +24,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/modpath/particles/pathline_display.h"
 #include "render/style/draw_calls.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
@@ -365,7 +366,7 @@ bool vwiWalkScene(VwExtentsWalk* walk, BYTE skipDrawing) {
         found |= scWalkScatterExtents(walk, 0);
     if (scatter3DDisplay.displayPointSymbols || scatter3DDisplay.pointNumbers.display)
         found |= scWalkScatterExtents(walk, 1);
-    if (h.particleExtents) found |= h.particleExtents(walk);
+    found |= ptWalkParticleExtents(walk);
     if (dxfDrawing) found |= dxExtendSceneExtents(walk);
     if (vwView.planView && h.tmExtendSceneExtentsByImage) found |= h.tmExtendSceneExtentsByImage(&walk->viewFirst);
     found |= feWalkCoverageExtents(walk);

@@ -39,11 +39,9 @@ struct DpSceneHooks {
     // ---- 3D mesh.
     DpDrawer fwDrawBcDisplay = nullptr;
 
-    // ---- Particles, plots.
+    // ---- Starting locations, plots.
     DpPredicate startingLocationsShown = nullptr;
     DpDrawer mpDrawStartingLocations = nullptr;
-    DpPredicate ptIsParticleDisplayOn = nullptr;
-    DpDrawer ptDrawParticleSet = nullptr;  // the set and its marks
     DpPredicate observationPlotsExist = nullptr;
     DpDrawer obDisplayAllPlots = nullptr;
 
@@ -56,11 +54,6 @@ struct DpSceneHooks {
     void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
                               void* context) = nullptr;
     void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
-    // The colour legend of the particle sets (which 3: the colouring
-    // scalar's range and name); false when there is none. The contour and vector legends are the contours' own.
-    bool (*colorLegendData)(int which, int mode, double* minimum, double* maximum, char* title, int titleSize)
-        = nullptr;
-    DpPredicate particleWantsColorLegend = nullptr;
 };
 
 extern DpSceneHooks dpHooks;

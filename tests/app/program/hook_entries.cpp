@@ -29,8 +29,8 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 7 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 18 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(DpSceneHooks) == 14 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 22 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -63,7 +63,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, particleExtents),
         ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
         ENTRY(dpHooks, imageDrapeChoice),
@@ -75,15 +74,11 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, fwDrawBcDisplay),
         ENTRY(dpHooks, startingLocationsShown),
         ENTRY(dpHooks, mpDrawStartingLocations),
-        ENTRY(dpHooks, ptIsParticleDisplayOn),
-        ENTRY(dpHooks, ptDrawParticleSet),
         ENTRY(dpHooks, observationPlotsExist),
         ENTRY(dpHooks, obDisplayAllPlots),
         ENTRY(dpHooks, symbolLegendShown),
         ENTRY(dpHooks, symbolLegendTexts),
         ENTRY(dpHooks, drawSymbolLegend),
-        ENTRY(dpHooks, colorLegendData),
-        ENTRY(dpHooks, particleWantsColorLegend),
         ENTRY(gsSettingsHooks, getStartDirectory),
         ENTRY(gsSettingsHooks, setGeometricTolerances),
         ENTRY(gsSettingsHooks, loadView),

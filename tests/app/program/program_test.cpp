@@ -53,7 +53,6 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.particleExtents",
     "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
     // dpHooks
@@ -66,15 +65,11 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.fwDrawBcDisplay",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
-    "dpHooks.ptIsParticleDisplayOn",
-    "dpHooks.ptDrawParticleSet",
     "dpHooks.observationPlotsExist",
     "dpHooks.obDisplayAllPlots",
     "dpHooks.symbolLegendShown",
     "dpHooks.symbolLegendTexts",
     "dpHooks.drawSymbolLegend",
-    "dpHooks.colorLegendData",
-    "dpHooks.particleWantsColorLegend",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",

@@ -22,6 +22,7 @@
 #include "models/femwater/femwater_display_options.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
+#include "models/modpath/particles/pathline_display.h"
 #include "render/style/color_ramp_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view_options.h"
@@ -319,7 +320,7 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     meshSelectionState.elementsSelected = 1;
     modelCheckerKind = mckModflow;
     layerContoursValid = 1;
-    particleLegendFlag = 1;
+    ptCodeLegendShown = 1;
     activityFlagOption = 2;
     printImageOption = 0;
     mfBasicImportValues.values = {1, 2, 3};
@@ -335,7 +336,7 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     EXPECT_EQ(meshSelectionState.elementsSelected, 0);
     EXPECT_EQ(modelCheckerKind, mckNone);
     EXPECT_EQ(layerContoursValid, 0);
-    EXPECT_EQ(particleLegendFlag, 0);
+    EXPECT_EQ(ptCodeLegendShown, 0);
     EXPECT_EQ(activityFlagOption, 0);
     EXPECT_EQ(printImageOption, 1);
     EXPECT_EQ(mfBasicImportValues.count, 0);

@@ -24,6 +24,7 @@ ParticleData* ptiNewParticleData() {
     ParticleData* data = new (std::nothrow) ParticleData{};
     if (!data) return nullptr;
     data->currentDataSet = -1;
+    data->loadedDataSet = -1;
     return data;
 }
 
@@ -61,6 +62,8 @@ int ptInitializeParticle(ParticleData* data, int type) {
     }
     std::snprintf(set->name, sizeof set->name, "%s", data->name);
     set->data = data;
+    // The readers leave the first data set's values (or the times) in the paths.
+    data->loadedDataSet = data->currentDataSet;
     set->pathCount = data->pathCount;
     set->trilist = soInitTriList();
     if (!set->trilist) {

@@ -69,6 +69,9 @@ struct ParticleData {
     std::string valueFileName;
     std::int32_t dataSetCount;
     std::int32_t currentDataSet;  // -1 none
+    // The data set whose values the paths' values hold (-1 none): where
+    // currentDataSet returns when another data set cannot be loaded.
+    std::int32_t loadedDataSet;
     ParticleDataSet* dataSets;
     std::int32_t pointCount;
 };
