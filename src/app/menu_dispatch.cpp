@@ -703,8 +703,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
                    // MODFLOW: Read, Save and Delete Simulation.
                    (menuIndex == 7 && item <= 2) ||
-                   // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
-                   (menuIndex == 6 && item >= 18 && item <= 20);
+                   // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
+                   // BC, Point Source/Sink BC, Delete BC.
+                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20)));
         // SEEP2D: the simulation's files, Read Solution and the conditions;
         // MODPATH: New, Read, Save and Delete Simulation.
         case 7:

@@ -31,6 +31,7 @@
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/femwater/files/super_file.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
@@ -201,7 +202,7 @@ void readAll(const char* file, StMode mode) {
     read(stObservationToolsBlock(), file, mode);
     read(stMapDrawToolsBlock(), file, mode);
     if (fresh) {
-        resetSaveDirectory(fwSaveDirectory);
+        resetSaveDirectory(fwFemwaterDirectory);
         GS_CALL_HOOK(fwReadCheckDefaults, file);
         GS_CALL_HOOK(spReadCheckDefaults, file);
         GS_CALL_HOOK(daInitFileFilters);

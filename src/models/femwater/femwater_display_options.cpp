@@ -5,7 +5,6 @@
 
 FwBcDisplayOptions fwBcDisplay;
 Seep2DDisplayOptions spDisplay;
-char fwSaveDirectory[256] = {};
 
 namespace {
 

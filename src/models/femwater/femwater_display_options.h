@@ -54,7 +54,6 @@ struct Seep2DDisplayOptions {
 
 extern FwBcDisplayOptions fwBcDisplay;
 extern Seep2DDisplayOptions spDisplay;
-extern char fwSaveDirectory[256];
 
 // Read "BC Display Options" and "Seep2D BC Display Options" (null: the
 // default settings file).
