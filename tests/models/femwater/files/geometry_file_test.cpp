@@ -8,17 +8,13 @@
 #include "../bc_world.h"
 #include "files/new_project.h"
 #include "mesh/mesh_file.h"
+#include "support/scratch.h"
 #include "models/femwater/files/geometry_file.h"
 #include "series/xy/xy_series.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
 
 class GeometryFile : public FemwaterBCWorld {
 protected:

@@ -10,6 +10,7 @@
 #include "files/card_file.h"
 #include "files/new_project.h"
 #include "models/femwater/canals/canal_file.h"
+#include "support/scratch.h"
 #include "models/femwater/files/bc_file.h"
 #include "models/femwater/files/geometry_file.h"
 #include "models/femwater/files/super_file.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
 
 std::vector<std::string> sortedLines(const std::string& text) {
     std::vector<std::string> out;

@@ -10,6 +10,7 @@
 
 #include "models/femwater/canals/canal_world.h"
 #include "models/femwater/femwater_menu.h"
+#include "support/scratch.h"
 #include "models/femwater/files/super_file.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
@@ -29,12 +30,7 @@ constexpr int kSave = 47, kMessage = 16, kInquiry = 17, kReplace = 11;
 constexpr int kReplaceButton = 2, kReplaceCancel = 1;
 constexpr int kPrefix = 5, kUpdate = 4, kFirstEdit = 10;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
 
 std::string editText(int row) {
     char text[256] = {};
