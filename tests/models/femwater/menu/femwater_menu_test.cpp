@@ -10,6 +10,7 @@
 
 #include "../../../files/file_dialog_step.h"
 #include "app/shell.h"
+#include "app/shell_services.h"
 #include "mesh/mesh.h"
 #include "models/femwater/files/super_file.h"
 #include "platform/resource/resource.h"
@@ -81,15 +82,26 @@ TEST_F(FemwaterMenu, SaveDeleteAndReadSimulation) {
 
 TEST_F(FemwaterMenu, BoundaryConditionFileWithoutAMeshIsRefused) {
     const std::string bc = scratch_.write("alone.3bc", "3DFEMWBC\nEND\n");
-    bool warned = false;
-    const Steps steps = Steps{step([] { gsSwitchModule(MODULE_3DMESH); })} + menu({"File", "Open..."}) +
+    bool warned = false, readEnabled = false, saveEnabled = true, deleteEnabled = true;
+    const Steps steps = Steps{step([] { gsSwitchModule(MODULE_3DMESH); })} +
+                        menu({"File", "Open..."}) +
                         Steps{filestest::answerFileDialog(bc), [&] {
                                   warned = zuvtest::findWindow(nullptr, "Warning") != nullptr;
                                   return warned;
                               },
-                              answer("Warning"), step([&] { forgetProject(); })};
+                              answer("Warning"), [] { return !zuvtest::findWindow(nullptr, "Warning"); },
+                              step([&] {
+                                  // Still no mesh: only Read Simulation is offered.
+                                  readEnabled = gsMenuItemEnabled(6, 0);
+                                  saveEnabled = gsMenuItemEnabled(6, 1);
+                                  deleteEnabled = gsMenuItemEnabled(6, 2);
+                                  forgetProject();
+                              })};
     ASSERT_TRUE(run(steps));
     EXPECT_TRUE(warned);
+    EXPECT_TRUE(readEnabled);
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_FALSE(deleteEnabled);
 }
 
 }  // namespace
