@@ -14,6 +14,7 @@
 #include "app/shell_services.h"
 #include "app/wiring.h"
 #include "files/file_filters.h"
+#include "models/femwater/femwater_menu.h"
 #include "models/femwater/femwater_model.h"
 #include "models/modpath/modpath_menu.h"
 #include "models/mt3d/mt3d_menu.h"
@@ -69,7 +70,10 @@ void gsiUpdateModuleMenus() {
         meUpdateModifyMeshMenu();
         spUpdateMenu();
     }
-    if (currentModule == MODULE_3DMESH) meUpdate3DMeshMenu();
+    if (currentModule == MODULE_3DMESH) {
+        meUpdate3DMeshMenu();
+        fwUpdateMenu();
+    }
     if (currentModule == MODULE_3DGRID) {
         mfUpdateMenu();
         mpUpdateMenu();

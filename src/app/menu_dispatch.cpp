@@ -707,8 +707,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    // MODFLOW: Read, Save and Delete Simulation, Basic Package,
                    // Output Control and BCF Package.
                    (menuIndex == 7 && (item <= 2 || (item >= 13 && item <= 15))) ||
-                   // FEMWATER: Assign Node/Face BC, Point Source/Sink BC, Delete BC.
-                   (menuIndex == 6 && item >= 18 && item <= 20);
+                   // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
+                   // BC, Point Source/Sink BC, Delete BC.
+                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20)));
         // SEEP2D: the simulation's files, Read Solution, the analysis and
         // display options and the conditions; MODPATH: New, Read, Save and
         // Delete Simulation.

@@ -14,7 +14,6 @@ struct DaFileHooks {
     void (*daReadImageRegistrationFile)(const char* path) = nullptr;
     void (*obImportGageFile)(std::FILE* file) = nullptr;
     void (*obImportMT3DWellFile)(std::FILE* file) = nullptr;
-    void (*fwReadFemwaterFile)(const char* path) = nullptr;
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).

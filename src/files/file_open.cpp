@@ -39,6 +39,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "models/femwater/files/super_file.h"
 #include "models/modpath/files/response_file.h"
 #include "models/modpath/modpath_data.h"
 
@@ -258,10 +259,9 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             mpiImportResponseFile(path);
             return 0;
         case kFileTypeFemwater:
-            if (!daFileHooks.fwReadFemwaterFile) return daiReportNoReader(name, "FEMWATER");
             file.reset();
-            daFileHooks.fwReadFemwaterFile(path);
-            return 0;
+            // A canal file alone is not read (kind 2): nothing changed.
+            return fwReadFemwaterFile(path) == 0 ? 0 : 1;
         case kFileTypeMap:
             feReadMapFile(file.get(), name);
             return 0;

@@ -28,6 +28,8 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
+#include "models/femwater/femwater_model.h"
+#include "models/femwater/files/geometry_file.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -246,9 +248,12 @@ private:
     }
     void drop() {
         Mesh& mesh = *kind_.mesh;
-        if (kind_.is3D)
+        if (kind_.is3D) {
             daDelete3DMesh();
-        else
+            // The model's conditions lived on the mesh just dropped: a
+            // fresh model keeps nothing of a half-read geometry.
+            fwInitializeModel();
+        } else
             daDelete2DMesh();
         // Whatever the deleter left (a build whose mesh deleter is not
         // connected) goes here, so a stopped read never leaves half a mesh.
@@ -587,6 +592,7 @@ bool MeshReader::read() {
     if (kind_.is3D) {
         mlComputeMaterialzoneCentroids(&mesh.elements, &mesh.materialZones, &mesh.zoneCount);
         for (int i = 0; i < 3; ++i) std::snprintf(daMeshTitles[i], sizeof daMeshTitles[i], "%s", titles_[i].c_str());
+        fwSetGeometryTitles(daMeshTitles[0], daMeshTitles[1], daMeshTitles[2]);
     }
     // An empty mesh keeps the empty elevation data set it was started with.
     if (mesh.nodes.count > 0) noBuildNodeElevationFunction(&mesh.nodes, kind_.module);

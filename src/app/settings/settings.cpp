@@ -31,6 +31,7 @@
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/femwater/files/super_file.h"
 #include "models/seep2d/seep2d_check.h"
 #include "models/seep2d/seep2d_display.h"
 #include "models/modflow/modflow_options.h"
@@ -203,7 +204,7 @@ void readAll(const char* file, StMode mode) {
     read(stObservationToolsBlock(), file, mode);
     read(stMapDrawToolsBlock(), file, mode);
     if (fresh) {
-        resetSaveDirectory(fwSaveDirectory);
+        resetSaveDirectory(fwFemwaterDirectory);
         GS_CALL_HOOK(fwReadCheckDefaults, file);
         spReadCheckOptions(file);
         GS_CALL_HOOK(daInitFileFilters);

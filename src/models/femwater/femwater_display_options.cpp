@@ -4,7 +4,6 @@
 #include "models/femwater/canals/canal_network.h"
 
 FwBcDisplayOptions fwBcDisplay;
-char fwSaveDirectory[256] = {};
 
 namespace {
 

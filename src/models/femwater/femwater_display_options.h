@@ -37,7 +37,6 @@ struct FwBcDisplayOptions {
 };
 
 extern FwBcDisplayOptions fwBcDisplay;
-extern char fwSaveDirectory[256];
 
 // Read "BC Display Options" (null: the default settings file).
 void fwReadBCDisplayDefaults(const char* file);

@@ -3,16 +3,25 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
+#include "app/shell_services.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/femwater/canals/canal_network.h"
 #include "models/femwater/conditions/conditions.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
+#include "models/femwater/femwater_model.h"
+#include "models/femwater/files/super_file.h"
+#include "render/scene/scene_extents.h"
+#include "toolkit/services/messages.h"
 #include "select/selection/canal_selection.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
+constexpr int kFemwaterPopup = 6;
+constexpr int kReadSimulation = 0;
+constexpr int kSaveSimulation = 1;
+constexpr int kDeleteSimulation = 2;
 constexpr int kAssignNodeFaceBC = 18;
 constexpr int kPointSourceBC = 19;
 constexpr int kDeleteBC = 20;
@@ -31,9 +40,26 @@ bool anyConditionHolderSelected() {
 }  // namespace
 
 void gsiDoFemwaterMenu(int item) {
-    // The simulation's files and the other items are not part of this
+    // The run, the checker and the option dialogs are not part of this
     // build yet: their items say so.
-    if (item == kAssignNodeFaceBC) {
+    if (item == kReadSimulation) {
+        if (fwOpenFemwaterFile() == 0) {
+            vwFrameImage();
+            tkRequestRedraw(0);
+        }
+    } else if (item == kSaveSimulation) {
+        fwWriteFemwaterSimulation();
+    } else if (item == kDeleteSimulation) {
+        tkBeep();
+        unsigned char ok = 0;
+        gnInquiry(mkInquiry, "Delete current FEMWATER simulation?", &ok);
+        if (!ok) return;
+        fwDeleteModel();
+        fwDeleteAllReaches();
+        fwInitializeModel();
+        fwSuperFilePath.clear();
+        tkRequestRedraw(0);
+    } else if (item == kAssignNodeFaceBC) {
         fwAssignBoundaryCondition();
     } else if (item == kPointSourceBC) {
         if (fwAssignPointSourceBC() == 0) tkRequestRedraw(0);
@@ -54,4 +80,11 @@ void fwConnectFemwater() {
     GsExtraDeleteRow& reaches = gsDeleteHooks.extras[GS_DELETE_CANAL_REACHES];
     reaches.selected = [] { return seSelectedCanalReaches.first != nullptr; };
     reaches.remove = [] { fwDeleteSelectedReaches(&seSelectedCanalReaches); };
+}
+
+void fwUpdateMenu() {
+    // Saving and deleting need a mesh; Read Simulation is always there.
+    const bool hasMesh = me3DMesh.nodes.first || me3DMesh.elements.first;
+    for (int item : {kSaveSimulation, kDeleteSimulation})
+        if (hasMesh != gsMenuItemEnabled(kFemwaterPopup, item)) gsEnableMenuItem(kFemwaterPopup, item, hasMesh);
 }

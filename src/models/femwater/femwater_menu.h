@@ -6,3 +6,5 @@
 void gsiDoFemwaterMenu(int item);
 // Fills the Delete row of boundary nodes, faces and wells.
 void fwConnectFemwater();
+// Greys Save and Delete Simulation while there is no 3D mesh.
+void fwUpdateMenu();

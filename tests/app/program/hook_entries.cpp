@@ -39,7 +39,7 @@ static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entrie
 static_assert(sizeof(MeshHooks) == 1 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -118,7 +118,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, daReadImageRegistrationFile),
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),
-        ENTRY(daFileHooks, fwReadFemwaterFile),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),

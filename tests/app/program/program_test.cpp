@@ -104,7 +104,6 @@ const char* const kNotYetBuilt[] = {
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
     "daFileHooks.obImportMT3DWellFile",
-    "daFileHooks.fwReadFemwaterFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks
     "fnHooks.obForgetDataSet",

@@ -20,6 +20,7 @@
 #include "mesh/meshgen_options.h"
 #include "models/check/check_options.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/femwater/files/super_file.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/modpath/particles/pathline_display.h"
@@ -345,7 +346,7 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
     EXPECT_EQ(mwDefaultText.line.kind, laText);
     EXPECT_EQ(mwDefaultLine.selected, 0);
     EXPECT_STREQ(mpDirectory, "/start/here/");
-    EXPECT_STREQ(fwSaveDirectory, "/start/here/");
+    EXPECT_STREQ(fwFemwaterDirectory, "/start/here/");
     EXPECT_EQ(rampReversed, 1);
     EXPECT_EQ(obDisplayOptions.arcVertices.u.symbol.size, 4);
     EXPECT_EQ(obDisplayOptions.arcIds.u.text.font, 2);

@@ -509,7 +509,7 @@ FwCanalCard fwiGetCanalCardType(DaLine& line) {
     return fwCanalCardNone;
 }
 
-void fwWriteFemwaterCanalData(const char* path) {
+bool fwWriteFemwaterCanalData(const char* path) {
     // Written beside the target and renamed over it when whole, so a failed
     // save keeps the old file.
     PlatformAtomicFile file;
@@ -517,7 +517,7 @@ void fwWriteFemwaterCanalData(const char* path) {
         gnMessage(mkStop,
                   gnFormatText("Error: Could not open the %s for writing.  Check permission.", path ? path : "")
                       .c_str());
-        return;
+        return false;
     }
     std::FILE* out = file.file();
     std::fprintf(out, "CANAL\n");
@@ -531,7 +531,7 @@ void fwWriteFemwaterCanalData(const char* path) {
         // A copy that could not be made has no number to write.
         xyEndSeriesCards(&cards);
         file.discard();
-        return;
+        return false;
     }
     for (const CanalReach* r = fwReaches; r; r = r->next) {
         xyMarkSeriesCard(&cards, r->maxHeadSeries);
@@ -547,7 +547,7 @@ void fwWriteFemwaterCanalData(const char* path) {
     writeNetwork(out);
     xyEndSeriesCards(&cards);
     if (std::ferror(out)) file.fail(0);
-    gnCommitSave(file);
+    return gnCommitSave(file);
 }
 
 int fwiReadFemwaterCanalData(std::FILE* file, const char* name) {

@@ -29,7 +29,7 @@ FwCanalCard fwiGetCanalCardType(DaLine& line);
 
 // Writes the canal network to path, replacing the file only when the whole
 // file was written. Reorders fwReachNodes and fwReaches by ascending id.
-void fwWriteFemwaterCanalData(const char* path);
+bool fwWriteFemwaterCanalData(const char* path);
 
 // Reads the open canal file into the empty network on the current 3D mesh
 // and closes it; messages name the file by `name`. 1 when an error stopped

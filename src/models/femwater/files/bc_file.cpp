@@ -509,13 +509,13 @@ bool fwWriteBCTitles(std::FILE* file) {
     return file && std::fprintf(file, "T1  %s\nT2  %s\nT3  %s\n", fwBCTitles[0], fwBCTitles[1], fwBCTitles[2]) >= 0;
 }
 
-void fwWriteFemwaterBCData(const char* path) {
+bool fwWriteFemwaterBCData(const char* path) {
     // Written beside the target and renamed over it when whole, so a failed
     // save keeps the old file.
     PlatformAtomicFile file;
     if (!path || !file.open(path)) {
         gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
-        return;
+        return false;
     }
     std::FILE* out = file.file();
 
@@ -602,9 +602,11 @@ void fwWriteFemwaterBCData(const char* path) {
     faceCards(fwFaceGradientFlux, "NB1", "NB2");
     fwWriteIcCards(out);
     std::fprintf(out, "END\n");
+    bool written = true;
     if (std::ferror(out) || !file.good() || !file.commit()) {
         file.discard();
         gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
+        written = false;
     }
 
     // The copies go with the temporary list: no series may keep naming one.
@@ -612,4 +614,5 @@ void fwWriteFemwaterBCData(const char* path) {
         if (list)
             for (TimeSeries* s = list->head; s; s = s->next) s->copy = nullptr;
     xyFreeTimeSeriesList(copies);
+    return written;
 }

@@ -17,7 +17,7 @@ int fwReadFemwaterBCData(std::FILE* file, const char* name);
 // Writes the whole simulation to path; after a Stop message nothing when
 // the file cannot be opened. Porosity of the used materials is taken from
 // their moisture content curves on the way.
-void fwWriteFemwaterBCData(const char* path);
+bool fwWriteFemwaterBCData(const char* path);
 
 // The writer's table of distinct constants, each written as one series.
 // Values closer than 1e-16 share a slot; the first such slot in table
