@@ -101,10 +101,15 @@ void spWriteSeep2DSimulation() {
         if (code == kUpdateButton) {
             tkGetString(kSaveDialog, kPrefixEdit, prefix, sizeof prefix);
             superName = std::string(prefix) + ".sps";
-            std::snprintf(m.inputFile, SP_NAME_SIZE, "%s.s2d", prefix);
-            std::snprintf(m.outputFile, SP_NAME_SIZE, "%s.out", prefix);
-            std::snprintf(m.solutionFile, SP_NAME_SIZE, "%s.sol", prefix);
-            std::snprintf(m.outputGeometryFile, SP_NAME_SIZE, "%s.geo", prefix);
+            // A name longer than its field is cut there, as a typed one is.
+            const auto named = [&](char* field, const char* extension) {
+                const std::string name = std::string(prefix) + extension;
+                std::snprintf(field, SP_NAME_SIZE, "%s", name.c_str());
+            };
+            named(m.inputFile, ".s2d");
+            named(m.outputFile, ".out");
+            named(m.solutionFile, ".sol");
+            named(m.outputGeometryFile, ".geo");
             tkSetText(kSaveDialog, kInputEdit, m.inputFile);
             tkSetText(kSaveDialog, kOutputEdit, m.outputFile);
             tkSetText(kSaveDialog, kSolutionEdit, m.solutionFile);
