@@ -45,7 +45,7 @@ function(zuv_add_test_resources target dir)
   zuv_compile_resource_table(${target} ${dir} FALSE)
   set(source_dir_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_dir.cpp)
   file(CONFIGURE OUTPUT ${source_dir_file}
-       CONTENT "#include <support/test_source_dir.h>\nconst char* const zuvTestSourceDir = \"${dir}\";\nconst char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";\n")
+       CONTENT "extern const char* const zuvTestSourceDir;\nextern const char* const zuvTestBinaryDir;\nconst char* const zuvTestSourceDir = \"${dir}\";\nconst char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";\n")
   target_sources(${target} PRIVATE ${source_dir_file})
   if(dir MATCHES "/tests/tools/rescomp$")
     target_link_libraries(${target} PRIVATE zuvrescomp)
