@@ -60,7 +60,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
     h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
-    h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
     h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
     h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
     std::string file = projectFile("fresh.ini");
@@ -275,7 +274,6 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     SettingsHooks& h = gsSettingsHooks;
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
-    h.mfReadCheckDefaults = [](const char* f) { calls.push_back(std::string("mfcheck ") + f); };
     // The edge hash is emptied on a fresh start (its record, which the
     // emptying does not free, is known here through the free list).
     TinVertex a{}, b{};
@@ -288,7 +286,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     mwInsertMapText(new MapText);
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "grid2d pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "grid2d pZUV.INI"}));
     EXPECT_EQ(mwTextList, nullptr);
     TinEdge* left = nullptr;
     egCollectEdges(&left);
@@ -426,16 +424,13 @@ TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
     FileReplacements renames(configDir());
     ASSERT_TRUE(renames.watching());
     // Another module's writer joins the same replace.
-    gsSettingsHooks.mfWriteCheckDefaults = [](const char* f, int) {
-        WritePrivateProfileStringA("MODFLOW CHECK set up", "written", "1", f);
-    };
     std::string message = "untouched";
     ASSERT_TRUE(gsSaveDefaults(nullptr, &message));
     EXPECT_EQ(message, "untouched");
     EXPECT_EQ(renames.onto("ZUV.INI"), 1);
     const std::string text = readText(configDir() + "/ZUV.INI");
     EXPECT_NE(text.find("[Viewing]\n"), std::string::npos);
-    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nwritten=1\n"), std::string::npos);
+    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nBASIC=1\n"), std::string::npos);
 
     // Saving the same settings again changes nothing on disk.
     ASSERT_TRUE(gsSaveDefaults(nullptr));
