@@ -20,6 +20,7 @@
 #include "mesh/meshgen_options.h"
 #include "models/check/check_options.h"
 #include "models/femwater/femwater_display_options.h"
+#include "models/modflow/dialogs/check_options_dialog.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "render/style/color_ramp_options.h"
@@ -494,3 +495,26 @@ TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
 }
 
 }  // namespace
+
+// The model check's options are read only on a fresh start, from the file
+// Save Defaults wrote; a project's settings file leaves them alone.
+TEST_F(SettingsPass, CheckOptionsSurviveSaveDefaultsAndAFreshStart) {
+    const ModflowCheckOptions kept = modflowCheckOptions;
+    modflowCheckOptions = ModflowCheckOptions{};
+    modflowCheckOptions.checkRiver = 0;
+    modflowCheckOptions.suppressWarnings = 1;
+    modflowCheckOptions.maxRepeatedErrors = 321;
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    modflowCheckOptions = ModflowCheckOptions{};
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(modflowCheckOptions.checkRiver, 0);
+    EXPECT_EQ(modflowCheckOptions.suppressWarnings, 1);
+    EXPECT_EQ(modflowCheckOptions.maxRepeatedErrors, 321);
+    EXPECT_EQ(modflowCheckOptions.checkWell, 1);
+
+    const std::string project = projectFile("project.ini");
+    writeText(project, "[MODFLOW CHECK set up]\nMAXDISPLAY=9\n");
+    gsInitializeGlobalVariables(project.c_str());
+    EXPECT_EQ(modflowCheckOptions.maxRepeatedErrors, 321);
+    modflowCheckOptions = kept;
+}
