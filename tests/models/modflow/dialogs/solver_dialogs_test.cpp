@@ -295,6 +295,7 @@ TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
              EXPECT_TRUE(checked(kSIP, 14));
              EXPECT_EQ(textOf(kSIP, 18), "1.000e-003");
              EXPECT_TRUE(on(kSIP, 18));
+             EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(kSIP), "modflow-sip-dialog").empty());
              clickItem(kSIP, 1);
          })});
     EXPECT_NE(sipTitle.find("Enter SIP Package Name"), std::string::npos);
@@ -316,6 +317,7 @@ TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
              EXPECT_EQ(textOf(kPCG, 10), "1000.000");
              EXPECT_EQ(textOf(kPCG, 12), "1");
              EXPECT_TRUE(checked(kPCG, 42));
+             EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(kPCG), "modflow-pcg2-dialog").empty());
              clickItem(kPCG, 1);
          })});
     ASSERT_NE(mfPCG2, nullptr);
