@@ -10,6 +10,7 @@
 #include "bcf_dialog_fixture.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/files/solver_files.h"
+#include "models/modflow/ui/modflow_menu.h"
 
 using namespace bcftest;
 using zuvtest::chooseRadio;
@@ -346,4 +347,54 @@ TEST_F(SolverDialogs, CancelAfterNewPutsBackTheUsersValuesAndTheirQuestion) {
     ASSERT_NE(mfSSOR, nullptr);
     EXPECT_EQ(mfSSOR->mxiter, 77);
     EXPECT_EQ(mfSSOR->isDefault, 0) << "the next New must ask again";
+}
+
+// The way a user gets there: the solver chosen in the basic package's
+// Packages... dialog, then its MODFLOW menu item, a value changed, the
+// package exported and the dialog confirmed.
+TEST_F(SolverDialogs, EachSolverChosenInThePackagesDialogIsEditedFromItsMenuItem) {
+    model(1, 3);
+    mfBasic->isDefault = 0;
+    struct Row {
+        int radio, item, n;
+        const char* file;
+        std::int32_t MfIunitSlots::*slot;
+    };
+    const Row rows[] = {{39, 22, kSIP, "menu.sip", &MfIunitSlots::sip1},
+                        {40, 24, kPCG, "menu.pcg", &MfIunitSlots::pcg2},
+                        {41, 23, kSSOR, "menu.sso", &MfIunitSlots::sor1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        zuvtest::runInToolkit([&] {
+            zuvtest::IdleScript script({whenShown(111, [] { clickItem(111, 7); }),
+                                        whenShown(113,
+                                                  [&] {
+                                                      chooseRadio(113, 39, 41, r.radio);
+                                                      clickItem(113, 1);
+                                                  }),
+                                        whenShown(111, [] { clickItem(111, 2); })});
+            gsiDoModflowMenu(13);
+            EXPECT_TRUE(script.finished());
+        });
+        EXPECT_NE(mfBasic->iunit[mfIunitSlots.*r.slot], 0);
+        const std::string out = scratch(r.file);
+        zuvtest::runInToolkit([&] {
+            zuvtest::IdleScript script({whenShown(r.n,
+                                                  [&] {
+                                                      typeInto(r.n, 4, "77");
+                                                      clickItem(r.n, 22);
+                                                  }),
+                                        filestest::answerFileDialog(out), whenShown(r.n, [&] { clickItem(r.n, 1); })});
+            gsiDoModflowMenu(r.item);
+            EXPECT_TRUE(script.finished());
+        });
+        EXPECT_EQ(readAll(out).substr(0, 10), "        77");
+    }
+    ASSERT_NE(mfSIP, nullptr);
+    ASSERT_NE(mfPCG2, nullptr);
+    ASSERT_NE(mfSSOR, nullptr);
+    EXPECT_EQ(mfSIP->mxiter, 77);
+    EXPECT_EQ(mfPCG2->mxiter, 77);
+    EXPECT_EQ(mfSSOR->mxiter, 77);
+    EXPECT_EQ(mfSSOR->isDefault, 0);
 }
