@@ -76,11 +76,10 @@ void mfReadCheckDefaults(const char* file) {
         o.*k.flag = stReadInt(kSection, k.key, &v, file) ? static_cast<std::uint8_t>(v != 0) : builtIn.*k.flag;
     }
     std::int32_t v = 0;
-    o.repeatedErrorMode = stReadInt(kSection, "DISPLAYRGROUP", &v, file) && (v == 0 || v == 1) ? v
-                                                                                             : builtIn.repeatedErrorMode;
-    o.maxRepeatedErrors = stReadInt(kSection, "MAXDISPLAY", &v, file) && v >= 1 && v <= 1000
-                              ? v
-                              : builtIn.maxRepeatedErrors;
+    const bool modeRead = stReadInt(kSection, "DISPLAYRGROUP", &v, file) && (v == 0 || v == 1);
+    o.repeatedErrorMode = modeRead ? v : builtIn.repeatedErrorMode;
+    const bool maximumRead = stReadInt(kSection, "MAXDISPLAY", &v, file) && v >= 1 && v <= 1000;
+    o.maxRepeatedErrors = maximumRead ? v : builtIn.maxRepeatedErrors;
 }
 
 void mfWriteCheckDefaults(const char* file) {

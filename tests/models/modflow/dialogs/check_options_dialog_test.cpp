@@ -59,7 +59,8 @@ TEST_F(CheckOptions, PackagesNotInUseAreShownClearAndKeepTheirSetting) {
     };
     std::vector<Box> seen;
     run({whenShown(kDialog, [&] {
-        for (int id : {27, 3, 4, 5, 6, 7, 12, 8, 9, 28, 10, 11}) seen.push_back({id, on(kDialog, id), checked(kDialog, id)});
+        for (int id : {27, 3, 4, 5, 6, 7, 12, 8, 9, 28, 10, 11})
+            seen.push_back({id, on(kDialog, id), checked(kDialog, id)});
         EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(kDialog), "modflow-check-options-dialog").empty());
         toggleCheck(kDialog, 10);  // wells off
         toggleCheck(kDialog, 3);   // output off
