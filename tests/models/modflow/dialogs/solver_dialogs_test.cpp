@@ -319,6 +319,12 @@ TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
              EXPECT_EQ(textOf(kPCG, 12), "1");
              EXPECT_TRUE(checked(kPCG, 42));
              EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(kPCG), "modflow-pcg2-dialog").empty());
+             // The status-line texts, with the two slips of wording mended.
+             EXPECT_NE(std::string(tkFindWindowControl(kPCG, 4, 0)->helpText).find("unless more than 50"),
+                       std::string::npos);
+             EXPECT_NE(std::string(tkFindWindowControl(kPCG, 6, 0)->helpText).find("ranges from 3 to 10"),
+                       std::string::npos);
+             EXPECT_STREQ(tkFindWindowControl(kPCG, 43, 0)->helpText, "All printing is suppressed from the PCG2 solver.");
              clickItem(kPCG, 1);
          })});
     ASSERT_NE(mfPCG2, nullptr);
