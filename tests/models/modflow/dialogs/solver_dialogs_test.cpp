@@ -324,7 +324,8 @@ TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
                        std::string::npos);
              EXPECT_NE(std::string(tkFindWindowControl(kPCG, 6, 0)->helpText).find("ranges from 3 to 10"),
                        std::string::npos);
-             EXPECT_STREQ(tkFindWindowControl(kPCG, 43, 0)->helpText, "All printing is suppressed from the PCG2 solver.");
+             EXPECT_STREQ(tkFindWindowControl(kPCG, 43, 0)->helpText,
+                          "All printing is suppressed from the PCG2 solver.");
              clickItem(kPCG, 1);
          })});
     ASSERT_NE(mfPCG2, nullptr);
