@@ -34,6 +34,7 @@
 #include "models/femwater/files/super_file.h"
 #include "models/seep2d/seep2d_check.h"
 #include "models/seep2d/seep2d_display.h"
+#include "models/modflow/dialogs/check_options_dialog.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/mt3d/mt3d_options.h"
@@ -196,7 +197,7 @@ void readAll(const char* file, StMode mode) {
         mfReadIUNITSetUp(file);
     }
     mfReadDisplayDefaults(file);
-    if (fresh) GS_CALL_HOOK(mfReadCheckDefaults, file);
+    if (fresh) mfReadCheckDefaults(file);
     read(stModflowBlock(), file, mode);
     read(stFileFormatsBlock(), file, mode);
     read(stRayTracingBlock(), file, mode);
@@ -301,7 +302,7 @@ const WriteStep kWritePlan[] = {
     {mfDisplayDefaultsBlock, nullptr},
     {stModflowBlock, nullptr},
     {mfIunitWriteBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(mfWriteCheckDefaults)},
+    {nullptr, mfWriteCheckDefaults},
     {stFileFormatsBlock, nullptr},
     {fwBCDisplayWriteBlock, nullptr},
     {stRayTracingBlock, nullptr},

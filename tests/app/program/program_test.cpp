@@ -76,8 +76,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mpReadCheckDefaults",
     "gsSettingsHooks.mtReadCheckDefaults",
     "gsSettingsHooks.mtWriteCheckDefaults",
-    "gsSettingsHooks.mfReadCheckDefaults",
-    "gsSettingsHooks.mfWriteCheckDefaults",
     "gsSettingsHooks.fwReadCheckDefaults",
     "gsSettingsHooks.fwWriteCheckDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",

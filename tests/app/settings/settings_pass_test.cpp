@@ -21,6 +21,7 @@
 #include "models/check/check_options.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/femwater/files/super_file.h"
+#include "models/modflow/dialogs/check_options_dialog.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
 #include "models/modpath/particles/pathline_display.h"
@@ -62,7 +63,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
     h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
-    h.mfWriteCheckDefaults = MARK("MODFLOW CHECK set up");
     h.fwWriteCheckDefaults = MARK("FEMWATER CHECK set up");
     h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
     std::string file = projectFile("fresh.ini");
@@ -277,7 +277,6 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     SettingsHooks& h = gsSettingsHooks;
     h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
-    h.mfReadCheckDefaults = [](const char* f) { calls.push_back(std::string("mfcheck ") + f); };
     // The edge hash is emptied on a fresh start (its record, which the
     // emptying does not free, is known here through the free list).
     TinVertex a{}, b{};
@@ -290,7 +289,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     mwInsertMapText(new MapText);
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "mfcheck pZUV.INI", "grid2d pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "grid2d pZUV.INI"}));
     EXPECT_EQ(mwTextList, nullptr);
     TinEdge* left = nullptr;
     egCollectEdges(&left);
@@ -428,16 +427,13 @@ TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
     FileReplacements renames(configDir());
     ASSERT_TRUE(renames.watching());
     // Another module's writer joins the same replace.
-    gsSettingsHooks.mfWriteCheckDefaults = [](const char* f, int) {
-        WritePrivateProfileStringA("MODFLOW CHECK set up", "written", "1", f);
-    };
     std::string message = "untouched";
     ASSERT_TRUE(gsSaveDefaults(nullptr, &message));
     EXPECT_EQ(message, "untouched");
     EXPECT_EQ(renames.onto("ZUV.INI"), 1);
     const std::string text = readText(configDir() + "/ZUV.INI");
     EXPECT_NE(text.find("[Viewing]\n"), std::string::npos);
-    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nwritten=1\n"), std::string::npos);
+    EXPECT_NE(text.find("[MODFLOW CHECK set up]\nBASIC=1\n"), std::string::npos);
 
     // Saving the same settings again changes nothing on disk.
     ASSERT_TRUE(gsSaveDefaults(nullptr));
@@ -501,3 +497,26 @@ TEST_F(SaveDefaultsFailure, AReadOnlyFolderIsReportedAndTheOldFileKept) {
 }
 
 }  // namespace
+
+// The model check's options are read only on a fresh start, from the file
+// Save Defaults wrote; a project's settings file leaves them alone.
+TEST_F(SettingsPass, CheckOptionsSurviveSaveDefaultsAndAFreshStart) {
+    const ModflowCheckOptions kept = modflowCheckOptions;
+    modflowCheckOptions = ModflowCheckOptions{};
+    modflowCheckOptions.checkRiver = 0;
+    modflowCheckOptions.suppressWarnings = 1;
+    modflowCheckOptions.maxRepeatedErrors = 321;
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    modflowCheckOptions = ModflowCheckOptions{};
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(modflowCheckOptions.checkRiver, 0);
+    EXPECT_EQ(modflowCheckOptions.suppressWarnings, 1);
+    EXPECT_EQ(modflowCheckOptions.maxRepeatedErrors, 321);
+    EXPECT_EQ(modflowCheckOptions.checkWell, 1);
+
+    const std::string project = projectFile("project.ini");
+    writeText(project, "[MODFLOW CHECK set up]\nMAXDISPLAY=9\n");
+    gsInitializeGlobalVariables(project.c_str());
+    EXPECT_EQ(modflowCheckOptions.maxRepeatedErrors, 321);
+    modflowCheckOptions = kept;
+}

@@ -1,5 +1,5 @@
 // The MODFLOW popup: reading, saving and deleting the simulation, its
-// basic package set-up, the output control and flow package dialogs. Every
+// basic package set-up, the output control, flow and solver package dialogs. Every
 // item first brings the grid's elevation data set up to date when the
 // elevations were edited, since the flow model's dialogs and files show and
 // write them.
@@ -14,6 +14,7 @@
 #include "models/modflow/dialogs/basic_dialogs.h"
 #include "models/modflow/dialogs/bcf_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
+#include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/modpath_data.h"
@@ -85,6 +86,9 @@ void gsiDoModflowMenu(int item) {
             if (!cancelled) tkRequestRedraw(0);
             break;
         }
+        case 22: mfSIPPackageDialog(); break;
+        case 23: mfSSORPackageDialog(); break;
+        case 24: mfPCG2PackageDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
