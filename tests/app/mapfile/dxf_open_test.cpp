@@ -7,6 +7,7 @@
 #include "../../files/file_dialog_step.h"
 #include "app/shell.h"
 #include "map/dxf/dxf.h"
+#include "platform/resource/resource.h"
 #include "render/view/view.h"
 #include "support/headless.h"
 #include "support/program_run.h"
