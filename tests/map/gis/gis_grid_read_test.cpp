@@ -308,14 +308,25 @@ TEST_F(GisGridRead, TheDataSetImportsGisModeAddsToTheGrid) {
 
 // A file read into a grid whose i and j run otherwise puts each value in
 // the cell at its place.
+// Gives the 2D grid other axis codes, with its cells numbered as a grid
+// built with them would be (j runs fastest, along the axis of codeJ).
+void recode2DGrid(int codeI, int codeJ) {
+    GridHeader& g = gd2DGrid;
+    g.codeI = codeI;
+    g.codeJ = codeJ;
+    const int nj = (codeJ == 1 || codeJ == -1) ? g.countX : g.countY;
+    for (int n = 0; n < g.countX * g.countY; ++n) {
+        g.cells[n]->i = static_cast<std::int16_t>(n / nj + 1);
+        g.cells[n]->j = static_cast<std::int16_t>(n % nj + 1);
+    }
+}
+
 TEST_F(GisGridRead, DataSetsFollowTheGridsOwnCellOrder) {
     ASSERT_TRUE(read(1, put("base.asc", kArc)));
-    gd2DGrid.codeI = 1;  // i along x, j along y: id (i - 1) * 2 + j
-    gd2DGrid.codeJ = 2;
+    recode2DGrid(1, 2);  // i along x, j along y: id (i - 1) * 2 + j
     ASSERT_TRUE(read(2, put("xy.asc", "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\n12 22 32\n11 21 31\n")));
     EXPECT_EQ(activeValues(nullptr), (std::vector<float>{11, 12, 21, 22, 31, 32}));
-    gd2DGrid.codeI = -2;
-    gd2DGrid.codeJ = 1;
+    recode2DGrid(-2, 1);
 }
 
 // What the export writes the import reads back at the same place.

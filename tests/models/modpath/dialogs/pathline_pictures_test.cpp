@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "grid/display/grid_display.h"
 #include "models/model_flags.h"
 #include "models/modpath/particles/particle_set.h"
 #include "models/modpath/particles/pathline_display.h"
@@ -43,6 +44,7 @@ protected:
         vwView.viewMatrix = vwView.inverseViewMatrix = vwView.workMatrix = vwView.productMatrix = DoubleMatrix2D();
         ptDeleteAllParticleSets();
         ptCodeLegendShown = 0;
+        gdFree3DGridShell();  // the pictures drew the grid's shell
         resetGrid();
         ModpathProgramTest::TearDown();
     }
