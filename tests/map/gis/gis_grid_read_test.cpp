@@ -308,8 +308,8 @@ TEST_F(GisGridRead, TheDataSetImportsGisModeAddsToTheGrid) {
 
 // A file read into a grid whose i and j run otherwise puts each value in
 // the cell at its place.
-// Gives the 2D grid other axis codes, with its cells numbered as a grid
-// built with them would be (j runs fastest, along the axis of codeJ).
+// Gives the 2D grid other axis codes, with its cells and nodes numbered as
+// a grid built with them would be (j runs fastest, along the axis of codeJ).
 void recode2DGrid(int codeI, int codeJ) {
     GridHeader& g = gd2DGrid;
     g.codeI = codeI;
@@ -318,6 +318,10 @@ void recode2DGrid(int codeI, int codeJ) {
     for (int n = 0; n < g.countX * g.countY; ++n) {
         g.cells[n]->i = static_cast<std::int16_t>(n / nj + 1);
         g.cells[n]->j = static_cast<std::int16_t>(n % nj + 1);
+    }
+    for (int n = 0; n < (g.countX + 1) * (g.countY + 1); ++n) {
+        g.nodes[n]->i = static_cast<std::int16_t>(n / (nj + 1) + 1);
+        g.nodes[n]->j = static_cast<std::int16_t>(n % (nj + 1) + 1);
     }
 }
 
