@@ -178,7 +178,10 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     }
     ASSERT_TRUE(dxReadDXFFile(dxfPath.c_str()));
     std::filesystem::remove(dxfPath);
-    // A map of one level arc and one point, drawn after the drawing.
+    // A map of one level arc and one point, drawn after the drawing; a map
+    // an earlier program run left goes first.
+    feFreeAllCoverages();
+    feFreeFeatureData();
     feInitCoverages();
     feInitFeatureData();
     const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
