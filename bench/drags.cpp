@@ -5,6 +5,8 @@
 // type, markers handed to a counting recorder. Targets: 50 ms and 0.1 s.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -36,23 +38,7 @@ void countFigure(const Mpoint2*, int) { ++figures; }
 
 // A 1920 x 1080 canvas current, as the graphics window's is.
 struct Canvas1080 {
-    Canvas1080() {
-        setenv("ZUV_DISPLAY", "headless", 1);
-        platform::gdiSetScreenSize(2100, 1200);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "BenchDragsCanvas";
-        RegisterClassA(&wc);
-        HWND window = CreateWindowExA(0, "BenchDragsCanvas", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr,
-                                      nullptr, nullptr, nullptr);
-        drInitialize();
-        Canvas* own = tkNewCanvas();
-        tkInitCanvas(own, window, true, CF_CREATED_DC);
-        drCurrentCanvas = own;
-        drCanvasWidth = own->width;
-        drCanvasHeight = own->height;
-        dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
-    }
+    Canvas1080() { benchscene::useCanvas1080("BenchDragsCanvas"); }
 };
 
 // The TIN on a lattice of one unit, seen 20 pixels per unit in plan view
@@ -71,40 +57,11 @@ Tin* bigTin() {
         vwView.yScale = -20.0;
         vwView.xOffset = 960.0 - 20.0 * (kSquares / 2);
         vwView.yOffset = 540.0 + 20.0 * (kSquares / 2);
-        Tin* t = tnNewTin();
-        std::vector<TinVertex*> at;
-        at.reserve(static_cast<std::size_t>((kSquares + 1) * (kSquares + 1)));
-        for (int j = 0; j <= kSquares; ++j)
-            for (int i = 0; i <= kSquares; ++i) {
-                TinVertex* v = nullptr;
-                vrNewVertex(&t->vertices, &v);
-                v->x = i;
-                v->y = j;
-                v->z = 0.01 * i + 0.02 * j;
-                at.push_back(v);
-            }
-        auto vertex = [&](int i, int j) { return at[static_cast<std::size_t>(j * (kSquares + 1) + i)]; };
-        auto add = [&](TinVertex* a, TinVertex* b, TinVertex* c) {
-            TinTriangle* tr = nullptr;
-            trNewTriangle(&t->triangles, &tr);
-            tr->corners[0] = a;
-            tr->corners[1] = b;
-            tr->corners[2] = c;
-            trAttachToVertices(tr);
-        };
         // Diagonals alternate square by square, so that every other inner
         // vertex meets eight triangles.
-        for (int j = 0; j < kSquares; ++j)
-            for (int i = 0; i < kSquares; ++i) {
-                if ((i + j) % 2 == 0) {
-                    add(vertex(i, j), vertex(i + 1, j + 1), vertex(i + 1, j));
-                    add(vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1));
-                } else {
-                    add(vertex(i, j), vertex(i, j + 1), vertex(i + 1, j));
-                    add(vertex(i + 1, j), vertex(i, j + 1), vertex(i + 1, j + 1));
-                }
-            }
-        middleVertex = vertex(kSquares / 2, kSquares / 2);
+        std::vector<TinVertex*> at;
+        Tin* t = benchscene::latticeTin(kSquares, true, 0.01, 0.02, &at);
+        middleVertex = at[static_cast<std::size_t>((kSquares / 2) * (kSquares + 1) + kSquares / 2)];
         tnActiveTin = t;
         return t;
     }();

@@ -5,6 +5,8 @@
 // 0.3 s, 0.3 s, 10 us and 0.3 s.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -110,23 +112,7 @@ BENCHMARK(ToggleOneOffTheFullList)->Unit(benchmark::kMicrosecond);
 
 // A 1920 x 1080 canvas current, as the graphics window's is.
 struct Canvas1080 {
-    Canvas1080() {
-        setenv("ZUV_DISPLAY", "headless", 1);
-        platform::gdiSetScreenSize(2100, 1200);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "BenchSelectionCanvas";
-        RegisterClassA(&wc);
-        HWND window = CreateWindowExA(0, "BenchSelectionCanvas", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr,
-                                      nullptr, nullptr, nullptr);
-        drInitialize();
-        Canvas* own = tkNewCanvas();
-        tkInitCanvas(own, window, true, CF_CREATED_DC);
-        drCurrentCanvas = own;
-        drCanvasWidth = own->width;
-        drCanvasHeight = own->height;
-        dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
-    }
+    Canvas1080() { benchscene::useCanvas1080("BenchSelectionCanvas"); }
 };
 
 void HundredThousandMarkers(benchmark::State& state) {

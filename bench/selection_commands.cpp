@@ -4,6 +4,8 @@
 // Markers go to a counting recorder. Target: 0.6 s.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -33,31 +35,7 @@ Tin* bigTin() {
         vwView.xScale = 1.0;
         vwView.yScale = -1.0;
         vwView.yOffset = 1000.0;
-        Tin* t = tnNewTin();
-        std::vector<TinVertex*> at;
-        at.reserve(static_cast<std::size_t>((kSquares + 1) * (kSquares + 1)));
-        for (int j = 0; j <= kSquares; ++j)
-            for (int i = 0; i <= kSquares; ++i) {
-                TinVertex* v = nullptr;
-                vrNewVertex(&t->vertices, &v);
-                v->x = i;
-                v->y = j;
-                at.push_back(v);
-            }
-        auto vertex = [&](int i, int j) { return at[static_cast<std::size_t>(j * (kSquares + 1) + i)]; };
-        auto add = [&](TinVertex* a, TinVertex* b, TinVertex* c) {
-            TinTriangle* tr = nullptr;
-            trNewTriangle(&t->triangles, &tr);
-            tr->corners[0] = a;
-            tr->corners[1] = b;
-            tr->corners[2] = c;
-            trAttachToVertices(tr);
-        };
-        for (int j = 0; j < kSquares; ++j)
-            for (int i = 0; i < kSquares; ++i) {
-                add(vertex(i, j), vertex(i + 1, j + 1), vertex(i + 1, j));
-                add(vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1));
-            }
+        Tin* t = benchscene::latticeTin(kSquares, false, 0.0, 0.0);
         tnActiveTin = t;
         return t;
     }();
