@@ -6,6 +6,7 @@
 // more than one object holds falls back to the walk of the list, which
 // decides which of them is meant.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -881,7 +882,12 @@ void MapReader::readObservation() {
         (m.intervalKind == 1 ? m.standardDeviation : m.interval) = readDouble();
         // The fraction was written with two decimals: a whole percent read
         // back as 0.57 must not become 56.
-        m.confidence = static_cast<std::int32_t>(readDouble() * 100.0 + 1e-6);
+        // A damaged file may hold any number here; out of range it keeps
+        // the nearest percent an int can hold, and NaN reads as none.
+        const double percent = readDouble() * 100.0 + 1e-6;
+        m.confidence = std::isnan(percent) ? 0
+                                           : static_cast<std::int32_t>(std::clamp(
+                                                 percent, -2147483648.0, 2147483647.0));
         if (m.intervalKind == 1) obiStdDevToInterval(o, type - 1);
         else obiIntervalToStdDev(o, type - 1);
     }
