@@ -13,6 +13,9 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
+#include "models/modpath/dialogs/cell_attributes_dialog.h"
+#include "models/modpath/dialogs/iface_itop_dialogs.h"
+#include "models/modpath/dialogs/layer_data_dialog.h"
 #include "models/modpath/dialogs/save_dialog.h"
 #include "models/modpath/files/name_file.h"
 #include "models/modpath/modpath_data.h"
@@ -129,6 +132,15 @@ void gsiDoModpathMenu(int item) {
             mpResponseFileName[0] = '\0';
             gsRedrawGraphicsWindow(0);
             break;
+        case 8: {
+            BYTE cancelled = 1;
+            mpCellAttributesDialog(&cancelled);
+            if (!cancelled) gsRedrawGraphicsWindow(0);
+            break;
+        }
+        case 11: mpLayerDataDialog(); break;
+        case 14: mpIfaceDialog(); break;
+        case 15: mpItopDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
