@@ -61,7 +61,11 @@ int columnWidth(const char* title) {
 }
 
 void titleRows(int sheet, int nk) {
-    for (int k = 0; k < nk; ++k) tkSetSheetRowTitle(kDialog, sheet, k, std::to_string(k + 1).c_str());
+    tkSetSheetColumnWidth(kDialog, sheet, -1, 30);
+    for (int k = 0; k < nk; ++k) {
+        tkSetSheetRowTitle(kDialog, sheet, k, std::to_string(k + 1).c_str());
+        tkSetSheetRowHeight(kDialog, sheet, k, 20);
+    }
 }
 
 void fillSheets(LayerDataWork* work, int nk) {
