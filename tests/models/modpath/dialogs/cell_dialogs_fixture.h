@@ -10,6 +10,7 @@
 #include "program_fixture.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
