@@ -10,9 +10,6 @@
 
 #include "cell_dialogs_fixture.h"
 #include "models/modpath/dialogs/cell_attributes_dialog.h"
-#include "models/modpath/modpath_menu.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace {
 
@@ -100,7 +97,7 @@ TEST_F(CellAttributesDialog, OneCellIsWrittenCompletelyThroughTheMenu) {
         cube();
         setCell(2, 3, 2, 4, 0.2, 0.05, 20.0, 10.0);
         select(2, 3, 2);
-        zuvtest::IdleScript script({whenShown(kDialog, [] {
+        pickWith(8, {whenShown(kDialog, [] {
             EXPECT_TRUE(enabled(kDialog, kTop));
             EXPECT_TRUE(enabled(kDialog, kBottom));
             zuvtest::typeInto(kDialog, kZone, "12");
@@ -110,9 +107,6 @@ TEST_F(CellAttributesDialog, OneCellIsWrittenCompletelyThroughTheMenu) {
             zuvtest::typeInto(kDialog, kConfining, "0.15");
             clickItem(kDialog, 1);
         })});
-        BYTE quit = 0;
-        gsiDo3DGridMenu(&quit, kMpMenuPopup, 8);
-        EXPECT_TRUE(script.finished());
         const ModpathCellValues* p = particle(2, 3, 2);
         EXPECT_EQ(p->zoneCode, 12);
         EXPECT_EQ(p->aquiferPorosity, 0.3);

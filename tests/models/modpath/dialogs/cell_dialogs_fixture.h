@@ -8,6 +8,7 @@
 #include <string>
 
 #include "program_fixture.h"
+#include "models/modpath/modpath_menu.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "platform/backend/headless/headless.h"
@@ -20,6 +21,8 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
+
+void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace mptest {
 
@@ -37,6 +40,14 @@ protected:
         mpModelDefined = 1;
     }
     static void select(int i, int j, int k) { seSelect3DGridCellByIndex(gdGet3DGridCell(i, j, k)->id, 0); }
+    // Picks an item of the MODPATH menu with the user's steps in the
+    // dialog it opens.
+    static void pickWith(int item, std::vector<std::function<bool()>> steps) {
+        zuvtest::IdleScript script(std::move(steps));
+        BYTE quit = 0;
+        gsiDo3DGridMenu(&quit, kMpMenuPopup, item);
+        EXPECT_TRUE(script.finished());
+    }
 };
 
 inline bool enabled(int n, int id) {

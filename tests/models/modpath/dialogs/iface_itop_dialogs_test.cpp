@@ -12,9 +12,6 @@
 
 #include "cell_dialogs_fixture.h"
 #include "models/modpath/dialogs/iface_itop_dialogs.h"
-#include "models/modpath/modpath_menu.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace {
 
@@ -190,12 +187,7 @@ protected:
             if (r->cell == gdGet3DGridCell(i, j, 1)) return r;
         return nullptr;
     }
-    static void run(std::vector<std::function<bool()>> steps) {
-        zuvtest::IdleScript script(std::move(steps));
-        BYTE quit = 0;
-        gsiDo3DGridMenu(&quit, kMpMenuPopup, 14);
-        EXPECT_TRUE(script.finished());
-    }
+    static void run(std::vector<std::function<bool()>> steps) { pickWith(14, std::move(steps)); }
 };
 
 TEST_F(IfaceDialog, TwoWellsOfDifferentChoicesStayUnlessTheChoiceIsSet) {
@@ -328,12 +320,7 @@ TEST_F(IfaceDialog, WithoutASelectedCellOnlyTheWarning) {
 
 class ItopDialog : public mptest::CellDialogsTest {
 protected:
-    static void run(std::vector<std::function<bool()>> steps) {
-        zuvtest::IdleScript script(std::move(steps));
-        BYTE quit = 0;
-        gsiDo3DGridMenu(&quit, kMpMenuPopup, 15);
-        EXPECT_TRUE(script.finished());
-    }
+    static void run(std::vector<std::function<bool()>> steps) { pickWith(15, std::move(steps)); }
 };
 
 TEST_F(ItopDialog, EachDefinedPackageIsEditedAndNeitherGivesTheWarning) {

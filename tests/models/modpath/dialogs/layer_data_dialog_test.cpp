@@ -9,9 +9,6 @@
 
 #include "cell_dialogs_fixture.h"
 #include "models/modpath/dialogs/layer_data_dialog.h"
-#include "models/modpath/modpath_menu.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace {
 
@@ -32,12 +29,7 @@ constexpr const char* kOneLayerWarning =
 class LayerDataDialog : public mptest::CellDialogsTest {
 protected:
     // Opens the dialog through the menu and runs the steps in it.
-    void run(std::vector<std::function<bool()>> steps) {
-        zuvtest::IdleScript script(std::move(steps));
-        BYTE quit = 0;
-        gsiDo3DGridMenu(&quit, kMpMenuPopup, 11);
-        EXPECT_TRUE(script.finished());
-    }
+    static void run(std::vector<std::function<bool()>> steps) { pickWith(11, std::move(steps)); }
 };
 
 TEST_F(LayerDataDialog, CasesOfBedCodesLayersAndKinds) {
