@@ -13,6 +13,8 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
+#include "models/modpath/dialogs/general_options_dialog.h"
+#include "models/modpath/dialogs/option_dialogs.h"
 #include "models/modpath/dialogs/save_dialog.h"
 #include "models/modpath/files/name_file.h"
 #include "models/modpath/modpath_data.h"
@@ -129,6 +131,9 @@ void gsiDoModpathMenu(int item) {
             mpResponseFileName[0] = '\0';
             gsRedrawGraphicsWindow(0);
             break;
+        case 10: mpGeneralOptionsDialog(); break;
+        case 12: mpOutputOptionsDialog(); break;
+        case 17: mpParticleOptionsDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
