@@ -371,11 +371,9 @@ void mpiUpdateTimeRangeControls() {
         g.refRelativeTime = 1.0;
     }
     const int R = g.refPeriod, r = g.refStep;
-    tkSetLong(kDialog, kRefPeriod, R);
-    tkSetLong(kDialog, kRefStep, r);
-    tkSetReal(kDialog, kRelativeEdit, g.refRelativeTime, 2);
 
-    // 5. Reference limits and arrows.
+    // 5. Reference limits and arrows; a bound field is held to its limits
+    // when shown, so they come first.
     if (R == B && R == E)
         tkSetLongLimits(kDialog, kRefStep, b, e);
     else if (R == B)
@@ -389,11 +387,14 @@ void mpiUpdateTimeRangeControls() {
     tkSetLongLimits(kDialog, kRefPeriod, B, E);
     enable(kRefPeriodDown, !(R == 1 || R == B));
     enable(kRefPeriodUp, !(R == nSP || R == E));
+    tkSetLong(kDialog, kRefPeriod, R);
+    tkSetLong(kDialog, kRefStep, r);
+    tkSetReal(kDialog, kRelativeEdit, g.refRelativeTime, 2);
 
     // 6. The reference time.
     g.refTime = timeAt(R, r, g.refRelativeTime);
-    tkSetReal(kDialog, kRefTime, g.refTime, 1);
     tkSetRealLimits(kDialog, kRefTime, g.beginTime, g.endTime);
+    tkSetReal(kDialog, kRefTime, g.refTime, 1);
 
     // 7. The stop time within what is left.
     if (g.stopAtMaxTime) limitMaxTime();

@@ -39,7 +39,8 @@ struct MpTimeLine {
     double tmin = 0.0, tmax = 0.0;
     int barX = 0, barY = 0, barWidth = 0, barHeight = 0;
     MpTimeDrag drag = MpTimeDrag::none;
-    double anchor = 0.0;  // the range drag's press time
+    double anchor = 0.0;    // the range drag's press time
+    double stopTime = 0.0;  // a reference drag's stop time, taken before the reference moved
 };
 
 extern MpGeneralWork mpiGeneralWork;

@@ -67,6 +67,11 @@ StepAt stepAt(double t) {
 
 void showRange() {
     const MpGeneralWork& g = mpiGeneralWork;
+    // Mid-drag the fields only show where the range has got to: their limits
+    // are those of the range at the press, which would hold the values back.
+    int most = std::max(1, g.nSP);
+    for (int p = 1; p <= g.nSP; ++p) most = std::max(most, mfGetNumTimeSteps(p));
+    for (int id : {11, 12, 13, 26}) tkSetLongLimits(kMpGeneralDialog, id, 1, most);
     char text[64];
     tkSetLong(kMpGeneralDialog, 11, g.beginPeriod);
     tkSetLong(kMpGeneralDialog, 12, g.beginStep);
@@ -246,6 +251,8 @@ void mpiTimeLinePress(int x, int y) {
     l.drag = MpTimeDrag::none;
     if (y >= 0.6 * f.h) {
         if (std::abs(x - mpiTimeToPixel(g.refTime)) <= 5) {
+            // The stop time stays where it is while the reference moves.
+            l.stopTime = stopTime(g);
             g.refTime = std::clamp(t, g.beginTime, std::max(g.beginTime, g.endTime));
             tkSetReal(kMpGeneralDialog, 41, g.refTime, 1);
             l.drag = MpTimeDrag::reference;
@@ -308,7 +315,7 @@ void mpiTimeLineRelease(int x, int) {
             break;
         case MpTimeDrag::reference: {
             mpiDrawReferenceMarker(g.refTime, g.direction, true);
-            const double stop = stopTime(g);
+            const double stop = l.stopTime;
             g.refTime = std::clamp(t, g.beginTime, std::max(g.beginTime, g.endTime));
             const StepAt s = stepAt(g.refTime);
             g.refPeriod = s.period;
