@@ -144,13 +144,13 @@ TEST_F(OptionDialogsTest, ModesGreyTheirControlsAndOkOrCancelWriteWhatTheyShould
          },
          {[&](auto& seen) {
               seen.push_back(states(P, {13, 14, 19, 20, 21}));
-              zuvtest::typeInto(P, 14, "5000");
+              zuvtest::typeInto(P, 14, "12");
           },
           [&](auto&) { zuvtest::clickItem(P, 1); }},
          {"11000"},
          [] {
              EXPECT_EQ(mpParticleOptions->stopInZone, 1);
-             EXPECT_EQ(mpParticleOptions->stopZone, 1000);
+             EXPECT_EQ(mpParticleOptions->stopZone, 12);
          }},
         {"no stop zone: zone and recording stay as stored", 17,
          [] {
