@@ -6,8 +6,10 @@
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/modpath_data.h"
+#include "platform/gdi/gdi.h"
 #include "render/style/draw_calls.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -91,7 +93,7 @@ void showAll() {
     tkSetLong(kDialog, kEndStep, g.endStep);
     tkSetLong(kDialog, kRefPeriod, g.refPeriod);
     tkSetLong(kDialog, kRefStep, g.refStep);
-    tkSetReal(kDialog, kRelativeEdit, g.refRelativeTime, 2);
+    tkSetReal(kDialog, kRelativeBar, g.refRelativeTime, 2);
     tkSetReal(kDialog, kRefTime, g.refTime, 1);
     tkSetReal(kDialog, kMaxTime, g.maxTrackingTime, 1);
 }
@@ -389,7 +391,7 @@ void mpiUpdateTimeRangeControls() {
     enable(kRefPeriodUp, !(R == nSP || R == E));
     tkSetLong(kDialog, kRefPeriod, R);
     tkSetLong(kDialog, kRefStep, r);
-    tkSetReal(kDialog, kRelativeEdit, g.refRelativeTime, 2);
+    tkSetReal(kDialog, kRelativeBar, g.refRelativeTime, 2);
 
     // 6. The reference time.
     g.refTime = timeAt(R, r, g.refRelativeTime);
@@ -437,6 +439,10 @@ void mpGeneralOptionsDialog() {
     mpiLoadGeneralWork();
     MpGeneralWork& g = mpiGeneralWork;
     tkFindWindow(kDialog, 1, 1);
+    // The time line lies on the dialog's own face, not on a white field.
+    double face[3] = {0.0, 0.0, 0.0};
+    drSplitColorref(GetSysColor(COLOR_BTNFACE), &face[0], &face[1], &face[2]);
+    drSetWindowBackgroundRGB(face, kDialog, kMpTimeLineCanvas);
     bindControls();
     const bool active = g.active;
     for (const auto& range : {std::pair{7, 9}, {11, 21}, {24, 29}, {34, 51}, {10, 10}, {14, 14}, {57, 60}})

@@ -87,7 +87,7 @@ void showReference() {
     const MpGeneralWork& g = mpiGeneralWork;
     tkSetLong(kMpGeneralDialog, 27, g.refPeriod);
     tkSetLong(kMpGeneralDialog, 36, g.refStep);
-    tkSetReal(kMpGeneralDialog, 39, g.refRelativeTime, 2);
+    tkSetReal(kMpGeneralDialog, 38, g.refRelativeTime, 2);
     tkSetReal(kMpGeneralDialog, 41, g.refTime, 1);
 }
 

@@ -206,24 +206,38 @@ TEST_F(GeneralOptionsTest, ARangeOfOneStepGreysTheArrowsThatWouldCrossItAndPulls
     });
 }
 
-TEST_F(GeneralOptionsTest, ArrowsStepTheRangeAndTheReference) {
+TEST_F(GeneralOptionsTest, ArrowsStepTheRangeAndTheReferenceAndTypedTimesMoveIt) {
     inProgram([&] {
         tenTwentyThirty();
         ModpathGeneralOptions& o = *mpGeneralOptions;
+        constexpr int kRelative = 39;
+        double atPeriodThree = 0.0, atHalf = 0.0;
         zuvtest::IdleScript script({
             shown([] { zuvtest::clickItem(kDialog, 8); }),  // begin period 1 -> 2, step 1
             act([] { zuvtest::clickItem(kDialog, 44); }),   // end period 3 -> 2, its last step
             act([] { zuvtest::clickItem(kDialog, 45); }),   // and back to 3, step 3
             act([] { zuvtest::clickItem(kDialog, 46); }),   // end step 3 -> 2
             act([] { zuvtest::clickItem(kDialog, 49); }),   // reference period 2 -> 3
+            act([&] {
+                atPeriodThree = mpiGeneralWork.refTime;
+                zuvtest::typeInto(kDialog, kRelative, "0.5");
+            }),
+            act([] { zuvtest::toggleCheck(kDialog, 62); }),  // any event shows what was typed
+            act([&] {
+                atHalf = mpiGeneralWork.refTime;
+                zuvtest::typeInto(kDialog, 41, "45");
+            }),
             act(ok),
         });
         pick(10);
         EXPECT_TRUE(script.finished());
+        EXPECT_DOUBLE_EQ(atPeriodThree, 30.0);
+        EXPECT_DOUBLE_EQ(atHalf, 35.0);
+        // The typed time names its step: (3, 2) half-way.
         EXPECT_EQ(std::vector<int>({o.beginPeriod, o.beginStep, o.endPeriod, o.endStep, o.refPeriod, o.refStep}),
-                  std::vector<int>({2, 1, 3, 2, 3, 1}));
-        EXPECT_DOUBLE_EQ(o.refRelativeTime, 0.0);
-        EXPECT_DOUBLE_EQ(o.refTime, 30.0);
+                  std::vector<int>({2, 1, 3, 2, 3, 2}));
+        EXPECT_DOUBLE_EQ(o.refRelativeTime, 0.5);
+        EXPECT_DOUBLE_EQ(o.refTime, 45.0);
     });
 }
 
