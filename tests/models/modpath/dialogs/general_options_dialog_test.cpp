@@ -454,16 +454,8 @@ TEST_F(GeneralOptionsTest, TheBasicPackageDialogFitsTheOptionsWhenItCloses) {
 
 TEST_F(GeneralOptionsTest, ThePublishedSampleShowsItsOptionsAndOkKeepsThem) {
     inProgram([&] {
-        sampleFlowModel(true);
-        const std::filesystem::path data = dir_.path() / "data";
-        std::filesystem::create_directories(data);
-        for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
-            std::filesystem::copy_file(e.path(), data / e.path().filename());
-        zuvtest::MessageLog log;
-        zuvtest::IdleScript open({filestest::answerFileDialog((data / "path-t1.rsp").string())});
-        pick(1);
-        EXPECT_TRUE(open.finished());
-        ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(log.texts());
+        const std::vector<std::string> messages = readPublishedSample();
+        ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(messages);
         const ModpathGeneralOptions before = *mpGeneralOptions;
 
         // The axis: periods of 182500, 10950 (8 steps doubling) and 456250.

@@ -244,19 +244,11 @@ TEST_F(ModpathMenuTest, NewDeleteSaveAndReadInTheProgram) {
 
 TEST_F(ModpathMenuTest, ThePublishedSampleReadsThroughTheMenu) {
     inProgram([&] {
-        sampleFlowModel(true);
-        const std::filesystem::path data = dir_.path() / "data";
-        std::filesystem::create_directories(data);
-        for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
-            std::filesystem::copy_file(e.path(), data / e.path().filename());
-        zuvtest::MessageLog log;
-        zuvtest::IdleScript open({filestest::answerFileDialog((data / "path-t1.rsp").string())});
-        pick(1);
-        EXPECT_TRUE(open.finished());
-        ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(log.texts());
+        const std::vector<std::string> messages = readPublishedSample();
+        ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(messages);
         EXPECT_EQ(mpGetStartingParticleCount(), 2);
         EXPECT_EQ(mpGeneralOptions->refTime, 182865.0);
-        EXPECT_EQ(std::string(mpDirectory), data.string() + "/");
+        EXPECT_EQ(std::string(mpDirectory), (dir_.path() / "data").string() + "/");
     });
 }
 
