@@ -465,8 +465,10 @@ TEST_F(GeneralOptionsTest, ThePublishedSampleShowsItsOptionsAndOkKeepsThem) {
             mpiDrawStressPeriodAxis();
             const double span = 649700.0;
             std::vector<double> periodTicks, stepTicks;
-            for (std::size_t n = 1; n < rec.calls.size(); ++n) {
-                const CanvasCall &from = rec.calls[n - 1], &to = rec.calls[n];
+            // A copy: the mapping below asks the recorder for the canvas size.
+            const std::vector<CanvasCall> calls = rec.calls;
+            for (std::size_t n = 1; n < calls.size(); ++n) {
+                const CanvasCall &from = calls[n - 1], &to = calls[n];
                 if (to.op != "line" || from.op != "move" || to.a != from.a) continue;
                 const double t = (to.a - mpiDrawX(0.0)) / (mpiDrawX(span) - mpiDrawX(0.0)) * span;
                 (std::fabs(std::min(to.b, from.b) - 25.0) < 1e-9 ? periodTicks : stepTicks).push_back(t);
