@@ -241,6 +241,28 @@ TEST_F(GeneralOptionsTest, ArrowsStepTheRangeAndTheReferenceAndTypedTimesMoveIt)
     });
 }
 
+TEST_F(GeneralOptionsTest, AReferenceTimeTypedOutsideTheRangeIsHeldToIt) {
+    inProgram([&] {
+        tenTwentyThirty();
+        ModpathGeneralOptions& o = *mpGeneralOptions;
+        o.beginPeriod = 2, o.beginStep = 1, o.endPeriod = 2, o.endStep = 1;
+        o.refPeriod = 2, o.refStep = 1, o.refRelativeTime = 0.5, o.refTime = 20.0;
+        zuvtest::MessageLog log;
+        zuvtest::IdleScript script({
+            shown([] { zuvtest::typeInto(kDialog, 41, "999"); }),
+            act([] { zuvtest::toggleCheck(kDialog, 62); }),
+            act(ok),
+        });
+        pick(10);
+        EXPECT_TRUE(script.finished());
+        EXPECT_GE(o.refTime, 10.0);
+        EXPECT_LE(o.refTime, 30.0);
+        EXPECT_EQ(o.refPeriod, 2);
+        EXPECT_EQ(o.refStep, 1);
+        EXPECT_DOUBLE_EQ(o.refTime, mfGetTimeInTimestep(2, 1, o.refRelativeTime));
+    });
+}
+
 TEST_F(GeneralOptionsTest, ADragOnTheUpperBandSelectsTheStepsItCrosses) {
     inProgram([&] {
         tenTwentyThirty();
@@ -406,6 +428,11 @@ TEST_F(GeneralOptionsTest, TheFitFollowsFewerPeriodsAndFewerSteps) {
          {{10, 2}, {10, 2}, {10, 4}},
          {1, 2}, {5, 3}, {5, 2}, 0.5,
          {1, 2}, {3, 4}, {3, 4}},
+        {"a period without steps spans one",
+         {{10, 2}, {12, 6}},
+         {{10, 2}, {12, 0}},
+         {1, 1}, {2, 5}, {2, 3}, 0.5,
+         {1, 1}, {2, 1}, {2, 1}},
         {"the end period loses steps",
          {{10, 2}, {12, 6}},
          {{10, 2}, {12, 2}},
