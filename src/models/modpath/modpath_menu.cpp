@@ -14,8 +14,10 @@
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/dialogs/cell_attributes_dialog.h"
+#include "models/modpath/dialogs/general_options_dialog.h"
 #include "models/modpath/dialogs/iface_itop_dialogs.h"
 #include "models/modpath/dialogs/layer_data_dialog.h"
+#include "models/modpath/dialogs/option_dialogs.h"
 #include "models/modpath/dialogs/save_dialog.h"
 #include "models/modpath/files/name_file.h"
 #include "models/modpath/modpath_data.h"
@@ -138,9 +140,12 @@ void gsiDoModpathMenu(int item) {
             if (!cancelled) gsRedrawGraphicsWindow(0);
             break;
         }
+        case 10: mpGeneralOptionsDialog(); break;
         case 11: mpLayerDataDialog(); break;
+        case 12: mpOutputOptionsDialog(); break;
         case 14: mpIfaceDialog(); break;
         case 15: mpItopDialog(); break;
+        case 17: mpParticleOptionsDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }

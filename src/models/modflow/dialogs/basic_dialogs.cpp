@@ -17,7 +17,9 @@
 #include "models/modflow/fortran/unit_files.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/model_flags.h"
 #include "models/modflow/stress_periods.h"
+#include "models/modpath/dialogs/general_options_dialog.h"
 #include "models/modflow/ui/menu_state.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -617,6 +619,9 @@ void mfBasicPackageDialog(BYTE* cancelled) {
         mfDefaults.saveStartingHeads = mfBasic->istrt;
         mfDefaults.noFlowHead = mfBasic->hnoflo;
     }
+    // The stress periods may have changed under the dialog (its Cancel
+    // then reads Close and keeps them): the tracking options follow them.
+    if (mpModelDefined) mpFitGeneralOptionsToStressPeriods();
     mfUpdateMenu();
     tkSetLabel(kBasic, 2, "Cancel");
     tkCloseWindow(kBasic);

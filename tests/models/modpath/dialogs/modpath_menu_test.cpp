@@ -126,8 +126,8 @@ TEST_F(ModpathMenuTest, TheMenuGreysWhatIsNotBuilt) {
     inProgram([&] {
         flowModel();
         mpUpdateMenu();
-        for (int item : {0, 1, 2, 3, 11}) EXPECT_TRUE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
-        for (int item : {4, 5, 7, 10, 12, 17}) EXPECT_FALSE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
+        for (int item : {0, 1, 2, 3, 10, 11, 12, 17}) EXPECT_TRUE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
+        for (int item : {4, 5, 7}) EXPECT_FALSE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
         mpDeleteModel();
         mfDeleteModel();
         modflowPresent = 0;
@@ -244,19 +244,11 @@ TEST_F(ModpathMenuTest, NewDeleteSaveAndReadInTheProgram) {
 
 TEST_F(ModpathMenuTest, ThePublishedSampleReadsThroughTheMenu) {
     inProgram([&] {
-        sampleFlowModel(true);
-        const std::filesystem::path data = dir_.path() / "data";
-        std::filesystem::create_directories(data);
-        for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
-            std::filesystem::copy_file(e.path(), data / e.path().filename());
-        zuvtest::MessageLog log;
-        zuvtest::IdleScript open({filestest::answerFileDialog((data / "path-t1.rsp").string())});
-        pick(1);
-        EXPECT_TRUE(open.finished());
-        ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(log.texts());
+        const std::vector<std::string> messages = readPublishedSample();
+        ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(messages);
         EXPECT_EQ(mpGetStartingParticleCount(), 2);
         EXPECT_EQ(mpGeneralOptions->refTime, 182865.0);
-        EXPECT_EQ(std::string(mpDirectory), data.string() + "/");
+        EXPECT_EQ(std::string(mpDirectory), (dir_.path() / "data").string() + "/");
     });
 }
 

@@ -5,14 +5,23 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "../../../files/file_dialog_step.h"
 #include "../files/mp_files_fixture.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
 #include "models/check/check_options.h"
+#include "models/modpath/modpath_menu.h"
 #include "render/view/view.h"
 #include "select/selection/grid_selection.h"
 #include "support/frame_runner.h"
+#include "support/headless.h"
+#include "support/message_log.h"
+
+void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace mptest {
 
@@ -39,6 +48,23 @@ protected:
             body();
             vwFreeViewMatrices();
         });
+    }
+
+    // The published demo-t sample read through the menu's Read Simulation
+    // (a copy in the scratch folder) over its transient flow model; the
+    // messages of the reading come back.
+    std::vector<std::string> readPublishedSample() {
+        sampleFlowModel(true);
+        const std::filesystem::path data = dir_.path() / "data";
+        std::filesystem::create_directories(data);
+        for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
+            std::filesystem::copy_file(e.path(), data / e.path().filename());
+        zuvtest::MessageLog log;
+        zuvtest::IdleScript open({filestest::answerFileDialog((data / "path-t1.rsp").string())});
+        BYTE quit = 0;
+        gsiDo3DGridMenu(&quit, kMpMenuPopup, 1);
+        EXPECT_TRUE(open.finished());
+        return log.texts();
     }
 
 private:
