@@ -79,6 +79,10 @@ struct DialogState {
     std::int32_t pathStep = 1;
     double interval = 0.0;
     std::int8_t overlay = 0;
+    std::int32_t cells = 0;     // radio group 5
+    std::int32_t color = 0;     // radio group 38
+    std::int32_t location = 0;  // radio group 48, -1 none
+    std::int32_t plot = 0;      // radio group 55
 
     int lastEvent = 0;
     std::int32_t seenSet = -1;
@@ -102,12 +106,6 @@ int currentSetIndex() {
 }
 
 void greyOrEnable(int id, bool on) { tkSetControlEnabled(kPtDialog, id, on); }
-
-int radioChoice(int group) {
-    std::int32_t v = -1;
-    if (tkGetSelection(kPtDialog, group, &v) != 0) return -1;
-    return v;
-}
 
 // The warning for a set whose points all share one time: its time ruler
 // has nothing to choose from, and the set stays.
@@ -235,7 +233,7 @@ void overlayChanged() {
         return;
     }
     greyOrEnable(kAtInterval, true);
-    greyOrEnable(kIntervalEdit, radioChoice(kPlotGroup) == 1);
+    greyOrEnable(kIntervalEdit, S.plot == 1);
     greyOrEnable(kSpecifiedTimes, !(ptCurrentSet && (ptCurrentSet->type & ptPathFileSet)));
 }
 
@@ -314,7 +312,9 @@ bool handle(int code, int x) {
         pressParticleRuler(x);
         break;
     case EV_DRAG:
-        if (S.lastEvent == kPtTimeRuler || S.lastEvent == kPtParticleRuler) dragOnRuler(x);
+        // A move over another control measures x from that control.
+        if ((S.lastEvent == kPtTimeRuler || S.lastEvent == kPtParticleRuler) && tkCurrentEvent.control == S.dragRuler)
+            dragOnRuler(x);
         break;
     case EV_BUTTON_UP:
         S.lastEvent = 0;
@@ -354,6 +354,16 @@ bool handle(int code, int x) {
 }
 
 }  // namespace
+
+void ptiRulerRangeValues(int ruler, double* from, double* to) {
+    if (ruler == kPtTimeRuler) {
+        *from = S.beginTime;
+        *to = S.endTime;
+    } else {
+        *from = S.beginParticle;
+        *to = S.endParticle;
+    }
+}
 
 // ---- Moving options between the set and the controls ------------------------------------
 
@@ -400,7 +410,10 @@ void ptiLoadDialogValues() {
     // A set without points has no time span to hold typed times to.
     if (std::isfinite(set->minTime) && std::isfinite(set->maxTime) && set->minTime <= set->maxTime) {
         tkSetRealLimits(kPtDialog, kPtBeginTimeEdit, set->minTime, set->maxTime);
-        tkSetRealLimits(kPtDialog, kPtEndTimeEdit, set->minTime, set->maxTime);
+        // A click on a time series puts the end a little after the time it
+        // snapped to, past the last time when it snapped there.
+        const double past = set->type == ptTimeSeriesSet ? (set->maxTime - set->minTime) * 0.005 : 0.0;
+        tkSetRealLimits(kPtDialog, kPtEndTimeEdit, set->minTime, set->maxTime + past);
     }
     const std::int32_t paths = std::max<std::int32_t>(1, set->pathCount);
     for (int id : {static_cast<int>(kStepEdit), kPtBeginParticleEdit, kPtEndParticleEdit}) tkSetLongLimits(kPtDialog, id, 1, paths);
@@ -477,13 +490,10 @@ void ptiStoreDialogValues() {
     std::int32_t flags = 0;
     bool mark = false;
 
-    std::int32_t first = set->firstPath, last = set->lastPath, step = set->pathStep;
-    tkGetLong(kPtDialog, kPtBeginParticleEdit, &first);
-    tkGetLong(kPtDialog, kPtEndParticleEdit, &last);
-    if (tkGetLong(kPtDialog, kStepEdit, &step) != 0) step = set->pathStep;
-    double begin = set->beginTime, end = set->endTime;
-    if (tkGetReal(kPtDialog, kPtBeginTimeEdit, &begin) != 0) begin = set->beginTime;
-    if (tkGetReal(kPtDialog, kPtEndTimeEdit, &end) != 0) end = set->endTime;
+    // The edits are bound: what the user typed reached these values when
+    // the field was left, held to the limits by the toolkit.
+    const std::int32_t first = S.beginParticle, last = S.endParticle, step = S.pathStep;
+    const double begin = S.beginTime, end = S.endTime;
     if (first != set->firstPath || last != set->lastPath || step != set->pathStep || begin != set->beginTime ||
         end != set->endTime)
         mark = true;
@@ -503,11 +513,11 @@ void ptiStoreDialogValues() {
         }
     }
 
-    const std::int32_t cells = radioChoice(kCellsGroup) == 1 ? kVisibleCells : kAllPaths;
+    const std::int32_t cells = S.cells == 1 ? kVisibleCells : kAllPaths;
     flags |= cells;
     if (!(old & cells)) mark = true;
 
-    const int color = radioChoice(kColorGroup);
+    const int color = S.color;
     if (color >= 0 && color <= 4 && color + 1 != set->colorMode) {
         set->colorMode = color + 1;
         mark = true;
@@ -517,7 +527,7 @@ void ptiStoreDialogValues() {
     tkGetCheck(kPtDialog, kLegendCheck, &legend);
     if (legend) flags |= kLegend;
 
-    const int location = radioChoice(kLocationGroup);
+    const int location = S.location;
     if (location == 0 || location == 1) {
         const std::int32_t bit = location == 1 ? kAtFinal : kAtStart;
         flags |= bit;
@@ -534,15 +544,14 @@ void ptiStoreDialogValues() {
             flags |= kOverlay;
             if (!(old & kOverlay)) mark = true;
         }
-        const int plot = radioChoice(kPlotGroup);
+        const int plot = S.plot;
         if (plot == 0 || plot == 1) {
             const std::int32_t bit = plot == 1 ? kInterval : kSpecified;
             flags |= bit;
             if (!(old & bit)) mark = true;
         }
-        double interval = set->timeInterval;
-        if (tkGetReal(kPtDialog, kIntervalEdit, &interval) == 0 && interval != set->timeInterval) {
-            set->timeInterval = interval;
+        if (S.interval != set->timeInterval) {
+            set->timeInterval = S.interval;
             mark = true;
         }
     }
@@ -562,6 +571,10 @@ void ptParticlesPathsDialog() {
     tkBindSelection(kPtDialog, kSetList, &S.setSelection);
     tkBindSelection(kPtDialog, kDataSetList, &S.dataSetSelection);
     tkBindLong(kPtDialog, kStepEdit, &S.pathStep);
+    tkBindSelection(kPtDialog, kCellsGroup, &S.cells);
+    tkBindSelection(kPtDialog, kColorGroup, &S.color);
+    tkBindSelection(kPtDialog, kLocationGroup, &S.location);
+    tkBindSelection(kPtDialog, kPlotGroup, &S.plot);
     tkBindReal(kPtDialog, kIntervalEdit, &S.interval, 4);
     // The rulers of a time series snap to its times, which belong to
     // whichever set was current when they were collected.

@@ -65,6 +65,9 @@ struct PtRulerLayout {
 // widths come from the toolkit's font.
 PtRulerLayout ptiLayoutRuler(const ParticleSet* set, int ruler, int width, int height);
 
+// The values of a ruler's two edits as the dialog holds them (begin and
+// end time, or begin and end particle).
+void ptiRulerRangeValues(int ruler, double* from, double* to);
 // Clears and draws ruler 21 (time) or 31 (particles) of the current set
 // with the range of its two edits. setIndex is the set's place in the list.
 void ptiDrawRuler(int ruler, int setIndex);

@@ -213,16 +213,7 @@ void ptiDrawRuler(int ruler, int setIndex) {
 
     if (layout.showsRange) {
         double from = 0.0, to = 0.0;
-        if (ruler == kPtTimeRuler) {
-            tkGetReal(kPtDialog, kPtBeginTimeEdit, &from);
-            tkGetReal(kPtDialog, kPtEndTimeEdit, &to);
-        } else {
-            std::int32_t a = 0, b = 0;
-            tkGetLong(kPtDialog, kPtBeginParticleEdit, &a);
-            tkGetLong(kPtDialog, kPtEndParticleEdit, &b);
-            from = a;
-            to = b;
-        }
+        ptiRulerRangeValues(ruler, &from, &to);
         ptiDrawRangeBar(0, ruler, from, to, layout.lo, layout.hi);
     }
     restoreCanvas(keptWindow, keptControl);
