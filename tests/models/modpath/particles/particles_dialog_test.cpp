@@ -361,6 +361,71 @@ TEST_F(ParticlesDialog, StoringMarksWhatChanged) {
     });
 }
 
+// The controls that follow other controls: the legend box the code
+// colours, the interval edit the overlay and the plot choice; a particle
+// path file has no specified times to plot at.
+TEST_F(ParticlesDialog, ControlsFollowTheChoices) {
+    zuvtest::runInToolkit([&] {
+        ParticleSet* file = addSet("file", paths(3, {0, 10}), ptPathFileSet);
+        ParticleSet* lines = addSet("lines", paths(3, {0, 10}), ptPathlineSet);
+        ParticleSet* ends = addSet("ends", paths(3, {10, 0}), ptEndpointSet);
+        ASSERT_TRUE(file && lines && ends);
+        const auto state = [](std::vector<std::string>& out) {
+            return act([&out] {
+                std::string s;
+                for (int id : {44, 56, 57, 59}) s += on(id) ? '1' : '0';
+                out.push_back(s);
+            });
+        };
+        std::vector<std::string> seen;
+        ptCurrentSet = lines;
+        run({shown([] {}), state(seen), act([] { zuvtest::toggleCheck(kDlg, 54); }), state(seen),
+             act([] { zuvtest::chooseRadio(kDlg, 56, 57, 56); }), state(seen),
+             act([] { zuvtest::chooseRadio(kDlg, 56, 57, 57); }), state(seen),
+             act([] { zuvtest::toggleCheck(kDlg, 54); }), state(seen), act([] { pick(9, 0); }), state(seen),
+             act([] { zuvtest::toggleCheck(kDlg, 54); }), state(seen), act([] { pick(9, 2); }), state(seen),
+             act([] { zuvtest::chooseRadio(kDlg, 39, 43, 41); }), state(seen),
+             act([] { zuvtest::chooseRadio(kDlg, 39, 43, 39); }), state(seen), button(2)});
+        EXPECT_EQ(seen, (std::vector<std::string>{
+                            "0000",  // pathlines without overlay
+                            "0111",  // overlay on, plotted at an interval
+                            "0110",  // at specified times: no interval
+                            "0111",
+                            "0000",  // overlay off
+                            "0000",  // the particle path file
+                            "0011",  // its overlay: no specified times
+                            "0000",  // the endpoint set overlays always; nothing to choose
+                            "1000",  // starting zone colours with a legend
+                            "0000",
+                        }));
+    });
+}
+
+// Typed values are held to the limits of their edits, and a pick below
+// the list's rows changes nothing.
+TEST_F(ParticlesDialog, TypedValuesAndPicksStayWithinBounds) {
+    zuvtest::runInToolkit([&] {
+        ParticleSet* a = addSet("A", paths(5, {0, 10}), ptPathlineSet);
+        ParticleSet* b = addSet("B", paths(5, {0, 10}), ptPathlineSet);
+        ASSERT_TRUE(a && b);
+        std::string endParticle, beginTime;
+        ParticleSet* current = nullptr;
+        run({shown([] { zuvtest::typeInto(kDlg, kPtEndParticleEdit, "999"); }),
+             act([] { zuvtest::typeInto(kDlg, kPtBeginTimeEdit, "-4"); }), act([] { pick(9, 7); }), act([&] {
+                 endParticle = zuvtest::text(item(kPtEndParticleEdit));
+                 beginTime = zuvtest::text(item(kPtBeginTimeEdit));
+                 current = ptCurrentSet;
+                 zuvtest::clickItem(kDlg, 1);
+             })});
+        EXPECT_EQ(std::atoi(endParticle.c_str()), 5);
+        EXPECT_EQ(std::atof(beginTime.c_str()), 0.0);
+        EXPECT_EQ(current, b);
+        EXPECT_EQ(b->lastPath, 5);
+        EXPECT_EQ(b->beginTime, 0.0);
+        EXPECT_EQ(messages.texts().size(), 2u);
+    });
+}
+
 // An unknown set kind is refused with a Stop message; a set whose points
 // share one time stays, with a warning and a time ruler without range.
 TEST_F(ParticlesDialog, SetsTheRulersCannotShow) {
