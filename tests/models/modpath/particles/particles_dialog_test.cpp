@@ -410,13 +410,23 @@ TEST_F(ParticlesDialog, TypedValuesAndPicksStayWithinBounds) {
         ASSERT_TRUE(a && b);
         std::string endParticle, beginTime;
         ParticleSet* current = nullptr;
-        run({shown([] { zuvtest::typeInto(kDlg, kPtEndParticleEdit, "999"); }),
+        int barRuler = 0, barX = 0, expectedX = -1;
+        run({shown([] { zuvtest::typeInto(kDlg, kPtBeginParticleEdit, "3"); }), act([&] {
+                 // The particle ruler shows the typed range at the next event.
+                 ptiLastRangeBar(&barRuler, &barX, nullptr, nullptr, nullptr);
+                 const int w = sizeOf(kPtParticleRuler).cx, m = static_cast<int>(std::floor(0.05 * w + 0.5));
+                 expectedX = static_cast<int>(std::floor(2.0 / 4 * (w - 2 * m) + m + 0.5));
+                 zuvtest::typeInto(kDlg, kPtEndParticleEdit, "999");
+             }),
              act([] { zuvtest::typeInto(kDlg, kPtBeginTimeEdit, "-4"); }), act([] { pick(9, 7); }), act([&] {
                  endParticle = zuvtest::text(item(kPtEndParticleEdit));
                  beginTime = zuvtest::text(item(kPtBeginTimeEdit));
                  current = ptCurrentSet;
                  zuvtest::clickItem(kDlg, 1);
              })});
+        EXPECT_EQ(barRuler, kPtParticleRuler);
+        EXPECT_EQ(barX, expectedX);
+        EXPECT_EQ(b->firstPath, 3);
         EXPECT_EQ(std::atoi(endParticle.c_str()), 5);
         EXPECT_EQ(std::atof(beginTime.c_str()), 0.0);
         EXPECT_EQ(current, b);
