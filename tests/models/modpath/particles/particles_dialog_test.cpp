@@ -20,6 +20,7 @@
 #include "render/style/display_style.h"
 #include "select/marks/markers.h"
 #include "support/dialog_driver.h"
+#include "toolkit/pickers/pickers.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
@@ -398,6 +399,23 @@ TEST_F(ParticlesDialog, ControlsFollowTheChoices) {
                             "1000",  // starting zone colours with a legend
                             "0000",
                         }));
+    });
+}
+
+// Symbol... and Line Style... edit the current set's two styles.
+TEST_F(ParticlesDialog, SymbolAndLineStyleEditTheCurrentSet) {
+    zuvtest::runInToolkit([&] {
+        ParticleSet* set = addSet("styled", paths(3, {0, 10}), ptPathlineSet);
+        ASSERT_NE(set, nullptr);
+        run({shown([] { zuvtest::clickItem(kDlg, 47); }),
+             zuvtest::whenShown(AP_SYMBOL_DIALOG, [] { zuvtest::clickSwatch(AP_SYMBOL_DIALOG, 13, 17); }),
+             zuvtest::whenShown(AP_SYMBOL_DIALOG, [] { zuvtest::clickItem(AP_SYMBOL_DIALOG, 1); }),
+             act([] { zuvtest::clickItem(kDlg, 53); }),
+             zuvtest::whenShown(AP_LINE_DIALOG, [] { zuvtest::typeInto(AP_LINE_DIALOG, 5, "4"); }),
+             zuvtest::whenShown(AP_LINE_DIALOG, [] { zuvtest::clickItem(AP_LINE_DIALOG, 1); }), button(2)});
+        EXPECT_EQ(set->symbolStyle.color, 17);
+        EXPECT_EQ(set->symbolStyle.kind, dsSymbol);
+        EXPECT_EQ(set->lineStyle.u.line.width, 4);
     });
 }
 
