@@ -17,6 +17,7 @@
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
 #include "render/scene/scene_extents.h"
+#include "models/modpath/particles/particles_dialog.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -74,7 +75,7 @@ bool fniHookFilled(int command) {
         case gdcIsoOpts:
         case gdcIsoVolumes: return true;
         case gdcFilmLoop: return h.flFilmLoopDialog != nullptr;
-        case gdcParticles: return h.ptParticlesPathsDialog != nullptr;
+        case gdcParticles: return true;
         default: return false;
     }
 }
@@ -285,7 +286,7 @@ void fniDoDataMenu(int menuIndex, int item) {
             if (ni > 0 && cells > 0) fdConvert3DDataSetTo2D();
             break;
         }
-        case gdcParticles: h.ptParticlesPathsDialog(); break;
+        case gdcParticles: ptParticlesPathsDialog(); break;
         default: break;
     }
 }

@@ -6,7 +6,6 @@
 // answer whether they changed something.
 struct GsDataMenuHooks {
     void (*flFilmLoopDialog)() = nullptr;
-    void (*ptParticlesPathsDialog)() = nullptr;
 };
 extern GsDataMenuHooks gsDataMenuHooks;
 

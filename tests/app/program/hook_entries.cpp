@@ -43,7 +43,7 @@ static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 2 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
+static_assert(sizeof(GsDataMenuHooks) == 1 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 2 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -124,7 +124,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
-        ENTRY(gsDataMenuHooks, ptParticlesPathsDialog),
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),
         ENTRY(gsDeleteHooks, clearNearestVertexCache),

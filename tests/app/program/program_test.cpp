@@ -112,7 +112,6 @@ const char* const kNotYetBuilt[] = {
     // fnObjectHooks
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
-    "gsDataMenuHooks.ptParticlesPathsDialog",
     // mlHooks
     "mlHooks.freeTexture",
     // gsDeleteHooks
