@@ -4,6 +4,8 @@
 
 #include "models/femwater/dialogs/time_table.h"
 #include "models/femwater/femwater_model.h"
+#include "platform/controls/controls.h"
+#include "platform/window/window.h"
 #include "series/editor/xy_editor.h"
 #include "series/xy/xy_series.h"
 #include "toolkit/controls/controls.h"
@@ -28,6 +30,19 @@ void fwiLeaveDialog(int n, bool ok) {
     if (!ok) tkRestoreBoundValues(n);
     tkSetLabel(n, kCancel, "Cancel");
     tkCloseWindow(n);
+}
+
+// A radio group bound to a code; a code outside its buttons (from a
+// settings or input file) shows none of them checked and stays as it was
+// until the user picks one.
+void fwiBindChoice(int n, int group, int buttons, std::int32_t* code) {
+    tkBindSelection(n, group, code);
+    if (*code >= 0 && *code < buttons) return;
+    for (int id = group + 1; id <= group + buttons; ++id)
+        if (HWND button = tkGetControlHandle(n, id)) {
+            SendMessageA(button, BM_SETCHECK, BST_UNCHECKED, 0);
+            InvalidateRect(button, nullptr, FALSE);
+        }
 }
 
 // A relaxation factor shown both as a number and as a scroll bar position;
@@ -160,12 +175,12 @@ void fwRunOptionsDialog() {
     const int n = kRunOptions;
     FemwaterModelRecord& m = FemwaterModel;
     tkFindWindow(n, 1, 1);
-    tkBindSelection(n, 26, &m.simulationType);
-    tkBindSelection(n, 30, &m.transient);
-    tkBindSelection(n, 33, &m.solver);
-    tkBindSelection(n, 37, &m.quadrature);
-    tkBindSelection(n, 42, &m.weighting);
-    tkBindSelection(n, 45, &m.sorptionIsotherm);
+    fwiBindChoice(n, 26, 3, &m.simulationType);
+    fwiBindChoice(n, 30, 2, &m.transient);
+    fwiBindChoice(n, 33, 3, &m.solver);
+    fwiBindChoice(n, 37, 4, &m.quadrature);
+    fwiBindChoice(n, 42, 2, &m.weighting);
+    fwiBindChoice(n, 45, 3, &m.sorptionIsotherm);
     tkBindCheck(n, 7, fwiFlag(&m.massLumping));
     tkBindCheck(n, 8, fwiFlag(&m.midDifference));
     fwiBindRelaxation(n, 4, 3, &m.nonlinearRelaxation);
@@ -184,12 +199,12 @@ void fwInitialConditionsDialog() {
     const int n = kInitialConditions;
     FemwaterModelRecord& m = FemwaterModel;
     tkFindWindow(n, 1, 1);
-    tkBindSelection(n, 16, &m.hotStart);
-    tkBindSelection(n, 19, &m.pressureHeadSource);
-    tkBindSelection(n, 22, &m.concentrationSource);
-    tkBindSelection(n, 25, &m.initialFileBinary);
-    tkBindSelection(n, 28, &m.flowFileBinary);
-    tkBindSelection(n, 31, &m.flowFileTransient);
+    fwiBindChoice(n, 16, 2, &m.hotStart);
+    fwiBindChoice(n, 19, 2, &m.pressureHeadSource);
+    fwiBindChoice(n, 22, 2, &m.concentrationSource);
+    fwiBindChoice(n, 25, 2, &m.initialFileBinary);
+    fwiBindChoice(n, 28, 2, &m.flowFileBinary);
+    fwiBindChoice(n, 31, 2, &m.flowFileTransient);
     tkBindReal(n, 5, &m.hotStartTime, kDigits);
     tkBindReal(n, 3, &m.initialTotalHead, kDigits);
     tkBindReal(n, 4, &m.initialConcentration, kDigits);
@@ -228,7 +243,7 @@ void fwParticleTrackingDialog() {
     tkBindLong(n, 8, &m.trackingGridsX);
     tkBindLong(n, 9, &m.trackingGridsY);
     tkBindLong(n, 10, &m.trackingGridsZ);
-    tkBindSelection(n, 11, &m.trackingPattern);
+    fwiBindChoice(n, 11, 2, &m.trackingPattern);
     fwiLeaveDialog(n, tkRunDialog(n, [](int) {}));
 }
 
@@ -239,7 +254,7 @@ void fwTimeControlDialog() {
     FemwaterModelRecord& m = FemwaterModel;
     tkFindWindow(n, 1, 1);
     tkBindReal(n, kMaxTime, &m.maxSimulationTime, kDigits);
-    tkBindSelection(n, 9, &m.variableTimeStep);
+    fwiBindChoice(n, 9, 2, &m.variableTimeStep);
     tkBindReal(n, kConstantStep, &m.constantTimeStep, kDigits);
     tkSetControlEnabled(n, kConstantStep, m.variableTimeStep != 1);
     tkSetControlEnabled(n, kVariableTimes, m.variableTimeStep == 1);
@@ -282,9 +297,9 @@ void fwOutputControlDialog() {
     tkBindCheck(n, 18, fwiFlag(&m.saveMoistureContent));
     tkBindCheck(n, 19, fwiFlag(&m.saveVelocity));
     tkBindCheck(n, 20, fwiFlag(&m.saveConcentration));
-    tkBindSelection(n, 33, &m.printAtTimes);
-    tkBindSelection(n, 36, &m.binaryDataSets);
-    tkBindSelection(n, 39, &m.saveAtTimes);
+    fwiBindChoice(n, 33, 2, &m.printAtTimes);
+    fwiBindChoice(n, 36, 2, &m.binaryDataSets);
+    fwiBindChoice(n, 39, 2, &m.saveAtTimes);
     fwiEnableOutputControl();
     std::int32_t printSeen = m.printInterval, saveSeen = m.saveInterval;
     fwiShowOrdinalSuffix(kPrintSuffix, printSeen);
