@@ -543,6 +543,7 @@ TEST_F(RunOptionDialogs, FluidPropertiesOfferCoefficientsBeyondFlowOnly) {
                 },
                 [] {
                     ASSERT_TRUE(tkIsWindowShown(kCoefficients));
+                    zuvtest::savePng(tkGetWindowHandle(kCoefficients), "femwater-fluid-coefficients");
                     zuvtest::typeInto(kCoefficients, 3, "1.5");
                     clickItem(kCoefficients, 1);
                 },
@@ -606,6 +607,8 @@ TEST_F(RunOptionDialogs, CancelRestoresAndOkKeepsEveryField) {
             auto before = std::make_shared<Snapshot>();
             steps = steps + Steps{step([before] { *before = snapshot(); })} +
                     dialog(r.item, r.n, {[r, button] {
+                               if (button == 2)
+                                   zuvtest::savePng(tkGetWindowHandle(r.n), "femwater-dialog-" + std::to_string(r.n));
                                for (const auto& [id, text] : r.typed) zuvtest::typeInto(r.n, id, text);
                                for (const auto& g : r.radios) zuvtest::chooseRadio(r.n, g[0], g[1], g[2]);
                                for (int id : r.toggled) zuvtest::toggleCheck(r.n, id);
