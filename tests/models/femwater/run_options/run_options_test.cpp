@@ -26,6 +26,7 @@
 #include "models/femwater/femwater_model.h"
 #include "models/femwater/files/super_file.h"
 #include "select/selection/canal_selection.h"
+#include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -142,7 +143,9 @@ TEST_F(RunOptionDialogs, RunOptionsGreySteadyStateAndForceTransientBeyondFlowOnl
     constexpr int n = 68;
     Snapshot before, afterCancel;
     std::int32_t typeAfterOk = -1, transientAfterOk = -1;
-    double relaxationAfterOk = -1;
+    double relaxationAfterOk = -1, linearAfterOk = -1;
+    int scrollAfterTyping = -1;
+    std::string linearEditAtEnd;
     const Steps steps =
         Steps{step([] {
             FemwaterModel.simulationType = 1;
@@ -167,8 +170,19 @@ TEST_F(RunOptionDialogs, RunOptionsGreySteadyStateAndForceTransientBeyondFlowOnl
                     for (int id = 46; id <= 48; ++id) EXPECT_FALSE(on(n, id)) << id;
                     zuvtest::typeInto(n, 4, "1.25");
                 },
-                [] { clickItem(n, 1); }}) +
+                [&] {
+                    // Each relaxation pair shows its value both ways: the
+                    // typed number moves the bar, the bar's end sets the
+                    // edit's limit.
+                    scrollAfterTyping = GetScrollPos(zuvtest::dialogItem(n, 3), SB_CTL);
+                    tkDialogScroll(tkGetWindowHandle(n), 7, zuvtest::dialogItem(n, 5));
+                },
+                [&] {
+                    linearEditAtEnd = label(n, 6);
+                    clickItem(n, 1);
+                }}) +
         Steps{step([&] {
+            linearAfterOk = FemwaterModel.linearRelaxation;
             typeAfterOk = FemwaterModel.simulationType;
             transientAfterOk = FemwaterModel.transient;
             relaxationAfterOk = FemwaterModel.nonlinearRelaxation;
@@ -195,6 +209,9 @@ TEST_F(RunOptionDialogs, RunOptionsGreySteadyStateAndForceTransientBeyondFlowOnl
     EXPECT_EQ(typeAfterOk, 0);
     EXPECT_EQ(transientAfterOk, 1);
     EXPECT_DOUBLE_EQ(relaxationAfterOk, 1.25);
+    EXPECT_NEAR(scrollAfterTyping, 10001 * 0.625, 2.0);
+    EXPECT_DOUBLE_EQ(linearAfterOk, 2.0);
+    EXPECT_EQ(linearEditAtEnd, "2.0000");
     // The dialog opened showing the transient solution a coupled run needs;
     // Cancel goes back to what it showed.
     EXPECT_EQ(changed(before, afterCancel), std::vector<std::string>{"transient"});
