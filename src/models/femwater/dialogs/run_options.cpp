@@ -147,6 +147,15 @@ void fwiEnableOutputControl() {
     tkSetControlsEnabled(n, 18, 19, flowResults);
 }
 
+// Every n-th step or listed times: the control of the choice comes on, the
+// other goes grey, and the focus goes to an interval still to be typed
+// (none: -1).
+void fwiSwitchTiming(int enable, int grey, int focus) {
+    tkDisableControl(kOutputControl, grey);
+    tkEnableControl(kOutputControl, enable);
+    tkSetFocusEdit(kOutputControl, focus);
+}
+
 }  // namespace
 
 const char* fwiOrdinalSuffixText(int n) {
@@ -304,6 +313,13 @@ void fwOutputControlDialog() {
     std::int32_t printSeen = m.printInterval, saveSeen = m.saveInterval;
     fwiShowOrdinalSuffix(kPrintSuffix, printSeen);
     fwiShowOrdinalSuffix(kSaveSuffix, saveSeen);
+    // The ordinal after each interval follows its value, looked at after
+    // every event.
+    auto showSuffix = [](std::int32_t interval, std::int32_t& seen, int control) {
+        if (interval == seen) return;
+        seen = interval;
+        fwiShowOrdinalSuffix(control, seen);
+    };
     const bool ok = tkRunDialog(n, [&](int code) {
         switch (code) {
             case 3:
@@ -312,36 +328,14 @@ void fwOutputControlDialog() {
             case 4:
                 if (fwSpreadsheetOptionsDialog(m.saveTimes, m.saveTimeCount)) tkSetLabel(n, kCancel, "Close");
                 break;
-            case 34:
-                tkDisableControl(n, 3);
-                tkEnableControl(n, 5);
-                tkSetFocusEdit(n, 5);
-                break;
-            case 35:
-                tkDisableControl(n, 5);
-                tkEnableControl(n, 3);
-                tkSetFocusEdit(n, m.saveAtTimes == 0 ? 6 : -1);
-                break;
-            case 40:
-                tkDisableControl(n, 4);
-                tkEnableControl(n, 6);
-                tkSetFocusEdit(n, 6);
-                break;
-            case 41:
-                tkDisableControl(n, 6);
-                tkEnableControl(n, 4);
-                tkSetFocusEdit(n, m.printAtTimes == 0 ? 5 : -1);
-                break;
+            case 34: fwiSwitchTiming(5, 3, 5); break;
+            case 35: fwiSwitchTiming(3, 5, m.saveAtTimes == 0 ? 6 : -1); break;
+            case 40: fwiSwitchTiming(6, 4, 6); break;
+            case 41: fwiSwitchTiming(4, 6, m.printAtTimes == 0 ? 5 : -1); break;
             default: break;
         }
-        if (m.printInterval != printSeen) {
-            printSeen = m.printInterval;
-            fwiShowOrdinalSuffix(kPrintSuffix, printSeen);
-        }
-        if (m.saveInterval != saveSeen) {
-            saveSeen = m.saveInterval;
-            fwiShowOrdinalSuffix(kSaveSuffix, saveSeen);
-        }
+        showSuffix(m.printInterval, printSeen, kPrintSuffix);
+        showSuffix(m.saveInterval, saveSeen, kSaveSuffix);
     });
     fwiLeaveDialog(n, ok);
 }
