@@ -708,8 +708,10 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    // Output Control, BCF Package and the three solvers.
                    (menuIndex == 7 && (item <= 2 || (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
-                   // BC, Point Source/Sink BC, Delete BC.
-                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20)));
+                   // BC, Point Source/Sink BC, Delete BC; the run option
+                   // dialogs, Variable BC Opts and Reverse Reach Direction.
+                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20) || (item >= 6 && item <= 13) ||
+                                       item == 17 || item == 25));
         // SEEP2D: the simulation's files, Read Solution, the analysis and
         // display options and the conditions; MODPATH: New, Read, Save and
         // Delete Simulation, Cell Attributes, General Options, Layer Data,

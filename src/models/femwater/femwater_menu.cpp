@@ -6,22 +6,37 @@
 #include "app/shell_services.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/check/check_options.h"
 #include "models/femwater/canals/canal_network.h"
 #include "models/femwater/conditions/conditions.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
+#include "models/femwater/dialogs/run_options.h"
 #include "models/femwater/femwater_model.h"
 #include "models/femwater/files/super_file.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/messages.h"
+#include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr int kFemwaterPopup = 6;
+constexpr int kMeshMenuIndex3D = 6;
 constexpr int kReadSimulation = 0;
 constexpr int kSaveSimulation = 1;
 constexpr int kDeleteSimulation = 2;
+constexpr int kCheckSimulation = 3;
+constexpr int kRunFemwater = 4;
+constexpr int kTitles = 6;
+constexpr int kRunOptions = 7;
+constexpr int kInitialConditions = 8;
+constexpr int kIterationParameters = 9;
+constexpr int kParticleTracking = 10;
+constexpr int kTimeControl = 11;
+constexpr int kOutputControl = 12;
+constexpr int kFluidProperties = 13;
+constexpr int kVariableBCOptions = 17;
 constexpr int kAssignNodeFaceBC = 18;
 constexpr int kPointSourceBC = 19;
 constexpr int kDeleteBC = 20;
@@ -40,8 +55,8 @@ bool anyConditionHolderSelected() {
 }  // namespace
 
 void gsiDoFemwaterMenu(int item) {
-    // The run, the checker and the option dialogs are not part of this
-    // build yet: their items say so.
+    // The run and the checker are not part of this build yet: their items
+    // say so.
     if (item == kReadSimulation) {
         if (fwOpenFemwaterFile() == 0) {
             vwFrameImage();
@@ -59,6 +74,24 @@ void gsiDoFemwaterMenu(int item) {
         fwInitializeModel();
         fwSuperFilePath.clear();
         tkRequestRedraw(0);
+    } else if (item == kTitles) {
+        fwTitlesDialog();
+    } else if (item == kRunOptions) {
+        fwRunOptionsDialog();
+    } else if (item == kInitialConditions) {
+        fwInitialConditionsDialog();
+    } else if (item == kIterationParameters) {
+        fwIterationParametersDialog();
+    } else if (item == kParticleTracking) {
+        fwParticleTrackingDialog();
+    } else if (item == kTimeControl) {
+        fwTimeControlDialog();
+    } else if (item == kOutputControl) {
+        fwOutputControlDialog();
+    } else if (item == kFluidProperties) {
+        fwFluidPropertiesDialog();
+    } else if (item == kVariableBCOptions) {
+        fwVariableBCOptionsDialog();
     } else if (item == kAssignNodeFaceBC) {
         fwAssignBoundaryCondition();
     } else if (item == kPointSourceBC) {
@@ -82,9 +115,34 @@ void fwConnectFemwater() {
     reaches.remove = [] { fwDeleteSelectedReaches(&seSelectedCanalReaches); };
 }
 
-void fwUpdateMenu() {
-    // Saving and deleting need a mesh; Read Simulation is always there.
+void fwiMenuWishes(bool on[FW_MENU_ITEM_COUNT]) {
+    for (int item = 0; item < FW_MENU_ITEM_COUNT; ++item) on[item] = false;
+    on[kReadSimulation] = true;
     const bool hasMesh = me3DMesh.nodes.first || me3DMesh.elements.first;
-    for (int item : {kSaveSimulation, kDeleteSimulation})
-        if (hasMesh != gsMenuItemEnabled(kFemwaterPopup, item)) gsEnableMenuItem(kFemwaterPopup, item, hasMesh);
+    if (!hasMesh) return;
+    const FemwaterModelRecord& m = FemwaterModel;
+    on[kSaveSimulation] = on[kDeleteSimulation] = true;
+    on[kCheckSimulation] = modelCheckerKind == mckNone;
+    for (int item = kTitles; item <= kIterationParameters; ++item) on[item] = true;
+    on[kParticleTracking] = m.simulationType != 0;
+    on[kTimeControl] = m.transient == 1;
+    for (int item = kOutputControl; item <= 14; ++item) on[item] = true;
+    for (int item = 16; item <= kDeleteBC; ++item) on[item] = true;
+    const bool reach = seSelectedCanalReaches.first != nullptr;
+    const bool reachNode = seSelectedCanalReachNodes.first != nullptr;
+    on[22] = on[kReverseReachDirection] = reach;
+    on[23] = reachNode;
+    on[24] = reachNode || seIsReachVertexSelected();
+    on[26] = true;
+}
+
+void fwUpdateMenu() {
+    bool on[FW_MENU_ITEM_COUNT];
+    fwiMenuWishes(on);
+    for (int item = 0; item < FW_MENU_ITEM_COUNT; ++item) {
+        // Separators have no state; the run's item follows the run.
+        if (item == 5 || item == 15 || item == 21 || item == kRunFemwater) continue;
+        const bool enable = on[item] && gsCommandBuilt(kMeshMenuIndex3D, kFemwaterPopup, item);
+        if (enable != gsMenuItemEnabled(kFemwaterPopup, item)) gsEnableMenuItem(kFemwaterPopup, item, enable);
+    }
 }
