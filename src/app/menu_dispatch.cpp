@@ -717,8 +717,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
             return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 7 || item == 10 ||
                                        item == 11 || item == 12 || item == 13)) ||
                    (menuIndex == 7 && item >= 0 && item <= 3);
-        // MT3D/RT3D: Read, Save and Delete Simulation.
-        case 8: return menuIndex == 7 && item >= 0 && item <= 2;
+        // MT3D/RT3D: Read, Save and Delete Simulation; Basic Transport
+        // Package.
+        case 8: return menuIndex == 7 && ((item >= 0 && item <= 2) || item == 12);
         default: return false;
     }
 }
