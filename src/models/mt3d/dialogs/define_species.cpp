@@ -1,5 +1,6 @@
 #include "models/mt3d/dialogs/define_species.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -46,9 +47,11 @@ void refresh() {
     mtiShowCurrentSpecies();
 }
 
-Species* speciesAt(const SpeciesList* list, int position) {
-    for (Species* s = list ? list->head : nullptr; s; s = s->next)
-        if (s->position == position) return s;
+// The species shown at a row of a list box: lists are shown in list order.
+Species* speciesAt(const SpeciesList* list, int row) {
+    int n = 0;
+    for (Species* s = list ? list->head : nullptr; s; s = s->next, ++n)
+        if (n == row) return s;
     return nullptr;
 }
 
@@ -102,8 +105,13 @@ Species* mtiCopySpecies(SpeciesList* list, const Species* species) {
 
 void mtiRenumberSpecies(SpeciesList* list) {
     if (!list) return;
+    // Within each kind the species stand in the order they were made (their
+    // ids), so a species made immobile and mobile again returns to its place.
     std::vector<Species*> mobile, fixed;
     for (Species* s = list->head; s; s = s->next) (s->mobile ? mobile : fixed).push_back(s);
+    const auto byId = [](const Species* a, const Species* b) { return a->id < b->id; };
+    std::stable_sort(mobile.begin(), mobile.end(), byId);
+    std::stable_sort(fixed.begin(), fixed.end(), byId);
     mobile.insert(mobile.end(), fixed.begin(), fixed.end());
     Species** link = &list->head;
     int position = 0;

@@ -25,8 +25,8 @@ void mtiInitDefineSpeciesDialog();
 // Appends a copy of the species' name, id, position and mobility to the
 // list and returns it (null when memory runs out).
 Species* mtiCopySpecies(SpeciesList* list, const Species* species);
-// Orders the list mobile species first, each kind keeping its order,
-// numbers the positions 0, 1, ... and recounts the list.
+// Orders the list mobile species first, each kind in the order its species
+// were made (by id), numbers the positions 0, 1, ... and recounts the list.
 void mtiRenumberSpecies(SpeciesList* list);
 void mtiUpdateTempSpeciesNames();
 void mtiShowCurrentSpecies();
