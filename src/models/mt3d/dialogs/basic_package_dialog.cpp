@@ -95,6 +95,13 @@ void loadTexts(BasicWork& w) {
     }
 }
 
+// The record's texts as Cancel puts them back.
+void rememberTexts(BasicWork& w) {
+    const TransportBasicPackage& b = *mtBasic;
+    const std::string* texts[5] = {&b.heading1, &b.heading2, &b.tunit, &b.lunit, &b.munit};
+    for (int u = 0; u < 5; ++u) w.saved[u] = *texts[u];
+}
+
 // The shown texts into the record (OK, Export).
 void storeTexts(const BasicWork& w) {
     TransportBasicPackage& b = *mtBasic;
@@ -199,12 +206,17 @@ void showNewPackage(BasicWork& w) {
     mtiShowBasicLayer(w.nk, w.layerTypes.data(), mtCurrentLayer);
     w.lastLayer = mtCurrentLayer;
     showCounts(w);
+    // Cancel goes back to this package, not to values of the one it
+    // replaced (a model kind that no longer fits the data, say).
+    if (WindowRecord* r = tkFindWindow(kDialog, 1, 1)) tkSaveBoundValues(r);
+    rememberTexts(w);
 }
 
 // The no-package state: only Import, and New where the grid can carry a
 // transport model (made at once, as new).
 void showNoPackage(BasicWork& w) {
     unlinkFields();
+    tkUnlinkControl(kDialog, kLayerType);
     w.fieldsBound = false;
     tkDisableControls(kDialog, kNew, kSpeciesList);
     tkEnableControl(kDialog, kImport);
@@ -249,7 +261,7 @@ void doNew(BasicWork& w) {
         showNoPackage(w);
         return;
     }
-    w.isNew = true;
+    w.isNew = false;
     mtModelKind = 0;
     w.shownKind = 0;
     mtTrnop = TransportPackageFlags();
@@ -282,7 +294,6 @@ void doImport(BasicWork& w) {
     } else if (allocateLayerTypes(w)) {
         mtBasic->isDefault = 0;
         w.isNew = false;
-        w.createdHere = false;
         w.shownKind = mtModelKind;
         showNewPackage(w);
         tkSetControlEnabled(kDialog, kDefineSpecies, mtModelKind == 1 && definedReaction(mtRT3DReactionType));
@@ -408,11 +419,7 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
 
     bool run = allocateLayerTypes(w);
     if (run && mtBasic) {
-        for (int u = 0; u < 5; ++u) {
-            const std::string* texts[5] = {&mtBasic->heading1, &mtBasic->heading2, &mtBasic->tunit, &mtBasic->lunit,
-                                           &mtBasic->munit};
-            w.saved[u] = *texts[u];
-        }
+        rememberTexts(w);
         bindFields(w, 3);
         w.fieldsBound = true;
         tkEnableControls(kDialog, kNew, kSpeciesList);
