@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "models/mt3d/dialogs/package_dialogs.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/source_sink_data.h"
 #include "models/mt3d/species.h"
@@ -285,13 +286,7 @@ bool mtDefineSpeciesDialog() {
     }
     if (ok) {
         mtiApplySpeciesChanges();
-        if (mtBasic)
-            for (TransportBasicLayer& l : mtBasic->layers) mtiFreeLayerStartingConcentrations(&l);
-        if (mtrtChemical) {
-            mtrtChemical->sorption1.clear();
-            mtrtChemical->sorption2.clear();
-            mtrtChemical->sorption = 0;
-        }
+        mtiFreeSpeciesValues();
         mtAllocateSpeciesArrays();
         mtResetArealSourceSinkArrays(startCount);
     } else {

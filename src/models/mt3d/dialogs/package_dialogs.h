@@ -12,6 +12,10 @@ int mtiReactionEntry(int reactionType, bool fullList);
 // Fills combo box 23 of dialog 170 with the full list (11 entries) or the
 // short list (5).
 void mtiFillReactionList(bool fullList);
+// Frees every layer's starting concentrations and the RT3D reaction
+// package's per-species sorption constants (clearing its sorption flag):
+// the values that belong to the species list being replaced.
+void mtiFreeSpeciesValues();
 // Drops the species, reaction parameters, starting concentrations, source
 // and sink data and sorption constants that belong to a reaction, and
 // starts again with the species and parameters of reactionType (none when

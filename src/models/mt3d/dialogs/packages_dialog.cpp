@@ -42,11 +42,7 @@ void mtiFillReactionList(bool fullList) {
     tkFillComboBox(kDialog, kReactionCombo, count, rows.get(), 1);
 }
 
-void mtiRebuildReaction(int reactionType, bool reactionOn, int previousCount) {
-    mtFreeSourceSink();
-    mtAllParametersVariable = 0;
-    mtFreeSpeciesList();
-    mtFreeParameterList();
+void mtiFreeSpeciesValues() {
     if (mtBasic)
         for (TransportBasicLayer& l : mtBasic->layers) mtiFreeLayerStartingConcentrations(&l);
     if (mtrtChemical) {
@@ -54,6 +50,14 @@ void mtiRebuildReaction(int reactionType, bool reactionOn, int previousCount) {
         mtrtChemical->sorption2.clear();
         mtrtChemical->sorption = 0;
     }
+}
+
+void mtiRebuildReaction(int reactionType, bool reactionOn, int previousCount) {
+    mtFreeSourceSink();
+    mtAllParametersVariable = 0;
+    mtFreeSpeciesList();
+    mtFreeParameterList();
+    mtiFreeSpeciesValues();
     mtSpecies = mtInitializeSpeciesList();
     mtParameters = mtInitializeParameterList();
     if (reactionOn) {
