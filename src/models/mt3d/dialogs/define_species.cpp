@@ -82,12 +82,19 @@ void importSpecies() {
         if (!go) return;
     }
     std::string directory, name;
-    if (!ouGetOpenFileName("Enter Super File Name", directory, name, 76)) return;
+    if (!ouGetOpenFileName("Enter Super File Name", directory, name, 76, mtModelKind == 1 ? "*.rts" : "*.mts")) return;
     // The import replaces the current list at once; Cancel cannot bring the
     // old species back.
+    const int previousCount = mtCountMobileSpecies();
     mtRenewSpeciesList();
     mtiFreeTempSpecies();
     mtiReadSpeciesFromSuper((directory + name).c_str());
+    // The per-species arrays follow the new list at once: Cancel keeps the
+    // imported species, and arrays sized for the old list would be read
+    // past their end.
+    mtiFreeSpeciesValues();
+    mtAllocateSpeciesArrays();
+    mtResetArealSourceSinkArrays(previousCount);
     mtiInitDefineSpeciesDialog();
     mtiShowCurrentSpecies();
 }

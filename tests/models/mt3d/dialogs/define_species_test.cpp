@@ -3,7 +3,9 @@
 // concentrations that every OK starts again from zero.
 #include <gtest/gtest.h>
 
+#include "../../../files/file_dialog_step.h"
 #include "support/message_log.h"
+#include "support/scratch.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
@@ -185,6 +187,31 @@ TEST_F(DefineSpeciesTest, WithoutAReactionMobilityIsFixed) {
         mtDefineSpeciesDialog();
     });
     EXPECT_FALSE(mobileEnabled);
+}
+
+TEST_F(DefineSpeciesTest, ImportReplacesTheSpeciesAtOnceAndCancelKeepsThem) {
+    twoSpecies();
+    zuvtest::ScratchDir scratch;
+    const std::string super = scratch.write("site.rts", "SPC \"Benzene\" 4 1\r\nSPC \"Sorbed\" 7 0\r\nSPC \"Toluene\" 2 1\n");
+    std::string proposed;
+    std::vector<std::string> rows;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kSpecies, [] { clickItem(kSpecies, 7); }),
+                                    whenShown(kInquiry, [] { clickItem(kInquiry, 1); }),
+                                    filestest::answerFileDialog(super, nullptr, &proposed),
+                                    whenShown(kSpecies,
+                                              [&] {
+                                                  rows = listRows(kSpecies, kList);
+                                                  clickItem(kSpecies, 2);
+                                              })});
+        EXPECT_FALSE(mtDefineSpeciesDialog());
+        EXPECT_TRUE(script.finished()) << "Cancel closes without a question";
+    });
+    EXPECT_EQ(proposed, "*.rts");
+    EXPECT_EQ(rows, (std::vector<std::string>{"Toluene", "Benzene", "Sorbed"}));
+    EXPECT_EQ(speciesNames(), (std::vector<std::string>{"Benzene", "Sorbed", "Toluene"}));
+    for (const TransportBasicLayer& l : mtBasic->layers) EXPECT_EQ(l.sconc.size(), 3u) << "arrays for the new list";
+    EXPECT_EQ(firstConcentration(), 0.0);
 }
 
 }  // namespace
