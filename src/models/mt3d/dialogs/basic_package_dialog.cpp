@@ -346,7 +346,7 @@ void afterPackages() {
 
 // Unit names are four characters: a longer one is cut where it is typed.
 void cutUnitNames(BasicWork& w) {
-    if (!mtBasic) return;
+    if (!w.fieldsBound || !mtBasic) return;
     for (int u = 0; u < 3; ++u) {
         char typed[256] = {};
         tkGetString(kDialog, kUnitFields[u], typed, sizeof typed);
