@@ -271,6 +271,29 @@ TEST_F(BasicDialogTest, ABenchmarkInputImportsExportsAndReadsBackTheSame) {
     EXPECT_EQ(zuvtest::readWholeFile(second), firstFile);
 }
 
+TEST_F(BasicDialogTest, AStressPeriodEditTurnsCancelIntoCloseAndCancelRestoresTheFields) {
+    model(0);
+    addPeriods(1);
+    mtResetArealSourceSinkArrays(0);
+    mtBasic->nper = 1;
+    mtBasic->cinact = -5.0;
+    mtBasic->heading1 = "site";
+    std::string label;
+    EXPECT_EQ(run({whenShown(kBasic, [] { zuvtest::typeInto(kBasic, 18, "7"); }),
+                   whenShown(kBasic, [] { zuvtest::typeInto(kBasic, 16, "changed"); }),
+                   whenShown(kBasic, [] { clickItem(kBasic, 6); }), whenShown(114, [] { clickItem(114, 1); }),
+                   whenShown(kBasic,
+                             [&] {
+                                 label = shown(2);
+                                 clickItem(kBasic, 2);
+                             })}),
+              1);
+    EXPECT_EQ(label, "Close");
+    EXPECT_EQ(mtBasic->nper, mfCountSP()) << "the count the periods dialog left";
+    EXPECT_EQ(mtBasic->cinact, -5.0);
+    EXPECT_EQ(mtBasic->heading1, "site");
+}
+
 TEST_F(BasicDialogTest, CancelAfterAnImportStillReframes) {
     BYTE nothing = run({whenShown(kBasic, [] { clickItem(kBasic, kImport); }),
                         filestest::answerFileDialog("/work/shared/mt3d-data/P10/p10.btn"),

@@ -41,6 +41,7 @@ protected:
         addPeriods(1);
         mtTrnop.sourceSink = 1;
         ASSERT_TRUE(mtInitializeSourceSink());
+        mtResetArealSourceSinkArrays(0);
     }
     static std::vector<std::string> speciesNames() {
         std::vector<std::string> out;
