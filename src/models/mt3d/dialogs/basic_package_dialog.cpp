@@ -284,12 +284,14 @@ void doImport(BasicWork& w) {
     std::string directory, name;
     if (!ouGetOpenFileName("Enter Basic Package File Name", directory, name, 70)) return;
     daDelete3DGrid();
+    // The old grid is gone whatever the file holds, so the caller redraws
+    // even after Cancel or a file that could not be read.
+    w.imported = true;
     gnBusyCursor(1);
     const int read = mtImportBasic((directory + name).c_str());
     readDimensions(w);
     if (read == 0 || !mtBasic) {
         w.isNew = true;
-        if (gridHasCells(w)) w.imported = true;
         if (allocateLayerTypes(w)) showNoPackage(w);
     } else if (allocateLayerTypes(w)) {
         mtBasic->isDefault = 0;
@@ -298,7 +300,6 @@ void doImport(BasicWork& w) {
         showNewPackage(w);
         tkSetControlEnabled(kDialog, kDefineSpecies, mtModelKind == 1 && definedReaction(mtRT3DReactionType));
         w.speciesCount = mtCountMobileSpecies();
-        if (gridHasCells(w)) w.imported = true;
     }
     mtCloseExternalUnitFiles();
     gnBusyCursor(0);

@@ -305,4 +305,25 @@ TEST_F(BasicDialogTest, CancelAfterAnImportStillReframes) {
     EXPECT_EQ(ni, 61) << "the imported grid stays";
 }
 
+TEST_F(BasicDialogTest, AnUnreadableImportLeavesTheGridDeletedAndAsksForARedraw) {
+    grid(2, 3, 2);
+    zuvtest::ScratchDir scratch;
+    const std::string bad = scratch.write("bad.btn", "heading\n");
+    std::vector<int> on;
+    BYTE nothing = 2;
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;  // the reader's report
+        zuvtest::IdleScript script({whenShown(kBasic, [] { clickItem(kBasic, kImport); }),
+                                    filestest::answerFileDialog(bad), whenShown(kBasic, [&] {
+                                        on = enabledControls();
+                                        clickItem(kBasic, 2);
+                                    })});
+        mtMt3dBasicPackageDialog(&nothing);
+        EXPECT_FALSE(log.empty());
+    });
+    EXPECT_EQ(nothing, 0);
+    EXPECT_EQ(on, std::vector<int>{kImport});
+    EXPECT_EQ(mtBasic, nullptr);
+}
+
 }  // namespace
