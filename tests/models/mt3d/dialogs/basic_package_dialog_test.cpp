@@ -91,6 +91,7 @@ TEST_F(BasicDialogTest, NewMakesAnMT3DModelWithOneSpeciesAndCutsUnitNames) {
     bool defineSpecies = true;
     EXPECT_EQ(run({whenShown(kBasic, [] { clickItem(kBasic, kNew); }),
                    whenShown(kBasic, [] { zuvtest::typeInto(kBasic, kTimeUnit, "hours"); }),
+                   whenShown(kBasic, [] { zuvtest::typeInto(kBasic, 16, std::string(100, 'h')); }),
                    whenShown(kBasic,
                              [&] {
                                  unitShown = shown(kTimeUnit);
@@ -107,6 +108,7 @@ TEST_F(BasicDialogTest, NewMakesAnMT3DModelWithOneSpeciesAndCutsUnitNames) {
     EXPECT_FALSE(defineSpecies) << "an MT3D model has no species of its own to define";
     ASSERT_NE(mtBasic, nullptr);
     EXPECT_EQ(mtBasic->tunit, "hour");
+    EXPECT_EQ(mtBasic->heading1, std::string(80, 'h')) << "a heading holds 80 characters";
     EXPECT_EQ(mtBasic->isDefault, 0);
     EXPECT_EQ(mtModelKind, 0);
     EXPECT_EQ(speciesNames(), std::vector<std::string>{"new species"});
