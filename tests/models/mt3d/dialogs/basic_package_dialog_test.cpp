@@ -189,25 +189,30 @@ TEST_F(BasicDialogTest, TheModelKindSwitchDiscardsTheTransportData) {
     EXPECT_EQ(mtBasic->heading1, "");
 }
 
-TEST_F(BasicDialogTest, ReorientationRefusedStopsNew) {
-    built_ = std::make_unique<BuiltGrid>(true, 1, 2, 3, lines(2), lines(2), lines(1));
-    std::vector<std::string> asked;
-    zuvtest::MessageLog* log = nullptr;
-    zuvtest::runInToolkit([&] {
-        zuvtest::MessageLog messages;
-        log = &messages;
-        zuvtest::IdleScript script({whenShown(kBasic, [] { clickItem(kBasic, kNew); }),
-                                    whenShown(kBasic, [&] {
-                                        asked = log->texts();
-                                        EXPECT_FALSE(enabledItem(kBasic, kExport)) << "still no package of the user's";
-                                        clickItem(kBasic, 1);
-                                    })});
-        BYTE nothing = 2;
-        mtMt3dBasicPackageDialog(&nothing);
-    });
-    EXPECT_EQ(asked, std::vector<std::string>{"Current orientation does not match mt3d format.  Reorient grid?"});
-    EXPECT_EQ(gd3DGrid.codeI, 1) << "the grid keeps its orientation";
-    EXPECT_EQ(mtBasic, nullptr);
+TEST_F(BasicDialogTest, ReorientationRefusedStopsNewAndImport) {
+    for (int button : {kNew, kImport}) {
+        SCOPED_TRACE(button);
+        built_ = std::make_unique<BuiltGrid>(true, 1, 2, 3, lines(2), lines(2), lines(1));
+        GridCell* const first = gd3DGrid.cells[0];
+        std::vector<std::string> asked;
+        zuvtest::runInToolkit([&] {
+            zuvtest::MessageLog log;  // answers No
+            zuvtest::IdleScript script({whenShown(kBasic, [&] { clickItem(kBasic, button); }),
+                                        whenShown(kBasic, [&] {
+                                            asked = log.texts();
+                                            EXPECT_FALSE(enabledItem(kBasic, kExport)) << "still no package of the user's";
+                                            clickItem(kBasic, 1);
+                                        })});
+            BYTE nothing = 2;
+            mtMt3dBasicPackageDialog(&nothing);
+            EXPECT_TRUE(script.finished());
+        });
+        EXPECT_EQ(asked, std::vector<std::string>{"Current orientation does not match mt3d format.  Reorient grid?"});
+        EXPECT_EQ(gd3DGrid.codeI, 1) << "the grid keeps its orientation";
+        EXPECT_EQ(gd3DGrid.cells[0], first) << "and its cells";
+        EXPECT_EQ(mtBasic, nullptr);
+        dropGrid();
+    }
 }
 
 TEST_F(BasicDialogTest, ImportOverAFlowModelAsksAndCancelKeepsEverything) {
