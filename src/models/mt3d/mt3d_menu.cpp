@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "models/check/check_options.h"
 #include "models/model_flags.h"
+#include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
@@ -92,6 +93,14 @@ void gsiDoMt3dMenu(int item) {
             mtDeleteModel();
             mtModelExists = 0;
             mtSuperFileName.clear();
+            gsRedrawGraphicsWindow(0);
+            break;
+        }
+        case 12: {
+            BYTE nothingChanged = 1;
+            mtMt3dBasicPackageDialog(&nothingChanged);
+            if (nothingChanged) return;
+            vwFrameImage();
             gsRedrawGraphicsWindow(0);
             break;
         }
