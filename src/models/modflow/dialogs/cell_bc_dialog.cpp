@@ -501,11 +501,11 @@ bool takeEntries(int kind, const CellBCValuesAllSP& source, CellBCKindState* k, 
     const int nsp = static_cast<int>(times.size()) - 1;
     for (int n = 1; n <= count; ++n) {
         const int position = isSpecHead(kind) ? n - 1 : count - n;
-        std::vector<double> values[2];
+        std::vector<double> values[3];
         for (int f = 0; f < d.valueCount; ++f) values[f].assign(static_cast<std::size_t>(nsp), 0.0);
         for (int p = 0; p < nsp && p < static_cast<int>(periods.size()); ++p) {
             const std::vector<double>& row = periods[static_cast<std::size_t>(p)];
-            for (int f = 0; f < d.valueCount && f < 2; ++f) {
+            for (int f = 0; f < d.valueCount; ++f) {
                 const std::size_t at = static_cast<std::size_t>(position) * d.valueCount + f;
                 if (at < row.size()) values[f][static_cast<std::size_t>(p)] = row[at];
             }
