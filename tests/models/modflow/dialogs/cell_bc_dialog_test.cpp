@@ -6,6 +6,7 @@
 #include "point_bc_fixture.h"
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -411,4 +412,29 @@ TEST_F(CellBCDialog, ThePackageFileOfTheEditedWellsIsAsExpected) {
     const std::filesystem::path path = dir.path() / "wells.wel";
     ASSERT_TRUE(mfExportWell(path.string().c_str(), false));
     EXPECT_EQ(readAll(path), readAll(std::filesystem::path(ZUV_TEST_SOURCE_DIR) / "cell_bc_wells.wel"));
+}
+
+// The dialog with a condition of every kind, its plots drawn: the picture
+// kept in the documentation, and the plots not blank.
+TEST_F(CellBCDialog, EveryPlotShowsItsSeries) {
+    threePeriods();
+    add(0, 1, {{4, 2, 1}, {6, 2, 1}, {5, 3, 1}});
+    add(1, 1, {{2, 1}, {3, 1}, {1, 2}});
+    add(2, 1, {{8, 1}, {7, 2}, {9, 1}});
+    add(5, 1, {{5, 6}, {6, 4}, {4, 5}});
+    add(3, 1, {{-100}, {-300}, {-200}});
+    select({1});
+    std::string picture;
+    std::vector<int> inked;
+    run({whenShown(kDialog, [] {}), act([&] {
+             for (int canvas : {40, 41, 42, 43, 44, 45, 46, 47, 74}) {
+                 const platform::Surface image = zuvtest::image(zuvtest::dialogItem(kDialog, canvas));
+                 std::set<std::uint32_t> colours(image.pixels.begin(), image.pixels.end());
+                 if (colours.size() > 2) inked.push_back(canvas);
+             }
+             picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "point_bc_dialog_131");
+             clickItem(kDialog, 2);
+         })});
+    EXPECT_EQ(inked, (std::vector<int>{40, 41, 42, 43, 44, 45, 46, 47, 74}));
+    EXPECT_FALSE(picture.empty());
 }

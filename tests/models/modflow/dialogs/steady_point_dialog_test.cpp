@@ -44,6 +44,7 @@ TEST_F(SteadyPointDialog, TwoRiversOfOneCellAreListedInCreationOrderAndKeptByOk)
                    [&] {
                        rows = zuvtest::listRows(kDialog, kRiverList);
                        firstStage = textOf(kDialog, kStage);
+                       zuvtest::savePng(tkGetWindowHandle(kDialog), "point_bc_dialog_132");
                        pickRow(kDialog, kRiverList, 1);
                    }),
          act([&] {
