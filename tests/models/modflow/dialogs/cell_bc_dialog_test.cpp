@@ -438,3 +438,31 @@ TEST_F(CellBCDialog, EveryPlotShowsItsSeries) {
     EXPECT_EQ(inked, (std::vector<int>{40, 41, 42, 43, 44, 45, 46, 47, 74}));
     EXPECT_FALSE(picture.empty());
 }
+
+TEST_F(CellBCDialog, ControlsCarryTheirHelpTexts) {
+    threePeriods();
+    select({1});
+    struct Row {
+        int control;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1, "Save changes made in this dialog and exit."},
+        {2, "Exit this dialog without saving changes."},
+        {24, "The drain conductance (a proportionality constant for the flow into the drain) can be viewed and edited "
+             "in the XY Series Editor."},
+        {74, "Graph of the time variant specified head in the selected cells vs the specified stress periods."},
+        {58, "Deletes well from selected cell(s)."},
+        {79, "List of entries."},
+    };
+    std::vector<std::string> seen;
+    run({whenShown(kDialog, [&] {
+        for (const Row& r : rows) {
+            const ControlRecord* c = tkFindWindowControl(kDialog, r.control, 0);
+            seen.push_back(c ? c->helpText : "");
+        }
+        clickItem(kDialog, 2);
+    })});
+    ASSERT_EQ(seen.size(), std::size(rows));
+    for (std::size_t n = 0; n < seen.size(); ++n) EXPECT_EQ(seen[n], rows[n].text) << rows[n].control;
+}
