@@ -7,7 +7,6 @@
 #include "models/modflow/dialogs/cell_bc_dialog.h"
 
 #include <array>
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -17,7 +16,6 @@
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
-#include "select/selection/grid_selection.h"
 #include "series/editor/xy_editor.h"
 #include "series/xy/xy_series.h"
 #include "series/xyplot/xy_plot.h"
@@ -786,28 +784,8 @@ bool mfiSetUpCellBoundaryConditionDialog(GridCell** cells, int count, CellBCDial
 }
 
 void mfCellBoundaryConditionDialog() {
-    GridCell** selectedCells = nullptr;
-    GridNode** nodes = nullptr;
-    const int selectedCount = seGetSelectedGridCells(&selectedCells, &nodes);
     std::vector<GridCell*> cells;
-    try {
-        for (int n = 0; n < selectedCount; ++n)
-            if (selectedCells[n] && selectedCells[n]->modelData && selectedCells[n]->modelData->modflowValues)
-                cells.push_back(selectedCells[n]);
-    } catch (const std::bad_alloc&) {
-        cells.clear();
-        std::free(selectedCells);
-        std::free(nodes);
-        gnOutOfMemory("mfCellBoundaryConditionDialog");
-        return;
-    }
-    std::free(selectedCells);
-    std::free(nodes);
-    if (cells.empty()) {
-        tkBeep();
-        gnMessage(mkWarning, "Must first select a cell(s) to assign a boundary condition");
-        return;
-    }
+    if (!mfiGetSelectedFlowCells(&cells, "mfCellBoundaryConditionDialog")) return;
     if (mfGetNumSP() == 1) {
         tkBeep();
         gnMessage(mkWarning,

@@ -373,14 +373,6 @@ void commit(SteadyBCWork* w, GridCell** cells, int count, const Marks& marks) {
     }
 }
 
-// The selected cells that carry flow values, in selection order.
-std::vector<GridCell*> cellsWithFlowValues(GridCell** cells, int count) {
-    std::vector<GridCell*> out;
-    for (int n = 0; n < count; ++n)
-        if (cells[n] && cells[n]->modelData && cells[n]->modelData->modflowValues) out.push_back(cells[n]);
-    return out;
-}
-
 }  // namespace
 
 // ---- Shared with the transient dialog -------------------------------------------------------
@@ -414,6 +406,31 @@ std::int32_t mfiUnitForNewBCPackage(int kind) {
 bool mfiSwitchOnBCPackage(int kind) {
     if (std::int32_t* unit = iunitEntry(kind); unit && *unit == 0) *unit = mfiUnitForNewBCPackage(kind);
     return createPackage(kind) == 1;
+}
+
+bool mfiGetSelectedFlowCells(std::vector<GridCell*>* cells, const char* caller) {
+    GridCell** selected = nullptr;
+    GridNode** nodes = nullptr;
+    const int count = seGetSelectedGridCells(&selected, &nodes);
+    bool ok = true;
+    try {
+        cells->clear();
+        for (int n = 0; n < count; ++n)
+            if (selected[n] && selected[n]->modelData && selected[n]->modelData->modflowValues)
+                cells->push_back(selected[n]);
+    } catch (const std::bad_alloc&) {
+        cells->clear();
+        gnOutOfMemory(caller);
+        ok = false;
+    }
+    std::free(selected);
+    std::free(nodes);
+    if (ok && cells->empty()) {
+        tkBeep();
+        gnMessage(mkWarning, "Must first select a cell(s) to assign a boundary condition");
+        ok = false;
+    }
+    return ok;
 }
 
 int mfiSteadyValueDigits(double value) {
@@ -531,25 +548,8 @@ bool mfiSetUpSteadyCellBoundaryConditionDialog(GridCell** cells, int count, Stea
 // ---- The dialog -----------------------------------------------------------------------------
 
 void mfSteadyCellBoundaryConditionDialog() {
-    GridCell** selectedCells = nullptr;
-    GridNode** nodes = nullptr;
-    const int selectedCount = seGetSelectedGridCells(&selectedCells, &nodes);
     std::vector<GridCell*> cells;
-    try {
-        cells = cellsWithFlowValues(selectedCells, selectedCount);
-    } catch (const std::bad_alloc&) {
-        std::free(selectedCells);
-        std::free(nodes);
-        gnOutOfMemory("mfSteadyCellBoundaryConditionDialog");
-        return;
-    }
-    std::free(selectedCells);
-    std::free(nodes);
-    if (cells.empty()) {
-        tkBeep();
-        gnMessage(mkWarning, "Must first select a cell(s) to assign a boundary condition");
-        return;
-    }
+    if (!mfiGetSelectedFlowCells(&cells, "mfSteadyCellBoundaryConditionDialog")) return;
     const int count = static_cast<int>(cells.size());
     tkFindWindow(kDialog, 1, 1);
     SteadyBCWork work;

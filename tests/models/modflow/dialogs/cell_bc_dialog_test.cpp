@@ -7,8 +7,6 @@
 
 #include <filesystem>
 #include <set>
-#include <fstream>
-#include <sstream>
 
 #include "models/modflow/dialogs/cell_bc_dialog.h"
 #include "models/modflow/files/point_bc_files.h"
@@ -57,24 +55,12 @@ std::function<bool()> editRow(int r, const std::string& value, Shown* seen = nul
     });
 }
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
 class CellBCDialog : public PointBC {
 protected:
-    static void run(Steps steps) {
-        zuvtest::runInToolkit([&] {
-            zuvtest::IdleScript script(std::move(steps));
-            mfCellBoundaryConditionDialog();
-            EXPECT_TRUE(script.finished());
-        });
-    }
+    static void run(Steps steps) { runDialog(mfCellBoundaryConditionDialog, std::move(steps)); }
     // Three periods of 10, 20 and 30 with every point package in use.
     static void threePeriods() {
         periods({10, 20, 30});
@@ -411,7 +397,8 @@ TEST_F(CellBCDialog, ThePackageFileOfTheEditedWellsIsAsExpected) {
     zuvtest::ScratchDir dir;
     const std::filesystem::path path = dir.path() / "wells.wel";
     ASSERT_TRUE(mfExportWell(path.string().c_str(), false));
-    EXPECT_EQ(readAll(path), readAll(std::filesystem::path(ZUV_TEST_SOURCE_DIR) / "cell_bc_wells.wel"));
+    EXPECT_EQ(readAll(path.string()),
+              readAll((std::filesystem::path(ZUV_TEST_SOURCE_DIR) / "cell_bc_wells.wel").string()));
 }
 
 // The dialog with a condition of every kind, its plots drawn: the picture

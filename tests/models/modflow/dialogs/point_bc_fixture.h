@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bcf_dialog_fixture.h"
 #include "layer_fixture.h"
 #include "platform/controls/controls.h"
 #include "models/modflow/bc/bc_kinds.h"
@@ -21,17 +22,13 @@
 
 namespace pointbc {
 
-using Steps = std::vector<std::function<bool()>>;
+using bcftest::act;
+using bcftest::readAll;
+using bcftest::on;
+using bcftest::Steps;
+using bcftest::textOf;
 
-inline std::function<bool()> act(std::function<void()> f) {
-    return [f = std::move(f)] {
-        f();
-        return true;
-    };
-}
-inline bool on(int n, int id) { return zuvtest::enabled(zuvtest::dialogItem(n, id)); }
 inline bool shown(int n, int id) { return zuvtest::visible(zuvtest::dialogItem(n, id)); }
-inline std::string textOf(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
 inline bool mixed(int n, int id) {
     int state = 0;
     tkIsMixedState(n, id, &state);
@@ -78,6 +75,14 @@ protected:
         if (ghb) mfBasic->iunit[s.ghb1] = 16, mfInitializeGeneralHead();
         if (well) mfBasic->iunit[s.wel1] = 13, mfInitializeWell();
         if (chd) mfBasic->iunit[s.chd1] = 20, mfInitializeSpecHead();
+    }
+    // Runs a dialog with the user's steps.
+    static void runDialog(void (*dialog)(), pointbc::Steps steps) {
+        zuvtest::runInToolkit([&] {
+            zuvtest::IdleScript script(std::move(steps));
+            dialog();
+            EXPECT_TRUE(script.finished());
+        });
     }
     static GridCell* cellOf(int id) { return gd3DGrid.cells[id - 1]; }
     static void select(std::initializer_list<int> ids) {

@@ -23,13 +23,7 @@ constexpr int kWellList = 67, kWellAdd = 64, kWellDelete = 65, kQ = 28;
 
 class SteadyPointDialog : public PointBC {
 protected:
-    static void run(Steps steps) {
-        zuvtest::runInToolkit([&] {
-            zuvtest::IdleScript script(std::move(steps));
-            mfSteadyCellBoundaryConditionDialog();
-            EXPECT_TRUE(script.finished());
-        });
-    }
+    static void run(Steps steps) { runDialog(mfSteadyCellBoundaryConditionDialog, std::move(steps)); }
 };
 
 TEST_F(SteadyPointDialog, TwoRiversOfOneCellAreListedInCreationOrderAndKeptByOk) {
