@@ -278,3 +278,26 @@ TEST_F(SteadyPointDialog, WithoutASelectedCellOnlyTheWarningShows) {
     ASSERT_EQ(MessageLog::entries().size(), 1u);
     EXPECT_TRUE(log_->contains(mkWarning, "Must first select a cell(s) to assign a boundary condition"));
 }
+
+// A steady simulation may keep a longer period list: the dialog edits the
+// first period, and a rebuilt cell list leaves every period listing the
+// same records.
+TEST_F(SteadyPointDialog, ASteadySimulationsLaterPeriodsKeepParallelLists) {
+    periods({10, 20});
+    packagesOn();
+    mfBCF->iss = 1;
+    add(0, 1, {{1, 2, 3}, {1, 2, 3}});
+    add(0, 2, {{4, 5, 6}, {4, 5, 6}});
+    select({1});
+    run({whenShown(kDialog, [] { clickItem(kDialog, kRiverAdd); }), act([] {
+             typeInto(kDialog, kStage, "7");
+             clickItem(kDialog, 1);
+         })});
+    EXPECT_EQ(records(0, 1, 1), (std::vector<double>{7, 0, 0, 1, 2, 3}));
+    EXPECT_EQ(records(0, 1, 2).size(), 6u);
+    EXPECT_EQ(records(0, 2, 2), (std::vector<double>{4, 5, 6}));
+    std::vector<GridCell*> first, second;
+    for (RiverCell* r = mfGetStressPeriod(1)->rivers; r; r = r->next) first.push_back(r->cell);
+    for (RiverCell* r = mfGetStressPeriod(2)->rivers; r; r = r->next) second.push_back(r->cell);
+    EXPECT_EQ(first, second);
+}
