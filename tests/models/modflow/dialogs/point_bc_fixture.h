@@ -47,11 +47,15 @@ protected:
     void SetUp() override {
         LayerArrays::SetUp();
         editTool_ = xyEditTool;
+        xDecimals_ = xyXDecimalPlaces;
+        yDecimals_ = xyYDecimalPlaces;
         build(3, 2, 1);
     }
     void TearDown() override {
         seClearSelected3DGridCells(0);
         xyEditTool = editTool_;
+        xyXDecimalPlaces = xDecimals_;
+        xyYDecimalPlaces = yDecimals_;
         LayerArrays::TearDown();
     }
     // n periods of the given lengths, linked as the list.
@@ -125,5 +129,5 @@ protected:
         });
     }
 
-    std::int32_t editTool_ = 0;
+    std::int32_t editTool_ = 0, xDecimals_ = 0, yDecimals_ = 0;
 };
