@@ -513,9 +513,12 @@ bool takeEntries(int kind, const CellBCValuesAllSP& source, CellBCKindState* k, 
             TimeSeriesList* start = newSeriesList(starts, values[0], "Start Head");
             TimeSeriesList* end = start ? newSeriesList(ends, values[1], "End Head") : nullptr;
             TimeSeriesList* combined = end ? mfiComboSpecHeadLists(start, end) : nullptr;
+            const bool made = start && end;
             if (start) xyFreeTimeSeriesList(start);
             if (end) xyFreeTimeSeriesList(end);
-            if (!combined) return false;
+            if (!made) return false;
+            // An entry whose lists could not be combined stays without its
+            // series (reported): it is neither edited nor written.
             k->lists[0].push_back(combined);
         } else {
             for (int q = 0; q < d.quantities; ++q) {
@@ -592,7 +595,9 @@ TimeSeriesList* mfiComboSpecHeadLists(TimeSeriesList* start, TimeSeriesList* end
         x[2 * i + 1] = i < b->count ? b->x[i] : a->x[i];
         y[2 * i + 1] = i < b->count ? b->y[i] : 0.0;
     }
-    return newSeriesList(x, y, "Specified head");
+    TimeSeriesList* combined = newSeriesList(x, y, "Specified head");
+    if (!combined) gnOutOfMemory("mfiComboSpecHeadLists");
+    return combined;
 }
 
 bool mfiSplitSpecHeadList(TimeSeriesList* combined, TimeSeriesList** start, TimeSeriesList** end) {
@@ -620,6 +625,7 @@ bool mfiSplitSpecHeadList(TimeSeriesList* combined, TimeSeriesList** start, Time
     if (!*end) {
         if (*start) xyFreeTimeSeriesList(*start);
         *start = nullptr;
+        gnOutOfMemory("mfiComboSpecHeadLists");
         return false;
     }
     return true;
@@ -640,6 +646,7 @@ bool mfiAddCellBC(int window, int listControl, std::vector<TimeSeriesList*>* fir
             made[q] = stepList(times, {}, d.q[q].seriesName);
             ok = made[q] != nullptr;
         }
+    if (!ok) gnOutOfMemory("mfiAddCellBC");
     if (ok) {
         try {
             for (int q = 0; q < 3; ++q)
@@ -674,7 +681,10 @@ bool mfiAddCellSpecHeadBC(int window, int listControl, std::vector<TimeSeriesLis
     std::vector<double> times;
     if (!mfiCellBCPeriodTimes(&times, "mfiAddCellBC")) return false;
     TimeSeriesList* made = zeroSpecHeadList(times, "Specified head");
-    if (!made) return false;
+    if (!made) {
+        gnOutOfMemory("mfiAddCellBC");
+        return false;
+    }
     try {
         combined->resize(static_cast<std::size_t>(newCount - 1), nullptr);
         combined->push_back(made);
@@ -776,7 +786,10 @@ bool mfiSetUpCellBoundaryConditionDialog(GridCell** cells, int count, CellBCDial
                 tkEnableControl(kDialog, d.list);
             }
         }
-        if (!ok) return false;
+        if (!ok) {
+            gnOutOfMemory("mfiSetUpCellBoundaryConditionDialog");
+            return false;
+        }
         k.initialCount = k.count;
     }
     for (int kind = 0; kind < kCellBCKinds; ++kind) initialControls(kind);

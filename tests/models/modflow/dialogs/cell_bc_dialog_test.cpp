@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "foundation/heap.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
 #include "models/modflow/files/point_bc_files.h"
 #include "models/modflow/ui/modflow_menu.h"
@@ -452,4 +453,27 @@ TEST_F(CellBCDialog, ControlsCarryTheirHelpTexts) {
     })});
     ASSERT_EQ(seen.size(), std::size(rows));
     for (std::size_t n = 0; n < seen.size(); ++n) EXPECT_EQ(seen[n], rows[n].text) << rows[n].control;
+}
+
+TEST_F(CellBCDialog, AnAddWithoutMemoryAddsNothing) {
+    threePeriods();
+    select({1});
+    std::vector<std::string> rows{"x"};
+    bool deleteOn = true;
+    run({whenShown(kDialog,
+                   [] {
+                       utFailAllocationAfter(0);
+                       clickItem(kDialog, kWellAdd);
+                   }),
+         act([&] {
+             utFailAllocationAfter(-1);
+             rows = zuvtest::listRows(kDialog, 59);
+             deleteOn = on(kDialog, 58);
+             clickItem(kDialog, 1);
+         })});
+    utFailAllocationAfter(-1);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_FALSE(deleteOn);
+    EXPECT_TRUE(log_->contains(mkStop, "(mfiAddCellBC)"));
+    EXPECT_TRUE(records(3, 1).empty());
 }
