@@ -477,3 +477,31 @@ TEST_F(CellBCDialog, AnAddWithoutMemoryAddsNothing) {
     EXPECT_TRUE(log_->contains(mkStop, "(mfiAddCellBC)"));
     EXPECT_TRUE(records(3, 1).empty());
 }
+
+// The first cell has no river and the second one: the mixed list is empty,
+// and a ticked stage edited on the shared zero series goes to the second
+// cell's river only; a click on a plot opens the editor as its button does.
+TEST_F(CellBCDialog, AMixedKindWithoutEntriesEditsItsSharedZeroSeries) {
+    threePeriods();
+    add(0, 2, {{4, 5, 6}});
+    select({1, 2});
+    bool stageOn = true, stageOnAfter = false;
+    Shown seen;
+    run({whenShown(kDialog,
+                   [&] {
+                       stageOn = on(kDialog, kStage);
+                       zuvtest::toggleCheck(kDialog, kStageCheck);
+                   }),
+         act([&] {
+             stageOnAfter = on(kDialog, kStage);
+             clickItem(kDialog, kStageCanvas);
+         }),
+         editRow(0, "3", &seen), act([] { clickItem(kDialog, 1); })});
+    EXPECT_FALSE(stageOn);
+    EXPECT_TRUE(stageOnAfter);
+    EXPECT_EQ(seen.title, "River Stage");
+    EXPECT_EQ(seen.y, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_TRUE(records(0, 1).empty());
+    EXPECT_EQ(records(0, 2, 1), (std::vector<double>{3, 5, 6}));
+    EXPECT_EQ(records(0, 2, 2), (std::vector<double>{0, 5, 6}));
+}
