@@ -1,5 +1,6 @@
 // The MODFLOW popup: reading, saving and deleting the simulation, its
-// basic package set-up, the output control, flow and solver package dialogs. Every
+// basic package set-up, the point sources and sinks of the selected cells,
+// the output control, flow and solver package dialogs. Every
 // item first brings the grid's elevation data set up to date when the
 // elevations were edited, since the flow model's dialogs and files show and
 // write them.
@@ -13,10 +14,13 @@
 #include "models/model_flags.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
 #include "models/modflow/dialogs/bcf_dialog.h"
+#include "models/modflow/dialogs/cell_bc_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
+#include "models/modflow/dialogs/steady_point_dialog.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
+#include "models/modflow/stress_periods.h"
 #include "models/modpath/modpath_data.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/file_dialogs.h"
@@ -78,6 +82,13 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 7:
+            // A simulation that runs one stress period edits it alone.
+            if ((mfBCF && mfBCF->iss) || mfGetNumSP() == 1)
+                mfSteadyCellBoundaryConditionDialog();
+            else
+                mfCellBoundaryConditionDialog();
+            break;
         case 13: basicPackage(); break;
         case 14: mfOutputControlDialog(); break;
         case 15: {
