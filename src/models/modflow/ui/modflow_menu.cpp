@@ -15,6 +15,7 @@
 #include "models/modflow/dialogs/bcf_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
+#include "models/modflow/display/display_options_dialog.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modpath/modpath_data.h"
@@ -78,6 +79,7 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 6: mfDisplayOptionsDialog(); break;
         case 13: basicPackage(); break;
         case 14: mfOutputControlDialog(); break;
         case 15: {
