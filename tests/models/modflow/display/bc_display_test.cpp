@@ -659,3 +659,35 @@ TEST_F(BcDisplay, AnExportWritesOneCircleAtEachSymbolAndNothingForShapeTen) {
     EXPECT_EQ(circles, 7);
     for (const auto& [kind, message] : MessageLog::entries()) ADD_FAILURE() << message;
 }
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+TEST(BcDisplaySettingsRead, SymbolsOutOfRangeTakeTheirDefaultsAndBarrierValuesStandAsRead) {
+    const BCDisplaySettings saved = mfDisplay;
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.file("settings.ini");
+    {
+        std::ofstream out(path);
+        out << "[MODFLOW Display Options]\nWell Symbol=11\nWell Symbol Size=-2\nDrain Symbol Color=21\n"
+               "River Symbol=9\nBarrier Width=-5\nBarrier Style=7\nLayer Contour Value=9\n";
+    }
+    mfDisplay.layerContourPeriod = 4;
+    mfReadDisplayOptions(path.c_str());
+    const struct {
+        const char* key;
+        int read, expected;
+    } cases[] = {
+        {"Well Symbol", mfDisplay.wells.u.symbol.shape, 1},
+        {"Well Symbol Size", mfDisplay.wells.u.symbol.size, 8},
+        {"Drain Symbol Color", mfDisplay.drains.color, 18},
+        {"River Symbol", mfDisplay.rivers.u.symbol.shape, 9},
+        {"Barrier Width", mfDisplay.barrier.u.line.width, -5},
+        {"Barrier Style", mfDisplay.barrier.u.line.style, 7},
+        {"Layer Contour Value", mfDisplay.layerContourArray, 0},
+        {"the stress period", mfDisplay.layerContourPeriod, 1},
+        {"Display Dry Cells", mfDisplay.dryCells.display, 1},
+        {"Display Symbol Legend", mfDisplay.showSymbolLegend, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.read, c.expected) << c.key;
+    mfDisplay = saved;
+}
