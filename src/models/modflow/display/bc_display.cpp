@@ -298,14 +298,15 @@ bool sameFailure(const DataSet* d) {
 }
 
 // The active step's values of the 3D grid's active scalar data set, one per
-// cell; false (nothing drawn) when there is none or it cannot be read.
-bool dryCellValues(int cells, std::vector<float>& values) {
+// cell; false (nothing drawn) when there is none or it cannot be read. The
+// elevation data set holds the cell centres' heights, which the caller
+// takes from the grid (`elevations` set, `values` left empty).
+bool dryCellValues(int cells, std::vector<float>& values, bool* elevations) {
+    *elevations = false;
     const DataSet* d = gd3DGrid.scalarDataSets.active;
     if (!d || !d->activeTimeStep || gd3DGrid.type != 1) return false;
     if (d == gd3DGrid.scalarDataSets.mapped) {
-        // The elevation data set holds the cell centres' heights.
-        values.resize(static_cast<std::size_t>(cells));
-        for (int n = 0; n < cells; ++n) values[n] = static_cast<float>(gdGet3DGridCellCenter(n + 1).z);
+        *elevations = true;
         return true;
     }
     std::vector<std::uint8_t> flags;
@@ -333,14 +334,16 @@ void drawDryCells() {
     int cells = 0, nodes = 0;
     gdGet3DGridCellAndNodeCounts(&cells, &nodes);
     std::vector<float> values;
-    if (cells <= 0 || !dryCellValues(cells, values)) return;
+    bool elevations = false;
+    if (cells <= 0 || !dryCellValues(cells, values, &elevations)) return;
     const double hdry = mfBCF->hdry;
     {
         KindPass pass(style);
         for (int n = 0; n < cells; ++n) {
             const GridCell* cell = gd3DGrid.cells[n];
             if (!cell || !onSlice(cell)) continue;
-            if (std::fabs(static_cast<double>(values[n]) - hdry) < 0.001) pass.atCell(cell);
+            const double v = elevations ? gdGet3DGridCellCenter(n + 1).z : static_cast<double>(values[n]);
+            if (std::fabs(v - hdry) < 0.001) pass.atCell(cell);
         }
     }
     rdSetLineStyle(0, 1);

@@ -403,6 +403,16 @@ TEST_F(BcDisplay, DryCellsAreThoseWithinAThousandthOfTheDryHead) {
     EXPECT_TRUE(squares(none).empty());
 }
 
+TEST_F(BcDisplay, WithTheElevationDataSetActiveTheCellCentresAreTheValues) {
+    ASSERT_NE(gd3DGrid.scalarDataSets.active, nullptr);
+    ASSERT_EQ(gd3DGrid.scalarDataSets.active, gd3DGrid.scalarDataSets.mapped);
+    mfBCF->hdry = 1.5f;  // the centres of layer 2
+    CanvasRecorder r;
+    r.recordSymbols();
+    mfDrawBoundaryConditions();
+    EXPECT_EQ(r.count("rect"), 4 * 6);
+}
+
 TEST_F(BcDisplay, UnreadableValuesAreReportedOnceAndNoDataSetDrawsNoDryCells) {
     int cells = 0, nodes = 0;
     gdGet3DGridCellAndNodeCounts(&cells, &nodes);
