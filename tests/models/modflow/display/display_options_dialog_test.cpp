@@ -5,6 +5,7 @@
 #include "models/modflow/display/display_options_dialog.h"
 
 #include <functional>
+#include <string>
 
 #include "grid/grid_display_options.h"
 #include "models/model_flags.h"
@@ -112,7 +113,13 @@ TEST(MfDisplayOptionsDialog, CancelPutsEveryStyleAndChoiceBack) {
         dpSetDisplayStyle(&mfDisplay.barrier, dsLine, 8, 0, 3, 0);
         mfDisplay.layerContourArray = 2;
         const BCDisplaySettings before = mfDisplay;
-        zuvtest::IdleScript script({whenShown(kDialog, [] {
+        std::string wellsHelp = "?", dryHelp = "?", legendHelp = "?";
+        zuvtest::IdleScript script({whenShown(kDialog, [&] {
+            // The status-line help of a sample, of the dry-cell sample (none)
+            // and of the legend's check box.
+            wellsHelp = tkFindWindowControl(kDialog, 7, 0)->helpText;
+            dryHelp = tkFindWindowControl(kDialog, 53, 0)->helpText;
+            legendHelp = tkFindWindowControl(kDialog, 49, 0)->helpText;
             // What the pickers leave in two styles, then the controls.
             mfDisplay.rivers.u.symbol.shape = 9;
             mfDisplay.barrier.u.line.width = 7;
@@ -126,6 +133,9 @@ TEST(MfDisplayOptionsDialog, CancelPutsEveryStyleAndChoiceBack) {
         EXPECT_EQ(mfDisplay.rivers.display, before.rivers.display);
         EXPECT_EQ(mfDisplay.barrier.u.line.width, 3);
         EXPECT_EQ(mfDisplay.layerContourArray, 2);
+        EXPECT_EQ(wellsHelp, "Change the display color, symbol, and size of wells.");
+        EXPECT_EQ(dryHelp, "");
+        EXPECT_EQ(legendHelp, "Toggle the display of a legend of the boundary condition symbols.");
     });
 }
 
