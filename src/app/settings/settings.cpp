@@ -196,7 +196,7 @@ void readAll(const char* file, StMode mode) {
         resetSaveDirectory(mfSaveDirectory);
         mfReadIUNITSetUp(file);
     }
-    mfReadDisplayDefaults(file);
+    mfReadDisplayOptions(file);
     if (fresh) mfReadCheckDefaults(file);
     read(stModflowBlock(), file, mode);
     read(stFileFormatsBlock(), file, mode);

@@ -172,7 +172,7 @@ DataSet* cnGetScalarLegendSource(char* title, int size, BYTE* modflowLayer, BYTE
         if (g.layerContouringOption == 0) {
             fold.take(gd3DGrid.scalarDataSets.active);
         } else if (g.layerContouringOption == 1 && modflowPresent) {
-            fixed = modflowLayerTitle(mfDisplay.layerContourValue);
+            fixed = modflowLayerTitle(mfDisplay.layerContourArray);
             if (fixed && modflowLayer) *modflowLayer = 1;
         } else if (g.layerContouringOption == 2 && mpModelDefined) {
             fixed = modpathLayerTitle(mpDisplay.layerContourValue);

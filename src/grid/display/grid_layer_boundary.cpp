@@ -35,7 +35,7 @@ constexpr FamilyShape kRowShape{{{4, 7, 4}, {5, 0, 3}, {2, 3, 7}, {3, 0, 4}}};
 
 bool arealValues() {
     const int source = grid3DDisplay.layerContouringOption;
-    return (source == 1 && mfDisplay.layerContourValue == 8) ||
+    return (source == 1 && mfDisplay.layerContourArray == 8) ||
            (source == 3 && (mtDisplay.layerContourValue == 5 || mtDisplay.layerContourValue == 6));
 }
 

@@ -49,7 +49,7 @@ bool speciesArrayValue(const std::vector<ArrayControl>& arrays, int i, int j, do
 }
 
 bool rechargeValue(const GridCell* cell, double* value) {
-    const StressPeriod* period = mfGetStressPeriod(mfDisplay.rechargeStressPeriod);
+    const StressPeriod* period = mfGetStressPeriod(mfDisplay.layerContourPeriod);
     return period && mfGetArrayValue(period->rech, cell->i, cell->j, value);
 }
 
@@ -91,7 +91,7 @@ double gdGetCellMODFLOWContourValue(int id) {
     const ModflowCellValues* m = flowValues(cell);
     if (!m) return 0.0;
     double value = 0.0;
-    switch (mfDisplay.layerContourValue) {
+    switch (mfDisplay.layerContourArray) {
         case 0: return m->tran;
         case 1: return m->hy;
         case 2: return m->vcont;
@@ -111,7 +111,7 @@ bool gdHasCellMODFLOWContourValue(int id, int nk) {
     const int type = layerType(cell->k);
     const bool transient = mfBCF && !mfBCF->iss;
     double value = 0.0;
-    switch (mfDisplay.layerContourValue) {
+    switch (mfDisplay.layerContourArray) {
         case 0: return type == 0 || type == 2;
         case 1: return type == 1 || type == 3;
         case 2: return cell->k != nk;

@@ -217,7 +217,7 @@ bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt) {
     if ((source == 1 && !modflowPresent) || (source == 2 && !mpModelDefined) || (source == 3 && !mtModelExists))
         source = 0;
     const bool usesDataSet = source != 1 && source != 2 && source != 3;
-    const bool areal = (source == 1 && mfDisplay.layerContourValue == 8) ||
+    const bool areal = (source == 1 && mfDisplay.layerContourArray == 8) ||
                        (source == 3 && (mtDisplay.layerContourValue == 5 || mtDisplay.layerContourValue == 6));
     std::vector<float> owned;
     std::vector<std::uint8_t> flags;

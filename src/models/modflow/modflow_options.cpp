@@ -5,13 +5,13 @@
 
 MfDefaults mfDefaults;
 MfIunitSlots mfIunitSlots;
-MfDisplayOptions mfDisplay;
+BCDisplaySettings mfDisplay;
 MfBasicImportValues mfBasicImportValues;
 char mfSaveDirectory[256] = {};
 
 namespace {
 
-void resetRechargeStressPeriod(StMode) { mfDisplay.rechargeStressPeriod = 1; }
+void resetLayerContourPeriod(StMode) { mfDisplay.layerContourPeriod = 1; }
 
 // Shape 0 to 10, size 0 or more and colour 0 to 20; outside, the default.
 void symbol(StBuilder& b, DisplayStyle* s, const char* display, const char* shape, const char* size,
@@ -25,7 +25,7 @@ const StBlock& mfDisplayDefaultsBlock() {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "MODFLOW Display Options");
-        MfDisplayOptions& o = mfDisplay;
+        BCDisplaySettings& o = mfDisplay;
         symbol(b, &o.wells, "Display Wells", "Well Symbol", "Well Symbol Size", "Well Symbol Color", 1, 8, 6);
         symbol(b, &o.drains, "Display Drains", "Drain Symbol", "Drain Symbol Size", "Drain Symbol Color", 0, 8, 18);
         symbol(b, &o.rivers, "Display Rivers", "River Symbol", "River Symbol Size", "River Symbol Color", 4, 8, 15);
@@ -44,15 +44,15 @@ const StBlock& mfDisplayDefaultsBlock() {
         b.i("Barrier Width", &o.barrier.u.line.width, 3);
         b.i("Barrier Style", &o.barrier.u.line.style, 0);
         b.setInt(&o.barrier.kind, dsLine);
-        b.b("Display Symbol Legend", &o.displaySymbolLegend, 0);
-        b.i("Layer Contour Value", &o.layerContourValue, 0).range(0, 8, 0);
-        b.action(resetRechargeStressPeriod);
+        b.b("Display Symbol Legend", &o.showSymbolLegend, 0);
+        b.i("Layer Contour Value", &o.layerContourArray, 0).range(0, 8, 0);
+        b.action(resetLayerContourPeriod);
         return bl;
     }();
     return block;
 }
 
-void mfReadDisplayDefaults(const char* file) {
+void mfReadDisplayOptions(const char* file) {
     std::string name = stResolveFile(file);
     stReadBlock(mfDisplayDefaultsBlock(), name.c_str(), file ? StMode::Project : StMode::Defaults);
 }

@@ -91,7 +91,7 @@ struct MfIunitSlots {
     std::int32_t sor1 = 11, out1 = 12, pcg2 = 13, gfd1 = 15, hfb1 = 16, str1 = 18, chd1 = 20, bcf2 = 23, bcf1 = 24;
 };
 
-struct MfDisplayOptions {
+struct BCDisplaySettings {
     DisplayStyle wells;
     DisplayStyle drains;
     DisplayStyle rivers;
@@ -101,9 +101,9 @@ struct MfDisplayOptions {
     DisplayStyle transientHeads;
     DisplayStyle dryCells;
     DisplayStyle barrier;
-    BYTE displaySymbolLegend = 0;
-    std::int32_t layerContourValue = 0;  // 0 transmissivity .. 8 recharge
-    std::int32_t rechargeStressPeriod = 1;
+    BYTE showSymbolLegend = 0;
+    std::int32_t layerContourArray = 0;  // 0 transmissivity .. 8 recharge
+    std::int32_t layerContourPeriod = 1;  // 1 whenever the settings are read
 };
 
 // What the basic package import collects.
@@ -114,11 +114,11 @@ struct MfBasicImportValues {
 
 extern MfDefaults mfDefaults;
 extern MfIunitSlots mfIunitSlots;
-extern MfDisplayOptions mfDisplay;
+extern BCDisplaySettings mfDisplay;
 extern MfBasicImportValues mfBasicImportValues;
 extern char mfSaveDirectory[256];
 
-void mfReadDisplayDefaults(const char* file);
+void mfReadDisplayOptions(const char* file);
 const StBlock& mfDisplayDefaultsBlock();
 // Reads the slot of every package from "MODFLOW IUNIT set up" (null: the
 // default settings file); a key that is missing or does not parse keeps its

@@ -41,6 +41,8 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/model_flags.h"
+#include "models/modflow/display/bc_display.h"
 #include "models/modpath/particles/pathline_display.h"
 #include "models/seep2d/seep2d_display.h"
 #include "render/style/colors.h"
@@ -434,7 +436,7 @@ bool draw3DGrid(Pass& p) {
     }
     if (o.displayVectors && vectorsOf(10)) arrows(p, true, gridVectorTriList(1), o.vectorColor);
     item(o.nodes.display && gd3DGrid.nodes != nullptr, "_nodes", gdDisplay3DGridNodes, "");
-    DP_ITEM(hasCells && ask(dpHooks.modflowModelExists), "_bcs", mfDrawBcSymbols);
+    item(hasCells && modflowPresent, "_bcs", mfDrawBoundaryConditions, "");
     item(o.cellNumbers.display && hasCells, "_elemnums", gdDisplay3DGridCellNumbers, "");
     item(o.ijkIndices.display && hasCells, "_oindices", gdDisplay3DGridOrientationIndices, "");
     item(o.ijkOrientation.display && hasCells, "_orientations", gdDisplay3DGridOrientation, "");

@@ -33,8 +33,6 @@ struct DpSceneHooks {
     // ---- 3D grid.
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;
-    DpPredicate modflowModelExists = nullptr;
-    DpDrawer mfDrawBcSymbols = nullptr;
 
     // ---- 3D mesh.
     DpDrawer fwDrawBcDisplay = nullptr;

@@ -52,6 +52,16 @@ void rdClearCanvas() {
 void rdDrawFilledRectangle(int x, int y, int width, int height) {
     RD_EXTRA(filledRectangle, drDrawFilledRectangle, x, y, width, height);
 }
+void rdDrawArc(int x, int y, int width, int height, int start, int end) {
+    RD_EXTRA(arc, drDrawArc, x, y, width, height, start, end);
+}
+void rdDrawPolygonOutline(int n, const Mpoint2* points) {
+    if (rdExtraDrawRecorder && rdExtraDrawRecorder->polygonOutline) {
+        rdExtraDrawRecorder->polygonOutline(n, points);
+        return;
+    }
+    drDrawPolygonOutline(n, points);
+}
 
 #undef RD_EXTRA
 

@@ -22,6 +22,8 @@ struct RdExtraDrawRecorder {
     void (*setWindowBackground)(int color, int window, int control) = nullptr;
     void (*filledRectangle)(int x, int y, int width, int height) = nullptr;
     void (*styledText)(const char* text, int x, int y, const DisplayStyle* style, int alignment) = nullptr;
+    void (*arc)(int x, int y, int width, int height, int start, int end) = nullptr;
+    void (*polygonOutline)(int n, const Mpoint2* points) = nullptr;
 };
 
 // Null while the drawing layer draws.
@@ -38,3 +40,8 @@ void rdSetWindowBackground(int color, int window, int control);
 void rdDrawFilledRectangle(int x, int y, int width, int height);
 // Text in a display style's colour, font and fill (drDrawStyledText).
 void rdDrawStyledText(const char* text, int x, int y, const DisplayStyle* style, int alignment);
+// An arc of the ellipse in the box, from `start` to `end` degrees, with the
+// current pen.
+void rdDrawArc(int x, int y, int width, int height, int start, int end);
+// The closed outline of the polygon with the current pen.
+void rdDrawPolygonOutline(int n, const Mpoint2* points);

@@ -21,6 +21,8 @@
 #include "mesh/mesh_options.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/femwater/femwater_records.h"
+#include "models/model_flags.h"
+#include "models/modflow/display/bc_display.h"
 #include "render/view/view.h"
 #include "select/marks/icons.h"
 #include "select/selection/grid_selection.h"
@@ -229,6 +231,17 @@ void gridSquare(bool threeD, int id, int erase) {
     }
     drSetColor(erase ? backgroundColor : backgroundColor == kRed ? kWhite : kRed);
     gnDrawSymbol(s.x, s.y, 1, 8);
+    // The erased square took the boundary-condition symbols under it along;
+    // in a straight view every cell on the line of sight may show there.
+    if (erase && threeD && modflowPresent && g.cells && id >= 1) {
+        int cells = 0, nodes = 0;
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+        const GridCell* cell = id <= cells ? g.cells[id - 1] : nullptr;
+        if (vwView.planView || vwView.frontView || vwView.sideView)
+            mfDrawColumnBCSymbols(cell);
+        else
+            mfDrawCellBCSymbols(cell);
+    }
 }
 
 // ---- Strings --------------------------------------------------------------------

@@ -60,8 +60,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
-    "dpHooks.modflowModelExists",
-    "dpHooks.mfDrawBcSymbols",
     "dpHooks.fwDrawBcDisplay",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",

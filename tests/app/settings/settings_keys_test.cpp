@@ -208,7 +208,7 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         {"MT3D Display Options", "Constant Concentration Symbol Color", "-1", 18,
          [] { return mtDisplay.constantConcentration.color; }},
         {"MT3D Display Options", "Layer Contour Value", "4", 4, [] { return mtDisplay.layerContourValue; }},
-        {"MODFLOW Display Options", "Layer Contour Value", "7", 7, [] { return mfDisplay.layerContourValue; }},
+        {"MODFLOW Display Options", "Layer Contour Value", "7", 7, [] { return mfDisplay.layerContourArray; }},
         {"MT3D Display Options", "Layer Contour Value", "7", 0, [] { return mtDisplay.layerContourValue; }},
         {"BC Display Options", "Canal Reach Vertices Symbol", "12", 1,
          [] { return fwBcDisplay.canalReachVertices.u.symbol.shape; }},

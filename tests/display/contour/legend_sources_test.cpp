@@ -94,7 +94,7 @@ private:
     Grid3DDisplayOptions grid3D;
     Mesh2DDisplayOptions mesh2D;
     CrossSectionOptions sections;
-    MfDisplayOptions modflow;
+    BCDisplaySettings modflow;
     MtDisplayOptions mt3d;
     VectorOptions vectors;
 };
@@ -157,7 +157,7 @@ TEST_F(LegendSources, ModelLayerContoursHaveFixedTitles) {
     };
     for (const Case& c : cases) {
         grid3DDisplay.layerContouringOption = c.option;
-        mfDisplay.layerContourValue = c.value;
+        mfDisplay.layerContourArray = c.value;
         mtDisplay.layerContourValue = c.value;
         modflowPresent = c.modflow;
         mtModelExists = c.mt3d;

@@ -15,13 +15,13 @@ Material sand{}, clay{};
 
 class LayerBoundary : public ::testing::Test {
 protected:
-    LayerBoundary() : saved(grid3DDisplay), savedMf(mfDisplay.layerContourValue), savedMt(mtDisplay.layerContourValue) {
+    LayerBoundary() : saved(grid3DDisplay), savedMf(mfDisplay.layerContourArray), savedMt(mtDisplay.layerContourValue) {
         grid3DDisplay.layerBoundary.display = 1;
         gdInvalidate3DGridLayerBoundaryList();
     }
     ~LayerBoundary() override {
         grid3DDisplay = saved;
-        mfDisplay.layerContourValue = savedMf;
+        mfDisplay.layerContourArray = savedMf;
         mtDisplay.layerContourValue = savedMt;
         orthoMode = 0;
         orthoDirection = 1;
@@ -103,7 +103,7 @@ TEST_F(LayerBoundary, ArealModelValuesOutlineTheFirstLayerOnlyHiddenCellsInclude
         Block b(1, 1, 3, &sand);
         b.cell(1, 1, 1)->shown = 0;
         grid3DDisplay.layerContouringOption = c.source;
-        mfDisplay.layerContourValue = c.modflow;
+        mfDisplay.layerContourArray = c.modflow;
         mtDisplay.layerContourValue = c.mt3d;
         for (const int orientation : {0, 2}) {
             grid3DDisplay.layerDisplayOption = orientation;

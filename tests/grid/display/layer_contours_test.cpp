@@ -306,7 +306,7 @@ protected:
         mfRecharge = nullptr;
         delete mfBasic;
         mfBasic = nullptr;
-        mfDisplay = MfDisplayOptions();
+        mfDisplay = BCDisplaySettings();
         mfStressPeriods = nullptr;
     }
     BuiltGrid g{true, 1, 2, 3, lines(2), lines(2), lines(2), 0, 0, 0, 0, 1};
@@ -317,7 +317,7 @@ TEST_F(ModelLayers, AModelSourceContoursTheCellsThatHaveTheValue) {
     modflowPresent = 1;
     grid3DDisplay.layerContouringOption = 1;
     grid3DDisplay.layerDisplayOption = 2;
-    mfDisplay.layerContourValue = 7;  // starting head
+    mfDisplay.layerContourArray = 7;  // starting head
     gdAllocGridDisplayArrays(2, 2, 2, 1);
     BYTE stop = 0;
     ASSERT_TRUE(gdiDisplay3DGridLayerCellCenteredContours(0, &stop));
@@ -326,7 +326,7 @@ TEST_F(ModelLayers, AModelSourceContoursTheCellsThatHaveTheValue) {
     EXPECT_EQ(cnLevels.dataMax, 80.0);
     EXPECT_EQ(cnLevels.dataMin, 10.0);
     // Leakance has no value in the last layer; no active cell: nothing at all.
-    mfDisplay.layerContourValue = 2;
+    mfDisplay.layerContourArray = 2;
     sent().clear();
     gdAllocGridDisplayArrays(0, 0, 0, -1);
     ASSERT_TRUE(gdiDisplay3DGridLayerCellCenteredContours(0, &stop));
@@ -357,7 +357,7 @@ TEST_F(ModelLayers, RechargeShowsHiddenTopCellsOtherValuesDoNot) {
         std::size_t triangles;
     };
     for (const Case& c : {Case{8, 4u * 4}, Case{5, 0u}}) {
-        mfDisplay.layerContourValue = c.selector;
+        mfDisplay.layerContourArray = c.selector;
         for (BCFLayer& l : mfBCF->layers) l.laycon = 2;
         gdAllocGridDisplayArrays(2, 2, 2, 1);
         sent().clear();

@@ -98,7 +98,7 @@ protected:
         mtSourceSink = nullptr;
         mtTrnop = TransportPackageFlags();
         mpiFreeLayerData();
-        mfDisplay = MfDisplayOptions();
+        mfDisplay = BCDisplaySettings();
         mtDisplay = MtDisplayOptions();
         mpDisplay = MpDisplayOptions();
     }
@@ -129,7 +129,7 @@ TEST_F(ModelValues, FlowSelectorsHaveValuesByLayerTypeLayerAndSimulation) {
         {9, false, false, false, false, 0}, {-1, false, false, false, false, 0},  // outside the table
     };
     for (const Case& c : cases) {
-        mfDisplay.layerContourValue = c.selector;
+        mfDisplay.layerContourArray = c.selector;
         mfBCF->iss = c.transient ? 0 : 1;
         const bool expected[3] = {c.k1, c.k2, c.k3};
         for (int k = 1; k <= 3; ++k) {
@@ -145,8 +145,8 @@ TEST_F(ModelValues, FlowSelectorsHaveValuesByLayerTypeLayerAndSimulation) {
 }
 
 TEST_F(ModelValues, RechargeIsReadFromTheChosenStressPeriodInTheTopLayerOnly) {
-    mfDisplay.layerContourValue = 8;
-    mfDisplay.rechargeStressPeriod = 2;
+    mfDisplay.layerContourArray = 8;
+    mfDisplay.layerContourPeriod = 2;
     EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3));  // no recharge package
     mfRecharge = new RechargePackage;
     mfBasic = new BasicPackage;
@@ -156,11 +156,11 @@ TEST_F(ModelValues, RechargeIsReadFromTheChosenStressPeriodInTheTopLayerOnly) {
     EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 1021.0);
     EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(1, 1)), 1011.0);
     EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 2), 3));
-    mfDisplay.rechargeStressPeriod = 1;
+    mfDisplay.layerContourPeriod = 1;
     EXPECT_DOUBLE_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 521.0);
     // A period past the list, or none, has no value and reads nothing.
     for (int period : {3, 0, -4}) {
-        mfDisplay.rechargeStressPeriod = period;
+        mfDisplay.layerContourPeriod = period;
         EXPECT_FALSE(gdHasCellMODFLOWContourValue(id(2, 1), 3)) << period;
         EXPECT_EQ(gdGetCellMODFLOWContourValue(id(2, 1)), 0.0) << period;
     }
@@ -224,7 +224,7 @@ TEST_F(ModelValues, ACellWithoutTheModelsValuesHasNone) {
     GridCell* cell = block.cell(1, 1, 1);
     std::free(cell->modelData->modflowValues);
     cell->modelData->modflowValues = nullptr;
-    mfDisplay.layerContourValue = 7;
+    mfDisplay.layerContourArray = 7;
     mpDisplay.layerContourValue = 2;
     EXPECT_FALSE(gdHasCellMODFLOWContourValue(cell->id, 3));
     EXPECT_FALSE(gdHasCellMODPATHContourValue(cell->id));
@@ -234,7 +234,7 @@ TEST_F(ModelValues, ACellWithoutTheModelsValuesHasNone) {
 }
 
 TEST_F(ModelValues, RangesCoverTheActiveCellsThatHaveTheValue) {
-    mfDisplay.layerContourValue = 1;  // hydraulic conductivity: layers 2 and 3
+    mfDisplay.layerContourArray = 1;  // hydraulic conductivity: layers 2 and 3
     double maximum = 0, minimum = 0;
     EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 0);
     EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 2) + 1);

@@ -12,6 +12,7 @@
 
 struct CanvasCall {
     std::string op;  // color rgb move line style fill moveUnit lineUnit mode flush clear background select rect text
+                     // marker pointSize polygon outline arc
     double a = 0, b = 0, c = 0;
     int n = 0;
     std::vector<Mpoint2> points;
@@ -87,6 +88,23 @@ public:
     int width, height;
     double ramp[3] = {1, 0, 0};
     int window = 0, control = -1;
+
+    // Records the symbol figures too (they reach the drawing layer
+    // otherwise): a marker's shape in n, a polygon's or outline's corners in
+    // points, an arc's box in a, b, c (width) and n (height).
+    void recordSymbols() {
+        table_.pointMarker = [](double x, double y, int shape) { self()->log({"marker", x, y, 0, shape, {}}); };
+        table_.setPointSize = [](int half) { self()->log({"pointSize", 0, 0, 0, half, {}}); };
+        table_.polygon = [](int n, const Mpoint2* p) {
+            self()->log({"polygon", 0, 0, 0, n, std::vector<Mpoint2>(p, p + n)});
+        };
+        extra_.polygonOutline = [](int n, const Mpoint2* p) {
+            self()->log({"outline", 0, 0, 0, n, std::vector<Mpoint2>(p, p + n)});
+        };
+        extra_.arc = [](int x, int y, int w, int h, int, int) {
+            self()->log({"arc", double(x), double(y), double(w), h, {}});
+        };
+    }
 
     std::vector<CanvasCall> only(const std::string& op) const {
         std::vector<CanvasCall> out;

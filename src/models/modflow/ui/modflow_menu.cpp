@@ -18,6 +18,7 @@
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
+#include "models/modflow/display/display_options_dialog.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
@@ -82,6 +83,7 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 6: mfDisplayOptionsDialog(); break;
         case 7:
             // A simulation that runs one stress period edits it alone.
             if ((mfBCF && mfBCF->iss) || mfGetNumSP() == 1)
