@@ -17,6 +17,7 @@
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
+#include "select/marks/hide_show.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -111,6 +112,9 @@ void gsiDoDisplayMenu(int item) {
     switch (item) {
         case 0: gsiDisplayOptions(); break;
         case 1: gsiBackgroundColor(); break;
+        case 3: seHideSelectedObjects(); break;
+        case 4: seShowObjects(); break;
+        case 5: seIsolateSelectedObjects(); break;
         case 11: vwDrawingGridDialog(); break;
         case 13:
             autoRedraw = autoRedraw == 0 ? 1 : 0;
@@ -200,6 +204,9 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
             switch (item) {
                 case 0: return h.displayOptions[module] != nullptr;
                 case 1: return vwColorPatternDialog != nullptr;
+                case 3:
+                case 4:
+                case 5:
                 case 11:
                 case 13: return true;
                 default: return false;

@@ -7,7 +7,9 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "datasets/material.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/sections/xsection.h"
 #include "geology/solids/solid.h"
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
@@ -15,6 +17,9 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/render_hooks.h"
+#include "select/selection/element_selection.h"
+#include "select/selection/grid_selection.h"
+#include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
 
@@ -223,6 +228,157 @@ bool anythingDisplayable() {
            grid3DExists() || sc2DScatterSets.first || sc3DScatterSets.first;
 }
 
+// The three switches from what the current tool could hide, show and
+// isolate: each walks at most one list of objects.
+struct HideShowIsolate {
+    bool hide = false, show = false, isolate = false;
+};
+
+template <class T>
+bool anySelectedShown(const SelectionList& list) {
+    for (const SelectionCell* c = list.first; c; c = c->next)
+        if (static_cast<const T*>(c->item)->visible) return true;
+    return false;
+}
+
+template <class T>
+bool anySelectedHidden(const SelectionList& list) {
+    for (const SelectionCell* c = list.first; c; c = c->next)
+        if (!static_cast<const T*>(c->item)->visible) return true;
+    return false;
+}
+
+template <class T>
+bool anyHidden(const T* first) {
+    for (const T* o = first; o; o = o->next)
+        if (!o->visible) return true;
+    return false;
+}
+
+template <class T>
+bool moreThanOne(const T* first) {
+    return first && first->next;
+}
+
+// Objects of a chain selected through a list (TINs, solids, sections).
+template <class T>
+HideShowIsolate chainSwitches(const T* first, const SelectionList& selected) {
+    return {anySelectedShown<T>(selected), anyHidden(first), selected.first && moreThanOne(first)};
+}
+
+HideShowIsolate boreholeSwitches() {
+    HideShowIsolate s;
+    for (const SelectionCell* c = seSelectedBoreholes.first; c && !s.hide; c = c->next) {
+        const auto* contact = static_cast<const BoreholeContact*>(c->item);
+        s.hide = contact->borehole && contact->borehole->visible;
+    }
+    s.show = anyHidden(boreholeList);
+    s.isolate = seSelectedBoreholes.first && moreThanOne(boreholeList);
+    return s;
+}
+
+HideShowIsolate scatterSwitches(const ScatterSetList& list) {
+    HideShowIsolate s;
+    bool selected = false;
+    for (const ScatterSet* set = list.first; set; set = set->next) {
+        if (!set->selected) continue;
+        selected = true;
+        if (set->visible) s.hide = true;
+        else s.show = true;
+    }
+    s.isolate = selected && list.count > 1;
+    return s;
+}
+
+HideShowIsolate zoneSwitches(const MaterialZone* first, bool showAnyWithoutSelection) {
+    HideShowIsolate s;
+    bool selected = false, anyZoneHidden = false;
+    for (const MaterialZone* z = first; z; z = z->next) {
+        if (!z->visible) anyZoneHidden = true;
+        if (!z->selected) continue;
+        selected = true;
+        if (z->visible) s.hide = true;
+        else s.show = true;
+    }
+    if (showAnyWithoutSelection ? (!selected && anyZoneHidden) : anyZoneHidden) s.show = true;
+    s.isolate = selected && moreThanOne(first);
+    return s;
+}
+
+HideShowIsolate elementSwitches(const ElementList& elements, int selectedCount) {
+    HideShowIsolate s;
+    s.hide = selectedCount > 0;
+    s.show = anyHidden(elements.first);
+    s.isolate = s.hide && elements.count > 1;
+    return s;
+}
+
+HideShowIsolate gridSwitches(bool threeD) {
+    HideShowIsolate s;
+    GridCell* cell = nullptr;
+    GridNode* node = nullptr;
+    s.hide = threeD ? seGetFirstSelected3DGridCell(&cell, &node) : seGetFirstSelected2DGridCell(&cell, &node);
+    const GridHeader& g = threeD ? gd3DGrid : gd2DGrid;
+    int cells = 0, nodes = 0;
+    if (threeD)
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    else
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+    if (g.type == 1) {
+        for (int id = 1; id <= cells && !s.show && g.cells; ++id)
+            s.show = g.cells[id - 1] && !g.cells[id - 1]->shown;
+    } else {
+        for (int id = 1; id <= nodes && !s.show && g.nodes; ++id)
+            s.show = g.nodes[id - 1] && !g.nodes[id - 1]->shown;
+    }
+    s.isolate = s.hide;
+    return s;
+}
+
+bool isGridSelectTool3D(int tool) { return tool == 42 || (tool >= 44 && tool <= 50); }
+
+// The map module leaves the switches as they are.
+bool hideShowIsolateSwitches(HideShowIsolate* s) {
+    const int tool = currentTool;
+    switch (currentModule) {
+        case MODULE_TIN: *s = chainSwitches(tnFirstTin, seSelectedTins); break;
+        case MODULE_BOREHOLE: *s = boreholeSwitches(); break;
+        case MODULE_SOLID:
+            if (tool == 13) *s = chainSwitches(solidList, seSelectedSolids);
+            else if (tool == 14) *s = chainSwitches(xsectionList, seSelectedXSections);
+            break;
+        case MODULE_2DMESH:
+            if (tool == 17) *s = elementSwitches(me2DMesh.elements, seCountSelected2DMeshElements());
+            break;
+        case MODULE_2DGRID:
+            if (tool >= 26 && tool <= 28 && grid2DExists()) *s = gridSwitches(false);
+            break;
+        case MODULE_2DSCAT:
+        case MODULE_3DSCAT: *s = scatterSwitches(*scListOfModule(currentModule)); break;
+        case MODULE_3DMESH:
+            if (tool == 37) *s = zoneSwitches(me3DMesh.materialZones, true);
+            else if (tool == 38) *s = elementSwitches(me3DMesh.elements, seCountSelected3DMeshElements());
+            else if (tool == 14) *s = chainSwitches(xsectionList, seSelectedXSections);
+            break;
+        case MODULE_3DGRID:
+            if (tool == 51) *s = zoneSwitches(gd3DGrid.materialZones, false);
+            else if (tool == 14) *s = chainSwitches(xsectionList, seSelectedXSections);
+            else if (isGridSelectTool3D(tool) && grid3DExists()) *s = gridSwitches(true);
+            break;
+        case MODULE_MAP: return false;
+        default: break;
+    }
+    return true;
+}
+
+void updateHideShowIsolate() {
+    HideShowIsolate s;
+    if (!hideShowIsolateSwitches(&s)) return;
+    s.hide ? gsEnableHide() : gsDisableHide();
+    s.show ? gsEnableShow() : gsDisableShow();
+    s.isolate ? gsEnableIsolate() : gsDisableIsolate();
+}
+
 }  // namespace
 
 void gsDisableHide() { setSwitch(3, 40, false); }
@@ -272,9 +428,6 @@ void gsUpdateViewMenus(BYTE automatic) {
     // does not have.
     setItem(2, 15, false);
     setItem(2, 16, false);
-    // Hide, Show and Isolate act on selections the shell does not keep.
-    gsDisableHide();
-    gsDisableShow();
-    gsDisableIsolate();
+    updateHideShowIsolate();
     setPaletteCommand(44, true);
 }
