@@ -2,6 +2,9 @@
 // ratio 0 on a TIN of about a million triangles, where every triangle is
 // taken and the walk from the first boundary triangle is as deep as it gets.
 // Markers go to a counting recorder. Target: 0.6 s.
+// Display > Hide of one material zone of a mesh-centred 130 x 130 x 130
+// grid, half its cells of that material: every cell of the material and
+// every node all of whose cells carry it are hidden. Target: 0.4 s.
 #include <benchmark/benchmark.h>
 
 #include "bench_scenes.h"
@@ -10,6 +13,11 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "datasets/material.h"
+#include "files/new_project.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
+#include "select/marks/hide_show.h"
 #include "render/view/view.h"
 #include "select/marks/markers.h"
 #include "select/selection/tin_selection.h"
@@ -62,5 +70,54 @@ void SelectBoundaryTrianglesRatioZero(benchmark::State& state) {
     state.counters["selected"] = static_cast<double>(selected);
 }
 BENCHMARK(SelectBoundaryTrianglesRatioZero)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kGridCells = 130;
+
+Material lowerMaterial{};
+Material upperMaterial{};
+
+MaterialZone* upperZone() {
+    static MaterialZone* zone = [] {
+        gnSetMessagePresenter([](int, const char*) {});
+        gd3DGrid.type = 0;
+        gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        if (!fdBuildUnitGrid(kGridCells, kGridCells, kGridCells)) std::abort();
+        int cells = 0, nodes = 0;
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+        for (int id = 1; id <= cells; ++id) {
+            GridCell* c = gd3DGrid.cells[id - 1];
+            c->material = c->k <= kGridCells / 2 ? &lowerMaterial : &upperMaterial;
+        }
+        BYTE created = 0;
+        mlNewMaterialzone(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount, &lowerMaterial, &created);
+        return mlNewMaterialzone(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount, &upperMaterial, &created);
+    }();
+    return zone;
+}
+
+void HideMaterialZoneOfMeshCentredGrid(benchmark::State& state) {
+    MaterialZone* zone = upperZone();
+    currentModule = MODULE_3DGRID;
+    currentTool = 51;
+    int cells = 0, nodes = 0;
+    gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    long hidden = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int id = 1; id <= cells; ++id) gd3DGrid.cells[id - 1]->shown = 1;
+        for (int id = 1; id <= nodes; ++id) gd3DGrid.nodes[id - 1]->shown = 1;
+        for (MaterialZone* z = gd3DGrid.materialZones; z; z = z->next) z->visible = 1;
+        zone->selected = 1;
+        state.ResumeTiming();
+        seHideSelectedObjects();
+        state.PauseTiming();
+        hidden = 0;
+        for (int id = 1; id <= nodes; ++id) hidden += gd3DGrid.nodes[id - 1]->shown == 0;
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["hidden nodes"] = static_cast<double>(hidden);
+}
+BENCHMARK(HideMaterialZoneOfMeshCentredGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
