@@ -341,7 +341,11 @@ bool isGridSelectTool3D(int tool) { return tool == 42 || (tool >= 44 && tool <= 
 bool hideShowIsolateSwitches(HideShowIsolate* s) {
     const int tool = currentTool;
     switch (currentModule) {
-        case MODULE_TIN: *s = chainSwitches(tnFirstTin, seSelectedTins); break;
+        case MODULE_TIN:
+            // Show of TINs shows only selected ones.
+            *s = chainSwitches(tnFirstTin, seSelectedTins);
+            s->show = anySelectedHidden<Tin>(seSelectedTins);
+            break;
         case MODULE_BOREHOLE: *s = boreholeSwitches(); break;
         case MODULE_SOLID:
             if (tool == 13) *s = chainSwitches(solidList, seSelectedSolids);

@@ -7,6 +7,7 @@
 #include "app/shell_options.h"
 #include "app/shell_services.h"
 #include "interp/scatter/scatter.h"
+#include "geology/solids/solid.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "view_dialogs_fixture.h"
@@ -94,6 +95,58 @@ TEST(MenuEnabling, ViewAndDisplayItemsOfThisBuild) {
         EXPECT_EQ(gsMenuItemText(2, 13), "Automatic &Redraw");
         gsiDoDisplayMenu(13);
         EXPECT_EQ(autoRedraw, 1);
+    });
+}
+
+// Hide, Show and Isolate follow the current tool's kind and selection, and
+// the Display items carry the commands out.
+TEST(MenuEnabling, HideShowAndIsolateFollowTheSelection) {
+    runProgram([] {
+        Tin a{}, b{};
+        a.visible = 1;
+        b.visible = 0;
+        a.next = &b;
+        tnFirstTin = &a;
+        Solid s{};
+        s.visible = 1;
+        solidList = &s;
+        const struct Case {
+            const char* name;
+            int module, tool;
+            Tin* selectedTin;
+            bool hide, show, isolate;
+        } cases[] = {
+            {"a shown TIN selected", MODULE_TIN, 2, &a, true, false, true},
+            {"a hidden TIN selected", MODULE_TIN, 2, &b, false, true, true},
+            {"no TIN selected", MODULE_TIN, 2, nullptr, false, false, false},
+            {"one solid, none selected", MODULE_SOLID, 13, nullptr, false, false, false},
+            {"the solids tool named, sections not", MODULE_SOLID, 0, &a, false, false, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            module(c.module, c.tool);
+            if (c.selectedTin) seInsertTinIntoSelectedTins(c.selectedTin, 0);
+            gsUpdateViewMenus(autoRedraw);
+            EXPECT_EQ(on(2, 3), c.hide);
+            EXPECT_EQ(on(2, 4), c.show);
+            EXPECT_EQ(on(2, 5), c.isolate);
+            seClearAllSelections(1);
+        }
+
+        module(MODULE_TIN, 2);
+        seInsertTinIntoSelectedTins(&b, 0);
+        gsiDoDisplayMenu(4);
+        EXPECT_EQ(b.visible, 1);
+        seInsertTinIntoSelectedTins(&a, 0);
+        gsiDoDisplayMenu(5);
+        EXPECT_EQ(a.visible, 1);
+        EXPECT_EQ(b.visible, 0);
+        seInsertTinIntoSelectedTins(&a, 0);
+        gsiDoDisplayMenu(3);
+        EXPECT_EQ(a.visible, 0);
+        seClearAllSelections(1);
+        tnFirstTin = nullptr;
+        solidList = nullptr;
     });
 }
 
