@@ -4,6 +4,7 @@
 
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "series/xy/xy_series.h"
 #include "toolkit/services/messages.h"
 
 FemwaterWell*& fwWells = me3DMesh.wells;
@@ -79,4 +80,26 @@ void fwFreeAllBCs() {
         fwFreeBC(f->transportCondition);
     }
     while (fwWells) fwFreeWell(fwWells);
+}
+
+int fwDropConditionsOfDeletedSeries() {
+    int dropped = 0;
+    const auto drop = [&dropped](FemwaterBC*& c) {
+        if (!c || c->valueKind != fwBCTransient || !c->series || !c->series->deleteMark) return;
+        fwFreeBC(c);
+        ++dropped;
+    };
+    for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) {
+        drop(b->headCondition);
+        drop(b->headConcentrationCondition);
+    }
+    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
+        drop(f->flowCondition);
+        drop(f->transportCondition);
+    }
+    for (FemwaterWell* w = fwWells; w; w = w->next) {
+        drop(w->flowRate);
+        drop(w->concentration);
+    }
+    return dropped;
 }

@@ -29,3 +29,7 @@ void fwDeleteSelectedBCs();
 // Frees every condition of the boundary lists and every well: the part of
 // deleting the model that concerns the mesh.
 void fwFreeAllBCs();
+// Frees every condition of the boundary nodes, faces and wells whose series
+// the XY Series Editor marked deleted (before the series themselves go);
+// the number freed.
+int fwDropConditionsOfDeletedSeries();

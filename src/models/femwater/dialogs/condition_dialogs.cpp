@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
-#include "app/shared_menus.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/femwater/conditions/assign.h"
+#include "models/femwater/conditions/conditions.h"
+#include "series/editor/xy_editor.h"
+#include "series/xy/xy_series.h"
+#include "series/xyplot/xy_plot.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
@@ -17,6 +21,44 @@ constexpr int kHeadCanvas = 3, kConcentrationCanvas = 4;
 constexpr int kHeadEdit = 5, kConcentrationEdit = 6;
 constexpr int kHeadCheck = 7, kConcentrationCheck = 8;
 constexpr int kDigits = 3;
+constexpr int kSeriesEditor = 57;
+constexpr int kNoSeriesBitmap = 226;
+constexpr int kMaxSeriesPoints = 500;
+
+// A transient choice's series as a small plot in its canvas, or the
+// picture that says there is none.
+void showSeries(int n, int canvas, TimeSeries* series) {
+    if (!series) {
+        tkSetIconBitmap(n, canvas, kNoSeriesBitmap, 0, 0, 0);
+        return;
+    }
+    tkClearControlBitmap(n, canvas);
+    int window = 0, control = -1;
+    drGetCurrentCanvas(&window, &control);
+    drSelectCanvas(n, canvas);
+    xyComputeTimeSeriesPlotRange(series, 0);
+    xyDrawTimeSeries(series, 0);
+    drSelectCanvas(window, control);
+}
+
+// The XY Series Editor on the use's list with the choice's series picked;
+// true when it ended with OK. Series the user deleted there may be named by
+// conditions of other nodes, faces and wells: those conditions go with
+// them, so that nothing keeps a freed series.
+bool editSeries(const FwSeriesUse& use, TimeSeries** series) {
+    tkSetWindowTitle(kSeriesEditor, use.title, 7);
+    TimeSeries* current = *series;
+    if (xyXYSeriesEditorDialog(use.list, &current, kMaxSeriesPoints, 0, 0, use.xLabel, use.yLabel, 0) != 1)
+        return false;
+    if (current && current->deleteMark) current = nullptr;
+    const int dropped = fwDropConditionsOfDeletedSeries();
+    xyDeleteMarkedTimeSeries(use.list);
+    *series = current;
+    if (dropped > 0)
+        gnMessage(mkWarning, gnFormatText("%d boundary condition(s) used a deleted series and were removed.", dropped)
+                                 .c_str());
+    return true;
+}
 
 // The node and point source dialogs: two check boxes, each with a radio
 // group of kinds (constant first, transient second), an edit and a canvas.
@@ -29,7 +71,8 @@ struct PairLayout {
 
 // Runs the dialog on v; true when it ended with OK, v then holding the
 // choices. Cancel restores the bound values.
-bool runPairDialog(const PairLayout& l, FwConditionValues& v, const char* (*refuse)(const FwConditionValues&)) {
+bool runPairDialog(const PairLayout& l, FwConditionValues& v, const char* (*refuse)(const FwConditionValues&),
+                   const FwSeriesUse& firstUse) {
     const int n = l.n;
     std::int8_t first = v.first.on, concentration = v.concentration.on;
     std::int32_t firstKind = v.first.kind, concentrationKind = v.concentration.kind;
@@ -59,17 +102,29 @@ bool runPairDialog(const PairLayout& l, FwConditionValues& v, const char* (*refu
         tkGetSelection(n, l.concentrationGroup, &concentrationKind);
     };
     enable();
+    const auto show = [&] {
+        showSeries(n, kHeadCanvas, v.first.series);
+        showSeries(n, kConcentrationCanvas, v.concentration.series);
+    };
+    show();
     bool ok = false;
     for (;;) {
         ok = tkRunDialog(n, [&](int code) {
             read();
+            if (code == EV_DIALOG_REDRAW) {
+                show();
+                return;
+            }
             if (code == kHeadCanvas || code == kConcentrationCanvas) {
-                // Series are picked in the XY series editor, which is not
-                // part of this build yet.
-                gsCommandNotBuilt();
+                const bool head = code == kHeadCanvas;
+                FwConditionChoice& c = head ? v.first : v.concentration;
+                // Series edits cannot be undone.
+                if (editSeries(head ? firstUse : fwConcentrationSeriesUse(), &c.series)) tkSetLabel(n, 2, "Close");
+                show();
                 return;
             }
             enable();
+            if (code == l.firstGroup + 2 || code == l.concentrationGroup + 2) show();
             if (code == l.firstGroup + 1) tkSetFocusEdit(n, kHeadEdit);
             if (code == l.concentrationGroup + 1) tkSetFocusEdit(n, kConcentrationEdit);
         });
@@ -138,7 +193,7 @@ void fwAssignBoundaryCondition() {
 
 void fwiAssignNodeBC() {
     FwConditionValues v = fwiInitNodeBCValues();
-    if (!runPairDialog({53, 11, 3, 15}, v, fwiRefuseNodeBC)) return;
+    if (!runPairDialog({53, 11, 3, 15}, v, fwiRefuseNodeBC, fwHeadSeriesUse())) return;
     fwiApplyNodeBC(v);
     tkRequestRedraw(0);
 }
@@ -163,18 +218,34 @@ void fwiAssignFaceBC() {
         enableFaceSide(transport, v.concentrationAllowed, v.transientAllowed);
     };
     enable();
+    const auto show = [&] {
+        showSeries(n, kHeadCanvas, v.first.series);
+        showSeries(n, kConcentrationCanvas, v.concentration.series);
+    };
+    show();
     bool ok = false;
     for (;;) {
         ok = tkRunDialog(n, [&](int code) {
             readFaceSide(flux);
             readFaceSide(transport);
-            if (code == kHeadCanvas || code == kConcentrationCanvas) {
-                // Series are picked in the XY series editor, which is not
-                // part of this build yet.
-                gsCommandNotBuilt();
+            if (code == EV_DIALOG_REDRAW) {
+                show();
+                return;
+            }
+            // The flux series comes from the list of the type chosen now;
+            // the label of Cancel stays.
+            if (code == kHeadCanvas) {
+                editSeries(fwFluxSeriesUse(flux.type), &v.first.series);
+                show();
+                return;
+            }
+            if (code == kConcentrationCanvas) {
+                editSeries(fwConcentrationSeriesUse(), &v.concentration.series);
+                show();
                 return;
             }
             enable();
+            if (code == kFluxValueGroup + 2 || code == kTransportValueGroup + 2) show();
             if (code == kFluxValueGroup + 1) tkSetFocusEdit(n, kHeadEdit);
             if (code == kTransportValueGroup + 1) tkSetFocusEdit(n, kConcentrationEdit);
         });
@@ -206,6 +277,6 @@ int fwAssignPointSourceBC() {
     const int selected = fwiPrepareWellSelection();
     if (selected < 0) return 1;
     FwConditionValues v = fwiInitWellValues(selected);
-    if (!runPairDialog({69, 11, 2, 14}, v, fwiRefuseWellBC)) return 0;
+    if (!runPairDialog({69, 11, 2, 14}, v, fwiRefuseWellBC, fwFlowRateSeriesUse())) return 0;
     return fwiApplyWellBC(v) ? 0 : 1;
 }
