@@ -20,6 +20,7 @@
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
+#include "models/femwater/display/bc_display.h"
 #include "models/modpath/particles/pathline_display.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
@@ -57,6 +58,7 @@ bool symbolLegendShown(int kind) {
         case slMap: return featureDisplayOptions.displayLegend != 0;
         case slMaterials: return mlDisplayMaterialLegend != 0;
         case slModpathCodes: return ptCodeLegendShown != 0;
+        case slFemwater: return fwBCLegendShown();
         default: return dpHooks.symbolLegendShown && dpHooks.symbolLegendShown(kind);
     }
 }
@@ -99,6 +101,7 @@ void symbolLegendTexts(int kind, WidthContext* c) {
             measure("Materials", true, c);
             return;
         case slModpathCodes: ptCodeLegendTexts(measure, c); return;
+        case slFemwater: fwBCLegendTexts(measure, c); return;
         default:
             if (dpHooks.symbolLegendTexts) dpHooks.symbolLegendTexts(kind, measure, c);
             return;
@@ -125,6 +128,8 @@ void drawSymbolLegends(BYTE rendered) {
             mlDrawMaterialLegend(x, &y);
         else if (kind == slModpathCodes)
             ptDrawCodeLegend(x, &y);
+        else if (kind == slFemwater)
+            fwDrawBCLegend(x, &y);
         else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else

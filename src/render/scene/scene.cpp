@@ -41,6 +41,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/display/bc_display.h"
 #include "models/modpath/particles/pathline_display.h"
 #include "models/seep2d/seep2d_display.h"
 #include "render/style/colors.h"
@@ -481,7 +482,7 @@ bool draw3DMesh(Pass& p) {
         if (p.interrupt) return false;
     }
     layer("_bcs");
-    DP_CALL_QUIET(fwDrawBcDisplay);
+    fwDrawCanals();
     if (o.displayVectors && vectorsOf(9)) arrows(p, true, me3DMesh.arrowList, o.vectorColor);
     if (hasElements) {
         layer("_bcs");
@@ -725,7 +726,10 @@ void dpPrepareContourRamp() {
 }
 
 int dpDrawScene() {
-    if (drawPass()) {
+    const bool drawn = drawPass();
+    // Faults met while drawing are told once the picture is complete.
+    fwReportPumpingLinkFaults();
+    if (drawn) {
         if (dxExporting) {
             dxEndFile();
             dxExporting = 0;

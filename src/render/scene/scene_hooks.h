@@ -36,9 +36,6 @@ struct DpSceneHooks {
     DpPredicate modflowModelExists = nullptr;
     DpDrawer mfDrawBcSymbols = nullptr;
 
-    // ---- 3D mesh.
-    DpDrawer fwDrawBcDisplay = nullptr;
-
     // ---- Starting locations, plots.
     DpPredicate startingLocationsShown = nullptr;
     DpDrawer mpDrawStartingLocations = nullptr;

@@ -62,7 +62,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.mtDrawTransportSymbols",
     "dpHooks.modflowModelExists",
     "dpHooks.mfDrawBcSymbols",
-    "dpHooks.fwDrawBcDisplay",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
     "dpHooks.observationPlotsExist",
