@@ -709,7 +709,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 7 && (item <= 2 || (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC.
-                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20)));
+                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20))) ||
+                   // FEMWATER: BC Display Opts and the canal commands.
+                   (menuIndex == 6 && (item == 16 || (item >= 22 && item <= 24) || item == 26));
         // SEEP2D: the simulation's files, Read Solution, the analysis and
         // display options and the conditions; MODPATH: New, Read, Save and
         // Delete Simulation.
