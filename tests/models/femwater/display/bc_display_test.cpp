@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "bc_display_world.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/element_topology.h"
+#include "media/dxf_color.h"
+#include "media/dxf_export.h"
 #include "models/femwater/canals/reach_tool.h"
 
 namespace {
@@ -277,6 +281,54 @@ TEST_F(BcLegend, EntriesTitleAndPositions) {
                                                "Flux type boundary gate", "Head type boundary gate",
                                                "Pumping Station", "Siphons", "FEMWATER BC Symbols"}));
     EXPECT_EQ(r.only("text").back().y, 585 - 24 * 9);
+}
+
+}  // namespace
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(CanalDrawing, DxfExportCarriesSymbolsEdgesAndIds) {
+    ASSERT_TRUE(reach({{0, 0, 2}, {1, 0, 2}, {2, 0, 2}}));
+    for (BoundaryFace* f : boundaryFaces()) {
+        double z = 0;
+        const int count = elGetFaceNodeCount(f->element, f->face);
+        for (int k = 0; k < count; ++k) z += elGetFaceNode(f->element, f->face, k)->z;
+        double x = 0, y = 0;
+        for (int k = 0; k < count; ++k) x += elGetFaceNode(f->element, f->face, k)->x;
+        for (int k = 0; k < count; ++k) y += elGetFaceNode(f->element, f->face, k)->y;
+        if (z / count == 20.0 && x / count == 5.0 && y / count == 5.0) f->flowCondition = constant(1.0, fwFaceFlux);
+    }
+    fwFluxStyle.u.symbol.shape = 0;  // a circle in the file
+    fwReachNodeStyle.display = fwReachVertexStyle.display = 0;
+    const std::string path = scratch_.file("bcs.dxf");
+    {
+        BcRecorder r;
+        ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+        dxExporting = 1;
+        fwDrawCanals();
+        mdDrawFaceBCSymbols(me3DMesh.boundaryFaces);
+        mdDrawNodeBCSymbols(me3DMesh.boundaryNodes);
+        dxEndExport();
+        dxExporting = 0;
+    }
+    const std::string dxf = readAll(path);
+    EXPECT_EQ(occurrences(dxf, "\nTEXT\n"), 1) << "the reach id";
+    EXPECT_EQ(occurrences(dxf, "\nCIRCLE\n"), 1) << "the flux symbol";
+    EXPECT_EQ(occurrences(dxf, "\nLINE\n"), 2) << "the two edges";
+    const std::size_t circle = dxf.find("\nCIRCLE\n");
+    ASSERT_NE(circle, std::string::npos);
+    EXPECT_NE(dxf.find("5.0", circle), std::string::npos);
 }
 
 }  // namespace
