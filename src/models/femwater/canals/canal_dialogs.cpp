@@ -389,7 +389,13 @@ int fwCanalReachNodeAttributesDialog() {
             for (const SeriesCanvas* c : canvases) drawCanvas(n, *c);
             return;
         }
-        if (code >= 6 && code <= 9) changeGateType();
+        // The button pressed names the choice, whatever the group shows by
+        // the time its event is handled.
+        if (code >= 6 && code <= 9) {
+            gateType = code - 6;
+            changeGateType();
+        }
+        if (code == 22 || code == 23) pumpKind = code - 22;
         if (code == kPumpCheck || code == 22 || code == 23) rebindTarget();
         if (code == kGateCanvasA || code == kGateCanvasB || code == kPumpCanvas || code == kSiphonCanvas) {
             SeriesCanvas& c = code == kGateCanvasA ? gateA : code == kGateCanvasB ? gateB
