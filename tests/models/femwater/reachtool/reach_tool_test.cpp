@@ -19,8 +19,12 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_locate.h"
+#include "mesh/mesh_options.h"
 #include "models/femwater/canals/canal_network.h"
 #include "models/femwater/canals/reach_tool.h"
+#include "models/femwater/conditions/conditions.h"
+#include "models/femwater/femwater_display_options.h"
+#include "mesh/element_topology.h"
 #include "models/femwater/femwater_model.h"
 #include "platform/window/input.h"
 #include "render/view/view.h"
@@ -122,6 +126,7 @@ protected:
             messages_.reset();
             fwAbandonReachString();
             seClearAllSelections(1);
+            fwFreeAllBCs();
             fwDeleteAllReaches();
             fwDeleteModel();
             fwInitializeModel();
@@ -243,3 +248,80 @@ TEST_F(ReachTool, BackspaceWalksBackEscapeAndPaletteAbandon) {
 }
 
 }  // namespace
+
+class ReachPicture : public ReachTool {
+public:
+    MeshNode* topNode(int i, int j) const { return top(i, j); }
+};
+
+namespace {
+
+CanalReach* reachThrough(const ReachPicture& t, std::initializer_list<std::pair<int, int>> path) {
+    ReachNodeString s;
+    ReachVertex** tail = &s.first;
+    for (const auto& p : path) {
+        *tail = new ReachVertex{nullptr, t.topNode(p.first, p.second)};
+        tail = &(*tail)->next;
+    }
+    return fwNewReach1(&s, &fwReaches, -1);
+}
+
+FemwaterBC* condition(int type) {
+    FemwaterBC* bc = fwNewBC("picture");
+    bc->type = type;
+    return bc;
+}
+
+}  // namespace
+
+// The picture of the display: conditions and wells, canals with gates, a
+// pumping link, flow arrows, ids and the legend.
+TEST_F(ReachPicture, ConditionsCanalsAndLegend) {
+    std::string png;
+    int savedMethod = 0;
+    Steps steps = start() + Steps{step([&] {
+                      fwShowBCLegend = 1;
+                      fwReachNodeIdStyle.display = 1;
+                      savedMethod = elementDisplayMethod;
+                      elementDisplayMethod = 0;
+                      mdEdgeListStale = 1;
+                      vwView.xScale = 15.0, vwView.yScale = -15.0;
+                      vwView.xOffset = 250.0, vwView.yOffset = 750.0;
+                      CanalReach* upper = reachThrough(*this, {{0, 4}, {1, 4}, {2, 4}, {2, 3}});
+                      CanalReach* lower = reachThrough(*this, {{2, 3}, {3, 3}, {3, 2}, {3, 1}});
+                      CanalReach* side = reachThrough(*this, {{0, 1}, {1, 1}, {1, 0}});
+                      ASSERT_TRUE(upper && lower && side);
+                      CanalReachNode* gate = fwReachNodeOf(topNode(2, 3));
+                      gate->controlStructure = 1;
+                      gate->gateType = fwGateWeir;
+                      CanalReachNode* pump = fwReachNodeOf(topNode(1, 0));
+                      pump->pumpingStation = 1;
+                      pump->pumpTargetKind = 0;
+                      pump->pumpTargetId = lower->id;
+                      fwReachNodeOf(topNode(0, 4))->controlStructure = 1;
+                      fwReachNodeOf(topNode(0, 4))->gateType = fwGateFluxBoundary;
+                      for (int j = 0; j <= 4; ++j) topNode(4, j)->boundaryNode->headCondition = condition(0);
+                      topNode(4, 4)->boundaryNode->headConcentrationCondition = condition(0);
+                      for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) {
+                          double z = 0, x = 0;
+                          const int count = elGetFaceNodeCount(f->element, f->face);
+                          for (int k = 0; k < count; ++k) {
+                              z += elGetFaceNode(f->element, f->face, k)->z;
+                              x += elGetFaceNode(f->element, f->face, k)->x;
+                          }
+                          if (z / count == 20.0 && x / count < 10.0) f->flowCondition = condition(fwFaceFlux);
+                      }
+                      FemwaterWell* well = fwNewWell();
+                      well->node = topNode(2, 1);
+                      well->flowRate = condition(0);
+                      gsRedrawGraphicsWindow(0);
+                  }),
+                                  step([] { zuvtest::pumpUntilIdle(); }), step([&] {
+                                      png = zuvtest::savePng(graphics_, "femwater-bcs");
+                                      fwShowBCLegend = 0;
+                                      fwReachNodeIdStyle.display = 0;
+                                      elementDisplayMethod = savedMethod;
+                                  })};
+    ASSERT_TRUE(run(steps + finish()));
+    EXPECT_FALSE(png.empty());
+}
