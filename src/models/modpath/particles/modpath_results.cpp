@@ -92,6 +92,12 @@ const KindTexts& textsOf(Kind kind) {
 // Particle ids and time point indices grow the tables one entry per value;
 // a larger one is taken for damage rather than a real particle count.
 constexpr std::int64_t kMaxIdOrIndex = 10000000;
+// The paths and time points a set may hold for each record the file gave,
+// beyond a floor that any real file fits: a few records naming huge ids or
+// indices would otherwise have a small damaged file take gigabytes. A real
+// file gives nearly every particle and time point a record.
+constexpr std::int64_t kSlotsPerRecord = 16;
+constexpr std::int64_t kSlotFloor = 1 << 20;
 constexpr long kProgressFileSize = 30000;
 constexpr std::size_t kBlockSize = 1 << 20;
 
@@ -199,6 +205,18 @@ private:
 
     bool outOfMemory() {
         gnMessage(mkStop, binary_ ? texts_.binaryMemory : texts_.asciiMemory);
+        return false;
+    }
+    std::int64_t slotBudget() const {
+        return std::max<std::int64_t>(kSlotFloor, kSlotsPerRecord * static_cast<std::int64_t>(entries_.size()));
+    }
+    bool tooSparse() const {
+        std::string file = path_;
+        daExtractFileName(file);
+        gnMessage(mkStop, gnFormatText("The particle ids or time points of %s lie far beyond its %ld records; the file "
+                                       "is taken as damaged and was not read.",
+                                       file.c_str(), static_cast<long>(entries_.size()))
+                              .c_str());
         return false;
     }
     bool place(const FilePosition& at, bool convert, ParticlePoint& point) const;
@@ -346,6 +364,7 @@ bool ResultBuilder::buildPaths() {
     if (count == 0) return true;
     // Pathline points go in record order, a time-series point at its index,
     // an endpoint's two points at theirs.
+    if (static_cast<std::int64_t>(count) > slotBudget()) return tooSparse();
     std::vector<std::int32_t> points;
     try {
         points.assign(count, 0);
@@ -357,6 +376,9 @@ bool ResultBuilder::buildPaths() {
         std::int32_t& n = points[static_cast<std::size_t>(e.path)];
         n = kind_ == Kind::pathline ? n + 1 : std::max(n, e.index + 1);
     });
+    std::int64_t slots = 0;
+    for (std::int32_t n : points) slots += n;
+    if (slots > slotBudget()) return tooSparse();
     data_->paths = static_cast<ParticlePath*>(std::calloc(count, sizeof(ParticlePath)));
     if (!data_->paths) return outOfMemory();
     data_->pathCount = static_cast<std::int32_t>(count);

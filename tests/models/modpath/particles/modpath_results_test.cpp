@@ -368,6 +368,41 @@ TEST_F(ResultFiles, RecordsOutsideTheTablesAreSkipped) {
     EXPECT_EQ(last().pathCount, 1);
 }
 
+// A few records naming ids or time points in the millions would have a
+// small damaged file take gigabytes: such a file is refused whole, while
+// one record per id or time point, however far they reach, is read.
+TEST_F(ResultFiles, IdsAndTimePointsFarBeyondTheRecordsAreRefused) {
+    smallGrid();
+    addFlowValues();
+    const struct Case {
+        const char* name;
+        bool (*open)(const char*);
+        const char* text;
+    } cases[] = {
+        {"pathline id", ptiImportMODPATHPathlineFile, "@ compact\n1 1 7 0.5 0 1 1 0\n9999999 1 7 0.5 0 1 1 0\n"},
+        {"time point", ptiImportMODPATHTimeSeriesFile, "@ compact\n1 1 1 1 7 0 0.5 1 0\n9999999 1 1 1 7 0 0.5 1 0\n"},
+        {"time points of several ids", ptiImportMODPATHTimeSeriesFile,
+         "@ compact\n600000 1 1 1 7 0 0.5 1 0\n600000 2 1 1 7 0 0.5 1 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const std::string path = scratch.write("sparse.txt", c.text);
+        EXPECT_FALSE(c.open(path.c_str()));
+        EXPECT_EQ(messages.all(), (std::vector<std::pair<int, std::string>>{
+                                      {mkStop, "The particle ids or time points of sparse.txt lie far beyond its 2 "
+                                               "records; the file is taken as damaged and was not read."}}));
+        EXPECT_EQ(ptCurrentSet, nullptr);
+    }
+    // Half a million time points of one particle stay within what a file of
+    // two records may name.
+    messages.clear();
+    ASSERT_TRUE(ptiImportMODPATHTimeSeriesFile(
+        scratch.write("far.txt", "@ compact\n1 1 1 1 7 0 0.5 1 0\n500000 1 1 1 7 0 0.5 2 0\n").c_str()));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(last().paths[0].pointCount, 500001);
+}
+
 TEST_F(ResultFiles, NamesAndFilesThatCannotBeOpened) {
     smallGrid();
     addFlowValues();
