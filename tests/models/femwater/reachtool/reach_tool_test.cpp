@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -216,7 +217,8 @@ TEST_F(ReachTool, EdgesSplitsAndTheOneNodeRefusal) {
 
 TEST_F(ReachTool, BackspaceWalksBackEscapeAndPaletteAbandon) {
     int afterBack = -1, reaches = -1, afterEscape = -1, afterPalette = -1, toolAfter = -1;
-    std::vector<const MeshNode*> made;
+    // Copied out: the mesh is gone by the time the run ends.
+    std::vector<std::pair<double, double>> made;
     Steps steps = start();
     // Two nodes taken back: (0,0) is the current node again, so (0,1),
     // joined to it but not to (2,0), is accepted.
@@ -224,7 +226,8 @@ TEST_F(ReachTool, BackspaceWalksBackEscapeAndPaletteAbandon) {
             Steps{step([&] { afterBack = stringLength(); })} + clickNode(0, 1) + clickNode(0, 1) +
             Steps{step([&] {
                 reaches = reachCount();
-                if (fwReaches) made = path(fwReaches);
+                if (fwReaches)
+                    for (const MeshNode* n : path(fwReaches)) made.emplace_back(n->x, n->y);
             })};
     // Escape abandons a string.
     steps = steps + clickNode(3, 0) + clickNode(4, 0) + key(VK_ESCAPE) +
@@ -240,8 +243,8 @@ TEST_F(ReachTool, BackspaceWalksBackEscapeAndPaletteAbandon) {
     EXPECT_EQ(afterBack, 1);
     EXPECT_EQ(reaches, 1);
     ASSERT_EQ(made.size(), 2u);
-    EXPECT_EQ(made[0]->x, 0.0);
-    EXPECT_EQ(made[1]->y, 10.0);
+    EXPECT_EQ(made[0], std::make_pair(0.0, 0.0));
+    EXPECT_EQ(made[1], std::make_pair(0.0, 10.0));
     EXPECT_EQ(afterEscape, 10);
     EXPECT_EQ(afterPalette, 10);
     EXPECT_NE(toolAfter, kCreateReachTool);
