@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../bc_world.h"
 #include "app/shell.h"
 #include "platform/resource/resource.h"
 #include "render/scene/scene_extents.h"
@@ -51,30 +52,7 @@ protected:
     MeshNode* top(int i, int j) const { return nodes_[static_cast<std::size_t>((2 * 5 + j) * 5 + i)]; }
 
     void makeBox() {
-        Material* material = mlMaterialList ? mlMaterialList->first : nullptr;
-        nodes_.assign(75, nullptr);
-        for (int k = 0; k <= 2; ++k)
-            for (int j = 0; j <= 4; ++j)
-                for (int i = 0; i <= 4; ++i) {
-                    MeshNode* n = nullptr;
-                    noNewNode(&me3DMesh.nodes, &n);
-                    n->x = i * 10.0, n->y = j * 10.0, n->z = k * 10.0;
-                    nodes_[static_cast<std::size_t>((k * 5 + j) * 5 + i)] = n;
-                }
-        auto at = [this](int i, int j, int k) { return nodes_[static_cast<std::size_t>((k * 5 + j) * 5 + i)]; };
-        for (int k = 0; k < 2; ++k)
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i) {
-                    Element* e = nullptr;
-                    elNewElement(&me3DMesh.elements, &e, material, 8);
-                    MeshNode* corners[8] = {at(i, j, k),         at(i + 1, j, k),     at(i + 1, j + 1, k),
-                                            at(i, j + 1, k),     at(i, j, k + 1),     at(i + 1, j, k + 1),
-                                            at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)};
-                    for (int s = 0; s < 8; ++s) e->nodes[s] = corners[s];
-                    noLinkElementToNodes(e);
-                    elComputeCentroid(e);
-                }
-        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        nodes_ = fwtest::makeBox(4, 4, 2, 10.0, 0.0, mlMaterialList ? mlMaterialList->first : nullptr);
     }
 
     Steps start() {
@@ -131,12 +109,7 @@ protected:
             fwDeleteAllReaches();
             fwDeleteModel();
             fwInitializeModel();
-            bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
-            noClearNodeElementLinks(&me3DMesh.nodes);
-            elFreeElementList(&me3DMesh.elements);
-            noFreeNodeList(&me3DMesh.nodes);
-            me3DMesh.nodes.maxId = 0;
-            me3DMesh.elements.maxId = 0;
+            fwtest::freeMesh();
         })};
     }
 
