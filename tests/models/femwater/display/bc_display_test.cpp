@@ -332,3 +332,29 @@ TEST_F(CanalDrawing, DxfExportCarriesSymbolsEdgesAndIds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanalDrawing, TheToolStringSurvivesRedrawsAndGoesWithTheNetwork) {
+    fwReachToolString.first = new ReachVertex{new ReachVertex{nullptr, node({1, 0, 2})}, node({0, 0, 2})};
+    fwShowCanals = 0;
+    {
+        BcRecorder r;
+        fwDrawCanals();
+        ASSERT_FALSE(r.colors().empty());
+        EXPECT_EQ(r.colors().front(), 9);
+        ASSERT_FALSE(r.only("width").empty());
+        EXPECT_EQ(r.only("width").front().n, 2);
+        // The segment from (0, 0) to (10, 0), then the two node markers.
+        const auto moves = r.only("move");
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(moves[1].x, 0);
+        EXPECT_EQ(moves[1].y, 1000);
+    }
+    // Deleting the network (as deleting mesh nodes does) takes the string:
+    // no drawing may reach nodes that are about to go.
+    fwDeleteAllReaches();
+    EXPECT_EQ(fwReachToolString.first, nullptr);
+}
+
+}  // namespace
