@@ -31,6 +31,11 @@ bool enabled(int n, int id) { return IsWindowEnabled(zuvtest::dialogItem(n, id))
 
 class CanalDialogs : public CanalWorld {
 protected:
+    void SetUp() override {
+        CanalWorld::SetUp();
+        // The display styles as a settings file without their section gives.
+        fwReadBCDisplayOptions(writeSettings(scratch_.file("empty.ini"), "").c_str());
+    }
     void TearDown() override {
         for (SelectionList* list : {&seSelectedCanalReaches, &seSelectedCanalReachNodes}) {
             for (SelectionCell* c = list->first; c; c = c->next) {
