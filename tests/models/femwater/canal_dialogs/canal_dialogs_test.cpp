@@ -204,6 +204,39 @@ TEST_F(CanalDialogs, WeirToInteriorGateDropsItsCurvesUnlessCancelled) {
     EXPECT_EQ(rn->gateSeriesB, nullptr);
 }
 
+TEST_F(CanalDialogs, ThePumpTargetFollowsItsKindsEdit) {
+    CanalReachNode* rn = nullptr;
+    zuvtest::runInToolkit([&] {
+        box(4, 4, 2);
+        ASSERT_TRUE(reach({{0, 0, 2}, {1, 0, 2}}));
+        rn = fwReachNodeOf(node({0, 0, 2}));
+        rn->pumpTargetKind = 0;
+        rn->pumpTargetId = 3;
+        select(rn);
+        zuvtest::IdleScript script({whenShown(kNodeDialog,
+                                              [] {
+                                                  EXPECT_FALSE(enabled(kNodeDialog, 24)) << "no pumping station yet";
+                                                  zuvtest::toggleCheck(kNodeDialog, 4);
+                                                  zuvtest::chooseRadio(kNodeDialog, 22, 23, 23);
+                                              }),
+                                    [] {
+                                        zuvtest::pumpUntilIdle();
+                                        EXPECT_FALSE(enabled(kNodeDialog, 24));
+                                        EXPECT_TRUE(enabled(kNodeDialog, 26));
+                                        EXPECT_EQ(zuvtest::text(zuvtest::dialogItem(kNodeDialog, 26)), "3")
+                                            << "the id moves to the edit of the new kind";
+                                        zuvtest::typeInto(kNodeDialog, 26, "41");
+                                        clickItem(kNodeDialog, 1);
+                                        return true;
+                                    }});
+        EXPECT_EQ(fwCanalReachNodeAttributesDialog(), 1);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(rn->pumpingStation, 1);
+    EXPECT_EQ(rn->pumpTargetKind, 1);
+    EXPECT_EQ(rn->pumpTargetId, 41);
+}
+
 TEST_F(CanalDialogs, SimulationOptionsKeepOkAndRestoreOnCancel) {
     zuvtest::runInToolkit([&] {
         for (int button : {2, 1}) {
