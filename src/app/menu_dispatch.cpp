@@ -711,9 +711,10 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                     (item <= 2 || item == 6 || item == 7 || (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
-                   // dialogs, Variable BC Opts and Reverse Reach Direction.
+                   // dialogs, Variable BC Opts and Reverse Reach Direction; BC
+                   // Display Opts and the canal commands.
                    (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20) || (item >= 6 && item <= 13) ||
-                                       item == 17 || item == 25));
+                                       item == 16 || item == 17 || (item >= 22 && item <= 26)));
         // SEEP2D: the simulation's files, Read Solution, the analysis and
         // display options and the conditions; MODPATH: New, Read, Save and
         // Delete Simulation, Cell Attributes, General Options, Layer Data,

@@ -216,7 +216,7 @@ void readAll(const char* file, StMode mode) {
         meClear3DMesh();
         GS_CALL_HOOK(xyReadSeriesDefaults, file);
     }
-    fwReadBCDisplayDefaults(file);
+    fwReadBCDisplayOptions(file);
     spReadBCDisplayOptions(file);
     if (fresh) spTakeTitleFromSettings();
     if (fresh) GS_CALL_HOOK(daResetFileTexts);

@@ -16,6 +16,9 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/display/bc_display.h"
+#include "models/femwater/femwater_display_options.h"
+#include "models/femwater/femwater_records.h"
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
@@ -433,11 +436,71 @@ void mdDraw3DElementIds(ElementList* list, int method) {
     }
 }
 
-// The condition records of faces, nodes and wells are not kept yet: with
-// none there is nothing to draw.
-void mdDrawFaceBCSymbols(BoundaryFace*) {}
-void mdDrawNodeBCSymbols(BoundaryNode*) {}
-void mdDrawWellSymbols(FemwaterWell*) {}
+// FEMWATER conditions hang on the boundary lists and the wells; each kind
+// is drawn with its style from the BC display options, and only where it
+// is shown.
+void mdDrawFaceBCSymbols(BoundaryFace* faces) {
+    const DisplayStyle* const flow[3] = {&fwVariableStyle, &fwFluxStyle, &fwGradFluxStyle};
+    const DisplayStyle* const transport[3] = {&fwVariableConcStyle, &fwFluxConcStyle, &fwGradFluxConcStyle};
+    auto styleOf = [](const FemwaterBC* bc, const DisplayStyle* const* styles) -> const DisplayStyle* {
+        if (!bc || bc->type < 0 || bc->type > 2) return nullptr;
+        return styles[bc->type]->display ? styles[bc->type] : nullptr;
+    };
+    for (const BoundaryFace* f = faces; f; f = f->next) {
+        if (!f->shown || !f->element) continue;
+        const DisplayStyle* a = styleOf(f->flowCondition, flow);
+        const DisplayStyle* b = styleOf(f->transportCondition, transport);
+        if (!a && !b) continue;
+        const int count = elGetFaceNodeCount(f->element, f->face);
+        double x = 0.0, y = 0.0, z = 0.0;
+        int used = 0;
+        for (int k = 0; k < count; ++k) {
+            const MeshNode* n = elGetFaceNode(f->element, f->face, k);
+            if (!n) continue;
+            x += n->x, y += n->y, z += n->z;
+            ++used;
+        }
+        if (used == 0) continue;
+        x /= used, y /= used, z /= used;
+        if (a) fwDrawBCSymbolAt(x, y, z, a);
+        if (b) fwDrawBCSymbolAt(x, y, z, b);
+    }
+}
+
+void mdDrawNodeBCSymbols(BoundaryNode* nodes) {
+    static const DisplayStyle* const gates[4] = {&fwInteriorGateStyle, &fwWeirStyle, &fwFluxGateStyle,
+                                                 &fwHeadGateStyle};
+    for (const BoundaryNode* b = nodes; b; b = b->next) {
+        const MeshNode* n = b->node;
+        if (!n || !n->visible) continue;
+        if (!b->headCondition && !b->headConcentrationCondition && !b->canal) continue;
+        auto symbol = [n](const DisplayStyle* style) {
+            if (style->display) fwDrawBCSymbolAt(n->x, n->y, n->z, style);
+        };
+        if (b->headCondition) symbol(&fwHeadStyle);
+        if (b->headConcentrationCondition) symbol(&fwHeadConcStyle);
+        if (!fwShowCanals || !b->canal) continue;
+        if (b->canal->type == fwCanalReachNodeKind && b->canal->reachNode) {
+            const CanalReachNode* rn = b->canal->reachNode;
+            if (rn->controlStructure && rn->gateType >= 0 && rn->gateType <= 3) symbol(gates[rn->gateType]);
+            if (rn->pumpingStation) symbol(&fwPumpingStationStyle);
+            if (rn->siphon) symbol(&fwSiphonStyle);
+            symbol(&fwReachNodeStyle);
+        } else if (b->canal->type == fwCanalReachVertexKind) {
+            symbol(&fwReachVertexStyle);
+        }
+    }
+}
+
+void mdDrawWellSymbols(FemwaterWell* wells) {
+    if (!fwWellStyle.display && !fwWellConcStyle.display) return;
+    for (const FemwaterWell* w = wells; w; w = w->next) {
+        const MeshNode* n = w->node;
+        if (!n || !n->visible) continue;
+        if (w->flowRate && fwWellStyle.display) fwDrawBCSymbolAt(n->x, n->y, n->z, &fwWellStyle);
+        if (w->concentration && fwWellConcStyle.display) fwDrawBCSymbolAt(n->x, n->y, n->z, &fwWellConcStyle);
+    }
+}
 
 // ---- Visibility after hide, show and isolate --------------------------------------------------
 

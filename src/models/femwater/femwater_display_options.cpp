@@ -3,12 +3,19 @@
 #include "app/settings/settings_registry.h"
 #include "models/femwater/canals/canal_network.h"
 
-FwBcDisplayOptions fwBcDisplay;
+DisplayStyle fwWellStyle, fwWellConcStyle, fwVariableStyle, fwVariableConcStyle, fwHeadStyle, fwHeadConcStyle;
+DisplayStyle fwFluxStyle, fwFluxConcStyle, fwGradFluxStyle, fwGradFluxConcStyle;
+DisplayStyle fwReachVertexStyle, fwReachNodeStyle, fwInteriorGateStyle, fwWeirStyle, fwFluxGateStyle, fwHeadGateStyle;
+DisplayStyle fwPumpingStationStyle, fwSiphonStyle;
+DisplayStyle fwCanalEdgeStyle, fwPumpingLinkStyle, fwReachIdStyle, fwReachNodeIdStyle;
+BYTE fwShowFlowDirections = 1;
+BYTE fwShowCanals = 1;
+BYTE fwShowBCLegend = 0;
 
 namespace {
 
 struct SymbolKeys {
-    DisplayStyle FwBcDisplayOptions::*style;
+    DisplayStyle* style;
     const char* display;
     const char* shape;
     const char* size;
@@ -17,42 +24,42 @@ struct SymbolKeys {
     int shapeElse;  // -1: the default
 };
 
-constexpr SymbolKeys kBcSymbols[] = {
-    {&FwBcDisplayOptions::wells, "Display Wells", "Well Symbol", "Well Symbol Size", "Well Symbol Color", 6, 15, 1, -1},
-    {&FwBcDisplayOptions::wellConc, "Display Well Conc", "Well Conc. Symbol", "Well Conc. Symbol Size",
+const SymbolKeys kBcSymbols[] = {
+    {&fwWellStyle, "Display Wells", "Well Symbol", "Well Symbol Size", "Well Symbol Color", 6, 15, 1, -1},
+    {&fwWellConcStyle, "Display Well Conc", "Well Conc. Symbol", "Well Conc. Symbol Size",
      "Well Conc. Symbol Color", 1, 12, 0, -1},
-    {&FwBcDisplayOptions::rainEvapSeepage, "Display Rain/Evap/Seepage", "Rain/Evap/Seepage Symbol",
+    {&fwVariableStyle, "Display Rain/Evap/Seepage", "Rain/Evap/Seepage Symbol",
      "Rain/Evap/Seepage Symbol Size", "Rain/Evap/Seepage Symbol Color", 8, 15, 6, -1},
-    {&FwBcDisplayOptions::rainEvapSeepageConc, "Display Rain/Evap/Seepage Conc", "Rain/Evap/Seepage Conc. Symbol",
+    {&fwVariableConcStyle, "Display Rain/Evap/Seepage Conc", "Rain/Evap/Seepage Conc. Symbol",
      "Rain/Evap/Seepage Conc. Size", "Rain/Evap/Seepage Conc. Color", 3, 12, 0, -1},
-    {&FwBcDisplayOptions::head, "Display Head", "Head Symbol", "Head Symbol Size", "Head Symbol Color", 7, 15, 9, -1},
-    {&FwBcDisplayOptions::headConc, "Display Head Conc", "Head Conc. Symbol", "Head Conc. Symbol Size",
+    {&fwHeadStyle, "Display Head", "Head Symbol", "Head Symbol Size", "Head Symbol Color", 7, 15, 9, -1},
+    {&fwHeadConcStyle, "Display Head Conc", "Head Conc. Symbol", "Head Conc. Symbol Size",
      "Head Conc. Symbol Color", 2, 12, 0, -1},
-    {&FwBcDisplayOptions::flux, "Display Flux", "Flux Symbol", "Flux Symbol Size", "Flux Symbol Color", 5, 15, 15, -1},
-    {&FwBcDisplayOptions::fluxConc, "Display Flux Conc", "Flux Conc. Symbol", "Flux Conc. Symbol Size",
+    {&fwFluxStyle, "Display Flux", "Flux Symbol", "Flux Symbol Size", "Flux Symbol Color", 5, 15, 15, -1},
+    {&fwFluxConcStyle, "Display Flux Conc", "Flux Conc. Symbol", "Flux Conc. Symbol Size",
      "Flux Conc. Symbol Color", 0, 12, 0, -1},
-    {&FwBcDisplayOptions::gradFlux, "Display Grad. Flux", "Grad. Flux Symbol", "Grad. Flux Symbol Size",
+    {&fwGradFluxStyle, "Display Grad. Flux", "Grad. Flux Symbol", "Grad. Flux Symbol Size",
      "Grad. Flux Symbol Color", 6, 15, 14, -1},
-    {&FwBcDisplayOptions::gradFluxConc, "Display Grad. Flux Conc", "Grad. Flux Conc. Symbol",
+    {&fwGradFluxConcStyle, "Display Grad. Flux Conc", "Grad. Flux Conc. Symbol",
      "Grad. Flux Conc. Symbol Size", "Grad. Flux Conc. Symbol Color", 1, 12, 0, -1},
 };
 
-constexpr SymbolKeys kCanalSymbols[] = {
-    {&FwBcDisplayOptions::canalReachVertices, "Display Canal Reach Vertices", "Canal Reach Vertices Symbol",
+const SymbolKeys kCanalSymbols[] = {
+    {&fwReachVertexStyle, "Display Canal Reach Vertices", "Canal Reach Vertices Symbol",
      "Canal Reach Vertices Symbol Size", "Canal Reach Vertices Symbol Color", 6, 12, 0, 1},
-    {&FwBcDisplayOptions::canalReachNodes, "Display Canal Reach Nodes", "Canal Reach Nodes Symbol",
+    {&fwReachNodeStyle, "Display Canal Reach Nodes", "Canal Reach Nodes Symbol",
      "Canal Reach Nodes Symbol Size", "Canal Reach Nodes Symbol Color", 6, 12, 9, 9},
-    {&FwBcDisplayOptions::canalInteriorGates, "Display Canal Interior Gates", "Canal Interior Gates Symbol",
+    {&fwInteriorGateStyle, "Display Canal Interior Gates", "Canal Interior Gates Symbol",
      "Canal Interior Gates Symbol Size", "Canal Interior Gates Symbol Color", 1, 12, 8, -1},
-    {&FwBcDisplayOptions::canalWeirs, "Display Canal Weirs", "Canal Weirs Symbol", "Canal Weirs Symbol Size",
+    {&fwWeirStyle, "Display Canal Weirs", "Canal Weirs Symbol", "Canal Weirs Symbol Size",
      "Canal Weirs Symbol Color", 1, 12, 6, -1},
-    {&FwBcDisplayOptions::canalFluxGates, "Display Canal Flux Gates", "Canal Flux Gates Symbol",
+    {&fwFluxGateStyle, "Display Canal Flux Gates", "Canal Flux Gates Symbol",
      "Canal Flux Gates Symbol Size", "Canal Flux Gates Symbol Color", 1, 12, 18, -1},
-    {&FwBcDisplayOptions::canalHeadGates, "Display Canal Head Gates", "Canal Head Gates Symbol",
+    {&fwHeadGateStyle, "Display Canal Head Gates", "Canal Head Gates Symbol",
      "Canal Head Gates Symbol Size", "Canal Head Gates Symbol Color", 1, 12, 12, -1},
-    {&FwBcDisplayOptions::canalPumpingStations, "Display Canal Pumping Stations", "Canal Pumping Stations Symbol",
+    {&fwPumpingStationStyle, "Display Canal Pumping Stations", "Canal Pumping Stations Symbol",
      "Canal Pumping Stations Symbol Size", "Canal Pumping Stations Symbol Color", 3, 12, 13, -1},
-    {&FwBcDisplayOptions::canalSiphons, "Display Canal Siphons", "Canal Siphon Symbol", "Canal Siphon Symbol Size",
+    {&fwSiphonStyle, "Display Canal Siphons", "Canal Siphon Symbol", "Canal Siphon Symbol Size",
      "Canal Siphon Symbol Color", 3, 12, 15, -1},
 };
 
@@ -60,7 +67,7 @@ template <std::size_t N>
 void symbols(StBuilder& b, const SymbolKeys (&keys)[N]) {
     for (const SymbolKeys& k : keys) {
         int shapeElse = k.shapeElse < 0 ? k.shapeDef : k.shapeElse;
-        stSymbolGroup(b, &(fwBcDisplay.*k.style), k.display, 1, k.shape, k.shapeDef, shapeElse, k.size, k.sizeDef,
+        stSymbolGroup(b, k.style, k.display, 1, k.shape, k.shapeDef, shapeElse, k.size, k.sizeDef,
                       k.sizeDef, k.color, k.colorDef, k.colorDef);
     }
 }
@@ -86,25 +93,23 @@ void canalText(StBuilder& b, DisplayStyle* s, const char* display, int displayDe
 }
 
 void bcHead(StBuilder& b) {
-    FwBcDisplayOptions& o = fwBcDisplay;
     symbols(b, kBcSymbols);
-    canalLine(b, &o.canalEdges, "Display Canal Edges", "Canal Edges Color", 9, "Canal Edges Style", "Canal Edges Width");
-    canalLine(b, &o.canalPumpingLinks, "Display Canal Pumping Links", "Canal Pumping Links Color", 0,
+    canalLine(b, &fwCanalEdgeStyle, "Display Canal Edges", "Canal Edges Color", 9, "Canal Edges Style", "Canal Edges Width");
+    canalLine(b, &fwPumpingLinkStyle, "Display Canal Pumping Links", "Canal Pumping Links Color", 0,
               "Canal Pumping Links Style", "Canal Pumping Links Width");
     symbols(b, kCanalSymbols);
 }
 
 void bcTexts(StBuilder& b) {
-    FwBcDisplayOptions& o = fwBcDisplay;
-    canalText(b, &o.canalReachIds, "Display Canal Reach Ids", 1, "Canal Reach Id Color", "Canal Reach Id Font",
+    canalText(b, &fwReachIdStyle, "Display Canal Reach Ids", 1, "Canal Reach Id Color", "Canal Reach Id Font",
               "Canal Reach Id Fill");
-    canalText(b, &o.canalReachNodeIds, "Display Canal Reach Node Ids", 0, "Canal Reach Node Id Color",
+    canalText(b, &fwReachNodeIdStyle, "Display Canal Reach Node Ids", 0, "Canal Reach Node Id Color",
               "Canal Reach Node Id Font", "Canal Reach Node Id Fill");
 }
 
 void bcFlags(StBuilder& b) {
-    b.b("Display Canal Reach Flow Directions", &fwBcDisplay.displayCanalReachFlowDirections, 1);
-    b.b("Display Canal Reaches", &fwBcDisplay.displayCanalReaches, 1);
+    b.b("Display Canal Reach Flow Directions", &fwShowFlowDirections, 1);
+    b.b("Display Canal Reaches", &fwShowCanals, 1);
 }
 
 void bcSimulation(StBuilder& b) {
@@ -113,11 +118,11 @@ void bcSimulation(StBuilder& b) {
     b.d("Canal Simulation Convergence Criterion for Head", &fwCanalHeadConvergence, 0.1);
 }
 
-void bcLegend(StBuilder& b) { b.b("Display Symbol Legend", &fwBcDisplay.displaySymbolLegend, 0); }
+void bcLegend(StBuilder& b) { b.b("Display Symbol Legend", &fwShowBCLegend, 0); }
 
 }  // namespace
 
-void fwReadBCDisplayDefaults(const char* file) {
+void fwReadBCDisplayOptions(const char* file) {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "BC Display Options");

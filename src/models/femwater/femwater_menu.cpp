@@ -7,10 +7,12 @@
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/check/check_options.h"
+#include "models/femwater/canals/canal_dialogs.h"
 #include "models/femwater/canals/canal_network.h"
 #include "models/femwater/conditions/conditions.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
 #include "models/femwater/dialogs/run_options.h"
+#include "models/femwater/display/bc_display.h"
 #include "models/femwater/femwater_model.h"
 #include "models/femwater/files/super_file.h"
 #include "render/scene/scene_extents.h"
@@ -41,6 +43,9 @@ constexpr int kAssignNodeFaceBC = 18;
 constexpr int kPointSourceBC = 19;
 constexpr int kDeleteBC = 20;
 constexpr int kReverseReachDirection = 25;
+constexpr int kBCDisplayOptions = 16;
+constexpr int kReachAttributes = 22, kReachNodeAttributes = 23, kToggleReachNodeVertex = 24;
+constexpr int kCanalSimulationOptions = 26;
 
 bool anyConditionHolderSelected() {
     for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
@@ -101,6 +106,18 @@ void gsiDoFemwaterMenu(int item) {
         tkRequestRedraw(0);
     } else if (item == kReverseReachDirection) {
         fwReverseReachDirection(&seSelectedCanalReaches);
+    } else if (item == kBCDisplayOptions) {
+        BYTE cancelled = 1;
+        fwBCDisplayOptionsDialog(&cancelled);
+        if (!cancelled) tkRequestRedraw(0);
+    } else if (item == kReachAttributes) {
+        if (fwCanalReachAttributesDialog()) tkRequestRedraw(0);
+    } else if (item == kReachNodeAttributes) {
+        fwCanalReachNodeAttributesDialog();
+    } else if (item == kToggleReachNodeVertex) {
+        fwToggleReachNodeVertex();
+    } else if (item == kCanalSimulationOptions) {
+        fwCanalSimulationOptionsDialog();
     } else {
         gsCommandNotBuilt();
     }

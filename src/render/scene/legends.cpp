@@ -20,6 +20,7 @@
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
+#include "models/femwater/display/bc_display.h"
 #include "models/modflow/display/bc_display.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/particles/pathline_display.h"
@@ -60,6 +61,7 @@ bool symbolLegendShown(int kind) {
         case slMaterials: return mlDisplayMaterialLegend != 0;
         case slModpathCodes: return ptCodeLegendShown != 0;
         case slModflow: return mfDisplay.showSymbolLegend != 0;
+        case slFemwater: return fwBCLegendShown();
         default: return dpHooks.symbolLegendShown && dpHooks.symbolLegendShown(kind);
     }
 }
@@ -103,6 +105,7 @@ void symbolLegendTexts(int kind, WidthContext* c) {
             return;
         case slModpathCodes: ptCodeLegendTexts(measure, c); return;
         case slModflow: mfBCLegendTexts(measure, c); return;
+        case slFemwater: fwBCLegendTexts(measure, c); return;
         default:
             if (dpHooks.symbolLegendTexts) dpHooks.symbolLegendTexts(kind, measure, c);
             return;
@@ -131,6 +134,8 @@ void drawSymbolLegends(BYTE rendered) {
             ptDrawCodeLegend(x, &y);
         else if (kind == slModflow)
             mfDrawBCLegend(x, &y);
+        else if (kind == slFemwater)
+            fwDrawBCLegend(x, &y);
         else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else

@@ -41,6 +41,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/display/bc_display.h"
 #include "models/model_flags.h"
 #include "models/modflow/display/bc_display.h"
 #include "models/modpath/particles/pathline_display.h"
@@ -483,7 +484,7 @@ bool draw3DMesh(Pass& p) {
         if (p.interrupt) return false;
     }
     layer("_bcs");
-    DP_CALL_QUIET(fwDrawBcDisplay);
+    fwDrawCanals();
     if (o.displayVectors && vectorsOf(9)) arrows(p, true, me3DMesh.arrowList, o.vectorColor);
     if (hasElements) {
         layer("_bcs");
@@ -727,7 +728,10 @@ void dpPrepareContourRamp() {
 }
 
 int dpDrawScene() {
-    if (drawPass()) {
+    const bool drawn = drawPass();
+    // Faults met while drawing are told once the picture is complete.
+    fwReportPumpingLinkFaults();
+    if (drawn) {
         if (dxExporting) {
             dxEndFile();
             dxExporting = 0;

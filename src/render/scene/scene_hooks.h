@@ -34,9 +34,6 @@ struct DpSceneHooks {
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;
 
-    // ---- 3D mesh.
-    DpDrawer fwDrawBcDisplay = nullptr;
-
     // ---- Starting locations, plots.
     DpPredicate startingLocationsShown = nullptr;
     DpDrawer mpDrawStartingLocations = nullptr;

@@ -854,7 +854,7 @@ void seDrawSelectionMarkers() {
     element2DMarkers();
     nodeStringMarkers(false);
     // 14. Canal reaches, while the canal network is displayed.
-    if (fwBcDisplay.displayCanalReaches) reachMarkers();
+    if (fwShowCanals) reachMarkers();
 }
 
 void seEraseSelectionMarkers() {

@@ -41,6 +41,8 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "tin/tin.h"
+#include "models/femwater/canals/canal_dialogs.h"
+#include "models/femwater/canals/reach_tool.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
 #include "tin/tin_edit.h"
 #include "toolkit/services/messages.h"
@@ -376,7 +378,7 @@ void ewiReachTool(int shift, int doubleClick, int x, int y) {
         return;
     }
     seClickSelectCanalReach(x, y, shift);
-    if (doubleClick && seSelectedCanalReaches.first) gsCommandNotBuilt();
+    if (doubleClick && seSelectedCanalReaches.first && fwCanalReachAttributesDialog()) tkRequestRedraw(0);
 }
 
 // The cell tools of the 2D grid: cells, and the I and J lines.
@@ -756,7 +758,7 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 66:
         case 67:
         case 75: ewiFeatureTool(currentTool, shift, control, doubleClick, x, y); break;
-        case 59:
+        case 59: fwCreateReachFromClicks(x, y); break;
         case 61:
         case 62:
         case 73:

@@ -60,7 +60,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
-    "dpHooks.fwDrawBcDisplay",
     "dpHooks.startingLocationsShown",
     "dpHooks.mpDrawStartingLocations",
     "dpHooks.observationPlotsExist",

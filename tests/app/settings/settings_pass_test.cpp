@@ -413,14 +413,14 @@ TEST_F(SettingsPass, GridFrameKeysOnlyWhileAFrameExists) {
 TEST_F(SettingsPass, AMissingCanalFillFlagKeepsItsValue) {
     std::string file = projectFile("canal.ini");
     writeText(file, "[BC Display Options]\nCanal Reach Id Fill=1\n");
-    fwBcDisplay.canalReachIds.u.text.fill = 0;
-    fwBcDisplay.canalReachNodeIds.u.text.fill = 0;
+    fwReachIdStyle.u.text.fill = 0;
+    fwReachNodeIdStyle.u.text.fill = 0;
     gsInitializeGlobalVariables(file.c_str());
-    EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
-    EXPECT_EQ(fwBcDisplay.canalReachNodeIds.u.text.fill, 0);
+    EXPECT_EQ(fwReachIdStyle.u.text.fill, 1);
+    EXPECT_EQ(fwReachNodeIdStyle.u.text.fill, 0);
     writeText(file, "");
     gsInitializeGlobalVariables(file.c_str());
-    EXPECT_EQ(fwBcDisplay.canalReachIds.u.text.fill, 1);
+    EXPECT_EQ(fwReachIdStyle.u.text.fill, 1);
 }
 
 TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {

@@ -15,6 +15,54 @@
 #include "models/femwater/conditions/conditions.h"
 #include "models/femwater/femwater_records.h"
 
+namespace fwtest {
+
+// nx x ny x nz cubes of `size` in the 3D mesh globals, the lowest corner at
+// z0, with the boundary lists built; the nodes by (k * (ny + 1) + j) *
+// (nx + 1) + i. z as the files carry it: nine significant digits.
+inline std::vector<MeshNode*> makeBox(int nx, int ny, int nz, double size, double z0, Material* material) {
+    std::vector<MeshNode*> nodes(static_cast<std::size_t>((nx + 1) * (ny + 1) * (nz + 1)), nullptr);
+    auto idx = [nx, ny](int i, int j, int k) { return static_cast<std::size_t>((k * (ny + 1) + j) * (nx + 1) + i); };
+    for (int k = 0; k <= nz; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                MeshNode* n = nullptr;
+                noNewNode(&me3DMesh.nodes, &n);
+                n->x = i * size, n->y = j * size;
+                char text[32];
+                std::snprintf(text, sizeof text, "%1.8e", z0 + k * size);
+                n->z = std::strtod(text, nullptr);
+                nodes[idx(i, j, k)] = n;
+            }
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                Element* e = nullptr;
+                elNewElement(&me3DMesh.elements, &e, material, 8);
+                const std::size_t slots[8] = {idx(i, j, k),         idx(i + 1, j, k),     idx(i + 1, j + 1, k),
+                                              idx(i, j + 1, k),     idx(i, j, k + 1),     idx(i + 1, j, k + 1),
+                                              idx(i + 1, j + 1, k + 1), idx(i, j + 1, k + 1)};
+                for (int s = 0; s < 8; ++s) e->nodes[s] = nodes[slots[s]];
+                noLinkElementToNodes(e);
+                elComputeCentroid(e);
+            }
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    return nodes;
+}
+
+// The 3D mesh, its boundary lists and the well list head, emptied.
+inline void freeMesh() {
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    noClearNodeElementLinks(&me3DMesh.nodes);
+    elFreeElementList(&me3DMesh.elements);
+    noFreeNodeList(&me3DMesh.nodes);
+    me3DMesh.nodes.maxId = 0;
+    me3DMesh.elements.maxId = 0;
+    me3DMesh.wells = nullptr;
+}
+
+}  // namespace fwtest
+
 class FemwaterBCWorld : public FemwaterTest {
 protected:
     void SetUp() override {
@@ -24,13 +72,7 @@ protected:
     }
     void TearDown() override {
         fwDeleteModel();
-        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
-        noClearNodeElementLinks(&me3DMesh.nodes);
-        elFreeElementList(&me3DMesh.elements);
-        noFreeNodeList(&me3DMesh.nodes);
-        me3DMesh.nodes.maxId = 0;
-        me3DMesh.elements.maxId = 0;
-        me3DMesh.wells = nullptr;
+        fwtest::freeMesh();
         mlDeleteMaterialList();
         FemwaterTest::TearDown();
     }
@@ -38,34 +80,8 @@ protected:
     // nx x ny x nz cubes of `size`, the lowest corner at z0; node and
     // element ids from 1. z of node (i, j, k) is z0 + k * size.
     void box(int nx, int ny, int nz, double size = 10.0, double z0 = 0.0, Material* material = nullptr) {
-        if (!material) material = mlMaterialList->first;
-        nodes_.assign(static_cast<std::size_t>((nx + 1) * (ny + 1) * (nz + 1)), nullptr);
+        nodes_ = fwtest::makeBox(nx, ny, nz, size, z0, material ? material : mlMaterialList->first);
         nx_ = nx, ny_ = ny;
-        for (int k = 0; k <= nz; ++k)
-            for (int j = 0; j <= ny; ++j)
-                for (int i = 0; i <= nx; ++i) {
-                    MeshNode* n = nullptr;
-                    noNewNode(&me3DMesh.nodes, &n);
-                    n->x = i * size, n->y = j * size;
-                    // z as the files carry it: nine significant digits.
-                    char text[32];
-                    std::snprintf(text, sizeof text, "%1.8e", z0 + k * size);
-                    n->z = std::strtod(text, nullptr);
-                    nodes_[idx(i, j, k)] = n;
-                }
-        for (int k = 0; k < nz; ++k)
-            for (int j = 0; j < ny; ++j)
-                for (int i = 0; i < nx; ++i) {
-                    Element* e = nullptr;
-                    elNewElement(&me3DMesh.elements, &e, material, 8);
-                    const std::size_t slots[8] = {idx(i, j, k),         idx(i + 1, j, k),     idx(i + 1, j + 1, k),
-                                                  idx(i, j + 1, k),     idx(i, j, k + 1),     idx(i + 1, j, k + 1),
-                                                  idx(i + 1, j + 1, k + 1), idx(i, j + 1, k + 1)};
-                    for (int s = 0; s < 8; ++s) e->nodes[s] = nodes_[slots[s]];
-                    noLinkElementToNodes(e);
-                    elComputeCentroid(e);
-                }
-        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     }
     MeshNode* at(int i, int j, int k) const { return nodes_[idx(i, j, k)]; }
     static BoundaryNode* boundaryOf(const MeshNode* n) { return n ? n->boundaryNode : nullptr; }

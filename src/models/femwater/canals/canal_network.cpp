@@ -1,5 +1,7 @@
 #include "models/femwater/canals/canal_network.h"
 
+#include "models/femwater/canals/reach_tool.h"
+
 #include <climits>
 #include <new>
 #include <string>
@@ -391,6 +393,9 @@ void fwDeleteReach(CanalReach* reach, CanalReach** list) {
 }
 
 void fwDeleteAllReaches() {
+    // The creation tool's string holds mesh nodes too: the network goes
+    // when the mesh does, and the string with it.
+    fwAbandonReachString();
     seClearSelectedCanalReaches();
     seClearSelectedCanalReachNodes();
     while (fwReaches) fwDeleteReach(fwReaches, &fwReaches);
