@@ -366,6 +366,9 @@ XY_GLYPHS = {
 }
 GLYPHS.update(XY_GLYPHS)
 
+# A series canvas that has no series yet: the bare axes of a plot.
+GLYPHS[226] = lambda c: (c.line(5, 4, 5, 19, DARK), c.line(5, 19, 20, 19, DARK))
+
 
 def main():
     lines = ["// The tool palette's button pictures, released (ICONUP) and pressed", "// (ICONDOWN). Drawn by tools/icons/make_icons.py.", ""]

@@ -4,12 +4,11 @@
 
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
+#include "models/femwater/canals/canal_dialogs.h"
 #include "models/femwater/conditions/assign.h"
 #include "models/femwater/conditions/conditions.h"
 #include "series/editor/xy_editor.h"
 #include "series/xy/xy_series.h"
-#include "series/xyplot/xy_plot.h"
-#include "toolkit/drawing/draw.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
@@ -33,12 +32,7 @@ void showSeries(int n, int canvas, TimeSeries* series) {
         return;
     }
     tkClearControlBitmap(n, canvas);
-    int window = 0, control = -1;
-    drGetCurrentCanvas(&window, &control);
-    drSelectCanvas(n, canvas);
-    xyComputeTimeSeriesPlotRange(series, 0);
-    xyDrawTimeSeries(series, 0);
-    drSelectCanvas(window, control);
+    fwiDrawSeriesInCanvas(series, n, canvas);
 }
 
 // The XY Series Editor on the use's list with the choice's series picked;

@@ -8,6 +8,8 @@
 
 #include "models/femwater/bc_world.h"
 #include "models/femwater/dialogs/condition_dialogs.h"
+#include "models/femwater/femwater_model.h"
+#include "series/xy/xy_series.h"
 #include "platform/window/window.h"
 #include "select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
@@ -197,4 +199,101 @@ TEST_F(ConditionDialogs, PointSourcesOnTwoWells) {
         EXPECT_EQ(w->selected, 0);
     }
     EXPECT_EQ(seSelected3DNodes.first, nullptr);
+}
+
+namespace {
+
+constexpr int kEditor = 57;
+constexpr int kQuestion = 17;
+constexpr int kMessage = 16;
+
+std::function<bool()> act(std::function<void()> f) {
+    return [f = std::move(f)] {
+        f();
+        return true;
+    };
+}
+
+int seriesCount(const TimeSeriesList* list) {
+    int n = 0;
+    for (const TimeSeries* s = list->head; s; s = s->next) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A click on the head canvas opens the XY Series Editor titled "Head" on
+// the head series; a series made there becomes the node's transient head,
+// and Cancel has become "Close", since the editor's work stays.
+TEST_F(ConditionDialogs, TheHeadCanvasPicksASeriesInTheEditor) {
+    BoundaryNode* node = nullptr;
+    std::string title, cancel;
+    zuvtest::runInToolkit([&] {
+        box(2, 2, 2, 10.0, 5.0);
+        FemwaterModel.simulationType = 2;
+        FemwaterModel.transient = 1;
+        node = at(0, 0, 0)->boundaryNode;
+        node->selected = 1;
+        zuvtest::IdleScript script({whenShown(kNode,
+                                              [] {
+                                                  zuvtest::toggleCheck(kNode, 7);
+                                                  zuvtest::chooseRadio(kNode, 12, 14, 13);
+                                                  clickItem(kNode, 3);
+                                              }),
+                                    whenShown(kEditor,
+                                              [&] {
+                                                  title = zuvtest::text(tkGetWindowHandle(kEditor));
+                                                  clickItem(kEditor, 66);
+                                                  clickItem(kEditor, 1);
+                                              }),
+                                    act([&] {
+                                        cancel = zuvtest::text(zuvtest::dialogItem(kNode, 2));
+                                        clickItem(kNode, 1);
+                                    })});
+        fwiAssignNodeBC();
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(title, "Head");
+    EXPECT_EQ(cancel, "Close");
+    ASSERT_EQ(seriesCount(fwHeadSeries), 1);
+    ASSERT_NE(node->headCondition, nullptr);
+    EXPECT_EQ(node->headCondition->valueKind, fwBCTransient);
+    EXPECT_EQ(node->headCondition->series, fwHeadSeries->head);
+}
+
+// Deleting a series in the editor takes with it every condition that used
+// it, on the selected node and on others, before the series is freed; a
+// message box says how many went.
+TEST_F(ConditionDialogs, ASeriesDeletedInTheEditorTakesItsConditions) {
+    BoundaryNode *node = nullptr, *other = nullptr;
+    bool told = false;
+    zuvtest::runInToolkit([&] {
+        box(2, 2, 2, 10.0, 5.0);
+        FemwaterModel.simulationType = 2;
+        FemwaterModel.transient = 1;
+        const double x[2] = {0, 1}, y[2] = {3, 4};
+        TimeSeries* shared = xyAddTimeSeries(fwHeadSeries, x, y, 2, "h", 0, 0, 1, 0, 0, 0, 1, 0, 0, 0.0, 0, 4, 4);
+        node = at(0, 0, 0)->boundaryNode;
+        other = at(2, 2, 2)->boundaryNode;
+        node->headCondition = transient(shared);
+        other->headCondition = transient(shared);
+        node->selected = 1;
+        // The editor's question needs its box: no recorder answers it.
+        const GnMessagePresenter fixtures = gnSetMessagePresenter(nullptr);
+        zuvtest::IdleScript script({whenShown(kNode, [] { clickItem(kNode, 3); }),
+                                    whenShown(kEditor, [] { clickItem(kEditor, 67); }),
+                                    whenShown(kQuestion, [] { clickItem(kQuestion, 1); }),
+                                    act([] { clickItem(kEditor, 1); }), whenShown(kMessage, [&] {
+                                        told = true;
+                                        clickItem(kMessage, 1);
+                                    }),
+                                    act([] { clickItem(kNode, 2); })});
+        fwiAssignNodeBC();
+        gnSetMessagePresenter(fixtures);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_TRUE(told);
+    EXPECT_EQ(seriesCount(fwHeadSeries), 0);
+    EXPECT_EQ(node->headCondition, nullptr);
+    EXPECT_EQ(other->headCondition, nullptr);
 }
