@@ -711,11 +711,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    // BC, Point Source/Sink BC, Delete BC.
                    (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20)));
         // SEEP2D: the simulation's files, Read Solution, the analysis and
-        // display options and the conditions; MODPATH: New, Read, Save and
+        // display options, Material Properties and the conditions; MODPATH: New, Read, Save and
         // Delete Simulation.
         case 7:
-            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 7 || item == 10 ||
-                                       item == 11 || item == 12 || item == 13)) ||
+            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 7 || item == 8 ||
+                                       item == 10 || item == 11 || item == 12 || item == 13)) ||
                    (menuIndex == 7 && item >= 0 && item <= 3);
         // MT3D/RT3D: Read, Save and Delete Simulation.
         case 8: return menuIndex == 7 && item >= 0 && item <= 2;

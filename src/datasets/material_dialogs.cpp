@@ -108,6 +108,12 @@ bool editCurve(int k) {
     return true;
 }
 
+// The canvas current before a drawing, unless its dialog has closed
+// meanwhile (selecting it would open the dialog again).
+void restoreCanvas(int window, int control) {
+    if (window == 0 || tkIsWindowShown(window)) drSelectCanvas(window, control);
+}
+
 void drawCurve(int canvas, TimeSeries* curve) {
     drSelectCanvas(kFemwaterDialog, canvas);
     if (curve) {
@@ -179,7 +185,7 @@ void mliDrawMaterialCurves(const Material* material) {
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
     for (int k = 0; k < 3; ++k) drawCurve(kCurves[k].canvas, material ? curveOf(material, k) : nullptr);
-    drSelectCanvas(window, control);
+    restoreCanvas(window, control);
 }
 
 void mliShowFemwaterMaterialValues(bool redraw) {
@@ -289,7 +295,7 @@ bool mlFemwaterMaterialsDialog() {
                 int w = 0, c = -1;
                 drGetCurrentCanvas(&w, &c);
                 drawCurve(kCurves[k].canvas, curveOf(mlDialogCurrentMaterial, k));
-                drSelectCanvas(w, c);
+                restoreCanvas(w, c);
                 break;
             }
             case kMaterialList:
