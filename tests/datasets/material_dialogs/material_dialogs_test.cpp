@@ -276,6 +276,7 @@ TEST_F(MaterialDialogs, AMaterialWithoutCurvesShowsNotDefinedAndEmptyPlots) {
             for (int id : {33, 34, 35}) names.push_back(itemText(kFemwater, id));
             background = zuvtest::canvasPixel(kFemwater, 10, 1, 1);
             middle = zuvtest::canvasPixel(kFemwater, 10, 40, 25);
+            zuvtest::savePng(tkFindWindow(kFemwater, 1, 0)->window, "femwater-materials");
             clickItem(kFemwater, 2);
         })});
         mlFemwaterMaterialsDialog();
@@ -330,6 +331,7 @@ TEST_F(MaterialDialogs, Seep2DValuesAreClampedToTheirLimitsAndWrittenBackOnOk) {
                       }),
             [] {
                 if (mlDialogCurrentMaterial->seepK1 != 2.5e-7) return false;
+                zuvtest::savePng(tkFindWindow(kSeep, 1, 0)->window, "seep2d-materials");
                 clickItem(kSeep, 1);
                 return true;
             },

@@ -179,6 +179,7 @@ TEST(VanGenuchten, ComputeTwiceThenOkGivesTheMaterialTheSecondSet) {
     const VanGenuchtenInputs inputsBefore = mlVanGenuchtenInputs;
     mlVanGenuchtenInputs = VanGenuchtenInputs{};
     mlVanGenuchtenInputs.texture = 8;
+    mlVanGenuchtenInputs.percentChange = 25.0;
     MessageRecorder messages;
     std::string names[3], cancelLabel;
     zuvtest::runInToolkit([&] {
@@ -187,11 +188,11 @@ TEST(VanGenuchten, ComputeTwiceThenOkGivesTheMaterialTheSecondSet) {
             whenShown(kGenerator, [] { clickItem(kGenerator, 3); }),
             [&] {
                 if (std::string(zuvtest::text(zuvtest::dialogItem(kGenerator, 28))).empty()) return false;
-                typeInto(kGenerator, 12, "25");
+                typeInto(kGenerator, 12, "5");
                 return true;
             },
             [&] {
-                if (mlVanGenuchtenInputs.percentChange != 25.0) return false;
+                if (mlVanGenuchtenInputs.percentChange != 5.0) return false;
                 clickItem(kGenerator, 3);
                 return true;
             },
@@ -227,9 +228,9 @@ TEST(VanGenuchten, ComputeTwiceThenOkGivesTheMaterialTheSecondSet) {
         EXPECT_EQ(lists[k]->head, curves[k]) << k;
         EXPECT_EQ(lists[k]->current, curves[k]) << k;
     }
-    // g = 25: four levels, three searched.
+    // g = 5 (the first set had g = 25): twenty levels, nineteen searched.
     ASSERT_NE(curves[0], nullptr);
-    EXPECT_EQ(curves[0]->count, 3);
+    EXPECT_EQ(curves[0]->count, 19);
     fwDeleteModel();
     mlDeleteMaterialList();
     mlCurrentMaterial = mlDefaultListMaterial = nullptr;
