@@ -217,6 +217,10 @@ TEST_F(MaterialDialogs, ThePermeabilitySwitchRetitlesTheTensorAndReachesMp1OnlyT
         std::fclose(f);
         EXPECT_STREQ(line, c.card) << "closed with " << c.closeWith;
     }
+    // A new project's list starts with conductivities again.
+    mlMaterialPropertyFlag = 1;
+    mlDeleteMaterialList();
+    EXPECT_EQ(mlMaterialPropertyFlag, 0);
 }
 
 // A curve deleted in the editor may be the curve of another material: it
