@@ -142,12 +142,29 @@ void acceptWorkingList() {
     mlDialogCurrentMaterial = nullptr;
 }
 
-// Cancel: true when the working list may go.
-bool mayDiscard(bool unchanged) {
-    if (unchanged) return true;
-    unsigned char answer = 0;
-    gnInquiry(mkInquiry, kDiscardQuestion, &answer);
-    return answer != 0;
+// The next event of dialog n; closing the window is its Cancel.
+int nextEvent(int n) {
+    int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
+    int dialog = n;
+    const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
+    return code == EV_CLOSE ? EV_CANCEL : code;
+}
+
+// OK, or Cancel with nothing changed or the loss confirmed: the loop ends.
+// Discarded changes count as none.
+bool endsDialog(int code, bool* unchanged, bool* accepted) {
+    if (code == EV_ENTER) {
+        *accepted = true;
+        return true;
+    }
+    if (code != EV_CANCEL) return false;
+    if (!*unchanged) {
+        unsigned char answer = 0;
+        gnInquiry(mkInquiry, kDiscardQuestion, &answer);
+        if (!answer) return false;
+    }
+    *unchanged = true;
+    return true;
 }
 
 // The selection bound to list box 53 while a dialog is open.
@@ -255,23 +272,11 @@ bool mlFemwaterMaterialsDialog() {
     bool unchanged = true;
     bool accepted = false;
 
-    bool running = true;
-    while (running) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = n;
-        int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_CLOSE) code = EV_CANCEL;
+    for (;;) {
+        const int code = nextEvent(n);
+        if (endsDialog(code, &unchanged, &accepted)) break;
         Material* m = mlDialogCurrentMaterial;
         switch (code) {
-            case EV_CANCEL:
-                if (!mayDiscard(unchanged)) break;
-                unchanged = true;
-                running = false;
-                break;
-            case EV_ENTER:
-                accepted = true;
-                running = false;
-                break;
             case kHomogeneous: {
                 unchanged = false;
                 MaterialProperties& p = m->properties;
@@ -339,22 +344,10 @@ bool mlSeep2DMaterialsDialog() {
     bool unchanged = true;
     bool accepted = false;
 
-    bool running = true;
-    while (running) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = n;
-        int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_CLOSE) code = EV_CANCEL;
+    for (;;) {
+        const int code = nextEvent(n);
+        if (endsDialog(code, &unchanged, &accepted)) break;
         switch (code) {
-            case EV_CANCEL:
-                if (!mayDiscard(unchanged)) break;
-                unchanged = true;
-                running = false;
-                break;
-            case EV_ENTER:
-                accepted = true;
-                running = false;
-                break;
             case kMaterialList:
                 selectListed(n, &mliPropertySelection);
                 mliShowMaterialValues(n, true);
