@@ -51,16 +51,9 @@ constexpr CurveSlot kCurves[3] = {
     {9, 35, 12, "Water Capacity", "water capacity"},
 };
 
-TimeSeries*& curveOf(Material* m, int k) {
-    return k == 0 ? m->moistureContentCurve : k == 1 ? m->relativeConductivityCurve : m->waterCapacityCurve;
-}
-TimeSeries* curveOf(const Material* m, int k) {
-    return k == 0 ? m->moistureContentCurve : k == 1 ? m->relativeConductivityCurve : m->waterCapacityCurve;
-}
-
-TimeSeriesList* curveList(int k) {
-    return k == 0 ? fwMoistureContentCurves : k == 1 ? fwRelativeConductivityCurves : fwWaterCapacityCurves;
-}
+TimeSeries*& curveOf(Material* m, int k) { return mliMaterialCurve(m, k); }
+TimeSeries* curveOf(const Material* m, int k) { return mliMaterialCurve(const_cast<Material*>(m), k); }
+TimeSeriesList* curveList(int k) { return mliFemwaterCurveList(k); }
 
 // The tensor values keep six digits, the transport and sorption values
 // three; both switch to exponent form for values too small or too large to
@@ -189,6 +182,14 @@ bool isValueEdit(int code) {
 }
 
 }  // namespace
+
+TimeSeries*& mliMaterialCurve(Material* m, int k) {
+    return k == 0 ? m->moistureContentCurve : k == 1 ? m->relativeConductivityCurve : m->waterCapacityCurve;
+}
+
+TimeSeriesList* mliFemwaterCurveList(int k) {
+    return k == 0 ? fwMoistureContentCurves : k == 1 ? fwRelativeConductivityCurves : fwWaterCapacityCurves;
+}
 
 void mliShowMaterialCurveNames() {
     const Material* m = mlDialogCurrentMaterial;

@@ -24,6 +24,10 @@ void mliShowMaterialCurveNames();
 // The material's three curves in canvases 10-12 of dialog 73, an empty
 // canvas for each that is missing; the canvas current before stays current.
 void mliDrawMaterialCurves(const Material* material);
+// Curve k (0 moisture content, 1 relative conductivity, 2 water capacity)
+// of a material, and the FEMWATER list that holds curves of that kind.
+TimeSeries*& mliMaterialCurve(Material* material, int k);
+TimeSeriesList* mliFemwaterCurveList(int k);
 // Dialog 73's and 258's part of mliShowMaterialValues.
 void mliShowFemwaterMaterialValues(bool redraw);
 void mliShowSeep2DMaterialValues();

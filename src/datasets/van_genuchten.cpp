@@ -12,7 +12,6 @@
 
 #include "datasets/material.h"
 #include "datasets/material_dialogs.h"
-#include "models/femwater/femwater_model.h"
 #include "series/xy/xy_series.h"
 #include "series/xyplot/xy_plot.h"
 #include "toolkit/controls/controls.h"
@@ -57,14 +56,6 @@ constexpr CurveOutput kOutputs[3] = {
     {5, 31, 32, "_rc", 34},
     {6, 35, 36, "_wc", 35},
 };
-
-TimeSeriesList* femwaterList(int k) {
-    return k == 0 ? fwMoistureContentCurves : k == 1 ? fwRelativeConductivityCurves : fwWaterCapacityCurves;
-}
-
-TimeSeries*& materialCurve(Material* m, int k) {
-    return k == 0 ? m->moistureContentCurve : k == 1 ? m->relativeConductivityCurve : m->waterCapacityCurve;
-}
 
 void drawInCanvas(int canvas, TimeSeries* series) {
     if (!series || !tkIsWindowShown(kDialog)) return;
@@ -268,7 +259,7 @@ bool mlVanGenuchtenCurveDialog() {
     bool given = false;
     if (accepted && computed[0] && computed[1] && computed[2]) {
         for (int k = 0; k < 3; ++k) {
-            TimeSeriesList* list = femwaterList(k);
+            TimeSeriesList* list = mliFemwaterCurveList(k);
             if (!list) {
                 gnMessage(mkWarning, "The FEMWATER curve lists do not exist: no FEMWATER model is set up.");
                 break;
@@ -280,7 +271,7 @@ bool mlVanGenuchtenCurveDialog() {
                                                 s->yDecimals);
             if (!added) break;
             list->current = added;
-            if (material) materialCurve(material, k) = added;
+            if (material) mliMaterialCurve(material, k) = added;
             if (tkIsWindowShown(kFemwaterDialog)) tkSetLabel(kFemwaterDialog, kOutputs[k].femwaterLabel, added->name);
             given = true;
         }
