@@ -238,3 +238,31 @@ TEST(VanGenuchten, ComputeTwiceThenOkGivesTheMaterialTheSecondSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VanGenuchten, CancelAfterComputeAddsNothing) {
+    fwInitializeModel();
+    const VanGenuchtenInputs inputsBefore = mlVanGenuchtenInputs;
+    mlVanGenuchtenInputs = VanGenuchtenInputs{};
+    bool given = true;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({
+            whenShown(kGenerator, [] { clickItem(kGenerator, 3); }),
+            [] {
+                if (zuvtest::text(zuvtest::dialogItem(kGenerator, 28)).empty()) return false;
+                clickItem(kGenerator, 2);
+                return true;
+            },
+        });
+        given = mlVanGenuchtenCurveDialog();
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_FALSE(given);
+    for (TimeSeriesList* list : {fwMoistureContentCurves, fwRelativeConductivityCurves, fwWaterCapacityCurves})
+        EXPECT_EQ(list->count, 0);
+    fwDeleteModel();
+    mlVanGenuchtenInputs = inputsBefore;
+}
+
+}  // namespace
