@@ -711,17 +711,17 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                     (item <= 2 || item == 6 || item == 7 || (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
-                   // dialogs, Variable BC Opts and Reverse Reach Direction; BC
-                   // Display Opts and the canal commands.
-                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20) || (item >= 6 && item <= 13) ||
+                   // dialogs, Material Properties, Variable BC Opts and Reverse
+                   // Reach Direction; BC Display Opts and the canal commands.
+                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
                                        item == 16 || item == 17 || (item >= 22 && item <= 26)));
         // SEEP2D: the simulation's files, Read Solution, the analysis and
-        // display options and the conditions; MODPATH: New, Read, Save and
-        // Delete Simulation, Cell Attributes, General Options, Layer Data,
-        // Output Options, IFACE, ITOP and Particle Options.
+        // display options, Material Properties and the conditions; MODPATH:
+        // New, Read, Save and Delete Simulation, Cell Attributes, General
+        // Options, Layer Data, Output Options, IFACE, ITOP and Particle Options.
         case 7:
-            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 7 || item == 10 ||
-                                       item == 11 || item == 12 || item == 13)) ||
+            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 5 || item == 7 || item == 8 ||
+                                       item == 10 || item == 11 || item == 12 || item == 13)) ||
                    (menuIndex == 7 && ((item >= 0 && item <= 3) || item == 8 || item == 10 || item == 11 ||
                                        item == 12 || item == 14 || item == 15 || item == 17));
         // MT3D/RT3D: Read, Save and Delete Simulation; Basic Transport

@@ -1,6 +1,7 @@
 // The material list and the material zones.
 #include "map/mapfile/map_file.h"
 #include "datasets/material.h"
+#include "datasets/material_property_flag.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,6 +202,9 @@ void mlDeleteMaterial(MaterialList* list, Material** material) {
 }
 
 void mlDeleteMaterialList() {
+    // The conductivity or permeability choice belongs to the list: a new
+    // project starts with conductivities.
+    mlSetMaterialPropertyFlag(0);
     if (!mlMaterialList) return;
     while (mlMaterialList->first) {
         Material* m = mlMaterialList->first;

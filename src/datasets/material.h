@@ -119,11 +119,14 @@ bool mlMaterialsEditorDialog();
 // Makes the working list of copies of the global list and fills list box 53
 // of window n with it; false (nothing left over) when memory ran out.
 bool mliInitMaterialsDialog(int n);
-// The working list's current material in the controls of window n; the
-// colour and pattern swatches too when redrawSwatches is set.
+// The working list's current material in the controls of window n (95 the
+// Materials Editor, 73 the FEMWATER values, 258 the SEEP2D values); the
+// swatches of 95 or the curve plots of 73 too when redrawSwatches is set.
 void mliShowMaterialValues(int n, bool redrawSwatches);
 // Writes the working list back into the global list and frees it.
 void mliApplyMaterialsDialog();
+// Frees the working list unapplied; the global list keeps no link to it.
+void mliDiscardMaterialsDialog();
 // A new material of the working list with the source's display attributes
 // and FEMWATER values, named after it.
 Material* mliDuplicateMaterial(const Material* material);

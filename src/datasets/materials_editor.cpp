@@ -12,6 +12,7 @@
 
 #include "app/shell_options.h"
 #include "datasets/material.h"
+#include "datasets/material_dialogs.h"
 #include "platform/window/window.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
@@ -35,6 +36,8 @@ void mliSetName(char (&name)[N], const std::string& text) {
 }
 
 constexpr int kDialog = 95;
+constexpr int kFemwaterDialog = 73;
+constexpr int kSeepDialog = 258;
 constexpr int kNewButton = 3;
 constexpr int kDeleteButton = 4;
 constexpr int kCopyButton = 5;
@@ -178,8 +181,17 @@ bool mliInitMaterialsDialog(int n) {
     return true;
 }
 
+void mliDiscardMaterialsDialog() {
+    // No global material may keep a link to a copy that goes.
+    if (mlMaterialList)
+        for (Material* g = mlMaterialList->first; g; g = g->next) g->dialogLink = nullptr;
+    mliFreeWorkingList();
+}
+
 void mliShowMaterialValues(int n, bool redrawSwatches) {
     Material* m = mlDialogCurrentMaterial;
+    if (n == kFemwaterDialog) return mliShowFemwaterMaterialValues(redrawSwatches);
+    if (n == kSeepDialog) return mliShowSeep2DMaterialValues();
     if (!m || n != kDialog) return;
     char id[16];
     std::snprintf(id, sizeof id, "%d", m->id);

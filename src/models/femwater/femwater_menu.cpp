@@ -4,6 +4,7 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "datasets/material_dialogs.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
 #include "models/check/check_options.h"
@@ -38,6 +39,7 @@ constexpr int kParticleTracking = 10;
 constexpr int kTimeControl = 11;
 constexpr int kOutputControl = 12;
 constexpr int kFluidProperties = 13;
+constexpr int kMaterialProperties = 14;
 constexpr int kVariableBCOptions = 17;
 constexpr int kAssignNodeFaceBC = 18;
 constexpr int kPointSourceBC = 19;
@@ -95,6 +97,8 @@ void gsiDoFemwaterMenu(int item) {
         fwOutputControlDialog();
     } else if (item == kFluidProperties) {
         fwFluidPropertiesDialog();
+    } else if (item == kMaterialProperties) {
+        if (!mlFemwaterMaterialsDialog()) tkRequestRedraw(0);
     } else if (item == kVariableBCOptions) {
         fwVariableBCOptionsDialog();
     } else if (item == kAssignNodeFaceBC) {
@@ -143,7 +147,7 @@ void fwiMenuWishes(bool on[FW_MENU_ITEM_COUNT]) {
     for (int item = kTitles; item <= kIterationParameters; ++item) on[item] = true;
     on[kParticleTracking] = m.simulationType != 0;
     on[kTimeControl] = m.transient == 1;
-    for (int item = kOutputControl; item <= 14; ++item) on[item] = true;
+    for (int item = kOutputControl; item <= kMaterialProperties; ++item) on[item] = true;
     for (int item = 16; item <= kDeleteBC; ++item) on[item] = true;
     const bool reach = seSelectedCanalReaches.first != nullptr;
     const bool reachNode = seSelectedCanalReachNodes.first != nullptr;

@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "app/shell_services.h"
 #include "app/shared_menus.h"
+#include "datasets/material_dialogs.h"
 #include "mesh/mesh.h"
 #include "models/seep2d/files/seep2d_files.h"
 #include "models/seep2d/seep2d.h"
@@ -48,6 +49,7 @@ void gsiDoSeep2DMenu(int item) {
             unchanged = false;
             break;
         case 7: unchanged = spAnalysisOptionsDialog(); break;
+        case 8: unchanged = mlSeep2DMaterialsDialog(); break;
         case 10: {
             BYTE cancelled = 1;
             spBCDisplayOptionsDialog(&cancelled);

@@ -713,8 +713,8 @@ TEST_F(RunOptionDialogs, MenuOffersTheDialogsOnceAMeshIsOpen) {
         if (i == 4 || i == 5 || i == 15 || i == 21) continue;
         EXPECT_FALSE(before[i]) << "no mesh: item " << i;
     }
-    for (int i : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 17, 18, 19, 20}) EXPECT_TRUE(withMesh[i]) << i;
-    for (int i : {4, 14}) EXPECT_FALSE(withMesh[i]) << "not part of this build: " << i;
+    for (int i : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 26}) EXPECT_TRUE(withMesh[i]) << i;
+    EXPECT_FALSE(withMesh[4]) << "the run is not part of this build";
     EXPECT_FALSE(flowOnly[10]) << "no particle tracking in a flow-only run";
     EXPECT_FALSE(flowOnly[11]) << "no time control in a steady run";
     EXPECT_TRUE(flowOnly[0]);

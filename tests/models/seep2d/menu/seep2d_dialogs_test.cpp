@@ -3,6 +3,8 @@
 // the checker's options.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
 #include "app/shell_services.h"
@@ -110,6 +112,49 @@ TEST(Seep2DDialogs, TheMaterialShownLastInTheEditorBecomesTheBaseMaterial) {
         EXPECT_EQ(seep2dModel.baseMaterial, sand);
         EXPECT_EQ(shownAfter, "sand");
         EXPECT_NE(shownBefore, "sand");
+    });
+}
+
+// Material Properties... edits the SEEP2D values of the material chosen in
+// its list; OK writes them back.
+TEST(Seep2DDialogs, MaterialPropertiesGiveTheChosenMaterialItsSoilValues) {
+    constexpr int kSeepMaterials = 258;
+    inProgram([](seeptest::Seep2D& f) {
+        Material* sand = f.material(7);
+        std::snprintf(sand->name, sizeof sand->name, "%s", "sand");
+        mlSortMaterialsByName(mlMaterialList);
+        seep2dModel.unconfined = 1;
+        seep2dModel.modelType = 1;
+        bool koEnabled = false, alphaEnabled = true;
+        zuvtest::IdleScript script(
+            {zuvtest::whenShown(kSeepMaterials,
+                                [&] {
+                                    const auto rows = zuvtest::listRows(kSeepMaterials, 53);
+                                    int row = 0;
+                                    for (std::size_t i = 0; i < rows.size(); ++i)
+                                        if (rows[i].find("sand") != std::string::npos) row = static_cast<int>(i);
+                                    const int height = static_cast<int>(SendMessageA(
+                                        zuvtest::dialogItem(kSeepMaterials, 53), LB_GETITEMHEIGHT, 0, 0));
+                                    zuvtest::clickAt(kSeepMaterials, 53, 10, row * height + height / 2);
+                                }),
+             [&] {
+                 if (!mlDialogCurrentMaterial || std::strcmp(mlDialogCurrentMaterial->name, "sand") != 0) return false;
+                 koEnabled = zuvtest::enabled(zuvtest::dialogItem(kSeepMaterials, 20));
+                 alphaEnabled = zuvtest::enabled(zuvtest::dialogItem(kSeepMaterials, 7));
+                 zuvtest::typeInto(kSeepMaterials, 20, "0.25");
+                 return true;
+             },
+             [&] {
+                 if (mlDialogCurrentMaterial->seepHo != 0.25) return false;
+                 zuvtest::clickItem(kSeepMaterials, 1);
+                 return true;
+             }});
+        pick(8);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(sand->seepHo, 0.25);
+        EXPECT_EQ(mlCurrentMaterial, sand);
+        EXPECT_TRUE(koEnabled);
+        EXPECT_FALSE(alphaEnabled);
     });
 }
 

@@ -59,7 +59,7 @@ TEST(Seep2DMenu, EnablesTheReadsOnAnEmptyMeshAndTheRestWithAMesh) {
         EXPECT_EQ(enabledItems(), (std::vector<int>{0, 5}));
         f.node(1, 0, 0);
         spUpdateMenu();
-        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 5, 7, 10, 11, 12, 13}));
+        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 5, 7, 8, 10, 11, 12, 13}));
     });
 }
 
