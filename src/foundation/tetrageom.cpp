@@ -119,11 +119,19 @@ bool gmPointOnPlane3D(const TinVertex* a, const TinVertex* b, const TinVertex* c
 }
 
 bool gmPointOnPlane3DTol(const TinVertex* a, const TinVertex* b, const TinVertex* c, Mpoint3 p, double tolerance) {
-    const Mpoint3 n = gmiPlaneNormal(a, b, c);
+    return gmPointOnPlane3DTol(gmiPoint(a), gmiPoint(b), gmiPoint(c), p, tolerance);
+}
+
+bool gmPointOnPlane3D(Mpoint3 a, Mpoint3 b, Mpoint3 c, Mpoint3 p) {
+    return gmPointOnPlane3DTol(a, b, c, p, gmTolerance);
+}
+
+bool gmPointOnPlane3DTol(Mpoint3 a, Mpoint3 b, Mpoint3 c, Mpoint3 p, double tolerance) {
+    const Mpoint3 n = gmiCross(gmiSub(a, b), gmiSub(c, b));
     const double length = gmiLength(n);
     if (length < tolerance) return true;  // A, B, C collinear or coincident
     const Mpoint3 unit = {n.x / length, n.y / length, n.z / length};
-    return std::fabs(gmiDot(unit, p) - gmiDot(unit, gmiPoint(b))) <= tolerance;
+    return std::fabs(gmiDot(unit, p) - gmiDot(unit, b)) <= tolerance;
 }
 
 bool gmPointOnPlaneOrSameSide3D(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r,

@@ -22,6 +22,9 @@ bool gmPointsEqual4D(const double a[4], const double b[4]);
 // P within the tolerance of plane ABC, or A, B, C collinear.
 bool gmPointOnPlane3D(const TinVertex* a, const TinVertex* b, const TinVertex* c, Mpoint3 p);
 bool gmPointOnPlane3DTol(const TinVertex* a, const TinVertex* b, const TinVertex* c, Mpoint3 p, double tolerance);
+// The same rule over plain points (mesh node coordinates).
+bool gmPointOnPlane3D(Mpoint3 a, Mpoint3 b, Mpoint3 c, Mpoint3 p);
+bool gmPointOnPlane3DTol(Mpoint3 a, Mpoint3 b, Mpoint3 c, Mpoint3 p, double tolerance);
 // P on plane ABC within the tolerance, or strictly on R's side.
 bool gmPointOnPlaneOrSameSide3D(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* r,
                                 Mpoint3 p);
