@@ -30,6 +30,7 @@
 #include "mesh/meshgen_options.h"
 #include "mesh/triangulate/mesh_triangulate.h"
 #include "models/check/mesh_quality.h"
+#include "models/femwater/check/femwater_check.h"
 #include "models/femwater/femwater_display_options.h"
 #include "models/femwater/files/super_file.h"
 #include "models/seep2d/seep2d_check.h"
@@ -206,7 +207,7 @@ void readAll(const char* file, StMode mode) {
     read(stMapDrawToolsBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(fwFemwaterDirectory);
-        GS_CALL_HOOK(fwReadCheckDefaults, file);
+        fwReadCheckOptions(file);
         spReadCheckOptions(file);
         GS_CALL_HOOK(daInitFileFilters);
         GS_CALL_HOOK(fdRead2DGridDefaults, file);
@@ -306,7 +307,7 @@ const WriteStep kWritePlan[] = {
     {stFileFormatsBlock, nullptr},
     {fwBCDisplayWriteBlock, nullptr},
     {stRayTracingBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(fwWriteCheckDefaults)},
+    {nullptr, fwSaveCheckOptions},
     {nullptr, spSaveCheckOptions},
     {nullptr, fwSaveRunOptionDefaults},
     {nullptr, ST_HOOK_WRITER(xyWriteSeriesDefaults)},

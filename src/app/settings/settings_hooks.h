@@ -34,8 +34,6 @@ struct SettingsHooks {
     void (*mpReadCheckDefaults)(const char* file) = nullptr;
     void (*mtReadCheckDefaults)(const char* file) = nullptr;
     void (*mtWriteCheckDefaults)(const char* file, int) = nullptr;
-    void (*fwReadCheckDefaults)(const char* file) = nullptr;
-    void (*fwWriteCheckDefaults)(const char* file, int) = nullptr;
     void (*xyReadSeriesDefaults)(const char* file) = nullptr;
     void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
 

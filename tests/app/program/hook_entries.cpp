@@ -31,7 +31,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 11 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 20 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 18 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -89,8 +89,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, mpReadCheckDefaults),
         ENTRY(gsSettingsHooks, mtReadCheckDefaults),
         ENTRY(gsSettingsHooks, mtWriteCheckDefaults),
-        ENTRY(gsSettingsHooks, fwReadCheckDefaults),
-        ENTRY(gsSettingsHooks, fwWriteCheckDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),

@@ -73,8 +73,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mpReadCheckDefaults",
     "gsSettingsHooks.mtReadCheckDefaults",
     "gsSettingsHooks.mtWriteCheckDefaults",
-    "gsSettingsHooks.fwReadCheckDefaults",
-    "gsSettingsHooks.fwWriteCheckDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
