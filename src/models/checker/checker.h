@@ -31,3 +31,20 @@ int gnManageWarnings(std::vector<std::string>& lines, std::vector<const CheckerE
 // for a line without one). 0 as gnManageWarnings.
 int gnAddWarningLine(std::vector<std::string>& lines, std::vector<const CheckerError*>& records,
                      const std::string& line, const CheckerError* record);
+
+// Runs a checker's options dialog after the caller bound its check boxes:
+// the repeated-message mode on the radio group, the maximum (1 to 1000) on
+// the edit, which is enabled only while "display specified maximum" (1) is
+// chosen. Closes the window; true on OK.
+bool gnRunCheckerOptionsDialog(int window, int modeGroup, int maximumEdit, std::int32_t* mode,
+                               std::int32_t* maximum);
+
+// The message lines of the first count records, the previous lines
+// dropped, each with its record (null for the limit line). With
+// limitRepeats, a run of more than maximum records of one code lists
+// maximum of them and then the limit line. The number of lines; 0 after
+// the out-of-memory report naming `owner` when there is no room at the
+// start, and 0 at once when the arrays could not grow (they are freed).
+int gnBuildCheckerLines(const std::vector<CheckerError>& records, int count, std::vector<std::string>& lines,
+                        std::vector<const CheckerError*>& recordPointers, bool limitRepeats, int maximum,
+                        std::string (*text)(const CheckerError&), const char* owner);

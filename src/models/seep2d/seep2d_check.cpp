@@ -330,32 +330,9 @@ int spRunSeep2DCheck(std::vector<CheckerError>& records) {
 
 int spBuildSeep2DCheck(const std::vector<CheckerError>& records, int count, std::vector<std::string>& lines,
                        std::vector<const CheckerError*>& recordPointers) {
-    std::vector<std::string>().swap(lines);
-    std::vector<const CheckerError*>().swap(recordPointers);
-    try {
-        lines.reserve(50);
-        recordPointers.reserve(50);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("spBuildSeep2DCheck");
-        std::vector<std::string>().swap(lines);
-        std::vector<const CheckerError*>().swap(recordPointers);
-        return 0;
-    }
     const Seep2DCheckOptions& o = seep2dCheckOptions;
-    const int n = std::clamp(count, 0, static_cast<int>(records.size()));
-    int position = 0;
-    for (int i = 0; i < n; ++i) {
-        const CheckerError& r = records[static_cast<std::size_t>(i)];
-        position = (i == 0 || r.code != records[static_cast<std::size_t>(i) - 1].code) ? 1 : position + 1;
-        if (o.repeatedMessages == 1 && position > o.maximumRepeated) {
-            if (position == o.maximumRepeated + 1 &&
-                !gnAddWarningLine(lines, recordPointers, "Maximum messages of same type exceeded...", nullptr))
-                return 0;
-            continue;
-        }
-        if (!gnAddWarningLine(lines, recordPointers, gnGetSeep2dErrorText(r), &r)) return 0;
-    }
-    return static_cast<int>(lines.size());
+    return gnBuildCheckerLines(records, count, lines, recordPointers, o.repeatedMessages == 1, o.maximumRepeated,
+                               gnGetSeep2dErrorText, "spBuildSeep2DCheck");
 }
 
 void spReadCheckOptions(const char* file) {
@@ -399,18 +376,8 @@ void spCheckOptionsDialog() {
     tkBindCheck(n, 7, reinterpret_cast<std::int8_t*>(&copy.boundaryConditions));
     tkBindCheck(n, 8, reinterpret_cast<std::int8_t*>(&copy.suppressWarnings));
     tkBindCheck(n, 17, reinterpret_cast<std::int8_t*>(&copy.negativePressure));
-    tkBindSelection(n, kRepeatGroup, &copy.repeatedMessages);
-    tkBindLong(n, kMaximumEdit, &copy.maximumRepeated);
-    tkSetLongLimits(n, kMaximumEdit, 1, 1000);
-    auto enable = [&] {
-        std::int32_t choice = 0;
-        tkGetSelection(n, kRepeatGroup, &choice);
-        tkSetControlEnabled(n, kMaximumEdit, choice == 1);
-    };
-    enable();
-    const bool ok = tkRunDialog(n, [&](int) { enable(); });
-    if (ok) seep2dCheckOptions = copy;
-    tkCloseWindow(n);
+    if (gnRunCheckerOptionsDialog(n, kRepeatGroup, kMaximumEdit, &copy.repeatedMessages, &copy.maximumRepeated))
+        seep2dCheckOptions = copy;
 }
 
 bool spAnalysisOptionsDialog() {

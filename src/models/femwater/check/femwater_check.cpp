@@ -178,38 +178,26 @@ private:
         return errors;
     }
 
-    bool nodeGaps() {
-        const NodeList& list = me3DMesh.nodes;
-        std::vector<std::int32_t> ids;
-        std::int32_t largest = 0;
-        int count = 0;
-        for (const MeshNode* n = list.first; n; n = n->next, ++count) largest = count ? std::max(largest, n->id) : n->id;
-        if (count == 0 || count == largest) return false;
-        try {
-            ids.reserve(static_cast<std::size_t>(count));
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory("fwRunFemwaterCheck");
-            return false;
-        }
-        for (const MeshNode* n = list.first; n; n = n->next) ids.push_back(n->id);
-        return gaps(ids, 2);
-    }
+    bool nodeGaps() { return gapsOf(me3DMesh.nodes.first, 2); }
+    bool elementGaps() { return gapsOf(me3DMesh.elements.first, 3); }
 
-    bool elementGaps() {
-        const ElementList& list = me3DMesh.elements;
-        std::vector<std::int32_t> ids;
+    // The gaps of a node or element list, looked for only when the count
+    // differs from the largest id.
+    template <typename Item>
+    bool gapsOf(const Item* first, int code) {
         std::int32_t largest = 0;
         int count = 0;
-        for (const Element* e = list.first; e; e = e->next, ++count) largest = count ? std::max(largest, e->id) : e->id;
+        for (const Item* i = first; i; i = i->next, ++count) largest = count ? std::max(largest, i->id) : i->id;
         if (count == 0 || count == largest) return false;
+        std::vector<std::int32_t> ids;
         try {
             ids.reserve(static_cast<std::size_t>(count));
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("fwRunFemwaterCheck");
             return false;
         }
-        for (const Element* e = list.first; e; e = e->next) ids.push_back(e->id);
-        return gaps(ids, 3);
+        for (const Item* i = first; i; i = i->next) ids.push_back(i->id);
+        return gaps(ids, code);
     }
 
     // Every id from the smallest present to the largest that nothing has.

@@ -1,13 +1,10 @@
 // The FEMWATER checker's message lines, its options, their settings and
 // the options dialog.
-#include <algorithm>
 #include <cstdio>
-#include <new>
 
 #include "app/settings/settings.h"
 #include "models/femwater/check/femwater_check.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -144,6 +141,26 @@ const char* fwiFormat(int code) {
     }
 }
 
+// The flags in the order they are written, with their defaults.
+struct FlagKey {
+    const char* key;
+    std::uint8_t FemwaterCheckOptions::*member;
+    std::uint8_t byDefault;
+};
+constexpr FlagKey kFlagKeys[] = {
+    {"RUNOPTS", &FemwaterCheckOptions::runOptions, 1},
+    {"MESH", &FemwaterCheckOptions::mesh, 1},
+    {"INITIAL", &FemwaterCheckOptions::initialConditions, 1},
+    {"TIME", &FemwaterCheckOptions::timeControl, 1},
+    {"OUTPUT", &FemwaterCheckOptions::outputControl, 1},
+    {"MATERIAL", &FemwaterCheckOptions::materials, 1},
+    {"BC", &FemwaterCheckOptions::boundaryConditions, 1},
+    {"CANAL", &FemwaterCheckOptions::canals, 1},
+    {"SINK", &FemwaterCheckOptions::sourceSinks, 1},
+    {"ITRPAR", &FemwaterCheckOptions::iterationParameters, 1},
+    {"SUPPRESS", &FemwaterCheckOptions::suppressWarnings, 0},
+};
+
 constexpr int kOptionsDialog = 183;
 constexpr int kRepeatGroup = 21, kMaximumEdit = 24;
 
@@ -167,73 +184,24 @@ std::string gnGetFemwaterErrorText(const CheckerError& r) {
 
 int fwBuildFemwaterCheck(const std::vector<CheckerError>& records, int count, std::vector<std::string>& lines,
                          std::vector<const CheckerError*>& recordPointers) {
-    std::vector<std::string>().swap(lines);
-    std::vector<const CheckerError*>().swap(recordPointers);
-    try {
-        lines.reserve(50);
-        recordPointers.reserve(50);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("fwBuildFemwaterCheck");
-        std::vector<std::string>().swap(lines);
-        std::vector<const CheckerError*>().swap(recordPointers);
-        return 0;
-    }
     const FemwaterCheckOptions& o = femwaterCheckOptions;
-    const int n = std::clamp(count, 0, static_cast<int>(records.size()));
-    int run = 0;
-    for (int i = 0; i < n; ++i) {
-        const CheckerError& r = records[static_cast<std::size_t>(i)];
-        run = (i == 0 || r.code != records[static_cast<std::size_t>(i) - 1].code) ? 1 : run + 1;
-        if (o.repeatedMessages == 1 && run > o.maximumRepeated) {
-            // The arrays are gone once they cannot grow: stop before any
-            // further line is written into them.
-            if (run == o.maximumRepeated + 1 &&
-                !gnAddWarningLine(lines, recordPointers, "Maximum messages of same type exceeded...", nullptr))
-                return 0;
-            continue;
-        }
-        if (!gnAddWarningLine(lines, recordPointers, gnGetFemwaterErrorText(r), &r)) return 0;
-    }
-    return static_cast<int>(lines.size());
+    return gnBuildCheckerLines(records, count, lines, recordPointers, o.repeatedMessages == 1, o.maximumRepeated,
+                               gnGetFemwaterErrorText, "fwBuildFemwaterCheck");
 }
 
 void fwReadCheckOptions(const char* file) {
     FemwaterCheckOptions& o = femwaterCheckOptions;
-    auto flag = [file](const char* key, std::uint8_t* value, std::uint8_t def) {
+    for (const FlagKey& k : kFlagKeys) {
         BYTE v = 0;
-        *value = stReadBool(kSection, key, &v, file) ? v : def;
-    };
-    auto number = [file](const char* key, std::int32_t* value, std::int32_t def) {
-        if (!stReadInt(kSection, key, value, file)) *value = def;
-    };
-    flag("RUNOPTS", &o.runOptions, 1);
-    flag("MESH", &o.mesh, 1);
-    flag("INITIAL", &o.initialConditions, 1);
-    flag("TIME", &o.timeControl, 1);
-    flag("OUTPUT", &o.outputControl, 1);
-    flag("MATERIAL", &o.materials, 1);
-    flag("BC", &o.boundaryConditions, 1);
-    flag("CANAL", &o.canals, 1);
-    flag("SINK", &o.sourceSinks, 1);
-    flag("ITRPAR", &o.iterationParameters, 1);
-    flag("SUPPRESS", &o.suppressWarnings, 0);
-    number("DISPLAYRGROUP", &o.repeatedMessages, 1);
-    number("MAXDISPLAY", &o.maximumRepeated, 5);
+        o.*k.member = stReadBool(kSection, k.key, &v, file) ? v : k.byDefault;
+    }
+    if (!stReadInt(kSection, "DISPLAYRGROUP", &o.repeatedMessages, file)) o.repeatedMessages = 1;
+    if (!stReadInt(kSection, "MAXDISPLAY", &o.maximumRepeated, file)) o.maximumRepeated = 5;
 }
 
 void fwSaveCheckOptions(const char* file) {
     const FemwaterCheckOptions& o = femwaterCheckOptions;
-    stWriteInt(kSection, "RUNOPTS", o.runOptions, file);
-    stWriteInt(kSection, "MESH", o.mesh, file);
-    stWriteInt(kSection, "INITIAL", o.initialConditions, file);
-    stWriteInt(kSection, "TIME", o.timeControl, file);
-    stWriteInt(kSection, "OUTPUT", o.outputControl, file);
-    stWriteInt(kSection, "MATERIAL", o.materials, file);
-    stWriteInt(kSection, "BC", o.boundaryConditions, file);
-    stWriteInt(kSection, "CANAL", o.canals, file);
-    stWriteInt(kSection, "SINK", o.sourceSinks, file);
-    stWriteInt(kSection, "ITRPAR", o.iterationParameters, file);
-    stWriteInt(kSection, "SUPPRESS", o.suppressWarnings, file);
+    for (const FlagKey& k : kFlagKeys) stWriteInt(kSection, k.key, o.*k.member, file);
     stWriteInt(kSection, "DISPLAYRGROUP", o.repeatedMessages, file);
     stWriteInt(kSection, "MAXDISPLAY", o.maximumRepeated, file);
 }
@@ -252,16 +220,6 @@ void fwCheckOptionsDialog() {
                  {8, &copy.sourceSinks},        {29, &copy.iterationParameters},
                  {18, &copy.suppressWarnings}};
     for (const auto& b : boxes) tkBindCheck(n, b.control, reinterpret_cast<std::int8_t*>(b.flag));
-    tkBindSelection(n, kRepeatGroup, &copy.repeatedMessages);
-    tkBindLong(n, kMaximumEdit, &copy.maximumRepeated);
-    tkSetLongLimits(n, kMaximumEdit, 1, 1000);
-    auto enable = [&] {
-        std::int32_t choice = 0;
-        tkGetSelection(n, kRepeatGroup, &choice);
-        tkSetControlEnabled(n, kMaximumEdit, choice == 1);
-    };
-    enable();
-    const bool ok = tkRunDialog(n, [&](int) { enable(); });
-    if (ok) femwaterCheckOptions = copy;
-    tkCloseWindow(n);
+    if (gnRunCheckerOptionsDialog(n, kRepeatGroup, kMaximumEdit, &copy.repeatedMessages, &copy.maximumRepeated))
+        femwaterCheckOptions = copy;
 }
