@@ -8,6 +8,7 @@
 #include "models/check/check_options.h"
 #include "models/model_flags.h"
 #include "models/mt3d/dialogs/basic_package_dialog.h"
+#include "models/mt3d/dialogs/dispersion_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
@@ -104,6 +105,7 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 14: mtDispersionPackageDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
