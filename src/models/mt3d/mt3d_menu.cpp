@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "models/check/check_options.h"
 #include "models/model_flags.h"
+#include "models/mt3d/dialogs/advection_dialogs.h"
 #include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
@@ -105,6 +106,7 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 13: mtAdvectionPackageDialog(); break;
         case 14: mtDispersionPackageDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
