@@ -1,4 +1,5 @@
 #include "models/mt3d/dialogs/advection_dialogs.h"
+#include "models/mt3d/dialogs/package_dialogs.h"
 
 #include <cstdint>
 #include <limits>
@@ -141,10 +142,7 @@ void renewPackage() {
 }
 
 bool replaceAsked() {
-    if (mtAdvection && mtAdvection->isDefault) return true;
-    unsigned char ok = 0;
-    gnInquiry(mkInquiry, "This will delete current advection data", &ok);
-    return ok != 0;
+    return mtiReplaceAsked(mtAdvection && mtAdvection->isDefault, "This will delete current advection data");
 }
 
 void bindScheme() {
@@ -153,24 +151,10 @@ void bindScheme() {
 
 void doImport() {
     if (!replaceAsked()) return;
-    std::string directory, name;
-    if (!ouGetOpenFileName(kFileTitle, directory, name, kFileType)) return;
-    gnBusyCursor(1);
-    renewPackage();
-    if (mtImportAdvection((directory + name).c_str()) && mtAdvection) {
+    bool chosen = false;
+    if (mtiImportPackage(kFileTitle, kFileType, renewPackage, mtImportAdvection, &chosen) && mtAdvection)
         mtAdvection->isDefault = 0;
-    } else {
-        renewPackage();
-    }
-    mtCloseExternalUnitFiles();
-    gnBusyCursor(0);
-    bindScheme();
-}
-
-void doExport() {
-    std::string directory, name = mtAdvection->fileName;
-    if (!ouGetSaveFileName(kFileTitle, directory, name, kFileType)) return;
-    mtExportAdvection((directory + name).c_str());
+    if (chosen) bindScheme();
 }
 
 }  // namespace
@@ -278,7 +262,7 @@ void mtAdvectionPackageDialog() {
                 break;
             case kImport: doImport(); break;
             case kExport:
-                if (mtAdvection) doExport();
+                if (mtAdvection) mtiExportPackage(kFileTitle, kFileType, mtAdvection->fileName, mtExportAdvection);
                 break;
             default: break;
         }

@@ -1,4 +1,5 @@
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
+#include "models/mt3d/dialogs/package_dialogs.h"
 
 #include <array>
 #include <new>
@@ -119,35 +120,23 @@ void showPackage(ReactionWork& w) {
 }
 
 bool replaceAsked() {
-    if (mtChemical->isDefault) return true;
-    unsigned char ok = 0;
-    gnInquiry(mkInquiry, "This will delete current chemical reaction data", &ok);
-    return ok != 0;
+    return mtiReplaceAsked(mtChemical->isDefault != 0, "This will delete current chemical reaction data");
 }
 
 void doImport(ReactionWork& w) {
     if (!replaceAsked()) return;
-    std::string directory, name;
-    if (!ouGetOpenFileName(kFileTitle, directory, name, kFileType)) return;
-    gnBusyCursor(1);
-    renewPackage();
-    if (mtChemical && mtImportChemical((directory + name).c_str()) && mtChemical) {
+    bool chosen = false;
+    if (mtiImportPackage(kFileTitle, kFileType, renewPackage, mtImportChemical, &chosen) && mtChemical)
         mtChemical->isDefault = 0;
-        settleIsotherm();
-    } else {
-        renewPackage();
-    }
-    mtCloseExternalUnitFiles();
-    gnBusyCursor(0);
+    if (!chosen) return;
+    settleIsotherm();
     mtChemicalLayer = 1;
     if (mtChemical) showPackage(w);
 }
 
 void doExport(const ReactionWork& w) {
     storeWork(w);
-    std::string directory, name = mtChemical->fileName;
-    if (!ouGetSaveFileName(kFileTitle, directory, name, kFileType)) return;
-    mtExportChemical((directory + name).c_str());
+    mtiExportPackage(kFileTitle, kFileType, mtChemical->fileName, mtExportChemical);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "models/mt3d/dialogs/dispersion_dialog.h"
+#include "models/mt3d/dialogs/package_dialogs.h"
 
 #include <new>
 #include <string>
@@ -97,10 +98,7 @@ void bindLayer(DispersionWork& w) {
 }
 
 bool replaceAsked() {
-    if (mtDispersion && mtDispersion->isDefault) return true;
-    unsigned char ok = 0;
-    gnInquiry(mkInquiry, "This will delete current dispersion data", &ok);
-    return ok != 0;
+    return mtiReplaceAsked(mtDispersion && mtDispersion->isDefault, "This will delete current dispersion data");
 }
 
 void doNew(DispersionWork& w) {
@@ -112,19 +110,10 @@ void doNew(DispersionWork& w) {
 
 void doImport(DispersionWork& w) {
     if (!replaceAsked()) return;
-    std::string directory, name;
-    if (!ouGetOpenFileName(kFileTitle, directory, name, kFileType)) return;
-    gnBusyCursor(1);
-    renewPackage();
-    if (mtImportDispersion((directory + name).c_str()) && mtDispersion) {
+    bool chosen = false;
+    if (mtiImportPackage(kFileTitle, kFileType, renewPackage, mtImportDispersion, &chosen) && mtDispersion)
         mtDispersion->isDefault = 0;
-    } else {
-        // The reader leaves nothing half-read, but a package made afresh
-        // also carries the default flag the next New relies on.
-        renewPackage();
-    }
-    mtCloseExternalUnitFiles();
-    gnBusyCursor(0);
+    if (!chosen) return;
     mtDispersionLayer = 1;
     loadWork(w);
     bindLayer(w);
@@ -132,9 +121,7 @@ void doImport(DispersionWork& w) {
 
 void doExport(const DispersionWork& w) {
     storeWork(w);
-    std::string directory, name = mtDispersion->fileName;
-    if (!ouGetSaveFileName(kFileTitle, directory, name, kFileType)) return;
-    mtExportDispersion((directory + name).c_str());
+    mtiExportPackage(kFileTitle, kFileType, mtDispersion->fileName, mtExportDispersion);
 }
 
 }  // namespace

@@ -41,15 +41,7 @@ protected:
         ASSERT_TRUE(mtInitializeAdvection());
     }
     std::vector<std::string> run(std::vector<std::function<bool()>> steps) {
-        std::vector<std::string> texts;
-        zuvtest::runInToolkit([&] {
-            zuvtest::MessageLog log;
-            zuvtest::IdleScript script(std::move(steps));
-            mtAdvectionPackageDialog();
-            EXPECT_TRUE(script.finished());
-            texts = log.texts();
-        });
-        return texts;
+        return mtdialogtest::runLogged(mtAdvectionPackageDialog, std::move(steps));
     }
     // The Particles dialog opened from dialog 172, `act` run in it, then
     // both dialogs closed with `particlesButton` and OK.
@@ -207,12 +199,7 @@ TEST_F(AdvectionDialogTest, TheBenchmarkInputThroughImportAndExport) {
     mtDeleteModel();
     mfDeleteAllSP(3);
     dropGrid();
-    std::vector<std::string> texts;
-    zuvtest::runInToolkit([&] {
-        zuvtest::MessageLog log;
-        ASSERT_EQ(mtImportBasic((kP10 + "p10.btn").c_str()), 1);
-        texts = log.texts();
-    });
+    std::vector<std::string> texts = mtdialogtest::importBasic(kP10 + "p10.btn");
     ASSERT_TRUE(texts.empty()) << texts.front();
     zuvtest::ScratchDir scratch;
     const std::string out = scratch.file("p10.adv");

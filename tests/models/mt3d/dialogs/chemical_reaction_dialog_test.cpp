@@ -42,15 +42,7 @@ protected:
         DialogTest::TearDown();
     }
     std::vector<std::string> run(std::vector<std::function<bool()>> steps) {
-        std::vector<std::string> texts;
-        zuvtest::runInToolkit([&] {
-            zuvtest::MessageLog log;
-            zuvtest::IdleScript script(std::move(steps));
-            mtMt3dChemicalReactionPackageDialog();
-            EXPECT_TRUE(script.finished());
-            texts = log.texts();
-        });
-        return texts;
+        return mtdialogtest::runLogged(mtMt3dChemicalReactionPackageDialog, std::move(steps));
     }
     // A package on nk layers with bulk density k and rate k/10 on layer k.
     void reactionModel(int nk, BYTE sorption, BYTE reaction) {
@@ -202,12 +194,7 @@ TEST_F(ReactionDialogTest, ClosingLeavesTheFlagsAndIsothermForTheNextPackage) {
 }
 
 TEST_F(ReactionDialogTest, TheBenchmarkInputThroughImportAndExport) {
-    std::vector<std::string> texts;
-    zuvtest::runInToolkit([&] {
-        zuvtest::MessageLog log;
-        ASSERT_EQ(mtImportBasic((kP10 + "p10.btn").c_str()), 1);
-        texts = log.texts();
-    });
+    std::vector<std::string> texts = mtdialogtest::importBasic(kP10 + "p10.btn");
     ASSERT_TRUE(texts.empty()) << texts.front();
     zuvtest::ScratchDir scratch;
     const std::string out = scratch.file("p10.rct");

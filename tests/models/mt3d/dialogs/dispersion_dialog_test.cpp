@@ -30,18 +30,8 @@ protected:
         mtDispersionLayer = 1;
         DialogTest::TearDown();
     }
-    // Runs the dialog with the steps and every message recorded (questions
-    // answered Cancel); the messages.
     std::vector<std::string> run(std::vector<std::function<bool()>> steps) {
-        std::vector<std::string> texts;
-        zuvtest::runInToolkit([&] {
-            zuvtest::MessageLog log;
-            zuvtest::IdleScript script(std::move(steps));
-            mtDispersionPackageDialog();
-            EXPECT_TRUE(script.finished());
-            texts = log.texts();
-        });
-        return texts;
+        return mtdialogtest::runLogged(mtDispersionPackageDialog, std::move(steps));
     }
     // A step that notes the current layer's three fields.
     static std::function<bool()> note(std::vector<std::string>* out) {
@@ -200,12 +190,7 @@ TEST_F(DispersionDialogTest, LongitudinalDispersivityTurnsCancelIntoClose) {
 }
 
 TEST_F(DispersionDialogTest, TheBenchmarkInputThroughImportAndExport) {
-    std::vector<std::string> texts;
-    zuvtest::runInToolkit([&] {
-        zuvtest::MessageLog log;
-        ASSERT_EQ(mtImportBasic((kP10 + "p10.btn").c_str()), 1);
-        texts = log.texts();
-    });
+    std::vector<std::string> texts = mtdialogtest::importBasic(kP10 + "p10.btn");
     ASSERT_TRUE(texts.empty()) << texts.front();
     zuvtest::ScratchDir scratch;
     const std::string out = scratch.file("p10.dsp");
