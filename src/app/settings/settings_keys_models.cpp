@@ -110,7 +110,7 @@ const StBlock& stMt3dBlock() {
         b.i("Maximum Point Source Sink", &m.maxPointSourceSink, 50);
         b.section("MT3D chemical package");
         b.b("Sorption", &m.sorption, 0);
-        b.i("Sorption Option", &m.sorptionOption, 0);
+        b.i("Sorption Option", &m.sorptionOption, 0).range(0, 2, 0);
         b.b("Radioactive Biologic", &m.radioactiveBiologic, 0);
         b.section("MT3D output control");
         b.i("Concentration", &m.printConcentration, 0).range(0, 2, 0);

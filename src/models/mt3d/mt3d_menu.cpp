@@ -7,7 +7,10 @@
 #include "grid/grid.h"
 #include "models/check/check_options.h"
 #include "models/model_flags.h"
+#include "models/mt3d/dialogs/advection_dialogs.h"
 #include "models/mt3d/dialogs/basic_package_dialog.h"
+#include "models/mt3d/dialogs/chemical_reaction_dialog.h"
+#include "models/mt3d/dialogs/dispersion_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
@@ -104,6 +107,15 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 13: mtAdvectionPackageDialog(); break;
+        case 14: mtDispersionPackageDialog(); break;
+        case 16:
+            // The RT3D reaction package has a dialog of its own, not built yet.
+            if (mtModelKind == 0)
+                mtMt3dChemicalReactionPackageDialog();
+            else
+                gnMessage(mkWarning, "The RT3D chemical reaction package dialog is not available in this version of ZUV.");
+            break;
         default: gsCommandNotBuilt(); break;
     }
 }

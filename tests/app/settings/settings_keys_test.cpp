@@ -224,6 +224,8 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
         {"MT3D advection package", "Solution Scheme", "4", 1, [] { return mtDefaults.solutionScheme; }},
         {"MT3D advection package", "Tracking Option", "3", 0, [] { return mtDefaults.trackingOption; }},
         {"MT3D advection package", "Weighting Factor", "1.2", 0.5, [] { return mtDefaults.weightingFactor; }},
+        {"MT3D chemical package", "Sorption Option", "3", 0, [] { return mtDefaults.sorptionOption; }},
+        {"MT3D chemical package", "Sorption Option", "2", 2, [] { return mtDefaults.sorptionOption; }},
         {"MODFLOW block centered flow package", "Wetting Iteration Interval", "-1", 0,
          [] { return mfDefaults.wettingIterationInterval; }},
         {"Stress Periods Init.", "Transport Step Size", "1e-6", 0, [] { return mfDefaults.transportStepSize; }},

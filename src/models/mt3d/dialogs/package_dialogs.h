@@ -3,6 +3,8 @@
 // output control with its output times.
 #pragma once
 
+#include <string>
+
 // The reaction types the short list offers, by entry.
 constexpr int kMtShortReactionTypes[5] = {0, 1, 3, 6, 10};
 
@@ -29,3 +31,16 @@ bool mtMt3dPackagesDialog(bool fullList);
 // True when the caller should label its Cancel button "Close": after OK,
 // and after Cancel when the output times were edited.
 bool mtMt3dOutputControlDialog();
+
+// The package-file steps the advection, dispersion and chemical reaction
+// dialogs share. mtiReplaceAsked: true when the package still holds only
+// its defaults, else the answer to `question`.
+bool mtiReplaceAsked(bool isDefault, const char* question);
+// The Open dialog, then `read` on a package `renew` makes afresh; a file
+// that cannot be read leaves a fresh default package, never a half-read
+// one. The unit files the reader opened are closed. True when a file was
+// read; *chosen tells whether one was chosen at all.
+bool mtiImportPackage(const char* title, int fileType, void (*renew)(), bool (*read)(const char*), bool* chosen);
+// The Save dialog from `fileName`, then `write`; the package keeps its
+// file name.
+void mtiExportPackage(const char* title, int fileType, const std::string& fileName, bool (*write)(const char*));

@@ -14,6 +14,7 @@
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/message_log.h"
 #include "../files/btn_fixture.h"
 
 namespace mtdialogtest {
@@ -54,6 +55,33 @@ protected:
         return n;
     }
 };
+
+// Runs a dialog with the steps playing the user and every message
+// recorded (questions answered Cancel); the messages.
+inline std::vector<std::string> runLogged(const std::function<void()>& dialog,
+                                          std::vector<std::function<bool()>> steps) {
+    std::vector<std::string> texts;
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;
+        zuvtest::IdleScript script(std::move(steps));
+        dialog();
+        EXPECT_TRUE(script.finished());
+        texts = log.texts();
+    });
+    return texts;
+}
+
+// The basic package of a benchmark input read in place of the test's
+// model; the reader's messages.
+inline std::vector<std::string> importBasic(const std::string& path) {
+    std::vector<std::string> texts;
+    zuvtest::runInToolkit([&] {
+        zuvtest::MessageLog log;
+        EXPECT_EQ(mtImportBasic(path.c_str()), 1);
+        texts = log.texts();
+    });
+    return texts;
+}
 
 inline HWND item(int n, int id) { return zuvtest::dialogItem(n, id); }
 inline bool enabledItem(int n, int id) { return zuvtest::enabled(item(n, id)); }
