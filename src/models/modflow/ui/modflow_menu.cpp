@@ -14,6 +14,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
 #include "models/modflow/dialogs/bcf_dialog.h"
+#include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
@@ -91,6 +92,12 @@ void gsiDoModflowMenu(int item) {
             else
                 mfCellBoundaryConditionDialog();
             break;
+        case 10: {
+            BYTE cancelled = 0;
+            mfCellAttributesDialog(&cancelled);
+            if (!cancelled) tkRequestRedraw(0);
+            break;
+        }
         case 13: basicPackage(); break;
         case 14: mfOutputControlDialog(); break;
         case 15: {
