@@ -16,6 +16,7 @@
 #include "models/modflow/dialogs/bcf_dialog.h"
 #include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
+#include "models/modflow/dialogs/cell_source_sink_dialogs.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
@@ -91,6 +92,12 @@ void gsiDoModflowMenu(int item) {
                 mfSteadyCellBoundaryConditionDialog();
             else
                 mfCellBoundaryConditionDialog();
+            break;
+        case 8:
+            if ((mfBCF && mfBCF->iss) || mfGetNumSP() == 1)
+                mfSteadyCellSourceSinkDialog();
+            else
+                mfCellSourceSinkDialog();
             break;
         case 10: {
             BYTE cancelled = 0;
