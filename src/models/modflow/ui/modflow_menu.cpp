@@ -17,6 +17,7 @@
 #include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
 #include "models/modflow/dialogs/cell_source_sink_dialogs.h"
+#include "models/modflow/dialogs/material_properties_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
@@ -105,6 +106,7 @@ void gsiDoModflowMenu(int item) {
             if (!cancelled) tkRequestRedraw(0);
             break;
         }
+        case 11: mfMaterialPropertiesDialog(); break;
         case 13: basicPackage(); break;
         case 14: mfOutputControlDialog(); break;
         case 15: {
