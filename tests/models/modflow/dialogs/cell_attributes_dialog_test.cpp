@@ -8,6 +8,7 @@
 #include "grid/display/grid_display.h"
 #include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/modflow_options.h"
+#include "models/modflow/ui/modflow_menu.h"
 #include "select/selection/grid_selection.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -232,4 +233,24 @@ TEST_F(CellAttributes, WithoutASelectedCellOnlyTheWarningShows) {
     EXPECT_EQ(run({}), 7);
     ASSERT_EQ(MessageLog::entries().size(), 1u);
     EXPECT_TRUE(log_->contains(mkWarning, "Must first select a cell(s) to assign attributes"));
+}
+
+// MODFLOW > Cell Attributes...: IBOUND 0 typed turns the cell inactive and
+// leaves the grid's shell to be rebuilt without it.
+TEST_F(CellAttributes, TheMenuCommandTakesTheCellOutOfTheShell) {
+    build(2, 1, 1);
+    select({cell(2, 1, 1)});
+    gdShellCurrent = 1;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kDialog, [] {
+            typeInto(kDialog, kIbound, "0");
+            clickItem(kDialog, 1);
+        })});
+        gsiDoModflowMenu(10);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(flow(2, 1, 1)->ibound, 0);
+    EXPECT_EQ(cell(2, 1, 1)->active, 0);
+    EXPECT_EQ(cell(1, 1, 1)->active, 1);
+    EXPECT_EQ(gdShellCurrent, 0);
 }

@@ -8,6 +8,7 @@
 #include "models/modflow/dialogs/cell_source_sink_dialogs.h"
 #include "models/modflow/dialogs/layer_array_dialog.h"
 #include "models/modflow/modflow_options.h"
+#include "models/modflow/ui/modflow_menu.h"
 #include "models/modflow/stress_periods.h"
 #include "select/selection/grid_selection.h"
 #include "series/editor/xy_editor.h"
@@ -342,4 +343,24 @@ TEST_F(ArealSourceSink, TheOnePeriodDialogWritesOnlyTakenFieldsOfUsedQuantities)
     EXPECT_EQ(at(1, kSurf, 2), 6);
     EXPECT_EQ(at(1, kIrch, 1), 3);
     EXPECT_EQ(at(1, kIrch, 2), 3);
+}
+
+// MODFLOW > Areal Sources/Sinks...: the series dialog for several periods,
+// the one-value dialog for one.
+TEST_F(ArealSourceSink, TheMenuOpensTheDialogOfTheSimulation) {
+    model({10, 20});
+    at(1, kRech, 1) = at(2, kRech, 1) = 2;
+    select({1});
+    run([] { gsiDoModflowMenu(8); },
+        {whenShown(kDialog, [] { clickItem(kDialog, kFlux); }), editRow(1, "6"), act([] { clickItem(kDialog, 1); })});
+    EXPECT_EQ(perPeriod(kRech, 1), (std::vector<double>{2, 6}));
+
+    mfDeleteAllSP(3);
+    model({10}, false, false);
+    at(1, kRech, 1) = 1;
+    run([] { gsiDoModflowMenu(8); }, {whenShown(kSteady, [] {
+                                          typeInto(kSteady, kFluxField, "4");
+                                          clickItem(kSteady, 1);
+                                      })});
+    EXPECT_EQ(at(1, kRech, 1), 4);
 }

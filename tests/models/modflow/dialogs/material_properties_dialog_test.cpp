@@ -9,6 +9,7 @@
 #include "bcf_dialog_fixture.h"
 #include "datasets/material.h"
 #include "models/modflow/dialogs/material_properties_dialog.h"
+#include "models/modflow/ui/modflow_menu.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "support/dialog_driver.h"
@@ -221,4 +222,21 @@ TEST_F(FlowMaterialDialog, DismissalKeepsTheCellsButNotTheMaterials) {
     EXPECT_EQ(flow(1, 1, 1)->hy, 6);
     EXPECT_EQ(flow(1, 1, 2)->hy, 0);
     EXPECT_EQ(zeta_->properties.hydraulicConductivity, 0);
+}
+
+TEST_F(FlowMaterialDialog, TheMenuCommandAssignsAndDoneKeepsTheValues) {
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kDialog,
+                                              [] {
+                                                  typeInto(kDialog, editOf(kBot), "-20");
+                                                  clickItem(kDialog, kAssign);
+                                              }),
+                                    act([] { clickItem(kDialog, 1); })});
+        gsiDoModflowMenu(11);
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(flow(1, 1, 1)->bot, -20);
+    EXPECT_EQ(flow(2, 1, 1)->bot, -20);
+    EXPECT_EQ(flow(1, 1, 2)->bot, 0);
+    EXPECT_EQ(zeta_->properties.bottomElevation, -20);
 }
