@@ -705,10 +705,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
                    // MODFLOW: Read, Save and Delete Simulation, Display Opts,
-                   // Point Sources/Sinks, Basic Package, Output Control, BCF
-                   // Package and the three solvers.
-                   (menuIndex == 7 &&
-                    (item <= 2 || item == 6 || item == 7 || (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
+                   // Point and Areal Sources/Sinks, Cell Attributes, Material
+                   // Properties, Basic Package, Output Control, BCF Package
+                   // and the three solvers.
+                   (menuIndex == 7 && (item <= 2 || item == 6 || item == 7 || item == 8 || item == 10 || item == 11 ||
+                                       (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse

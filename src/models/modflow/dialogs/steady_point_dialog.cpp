@@ -408,7 +408,7 @@ bool mfiSwitchOnBCPackage(int kind) {
     return createPackage(kind) == 1;
 }
 
-bool mfiGetSelectedFlowCells(std::vector<GridCell*>* cells, const char* caller) {
+bool mfiGetSelectedFlowCells(std::vector<GridCell*>* cells, const char* caller, const char* warning) {
     GridCell** selected = nullptr;
     GridNode** nodes = nullptr;
     const int count = seGetSelectedGridCells(&selected, &nodes);
@@ -427,7 +427,7 @@ bool mfiGetSelectedFlowCells(std::vector<GridCell*>* cells, const char* caller) 
     std::free(nodes);
     if (ok && cells->empty()) {
         tkBeep();
-        gnMessage(mkWarning, "Must first select a cell(s) to assign a boundary condition");
+        gnMessage(mkWarning, warning);
         ok = false;
     }
     return ok;

@@ -38,9 +38,11 @@ std::int32_t mfiUnitForNewBCPackage(int kind);
 bool mfiSwitchOnBCPackage(int kind);
 
 // The selected 3D grid cells that carry flow values, in ascending id order.
-// None: a beep and the Warning that a cell must be selected first; false
-// then, and after the out-of-memory report naming the caller.
-bool mfiGetSelectedFlowCells(std::vector<GridCell*>* cells, const char* caller);
+// None: a beep and the Warning (by default that a cell must be selected to
+// take a boundary condition); false then, and after the out-of-memory
+// report naming the caller.
+bool mfiGetSelectedFlowCells(std::vector<GridCell*>* cells, const char* caller,
+                             const char* warning = "Must first select a cell(s) to assign a boundary condition");
 
 // The digits of the value edits for a value: exponent form with three
 // decimals (-3) for |v| > 1e6 or 1e-30 < |v| < 0.01, else fixed (3).

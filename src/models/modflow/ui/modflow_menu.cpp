@@ -14,7 +14,10 @@
 #include "models/model_flags.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
 #include "models/modflow/dialogs/bcf_dialog.h"
+#include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
+#include "models/modflow/dialogs/cell_source_sink_dialogs.h"
+#include "models/modflow/dialogs/material_properties_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
@@ -91,6 +94,19 @@ void gsiDoModflowMenu(int item) {
             else
                 mfCellBoundaryConditionDialog();
             break;
+        case 8:
+            if ((mfBCF && mfBCF->iss) || mfGetNumSP() == 1)
+                mfSteadyCellSourceSinkDialog();
+            else
+                mfCellSourceSinkDialog();
+            break;
+        case 10: {
+            BYTE cancelled = 0;
+            mfCellAttributesDialog(&cancelled);
+            if (!cancelled) tkRequestRedraw(0);
+            break;
+        }
+        case 11: mfMaterialPropertiesDialog(); break;
         case 13: basicPackage(); break;
         case 14: mfOutputControlDialog(); break;
         case 15: {
