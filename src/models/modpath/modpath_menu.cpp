@@ -21,6 +21,8 @@
 #include "models/modpath/dialogs/save_dialog.h"
 #include "models/modpath/files/name_file.h"
 #include "models/modpath/modpath_data.h"
+#include "models/modpath/starting/release_times_dialog.h"
+#include "models/modpath/starting/starting_positions.h"
 #include "render/scene/scene_extents.h"
 #include "select/selection/grid_selection.h"
 #include "toolkit/services/messages.h"
@@ -82,10 +84,7 @@ void mpiMenuWishes(bool on[kMpMenuItemCount]) {
         std::free(cells);
         std::free(nodes);
         on[15] = packageOn(mfIunitSlots.rch1) || packageOn(mfIunitSlots.evt1);
-        bool particleSelected = false;
-        for (const StartingParticle* p = mpStartingParticles; p && !particleSelected; p = p->next)
-            particleSelected = p->selected != 0;
-        on[19] = particleSelected && mpGeneralOptions && mpGeneralOptions->trackBackward == 0;
+        on[19] = mpHasSelectedStartingParticle() && mpGeneralOptions && mpGeneralOptions->trackBackward == 0;
         return;
     }
     const bool creatable =
@@ -146,6 +145,9 @@ void gsiDoModpathMenu(int item) {
         case 14: mpIfaceDialog(); break;
         case 15: mpItopDialog(); break;
         case 17: mpParticleOptionsDialog(); break;
+        case 19:
+            if (mpGeneralOptions && mpGeneralOptions->trackBackward == 0) mpReleaseTimesDialog();
+            break;
         default: gsCommandNotBuilt(); break;
     }
 }

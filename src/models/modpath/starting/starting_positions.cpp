@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
 #include "grid/grid.h"
 #include "models/modpath/modpath_data.h"
 #include "models/modpath/particles/particle_set.h"
@@ -82,4 +84,11 @@ void mpDeleteSelectedStartingParticles() {
         if (p->selected) mpDeleteStartingParticle(&p);
         p = next;
     }
+}
+
+void mpConnectStartingParticles() {
+    GsExtraDeleteRow& row = gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS];
+    row.selected = mpAnyStartingParticleSelected;
+    row.remove = mpDeleteSelectedStartingParticles;
+    gsSharedMenuHooks.selectAll[77] = mpSelectAllStartingParticles;
 }
