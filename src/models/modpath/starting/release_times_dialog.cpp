@@ -23,7 +23,8 @@ enum : std::int32_t { kSingle = 0, kMultiple = 1 };
 struct ReleaseWork {
     std::vector<double> times;
     int count = 0;
-    std::int32_t choice = kSingle;
+    std::int32_t choice = kSingle;  // bound: follows the buttons at once
+    std::int32_t shownChoice = kSingle;  // what the controls were last set for
     double single = 0.0;
 };
 
@@ -51,8 +52,8 @@ void handle(ReleaseWork* w, int code) {
     }
     std::int32_t choice = w->choice;
     tkGetSelection(kDialog, kChoice, &choice);
-    if (choice == w->choice) return;
-    w->choice = choice;
+    if (choice == w->shownChoice) return;
+    w->choice = w->shownChoice = choice;
     if (choice == kSingle) makeSingle(w);
     showChoice(*w);
 }
@@ -71,7 +72,7 @@ void mpReleaseTimesDialog() {
     w.count = static_cast<int>(w.times.size());
     // Only exactly one time is shown as a single time: a particle left with
     // none by an emptied table opens on the table's choice.
-    w.choice = w.count == 1 ? kSingle : kMultiple;
+    w.choice = w.shownChoice = w.count == 1 ? kSingle : kMultiple;
     w.single = w.count > 0 ? w.times.front() : 0.0;
 
     tkFindWindow(kDialog, 1, 1);
