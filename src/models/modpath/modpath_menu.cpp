@@ -14,6 +14,7 @@
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/dialogs/cell_attributes_dialog.h"
+#include "models/modpath/display/display_options_dialog.h"
 #include "models/modpath/dialogs/general_options_dialog.h"
 #include "models/modpath/dialogs/iface_itop_dialogs.h"
 #include "models/modpath/dialogs/layer_data_dialog.h"
@@ -133,6 +134,7 @@ void gsiDoModpathMenu(int item) {
             mpResponseFileName[0] = '\0';
             gsRedrawGraphicsWindow(0);
             break;
+        case 7: mpDisplayOptionsDialog(); break;
         case 8: {
             BYTE cancelled = 1;
             mpCellAttributesDialog(&cancelled);
