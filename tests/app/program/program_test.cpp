@@ -60,8 +60,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
-    "dpHooks.startingLocationsShown",
-    "dpHooks.mpDrawStartingLocations",
     "dpHooks.observationPlotsExist",
     "dpHooks.obDisplayAllPlots",
     "dpHooks.symbolLegendShown",
