@@ -121,7 +121,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
     "gsDeleteHooks.rows[POLYGONS]",
-    "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[9]",
     // gdGridHooks
