@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grid/grid.h"
+#include "models/modpath/display/zone_materials.h"
 #include "models/modpath/files/name_file.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
@@ -92,6 +93,9 @@ std::string mpiFileNameBase(const char* basFile) {
 }
 
 bool mpInitializeCellData(int count) {
+    // The zone materials are about to be replaced: no cell may keep
+    // pointing at one.
+    mpRestoreOwnMaterials();
     const int available = gridCellCount();
     if (count > available) count = available;
     for (int n = 0; n < count; ++n) {
@@ -294,13 +298,13 @@ bool mpiInitializeMaterialList() {
 }
 
 void mpiFreeCellData() {
+    // Cells showing their zones get their own materials back before the
+    // blocks that keep them go.
+    mpRestoreOwnMaterials();
     const int cells = gridCellCount();
     for (int n = 0; n < cells; ++n) {
         GridCell* c = gd3DGrid.cells[n];
         if (!c || !c->modelData || !c->modelData->particleValues) continue;
-        // A cell showing its zone gets its own material back before the
-        // zone materials go.
-        if (Material* own = c->modelData->particleValues->savedMaterial) c->material = own;
         std::free(c->modelData->particleValues);
         c->modelData->particleValues = nullptr;
     }
@@ -327,6 +331,7 @@ bool mpInitializeModel() {
 }
 
 void mpDeleteModel() {
+    mpRestoreOwnMaterials();
     if (mpModelDefined) {
         freeRecords();
         mpModelDefined = 0;

@@ -14,6 +14,7 @@
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/dialogs/cell_attributes_dialog.h"
+#include "models/modpath/display/display_options_dialog.h"
 #include "models/modpath/dialogs/general_options_dialog.h"
 #include "models/modpath/dialogs/iface_itop_dialogs.h"
 #include "models/modpath/dialogs/layer_data_dialog.h"
@@ -21,6 +22,8 @@
 #include "models/modpath/dialogs/save_dialog.h"
 #include "models/modpath/files/name_file.h"
 #include "models/modpath/modpath_data.h"
+#include "models/modpath/starting/release_times_dialog.h"
+#include "models/modpath/starting/starting_positions.h"
 #include "render/scene/scene_extents.h"
 #include "select/selection/grid_selection.h"
 #include "toolkit/services/messages.h"
@@ -82,10 +85,7 @@ void mpiMenuWishes(bool on[kMpMenuItemCount]) {
         std::free(cells);
         std::free(nodes);
         on[15] = packageOn(mfIunitSlots.rch1) || packageOn(mfIunitSlots.evt1);
-        bool particleSelected = false;
-        for (const StartingParticle* p = mpStartingParticles; p && !particleSelected; p = p->next)
-            particleSelected = p->selected != 0;
-        on[19] = particleSelected && mpGeneralOptions && mpGeneralOptions->trackBackward == 0;
+        on[19] = mpHasSelectedStartingParticle() && mpGeneralOptions && mpGeneralOptions->trackBackward == 0;
         return;
     }
     const bool creatable =
@@ -134,6 +134,7 @@ void gsiDoModpathMenu(int item) {
             mpResponseFileName[0] = '\0';
             gsRedrawGraphicsWindow(0);
             break;
+        case 7: mpDisplayOptionsDialog(); break;
         case 8: {
             BYTE cancelled = 1;
             mpCellAttributesDialog(&cancelled);
@@ -146,6 +147,9 @@ void gsiDoModpathMenu(int item) {
         case 14: mpIfaceDialog(); break;
         case 15: mpItopDialog(); break;
         case 17: mpParticleOptionsDialog(); break;
+        case 19:
+            if (mpGeneralOptions && mpGeneralOptions->trackBackward == 0) mpReleaseTimesDialog();
+            break;
         default: gsCommandNotBuilt(); break;
     }
 }

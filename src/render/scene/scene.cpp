@@ -41,6 +41,7 @@
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/modpath/display/starting_display.h"
 #include "models/femwater/display/bc_display.h"
 #include "models/model_flags.h"
 #include "models/modflow/display/bc_display.h"
@@ -684,7 +685,7 @@ bool drawPass() {
     if (dxDXFDrawingExists()) dxDisplayDXF();
     drawMap(p);
     if (gridFrame && gridFrame->shown) gdDrawGridFrame(0);
-    if (ask(dpHooks.startingLocationsShown)) DP_CALL(mpDrawStartingLocations);
+    if (mpStartingParticlesShown()) mpDrawStartingParticles();
     // The code legend follows the set drawn in this scene.
     ptUpdateCodeLegendShown();
     if (ptIsParticleDisplayOn()) ptDrawCurrentParticleSet();

@@ -34,9 +34,7 @@ struct DpSceneHooks {
     DpPredicate transportModelExists = nullptr;
     DpDrawer mtDrawTransportSymbols = nullptr;
 
-    // ---- Starting locations, plots.
-    DpPredicate startingLocationsShown = nullptr;
-    DpDrawer mpDrawStartingLocations = nullptr;
+    // ---- Plots.
     DpPredicate observationPlotsExist = nullptr;
     DpDrawer obDisplayAllPlots = nullptr;
 

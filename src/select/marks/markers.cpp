@@ -23,6 +23,7 @@
 #include "models/femwater/femwater_records.h"
 #include "models/model_flags.h"
 #include "models/modflow/display/bc_display.h"
+#include "models/modpath/starting/starting_positions.h"
 #include "render/view/view.h"
 #include "select/marks/icons.h"
 #include "select/selection/grid_selection.h"
@@ -622,6 +623,14 @@ void seDraw3DGridNodeMarker(const GridNode* node) {
     markerSquares(at.x, at.y);
 }
 void seToggle3DGridNodeMarker(const GridNode* node) { seDraw3DGridNodeMarker(node); }
+
+void seDrawStartingPointMarker(const StartingParticle* particle) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!mpGetStartingPointCoords(particle, &x, &y, &z)) return;
+    const Mpoint2 at = screenOf(x, y, z);
+    XorScope xor_;
+    markerSquares(at.x, at.y);
+}
 
 // ---- Strings ----------------------------------------------------------------------------
 

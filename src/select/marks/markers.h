@@ -32,6 +32,7 @@ struct FeaturePoint;
 struct FeatureArc;
 struct FeaturePoly;
 struct Borehole;
+struct StartingParticle;
 struct MapLine;
 struct MapLineVertex;
 struct MapShape;
@@ -99,6 +100,9 @@ void seDraw2DGridNodeMarker(const GridNode* node);
 void seToggle2DGridNodeMarker(const GridNode* node);
 void seDraw3DGridNodeMarker(const GridNode* node);
 void seToggle3DGridNodeMarker(const GridNode* node);
+// A particle-tracking starting particle at its world position; one whose
+// cell the grid no longer has gets none.
+void seDrawStartingPointMarker(const StartingParticle* particle);
 
 // Boreholes, from the screen points and widths of their last drawing: a
 // frame around a contact; brackets beside a region (the contact and the

@@ -60,8 +60,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.transportModelExists",
     "dpHooks.mtDrawTransportSymbols",
-    "dpHooks.startingLocationsShown",
-    "dpHooks.mpDrawStartingLocations",
     "dpHooks.observationPlotsExist",
     "dpHooks.obDisplayAllPlots",
     "dpHooks.symbolLegendShown",
@@ -121,7 +119,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
     "gsDeleteHooks.rows[MATERIAL_ZONES]",
     "gsDeleteHooks.rows[POLYGONS]",
-    "gsDeleteHooks.extras[STARTING_LOCATIONS]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[9]",
     // gdGridHooks

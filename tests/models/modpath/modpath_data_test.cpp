@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "modpath_fixture.h"
+#include "models/modpath/display/zone_materials.h"
 #include "models/modflow/cell_data.h"
 
 namespace {
@@ -179,23 +180,26 @@ TEST_F(ModpathTest, DeleteWithoutSimulationFreesStrayRecordsAndKeepsResponseName
     EXPECT_STREQ(mpResponseFileName, "/data/run.rsp");
 }
 
-TEST_F(ModpathTest, CellsShowingZonesGetTheirOwnMaterialBackOnDelete) {
+TEST_F(ModpathTest, CellsShowingZonesGetTheirOwnMaterialBackOnResetAndDelete) {
     makeGrid(even(2), even(1), even(1));
     ASSERT_TRUE(mpInitializeModel());
     Material own{};
     own.id = 4;
-    std::uint8_t created = 0;
-    Material* zone = mlGetZoneMaterial(2, &created);
-    ASSERT_NE(zone, nullptr);
     GridCell* cell = gdGet3DGridCell(1, 2, 1);
-    particle(1, 2, 1)->savedMaterial = &own;
-    cell->material = zone;
-    // A reset keeps the saved material: the cell still shows its zone.
-    ASSERT_TRUE(mpInitializeCellData(2));
+    cell->material = &own;
+    mpApplyZoneMaterials();
+    ASSERT_NE(cell->material, &own);
     EXPECT_EQ(particle(1, 2, 1)->savedMaterial, &own);
+    // A reset makes new zone materials: the cell must not keep the old one.
+    ASSERT_TRUE(mpInitializeCellData(2));
+    EXPECT_EQ(cell->material, &own);
+    EXPECT_EQ(particle(1, 2, 1)->savedMaterial, nullptr);
+    EXPECT_EQ(mpZoneMaterialsApplied, 0);
+    mpApplyZoneMaterials();
     mpDeleteModel();
     EXPECT_EQ(cell->material, &own);
     EXPECT_EQ(mpZoneMaterials, nullptr);
+    EXPECT_EQ(mpZoneMaterialsApplied, 0);
     cell->material = nullptr;
 }
 

@@ -126,8 +126,8 @@ TEST_F(ModpathMenuTest, TheMenuGreysWhatIsNotBuilt) {
     inProgram([&] {
         flowModel();
         mpUpdateMenu();
-        for (int item : {0, 1, 2, 3, 10, 11, 12, 17}) EXPECT_TRUE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
-        for (int item : {4, 5, 7}) EXPECT_FALSE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
+        for (int item : {0, 1, 2, 3, 7, 10, 11, 12, 17}) EXPECT_TRUE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
+        for (int item : {4, 5}) EXPECT_FALSE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
         mpDeleteModel();
         mfDeleteModel();
         modflowPresent = 0;
