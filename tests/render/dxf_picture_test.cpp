@@ -11,6 +11,7 @@
 #include "map/dxf/dxf.h"
 #include "render/scene/scene.h"
 #include "scene_window.h"
+#include "support/scratch.h"
 #include "support/tool_run.h"
 #include "tin/tin_options.h"
 #include "tin_builder.h"
@@ -45,8 +46,9 @@ doc.saveas(sys.argv[1])
 
 TEST(DxfPicture, ADrawingWithLayersBlocksBulgesAndTextsOverATin) {
     if (!zuvtest::requirePythonModule("ezdxf", "python3-ezdxf")) return;
-    const std::string path = (std::filesystem::temp_directory_path() / "zuv_dxf_picture.dxf").string();
-    const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", kWriter, path}, "/tmp");
+    const zuvtest::ScratchDir scratch;
+    const std::string path = scratch.file("zuv_dxf_picture.dxf");
+    const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", kWriter, path}, scratch.path().string());
     ASSERT_EQ(run.status, 0) << run.errors;
     runSceneWindow([&](int width, int height) {
         TestTin tin("hills", 20, 15, 1000.0, [](double x, double y) {
@@ -69,7 +71,6 @@ TEST(DxfPicture, ADrawingWithLayersBlocksBulgesAndTextsOverATin) {
         dxFreeDXFData();
         tinDisplay = saved;
     });
-    std::filesystem::remove(path);
 }
 
 }  // namespace

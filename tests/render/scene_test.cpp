@@ -45,6 +45,7 @@
 #include "toolkit/services/messages.h"
 #include "text_file.h"
 #include "view_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -121,9 +122,11 @@ protected:
     TinDisplayOptions savedTin;
     DisplayStyle savedTriad;
     ContourOptions savedContours;
-};
+    zuvtest::ScratchDir scratch;
 
-std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+    // A file of the test's own folder: tests run in parallel never share one.
+    std::string tempPath(const char* name) const { return scratch.file(name); }
+};
 
 }  // namespace
 
