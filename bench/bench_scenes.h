@@ -9,6 +9,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "render/style/display_style.h"
+#include "render/view/view.h"
+#include "toolkit/services/messages.h"
 #include "select/marks/markers.h"
 #include "tin/tin.h"
 #include "toolkit/drawing/canvas.h"
@@ -34,6 +36,18 @@ inline void useCanvas1080(const char* windowClass) {
     drCanvasWidth = own->width;
     drCanvasHeight = own->height;
     dpSetDisplayStyle(&seMarkerStyle, dsLine, 0, 0, 1, 0);
+}
+
+// A plan view of one unit per pixel with the screen's y running down from
+// 1000 (the screen y of a point is 1000 - y), messages kept quiet.
+inline void usePlanViewOneUnitPerPixel() {
+    gnSetMessagePresenter([](int, const char*) {});
+    vwAllocViewMatrices();
+    vwSetIdentity(vwView.viewMatrix);
+    vwView.planView = 1;
+    vwView.xScale = 1.0;
+    vwView.yScale = -1.0;
+    vwView.yOffset = 1000.0;
 }
 
 // A new TIN of squares x squares unit squares, two triangles each, its

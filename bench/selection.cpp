@@ -37,14 +37,8 @@ void countFigure(const Mpoint2*, int) { ++figures; }
 // unit per pixel: the screen y of a vertex is 1000 - y.
 Tin* bigTin() {
     static Tin* tin = [] {
-        gnSetMessagePresenter([](int, const char*) {});
         currentModule = MODULE_TIN;
-        vwAllocViewMatrices();
-        vwSetIdentity(vwView.viewMatrix);
-        vwView.planView = 1;
-        vwView.xScale = 1.0;
-        vwView.yScale = -1.0;
-        vwView.yOffset = 1000.0;
+        benchscene::usePlanViewOneUnitPerPixel();
         Tin* t = tnNewTin();
         for (int i = 0; i < kVertices; ++i) {
             TinVertex* v = nullptr;

@@ -35,14 +35,8 @@ void countFigure(const Mpoint2*, int) { ++figures; }
 
 Tin* bigTin() {
     static Tin* tin = [] {
-        gnSetMessagePresenter([](int, const char*) {});
         currentModule = MODULE_TIN;
-        vwAllocViewMatrices();
-        vwSetIdentity(vwView.viewMatrix);
-        vwView.planView = 1;
-        vwView.xScale = 1.0;
-        vwView.yScale = -1.0;
-        vwView.yOffset = 1000.0;
+        benchscene::usePlanViewOneUnitPerPixel();
         Tin* t = benchscene::latticeTin(kSquares, false, 0.0, 0.0);
         tnActiveTin = t;
         return t;
