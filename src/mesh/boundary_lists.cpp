@@ -8,6 +8,7 @@
 #include "foundation/geom3d.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh_boundary.h"
+#include "datasets/material.h"
 #include "mesh/mesh_internal.h"
 #include "models/femwater/canals/canal_network.h"
 #include "models/femwater/femwater_records.h"
@@ -226,17 +227,25 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
     progress.end();
 }
 
+namespace {
+
+// Whether the 3D mesh's display zone of the material is shown; false when
+// the material has no zone.
+bool zoneShown(const Material* material) {
+    for (const MaterialZone* z = me3DMesh.materialZones; z; z = z->next)
+        if (z->material == material) return z->visible != 0;
+    return false;
+}
+
+}  // namespace
+
 void bdUpdateMeshboundaryVisibility(BoundaryNode* nodes, BoundaryFace* faces) {
+    // Before the zones are made the element's own flag decides.
+    const bool byZones = me3DMesh.materialZones != nullptr;
     for (BoundaryFace* f = faces; f; f = f->next) {
         f->shown = 0;
         if (!f->element->visible) continue;
-        if (meHooks.mlIs3DMaterialZoneVisible) {
-            f->shown = meHooks.mlIs3DMaterialZoneVisible(f->element->material) ? 1 : 0;
-        } else {
-            // Without the zones the element's own flag decides.
-            meiNoteEmptyHook("mlIs3DMaterialZoneVisible");
-            f->shown = 1;
-        }
+        f->shown = !byZones || zoneShown(f->element->material) ? 1 : 0;
     }
     for (BoundaryNode* n = nodes; n; n = n->next) {
         n->shown = 0;

@@ -110,16 +110,6 @@ extern Mesh me3DMesh;
 // never names a freed element.
 extern SubTriangle meLastHitSubTriangle;
 
-// What the meshes need of the edit strip and of the display zones of
-// materials before those subsystems connect themselves. An empty entry is
-// named on stderr the first time it is needed; nothing is pretended in its
-// place.
-struct MeshHooks {
-    // Whether the 3D mesh's display zone of the material is shown (false
-    // when the material has no zone).
-    bool (*mlIs3DMaterialZoneVisible)(const Material* material) = nullptr;
-};
-extern MeshHooks meHooks;
 
 // ---- Mesh records -------------------------------------------------------------------
 

@@ -1,25 +1,11 @@
 // Node lists: creation and deletion of pooled nodes, ids, the nearest-node
 // search, and the element links that chain each node to its elements.
-#include <cstdio>
-#include <set>
-#include <string>
 
 #include "datasets/dataset.h"
 #include "foundation/pool.h"
 #include "mesh/display/mesh_display.h"
 #include "mesh/mesh_internal.h"
 #include "models/seep2d/seep2d.h"
-
-MeshHooks meHooks;
-
-void meiNoteEmptyHook(const char* name) {
-    // Callers pass literals: a name seen before is found by its address
-    // first, so the note costs nothing on the hot paths.
-    static std::set<const void*> seenAddresses;
-    static std::set<std::string> named;
-    if (!seenAddresses.insert(name).second) return;
-    if (named.insert(name).second) std::fprintf(stderr, "zuv: the meshes need %s, which is not connected\n", name);
-}
 
 void meiRaiseDataSetsChanged() { fnDataSetsChanged = 1; }
 

@@ -3,6 +3,8 @@
 // blocks checked against brute force.
 #include <gtest/gtest.h>
 
+#include "datasets/material.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <array>
@@ -464,10 +466,22 @@ TEST(Boundary, SingleAndStackedHexahedraAndOrientation) {
                 if (f->face == 0) bottom = f;
             }
             EXPECT_NEAR(bdGetFaceAngle(top, bottom), std::acos(-1.0), 1e-12);
-            // Visibility follows the elements (no zones connected here).
+            // Visibility follows the elements (no zones made yet).
             m.elements.first->visible = 0;
             bdUpdateMeshboundaryVisibility(me3DMesh.boundaryNodes, me3DMesh.boundaryFaces);
             for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) EXPECT_EQ(b->shown, 0);
+            // Once zones exist, a shown element of a hidden zone shows no face.
+            m.elements.first->visible = 1;
+            BYTE created = 0;
+            MaterialZone* zone =
+                mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, m.elements.first->material, &created);
+            ASSERT_NE(zone, nullptr);
+            for (std::uint8_t visible : {0, 1}) {
+                zone->visible = visible;
+                bdUpdateMeshboundaryVisibility(me3DMesh.boundaryNodes, me3DMesh.boundaryFaces);
+                for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) EXPECT_EQ(f->shown, visible);
+            }
+            mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
         } else {
             // The shared face is interior even when its neighbour is hidden.
             m.elements.first->visible = 0;

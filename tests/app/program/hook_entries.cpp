@@ -36,7 +36,6 @@ static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axH
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
-static_assert(sizeof(MeshHooks) == 1 * sizeof(void*), "list the new entries of meHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
@@ -97,7 +96,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(cbHooks, drawScene),
         ENTRY(sdHooks, renderScene),
         ENTRY(obHooks, displayAllPlots),
-        ENTRY(meHooks, mlIs3DMaterialZoneVisible),
         ENTRY(feMeshHooks, myMapToMeshDialog),
         ENTRY(feMeshHooks, myConvertMapToMesh),
         ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),

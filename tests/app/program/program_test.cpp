@@ -79,8 +79,6 @@ const char* const kNotYetBuilt[] = {
     "sdHooks.renderScene",
     // obHooks
     "obHooks.displayAllPlots",
-    // meHooks
-    "meHooks.mlIs3DMaterialZoneVisible",
     // feMeshHooks: the mesh generator
     "feMeshHooks.myMapToMeshDialog",
     "feMeshHooks.myConvertMapToMesh",
