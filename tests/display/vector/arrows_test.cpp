@@ -58,6 +58,9 @@ protected:
 private:
     VectorOptions savedOptions_;
     double savedZm_ = 1.0;
+    // The geometry's degenerate-normal test reads the scene's tolerance,
+    // which drawing a scene earlier in the run may have widened.
+    GmToleranceScope tolerance_{1e-9};
 };
 
 // Vertex k of an arrow as an offset from P with the z rule undone.

@@ -7,6 +7,7 @@
 #include "datasets/dataset.h"
 #include "display/vector/arrows.h"
 #include "display/vector_options.h"
+#include "foundation/geom2d.h"
 #include "geology/sections/xsection.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
@@ -56,6 +57,8 @@ protected:
 private:
     VectorOptions saved_;
     std::int32_t savedOrtho_[3] = {};
+    // Building arrows frames the scene, which sets its tolerance.
+    GmToleranceScope tolerance_{1e-9};
 };
 
 TEST_F(BuilderTest, TinArrowsSkipInactiveVerticesAndThinOverWhatIsGathered) {
