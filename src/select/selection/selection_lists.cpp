@@ -321,6 +321,18 @@ SeInsertResult seInsertIntoSelection(SelectionList* list, void* item, std::uint8
     return seAppendNewToSelection(list, item, flip, caller);
 }
 
+void seReserveSelection(SelectionList* list, std::int64_t more) {
+    if (!list || more <= 0) return;
+    const std::int64_t total = static_cast<std::int64_t>(list->count) + more;
+    if (total <= kIndexFrom) return;
+    if (!list->index) buildIndex(list);
+    SelectionIndex* index = list->index;
+    if (!index) return;
+    int bits = index->bits;
+    while (bits < 62 && (std::int64_t{1} << bits) < total * 2 + 2) ++bits;
+    if (bits != index->bits && !index->resize(bits)) dropIndex(list);
+}
+
 SeInsertResult seAppendNewToSelection(SelectionList* list, void* item, void (*flip)(const void*), const char* caller) {
     if (flip) flip(item);
     if (!seAppendToSelection(list, item)) {

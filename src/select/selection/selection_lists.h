@@ -78,6 +78,10 @@ SeInsertResult seInsertIntoSelection(SelectionList* list, void* item, std::uint8
 // records going into a list that was empty when the batch began): the
 // marker is drawn and the record appended without a search.
 SeInsertResult seAppendNewToSelection(SelectionList* list, void* item, void (*flip)(const void*), const char* caller);
+// Sizes the list's index for `more` further items at once, so that a long
+// run of inserts does not rehash on the way; a list that cannot have the
+// room keeps working without it.
+void seReserveSelection(SelectionList* list, std::int64_t more);
 // Select All of a list kind from a list of objects (next pointers reached
 // through `nextOf`): on an empty list every object is pushed at the head
 // with its marker drawn (the list ends in reverse order); otherwise each is

@@ -59,7 +59,10 @@ double planLength(const TinVertex* a, const TinVertex* b) { return std::hypot(b-
 // recursive walk would go as deep as the TIN is large; the order of visits
 // is that of a depth-first walk, the neighbour across edge j before the one
 // across edge k, each tested for a visit only when its turn comes.
-void seiSelectThinBoundaryTriangle(TinTriangle* start, int startEdge) {
+// With fresh set the selection held no triangle when the command began:
+// the walk's marks already keep a triangle from coming twice, so it is
+// appended without a search.
+void seiSelectThinBoundaryTriangle(TinTriangle* start, int startEdge, bool fresh) {
     struct Step {
         TinTriangle* triangle;
         TinTriangle* from;  // null for the boundary start; else the edge is the one facing it
@@ -76,13 +79,19 @@ void seiSelectThinBoundaryTriangle(TinTriangle* start, int startEdge) {
             i = trGetEdgeIndexToNeighbor(t, step.from);
             if (i < 0) continue;
         }
-        t->workMark = 1;
+        // 2 marks a triangle already taken: a later boundary start may test
+        // it again across another edge, but never lists it twice.
+        const bool taken = t->workMark == 2;
+        if (!taken) t->workMark = 1;
         const int j = trNextIndex(i), k = trNextIndex(j);
         const double l1 = planLength(t->corners[i], t->corners[j]);
         const double l2 = planLength(t->corners[j], t->corners[k]);
         const double l3 = planLength(t->corners[k], t->corners[i]);
         if (!(l1 / (l2 + l3) >= tinOptions.minLengthRatio)) continue;
-        if (!seiInsertTriangleIntoSelectedTriangles(t, 0)) continue;
+        if (!taken) {
+            if (!seiAddTriangleToSelection(t, fresh)) continue;
+            t->workMark = 2;
+        }
         // Pushed in reverse, so that edge j's side is walked first.
         for (int edge : {k, j}) {
             TinTriangle* n = trGetAdjacentTriangle(t, edge);
@@ -143,11 +152,15 @@ void seSelectBoundaryTriangles() {
         return;
     }
     gnBusyCursor(1);
+    const bool fresh = seSelectedTriangleList.first == nullptr;
+    // A selection already there is searched for every triangle taken: its
+    // index gets the room for all of them at once.
+    if (!fresh) seReserveSelection(&seSelectedTriangleList, tnActiveTin->triangles.count);
     for (TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next) t->workMark = 0;
     for (TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next) {
         for (int i = 0; i < 3; ++i) {
             if (trGetAdjacentTriangle(t, i)) continue;
-            seiSelectThinBoundaryTriangle(t, i);
+            seiSelectThinBoundaryTriangle(t, i, fresh);
             break;
         }
     }

@@ -68,10 +68,31 @@ TEST_F(VertexCommands, BoundaryWalkTakesALongStripWithoutRecursing) {
         triangles.push_back({b0, b1, t1});
         triangles.push_back({b0, t1, t0});
     }
-    makeTin("strip", points, triangles);
+    Tin* tin = makeTin("strip", points, triangles);
     tinOptions.minLengthRatio = 0.0;
-    seSelectBoundaryTriangles();
-    EXPECT_EQ(items(seSelectedTriangleList).size(), static_cast<std::size_t>(2 * n));
+    // Starting from an empty selection the walk appends without searching;
+    // from one holding some triangles it searches a reserved index: either
+    // way each triangle is there once, the earlier ones first.
+    for (int preselected : {0, 1, 100}) {
+        SCOPED_TRACE(preselected);
+        seClearSelectedTriangles();
+        std::vector<void*> first;
+        TinTriangle* t = tin->triangles.first;
+        for (int i = 0; i < preselected; ++i, t = t->next) {
+            ASSERT_TRUE(seiInsertTriangleIntoSelectedTriangles(t, 0));
+            first.push_back(t);
+        }
+        seSelectBoundaryTriangles();
+        const std::vector<void*> taken = items(seSelectedTriangleList);
+        ASSERT_EQ(taken.size(), static_cast<std::size_t>(2 * n));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), taken.begin()));
+        std::vector<void*> sorted = taken;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        EXPECT_EQ(seSelectedTriangleList.count, 2 * n);
+        for (TinTriangle* u = tin->triangles.first; u; u = u->next)
+            if (!seInSelection(&seSelectedTriangleList, u)) FAIL() << "a triangle missing from the index";
+    }
 }
 
 // With both states among the selected vertices the three-button question
