@@ -194,6 +194,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 4:
                 case 5:
                 case 6:
+                case 8:
                 case 9:
                 case 10:
                 case 12: return true;

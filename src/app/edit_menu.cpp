@@ -20,6 +20,7 @@
 #include "select/selection/tin_selection.h"
 #include "select/selection/borehole_selection.h"
 #include "select/selection/feature_pick.h"
+#include "select/tools/attributes.h"
 #include "tin/tin.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw.h"
@@ -258,6 +259,9 @@ void gsiDoEditMenu(int item) {
             gnWinListDialog(&cancelled, 1);
             break;
         }
+        case 8:
+            if (gnChangeAttributes()) tkRequestRedraw(0);
+            break;
         case 9:
             // The editor opens on the default material and leaves the one
             // shown last as the new default.

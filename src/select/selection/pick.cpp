@@ -17,6 +17,7 @@
 #include "select/marks/icons.h"
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
+#include "select/tools/attributes.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -281,9 +282,9 @@ void seClickSelectTin(int px, int py, int doubleClick) {
     }
     seInsertTinIntoSelectedTins(tin, 1);
     if (!doubleClick) return;
-    if (seSelectedTins.first && seSelectedTins.first->item == tnActiveTin)
-        gsCommandNotBuilt();  // the Attributes command of the active TIN
-    else
+    if (seSelectedTins.first && seSelectedTins.first->item == tnActiveTin) {
+        if (gnChangeAttributes()) tkRequestRedraw(0);
+    } else
         tnActivateSelectedTin();
 }
 

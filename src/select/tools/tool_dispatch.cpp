@@ -37,6 +37,7 @@
 #include "select/selection/selection_lists.h"
 #include "select/selection/tin_selection.h"
 #include "select/selection/vertex_strings.h"
+#include "select/tools/attributes.h"
 #include "select/tools/drags.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
@@ -218,8 +219,11 @@ void ewiSelectSolidTool(int shift, int doubleClick, int x, int y) {
         return;
     }
     seClickSelectSolid(x, y);
-    // The attributes of a double-clicked solid are not part of this build.
-    if (doubleClick && seSelectedSolids.first) gsCommandNotBuilt();
+    if (!doubleClick || !seSelectedSolids.first || !gnChangeAttributes()) return;
+    // The editor empties the selection; the solid under the press is
+    // selected again.
+    seClickSelectSolid(x, y);
+    tkRequestRedraw(0);
 }
 
 void ewiSelectXSectionTool(int shift, int x, int y) {
@@ -348,8 +352,7 @@ void ewiMaterialTool(int shift, int doubleClick, int x, int y) {
         return;
     }
     seClickSelectMaterialZone(x, y);
-    // The attributes of a double-clicked zone are not part of this build.
-    if (doubleClick && seIsAnyMaterialZoneSelected()) gsCommandNotBuilt();
+    if (doubleClick && seIsAnyMaterialZoneSelected() && gnChangeAttributes()) tkRequestRedraw(0);
 }
 
 void ewiWellTool(int shift, int doubleClick, int x, int y) {
@@ -517,17 +520,21 @@ bool ewiCoverageToolAvailable(int tool) {
 }
 
 // Select Contact (10) and Select Segment (11): a click toggles, a press on
-// one drags it alone, a drag elsewhere boxes. Their attributes on a double
-// click are not part of this build.
+// one drags it alone, a drag elsewhere boxes; a double click edits the
+// material of the region.
 void ewiBoreholePartTool(bool contacts, int shift, int control, int doubleClick, int x, int y) {
     if (!ewiBoreholesAvailable()) return;
     if (!iaIsDrag(0, -1, x, y)) {
         if (!shift) contacts ? seClearSelectedInterfaces(0) : seClearSelectedBhRegions(0);
         const bool hit = contacts ? seClickSelectInterface(x, y) : seClickSelectBhRegion(x, y);
-        if (!hit)
+        if (!hit) {
             tkBeep();
-        else if (doubleClick)
-            gsCommandNotBuilt();
+        } else if (doubleClick && gnChangeAttributes()) {
+            // The region editor empties the region selection: the region
+            // under the press is selected again.
+            if (!contacts) seClickSelectBhRegion(x, y);
+            tkRequestRedraw(0);
+        }
         return;
     }
     BoreholeContact* under = contacts ? seiFindInterfaceAtPoint(x, y, nullptr) : seiFindBhRegionAtPoint(x, y);
@@ -553,10 +560,14 @@ void ewiBoreholeTool(int shift, int control, int doubleClick, int x, int y) {
     if (!ewiBoreholesAvailable()) return;
     if (!iaIsDrag(0, -1, x, y)) {
         if (!shift) seClearSelectedBoreholes(&seSelectedBoreholes, 0);
-        if (!seClickSelectBorehole(x, y))
+        if (!seClickSelectBorehole(x, y)) {
             tkBeep();
-        else if (doubleClick)
-            gsCommandNotBuilt();
+        } else if (doubleClick && gnChangeAttributes()) {
+            // The rename empties the selection; the borehole under the
+            // press is selected again.
+            seClickSelectBorehole(x, y);
+            tkRequestRedraw(0);
+        }
         return;
     }
     const int before = seSelectedBoreholes.count;
