@@ -43,6 +43,7 @@
 #include "mesh/mesh_options.h"
 #include "tin/tin.h"
 #include "tin/tin_edit.h"
+#include "select/info/get_info.h"
 #include "select/selection/vertex_commands.h"
 #include "tin/triangulate.h"
 #include "select/selection/element_selection.h"
@@ -652,6 +653,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
             gnShowStatusText(1, said.c_str());
             break;
         }
+        case 9: giShowInfo(); break;
         case 10: editFile(); break;
         case 12: gsPrintGraphicsWindow(); break;
         case 17:
@@ -666,7 +668,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
     if (menuIndex == 9 && menu >= 4) return gsMapCommandBuilt(menu, item);
     switch (menu) {
-        case 0: return item == 0 || item == 2 || item == 3 || item == 5 || item == 6 || item == 8 || item == 10 || item == 12 || item == 17;
+        case 0:
+            return item == 0 || item == 2 || item == 3 || item == 5 || item == 6 || item == 8 || item == 9 || item == 10 ||
+                   item == 12 || item == 17;
         case 1:
         case 2:
         case 3: return gsSharedCommandBuilt(menuIndex, menu, item);

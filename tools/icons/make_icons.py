@@ -366,6 +366,17 @@ XY_GLYPHS = {
 }
 GLYPHS.update(XY_GLYPHS)
 
+# The previous and next buttons of the information dialogs.
+def step_triangle(c, left):
+    for k in range(6):
+        x = 9 + k
+        h = k if left else 5 - k
+        c.line(x, 12 - h, x, 12 + h)
+
+
+GLYPHS[68] = lambda c: step_triangle(c, True)
+GLYPHS[69] = lambda c: step_triangle(c, False)
+
 # A series canvas that has no series yet: the bare axes of a plot.
 GLYPHS[226] = lambda c: (c.line(5, 4, 5, 19, DARK), c.line(5, 19, 20, 19, DARK))
 
