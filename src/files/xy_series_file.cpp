@@ -112,12 +112,16 @@ bool isCard(const char* text, int kind) {
 
 }  // namespace
 
+std::string daXYseriesProgressTitle(const char* fileName) {
+    return gnFormatText("Reading XY Series Data File (%s)", fileName ? fileName : "");
+}
+
 int daReadXYseriesData(TimeSeriesList* list, std::FILE* file, const char* fileName) {
     if (!list || !file) return 0;
     const int kind = list->kind >= 1 && list->kind <= 3 ? list->kind : 1;
     const long size = daGetFileSize(file);
     const bool progress = size > 30000;
-    const std::string title = gnFormatText("Reading XY Series Data File (%s)", fileName ? fileName : "");
+    const std::string title = daXYseriesProgressTitle(fileName);
     if (progress) gnProgress(0.0, title.c_str(), 0);
     struct EndBar {
         bool shown;

@@ -28,6 +28,9 @@ TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* f
 // the file; a file without a card of that kind gets the warning "No XY1 type
 // cards found in this file" (XY2, XY3).
 int daReadXYseriesData(TimeSeriesList* list, std::FILE* file, const char* fileName);
+// The text of the progress bar of reading series from the file: a reader
+// of another file's XY1 cards shows the same.
+std::string daXYseriesProgressTitle(const char* fileName);
 // Asks for a series file and reads it into the list; true when a series
 // was read.
 bool daImportXYseriesFile(TimeSeriesList* list);

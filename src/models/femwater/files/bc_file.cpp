@@ -12,6 +12,7 @@
 #include "datasets/material.h"
 #include "datasets/material_property_flag.h"
 #include "files/card_file.h"
+#include "files/object_card_read.h"
 #include "files/xy_series_file.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_boundary.h"
@@ -96,7 +97,7 @@ struct ReadTables {
 
 class BCReader {
 public:
-    explicit BCReader(std::FILE* file) : file_(file), line_(kReader) {}
+    BCReader(std::FILE* file, const char* name) : file_(file), name_(name ? name : ""), line_(kReader) {}
     ~BCReader() {
         for (TimeSeriesList* list : indexed_) xyCloseSeriesIndex(list);
         xyFreeTimeSeriesList(series_);
@@ -135,7 +136,11 @@ private:
         DaLine line(kReader);
         DaLine point("daReadXYseriesData");
         std::string word;
+        // The series pass shows what the series file reader shows; Escape
+        // ends it, and the cards read later warn of the series left out.
+        DaCardProgress progress(file_, daXYseriesProgressTitle(name_.c_str()));
         while (daReadLine(line, file_)) {
+            if (!progress.offer()) break;
             if (!daGetToken(line, word) || word.size() != 3) continue;
             if ((word[0] == 'X' || word[0] == 'x') && (word[1] == 'Y' || word[1] == 'y') && word[2] == '1')
                 daReadXYseriesBlock(line, series_, file_, point);
@@ -435,6 +440,7 @@ private:
     }
 
     std::FILE* file_;
+    std::string name_;  // shown in the series pass's progress
     DaLine line_;
     TimeSeriesList* series_ = nullptr;
     std::unordered_map<int, TimeSeries*> byId_;
@@ -473,10 +479,9 @@ void addConstant(FwConstantTable& table, FemwaterBC* bc, bool head) {
 }  // namespace
 
 int fwReadFemwaterBCData(std::FILE* file, const char* name) {
-    (void)name;
     if (!file) return 1;
     DaFile closer(file);
-    BCReader reader(file);
+    BCReader reader(file, name);
     return reader.run();
 }
 

@@ -9,7 +9,13 @@
 #include "datasets/material_property_flag.h"
 #include "models/femwater/bc_world.h"
 #include "models/femwater/files/bc_file.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "series/xy/xy_series.h"
+#include "support/message_log.h"
+#include "support/program_body.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -340,4 +346,52 @@ TEST_F(BCFile, ReaderRules) {
 TEST_F(BCFile, UnwritableFileIsTold) {
     fwWriteFemwaterBCData(scratch_.file("no/such/folder/x.3bc").c_str());
     EXPECT_TRUE(said("Error: Could not open the file for writing.  Check permission."));
+}
+
+// A large file's series pass shows the series reader's progress, and Escape
+// ends that pass as it ends the series reader: the series after it are
+// missing (their cards are told), the series before it and every other
+// card are read.
+TEST_F(BCFile, EscapeEndsTheSeriesPassOfALargeFile) {
+    std::string text = "3DFEMWBC\nXY1 1 1 0 0 0 0 first\n0 7.5\n";
+    for (int i = 0; i < 1500; ++i) text += "XY1 " + std::to_string(100 + i) + " 1 0 0 0 0 pad\n0 1\n";
+    text += "XY1 2 1 0 0 0 0 last\n0 9.5\nDB1 1 1\nDB1 5 2\n";
+    ASSERT_GT(text.size(), 30000u);
+    struct Run {
+        int result = -1;
+        std::string first, fifth;
+        bool told = false;
+    };
+    Run held, free;
+    bool shown = false;
+    zuvtest::runAsProgram([&] {
+        zuvtest::MessageLog log;
+        box(2, 2, 2);
+        tkShowWindow(tkFindWindow(kStatusWindow, 1, 1));
+        tkDrainMessages();
+        shown = tkIsWindowShown(kStatusWindow);
+        auto readOnce = [&](Run* run, bool escape) {
+            log.clear();
+            if (escape) platform::wmInputSyncKey(VK_ESCAPE, true);
+            run->result = readText(text);
+            if (escape) platform::wmInputSyncKey(VK_ESCAPE, false);
+            run->first = describe(at(0, 0, 0)->boundaryNode->headCondition);
+            run->fifth = describe(at(1, 1, 0)->boundaryNode->headCondition);
+            for (const std::string& t : log.texts())
+                run->told = run->told || t == "Card error: timeseries with index 2 does not exist.";
+        };
+        if (shown) readOnce(&held, true);
+        readOnce(&free, false);
+        fwDeleteModel();
+        fwtest::freeMesh();
+    });
+    EXPECT_EQ(free.result, 0);
+    EXPECT_EQ(free.first, "K0:0:7.5");
+    EXPECT_EQ(free.fifth, "K0:0:9.5");
+    EXPECT_FALSE(free.told);
+    if (!shown) GTEST_SKIP() << "no status strip";
+    EXPECT_EQ(held.result, 0);
+    EXPECT_EQ(held.first, "K0:0:7.5");
+    EXPECT_EQ(held.fifth, "-");
+    EXPECT_TRUE(held.told);
 }
