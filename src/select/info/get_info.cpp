@@ -63,6 +63,28 @@ void setPoint(int dialog, int first, double x, double y, double z, int digits) {
 
 void setPoint(int dialog, int first, const Mpoint3& p) { setPoint(dialog, first, p.x, p.y, p.z, 3); }
 
+// The "All" part of the TIN and solid dialogs: counts in 11 and 12, the
+// elevation extremes over the objects that have any in 13 and 14.
+struct Totals {
+    long vertices = 0, triangles = 0;
+    bool defined = false;
+    double lo = 0, hi = 0;
+
+    void add(long v, long t, bool any, double l, double h) {
+        vertices += v;
+        triangles += t;
+        if (!any) return;
+        lo = defined ? std::min(lo, l) : l;
+        hi = defined ? std::max(hi, h) : h;
+        defined = true;
+    }
+    void show(int dialog) const {
+        tkSetLong(dialog, 11, static_cast<std::int32_t>(vertices));
+        tkSetLong(dialog, 12, static_cast<std::int32_t>(triangles));
+        setExtremes(dialog, 13, 14, defined, lo, hi, 3);
+    }
+};
+
 }  // namespace
 
 void giiSetReal(int dialog, int control, double value, int digits) {
@@ -91,21 +113,13 @@ void giShowTinInfo() {
     if (!seSelectedTins.first) return;
     const int n = kTinDialog;
     tkFindWindow(n, 1, 1);
-    long vertices = 0, triangles = 0;
-    bool defined = false;
-    double lo = 0, hi = 0;
+    Totals totals;
     for (const Tin* t = tnFirstTin; t; t = t->next) {
-        vertices += t->vertices.count;
-        triangles += t->triangles.count;
         double l = 0, h = 0;
-        if (!zExtremes(t->vertices.first, &l, &h)) continue;
-        lo = defined ? std::min(lo, l) : l;
-        hi = defined ? std::max(hi, h) : h;
-        defined = true;
+        const bool any = zExtremes(t->vertices.first, &l, &h);
+        totals.add(t->vertices.count, t->triangles.count, any, l, h);
     }
-    tkSetLong(n, 11, static_cast<std::int32_t>(vertices));
-    tkSetLong(n, 12, static_cast<std::int32_t>(triangles));
-    setExtremes(n, 13, 14, defined, lo, hi, 3);
+    totals.show(n);
     auto tinOf = [](SelectionCell* c) { return static_cast<const Tin*>(c->item); };
     giiRunStepping<SelectionCell>(
         n, seSelectedTins.first, nextCell, [&](SelectionCell* c) { giiFillTinInfo(tinOf(c)); },
@@ -130,22 +144,11 @@ void giShowSolidInfo() {
     if (!seSelectedSolids.first) return;
     const int n = kSolidDialog;
     tkFindWindow(n, 1, 1);
-    long vertices = 0, triangles = 0;
-    bool defined = false;
-    double lo = 0, hi = 0;
-    for (const Solid* s = solidList; s; s = s->next) {
-        const TriList* list = s->trilist;
-        if (!list) continue;
-        vertices += list->nverts;
-        triangles += list->ntris;
-        if (list->nverts <= 0) continue;
-        lo = defined ? std::min(lo, list->bmin[2]) : list->bmin[2];
-        hi = defined ? std::max(hi, list->bmax[2]) : list->bmax[2];
-        defined = true;
-    }
-    tkSetLong(n, 11, static_cast<std::int32_t>(vertices));
-    tkSetLong(n, 12, static_cast<std::int32_t>(triangles));
-    setExtremes(n, 13, 14, defined, lo, hi, 3);
+    Totals totals;
+    for (const Solid* s = solidList; s; s = s->next)
+        if (const TriList* list = s->trilist)
+            totals.add(list->nverts, list->ntris, list->nverts > 0, list->bmin[2], list->bmax[2]);
+    totals.show(n);
     auto solidOf = [](SelectionCell* c) { return static_cast<const Solid*>(c->item); };
     giiRunStepping<SelectionCell>(
         n, seSelectedSolids.first, nextCell, [&](SelectionCell* c) { giiFillSolidInfo(solidOf(c)); },

@@ -12,6 +12,7 @@
 #include "datasets/material.h"
 #include "foundation/geom2d.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/solids/builders.h"
 #include "grid/grid_fixture.h"
 #include "map/coverage/coverage.h"
 #include "mesh/mesh.h"
@@ -218,6 +219,43 @@ TEST_F(GetInfo, OneTinGreysBothButtonsAndNoneOpensNothing) {
         opened = tkIsWindowShown(81);
     });
     EXPECT_FALSE(opened);
+}
+
+// Solids: the totals from their display lists; the volume with six
+// decimals, the other figures with four; stepping shows the second.
+TEST_F(GetInfo, SolidInfoReadsTheDisplayListsAndTheVolume) {
+    currentModule = MODULE_SOLID;
+    auto cube = [](const char* name, double z0, double side) {
+        Solid* s = soNewSolid();
+        soSetSolidName(s, name);
+        const double o[3] = {0, 0, z0}, a[3] = {side, 0, z0}, b[3] = {0, side, z0}, c[3] = {0, 0, z0 + side};
+        soFinishSolid(s, spMakeCubeTriList(o, a, b, c));
+        return s;
+    };
+    Solid* big = cube("big", 0, 10);
+    Solid* tiny = cube("tiny", 50, 0.02);
+    seInsertSolidIntoSelectedSolids(big, 0);
+    seInsertSolidIntoSelectedSolids(tiny, 0);
+    std::vector<std::string> seen;
+    std::string totals;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(82,
+                                              [&] {
+                                                  totals = shown(82, 13) + " " + shown(82, 14);
+                                                  seen.push_back(shown(82, 16) + " " + shown(82, 19) + " " +
+                                                                 shown(82, 21));
+                                                  clickItem(82, 99);
+                                              }),
+                                    [&] {
+                                        seen.push_back(shown(82, 16) + " " + shown(82, 19) + " " + shown(82, 21));
+                                        clickItem(82, 1);
+                                        return true;
+                                    }});
+        giShowInfo();
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(totals, "50.020 0.000");
+    EXPECT_EQ(seen, (std::vector<std::string>{"big 10.0000 1000.000000", "tiny 50.0200 8.000000e-006"}));
 }
 
 // In the borehole module a selected region wins over a selected borehole.
