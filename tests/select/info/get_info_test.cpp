@@ -3,6 +3,8 @@
 // scatter and map dialogs' figures, and the dispatch by module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,7 +163,12 @@ TEST_F(GetInfo, TinInfoStepsThroughTheSelectedTins) {
                                                            " " + shown(81, 14);
                                                   area = shown(81, 21);
                                                   look();
-                                                  zuvtest::savePng(tkGetWindowHandle(81), "get-info-tin");
+                                                  const std::string png =
+                                                      zuvtest::savePng(tkGetWindowHandle(81), "get-info-tin");
+                                                  if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+                                                      std::filesystem::copy_file(
+                                                          png, std::string(docs) + "/get-info-tin.png",
+                                                          std::filesystem::copy_options::overwrite_existing);
                                                   clickItem(81, 99);
                                               }),
                                     [&] {
