@@ -11,6 +11,7 @@
 #include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
+#include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
@@ -110,11 +111,10 @@ void gsiDoMt3dMenu(int item) {
         case 13: mtAdvectionPackageDialog(); break;
         case 14: mtDispersionPackageDialog(); break;
         case 16:
-            // The RT3D reaction package has a dialog of its own, not built yet.
             if (mtModelKind == 0)
                 mtMt3dChemicalReactionPackageDialog();
             else
-                gnMessage(mkWarning, "The RT3D chemical reaction package dialog is not available in this version of ZUV.");
+                mtRt3dChemicalReactionPackageDialog();
             break;
         default: gsCommandNotBuilt(); break;
     }
