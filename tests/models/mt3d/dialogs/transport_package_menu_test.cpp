@@ -6,7 +6,10 @@
 #include "app/shell.h"
 #include "app/shell_services.h"
 #include "datasets/material.h"
+#include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_menu.h"
+#include "select/selection/grid_selection.h"
+#include "support/scratch.h"
 #include "render/view/view.h"
 #include "support/frame_runner.h"
 #include "support/message_log.h"
@@ -170,6 +173,70 @@ TEST_F(TransportPackageMenuTest, AnRT3DModelEditsItsReactionPackage) {
     EXPECT_EQ(first, "1.500 0.800");
     EXPECT_EQ(constant, "0.7500");
     EXPECT_EQ(second, (std::vector<std::string>{"0.500", "0.900"}));
+}
+
+// Cell attributes of two selected cells, then a material's values assigned
+// to its cells: both in the cells, the material's in the super file.
+TEST_F(TransportPackageMenuTest, CellAttributesAndMaterialPropertiesReachTheCellsAndTheSuperFile) {
+    constexpr int kAttributes = 180, kMaterials = 211;
+    Material* sand = mlNewMaterial(mlMaterialList);
+    std::snprintf(sand->name, sizeof sand->name, "%s", "sand");
+    for (int n = 0; n < 8; ++n) {
+        GridCell* c = gd3DGrid.cells[n];
+        c->material = c->k == 1 ? sand : mlMaterialList->first->next;
+        c->modelData->transportValues->porosity = 0.1 * (n + 1);
+    }
+    GridCell* a = gd3DGrid.cells[0];
+    GridCell* b = gd3DGrid.cells[1];
+    seClearSelected3DGridCells(0);
+    seSelect3DGridCellByIndex(a->id, 0);
+    seSelect3DGridCellByIndex(b->id, 0);
+    std::string png;
+    pick(9, {whenShown(kAttributes,
+                       [&] { png = zuvtest::savePng(tkGetWindowHandle(kAttributes), "transport-cell-attributes"); }),
+             whenShown(kAttributes,
+                       [] {
+                           clickItem(kAttributes, 6);
+                           zuvtest::typeInto(kAttributes, 6, "0.35");
+                       }),
+             whenShown(kAttributes, [] { clickItem(kAttributes, 1); })});
+    EXPECT_FALSE(png.empty());
+    EXPECT_EQ(a->modelData->transportValues->porosity, 0.35);
+    EXPECT_EQ(b->modelData->transportValues->porosity, 0.35);
+    EXPECT_EQ(gd3DGrid.cells[2]->modelData->transportValues->porosity, 0.1 * 3);
+    seClearSelected3DGridCells(0);
+
+    int sandRow = -1;
+    pick(10, {whenShown(kMaterials,
+                        [&] {
+                            const std::vector<std::string> rows = zuvtest::listRows(kMaterials, 3);
+                            for (std::size_t r = 0; r < rows.size(); ++r)
+                                if (rows[r].find("sand") != std::string::npos) sandRow = static_cast<int>(r);
+                            mtdialogtest::pickList(kMaterials, 3, sandRow);
+                        }),
+              whenShown(kMaterials,
+                        [] {
+                            zuvtest::typeInto(kMaterials, 18, "4");
+                            zuvtest::typeInto(kMaterials, 21, "0.27");
+                            clickItem(kMaterials, 9);
+                        }),
+              whenShown(kMaterials, [] { clickItem(kMaterials, 1); })});
+    ASSERT_GE(sandRow, 0);
+    for (int n = 0; n < 8; ++n) {
+        const TransportCellData& t = *gd3DGrid.cells[n]->modelData->transportValues;
+        EXPECT_EQ(t.porosity, gd3DGrid.cells[n]->k == 1 ? 0.27 : 0.1 * (n + 1)) << n;
+        if (gd3DGrid.cells[n]->k == 1) {
+            EXPECT_EQ(t.thickness, 4) << n;
+        }
+    }
+    zuvtest::ScratchDir scratch;
+    ASSERT_TRUE(mtiWriteSuperFile(scratch.path().string() + "/", "model.mts", ""));
+    const std::string text = zuvtest::readWholeFile(scratch.file("model.mts"));
+    const std::string id = std::to_string(sand->id);
+    // The dispersion package is on: the dispersivity row is used too.
+    for (const std::string& line : {"MTHK " + id + " 1 4\n", "MPOR " + id + " 1 0.27\n", "MTE " + id + " 1 ",
+                                    "MLD " + id + " 1 0\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 }  // namespace
