@@ -1,15 +1,14 @@
 #include "models/mt3d/dialogs/define_parameters.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "grid/grid.h"
 #include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
+#include "models/mt3d/dialogs/twin_list_dialog.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/species.h"
 #include "toolkit/controls/controls.h"
@@ -24,19 +23,8 @@ BYTE mtParametersChanged = 0;
 
 namespace {
 
-constexpr int kDialog = 282, kList = 3, kNew = 5, kDelete = 6, kImport = 7, kId = 9, kName = 11, kVariable = 12;
-constexpr std::size_t kNameSize = 256;
-
-void enableEditing(bool on) {
-    for (int id : {kList, kName, kVariable, kDelete}) on ? tkEnableControl(kDialog, id) : tkDisableControl(kDialog, id);
-}
-
-ReactionParameter* parameterAt(const ReactionParameterList* list, int row) {
-    int n = 0;
-    for (ReactionParameter* p = list ? list->head : nullptr; p; p = p->next, ++n)
-        if (n == row) return p;
-    return nullptr;
-}
+using mttwin::kDialog;
+using mttwin::kMark;
 
 // Reorders, refills and shows the working list with the current parameter
 // selected.
@@ -44,26 +32,8 @@ void refresh() {
     mtiRenumberParameters(mtTempParameters);
     mtiUpdateParameterNames();
     if (mtTempCurrentParameter) mtCurrentParameterIndex = mtTempCurrentParameter->position;
-    tkBindSelection(kDialog, kList, &mtCurrentParameterIndex);
+    tkBindSelection(kDialog, mttwin::kList, &mtCurrentParameterIndex);
     mtiShowCurrentParameter();
-}
-
-// The edit's text against the current name: a new text renames, an empty
-// one is refused and the old name shown again.
-void checkName() {
-    if (!mtTempCurrentParameter) return;
-    char text[kNameSize] = {};
-    tkGetString(kDialog, kName, text, sizeof text);
-    const std::string typed = mtFittedName(text);
-    if (typed == mtTempCurrentParameter->name) return;
-    if (typed.empty()) {
-        gnMessage(mkWarning, "Please refrain from using blank names for chemical reaction parameter descriptions");
-        tkSetText(kDialog, kName, mtTempCurrentParameter->name.c_str());
-        tkSetFocusEdit(kDialog, kName);
-        return;
-    }
-    mtTempCurrentParameter->name = typed;
-    refresh();
 }
 
 int cellCount() {
@@ -135,13 +105,7 @@ void importParameters() {
 }  // namespace
 
 ReactionParameter* mtiCopyParameter(ReactionParameterList* list, const ReactionParameter* parameter) {
-    ReactionParameter* copy = mtNewParameter(list);
-    if (!copy) return nullptr;
-    copy->name = parameter->name;
-    copy->id = parameter->id;
-    copy->position = parameter->position;
-    copy->spatiallyVariable = parameter->spatiallyVariable;
-    return copy;
+    return mttwin::copyRecord(list, parameter, mtNewParameter, &ReactionParameter::spatiallyVariable);
 }
 
 void mtiRenumberParameters(ReactionParameterList* list) {
@@ -152,36 +116,14 @@ void mtiRenumberParameters(ReactionParameterList* list) {
     relink(list, variable);
 }
 
-void mtiFreeTempParameters() {
-    if (!mtTempParameters) return;
-    while (ReactionParameter* p = mtTempParameters->head) {
-        mtTempParameters->head = p->next;
-        delete p;
-    }
-    delete mtTempParameters;
-    mtTempParameters = nullptr;
-    mtTempCurrentParameter = nullptr;
-}
+void mtiFreeTempParameters() { mttwin::freeList(mtTempParameters, mtTempCurrentParameter); }
 
 void mtiUpdateParameterNames() {
-    std::vector<const ReactionParameter*> shown;
-    for (const ReactionParameter* p = mtTempParameters ? mtTempParameters->head : nullptr; p; p = p->next)
-        shown.push_back(p);
-    std::unique_ptr<char[][255]> rows(new (std::nothrow) char[shown.empty() ? 1 : shown.size()][255]);
-    if (!rows) {
-        gnOutOfMemory("mtiUpdateParameterNames");
-        return;
-    }
-    for (std::size_t n = 0; n < shown.size(); ++n)
-        std::snprintf(rows[n], 255, "%s%s", shown[n]->name.c_str(), shown[n]->spatiallyVariable ? " (variable)" : "");
-    tkFillListBox(kDialog, kList, static_cast<int>(shown.size()), rows.get());
+    mttwin::fillNames(mtTempParameters, &ReactionParameter::spatiallyVariable, " (variable)", "mtiUpdateParameterNames");
 }
 
 void mtiShowCurrentParameter() {
-    const ReactionParameter* p = mtTempCurrentParameter;
-    tkSetText(kDialog, kId, p ? std::to_string(p->id).c_str() : "");
-    tkSetText(kDialog, kName, p ? p->name.c_str() : "");
-    tkSetCheck(kDialog, kVariable, p && p->spatiallyVariable ? 1 : 0);
+    mttwin::showRecord(mtTempCurrentParameter, &ReactionParameter::spatiallyVariable);
 }
 
 void mtiInitDefineParametersDialog() {
@@ -190,7 +132,7 @@ void mtiInitDefineParametersDialog() {
     mtTempParameters = new (std::nothrow) ReactionParameterList;
     if (!mtTempParameters) {
         gnOutOfMemory("mtiInitDefineParametersDialog");
-        enableEditing(false);
+        mttwin::enableEditing(false);
         return;
     }
     for (ReactionParameter* p = mtParameters ? mtParameters->head : nullptr; p; p = p->next) {
@@ -199,7 +141,7 @@ void mtiInitDefineParametersDialog() {
             gnOutOfMemory("mtiInitDefineParametersDialog");
             for (ReactionParameter* q = mtParameters->head; q; q = q->next) q->twin = nullptr;
             mtiFreeTempParameters();
-            enableEditing(false);
+            mttwin::enableEditing(false);
             return;
         }
         p->twin = copy;
@@ -207,10 +149,10 @@ void mtiInitDefineParametersDialog() {
     mtTempCurrentParameter = mtTempParameters->head;
     if (mtTempCurrentParameter) {
         refresh();
-        enableEditing(true);
+        mttwin::enableEditing(true);
     } else {
         mtiUpdateParameterNames();
-        enableEditing(false);
+        mttwin::enableEditing(false);
     }
 }
 
@@ -261,73 +203,24 @@ bool mtiDefineParametersDialog() {
     mtiInitDefineParametersDialog();
     mtiShowCurrentParameter();
     tkSetWindowTitle(kDialog, "Define Parameters", 7);
-    tkSetLabel(kDialog, kVariable, "Spatially variable");
+    tkSetLabel(kDialog, kMark, "Spatially variable");
 
-    bool ok = false;
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_DIALOG_REDRAW) continue;
-        if (code != EV_CANCEL && code != EV_CLOSE) checkName();
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) {
-            if (mtParametersChanged) {
-                unsigned char drop = 0;
-                gnInquiry(mkInquiry, "Delete changes made to the parameter list?", &drop);
-                if (!drop) continue;
-            }
-            mtParametersChanged = 0;
-            break;
-        }
-        switch (code) {
-            case kList: {
-                mtParametersChanged = 1;
-                tkGetSelection(kDialog, kList, &mtCurrentParameterIndex);
-                if (ReactionParameter* p = parameterAt(mtTempParameters, mtCurrentParameterIndex))
-                    mtTempCurrentParameter = p;
-                mtiShowCurrentParameter();
-                tkSetFocusEdit(kDialog, kName);
-                break;
-            }
-            case kNew: {
-                ReactionParameter* p = mtNewParameter(mtTempParameters);
-                if (!p) break;
-                mtTempCurrentParameter = p;
-                if (mtTempParameters->count == 1) enableEditing(true);
-                refresh();
-                tkSetFocusEdit(kDialog, kName);
-                mtParametersChanged = 1;
-                break;
-            }
-            case kDelete: {
-                if (!mtTempCurrentParameter) break;
-                mtDeleteParameter(mtTempParameters, &mtTempCurrentParameter);
-                mtTempCurrentParameter = mtTempParameters->head;
-                refresh();
-                tkSetFocusEdit(kDialog, kName);
-                mtParametersChanged = 1;
-                if (!mtTempParameters->head) enableEditing(false);
-                break;
-            }
-            case kImport: importParameters(); break;
-            case kName: mtParametersChanged = 1; break;
-            case kVariable: {
-                mtParametersChanged = 1;
-                if (!mtTempCurrentParameter) break;
-                std::int8_t on = 0;
-                tkGetCheck(kDialog, kVariable, &on);
-                mtTempCurrentParameter->spatiallyVariable = on ? 1 : 0;
-                refresh();
-                tkSetFocusEdit(kDialog, kName);
-                break;
-            }
-            default: break;
-        }
-    }
+    const mttwin::Editor<ReactionParameter, ReactionParameterList> editor{
+        mtTempParameters,
+        mtTempCurrentParameter,
+        mtCurrentParameterIndex,
+        mtParametersChanged,
+        &ReactionParameter::spatiallyVariable,
+        mtNewParameter,
+        mtDeleteParameter,
+        "Please refrain from using blank names for chemical reaction parameter descriptions",
+        "Delete changes made to the parameter list?",
+        refresh,
+        mtiShowCurrentParameter,
+        importParameters,
+        nullptr};
+    const bool ok = mttwin::run(editor);
+    if (!ok) mtParametersChanged = 0;
     if (ok) {
         mtiApplyParameterChanges();
     } else {
@@ -335,7 +228,7 @@ bool mtiDefineParametersDialog() {
         mtiFreeTempParameters();
     }
     tkSetWindowTitle(kDialog, "Define Species", 7);
-    tkSetLabel(kDialog, kVariable, "Mobile");
+    tkSetLabel(kDialog, kMark, "Mobile");
     tkCloseWindow(kDialog);
     const bool changed = ok && mtParametersChanged;
     mtParametersChanged = 0;
