@@ -170,6 +170,13 @@ TEST_F(TransportCellAttributesTest, SelectionsValuesAndWhatOkWrites) {
              EXPECT_EQ(gdShellCurrent, 1);
              EXPECT_EQ(gd3DGridDisplayValid, 1);
          }},
+        {"ICBUND beyond the 32-bit range: refused, the code stays",
+         [&] { pick(at(1, 1, 1), nullptr); },
+         {[] { typeInto(kDialog, kIcbund, "99999999999"); }}, 1, {}, {kDispersivity, 14},
+         [&] {
+             EXPECT_EQ(of(a).icbund, 1);
+             EXPECT_EQ(a->active, 1);
+         }},
         {"no cell in layer 1: HTOP greyed, still written; no dispersion package's flag touched",
          [&] { pick(at(1, 1, 2), at(2, 1, 2)); },
          {}, 1, {}, {kHtop, 11, kDispersivity, 14},

@@ -215,13 +215,15 @@ TEST_F(TransportPackageMenuTest, CellAttributesAndMaterialPropertiesReachTheCell
                             mtdialogtest::pickList(kMaterials, 3, sandRow);
                         }),
               whenShown(kMaterials,
-                        [] {
+                        [&] {
                             zuvtest::typeInto(kMaterials, 18, "4");
                             zuvtest::typeInto(kMaterials, 21, "0.27");
+                            png = zuvtest::savePng(tkGetWindowHandle(kMaterials), "transport-material-properties");
                             clickItem(kMaterials, 9);
                         }),
               whenShown(kMaterials, [] { clickItem(kMaterials, 1); })});
     ASSERT_GE(sandRow, 0);
+    EXPECT_FALSE(png.empty());
     for (int n = 0; n < 8; ++n) {
         const TransportCellData& t = *gd3DGrid.cells[n]->modelData->transportValues;
         EXPECT_EQ(t.porosity, gd3DGrid.cells[n]->k == 1 ? 0.27 : 0.1 * (n + 1)) << n;
