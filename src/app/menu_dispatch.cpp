@@ -733,7 +733,7 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // MT3D/RT3D: Read, Save and Delete Simulation; Basic Transport
         // Package; Advection, Dispersion and (MT3D) Chemical Reaction
         // Package.
-        case 8: return menuIndex == 7 && ((item >= 0 && item <= 2) || (item >= 12 && item <= 14) || item == 16);
+        case 8: return menuIndex == 7 && ((item >= 0 && item <= 2) || item == 9 || item == 10 || (item >= 12 && item <= 14) || item == 16);
         default: return false;
     }
 }

@@ -11,7 +11,10 @@
 #include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
+#include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
+#include "models/mt3d/dialogs/transport_cell_attributes.h"
+#include "models/mt3d/dialogs/transport_material_properties.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/species.h"
@@ -19,6 +22,7 @@
 #include "render/scene/scene_extents.h"
 #include "select/selection/grid_selection.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -99,6 +103,13 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 9: {
+            BYTE cancelled = 1;
+            mtCellAttributesDialog(&cancelled);
+            if (!cancelled) tkRequestRedraw(0);
+            break;
+        }
+        case 10: mtMaterialPropertiesDialog(); break;
         case 12: {
             BYTE nothingChanged = 1;
             mtMt3dBasicPackageDialog(&nothingChanged);
@@ -110,11 +121,10 @@ void gsiDoMt3dMenu(int item) {
         case 13: mtAdvectionPackageDialog(); break;
         case 14: mtDispersionPackageDialog(); break;
         case 16:
-            // The RT3D reaction package has a dialog of its own, not built yet.
             if (mtModelKind == 0)
                 mtMt3dChemicalReactionPackageDialog();
             else
-                gnMessage(mkWarning, "The RT3D chemical reaction package dialog is not available in this version of ZUV.");
+                mtRt3dChemicalReactionPackageDialog();
             break;
         default: gsCommandNotBuilt(); break;
     }

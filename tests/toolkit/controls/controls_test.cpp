@@ -395,6 +395,31 @@ TEST(RadioGroups, ShowReadDisableAndEnable) {
     });
 }
 
+// A dialog retitled and relabelled before it is first shown keeps the texts
+// when it appears: a template may serve two dialogs.
+TEST(Texts, TitleAndLabelOfADialogNotYetShown) {
+    run([] {
+        ASSERT_EQ(tkGetWindowHandle(kDialog), nullptr);
+        EXPECT_EQ(tkSetWindowTitle(kDialog, "Other Values", 7), 0);
+        EXPECT_EQ(tkSetLabel(kDialog, 13, "Another check"), 0);
+        HWND dialog = tkGetWindowHandle(kDialog);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(IsWindowVisible(dialog));
+        std::string shownTitle, shownLabel;
+        zuvtest::IdleScript script({act([&] {
+            shownTitle = textOf(tkGetWindowHandle(kDialog));
+            shownLabel = textOf(item(kDialog, 13));
+            EXPECT_TRUE(IsWindowVisible(tkGetWindowHandle(kDialog)));
+            clickItem(kDialog, 2);
+        })});
+        waitForEnd(kDialog);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(shownTitle, "Other Values");
+        EXPECT_EQ(shownLabel, "Another check");
+        tkCloseWindow(kDialog);
+    });
+}
+
 TEST(MixedState, OnOffAndTheToolkitsDisabledMark) {
     run([] {
         double value = 1.0;

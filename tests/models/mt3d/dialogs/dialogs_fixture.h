@@ -9,6 +9,7 @@
 #include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/define_species.h"
 #include "models/mt3d/dialogs/output_times.h"
+#include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
 #include "models/mt3d/source_sink_data.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
@@ -28,6 +29,7 @@ protected:
         mtCurrentSpeciesIndex = 0;
         mtTimeSeriesRules = MtTimeSeriesRules();
         mtAllParametersVariable = 0;
+        mtRtBulkLayer = mtRtSorptionLayer = 1;
         BtnTest::TearDown();
     }
     // A model of kind `kind` with the basic package, output control and
