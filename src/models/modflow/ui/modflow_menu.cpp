@@ -13,6 +13,7 @@
 #include "grid/grid.h"
 #include "models/model_flags.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
+#include "models/modflow/dialogs/bc_list_dialogs.h"
 #include "models/modflow/dialogs/bcf_dialog.h"
 #include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
@@ -115,9 +116,14 @@ void gsiDoModflowMenu(int item) {
             if (!cancelled) tkRequestRedraw(0);
             break;
         }
+        case 16: mfWellPackageDialog(); break;
+        case 17: mfDrainPackageDialog(); break;
+        case 18: mfRiverPackageDialog(); break;
+        case 20: mfGeneralHeadPackageDialog(); break;
         case 22: mfSIPPackageDialog(); break;
         case 23: mfSSORPackageDialog(); break;
         case 24: mfPCG2PackageDialog(); break;
+        case 27: mfCHDPackageDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
