@@ -20,13 +20,6 @@ constexpr int kRiver = 120;
 constexpr int kChd = 273;
 constexpr int kTable = 20;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 class BCListDialogs : public BCLists {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bcf_dialog_fixture.h"
 #include "layer_fixture.h"
 #include "models/modflow/bc/bc_kinds.h"
 #include "models/modflow/dialogs/bc_list_dialogs.h"
@@ -23,19 +24,13 @@
 
 namespace bclist {
 
-using Steps = std::vector<std::function<bool()>>;
+using bcftest::act;
+using bcftest::checked;
+using bcftest::on;
+using bcftest::readAll;
+using bcftest::Steps;
+using bcftest::textOf;
 
-inline std::function<bool()> act(std::function<void()> f) {
-    return [f = std::move(f)] {
-        f();
-        return true;
-    };
-}
-inline bool on(int n, int id) { return zuvtest::enabled(zuvtest::dialogItem(n, id)); }
-inline std::string textOf(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
-inline bool checked(int n, int id) {
-    return SendMessageA(zuvtest::dialogItem(n, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
 inline SheetCell& sheetCell(int n, int id, int column, int row) {
     return ssCells(ssGetSpreadsheetWindow(n, id))[column][row];
 }
