@@ -201,7 +201,8 @@ TEST_F(BarrierDialogs, ACorrectedRowIsStoredWithTheDefaultNameAndFlag) {
         Steps{whenShown(kPackage, [] {})} + typeIntoCell(kPackage, kTable, 4, 0, "7") +
             Steps{act([] { clickItem(kPackage, 1); })} + typeIntoCell(kPackage, kTable, 4, 0, "3") +
             typeIntoCell(kPackage, kTable, 5, 0, "0.75") +
-            Steps{act([&] { png = zuvtest::savePng(tkGetWindowHandle(kPackage), "barrier_package_dialog"); }),
+            Steps{act([] { ssRedrawSheet(ssGetSpreadsheetWindow(kPackage, kTable)); }), act([] {}),
+                  act([&] { png = zuvtest::savePng(tkGetWindowHandle(kPackage), "barrier_package_dialog"); }),
                   act([] { clickItem(kPackage, 1); })});
     EXPECT_TRUE(log_->contains(mkStop, "The cells specified in row 1 are not adjacent"));
     EXPECT_EQ(storedBarriers(), (std::vector<Row>{{1, 3, 4, 3, 3, 0.75}}));
