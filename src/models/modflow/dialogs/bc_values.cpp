@@ -159,13 +159,19 @@ int replaceKind(const BCWorkArrays& w) {
 
 // The stream's segment lists of every period from the stream working copy.
 int replaceStream(const StreamWorkArrays& w) {
+    // Without a working copy (no reaches in period 1) the stored segments
+    // are kept as they are rather than rebuilt from nothing.
+    if (w.p == 0) return 1;
     std::vector<StreamSegment*> heads;
     bool ok = true;
     try {
+        // Every head has its slot before anything is allocated, so a
+        // failure part way frees all that was built.
+        heads.assign(at(mfCountSP()), nullptr);
         int p = 0;
         for (StressPeriod* sp = mfStressPeriods; sp && ok; sp = sp->next, ++p) {
             const std::size_t pp = p < w.p ? at(p) : at(w.p - 1);
-            StreamSegment* head = nullptr;
+            StreamSegment*& head = heads[at(p)];
             // The reaches of a segment follow those of every earlier one.
             int next = w.r;
             for (int s = w.s - 1; s >= 0 && ok; --s) {
@@ -178,7 +184,8 @@ int replaceStream(const StreamWorkArrays& w) {
                 head = seg;
                 seg->seg = w.seg[at(s)][pp];
                 seg->flow = w.flow[at(s)][pp];
-                seg->itrib = w.itrib[at(s)][pp];
+                const int ntrib = w.ntrib[at(s)][pp];
+                for (int t = 0; t < ntrib && t < w.t; ++t) seg->itrib.push_back(w.trib[at(t)][at(s)][pp]);
                 seg->iupseg = w.iupseg[at(s)][pp];
                 const int count = w.nreach[at(s)][pp];
                 next -= count;
@@ -188,21 +195,19 @@ int replaceStream(const StreamWorkArrays& w) {
                 }
                 seg->reaches.resize(at(count));
                 for (int m = 0; m < count; ++m) {
-                    const int r = next + m;
+                    const std::size_t r = at(next + m);
                     StreamReach& b = seg->reaches[at(m)];
-                    b.cell = workCell(w.rows, w.columns, w.layers, r);
-                    b.width = w.reach[0][at(r)][pp];
-                    b.slope = w.reach[1][at(r)][pp];
-                    b.rough = w.reach[2][at(r)][pp];
-                    b.stage = w.reach[3][at(r)][pp];
-                    b.cond = w.reach[4][at(r)][pp];
-                    b.sbot = w.reach[5][at(r)][pp];
-                    b.stop = w.reach[6][at(r)][pp];
-                    b.iface = w.iface[at(r)][pp];
+                    b.cell = workCell(w.rows, w.columns, w.layers, next + m);
+                    b.width = w.width[r][pp];
+                    b.slope = w.slope[r][pp];
+                    b.rough = w.rough[r][pp];
+                    b.stage = w.stage[r][pp];
+                    b.cond = w.cond[r][pp];
+                    b.sbot = w.sbot[r][pp];
+                    b.stop = w.stop[r][pp];
+                    b.iface = w.iface[r][pp];
                 }
             }
-            heads.push_back(head);
-            if (!ok) break;
         }
     } catch (const std::bad_alloc&) {
         ok = false;

@@ -38,33 +38,24 @@ struct BCWorkArrays {
 
 extern BCWorkArrays mfBCWork;
 
-// The working copy of one stream period: its segments in list order with
-// their reach counts, and the reaches of all segments one after another.
-struct StreamWorkSegment {
-    std::int32_t seg = 0;
-    double flow = 0.0;
-    std::vector<std::int32_t> itrib;
-    std::int32_t iupseg = 0;
-    std::int32_t nreach = 0;
-};
-
-// The stream dialog's working arrays: S segments and R reaches (R the
-// reach total of period 1), per period.
+// The stream dialog's working tables: R reaches and S segments (from the
+// first stress period, T the largest tributary count), each entry per
+// period. Reach rows follow the segments in list order and, within one,
+// its reaches in order.
 struct StreamWorkArrays {
     int s = 0;  // segments
     int r = 0;  // reaches over all segments
-    int p = 0;  // stress periods in the list
+    int t = 0;  // tributary columns
+    int p = 0;  // stress periods in the tables; 0: no working copy
     std::vector<std::int32_t> rows, columns, layers;  // one per reach
-    // Per reach and period: width, slope, roughness, stage, conductance,
-    // bottom and top elevation.
-    BCEntryReals reach[7];
+    BCEntryLongs reachSeg, reachNumber;
+    BCEntryReals stage, cond, sbot, stop, width, slope, rough;
     BCEntryLongs iface;
     // Per segment and period.
-    BCEntryLongs seg, iupseg, nreach;
+    BCEntryLongs seg, ntrib, iupseg, nreach;
     BCEntryReals flow;
-    std::vector<std::vector<std::vector<std::int32_t>>> itrib;  // [segment][period] -> tributaries
+    std::vector<BCEntryLongs> trib;  // [t][segment][period], 0 past the segment's count
     std::vector<BYTE> usePrevious;
-    std::vector<std::int32_t> irdflg, iptflg;  // per period
 };
 
 extern StreamWorkArrays mfStreamWork;

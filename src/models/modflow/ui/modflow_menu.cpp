@@ -23,6 +23,7 @@
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
+#include "models/modflow/dialogs/stream_dialog.h"
 #include "models/modflow/display/display_options_dialog.h"
 #include "models/modflow/files/super_file.h"
 #include "models/modflow/modflow_options.h"
@@ -142,6 +143,7 @@ void gsiDoModflowMenu(int item) {
         case 23: mfSSORPackageDialog(); break;
         case 24: mfPCG2PackageDialog(); break;
         case 25: mfHFBPackageDialog(); break;
+        case 26: mfStreamPackageDialog(); break;
         case 27: mfCHDPackageDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
