@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bc_list_fixture.h"
+#include "models/modflow/bc/bc_lists.h"
 
 namespace {
 
@@ -188,4 +189,123 @@ TEST_F(BCValues, CellChecksWarnOfInactiveAndConstantHeadCells) {
         EXPECT_EQ(warnings(), c.expected);
         forEachCell([](int i, int j, int k, ModflowCellValues*) { setIbound(i, j, k, 1); });
     }
+}
+
+namespace {
+
+// Two segments in every period: segment 1 with two reaches, segment 2 with
+// one and tributary 1.
+void twoSegments() {
+    int p = 0;
+    for (StressPeriod* sp = mfStressPeriods; sp; sp = sp->next, ++p) {
+        ASSERT_TRUE(mfSetStreamReach(sp, 1, 1, 1, 5.0, 10.0 + p, 1.0, 0.5, 2.0, 1, 1, 7));
+        ASSERT_TRUE(mfSetStreamReach(sp, 1, 2, 1, 5.0, 11.0 + p, 1.0, 0.5, 2.0, 1, 2, 7));
+        ASSERT_TRUE(mfSetStreamReach(sp, 2, 2, 2, 6.0, 20.0 + p, 1.0, 0.5, 2.0, 2, 1, 4));
+        const std::int32_t trib = 1;
+        ASSERT_TRUE(mfSetStreamTributaries(sp, &trib, 1, 1));
+    }
+}
+
+// The stream working copy of the stored segments, as the dialog builds it.
+void loadStreamWork() {
+    StreamWorkArrays& w = mfStreamWork;
+    w = StreamWorkArrays{};
+    w.s = 2;
+    w.r = 3;
+    w.t = 1;
+    w.p = mfCountSP();
+    auto table = [&](int rows) { return std::vector<std::vector<std::int32_t>>(rows, std::vector<std::int32_t>(w.p)); };
+    auto reals = [&](int rows) { return std::vector<std::vector<double>>(rows, std::vector<double>(w.p)); };
+    w.rows = {1, 1, 2};
+    w.columns = {1, 2, 2};
+    w.layers = {1, 1, 2};
+    w.reachSeg = w.reachNumber = w.iface = table(3);
+    w.stage = w.cond = w.sbot = w.stop = w.width = w.slope = w.rough = reals(3);
+    w.seg = w.ntrib = w.iupseg = w.nreach = table(2);
+    w.flow = reals(2);
+    w.trib = {table(2)};
+    w.usePrevious.assign(static_cast<std::size_t>(w.p), 0);
+    int p = 0;
+    for (StressPeriod* sp = mfStressPeriods; sp; sp = sp->next, ++p) {
+        int s = 0, r = 0;
+        for (StreamSegment* g = sp->streamSegments; g; g = g->next, ++s) {
+            w.seg[s][p] = g->seg;
+            w.flow[s][p] = g->flow;
+            w.ntrib[s][p] = static_cast<std::int32_t>(g->itrib.size());
+            w.trib[0][s][p] = g->itrib.empty() ? 0 : g->itrib[0];
+            w.iupseg[s][p] = g->iupseg;
+            w.nreach[s][p] = static_cast<std::int32_t>(g->reaches.size());
+            for (const StreamReach& b : g->reaches) {
+                w.stage[r][p] = b.stage;
+                w.cond[r][p] = b.cond;
+                w.sbot[r][p] = b.sbot;
+                w.stop[r][p] = b.stop;
+                w.iface[r][p] = b.iface;
+                ++r;
+            }
+        }
+    }
+}
+
+std::vector<double> streamValues(int period) {
+    std::vector<double> out;
+    for (StreamSegment* g = mfGetStressPeriod(period)->streamSegments; g; g = g->next) {
+        out.insert(out.end(), {double(g->seg), g->flow, double(g->iupseg), double(g->itrib.size())});
+        for (int t : g->itrib) out.push_back(t);
+        for (const StreamReach& b : g->reaches)
+            out.insert(out.end(), {double(b.cell->i), double(b.cell->j), double(b.cell->k), b.stage, b.cond, b.sbot,
+                                   b.stop, double(b.iface)});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BCValues, TheStreamIsRebuiltSegmentBySegmentOrNotAtAll) {
+    periods(3);
+    ASSERT_EQ(mfInitializeStream(), 1);
+    twoSegments();
+    loadStreamWork();
+    const std::vector<double> before[3] = {streamValues(1), streamValues(2), streamValues(3)};
+    std::vector<StreamSegment*> heads;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) heads.push_back(p->streamSegments);
+    mfStreamWork.stage[1][2] = -4.0;
+    mfStreamWork.rows[2] = 3;  // the reach of segment 2 moved
+    for (long limit : {0L, 3L, 5L}) {
+        SCOPED_TRACE(limit);
+        MessageLog::entries().clear();
+        mfiBCAllocationLimit = limit;
+        EXPECT_EQ(mfiReplaceBCValues(4), 0);
+        EXPECT_TRUE(log_->contains(mkStop, "(mfiReplaceBCValues)"));
+        std::size_t n = 0;
+        for (StressPeriod* p = mfStressPeriods; p; p = p->next, ++n) {
+            EXPECT_EQ(p->streamSegments, heads[n]);
+            EXPECT_EQ(streamValues(static_cast<int>(n) + 1), before[n]);
+        }
+    }
+    mfiBCAllocationLimit = -1;
+    ASSERT_EQ(mfiReplaceBCValues(4), 1);
+    auto expected = before[2];
+    // Segment 1: four header values, two reaches of eight; then segment 2
+    // with its header, its tributary and its reach.
+    expected[12 + 3] = -4.0;  // stage of reach 2
+    expected[25] = 3;         // row of segment 2's reach
+    EXPECT_EQ(streamValues(3), expected);
+    EXPECT_EQ(streamValues(1)[0], 1.0);
+    EXPECT_EQ(streamValues(1)[20], 2.0) << "segment 2 follows segment 1";
+}
+
+TEST_F(BCValues, StreamReachesAreCheckedByReachNumber) {
+    mfStreamWork = StreamWorkArrays{};
+    mfStreamWork.r = 4;
+    mfStreamWork.rows = {1, 2, 3, 1};
+    mfStreamWork.columns = {1, 1, 1, 2};
+    mfStreamWork.layers = {1, 1, 1, 1};
+    setIbound(2, 1, 1, 0);
+    setIbound(1, 2, 1, -1);
+    MessageLog::entries().clear();
+    mfiCheckBCCells(4);
+    EXPECT_EQ(warnings(), (std::vector<std::string>{
+                              "Warning- Stream reach number 2 refers to a cell which is inactive.",
+                              "Warning- Stream reach number 4 refers to a cell which is constant head"}));
 }
