@@ -712,7 +712,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    // and the HFB and stream packages.
                    (menuIndex == 7 && (item <= 2 || item == 6 || item == 7 || item == 8 || item == 10 || item == 11 ||
                                        (item >= 13 && item <= 15) || (item >= 22 && item <= 24) ||
-                                       (item >= 16 && item <= 18) || item == 20 || item == 27 || item == 9 || item == 25 || item == 26)) ||
+                                       (item >= 16 && item <= 18) || item == 20 || item == 27 || item == 9 ||
+                                       item == 25 || item == 26)) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse

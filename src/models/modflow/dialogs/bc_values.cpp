@@ -324,7 +324,8 @@ void mfiCheckBCCells(int kind) {
         char line[160];
         std::snprintf(line, sizeof line, format, e + 1);
         std::string text = line;
-        if (warnings == 3) text += "This message will not be repeated for additional source/sinks located in inactive cells.";
+        if (warnings == 3)
+            text += "This message will not be repeated for additional source/sinks located in inactive cells.";
         gnMessage(mkWarning, text.c_str());
     }
 }

@@ -85,8 +85,8 @@ void toggleBarrier() {
     const bool inUse = mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
     if (!inUse) {
         unsigned char answer = 0;
-        gnInquiry(mkWarning, "The MODFLOW Barrier Package has not been initialized.  Do you want to continue?",
-                  &answer);
+        gnInquiry(mkWarning,
+                  "The MODFLOW Barrier Package has not been initialized.  Do you want to continue?", &answer);
         if (!answer || !mfBasic) return;
         mfBasic->iunit[slot] = 18;
     }

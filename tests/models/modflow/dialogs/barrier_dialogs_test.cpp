@@ -178,7 +178,8 @@ TEST_F(BarrierDialogs, ARefusedRowKeepsTheDialogOpenAndCancelThenKeepsTheStoredB
     bool open = false;
     run(mfBarrierPackageDialog,
         Steps{whenShown(kPackage, [] {})} + typeIntoCell(kPackage, kTable, 4, 1, "4") +
-            Steps{act([] { clickItem(kPackage, 1); }), act([&] { open = zuvtest::visible(tkGetWindowHandle(kPackage)); }),
+            Steps{act([] { clickItem(kPackage, 1); }),
+                  act([&] { open = zuvtest::visible(tkGetWindowHandle(kPackage)); }),
                   act([] { clickItem(kPackage, 6); }), filestest::answerFileDialog(path),
                   whenShown(kPackage, [] { clickItem(kPackage, 2); })});
     EXPECT_TRUE(open);
@@ -216,11 +217,13 @@ TEST_F(BarrierDialogs, NewAsksForAPackageOfTheUsersAndImportReadsAFile) {
     const std::string file = dir.file("two.hfb");
     ASSERT_TRUE(mfExportBarrier(file.c_str(), false));
     mfBarrier->isDefault = 0;
-    run(mfBarrierPackageDialog, {whenShown(kPackage, [] { clickItem(kPackage, 4); }), act([] { clickItem(kPackage, 2); })});
+    run(mfBarrierPackageDialog,
+        {whenShown(kPackage, [] { clickItem(kPackage, 4); }), act([] { clickItem(kPackage, 2); })});
     EXPECT_TRUE(log_->contains(mkInquiry, "This will delete all current horizontal flow barrier data"));
     EXPECT_EQ(mfBarrier->nhfb, 1) << "the question refused";
     mfBarrier->isDefault = 1;
-    run(mfBarrierPackageDialog, {whenShown(kPackage, [] { clickItem(kPackage, 4); }), act([] { clickItem(kPackage, 2); })});
+    run(mfBarrierPackageDialog,
+        {whenShown(kPackage, [] { clickItem(kPackage, 4); }), act([] { clickItem(kPackage, 2); })});
     EXPECT_EQ(mfBarrier->nhfb, 0);
     EXPECT_TRUE(storedBarriers().empty());
     run(mfBarrierPackageDialog, {whenShown(kPackage, [] { clickItem(kPackage, 5); }), filestest::answerFileDialog(file),
