@@ -7,15 +7,14 @@
 
 #include "grid/grid.h"
 #include "models/modflow/bc/bc_lists.h"
+#include "models/modflow/dialogs/package_dialog_steps.h"
 #include "models/modflow/files/barrier_file.h"
-#include "models/modflow/fortran/unit_files.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/ui/menu_state.h"
 #include "select/selection/grid_selection.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/controls/dialog_steps.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -33,11 +32,6 @@ constexpr int kFileType = 65;
 
 enum : int { kOK = 1, kCancel = 2, kNew = 4, kImport = 5, kExport = 6 };
 enum : int { kBarrierBox = 4, kHcLabel = 5, kHcField = 6 };
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/') return directory + name;
-    return directory + "/" + name;
-}
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -71,13 +65,6 @@ bool checkRow(int r, int ni, int nj, int nk) {
     return true;
 }
 
-void unbindControl(int n, int id) {
-    if (ControlRecord* c = gniControl(n, id)) {
-        c->variable = nullptr;
-        c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
-    }
-}
-
 bool askToReplace() {
     if (!mfBarrier || mfBarrier->isDefault) return true;
     unsigned char answer = 0;
@@ -92,31 +79,21 @@ void renew() {
 }
 
 bool importPackage() {
-    gnBusyCursor(1);
-    std::string directory, name;
-    ouGetStartDirectory(directory);
-    bool ok = true;
-    if (ouGetOpenFileName("Enter Barrier Package File Name", directory, name, kFileType, "*.hfb")) {
-        const std::string path = joinPath(directory, name);
-        renew();
-        if (mfBarrier && mfImportBarrier(path.c_str(), mfBarrier, false)) {
+    return mfiImportPackageFile(
+        "Enter Barrier Package File Name", kFileType, "*.hfb", renew,
+        [](const char* path) {
+            if (!mfBarrier || !mfImportBarrier(path, mfBarrier, false)) return false;
             mfBarrier->isDefault = 0;
-        } else {
-            // A file read only part way must not pass for the package.
-            renew();
-        }
-        ok = mfBarrier && mfInitializeBarrierDialog();
-        mfCloseExternalUnitFiles();
-    }
-    gnBusyCursor(0);
-    return ok;
+            return true;
+        },
+        [] { return mfBarrier && mfInitializeBarrierDialog(); });
 }
 
 void exportPackage() {
     std::string directory = mfSaveDirectory;
     std::string name = mfBarrier->hfbFile;
     if (!ouGetSaveFileName("Enter Barrier Package File Name", directory, name, kFileType)) return;
-    mfExportBarrier(joinPath(directory, name).c_str(), false);
+    mfExportBarrier(mfiJoinPath(directory, name).c_str(), false);
 }
 
 }  // namespace
@@ -190,12 +167,7 @@ bool mfiApplyBarrierTable() {
     return true;
 }
 
-void mfiUnbindBarrierSheet() {
-    // A resize of the sheet drops every cell's variable.
-    int columns = 0, rows = 0;
-    if (tkGetSheetSize(kPackageDialog, kTable, &columns, &rows) == 0)
-        tkSetSheetSize(kPackageDialog, kTable, columns, rows);
-}
+void mfiUnbindBarrierSheet() { mfiUnbindSheetCells(kPackageDialog, kTable); }
 
 void mfiFreeBarrierDialog() {
     mfiUnbindBarrierSheet();
@@ -216,13 +188,7 @@ void mfBarrierPackageDialog() {
     }
     bool edited = false, redraw = false;
     for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = d;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_DIALOG_REDRAW) {
-            gnBusyCursor(0);
-            continue;
-        }
+        const int code = mfiNextPackageDialogEvent(d);
         if (code == EV_CANCEL || code == EV_CLOSE) break;
         if (code == kOK) {
             if (edited && !mfiApplyBarrierTable()) continue;
@@ -291,8 +257,8 @@ void mfCellBarrierDialog() {
         tkSetControlEnabled(d, kHcField, exists != 0);
         tkSetControlEnabled(d, kHcLabel, exists != 0);
     });
-    unbindControl(d, kBarrierBox);
-    unbindControl(d, kHcField);
+    mfiUnbindControl(d, kBarrierBox);
+    mfiUnbindControl(d, kHcField);
     tkCloseWindow(d);
     if (!ok) return;
     if (exists && barrier)

@@ -9,14 +9,13 @@
 #include "models/modflow/bc/bc_kinds.h"
 #include "models/modflow/bc/bc_lists.h"
 #include "models/modflow/dialogs/bc_values.h"
+#include "models/modflow/dialogs/package_dialog_steps.h"
 #include "models/modflow/files/point_bc_files.h"
-#include "models/modflow/fortran/unit_files.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/controls/dialog_steps.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -128,30 +127,11 @@ struct ListDialogState {
 };
 ListDialogState dialogState;
 
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/') return directory + name;
-    return directory + "/" + name;
-}
-
-bool outputControlInUse() {
-    const int slot = mfIunitSlots.out1;
-    return mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
-}
-
 int columnsOf(const BCListMember& m) { return 3 + m.valueCount; }
 
-void unbindControl(int n, int id) {
-    if (ControlRecord* c = gniControl(n, id)) {
-        c->variable = nullptr;
-        c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
-    }
-}
-
 void unbindSheet(const BCListMember& m) {
-    unbindControl(m.dialog, kUsePrevious);
-    // A resize of the sheet drops every cell's variable.
-    int columns = 0, rows = 0;
-    if (tkGetSheetSize(m.dialog, m.table, &columns, &rows) == 0) tkSetSheetSize(m.dialog, m.table, columns, rows);
+    mfiUnbindControl(m.dialog, kUsePrevious);
+    mfiUnbindSheetCells(m.dialog, m.table);
 }
 
 void freeDialog(const BCListMember& m) {
@@ -235,7 +215,7 @@ void bindCellByCell(const BCListMember& m) {
     tkBindSelection(d, kCbcGroup, m.cbcOption());
     tkBindLong(d, kUnit, m.cbcUnit());
     tkSetLongLimits(d, kUnit, 0, 100);
-    const bool unit = *m.cbcOption() == 0 && outputControlInUse();
+    const bool unit = *m.cbcOption() == 0 && mfiOutputControlInUse();
     tkSetControlEnabled(d, kUnit, unit);
     tkSetControlEnabled(d, kUnitLabel, unit);
 }
@@ -292,8 +272,8 @@ bool askToReplace(const BCListMember& m) {
 // bound to the old one goes first.
 void renew(const BCListMember& m) {
     if (m.cbc) {
-        unbindControl(m.dialog, kCbcGroup);
-        unbindControl(m.dialog, kUnit);
+        mfiUnbindControl(m.dialog, kCbcGroup);
+        mfiUnbindControl(m.dialog, kUnit);
     }
     freeDialog(m);
     m.destroy();
@@ -309,24 +289,16 @@ bool newPackage(const BCListMember& m) {
 
 bool importPackage(const BCListMember& m) {
     if (!askToReplace(m)) return true;
-    gnBusyCursor(1);
-    std::string directory, name;
-    ouGetStartDirectory(directory);
-    bool ok = true;
-    if (ouGetOpenFileName(m.openPrompt, directory, name, m.fileType, m.pattern)) {
-        const std::string path = joinPath(directory, name);
-        renew(m);
-        if (m.exists() && m.read(path.c_str())) {
+    bool chosen = false;
+    const bool ok = mfiImportPackageFile(
+        m.openPrompt, m.fileType, m.pattern, [&m] { renew(m); },
+        [&m](const char* path) {
+            if (!m.exists() || !m.read(path)) return false;
             *m.isDefault() = 0;
-        } else {
-            // A file read only part way must not pass for the package.
-            renew(m);
-        }
-        ok = m.exists() && initialize(m);
-        mfCloseExternalUnitFiles();
-        if (ok) mfiCheckBCCells(m.kind);
-    }
-    gnBusyCursor(0);
+            return true;
+        },
+        [&m] { return m.exists() && initialize(m); }, &chosen);
+    if (ok && chosen) mfiCheckBCCells(m.kind);
     return ok;
 }
 
@@ -350,7 +322,7 @@ void exportPackage(const BCListMember& m) {
     // written and Cancel still means Cancel.
     if (!store(m)) return;
     tkSetText(m.dialog, kCancel, "Close");
-    m.write(joinPath(directory, name).c_str());
+    m.write(mfiJoinPath(directory, name).c_str());
 }
 
 void runDialog(const BCListMember& m) {
@@ -360,7 +332,7 @@ void runDialog(const BCListMember& m) {
     }
     const int d = m.dialog;
     if (m.cbc) {
-        const bool oc = outputControlInUse();
+        const bool oc = mfiOutputControlInUse();
         for (int id = kSaveToFile; id <= kUnitLabel; ++id) tkSetControlEnabled(d, id, oc);
     }
     gnBusyCursor(1);
@@ -382,13 +354,7 @@ void runDialog(const BCListMember& m) {
 
     bool ok = false;
     for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = d;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_DIALOG_REDRAW) {
-            gnBusyCursor(0);
-            continue;
-        }
+        const int code = mfiNextPackageDialogEvent(d);
         if (code > 0 && mfBCWork.n > 0 && dialogState.period != dialogState.shown) {
             const int last = mfGetNumSP();
             int p = dialogState.period;

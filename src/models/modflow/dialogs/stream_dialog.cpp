@@ -9,14 +9,13 @@
 #include "grid/grid.h"
 #include "models/modflow/bc/bc_lists.h"
 #include "models/modflow/dialogs/bc_values.h"
+#include "models/modflow/dialogs/package_dialog_steps.h"
 #include "models/modflow/files/stream_file.h"
-#include "models/modflow/fortran/unit_files.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/controls/dialog_steps.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -73,33 +72,13 @@ StreamDialogState streamState;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/') return directory + name;
-    return directory + "/" + name;
-}
-
-bool outputControlInUse() {
-    const int slot = mfIunitSlots.out1;
-    return mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
-}
-
 int segmentColumns(int t) { return std::max(kReachColumns, t + 2); }
 
 // The low byte of an int flag, as its check box holds it.
 std::int8_t* lowByte(std::int32_t* flag) { return reinterpret_cast<std::int8_t*>(flag); }
 
-void unbindControl(int id) {
-    if (ControlRecord* c = gniControl(kDialog, id)) {
-        c->variable = nullptr;
-        c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
-    }
-}
-
-// A resize of a sheet drops every cell's variable.
-void unbindCells(int sheet) {
-    int columns = 0, rows = 0;
-    if (tkGetSheetSize(kDialog, sheet, &columns, &rows) == 0) tkSetSheetSize(kDialog, sheet, columns, rows);
-}
+void unbindControl(int id) { mfiUnbindControl(kDialog, id); }
+void unbindCells(int sheet) { mfiUnbindSheetCells(kDialog, sheet); }
 
 // The first period with segments or reach counts unlike the first
 // period's (from 1), or 0 when every period matches.
@@ -286,24 +265,16 @@ void renew() {
 }
 
 bool importPackage() {
-    gnBusyCursor(1);
-    std::string directory, name;
-    ouGetStartDirectory(directory);
-    bool ok = true;
-    if (ouGetOpenFileName("Enter Stream Package File Name", directory, name, kFileType, "*.str")) {
-        const std::string path = joinPath(directory, name);
-        renew();
-        if (mfStream && mfImportStream(path.c_str(), mfStream, false)) {
+    bool chosen = false;
+    const bool ok = mfiImportPackageFile(
+        "Enter Stream Package File Name", kFileType, "*.str", renew,
+        [](const char* path) {
+            if (!mfStream || !mfImportStream(path, mfStream, false)) return false;
             mfStream->isDefault = 0;
-        } else {
-            // A file read only part way must not pass for the package.
-            renew();
-        }
-        ok = mfStream && mfiInitializeStreamDialog();
-        mfCloseExternalUnitFiles();
-        if (ok) mfiCheckBCCells(4);
-    }
-    gnBusyCursor(0);
+            return true;
+        },
+        [] { return mfStream && mfiInitializeStreamDialog(); }, &chosen);
+    if (ok && chosen) mfiCheckBCCells(4);
     return ok;
 }
 
@@ -315,7 +286,7 @@ void exportPackage() {
     // A failed rebuild changes nothing: no file, and Cancel still cancels.
     if (!store()) return;
     tkSetText(kDialog, kCancel, "Close");
-    mfExportStream(joinPath(directory, name).c_str(), false);
+    mfExportStream(mfiJoinPath(directory, name).c_str(), false);
 }
 
 }  // namespace
@@ -486,7 +457,7 @@ void mfStreamPackageDialog() {
         return;
     }
     const int d = kDialog;
-    const bool oc = outputControlInUse();
+    const bool oc = mfiOutputControlInUse();
     for (int id = kFlowSave; id <= kFlowUnitLabel; ++id) tkSetControlEnabled(d, id, oc);
     for (int id = kOutSave; id <= kOutUnitLabel; ++id) tkSetControlEnabled(d, id, oc);
     gnBusyCursor(1);
@@ -508,13 +479,7 @@ void mfStreamPackageDialog() {
 
     bool ok = false;
     for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = d;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_DIALOG_REDRAW) {
-            gnBusyCursor(0);
-            continue;
-        }
+        const int code = mfiNextPackageDialogEvent(d);
         if (code > 0 && mfStreamWork.p > 0 && streamState.period != streamState.shown)
             goToPeriod(std::clamp<int>(streamState.period, 1, mfGetNumSP()));
         if (code == EV_CANCEL || code == EV_CLOSE) {
