@@ -408,3 +408,20 @@ TEST_F(BCListDialogs, ADialogWithoutItsPackageOpensNothing) {
     });
     EXPECT_FALSE(opened);
 }
+
+TEST_F(BCListDialogs, APeriodTypedIntoTheFieldIsShown) {
+    rivers();
+    std::string stage, time;
+    bool nextOn = true, previousOn = false;
+    run(mfRiverPackageDialog, {whenShown(kRiver, [] { zuvtest::typeInto(kRiver, 16, "4"); }), act([&] {
+                                   stage = cellText(kRiver, kTable, 3, 1);
+                                   time = textOf(kRiver, 22);
+                                   nextOn = on(kRiver, 18);
+                                   previousOn = on(kRiver, 17);
+                               }),
+                               act([] { clickItem(kRiver, 2); })});
+    EXPECT_EQ(stage, "230.000");
+    EXPECT_NE(time.find("3.00"), std::string::npos);
+    EXPECT_FALSE(nextOn);
+    EXPECT_TRUE(previousOn);
+}

@@ -278,3 +278,16 @@ TEST_F(StreamDialog, TheMenuOpensTheDialogWithTwoSegments) {
     EXPECT_FALSE(png.empty());
     EXPECT_EQ(segmentsOf(2), (std::vector<std::vector<double>>{{1, 6, 0}, {2, 6, 1}}));
 }
+
+TEST_F(StreamDialog, APeriodTypedIntoTheFieldIsShown) {
+    model(3);
+    segment(2, {{1, 1, 1}});
+    std::string stage, flow;
+    run(mfStreamPackageDialog, {whenShown(kStream, [] { zuvtest::typeInto(kStream, 16, "3"); }), act([&] {
+                                    stage = cellText(kStream, kReaches, 5, 0);
+                                    flow = cellText(kStream, kSegments, 0, 0);
+                                }),
+                                act([] { clickItem(kStream, 2); })});
+    EXPECT_EQ(stage, "221.000");
+    EXPECT_EQ(flow, "7.000");
+}
