@@ -711,9 +711,13 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    // MODFLOW: Read, Save and Delete Simulation, Display Opts,
                    // Point and Areal Sources/Sinks, Cell Attributes, Material
                    // Properties, Basic Package, Output Control, BCF Package
-                   // and the three solvers.
+                   // and the three solvers; the list packages' dialogs (Well,
+                   // Drain, River, General Head, Time Var. Head), Toggle Barrier
+                   // and the HFB and stream packages.
                    (menuIndex == 7 && (item <= 2 || item == 6 || item == 7 || item == 8 || item == 10 || item == 11 ||
-                                       (item >= 13 && item <= 15) || (item >= 22 && item <= 24))) ||
+                                       (item >= 13 && item <= 15) || (item >= 22 && item <= 24) ||
+                                       (item >= 16 && item <= 18) || item == 20 || item == 27 || item == 9 ||
+                                       item == 25 || item == 26)) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse

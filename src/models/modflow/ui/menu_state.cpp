@@ -26,15 +26,14 @@ constexpr int kMenuIndex3DGrid = 7;
 
 bool mfiPackageOn(int slot) { return mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0; }
 
-// Two cells of one layer that share a side.
+}  // namespace
+
 bool mfiSideNeighbours(GridCell* const* cells, int count) {
     if (count != 2 || !cells || !cells[0] || !cells[1] || cells[0]->k != cells[1]->k) return false;
     for (int direction = 0; direction < 4; ++direction)
         if (gdGet3DGridNeighborCell(cells[0], direction) == cells[1]) return true;
     return false;
 }
-
-}  // namespace
 
 void mfiMenuWishes(bool on[kMfMenuItemCount]) {
     for (int item = 0; item < kMfMenuItemCount; ++item) on[item] = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct GridCell;
+
 // Items of the MODFLOW popup, separators counted.
 constexpr int kMfMenuPopup = 6;
 constexpr int kMfMenuItemCount = 28;
@@ -15,6 +17,8 @@ constexpr int kMfMenuItemCount = 28;
 void mfiMenuWishes(bool enabled[kMfMenuItemCount]);
 // Greys and enables the items of the MODFLOW popup of the current menu bar.
 void mfUpdateMenu();
+// Two cells of one layer that share a side (count must be 2).
+bool mfiSideNeighbours(GridCell* const* cells, int count);
 
 // Replaces the step codes (stress period x 100000 + time step) of the 3D
 // grid's active vector data set and active scalar data set by simulation

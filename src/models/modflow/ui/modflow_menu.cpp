@@ -12,7 +12,9 @@
 #include "datasets/dataset.h"
 #include "grid/grid.h"
 #include "models/model_flags.h"
+#include "models/modflow/dialogs/barrier_dialogs.h"
 #include "models/modflow/dialogs/basic_dialogs.h"
+#include "models/modflow/dialogs/bc_list_dialogs.h"
 #include "models/modflow/dialogs/bcf_dialog.h"
 #include "models/modflow/dialogs/cell_attributes_dialog.h"
 #include "models/modflow/dialogs/cell_bc_dialog.h"
@@ -21,8 +23,10 @@
 #include "models/modflow/dialogs/output_control_dialog.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
+#include "models/modflow/dialogs/stream_dialog.h"
 #include "models/modflow/display/display_options_dialog.h"
 #include "models/modflow/files/super_file.h"
+#include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/modflow/stress_periods.h"
 #include "models/modpath/modpath_data.h"
@@ -75,6 +79,21 @@ void basicPackage() {
     tkRequestRedraw(0);
 }
 
+// The barrier package comes into use first, when the user agrees.
+void toggleBarrier() {
+    const int slot = mfIunitSlots.hfb1;
+    const bool inUse = mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
+    if (!inUse) {
+        unsigned char answer = 0;
+        gnInquiry(mkWarning,
+                  "The MODFLOW Barrier Package has not been initialized.  Do you want to continue?", &answer);
+        if (!answer || !mfBasic) return;
+        mfBasic->iunit[slot] = 18;
+    }
+    if (!mfInitializeBarrier()) return;
+    mfBarrierDialog();
+}
+
 }  // namespace
 
 void gsiDoModflowMenu(int item) {
@@ -100,6 +119,7 @@ void gsiDoModflowMenu(int item) {
             else
                 mfCellSourceSinkDialog();
             break;
+        case 9: toggleBarrier(); break;
         case 10: {
             BYTE cancelled = 0;
             mfCellAttributesDialog(&cancelled);
@@ -115,9 +135,16 @@ void gsiDoModflowMenu(int item) {
             if (!cancelled) tkRequestRedraw(0);
             break;
         }
+        case 16: mfWellPackageDialog(); break;
+        case 17: mfDrainPackageDialog(); break;
+        case 18: mfRiverPackageDialog(); break;
+        case 20: mfGeneralHeadPackageDialog(); break;
         case 22: mfSIPPackageDialog(); break;
         case 23: mfSSORPackageDialog(); break;
         case 24: mfPCG2PackageDialog(); break;
+        case 25: mfHFBPackageDialog(); break;
+        case 26: mfStreamPackageDialog(); break;
+        case 27: mfCHDPackageDialog(); break;
         default: gsCommandNotBuilt(); break;
     }
 }
