@@ -1,0 +1,168 @@
+#include "models/mt3d/display/transport_symbols.h"
+
+#include <cstdlib>
+
+#include "app/shell_options.h"
+#include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "models/model_flags.h"
+#include "models/modflow/display/bc_display.h"
+#include "models/modflow/modflow_values.h"
+#include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/mt3d_options.h"
+#include "render/style/display_style.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
+
+namespace {
+
+constexpr FontValue kLegendFont = 2;  // the toolkit's default font
+constexpr const char* kLegendTitle = "MT3D BC Symbols";
+constexpr const char* kPointLabel = "Point Source/Sink";
+constexpr const char* kConstantLabel = "Constant Conc.";
+
+int cellCount() {
+    int cells = 0, nodes = 0;
+    gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    return gd3DGrid.cells ? cells : 0;
+}
+
+const GridCell* cellOf(int id) { return id >= 1 && id <= cellCount() ? gd3DGrid.cells[id - 1] : nullptr; }
+
+bool cellShown(const GridCell* cell) { return cell && cell->active && cell->shown; }
+
+bool onSlice(const GridCell* cell) {
+    if (!orthoMode) return true;
+    switch (orthoDirection) {
+        case 1: return cell->k == orthoSlice;
+        case 2: return cell->i == orthoSlice;
+        case 3: return cell->j == orthoSlice;
+        default: return true;
+    }
+}
+
+// Any negative ICBUND marks a constant-concentration cell.
+bool constantConcentration(const GridCell* cell) {
+    return cell && cell->modelData && cell->modelData->transportValues &&
+           cell->modelData->transportValues->icbund < 0;
+}
+
+const PointSourceSinkCell* firstPeriodPoints() { return mfStressPeriods ? mfStressPeriods->transportPoints : nullptr; }
+
+void drawAt(const GridCell* cell, const DisplayStyle& style) {
+    const Mpoint3 p = gdGet3DGridCellCenter(cell->id);
+    mfDrawBCSymbol(p.x, p.y, p.z, style.u.symbol.size, style.u.symbol.shape);
+}
+
+bool pointEntryQualifies() {
+    return mtDisplay.pointSourcesSinks.display && mtTrnop.sourceSink && firstPeriodPoints();
+}
+
+bool constantEntryQualifies() {
+    if (!mtDisplay.constantConcentration.display) return false;
+    const int cells = cellCount();
+    for (int n = 0; n < cells; ++n)
+        if (constantConcentration(gd3DGrid.cells[n])) return true;
+    return false;
+}
+
+}  // namespace
+
+bool mtTransportSymbolsExist() { return mtModelExists && mtBasic; }
+
+void mtDrawSymbols() {
+    const TransportDisplayOptions& o = mtDisplay;
+    if (o.pointSourcesSinks.display) {
+        rdSetColor(o.pointSourcesSinks.color);
+        for (const PointSourceSinkCell* e = firstPeriodPoints(); e; e = e->next)
+            if (cellShown(e->cell) && onSlice(e->cell)) drawAt(e->cell, o.pointSourcesSinks);
+    }
+    if (o.constantConcentration.display) {
+        rdSetColor(o.constantConcentration.color);
+        const int cells = cellCount();
+        for (int n = 0; n < cells; ++n) {
+            const GridCell* cell = gd3DGrid.cells[n];
+            if (constantConcentration(cell) && cellShown(cell) && onSlice(cell)) drawAt(cell, o.constantConcentration);
+        }
+    }
+}
+
+void mtDrawCellSymbols(int cellId) {
+    const GridCell* cell = cellOf(cellId);
+    if (!cellShown(cell)) return;
+    const TransportDisplayOptions& o = mtDisplay;
+    if (o.pointSourcesSinks.display && mtTrnop.sourceSink) {
+        rdSetColor(o.pointSourcesSinks.color);
+        for (const PointSourceSinkCell* e = firstPeriodPoints(); e; e = e->next)
+            if (e->cell == cell) drawAt(cell, o.pointSourcesSinks);
+    }
+    if (o.constantConcentration.display && constantConcentration(cell)) {
+        rdSetColor(o.constantConcentration.color);
+        drawAt(cell, o.constantConcentration);
+    }
+}
+
+void mtDrawLineSymbols(int cellId) {
+    const GridCell* cell = cellOf(cellId);
+    if (!cell) return;
+    // The world axis along the line of sight: z in plan, y in front, x in
+    // side view.
+    const int code = vwView.planView ? 3 : vwView.frontView ? 2 : vwView.sideView ? 1 : 0;
+    if (code == 0) return;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    // The grid axis that runs along it, tried k, j, i.
+    int axis = -1, count = 0;
+    if (std::abs(gd3DGrid.codeK) == code) {
+        axis = 2;
+        count = nk;
+    } else if (std::abs(gd3DGrid.codeJ) == code) {
+        axis = 1;
+        count = nj;
+    } else if (std::abs(gd3DGrid.codeI) == code) {
+        axis = 0;
+        count = ni;
+    }
+    for (int n = 1; axis >= 0 && n <= count; ++n) {
+        const GridCell* c = gdGet3DGridCell(axis == 0 ? n : cell->i, axis == 1 ? n : cell->j, axis == 2 ? n : cell->k);
+        if (c) mtDrawCellSymbols(c->id);
+    }
+}
+
+bool mtLegendShown() { return mtDisplay.displaySymbolLegend != 0; }
+
+void mtLegendTexts(void (*text)(const char* s, bool isTitle, void* context), void* context) {
+    if (!text || !mtBasic) return;
+    const bool point = pointEntryQualifies(), constant = constantEntryQualifies();
+    if (!point && !constant) return;
+    if (point) text(kPointLabel, false, context);
+    if (constant) text(kConstantLabel, false, context);
+    text(kLegendTitle, true, context);
+}
+
+void mtDrawLegend(int x, int* y) {
+    if (!y || !mtBasic) return;
+    const bool point = pointEntryQualifies(), constant = constantEntryQualifies();
+    if (!point && !constant) return;
+    drSelectCanvas(0, -1);
+    // The frames and texts stand out from the window's background.
+    const int color = backgroundColor == 1 ? 0 : 1;
+    *y -= 15;
+    auto entry = [&](const char* label, const DisplayStyle* style) {
+        drSetColor(color);
+        drSetLineStyle(0, 1);
+        drDrawRectangle(x, *y - 20, 24, 24);
+        drDrawTextInColor(label, x + 29, *y, kLegendFont, 0, color);
+        apDrawSymbol(x + 12, *y - 8, style);
+        *y -= 24;
+    };
+    if (point) entry(kPointLabel, &mtDisplay.pointSourcesSinks);
+    if (constant) entry(kConstantLabel, &mtDisplay.constantConcentration);
+    drDrawTextInColor(kLegendTitle, x, *y, kLegendFont, 0, color);
+    int width = 0, ascent = 0, descent = 0;
+    tkMeasureText(kLegendTitle, reinterpret_cast<const void*>(kLegendFont), &width, &ascent, &descent);
+    *y -= ascent;
+}
