@@ -12,6 +12,7 @@
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
+#include "models/mt3d/display/display_options_dialog.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/species.h"
@@ -99,6 +100,7 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 6: mtMt3dDisplayOptionsDialog(); break;
         case 12: {
             BYTE nothingChanged = 1;
             mtMt3dBasicPackageDialog(&nothingChanged);
