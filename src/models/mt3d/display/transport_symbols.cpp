@@ -12,10 +12,9 @@
 #include "models/mt3d/mt3d_options.h"
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
+#include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/drawing/draw.h"
-#include "toolkit/pickers/pickers.h"
 
 namespace {
 
@@ -147,21 +146,31 @@ void mtDrawLegend(int x, int* y) {
     if (!y || !mtBasic) return;
     const bool point = pointEntryQualifies(), constant = constantEntryQualifies();
     if (!point && !constant) return;
-    drSelectCanvas(0, -1);
+    rdSelectCanvas(0, -1);
     // The frames and texts stand out from the window's background.
-    const int color = backgroundColor == 1 ? 0 : 1;
+    const int ink = backgroundColor == 1 ? 0 : 1;
+    DisplayStyle font;
+    dpSetDisplayStyle(&font, dsText, ink, kLegendFont, 0, 0);
     *y -= 15;
-    auto entry = [&](const char* label, const DisplayStyle* style) {
-        drSetColor(color);
-        drSetLineStyle(0, 1);
-        drDrawRectangle(x, *y - 20, 24, 24);
-        drDrawTextInColor(label, x + 29, *y, kLegendFont, 0, color);
-        apDrawSymbol(x + 12, *y - 8, style);
+    auto entry = [&](const char* label, const DisplayStyle& style) {
+        const int row = *y;
+        rdSetColor(ink);
+        rdSetLineStyle(0, 1);
+        rdMoveTo(x, row - 20);
+        rdLineTo(x + 24, row - 20);
+        rdLineTo(x + 24, row + 4);
+        rdLineTo(x, row + 4);
+        rdLineTo(x, row - 20);
+        rdDrawStyledText(label, x + 29, row, &font, 0);
+        rdSetColor(style.color);
+        rdSetLineStyle(0, 2);
+        mfDrawBCSymbolShape(x + 12, row - 8, style.u.symbol.shape, style.u.symbol.size);
         *y -= 24;
     };
-    if (point) entry(kPointLabel, &mtDisplay.pointSourcesSinks);
-    if (constant) entry(kConstantLabel, &mtDisplay.constantConcentration);
-    drDrawTextInColor(kLegendTitle, x, *y, kLegendFont, 0, color);
+    if (point) entry(kPointLabel, mtDisplay.pointSourcesSinks);
+    if (constant) entry(kConstantLabel, mtDisplay.constantConcentration);
+    rdSetColor(ink);
+    rdDrawStyledText(kLegendTitle, x, *y, &font, 0);
     int width = 0, ascent = 0, descent = 0;
     tkMeasureText(kLegendTitle, reinterpret_cast<const void*>(kLegendFont), &width, &ascent, &descent);
     *y -= ascent;
