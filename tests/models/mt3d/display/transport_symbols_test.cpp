@@ -17,6 +17,7 @@
 #include "app/shell_options.h"
 #include "grid/grid_display_options.h"
 #include "models/mt3d/display/transport_symbols.h"
+#include "models/mt3d/files/btn_file.h"
 #include "models/mt3d/source_sink_data.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
@@ -217,6 +218,25 @@ TEST_F(TransportSymbols, ACellAndItsLineOfSightRedrawTheirSymbols) {
         EXPECT_EQ(marks(r), sorted(want));
     }
     vwFreeViewMatrices();
+}
+
+TEST_F(TransportSymbols, AnImportedBenchmarkShowsItsOneConstantConcentrationCell) {
+    const std::string path = pkgtest::kData + "P01/case1b/p1.btn";
+    zuvtest::runInToolkit([&] { ASSERT_EQ(mtImportBasic(path.c_str()), 1); });
+    dpSetDisplayStyle(&mtDisplay.pointSourcesSinks, dsSymbol, kPointColor, 1, 8, 0);
+    dpSetDisplayStyle(&mtDisplay.constantConcentration, dsSymbol, kConstantColor, 1, 8, 0);
+    mtDisplay.pointSourcesSinks.display = mtDisplay.constantConcentration.display = 1;
+    int negative = 0;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    for (int j = 1; j <= nj; ++j) negative += cellValues(1, j, 1)->icbund < 0;
+    ASSERT_EQ(negative, 1);
+    ASSERT_LT(cellValues(1, 1, 1)->icbund, 0);
+    ASSERT_TRUE(mtTransportSymbolsExist());
+    CanvasRecorder r;
+    r.recordSymbols();
+    mtDrawSymbols();
+    EXPECT_EQ(marks(r), std::vector<Mark>{markAt(kConstantColor, 1, 1, 1)});
 }
 
 // ---- Legend ----
