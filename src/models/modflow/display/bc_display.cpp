@@ -427,7 +427,7 @@ void mfDrawCellBCSymbols(const GridCell* cell) {
     }
 }
 
-void mfDrawColumnBCSymbols(const GridCell* cell) {
+void mfForEachCellOnLineOfSight(const GridCell* cell, const std::function<void(const GridCell*)>& f) {
     if (!cell || !gd3DGrid.cells) return;
     const int code = vwView.planView ? 3 : vwView.frontView ? 2 : vwView.sideView ? 1 : 0;
     if (code == 0) return;
@@ -447,9 +447,11 @@ void mfDrawColumnBCSymbols(const GridCell* cell) {
     }
     for (int n = 1; axis >= 0 && n <= count; ++n) {
         const GridCell* c = gdGet3DGridCell(axis == 0 ? n : cell->i, axis == 1 ? n : cell->j, axis == 2 ? n : cell->k);
-        if (c) mfDrawCellBCSymbols(c);
+        if (c) f(c);
     }
 }
+
+void mfDrawColumnBCSymbols(const GridCell* cell) { mfForEachCellOnLineOfSight(cell, mfDrawCellBCSymbols); }
 
 void mfBCLegendTexts(void (*text)(const char* s, bool isTitle, void* context), void* context) {
     if (!text || !modflowPresent) return;

@@ -1,7 +1,5 @@
 #include "models/mt3d/display/transport_symbols.h"
 
-#include <cstdlib>
-
 #include "app/shell_options.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -105,30 +103,7 @@ void mtDrawCellSymbols(int cellId) {
 }
 
 void mtDrawLineSymbols(int cellId) {
-    const GridCell* cell = cellOf(cellId);
-    if (!cell) return;
-    // The world axis along the line of sight: z in plan, y in front, x in
-    // side view.
-    const int code = vwView.planView ? 3 : vwView.frontView ? 2 : vwView.sideView ? 1 : 0;
-    if (code == 0) return;
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    // The grid axis that runs along it, tried k, j, i.
-    int axis = -1, count = 0;
-    if (std::abs(gd3DGrid.codeK) == code) {
-        axis = 2;
-        count = nk;
-    } else if (std::abs(gd3DGrid.codeJ) == code) {
-        axis = 1;
-        count = nj;
-    } else if (std::abs(gd3DGrid.codeI) == code) {
-        axis = 0;
-        count = ni;
-    }
-    for (int n = 1; axis >= 0 && n <= count; ++n) {
-        const GridCell* c = gdGet3DGridCell(axis == 0 ? n : cell->i, axis == 1 ? n : cell->j, axis == 2 ? n : cell->k);
-        if (c) mtDrawCellSymbols(c->id);
-    }
+    mfForEachCellOnLineOfSight(cellOf(cellId), [](const GridCell* c) { mtDrawCellSymbols(c->id); });
 }
 
 bool mtLegendShown() { return mtDisplay.displaySymbolLegend != 0; }
