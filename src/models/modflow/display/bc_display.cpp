@@ -134,21 +134,11 @@ bool packageOn(std::int32_t slot, const void* record) {
     return record && mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
 }
 
-bool onSlice(const GridCell* cell) {
-    if (!orthoMode) return true;
-    switch (orthoDirection) {
-        case 1: return cell->k == orthoSlice;
-        case 2: return cell->i == orthoSlice;
-        case 3: return cell->j == orthoSlice;
-        default: return true;
-    }
-}
-
 bool cellShown(const GridCell* cell) { return cell && cell->active && cell->shown; }
 
 // The common rule of every point kind: an active, shown cell, on the slice
 // in the ortho view.
-bool cellDrawn(const GridCell* cell) { return cellShown(cell) && onSlice(cell); }
+bool cellDrawn(const GridCell* cell) { return cellShown(cell) && mfCellOnSlice(cell); }
 
 bool constantHead(const GridCell* cell) {
     return cell && cell->modelData && cell->modelData->modflowValues && cell->modelData->modflowValues->ibound < 0;
@@ -341,7 +331,7 @@ void drawDryCells() {
         KindPass pass(style);
         for (int n = 0; n < cells; ++n) {
             const GridCell* cell = gd3DGrid.cells[n];
-            if (!cell || !onSlice(cell)) continue;
+            if (!cell || !mfCellOnSlice(cell)) continue;
             const double v = elevations ? gdGet3DGridCellCenter(n + 1).z : static_cast<double>(values[n]);
             if (std::fabs(v - hdry) < 0.001) pass.atCell(cell);
         }
@@ -382,6 +372,16 @@ std::vector<LegendEntry> legendEntries() {
 constexpr const char* kLegendTitle = "MODFLOW BC Symbols";
 
 }  // namespace
+
+bool mfCellOnSlice(const GridCell* cell) {
+    if (!orthoMode) return true;
+    switch (orthoDirection) {
+        case 1: return cell->k == orthoSlice;
+        case 2: return cell->i == orthoSlice;
+        case 3: return cell->j == orthoSlice;
+        default: return true;
+    }
+}
 
 void mfDrawBCSymbolShape(double sx, double sy, int shape, int size) {
     const SymbolPen pen(shape, size);

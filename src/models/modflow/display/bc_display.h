@@ -34,6 +34,10 @@ void mfDrawBoundaryConditions();
 // view; the selection markers call them after erasing a cell's marker.
 void mfDrawCellBCSymbols(const GridCell* cell);
 void mfDrawColumnBCSymbols(const GridCell* cell);
+// Whether a cell lies on the ortho view's slice (always outside that view):
+// the slice is a k index along ortho axis 1, an i index along 2, a j index
+// along 3.
+bool mfCellOnSlice(const GridCell* cell);
 // Every cell of the grid line through `cell` that runs along the line of
 // sight of the plan (z), front (y) or side (x) view, the grid's k, j and i
 // axes tried in that order; none in an oblique view.

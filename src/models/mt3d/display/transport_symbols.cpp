@@ -31,16 +31,6 @@ const GridCell* cellOf(int id) { return id >= 1 && id <= cellCount() ? gd3DGrid.
 
 bool cellShown(const GridCell* cell) { return cell && cell->active && cell->shown; }
 
-bool onSlice(const GridCell* cell) {
-    if (!orthoMode) return true;
-    switch (orthoDirection) {
-        case 1: return cell->k == orthoSlice;
-        case 2: return cell->i == orthoSlice;
-        case 3: return cell->j == orthoSlice;
-        default: return true;
-    }
-}
-
 // Any negative ICBUND marks a constant-concentration cell.
 bool constantConcentration(const GridCell* cell) {
     return cell && cell->modelData && cell->modelData->transportValues &&
@@ -75,14 +65,14 @@ void mtDrawSymbols() {
     if (o.pointSourcesSinks.display) {
         rdSetColor(o.pointSourcesSinks.color);
         for (const PointSourceSinkCell* e = firstPeriodPoints(); e; e = e->next)
-            if (cellShown(e->cell) && onSlice(e->cell)) drawAt(e->cell, o.pointSourcesSinks);
+            if (cellShown(e->cell) && mfCellOnSlice(e->cell)) drawAt(e->cell, o.pointSourcesSinks);
     }
     if (o.constantConcentration.display) {
         rdSetColor(o.constantConcentration.color);
         const int cells = cellCount();
         for (int n = 0; n < cells; ++n) {
             const GridCell* cell = gd3DGrid.cells[n];
-            if (constantConcentration(cell) && cellShown(cell) && onSlice(cell)) drawAt(cell, o.constantConcentration);
+            if (constantConcentration(cell) && cellShown(cell) && mfCellOnSlice(cell)) drawAt(cell, o.constantConcentration);
         }
     }
 }
