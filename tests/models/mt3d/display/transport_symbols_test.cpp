@@ -12,15 +12,17 @@
 #include <tuple>
 #include <vector>
 
+#include "../../../files/file_dialog_step.h"
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../files/package_files_fixture.h"
 #include "app/shell_options.h"
 #include "grid/grid_display_options.h"
 #include "models/mt3d/display/transport_symbols.h"
-#include "models/mt3d/files/btn_file.h"
+#include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/source_sink_data.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
+#include "support/dialog_driver.h"
 
 namespace {
 
@@ -221,8 +223,18 @@ TEST_F(TransportSymbols, ACellAndItsLineOfSightRedrawTheirSymbols) {
 }
 
 TEST_F(TransportSymbols, AnImportedBenchmarkShowsItsOneConstantConcentrationCell) {
-    const std::string path = pkgtest::kData + "P01/case1b/p1.btn";
-    zuvtest::runInToolkit([&] { ASSERT_EQ(mtImportBasic(path.c_str()), 1); });
+    // Imported as the user does it: the basic package dialog's Import, then OK.
+    static constexpr int kBasic = 169, kImport = 4;
+    BYTE nothingChanged = 2;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(kBasic, [] { zuvtest::clickItem(kBasic, kImport); }),
+                                    filestest::answerFileDialog(pkgtest::kData + "P01/case1b/p1.btn"),
+                                    zuvtest::whenShown(kBasic, [] { zuvtest::clickItem(kBasic, 1); })});
+        mtMt3dBasicPackageDialog(&nothingChanged);
+        EXPECT_TRUE(script.finished());
+    });
+    ASSERT_EQ(nothingChanged, 0);
+    ASSERT_NE(mtBasic, nullptr);
     dpSetDisplayStyle(&mtDisplay.pointSourcesSinks, dsSymbol, kPointColor, 1, 8, 0);
     dpSetDisplayStyle(&mtDisplay.constantConcentration, dsSymbol, kConstantColor, 1, 8, 0);
     mtDisplay.pointSourcesSinks.display = mtDisplay.constantConcentration.display = 1;
