@@ -38,6 +38,7 @@
 #include "models/modflow/dialogs/check_options_dialog.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/modpath_options.h"
+#include "models/mt3d/check/mt3d_check.h"
 #include "models/mt3d/mt3d_options.h"
 #include "models/seep2d/seep2d.h"
 #include "render/style/display_style.h"
@@ -189,9 +190,9 @@ void readAll(const char* file, StMode mode) {
     read(stModpathBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(mtSaveDirectory);
-        GS_CALL_HOOK(mtReadCheckDefaults, file);
+        mtReadMt3dCheckOptions(file);
     }
-    mtReadDisplayDefaults(file);
+    mtReadDisplayOptions(file);
     read(stMt3dBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(mfSaveDirectory);
@@ -299,7 +300,7 @@ const WriteStep kWritePlan[] = {
     {stModpathBlock, nullptr},
     {mtDisplayDefaultsBlock, nullptr},
     {stMt3dBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(mtWriteCheckDefaults)},
+    {nullptr, mtSaveMt3dCheckOptions},
     {mfDisplayDefaultsBlock, nullptr},
     {stModflowBlock, nullptr},
     {mfIunitWriteBlock, nullptr},

@@ -385,10 +385,18 @@ void mtFreeBasic() {
     mfDeleteAllSP(modflowPresent ? 1 : 3);
     if (!modflowPresent || !mtDisplay.activeInactiveUsingIcbund) return;
     // Without ICBUND the flow model decides again which cells are active.
+    mtSetCellActivity(false);
+}
+
+void mtSetCellActivity(bool fromIcbund) {
     const int cells = gridCellCount();
     for (int n = 0; n < cells; ++n) {
         GridCell* c = gd3DGrid.cells[n];
-        if (c && c->modelData && c->modelData->modflowValues) c->active = c->modelData->modflowValues->ibound != 0;
+        if (!c || !c->modelData) continue;
+        if (fromIcbund && c->modelData->transportValues)
+            c->active = c->modelData->transportValues->icbund != 0;
+        else if (!fromIcbund && c->modelData->modflowValues)
+            c->active = c->modelData->modflowValues->ibound != 0;
     }
     if (fnInactiveFlagsExist && !fnInactiveValues.empty()) fnFlagInactiveGridCells();
     gd3DGridDisplayValid = 0;

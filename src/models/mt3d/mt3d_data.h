@@ -266,6 +266,10 @@ int mtCountFlowSourceSinks(bool streams);
 // periods go unless the flow model keeps them, and with the flow model and
 // the ICBUND display option the cells' activity comes from IBOUND again.
 void mtFreeBasic();
+// Every grid cell that has the values is active exactly when its ICBUND
+// (fromIcbund) or its flow-model IBOUND is not 0; the data sets' inactive
+// values are applied again and the grid display is rebuilt.
+void mtSetCellActivity(bool fromIcbund);
 // Frees the basic package record with its arrays and clears the
 // transport-model flag; the stress periods and the cells stay.
 void mtiFreeBasicRecord();

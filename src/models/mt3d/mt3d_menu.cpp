@@ -15,6 +15,7 @@
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/dialogs/transport_cell_attributes.h"
 #include "models/mt3d/dialogs/transport_material_properties.h"
+#include "models/mt3d/display/display_options_dialog.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/species.h"
@@ -110,6 +111,7 @@ void gsiDoMt3dMenu(int item) {
             break;
         }
         case 10: mtMaterialPropertiesDialog(); break;
+        case 6: mtMt3dDisplayOptionsDialog(); break;
         case 12: {
             BYTE nothingChanged = 1;
             mtMt3dBasicPackageDialog(&nothingChanged);

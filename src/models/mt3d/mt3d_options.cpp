@@ -3,7 +3,7 @@
 #include "app/settings/settings_registry.h"
 
 MtDefaults mtDefaults;
-MtDisplayOptions mtDisplay;
+TransportDisplayOptions mtDisplay;
 char mtSaveDirectory[256] = {};
 
 namespace {
@@ -17,7 +17,7 @@ const StBlock& mtDisplayDefaultsBlock() {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "MT3D Display Options");
-        MtDisplayOptions& o = mtDisplay;
+        TransportDisplayOptions& o = mtDisplay;
         stSymbolGroup(b, &o.pointSourcesSinks, "Display Point Sources/Sinks", 1, "Point Sources/Sinks Symbol", 5, 0,
                       "Point Sources/Sinks Symbol Size", 10, 8, "Point Sources/Sinks Symbol Color", 0, 18);
         stSymbolGroup(b, &o.constantConcentration, "Display Constant Concentration", 1,
@@ -32,7 +32,7 @@ const StBlock& mtDisplayDefaultsBlock() {
     return block;
 }
 
-void mtReadDisplayDefaults(const char* file) {
+void mtReadDisplayOptions(const char* file) {
     std::string name = stResolveFile(file);
     stReadBlock(mtDisplayDefaultsBlock(), name.c_str(), file ? StMode::Project : StMode::Defaults);
 }

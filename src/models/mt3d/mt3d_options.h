@@ -63,7 +63,7 @@ struct MtDefaults {
     std::int32_t streamSourceSink = 0;
 };
 
-struct MtDisplayOptions {
+struct TransportDisplayOptions {
     DisplayStyle pointSourcesSinks;
     DisplayStyle constantConcentration;
     BYTE displaySymbolLegend = 0;
@@ -77,8 +77,8 @@ struct MtDisplayOptions {
 };
 
 extern MtDefaults mtDefaults;
-extern MtDisplayOptions mtDisplay;
+extern TransportDisplayOptions mtDisplay;
 extern char mtSaveDirectory[256];
 
-void mtReadDisplayDefaults(const char* file);
+void mtReadDisplayOptions(const char* file);
 const StBlock& mtDisplayDefaultsBlock();

@@ -24,6 +24,7 @@
 #include "models/modflow/display/bc_display.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modpath/particles/pathline_display.h"
+#include "models/mt3d/display/transport_symbols.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
@@ -62,6 +63,7 @@ bool symbolLegendShown(int kind) {
         case slModpathCodes: return ptCodeLegendShown != 0;
         case slModflow: return mfDisplay.showSymbolLegend != 0;
         case slFemwater: return fwBCLegendShown();
+        case slMt3d: return mtLegendShown();
         default: return dpHooks.symbolLegendShown && dpHooks.symbolLegendShown(kind);
     }
 }
@@ -106,6 +108,7 @@ void symbolLegendTexts(int kind, WidthContext* c) {
         case slModpathCodes: ptCodeLegendTexts(measure, c); return;
         case slModflow: mfBCLegendTexts(measure, c); return;
         case slFemwater: fwBCLegendTexts(measure, c); return;
+        case slMt3d: mtLegendTexts(measure, c); return;
         default:
             if (dpHooks.symbolLegendTexts) dpHooks.symbolLegendTexts(kind, measure, c);
             return;
@@ -136,6 +139,8 @@ void drawSymbolLegends(BYTE rendered) {
             mfDrawBCLegend(x, &y);
         else if (kind == slFemwater)
             fwDrawBCLegend(x, &y);
+        else if (kind == slMt3d)
+            mtDrawLegend(x, &y);
         else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else

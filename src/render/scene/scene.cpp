@@ -45,6 +45,7 @@
 #include "models/femwater/display/bc_display.h"
 #include "models/model_flags.h"
 #include "models/modflow/display/bc_display.h"
+#include "models/mt3d/display/transport_symbols.h"
 #include "models/modpath/particles/pathline_display.h"
 #include "models/seep2d/seep2d_display.h"
 #include "render/style/colors.h"
@@ -397,7 +398,7 @@ bool draw3DGrid(Pass& p) {
     const bool ortho = orthoMode != 0;
     if (gdLayerContoursStale() && labelsOf(2)) cnFreeGridLayerContourLabels();
     setBase("zuv_3dgrid");
-    DP_ITEM(hasCells && ask(dpHooks.transportModelExists), "_bcs", mtDrawTransportSymbols);
+    item(hasCells && mtTransportSymbolsExist(), "_bcs", mtDrawSymbols, "");
     if (hasCells) {
         layer("_cells");
         bool stopped = false;

@@ -30,10 +30,6 @@ struct DpSceneHooks {
 
     // ---- 2D grid (drawers of the grid display).
 
-    // ---- 3D grid.
-    DpPredicate transportModelExists = nullptr;
-    DpDrawer mtDrawTransportSymbols = nullptr;
-
     // ---- Plots.
     DpPredicate observationPlotsExist = nullptr;
     DpDrawer obDisplayAllPlots = nullptr;

@@ -23,6 +23,7 @@
 #include "models/femwater/femwater_records.h"
 #include "models/model_flags.h"
 #include "models/modflow/display/bc_display.h"
+#include "models/mt3d/display/transport_symbols.h"
 #include "models/modpath/starting/starting_positions.h"
 #include "render/view/view.h"
 #include "select/marks/icons.h"
@@ -242,6 +243,12 @@ void gridSquare(bool threeD, int id, int erase) {
             mfDrawColumnBCSymbols(cell);
         else
             mfDrawCellBCSymbols(cell);
+    }
+    if (erase && threeD && mtModelExists && g.cells && id >= 1) {
+        if (vwView.planView || vwView.frontView || vwView.sideView)
+            mtDrawLineSymbols(id);
+        else
+            mtDrawCellSymbols(id);
     }
 }
 

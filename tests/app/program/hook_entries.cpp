@@ -30,8 +30,8 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 9 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 18 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(DpSceneHooks) == 7 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(SettingsHooks) == 16 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -66,8 +66,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
         ENTRY(dpHooks, imageDrapeChoice),
         ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, transportModelExists),
-        ENTRY(dpHooks, mtDrawTransportSymbols),
         ENTRY(dpHooks, observationPlotsExist),
         ENTRY(dpHooks, obDisplayAllPlots),
         ENTRY(dpHooks, symbolLegendShown),
@@ -84,8 +82,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
         ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
         ENTRY(gsSettingsHooks, mpReadCheckDefaults),
-        ENTRY(gsSettingsHooks, mtReadCheckDefaults),
-        ENTRY(gsSettingsHooks, mtWriteCheckDefaults),
         ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),

@@ -58,8 +58,6 @@ const char* const kNotYetBuilt[] = {
     // dpHooks
     "dpHooks.imageDrapeChoice",
     "dpHooks.tmComputeImageViewport",
-    "dpHooks.transportModelExists",
-    "dpHooks.mtDrawTransportSymbols",
     "dpHooks.observationPlotsExist",
     "dpHooks.obDisplayAllPlots",
     "dpHooks.symbolLegendShown",
@@ -69,8 +67,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
-    "gsSettingsHooks.mtReadCheckDefaults",
-    "gsSettingsHooks.mtWriteCheckDefaults",
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",

@@ -62,7 +62,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     SettingsHooks& h = gsSettingsHooks;
     h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
-    h.mtWriteCheckDefaults = MARK("MT3D CHECK set up");
     h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
     std::string file = projectFile("fresh.ini");
     ASSERT_TRUE(gsSaveDefaults(file.c_str()));

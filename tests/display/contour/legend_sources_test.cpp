@@ -95,7 +95,7 @@ private:
     Mesh2DDisplayOptions mesh2D;
     CrossSectionOptions sections;
     BCDisplaySettings modflow;
-    MtDisplayOptions mt3d;
+    TransportDisplayOptions mt3d;
     VectorOptions vectors;
 };
 

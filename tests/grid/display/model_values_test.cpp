@@ -99,7 +99,7 @@ protected:
         mtTrnop = TransportPackageFlags();
         mpiFreeLayerData();
         mfDisplay = BCDisplaySettings();
-        mtDisplay = MtDisplayOptions();
+        mtDisplay = TransportDisplayOptions();
         mpDisplay = MpDisplayOptions();
     }
     int id(int i, int k) const { return block.cell(i, 1, k)->id; }

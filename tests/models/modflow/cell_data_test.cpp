@@ -73,7 +73,7 @@ protected:
     static DoubleMatrix2D filled(double v) { return mfNewLayerMatrix(v); }
 
     BuiltGrid grid{true, 1, 2, 3, {0, 1, 2, 3}, {0, 1, 2}, {0, 1, 2}};
-    MtDisplayOptions display;
+    TransportDisplayOptions display;
 };
 
 }  // namespace

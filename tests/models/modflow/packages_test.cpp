@@ -31,7 +31,7 @@ namespace {
 struct Restore {
     MfDefaults defaults = mfDefaults;
     MfIunitSlots slots = mfIunitSlots;
-    MtDisplayOptions display = mtDisplay;
+    TransportDisplayOptions display = mtDisplay;
     ~Restore() {
         mfDeleteModel();
         mfDeleteAllSP(3);

@@ -61,5 +61,5 @@ protected:
 private:
     std::unique_ptr<BuiltGrid> grid_;
     MtDefaults defaults_ = mtDefaults;
-    MtDisplayOptions display_ = mtDisplay;
+    TransportDisplayOptions display_ = mtDisplay;
 };

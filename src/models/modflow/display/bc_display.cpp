@@ -134,21 +134,11 @@ bool packageOn(std::int32_t slot, const void* record) {
     return record && mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0;
 }
 
-bool onSlice(const GridCell* cell) {
-    if (!orthoMode) return true;
-    switch (orthoDirection) {
-        case 1: return cell->k == orthoSlice;
-        case 2: return cell->i == orthoSlice;
-        case 3: return cell->j == orthoSlice;
-        default: return true;
-    }
-}
-
 bool cellShown(const GridCell* cell) { return cell && cell->active && cell->shown; }
 
 // The common rule of every point kind: an active, shown cell, on the slice
 // in the ortho view.
-bool cellDrawn(const GridCell* cell) { return cellShown(cell) && onSlice(cell); }
+bool cellDrawn(const GridCell* cell) { return cellShown(cell) && mfCellOnSlice(cell); }
 
 bool constantHead(const GridCell* cell) {
     return cell && cell->modelData && cell->modelData->modflowValues && cell->modelData->modflowValues->ibound < 0;
@@ -341,7 +331,7 @@ void drawDryCells() {
         KindPass pass(style);
         for (int n = 0; n < cells; ++n) {
             const GridCell* cell = gd3DGrid.cells[n];
-            if (!cell || !onSlice(cell)) continue;
+            if (!cell || !mfCellOnSlice(cell)) continue;
             const double v = elevations ? gdGet3DGridCellCenter(n + 1).z : static_cast<double>(values[n]);
             if (std::fabs(v - hdry) < 0.001) pass.atCell(cell);
         }
@@ -382,6 +372,16 @@ std::vector<LegendEntry> legendEntries() {
 constexpr const char* kLegendTitle = "MODFLOW BC Symbols";
 
 }  // namespace
+
+bool mfCellOnSlice(const GridCell* cell) {
+    if (!orthoMode) return true;
+    switch (orthoDirection) {
+        case 1: return cell->k == orthoSlice;
+        case 2: return cell->i == orthoSlice;
+        case 3: return cell->j == orthoSlice;
+        default: return true;
+    }
+}
 
 void mfDrawBCSymbolShape(double sx, double sy, int shape, int size) {
     const SymbolPen pen(shape, size);
@@ -427,7 +427,7 @@ void mfDrawCellBCSymbols(const GridCell* cell) {
     }
 }
 
-void mfDrawColumnBCSymbols(const GridCell* cell) {
+void mfForEachCellOnLineOfSight(const GridCell* cell, const std::function<void(const GridCell*)>& f) {
     if (!cell || !gd3DGrid.cells) return;
     const int code = vwView.planView ? 3 : vwView.frontView ? 2 : vwView.sideView ? 1 : 0;
     if (code == 0) return;
@@ -447,9 +447,11 @@ void mfDrawColumnBCSymbols(const GridCell* cell) {
     }
     for (int n = 1; axis >= 0 && n <= count; ++n) {
         const GridCell* c = gdGet3DGridCell(axis == 0 ? n : cell->i, axis == 1 ? n : cell->j, axis == 2 ? n : cell->k);
-        if (c) mfDrawCellBCSymbols(c);
+        if (c) f(c);
     }
 }
+
+void mfDrawColumnBCSymbols(const GridCell* cell) { mfForEachCellOnLineOfSight(cell, mfDrawCellBCSymbols); }
 
 void mfBCLegendTexts(void (*text)(const char* s, bool isTitle, void* context), void* context) {
     if (!text || !modflowPresent) return;

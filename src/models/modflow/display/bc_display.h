@@ -9,6 +9,8 @@
 // forwarders and, while a DXF export runs, writes the symbol too.
 #pragma once
 
+#include <functional>
+
 struct GridCell;
 struct DisplayStyle;
 
@@ -32,6 +34,14 @@ void mfDrawBoundaryConditions();
 // view; the selection markers call them after erasing a cell's marker.
 void mfDrawCellBCSymbols(const GridCell* cell);
 void mfDrawColumnBCSymbols(const GridCell* cell);
+// Whether a cell lies on the ortho view's slice (always outside that view):
+// the slice is a k index along ortho axis 1, an i index along 2, a j index
+// along 3.
+bool mfCellOnSlice(const GridCell* cell);
+// Every cell of the grid line through `cell` that runs along the line of
+// sight of the plan (z), front (y) or side (x) view, the grid's k, j and i
+// axes tried in that order; none in an oblique view.
+void mfForEachCellOnLineOfSight(const GridCell* cell, const std::function<void(const GridCell*)>& f);
 
 // The legend: from the cursor (x, *y in pixels) upward, the entries lowest
 // and the title on top; *y moves up by the height used. Nothing without a

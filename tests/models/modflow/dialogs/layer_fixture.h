@@ -131,7 +131,7 @@ protected:
     std::optional<MessageLog> log_;
     std::optional<BuiltGrid> grid_, grid2_;
     int module_ = 0;
-    MtDisplayOptions display_;
+    TransportDisplayOptions display_;
     MfDefaults defaults_;
     std::uint8_t flagsExist_ = 0;
 };
