@@ -728,8 +728,8 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 12 || item == 14 || item == 15 || item == 17 || item == 19));
         // MT3D/RT3D: Read, Save and Delete Simulation; Basic Transport
         // Package; Advection, Dispersion and (MT3D) Chemical Reaction
-        // Package.
-        case 8: return menuIndex == 7 && ((item >= 0 && item <= 2) || (item >= 12 && item <= 14) || item == 16);
+        // Package; Point and Areal Sources/Sinks.
+        case 8: return menuIndex == 7 && ((item >= 0 && item <= 2) || (item >= 7 && item <= 8) || (item >= 12 && item <= 14) || item == 16);
         default: return false;
     }
 }

@@ -8,9 +8,11 @@
 #include "models/check/check_options.h"
 #include "models/model_flags.h"
 #include "models/mt3d/dialogs/advection_dialogs.h"
+#include "models/mt3d/dialogs/areal_cell_dialog.h"
 #include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
+#include "models/mt3d/dialogs/point_cell_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
@@ -107,6 +109,8 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 7: mtCellPointSourceSinkDialog(); break;
+        case 8: mtiSetUpArealBCDialog(); break;
         case 13: mtAdvectionPackageDialog(); break;
         case 14: mtDispersionPackageDialog(); break;
         case 16:
