@@ -553,4 +553,50 @@ TEST_F(CellSourceSinkTest, PointDeletedSeriesIsRebuiltFromTheFirstCell) {
     EXPECT_TRUE(zuvtest::pointSourcesKeepTheirPairs());
 }
 
+// The concentration edits take any number but only finite ones reach the
+// records: a text that reads as none leaves the edit's last value.
+TEST_F(CellSourceSinkTest, PointEditsPassOnlyFiniteNumbers) {
+    const struct {
+        const char* typed;
+        double written;
+    } cases[] = {{"-4.5", -4.5}, {"2e7", 2e7}, {"1e999", 6}, {"-1e999", 6}, {"nan", 6}, {"inf", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        transport(1, 2);
+        putPoint(at(1, 1, 1), 1, {{6, 6}});
+        select({at(1, 1, 1)});
+        runLogged(mtCellPointSourceSinkDialog, {whenShown(kPoint, [&] {
+                                                    typeInto(kPoint, kPointIds[1].edit, c.typed);
+                                                    clickItem(kPoint, 1);
+                                                })});
+        EXPECT_EQ(pointPeriods(at(1, 1, 1), 1, 0), (std::vector<double>{c.written, c.written}));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The areal edits hold 0 .. 1e37: a number outside, or a text that reads
+// as none, is refused with a message and the edit keeps its value.
+TEST_F(CellSourceSinkTest, ArealEditsKeepToTheirRange) {
+    const struct {
+        const char* typed;
+        double written;
+        bool told;
+    } cases[] = {{"-3", 6, true}, {"2e40", 6, true}, {"1e37", 1e37, false}, {"12.5", 12.5, false}, {"nan", 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        transport(1, 2);
+        areal(0, 1, 0, 1, 1) = areal(0, 2, 0, 1, 1) = 6;
+        select({at(1, 1, 1)});
+        const std::vector<std::string> said = runLogged(mtiSetUpArealBCDialog, {whenShown(kAreal, [&] {
+                                                            typeInto(kAreal, kRchEdit, c.typed);
+                                                            clickItem(kAreal, 1);
+                                                        })});
+        EXPECT_EQ(arealPeriods(0, 0, 1, 1), (std::vector<double>{c.written, c.written}));
+        EXPECT_EQ(!said.empty(), c.told);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
