@@ -5,6 +5,7 @@
 // all-periods rule of the point records.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -594,6 +595,62 @@ TEST_F(CellSourceSinkTest, ArealEditsKeepToTheirRange) {
                                                         })});
         EXPECT_EQ(arealPeriods(0, 0, 1, 1), (std::vector<double>{c.written, c.written}));
         EXPECT_EQ(!said.empty(), c.told);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A mesh-centred grid selects nodes, on which no transport model lives:
+// both dialogs give their no-selection warning and open nothing.
+TEST_F(CellSourceSinkTest, MeshCentredGridsGetTheNoSelectionWarning) {
+    {
+        BuiltGrid mesh(true, -2, 1, -3, {0, 1, 2}, {0, 1, 2}, {0, 1}, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(mesh.built());
+        seSelect3DGridCellByIndex(1, 0);
+        GridCell** cells = nullptr;
+        GridNode** nodes = nullptr;
+        const int count = seGetSelectedGridCells(&cells, &nodes);
+        std::free(cells);
+        std::free(nodes);
+        ASSERT_EQ(count, 1) << "a node is selected";
+        EXPECT_EQ(runLogged(mtiSetUpArealBCDialog, {}),
+                  std::vector<std::string>{"Must first select a cell(s) to assign a source or sink condition"});
+        EXPECT_EQ(runLogged(mtCellPointSourceSinkDialog, {}),
+                  std::vector<std::string>{"Must first select a cell(s) to assign a boundary condition."});
+        seClearSelected3DGridCells(0);
+    }
+}
+
+// One stress period: the Variable button of a set type is grey and its
+// group shows Constant. A cell whose first species is flat and whose
+// second varies counts as constant: its group opens on Constant.
+TEST_F(CellSourceSinkTest, PointGroupsOpenOnConstantWhereTheFirstSpeciesIsFlat) {
+    const struct {
+        int periods;
+        std::vector<std::vector<double>> rows;
+        bool variableOn;
+    } cases[] = {{1, {{3}, {4}}, false}, {3, {{3, 3, 3}, {1, 2, 5}}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.periods);
+        transport(2, c.periods);
+        putPoint(at(1, 1, 1), 2, c.rows);
+        select({at(1, 1, 1)});
+        std::int32_t radio = -1;
+        bool variableOn = !c.variableOn;
+        std::string shown;
+        runLogged(mtCellPointSourceSinkDialog, {whenShown(kPoint, [&] {
+                                                    tkGetSelection(kPoint, kPointIds[2].radio, &radio);
+                                                    variableOn = enabledItem(kPoint, kPointIds[2].radio + 2);
+                                                    shown = textOf(kPoint, kPointIds[2].edit);
+                                                    clickItem(kPoint, 1);
+                                                })});
+        EXPECT_EQ(radio, 0);
+        EXPECT_EQ(variableOn, c.variableOn);
+        EXPECT_EQ(shown, "3.0000");
+        // OK with nothing changed: the flat first species stays, and the
+        // second species, left Variable by its own series, keeps it.
+        EXPECT_EQ(pointPeriods(at(1, 1, 1), 2, 0), c.rows[0]);
+        EXPECT_EQ(pointPeriods(at(1, 1, 1), 2, 1), c.rows[1]);
         TearDown();
         SetUp();
     }
