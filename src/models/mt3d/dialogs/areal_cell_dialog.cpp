@@ -238,27 +238,26 @@ void writeHalf(Run& run, int half) {
     }
 }
 
-// The cells of a cell-centred grid that are selected; a mesh-centred grid
-// selects nodes, which hold no transport model.
-bool selectedCells(std::vector<GridCell*>* out, const char* caller) {
-    GridCell** cells = nullptr;
+}  // namespace
+
+bool mtiGetSelectedCells(std::vector<GridCell*>* cells, const char* caller) {
+    GridCell** selected = nullptr;
     GridNode** nodes = nullptr;
-    const int count = seGetSelectedGridCells(&cells, &nodes);
+    const int count = seGetSelectedGridCells(&selected, &nodes);
     bool ok = true;
     try {
-        for (int n = 0; cells && n < count; ++n)
-            if (cells[n]) out->push_back(cells[n]);
+        cells->clear();
+        for (int n = 0; selected && n < count; ++n)
+            if (selected[n]) cells->push_back(selected[n]);
     } catch (const std::bad_alloc&) {
-        out->clear();
+        cells->clear();
         gnOutOfMemory(caller);
         ok = false;
     }
-    std::free(cells);
+    std::free(selected);
     std::free(nodes);
     return ok;
 }
-
-}  // namespace
 
 std::vector<int> mtiDetermineSpeciesArealOption(int recharge, TimeSeriesList* const* lists) {
     (void)recharge;
@@ -348,7 +347,7 @@ void mtiSetUpArealBCDialog() {
     const int mobile = mtCountMobileSpecies();
     run.n = mobile < 1 ? 1 : mobile;
     std::vector<GridCell*> cells;
-    if (!selectedCells(&cells, "mtiSetUpArealBCDialog")) return;
+    if (!mtiGetSelectedCells(&cells, "mtiSetUpArealBCDialog")) return;
     if (cells.empty()) {
         tkBeep();
         gnMessage(mkWarning, kNoCellWarning);

@@ -26,5 +26,10 @@ std::vector<int> mtiDetermineSpeciesArealOption(int recharge, TimeSeriesList* co
 // Draws the list's current series in canvas 3 or 4 of dialog 177.
 void mtiDrawArealSeries(TimeSeriesList* list, int canvas);
 
+// The selected cells of a cell-centred 3D grid; none on a mesh-centred
+// grid, which selects nodes and holds no transport model. False after the
+// out-of-memory report naming the caller.
+bool mtiGetSelectedCells(std::vector<GridCell*>* cells, const char* caller);
+
 // Menu MT3D/RT3D > Areal Sources/Sinks...
 void mtiSetUpArealBCDialog();

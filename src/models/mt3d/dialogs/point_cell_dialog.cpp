@@ -7,7 +7,6 @@
 #include "models/mt3d/dialogs/point_cell_dialog.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -15,11 +14,11 @@
 #include "models/modflow/dialogs/cell_bc_dialog.h"
 #include "models/modflow/modflow_values.h"
 #include "models/modflow/stress_periods.h"
+#include "models/mt3d/dialogs/areal_cell_dialog.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/source_sink_data.h"
 #include "models/mt3d/species.h"
 #include "render/style/display_style.h"
-#include "select/selection/grid_selection.h"
 #include "series/editor/xy_editor.h"
 #include "series/xy/xy_series.h"
 #include "series/xyplot/xy_plot.h"
@@ -415,24 +414,6 @@ void writeBack(Run& run) {
     if (mtSourceSink) mtSourceSink->isDefault = 0;
 }
 
-bool selectedCells(std::vector<GridCell*>* out) {
-    GridCell** cells = nullptr;
-    GridNode** nodes = nullptr;
-    const int count = seGetSelectedGridCells(&cells, &nodes);
-    bool ok = true;
-    try {
-        for (int c = 0; cells && c < count; ++c)
-            if (cells[c]) out->push_back(cells[c]);
-    } catch (const std::bad_alloc&) {
-        out->clear();
-        gnOutOfMemory(kCaller);
-        ok = false;
-    }
-    std::free(cells);
-    std::free(nodes);
-    return ok;
-}
-
 }  // namespace
 
 int mtiIsSeriesVariable(const TimeSeriesList* list) {
@@ -463,7 +444,7 @@ void mtiRedrawPointSourcePlots(const int plotStates[4], TimeSeriesList* const li
 void mtCellPointSourceSinkDialog() {
     Run run;
     std::vector<GridCell*> cells;
-    if (!selectedCells(&cells)) return;
+    if (!mtiGetSelectedCells(&cells, kCaller)) return;
     if (cells.empty()) {
         tkBeep();
         gnMessage(mkWarning, kNoCellWarning);
