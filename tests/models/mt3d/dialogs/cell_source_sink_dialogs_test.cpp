@@ -414,6 +414,7 @@ TEST_F(CellSourceSinkTest, PointConstantConcentrationCellsKeepTheirRecords) {
         EXPECT_FALSE(wellSet);
         EXPECT_EQ(pointPeriods(fixed, 1, 0), (std::vector<double>{8, 8}));
         EXPECT_TRUE(pointPeriods(at(1, 1, 1), 1, 0).empty());
+        EXPECT_TRUE(zuvtest::pointSourcesKeepTheirPairs());
         TearDown();
         SetUp();
     }
@@ -451,6 +452,7 @@ TEST_F(CellSourceSinkTest, PointSeveralCellsOpenMixedAndKeepWhatTheUserLeft) {
         EXPECT_EQ(checkMixed, c.checkMixed);
         EXPECT_EQ(editMixed, c.editMixed);
         EXPECT_EQ(pointPeriods(b, 1, 0), c.secondAfter);
+        EXPECT_EQ(pointPeriods(a, 1, 0), c.first);
         EXPECT_TRUE(zuvtest::pointSourcesKeepTheirPairs());
         TearDown();
         SetUp();
@@ -486,6 +488,7 @@ TEST_F(CellSourceSinkTest, PointMultiClickTakesTheFirstSeriesAndShiftBringsItBac
         EXPECT_EQ(radio, 1);
         EXPECT_EQ(pointPeriods(b, 1, 0), shiftBack ? (std::vector<double>{1, 4}) : (std::vector<double>{1, 3}));
         EXPECT_EQ(pointPeriods(a, 1, 0), (std::vector<double>{1, 3}));
+        EXPECT_TRUE(zuvtest::pointSourcesKeepTheirPairs());
         TearDown();
         SetUp();
     }
@@ -571,6 +574,7 @@ TEST_F(CellSourceSinkTest, PointEditsPassOnlyFiniteNumbers) {
                                                     clickItem(kPoint, 1);
                                                 })});
         EXPECT_EQ(pointPeriods(at(1, 1, 1), 1, 0), (std::vector<double>{c.written, c.written}));
+        EXPECT_TRUE(zuvtest::pointSourcesKeepTheirPairs());
         TearDown();
         SetUp();
     }
@@ -651,6 +655,7 @@ TEST_F(CellSourceSinkTest, PointGroupsOpenOnConstantWhereTheFirstSpeciesIsFlat) 
         // second species, left Variable by its own series, keeps it.
         EXPECT_EQ(pointPeriods(at(1, 1, 1), 2, 0), c.rows[0]);
         EXPECT_EQ(pointPeriods(at(1, 1, 1), 2, 1), c.rows[1]);
+        EXPECT_TRUE(zuvtest::pointSourcesKeepTheirPairs());
         TearDown();
         SetUp();
     }
