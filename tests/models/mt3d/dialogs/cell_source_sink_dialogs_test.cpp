@@ -155,6 +155,7 @@ TEST_F(CellSourceSinkTest, ArealConstantOfOneCellReachesEveryPeriod) {
                                           shown = textOf(kAreal, kRchEdit);
                                           plotOn = enabledItem(kAreal, kRchPlot);
                                           editOn = enabledItem(kAreal, kRchEdit);
+                                          zuvtest::savePng(tkGetWindowHandle(kAreal), "transport-areal-sources-sinks");
                                           typeInto(kAreal, kRchEdit, "7");
                                           clickItem(kAreal, 1);
                                       })});
