@@ -327,20 +327,25 @@ bool gather(Run& run) {
 }
 
 // The values written to one cell of a type: per species the chosen row,
-// except where it holds no number, which keeps the cell's own value.
-void assign(Run& run, std::size_t c, int t, const std::vector<std::vector<double>>& chosen) {
+// except where it holds no number, which keeps the cell's own value. The
+// scratch rows are made before the first write, so no allocation can fail
+// half way through the records.
+struct Scratch {
+    std::vector<std::vector<double>> values;
+    std::vector<const double*> rows;
+};
+
+void assign(Run& run, std::size_t c, int t, const std::vector<std::vector<double>>& chosen, Scratch& scratch) {
     const std::size_t n = static_cast<std::size_t>(run.n), m = static_cast<std::size_t>(run.m);
-    std::vector<std::vector<double>> values(n, std::vector<double>(m, 0.0));
-    std::vector<const double*> rows(n);
     for (std::size_t s = 0; s < n; ++s) {
         for (std::size_t p = 0; p < m; ++p) {
             const double v = chosen[s][p];
-            values[s][p] = std::isfinite(v) ? v : run.state[c].rows[t][s][p];
+            scratch.values[s][p] = std::isfinite(v) ? v : run.state[c].rows[t][s][p];
         }
-        rows[s] = values[s].data();
+        scratch.rows[s] = scratch.values[s].data();
     }
     const GridCell* cell = run.cells[c];
-    mtSetPointSourceSinkCell(nullptr, cell->i, cell->j, cell->k, run.n, rows.data(), t);
+    mtSetPointSourceSinkCell(nullptr, cell->i, cell->j, cell->k, run.n, scratch.rows.data(), t);
 }
 
 void writeBack(Run& run) {
@@ -362,7 +367,10 @@ void writeBack(Run& run) {
     }
     // Every row is made before the first record changes.
     std::vector<std::vector<double>> constantRows[kTypes], finalRows[kTypes];
+    Scratch scratch;
     try {
+        scratch.values.assign(n, std::vector<double>(m, 0.0));
+        scratch.rows.assign(n, nullptr);
         for (int t = 0; t < kTypes; ++t) {
             TypeState& ts = run.types[t];
             for (std::size_t s = 0; s < n; ++s) {
@@ -401,13 +409,13 @@ void writeBack(Run& run) {
                 if (radio[t] == 0) {
                     // Each species' own choice: a species left on Variable
                     // keeps its series whatever the shown species says.
-                    if (!editMixed[t] || !constantCell) assign(run, c, t, finalRows[t]);
+                    if (!editMixed[t] || !constantCell) assign(run, c, t, finalRows[t], scratch);
                 } else if (ts.plotState != 2 || constantCell) {
-                    assign(run, c, t, finalRows[t]);
+                    assign(run, c, t, finalRows[t], scratch);
                 }
             } else {
-                if (!editMixed[t] && constantCell) assign(run, c, t, constantRows[t]);
-                if (ts.plotState != 2) assign(run, c, t, finalRows[t]);
+                if (!editMixed[t] && constantCell) assign(run, c, t, constantRows[t], scratch);
+                if (ts.plotState != 2) assign(run, c, t, finalRows[t], scratch);
             }
         }
     }
