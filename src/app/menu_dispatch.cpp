@@ -734,11 +734,12 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 10 || item == 11 || item == 12 || item == 13)) ||
                    (menuIndex == 7 && ((item >= 0 && item <= 3) || item == 7 || item == 8 || item == 10 || item == 11 ||
                                        item == 12 || item == 14 || item == 15 || item == 17 || item == 19));
-        // MT3D/RT3D: Read, Save and Delete Simulation; Display Opts;
-        // Basic Transport Package; Cell Attributes; Material Properties;
-        // Advection, Dispersion and Chemical Reaction Package.
+        // MT3D/RT3D: Read, Save and Delete Simulation; Display Opts; Point
+        // and Areal Sources/Sinks; Cell Attributes; Material Properties;
+        // Basic Transport Package; Advection, Dispersion and Chemical
+        // Reaction Package.
         case 8:
-            return menuIndex == 7 && ((item >= 0 && item <= 2) || item == 6 || item == 9 || item == 10 ||
+            return menuIndex == 7 && ((item >= 0 && item <= 2) || (item >= 6 && item <= 10) ||
                                       (item >= 12 && item <= 14) || item == 16);
         default: return false;
     }

@@ -8,9 +8,11 @@
 #include "models/check/check_options.h"
 #include "models/model_flags.h"
 #include "models/mt3d/dialogs/advection_dialogs.h"
+#include "models/mt3d/dialogs/areal_cell_dialog.h"
 #include "models/mt3d/dialogs/basic_package_dialog.h"
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
+#include "models/mt3d/dialogs/point_cell_dialog.h"
 #include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
 #include "models/mt3d/dialogs/transport_cell_attributes.h"
@@ -104,6 +106,9 @@ void gsiDoMt3dMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 6: mtMt3dDisplayOptionsDialog(); break;
+        case 7: mtCellPointSourceSinkDialog(); break;
+        case 8: mtiSetUpArealBCDialog(); break;
         case 9: {
             BYTE cancelled = 1;
             mtCellAttributesDialog(&cancelled);
@@ -111,7 +116,6 @@ void gsiDoMt3dMenu(int item) {
             break;
         }
         case 10: mtMaterialPropertiesDialog(); break;
-        case 6: mtMt3dDisplayOptionsDialog(); break;
         case 12: {
             BYTE nothingChanged = 1;
             mtMt3dBasicPackageDialog(&nothingChanged);
