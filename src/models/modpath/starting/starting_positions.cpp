@@ -90,5 +90,4 @@ void mpConnectStartingParticles() {
     GsExtraDeleteRow& row = gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS];
     row.selected = mpAnyStartingParticleSelected;
     row.remove = mpDeleteSelectedStartingParticles;
-    gsSharedMenuHooks.selectAll[77] = mpSelectAllStartingParticles;
 }

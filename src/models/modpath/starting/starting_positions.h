@@ -29,6 +29,5 @@ void mpiDeletePathsOfSelectedParticles();
 // (only when there are any), then unlinks and frees every selected one.
 void mpDeleteSelectedStartingParticles();
 
-// Edit > Delete and the Delete key for the selected particles, and Edit >
-// Select All while the starting-particle tool is current.
+// Edit > Delete and the Delete key for the selected particles.
 void mpConnectStartingParticles();

@@ -10,6 +10,7 @@
 #include "../particles/particle_fixture.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
+#include "app/shell.h"
 #include "models/modpath/starting/starting_positions.h"
 #include "select/marks/markers.h"
 #include "support/message_log.h"
@@ -38,12 +39,10 @@ protected:
     void SetUp() override {
         ModpathTest::SetUp();
         makeGrid(even(2, 10.0), even(10, 10.0), even(3, 10.0));
-        savedSelectAll_ = gsSharedMenuHooks.selectAll[77];
         savedDelete_ = gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS];
         mpConnectStartingParticles();
     }
     void TearDown() override {
-        gsSharedMenuHooks.selectAll[77] = savedSelectAll_;
         gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS] = savedDelete_;
         mpDeleteAllStartingParticles();
         ptDeleteAllParticleSets();
@@ -51,7 +50,6 @@ protected:
     }
 
 private:
-    void (*savedSelectAll_)() = nullptr;
     GsExtraDeleteRow savedDelete_;
 };
 
@@ -130,9 +128,11 @@ TEST_F(StartingPositions, SelectAllMarksOnlyTheUnselected) {
     EXPECT_TRUE(mpAnyStartingParticleSelected());
     seMarkerRecorder = countFigure;
     markerFigures = 0;
-    // Edit > Select All reaches it through the tool's row.
-    ASSERT_NE(gsSharedMenuHooks.selectAll[77], nullptr);
-    gsSharedMenuHooks.selectAll[77]();
+    // Edit > Select All with the starting-particle tool current.
+    const int savedTool = currentTool;
+    currentTool = 77;
+    gsiSelectAll();
+    currentTool = savedTool;
     const int firstPass = markerFigures;
     markerFigures = 0;
     mpSelectAllStartingParticles();
