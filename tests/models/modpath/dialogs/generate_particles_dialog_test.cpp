@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -340,15 +342,32 @@ TEST_F(GenerateParticlesTest, TrackingBackwardStartsEveryParticleAtZero) {
     });
 }
 
-TEST_F(GenerateParticlesTest, NothingSelectedWarnsAndOpensNothing) {
-    inProgram([&] {
-        setUpModel({});
-        zuvtest::MessageLog log;
-        mpGenerateStartingPoints();
-        EXPECT_EQ(log.texts(), std::vector<std::string>{"Must first select a cell(s) to generate particles"});
-        EXPECT_FALSE(tkFindWindow(kDialog, 1, 0));
-        EXPECT_EQ(mpStartingParticles, nullptr);
-    });
+TEST_F(GenerateParticlesTest, NoCellSelectedWarnsAndOpensNothing) {
+    for (const bool meshCentred : {false, true}) {
+        SCOPED_TRACE(meshCentred ? "nodes of a mesh-centred grid selected" : "nothing selected");
+        inProgram([&] {
+            setUpModel({});
+            if (meshCentred) {
+                // The same frame with its values at the nodes: a selection
+                // there holds nodes, not cells.
+                resetGrid();
+                grid_.reset();
+                grid_ = std::make_unique<BuiltGrid>(true, -2, 1, -3, lines({3, 4, 5, 6, 7}), even(4, 2.0),
+                                                    even(3, 10.0), 0, 0, 0, 0, 0);
+                gd3DGrid.nodes[0]->selected = 1;
+                GridCell** cells = nullptr;
+                GridNode** nodes = nullptr;
+                ASSERT_EQ(seGetSelectedGridCells(&cells, &nodes), 1);
+                EXPECT_EQ(cells, nullptr);
+                std::free(nodes);
+            }
+            zuvtest::MessageLog log;
+            mpGenerateStartingPoints();
+            EXPECT_EQ(log.texts(), std::vector<std::string>{"Must first select a cell(s) to generate particles"});
+            EXPECT_FALSE(tkFindWindow(kDialog, 1, 0));
+            EXPECT_EQ(mpStartingParticles, nullptr);
+        });
+    }
 }
 
 TEST_F(GenerateParticlesTest, AsDrawn) {
