@@ -3,11 +3,9 @@
 // their zone materials and the zone legend.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../../../files/file_dialog_step.h"
 #include "app/shell.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid_display_options.h"
@@ -21,7 +19,6 @@
 #include "render/view/view_tools.h"
 #include "toolkit/input/interactive_input.h"
 #include "support/headless.h"
-#include "support/message_log.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
@@ -50,22 +47,6 @@ protected:
         resetGrid();
         ModpathProgramTest::TearDown();
     }
-    // The sample read through Read Simulation from a scratch copy of the
-    // data folder, over the steady flow model.
-    void readSteadySample() {
-        sampleFlowModel(false);
-        const std::filesystem::path data = dir_.path() / "data";
-        std::filesystem::create_directories(data);
-        for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
-            std::filesystem::copy_file(e.path(), data / e.path().filename());
-        zuvtest::MessageLog log;
-        zuvtest::IdleScript open({filestest::answerFileDialog((data / "path-s2.rsp").string())});
-        BYTE quit = 0;
-        gsiDo3DGridMenu(&quit, kMpMenuPopup, 1);
-        EXPECT_TRUE(open.finished());
-        EXPECT_TRUE(log.empty());
-    }
-
 private:
     Grid3DDisplayOptions savedGrid_;
     ViewState savedView_;
@@ -75,7 +56,7 @@ private:
 
 TEST_F(StartingPictures, ParticlesOverZonesWithTheLegend) {
     inProgram([&] {
-        readSteadySample();
+        EXPECT_EQ(readPublishedSample("path-s2.rsp"), std::vector<std::string>{});
         ASSERT_EQ(mpGetStartingParticleCount(), 200);
         mpDisplay.displayZoneCodes = 1;
         mpDisplay.displayZoneLegend = 1;
