@@ -8,6 +8,7 @@
 #include "models/femwater/dialogs/time_table.h"
 #include "models/modpath/display/starting_display.h"
 #include "models/modpath/modpath_data.h"
+#include "models/modpath/starting/release_times_dialog.h"
 #include "render/style/draw_calls.h"
 #include "select/selection/grid_selection.h"
 #include "toolkit/controls/controls.h"
@@ -130,12 +131,8 @@ void showReleaseMode(const GenerateWork& w) {
     tkSetControlEnabled(kDialog, kEditTimes, forward && !single);
 }
 
-// The single choice keeps only the first time; a list emptied in the
-// table has none, so it starts again from 0.0.
 void makeSingle(GenerateWork* w) {
-    w->single = w->timeCount > 0 && !w->times.empty() ? w->times.front() : 0.0;
-    w->times.assign(1, w->single);
-    w->timeCount = 1;
+    w->single = mpiKeepFirstReleaseTime(&w->times, &w->timeCount);
     tkSetReal(kDialog, kTime, w->single, 1);
 }
 
