@@ -11,6 +11,7 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
+#include "app/shell_options.h"
 #include "models/modpath/starting/starting_positions.h"
 #include "select/marks/markers.h"
 #include "support/message_log.h"
@@ -39,18 +40,12 @@ protected:
     void SetUp() override {
         ModpathTest::SetUp();
         makeGrid(even(2, 10.0), even(10, 10.0), even(3, 10.0));
-        savedDelete_ = gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS];
-        mpConnectStartingParticles();
     }
     void TearDown() override {
-        gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS] = savedDelete_;
         mpDeleteAllStartingParticles();
         ptDeleteAllParticleSets();
         ModpathTest::TearDown();
     }
-
-private:
-    GsExtraDeleteRow savedDelete_;
 };
 
 struct PositionCase {
@@ -152,6 +147,8 @@ struct DeleteCase {
 };
 
 TEST_F(StartingPositions, DeleteSelectedKeepsTheOthersInOrder) {
+    const BYTE savedConfirm = confirmDeletions;
+    confirmDeletions = 0;
     const DeleteCase cases[] = {
         {"head", {true, false, false}, {2, 3}},
         {"middle", {false, true, false}, {1, 3}},
@@ -166,7 +163,7 @@ TEST_F(StartingPositions, DeleteSelectedKeepsTheOthersInOrder) {
         int n = 0;
         for (StartingParticle* p = mpStartingParticles; p; p = p->next) p->selected = c.selected[n++] ? 1 : 0;
         zuvtest::MessageLog log;
-        gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS].remove();
+        gsDeleteSelection();  // Edit > Delete, without the confirmation
         EXPECT_TRUE(log.empty()) << c.name << ": no paths, no question";
         std::vector<int> left;
         const StartingParticle* prev = nullptr;
@@ -179,6 +176,7 @@ TEST_F(StartingPositions, DeleteSelectedKeepsTheOthersInOrder) {
         EXPECT_EQ(mpStartingParticles == nullptr, c.left.empty()) << c.name;
         EXPECT_FALSE(mpAnyStartingParticleSelected()) << c.name;
     }
+    confirmDeletions = savedConfirm;
 }
 
 TEST_F(StartingPositions, PathsFromASelectedParticleAreAskedAbout) {
