@@ -6,6 +6,7 @@
 #include "grid/grid.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/mesh.h"
+#include "models/modpath/starting/starting_positions.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -133,7 +134,8 @@ void gsDeleteSelection() {
     const int kind = gsDeletePriorityKind();
     bool extras = false;
     for (int e = 0; e < GS_DELETE_EXTRA_COUNT && !extras; ++e) extras = gsExtraHasSelection(e);
-    if (kind < 0 && !extras) {
+    const bool startingParticles = mpAnyStartingParticleSelected();
+    if (kind < 0 && !extras && !startingParticles) {
         tkBeep();
         return;
     }
@@ -142,6 +144,7 @@ void gsDeleteSelection() {
     if (kind >= 0) deleteKind(kind);
     for (int e = 0; e < GS_DELETE_EXTRA_COUNT; ++e)
         if (gsExtraHasSelection(e)) gsDeleteHooks.extras[e].remove();
+    if (startingParticles) mpDeleteSelectedStartingParticles();
     gsStorePendingElevationEdits();
     maRefreshStaleElevationFunctions();
     seClearAllSelections(1);

@@ -40,7 +40,6 @@ enum GsDeleteExtra : int {
     GS_DELETE_LINES,
     GS_DELETE_SHAPES,  // rectangles and ovals
     GS_DELETE_TEXTS,
-    GS_DELETE_STARTING_LOCATIONS,
     GS_DELETE_CANAL_REACHES,
     GS_DELETE_EXTRA_COUNT
 };

@@ -9,6 +9,7 @@
 #include "app/shell_options.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
+#include "models/modpath/starting/starting_positions.h"
 #include "select/selection/boundary_selection.h"
 #include "select/selection/canal_selection.h"
 #include "select/selection/element_selection.h"
@@ -115,6 +116,7 @@ bool selectAllDirect(int tool) {
         case 75: seSelectAllFeaturePoints(tool == 75 ? 1 : 0); return true;
         case 66: seSelectAllFeatureArcs(); return true;
         case 67: seSelectAllFeaturePolys(); return true;
+        case 77: mpSelectAllStartingParticles(); return true;
         default: return false;
     }
 }
@@ -190,11 +192,7 @@ void gsiSelectAll() {
         gnMessage(mkWarning, "You must choose one of the select tools first");
         return;
     }
-    if (selectAllDirect(tool)) return;
-    if (gsSharedMenuHooks.selectAll[tool])
-        gsSharedMenuHooks.selectAll[tool]();
-    else
-        gsCommandNotBuilt();
+    if (!selectAllDirect(tool)) gsCommandNotBuilt();
 }
 
 void gsiSelectWithPoly() {

@@ -19,6 +19,7 @@
 #include "render/render_hooks.h"
 #include "select/selection/element_selection.h"
 #include "select/selection/grid_selection.h"
+#include "models/modpath/starting/starting_positions.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/toolkit.h"
@@ -191,7 +192,7 @@ EditDecision decideEdit() {
         case MODULE_3DGRID:
             if (!grid3DExists()) break;
             pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) ||
-                     gsExtraHasSelection(GS_DELETE_STARTING_LOCATIONS),
+                     mpAnyStartingParticleSelected(),
                  1);
             break;
         case MODULE_3DSCAT: {

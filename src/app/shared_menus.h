@@ -13,10 +13,6 @@ struct GsSharedMenuHooks {
     // Display Opts: the module's display options dialog; true when it was
     // not cancelled (or, for the map, when something changed).
     bool (*displayOptions[10])() = {};
-    // Select All by tool code 0..77: selects and marks every object of the
-    // tool's kind. The Edit menu calls the selection module directly for
-    // tools 0 to 2, 13, 14 and 32 to 34.
-    void (*selectAll[78])() = {};
     // The model checker window: the kind open (1 MODFLOW, 2 FEMWATER, 3
     // MODPATH, 4 MT3D, 5 3D mesh quality, 6 SEEP2D) or 0, and closing it
     // as by its Done button.

@@ -15,7 +15,6 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "models/femwater/femwater_menu.h"
-#include "models/modpath/starting/starting_positions.h"
 #include "models/seep2d/seep2d.h"
 #include "render/render_hooks.h"
 #include "select/select_connect.h"
@@ -45,5 +44,4 @@ void zuvConnectSubsystems() {
     xsConnectSections();
     spConnect();
     fwConnectFemwater();
-    mpConnectStartingParticles();
 }

@@ -115,7 +115,7 @@ TEST_F(DeleteSelection, TheFirstSelectedKindInThePriorityGoes) {
     }
 }
 
-TEST_F(DeleteSelection, DrawingObjectsStartingLocationsAndReachesGoWhateverTheRow) {
+TEST_F(DeleteSelection, DrawingObjectsAndReachesGoWhateverTheRow) {
     selectedMask = 1u << GS_DELETE_SOLIDS;
     extraMask = (1u << GS_DELETE_CANAL_REACHES) | (1u << GS_DELETE_LINES) | (1u << GS_DELETE_TEXTS);
     gsDeleteSelection();
@@ -128,9 +128,9 @@ TEST_F(DeleteSelection, DrawingObjectsStartingLocationsAndReachesGoWhateverTheRo
     // Extras alone are something to delete.
     calls.clear();
     selectedMask = 0;
-    extraMask = 1u << GS_DELETE_STARTING_LOCATIONS;
+    extraMask = 1u << GS_DELETE_SHAPES;
     gsDeleteSelection();
-    EXPECT_EQ(calls.back(), "extra " + std::to_string(GS_DELETE_STARTING_LOCATIONS));
+    EXPECT_EQ(calls.back(), "extra " + std::to_string(GS_DELETE_SHAPES));
 }
 
 TEST_F(DeleteSelection, NothingSelectedOnlyBeeps) {
@@ -281,13 +281,13 @@ TEST_F(DeleteSelection, SelectAllByTheCurrentTool) {
     currentTool = 0;
     gsiSelectAll();
     EXPECT_TRUE(messages.empty());
-    // A tool that selects nothing is told, one whose kind is not built says so.
+    // A tool that selects nothing is told; the starting-particle tool with
+    // no particles selects nothing, quietly.
     currentTool = 4;
     gsiSelectAll();
     currentTool = 77;
     gsiSelectAll();
-    EXPECT_EQ(messages, (std::vector<std::string>{"You must choose one of the select tools first",
-                                                  "This command is not available in this version of ZUV."}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"You must choose one of the select tools first"}));
     tnActiveTin = nullptr;
     tnFirstTin = nullptr;
     currentTool = 0;

@@ -186,7 +186,7 @@ void readAll(const char* file, StMode mode) {
         resetSaveDirectory(mpDirectory);
         GS_CALL_HOOK(mpReadCheckDefaults, file);
     }
-    mpReadDisplayDefaults(file);
+    mpReadDisplaySettings(file);
     read(stModpathBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(mtSaveDirectory);

@@ -22,6 +22,7 @@
 #include "models/modpath/dialogs/save_dialog.h"
 #include "models/modpath/files/name_file.h"
 #include "models/modpath/modpath_data.h"
+#include "models/modpath/starting/generate_particles_dialog.h"
 #include "models/modpath/starting/release_times_dialog.h"
 #include "models/modpath/starting/starting_positions.h"
 #include "render/scene/scene_extents.h"
@@ -147,6 +148,7 @@ void gsiDoModpathMenu(int item) {
         case 14: mpIfaceDialog(); break;
         case 15: mpItopDialog(); break;
         case 17: mpParticleOptionsDialog(); break;
+        case 18: mpGenerateStartingPoints(); break;
         case 19:
             if (mpGeneralOptions && mpGeneralOptions->trackBackward == 0) mpReleaseTimesDialog();
             break;

@@ -24,7 +24,7 @@ const StBlock& mpDisplayDefaultsBlock() {
     return block;
 }
 
-void mpReadDisplayDefaults(const char* file) {
+void mpReadDisplaySettings(const char* file) {
     std::string name = stResolveFile(file);
     stReadBlock(mpDisplayDefaultsBlock(), name.c_str(), file ? StMode::Project : StMode::Defaults);
 }

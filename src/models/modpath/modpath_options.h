@@ -62,5 +62,5 @@ extern char mpDirectory[256];
 
 // Reads "MODPATH Display Options" from file (null: the default settings
 // file).
-void mpReadDisplayDefaults(const char* file);
+void mpReadDisplaySettings(const char* file);
 const StBlock& mpDisplayDefaultsBlock();

@@ -23,6 +23,7 @@
 #include "models/femwater/display/bc_display.h"
 #include "models/modflow/display/bc_display.h"
 #include "models/modflow/modflow_options.h"
+#include "models/modpath/display/zone_legend.h"
 #include "models/modpath/particles/pathline_display.h"
 #include "models/mt3d/display/transport_symbols.h"
 #include "render/style/color_ramp_options.h"
@@ -60,6 +61,7 @@ bool symbolLegendShown(int kind) {
         case slScatter: return scatterLegendShown();
         case slMap: return featureDisplayOptions.displayLegend != 0;
         case slMaterials: return mlDisplayMaterialLegend != 0;
+        case slModpathZones: return mpZoneLegendShown();
         case slModpathCodes: return ptCodeLegendShown != 0;
         case slModflow: return mfDisplay.showSymbolLegend != 0;
         case slFemwater: return fwBCLegendShown();
@@ -105,6 +107,7 @@ void symbolLegendTexts(int kind, WidthContext* c) {
             for (const Material* m = mlMaterialList->first; m; m = m->next) measure(m->name, false, c);
             measure("Materials", true, c);
             return;
+        case slModpathZones: mpZoneLegendTexts(measure, c); return;
         case slModpathCodes: ptCodeLegendTexts(measure, c); return;
         case slModflow: mfBCLegendTexts(measure, c); return;
         case slFemwater: fwBCLegendTexts(measure, c); return;
@@ -133,6 +136,8 @@ void drawSymbolLegends(BYTE rendered) {
             scDrawScatterSymbolLegend(x, &y);
         else if (kind == slMaterials)
             mlDrawMaterialLegend(x, &y);
+        else if (kind == slModpathZones)
+            mpDrawZoneLegend(x, &y);
         else if (kind == slModpathCodes)
             ptDrawCodeLegend(x, &y);
         else if (kind == slModflow)

@@ -8,6 +8,7 @@
 #include "mesh/mesh_locate.h"
 #include "mesh/mesh_options.h"
 #include "models/femwater/femwater_records.h"
+#include "models/modpath/starting/starting_tool.h"
 #include "datasets/dataset.h"
 #include "map/drawing/drawing_tools.h"
 #include "map/featureedit/featureedit_tools.h"
@@ -772,8 +773,8 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 59: fwCreateReachFromClicks(x, y); break;
         case 61:
         case 62:
-        case 73:
-        case 77: ewiToolNotBuilt(currentTool); break;
+        case 73: ewiToolNotBuilt(currentTool); break;
+        case 77: mpStartingParticleTool(shift, doubleClick, x, y); break;
         // Feature objects of the map, made in plan view only: points, arcs
         // (the next arc starts where one ended on a point) and vertices.
         case 63:

@@ -48,11 +48,11 @@ static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 1 * sizeof(void*),
               "list the new entries of gsDeleteHooks below");
-static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 78 + 3) * sizeof(void*),
+static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 3) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
 
 const char* const kDeleteKinds[GS_DELETE_KIND_COUNT] = {"VERTICES", "TRIANGLES", "TINS", "BOREHOLES", "CONTACTS", "SEGMENTS", "SOLIDS", "CROSS_SECTIONS", "3DMESH_ELEMENTS", "3DMESH_BCS", "2DMESH_NODES", "3DMESH_NODES", "2DMESH_ELEMENTS", "MATERIAL_ZONES", "2DSCATTER_SETS", "3DSCATTER_SETS", "FEATURE_POINTS", "ARCS", "POLYGONS"};
-const char* const kDeleteExtras[GS_DELETE_EXTRA_COUNT] = {"LINE_VERTICES", "LINES", "SHAPES", "TEXTS", "STARTING_LOCATIONS", "CANAL_REACHES"};
+const char* const kDeleteExtras[GS_DELETE_EXTRA_COUNT] = {"LINE_VERTICES", "LINES", "SHAPES", "TEXTS", "CANAL_REACHES"};
 
 }  // namespace
 

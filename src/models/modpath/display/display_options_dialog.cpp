@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "app/shell_options.h"
+#include "models/modpath/display/layer_resize.h"
 #include "models/modpath/display/zone_materials.h"
 #include "models/modpath/modpath_options.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -45,12 +45,9 @@ void mpDisplayOptionsDialog() {
                 if (apSymbolPickerDialog(&d.startingLocations, backgroundColor)) drawSample();
                 break;
             case kZones: enableLegend(); break;
-            case kResize:
-                // Reshaping the layers to the flow model's mean elevations
-                // is not part of this build yet: say so rather than do
-                // nothing.
-                gnMessage(mkStop, "Resize Layer Thickness for Display is not available in this build.");
-                break;
+            // The layers take their new shape at once; Cancel does not
+            // undo it, as it changes no setting of the dialog.
+            case kResize: mpiResizeLayersForDisplay(); break;
             default: break;
         }
     });

@@ -35,12 +35,8 @@ void showChoice(const ReleaseWork& w) {
     tkSetControlEnabled(kDialog, kEditTimes, !single);
 }
 
-// The single choice keeps only the first time; a list emptied in the
-// table has none, so it starts again from 0.0.
 void makeSingle(ReleaseWork* w) {
-    w->single = w->count > 0 && !w->times.empty() ? w->times.front() : 0.0;
-    w->times.assign(1, w->single);
-    w->count = 1;
+    w->single = mpiKeepFirstReleaseTime(&w->times, &w->count);
     tkSetReal(kDialog, kTime, w->single, 1);
 }
 
@@ -59,6 +55,13 @@ void handle(ReleaseWork* w, int code) {
 }
 
 }  // namespace
+
+double mpiKeepFirstReleaseTime(std::vector<double>* times, int* count) {
+    const double first = *count > 0 && !times->empty() ? times->front() : 0.0;
+    times->assign(1, first);
+    *count = 1;
+    return first;
+}
 
 void mpReleaseTimesDialog() {
     const StartingParticle* first = mpStartingParticles;

@@ -86,9 +86,3 @@ void mpDeleteSelectedStartingParticles() {
     }
 }
 
-void mpConnectStartingParticles() {
-    GsExtraDeleteRow& row = gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS];
-    row.selected = mpAnyStartingParticleSelected;
-    row.remove = mpDeleteSelectedStartingParticles;
-    gsSharedMenuHooks.selectAll[77] = mpSelectAllStartingParticles;
-}

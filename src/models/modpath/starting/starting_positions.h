@@ -28,7 +28,3 @@ void mpiDeletePathsOfSelectedParticles();
 // Asks whether to delete the paths that start at the selected particles
 // (only when there are any), then unlinks and frees every selected one.
 void mpDeleteSelectedStartingParticles();
-
-// Edit > Delete and the Delete key for the selected particles, and Edit >
-// Select All while the starting-particle tool is current.
-void mpConnectStartingParticles();

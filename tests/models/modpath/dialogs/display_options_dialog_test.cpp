@@ -153,6 +153,20 @@ TEST_F(DisplayOptionsTest, CancelKeepsSettingsAndMaterials) {
     });
 }
 
+TEST_F(DisplayOptionsTest, ResizeLayerThicknessTakesTheLayerData) {
+    const double origin = gd3DGrid.originZ;
+    inProgram([&] {
+        makeModel(1);  // IGRID 1, layer 1's bottom 20.125, thicknesses 10, 9.5, 10.25
+        run({[&] { zuvtest::clickItem(kDialog, 40); }, [&] { zuvtest::clickItem(kDialog, 2); }});
+        // Boundaries 30.125, 20.125, 10.625, 0.375 from the top.
+        EXPECT_DOUBLE_EQ(gd3DGrid.originZ, 0.375);
+        EXPECT_EQ(std::vector<double>(gd3DGrid.coordZ, gd3DGrid.coordZ + 4),
+                  (std::vector<double>{0.0, 10.25, 19.75, 29.75}));
+        EXPECT_DOUBLE_EQ(gd3DGrid.lengthZ, 29.75);
+    });
+    gd3DGrid.originZ = origin;
+}
+
 TEST_F(DisplayOptionsTest, AsDrawn) {
     inProgram([&] {
         makeModel(1);

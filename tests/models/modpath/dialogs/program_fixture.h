@@ -50,17 +50,18 @@ protected:
         });
     }
 
-    // The published demo-t sample read through the menu's Read Simulation
-    // (a copy in the scratch folder) over its transient flow model; the
-    // messages of the reading come back.
-    std::vector<std::string> readPublishedSample() {
-        sampleFlowModel(true);
+    // A published sample (demo-t's path-t1 unless named) read through the
+    // menu's Read Simulation (a copy in the scratch folder) over its flow
+    // model, transient for the demo-t samples; the messages of the reading
+    // come back.
+    std::vector<std::string> readPublishedSample(const std::string& response = "path-t1.rsp") {
+        sampleFlowModel(response.rfind("path-t", 0) == 0);
         const std::filesystem::path data = dir_.path() / "data";
         std::filesystem::create_directories(data);
         for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
             std::filesystem::copy_file(e.path(), data / e.path().filename());
         zuvtest::MessageLog log;
-        zuvtest::IdleScript open({filestest::answerFileDialog((data / "path-t1.rsp").string())});
+        zuvtest::IdleScript open({filestest::answerFileDialog((data / response).string())});
         BYTE quit = 0;
         gsiDo3DGridMenu(&quit, kMpMenuPopup, 1);
         EXPECT_TRUE(open.finished());

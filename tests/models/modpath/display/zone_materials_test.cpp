@@ -9,7 +9,9 @@
 #include "../modpath_fixture.h"
 #include "datasets/material.h"
 #include "grid/grid_display_options.h"
+#include "models/modpath/display/zone_legend.h"
 #include "models/modpath/display/zone_materials.h"
+#include "../../../render/geometry/canvas_recorder.h"
 
 namespace {
 
@@ -115,6 +117,66 @@ TEST_F(ZoneMaterials, DeleteOrReadAgainWhileShownLeavesNoCellOnAFreedMaterial) {
         }
         for (int j = 1; j <= 4; ++j) particle(1, j, 1)->zoneCode = j;
     }
+}
+
+TEST_F(ZoneMaterials, LegendListsEachCodeOnceInCellOrderFromTheBottomUp) {
+    const MpDisplayOptions saved = mpDisplay;
+    mpDisplay.displayZoneCodes = 1;
+    mpDisplay.displayZoneLegend = 1;
+    mpSetZoneMaterialDisplay(true);
+    CanvasRecorder r;
+    int y = 500;
+    mpDrawZoneLegend(10, &y);
+    EXPECT_EQ(r.texts, (std::vector<std::string>{"zonecode 2", "zonecode 1", "zonecode 7", "MODPATH Zones"}));
+    // Boxes 24 high from the cursor less 15 upwards, each in its zone
+    // material's colour.
+    const std::vector<CanvasCall> boxes = r.only("rect");
+    ASSERT_EQ(boxes.size(), 3u);
+    const int tops[] = {465, 441, 417};
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+        EXPECT_EQ(boxes[n].a, 10);
+        EXPECT_EQ(boxes[n].b, tops[n]);
+        EXPECT_EQ(boxes[n].c, 24);
+        EXPECT_EQ(boxes[n].n, 24);
+    }
+    std::vector<int> fills;
+    int colour = -1;
+    for (const CanvasCall& c : r.calls) {
+        if (c.op == "color") colour = c.n;
+        if (c.op == "rect") fills.push_back(colour);
+    }
+    std::uint8_t created = 0;
+    EXPECT_EQ(fills, (std::vector<int>{mlGetZoneMaterial(2, &created)->color, mlGetZoneMaterial(1, &created)->color,
+                                       mlGetZoneMaterial(7, &created)->color}));
+    EXPECT_LT(y, 485 - 3 * 24);
+    mpDisplay = saved;
+}
+
+TEST_F(ZoneMaterials, LegendOnlyWhileZonesAreShown) {
+    const MpDisplayOptions saved = mpDisplay;
+    const struct {
+        const char* what;
+        bool legend, codes, model, shown;
+    } cases[] = {
+        {"legend and codes", true, true, true, true},
+        {"legend without codes", true, false, true, false},
+        {"codes without legend", false, true, true, false},
+        {"no simulation", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mpDisplay.displayZoneLegend = c.legend;
+        mpDisplay.displayZoneCodes = c.codes;
+        mpModelDefined = c.model;
+        EXPECT_EQ(mpZoneLegendShown(), c.shown);
+        CanvasRecorder r;
+        int y = 500;
+        mpDrawZoneLegend(10, &y);
+        // The drawing itself asks only for a simulation and zone codes.
+        EXPECT_EQ(r.texts.empty(), !(c.codes && c.model));
+    }
+    mpModelDefined = 1;
+    mpDisplay = saved;
 }
 
 }  // namespace

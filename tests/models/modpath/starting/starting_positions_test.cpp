@@ -10,6 +10,8 @@
 #include "../particles/particle_fixture.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
+#include "app/shell.h"
+#include "app/shell_options.h"
 #include "models/modpath/starting/starting_positions.h"
 #include "select/marks/markers.h"
 #include "support/message_log.h"
@@ -38,21 +40,12 @@ protected:
     void SetUp() override {
         ModpathTest::SetUp();
         makeGrid(even(2, 10.0), even(10, 10.0), even(3, 10.0));
-        savedSelectAll_ = gsSharedMenuHooks.selectAll[77];
-        savedDelete_ = gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS];
-        mpConnectStartingParticles();
     }
     void TearDown() override {
-        gsSharedMenuHooks.selectAll[77] = savedSelectAll_;
-        gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS] = savedDelete_;
         mpDeleteAllStartingParticles();
         ptDeleteAllParticleSets();
         ModpathTest::TearDown();
     }
-
-private:
-    void (*savedSelectAll_)() = nullptr;
-    GsExtraDeleteRow savedDelete_;
 };
 
 struct PositionCase {
@@ -130,9 +123,11 @@ TEST_F(StartingPositions, SelectAllMarksOnlyTheUnselected) {
     EXPECT_TRUE(mpAnyStartingParticleSelected());
     seMarkerRecorder = countFigure;
     markerFigures = 0;
-    // Edit > Select All reaches it through the tool's row.
-    ASSERT_NE(gsSharedMenuHooks.selectAll[77], nullptr);
-    gsSharedMenuHooks.selectAll[77]();
+    // Edit > Select All with the starting-particle tool current.
+    const int savedTool = currentTool;
+    currentTool = 77;
+    gsiSelectAll();
+    currentTool = savedTool;
     const int firstPass = markerFigures;
     markerFigures = 0;
     mpSelectAllStartingParticles();
@@ -152,6 +147,8 @@ struct DeleteCase {
 };
 
 TEST_F(StartingPositions, DeleteSelectedKeepsTheOthersInOrder) {
+    const BYTE savedConfirm = confirmDeletions;
+    confirmDeletions = 0;
     const DeleteCase cases[] = {
         {"head", {true, false, false}, {2, 3}},
         {"middle", {false, true, false}, {1, 3}},
@@ -166,7 +163,7 @@ TEST_F(StartingPositions, DeleteSelectedKeepsTheOthersInOrder) {
         int n = 0;
         for (StartingParticle* p = mpStartingParticles; p; p = p->next) p->selected = c.selected[n++] ? 1 : 0;
         zuvtest::MessageLog log;
-        gsDeleteHooks.extras[GS_DELETE_STARTING_LOCATIONS].remove();
+        gsDeleteSelection();  // Edit > Delete, without the confirmation
         EXPECT_TRUE(log.empty()) << c.name << ": no paths, no question";
         std::vector<int> left;
         const StartingParticle* prev = nullptr;
@@ -179,6 +176,7 @@ TEST_F(StartingPositions, DeleteSelectedKeepsTheOthersInOrder) {
         EXPECT_EQ(mpStartingParticles == nullptr, c.left.empty()) << c.name;
         EXPECT_FALSE(mpAnyStartingParticleSelected()) << c.name;
     }
+    confirmDeletions = savedConfirm;
 }
 
 TEST_F(StartingPositions, PathsFromASelectedParticleAreAskedAbout) {
