@@ -42,17 +42,17 @@ bool ask(int kind, const char* text) {
 }
 
 // What Attributes does for one tool and coverage type.
-enum class AttsCell { Nothing, Message, NotBuilt, GridRefine };
+enum class AttsCell { Nothing, Message, NotBuilt, GridRefine, LocalPoints, LocalArcs, LocalPolygons };
 
 // Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
 // The dialogs of the grid, mesh, areal, layer and observation coverages
 // belong to subsystems not in this build yet: they say so.
 constexpr AttsCell kAttsCells[3][7] = {
-    {AttsCell::Message, AttsCell::GridRefine, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::Message,
+    {AttsCell::Message, AttsCell::GridRefine, AttsCell::NotBuilt, AttsCell::LocalPoints, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
-    {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::Message,
+    {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::LocalArcs, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
-    {AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::NotBuilt,
+    {AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::LocalPolygons, AttsCell::NotBuilt,
      AttsCell::NotBuilt, AttsCell::Nothing},
 };
 
@@ -143,6 +143,13 @@ void feiFeatureAttributesCommand() {
         case AttsCell::Message: gnMessage(mkWarning, "No attributes for this coverage type!"); break;
         case AttsCell::NotBuilt: gsCommandNotBuilt(); break;
         case AttsCell::GridRefine: feGridRefinePointDialog(); break;
+        case AttsCell::LocalPoints: feDialogFpointAtts(); break;
+        case AttsCell::LocalArcs:
+            if (feDialogArcAtts()) tkRequestRedraw(0);
+            break;
+        case AttsCell::LocalPolygons:
+            if (feDialogFpolyAtts()) tkRequestRedraw(0);
+            break;
     }
 }
 

@@ -99,7 +99,8 @@ TEST_F(MapPopups, FeatureDeleteAsksOnlyWhenThereAreFeatureObjects) {
 
 // Each cell of the table: the message, a loud "not available" for dialogs
 // of subsystems not in this build, or nothing at all (the refine points of
-// a 2D grid coverage open nothing while no point is selected).
+// a 2D grid coverage and the local sources/sinks dialogs open nothing while
+// nothing is selected).
 TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
     const char* const M = kNoAtts;
     const char* const N = kNotBuilt;
@@ -108,8 +109,8 @@ TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
         int tool;
         const char* cells[7];
     } const rows[] = {
-        {63, {M, _, N, N, M, M, N}}, {64, {M, _, N, N, M, M, N}}, {66, {M, M, M, N, M, M, N}},
-        {67, {M, M, N, N, N, N, _}}, {65, {_, _, _, _, _, _, _}}, {69, {_, _, _, _, _, _, _}},
+        {63, {M, _, N, _, M, M, N}}, {64, {M, _, N, _, M, M, N}}, {66, {M, M, M, _, M, M, N}},
+        {67, {M, M, N, _, N, N, _}}, {65, {_, _, _, _, _, _, _}}, {69, {_, _, _, _, _, _, _}},
     };
     zuvtest::MessageLog log;
     for (const Row& r : rows)
