@@ -5,7 +5,10 @@
 // leaving nothing that names them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,14 +16,19 @@
 #include "app/shell.h"
 #include "map/attributes/attribute_panels.h"
 #include "map/attributes/feature_attributes.h"
+#include "map/mapfile/map_file.h"
 #include "map/menus/map_popups.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "series/editor/xy_editor.h"
+#include "series/editor/xy_editor_internal.h"
 #include "series/xy/xy_series.h"
+#include "series/xyplot/xy_plot.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"
+#include "support/scratch.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 
@@ -311,6 +319,72 @@ TEST_F(LocalDialogs, AMixedValueIsKeptUntouchedAndSetOnEveryPointWhenTyped) {
         feDeleteFeaturePoint(&cov()->points, &p);
         feDeleteFeaturePoint(&cov()->points, &q);
     }
+}
+
+// Through the menu: two wells with differing fluxes get the flux typed, and
+// the map file written afterwards carries it for both.
+TEST_F(LocalDialogs, AFluxTypedForTwoWellsReachesTheMapFile) {
+    FeaturePoint* p = point(0, 0, apWell);
+    FeaturePoint* q = point(5, 0, apWell);
+    p->nodeData->atts.well->flux = 1.0;
+    q->nodeData->atts.well->flux = 2.0;
+    p->selected = q->selected = 1;
+    currentTool = 63;
+    bool fluxMixed = false;
+    run([] { return (gsiDoFeatureObjectsMenu(1), 0); },
+        {step(kPoint, [&] {
+             fluxMixed = mixed(kPoint, 95);
+             tkSetMixedState(kPoint, 95, 0);  // the user's click on the field
+         }),
+         step(kPoint, [] {
+             typeInto(kPoint, 95, "-125.5");
+             clickItem(kPoint, 1);
+         })});
+    EXPECT_TRUE(fluxMixed);
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.file("wells.map");
+    ASSERT_TRUE(feWriteMapFile(path.c_str()));
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    const std::string written = text.str();
+    int fluxes = 0;
+    for (std::size_t at = written.find("WELLFLUX 1 -1.255"); at != std::string::npos;
+         at = written.find("WELLFLUX 1 -1.255", at + 1))
+        ++fluxes;
+    EXPECT_EQ(fluxes, 2) << written;
+}
+
+// The flux's canvas opens the XY Series Editor on the well flux list; a
+// point added there and OK give the well the longer series.
+TEST_F(LocalDialogs, APointAddedInTheEditorReachesTheWellsSeries) {
+    TimeSeries* s = series(aslWellFlux, "pumping");
+    FeaturePoint* p = point(0, 0, apWell);
+    p->nodeData->atts.well->fluxConstant = 0;
+    p->nodeData->atts.well->fluxSeries = s;
+    p->selected = 1;
+    const std::int32_t tool = xyEditTool;
+    xyEditTool = 1;  // the new point tool
+    run(feDialogFpointAtts, {step(kPoint, [] { clickItem(kPoint, 97); }),
+                             step(kEditor,
+                                  [] {
+                                      int x = 0, y = 0;
+                                      xyiRedrawPlot();
+                                      xyiWorldToCanvas(xyEditor.current, 5, 1.5, &x, &y);
+                                      zuvtest::clickAt(kEditor, 53, x, y);
+                                  }),
+                             [] {
+                                 if (!xyEditor.changed) return false;
+                                 clickItem(kEditor, 1);
+                                 return true;
+                             },
+                             step(kPoint, [] { clickItem(kPoint, 1); })});
+    xyEditTool = tool;
+    const WellAtts* w = p->nodeData->atts.well;
+    ASSERT_NE(w->fluxSeries, nullptr);
+    EXPECT_EQ(w->fluxConstant, 0);
+    ASSERT_EQ(w->fluxSeries->count, 3);
+    EXPECT_NEAR(w->fluxSeries->x[1], 5.0, 0.2);
+    EXPECT_NEAR(w->fluxSeries->y[1], 1.5, 0.2);
 }
 
 // ---- Arcs ----------------------------------------------------------------------------------
