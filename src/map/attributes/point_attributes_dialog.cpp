@@ -9,6 +9,7 @@
 
 #include "map/attributes/attribute_panels.h"
 #include "map/attributes/feature_attributes.h"
+#include "map/attributes/point_attributes.h"
 #include "map/coverage/coverage.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -27,7 +28,6 @@ constexpr int kLabel114 = 113, kLabel116 = 115;
 constexpr int kBeginLayer = 121, kEndLayer = 122;
 constexpr int kRefine = 124;
 constexpr PanelControls kControls{92, 95, 97, 102, 105, 107, 114, 116, 0, 0, 0, 0};
-constexpr int kKinds = 9;  // 0 none to 8 well
 
 const char* const kRowNames[kKinds] = {"",      "Spec. Head", "Specified Conc.", "General Head", "Drain",
                                        "River", "Stream",     "Barrier",         "Well"};
@@ -126,35 +126,20 @@ void setFixedHelpTexts() {
 // elevations; concentrations and conductances belong to the arcs.
 bool conductanceAtPoint(int kind) { return kind == akGenHead || kind == akDrain || kind == akRiver; }
 
-struct PointDialog {
-    FpointAtts scratch;
-    KindMarks marks[kKinds];
-    BYTE refineXDiffers = 0, refineYDiffers = 0;
-    bool nodesSelected = false;
-    BYTE kindDiffers = 0;
-    AttPartMask unionMask = 0;
-    std::int32_t beginLayer = 1, endLayer = 1;
-    BYTE beginDiffers = 0, endDiffers = 0;
-    std::vector<FeaturePoint*> points;  // the selection in gathering order
-    std::int32_t kind = 0;              // the radio group's index; -1 none
-    std::vector<int> rows;              // the offered kinds
-    std::int32_t row = 0;
-    int shown = -1;  // the kind the panel shows
-
-    KindSlots slots(int k) { return feiPointKindSlots(scratch, k); }
-    // The panel shows these controls for the kind.
-    PanelControls controls(int k) const {
-        PanelControls c = kControls;
-        if (nodesSelected) c.concGroup = c.concEdit = c.concCanvas = 0;
-        if (k == akSpecConc) c.concGroup = c.concCanvas = 0;
-        if (k == akBarrier || (nodesSelected && conductanceAtPoint(k))) c.c114 = 0;
-        if (k == akBarrier) c.c116 = 0;
-        return c;
-    }
-};
+// The panel shows these controls for the kind.
+PanelControls panelControls(const FpointAttsEdit& d, int k) {
+    PanelControls c = kControls;
+    if (d.nodesSelected) c.concGroup = c.concEdit = c.concCanvas = 0;
+    if (k == akSpecConc) c.concGroup = c.concCanvas = 0;
+    if (k == akBarrier || (d.nodesSelected && conductanceAtPoint(k))) c.c114 = 0;
+    if (k == akBarrier) c.c116 = 0;
+    return c;
+}
 
 // Counts, marks and the scratch copy of every selected point with attributes.
-void gather(PointDialog& d, Coverage* c) {
+}  // namespace
+
+void feiGatherFpointAtts(FpointAttsEdit& d, Coverage* c) {
     int counted = 0;
     int perKind[kKinds] = {};
     AttPartMask previousMask = 0;
@@ -197,7 +182,9 @@ void gather(PointDialog& d, Coverage* c) {
     }
 }
 
-void fillRows(PointDialog& d) {
+namespace {
+
+void fillRows(FpointAttsEdit& d) {
     AttPartMask offered = 0;
     if (d.nodesSelected || d.kindDiffers)
         offered = d.unionMask;
@@ -212,9 +199,9 @@ void fillRows(PointDialog& d) {
     }
 }
 
-int rowKind(const PointDialog& d) { return d.rows.empty() ? 0 : d.rows[static_cast<std::size_t>(d.row)]; }
+int rowKind(const FpointAttsEdit& d) { return d.rows.empty() ? 0 : d.rows[static_cast<std::size_t>(d.row)]; }
 
-void fillList(PointDialog& d) {
+void fillList(FpointAttsEdit& d) {
     std::unique_ptr<char[][255]> names(new char[d.rows.size() + 1][255]);
     for (std::size_t i = 0; i < d.rows.size(); ++i) std::snprintf(names[i], 255, "%s", kRowNames[d.rows[i]]);
     tkFillListBox(kDialog, kKindList, static_cast<int>(d.rows.size()), names.get());
@@ -237,15 +224,15 @@ void showControl(int id, bool on) {
         tkHideControl(kDialog, id);
 }
 
-void feiShowFpointAttsPanel(PointDialog& d, int oldKind, int newKind) {
+void feiShowFpointAttsPanel(FpointAttsEdit& d, int oldKind, int newKind) {
     const int n = kDialog;
-    if (oldKind > 0 && oldKind < kKinds) feiReadKindMarks(n, d.controls(oldKind), d.slots(oldKind), d.marks[oldKind]);
-    if (oldKind > 0 && oldKind < kKinds) feiStoreKindSlots(n, d.controls(oldKind), d.slots(oldKind));
+    if (oldKind > 0 && oldKind < kKinds) feiReadKindMarks(n, panelControls(d, oldKind), d.slots(oldKind), d.marks[oldKind]);
+    if (oldKind > 0 && oldKind < kKinds) feiStoreKindSlots(n, panelControls(d, oldKind), d.slots(oldKind));
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
     d.shown = k;
     const PanelText& t = kPanels[k];
     const KindSlots s = d.slots(k);
-    const PanelControls c = d.controls(k);
+    const PanelControls c = panelControls(d, k);
     tkSetLabel(n, kHeading, t.heading);
     setLabel(kMainLabel, s.main ? t.mainLabel : nullptr);
     for (int id : {92, 93, 94, 95, 97}) showControl(id, s.main != nullptr);
@@ -265,11 +252,11 @@ void feiShowFpointAttsPanel(PointDialog& d, int oldKind, int newKind) {
     if (t.help116) tkSetHelpText(n, 116, t.help116);
 }
 
-void feiEnableFpointAttsControls(PointDialog& d, int kind) {
+void feiEnableFpointAttsControls(FpointAttsEdit& d, int kind) {
     const int n = kDialog;
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
-    const PanelControls c = d.controls(kind);
+    const PanelControls c = panelControls(d, kind);
     if (s.mainConstant) {
         tkEnableControls(n, 91, 94);
         tkSetControlEnabled(n, 95, *s.mainConstant != 0);
@@ -290,7 +277,7 @@ void feiEnableFpointAttsControls(PointDialog& d, int kind) {
     if (c.c116 && s.v116) tkEnableControls(n, 115, 116);
 }
 
-void feiDrawFpointAttsSeries(PointDialog& d, int kind) {
+void feiDrawFpointAttsSeries(FpointAttsEdit& d, int kind) {
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
     const KindMarks& m = d.marks[kind];
@@ -299,7 +286,7 @@ void feiDrawFpointAttsSeries(PointDialog& d, int kind) {
         feiDrawSeriesCanvas(kDialog, 107, *s.concSeries, m.concSeries);
 }
 
-bool feiCheckFpointAttsSeries(PointDialog& d, AttPartMask offered) {
+bool feiCheckFpointAttsSeries(FpointAttsEdit& d, AttPartMask offered) {
     static const struct {
         int kind;
         const char* main;
@@ -337,13 +324,15 @@ bool feiCheckFpointAttsSeries(PointDialog& d, AttPartMask offered) {
     return ok;
 }
 
-AttPartMask offeredMask(const PointDialog& d) {
+AttPartMask offeredMask(const FpointAttsEdit& d) {
     AttPartMask m = 0;
     for (int k : d.rows) m |= 1 << (k - 1);
     return m;
 }
 
-void applyOne(PointDialog& d, Coverage* c) {
+}  // namespace
+
+void feiApplyOneFpointAtts(FpointAttsEdit& d, Coverage* c) {
     FeaturePoint* p = d.points.front();
     FpointAtts& atts = p->nodeData->atts;
     atts.beginLayer = d.beginLayer;
@@ -361,7 +350,7 @@ void applyOne(PointDialog& d, Coverage* c) {
     if (!p->nodeData->arcEnds) atts.kind = static_cast<BYTE>(d.kind > 0 ? d.kind : 0);
 }
 
-void applyMany(PointDialog& d) {
+void feiApplyManyFpointAtts(FpointAttsEdit& d) {
     const bool keepKinds = d.nodesSelected || d.kindDiffers;
     const AttPartMask chosen = d.kind > 0 ? 1 << (d.kind - 1) : 0;
     const RefinePointAtts* r = d.scratch.refine;
@@ -395,13 +384,15 @@ void applyMany(PointDialog& d) {
     }
 }
 
+namespace {
+
 bool mixed(int id) {
     int state = 0;
     tkIsMixedState(kDialog, id, &state);
     return state != 0;
 }
 
-void closeDialog(PointDialog& d) {
+void closeDialog(FpointAttsEdit& d) {
     feFreeFpointAtts(&d.scratch, kAllAttParts);
     feRepairMissingAttSeries();
     drSelectCanvas(0, -1);
@@ -413,9 +404,9 @@ void closeDialog(PointDialog& d) {
 bool feDialogFpointAtts() {
     Coverage* c = currentCoverage;
     if (!c) return false;
-    PointDialog d;
+    FpointAttsEdit d;
     if (!feCreateFpointAtts(&d.scratch, kAllAttParts)) return false;
-    gather(d, c);
+    feiGatherFpointAtts(d, c);
     if (d.points.empty()) {
         feFreeFpointAtts(&d.scratch, kAllAttParts);
         return false;
@@ -479,7 +470,7 @@ bool feDialogFpointAtts() {
                     redraw();
                 }
             } else if (code == 93 || code == 94 || code == 103 || code == 104) {
-                feiStoreKindSlots(n, d.controls(d.shown), d.slots(d.shown));
+                feiStoreKindSlots(n, panelControls(d, d.shown), d.slots(d.shown));
                 feiEnableFpointAttsControls(d, d.shown);
                 redraw();
             } else if (code == 97 || code == 107) {
@@ -495,7 +486,7 @@ bool feDialogFpointAtts() {
             }
         });
         if (!ok) break;
-        feiStoreKindSlots(n, d.controls(d.shown), d.slots(d.shown));
+        feiStoreKindSlots(n, panelControls(d, d.shown), d.slots(d.shown));
         if (feiCheckFpointAttsSeries(d, offeredMask(d))) break;
     }
     if (!ok) {
@@ -506,12 +497,12 @@ bool feDialogFpointAtts() {
     if (!mixed(kBeginLayer)) tkGetLong(n, kBeginLayer, &d.beginLayer);
     if (!mixed(kEndLayer)) tkGetLong(n, kEndLayer, &d.endLayer);
     if (d.points.size() == 1) {
-        applyOne(d, c);
+        feiApplyOneFpointAtts(d, c);
     } else {
         d.kindDiffers = mixed(kKindGroup) ? 1 : 0;
         d.beginDiffers = mixed(kBeginLayer) ? 1 : 0;
         d.endDiffers = mixed(kEndLayer) ? 1 : 0;
-        applyMany(d);
+        feiApplyManyFpointAtts(d);
     }
     closeDialog(d);
     tkRequestRedraw(0);
