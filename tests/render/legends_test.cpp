@@ -117,11 +117,11 @@ TEST_F(Legends, AContourLegendTitledNoneIsNotDrawn) {
 
 TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     ContouredTin tin("Head");
-    const BYTE savedMapLegend = featureDisplayOptions.displayLegend;
-    featureDisplayOptions.displayLegend = 1;
+    // The transport model's legend, still reached through its hook.
     symbolLegends = 0;
+    dpHooks.symbolLegendShown = [](int kind) { return kind == 3; };
     dpHooks.drawSymbolLegend = [](int kind, int, int* y) {
-        EXPECT_EQ(kind, 6);
+        EXPECT_EQ(kind, 3);
         *y -= 40;
         ++symbolLegends;
     };
@@ -129,7 +129,6 @@ TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
     EXPECT_EQ(view.recorder.count("ramp"), 0);
     EXPECT_EQ(symbolLegends, 1);
-    featureDisplayOptions.displayLegend = savedMapLegend;
 }
 
 TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {

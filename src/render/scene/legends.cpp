@@ -20,6 +20,7 @@
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
+#include "map/legend/map_legend.h"
 #include "models/femwater/display/bc_display.h"
 #include "models/modflow/display/bc_display.h"
 #include "models/modflow/modflow_options.h"
@@ -136,6 +137,8 @@ void drawSymbolLegends(BYTE rendered) {
             mfDrawBCLegend(x, &y);
         else if (kind == slFemwater)
             fwDrawBCLegend(x, &y);
+        else if (kind == slMap)
+            feDrawMapSymbolLegend(x, &y);
         else if (dpHooks.drawSymbolLegend)
             dpHooks.drawSymbolLegend(kind, x, &y);
         else
