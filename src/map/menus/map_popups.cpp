@@ -12,6 +12,7 @@
 #include "grid/map/grid_from_map.h"
 #include "map/attributes/feature_attributes.h"
 #include "map/coverage/coverage.h"
+#include "map/dialogs/coverage_attribute_dialogs.h"
 #include "map/drawing/drawing_dialogs.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_order.h"
@@ -42,18 +43,29 @@ bool ask(int kind, const char* text) {
 }
 
 // What Attributes does for one tool and coverage type.
-enum class AttsCell { Nothing, Message, NotBuilt, GridRefine, LocalPoints, LocalArcs, LocalPolygons };
+enum class AttsCell {
+    Nothing,
+    Message,
+    NotBuilt,
+    GridRefine,
+    LocalPoints,
+    LocalArcs,
+    LocalPolygons,
+    MeshPoints,
+    MeshMaterial,
+    LayerPolygons,
+};
 
 // Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
-// The dialogs of the grid, mesh, areal, layer and observation coverages
-// belong to subsystems not in this build yet: they say so.
+// The dialogs of the areal polygons, the mesh arcs and the observation
+// coverages are not in this build yet: they say so.
 constexpr AttsCell kAttsCells[3][7] = {
-    {AttsCell::Message, AttsCell::GridRefine, AttsCell::NotBuilt, AttsCell::LocalPoints, AttsCell::Message,
+    {AttsCell::Message, AttsCell::GridRefine, AttsCell::MeshPoints, AttsCell::LocalPoints, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
     {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::LocalArcs, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
-    {AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::LocalPolygons, AttsCell::NotBuilt,
-     AttsCell::NotBuilt, AttsCell::Nothing},
+    {AttsCell::Message, AttsCell::Message, AttsCell::MeshMaterial, AttsCell::LocalPolygons, AttsCell::NotBuilt,
+     AttsCell::LayerPolygons, AttsCell::Nothing},
 };
 
 int toolRow(int tool) {
@@ -150,6 +162,9 @@ void feiFeatureAttributesCommand() {
         case AttsCell::LocalPolygons:
             if (feDialogFpolyAtts()) tkRequestRedraw(0);
             break;
+        case AttsCell::MeshPoints: feMeshPointAttributesDialog(); break;
+        case AttsCell::MeshMaterial: feAssignPolygonMaterial(); break;
+        case AttsCell::LayerPolygons: feLayerPolygonAttributesDialog(); break;
     }
 }
 
