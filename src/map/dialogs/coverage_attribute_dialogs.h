@@ -16,3 +16,7 @@ bool feAssignPolygonMaterial();
 // "Feature Polygon Attributes" (window 240) for the selected polygons of a
 // layer coverage: the thirteen layer properties, each with its use box.
 bool feLayerPolygonAttributesDialog();
+// "Feature Polygon Attributes" (window 241) for the selected polygons of an
+// areal coverage: recharge, evapotranspiration and HTOP. Series deleted in
+// the editor leave no polygon naming them, after OK or Cancel.
+bool feArealPolygonAttributesDialog();

@@ -54,17 +54,18 @@ enum class AttsCell {
     MeshPoints,
     MeshMaterial,
     LayerPolygons,
+    ArealPolygons,
 };
 
 // Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
-// The dialogs of the areal polygons, the mesh arcs and the observation
-// coverages are not in this build yet: they say so.
+// The dialogs of the observation coverages are not in this build yet: they
+// say so.
 constexpr AttsCell kAttsCells[3][7] = {
     {AttsCell::Message, AttsCell::GridRefine, AttsCell::MeshPoints, AttsCell::LocalPoints, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
     {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::LocalArcs, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
-    {AttsCell::Message, AttsCell::Message, AttsCell::MeshMaterial, AttsCell::LocalPolygons, AttsCell::NotBuilt,
+    {AttsCell::Message, AttsCell::Message, AttsCell::MeshMaterial, AttsCell::LocalPolygons, AttsCell::ArealPolygons,
      AttsCell::LayerPolygons, AttsCell::Nothing},
 };
 
@@ -165,6 +166,7 @@ void feiFeatureAttributesCommand() {
         case AttsCell::MeshPoints: feMeshPointAttributesDialog(); break;
         case AttsCell::MeshMaterial: feAssignPolygonMaterial(); break;
         case AttsCell::LayerPolygons: feLayerPolygonAttributesDialog(); break;
+        case AttsCell::ArealPolygons: feArealPolygonAttributesDialog(); break;
     }
 }
 

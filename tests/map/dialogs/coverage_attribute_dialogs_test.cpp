@@ -11,7 +11,9 @@
 #include "../coverage/map_fixture.h"
 #include "map/attributes/feature_attributes.h"
 #include "map/dialogs/coverage_attribute_dialogs.h"
+#include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "series/xy/xy_series.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
@@ -195,6 +197,95 @@ TEST_F(CoverageDialogs, DifferingConductivitiesAreKeptUntouchedAndWrittenWhenTyp
         EXPECT_DOUBLE_EQ(q->atts.matProps->hydraulicConductivity, retype ? 7.0 : 3.0);
         EXPECT_DOUBLE_EQ(p->atts.matProps->aquiferPorosity, 0.3);
         EXPECT_DOUBLE_EQ(q->atts.matProps->aquiferPorosity, 0.3);
+    }
+}
+
+// ---- Areal polygons --------------------------------------------------------------------------
+
+constexpr int kAreal = 241;
+
+class ArealPolygons : public CoverageDialogs {
+protected:
+    void SetUp() override {
+        CoverageDialogs::SetUp();
+        cov()->type = ctMfAreal;
+    }
+    TimeSeries* series(int list, const char* name) {
+        const double x[2] = {0, 10}, y[2] = {1, 2};
+        TimeSeries* s = xyAddTimeSeries(feGetAttSeriesList(list), x, y, 2, name, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 4, 4);
+        xySortTimeSeriesList(feGetAttSeriesList(list));
+        return s;
+    }
+};
+
+TEST_F(ArealPolygons, ClearingTheRechargeBoxRemovesRechargeFromEverySelectedPolygon) {
+    std::vector<FeaturePoly*> polys;
+    for (double x : {0.0, 20.0, 40.0}) {
+        FeaturePoly* p = square(x);
+        feCreateFpolyAtts(&p->atts, ppRecharge | ppEt);
+        p->selected = 1;
+        polys.push_back(p);
+    }
+    polys[1]->atts.recharge->rate = 5.0;  // mixed, and dropped all the same
+    EXPECT_TRUE(run(feArealPolygonAttributesDialog, {whenShown(kAreal, [] { zuvtest::toggleCheck(kAreal, 10); }),
+                                                     whenShown(kAreal, [] { clickItem(kAreal, 1); })}));
+    for (FeaturePoly* p : polys) {
+        EXPECT_EQ(p->atts.recharge, nullptr);
+        EXPECT_NE(p->atts.et, nullptr);
+    }
+}
+
+// Two transient polygons with differing rate series, by the clicks on the
+// rate's canvas before OK: which series each ends with.
+TEST_F(ArealPolygons, AMixedSeriesCanvasTakesOverOnOneClickAndIsMixedAgainWithShift) {
+    const struct {
+        const char* what;
+        int clicks;
+        bool takenOver;
+    } cases[] = {{"untouched", 0, false}, {"clicked", 1, true}, {"clicked, then Shift", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        TimeSeries* s1 = series(aslRechargeRate, "one");
+        TimeSeries* s2 = series(aslRechargeRate, "two");
+        FeaturePoly* p = square(0);
+        FeaturePoly* q = square(20);
+        for (auto [x, s] : {std::pair{p, s1}, std::pair{q, s2}}) {
+            feCreateFpolyAtts(&x->atts, ppRecharge);
+            x->atts.recharge->rateConstant = 0;
+            x->atts.recharge->rateSeries = s;
+            x->selected = 1;
+        }
+        std::vector<std::function<bool()>> steps{whenShown(kAreal, [&] {
+            if (c.clicks == 1) zuvtest::savePng(tkGetWindowHandle(kAreal), "areal-polygon-attributes-dialog");
+        })};
+        if (c.clicks >= 1) steps.push_back([] {
+            clickItem(kAreal, 17);
+            return true;
+        });
+        if (c.clicks >= 2) {
+            steps.push_back([] {
+                platform::wmInputKey(VK_SHIFT, true);
+                clickItem(kAreal, 17);
+                return true;
+            });
+            steps.push_back([] {
+                platform::wmInputKey(VK_SHIFT, false);
+                return true;
+            });
+        }
+        steps.push_back([] {
+            clickItem(kAreal, 1);
+            return true;
+        });
+        EXPECT_TRUE(run(feArealPolygonAttributesDialog, steps));
+        // The working series is the last polygon's: the list is walked
+        // from its head, the universal polygon first, then p and q.
+        TimeSeries* shown = q->atts.recharge ? s2 : nullptr;
+        EXPECT_EQ(p->atts.recharge->rateSeries, c.takenOver ? shown : s1);
+        EXPECT_EQ(q->atts.recharge->rateSeries, s2);
+        EXPECT_EQ(p->atts.recharge->rateConstant, 0);
     }
 }
 
