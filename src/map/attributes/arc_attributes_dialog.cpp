@@ -140,29 +140,19 @@ void gather(ArcDialog& d, Coverage* c) {
     }
 }
 
-void showControl(int id, bool on) {
-    if (on)
-        tkShowControl(kDialog, id);
-    else
-        tkHideControl(kDialog, id);
-}
-
 void feiShowArcAttsPanel(ArcDialog& d, int oldKind, int newKind) {
     const int n = kDialog;
-    if (oldKind > 0 && oldKind < kKinds) {
-        feiReadKindMarks(n, kControls, d.slots(oldKind), d.marks[oldKind]);
-        feiStoreKindSlots(n, kControls, d.slots(oldKind));
-    }
+    if (oldKind > 0 && oldKind < kKinds) feiLeaveKindPanel(n, kControls, d.slots(oldKind), d.marks[oldKind]);
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
     d.shown = k;
     const KindSlots s = d.slots(k);
-    showControl(101, s.conc != nullptr);
-    showControl(105, s.conc != nullptr);
-    for (int id : {102, 103, 104, 107}) showControl(id, s.concConstant != nullptr);
-    showControl(kLabel114, s.v114 != nullptr);
-    showControl(114, s.v114 != nullptr);
+    feiShowControl(kDialog, 101, s.conc != nullptr);
+    feiShowControl(kDialog, 105, s.conc != nullptr);
+    for (int id : {102, 103, 104, 107}) feiShowControl(kDialog, id, s.concConstant != nullptr);
+    feiShowControl(kDialog, kLabel114, s.v114 != nullptr);
+    feiShowControl(kDialog, 114, s.v114 != nullptr);
     tkSetLabel(n, kLabel114, k == akBarrier ? "Hyd. Char." : "Conductance");
-    for (int id = 130; id <= 142; ++id) showControl(id, k == akStream);
+    for (int id = 130; id <= 142; ++id) feiShowControl(kDialog, id, k == akStream);
     if (k > 0) feiBindKindSlots(n, kControls, s, d.marks[k]);
 }
 
@@ -234,12 +224,6 @@ bool feiCheckArcAttsSeries(ArcDialog& d, AttPartMask mask) {
     return ok;
 }
 
-bool mixed(int id) {
-    int state = 0;
-    tkIsMixedState(kDialog, id, &state);
-    return state != 0;
-}
-
 void applyOne(ArcDialog& d, FeatureArc* a) {
     feChangeArcAttsType(a, d.kind);
     feFreeArcAtts(&a->atts, kAllAttParts);
@@ -279,9 +263,7 @@ void computedFlow(ArcDialog& d) {
 
 void closeDialog(ArcDialog& d) {
     feFreeArcAtts(&d.scratch, kAllAttParts);
-    feRepairMissingAttSeries();
-    drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    feiEndAttsDialog(kDialog);
 }
 
 }  // namespace
@@ -303,11 +285,7 @@ bool feDialogArcAtts() {
     const int n = kDialog;
     tkFindWindow(n, 1, 1);
     setFixedHelpTexts();
-    tkSetMixedState(n, kKindGroup, d.kindDiffers);
-    tkSetMixedState(n, kBeginLayer, d.beginDiffers);
-    tkSetMixedState(n, kEndLayer, d.endDiffers);
-    tkBindLong(n, kBeginLayer, &d.beginLayer);
-    tkBindLong(n, kEndLayer, &d.endLayer);
+    feiOpenKindAndLayers(n, d.kindDiffers, d.beginDiffers, d.endDiffers, &d.beginLayer, &d.endLayer);
     tkBindSelection(n, kKindGroup, &d.kind);
     feiShowArcAttsPanel(d, -1, d.kind);
     feiEnableArcAttsControls(d, d.shown);
@@ -320,7 +298,7 @@ bool feDialogArcAtts() {
             if (code == EV_DIALOG_REDRAW) {
                 redraw();
             } else if (code >= kFirstKind && code <= kLastKind) {
-                d.kindDiffers = mixed(kKindGroup) ? 1 : 0;
+                d.kindDiffers = feiIsMixed(kDialog, kKindGroup) ? 1 : 0;
                 tkGetSelection(n, kKindGroup, &d.kind);
                 if (d.kind != d.shown) {
                     feiShowArcAttsPanel(d, d.shown, d.kind);
@@ -359,14 +337,11 @@ bool feDialogArcAtts() {
     }
     feiShowArcAttsPanel(d, d.shown, d.shown);
     computedFlow(d);
-    if (!mixed(kBeginLayer)) tkGetLong(n, kBeginLayer, &d.beginLayer);
-    if (!mixed(kEndLayer)) tkGetLong(n, kEndLayer, &d.endLayer);
-    if (d.arcs.size() == 1) {
+    const bool several = d.arcs.size() > 1;
+    feiReadKindAndLayers(n, several, &d.kindDiffers, &d.beginDiffers, &d.endDiffers, &d.beginLayer, &d.endLayer);
+    if (!several) {
         applyOne(d, d.arcs.front());
     } else {
-        d.kindDiffers = mixed(kKindGroup) ? 1 : 0;
-        d.beginDiffers = mixed(kBeginLayer) ? 1 : 0;
-        d.endDiffers = mixed(kEndLayer) ? 1 : 0;
         applyMany(d);
     }
     closeDialog(d);

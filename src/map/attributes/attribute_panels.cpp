@@ -230,6 +230,20 @@ void feiReadKindMarks(int n, const PanelControls& c, const KindSlots& s, KindMar
     if (c.diversion && s.diversion) m.differs[ksDiversion] = mixedState(n, c.diversion) ? 1 : 0;
 }
 
+void feiLeaveKindPanel(int n, const PanelControls& c, const KindSlots& s, KindMarks& marks) {
+    feiReadKindMarks(n, c, s, marks);
+    feiStoreKindSlots(n, c, s);
+}
+
+void feiShowControl(int n, int id, bool on) {
+    if (on)
+        tkShowControl(n, id);
+    else
+        tkHideControl(n, id);
+}
+
+bool feiIsMixed(int n, int id) { return mixedState(n, id); }
+
 void feiStoreKindSlots(int n, const PanelControls& c, const KindSlots& s) {
     for (const RealSlot& r : kRealSlots)
         if (c.*r.control && s.*r.slot && !mixedState(n, c.*r.control)) tkGetReal(n, c.*r.control, s.*r.slot);
@@ -290,4 +304,29 @@ bool feiClickSeriesCanvas(SeriesMark& mark, TimeSeries** series, int list, const
     // the dialog's end: a Cancel must not leave them dangling.
     feRepairMissingAttSeries();
     return true;
+}
+
+void feiOpenKindAndLayers(int n, BYTE kindDiffers, BYTE beginDiffers, BYTE endDiffers, std::int32_t* begin,
+                          std::int32_t* end) {
+    tkBindLong(n, 121, begin);
+    tkBindLong(n, 122, end);
+    tkSetMixedState(n, 10, kindDiffers);
+    tkSetMixedState(n, 121, beginDiffers);
+    tkSetMixedState(n, 122, endDiffers);
+}
+
+void feiReadKindAndLayers(int n, bool several, BYTE* kindDiffers, BYTE* beginDiffers, BYTE* endDiffers,
+                          std::int32_t* begin, std::int32_t* end) {
+    if (!mixedState(n, 121)) tkGetLong(n, 121, begin);
+    if (!mixedState(n, 122)) tkGetLong(n, 122, end);
+    if (!several) return;
+    *kindDiffers = mixedState(n, 10) ? 1 : 0;
+    *beginDiffers = mixedState(n, 121) ? 1 : 0;
+    *endDiffers = mixedState(n, 122) ? 1 : 0;
+}
+
+void feiEndAttsDialog(int n) {
+    feRepairMissingAttSeries();
+    drSelectCanvas(0, -1);
+    tkCloseWindow(n);
 }

@@ -88,6 +88,12 @@ void feiApplyKindSlots(const KindSlots& from, const KindSlots& to, const KindMar
 // mixed states; and the mixed states read back into the marks.
 void feiBindKindSlots(int n, const PanelControls& c, const KindSlots& s, const KindMarks& marks);
 void feiReadKindMarks(int n, const PanelControls& c, const KindSlots& s, KindMarks& marks);
+// Leaving a kind's panel: the mixed states read back into its marks and
+// the values typed stored.
+void feiLeaveKindPanel(int n, const PanelControls& c, const KindSlots& s, KindMarks& marks);
+// A control shown or hidden; whether a control is in the mixed state.
+void feiShowControl(int n, int id, bool on);
+bool feiIsMixed(int n, int id);
 // The values typed into the shown panel's unmixed controls, stored.
 void feiStoreKindSlots(int n, const PanelControls& c, const KindSlots& s);
 
@@ -100,3 +106,15 @@ void feiDrawSeriesCanvas(int n, int canvas, const TimeSeries* series, SeriesMark
 // series variable and from every feature object before they are freed.
 // True when the editor ran and changed the list.
 bool feiClickSeriesCanvas(SeriesMark& mark, TimeSeries** series, int list, const char* title);
+
+// The kind group (10) and the layer fields (121, 122) the three dialogs
+// share: opened with their differs marks as mixed states and the layers
+// bound; on OK the layers typed read back and, with several objects, the
+// mixed states back into the marks.
+void feiOpenKindAndLayers(int n, BYTE kindDiffers, BYTE beginDiffers, BYTE endDiffers, std::int32_t* begin,
+                          std::int32_t* end);
+void feiReadKindAndLayers(int n, bool several, BYTE* kindDiffers, BYTE* beginDiffers, BYTE* endDiffers,
+                          std::int32_t* begin, std::int32_t* end);
+// The end of an attribute dialog, OK or Cancel: series that vanished in the
+// editor leave no object naming them; the graphics canvas is current again.
+void feiEndAttsDialog(int n);

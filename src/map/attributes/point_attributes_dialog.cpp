@@ -217,17 +217,10 @@ void setLabel(int id, const char* text) {
     }
 }
 
-void showControl(int id, bool on) {
-    if (on)
-        tkShowControl(kDialog, id);
-    else
-        tkHideControl(kDialog, id);
-}
-
 void feiShowFpointAttsPanel(FpointAttsEdit& d, int oldKind, int newKind) {
     const int n = kDialog;
-    if (oldKind > 0 && oldKind < kKinds) feiReadKindMarks(n, panelControls(d, oldKind), d.slots(oldKind), d.marks[oldKind]);
-    if (oldKind > 0 && oldKind < kKinds) feiStoreKindSlots(n, panelControls(d, oldKind), d.slots(oldKind));
+    if (oldKind > 0 && oldKind < kKinds)
+        feiLeaveKindPanel(n, panelControls(d, oldKind), d.slots(oldKind), d.marks[oldKind]);
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
     d.shown = k;
     const PanelText& t = kPanels[k];
@@ -235,14 +228,14 @@ void feiShowFpointAttsPanel(FpointAttsEdit& d, int oldKind, int newKind) {
     const PanelControls c = panelControls(d, k);
     tkSetLabel(n, kHeading, t.heading);
     setLabel(kMainLabel, s.main ? t.mainLabel : nullptr);
-    for (int id : {92, 93, 94, 95, 97}) showControl(id, s.main != nullptr);
-    showControl(kConcLabel, c.concEdit != 0 && s.conc);
-    for (int id : {102, 103, 104, 107}) showControl(id, c.concGroup != 0 && s.concConstant);
-    showControl(105, c.concEdit != 0 && s.conc);
+    for (int id : {92, 93, 94, 95, 97}) feiShowControl(kDialog, id, s.main != nullptr);
+    feiShowControl(kDialog, kConcLabel, c.concEdit != 0 && s.conc);
+    for (int id : {102, 103, 104, 107}) feiShowControl(kDialog, id, c.concGroup != 0 && s.concConstant);
+    feiShowControl(kDialog, 105, c.concEdit != 0 && s.conc);
     setLabel(kLabel114, c.c114 && s.v114 ? t.label114 : nullptr);
-    showControl(114, c.c114 && s.v114);
+    feiShowControl(kDialog, 114, c.c114 && s.v114);
     setLabel(kLabel116, c.c116 && s.v116 ? t.label116 : nullptr);
-    showControl(116, c.c116 && s.v116);
+    feiShowControl(kDialog, 116, c.c116 && s.v116);
     if (k > 0) feiBindKindSlots(n, c, s, d.marks[k]);
     if (t.help95) tkSetHelpText(n, 95, t.help95);
     if (t.help97) tkSetHelpText(n, 97, t.help97);
@@ -386,17 +379,9 @@ void feiApplyManyFpointAtts(FpointAttsEdit& d) {
 
 namespace {
 
-bool mixed(int id) {
-    int state = 0;
-    tkIsMixedState(kDialog, id, &state);
-    return state != 0;
-}
-
 void closeDialog(FpointAttsEdit& d) {
     feFreeFpointAtts(&d.scratch, kAllAttParts);
-    feRepairMissingAttSeries();
-    drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    feiEndAttsDialog(kDialog);
 }
 
 }  // namespace
@@ -414,11 +399,7 @@ bool feDialogFpointAtts() {
     const int n = kDialog;
     tkFindWindow(n, 1, 1);
     setFixedHelpTexts();
-    tkBindLong(n, kBeginLayer, &d.beginLayer);
-    tkBindLong(n, kEndLayer, &d.endLayer);
-    tkSetMixedState(n, kKindGroup, d.kindDiffers);
-    tkSetMixedState(n, kBeginLayer, d.beginDiffers);
-    tkSetMixedState(n, kEndLayer, d.endDiffers);
+    feiOpenKindAndLayers(n, d.kindDiffers, d.beginDiffers, d.endDiffers, &d.beginLayer, &d.endLayer);
     if (d.nodesSelected) {
         tkDisableControls(n, kFirstKind, kLastKind);
         d.kind = -1;
@@ -449,9 +430,7 @@ bool feDialogFpointAtts() {
             if (code == EV_DIALOG_REDRAW) {
                 redraw();
             } else if (code >= kFirstKind && code <= kLastKind) {
-                int state = 0;
-                tkIsMixedState(n, kKindGroup, &state);
-                d.kindDiffers = state ? 1 : 0;
+                d.kindDiffers = feiIsMixed(n, kKindGroup) ? 1 : 0;
                 tkGetSelection(n, kKindGroup, &d.kind);
                 fillRows(d);
                 feiShowFpointAttsPanel(d, d.shown, rowKind(d));
@@ -494,14 +473,11 @@ bool feDialogFpointAtts() {
         return false;
     }
     feiShowFpointAttsPanel(d, d.shown, 0);
-    if (!mixed(kBeginLayer)) tkGetLong(n, kBeginLayer, &d.beginLayer);
-    if (!mixed(kEndLayer)) tkGetLong(n, kEndLayer, &d.endLayer);
-    if (d.points.size() == 1) {
+    const bool several = d.points.size() > 1;
+    feiReadKindAndLayers(n, several, &d.kindDiffers, &d.beginDiffers, &d.endDiffers, &d.beginLayer, &d.endLayer);
+    if (!several) {
         feiApplyOneFpointAtts(d, c);
     } else {
-        d.kindDiffers = mixed(kKindGroup) ? 1 : 0;
-        d.beginDiffers = mixed(kBeginLayer) ? 1 : 0;
-        d.endDiffers = mixed(kEndLayer) ? 1 : 0;
         feiApplyManyFpointAtts(d);
     }
     closeDialog(d);

@@ -116,29 +116,19 @@ void gather(PolyDialog& d, Coverage* c) {
     }
 }
 
-void showControl(int id, bool on) {
-    if (on)
-        tkShowControl(kDialog, id);
-    else
-        tkHideControl(kDialog, id);
-}
-
 void feiShowFpolyAttsPanel(PolyDialog& d, int oldKind, int newKind) {
     const int n = kDialog;
-    if (oldKind > 0 && oldKind < kKinds) {
-        feiReadKindMarks(n, kControls, d.slots(oldKind), d.marks[oldKind]);
-        feiStoreKindSlots(n, kControls, d.slots(oldKind));
-    }
+    if (oldKind > 0 && oldKind < kKinds) feiLeaveKindPanel(n, kControls, d.slots(oldKind), d.marks[oldKind]);
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
     d.shown = k;
     const KindSlots s = d.slots(k);
     const PanelText& t = kPanels[k];
     tkSetLabel(n, 90, t.heading);
-    for (int id : {91, 92, 93, 94, 95, 97}) showControl(id, s.main != nullptr);
-    for (int id : {101, 105}) showControl(id, s.conc != nullptr);
-    for (int id : {102, 103, 104, 107}) showControl(id, s.concConstant != nullptr);
-    for (int id : {113, 114}) showControl(id, s.v114 != nullptr);
-    for (int id : {115, 116}) showControl(id, s.v116 != nullptr);
+    for (int id : {91, 92, 93, 94, 95, 97}) feiShowControl(kDialog, id, s.main != nullptr);
+    for (int id : {101, 105}) feiShowControl(kDialog, id, s.conc != nullptr);
+    for (int id : {102, 103, 104, 107}) feiShowControl(kDialog, id, s.concConstant != nullptr);
+    for (int id : {113, 114}) feiShowControl(kDialog, id, s.v114 != nullptr);
+    for (int id : {115, 116}) feiShowControl(kDialog, id, s.v116 != nullptr);
     if (k > 0) feiBindKindSlots(n, kControls, s, d.marks[k]);
     if (t.help95) tkSetHelpText(n, 95, t.help95);
     if (t.help97) tkSetHelpText(n, 97, t.help97);
@@ -195,12 +185,6 @@ bool feiCheckFpolyAttsSeries(PolyDialog& d, AttPartMask offered) {
     return ok;
 }
 
-bool mixed(int id) {
-    int state = 0;
-    tkIsMixedState(kDialog, id, &state);
-    return state != 0;
-}
-
 void applyOne(PolyDialog& d, FeaturePoly* p) {
     p->atts.beginLayer = d.beginLayer;
     p->atts.endLayer = d.endLayer;
@@ -228,9 +212,7 @@ void applyMany(PolyDialog& d) {
 
 void closeDialog(PolyDialog& d) {
     feFreeFpolyAtts(&d.scratch, kAllPolyParts);
-    feRepairMissingAttSeries();
-    drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    feiEndAttsDialog(kDialog);
 }
 
 }  // namespace
@@ -250,11 +232,7 @@ bool feDialogFpolyAtts() {
     const int n = kDialog;
     tkFindWindow(n, 1, 1);
     setFixedHelpTexts();
-    tkSetMixedState(n, kKindGroup, d.kindDiffers);
-    tkSetMixedState(n, kBeginLayer, d.beginDiffers);
-    tkSetMixedState(n, kEndLayer, d.endDiffers);
-    tkBindLong(n, kBeginLayer, &d.beginLayer);
-    tkBindLong(n, kEndLayer, &d.endLayer);
+    feiOpenKindAndLayers(n, d.kindDiffers, d.beginDiffers, d.endDiffers, &d.beginLayer, &d.endLayer);
     feiShowFpolyAttsPanel(d, -1, d.kind);
     feiEnableFpolyAttsControls(d, d.shown);
     tkBindSelection(n, kKindGroup, &d.kind);
@@ -267,7 +245,7 @@ bool feDialogFpolyAtts() {
             if (code == EV_DIALOG_REDRAW) {
                 redraw();
             } else if (code >= kFirstKind && code <= kLastKind) {
-                d.kindDiffers = mixed(kKindGroup) ? 1 : 0;
+                d.kindDiffers = feiIsMixed(kDialog, kKindGroup) ? 1 : 0;
                 tkGetSelection(n, kKindGroup, &d.kind);
                 if (d.kind != d.shown) {
                     feiShowFpolyAttsPanel(d, d.shown, d.kind);
@@ -297,14 +275,11 @@ bool feDialogFpolyAtts() {
         return false;
     }
     feiShowFpolyAttsPanel(d, d.shown, d.shown);
-    if (!mixed(kBeginLayer)) tkGetLong(n, kBeginLayer, &d.beginLayer);
-    if (!mixed(kEndLayer)) tkGetLong(n, kEndLayer, &d.endLayer);
-    if (d.polys.size() == 1) {
+    const bool several = d.polys.size() > 1;
+    feiReadKindAndLayers(n, several, &d.kindDiffers, &d.beginDiffers, &d.endDiffers, &d.beginLayer, &d.endLayer);
+    if (!several) {
         applyOne(d, d.polys.front());
     } else {
-        d.kindDiffers = mixed(kKindGroup) ? 1 : 0;
-        d.beginDiffers = mixed(kBeginLayer) ? 1 : 0;
-        d.endDiffers = mixed(kEndLayer) ? 1 : 0;
         applyMany(d);
     }
     closeDialog(d);

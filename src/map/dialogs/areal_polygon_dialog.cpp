@@ -111,12 +111,6 @@ void gather(ArealDialog& d, Coverage* c) {
     d.etOn = anyEt ? 1 : 0;
 }
 
-bool mixed(int id) {
-    int state = 0;
-    tkIsMixedState(kDialog, id, &state);
-    return state != 0;
-}
-
 }  // namespace
 
 void feiEnableArealControls(ArealDialog& d) {
@@ -202,11 +196,11 @@ bool feArealPolygonAttributesDialog() {
         for (int q = 0; q < kQuantities; ++q) {
             const int g = kControls[q].group;
             const Quantity w = quantity(d.scratch, q);
-            if (!mixed(g + 3)) tkGetReal(n, g + 3, w.value);
-            if (!mixed(g)) tkGetSelection(n, g, w.constant);
+            if (!feiIsMixed(kDialog, g + 3)) tkGetReal(n, g + 3, w.value);
+            if (!feiIsMixed(kDialog, g)) tkGetSelection(n, g, w.constant);
         }
-        if (!mixed(kHtop)) tkGetReal(n, kHtop, &d.htop);
-        const bool rechargeMixed = mixed(kRechargeBox), etMixed = mixed(kEtBox);
+        if (!feiIsMixed(kDialog, kHtop)) tkGetReal(n, kHtop, &d.htop);
+        const bool rechargeMixed = feiIsMixed(kDialog, kRechargeBox), etMixed = feiIsMixed(kDialog, kEtBox);
         tkGetCheck(n, kRechargeBox, &d.rechargeOn);
         tkGetCheck(n, kEtBox, &d.etOn);
         tkGetCheck(n, kHtopBox, &d.htopFlag);
@@ -221,8 +215,8 @@ bool feArealPolygonAttributesDialog() {
             a.hasTopElevation = d.htopFlag ? 1 : 0;
         } else {
             BYTE valueMixed[kQuantities];
-            for (int q = 0; q < kQuantities; ++q) valueMixed[q] = mixed(kControls[q].group + 3) ? 1 : 0;
-            const bool htopMixed = mixed(kHtop), htopFlagMixed = mixed(kHtopBox);
+            for (int q = 0; q < kQuantities; ++q) valueMixed[q] = feiIsMixed(kDialog, kControls[q].group + 3) ? 1 : 0;
+            const bool htopMixed = feiIsMixed(kDialog, kHtop), htopFlagMixed = feiIsMixed(kDialog, kHtopBox);
             for (FeaturePoly* p : d.polys) {
                 FpolyAtts& a = p->atts;
                 for (int part = 0; part < 2; ++part) {
