@@ -43,7 +43,9 @@ void copyPointAtts(FeaturePoint* to, const FeaturePoint* from, const Coverage* s
     }
 }
 
-bool copyObservationSettings(Coverage* to, const ObservationSettings* from) {
+}  // namespace
+
+bool feiCopyObservationSettings(Coverage* to, const ObservationSettings* from) {
     if (!from) return true;
     auto* s = utNew<ObservationSettings>();
     if (!s) return false;
@@ -66,6 +68,8 @@ bool copyObservationSettings(Coverage* to, const ObservationSettings* from) {
     to->observationSettings = s;
     return true;
 }
+
+namespace {
 
 // The copied arcs of one boundary ring, by the ids of the source's.
 bool ringArcs(const PolygonSide* first, const std::unordered_map<std::int32_t, FeatureArc*>& arcs,
@@ -207,6 +211,6 @@ Coverage* feiCopyCoverage(const Coverage* source) {
     }
     feSortFeaturePolys(&copy->polys);
     feSortFeatureArcs(&copy->arcs);
-    if (!copyObservationSettings(copy, source->observationSettings)) return fail();
+    if (!feiCopyObservationSettings(copy, source->observationSettings)) return fail();
     return copy;
 }

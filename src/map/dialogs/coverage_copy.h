@@ -3,6 +3,7 @@
 #pragma once
 
 struct Coverage;
+struct ObservationSettings;
 
 // The copy, linked into no list (next null), named "copied coverage", with
 // the source's shown flag, elevation, layers and type. Points and vertices
@@ -14,3 +15,6 @@ struct Coverage;
 Coverage* feiCopyCoverage(const Coverage* source);
 // Deletes a coverage that is in no list, with all its objects.
 void feiFreeUnlinkedCoverage(Coverage*& coverage);
+// A deep copy of the settings (none when from is null) as the coverage's;
+// false when memory ran out (the coverage then has none).
+bool feiCopyObservationSettings(Coverage* to, const ObservationSettings* from);

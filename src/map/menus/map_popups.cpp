@@ -13,6 +13,7 @@
 #include "map/attributes/feature_attributes.h"
 #include "map/coverage/coverage.h"
 #include "map/dialogs/coverage_attribute_dialogs.h"
+#include "map/dialogs/coverage_dialog.h"
 #include "map/drawing/drawing_dialogs.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_order.h"
@@ -135,10 +136,10 @@ void importDxf() {
 
 bool gsMapCommandBuilt(int menu, int item) {
     switch (menu) {
-        // Coverages, Map -> 2D Mesh and the maps to the models wait for
-        // their subsystems.
+        // Map -> 2D Mesh and the maps to the models wait for their
+        // subsystems.
         case kFeatureObjects:
-            return item == 0 || item == 1 || item == 2 || item == 5 || item == 6 || item == 8 || item == 9 ||
+            return item == 0 || item == 1 || item == 2 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9 ||
                    item == 10 || item == 11 || item == 12 || item == 13 || item == 16 || item == 17;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
@@ -185,6 +186,9 @@ void gsiDoFeatureObjectsMenu(int item) {
             if (!ask(mkInquiry, "Are you sure you want to delete all feature objects?")) break;
             daDeleteAllCoverages();
             tkRequestRedraw(0);
+            break;
+        case 4:
+            if (feDialogCoverage()) tkRequestRedraw(0);
             break;
         case 5:
             feBuildPolygons();
