@@ -57,6 +57,8 @@ protected:
     void TearDown() override {
         for (FeatureArc* a : rings) a->sides[1] = {nullptr, nullptr, kSideUnused, nullptr};
         for (FeaturePoly* p = cov()->polys.head; p; p = p->next) p->outer = nullptr;
+        // A table test starts afresh in its middle: these arcs go now.
+        rings.clear();
         MapTest::TearDown();
     }
     std::vector<FeatureArc*> rings;
