@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datasets/material.h"
@@ -198,6 +199,15 @@ void setAllShown(CoverageDialog& d, BYTE shown) {
     fill(d);
 }
 
+// A point's measurements, one per measurement type of its coverage: those
+// it has are kept, new ones start at their defaults.
+void resizeMeasurements(FpointAtts& atts, const Coverage* c) {
+    FpointAtts sized;
+    if (!feCreateFpointAtts(&sized, apObservation)) return;
+    if (feCopyFpointAtts(&sized, &atts, c, apObservation)) std::swap(sized.observation, atts.observation);
+    feFreeFpointAtts(&sized, apObservation);
+}
+
 void applyType(Coverage* c) {
     if (c->type == ct2DGrid || c->type == ct2DMesh) {
         for (FeaturePoly* p = c->polys.head; p; p = p->next)
@@ -207,8 +217,12 @@ void applyType(Coverage* c) {
             c->observationSettings = utNew<ObservationSettings>();
             if (c->observationSettings) c->observationSettings->objectKind = 3;
         }
-        for (FeaturePoint* p = c->points.head; p; p = p->next)
-            if (p->nodeData && !p->nodeData->atts.observation) feCreateFpointAtts(&p->nodeData->atts, apObservation);
+        for (FeaturePoint* p = c->points.head; p; p = p->next) {
+            if (!p->nodeData) continue;
+            FpointAtts& atts = p->nodeData->atts;
+            if (!atts.observation && !feCreateFpointAtts(&atts, apObservation)) continue;
+            resizeMeasurements(atts, c);
+        }
         for (FeatureArc* a = c->arcs.head; a; a = a->next) {
             if (!a->atts.observation) feCreateArcAtts(&a->atts, apObservation);
             a->atts.kind = akObservation;

@@ -13,6 +13,8 @@
 #include "map/coverage/point_arrays.h"
 #include "map/dialogs/coverage_copy.h"
 #include "map/topology/build_polygons.h"
+#include "foundation/heap.h"
+#include "support/message_log.h"
 
 namespace {
 
@@ -137,6 +139,21 @@ TEST_F(CoverageCopy, ACopyOfAnEmptyCoverageHasOnlyItsUniversalPolygon) {
     EXPECT_EQ(copy->polys.head->next, nullptr);
     feiFreeUnlinkedCoverage(copy);
     EXPECT_EQ(copy, nullptr);
+}
+
+// No memory for the copy's record: a report naming the copy, no copy, and
+// the source as it was.
+TEST_F(CoverageCopy, ACopyWithoutMemoryIsReportedAndLeavesNothing) {
+    build();
+    const int arcsBefore = cov()->arcs.count;
+    zuvtest::MessageLog log;
+    utFailAllocationAfter(0);
+    Coverage* copy = feiCopyCoverage(cov());
+    utFailAllocationAfter(-1);
+    EXPECT_EQ(copy, nullptr);
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("feiCopyCoverage"), std::string::npos) << log.texts()[0];
+    EXPECT_EQ(cov()->arcs.count, arcsBefore);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // Cancel; the coverage copy and the type changes' consequences.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../coverage/map_fixture.h"
 #include "datasets/material.h"
+#include "foundation/heap.h"
 #include "map/attributes/feature_attributes.h"
 #include "map/dialogs/coverage_dialog.h"
 #include "platform/controls/controls.h"
@@ -169,6 +171,12 @@ TEST_F(CoverageDialogTest, ElevationAndTypeChangesReachTheObjects) {
     FeatureArc* r = arc(a, b, {{5, 1}});
     FeaturePoint* w = node(3, 3, 'p');
     a->z = b->z = w->z = 0.0;
+    // Two measurement types kept from an earlier observation use.
+    auto* settings = utNew<ObservationSettings>();
+    settings->typeCount = 2;
+    settings->typeFlags = static_cast<std::int32_t*>(std::calloc(2, sizeof(std::int32_t)));
+    settings->typeNames = static_cast<char(*)[255]>(std::calloc(2, 255));
+    cov()->observationSettings = settings;
     EXPECT_TRUE(run({act([] {
         typeInto(kDialog, 11, "12.5");
         zuvtest::chooseRadio(kDialog, 13, 19, 19);  // Observation
@@ -178,7 +186,8 @@ TEST_F(CoverageDialogTest, ElevationAndTypeChangesReachTheObjects) {
     EXPECT_DOUBLE_EQ(cov()->elevation, 12.5);
     for (const FeaturePoint* p : {a, b, w, r->vertices->vertex}) EXPECT_DOUBLE_EQ(p->z, 12.5);
     ASSERT_NE(cov()->observationSettings, nullptr);
-    EXPECT_NE(w->nodeData->atts.observation, nullptr);
+    ASSERT_NE(w->nodeData->atts.observation, nullptr);
+    EXPECT_EQ(w->nodeData->atts.observation->measurementCount, 2);
     EXPECT_EQ(r->atts.kind, akObservation);
     EXPECT_NE(r->atts.observation, nullptr);
 
