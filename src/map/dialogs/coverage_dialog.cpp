@@ -16,6 +16,8 @@
 #include "map/dialogs/coverage_copy.h"
 #include "map/dialogs/coverage_dialog.h"
 #include "map/mapfile/map_file.h"
+#include "select/feature_selection.h"
+#include "select/selection/feature_pick.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -265,7 +267,16 @@ void apply(CoverageDialog& d) {
     }
     const Row& chosen = d.rows[static_cast<std::size_t>(d.selected)];
     Coverage* current = chosen.target ? chosen.target : chosen.work;
-    if (current != previous) seClearAllSelections(0);
+    if (current != previous) {
+        // The feature objects' selections are the map's own: those of the
+        // coverage that stops being current go with the rest.
+        if (currentCoverage) {
+            seClearSelectedFeaturePoints();
+            seClearSelectedFeatureArcs();
+            seClearSelectedFeaturePolys();
+        }
+        seClearAllSelections(0);
+    }
     for (Row& r : d.rows) {
         if (r.target) {
             freeRow(r);

@@ -291,4 +291,33 @@ TEST_F(ArealPolygons, AMixedSeriesCanvasTakesOverOnOneClickAndIsMixedAgainWithSh
     }
 }
 
+// A series deleted in the editor that an unselected polygon also uses: both
+// polygons' rates turn constant at once, and the message counts them.
+TEST_F(ArealPolygons, ASeriesDeletedInTheEditorTurnsItsUsersConstant) {
+    TimeSeries* s = series(aslRechargeRate, "doomed");
+    FeaturePoly* p = square(0);
+    FeaturePoly* q = square(20);
+    for (FeaturePoly* x : {p, q}) {
+        feCreateFpolyAtts(&x->atts, ppRecharge);
+        x->atts.recharge->rateConstant = 0;
+        x->atts.recharge->rateSeries = s;
+    }
+    p->selected = 1;
+    std::string told;
+    EXPECT_FALSE(run(feArealPolygonAttributesDialog,
+                     {whenShown(kAreal, [] { clickItem(kAreal, 17); }), whenShown(57, [] { clickItem(57, 67); }),
+                      whenShown(17, [] { clickItem(17, 1); }), whenShown(57, [] { clickItem(57, 1); }),
+                      whenShown(16,
+                                [&] {
+                                    told = zuvtest::text(zuvtest::dialogItem(16, 3));
+                                    clickItem(16, 1);
+                                }),
+                      whenShown(kAreal, [] { clickItem(kAreal, 2); })}));
+    EXPECT_NE(told.find("0 point attributes and 2 poly attributes"), std::string::npos) << told;
+    for (FeaturePoly* x : {p, q}) {
+        EXPECT_EQ(x->atts.recharge->rateConstant, 1);
+        EXPECT_EQ(x->atts.recharge->rateSeries, nullptr);
+    }
+}
+
 }  // namespace

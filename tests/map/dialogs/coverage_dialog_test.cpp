@@ -16,6 +16,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"
@@ -203,6 +204,28 @@ TEST_F(CoverageDialogTest, ElevationAndTypeChangesReachTheObjects) {
     EXPECT_EQ(cov()->type, ct2DMesh);
     EXPECT_EQ(cov()->polys.head->atts.material, &m);
     cov()->polys.head->atts.material = nullptr;
+}
+
+// Choosing another row makes its coverage current and clears the
+// selections; the active row chosen changes nothing; an elevation left as
+// it was leaves the z values alone.
+TEST_F(CoverageDialogTest, TheChosenRowBecomesCurrentAndSelectionsClear) {
+    FeaturePoint* p = node(1, 1, 'p');
+    p->z = 3.0;
+    p->selected = 1;
+    Coverage* first = cov();
+    Coverage* other = second("other");
+    // The selection markers are erased in the plan view.
+    ASSERT_TRUE(vwAllocViewMatrices());
+    vwSetIdentity(vwView.viewMatrix);
+    EXPECT_TRUE(run({act([] { pick(1); }), act([] { clickItem(kDialog, 1); })}));
+    EXPECT_EQ(currentCoverage, first);
+    EXPECT_EQ(p->selected, 1);
+    EXPECT_DOUBLE_EQ(p->z, 3.0);
+    EXPECT_TRUE(run({act([] { pick(0); }), act([] { clickItem(kDialog, 1); })}));
+    vwFreeViewMatrices();
+    EXPECT_EQ(currentCoverage, other);
+    EXPECT_EQ(p->selected, 0);
 }
 
 }  // namespace
