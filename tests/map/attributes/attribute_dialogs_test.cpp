@@ -474,6 +474,100 @@ TEST_F(LocalDialogs, ADrainArcSetToNoneDropsTheNodesDrainPartUnlessAnotherDrainU
     EXPECT_NE(far->nodeData->atts.drain, nullptr);
 }
 
+// A second stream arc beginning where the edited one begins makes the
+// diversion toggle available; ticking it gives the flow rate back to the
+// user.
+TEST_F(LocalDialogs, ADiversionToggleFreesTheFlowOfAStreamThatSplits) {
+    FeaturePoint* fork = node(10, 0);
+    FeatureArc* main = arc(fork, node(20, 0));
+    FeatureArc* branch = arc(fork, node(20, 10));
+    arc(node(0, 0), fork);  // upstream
+    for (FeatureArc* a : {main, branch}) {
+        feChangeArcAttsType(a, akStream);
+        feCreateArcAtts(&a->atts, apStream);
+    }
+    branch->selected = 1;
+    bool toggleOn = false, flowBefore = true, flowAfter = false;
+    EXPECT_TRUE(run(feDialogArcAtts, {step(kArc,
+                                           [&] {
+                                               toggleOn = enabled(kArc, 136);
+                                               flowBefore = enabled(kArc, 141) || enabled(kArc, 139);
+                                               zuvtest::toggleCheck(kArc, 136);
+                                           }),
+                                      step(kArc, [&] {
+                                          flowAfter = enabled(kArc, 139) && enabled(kArc, 141);
+                                          typeInto(kArc, 141, "25");
+                                          clickItem(kArc, 1);
+                                      })}));
+    EXPECT_TRUE(toggleOn);
+    EXPECT_FALSE(flowBefore);
+    EXPECT_TRUE(flowAfter);
+    EXPECT_EQ(branch->atts.stream->diversion, 1);
+    EXPECT_DOUBLE_EQ(branch->atts.stream->flow, 25.0);
+}
+
+// Two arcs of different kinds: the panel shows the last arc's kind, and
+// only the layers typed reach them.
+TEST_F(LocalDialogs, ArcsOfTwoKindsTakeOnlyTheLayers) {
+    FeatureArc* river = arc(node(0, 0), node(10, 0));
+    FeatureArc* drain = arc(node(0, 5), node(10, 5));
+    feChangeArcAttsType(river, akRiver);
+    feCreateArcAtts(&river->atts, apRiver);
+    feChangeArcAttsType(drain, akDrain);
+    feCreateArcAtts(&drain->atts, apDrain);
+    river->selected = drain->selected = 1;
+    const FeatureArc* last = cov()->arcs.tail;
+    bool kindMixed = false, concShown = true;
+    EXPECT_TRUE(run(feDialogArcAtts, {step(kArc, [&] {
+                        kindMixed = mixed(kArc, 10);
+                        concShown = visible(kArc, 105);
+                        typeInto(kArc, 114, "9");
+                        typeInto(kArc, 121, "2");
+                        typeInto(kArc, 122, "4");
+                        clickItem(kArc, 1);
+                    })}));
+    EXPECT_TRUE(kindMixed);
+    EXPECT_EQ(concShown, last == river);  // a river panel shows a concentration, a drain's none
+    for (FeatureArc* a : {river, drain}) {
+        EXPECT_EQ(a->atts.beginLayer, 2);
+        EXPECT_EQ(a->atts.endLayer, 4);
+    }
+    EXPECT_EQ(river->atts.kind, akRiver);
+    EXPECT_EQ(drain->atts.kind, akDrain);
+    EXPECT_DOUBLE_EQ(river->atts.river->conductance, 0.0);
+    EXPECT_DOUBLE_EQ(drain->atts.drain->conductance, 0.0);
+}
+
+// Two points without refinement open the Refine Point toggles mixed; a
+// series made in the editor stays in its list after Cancel, and no point
+// changes.
+TEST_F(LocalDialogs, RefinementOpensMixedAndCancelKeepsANewSeries) {
+    FeaturePoint* p = point(0, 0, apWell);
+    FeaturePoint* q = point(5, 0, apWell);
+    for (FeaturePoint* x : {p, q}) x->nodeData->atts.well->fluxConstant = 0;
+    TimeSeries* s = series(aslWellFlux, "pumping");
+    p->nodeData->atts.well->fluxSeries = q->nodeData->atts.well->fluxSeries = s;
+    p->selected = q->selected = 1;
+    int xMixed = 0, yMixed = 0;
+    run(feDialogFpointAtts, {step(kPoint, [] { clickItem(kPoint, 124); }), step(203,
+                                                                           [&] {
+                                                                               tkIsMixedState(203, 3, &xMixed);
+                                                                               tkIsMixedState(203, 13, &yMixed);
+                                                                               clickItem(203, 2);
+                                                                           }),
+                             step(kPoint, [] { clickItem(kPoint, 97); }), step(kEditor, [] { clickItem(kEditor, 66); }),
+                             step(kEditor, [] { clickItem(kEditor, 1); }), step(kPoint, [] { clickItem(kPoint, 2); })});
+    EXPECT_EQ(xMixed, 1);
+    EXPECT_EQ(yMixed, 1);
+    int listed = 0;
+    for (TimeSeries* t = feGetAttSeriesList(aslWellFlux)->head; t; t = t->next) ++listed;
+    EXPECT_EQ(listed, 2);
+    for (FeaturePoint* x : {p, q}) {
+        EXPECT_EQ(x->nodeData->atts.well->fluxSeries, s);
+        EXPECT_EQ(x->nodeData->atts.refine, nullptr);
+    }
+}
+
 // ---- Polygons ------------------------------------------------------------------------------
 
 class LocalPolygons : public LocalDialogs {
