@@ -228,4 +228,22 @@ TEST_F(CoverageDialogTest, TheChosenRowBecomesCurrentAndSelectionsClear) {
     EXPECT_EQ(p->selected, 0);
 }
 
+// Memory running out while the rows are made: the report names the dialog,
+// no dialog opens and the coverages are as they were.
+TEST_F(CoverageDialogTest, NoMemoryForTheRowsEndsTheDialogWithNothingChanged) {
+    Coverage* other = second("other");
+    zuvtest::MessageLog log;
+    bool ok = true;
+    zuvtest::runInToolkit([&] {
+        utFailAllocationAfter(1);  // the first row's record, then none
+        ok = feDialogCoverage();
+        utFailAllocationAfter(-1);
+    });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("feDialogCoverage"), std::string::npos) << log.texts()[0];
+    EXPECT_EQ(coverages, other);
+    EXPECT_EQ(coverageCount, 2);
+}
+
 }  // namespace
