@@ -11,6 +11,7 @@
 #include "map/attributes/feature_attributes.h"
 #include "map/attributes/point_attributes.h"
 #include "map/coverage/coverage.h"
+#include "platform/controls/controls.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
@@ -403,6 +404,8 @@ bool feDialogFpointAtts() {
     if (d.nodesSelected) {
         tkDisableControls(n, kFirstKind, kLastKind);
         d.kind = -1;
+        // Nothing chosen: no button may keep a check from before.
+        for (int id = kFirstKind; id <= kLastKind; ++id) CheckDlgButton(tkGetWindowHandle(n), id, BST_UNCHECKED);
     } else {
         tkEnableControls(n, kFirstKind, kLastKind);
         // Points take neither streams nor barriers.

@@ -193,7 +193,9 @@ TEST_F(LocalDialogs, ANodeBetweenARiverAndADrainArcShowsOnlyItsEndValues) {
     run(feDialogFpointAtts,
         {step(kPoint,
               [&] {
-                  for (int id = 11; id <= 19; ++id) radiosOff = radiosOff && !enabled(kPoint, id);
+                  for (int id = 11; id <= 19; ++id)
+                      radiosOff = radiosOff && !enabled(kPoint, id) &&
+                                  zuvtest::checkState(zuvtest::dialogItem(kPoint, id)) == 0;
                   rows = zuvtest::listRows(kPoint, 130);
                   chooseRow(kPoint, 130, 1);
               }),
