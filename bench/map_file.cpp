@@ -12,6 +12,7 @@
 #include "map/coverage/map_menus.h"
 #include "map/mapfile/map_file.h"
 #include "map/topology/build_polygons.h"
+#include "map_lattice.h"
 
 namespace {
 
@@ -31,33 +32,7 @@ void fresh() {
 
 void lattice() {
     fresh();
-    Coverage* c = currentCoverage;
-    std::vector<FeaturePoint*> nodes(static_cast<std::size_t>(kCells + 1) * (kCells + 1));
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) {
-            FeaturePoint* p = nullptr;
-            feNewFeaturePoint(c, &p, 'n');
-            p->x = i, p->y = j;
-            nodes[static_cast<std::size_t>(j) * (kCells + 1) + i] = p;
-        }
-    const auto join = [c](FeaturePoint* a, FeaturePoint* b) {
-        FeatureArc* r = nullptr;
-        feNewFeatureArc(c, &r);
-        r->beginNode = a, r->endNode = b;
-        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-        feNewFeaturePoint(c, &cell->vertex, 'v');
-        cell->vertex->x = (a->x + b->x) / 2, cell->vertex->y = (a->y + b->y) / 2;
-        r->vertices = cell;
-        feLinkArcToNodes(r);
-    };
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) {
-            FeaturePoint* p = nodes[static_cast<std::size_t>(j) * (kCells + 1) + i];
-            if (i < kCells) join(p, nodes[static_cast<std::size_t>(j) * (kCells + 1) + i + 1]);
-            if (j < kCells) join(p, nodes[static_cast<std::size_t>(j + 1) * (kCells + 1) + i]);
-        }
-    for (FeatureArc* a = c->arcs.head; a; a = a->next) a->selected = 1;
-    feBuildPolygons();
+    benchMapLattice(kCells);
 }
 
 bool readFile(const std::string& path) {

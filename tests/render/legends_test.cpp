@@ -12,6 +12,8 @@
 #include "datasets/material_options.h"
 #include "datasets/dataset.h"
 #include "display/contour_options.h"
+#include "map/attributes/feature_attributes.h"
+#include "map/coverage/coverage.h"
 #include "map/feature_display_options.h"
 #include "render/style/color_ramp_options.h"
 #include "render/scene/legend_options.h"
@@ -49,8 +51,6 @@ protected:
     std::int32_t savedBackground;
     BYTE savedMaterials;
 };
-
-int symbolLegends = 0;
 
 // A TIN showing contours of a data set named `name` over 2 to 37 (or
 // nothing contoured with a null name), linked in while it lives.
@@ -117,19 +117,23 @@ TEST_F(Legends, AContourLegendTitledNoneIsNotDrawn) {
 
 TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     ContouredTin tin("Head");
-    const BYTE savedMapLegend = featureDisplayOptions.displayLegend;
+    // A coverage holding one well: the map's symbol legend frames its row.
+    const FeatureDisplayOptions savedMap = featureDisplayOptions;
+    feInitCoverages();
+    feInitFeatureData();
+    FeaturePoint* well = nullptr;
+    feNewFeaturePoint(currentCoverage, &well, 'p');
+    well->x = 50, well->y = 50;
+    feCreateFpointAtts(&well->nodeData->atts, apWell);
     featureDisplayOptions.displayLegend = 1;
-    symbolLegends = 0;
-    dpHooks.drawSymbolLegend = [](int kind, int, int* y) {
-        EXPECT_EQ(kind, 6);
-        *y -= 40;
-        ++symbolLegends;
-    };
     colorRampOptions.displayLegend = 0;
+    view.recorder.clear();
     dpDrawLegends(0, 0, 1, 0, 0, 0, 0, 0);
     EXPECT_EQ(view.recorder.count("ramp"), 0);
-    EXPECT_EQ(symbolLegends, 1);
-    featureDisplayOptions.displayLegend = savedMapLegend;
+    EXPECT_GT(view.recorder.count("line"), 0);
+    feFreeAllCoverages();
+    feFreeFeatureData();
+    featureDisplayOptions = savedMap;
 }
 
 TEST_F(Legends, TextsAndFramesTurnBlackOnAWhiteBackground) {

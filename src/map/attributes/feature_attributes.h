@@ -365,3 +365,14 @@ bool feDialogRefinePoint(RefinePointAtts* refine, BYTE* xDiffers, BYTE* yDiffers
 // differ keeps each point's own settings unless the user sets it. False
 // when nothing is selected (no dialog) or after Cancel.
 bool feGridRefinePointDialog();
+// The boundary conditions of the current local sources/sinks coverage's
+// selected points and nodes (dialog 200). Nothing opens when no selected
+// point has attributes. False in every case: callers ignore it.
+bool feDialogFpointAtts();
+// The same for the selected arcs (dialog 201); arcs on the boundary of a
+// polygon with a head, concentration or drain condition take theirs from
+// the polygon and are left out. True after OK.
+bool feDialogArcAtts();
+// The same for the selected polygons other than the universal one (dialog
+// 202). True after OK.
+bool feDialogFpolyAtts();

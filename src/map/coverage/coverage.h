@@ -85,6 +85,9 @@ struct FeatureArc {
     ArcAtts atts;
     BYTE shown;
     BYTE selected;
+    // 0 while a polygon beside the arc gives it a head, concentration or
+    // drain condition; the arc attributes dialog sets it each time it opens.
+    BYTE attsEditable;
     Mpoint3 labelPoint;
     FeaturePoint* beginNode;
     FeaturePoint* endNode;

@@ -9,6 +9,7 @@
 #include "grid/grid_frame.h"
 #include "map/feature_display_options.h"
 #include "map/featuredisplay/feature_display.h"
+#include "map/legend/map_legend.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
@@ -18,72 +19,19 @@
 
 namespace {
 
-enum SampleKind { skSymbol, skLine, skColor, skText, skGridFrame };
-
-struct Sample {
-    int id;
-    SampleKind kind;
-    DisplayStyle* style;
-};
+using Sample = MapDisplaySample;
 
 constexpr int kToggleIds[] = {5, 6, 7, 8, 9, 10, 47};
 constexpr int kGridFrameCheck = 49, kGridFrameSample = 48;
 constexpr int kStreamArrows = 56, kArrowLength = 63, kArrowLabel = 64, kSegmentId = 62;
 
-std::vector<Sample> samplesOf(int dialog) {
-    FeatureDisplayOptions& f = featureDisplayOptions;
-    std::vector<Sample> s = {
-        {11, skColor, &f.inactiveCoverage}, {12, skSymbol, &f.points[fsPlain]}, {28, skLine, &f.arcs[fsPlain]},
-        {25, skText, &f.pointIds},          {26, skText, &f.arcIds},            {27, skText, &f.polygonIds},
-        {kGridFrameSample, skGridFrame, nullptr},
-    };
-    if (dialog == 250) s.push_back({19, skSymbol, &f.points[fsRefine]});
-    if (dialog == 248) {
-        const Sample more[] = {
-            {13, skSymbol, &f.points[fsSpecHead]}, {14, skSymbol, &f.points[fsSpecConc]},
-            {15, skSymbol, &f.points[fsGenHead]},  {16, skSymbol, &f.points[fsDrain]},
-            {17, skSymbol, &f.points[fsRiver]},    {18, skSymbol, &f.points[fsWell]},
-            {19, skSymbol, &f.points[fsRefine]},   {50, skSymbol, &f.points[fsStream]},
-            {55, skSymbol, &f.points[fsBarrier]},  {20, skColor, &f.polygon},
-            {21, skColor, &f.polygonSpecHead},     {22, skColor, &f.polygonSpecConc},
-            {23, skColor, &f.polygonGenHead},      {24, skColor, &f.polygonDrain},
-            {29, skLine, &f.arcs[fsSpecHead]},     {30, skLine, &f.arcs[fsSpecConc]},
-            {31, skLine, &f.arcs[fsGenHead]},      {32, skLine, &f.arcs[fsDrain]},
-            {33, skLine, &f.arcs[fsRiver]},        {51, skLine, &f.arcs[fsStream]},
-            {54, skLine, &f.arcs[fsBarrier]},      {61, skText, &f.streamIds},
-        };
-        s.insert(s.end(), std::begin(more), std::end(more));
+// The dialog's samples painted by the legend module's painter of its window.
+void drawSamples(int dialog) {
+    switch (dialog) {
+        case 248: feDrawLocalDisplaySamples(); break;
+        case 249: feDrawGeneralDisplaySamples(); break;
+        default: feDrawMeshGridDisplaySamples(); break;
     }
-    return s;
-}
-
-// The grid frame's line as a style its editor and sample take.
-DisplayStyle frameStyle() {
-    DisplayStyle s;
-    s.display = 1;
-    s.kind = dsLine;
-    if (gridFrame) s.color = gridFrame->line.colour, s.u.line = {gridFrame->line.width, gridFrame->line.style};
-    return s;
-}
-
-void drawSamples(int dialog, const std::vector<Sample>& samples) {
-    int window = -1, control = -1;
-    drGetCurrentCanvas(&window, &control);
-    for (const Sample& s : samples) {
-        switch (s.kind) {
-            case skSymbol: apDrawSymbolSample(dialog, s.id, s.style); break;
-            case skLine: apDrawLineSample(dialog, s.id, s.style); break;
-            case skColor: gnFillCanvas(dialog, s.id, s.style->color); break;
-            case skText: apDrawTextSample(dialog, s.id, s.style, "123"); break;
-            case skGridFrame:
-                if (gridFrame) {
-                    const DisplayStyle frame = frameStyle();
-                    apDrawLineSample(dialog, s.id, &frame);
-                }
-                break;
-        }
-    }
-    if (window >= 0) drSelectCanvas(window, control);
 }
 
 void edit(int dialog, const Sample& s) {
@@ -96,7 +44,7 @@ void edit(int dialog, const Sample& s) {
         case skText: apTextAttributesDialog(x, y, s.style); break;
         case skGridFrame: {
             if (!gridFrame) break;
-            DisplayStyle frame = frameStyle();
+            DisplayStyle frame = feiGridFrameSampleStyle();
             apLineAttributesDialog(x, y, &frame);
             gridFrame->line.colour = frame.color;
             gridFrame->line.width = frame.u.line.width;
@@ -113,7 +61,7 @@ bool runDialog(int dialog, const char* title) {
     const FeatureDisplayOptions saved = f;
     const LineAttributes savedFrame = gridFrame ? gridFrame->line : LineAttributes{};
     BYTE frameShown = gridFrame ? gridFrame->shown : 0;
-    const std::vector<Sample> samples = samplesOf(dialog);
+    const std::vector<Sample> samples = feiMapDisplaySamples(dialog);
 
     tkFindWindow(dialog, 1, 1);
     tkSetWindowTitle(dialog, title, 7);
@@ -154,7 +102,7 @@ bool runDialog(int dialog, const char* title) {
         }
         if (code == EV_CANCEL || code == EV_CLOSE) break;
         if (code == EV_DIALOG_REDRAW) {
-            drawSamples(dialog, samples);
+            drawSamples(dialog);
             continue;
         }
         if (dialog == 248 && code == kStreamArrows) {
@@ -165,7 +113,7 @@ bool runDialog(int dialog, const char* title) {
         for (const Sample& s : samples)
             if (s.id == code && (s.kind != skGridFrame || gridFrame)) {
                 edit(dialog, s);
-                drawSamples(dialog, samples);
+                drawSamples(dialog);
             }
     }
     if (ok) {

@@ -12,6 +12,8 @@
 #include "grid/map/grid_from_map.h"
 #include "map/attributes/feature_attributes.h"
 #include "map/coverage/coverage.h"
+#include "map/dialogs/coverage_attribute_dialogs.h"
+#include "map/dialogs/coverage_dialog.h"
 #include "map/drawing/drawing_dialogs.h"
 #include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_order.h"
@@ -42,18 +44,30 @@ bool ask(int kind, const char* text) {
 }
 
 // What Attributes does for one tool and coverage type.
-enum class AttsCell { Nothing, Message, NotBuilt, GridRefine };
+enum class AttsCell {
+    Nothing,
+    Message,
+    NotBuilt,
+    GridRefine,
+    LocalPoints,
+    LocalArcs,
+    LocalPolygons,
+    MeshPoints,
+    MeshMaterial,
+    LayerPolygons,
+    ArealPolygons,
+};
 
 // Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
-// The dialogs of the grid, mesh, areal, layer and observation coverages
-// belong to subsystems not in this build yet: they say so.
+// The dialogs of the observation coverages are not in this build yet: they
+// say so.
 constexpr AttsCell kAttsCells[3][7] = {
-    {AttsCell::Message, AttsCell::GridRefine, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::Message,
+    {AttsCell::Message, AttsCell::GridRefine, AttsCell::MeshPoints, AttsCell::LocalPoints, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
-    {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::Message,
+    {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::LocalArcs, AttsCell::Message,
      AttsCell::Message, AttsCell::NotBuilt},
-    {AttsCell::Message, AttsCell::Message, AttsCell::NotBuilt, AttsCell::NotBuilt, AttsCell::NotBuilt,
-     AttsCell::NotBuilt, AttsCell::Nothing},
+    {AttsCell::Message, AttsCell::Message, AttsCell::MeshMaterial, AttsCell::LocalPolygons, AttsCell::ArealPolygons,
+     AttsCell::LayerPolygons, AttsCell::Nothing},
 };
 
 int toolRow(int tool) {
@@ -122,10 +136,10 @@ void importDxf() {
 
 bool gsMapCommandBuilt(int menu, int item) {
     switch (menu) {
-        // Coverages, Map -> 2D Mesh and the maps to the models wait for
-        // their subsystems.
+        // Map -> 2D Mesh and the maps to the models wait for their
+        // subsystems.
         case kFeatureObjects:
-            return item == 0 || item == 1 || item == 2 || item == 5 || item == 6 || item == 8 || item == 9 ||
+            return item == 0 || item == 1 || item == 2 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9 ||
                    item == 10 || item == 11 || item == 12 || item == 13 || item == 16 || item == 17;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
@@ -143,6 +157,17 @@ void feiFeatureAttributesCommand() {
         case AttsCell::Message: gnMessage(mkWarning, "No attributes for this coverage type!"); break;
         case AttsCell::NotBuilt: gsCommandNotBuilt(); break;
         case AttsCell::GridRefine: feGridRefinePointDialog(); break;
+        case AttsCell::LocalPoints: feDialogFpointAtts(); break;
+        case AttsCell::LocalArcs:
+            if (feDialogArcAtts()) tkRequestRedraw(0);
+            break;
+        case AttsCell::LocalPolygons:
+            if (feDialogFpolyAtts()) tkRequestRedraw(0);
+            break;
+        case AttsCell::MeshPoints: feMeshPointAttributesDialog(); break;
+        case AttsCell::MeshMaterial: feAssignPolygonMaterial(); break;
+        case AttsCell::LayerPolygons: feLayerPolygonAttributesDialog(); break;
+        case AttsCell::ArealPolygons: feArealPolygonAttributesDialog(); break;
     }
 }
 
@@ -161,6 +186,9 @@ void gsiDoFeatureObjectsMenu(int item) {
             if (!ask(mkInquiry, "Are you sure you want to delete all feature objects?")) break;
             daDeleteAllCoverages();
             tkRequestRedraw(0);
+            break;
+        case 4:
+            if (feDialogCoverage()) tkRequestRedraw(0);
             break;
         case 5:
             feBuildPolygons();

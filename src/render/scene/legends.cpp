@@ -20,6 +20,7 @@
 #include "interp/scatter/scatter_scene.h"
 #include "interp/scatter_options.h"
 #include "map/feature_display_options.h"
+#include "map/legend/map_legend.h"
 #include "models/femwater/display/bc_display.h"
 #include "models/modflow/display/bc_display.h"
 #include "models/modflow/modflow_options.h"
@@ -66,7 +67,7 @@ bool symbolLegendShown(int kind) {
         case slModflow: return mfDisplay.showSymbolLegend != 0;
         case slFemwater: return fwBCLegendShown();
         case slMt3d: return mtLegendShown();
-        default: return dpHooks.symbolLegendShown && dpHooks.symbolLegendShown(kind);
+        default: return false;
     }
 }
 
@@ -112,9 +113,7 @@ void symbolLegendTexts(int kind, WidthContext* c) {
         case slModflow: mfBCLegendTexts(measure, c); return;
         case slFemwater: fwBCLegendTexts(measure, c); return;
         case slMt3d: mtLegendTexts(measure, c); return;
-        default:
-            if (dpHooks.symbolLegendTexts) dpHooks.symbolLegendTexts(kind, measure, c);
-            return;
+        default: return;
     }
 }
 
@@ -144,12 +143,10 @@ void drawSymbolLegends(BYTE rendered) {
             mfDrawBCLegend(x, &y);
         else if (kind == slFemwater)
             fwDrawBCLegend(x, &y);
+        else if (kind == slMap)
+            feDrawMapSymbolLegend(x, &y);
         else if (kind == slMt3d)
             mtDrawLegend(x, &y);
-        else if (dpHooks.drawSymbolLegend)
-            dpHooks.drawSymbolLegend(kind, x, &y);
-        else
-            dpNoteEmptyDrawer("drawSymbolLegend");
     }
 }
 

@@ -33,16 +33,6 @@ struct DpSceneHooks {
     // ---- Plots.
     DpPredicate observationPlotsExist = nullptr;
     DpDrawer obDisplayAllPlots = nullptr;
-
-    // ---- Legends of other subsystems: the texts of their symbol legends
-    // (for the column's width; each calls `text` per entry, titles with
-    // isTitle set), and the drawers, each moving y up by its height.
-    // Kinds: 0 MODFLOW, 1 MODPATH zones, 2 MODPATH terminate codes, 3 MT3D,
-    // 4 FEMWATER, 5 scatter symbols, 6 map symbols, 7 materials.
-    bool (*symbolLegendShown)(int kind) = nullptr;
-    void (*symbolLegendTexts)(int kind, void (*text)(const char* s, bool isTitle, void* context),
-                              void* context) = nullptr;
-    void (*drawSymbolLegend)(int kind, int x, int* y) = nullptr;
 };
 
 extern DpSceneHooks dpHooks;

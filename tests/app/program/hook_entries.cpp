@@ -30,7 +30,7 @@ namespace {
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
 static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 7 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(DpSceneHooks) == 4 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(SettingsHooks) == 16 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -68,9 +68,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(dpHooks, tmComputeImageViewport),
         ENTRY(dpHooks, observationPlotsExist),
         ENTRY(dpHooks, obDisplayAllPlots),
-        ENTRY(dpHooks, symbolLegendShown),
-        ENTRY(dpHooks, symbolLegendTexts),
-        ENTRY(dpHooks, drawSymbolLegend),
         ENTRY(gsSettingsHooks, getStartDirectory),
         ENTRY(gsSettingsHooks, setGeometricTolerances),
         ENTRY(gsSettingsHooks, loadView),

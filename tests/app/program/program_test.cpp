@@ -60,9 +60,6 @@ const char* const kNotYetBuilt[] = {
     "dpHooks.tmComputeImageViewport",
     "dpHooks.observationPlotsExist",
     "dpHooks.obDisplayAllPlots",
-    "dpHooks.symbolLegendShown",
-    "dpHooks.symbolLegendTexts",
-    "dpHooks.drawSymbolLegend",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",

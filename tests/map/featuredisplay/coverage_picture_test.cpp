@@ -177,4 +177,39 @@ TEST_F(CoveragePicture, AMarkDrawnTwiceRestoresTheCanvas) {
     });
 }
 
+// With Display Legend on, the scene shows the "Map Symbols" legend of the
+// local coverage at its bottom right, stacked upwards from the canvas's
+// bottom edge; off, that corner holds fewer colours.
+TEST_F(CoveragePicture, TheMapSymbolsLegendShowsInTheScene) {
+    buildScene();
+    zuvtest::useHeadless();
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
+    zuvtest::runInToolkit([&] {
+        ASSERT_TRUE(vwAllocViewMatrices());
+        auto corner = [] {
+            const platform::Surface image = zuvtest::image(tkGetWindowHandle(0));
+            std::set<std::uint32_t> seen;
+            for (int y = image.height * 2 / 3; y < image.height; ++y)
+                for (int x = image.width * 5 / 6; x < image.width; ++x)
+                    seen.insert(image.pixels[static_cast<std::size_t>(y) * image.width + x] & 0xFFFFFF);
+            return seen.size();
+        };
+        featureDisplayOptions.displayLegend = 0;
+        drawFramed();
+        drFlush();
+        const std::size_t without = corner();
+        featureDisplayOptions.displayLegend = 1;
+        drawFramed();
+        drFlush();
+        const std::size_t with = corner();
+        const std::string path = zuvtest::savePng(tkGetWindowHandle(0), "map-symbols-legend");
+        EXPECT_FALSE(path.empty());
+        if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+            std::filesystem::copy_file(path, std::string(docs) + "/map-symbols-legend.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_GT(with, without);
+        vwFreeViewMatrices();
+    });
+}
+
 }  // namespace

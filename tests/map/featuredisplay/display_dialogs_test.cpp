@@ -8,10 +8,13 @@
 #include "../coverage/map_fixture.h"
 #include "map/feature_display_options.h"
 #include "map/featuredisplay/feature_display.h"
+#include "map/legend/map_legend.h"
+#include "grid/grid_frame.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -114,6 +117,36 @@ TEST_F(DisplayDialogs, TheArcKindStyleFollowsDisplayArc) {
         EXPECT_EQ(feGetArcKindDisplayStyle(kind), &featureDisplayOptions.arcs[fsPlain]) << kind;
         EXPECT_EQ(featureDisplayOptions.arcs[fsPlain].display, 1);
     }
+}
+
+// The grid frame's sample is painted only while a frame exists; without one
+// the canvas keeps what it showed.
+TEST_F(DisplayDialogs, TheGridFrameSampleIsPaintedOnlyWhileAFrameExists) {
+    cov()->type = ctMfLocal;
+    ASSERT_EQ(gridFrame, nullptr);
+    std::uint32_t before = 0, without = 0, with = 0;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(248, [&] {
+            HWND sample = zuvtest::dialogItem(248, 48);
+            RECT r{};
+            GetClientRect(sample, &r);
+            const int x = r.right / 2, y = r.bottom / 2;
+            gnFillCanvas(248, 48, 5);
+            before = zuvtest::canvasPixel(248, 48, x, y);
+            feDrawLocalDisplaySamples();
+            without = zuvtest::canvasPixel(248, 48, x, y);
+            GridFrame frame = gdiNewGridFrameValues();
+            gridFrame = &frame;
+            feDrawLocalDisplaySamples();
+            with = zuvtest::canvasPixel(248, 48, x, y);
+            gridFrame = nullptr;
+            zuvtest::clickItem(248, 2);
+        })});
+        feDisplayOptionsDialog();
+        EXPECT_TRUE(script.finished());
+    });
+    EXPECT_EQ(without, before);
+    EXPECT_NE(with, before);
 }
 
 }  // namespace

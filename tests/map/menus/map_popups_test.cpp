@@ -99,7 +99,8 @@ TEST_F(MapPopups, FeatureDeleteAsksOnlyWhenThereAreFeatureObjects) {
 
 // Each cell of the table: the message, a loud "not available" for dialogs
 // of subsystems not in this build, or nothing at all (the refine points of
-// a 2D grid coverage open nothing while no point is selected).
+// a 2D grid coverage and the dialogs of the mesh, local sources/sinks,
+// areal and layer coverages open nothing while nothing is selected).
 TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
     const char* const M = kNoAtts;
     const char* const N = kNotBuilt;
@@ -108,8 +109,8 @@ TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
         int tool;
         const char* cells[7];
     } const rows[] = {
-        {63, {M, _, N, N, M, M, N}}, {64, {M, _, N, N, M, M, N}}, {66, {M, M, M, N, M, M, N}},
-        {67, {M, M, N, N, N, N, _}}, {65, {_, _, _, _, _, _, _}}, {69, {_, _, _, _, _, _, _}},
+        {63, {M, _, _, _, M, M, N}}, {64, {M, _, _, _, M, M, N}}, {66, {M, M, M, _, M, M, N}},
+        {67, {M, M, _, _, _, _, _}}, {65, {_, _, _, _, _, _, _}}, {69, {_, _, _, _, _, _, _}},
     };
     zuvtest::MessageLog log;
     for (const Row& r : rows)
@@ -133,7 +134,7 @@ TEST_F(MapPopups, ItemsGreyedAsTheBuildCarriesThemOut) {
         std::vector<int> built;
         int last;
     } menus[] = {
-        {4, {0, 1, 2, 5, 6, 8, 9, 10, 11, 12, 13, 16, 17}, 21},
+        {4, {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 16, 17}, 21},
         {5, {0, 1, 2, 4, 6, 7, 8, 9}, 9},
         {6, {}, 7},
         {7, {0, 1, 2, 4, 5}, 5},
