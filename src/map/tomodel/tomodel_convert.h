@@ -1,0 +1,47 @@
+// What the three map-to-model drivers and their dialog share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "map/attributes/feature_attributes.h"
+
+struct Coverage;
+struct FeaturePoint;
+struct FeaturePoly;
+struct GridCell;
+struct ModflowCellValues;
+
+namespace tomodel {
+
+constexpr int kToMt3d = 1;
+constexpr int kToModflow = 2;
+constexpr int kToModpath = 4;
+
+// Shows the first refusal that applies to the model's conversion; true
+// when refused.
+bool refuse(int model);
+// Choice 1: every coverage in list order; 0: the current one.
+std::vector<Coverage*> selectedCoverages(int choice);
+
+struct LayerRange {
+    int first, last;  // empty when first > last
+};
+// The range clamped to the grid's layers.
+LayerRange layerRange(std::int32_t begin, std::int32_t end);
+// A layer coverage's own range replaces its polygons'.
+LayerRange polygonLayers(const Coverage* coverage, const FeaturePoly* polygon);
+// The cell of the listed column in layer k.
+GridCell* cellInLayer(GridCell* listed, int k);
+ModflowCellValues* flowValuesOf(GridCell* cell);
+AttPartMask pointMask(const FpointAtts& atts);
+AttPartMask polygonMask(const FpolyAtts& atts);
+// A plain point with attributes, not the end of an arc.
+bool isPlainPoint(const FeaturePoint* point);
+// The grid column holding the point in plan; false outside.
+bool pointColumn(const FeaturePoint* point, int* i, int* j);
+
+}  // namespace tomodel
+
+// The conversion after the dialog, for the coverages of the choice.
+bool feMapToMODFLOWCoverages(bool modflow, int choice);
