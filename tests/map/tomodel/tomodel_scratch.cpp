@@ -1,0 +1,7 @@
+#include "../../grid/grid_fixture.h"
+
+namespace {
+
+::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
+
+}  // namespace
