@@ -89,6 +89,8 @@ AttPartMask polygonMask(const FpolyAtts& a) {
     return m;
 }
 
+bool covers(const FeiPolyPiece& piece) { return piece.area > 0.0; }
+
 bool isPlainPoint(const FeaturePoint* p) { return p->nodeData && !p->nodeData->arcEnds; }
 
 bool pointColumn(const FeaturePoint* p, int* i, int* j) {
@@ -170,6 +172,7 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) 
         const LayerRange r = polygonLayers(coverage, polygon);
         if (r.first > r.last) continue;
         for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+            if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
                 ModflowCellValues* v = flowValuesOf(cell);
@@ -289,7 +292,8 @@ void polygonConditions(Coverage* coverage, bool modflow) {
         const LayerRange r = polygonLayers(coverage, polygon);
         if (r.first > r.last) continue;
         const AttPartMask mask = polygonMask(polygon->atts) & ~apSpecHead;
-        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon))
+        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+            if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
                 const ModflowCellValues* v = flowValuesOf(cell);
@@ -297,6 +301,7 @@ void polygonConditions(Coverage* coverage, bool modflow) {
                 if (!feiAddMODFLOWFpolyAttToCell(cell, &polygon->atts, piece.area, piece.fraction, mask, modflow))
                     break;
             }
+        }
     }
     feiResetPolyFractions();
 }

@@ -9,6 +9,7 @@
 struct Coverage;
 struct FeaturePoint;
 struct FeaturePoly;
+struct FeiPolyPiece;
 struct GridCell;
 struct ModflowCellValues;
 
@@ -36,6 +37,10 @@ GridCell* cellInLayer(GridCell* listed, int k);
 ModflowCellValues* flowValuesOf(GridCell* cell);
 AttPartMask pointMask(const FpointAtts& atts);
 AttPartMask polygonMask(const FpolyAtts& atts);
+// Whether a polygon's piece covers its column: the intersection also lists
+// columns that the boundary only touches, with area 0, and those take
+// nothing of the polygon (a fixed head there would lie outside it).
+bool covers(const FeiPolyPiece& piece);
 // A plain point with attributes, not the end of an arc.
 bool isPlainPoint(const FeaturePoint* point);
 // The grid column holding the point in plan; false outside.
