@@ -57,15 +57,6 @@ bool addDrain(GridCell* cell, const DrainAtts* d, double factor, const PeriodWin
     return true;
 }
 
-// The element of an areal array at the cell; null without a matrix or
-// outside it.
-double* arealElement(ArrayControl& array, const GridCell* cell) {
-    int rows = 0, columns = 0;
-    if (!mfArrayShape(array, &rows, &columns)) return nullptr;
-    if (cell->j < 1 || cell->j > rows || cell->i < 1 || cell->i > columns) return nullptr;
-    return &array.values[cell->j - 1][cell->i - 1];
-}
-
 ModflowCellValues* flowValues(const GridCell* cell) {
     return cell && cell->modelData ? cell->modelData->modflowValues : nullptr;
 }

@@ -47,9 +47,11 @@ bool feiAddMODFLOWFpolyAttToCell(GridCell* cell, const FpolyAtts* atts, double a
 // Transport source/sink records of a point or arc piece.
 bool feiAddMT3DFpointAttToCell(GridCell* cell, const FpointAtts* atts, AttPartMask mask);
 // Transport records and areal concentrations of a polygon. `weight` and
-// `started` are the cell's entries in the command's per-cell arrays: the
-// recharge flux Σ R·f over the polygons seen so far in each stress period
-// and whether the cell's recharge concentrations were reset this command.
+// `started` are the cell's entries in the command's per-cell arrays:
+// `weight` one double per stress period, the recharge flux R x f of the
+// polygons written into the cell so far, and `started` whether the cell's
+// recharge concentrations were reset in this command. A cell's recharge
+// concentration is the flux-weighted mean sum(c R f) / sum(R f).
 bool feiAddMT3DFpolyAttToCell(GridCell* cell, const FpolyAtts* atts, double fraction, AttPartMask mask,
                               double* weight, BYTE* started);
 // The polygon's layer properties that it uses, into each model's values

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "grid/grid.h"
 #include "map/tomodel/tomodel_internal.h"
 #include "models/modflow/modflow_options.h"
 #include "models/modflow/modflow_packages.h"
@@ -31,6 +32,13 @@ double valueAt(std::int32_t constant, double value, const TimeSeries* series, do
 double firstValue(std::int32_t constant, double value, const TimeSeries* series) {
     if (constant || !series || series->count < 1 || !series->y) return value;
     return series->y[0];
+}
+
+double* arealElement(ArrayControl& array, const GridCell* cell) {
+    int rows = 0, columns = 0;
+    if (!cell || !mfArrayShape(array, &rows, &columns)) return nullptr;
+    if (cell->j < 1 || cell->j > rows || cell->i < 1 || cell->i > columns) return nullptr;
+    return &array.values[cell->j - 1][cell->i - 1];
 }
 
 namespace {

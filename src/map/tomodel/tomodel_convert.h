@@ -48,5 +48,6 @@ bool pointColumn(const FeaturePoint* point, int* i, int* j);
 
 }  // namespace tomodel
 
-// The conversion after the dialog, for the coverages of the choice.
+// The conversions after the dialog, for the coverages of the choice.
 bool feMapToMODFLOWCoverages(bool modflow, int choice);
+bool feMapToMT3DCoverages(int choice);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct ArrayControl;
+struct GridCell;
 struct StressPeriod;
 struct TimeSeries;
 
@@ -26,6 +28,10 @@ double windowValue(std::int32_t constant, double value, const TimeSeries* series
 double valueAt(std::int32_t constant, double value, const TimeSeries* series, double t);
 // The first y value of the series, or the constant when there is none.
 double firstValue(std::int32_t constant, double value, const TimeSeries* series);
+
+// The element of an areal array at the cell's column; null without a
+// matrix or outside it.
+double* arealElement(ArrayControl& array, const GridCell* cell);
 
 // Creates the flow package when absent, storing its unit in its IUNIT
 // slot; false after the out-of-memory report.
