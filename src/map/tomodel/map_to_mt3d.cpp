@@ -39,9 +39,14 @@ Concentration concOf(const T* part) {
 }
 
 bool ensureSourceSink() {
-    if (mtSourceSink) return true;
-    mtTrnop.sourceSink = 1;
-    return mtInitializeSourceSink();
+    if (!mtSourceSink) {
+        mtTrnop.sourceSink = 1;
+        if (!mtInitializeSourceSink()) return false;
+    }
+    // The areal concentrations live in the periods once the package exists.
+    if (mfStressPeriods && (mfStressPeriods->crchArrays.empty() || !mfStressPeriods->crchArrays[0].values))
+        mtResetArealSourceSinkArrays(0);
+    return true;
 }
 
 bool addSource(GridCell* cell, int type, double value, StressPeriod* period) {
