@@ -24,6 +24,7 @@
 #include "map/topology/arc_reversal.h"
 #include "map/topology/build_polygons.h"
 #include "map/togrid/map_to_grid.h"
+#include "map/tomodel/map_to_model.h"
 #include "map/topology/redistribute.h"
 #include "models/model_flags.h"
 #include "render/scene/scene_extents.h"
@@ -136,11 +137,11 @@ void importDxf() {
 
 bool gsMapCommandBuilt(int menu, int item) {
     switch (menu) {
-        // Map -> 2D Mesh and the maps to the models wait for their
-        // subsystems.
+        // Map -> 2D Mesh waits for the mesh generator.
         case kFeatureObjects:
             return item == 0 || item == 1 || item == 2 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9 ||
-                   item == 10 || item == 11 || item == 12 || item == 13 || item == 16 || item == 17;
+                   item == 10 || item == 11 || item == 12 || item == 13 || item == 16 || item == 17 || item == 19 ||
+                   item == 20 || item == 21;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
         default: return false;
@@ -209,6 +210,9 @@ void gsiDoFeatureObjectsMenu(int item) {
             break;
         case 16: mapTo2DGrid(); break;
         case 17: mapTo3DGrid(); break;
+        case 19: feMapToMODFLOW(true); break;
+        case 20: feMapToMODFLOW(false); break;
+        case 21: feMapToMT3D(); break;
         default: break;
     }
 }
