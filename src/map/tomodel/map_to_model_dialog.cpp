@@ -10,6 +10,7 @@
 #include "models/modpath/modpath_data.h"
 #include "models/model_flags.h"
 #include "models/mt3d/mt3d_data.h"
+#include "models/mt3d/source_sink_data.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
@@ -119,7 +120,8 @@ bool feMapToModelDialog(int* choice, int code) {
         mpDeleteModel();
         mpInitializeModel();
     } else if (code == kToMt3d && use.sourceSink) {
-        mtFreeSourceSink();
+        // Only the point records: the package and its areal arrays stay.
+        mtFreeAllPointSourceSinkCells();
     }
     return true;
 }

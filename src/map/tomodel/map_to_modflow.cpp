@@ -115,20 +115,14 @@ void setHeadCell(ModflowCellValues* v, const SpecHeadAtts* h) {
 // The first pass: specified heads of points, arcs and polygons, so that the
 // later conditions see the fixed-head cells.
 void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) {
-    for (FeaturePoint* p = coverage->points.head; p; p = p->next) {
-        if (!isPlainPoint(p) || !p->nodeData->atts.specHead) continue;
-        const FpointAtts& a = p->nodeData->atts;
-        int i = 0, j = 0;
-        if (!pointColumn(p, &i, &j)) continue;
-        const LayerRange r = layerRange(a.beginLayer, a.endLayer);
-        for (int k = r.first; k <= r.last; ++k) {
-            GridCell* cell = gdGet3DGridCell(i, j, k);
+    forEachPointCell(
+        coverage, [](const FpointAtts& a) { return a.specHead != nullptr; },
+        [](GridCell* cell, const FpointAtts& a) {
             ModflowCellValues* v = flowValuesOf(cell);
-            if (!v) continue;
+            if (!v) return true;
             setHeadCell(v, a.specHead);
-            if (v->ibound > 0 && !feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a))) break;
-        }
-    }
+            return v->ibound < 0 || feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a));
+        });
 
     feMarkAttSeriesKept();
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
@@ -327,19 +321,12 @@ bool feMapToMODFLOWCoverages(bool modflow, int choice) {
                               skipped)
                                  .c_str());
     for (Coverage* c : chosen) {
-        for (FeaturePoint* p = c->points.head; p; p = p->next) {
-            if (!isPlainPoint(p)) continue;
-            const FpointAtts& a = p->nodeData->atts;
-            if (a.specHead || !(a.genHead || a.drain || a.river || a.well)) continue;
-            int i = 0, j = 0;
-            if (!pointColumn(p, &i, &j)) continue;
-            const LayerRange r = layerRange(a.beginLayer, a.endLayer);
-            for (int k = r.first; k <= r.last; ++k) {
-                GridCell* cell = gdGet3DGridCell(i, j, k);
+        forEachPointCell(
+            c, [](const FpointAtts& a) { return !a.specHead && (a.genHead || a.drain || a.river || a.well); },
+            [](GridCell* cell, const FpointAtts& a) {
                 const ModflowCellValues* v = flowValuesOf(cell);
-                if (v && v->ibound > 0 && !feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a))) break;
-            }
-        }
+                return !v || v->ibound <= 0 || feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a));
+            });
         barriers(c);
         lineConditions(c, &work);
         polygonConditions(c, true);

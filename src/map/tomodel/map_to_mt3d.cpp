@@ -165,14 +165,12 @@ void fixConcentration(GridCell* cell, double value) {
 }
 
 void specifiedConcentrations(Coverage* coverage) {
-    for (FeaturePoint* p = coverage->points.head; p; p = p->next) {
-        if (!isPlainPoint(p) || !p->nodeData->atts.specConc) continue;
-        const FpointAtts& a = p->nodeData->atts;
-        int i = 0, j = 0;
-        if (!pointColumn(p, &i, &j)) continue;
-        const LayerRange r = layerRange(a.beginLayer, a.endLayer);
-        for (int k = r.first; k <= r.last; ++k) fixConcentration(gdGet3DGridCell(i, j, k), a.specConc->conc);
-    }
+    forEachPointCell(
+        coverage, [](const FpointAtts& a) { return a.specConc != nullptr; },
+        [](GridCell* cell, const FpointAtts& a) {
+            fixConcentration(cell, a.specConc->conc);
+            return true;
+        });
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
         if (arc->atts.kind != akSpecConc || !arc->atts.specConc) continue;
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
@@ -224,18 +222,10 @@ bool polygonFeedsTransport(const FpolyAtts& a) {
 
 void transportSources(Coverage* coverage, FpointAtts* work, std::vector<double>* weights,
                       std::vector<BYTE>* started) {
-    for (FeaturePoint* p = coverage->points.head; p; p = p->next) {
-        if (!isPlainPoint(p) || !anySourceMatters(p->nodeData->atts)) continue;
-        const FpointAtts& a = p->nodeData->atts;
-        int i = 0, j = 0;
-        if (!pointColumn(p, &i, &j)) continue;
-        const LayerRange r = layerRange(a.beginLayer, a.endLayer);
-        for (int k = r.first; k <= r.last; ++k) {
-            GridCell* cell = gdGet3DGridCell(i, j, k);
-            const TransportCellData* t = transportOf(cell);
-            if (t && t->icbund > 0 && !feiAddMT3DFpointAttToCell(cell, &a, pointMask(a))) break;
-        }
-    }
+    forEachPointCell(coverage, anySourceMatters, [](GridCell* cell, const FpointAtts& a) {
+        const TransportCellData* t = transportOf(cell);
+        return !t || t->icbund <= 0 || feiAddMT3DFpointAttToCell(cell, &a, pointMask(a));
+    });
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
         const BYTE kind = arc->atts.kind;
         if (kind != akSpecHead && kind != akGenHead && kind != akRiver && kind != akStream) continue;

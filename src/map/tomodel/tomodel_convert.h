@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "grid/grid.h"
 #include "map/attributes/feature_attributes.h"
+#include "map/coverage/coverage.h"
 
 struct Coverage;
 struct FeaturePoint;
@@ -45,6 +47,22 @@ bool covers(const FeiPolyPiece& piece);
 bool isPlainPoint(const FeaturePoint* point);
 // The grid column holding the point in plan; false outside.
 bool pointColumn(const FeaturePoint* point, int* i, int* j);
+
+// Each plain point of the coverage whose attributes `want` takes, in each
+// cell of its column and layer range: apply(cell, atts); a false return
+// ends that point's layers. Points outside the grid's plan are passed over.
+template <typename Want, typename Apply>
+void forEachPointCell(Coverage* coverage, Want want, Apply apply) {
+    for (FeaturePoint* p = coverage->points.head; p; p = p->next) {
+        if (!isPlainPoint(p) || !want(p->nodeData->atts)) continue;
+        const FpointAtts& a = p->nodeData->atts;
+        int i = 0, j = 0;
+        if (!pointColumn(p, &i, &j)) continue;
+        const LayerRange r = layerRange(a.beginLayer, a.endLayer);
+        for (int k = r.first; k <= r.last; ++k)
+            if (!apply(gdGet3DGridCell(i, j, k), a)) break;
+    }
+}
 
 }  // namespace tomodel
 
