@@ -76,17 +76,16 @@ TransportCellData* transportOf(GridCell* cell) {
 struct SourcePart {
     AttPartMask bit;
     int type;
-    bool present;
     Concentration conc;
 };
 
 std::vector<SourcePart> sourceParts(const FpointAtts* a) {
     std::vector<SourcePart> parts;
-    if (a->specHead) parts.push_back({apSpecHead, 0, true, concOf(a->specHead)});
-    if (a->genHead) parts.push_back({apGenHead, 3, true, concOf(a->genHead)});
-    if (a->river) parts.push_back({apRiver, 2, true, concOf(a->river)});
-    if (a->stream) parts.push_back({apStream, 2, true, concOf(a->stream)});
-    if (a->well) parts.push_back({apWell, 1, true, concOf(a->well)});
+    if (a->specHead) parts.push_back({apSpecHead, 0, concOf(a->specHead)});
+    if (a->genHead) parts.push_back({apGenHead, 3, concOf(a->genHead)});
+    if (a->river) parts.push_back({apRiver, 2, concOf(a->river)});
+    if (a->stream) parts.push_back({apStream, 2, concOf(a->stream)});
+    if (a->well) parts.push_back({apWell, 1, concOf(a->well)});
     return parts;
 }
 
