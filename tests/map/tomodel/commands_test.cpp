@@ -3,6 +3,7 @@
 // choice, the clearing of old package data and a repeated conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,6 +158,50 @@ TEST_F(Commands, ActiveCoverageOnlyScansNothingElse) {
     // With every coverage the drain package is rebuilt from the map.
     run(kModflowItem, ok(6));
     for (StressPeriod* p : periods()) EXPECT_EQ(list(p->drains).size(), 1u);
+}
+
+// Every kind of record at once, converted twice: the second conversion
+// gives what the first gave.
+TEST_F(Commands, SecondConversionGivesTheSameRecords) {
+    makeModel();
+    cov()->type = ctMfLocal;
+    point(1.5, 1.5, apWell)->nodeData->atts.well->flux = -4.0;
+    point(2.5, 8.5, apGenHead)->nodeData->atts.genHead->conductance = 2.0;
+    FeaturePoint* a = node(0.5, 5.5);
+    FeaturePoint* b = node(9.5, 5.5);
+    for (FeaturePoint* p : {a, b}) ASSERT_TRUE(feCreateFpointAtts(&p->nodeData->atts, apStream));
+    FeatureArc* s = arc(a, b);
+    ASSERT_TRUE(feCreateArcAtts(&s->atts, apStream));
+    s->atts.beginLayer = s->atts.endLayer = 1;
+    s->atts.stream->sinuosity = 1.0;
+    FeatureArc* wall = arc(node(4.0, 0.0), node(4.0, 4.0));
+    ASSERT_TRUE(feCreateArcAtts(&wall->atts, apBarrier));
+    wall->atts.beginLayer = 1, wall->atts.endLayer = 2;
+    FeaturePoly* r = shape({{6, 6}, {6, 9}, {9, 9}, {9, 6}});
+    ASSERT_TRUE(feCreateFpolyAtts(&r->atts, ppRecharge | apDrain));
+    r->atts.recharge->rate = 0.2;
+    r->atts.drain->conductance = 1.0;
+    r->atts.beginLayer = r->atts.endLayer = 1;
+    auto digest = [] {
+        std::vector<double> d;
+        for (StressPeriod* p = mfStressPeriods; p; p = p->next) {
+            d.push_back(static_cast<double>(list(p->wells).size()));
+            d.push_back(static_cast<double>(list(p->generalHeads).size()));
+            d.push_back(static_cast<double>(list(p->drains).size()));
+            for (StreamSegment* g : list(p->streamSegments)) d.push_back(g->seg * 1000.0 + g->reaches.size());
+            double recharge = 0;
+            for (int j = 0; j < 10; ++j)
+                for (int i = 0; i < 10; ++i) recharge += p->rech.values ? p->rech.values[j][i] : -1.0;
+            d.push_back(recharge);
+        }
+        d.push_back(mfBarrier ? mfBarrier->nhfb : -1);
+        return d;
+    };
+    run(kModflowItem, ok());
+    const std::vector<double> first = digest();
+    EXPECT_EQ(first.back(), 8.0);  // four rows, two layers
+    run(kModflowItem, ok());
+    EXPECT_EQ(digest(), first);
 }
 
 TEST_F(Commands, MapToModpathTakesLayerProperties) {
