@@ -19,6 +19,7 @@
 #include "models/modflow/dialogs/cell_source_sink_dialogs.h"
 #include "models/modflow/dialogs/material_properties_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
+#include "models/modflow/dialogs/recharge_et_dialogs.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
 #include "models/modflow/display/display_options_dialog.h"
@@ -115,6 +116,8 @@ void gsiDoModflowMenu(int item) {
             if (!cancelled) tkRequestRedraw(0);
             break;
         }
+        case 19: mfETPackageDialog(); break;
+        case 21: mfRechargePackageDialog(); break;
         case 22: mfSIPPackageDialog(); break;
         case 23: mfSSORPackageDialog(); break;
         case 24: mfPCG2PackageDialog(); break;
