@@ -12,6 +12,7 @@
 #include "models/mt3d/dialogs/chemical_reaction_dialog.h"
 #include "models/mt3d/dialogs/dispersion_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
+#include "models/mt3d/dialogs/ssm_mixing_dialog.h"
 #include "models/mt3d/files/super_file.h"
 #include "models/mt3d/mt3d_data.h"
 #include "models/mt3d/species.h"
@@ -109,6 +110,9 @@ void gsiDoMt3dMenu(int item) {
         }
         case 13: mtAdvectionPackageDialog(); break;
         case 14: mtDispersionPackageDialog(); break;
+        case 15:
+            if (mtMt3dSourceSinkMixingPackageDialog() == 0) gsRedrawGraphicsWindow(0);
+            break;
         case 16:
             // The RT3D reaction package has a dialog of its own, not built yet.
             if (mtModelKind == 0)
