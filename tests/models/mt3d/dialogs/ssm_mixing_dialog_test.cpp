@@ -350,3 +350,98 @@ TEST_F(MixingDialog, ThePublishedExampleImportsAndExportsUnchanged) {
     ASSERT_TRUE(mtExportSourceSink(direct.c_str()));
     EXPECT_EQ(zuvtest::readWholeFile(out), zuvtest::readWholeFile(direct));
 }
+
+TEST_F(MixingDialog, PeriodsUsePreviousAndTheLastRowDeleted) {
+    model(0, 2, 3, 1);
+    addSpecies(1, 0);
+    addPeriods(2);
+    ASSERT_TRUE(mtiAddPointSourceSinkCell(cellAt(2), kPointWell));
+    StressPeriod* p2 = mfStressPeriods->next;
+    p2->transportPoints->concentrations[0] = 7.0;
+    p2->next->transportPoints->concentrations[0] = 9.0;
+    std::vector<std::string> seen;
+    EXPECT_EQ(run({whenShown(kSsm,
+                             [] {
+                                 EXPECT_FALSE(on(26));
+                                 EXPECT_FALSE(on(28));
+                                 zuvtest::typeInto(kSsm, 31, "3");
+                                 clickItem(kSsm, 48);  // Add, after the typed period is shown
+                             }),
+                   act([&] {
+                       seen.push_back(textOf(31));
+                       seen.push_back(ssCells(sheet())[4][0].text);
+                       EXPECT_FALSE(on(27));
+                       zuvtest::toggleCheck(kSsm, 28);
+                   }),
+                   act([&] {
+                       seen.push_back(ssCells(sheet())[4][0].text);
+                       EXPECT_TRUE(ssCells(sheet())[4][0].state & CS_PROTECTED);
+                       EXPECT_TRUE(ssCells(sheet())[0][1].state & CS_PROTECTED);
+                       clickItem(kSsm, 26);
+                   }),
+                   act([&] {
+                       seen.push_back(textOf(31));
+                       EXPECT_FALSE(ssCells(sheet())[4][0].state & CS_PROTECTED);
+                       clickCell(0, 0);
+                   }),
+                   act([] { clickItem(kSsm, 47); }), act([] { clickItem(kSsm, 47); }),
+                   act([] {
+                       EXPECT_FALSE(on(47)) << "the last row is gone";
+                       EXPECT_FALSE(on(30));
+                       clickItem(kSsm, 1);
+                   })}),
+              0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "9.000", "7.000", "2"}));
+    for (const StressPeriod* p = mfStressPeriods; p; p = p->next) EXPECT_EQ(p->transportPoints, nullptr);
+}
+
+TEST_F(MixingDialog, NoMobileSpeciesLeavesOnlyThePackageButtons) {
+    model(0, 2, 3, 1);
+    addSpecies(0, 1);
+    std::vector<int> off, onButtons;
+    run({whenShown(kSsm, [&] {
+        for (int id : {5, 6, 7, 8, 13, 14, 20, 21, 26, 27, 28, 30, 31, 35, 41, 43, 44, 45, 47, 48, 62})
+            if (on(id)) onButtons.push_back(id);
+        for (int id : {1, 2, 32, 33, 34})
+            if (!on(id)) off.push_back(id);
+        clickItem(kSsm, 2);
+    })});
+    EXPECT_TRUE(onButtons.empty()) << onButtons.front();
+    EXPECT_TRUE(off.empty()) << off.front();
+}
+
+TEST_F(MixingDialog, RechargeArraysAfterNewOpenOnZerosAndCannotBeCancelled) {
+    model(0, 2, 3, 1);
+    addSpecies(1, 0);
+    mtSourceSink->frch = 1;
+    mtSourceSink->isDefault = 1;
+    std::string label;
+    double shown = -1.0;
+    EXPECT_EQ(run({whenShown(kSsm, [] { clickItem(kSsm, 32); }),  // New: the periods lose their areal arrays
+                   whenShown(kSsm,
+                             [] {
+                                 zuvtest::toggleCheck(kSsm, 13);
+                             }),
+                   act([] { clickItem(kSsm, 20); }),
+                   whenShown(187,
+                             [&] {
+                                 shown = std::stod(ssCells(ssGetSpreadsheetWindow(187, 30))[0][0].text);
+                                 clickItem(187, 27);
+                             }),
+                   whenShown(23,
+                             [] {
+                                 SetWindowTextA(dialogItem(23, 3), "0.75");
+                                 clickItem(23, 1);
+                             }),
+                   act([] { clickItem(187, 1); }),
+                   whenShown(kSsm,
+                             [&] {
+                                 label = textOf(2);
+                                 clickItem(kSsm, 2);
+                             })}),
+              1);
+    EXPECT_EQ(shown, 0.0);
+    EXPECT_EQ(label, "Close");
+    ASSERT_FALSE(mfStressPeriods->crchArrays.empty());
+    EXPECT_EQ(mfStressPeriods->crchArrays[0].values[0][0], 0.75);
+}
