@@ -157,38 +157,16 @@ void freeWork(AreaPackageWork* work) {
     work->sheetEdited = false;
 }
 
-// The use-previous byte and array record of a kind in a period.
-BYTE* periodFlag(StressPeriod* p, int kind) {
-    switch (kind) {
-        case 0: return &p->insurf;
-        case 1: return &p->inexdp;
-        case 2: return &p->inevtr;
-        case 3: return &p->inievt;
-        case 4: return &p->inrech;
-        case 5: return &p->inirch;
-        default: return nullptr;
-    }
-}
-
 void storeArrays(const AreaDialog& d, const AreaPackageWork& work) {
     for (int v = 0; v < d.viewCount; ++v) {
         const std::vector<ArrayControl>& arrays = work.arrays[v];
         const std::vector<BYTE>& flags = work.flags[v];
         std::size_t n = 0;
         for (StressPeriod* p = mfStressPeriods; p && n < arrays.size() && n < flags.size(); p = p->next, ++n) {
-            ArrayControl* to = mfiGetArealArray(p, d.kinds[v]);
-            BYTE* flag = periodFlag(p, d.kinds[v]);
-            if (!to || !flag) continue;
+            BYTE* flag = mfiArrayUsePrevious(p, d.kinds[v]);
+            if (!flag) continue;
             *flag = flags[n];
-            const ArrayControl& from = arrays[n];
-            to->iprn = from.iprn;
-            to->cnstnt = from.cnstnt;
-            int rows = 0, columns = 0, rowsTo = 0, columnsTo = 0;
-            if (!mfArrayShape(from, &rows, &columns) || !mfArrayShape(*to, &rowsTo, &columnsTo) || rows != rowsTo ||
-                columns != columnsTo)
-                continue;
-            for (int j = 0; j < rows; ++j)
-                std::copy_n(from.values[j].block(), columns, to->values[j].block());
+            mfiStoreArrayEntry(arrays[n], mfiGetArealArray(p, d.kinds[v]));
         }
     }
 }
@@ -208,7 +186,7 @@ public:
         if (!d_.rememberedView) bindCellByCell();
         tkSetIconBitmap(d_.dialog, kSpNext, 106, -9999, -9999, 0);
         tkSetIconBitmap(d_.dialog, kSpPrevious, 105, -9999, -9999, 0);
-        layOutSheet();
+        mfiLayOutArraySheet(d_.dialog, kSpSheet);
         // A layer view left over from another option falls back to the first.
         if (m_.view < 0 || m_.view >= d_.viewCount || (m_.view == d_.layerView && m_.optionIndex != 1)) m_.view = 0;
         for (int i = 0; i < d_.viewCount; ++i) {
@@ -279,21 +257,6 @@ private:
         const bool on = flag && *flag;
         tkSetControlEnabled(d_.dialog, kUnit, on);
         tkSetControlEnabled(d_.dialog, kUnitLabel, on);
-    }
-
-    void layOutSheet() {
-        int ni = 0, nj = 0, nk = 0;
-        gdGet3DGridDimensions(&ni, &nj, &nk);
-        tkSetSheetSize(d_.dialog, kSpSheet, nj, ni);
-        tkSetSheetColumnWidth(d_.dialog, kSpSheet, -1, 40);
-        for (int j = 0; j < nj; ++j) {
-            tkSetSheetColumnTitle(d_.dialog, kSpSheet, j, std::to_string(j + 1).c_str());
-            tkSetSheetColumnWidth(d_.dialog, kSpSheet, j, 80);
-        }
-        for (int i = 0; i < ni; ++i) {
-            tkSetSheetRowTitle(d_.dialog, kSpSheet, i, std::to_string(i + 1).c_str());
-            tkSetSheetRowHeight(d_.dialog, kSpSheet, i, 25);
-        }
     }
 
     std::vector<ArrayControl>& shown() { return w_.arrays[w_.shownView]; }

@@ -61,8 +61,20 @@ bool activeCell(int i, int j, int k) {
     return m && m->ibound != 0;
 }
 
-// The use-previous byte of a kind in a period.
-BYTE* usePreviousByte(StressPeriod* p, int kind) {
+// A column is active for the flow model under the option: its top cell
+// (option 0) or any of its cells (1 and 2).
+bool flowColumnActive(int i, int j, int option) {
+    if (activeCell(i, j, 1)) return true;
+    const Dimensions d;
+    for (int k = 2; option != 0 && k <= d.nk; ++k)
+        if (activeCell(i, j, k)) return true;
+    return false;
+}
+
+}  // namespace
+
+BYTE* mfiArrayUsePrevious(StressPeriod* p, int kind) {
+    if (!p) return nullptr;
     switch (kind) {
         case 0: return &p->insurf;
         case 1: return &p->inexdp;
@@ -74,7 +86,54 @@ BYTE* usePreviousByte(StressPeriod* p, int kind) {
     }
 }
 
-}  // namespace
+void mfiStoreArrayEntry(const ArrayControl& from, ArrayControl* to) {
+    if (!to) return;
+    to->iprn = from.iprn;
+    to->cnstnt = from.cnstnt;
+    int rows = 0, columns = 0, rowsTo = 0, columnsTo = 0;
+    if (!mfArrayShape(from, &rows, &columns) || !mfArrayShape(*to, &rowsTo, &columnsTo) || rows != rowsTo ||
+        columns != columnsTo)
+        return;
+    for (int j = 0; j < rows; ++j) std::copy_n(from.values[j].block(), columns, to->values[j].block());
+}
+
+void mfiLayOutArraySheet(int dialog, int sheet) {
+    const Dimensions d;
+    tkSetSheetSize(dialog, sheet, d.nj, d.ni);
+    tkSetSheetColumnWidth(dialog, sheet, -1, 40);
+    for (int j = 0; j < d.nj; ++j) {
+        tkSetSheetColumnTitle(dialog, sheet, j, std::to_string(j + 1).c_str());
+        tkSetSheetColumnWidth(dialog, sheet, j, 80);
+    }
+    for (int i = 0; i < d.ni; ++i) {
+        tkSetSheetRowTitle(dialog, sheet, i, std::to_string(i + 1).c_str());
+        tkSetSheetRowHeight(dialog, sheet, i, 25);
+    }
+}
+
+void mfiBindArraySheet(int dialog, int sheetId, ArrayControl& array, int digits, bool usePrevious,
+                       bool (*active)(int i, int j, int option), int option) {
+    const Dimensions d;
+    if (!fits(array, d)) return;
+    std::vector<double*> columns(static_cast<std::size_t>(d.nj));
+    for (int j = 0; j < d.nj; ++j) columns[static_cast<std::size_t>(j)] = array.values[j].block();
+    tkBindSheetReals(dialog, sheetId, d.nj, d.ni, 0, 0, columns.data(), digits);
+    if (!active) return;
+    HWND sheet = ssGetSpreadsheetWindow(dialog, sheetId);
+    if (!sheet || !ssCells(sheet) || ssColumns(sheet) < d.nj || ssRows(sheet) < d.ni) return;
+    tkProtectSheetCells(dialog, sheetId, -1, -1, usePrevious ? 1 : 0);
+    CellTable cells = ssCells(sheet);
+    for (int j = 1; j <= d.nj; ++j)
+        for (int i = 1; i <= d.ni; ++i) {
+            if (active(i, j, option)) continue;
+            // Unbound, so no edit can reach the value under a blank.
+            SheetCell& cell = cells[j - 1][i - 1];
+            cell.state |= CS_PROTECTED;
+            cell.variable = nullptr;
+            cell.text.assign(1, ' ');
+        }
+    ssRedrawSheet(sheet);
+}
 
 bool mfIsLayerIndicatorKind(int kind) { return kind == 3 || kind == 5; }
 
@@ -253,28 +312,8 @@ void mfiShowArrayValues(std::vector<ArrayControl>& arrays, std::int32_t* period,
     tkSetControlEnabled(dialog, kSpDataSetToArray, transfers);
     tkSetControlEnabled(dialog, kSpArrayToDataSet, transfers);
 
-    if (!fits(array, d)) return;
-    std::vector<double*> columns(static_cast<std::size_t>(d.nj));
-    for (int j = 0; j < d.nj; ++j) columns[static_cast<std::size_t>(j)] = array.values[j].block();
-    tkBindSheetReals(dialog, kSpSheet, d.nj, d.ni, 0, 0, columns.data(), mfiArrayPageDigits(array, kind));
-
-    if (option < 0 || option > 2) return;
-    HWND sheet = ssGetSpreadsheetWindow(dialog, kSpSheet);
-    if (!sheet || !ssCells(sheet) || ssColumns(sheet) < d.nj || ssRows(sheet) < d.ni) return;
-    tkProtectSheetCells(dialog, kSpSheet, -1, -1, usePrevious ? 1 : 0);
-    CellTable cells = ssCells(sheet);
-    for (int j = 1; j <= d.nj; ++j)
-        for (int i = 1; i <= d.ni; ++i) {
-            bool active = activeCell(i, j, 1);
-            for (int k = 2; option != 0 && !active && k <= d.nk; ++k) active = activeCell(i, j, k);
-            if (active) continue;
-            // Unbound, so no edit can reach the value under a blank.
-            SheetCell& cell = cells[j - 1][i - 1];
-            cell.state |= CS_PROTECTED;
-            cell.variable = nullptr;
-            cell.text.assign(1, ' ');
-        }
-    ssRedrawSheet(sheet);
+    mfiBindArraySheet(dialog, kSpSheet, array, mfiArrayPageDigits(array, kind), usePrevious != 0,
+                      option >= 0 && option <= 2 ? flowColumnActive : nullptr, option);
 }
 
 bool mfiMakeArrayCopy(int kind, std::vector<ArrayControl>* arrays, std::vector<BYTE>* flags, const char* name) {
@@ -298,7 +337,7 @@ bool mfiMakeArrayCopy(int kind, std::vector<ArrayControl>* arrays, std::vector<B
     }
     std::size_t index = 0;
     for (StressPeriod* p = mfStressPeriods; p && index < n; p = p->next, ++index)
-        if (BYTE* b = usePreviousByte(p, kind)) (*flags)[index] = *b;
+        if (BYTE* b = mfiArrayUsePrevious(p, kind)) (*flags)[index] = *b;
     (*flags)[0] = 0;
     mfCopyForwardArrayValues(*arrays, *flags);
     return true;

@@ -19,6 +19,7 @@
 struct ArrayControl;
 struct DataSet;
 struct DataSetTimeStep;
+struct StressPeriod;
 
 // The page's control ids.
 constexpr int kSpPeriodField = 19;
@@ -74,6 +75,21 @@ int mfiMultiplierDigits(double multiplier);
 bool mfiCheck2DGridMatches();
 // The 2D grid's rows and columns are the 3D grid's (no message).
 bool mfi2DGridMatches3DGrid();
+
+// The period's use-previous byte of an array kind; null for another kind.
+BYTE* mfiArrayUsePrevious(StressPeriod* period, int kind);
+// A working entry back into its stored record: print code, multiplier and
+// every value (the record's other fields stay; a matrix of another shape
+// takes no values).
+void mfiStoreArrayEntry(const ArrayControl& from, ArrayControl* to);
+// The page's sheet: nj columns titled 1..nj (80 wide), ni rows titled
+// 1..ni (25 high), the row-title column 40 wide.
+void mfiLayOutArraySheet(int dialog, int sheet);
+// Binds the sheet to the array with the decimals and shades it: every cell
+// protected while `usePrevious` is set; columns for which `active` is false
+// protected, unbound and blank.
+void mfiBindArraySheet(int dialog, int sheet, ArrayControl& array, int digits, bool usePrevious,
+                       bool (*active)(int i, int j, int option), int option);
 
 // A working copy of one kind with its flags (period 1's cleared) carried
 // forward; false, with both left empty, when either could not be made

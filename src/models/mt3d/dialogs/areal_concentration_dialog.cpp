@@ -59,6 +59,14 @@ bool transportActive(int i, int j, int k) {
     return c && c->modelData && c->modelData->transportValues && c->modelData->transportValues->icbund != 0;
 }
 
+// A column takes part in transport when any of its cells does.
+bool transportColumnActive(int i, int j, int) {
+    const Dimensions d;
+    for (int k = 1; k <= d.nk; ++k)
+        if (transportActive(i, j, k)) return true;
+    return false;
+}
+
 BYTE* periodFlag(StressPeriod* p, int kind) { return kind == 0 ? &p->incrch : &p->incevt; }
 ArrayControl* periodArray(StressPeriod* p, int kind, int species) {
     std::vector<ArrayControl>& arrays = kind == 0 ? p->crchArrays : p->cevtArrays;
@@ -104,16 +112,7 @@ bool mtiSetUpArealSourceSinkDialog(std::vector<ArrayControl>* arrays, std::int32
     const int n = mfCountSP();
     tkSetIconBitmap(kDialog, kNext, 106, -9999, -9999, 0);
     tkSetIconBitmap(kDialog, kPrevious, 105, -9999, -9999, 0);
-    tkSetSheetSize(kDialog, kSheet, d.nj, d.ni);
-    tkSetSheetColumnWidth(kDialog, kSheet, -1, 40);
-    for (int j = 0; j < d.nj; ++j) {
-        tkSetSheetColumnTitle(kDialog, kSheet, j, std::to_string(j + 1).c_str());
-        tkSetSheetColumnWidth(kDialog, kSheet, j, 80);
-    }
-    for (int i = 0; i < d.ni; ++i) {
-        tkSetSheetRowTitle(kDialog, kSheet, i, std::to_string(i + 1).c_str());
-        tkSetSheetRowHeight(kDialog, kSheet, i, 25);
-    }
+    mfiLayOutArraySheet(kDialog, kSheet);
     tkSetLongLimits(kDialog, kPeriod, 1, n);
     bool whole = mtGetSourceSinkArrayCopy(kind, arrays, species) && static_cast<int>(arrays->size()) == n && n > 0;
     for (const ArrayControl& a : *arrays) whole = whole && fits(a, d);
@@ -168,25 +167,7 @@ void mtiShowArealSourceSinkValues(std::vector<ArrayControl>& arrays, std::int32_
     tkSetControlEnabled(kDialog, kConstant, editable);
     tkSetControlEnabled(kDialog, kDataSetToArray, editable && twoD);
     tkSetControlEnabled(kDialog, kArrayToDataSet, editable && twoD);
-    if (!fits(array, d)) return;
-    std::vector<double*> columns(static_cast<std::size_t>(d.nj));
-    for (int j = 0; j < d.nj; ++j) columns[static_cast<std::size_t>(j)] = array.values[j].block();
-    tkBindSheetReals(kDialog, kSheet, d.nj, d.ni, 0, 0, columns.data(), mtiArealSheetDigits(array));
-    HWND sheet = ssGetSpreadsheetWindow(kDialog, kSheet);
-    if (!sheet || !ssCells(sheet) || ssColumns(sheet) < d.nj || ssRows(sheet) < d.ni) return;
-    tkProtectSheetCells(kDialog, kSheet, -1, -1, flag ? 1 : 0);
-    CellTable cells = ssCells(sheet);
-    for (int j = 1; j <= d.nj; ++j)
-        for (int i = 1; i <= d.ni; ++i) {
-            bool active = false;
-            for (int k = 1; k <= d.nk && !active; ++k) active = transportActive(i, j, k);
-            if (active) continue;
-            SheetCell& cell = cells[j - 1][i - 1];
-            cell.state |= CS_PROTECTED;
-            cell.variable = nullptr;
-            cell.text.assign(1, ' ');
-        }
-    ssRedrawSheet(sheet);
+    mfiBindArraySheet(kDialog, kSheet, array, mtiArealSheetDigits(array), flag != 0, transportColumnActive, 0);
 }
 
 void mtiStoreArealSourceSinkArrays(const std::vector<ArrayControl>& recharge,
@@ -199,15 +180,8 @@ void mtiStoreArealSourceSinkArrays(const std::vector<ArrayControl>& recharge,
     for (StressPeriod* p = mfStressPeriods; p && n < arrays.size() && n < flags.size(); p = p->next, ++n) {
         ArrayControl* to = periodArray(p, kind, species);
         if (!to) continue;
-        const ArrayControl& from = arrays[n];
-        to->iprn = from.iprn;
-        to->cnstnt = from.cnstnt;
         *periodFlag(p, kind) = flags[n];
-        int rows = 0, columns = 0, rowsTo = 0, columnsTo = 0;
-        if (!mfArrayShape(from, &rows, &columns) || !mfArrayShape(*to, &rowsTo, &columnsTo) || rows != rowsTo ||
-            columns != columnsTo)
-            continue;
-        for (int j = 0; j < rows; ++j) std::copy_n(from.values[j].block(), columns, to->values[j].block());
+        mfiStoreArrayEntry(arrays[n], to);
     }
 }
 
