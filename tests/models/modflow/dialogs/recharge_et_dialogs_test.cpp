@@ -458,3 +458,40 @@ TEST_F(RechargeETDialogs, EvapotranspirationViewsSwitchAndFallBack) {
     EXPECT_EQ(mfET->nevtop, 1);
     EXPECT_EQ(mfETDialogMemory.view, 0);
 }
+
+TEST_F(RechargeETDialogs, FormatAndArrayToDataSetActOnTheShownPeriod) {
+    model(3, 5, 1, {1.0, 1.0});
+    stored(2, 4).cnstnt = 2.0;
+    stored(2, 4).values[4][2] = 1.25;  // column (3, 5)
+    mfStressPeriods->next->inrech = 0;
+    log_.reset();  // the name is asked in its dialog
+    const int dataSets = gd2DGrid.scalarDataSets.count;
+    std::string proposed;
+    menu(21, Steps{whenShown(kRch, [] { clickItem(kRch, 21); }),
+                   act([] { clickItem(kRch, 36); }),
+                   whenShown(118, [] {
+                       zuvtest::chooseRadio(118, 5, 17, 9);  // 15F7.2
+                       clickItem(118, 1);
+                   }),
+                   act([] {
+                       EXPECT_EQ(textOf(kRch, 36), "15F7.2");
+                       EXPECT_EQ(cellOf(kRch, 3, 5).text, "1.25");
+                       clickItem(kRch, 29);
+                   }),
+                   whenShown(49, [&] {
+                       proposed = zuvtest::text(dialogItem(49, 3));
+                       SetWindowTextA(dialogItem(49, 3), "rch2");
+                       clickItem(49, 1);
+                   }),
+                   act([] { clickItem(kRch, 1); })});
+    EXPECT_EQ(proposed, "recharge");
+    EXPECT_EQ(stored(2, 4).iprn, 4);
+    EXPECT_EQ(stored(1, 4).iprn, 0) << "only the shown period's format";
+    ASSERT_EQ(gd2DGrid.scalarDataSets.count, dataSets + 1);
+    DataSet* made = gd2DGrid.scalarDataSets.active;
+    EXPECT_EQ(made->name, "rch2");
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags;
+    read(made, 15, &values, &flags);
+    EXPECT_EQ(values[(3 - 1) * 5 + 5 - 1], 2.5f) << "value times the period's multiplier";
+}
