@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/mt3d/dialogs/areal_concentration_dialog.h"
+#include "platform/window/input.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
@@ -139,4 +140,31 @@ TEST_F(ArealDialog, OnePeriodFormatsAndShading) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(stored(1, 1).cnstnt, 0.005) << "Cancel leaves the periods";
     EXPECT_EQ(stored(1, 1).values[0][0], 0.0);
+}
+
+TEST_F(ArealDialog, ATypedConcentrationIsNotALayerNumber) {
+    model(0, 2, 3, 3);
+    addSpecies(1, 0);
+    mtResetArealSourceSinkArrays(0);
+    auto clickCell = [](int i, int j) {
+        HWND s = ssGetSpreadsheetWindow(kAreal, 30);
+        RECT r = ssGetCellRect(s, ssGetVisibleRange(s), j - 1, i - 1);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        zuvtest::injectButton(s, x, y, zuvtest::kLeft, true);
+        zuvtest::injectButton(s, x, y, zuvtest::kLeft, false);
+    };
+    const bool ok = run(1, 0,
+                        Steps{whenShown(kAreal, [&] { clickCell(2, 2); }),
+                              act([] {
+                                  HWND s = ssGetSpreadsheetWindow(kAreal, 30);
+                                  SendMessageA(ssState(s)->editor, EM_SETSEL, 0, -1);
+                                  for (char ch : std::string("5.5")) platform::wmInputChar(static_cast<unsigned char>(ch));
+                              }),
+                              act([] {
+                                  platform::wmInputKey(VK_RETURN, true);
+                                  platform::wmInputKey(VK_RETURN, false);
+                              }),
+                              act([] { clickItem(kAreal, 1); })});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(stored(1, 1).values[1][1], 5.5);
 }
