@@ -121,6 +121,22 @@ int codeOfName(const char* name, bool streams) {
 
 void freeTable(PointSourceSinkTable* t) { *t = PointSourceSinkTable(); }
 
+// Typed cells past the grid are taken to its edge (the sheet holds what
+// was typed while it asks again); true when one moved.
+bool clampCells(PointSourceSinkTable* t) {
+    const Dimensions d;
+    bool moved = false;
+    const int limits[] = {d.ni, d.nj, d.nk};
+    std::vector<std::int32_t>* columns[] = {&t->i, &t->j, &t->k};
+    for (int c = 0; c < 3; ++c)
+        for (std::int32_t& v : *columns[c]) {
+            const std::int32_t clamped = std::clamp<std::int32_t>(v, 1, std::max(1, limits[c]));
+            moved = moved || clamped != v;
+            v = clamped;
+        }
+    return moved;
+}
+
 // The row storage for R rows (cells, codes, names, concentrations), the
 // new rows zero; false when memory runs out.
 bool resizeRows(PointSourceSinkTable* t, int rows) {
@@ -554,6 +570,7 @@ public:
                 showCurrent();
             }
             if (event == EV_ENTER) {
+                clampCells(&t);
                 if (edited_) mtiCopyForwardPointSourceSinkValues(&t);
                 edited_ = false;
                 if (!mtiValidatePointSourceSinkTable(&t, streams())) continue;
@@ -748,6 +765,7 @@ private:
 
     void exportFile() {
         PointSourceSinkTable& t = mtPointSourceSinkTable;
+        clampCells(&t);
         if (!mtiValidatePointSourceSinkTable(&t, streams())) return;
         std::string directory = mfSaveDirectory;
         std::string name = mtSourceSink->fileName;
@@ -774,6 +792,7 @@ private:
                 return true;
             case kSheet:
                 edited_ = true;
+                if (clampCells(&t)) showCurrent();
                 typedType();
                 return true;
             case kRecharge:

@@ -445,3 +445,22 @@ TEST_F(MixingDialog, RechargeArraysAfterNewOpenOnZerosAndCannotBeCancelled) {
     ASSERT_FALSE(mfStressPeriods->crchArrays.empty());
     EXPECT_EQ(mfStressPeriods->crchArrays[0].values[0][0], 0.75);
 }
+
+TEST_F(MixingDialog, TypedCellsStayInsideTheGrid) {
+    model(0, 2, 3, 2);
+    addSpecies(1, 0);
+    ASSERT_TRUE(mtiAddPointSourceSinkCell(gdGet3DGridCell(1, 1, 1), kPointWell));
+    std::vector<int> limits;
+    EXPECT_EQ(run(Steps{whenShown(kSsm,
+                                  [&] {
+                                      for (int c = 0; c < 3; ++c) {
+                                          limits.push_back(ssCells(sheet())[c][0].minimum.i);
+                                          limits.push_back(ssCells(sheet())[c][0].maximum.i);
+                                      }
+                                  })} +
+                      typeIntoCell(0, 0, "9") + typeIntoCell(0, 2, "0") + Steps{act([] { clickItem(kSsm, 1); })}),
+              0);
+    EXPECT_EQ(limits, (std::vector<int>{1, 2, 1, 3, 1, 2}));
+    ASSERT_NE(mfStressPeriods->transportPoints, nullptr);
+    EXPECT_EQ(mfStressPeriods->transportPoints->cell, gdGet3DGridCell(2, 1, 1)) << "taken to the grid's edge";
+}
