@@ -186,6 +186,7 @@ bool giImportShapefile(const char* path) {
         gnBusyCursor(0);
         return false;
     }
+    const std::size_t fileSize = bytes.size();
     bytes.clear();
     bytes.shrink_to_fit();
 
@@ -202,9 +203,18 @@ bool giImportShapefile(const char* path) {
     }
     in.addPoints(shapes.points);
 
+    in.allowProgress(fileSize > 30000);
     int nextId = shapes.lastRecord;
-    for (const Part& part : shapes.lines)
+    in.beginPass("Generating Arcs", static_cast<long long>(shapes.lines.size()));
+    long long done = 0;
+    for (const Part& part : shapes.lines) {
+        if (!in.step(++done)) {
+            gnBusyCursor(0);
+            return false;
+        }
         in.addLine(part.id > 0 ? part.id : ++nextId, part.points.data(), static_cast<int>(part.points.size()));
+    }
+    in.endPass();
     if (!shapes.lines.empty()) in.repairArcs();
     if (!shapes.rings.empty()) {
         std::vector<GisRing> rings;
@@ -212,7 +222,10 @@ bool giImportShapefile(const char* path) {
         for (const Part& part : shapes.rings)
             rings.push_back({part.id > 0 ? part.id : part.id == 0 ? ++nextId : -1, part.points.data(),
                              static_cast<int>(part.points.size())});
-        in.addRings(rings);
+        if (!in.addRings(rings)) {
+            gnBusyCursor(0);
+            return false;
+        }
     }
     in.finish(shapes.skipped);
     gnBusyCursor(0);
