@@ -13,6 +13,8 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
 
+void (*giiPassStarted)(const char* text) = nullptr;
+
 GisImport::GisImport(Coverage* coverage, std::string fileName) : c_(coverage), name_(std::move(fileName)) {}
 
 GisImport::~GisImport() {
@@ -82,6 +84,7 @@ void GisImport::beginPass(const char* text, long long items) {
     passItems_ = std::max<long long>(items, 1);
     threshold_ = 0;
     inPass_ = gnProgress(0, passText_.c_str(), 0) != 0;
+    if (giiPassStarted) giiPassStarted(text);
 }
 
 bool GisImport::step(long long done) {

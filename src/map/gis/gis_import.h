@@ -30,6 +30,10 @@ struct GisRingOptions {
     bool keepDoubledPoints = false;
 };
 
+// Told the text of each build pass as its progress bar starts; the tests
+// press Escape at a chosen pass through it.
+extern void (*giiPassStarted)(const char* text);
+
 class GisImport {
 public:
     GisImport(Coverage* coverage, std::string fileName);
