@@ -2,6 +2,7 @@
 // and a dBASE table with each record's id, built in memory so every length
 // and offset is known before a byte reaches the disk, then saved beside the
 // targets and renamed over them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -117,6 +118,31 @@ bool saveSet(const std::string (&paths)[3], const std::string* (&&bytes)[3]) {
     return true;
 }
 
+// The arc's points from its begin node through its vertices to its end
+// node, or backwards; false when an end is missing.
+bool arcPoints(const FeatureArc* arc, bool backwards, std::vector<Mpoint3>& out) {
+    if (!arc->beginNode || !arc->endNode) return false;
+    const std::size_t first = out.size();
+    out.push_back(Mpoint3{arc->beginNode->x, arc->beginNode->y, arc->beginNode->z});
+    for (const ArcVertex* v = arc->vertices; v; v = v->next) out.push_back(Mpoint3{v->vertex->x, v->vertex->y, v->vertex->z});
+    out.push_back(Mpoint3{arc->endNode->x, arc->endNode->y, arc->endNode->z});
+    if (backwards) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    return true;
+}
+
+// A boundary chain as one open ring: each arc gives its points but the last
+// in walking order. A chain longer than the bound is corrupt and ends there;
+// false when an arc of it has no ends.
+bool ringPoints(const PolygonSide* first, long bound, std::vector<Mpoint3>& out) {
+    out.clear();
+    for (const PolygonSide* side = first; side && bound-- > 0; side = side->next) {
+        if (!side->arc) continue;
+        if (!arcPoints(side->arc, side->reversed != 0, out)) return false;
+        out.pop_back();
+    }
+    return true;
+}
+
 }  // namespace
 
 void giiComputeShapefileExtents(int shapeType) {
@@ -182,44 +208,50 @@ bool giiWriteShapefile(const char* path, int shapeType) {
             ids.push_back(p->nodeData ? p->nodeData->id : 0);
         }
     } else if (shapeType == 3) {
+        std::vector<Mpoint3> pts;
         for (const FeatureArc* a = c->arcs.head; a; a = a->next) {
-            Mpoint3* pts = nullptr;
-            int n = 0;
-            feGetArcMpoints(a, &pts, &n);
-            if (!pts) n = 0;
+            pts.clear();
+            if (!arcPoints(a, false, pts)) pts.clear();
+            const int n = static_cast<int>(pts.size());
             Box box;
-            for (int k = 0; k < n; ++k) box.add(pts[k]);
+            for (const Mpoint3& q : pts) box.add(q);
             startRecord(shp, shx, ++record, (48 + 16 * n) / 2);
             putIntLE(shp, 3);
             box.write(shp);
             putIntLE(shp, 1);
             putIntLE(shp, n);
             putIntLE(shp, 0);
-            for (int k = 0; k < n; ++k) {
-                putDoubleLE(shp, pts[k].x);
-                putDoubleLE(shp, pts[k].y);
+            for (const Mpoint3& q : pts) {
+                putDoubleLE(shp, q.x);
+                putDoubleLE(shp, q.y);
             }
-            std::free(pts);
             ids.push_back(a->id);
         }
     } else {
+        // The rings are gathered into buffers kept from polygon to polygon:
+        // a million small polygons would otherwise cost millions of
+        // allocations.
+        std::vector<Mpoint3> outer;
+        std::vector<std::vector<Mpoint3>> holes;
+        const long bound = 2L * c->arcs.count + 2;
         for (const FeaturePoly* p = c->polys.head; p; p = p->next) {
             if (p->id == 0) continue;
-            PolygonPointArrays* arrays = nullptr;
-            feGetPolygonMpointArrays(p, &arrays);
             // A polygon without an outer ring has no shape a reader could take.
-            if (!arrays || arrays->outerCount <= 0 || !arrays->outer) {
-                feFreePolygonPointArrays(&arrays);
-                continue;
+            if (!ringPoints(p->outer, bound, outer) || outer.empty()) continue;
+            std::size_t holeCount = 0;
+            bool whole = true;
+            for (const PolygonHole* h = p->holes; h && whole; h = h->next) {
+                if (holeCount == holes.size()) holes.emplace_back();
+                whole = ringPoints(h->first, bound, holes[holeCount]);
+                if (!holes[holeCount].empty()) ++holeCount;
             }
-            std::vector<const MpointArray*> holes;
-            for (int h = 0; h < arrays->holeCount; ++h)
-                if (arrays->holes[h].count > 0 && arrays->holes[h].points) holes.push_back(&arrays->holes[h]);
-            const int parts = 1 + static_cast<int>(holes.size());
-            int points = arrays->outerCount + 1;
-            for (const MpointArray* h : holes) points += h->count + 1;
+            if (!whole) continue;
+            const int parts = 1 + static_cast<int>(holeCount);
+            long long total = static_cast<long long>(outer.size()) + 1;
+            for (std::size_t h = 0; h < holeCount; ++h) total += static_cast<long long>(holes[h].size()) + 1;
+            const int points = static_cast<int>(total);
             Box box;
-            for (int k = 0; k < arrays->outerCount; ++k) box.add(arrays->outer[k]);
+            for (const Mpoint3& q : outer) box.add(q);
             startRecord(shp, shx, ++record, (44 + 4 * parts + 16 * points) / 2);
             putIntLE(shp, 5);
             box.write(shp);
@@ -227,20 +259,21 @@ bool giiWriteShapefile(const char* path, int shapeType) {
             putIntLE(shp, points);
             int start = 0;
             putIntLE(shp, start);
-            start += arrays->outerCount + 1;
-            for (const MpointArray* h : holes) {
+            start += static_cast<int>(outer.size()) + 1;
+            for (std::size_t h = 0; h < holeCount; ++h) {
                 putIntLE(shp, start);
-                start += h->count + 1;
+                start += static_cast<int>(holes[h].size()) + 1;
             }
-            auto ring = [&](const Mpoint3* r, int n) {
-                for (int k = 0; k <= n; ++k) {
-                    putDoubleLE(shp, r[k % n].x);
-                    putDoubleLE(shp, r[k % n].y);
+            auto ring = [&](const std::vector<Mpoint3>& r) {
+                for (const Mpoint3& q : r) {
+                    putDoubleLE(shp, q.x);
+                    putDoubleLE(shp, q.y);
                 }
+                putDoubleLE(shp, r.front().x);
+                putDoubleLE(shp, r.front().y);
             };
-            ring(arrays->outer, arrays->outerCount);
-            for (const MpointArray* h : holes) ring(h->points, h->count);
-            feFreePolygonPointArrays(&arrays);
+            ring(outer);
+            for (std::size_t h = 0; h < holeCount; ++h) ring(holes[h]);
             ids.push_back(p->id);
         }
     }
