@@ -182,6 +182,7 @@ bool giImportArcs(const char* path) {
     GisImport build(c, in.name());
     if (!startBuild(build, parts, "giImportArcs")) return false;
     build.allowProgress(in.fileSize() > 30000);
+    build.reserveArcs(parts.size());
     build.beginPass("Generating Arcs", static_cast<long long>(parts.size()));
     long long done = 0;
     for (const GenPart& part : parts) {

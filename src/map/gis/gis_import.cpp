@@ -264,7 +264,8 @@ void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
 }
 
 bool GisImport::repeatsAnArc(const std::vector<int>& index) const {
-    std::vector<const FeaturePoint*> path;
+    std::vector<const FeaturePoint*>& path = path_;
+    path.clear();
     for (int i : index) {
         const FeaturePoint* p = at_[static_cast<std::size_t>(i)];
         if (!p) return false;
@@ -294,7 +295,8 @@ void GisImport::addLine(int id, const Mpoint3* points, int count) {
         ++skipped_;
         return;
     }
-    std::vector<int> index(static_cast<std::size_t>(count));
+    std::vector<int>& index = index_;
+    index.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) index[static_cast<std::size_t>(k)] = look(points[k]);
     // Every point in one place: nothing to draw.
     if (std::all_of(index.begin(), index.end(), [&](int i) { return i == index[0]; })) {

@@ -48,6 +48,8 @@ public:
     // out-of-memory report with the owner's name.
     bool start(const char* owner, bool withTable = true);
 
+    // Room in the id bookkeeping for about this many more arcs.
+    void reserveArcs(std::size_t n) { arcIds_.reserve(arcIds_.size() + n); }
     // Plain points with the file's ids (id, place), in order.
     void addPoints(const std::vector<std::pair<int, Mpoint3>>& points);
     // An arc through the points: consecutive repeats dropped, ends on nodes
@@ -100,6 +102,9 @@ private:
     Mpoint3* values_ = nullptr;
     std::vector<FeaturePoint*> at_;  // the feature point at each table index
     std::vector<FeaturePoint*> touched_;
+    // Working arrays of addLine, kept from line to line.
+    std::vector<int> index_;
+    mutable std::vector<const FeaturePoint*> path_;
     std::unordered_set<int> nodeIds_, arcIds_, polygonIds_;
     int maxArcId_ = 0, maxPolygonId_ = 0;
     int renumbered_ = 0;
