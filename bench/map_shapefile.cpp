@@ -30,7 +30,12 @@ const std::string& folder() {
         if (!mkdtemp(p.data())) return std::string("/tmp");
         gnSetMessagePresenter([](int, const char*) {});
         // The inputs and outputs come to about a gigabyte: gone at exit.
-        std::atexit([] { std::error_code ignored; std::filesystem::remove_all(folder(), ignored); });
+        // (A copy that outlives the static strings, which go before it runs.)
+        static const std::string* const made = new std::string(p);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*made, ignored);
+        });
         return p;
     }();
     return dir;
