@@ -351,10 +351,75 @@ void GisImport::repairArcs() {
     std::vector<FeaturePoint*> marked;
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next)
         if (p->nodeData && p->work == 1) marked.push_back(p);
-    for (FeaturePoint* p : marked) giiSplitArcsAtNode(c_, p);
+    splitAtNodes(marked);
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
     for (FeaturePoint* p : touched_) p->work = -7;
     giDeleteDuplicateArcs(c_);
+}
+
+void GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
+    if (marked.empty()) return;
+    // A new arc takes the first free id, in the middle of the list, when the
+    // list has gaps: which arcs the scan of the whole list then meets
+    // depends on where it went, so that case keeps the scan.
+    if (c_->arcs.idGaps) {
+        for (FeaturePoint* p : marked) giiSplitArcsAtNode(c_, p);
+        return;
+    }
+    // The arcs holding each marked node, in list order: the same arcs the
+    // scan of the whole list meets, without visiting the others. An arc
+    // made by a split goes to the end of the list, where the scan meets it
+    // after the ones there were, in the order they were made.
+    std::unordered_map<const FeatureArc*, long long> place;
+    std::unordered_map<const FeaturePoint*, std::vector<FeatureArc*>> holders;
+    long long next = 0;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) {
+        place[a] = next++;
+        for (const ArcVertex* v = a->vertices; v; v = v->next)
+            if (v->vertex->nodeData && v->vertex->work == 1) {
+                std::vector<FeatureArc*>& list = holders[v->vertex];
+                if (list.empty() || list.back() != a) list.push_back(a);
+            }
+    }
+    for (FeaturePoint* point : marked) {
+        auto found = holders.find(point);
+        if (found == holders.end()) continue;
+        std::vector<FeatureArc*> queue = std::move(found->second);
+        holders.erase(found);
+        std::sort(queue.begin(), queue.end(),
+                  [&](const FeatureArc* a, const FeatureArc* b) { return place[a] < place[b]; });
+        queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            FeatureArc* a = queue[q];
+            ArcVertex* cell = a->vertices;
+            while (cell && cell->vertex != point) cell = cell->next;
+            if (!cell) continue;  // an arc that held it before a split moved it on
+            feUnlinkArcFromNodes(a);
+            FeatureArc* b = nullptr;
+            feNewFeatureArc(c_, &b);
+            place[b] = next++;
+            b->atts.kind = a->atts.kind;
+            b->beginNode = point;
+            b->endNode = a->endNode;
+            b->vertices = cell->next;
+            if (b->vertices) b->vertices->prev = nullptr;
+            if (cell->prev) cell->prev->next = nullptr;
+            else a->vertices = nullptr;
+            std::free(cell);
+            a->endNode = point;
+            feLinkArcToNodes(a);
+            feLinkArcToNodes(b);
+            // The cells that went to b: their marked nodes are now (also) b's.
+            for (const ArcVertex* v = b->vertices; v; v = v->next) {
+                if (v->vertex == point) {
+                    if (queue.back() != b) queue.push_back(b);
+                } else if (v->vertex->nodeData && v->vertex->work == 1) {
+                    auto other = holders.find(v->vertex);
+                    if (other != holders.end() && other->second.back() != b) other->second.push_back(b);
+                }
+            }
+        }
+    }
 }
 
 namespace {

@@ -89,6 +89,9 @@ private:
     int takeArcId(int wanted);
     int takePolygonId(int wanted);
     void mergeAtNode(FeaturePoint* node);
+    // Splits every arc at each of the marked nodes it holds as a vertex,
+    // node by node, as giiSplitArcsAtNode does over the whole arc list.
+    void splitAtNodes(const std::vector<FeaturePoint*>& marked);
     // True while undo can give back exactly the coverage there was: before
     // the repairs, or when the import never reached an existing record and
     // every existing arc is still there.

@@ -155,3 +155,81 @@ TEST_F(ImportEscape, ALateEscapeAfterExistingArcsWereReachedLetsTheImportFinish)
 }
 
 }  // namespace
+
+namespace {
+
+using gistest::GisTest;
+using SplitIndex = GisTest;
+
+// Arcs that run through nodes as vertices, some more than once, some
+// through the same node as others, made alike from a seed.
+void arcsThroughNodes(Coverage* c, unsigned seed) {
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    std::vector<FeaturePoint*> nodes;
+    for (int k = 0; k < 12; ++k) {
+        FeaturePoint* p = nullptr;
+        feNewFeaturePoint(c, &p, 'n');
+        p->x = k % 4, p->y = k / 4;
+        nodes.push_back(p);
+    }
+    for (int a = 0; a < 8; ++a) {
+        FeatureArc* arc = nullptr;
+        feNewFeatureArc(c, &arc);
+        arc->beginNode = nodes[next(12)];
+        arc->endNode = nodes[next(12)];
+        ArcVertex* last = nullptr;
+        const FeaturePoint* previous = arc->beginNode;
+        const int count = static_cast<int>(next(6));
+        for (int k = 0; k < count; ++k) {
+            FeaturePoint* p = nodes[next(12)];
+            if (p == previous) continue;
+            auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+            cell->vertex = p;
+            cell->prev = last;
+            (last ? last->next : arc->vertices) = cell;
+            last = cell;
+            previous = p;
+        }
+        feLinkArcToNodes(arc);
+    }
+}
+
+TEST_F(SplitIndex, TheRepairSplitsAsTheScanOfAllArcsDoes) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        // The scan over the whole list for each marked node.
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        arcsThroughNodes(cov(), seed);
+        giiMarkNodesUsedAsVertices(cov());
+        std::vector<FeaturePoint*> marked;
+        for (FeaturePoint* p = cov()->nodes.head; p; p = p->next)
+            if (p->nodeData && p->work == 1) marked.push_back(p);
+        for (FeaturePoint* p : marked) giiSplitArcsAtNode(cov(), p);
+        for (FeaturePoint* p = cov()->nodes.head; p; p = p->next) p->work = 0;
+        giDeleteDuplicateArcs(cov());
+        const std::string scanned = dump(cov());
+        ASSERT_EQ(zuvtest::checkCoverages(), "");
+
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        arcsThroughNodes(cov(), seed);
+        {
+            GisImport build(cov(), "seeded");
+            build.repairArcs();
+        }
+        for (FeaturePoint* p = cov()->nodes.head; p; p = p->next) p->work = 0;
+        EXPECT_EQ(dump(cov()), scanned);
+        EXPECT_EQ(zuvtest::checkCoverages(), "");
+    }
+}
+
+}  // namespace
