@@ -187,6 +187,10 @@ void bhiSliceBoreholeValues(const Borehole* borehole, const std::vector<float>& 
     for (std::size_t i = from; i < to; ++i) out.push_back(all[i]);
 }
 
+bool bhiReadAllBoreholeValues(const DataSet* dataSet, std::vector<float>& out) {
+    return bhiReadSampleValues(dataSet, bhCountAllSamplePoints(boreholeList), out);
+}
+
 int bhGetArrayFromBoreholeDataset(const Borehole* borehole, const DataSet* dataSet, std::vector<double>& out) {
     if (!borehole || !dataSet || borehole->sampleCount <= 0) {
         out.clear();

@@ -46,7 +46,10 @@ int bhiFilterDataset(const double* elevations, int n, const double* kept, int ke
 // samples, out is emptied and the result is 1. 0 after the out-of-memory
 // report (or the read's own message).
 int bhGetArrayFromBoreholeDataset(const Borehole* borehole, const DataSet* dataSet, std::vector<double>& out);
-// The same from the data set's values already read for all holes.
+// Every hole's values of the data set at once, for a caller that then
+// takes each hole's stretch; false after the message.
+bool bhiReadAllBoreholeValues(const DataSet* dataSet, std::vector<float>& out);
+// The hole's stretch from the data set's values already read for all holes.
 void bhiSliceBoreholeValues(const Borehole* borehole, const std::vector<float>& all, std::vector<double>& out);
 
 // Filters every hole's samples of every data set of src (allDataSets) or of
