@@ -283,3 +283,28 @@ TEST_F(ContactTest, ChartLeavesTheHoleAloneWithoutASoilFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of a good file, and a few hostile lines, through both readers:
+// no crash, no leak, the module left consistent.
+TEST_F(SoilTest, EveryTruncationOfBothFilesReadsSafely) {
+    const std::string soil = "MAP\n" + node(1, 0, 0) + node(2, 10, 0) + arc(1, 1, 2, {{5, -5}}) +
+                             arc(2, 2, 1, {{5, 5}}) + polygon(1, 4, {1, 2}, {1}) +
+                             "NODE\nXY nan inf\nID -7\nEND\nARCS -3\nARCVERTICES 99999999999\n";
+    const std::string range = "RANGE\nBEGINSET\nNAME \"a b\"\nNUMVALS 2\n1e308 -1\n-1e400 2147483647\nENDSET\n";
+    for (std::size_t cut = 0; cut <= soil.size(); ++cut) {
+        bhiLoadSoilClassificationFile(write(soil.substr(0, cut)).c_str());
+        for (const SoilPolygon& p : bhSoilPolygons) EXPECT_EQ(p.pointCount, static_cast<int>(p.points.size()));
+        bhiClassifySoilPoint(5, 0);
+    }
+    for (std::size_t cut = 0; cut <= range.size(); ++cut) {
+        bhiImportRangeFile(write(range.substr(0, cut)).c_str());
+        int listed = 0;
+        for (const RangeSet* s = bhRangeSetList; s; s = s->next, ++listed)
+            EXPECT_EQ(s->lineCount, static_cast<int>(s->values.size()));
+        EXPECT_EQ(listed, bhRangeSetCount);
+    }
+}
+
+}  // namespace
