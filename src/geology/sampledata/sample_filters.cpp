@@ -183,8 +183,9 @@ void bhiSliceBoreholeValues(const Borehole* borehole, const std::vector<float>& 
     out.clear();
     if (!borehole || borehole->sampleCount <= 0 || borehole->firstSampleIndex < 0) return;
     const std::size_t from = static_cast<std::size_t>(borehole->firstSampleIndex);
+    if (from >= all.size()) return;
     const std::size_t to = std::min(all.size(), from + static_cast<std::size_t>(borehole->sampleCount));
-    for (std::size_t i = from; i < to; ++i) out.push_back(all[i]);
+    out.assign(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 bool bhiReadAllBoreholeValues(const DataSet* dataSet, std::vector<float>& out) {
@@ -281,6 +282,7 @@ bool bhFilterDatasetList(DataSetList* dst, const DataSetList* src, FilterOptions
         std::vector<float> selectedAll;
         for (std::size_t s = 0; s < sources.size(); ++s)
             if (!bhiReadSampleValues(sources[s], total, all[s])) return false;
+        for (auto& p : produced) p.reserve(static_cast<std::size_t>(std::max(0, total)));
         const bool profileFromSelected = allDataSets && options.method == bhfDeviation;
         if (profileFromSelected) {
             const auto it = std::find(sources.begin(), sources.end(), selected);
