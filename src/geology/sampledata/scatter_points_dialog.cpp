@@ -89,19 +89,7 @@ void rebuild(Profile& p, const FilterOptions& o, PlotFrame* plot) {
 
 }  // namespace
 
-void bhiEnableScatterFilterControls(const FilterOptions& o, int n) {
-    const int d = kDialog;
-    if (n <= 0) {
-        tkDisableControl(d, kDataSet);
-        tkDisableControls(d, 40, 46);
-        tkDisableControls(d, 51, 58);
-        tkDisableControls(d, 60, 63);
-        tkDisableControls(d, 70, 79);
-        return;
-    }
-    tkEnableControl(d, kDataSet);
-    tkEnableControls(d, 40, 46);
-    tkEnableControls(d, 55, 58);
+void bhiEnableFilterMethodControls(int d, const FilterOptions& o, int n) {
     switch (o.method) {
         case bhfAverage:
             tkEnableControls(d, 51, 54);
@@ -146,6 +134,22 @@ void bhiEnableScatterFilterControls(const FilterOptions& o, int n) {
             }
             break;
     }
+}
+
+void bhiEnableScatterFilterControls(const FilterOptions& o, int n) {
+    const int d = kDialog;
+    if (n <= 0) {
+        tkDisableControl(d, kDataSet);
+        tkDisableControls(d, 40, 46);
+        tkDisableControls(d, 51, 58);
+        tkDisableControls(d, 60, 63);
+        tkDisableControls(d, 70, 79);
+        return;
+    }
+    tkEnableControl(d, kDataSet);
+    tkEnableControls(d, 40, 46);
+    tkEnableControls(d, 55, 58);
+    bhiEnableFilterMethodControls(d, o, n);
 }
 
 void bhSampleDataToScatterPoints() {
