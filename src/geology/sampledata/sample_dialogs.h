@@ -1,6 +1,8 @@
 // The sample-data dialogs of the Boreholes menu.
 #pragma once
 
+#include <cstdint>
+
 #include "geology/sampledata/sample_filters.h"
 
 struct Borehole;
@@ -13,6 +15,20 @@ void bhSampleDataToScatterPoints();
 // The controls of the filter method in force (ids as in dialogs 156 and
 // 157) for a hole of n samples, n at least 1.
 void bhiEnableFilterMethodControls(int window, const FilterOptions& options, int n);
+// The filter fields of dialogs 156 and 157 as last shown, to notice edits
+// typed into them.
+struct BhFilterFields {
+    std::int32_t average = 1, skip = 0;
+    double angle = 0.0, percent = 0.0;
+};
+// Takes the typed values of the method's fields that differ from those last
+// shown, clamped to their limits (n the hole's sample count); true when any did.
+bool bhiTakeTypedFilterEdits(int window, FilterOptions& options, int n, const BhFilterFields& last);
+// One step of an arrow button (code its control id), held to its limits;
+// false for any other code.
+bool bhiStepFilterArrow(int code, FilterOptions& options, int n);
+// Shows the four fields and remembers them as shown.
+void bhiShowFilterFields(int window, const FilterOptions& options, BhFilterFields& last);
 // Greys and enables the filter controls of dialog 156 for a hole of n samples.
 void bhiEnableScatterFilterControls(const FilterOptions& options, int n);
 

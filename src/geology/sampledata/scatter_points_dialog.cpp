@@ -136,6 +136,48 @@ void bhiEnableFilterMethodControls(int d, const FilterOptions& o, int n) {
     }
 }
 
+bool bhiTakeTypedFilterEdits(int window, FilterOptions& o, int n, const BhFilterFields& last) {
+    const int limit = std::max(1, n);
+    bool changed = false;
+    std::int32_t typedLong = 0;
+    double typedReal = 0.0;
+    if (o.method == bhfAverage && tkGetLong(window, kAverage, &typedLong) && typedLong != last.average)
+        o.averageCount = std::clamp(typedLong, 1, limit), changed = true;
+    if (o.method == bhfSkip && tkGetLong(window, kSkip, &typedLong) && typedLong != last.skip)
+        o.skipCount = std::clamp(typedLong, 0, limit - 1), changed = true;
+    if (o.method == bhfDeviation) {
+        if (tkGetReal(window, kAngle, &typedReal) && typedReal != last.angle)
+            o.minAngleDeviation = std::clamp(typedReal, 0.0, 180.0), changed = true;
+        if (tkGetReal(window, kPercent, &typedReal) && typedReal != last.percent)
+            o.maxDeviationPercent = std::clamp(typedReal, 0.0, 100.0), changed = true;
+    }
+    return changed;
+}
+
+bool bhiStepFilterArrow(int code, FilterOptions& o, int n) {
+    const int limit = std::max(1, n);
+    switch (code) {
+        case kAverageUp: o.averageCount = std::min(o.averageCount + 1, limit); return true;
+        case kAverageDown: o.averageCount = std::max(o.averageCount - 1, 1); return true;
+        case kSkipUp: o.skipCount = std::min(o.skipCount + 1, limit - 1); return true;
+        case kSkipDown: o.skipCount = std::max(o.skipCount - 1, 0); return true;
+        case kAngleUp: o.minAngleDeviation = std::min(o.minAngleDeviation + 5.0, 180.0); return true;
+        case kAngleDown: o.minAngleDeviation = std::max(o.minAngleDeviation - 5.0, 0.0); return true;
+        case kPercentUp: o.maxDeviationPercent = std::min(o.maxDeviationPercent + 1.0, 100.0); return true;
+        case kPercentDown: o.maxDeviationPercent = std::max(o.maxDeviationPercent - 1.0, 0.0); return true;
+        default: return false;
+    }
+}
+
+void bhiShowFilterFields(int window, const FilterOptions& o, BhFilterFields& last) {
+    tkSetLong(window, kAverage, o.averageCount);
+    tkSetLong(window, kSkip, o.skipCount);
+    tkSetReal(window, kAngle, o.minAngleDeviation, 2);
+    tkSetReal(window, kPercent, o.maxDeviationPercent, 2);
+    last.average = o.averageCount, last.skip = o.skipCount;
+    last.angle = o.minAngleDeviation, last.percent = o.maxDeviationPercent;
+}
+
 void bhiEnableScatterFilterControls(const FilterOptions& o, int n) {
     const int d = kDialog;
     if (n <= 0) {
@@ -190,8 +232,9 @@ void bhSampleDataToScatterPoints() {
     bhiInit1DChartPlot(kDialog, kChart, &plot, p.dataSet->name.c_str(), vMin, vMax, eMin, eMax);
     rebuild(p, o, &plot);
 
-    std::int32_t lastAverage = o.averageCount, lastSkip = o.skipCount;
-    double lastAngle = o.minAngleDeviation, lastPercent = o.maxDeviationPercent;
+    BhFilterFields last;
+    last.average = o.averageCount, last.skip = o.skipCount;
+    last.angle = o.minAngleDeviation, last.percent = o.maxDeviationPercent;
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
@@ -204,20 +247,9 @@ void bhSampleDataToScatterPoints() {
         if (code == EV_CANCEL || code == EV_CLOSE) break;
         o.removeAngleDeviations = angleOn ? 1 : 0;
         o.removeValueDeviations = percentOn ? 1 : 0;
-        bool changed = false;
         // Values typed into the fields count once they differ from the last.
-        std::int32_t typedLong = 0;
-        double typedReal = 0.0;
-        if (o.method == bhfAverage && tkGetLong(kDialog, kAverage, &typedLong) && typedLong != lastAverage)
-            o.averageCount = std::clamp(typedLong, 1, limit), changed = true;
-        if (o.method == bhfSkip && tkGetLong(kDialog, kSkip, &typedLong) && typedLong != lastSkip)
-            o.skipCount = std::clamp(typedLong, 0, limit - 1), changed = true;
-        if (o.method == bhfDeviation) {
-            if (tkGetReal(kDialog, kAngle, &typedReal) && typedReal != lastAngle)
-                o.minAngleDeviation = std::clamp(typedReal, 0.0, 180.0), changed = true;
-            if (tkGetReal(kDialog, kPercent, &typedReal) && typedReal != lastPercent)
-                o.maxDeviationPercent = std::clamp(typedReal, 0.0, 100.0), changed = true;
-        }
+        bool changed = bhiTakeTypedFilterEdits(kDialog, o, limit, last);
+        if (bhiStepFilterArrow(code, o, limit)) changed = true;
         switch (code) {
             case EV_DIALOG_REDRAW: draw(p, &plot); break;
             case kDataSet: {
@@ -251,23 +283,10 @@ void bhSampleDataToScatterPoints() {
                 break;
             }
             case 41: case 42: case 43: case kMethod: case kAngleCheck: case kPercentCheck: changed = true; break;
-            case kAverageUp: o.averageCount = std::min(o.averageCount + 1, limit), changed = true; break;
-            case kAverageDown: o.averageCount = std::max(o.averageCount - 1, 1), changed = true; break;
-            case kSkipUp: o.skipCount = std::min(o.skipCount + 1, limit - 1), changed = true; break;
-            case kSkipDown: o.skipCount = std::max(o.skipCount - 1, 0), changed = true; break;
-            case kAngleUp: o.minAngleDeviation = std::min(o.minAngleDeviation + 5.0, 180.0), changed = true; break;
-            case kAngleDown: o.minAngleDeviation = std::max(o.minAngleDeviation - 5.0, 0.0), changed = true; break;
-            case kPercentUp: o.maxDeviationPercent = std::min(o.maxDeviationPercent + 1.0, 100.0), changed = true; break;
-            case kPercentDown: o.maxDeviationPercent = std::max(o.maxDeviationPercent - 1.0, 0.0), changed = true; break;
             default: break;
         }
         if (!changed) continue;
-        tkSetLong(kDialog, kAverage, o.averageCount);
-        tkSetLong(kDialog, kSkip, o.skipCount);
-        tkSetReal(kDialog, kAngle, o.minAngleDeviation, 2);
-        tkSetReal(kDialog, kPercent, o.maxDeviationPercent, 2);
-        lastAverage = o.averageCount, lastSkip = o.skipCount;
-        lastAngle = o.minAngleDeviation, lastPercent = o.maxDeviationPercent;
+        bhiShowFilterFields(kDialog, o, last);
         rebuild(p, o, &plot);
     }
     o.removeAngleDeviations = angleOn ? 1 : 0;

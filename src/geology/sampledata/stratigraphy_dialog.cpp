@@ -434,8 +434,9 @@ int bhSampleDataToStratigraphy() {
     rebuild(r);
 
     FilterOptions& o = s.current;
-    std::int32_t lastAverage = o.averageCount, lastSkip = o.skipCount;
-    double lastAngle = o.minAngleDeviation, lastPercent = o.maxDeviationPercent;
+    BhFilterFields last;
+    last.average = o.averageCount, last.skip = o.skipCount;
+    last.angle = o.minAngleDeviation, last.percent = o.maxDeviationPercent;
     int lastMode = s.mode;
     bool ok = false;
     for (;;) {
@@ -450,19 +451,9 @@ int bhSampleDataToStratigraphy() {
         const int limit = std::max(1, r.n);
         o.removeAngleDeviations = r.angleOn ? 1 : 0;
         o.removeValueDeviations = r.percentOn ? 1 : 0;
-        bool changed = false;
-        std::int32_t typedLong = 0;
+        bool changed = bhiTakeTypedFilterEdits(kDialog, o, limit, last);
+        if (bhiStepFilterArrow(code, o, limit)) changed = true;
         double typedReal = 0.0;
-        if (o.method == bhfAverage && tkGetLong(kDialog, kAverage, &typedLong) && typedLong != lastAverage)
-            o.averageCount = std::clamp(typedLong, 1, limit), changed = true;
-        if (o.method == bhfSkip && tkGetLong(kDialog, kSkip, &typedLong) && typedLong != lastSkip)
-            o.skipCount = std::clamp(typedLong, 0, limit - 1), changed = true;
-        if (o.method == bhfDeviation) {
-            if (tkGetReal(kDialog, kAngle, &typedReal) && typedReal != lastAngle)
-                o.minAngleDeviation = std::clamp(typedReal, 0.0, 180.0), changed = true;
-            if (tkGetReal(kDialog, kPercent, &typedReal) && typedReal != lastPercent)
-                o.maxDeviationPercent = std::clamp(typedReal, 0.0, 100.0), changed = true;
-        }
         RangeSet* set = bhCurrentRangeSet;
         if (s.mode == bhc1D && set) {
             if (set->lineCount > 0 && tkGetReal(kDialog, kLineValue, &typedReal) &&
@@ -504,14 +495,6 @@ int bhSampleDataToStratigraphy() {
                 break;
             }
             case 41: case 42: case 43: case kMethod: case kAngleCheck: case kPercentCheck: changed = true; break;
-            case kAverageUp: o.averageCount = std::min(o.averageCount + 1, limit), changed = true; break;
-            case kAverageDown: o.averageCount = std::max(o.averageCount - 1, 1), changed = true; break;
-            case kSkipUp: o.skipCount = std::min(o.skipCount + 1, limit - 1), changed = true; break;
-            case kSkipDown: o.skipCount = std::max(o.skipCount - 1, 0), changed = true; break;
-            case kAngleUp: o.minAngleDeviation = std::min(o.minAngleDeviation + 5.0, 180.0), changed = true; break;
-            case kAngleDown: o.minAngleDeviation = std::max(o.minAngleDeviation - 5.0, 0.0), changed = true; break;
-            case kPercentUp: o.maxDeviationPercent = std::min(o.maxDeviationPercent + 1.0, 100.0), changed = true; break;
-            case kPercentDown: o.maxDeviationPercent = std::max(o.maxDeviationPercent - 1.0, 0.0), changed = true; break;
             case kChart: clickChart(r, x, modifiers[3]); break;
             case kHoles: {
                 std::int32_t position = -1;
@@ -645,12 +628,7 @@ int bhSampleDataToStratigraphy() {
             default: break;
         }
         if (!changed) continue;
-        tkSetLong(kDialog, kAverage, o.averageCount);
-        tkSetLong(kDialog, kSkip, o.skipCount);
-        tkSetReal(kDialog, kAngle, o.minAngleDeviation, 2);
-        tkSetReal(kDialog, kPercent, o.maxDeviationPercent, 2);
-        lastAverage = o.averageCount, lastSkip = o.skipCount;
-        lastAngle = o.minAngleDeviation, lastPercent = o.maxDeviationPercent;
+        bhiShowFilterFields(kDialog, o, last);
         rebuild(r);
     }
     o.removeAngleDeviations = r.angleOn ? 1 : 0;
