@@ -22,6 +22,7 @@
 #include "geology/sampledata/stratigraphy_state.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
+#include "select/selection/selection_lists.h"
 #include "series/plot/plot.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
@@ -293,6 +294,22 @@ void frame1D(Run& r) {
     if (r.eMin <= r.eMax) s.plot1D.yAxisMin = r.eMin, s.plot1D.yAxisMax = r.eMax;
 }
 
+// The hole of the first selected hole, else region, else contact (all
+// selections hold contacts); that selection is emptied. Null without one.
+Borehole* holeFromSelection() {
+    SelectionList* lists[3] = {&seSelectedBoreholes, &seSelectedBhRegions, &seSelectedInterfaces};
+    for (int i = 0; i < 3; ++i) {
+        const SelectionCell* c = lists[i]->first;
+        if (!c || !c->item) continue;
+        Borehole* hole = static_cast<BoreholeContact*>(c->item)->borehole;
+        if (i == 0) seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+        if (i == 1) seClearSelectedBhRegions(0);
+        if (i == 2) seClearSelectedInterfaces(0);
+        return hole;
+    }
+    return nullptr;
+}
+
 void afterRangeChange(Run& r) {
     bhiFillRangeSetList(kDialog, kSetList, r.hole);
     showSetName(r);
@@ -389,6 +406,13 @@ int bhSampleDataToStratigraphy() {
     Run r;
     r.hole = boreholeList;
     r.before = backup.holes;
+    if (Borehole* selected = holeFromSelection()) {
+        int position = -1;
+        Borehole* copy = nullptr;
+        bhiLocateBorehole(boreholeList, &selected, &position);
+        bhiLocateBorehole(backup.holes, &copy, &position);
+        if (position >= 0 && copy) r.hole = selected, r.before = copy;
+    }
     r.values1D = boreholeDataSets.active;
     bhiAssignFirstRangeSet();
     if (r.hole->rangeSet) bhCurrentRangeSet = r.hole->rangeSet;

@@ -12,6 +12,7 @@
 #include "geology/sampledata/sample_dialogs.h"
 #include "geology/sampledata/stratigraphy_state.h"
 #include "platform/window/window.h"
+#include "select/selection/selection_lists.h"
 #include "series/plot/plot.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -164,6 +165,31 @@ TEST_F(StratigraphyDialogTest, WithoutHolesOnlyAWarning) {
     zuvtest::runWithFrame([] { EXPECT_EQ(bhSampleDataToStratigraphy(), 1); });
     ASSERT_EQ(bhtest::told().size(), 1u);
     EXPECT_EQ(bhtest::told()[0].first, mkWarning);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StratigraphyDialogTest, OpensOnTheSelectedContactsHoleAndEmptiesTheSelection) {
+    Borehole* b = hole("B", {80, 70});
+    samples(b, {{1, 9}}, {"qc"});
+    RangeSet* set = bhiAddRangeSet();
+    ASSERT_TRUE(bhiAddContactLine(set, 5.0));
+    ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
+    int holeA = 0, holeB = 0;
+    zuvtest::runWithFrame([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
+            holeA = bhCountContacts(boreholeList);
+            holeB = bhCountContacts(boreholeList->next);
+            zuvtest::clickItem(kDialog, 2);
+        })});
+        bhSampleDataToStratigraphy();
+    });
+    EXPECT_EQ(seSelectedInterfaces.first, nullptr);
+    EXPECT_EQ(holeA, 3);  // as it was
+    EXPECT_EQ(holeB, 3);  // rebuilt live: the line at 5 is crossed
+    EXPECT_EQ(bhCountContacts(boreholeList->next), 2);  // Cancel
 }
 
 }  // namespace
