@@ -118,3 +118,16 @@ void BM_ContactsFromRangeSets(benchmark::State& state) {
 BENCHMARK(BM_ContactsFromRangeSets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The reading alone: every data set's values once, as the filtering does.
+void BM_ReadAllDataSets(benchmark::State& state) {
+    Holes::get();
+    std::vector<float> all;
+    for (auto _ : state)
+        for (const DataSet* d = boreholeDataSets.first; d; d = d->next) bhiReadAllBoreholeValues(d, all);
+}
+BENCHMARK(BM_ReadAllDataSets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
