@@ -79,9 +79,11 @@ struct Points {
 
 TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
     Points pts{};
+    // What the strip held, and the point it should hold, read while the
+    // program runs (the project is gone after it).
     struct Seen {
-        FeaturePoint* current;
-        double x, y, z, zStep;
+        bool isExpected;
+        double x, z, pointX, pointZ, zStep;
     };
     std::vector<std::pair<std::string, Seen>> seen;
     auto only = [&](FeaturePoint** which) {
@@ -89,10 +91,10 @@ TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
             for (FeaturePoint* p : pts.all()) p->selected = p == *which ? 1 : 0;
         })};
     };
-    auto record = [&](const char* name) {
-        return Steps{step([&seen, name] {
+    auto record = [&](const char* name, FeaturePoint** which) {
+        return Steps{step([&seen, name, which] {
             const EditWindowState& w = editWindow;
-            seen.push_back({name, {w.currentFeaturePoint, w.x, w.y, w.z, w.zStep}});
+            seen.push_back({name, {w.currentFeaturePoint == *which, w.x, w.z, (*which)->x, (*which)->z, w.zStep}});
         })};
     };
     std::optional<zuvtest::MessageLog> log;
@@ -115,11 +117,11 @@ TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
         featureArc(pts.a, pts.b, {pts.vertex});
         featureArc(pts.a, pts.c);
     })};
-    steps = steps + only(&pts.a) + settle() + record("node") +
+    steps = steps + only(&pts.a) + settle() + record("node", &pts.a) +
             Steps{step([&] { zEnabledWhileTaken = IsWindowEnabled(zuvtest::dialogItem(2, 22)) != 0; })};
-    steps = steps + only(&pts.vertex) + settle() + record("vertex");
-    steps = steps + only(&pts.lone) + settle() + record("lone node");
-    steps = steps + only(&pts.plain) + settle() + record("plain point");
+    steps = steps + only(&pts.vertex) + settle() + record("vertex", &pts.vertex);
+    steps = steps + only(&pts.lone) + settle() + record("lone node", &pts.lone);
+    steps = steps + only(&pts.plain) + settle() + record("plain point", &pts.plain);
     steps = steps + Steps{step([&] { log.emplace(); })} + Steps{step([] { zuvtest::typeInto(2, 18, "250"); })} +
             settle() + Steps{step([&] { plainXAfterMove = pts.plain->x; })};
     // Across to x 300, then up onto the lone node: refused, y back at 200.
@@ -138,25 +140,24 @@ TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
 
     const struct {
         const char* name;
-        FeaturePoint* Points::*point;
         double zStep;
     } expected[] = {
         // The far ends of a's arcs: b at 9 and c at 1.
-        {"node", &Points::a, 1.6},
+        {"node", 1.6},
         // Its neighbours along the arc: node a at 5 and node b at 9.
-        {"vertex", &Points::vertex, 0.8},
+        {"vertex", 0.8},
         // Nothing to measure: as a lone TIN vertex steps.
-        {"lone node", &Points::lone, 1.0},
-        {"plain point", &Points::plain, 10.0},
+        {"lone node", 1.0},
+        {"plain point", 10.0},
     };
     ASSERT_EQ(seen.size(), std::size(expected));
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(seen[i].first, expected[i].name);
         const Seen& s = seen[i].second;
-        const FeaturePoint* p = pts.*(expected[i].point);
-        EXPECT_EQ(s.current, p);
-        EXPECT_EQ(s.x, p == pts.plain ? 200.0 : p->x);
-        EXPECT_EQ(s.z, p->z);
+        EXPECT_TRUE(s.isExpected);
+        EXPECT_EQ(s.x, s.pointX);
+        EXPECT_EQ(s.z, s.pointZ);
         EXPECT_DOUBLE_EQ(s.zStep, expected[i].zStep);
     }
     EXPECT_TRUE(zEnabledWhileTaken);
