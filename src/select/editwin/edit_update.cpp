@@ -307,21 +307,6 @@ const char* ewiLayerArrayName(int source) {
     }
 }
 
-// "%lf" of a cell's value in the grid's active data set, or "N/A" for an
-// inactive cell or a value the file does not hold (the reader has said
-// why).
-void ewiCellDataSetText(const GridHeader& grid, const GridCell* cell, bool twoD, char* text, std::size_t size) {
-    const DataSet* active = grid.scalarDataSets.active;
-    std::snprintf(text, size, "N/A");
-    if (!active || !active->activeTimeStep || !cell->active) return;
-    int cells = 0, nodes = 0;
-    twoD ? gdGet2DGridCellAndNodeCounts(&cells, &nodes) : gdGet3DGridCellAndNodeCounts(&cells, &nodes);
-    std::uint8_t flag = 1;
-    const float v = fnGetScalarDatumFromBinaryFile(active->fileName.c_str(), active->activeTimeStep->fileOffset,
-                                                   cell->id, &flag, cells);
-    if (flag) std::snprintf(text, size, "%lf", static_cast<double>(v));
-}
-
 // One selected cell (or node of a mesh-centred grid) under the grid's cell
 // tool: its value and the name of what it comes from.
 void ewiShowSelectedCell(bool twoD, GridCell* cell, GridNode* node) {
@@ -338,26 +323,21 @@ void ewiShowSelectedCell(bool twoD, GridCell* cell, GridNode* node) {
     int source = 0;
     if (!twoD) {
         noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
-        if (grid3DDisplay.displayLayerContours) source = grid3DDisplay.layerContouringOption;
+        source = ewiLayerContourSource();
     }
+    double value = 0.0;
     if (source < 1 || source > 3) {
-        ewiCellDataSetText(grid, cell, twoD, text, sizeof text);
-        tkSetText(kStrip, 24, text);
+        // A 2D grid's inactive cell has no value to show.
+        const bool has = (twoD ? cell->active != 0 : true) && ewiGridCellDataSetValue(twoD, cell, &value);
+        if (has) std::snprintf(text, sizeof text, "%lf", value);
+        tkSetText(kStrip, 24, has ? text : "N/A");
         ewiShowDataSetName(grid.scalarDataSets);
         return;
     }
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    const bool has = cell->active && ((source == 1 && gdHasCellMODFLOWContourValue(cell->id, nk)) ||
-                                      (source == 2 && gdHasCellMODPATHContourValue(cell->id)) ||
-                                      (source == 3 && gdHasCellMT3DContourValue(cell->id)));
-    if (!has) {
+    if (!ewiLayerContourValue(source, cell, &value)) {
         tkSetText(kStrip, 24, "N/A");
         return;
     }
-    const double value = source == 1   ? gdGetCellMODFLOWContourValue(cell->id)
-                         : source == 2 ? gdGetCellMODPATHContourValue(cell->id)
-                                       : gdGetCellMT3DContourValue(cell->id);
     std::snprintf(text, sizeof text, "%lf", value);
     tkSetText(kStrip, 24, text);
     if (const char* name = ewiLayerArrayName(source)) tkSetText(kStrip, 15, name);
