@@ -31,6 +31,22 @@ void appendValue(std::string* text, const char* constantForm, const char* series
     else append(text, seriesForm, series->name);
 }
 
+// A specified head part: its head, then its concentration.
+void appendSpecHead(std::string* text, const SpecHeadAtts& s) {
+    appendValue(text, "; SPECHHEAD: %1.5g", "; SPECHHEAD: %s", s.headConstant, s.head, s.headSeries);
+    appendValue(text, "; SPECHCONC: %1.5g", "; SPECHCONC: %s", s.concConstant, s.conc, s.concSeries);
+}
+
+// A general head part; points and polygons label its head differently.
+void appendGenHead(std::string* text, const GenHeadAtts& g, const char* headConstantForm, const char* headSeriesForm) {
+    appendValue(text, headConstantForm, headSeriesForm, g.headConstant, g.head, g.headSeries);
+    appendValue(text, "; GENHCONC: %1.5g", "; GENHCONC: %s", g.concConstant, g.conc, g.concSeries);
+}
+
+void appendDrain(std::string* text, const DrainAtts& d) {
+    append(text, "; DRAINCOND: %1.5g; DRAINELEV: %1.5g", d.conductance, d.elevation);
+}
+
 // The time the observed values of a transient set are read at: the active
 // step of the data set the coverage's observations are compared against.
 double observationTime(const ObservationSettings& settings) {
@@ -92,15 +108,9 @@ bool gniDescribeFeaturePoint(std::string* text) {
     if (count != 1 || !point || !point->nodeData) return false;
     const FpointAtts& a = point->nodeData->atts;
     append(text, "ID: %d", point->nodeData->id);
-    if (const SpecHeadAtts* s = a.specHead) {
-        appendValue(text, "; SPECHHEAD: %1.5g", "; SPECHHEAD: %s", s->headConstant, s->head, s->headSeries);
-        appendValue(text, "; SPECHCONC: %1.5g", "; SPECHCONC: %s", s->concConstant, s->conc, s->concSeries);
-    }
-    if (const GenHeadAtts* g = a.genHead) {
-        appendValue(text, "; GENHHEAD: %1.5g", "; GENHHEAD: %s", g->headConstant, g->head, g->headSeries);
-        appendValue(text, "; GENHCONC: %1.5g", "; GENHCONC: %s", g->concConstant, g->conc, g->concSeries);
-    }
-    if (const DrainAtts* d = a.drain) append(text, "; DRAINCOND: %1.5g; DRAINELEV: %1.5g", d->conductance, d->elevation);
+    if (a.specHead) appendSpecHead(text, *a.specHead);
+    if (a.genHead) appendGenHead(text, *a.genHead, "; GENHHEAD: %1.5g", "; GENHHEAD: %s");
+    if (a.drain) appendDrain(text, *a.drain);
     if (const RiverAtts* r = a.river) {
         appendValue(text, "; RIVERSTAGE: %1.5g", "; RIVERSTAGE: %s", r->stageConstant, r->stage, r->stageSeries);
         append(text, "; RIVERCOND: %1.5g; RIVERELEV: %1.5g", r->conductance, r->elevation);
@@ -122,14 +132,8 @@ bool gniDescribeFeaturePoly(std::string* text) {
     const FpolyAtts& a = poly->atts;
     append(text, "ID: %d", poly->id);
     append(text, "; AREA: %.2f", feComputePolygonArea(poly));
-    if (const SpecHeadAtts* s = a.specHead) {
-        appendValue(text, "; SPECHHEAD: %1.5g", "; SPECHHEAD: %s", s->headConstant, s->head, s->headSeries);
-        appendValue(text, "; SPECHCONC: %1.5g", "; SPECHCONC: %s", s->concConstant, s->conc, s->concSeries);
-    }
-    if (const GenHeadAtts* g = a.genHead) {
-        appendValue(text, "; GENHEAD: %1.5g", "; GENHEAD: %s", g->headConstant, g->head, g->headSeries);
-        appendValue(text, "; GENHCONC: %1.5g", "; GENHCONC: %s", g->concConstant, g->conc, g->concSeries);
-    }
-    if (const DrainAtts* d = a.drain) append(text, "; DRAINCOND: %1.5g; DRAINELEV: %1.5g", d->conductance, d->elevation);
+    if (a.specHead) appendSpecHead(text, *a.specHead);
+    if (a.genHead) appendGenHead(text, *a.genHead, "; GENHEAD: %1.5g", "; GENHEAD: %s");
+    if (a.drain) appendDrain(text, *a.drain);
     return true;
 }

@@ -104,9 +104,9 @@ TEST_F(FeatureStatus, PointConditionsAndObservation) {
     currentCoverage->observationSettings = settings;
     ASSERT_TRUE(feCreateFpointAtts(&a, apObservation));
     std::strcpy(a.observation->name, "W1");
-    a.observation->measurementCount = 1;
-    a.observation->measurements =
-        static_cast<ObservationMeasurement*>(utCalloc(1, sizeof(ObservationMeasurement)));
+    // One measurement per type of the coverage, made with the part.
+    ASSERT_EQ(a.observation->measurementCount, 1);
+    ASSERT_NE(a.observation->measurements, nullptr);
     EXPECT_EQ(describe(siFeaturePoint),
               id + "; Name = W1; OBSERVED SET: Name = heads, Value = not observed; COMPUTED SET: None defined");
     a.observation->measurements[0].observed = 1;
