@@ -37,7 +37,17 @@ struct CellSortedPoints {
     double lo[3] = {0.0, 0.0, 0.0};
     double side = 0.0;
     double pad = 0.0;  // the reach and a margin for the rounding of coordinates
+    double slack = 0.0;  // what the rounding may move a point across a cell's border
 };
+
+// How far, at least, the points of cell row c lie from a point at pc in
+// cell row own along the axis.
+double rowGap(const CellSortedPoints& s, int axis, long long c, long long own, double pc) {
+    if (c == own) return 0.0;
+    const double g = c > own ? s.lo[axis] + static_cast<double>(c) * s.side - pc
+                             : pc - (s.lo[axis] + static_cast<double>(c + 1) * s.side);
+    return g - s.slack > 0.0 ? g - s.slack : 0.0;
+}
 
 long long cellAlong(const CellSortedPoints& s, int axis, double c) {
     if (!(s.side > 0.0)) return 0;
@@ -151,7 +161,6 @@ void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, in
         const double px = sx[p], py = sy[p], pz = Is2D ? 0.0 : sz[p];
         const int pIndex = sIndex[p];
         const long long ownY = cellAlong(s, 1, py), ownZ = Is2D ? 0 : cellAlong(s, 2, pz);
-        const long long x0 = cellAlong(s, 0, px - s.pad), x1 = cellAlong(s, 0, px + s.pad);
         const long long y0 = cellAlong(s, 1, py - s.pad), y1 = cellAlong(s, 1, py + s.pad);
         const long long z0 = Is2D ? 0 : cellAlong(s, 2, pz - s.pad), z1 = Is2D ? 0 : cellAlong(s, 2, pz + s.pad);
         // The distance test runs branch-free over consecutive entries and
@@ -161,6 +170,15 @@ void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, in
         int within = 0;
         for (long long cz = std::max(z0, ownZ); cz <= z1; ++cz)
             for (long long cy = cz == ownZ ? std::max(y0, ownY) : y0; cy <= y1; ++cy) {
+                // The row's cells as far along x as the reach goes past
+                // the row's nearest edge; the margin under the root holds
+                // the rounding of a difference near zero.
+                const double gy = rowGap(s, 1, cy, ownY, py);
+                const double gz = Is2D ? 0.0 : rowGap(s, 2, cz, ownZ, pz);
+                const double left = s.pad * s.pad - gy * gy - gz * gz;
+                if (left < 0.0) continue;
+                const double wx = std::sqrt(left + 1e-15 * s.pad * s.pad);
+                const long long x0 = cellAlong(s, 0, px - wx), x1 = cellAlong(s, 0, px + wx);
                 const long long row = (cz * ny + cy) * nx;
                 int q = cellStart[static_cast<std::size_t>(row + x0)];
                 const int qEnd = cellStart[static_cast<std::size_t>(row + x1 + 1)];
@@ -261,9 +279,10 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
         return false;
     };
 
-    // Pairs beyond the largest lag count in no class: a grid of cells half
-    // the reach wide finds each point's partners in the few cells around
-    // its own, so the classes get the same pairs as from all n^2 / 2.
+    // Pairs beyond the largest lag count in no class: a grid of cells a
+    // quarter of the reach wide finds each point's partners in the cells
+    // around its own, row by row as far as the reach goes, so the classes
+    // get the same pairs as from all n^2 / 2.
     const int dims = is2D ? 2 : 3;
     const double* axis[3] = {x, y, z};
     auto finite = [&](int i) {
@@ -285,7 +304,7 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
     }
     // No more cells than about twice the points.
     const bool reachable = reach > 0.0 && std::isfinite(reach);
-    s.side = reachable ? reach / 2.0 : 0.0;
+    s.side = reachable ? reach / 4.0 : 0.0;
     const double room = 2.0 * std::max(1, m) + 1.0;
     for (int pass = 0; pass < 64; ++pass) {
         double cells = 1.0;
@@ -301,6 +320,7 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
     // A partner within reach may be found a rounding beyond it, in
     // coordinates as large as the largest.
     s.pad = reachable ? reach * (1.0 + 1e-9) + largest * 1e-13 : 0.0;
+    s.slack = reachable ? (reach + s.side) * 1e-9 + largest * 1e-13 : 0.0;
     const long long totalCells = s.cellCount[0] * s.cellCount[1] * s.cellCount[2];
     std::vector<long long> cellOfPoint;
     try {
