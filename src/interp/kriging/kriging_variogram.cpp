@@ -118,14 +118,22 @@ inline void accumulate(const PairRules& r, double* out, int k, double h, double 
 // Per worker: the partners a point finds, as offsets from it, and what the
 // classing makes of them.
 struct PartnerBuffers {
+    struct Run {
+        int from, to;
+    };
+    std::vector<Run> runs;  // the entries a point tests, row by row
     std::vector<int> partner;
     std::vector<double> dx, dy, dz, h2, h, c1;
     std::vector<int> klass;
-    bool make(std::size_t size) {
+    // Room for at least `size` partners; they grow with the largest
+    // neighbourhood met rather than with the point count.
+    bool fit(std::size_t size) {
+        if (size <= partner.size()) return true;
+        const std::size_t room = std::max(size, 2 * partner.size());
         try {
-            partner.resize(size);
-            klass.resize(size);
-            for (auto* v : {&dx, &dy, &dz, &h2, &h, &c1}) v->resize(size);
+            partner.resize(room);
+            klass.resize(room);
+            for (auto* v : {&dx, &dy, &dz, &h2, &h, &c1}) v->resize(room);
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -139,7 +147,7 @@ struct PartnerBuffers {
 // comes first in the caller's arrays to the other, as a scan of all pairs
 // in that order would.
 template <bool Is2D>
-void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, int end, double* bins,
+bool scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, int end, double* bins,
                 PartnerBuffers& buffers) {
     const PairRules r = rules;
     const double* const sx = s.x.data();
@@ -148,14 +156,6 @@ void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, in
     const double* const sv = s.value.data();
     const int* const sIndex = s.index.data();
     const int* const cellStart = s.cellStart.data();
-    int* const partner = buffers.partner.data();
-    double* const offX = buffers.dx.data();
-    double* const offY = buffers.dy.data();
-    double* const offZ = buffers.dz.data();
-    double* const offH2 = buffers.h2.data();
-    double* const offH = buffers.h.data();
-    double* const offC1 = buffers.c1.data();
-    int* const klass = buffers.klass.data();
     const long long nx = s.cellCount[0], ny = s.cellCount[1];
     for (int p = begin; p < end; ++p) {
         const double px = sx[p], py = sy[p], pz = Is2D ? 0.0 : sz[p];
@@ -163,11 +163,8 @@ void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, in
         const long long ownY = cellAlong(s, 1, py), ownZ = Is2D ? 0 : cellAlong(s, 2, pz);
         const long long y0 = cellAlong(s, 1, py - s.pad), y1 = cellAlong(s, 1, py + s.pad);
         const long long z0 = Is2D ? 0 : cellAlong(s, 2, pz - s.pad), z1 = Is2D ? 0 : cellAlong(s, 2, pz + s.pad);
-        // The distance test runs branch-free over consecutive entries and
-        // keeps the partners within reach in a fixed order, each with its
-        // offset turned to run from the earlier point of the pair to the
-        // later (a difference turned round is exactly its negation).
-        int within = 0;
+        buffers.runs.clear();
+        std::size_t tested = 0;
         for (long long cz = std::max(z0, ownZ); cz <= z1; ++cz)
             for (long long cy = cz == ownZ ? std::max(y0, ownY) : y0; cy <= y1; ++cy) {
                 // The row's cells as far along x as the reach goes past
@@ -183,17 +180,39 @@ void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, in
                 int q = cellStart[static_cast<std::size_t>(row + x0)];
                 const int qEnd = cellStart[static_cast<std::size_t>(row + x1 + 1)];
                 if (cz == ownZ && cy == ownY) q = std::max(q, p);
-                for (; q < qEnd; ++q) {
-                    const double sign = sIndex[q] >= pIndex ? 1.0 : -1.0;
-                    const double dx = sx[q] - px, dy = sy[q] - py, dz = Is2D ? 0.0 : sz[q] - pz;
-                    const double h2 = dx * dx + dy * dy + dz * dz;
-                    partner[within] = q;
-                    offX[within] = sign * dx;
-                    offY[within] = sign * dy;
-                    if (!Is2D) offZ[within] = sign * dz;
-                    offH2[within] = h2;
-                    within += h2 <= r.maxDistance2 ? 1 : 0;
+                if (q >= qEnd) continue;
+                try {
+                    buffers.runs.push_back({q, qEnd});
+                } catch (const std::bad_alloc&) {
+                    return false;
                 }
+                tested += static_cast<std::size_t>(qEnd - q);
+            }
+        if (!buffers.fit(tested)) return false;
+        int* const partner = buffers.partner.data();
+        double* const offX = buffers.dx.data();
+        double* const offY = buffers.dy.data();
+        double* const offZ = buffers.dz.data();
+        double* const offH2 = buffers.h2.data();
+        double* const offH = buffers.h.data();
+        double* const offC1 = buffers.c1.data();
+        int* const klass = buffers.klass.data();
+        // The distance test runs branch-free over consecutive entries and
+        // keeps the partners within reach in a fixed order, each with its
+        // offset turned to run from the earlier point of the pair to the
+        // later (a difference turned round is exactly its negation).
+        int within = 0;
+        for (const PartnerBuffers::Run& run : buffers.runs)
+            for (int q = run.from; q < run.to; ++q) {
+                const double sign = sIndex[q] >= pIndex ? 1.0 : -1.0;
+                const double dx = sx[q] - px, dy = sy[q] - py, dz = Is2D ? 0.0 : sz[q] - pz;
+                const double h2 = dx * dx + dy * dy + dz * dz;
+                partner[within] = q;
+                offX[within] = sign * dx;
+                offY[within] = sign * dy;
+                if (!Is2D) offZ[within] = sign * dz;
+                offH2[within] = h2;
+                within += h2 <= r.maxDistance2 ? 1 : 0;
             }
         // The class of each pair, 0 where a test turns it away; the tests
         // are combined without branches, so a divisor is kept from zero
@@ -239,6 +258,7 @@ void scanPoints(const PairRules& rules, const CellSortedPoints& s, int begin, in
             accumulate(r, bins, k, offH[w], tail, head);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -383,22 +403,18 @@ bool ikiVariogramPairs(bool is2D, int n, const double* x, const double* y, const
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }
-    for (PartnerBuffers& b : buffers)
-        if (!b.make(static_cast<std::size_t>(m))) return outOfMemory();
     const GnParallelResult run = gnRunParallel(
         m, chunk, workers,
         [&](int worker, int begin, int end) {
             double* bins = chunkBins.data() + binSize * static_cast<std::size_t>(begin / chunk);
             PartnerBuffers& partners = buffers[static_cast<std::size_t>(worker)];
-            if (is2D)
-                scanPoints<true>(r, s, begin, end, bins, partners);
-            else
-                scanPoints<false>(r, s, begin, end, bins, partners);
-            return true;
+            return is2D ? scanPoints<true>(r, s, begin, end, bins, partners)
+                        : scanPoints<false>(r, s, begin, end, bins, partners);
         },
         [&](double share) { return gnProgress(share, kTitle, 1) != 0; });
-    // A stop ends the bar itself; the work arrays are the caller's to throw
-    // away.
+    // A worker fails only for want of memory, said here once. A stop ends
+    // the bar itself; the work arrays are the caller's to throw away.
+    if (run == GnParallelResult::failed) return outOfMemory();
     if (run != GnParallelResult::done) return false;
     const int classes = r.classes;
     double* const targets[7] = {pairs, distance, measure, tailMean, headMean, headSquares, tailSquares};
