@@ -1,0 +1,45 @@
+// The Boreholes popup of the borehole module.
+#include "app/shell.h"
+#include "app/shared_menus.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_editor.h"
+#include "geology/boreholes/borehole_tools.h"
+#include "select/selection/borehole_selection.h"
+#include "select/selection/selection_lists.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+constexpr int kBoreholesMenu = 5;
+constexpr int kSelectContactsTool = 10, kSelectRegionsTool = 11;
+}  // namespace
+
+void gsiDoBoreholesMenu(int item) {
+    if (!gsCommandBuilt(currentMenuIndex, kBoreholesMenu, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: bhBoreholeEditorDialog(); break;
+        case 1: bhCopyBoreholesCommand(); break;
+        case 2: bhToggleBoreholeLock(); break;
+        case 4:
+            if (currentTool == kSelectContactsTool) {
+                if (!seSelectedInterfaces.first) {
+                    gnMessage(mkWarning, "You must select a contact first.");
+                    return;
+                }
+                // Matching contacts across holes arrives with the contact
+                // matching dialog.
+                gsCommandNotBuilt();
+            } else if (currentTool == kSelectRegionsTool) {
+                if (!seSelectedBhRegions.first) {
+                    gnMessage(mkWarning, "You must select a region first.");
+                    return;
+                }
+                seSelectSimilarBhRegions(1);
+            }
+            break;
+        default: break;
+    }
+}
