@@ -19,6 +19,7 @@
 #include "render/view/view_tools.h"
 #include "foundation/bbox.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_tools.h"
 #include "geology/sections/section_cut.h"
 #include "geology/solids/solid.h"
 #include "map/coverage/coverage.h"
@@ -632,14 +633,8 @@ void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, in
 }
 
 // Tools whose own routine is not part of this build say so instead of
-// doing nothing; their availability beep comes first, as with every tool.
-void ewiToolNotBuilt(int tool) {
-    switch (tool) {
-        case 62:
-            if (!ewiBoreholesAvailable()) return;
-            break;
-        default: break;
-    }
+// doing nothing.
+void ewiToolNotBuilt(int) {
     gsCommandNotBuilt();
 }
 
@@ -771,8 +766,16 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 67:
         case 75: ewiFeatureTool(currentTool, shift, control, doubleClick, x, y); break;
         case 59: fwCreateReachFromClicks(x, y); break;
-        case 61:
+        case 61: bhCreateBoreholeTool(x, y); break;
         case 62:
+            // Insert Contact works on the hole under the click.
+            if (!ewiBoreholesAvailable()) return;
+            seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+            if (seClickSelectBorehole(x, y) && seSelectedBoreholes.first)
+                bhInsertContactTool(x, y);
+            else
+                tkBeep();
+            break;
         case 73: ewiToolNotBuilt(currentTool); break;
         case 77: mpStartingParticleTool(shift, doubleClick, x, y); break;
         // Feature objects of the map, made in plan view only: points, arcs
