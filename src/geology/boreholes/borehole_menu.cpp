@@ -1,8 +1,10 @@
 // The Boreholes popup of the borehole module.
 #include "app/shell.h"
 #include "app/shared_menus.h"
+#include "display/contour/contour.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_editor.h"
+#include "geology/boreholes/borehole_tins.h"
 #include "geology/boreholes/borehole_tools.h"
 #include "select/selection/borehole_selection.h"
 #include "select/selection/selection_lists.h"
@@ -39,6 +41,18 @@ void gsiDoBoreholesMenu(int item) {
                 }
                 seSelectSimilarBhRegions(1);
             }
+            break;
+        case 6:
+            bhMakeTinFromContacts();
+            tkRequestRedraw(0);
+            break;
+        case 7:
+            bhMakeTinAtWatertable();
+            tkRequestRedraw(0);
+            break;
+        case 8:
+            bhAddContactsToTin(false);
+            cnInvalidateTinContours();
             break;
         default: break;
     }

@@ -19,6 +19,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
+#include "tin/tin.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
@@ -89,6 +90,7 @@ class BoreholesPopup : public zuvtest::ProgramRunTest {
 protected:
     void TearDown() override {
         seClearAllSelections(1);
+        tnDeleteAllTins();
         bhDeleteAllBoreholes();
         boreholesLocked = 0;
         zuvtest::ProgramRunTest::TearDown();
@@ -101,15 +103,28 @@ TEST_F(BoreholesPopup, ItemsFollowTheSelections) {
         std::function<void()> select;
         std::vector<int> enabled;
     };
-    // Only the editor, Copy, Lock and Auto Select are in this build; the
-    // others stay grey whatever is selected.
+    // The scatter, mesh, intersection and sample items are not in this
+    // build: they stay grey whatever is selected.
     const std::vector<Case> cases = {
         {"no holes", [] { bhDeleteAllBoreholes(); }, {0}},
-        {"holes, nothing selected", [] {}, {0, 2}},
-        {"one hole selected", [] { seAppendToSelection(&seSelectedBoreholes, boreholeList->contacts); }, {0, 1, 2}},
-        {"a region selected", [] { seAppendToSelection(&seSelectedBhRegions, boreholeList->contacts); }, {0, 2, 4}},
+        {"holes, nothing selected", [] {}, {0, 2, 7}},
+        {"one hole selected", [] { seAppendToSelection(&seSelectedBoreholes, boreholeList->contacts); }, {0, 1, 2, 7}},
+        {"a region selected", [] { seAppendToSelection(&seSelectedBhRegions, boreholeList->contacts); },
+         {0, 2, 4, 7}},
         {"a contact selected", [] { seAppendToSelection(&seSelectedInterfaces, boreholeList->contacts); },
-         {0, 2, 4}},
+         {0, 2, 4, 7}},
+        {"three contacts selected",
+         [] {
+             for (BoreholeContact* c = boreholeList->contacts; c; c = c->next)
+                 seAppendToSelection(&seSelectedInterfaces, c);
+         },
+         {0, 2, 4, 6, 7}},
+        {"a contact selected and a TIN",
+         [] {
+             tnSetActiveTin(tnNewTin());
+             seAppendToSelection(&seSelectedInterfaces, boreholeList->contacts);
+         },
+         {0, 2, 4, 7, 8}},
     };
     std::vector<std::vector<int>> seen(cases.size());
     Steps steps = Steps{step([] { gsSwitchModule(MODULE_BOREHOLE); })};
