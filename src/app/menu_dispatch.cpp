@@ -689,9 +689,9 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // the scatter modules, with Activate and Inactivate Selected and Find
         // Point.
         case 5:
-            // Boreholes: the editor, Copy Boreholes, the lock, Auto Select and
-            // the TINs from contacts and water tables.
-            if (menuIndex == 1) return item <= 2 || item == 4 || (item >= 6 && item <= 8);
+            // Boreholes: the editor, Copy Boreholes, the lock, Auto Select, the
+            // TINs from contacts and water tables and Intersect With TINs.
+            if (menuIndex == 1) return item <= 2 || item == 4 || (item >= 6 && item <= 9);
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||

@@ -4,6 +4,7 @@
 #include "display/contour/contour.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_editor.h"
+#include "geology/boreholes/borehole_match.h"
 #include "geology/boreholes/borehole_tins.h"
 #include "geology/boreholes/borehole_tools.h"
 #include "select/selection/borehole_selection.h"
@@ -31,9 +32,7 @@ void gsiDoBoreholesMenu(int item) {
                     gnMessage(mkWarning, "You must select a contact first.");
                     return;
                 }
-                // Matching contacts across holes arrives with the contact
-                // matching dialog.
-                gsCommandNotBuilt();
+                bhAutoSelectMatchingContacts();
             } else if (currentTool == kSelectRegionsTool) {
                 if (!seSelectedBhRegions.first) {
                     gnMessage(mkWarning, "You must select a region first.");
@@ -54,6 +53,7 @@ void gsiDoBoreholesMenu(int item) {
             bhAddContactsToTin(false);
             cnInvalidateTinContours();
             break;
+        case 9: bhIntersectBoreholesWithTins(); break;
         default: break;
     }
 }

@@ -103,7 +103,7 @@ TEST_F(BoreholesPopup, ItemsFollowTheSelections) {
         std::function<void()> select;
         std::vector<int> enabled;
     };
-    // The scatter, mesh, intersection and sample items are not in this
+    // The scatter, mesh and sample items are not in this
     // build: they stay grey whatever is selected.
     const std::vector<Case> cases = {
         {"no holes", [] { bhDeleteAllBoreholes(); }, {0}},
@@ -124,7 +124,7 @@ TEST_F(BoreholesPopup, ItemsFollowTheSelections) {
              tnSetActiveTin(tnNewTin());
              seAppendToSelection(&seSelectedInterfaces, boreholeList->contacts);
          },
-         {0, 2, 4, 7, 8}},
+         {0, 2, 4, 7, 8, 9}},
     };
     std::vector<std::vector<int>> seen(cases.size());
     Steps steps = Steps{step([] { gsSwitchModule(MODULE_BOREHOLE); })};
