@@ -5,6 +5,7 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_editor.h"
 #include "geology/boreholes/borehole_match.h"
+#include "geology/boreholes/borehole_scatter.h"
 #include "geology/boreholes/borehole_tins.h"
 #include "geology/boreholes/borehole_tools.h"
 #include "select/selection/borehole_selection.h"
@@ -54,6 +55,20 @@ void gsiDoBoreholesMenu(int item) {
             cnInvalidateTinContours();
             break;
         case 9: bhIntersectBoreholesWithTins(); break;
+        case 11:
+            if (bhiSeveralContactsOnOneBorehole()) {
+                tkBeep();
+                gnMessage(mkStop,
+                          "There are multiple contacts selected on the same borehole.  Unable to make scatter point set.");
+                return;
+            }
+            bhMakeDataSetFromInterfaces();
+            tkRequestRedraw(0);
+            break;
+        case 13:
+            bhMakeDataSetFromWatertable();
+            tkRequestRedraw(0);
+            break;
         default: break;
     }
 }

@@ -103,28 +103,28 @@ TEST_F(BoreholesPopup, ItemsFollowTheSelections) {
         std::function<void()> select;
         std::vector<int> enabled;
     };
-    // The scatter, mesh and sample items are not in this
+    // The mesh and sample items are not in this
     // build: they stay grey whatever is selected.
     const std::vector<Case> cases = {
         {"no holes", [] { bhDeleteAllBoreholes(); }, {0}},
-        {"holes, nothing selected", [] {}, {0, 2, 7}},
-        {"one hole selected", [] { seAppendToSelection(&seSelectedBoreholes, boreholeList->contacts); }, {0, 1, 2, 7}},
+        {"holes, nothing selected", [] {}, {0, 2, 7, 13}},
+        {"one hole selected", [] { seAppendToSelection(&seSelectedBoreholes, boreholeList->contacts); }, {0, 1, 2, 7, 13}},
         {"a region selected", [] { seAppendToSelection(&seSelectedBhRegions, boreholeList->contacts); },
-         {0, 2, 4, 7}},
+         {0, 2, 4, 7, 13}},
         {"a contact selected", [] { seAppendToSelection(&seSelectedInterfaces, boreholeList->contacts); },
-         {0, 2, 4, 7}},
+         {0, 2, 4, 7, 11, 13}},
         {"three contacts selected",
          [] {
              for (BoreholeContact* c = boreholeList->contacts; c; c = c->next)
                  seAppendToSelection(&seSelectedInterfaces, c);
          },
-         {0, 2, 4, 6, 7}},
+         {0, 2, 4, 6, 7, 11, 13}},
         {"a contact selected and a TIN",
          [] {
              tnSetActiveTin(tnNewTin());
              seAppendToSelection(&seSelectedInterfaces, boreholeList->contacts);
          },
-         {0, 2, 4, 7, 8, 9}},
+         {0, 2, 4, 7, 8, 9, 11, 13}},
     };
     std::vector<std::vector<int>> seen(cases.size());
     Steps steps = Steps{step([] { gsSwitchModule(MODULE_BOREHOLE); })};
