@@ -45,3 +45,12 @@ void bhAddContactsToTin(bool waterTable);
 bool bhiFillExtrapolationPolygon();
 // Draws the polygon away in the background colour and frees it.
 void bhiEraseExtrapolationPolygon();
+
+// A TIN over the extrapolation polygon in the active (empty) TIN: the
+// polygon densified so that no piece is longer than minDistance, its points
+// given elevations by gradient-weighted inverse distance from the data
+// points (the selected contacts, or the water tables), and the data points
+// inside added and locked. Option 2 only: trimming to the boreholes that
+// carry data (option 3) is not in this build and reports so. *failed tells
+// the caller not to draw; a failed run leaves no half-built TIN.
+void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDistance, bool* failed);

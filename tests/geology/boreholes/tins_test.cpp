@@ -1,6 +1,7 @@
 // TINs from boreholes: the simple surface through the selected contacts
 // and through the water tables, the refusals of both commands, the check
 // of contacts at one plan position, and contacts added to the active TIN.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -209,6 +210,75 @@ TEST_F(BoreholeTins, AddedContactsMoveAVertexAtTheirPlaceOrJoinTheTriangulation)
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(triangles(tin), 4) << "one inside splits into three, one outside joins two hull edges";
     EXPECT_EQ(seSelectedInterfaces.first, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using ExtrapolatedTin = BoreholeTins;
+
+// A square of side 2.5 (corners first) to run out to, and a new empty TIN.
+Tin* squareAndTin() {
+    extrapolationPolygon.points = {{0, 0, 0}, {2.5, 0, 0}, {2.5, 2.5, 0}, {0, 2.5, 0}};
+    extrapolationPolygon.count = 4;
+    Tin* tin = tnNewTin();
+    tnSetActiveTin(tin);
+    return tin;
+}
+
+TEST_F(ExtrapolatedTin, DensifiedOutlineTakesTheDataElevationAndTheDataPointsInside) {
+    Tin* tin = squareAndTin();
+    std::vector<BoreholeContact*> contacts;
+    const double xy[4][2] = {{0.5, 0.5}, {2, 0.7}, {1.2, 2}, {9, 9}};
+    for (const auto& p : xy) contacts.push_back(hole("h", {5, 5, 0}, p[0], p[1])->contacts->next);
+    selectContacts(contacts);
+    bool failed = true;
+    bhMakeTinWithAutoextrapolation(bhTinExtrapolate, true, 1.0, &failed);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(tnActiveTin, tin);
+    EXPECT_EQ(tin->vertices.count, 12 + 3) << "2 points between corners on each edge; the outside hole dropped";
+    std::vector<double> bottomEdge;
+    int locked = 0;
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next) {
+        EXPECT_NEAR(v->z, 5, 1e-9) << "flat data give a flat surface";
+        if (v->locked) {
+            ++locked;
+            EXPECT_TRUE((v->x == 0.5 && v->y == 0.5) || (v->x == 2 && v->y == 0.7) || (v->x == 1.2 && v->y == 2));
+        }
+        if (v->y == 0) bottomEdge.push_back(v->x);
+    }
+    EXPECT_EQ(locked, 3);
+    std::sort(bottomEdge.begin(), bottomEdge.end());
+    ASSERT_EQ(bottomEdge.size(), 4u);
+    EXPECT_NEAR(bottomEdge[1], 2.5 / 3, 1e-12);
+    EXPECT_NEAR(bottomEdge[2], 2 * 2.5 / 3, 1e-12);
+    EXPECT_EQ(triangles(tin), 2 * 15 - 12 - 2);
+}
+
+TEST_F(ExtrapolatedTin, RefusedRunsLeaveNoTin) {
+    struct Case {
+        int holes;
+        int option;
+        std::string message;
+    };
+    for (const Case& k : {Case{2, bhTinExtrapolate, "Must have at least three boreholes"},
+                          Case{3, bhTinExtrapolateTrimmed, "This command is not available in this version of ZUV."}}) {
+        told().clear();
+        squareAndTin();
+        for (int i = 0; i < k.holes; ++i) {
+            Borehole* b = hole("h", {5, 0}, 0.5 + i * 0.5, 1);
+            seAppendToSelection(&seSelectedInterfaces, b->contacts);
+        }
+        bool failed = false;
+        bhMakeTinWithAutoextrapolation(k.option, true, 1.0, &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(tnFirstTin, nullptr);
+        EXPECT_TRUE(toldText(k.message)) << k.message;
+        seClearAllSelections(1);
+        bhDeleteAllBoreholes();
+        bhiEraseExtrapolationPolygon();
+    }
 }
 
 }  // namespace
