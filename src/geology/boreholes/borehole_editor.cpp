@@ -45,6 +45,18 @@ struct EditorState {
     double zBefore = 0.0;
 };
 
+// The field no longer shows or writes the variable (its hole may go).
+void unbind(int id) {
+    if (ControlRecord* c = tkFindWindowControl(kDialog, id, 0)) {
+        c->variable = nullptr;
+        c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
+    }
+}
+
+void unbindHoleFields() {
+    for (int id : {kName, kWaterTable, kHasWaterTable}) unbind(id);
+}
+
 int materialIdOf(const BoreholeContact* c) { return c->material ? c->material->id : 0; }
 
 Material* materialById(int id) {
@@ -133,9 +145,7 @@ void bhiShowBoreholeInEditor(EditorState& s) {
     if (!boreholeList || !s.current) {
         tkFillListBox(kDialog, kHoles, 0, nullptr);
         tkFillListBox(kDialog, kMaterials, 0, nullptr);
-        tkUnlinkControl(kDialog, kName);
-        tkUnlinkControl(kDialog, kWaterTable);
-        tkUnlinkControl(kDialog, kHasWaterTable);
+        unbindHoleFields();
         tkSetText(kDialog, kName, "");
         tkSetText(kDialog, kWaterTable, "");
         tkSetSheetSize(kDialog, kSheet, 4, 0);
@@ -296,7 +306,13 @@ void deleteHole(EditorState& s) {
         next = nullptr;
         for (Borehole* b = boreholeList; b && b != gone; b = b->next) next = b;
     }
-    if (!bhDeleteBorehole(gone, &boreholeList)) return;
+    // Nothing may point into the hole once it is gone.
+    unbindHoleFields();
+    tkSetSheetSize(kDialog, kSheet, 4, 0);
+    if (!bhDeleteBorehole(gone, &boreholeList)) {
+        bhiShowBoreholeInEditor(s);
+        return;
+    }
     s.current = next;
     s.position = 0;
     if (next) bhiLocateBorehole(boreholeList, &s.current, &s.position);
@@ -339,9 +355,8 @@ void closeDialog(EditorState& s) {
     s.materialIds.clear();
     tkFillListBox(kDialog, kHoles, 0, nullptr);
     tkFillListBox(kDialog, kMaterials, 0, nullptr);
-    tkUnlinkControls(kDialog, kName, kWaterTable);
-    tkUnlinkControl(kDialog, kHasWaterTable);
-    tkUnlinkControl(kDialog, kHoles);
+    unbindHoleFields();
+    unbind(kHoles);
     tkSetSheetSize(kDialog, kSheet, 4, 0);
     drSelectCanvas(0, -1);
     tkCloseWindow(kDialog);
