@@ -19,27 +19,12 @@
 
 namespace {
 
-using bhtest::BoreholeTest;
 using bhtest::told;
 
 constexpr int kDialog = 182, kSheet = 60;
 
-// OK frames the view on the scene: the view must exist.
-class BoreholeEditor : public BoreholeTest {
-protected:
-    void SetUp() override {
-        BoreholeTest::SetUp();
-        savedView = vwView;
-        ASSERT_TRUE(vwAllocViewMatrices());
-        vwBuildViewMatrix();
-    }
-    void TearDown() override {
-        vwFreeViewMatrices();
-        vwView = savedView;
-        BoreholeTest::TearDown();
-    }
-    ViewState savedView{};
-};
+// OK frames the view on the scene.
+using BoreholeEditor = bhtest::ViewedBoreholeTest;
 
 std::vector<double> zs(const Borehole* b) {
     std::vector<double> out;

@@ -25,22 +25,14 @@ using bhtest::told;
 
 constexpr int kTinAttributes = 56;
 
-class BoreholeTins : public BoreholeTest {
+class BoreholeTins : public bhtest::ViewedBoreholeTest {
 protected:
-    void SetUp() override {
-        BoreholeTest::SetUp();
-        savedView = vwView;
-        ASSERT_TRUE(vwAllocViewMatrices());
-        vwBuildViewMatrix();
-    }
     void TearDown() override {
         seClearAllSelections(1);
         tnDeleteAllTins();
         gmLastTriangle = nullptr;
         bhiEraseExtrapolationPolygon();
-        vwFreeViewMatrices();
-        vwView = savedView;
-        BoreholeTest::TearDown();
+        ViewedBoreholeTest::TearDown();
     }
     // Three holes at the corners of a triangle; their second contacts.
     std::vector<BoreholeContact*> threeHoles() {
@@ -55,7 +47,6 @@ protected:
     void selectContacts(const std::vector<BoreholeContact*>& contacts) {
         for (BoreholeContact* c : contacts) ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, c));
     }
-    ViewState savedView{};
 };
 
 bool toldText(const std::string& text) {

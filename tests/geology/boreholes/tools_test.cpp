@@ -14,26 +14,11 @@
 
 namespace {
 
-using bhtest::BoreholeTest;
 using bhtest::told;
 
 constexpr int kInput = 23, kAttributes = 101;
 
-class BoreholeTools : public BoreholeTest {
-protected:
-    void SetUp() override {
-        BoreholeTest::SetUp();
-        savedView = vwView;
-        ASSERT_TRUE(vwAllocViewMatrices());
-        vwBuildViewMatrix();
-    }
-    void TearDown() override {
-        vwFreeViewMatrices();
-        vwView = savedView;
-        BoreholeTest::TearDown();
-    }
-    ViewState savedView{};
-};
+using BoreholeTools = bhtest::ViewedBoreholeTest;
 
 // One input dialog answered with a text (empty keeps the offered value).
 std::function<bool()> answerInput(std::string text, std::string* offered = nullptr) {
