@@ -714,14 +714,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
                    // MODFLOW: Read, Save and Delete Simulation, Display Opts,
                    // Point and Areal Sources/Sinks, Cell Attributes, Material
-                   // Properties, Basic Package, Output Control, BCF Package
-                   // and the three solvers; the list packages' dialogs (Well,
-                   // Drain, River, General Head, Time Var. Head), Toggle Barrier
-                   // and the HFB and stream packages.
-                   (menuIndex == 7 && (item <= 2 || item == 6 || item == 7 || item == 8 || item == 10 || item == 11 ||
-                                       (item >= 13 && item <= 15) || (item >= 22 && item <= 24) ||
-                                       (item >= 16 && item <= 18) || item == 20 || item == 27 || item == 9 ||
-                                       item == 25 || item == 26)) ||
+                   // Properties, Basic Package, Output Control, BCF Package,
+                   // ET and Recharge Package and the three solvers; the list
+                   // packages' dialogs (Well, Drain, River, General Head, Time
+                   // Var. Head), Toggle Barrier and the HFB and stream packages.
+                   (menuIndex == 7 && (item <= 2 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse
@@ -740,11 +737,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
                                        item == 12 || item == 14 || item == 15 || item == 17 || item == 18 || item == 19));
         // MT3D/RT3D: Read, Save and Delete Simulation; Display Opts; Point
         // and Areal Sources/Sinks; Cell Attributes; Material Properties;
-        // Basic Transport Package; Advection, Dispersion and Chemical
-        // Reaction Package.
+        // Basic Transport Package; Advection, Dispersion, Source/Sink Mixing
+        // and Chemical Reaction Package.
         case 8:
             return menuIndex == 7 && ((item >= 0 && item <= 2) || (item >= 6 && item <= 10) ||
-                                      (item >= 12 && item <= 14) || item == 16);
+                                      (item >= 12 && item <= 16));
         default: return false;
     }
 }

@@ -14,6 +14,7 @@
 #include "display/contour_options.h"
 #include "map/attributes/feature_attributes.h"
 #include "map/coverage/coverage.h"
+#include "map/coverage/map_menus.h"
 #include "map/feature_display_options.h"
 #include "render/style/color_ramp_options.h"
 #include "render/scene/legend_options.h"

@@ -15,6 +15,7 @@
 #include "models/mt3d/dialogs/point_cell_dialog.h"
 #include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
 #include "models/mt3d/dialogs/save_simulation.h"
+#include "models/mt3d/dialogs/ssm_mixing_dialog.h"
 #include "models/mt3d/dialogs/transport_cell_attributes.h"
 #include "models/mt3d/dialogs/transport_material_properties.h"
 #include "models/mt3d/display/display_options_dialog.h"
@@ -126,6 +127,9 @@ void gsiDoMt3dMenu(int item) {
         }
         case 13: mtAdvectionPackageDialog(); break;
         case 14: mtDispersionPackageDialog(); break;
+        case 15:
+            if (mtMt3dSourceSinkMixingPackageDialog() == 0) gsRedrawGraphicsWindow(0);
+            break;
         case 16:
             if (mtModelKind == 0)
                 mtMt3dChemicalReactionPackageDialog();

@@ -113,7 +113,9 @@ void setUpTable(int code, int ni, int nj) {
 }  // namespace
 
 int mfGetPrintCodeDigits(int printCode) {
-    switch (printCode < 0 ? -printCode : printCode) {
+    // Widened first: a code read from a file may be the most negative int.
+    const long long code = printCode;
+    switch (code < 0 ? -code : code) {
         case 1:
         case 5:
         case 10: return 3;

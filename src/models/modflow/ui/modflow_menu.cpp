@@ -21,6 +21,7 @@
 #include "models/modflow/dialogs/cell_source_sink_dialogs.h"
 #include "models/modflow/dialogs/material_properties_dialog.h"
 #include "models/modflow/dialogs/output_control_dialog.h"
+#include "models/modflow/dialogs/recharge_et_dialogs.h"
 #include "models/modflow/dialogs/solver_dialogs.h"
 #include "models/modflow/dialogs/steady_point_dialog.h"
 #include "models/modflow/dialogs/stream_dialog.h"
@@ -138,7 +139,9 @@ void gsiDoModflowMenu(int item) {
         case 16: mfWellPackageDialog(); break;
         case 17: mfDrainPackageDialog(); break;
         case 18: mfRiverPackageDialog(); break;
+        case 19: mfETPackageDialog(); break;
         case 20: mfGeneralHeadPackageDialog(); break;
+        case 21: mfRechargePackageDialog(); break;
         case 22: mfSIPPackageDialog(); break;
         case 23: mfSSORPackageDialog(); break;
         case 24: mfPCG2PackageDialog(); break;

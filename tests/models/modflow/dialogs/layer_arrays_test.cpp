@@ -1,6 +1,7 @@
 // The layer array operations without the dialog: print-code decimals, the
 // layer rules, the table decimals from the first active cell, and the
 // transfers between the working layer matrices, constants and data sets.
+#include <limits>
 #include <vector>
 
 #include "models/modflow/dialogs/layer_array_dialog.h"
@@ -19,7 +20,9 @@ TEST(PrintCodeDigits, FollowTheFormatOfEachCode) {
     };
     const Case cases[] = {{1, 3},  {5, 3},  {10, 3}, {-1, 3}, {-5, 3},  {-10, 3}, {2, 6},   {-2, 6},
                           {3, 1},  {8, 1},  {-3, 1}, {-8, 1}, {4, 2},   {9, 2},   {-4, 2},  {-9, 2},
-                          {7, 0},  {-7, 0}, {0, 4},  {6, 4},  {11, 4},  {12, 4},  {-12, 4}, {99, 4}};
+                          {7, 0},  {-7, 0}, {0, 4},  {6, 4},  {11, 4},  {12, 4},  {-12, 4}, {99, 4},
+                          // A code read from a file may be any int, the most negative too.
+                          {std::numeric_limits<int>::min(), 4}, {std::numeric_limits<int>::max(), 4}};
     for (const Case& c : cases) EXPECT_EQ(mfGetPrintCodeDigits(c.code), c.digits) << c.code;
 }
 
