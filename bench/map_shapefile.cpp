@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "map/coverage/coverage.h"
@@ -28,6 +29,13 @@ const std::string& folder() {
         std::string p = (std::filesystem::temp_directory_path() / "zuv-bench-gis-XXXXXX").string();
         if (!mkdtemp(p.data())) return std::string("/tmp");
         gnSetMessagePresenter([](int, const char*) {});
+        // The inputs and outputs come to about a gigabyte: gone at exit.
+        // (A copy that outlives the static strings, which go before it runs.)
+        static const std::string* const made = new std::string(p);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*made, ignored);
+        });
         return p;
     }();
     return dir;

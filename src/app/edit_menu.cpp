@@ -6,6 +6,7 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
+#include "select/selection/drawing_selection.h"
 #include "app/shell_options.h"
 #include "grid/ortho/ortho.h"
 #include "interp/scatter/scatter.h"
@@ -163,6 +164,7 @@ bool polySelectDirect(int tool, InputPoint* points, int count) {
         case 36: sePolySelectBoundaryFaces(points, count); return true;
         case 37:
         case 51: sePolySelectMaterialZones(points, count); return true;
+        case 73: sePolySelectDrawingObjects(points, count); return true;
         case 40: sePolySelectWells(points, count); return true;
         case 10: sePolySelectInterfaces(points, count); return true;
         case 11: sePolySelectBhRegions(points, count); return true;

@@ -1,4 +1,5 @@
 #include "foundation/heap.h"
+#include "foundation/heap_trial.h"
 
 namespace {
 
@@ -24,3 +25,5 @@ void* utCalloc(std::size_t count, std::size_t bytes) {
 void* utRealloc(void* block, std::size_t bytes) { return refuse() ? nullptr : std::realloc(block, bytes ? bytes : 1); }
 
 void utFailAllocationAfter(long succeed) { trialCountdown = succeed < 0 ? -1 : succeed; }
+
+bool utiAllocationRefused() { return refuse(); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/large_pages.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "toolkit/services/messages.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr std::size_t kStackGrowth = 5000;
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 // A record that is not handed out may not be touched: the free stack holds
 // its address outside the record, so nothing of the pool reads it either.
@@ -123,7 +125,17 @@ bool gmiAddBlock(int kind, PoolKind& pool, std::size_t count) {
         pool.blockCapacity = wanted;
     }
     if (!gmiAllowed(kind, bytes)) return false;
-    char* block = static_cast<char*>(std::malloc(bytes));
+    char* block = nullptr;
+    if (bytes >= 2 * kLargePage) {
+        // A block for a whole grid or mesh is filled front to back at once:
+        // on large pages that costs a few hundred page faults, not one for
+        // every few records.
+        const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        block = static_cast<char*>(std::aligned_alloc(kLargePage, rounded));
+        if (block) utAdviseLargePages(block, rounded);
+    } else {
+        block = static_cast<char*>(std::malloc(bytes));
+    }
     if (!block) return false;
     if (!gmiGrowStack(kind, pool, pool.free + count)) {
         std::free(block);

@@ -6,6 +6,7 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/grid_internal.h"
+#include "grid/grid_locate.h"
 
 using namespace gdi;
 
@@ -339,4 +340,28 @@ bool gdIs3DGridNodeExposed(int id) {
         if (!n || !n->shown || (!n->active && !displayInactive())) return true;
     }
     return false;
+}
+
+GridCell* gdFind3DGridCellAtPlanePoint(const double* x, const double* y, const double* z) {
+    const GridHeader& g = gd3DGrid;
+    if (!g.cells) return nullptr;
+    const double* given[3] = {x, y, z};
+    const double origin[3] = {g.originX, g.originY, g.originZ};
+    double point[3];
+    int missing = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (given[a]) {
+            point[a] = *given[a];
+            continue;
+        }
+        // A turned grid's first cell along x or y is not one line: only z
+        // may be the missing coordinate then.
+        if (g.angle != 0.0 && a != 2) return nullptr;
+        const double* X = coordsOnAxis(g, a + 1);
+        if (!X || countOnAxis(g, a + 1) < 1) return nullptr;
+        point[a] = (X[0] + X[1]) / 2.0 + origin[a];
+        ++missing;
+    }
+    if (missing != 1) return nullptr;
+    return gdFind3DGridCellContaining(point[0], point[1], point[2]);
 }

@@ -5,8 +5,9 @@
 // locations (on a small grid with a rectangular layer set) and time data
 // files, the flow model's stream, barrier and solver package files, the
 // particle-tracking response file, the map file, and the particle
-// tracker's endpoint, pathline and time-series results, and the FEMWATER
-// canal file (on a small box mesh):
+// tracker's endpoint, pathline and time-series results, the FEMWATER
+// canal file (on a small box mesh), and the boreholes' range file and soil
+// classification map:
 // the first
 // byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
@@ -27,6 +28,8 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_file.h"
 #include "geology/boreholes/sample_data.h"
+#include "geology/sampledata/range_sets.h"
+#include "geology/sampledata/soil_polygons.h"
 #include "geology/sections/section_file.h"
 #include "geology/solids/solid.h"
 #include "geology/solids/solid_file.h"
@@ -199,6 +202,20 @@ void buildCanalBox() {
     bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
 }
 
+// The range file and the soil classification map share reader 7 with the
+// sample data file, told apart by the first byte over 23.
+void readRangeFile(const char* path) {
+    bhiImportRangeFile(path);
+    bhiExportRangeFile("/dev/null");
+    bhiClearRangeSets();
+}
+
+void readSoilFile(const char* path) {
+    bhiLoadSoilClassificationFile(path);
+    bhiClassifySoilPoint(0.5, 0.5);
+    bhiFreeSoilPolygons();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -278,6 +295,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fclose(out);
             if (reader == 6)
                 bhImportSCAPSFile2(path.c_str());
+            else if (reader == 7 && data[0] / 23 % 3 == 1)
+                readRangeFile(path.c_str());
+            else if (reader == 7 && data[0] / 23 % 3 == 2)
+                readSoilFile(path.c_str());
             else if (reader == 7)
                 bhImportZUVSampleDataFile(path.c_str());
             else if (reader == 8)

@@ -7,6 +7,7 @@
 #include "datasets/dataset.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_rewrite.h"
+#include "geology/sampledata/range_sets.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 
@@ -223,6 +224,5 @@ void bhDeleteAllBoreholes() {
     seClearSelectedBoreholes(&seSelectedBoreholes, 0);
     bhFreeBoreholeList(&boreholeList, &boreholeDataSets);
     bhInitBoreholeList();
-    // Range sets belong to the sample-data-to-stratigraphy tools, which this
-    // build does not hold: there are none to free.
+    bhiClearRangeSets();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "datasets/material.h"
@@ -269,11 +270,11 @@ TriList* cutPieces(const std::vector<Piece>& pieces, const TriList* quad, const 
     return merged;
 }
 
-// The cell and element forms: one layer per material and segment that cut
-// anything, the last made first in the chain.
-void cutByQuads(int kind, const std::vector<TriList*>& quads, const char* caller, const char* hintCaller) {
-    XSection* section = xsNewXSection();
-    if (!section) return;
+// The cell and element forms: one layer per material and quad that cut
+// anything, the last made first in the chain. False when memory ran out
+// (the caller deletes the section).
+bool layersByQuads(XSection* section, int kind, const std::vector<TriList*>& quads, const char* caller,
+                   const char* hintCaller) {
     bool first = true;
     for (Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next) {
         const std::vector<std::vector<Piece>> near = piecesNear(piecesOf(kind, m), quads);
@@ -281,19 +282,13 @@ void cutByQuads(int kind, const std::vector<TriList*>& quads, const char* caller
             TriList* quad = quads[q];
             const std::vector<Piece>& pieces = near[q];
             XSectionLayer* layer = xsNewXLayer(section->layers);
-            if (!layer) {
-                xsDeleteXSection(&section);
-                return;
-            }
+            if (!layer) return false;
             layer->material = m;
             section->layers = layer;
             soComputeTriListBounds(quad);
             CutResult result = CutResult::kNothing;
             TriList* merged = pieces.empty() ? nullptr : cutPieces(pieces, quad, caller, &result);
-            if (result == CutResult::kFailed) {
-                xsDeleteXSection(&section);
-                return;
-            }
+            if (result == CutResult::kFailed) return false;
             if (merged) {
                 layer->trilist = merged;
                 double centre[3];
@@ -311,15 +306,41 @@ void cutByQuads(int kind, const std::vector<TriList*>& quads, const char* caller
             delete layer;
         }
     }
-    if (!section->layers) {
-        xsDeleteXSection(&section);
-    } else {
-        for (XSectionLayer* l = section->layers; l; l = l->next)
-            if (l->trilist) l->trilist->vertHints = filledInts(l->trilist->nverts, -1, hintCaller);
-    }
+    for (XSectionLayer* l = section->layers; l; l = l->next)
+        if (l->trilist) l->trilist->vertHints = filledInts(l->trilist->nverts, -1, hintCaller);
+    return true;
+}
+
+void mapAndArrows(int kind) {
     if (kind == kGridKind) fnMapFunctionToGridXSections();
     else fnMapFunctionToMeshXSections();
     arCreateArrows(5);
+}
+
+// The world corners of the quads, kept with the section for a later cut.
+bool keepQuads(XSection* section, const std::vector<TriList*>& quads) {
+    try {
+        for (const TriList* quad : quads) {
+            std::array<Mpoint3, 4> corners{};
+            for (int k = 0; k < 4 && k < quad->nverts; ++k) corners[static_cast<std::size_t>(k)] = quad->verts[k];
+            section->cutQuads.push_back(corners);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("xsComputeGridXSection");
+        return false;
+    }
+    return true;
+}
+
+void cutByQuads(int kind, const std::vector<TriList*>& quads, const char* caller, const char* hintCaller) {
+    XSection* section = xsNewXSection();
+    if (!section) return;
+    if (!keepQuads(section, quads) || !layersByQuads(section, kind, quads, caller, hintCaller)) {
+        xsDeleteXSection(&section);
+        return;
+    }
+    if (!section->layers) xsDeleteXSection(&section);
+    mapAndArrows(kind);
 }
 
 TriList* planeCut(int kind, const double* p, const Material* m) {
@@ -327,10 +348,10 @@ TriList* planeCut(int kind, const double* p, const Material* m) {
                              : isDefineMeshCrossSection(p[0], p[1], p[2], p[3], m);
 }
 
-// The single-plane forms: one layer per material and segment the plane cut.
-void cutByPlanes(int kind, const std::vector<std::array<double, 4>>& planes, const char* caller) {
-    XSection* section = xsNewXSection();
-    if (!section) return;
+// The single-plane forms: one layer per material and plane that cut
+// anything. False when memory ran out.
+bool layersByPlanes(XSection* section, int kind, const std::vector<std::array<double, 4>>& planes,
+                    const char* caller) {
     bool first = true;
     for (Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next) {
         for (const auto& plane : planes) {
@@ -340,8 +361,7 @@ void cutByPlanes(int kind, const std::vector<std::array<double, 4>>& planes, con
             XSectionLayer* layer = xsNewXLayer(section->layers);
             if (!layer) {
                 soFreeTriList(&list);
-                xsDeleteXSection(&section);
-                return;
+                return false;
             }
             layer->material = m;
             layer->trilist = list;
@@ -354,10 +374,28 @@ void cutByPlanes(int kind, const std::vector<std::array<double, 4>>& planes, con
             list->vertHints = filledInts(list->nverts, -1, caller);
         }
     }
+    return true;
+}
+
+bool keepPlanes(XSection* section, const std::vector<std::array<double, 4>>& planes) {
+    try {
+        section->cutPlanes = planes;
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("xsComputeGridCrossSectionII");
+        return false;
+    }
+    return true;
+}
+
+void cutByPlanes(int kind, const std::vector<std::array<double, 4>>& planes, const char* caller) {
+    XSection* section = xsNewXSection();
+    if (!section) return;
+    if (!keepPlanes(section, planes) || !layersByPlanes(section, kind, planes, caller)) {
+        xsDeleteXSection(&section);
+        return;
+    }
     if (!section->layers) xsDeleteXSection(&section);
-    if (kind == kGridKind) fnMapFunctionToGridXSections();
-    else fnMapFunctionToMeshXSections();
-    arCreateArrows(5);
+    mapAndArrows(kind);
 }
 
 // The axis forms keep their section at the head of the list even when it
@@ -367,6 +405,7 @@ void cutAcrossAxis(int kind, double position, int axis, const char* caller) {
     XSection* section = xsNewXSection();
     if (!section) return;
     section->kind = kind;
+    if (!keepPlanes(section, {{plane[0], plane[1], plane[2], plane[3]}})) return;
     for (Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next) {
         TriList* list = planeCut(kind, plane, m);
         if (!list) continue;
@@ -386,9 +425,7 @@ void cutAcrossAxis(int kind, double position, int axis, const char* caller) {
         section->layers = layer;
         centreOfBox(list, section->centre);
     }
-    if (kind == kGridKind) fnMapFunctionToGridXSections();
-    else fnMapFunctionToMeshXSections();
-    arCreateArrows(5);
+    mapAndArrows(kind);
 }
 
 }  // namespace
@@ -449,4 +486,40 @@ void xsComputeCoordAxisMeshXSection(double position, int axis) {
 
 void xsComputeCoordAxisGridXSection(double position, int axis) {
     cutAcrossAxis(kGridKind, position, axis, "xsComputeCoordAxisGridXSection");
+}
+
+void xsUpdateGridXSections() {
+    bool any = false;
+    for (XSection* section = xsectionList; section; section = section->next) {
+        if (section->kind != kGridKind || section->fromIsoSurfaces) continue;
+        if (section->cutQuads.empty() && section->cutPlanes.empty()) continue;
+        if (!any) {
+            // The nodes moved anywhere: every cell may meet a quad now.
+            const int cells = gridCellCount();
+            for (int c = 0; c < cells; ++c)
+                if (GridCell* cell = gd3DGrid.cells[c]) cell->candidate = 1;
+            any = true;
+        }
+        xsiFreeXLayers(section);
+        if (!section->cutPlanes.empty()) {
+            if (!layersByPlanes(section, kGridKind, section->cutPlanes, "xsUpdateGridXSections")) xsiFreeXLayers(section);
+            continue;
+        }
+        std::vector<TriList*> quads;
+        bool made = true;
+        for (const auto& corners : section->cutQuads) {
+            TriList* quad = xsiMakeQuadFromCorners(corners.data());
+            if (!quad) {
+                made = false;
+                break;
+            }
+            quads.push_back(quad);
+        }
+        // A section whose cut failed for memory stays, empty: the next
+        // move cuts it again.
+        if (!made || !layersByQuads(section, kGridKind, quads, "xsUpdateGridXSections", "xsUpdateGridXSections"))
+            xsiFreeXLayers(section);
+        for (TriList*& q : quads) soFreeTriList(&q);
+    }
+    if (any) mapAndArrows(kGridKind);
 }

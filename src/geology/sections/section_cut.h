@@ -50,3 +50,7 @@ void xsComputeMeshXSectionII(InputPoint* points, int n);
 // section stays at the head of the list even when nothing was cut.
 void xsComputeCoordAxisMeshXSection(double position, int axis);
 void xsComputeCoordAxisGridXSection(double position, int axis);
+// Cuts every section of the 3D grid again along its own quads or planes
+// (the grid's nodes moved), keeping its place in the list and its
+// visibility; the data sets are mapped on the new pieces.
+void xsUpdateGridXSections();

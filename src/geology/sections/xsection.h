@@ -4,7 +4,11 @@
 // vertices (the triangle list's per-vertex arrays).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
+
+#include "foundation/types.h"
 
 struct TriList;
 struct Material;
@@ -25,6 +29,12 @@ struct XSection {
     std::uint8_t visible;
     std::int32_t kind;  // 0 solids, 1 the 3D mesh, 2 the 3D grid
     std::uint8_t fromIsoSurfaces;  // made from iso-surfaces: shaded with their feature angle
+    // How a section of the 3D grid or mesh was cut, in world coordinates, so
+    // that it can be cut again when the grid's nodes move: the corners of
+    // each cutting quad (cell-by-cell form) or each cutting plane a x + b y +
+    // c z + d = 0 (plane and axis forms). Both empty for other sections.
+    std::vector<std::array<Mpoint3, 4>> cutQuads;
+    std::vector<std::array<double, 4>> cutPlanes;
     XSection* next;
 };
 

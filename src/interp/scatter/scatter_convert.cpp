@@ -3,12 +3,15 @@
 // nodes.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "app/shell.h"
 #include "datasets/values.h"
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/sampledata/sample_filters.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "interp/scatter/scatter.h"
@@ -221,3 +224,54 @@ bool scConvertTinToData(VertexList* vertices) {
 bool scConvert2DGridToData() { return convertGrid(false); }
 
 bool scConvert3DGridToData() { return convertGrid(true); }
+
+bool scConvertSampleDataToScatterPoints(const FilterOptions& options, int choice, const DataSet* selected) {
+    ScatterSet* set = newNamedSet(MODULE_3DSCAT);
+    if (!set) return false;
+    struct Point {
+        double x, y, z;
+    };
+    std::vector<Point> points;
+    std::vector<double> elevations, values, kept, keptElevations;
+    // Each data set is read once for all holes, not once per hole.
+    std::vector<float> all;
+    const DataSet* shown = selected ? selected : boreholeDataSets.active;
+    if (shown && !bhiReadAllBoreholeValues(shown, all)) return false;
+    try {
+        for (const Borehole* b = boreholeList; b; b = b->next) {
+            if (b->sampleCount <= 0) continue;
+            elevations.clear();
+            for (int i = 0; i < b->sampleCount && i < static_cast<int>(b->samplePoints.size()); ++i)
+                elevations.push_back(b->samplePoints[static_cast<std::size_t>(i)].z);
+            const int n = static_cast<int>(elevations.size());
+            bhiSliceBoreholeValues(b, all, values);
+            values.resize(static_cast<std::size_t>(n), 0.0);
+            int m = 0;
+            if (!bhNewFilter(values.data(), elevations.data(), n, kept, keptElevations, &m, options, 1)) return false;
+            for (int i = 0; i < m; ++i) points.push_back({b->topPoint.x, b->topPoint.y, keptElevations[i]});
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("scConvertSampleDataToScatterPoints");
+        return false;
+    }
+    // Ids count with the order of adding, as in the data sets' values.
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        TinVertex* v = addPoint(set, points[i].x, points[i].y, points[i].z, i + 1);
+        if (v) {
+            v->id = i + 1;
+            v->value = 1.0f;
+        }
+    }
+    if (boreholeDataSets.count > 0) {
+        DataSetList* scalars = &set->vertices.scalarDataSets;
+        fnDeleteAllFunctions(scalars);
+        if (!bhFilterDatasetList(scalars, &boreholeDataSets, options, choice == 0, shown)) {
+            tkBeep();
+            gnMessage(mkWarning, kCopyFailedTin);
+        }
+        scalars->mapped = nullptr;
+        fnRefreshActiveFunction(false, MODULE_3DSCAT);
+    }
+    scUpdateScatterSetExtents(set);
+    return true;
+}

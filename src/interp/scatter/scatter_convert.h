@@ -2,6 +2,8 @@
 // with copies of their scalar data sets. True when a set was made.
 #pragma once
 
+struct DataSet;
+struct FilterOptions;
 struct VertexList;
 
 // The active TIN's vertices, z 0, ids and values kept (2D set).
@@ -13,3 +15,7 @@ bool scConvertNodeListToData();
 // in id order; 3D points take their cell's or node's active flag.
 bool scConvert2DGridToData();
 bool scConvert3DGridToData();
+// One point per filtered sample of every borehole (x, y of its top, z the
+// filtered elevation, ids counting on over the holes), with the sample data
+// sets filtered the same way: all of them (choice 0) or `selected` alone.
+bool scConvertSampleDataToScatterPoints(const FilterOptions& options, int choice, const DataSet* selected);

@@ -38,7 +38,7 @@ void deleteNodeIfFree(Coverage* coverage, FeaturePoint* node) {
 
 void feNewFeatureArc(Coverage* coverage, FeatureArc** out) {
     if (!coverage || !out) return;
-    auto* arc = utNew<FeatureArc>();
+    auto* arc = feiNewRecord<FeatureArc>();
     if (!arc) feiOutOfMemoryEnd("feNewFeatureArc");
     arc->buildFlags = 1;
     feInitArcAtts(arc);
@@ -129,7 +129,7 @@ void feDeleteFeatureArc(Coverage* coverage, FeatureArc** in, BYTE deleteFreeNode
         deleteNodeIfFree(coverage, arc->beginNode);
         if (arc->endNode != arc->beginNode) deleteNodeIfFree(coverage, arc->endNode);
     }
-    utDelete(arc);
+    feiDeleteRecord(arc);
     *in = nullptr;
     --arcs.count;
 }
@@ -151,7 +151,7 @@ void feDeleteFeatureArcList(Coverage* coverage) {
             std::free(v);
             v = after;
         }
-        utDelete(arc);
+        feiDeleteRecord(arc);
         arc = next;
     }
     feInitFeatureArcList(coverage);

@@ -37,7 +37,7 @@ void prependPoint(FeaturePointList* list, FeaturePoint* point) {
 void freeNodeData(FeaturePoint* point) {
     if (!point->nodeData) return;
     feFreeFpointAtts(&point->nodeData->atts, kAllAttParts);
-    utDelete(point->nodeData);
+    feiDeleteRecord(point->nodeData);
     point->nodeData = nullptr;
 }
 
@@ -46,7 +46,7 @@ void freeNodeData(FeaturePoint* point) {
 void feiFreeFeaturePoint(FeaturePointList* list, FeaturePoint* point) {
     unlinkPoint(list, point);
     freeNodeData(point);
-    std::free(point);
+    feiDeleteRecord(point);
     --list->count;
 }
 
@@ -129,7 +129,7 @@ void feApplyCoverageElevation(Coverage* coverage) {
 
 void feNewFeaturePoint(Coverage* coverage, FeaturePoint** out, char kind) {
     if (!coverage || !out) return;
-    auto* point = utNew<FeaturePoint>();
+    auto* point = feiNewRecord<FeaturePoint>();
     if (!point) feiOutOfMemoryEnd("feNewFeaturePoint");
     point->shown = 1;
     point->coverage = coverage;
@@ -159,7 +159,7 @@ void feSetNodeOrVertex(FeaturePointList* list, FeaturePoint* point, char kind) {
     // A point that was a node already gets a fresh record too; its old one
     // would otherwise be lost.
     freeNodeData(point);
-    auto* data = utNew<NodeData>();
+    auto* data = feiNewRecord<NodeData>();
     if (!data) feiOutOfMemoryEnd("feNewFeaturePoint");
     data->id = ++lastNodeId;
     feInitFpointAtts(data);
@@ -214,7 +214,7 @@ void feDeleteFeaturePointList(FeaturePointList* list) {
     while (p) {
         FeaturePoint* next = p->next;
         freeNodeData(p);
-        std::free(p);
+        feiDeleteRecord(p);
         p = next;
     }
     feInitFeaturePointList(list);

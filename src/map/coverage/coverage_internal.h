@@ -8,6 +8,12 @@
 // Unlinks the point, frees it with its NodeData; the list's count drops.
 // A vertex's arc cell is the caller's.
 void feiFreeFeaturePoint(FeaturePointList* list, FeaturePoint* point);
+// FeaturePoint, NodeData and FeatureArc records: value-initialised, or null
+// when no memory could be had; each goes back through feiDeleteRecord only.
+template <class T>
+T* feiNewRecord();
+template <class T>
+void feiDeleteRecord(T* record);
 // The id rules of the sorted lists: where a new record goes and its id.
 // Returns the record after which it is put (null: at the head).
 template <class T, class List>

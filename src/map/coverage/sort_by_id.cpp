@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "foundation/heap.h"
+#include "foundation/large_pages.h"
 #include "map/coverage/coverage.h"
 #include "toolkit/services/messages.h"
 
@@ -20,17 +22,53 @@ struct Keyed {
     T* record;
 };
 
+// Walks the list from both ends at once, so that two chains of cache
+// misses run side by side instead of one: the front part fills the array
+// from its start, the back part from its end, and the back part then moves
+// down behind the front. Each backward step is checked against the forward
+// links; false when they disagree or the array is too small, and the
+// caller walks forward alone.
+template <class T, class Key>
+bool collectFromBothEnds(T* head, T* tail, Keyed<T>* array, long capacity, long* found, Key key) {
+    if (!head || !tail || tail->next) return false;
+    long front = 0;
+    long back = capacity;  // array[back, capacity) holds the back part
+    T* f = head;
+    T* b = tail;
+    while (true) {
+        if (front >= back) return false;
+        array[front++] = {key(f), f};
+        if (f == b) break;
+        if (front >= back) return false;
+        array[--back] = {key(b), b};
+        if (f->next == b) break;
+        T* before = b->prev;
+        f = f->next;
+        if (!f || !before || before->next != b) return false;
+        b = before;
+    }
+    std::copy(array + back, array + capacity, array + front);
+    *found = front + (capacity - back);
+    return true;
+}
+
 // The list's records with their keys in a new array (std::free), or null
 // after the report.
 template <class T, class Key>
-Keyed<T>* collect(T* head, int stored, int* found, const char* name, Key key) {
+Keyed<T>* collect(T* head, T* tail, int stored, int* found, const char* name, Key key) {
     long capacity = stored > 0 ? stored : 1;
     auto* array = static_cast<Keyed<T>*>(utMalloc(sizeof(Keyed<T>) * capacity));
     if (!array) {
         gnOutOfMemory((std::string(name) + " 1").c_str());
         return nullptr;
     }
+    utAdviseLargePages(array, sizeof(Keyed<T>) * capacity);
     long n = 0;
+    if (collectFromBothEnds(head, tail, array, capacity, &n, key)) {
+        *found = static_cast<int>(n);
+        return array;
+    }
+    n = 0;
     for (T* r = head; r; r = r->next) {
         if (n == capacity) {
             const long grownCapacity = static_cast<long>(capacity * 1.2 + 1);
@@ -49,11 +87,54 @@ Keyed<T>* collect(T* head, int stored, int* found, const char* name, Key key) {
     return array;
 }
 
+// Sorts by key in two counting passes of 16 bits each when the keys span
+// less than 2^32, as ids do; false (nothing changed) when they do not or
+// the scratch array cannot be had, and the caller sorts by comparison.
+// Equal keys keep their list order.
+template <class T>
+bool radixSort(Keyed<T>* array, int n) {
+    std::int64_t low = array[0].key, high = array[0].key;
+    for (int i = 1; i < n; ++i) low = std::min(low, array[i].key), high = std::max(high, array[i].key);
+    if (static_cast<std::uint64_t>(high - low) > UINT32_MAX) return false;
+    const std::size_t bytes = sizeof(Keyed<T>) * static_cast<std::size_t>(n);
+    auto* scratch = static_cast<Keyed<T>*>(std::malloc(bytes));
+    if (!scratch) return false;
+    utAdviseLargePages(scratch, bytes);
+    const auto digit = [low](const Keyed<T>& k, int shift) {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(k.key - low) >> shift) & 0xFFFF);
+    };
+    std::vector<std::uint32_t> counts(2 * 65536, 0);
+    for (int i = 0; i < n; ++i) ++counts[digit(array[i], 0)], ++counts[65536 + digit(array[i], 16)];
+    Keyed<T>* from = array;
+    Keyed<T>* to = scratch;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::uint32_t* count = counts.data() + 65536 * pass;
+        // A digit that every key shares moves nothing.
+        if (count[digit(from[0], 16 * pass)] == static_cast<std::uint32_t>(n)) continue;
+        std::uint32_t start = 0;
+        for (std::size_t d = 0; d < 65536; ++d) {
+            const std::uint32_t c = count[d];
+            count[d] = start;
+            start += c;
+        }
+        for (int i = 0; i < n; ++i) to[count[digit(from[i], 16 * pass)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != array) std::copy(from, from + n, array);
+    std::free(scratch);
+    return true;
+}
+
 template <class T>
 void sortAndRelink(Keyed<T>* array, int n, T** head) {
-    std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
+    if (n > 1 && !radixSort(array, n))
+        std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
     *head = n > 0 ? array[0].record : nullptr;
+    // The records lie anywhere in memory: asking for them a few steps ahead
+    // lets the misses overlap instead of waiting for each in turn.
+    constexpr int kAhead = 16;
     for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&array[i + kAhead].record->next, 1);
         array[i].record->prev = i > 0 ? array[i - 1].record : nullptr;
         array[i].record->next = i + 1 < n ? array[i + 1].record : nullptr;
     }
@@ -63,7 +144,7 @@ template <class List, class T>
 void sortById(List* list, int base, const char* name) {
     if (!list) return;
     int n = 0;
-    Keyed<T>* array = collect(list->head, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
+    Keyed<T>* array = collect(list->head, list->tail, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
     if (!array) return;
     list->count = n;
     if (n > 0) {
@@ -82,7 +163,7 @@ void feSortFeaturePoints(FeaturePointList* list) {
     if (!list) return;
     int n = 0;
     // Vertices (no NodeData) after every node, in no particular order.
-    Keyed<FeaturePoint>* array = collect(list->head, list->count, &n, "feSortFeaturePoints", [](const FeaturePoint* p) {
+    Keyed<FeaturePoint>* array = collect(list->head, static_cast<FeaturePoint*>(nullptr), list->count, &n, "feSortFeaturePoints", [](const FeaturePoint* p) {
         return p->nodeData ? std::int64_t{p->nodeData->id} : std::int64_t{INT32_MAX} + 1;
     });
     if (!array) return;

@@ -47,6 +47,7 @@ public:
     int lineNumber() const { return lineNumber_; }
     bool cancelled() const { return cancelled_; }
     bool failed() const { return cancelled_ || line_.outOfMemory; }
+    long fileSize() const { return size_; }
 
     // The next line, 'D' exponents converted while fewer than three points
     // are counted or once one was found; false at the end of the file.
@@ -180,8 +181,18 @@ bool giImportArcs(const char* path) {
     if (!readParts(in, false, c->nodes.count, parts)) return false;
     GisImport build(c, in.name());
     if (!startBuild(build, parts, "giImportArcs")) return false;
-    for (const GenPart& part : parts)
+    build.allowProgress(in.fileSize() > 30000);
+    build.reserveArcs(parts.size());
+    build.beginPass("Generating Arcs", static_cast<long long>(parts.size()));
+    long long done = 0;
+    for (const GenPart& part : parts) {
+        if (!build.step(++done)) {
+            gnBusyCursor(0);
+            return false;
+        }
         build.addLine(part.id, part.points.data(), static_cast<int>(part.points.size()));
+    }
+    build.endPass();
     build.repairArcs();
     feSortFeaturePoints(&c->nodes);
     build.finish(0);
@@ -216,7 +227,11 @@ bool giImportPolygons(const char* path) {
     GisRingOptions options;
     options.holesByPlace = true;
     options.keepDoubledPoints = true;
-    build.addRings(rings, options);
+    build.allowProgress(in.fileSize() > 30000);
+    if (!build.addRings(rings, options)) {
+        gnBusyCursor(0);
+        return false;
+    }
     feSortFeaturePoints(&c->nodes);
     build.finish(skipped);
     gnBusyCursor(0);

@@ -8,14 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "files/card_file.h"
 #include "files/new_project.h"
+#include "foundation/large_pages.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "render/scene/scene_extents.h"
@@ -147,6 +151,18 @@ bool readWholeFile(const char* path, GisGridText* file) {
         return false;
     }
     std::string& t = file->text;
+    // Room for the whole file at once: a grid of millions of values would
+    // otherwise be copied again at every doubling of the text.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown && size < t.max_size()) {
+        try {
+            t.reserve(static_cast<std::size_t>(size));
+            utAdviseLargePages(t.data(), t.capacity());
+        } catch (const std::bad_alloc&) {
+            // Read as it comes; the append below reports a real shortage.
+        }
+    }
     char block[1 << 16];
     std::size_t n = 0;
     while ((n = std::fread(block, 1, sizeof block, f.get())) > 0) t.append(block, n);

@@ -5,15 +5,20 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "map/coverage/coverage_internal.h"
 #include "map/coverage/point_arrays.h"
 #include "map/gis/gis_files.h"
 #include "map/topology/arc_reversal.h"
 #include "map/topology/build_polygons.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
+
+void (*giiPassStarted)(const char* text) = nullptr;
 
 GisImport::GisImport(Coverage* coverage, std::string fileName) : c_(coverage), name_(std::move(fileName)) {}
 
 GisImport::~GisImport() {
+    endPass();
     utFreeHashTable(table_);
     std::free(values_);
 }
@@ -26,6 +31,19 @@ void GisImport::addExtent(const Mpoint3& p) {
 
 bool GisImport::start(const char* owner, bool withTable) {
     if (!c_) return false;
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) oldNodes_.push_back(p), oldWork_.push_back(p->work);
+    for (FeaturePoint* p = c_->points.head; p; p = p->next) oldPoints_.push_back(p), oldWork_.push_back(p->work);
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) oldArcs_.push_back(a);
+    for (FeaturePoly* p = c_->polys.head; p; p = p->next) oldPolys_.push_back(p);
+    old_.reserve(oldNodes_.size() + oldPoints_.size() + oldArcs_.size() + oldPolys_.size());
+    for (const FeaturePoint* p : oldNodes_) old_.insert(p);
+    for (const FeaturePoint* p : oldPoints_) old_.insert(p);
+    for (const FeatureArc* a : oldArcs_) old_.insert(a);
+    for (const FeaturePoly* p : oldPolys_) old_.insert(p);
+    oldLastNodeId_ = lastNodeId;
+    oldArcGaps_ = c_->arcs.idGaps;
+    oldPolyGaps_ = c_->polys.idGaps;
+    polysInitialised_ = c_->polys.head != nullptr;
     for (const FeaturePoint* p = c_->nodes.head; p; p = p->next) addExtent(Mpoint3{p->x, p->y, 0});
     if (total_ == 0) min_ = max_ = Mpoint3{0, 0, 0};
     giExtents.min = min_, giExtents.max = max_;
@@ -55,7 +73,123 @@ bool GisImport::start(const char* owner, bool withTable) {
         const int index = look(Mpoint3{p->x, p->y, 0});
         if (index >= 0 && !at_[static_cast<std::size_t>(index)]) at_[static_cast<std::size_t>(index)] = p;
     }
+    oldIndices_ = static_cast<int>(at_.size());
     return true;
+}
+
+void GisImport::beginPass(const char* text, long long items) {
+    endPass();
+    if (!progress_) return;
+    passText_ = text;
+    passItems_ = std::max<long long>(items, 1);
+    threshold_ = 0;
+    inPass_ = gnProgress(0, passText_.c_str(), 0) != 0;
+    if (giiPassStarted) giiPassStarted(text);
+}
+
+bool GisImport::step(long long done) {
+    // Looked at after the 11th, 21st, 31st ... item, moved in steps of 0.05.
+    if (!inPass_ || done < 11 || done % 10 != 1) return true;
+    const double fraction = static_cast<double>(done) / static_cast<double>(passItems_);
+    if (fraction <= threshold_) return true;
+    threshold_ += 0.05;
+    if (gnProgress(fraction, passText_.c_str(), 1)) return true;
+    inPass_ = false;  // the bar has ended
+    if (!canUndo()) {
+        // What was reached can no longer be given back exactly: the import
+        // finishes rather than leave the coverage half changed.
+        progress_ = false;
+        return true;
+    }
+    undo();
+    return false;
+}
+
+void GisImport::endPass() {
+    if (inPass_) gnProgress(1, passText_.c_str(), 2);
+    inPass_ = false;
+}
+
+bool GisImport::canUndo() const {
+    if (!repaired_) return true;
+    if (reachedOld_) return false;
+    std::size_t kept = 0;
+    for (const FeatureArc* a = c_->arcs.head; a; a = a->next) kept += old_.count(a);
+    return kept == oldArcs_.size();
+}
+
+void GisImport::undo() {
+    endPass();
+    std::vector<FeaturePoly*> polys;
+    for (FeaturePoly* p = c_->polys.head; p; p = p->next)
+        if (!old_.count(p)) polys.push_back(p);
+    for (FeaturePoly* p : polys) feDeleteFeaturePoly(c_, &p);
+    std::vector<FeatureArc*> arcs;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next)
+        if (!old_.count(a)) arcs.push_back(a);
+    for (FeatureArc* a : arcs) {
+        for (ArcVertex* v = a->vertices; v;) {
+            ArcVertex* next = v->next;
+            std::free(v);
+            v = next;
+        }
+        a->vertices = nullptr;
+        // Its polygons went above; a side left on the universal polygon
+        // must not make the deletion drop the polygons there were.
+        for (PolygonSide& side : a->sides) side.polygon = nullptr;
+        feDeleteFeatureArc(c_, &a, 0);
+    }
+    for (FeaturePoint* p : madeNodes_) feSetNodeOrVertex(&c_->nodes, p, 'v');
+    for (FeaturePointList* list : {&c_->nodes, &c_->points}) {
+        std::vector<FeaturePoint*> made;
+        for (FeaturePoint* p = list->head; p; p = p->next)
+            if (!old_.count(p)) made.push_back(p);
+        for (FeaturePoint* p : made) feiFreeFeaturePoint(list, p);
+    }
+    // The lists in their old order.
+    auto relinkPoints = [](FeaturePointList& list, const std::vector<FeaturePoint*>& order) {
+        FeaturePoint* previous = nullptr;
+        for (FeaturePoint* p : order) {
+            p->prev = previous;
+            (previous ? previous->next : list.head) = p;
+            previous = p;
+        }
+        if (previous) previous->next = nullptr;
+        else list.head = nullptr;
+        list.count = static_cast<std::int32_t>(order.size());
+    };
+    relinkPoints(c_->nodes, oldNodes_);
+    relinkPoints(c_->points, oldPoints_);
+    std::size_t w = 0;
+    for (FeaturePoint* p : oldNodes_) p->work = oldWork_[w++];
+    for (FeaturePoint* p : oldPoints_) p->work = oldWork_[w++];
+    FeatureArc* lastArc = nullptr;
+    for (FeatureArc* a : oldArcs_) {
+        a->prev = lastArc;
+        (lastArc ? lastArc->next : c_->arcs.head) = a;
+        lastArc = a;
+    }
+    if (lastArc) lastArc->next = nullptr;
+    else c_->arcs.head = nullptr;
+    c_->arcs.tail = lastArc;
+    c_->arcs.count = static_cast<std::int32_t>(oldArcs_.size());
+    c_->arcs.idGaps = oldArcGaps_;
+    if (!polysInitialised_) {
+        feDeleteAllFeaturePolys(c_);
+    } else {
+        FeaturePoly* lastPoly = nullptr;
+        for (FeaturePoly* p : oldPolys_) {
+            p->prev = lastPoly;
+            (lastPoly ? lastPoly->next : c_->polys.head) = p;
+            lastPoly = p;
+        }
+        if (lastPoly) lastPoly->next = nullptr;
+        c_->polys.tail = lastPoly;
+        c_->polys.count = static_cast<std::int32_t>(oldPolys_.size());
+        c_->polys.idGaps = oldPolyGaps_;
+    }
+    lastNodeId = oldLastNodeId_;
+    touched_.clear();
 }
 
 int GisImport::look(const Mpoint3& p) {
@@ -68,6 +202,10 @@ int GisImport::look(const Mpoint3& p) {
 
 FeaturePoint* GisImport::nodeAt(int index) {
     FeaturePoint*& p = at_[static_cast<std::size_t>(index)];
+    if (index < oldIndices_) {
+        reachedOld_ = true;
+        if (p && !p->nodeData) madeNodes_.push_back(p);
+    }
     if (!p) {
         feNewFeaturePoint(c_, &p, 'n');
         p->x = values_[index].x, p->y = values_[index].y, p->z = 0;
@@ -126,7 +264,8 @@ void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
 }
 
 bool GisImport::repeatsAnArc(const std::vector<int>& index) const {
-    std::vector<const FeaturePoint*> path;
+    std::vector<const FeaturePoint*>& path = path_;
+    path.clear();
     for (int i : index) {
         const FeaturePoint* p = at_[static_cast<std::size_t>(i)];
         if (!p) return false;
@@ -156,7 +295,8 @@ void GisImport::addLine(int id, const Mpoint3* points, int count) {
         ++skipped_;
         return;
     }
-    std::vector<int> index(static_cast<std::size_t>(count));
+    std::vector<int>& index = index_;
+    index.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) index[static_cast<std::size_t>(k)] = look(points[k]);
     // Every point in one place: nothing to draw.
     if (std::all_of(index.begin(), index.end(), [&](int i) { return i == index[0]; })) {
@@ -206,14 +346,80 @@ void GisImport::addLine(int id, const Mpoint3* points, int count) {
 }
 
 void GisImport::repairArcs() {
+    repaired_ = true;
     giiMarkNodesUsedAsVertices(c_);
     std::vector<FeaturePoint*> marked;
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next)
         if (p->nodeData && p->work == 1) marked.push_back(p);
-    for (FeaturePoint* p : marked) giiSplitArcsAtNode(c_, p);
+    splitAtNodes(marked);
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
     for (FeaturePoint* p : touched_) p->work = -7;
     giDeleteDuplicateArcs(c_);
+}
+
+void GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
+    if (marked.empty()) return;
+    // A new arc takes the first free id, in the middle of the list, when the
+    // list has gaps: which arcs the scan of the whole list then meets
+    // depends on where it went, so that case keeps the scan.
+    if (c_->arcs.idGaps) {
+        for (FeaturePoint* p : marked) giiSplitArcsAtNode(c_, p);
+        return;
+    }
+    // The arcs holding each marked node, in list order: the same arcs the
+    // scan of the whole list meets, without visiting the others. An arc
+    // made by a split goes to the end of the list, where the scan meets it
+    // after the ones there were, in the order they were made.
+    std::unordered_map<const FeatureArc*, long long> place;
+    std::unordered_map<const FeaturePoint*, std::vector<FeatureArc*>> holders;
+    long long next = 0;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) {
+        place[a] = next++;
+        for (const ArcVertex* v = a->vertices; v; v = v->next)
+            if (v->vertex->nodeData && v->vertex->work == 1) {
+                std::vector<FeatureArc*>& list = holders[v->vertex];
+                if (list.empty() || list.back() != a) list.push_back(a);
+            }
+    }
+    for (FeaturePoint* point : marked) {
+        auto found = holders.find(point);
+        if (found == holders.end()) continue;
+        std::vector<FeatureArc*> queue = std::move(found->second);
+        holders.erase(found);
+        std::sort(queue.begin(), queue.end(),
+                  [&](const FeatureArc* a, const FeatureArc* b) { return place[a] < place[b]; });
+        queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            FeatureArc* a = queue[q];
+            ArcVertex* cell = a->vertices;
+            while (cell && cell->vertex != point) cell = cell->next;
+            if (!cell) continue;  // an arc that held it before a split moved it on
+            feUnlinkArcFromNodes(a);
+            FeatureArc* b = nullptr;
+            feNewFeatureArc(c_, &b);
+            place[b] = next++;
+            b->atts.kind = a->atts.kind;
+            b->beginNode = point;
+            b->endNode = a->endNode;
+            b->vertices = cell->next;
+            if (b->vertices) b->vertices->prev = nullptr;
+            if (cell->prev) cell->prev->next = nullptr;
+            else a->vertices = nullptr;
+            std::free(cell);
+            a->endNode = point;
+            feLinkArcToNodes(a);
+            feLinkArcToNodes(b);
+            // The cells that went to b: their marked nodes are now (also) b's.
+            for (const ArcVertex* v = b->vertices; v; v = v->next) {
+                if (v->vertex == point) {
+                    if (queue.back() != b) queue.push_back(b);
+                } else if (v->vertex->nodeData && v->vertex->work == 1) {
+                    auto other = holders.find(v->vertex);
+                    if (other != holders.end() && other->second.back() != b) other->second.push_back(b);
+                }
+            }
+        }
+    }
 }
 
 namespace {
@@ -264,11 +470,18 @@ void GisImport::mergeAtNode(FeaturePoint* node) {
     feLinkArcToNodes(a);
 }
 
-void GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
+bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
     if (!c_->polys.head) feInitFeaturePolys(c_);
     std::unordered_set<const FeaturePoint*> kept;
+    // A few rings go by too fast for a bar.
+    const bool progress = progress_;
+    progress_ = progress && rings.size() >= 30;
+    const long long ringCount = static_cast<long long>(rings.size());
     // Each stretch between two ring points becomes a straight arc once.
+    beginPass("Generating Arcs for Polygons", ringCount);
+    long long done = 0;
     for (const GisRing& r : rings) {
+        if (!step(++done)) return false;
         for (int k = 0; k + 1 < r.count; ++k) {
             const int ia = look(r.points[k]);
             const int ib = look(r.points[k + 1]);
@@ -293,8 +506,12 @@ void GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
         }
     // Chains of straight pieces become arcs with vertices.
     const std::vector<FeaturePoint*> nodes = touched_;
-    for (FeaturePoint* n : nodes)
+    beginPass("Reducing Arcs for Polygons", static_cast<long long>(nodes.size()));
+    done = 0;
+    for (FeaturePoint* n : nodes) {
+        if (!step(++done)) return false;
         if (!kept.count(n)) mergeAtNode(n);
+    }
     feSortFeatureArcs(&c_->arcs);
 
     std::unordered_map<const FeaturePoint*, FeatureArc*> arcOfVertex;
@@ -304,7 +521,10 @@ void GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
     FeaturePoly* open = nullptr;
     std::vector<FeatureArc*> list;
     std::unordered_set<const FeatureArc*> seen;
+    beginPass("Generating Polygons", ringCount);
+    done = 0;
     for (const GisRing& r : rings) {
+        if (!step(++done)) return false;
         list.clear();
         seen.clear();
         auto add = [&](FeatureArc* a) {
@@ -352,13 +572,18 @@ void GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
         if (options.holesByPlace && r.count > 0) {
             owner = feFindPolygonContainingPoint(r.points[0].x, r.points[0].y);
             if (owner && owner->id == 0) owner = nullptr;
+            if (owner && old_.count(owner)) reachedOld_ = true;
         }
         if (!owner || list.empty()) ++skipped_;
         else feBuildInsidePolygonFromArcs(c_, owner, list.data(), static_cast<int>(list.size()));
     }
+    endPass();
+    progress_ = progress;
+    return true;
 }
 
 void GisImport::finish(int skipped) {
+    endPass();
     for (FeatureArc* a = c_->arcs.head; a; a = a->next) feUpdateArcMidpoint(c_, a);
     feSortFeatureArcs(&c_->arcs);
     feSortFeaturePolys(&c_->polys);

@@ -30,6 +30,10 @@ struct GisRingOptions {
     bool keepDoubledPoints = false;
 };
 
+// Told the text of each build pass as its progress bar starts; the tests
+// press Escape at a chosen pass through it.
+extern void (*giiPassStarted)(const char* text);
+
 class GisImport {
 public:
     GisImport(Coverage* coverage, std::string fileName);
@@ -44,6 +48,8 @@ public:
     // out-of-memory report with the owner's name.
     bool start(const char* owner, bool withTable = true);
 
+    // Room in the id bookkeeping for about this many more arcs.
+    void reserveArcs(std::size_t n) { arcIds_.reserve(arcIds_.size() + n); }
     // Plain points with the file's ids (id, place), in order.
     void addPoints(const std::vector<std::pair<int, Mpoint3>>& points);
     // An arc through the points: consecutive repeats dropped, ends on nodes
@@ -52,13 +58,25 @@ public:
     // Splits arcs at the nodes they hold as vertices, then deletes repeats.
     void repairArcs();
     // Polygons from closed rings (first point repeated at the end): one arc
-    // per stretch between junctions, shared edges one arc.
-    void addRings(const std::vector<GisRing>& rings, GisRingOptions options = {});
+    // per stretch between junctions, shared edges one arc. False when the
+    // user pressed Escape and the import was undone.
+    bool addRings(const std::vector<GisRing>& rings, GisRingOptions options = {});
     // Arc label points, sorting, and the messages about renumbered ids and
     // skipped pieces.
     void finish(int skipped);
     // Pieces the caller found too short to hand over, for finish's Warning.
     void countSkipped(int n) { skipped_ += n; }
+
+    // The build passes show the progress bar only when the caller allows it
+    // (long files). A pass begins with its text and the number of items;
+    // step reports the items done and is false when the user pressed Escape
+    // and the import was undone: the coverage is then as it was before.
+    void allowProgress(bool on) { progress_ = on; }
+    void beginPass(const char* text, long long items);
+    bool step(long long done);
+    void endPass();
+    // Removes everything this import made and puts back what it changed.
+    void undo();
 
 private:
     int look(const Mpoint3& p);
@@ -71,6 +89,13 @@ private:
     int takeArcId(int wanted);
     int takePolygonId(int wanted);
     void mergeAtNode(FeaturePoint* node);
+    // Splits every arc at each of the marked nodes it holds as a vertex,
+    // node by node, as giiSplitArcsAtNode does over the whole arc list.
+    void splitAtNodes(const std::vector<FeaturePoint*>& marked);
+    // True while undo can give back exactly the coverage there was: before
+    // the repairs, or when the import never reached an existing record and
+    // every existing arc is still there.
+    bool canUndo() const;
 
     Coverage* c_;
     std::string name_;
@@ -80,8 +105,31 @@ private:
     Mpoint3* values_ = nullptr;
     std::vector<FeaturePoint*> at_;  // the feature point at each table index
     std::vector<FeaturePoint*> touched_;
+    // Working arrays of addLine, kept from line to line.
+    std::vector<int> index_;
+    mutable std::vector<const FeaturePoint*> path_;
     std::unordered_set<int> nodeIds_, arcIds_, polygonIds_;
     int maxArcId_ = 0, maxPolygonId_ = 0;
     int renumbered_ = 0;
     int skipped_ = 0;
+
+    // What the coverage held before the import, in list order, to undo it.
+    std::vector<FeaturePoint*> oldNodes_, oldPoints_;
+    std::vector<int> oldWork_;
+    std::vector<FeatureArc*> oldArcs_;
+    std::vector<FeaturePoly*> oldPolys_;
+    std::unordered_set<const void*> old_;
+    std::vector<FeaturePoint*> madeNodes_;  // existing vertices this import made nodes
+    std::int32_t oldLastNodeId_ = 0;
+    BYTE oldArcGaps_ = 0, oldPolyGaps_ = 0;
+    bool polysInitialised_ = false;
+    int oldIndices_ = 0;  // table indices below this stand for existing points
+    bool reachedOld_ = false;
+    bool repaired_ = false;
+
+    bool progress_ = false;
+    bool inPass_ = false;
+    std::string passText_;
+    long long passItems_ = 0;
+    double threshold_ = 0;
 };

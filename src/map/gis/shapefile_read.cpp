@@ -4,6 +4,7 @@
 // points merged through a tolerance table so that shared ends and shared
 // edges come out as shared nodes and single arcs.
 #include <cmath>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,22 +26,32 @@
 
 namespace {
 
-struct Part {
-    int id;
+// The parts of one kind, their points kept one after another in one array
+// (a million short parts would otherwise be a million allocations).
+struct Parts {
+    struct Piece {
+        int id;
+        std::size_t first;
+        int count;
+    };
     std::vector<Mpoint3> points;
+    std::vector<Piece> pieces;
+    bool empty() const { return pieces.empty(); }
+    std::size_t size() const { return pieces.size(); }
+    const Mpoint3* at(const Piece& p) const { return points.data() + p.first; }
 };
 
 struct ShapeContents {
     std::vector<std::pair<int, Mpoint3>> points;  // record number, place
-    std::vector<Part> lines;
-    std::vector<Part> rings;
+    Parts lines;
+    Parts rings;
     int lastRecord = 0;
     int skipped = 0;  // parts, rings and records too short to keep
 };
 
-double signedArea(const std::vector<Mpoint3>& r) {
+double signedArea(const Mpoint3* r, int n) {
     double a = 0;
-    for (std::size_t k = 0; k + 1 < r.size(); ++k) a += r[k].x * r[k + 1].y - r[k + 1].x * r[k].y;
+    for (int k = 0; k + 1 < n; ++k) a += r[k].x * r[k + 1].y - r[k + 1].x * r[k].y;
     return a / 2;
 }
 
@@ -126,22 +137,26 @@ private:
         bool first = true;
         for (std::int32_t k = 0; k < parts; ++k) {
             const std::int32_t count = (k + 1 < parts ? starts[k + 1] : points) - starts[k];
-            Part part{0, {}};
-            part.points.resize(static_cast<std::size_t>(count));
-            for (Mpoint3& p : part.points) {
+            Parts& into = polygon ? out.rings : out.lines;
+            const std::size_t at = into.points.size();
+            into.points.resize(at + static_cast<std::size_t>(count));
+            for (std::size_t k = at; k < into.points.size(); ++k) {
+                Mpoint3& p = into.points[k];
                 p.z = 0;
                 if (!readDouble(&p.x)) return fail("x");
                 if (!readDouble(&p.y)) return fail("y");
             }
             // A line needs two points, a ring three corners and its closing point.
-            if (static_cast<int>(part.points.size()) < (polygon ? 4 : 2)) {
+            if (count < (polygon ? 4 : 2)) {
+                into.points.resize(at);
                 ++out.skipped;
                 continue;
             }
-            if (first) part.id = number;
-            else if (polygon && signedArea(part.points) > 0) part.id = -1;
+            int id = 0;
+            if (first) id = number;
+            else if (polygon && signedArea(into.points.data() + at, count) > 0) id = -1;
             first = false;
-            (polygon ? out.rings : out.lines).push_back(std::move(part));
+            into.pieces.push_back({id, at, count});
         }
         if (first) ++out.skipped;
         return true;
@@ -160,6 +175,17 @@ bool readWholeFile(const char* path, const std::string& name, std::vector<unsign
     if (!f) {
         gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
         return false;
+    }
+    // One allocation for the file's size as it is now; a file that grows
+    // meanwhile is read on in pieces.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        try {
+            if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        } catch (const std::exception&) {
+            // Grown as it is read instead, up to what memory allows.
+        }
+        std::rewind(f);
     }
     unsigned char chunk[65536];
     std::size_t n;
@@ -186,33 +212,44 @@ bool giImportShapefile(const char* path) {
         gnBusyCursor(0);
         return false;
     }
+    const std::size_t fileSize = bytes.size();
     bytes.clear();
     bytes.shrink_to_fit();
 
     Coverage* c = currentCoverage;
     GisImport in(c, name);
     for (auto& [number, p] : shapes.points) in.addExtent(p);
-    for (const Part& part : shapes.lines)
-        for (const Mpoint3& p : part.points) in.addExtent(p);
-    for (const Part& part : shapes.rings)
-        for (const Mpoint3& p : part.points) in.addExtent(p);
+    for (const Mpoint3& p : shapes.lines.points) in.addExtent(p);
+    for (const Mpoint3& p : shapes.rings.points) in.addExtent(p);
     if (!in.start("giImportShapefile", !shapes.lines.empty() || !shapes.rings.empty())) {
         gnBusyCursor(0);
         return false;
     }
     in.addPoints(shapes.points);
 
+    in.allowProgress(fileSize > 30000);
     int nextId = shapes.lastRecord;
-    for (const Part& part : shapes.lines)
-        in.addLine(part.id > 0 ? part.id : ++nextId, part.points.data(), static_cast<int>(part.points.size()));
+    in.reserveArcs(shapes.lines.size() + shapes.rings.points.size());
+    in.beginPass("Generating Arcs", static_cast<long long>(shapes.lines.size()));
+    long long done = 0;
+    for (const Parts::Piece& part : shapes.lines.pieces) {
+        if (!in.step(++done)) {
+            gnBusyCursor(0);
+            return false;
+        }
+        in.addLine(part.id > 0 ? part.id : ++nextId, shapes.lines.at(part), part.count);
+    }
+    in.endPass();
     if (!shapes.lines.empty()) in.repairArcs();
     if (!shapes.rings.empty()) {
         std::vector<GisRing> rings;
         rings.reserve(shapes.rings.size());
-        for (const Part& part : shapes.rings)
-            rings.push_back({part.id > 0 ? part.id : part.id == 0 ? ++nextId : -1, part.points.data(),
-                             static_cast<int>(part.points.size())});
-        in.addRings(rings);
+        for (const Parts::Piece& part : shapes.rings.pieces)
+            rings.push_back({part.id > 0 ? part.id : part.id == 0 ? ++nextId : -1, shapes.rings.at(part), part.count});
+        if (!in.addRings(rings)) {
+            gnBusyCursor(0);
+            return false;
+        }
     }
     in.finish(shapes.skipped);
     gnBusyCursor(0);

@@ -2,6 +2,7 @@
 // and a dBASE table with each record's id, built in memory so every length
 // and offset is known before a byte reaches the disk, then saved beside the
 // targets and renamed over them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -53,8 +54,8 @@ struct Box {
 };
 
 // The main record header and its index record; contentWords as stored.
-void startRecord(std::string& shp, std::string& shx, int number, int contentWords) {
-    putIntBE(shx, static_cast<std::int32_t>(shp.size() / 2));
+void startRecord(std::string& shp, std::size_t offset, std::string& shx, int number, int contentWords) {
+    putIntBE(shx, static_cast<std::int32_t>(offset / 2));
     putIntBE(shx, contentWords);
     putIntBE(shp, number);
     putIntBE(shp, contentWords);
@@ -100,20 +101,81 @@ std::string withExtension(const std::string& path, const char* extension) {
     return path.substr(0, dot) + extension;
 }
 
-// The three files are all made and written beside their targets before the
-// first takes its target's place, so a file that cannot be made (or a full
-// disk) leaves the user's set as it was.
-bool saveSet(const std::string (&paths)[3], const std::string* (&&bytes)[3]) {
-    PlatformAtomicFile out[3];
-    for (int k = 0; k < 3; ++k) {
-        if (!giiCreateFile(out[k], paths[k].c_str())) return false;
+// The main file goes to disk in pieces while it is made, so a large
+// coverage needs no buffer of the whole file.
+class MainStream {
+public:
+    explicit MainStream(PlatformAtomicFile& file) : file_(file) { buffer.reserve(kPiece + 4096); }
+    std::string buffer;
+    // The bytes written so far and those waiting.
+    std::size_t size() const { return written_ + buffer.size(); }
+    void flushIfFull() {
+        if (buffer.size() >= kPiece) flush();
+    }
+    void flush() {
+        if (!buffer.empty() && std::fwrite(buffer.data(), 1, buffer.size(), file_.file()) != buffer.size())
+            file_.fail(0);
+        written_ += buffer.size();
+        buffer.clear();
+    }
+    // The file length word at 24, once the records are all out.
+    void finish() {
+        flush();
+        std::string word;
+        putIntBE(word, static_cast<std::int32_t>(written_ / 2));
+        if (std::fseek(file_.file(), 24, SEEK_SET) != 0 || std::fwrite(word.data(), 1, 4, file_.file()) != 4)
+            file_.fail(0);
+        if (std::fflush(file_.file()) != 0) file_.fail(0);
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 20;
+    PlatformAtomicFile& file_;
+    std::size_t written_ = 0;
+};
+
+// The index and the table are made beside their targets after the main
+// file, and none replaces the user's file before all three are complete,
+// so a file that cannot be made (or a full disk) leaves the user's set as
+// it was.
+bool saveSet(PlatformAtomicFile& main, const std::string (&paths)[3], const std::string* (&&bytes)[2]) {
+    if (!main.good()) return gnCommitSave(main);
+    PlatformAtomicFile out[2];
+    for (int k = 0; k < 2; ++k) {
+        if (!giiCreateFile(out[k], paths[k + 1].c_str())) return false;
         const std::string& b = *bytes[k];
         if (!b.empty() && std::fwrite(b.data(), 1, b.size(), out[k].file()) != b.size()) out[k].fail(0);
         if (std::fflush(out[k].file()) != 0) out[k].fail(0);
         if (!out[k].good()) return gnCommitSave(out[k]);
     }
+    if (!gnCommitSave(main)) return false;
     for (PlatformAtomicFile& f : out)
         if (!gnCommitSave(f)) return false;
+    return true;
+}
+
+// The arc's points from its begin node through its vertices to its end
+// node, or backwards; false when an end is missing.
+bool arcPoints(const FeatureArc* arc, bool backwards, std::vector<Mpoint3>& out) {
+    if (!arc->beginNode || !arc->endNode) return false;
+    const std::size_t first = out.size();
+    out.push_back(Mpoint3{arc->beginNode->x, arc->beginNode->y, arc->beginNode->z});
+    for (const ArcVertex* v = arc->vertices; v; v = v->next) out.push_back(Mpoint3{v->vertex->x, v->vertex->y, v->vertex->z});
+    out.push_back(Mpoint3{arc->endNode->x, arc->endNode->y, arc->endNode->z});
+    if (backwards) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    return true;
+}
+
+// A boundary chain as one open ring: each arc gives its points but the last
+// in walking order. A chain longer than the bound is corrupt and ends there;
+// false when an arc of it has no ends.
+bool ringPoints(const PolygonSide* first, long bound, std::vector<Mpoint3>& out) {
+    out.clear();
+    for (const PolygonSide* side = first; side && bound-- > 0; side = side->next) {
+        if (!side->arc) continue;
+        if (!arcPoints(side->arc, side->reversed != 0, out)) return false;
+        out.pop_back();
+    }
     return true;
 }
 
@@ -150,24 +212,21 @@ bool giiWriteShapefile(const char* path, int shapeType) {
         gnMessage(mkStop, nothing);
         return false;
     }
+    const std::string paths[3] = {shpPath, withExtension(shpPath, ".shx"), withExtension(shpPath, ".dbf")};
+    PlatformAtomicFile main;
+    if (!giiCreateFile(main, paths[0].c_str())) return false;
     gnBusyCursor(1);
     giExtents.min = giExtents.max = Mpoint3{0, 0, 0};
     giiComputeShapefileExtents(shapeType);
-    std::string shp, shx;
-    // A large coverage makes files of hundreds of megabytes: room for about
-    // all of it at once spares copying the file each time the buffer grows.
-    {
-        const std::size_t records =
-            static_cast<std::size_t>(shapeType == 1 ? c->points.count : shapeType == 3 ? c->arcs.count : c->polys.count);
-        const std::size_t corners = static_cast<std::size_t>(c->nodes.count > 0 ? c->nodes.count : 0);
-        const std::size_t perRecord = shapeType == 1 ? 28 : 60;
-        const std::size_t points = shapeType == 1 ? 0 : shapeType == 3 ? 2 * records + corners : 2 * (2 * records + corners);
-        try {
-            shp.reserve(100 + records * perRecord + 16 * points);
-            shx.reserve(100 + 8 * records);
-        } catch (const std::exception&) {
-            // Grown as it goes instead.
-        }
+    MainStream stream(main);
+    std::string& shp = stream.buffer;
+    std::string shx;
+    const std::size_t records =
+        static_cast<std::size_t>(shapeType == 1 ? c->points.count : shapeType == 3 ? c->arcs.count : c->polys.count);
+    try {
+        shx.reserve(100 + 8 * records);
+    } catch (const std::exception&) {
+        // Grown as it goes instead.
     }
     writeHeader(shp, shapeType);
     writeHeader(shx, shapeType);
@@ -175,76 +234,86 @@ bool giiWriteShapefile(const char* path, int shapeType) {
     int record = 0;
     if (shapeType == 1) {
         for (const FeaturePoint* p = c->points.head; p; p = p->next) {
-            startRecord(shp, shx, ++record, 10);
+            stream.flushIfFull();
+            startRecord(shp, stream.size(), shx, ++record, 10);
             putIntLE(shp, 1);
             putDoubleLE(shp, p->x);
             putDoubleLE(shp, p->y);
             ids.push_back(p->nodeData ? p->nodeData->id : 0);
         }
     } else if (shapeType == 3) {
+        std::vector<Mpoint3> pts;
         for (const FeatureArc* a = c->arcs.head; a; a = a->next) {
-            Mpoint3* pts = nullptr;
-            int n = 0;
-            feGetArcMpoints(a, &pts, &n);
-            if (!pts) n = 0;
+            pts.clear();
+            if (!arcPoints(a, false, pts)) pts.clear();
+            const int n = static_cast<int>(pts.size());
             Box box;
-            for (int k = 0; k < n; ++k) box.add(pts[k]);
-            startRecord(shp, shx, ++record, (48 + 16 * n) / 2);
+            for (const Mpoint3& q : pts) box.add(q);
+            stream.flushIfFull();
+            startRecord(shp, stream.size(), shx, ++record, (48 + 16 * n) / 2);
             putIntLE(shp, 3);
             box.write(shp);
             putIntLE(shp, 1);
             putIntLE(shp, n);
             putIntLE(shp, 0);
-            for (int k = 0; k < n; ++k) {
-                putDoubleLE(shp, pts[k].x);
-                putDoubleLE(shp, pts[k].y);
+            for (const Mpoint3& q : pts) {
+                putDoubleLE(shp, q.x);
+                putDoubleLE(shp, q.y);
             }
-            std::free(pts);
             ids.push_back(a->id);
         }
     } else {
+        // The rings are gathered into buffers kept from polygon to polygon:
+        // a million small polygons would otherwise cost millions of
+        // allocations.
+        std::vector<Mpoint3> outer;
+        std::vector<std::vector<Mpoint3>> holes;
+        const long bound = 2L * c->arcs.count + 2;
         for (const FeaturePoly* p = c->polys.head; p; p = p->next) {
             if (p->id == 0) continue;
-            PolygonPointArrays* arrays = nullptr;
-            feGetPolygonMpointArrays(p, &arrays);
             // A polygon without an outer ring has no shape a reader could take.
-            if (!arrays || arrays->outerCount <= 0 || !arrays->outer) {
-                feFreePolygonPointArrays(&arrays);
-                continue;
+            if (!ringPoints(p->outer, bound, outer) || outer.empty()) continue;
+            std::size_t holeCount = 0;
+            bool whole = true;
+            for (const PolygonHole* h = p->holes; h && whole; h = h->next) {
+                if (holeCount == holes.size()) holes.emplace_back();
+                whole = ringPoints(h->first, bound, holes[holeCount]);
+                if (!holes[holeCount].empty()) ++holeCount;
             }
-            std::vector<const MpointArray*> holes;
-            for (int h = 0; h < arrays->holeCount; ++h)
-                if (arrays->holes[h].count > 0 && arrays->holes[h].points) holes.push_back(&arrays->holes[h]);
-            const int parts = 1 + static_cast<int>(holes.size());
-            int points = arrays->outerCount + 1;
-            for (const MpointArray* h : holes) points += h->count + 1;
+            if (!whole) continue;
+            const int parts = 1 + static_cast<int>(holeCount);
+            long long total = static_cast<long long>(outer.size()) + 1;
+            for (std::size_t h = 0; h < holeCount; ++h) total += static_cast<long long>(holes[h].size()) + 1;
+            const int points = static_cast<int>(total);
             Box box;
-            for (int k = 0; k < arrays->outerCount; ++k) box.add(arrays->outer[k]);
-            startRecord(shp, shx, ++record, (44 + 4 * parts + 16 * points) / 2);
+            for (const Mpoint3& q : outer) box.add(q);
+            stream.flushIfFull();
+            startRecord(shp, stream.size(), shx, ++record, (44 + 4 * parts + 16 * points) / 2);
             putIntLE(shp, 5);
             box.write(shp);
             putIntLE(shp, parts);
             putIntLE(shp, points);
             int start = 0;
             putIntLE(shp, start);
-            start += arrays->outerCount + 1;
-            for (const MpointArray* h : holes) {
+            start += static_cast<int>(outer.size()) + 1;
+            for (std::size_t h = 0; h < holeCount; ++h) {
                 putIntLE(shp, start);
-                start += h->count + 1;
+                start += static_cast<int>(holes[h].size()) + 1;
             }
-            auto ring = [&](const Mpoint3* r, int n) {
-                for (int k = 0; k <= n; ++k) {
-                    putDoubleLE(shp, r[k % n].x);
-                    putDoubleLE(shp, r[k % n].y);
+            auto ring = [&](const std::vector<Mpoint3>& r) {
+                for (const Mpoint3& q : r) {
+                    putDoubleLE(shp, q.x);
+                    putDoubleLE(shp, q.y);
                 }
+                putDoubleLE(shp, r.front().x);
+                putDoubleLE(shp, r.front().y);
             };
-            ring(arrays->outer, arrays->outerCount);
-            for (const MpointArray* h : holes) ring(h->points, h->count);
-            feFreePolygonPointArrays(&arrays);
+            ring(outer);
+            for (std::size_t h = 0; h < holeCount; ++h) ring(holes[h]);
             ids.push_back(p->id);
         }
     }
-    gis::setIntBE(shp, 24, static_cast<std::int32_t>(shp.size() / 2));
+    stream.finish();
     const long expected = 50 + 4L * record;
     if (static_cast<long>(shx.size() / 2) != expected)
         gnMessage(mkWarning, gnFormatText("Filelength of the index file %d not equal to specs. %d",
@@ -252,8 +321,7 @@ bool giiWriteShapefile(const char* path, int shapeType) {
                                  .c_str());
     gis::setIntBE(shx, 24, static_cast<std::int32_t>(shx.size() / 2));
     const std::string table = dbaseTable(ids);
-    const std::string paths[3] = {shpPath, withExtension(shpPath, ".shx"), withExtension(shpPath, ".dbf")};
-    const bool ok = saveSet(paths, {&shp, &shx, &table});
+    const bool ok = saveSet(main, paths, {&shx, &table});
     gnBusyCursor(0);
     return ok;
 }

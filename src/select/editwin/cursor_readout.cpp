@@ -2,16 +2,24 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/shell.h"
+#include "datasets/dataset.h"
 #include "foundation/tinlocate.h"
+#include "grid/display/grid_contours.h"
+#include "grid/grid.h"
+#include "grid/grid_locate.h"
+#include "grid/grid_display_options.h"
 #include "interp/frame/interpolate.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_locate.h"
 #include "render/view/view.h"
 #include "select/editwin/edit_window.h"
+#include "select/selection/boundary_selection.h"
 #include "select/selection/element_selection.h"
+#include "select/selection/grid_selection.h"
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
@@ -120,6 +128,173 @@ bool ewiMeshValueAt(double wx, double wy, double* z, double* value, int* element
     return true;
 }
 
+bool ewiGridCellDataSetValue(bool twoD, const GridCell* cell, double* value) {
+    const GridHeader& grid = twoD ? gd2DGrid : gd3DGrid;
+    const DataSet* active = grid.scalarDataSets.active;
+    if (!cell || !active || !active->activeTimeStep) return false;
+    int cells = 0, nodes = 0;
+    twoD ? gdGet2DGridCellAndNodeCounts(&cells, &nodes) : gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    std::uint8_t flag = 1;
+    const float v = fnGetScalarDatumFromBinaryFile(active->fileName.c_str(), active->activeTimeStep->fileOffset,
+                                                   cell->id, &flag, cells);
+    if (!flag) return false;
+    *value = v;
+    return true;
+}
+
+int ewiLayerContourSource() {
+    if (!grid3DDisplay.displayLayerContours) return 0;
+    const int source = grid3DDisplay.layerContouringOption;
+    return source >= 1 && source <= 3 ? source : 0;
+}
+
+bool ewiLayerContourValue(int source, const GridCell* cell, double* value) {
+    if (!cell || !cell->active) return false;
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    switch (source) {
+        case 1:
+            if (!gdHasCellMODFLOWContourValue(cell->id, nk)) return false;
+            *value = gdGetCellMODFLOWContourValue(cell->id);
+            return true;
+        case 2:
+            if (!gdHasCellMODPATHContourValue(cell->id)) return false;
+            *value = gdGetCellMODPATHContourValue(cell->id);
+            return true;
+        case 3:
+            if (!gdHasCellMT3DContourValue(cell->id)) return false;
+            *value = gdGetCellMT3DContourValue(cell->id);
+            return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+// The world axis (0 x, 1 y, 2 z) the 2D grid does not span.
+int ewi2DGridOffAxis() {
+    switch (std::abs(gd2DGrid.codeI) + std::abs(gd2DGrid.codeJ)) {
+        case 3: return 2;
+        case 4: return 1;
+        case 5: return 0;
+        default: return -1;
+    }
+}
+
+// The coordinate along axis of the point w on the plane p[0] x + p[1] y +
+// p[2] z + p[3] = 0; false when the plane runs along that axis.
+bool ewiSolveOnPlane(const double p[4], const double w[3], int axis, double* out) {
+    if (p[axis] == 0.0) return false;
+    double sum = p[3];
+    for (int a = 0; a < 3; ++a)
+        if (a != axis) sum += p[a] * w[a];
+    *out = -sum / p[axis];
+    return true;
+}
+
+void ewiNoCell() {
+    ewShowPickedId(nullptr);
+    ewShowCellIndices(0, 0, 0, false, false, false);
+}
+
+// The 2D grid under the cursor in the view that looks along the axis the
+// grid does not span: the cell's id and indices, its off-plane coordinate
+// and the data value on the cell's triangle under the pixel.
+void ewi2DGridReadout(int offAxis, int sx, int sy, double w[3], bool* showOff, double* value, bool* haveValue) {
+    if (!gd2DGrid.cells || ewi2DGridOffAxis() != offAxis) {
+        ewiNoCell();
+        return;
+    }
+    const GridCell* cell = gdFind2DGridCellContaining(w[0], w[1], w[2]);
+    if (!cell || !seIs2DGridRecordSelectable(cell->shown, cell->active)) {
+        ewiNoCell();
+        return;
+    }
+    const int id = cell->id;
+    ewShowPickedId(&id);
+    ewShowCellIndices(cell->i, cell->j, 0, true, true, false);
+    double p[4];
+    if (gmGetCellTrianglePlane(cell, &p[0], &p[1], &p[2], &p[3], sx, sy) && ewiSolveOnPlane(p, w, offAxis, &w[offAxis]))
+        *showOff = true;
+    double off = 0.0;
+    if (gmGetCellTriangleDataPlane(cell, &p[0], &p[1], &p[2], &p[3], sx, sy) && ewiSolveOnPlane(p, w, offAxis, &off)) {
+        *value = off;
+        *haveValue = true;
+    }
+}
+
+// The 3D grid cell at the two coordinates the view shows (offAxis the one
+// it does not): id, indices (the ortho slice fixing one in plan view) and
+// the cell's value.
+void ewi3DGridReadout(int offAxis, const double w[3], double* value, bool* haveValue) {
+    if (!gd3DGrid.cells) {
+        ewiNoCell();
+        return;
+    }
+    const double* at[3] = {&w[0], &w[1], &w[2]};
+    at[offAxis] = nullptr;
+    const GridCell* cell = gdFind3DGridCellAtPlanePoint(at[0], at[1], at[2]);
+    if (!cell) {
+        ewiNoCell();
+        return;
+    }
+    int i = cell->i, j = cell->j, k = cell->k, id = cell->id;
+    if (offAxis == 2 && orthoMode) {
+        if (orthoDirection == 1) k = orthoSlice;
+        else if (orthoDirection == 2) i = orthoSlice;
+        else if (orthoDirection == 3) j = orthoSlice;
+        id = gdGet3DGridCellId(i, j, k, gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK);
+        int cells = 0, nodes = 0;
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+        cell = id >= 1 && id <= cells ? gd3DGrid.cells[id - 1] : nullptr;
+    }
+    ewShowPickedId(&id);
+    ewShowCellIndices(i, j, k, true, true, true);
+    if (!cell || gd3DGrid.type != 1) return;
+    noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
+    const int source = ewiLayerContourSource();
+    *haveValue = source ? ewiLayerContourValue(source, cell, value) : ewiGridCellDataSetValue(false, cell, value);
+}
+
+// The 3D mesh's id: the first selected boundary node's mesh node, else the
+// one selected element, else the one selected node.
+void ewi3DMeshId() {
+    int id = 0;
+    bool have = false;
+    if (seCountSelection(&seSelected3DNodes) == 1) {
+        id = static_cast<const MeshNode*>(seSelected3DNodes.first->item)->id;
+        have = true;
+    }
+    if (const MeshNode* boundary = seGetFirstSelected3DMeshNode()) {
+        id = boundary->id;
+        have = true;
+    } else if (const Element* e = seGetSingleSelected3DMeshElement()) {
+        id = e->id;
+        have = true;
+    }
+    ewShowPickedId(have ? &id : nullptr);
+}
+
+// The first selected record of a grid in an oblique view.
+void ewiObliqueGrid(bool twoD) {
+    GridCell** cells = nullptr;
+    GridNode** nodes = nullptr;
+    const int count = twoD ? seGetSelected2DGridCells(&cells, &nodes) : seGetSelectedGridCells(&cells, &nodes);
+    if (count > 0 && (cells || nodes)) {
+        const int id = cells ? cells[0]->id : nodes[0]->id;
+        const int i = cells ? cells[0]->i : nodes[0]->i, j = cells ? cells[0]->j : nodes[0]->j;
+        const int k = cells ? cells[0]->k : nodes[0]->k;
+        ewShowPickedId(&id);
+        ewShowCellIndices(i, j, k, true, true, !twoD);
+    } else {
+        ewiNoCell();
+    }
+    std::free(cells);
+    std::free(nodes);
+}
+
+}  // namespace
+
 void ewTrackCursor(bool, int x, int y) {
     if (track.known && track.x == x && track.y == y) return;
     track.known = true;
@@ -151,6 +326,21 @@ void ewTrackCursor(bool, int x, int y) {
             haveId = true;
         }
         ewShowPickedId(haveId ? &id : nullptr);
+    } else if (currentModule == MODULE_2DGRID || currentModule == MODULE_3DGRID) {
+        const bool twoD = currentModule == MODULE_2DGRID;
+        // The axis the view looks along: z in plan, y in front, x in side view.
+        const int offAxis = v.planView ? 2 : v.frontView ? 1 : v.sideView ? 0 : -1;
+        if (offAxis < 0) {
+            ewiObliqueGrid(twoD);
+        } else if (twoD) {
+            bool showOff = false;
+            ewi2DGridReadout(offAxis, x, y, w, &showOff, &value, &haveValue);
+            if (showOff) (offAxis == 2 ? showZ : offAxis == 1 ? showY : showX) = true;
+        } else {
+            ewi3DGridReadout(offAxis, w, &value, &haveValue);
+        }
+    } else if (currentModule == MODULE_3DMESH) {
+        ewi3DMeshId();
     }
     ewShowCoordinates(w[0], w[1], w[2], haveValue ? &value : nullptr, showX, showY, showZ);
 }

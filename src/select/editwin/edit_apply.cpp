@@ -12,7 +12,13 @@
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "geology/sections/section_cut.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
+#include "map/featureedit/featureedit.h"
+#include "select/feature_selection.h"
+#include "select/marks/markers.h"
+#include "select/tools/drags.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
@@ -412,6 +418,8 @@ void ewiApplyGrid(bool twoD) {
         }
     } else {
         geMove3DGridNodeAndRedraw(node, w.x, w.y, w.z);
+        // Cut after the move: the sections must show the grid as it now is.
+        xsUpdateGridXSections();
     }
     ewiFinish(true);
 }
@@ -451,6 +459,27 @@ void ewiApply3DMesh() {
     tkRequestRedraw(0);
 }
 
+// ---- Feature points -----------------------------------------------------------------------
+
+void ewiApplyMap() {
+    FeaturePoint* point = editWindow.currentFeaturePoint;
+    const EditWindowState& w = editWindow;
+    if (!point || (w.x == w.oldX && w.y == w.oldY && w.z == w.oldZ)) return;
+    FeaturePoint* nearest = nullptr;
+    feFindClosestFeaturePoint(w.x, w.y, w.z, &nearest);
+    if (nearest && nearest != point && gmPointsEqual2D(nearest->x, nearest->y, w.x, w.y)) {
+        gnMessage(mkInformation, "Feature Point already exists at that location.");
+        ewiRefuse();
+        return;
+    }
+    seToggleFeaturePointMarker(point);
+    ewMoveFeaturePoint(point, w.x, w.y, w.z);
+    ewUpdateFeaturePointShapes(point);
+    seDrawFeaturePointMarker(point);
+    drFlush();
+    ewiFinish(true);
+}
+
 }  // namespace
 
 void ewiRedrawVertexTriangles(const TinVertex* vertex) {
@@ -469,6 +498,7 @@ void ewApplyEditWindowValues() {
         case MODULE_2DSCAT: ewiApplyScatter(false); break;
         case MODULE_3DSCAT: ewiApplyScatter(true); break;
         case MODULE_3DGRID: ewiApplyGrid(false); break;
+        case MODULE_MAP: ewiApplyMap(); break;
         // No other module takes up an item in this build (row 2 stays greyed
         // there), so there is nothing typed to apply.
         default: break;

@@ -1,11 +1,23 @@
 // Row 2 of the edit strip follows the selection after every event.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <cstdio>
 
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
 #include "grid/grid.h"
+#include "grid/grid_display_options.h"
+#include "grid/display/grid_contours.h"
+#include "map/coverage/coverage.h"
+#include "map/coverage/point_arrays.h"
+#include "models/modflow/modflow_options.h"
+#include "models/model_flags.h"
+#include "models/modpath/modpath_options.h"
+#include "models/mt3d/mt3d_options.h"
 #include "interp/scatter/scatter.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
@@ -274,14 +286,78 @@ double ewiGridNodeStep(bool twoD, const GridNode* node) {
     return range / 10.0;
 }
 
+// The model array a 3D grid cell's layer contours show, by model and the
+// model's own choice; null where the choice has no array.
+const char* ewiLayerArrayName(int source) {
+    static const char* const kModflow[] = {"Trans",    "Hyd Cond", "Leakance", "Prim Stor", "Sec Stor",
+                                           "Top Elev", "Bot Elev", "Start Hd", "Recharge"};
+    // The MODPATH choices here are the four arrays it has, in order.
+    static const char* const kModpath[] = {"Aq Porosity", "Cn Porosity", "Top Elev", "Bot Elev"};
+    static const char* const kMt3d[] = {"Start Conc", "HTOP", "Thickness", "Porosity",
+                                        "Long Disp",  "Areal Rchrg", "Areal ET"};
+    auto pick = [](const auto& names, int choice) -> const char* {
+        const int n = static_cast<int>(std::size(names));
+        return choice >= 0 && choice < n ? names[choice] : nullptr;
+    };
+    switch (source) {
+        case 1: return pick(kModflow, mfDisplay.layerContourArray);
+        case 2: return pick(kModpath, mpDisplay.layerContourValue);
+        case 3: return pick(kMt3d, mtDisplay.layerContourValue);
+        default: return nullptr;
+    }
+}
+
+// One selected cell (or node of a mesh-centred grid) under the grid's cell
+// tool: its value and the name of what it comes from.
+void ewiShowSelectedCell(bool twoD, GridCell* cell, GridNode* node) {
+    GridHeader& grid = twoD ? gd2DGrid : gd3DGrid;
+    for (int id : {23, 24, 13, 15}) tkEnableControl(kStrip, id);
+    char text[64];
+    if (grid.type != 1 || !cell) {
+        if (node && node->active) std::snprintf(text, sizeof text, "%lf", static_cast<double>(node->value));
+        else std::snprintf(text, sizeof text, "N/A");
+        tkSetText(kStrip, 24, text);
+        ewiShowDataSetName(grid.scalarDataSets);
+        return;
+    }
+    int source = 0;
+    if (!twoD) {
+        noRefreshStaleGridElevations(&gd3DGrid, MODULE_3DGRID);
+        source = ewiLayerContourSource();
+    }
+    double value = 0.0;
+    if (source < 1 || source > 3) {
+        // A 2D grid's inactive cell has no value to show.
+        const bool has = (twoD ? cell->active != 0 : true) && ewiGridCellDataSetValue(twoD, cell, &value);
+        if (has) std::snprintf(text, sizeof text, "%lf", value);
+        tkSetText(kStrip, 24, has ? text : "N/A");
+        ewiShowDataSetName(grid.scalarDataSets);
+        return;
+    }
+    if (!ewiLayerContourValue(source, cell, &value)) {
+        tkSetText(kStrip, 24, "N/A");
+        return;
+    }
+    std::snprintf(text, sizeof text, "%lf", value);
+    tkSetText(kStrip, 24, text);
+    if (const char* name = ewiLayerArrayName(source)) tkSetText(kStrip, 15, name);
+}
+
 void ewiUpdateGrid(bool twoD) {
     GridHeader& grid = twoD ? gd2DGrid : gd3DGrid;
     ewiRefreshDefaultZ(mesh2DOptions.defaultZ);
     GridCell* cell = nullptr;
     GridNode* first = nullptr;
-    // The values of selected cells are not shown in this build; row 2 stays
-    // as the cell tools left it.
-    if (twoD ? seGetFirstSelected2DGridCell(&cell, &first) : seGetFirstSelected3DGridCell(&cell, &first)) return;
+    if (twoD ? seGetFirstSelected2DGridCell(&cell, &first) : seGetFirstSelected3DGridCell(&cell, &first)) {
+        if (currentTool != (twoD ? 26 : 42)) return;
+        GridCell** cells = nullptr;
+        GridNode** nodes = nullptr;
+        const int count = twoD ? seGetSelected2DGridCells(&cells, &nodes) : seGetSelectedGridCells(&cells, &nodes);
+        if (count == 1) ewiShowSelectedCell(twoD, cells ? cells[0] : nullptr, nodes ? nodes[0] : nullptr);
+        std::free(cells);
+        std::free(nodes);
+        return;
+    }
     const SelectionList& nodes = twoD ? se2DGridNodeSelection : se3DGridNodeSelection;
     if (!nodes.first) {
         ewiDropItem(false);
@@ -359,6 +435,83 @@ void ewiUpdateScatter(bool threeD) {
     ewiTakeUpScatterPoint(point, set, threeD);
 }
 
+// The z step of a feature point (the full range; a tenth is taken): a
+// node's from the far ends of its arcs, a vertex's from its neighbours
+// along its arc, a plain point's 100. Negative: the kind has no rule.
+double ewiFeaturePointRange(const FeaturePoint* point) {
+    std::vector<double> zs;
+    if (point->kind == 'p') return 100.0;
+    if (point->kind == 'n') {
+        if (point->nodeData)
+            for (const ArcEnd* e = point->nodeData->arcEnds; e; e = e->next) {
+                const FeatureArc* arc = e->arc;
+                if (!arc) continue;
+                const int far = feGetOtherArcEnd(feGetArcEndIndex(arc, point));
+                const FeaturePoint* other = far == 0 ? arc->beginNode : arc->endNode;
+                if (other) zs.push_back(other->z);
+            }
+    } else if (point->kind == 'v') {
+        const FeatureArc* arc = currentCoverage ? feFindArcWithVertex(&currentCoverage->arcs, point) : nullptr;
+        if (!arc) return 100.0;
+        for (const ArcVertex* v = arc->vertices; v; v = v->next) {
+            if (v->vertex != point) continue;
+            const FeaturePoint* before = v->prev ? v->prev->vertex : arc->beginNode;
+            const FeaturePoint* after = v->next ? v->next->vertex : arc->endNode;
+            if (before) zs.push_back(before->z);
+            if (after) zs.push_back(after->z);
+            break;
+        }
+    } else {
+        return -1.0;
+    }
+    // A node without arcs has nothing to measure: it steps as a lone vertex does.
+    if (zs.empty()) return 10.0;
+    const auto [lo, hi] = std::minmax_element(zs.begin(), zs.end());
+    const double range = 2.0 * (*hi - *lo);
+    return std::fabs(range) < 10.0 * 0.001 ? 10.0 : range;
+}
+
+void ewiUpdateMap() {
+    ewiRefreshDefaultZ(tinOptions.defaultZ);
+    const Coverage* c = currentCoverage;
+    if (!c || (!c->points.head && !c->nodes.head)) {
+        // The points are gone: the strip must not keep one to move.
+        editWindow.currentFeaturePoint = nullptr;
+        return;
+    }
+    FeaturePoint* found = nullptr;
+    int count = 0;
+    for (const FeaturePointList* list : {&c->points, &c->nodes})
+        for (FeaturePoint* p = list->head; p; p = p->next)
+            if (p->selected) {
+                found = p;
+                ++count;
+            }
+    EditWindowState& w = editWindow;
+    if (count == 1) {
+        if (found == w.currentFeaturePoint) return;
+        w.x = w.oldX = found->x;
+        w.y = w.oldY = found->y;
+        w.z = w.oldZ = found->z;
+        const double range = ewiFeaturePointRange(found);
+        if (range >= 0.0) w.zStep = range / 10.0;
+        ewiSetZLimits(-kUnbounded, kUnbounded);
+        ewBindEditFields();
+        w.multiEdit = 0;
+        w.currentFeaturePoint = found;
+        ewEnableEditFields();
+        return;
+    }
+    if (!w.currentFeaturePoint) return;
+    w.currentFeaturePoint = nullptr;
+    w.multiEdit = 0;
+    w.x = w.y = w.z = 0.0;
+    ewiSetZLimits(0.0, 1.0);
+    ewBindEditFields();
+    ewBlankEditFields();
+    tkSetFocusEdit(kStrip, -1);
+}
+
 }  // namespace
 
 void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
@@ -371,6 +524,7 @@ void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
         case MODULE_2DSCAT: ewiUpdateScatter(false); break;
         case MODULE_3DSCAT: ewiUpdateScatter(true); break;
         case MODULE_3DGRID: ewiUpdateGrid(false); break;
+        case MODULE_MAP: ewiUpdateMap(); break;
         // The other modules' items are not taken up in this build: their row
         // 2 stays blank and greyed, so nothing can be typed for them.
         default: break;

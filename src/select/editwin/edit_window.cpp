@@ -80,6 +80,7 @@ void ewResetEditWindow() {
     editWindow.currentVertex = nullptr;
     editWindow.currentMeshNode = nullptr;
     editWindow.currentGridNode = nullptr;
+    editWindow.currentFeaturePoint = nullptr;
     ewiFreeVertexNeighbours();
     meFreeNeighborList(&editWindow.nodeNeighbours);
 }

@@ -13,6 +13,7 @@
 #include "models/modflow/stress_periods.h"
 #include "models/mt3d/mt3d_data.h"
 #include "select/info/bc_descriptions.h"
+#include "select/info/feature_info.h"
 #include "select/selection/boundary_selection.h"
 #include "select/selection/grid_selection.h"
 #include "toolkit/controls/controls.h"
@@ -114,13 +115,16 @@ std::string gnBuildSelectionInfo(int kind, bool* found) {
             }
             break;
         }
+        case siFeatureArc: *found = gniDescribeFeatureArc(&text); break;
+        case siFeaturePoint: *found = gniDescribeFeaturePoint(&text); break;
+        case siFeaturePolygon: *found = gniDescribeFeaturePoly(&text); break;
         case siNone:
             text = gnMainWindowText;
             *found = true;
             break;
         default:
-            // The feature kinds and the flow rate of a 2D mesh node describe
-            // nothing yet: the main-window text stands.
+            // The flow rate of a 2D mesh node describes nothing yet: the
+            // main-window text stands.
             break;
     }
     if (!*found) return gnMainWindowText;

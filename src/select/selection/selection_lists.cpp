@@ -1,4 +1,5 @@
 #include "select/selection/selection_lists.h"
+#include "select/selection/drawing_selection.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -506,6 +507,7 @@ void seClearAllSelections(int keepMarkers) {
     // The records of the 3D mesh and grid, the canal network and the grids.
     seClearMeshModelSelections(keepMarkers);
     seClearAllGridSelections(keepMarkers);
+    seClearAllDrawingObjectSelections(keepMarkers);
     ewBlankEditFields();
 }
 

@@ -88,3 +88,13 @@ void ewDragBoreholes(int x, int y, int control);
 // A point, node or arc vertex of the current coverage with the arc pieces
 // meeting it; left selected alone.
 void ewDragFeaturePoint(FeaturePoint* point, int control);
+
+// ---- Feature points (also the edit strip's typed moves) ----------------------------------
+
+// Draws the arcs meeting a feature point in their styles, then the point.
+void ewRedrawFeaturePointArcs(FeaturePoint* point, bool whole);
+// Erases the point and its arcs, moves it, and draws them again.
+void ewMoveFeaturePoint(FeaturePoint* point, double x, double y, double z);
+// The midpoints of the point's arcs and the centroids of the polygons
+// beside them, after the point moved.
+void ewUpdateFeaturePointShapes(FeaturePoint* point);

@@ -38,7 +38,11 @@ void forEachArcOf(FeaturePoint* point, Fn&& fn) {
         if (e->arc) fn(c, e->arc);
 }
 
-void ewiRedrawPointAndArcs(FeaturePoint* point) {
+}  // namespace
+
+void ewRedrawFeaturePointArcs(FeaturePoint* point, bool) {
+    // The arcs meeting the point are drawn whole: their pieces away from
+    // the point lie where they were, so drawing them again changes nothing.
     forEachArcOf(point, [](Coverage*, FeatureArc* a) {
         const DisplayStyle* style = feGetArcKindDisplayStyle(a->atts.kind);
         if (style && style->display) {
@@ -49,16 +53,22 @@ void ewiRedrawPointAndArcs(FeaturePoint* point) {
     dpDisplayFeaturePoint(point, 0);
 }
 
-void ewiMovePoint(FeaturePoint* point, double x, double y, double z) {
+void ewMoveFeaturePoint(FeaturePoint* point, double x, double y, double z) {
     dpEraseFeaturePoint(point);
     dpEraseArcsAtPoint(point);
     point->x = x;
     point->y = y;
     point->z = z;
-    ewiRedrawPointAndArcs(point);
+    ewRedrawFeaturePointArcs(point, false);
 }
 
-}  // namespace
+void ewUpdateFeaturePointShapes(FeaturePoint* point) {
+    forEachArcOf(point, [](Coverage* c, FeatureArc* a) {
+        feUpdateArcMidpoint(c, a);
+        for (const PolygonSide& side : a->sides)
+            if (side.polygon) feUpdatePolygonCentroid(side.polygon);
+    });
+}
 
 void ewDragFeaturePoint(FeaturePoint* point, int control) {
     if (!point || !currentCoverage) return;
@@ -83,7 +93,7 @@ void ewDragFeaturePoint(FeaturePoint* point, int control) {
     DragPosition p{};
     while (ewiNextDragPosition(&cursor, at, control, control != 0, &p)) {
         ewiSetDragCoordinates(p.x, p.y, p.z);
-        ewiMovePoint(point, p.x, p.y, p.z);
+        ewMoveFeaturePoint(point, p.x, p.y, p.z);
         at[0] = p.x;
         at[1] = p.y;
         at[2] = p.z;
@@ -94,13 +104,9 @@ void ewDragFeaturePoint(FeaturePoint* point, int control) {
     feFindClosestFeaturePoint(point->x, point->y, point->z, &other);
     if (other && other != point && gmPointsEqual2D(other->x, other->y, point->x, point->y)) {
         gnMessage(mkWarning, "Feature point already exists at that location.");
-        ewiMovePoint(point, start[0], start[1], start[2]);
+        ewMoveFeaturePoint(point, start[0], start[1], start[2]);
     }
-    forEachArcOf(point, [](Coverage* c, FeatureArc* a) {
-        feUpdateArcMidpoint(c, a);
-        for (const PolygonSide& side : a->sides)
-            if (side.polygon) feUpdatePolygonCentroid(side.polygon);
-    });
+    ewUpdateFeaturePointShapes(point);
     seDrawFeaturePointMarker(point);
     drFlush();
     tkRequestRedraw(0);

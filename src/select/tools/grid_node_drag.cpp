@@ -10,6 +10,7 @@
 #include "datasets/values.h"
 #include "display/contour/contour.h"
 #include "grid/display/grid_display.h"
+#include "geology/sections/section_cut.h"
 #include "grid/grid.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
@@ -170,6 +171,8 @@ void ewDragGridNode(SelectionList* selection, GridNode* node, int control, int a
     } else {
         if (valueSet) geSet3DGridLayerNodeValues(node);
         geMove3DGridNodeAndRedraw(node, at[0], at[1], at[2]);
+        // Cut after the move: the sections must show the grid as it now is.
+        xsUpdateGridXSections();
     }
     twoD ? seDraw2DGridNodeMarker(node) : seDraw3DGridNodeMarker(node);
     fnUpdateMappedFunctionRange();

@@ -10,7 +10,10 @@
 #include "models/femwater/femwater_records.h"
 #include "models/modpath/starting/starting_tool.h"
 #include "datasets/dataset.h"
+#include "map/drawing/drawing_dialogs.h"
+#include "map/drawing/drawing_objects.h"
 #include "map/drawing/drawing_tools.h"
+#include "select/selection/drawing_selection.h"
 #include "map/featureedit/featureedit_tools.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh.h"
@@ -632,10 +635,82 @@ void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, in
     seBoxSelectFeaturePoints(x, y, kind);
 }
 
-// Tools whose own routine is not part of this build say so instead of
-// doing nothing.
-void ewiToolNotBuilt(int) {
-    gsCommandNotBuilt();
+// Select Drawing Objects: line vertices, then lines, texts, rectangles and
+// ovals are tried in turn at the press; a press on empty space that drags
+// boxes.
+void ewiDrawingObjectsTool(int shift, int doubleClick, int x, int y) {
+    if (!shift) seClearAllDrawingObjectSelections(0);
+    const bool drag = iaIsDrag(0, -1, x, y);
+    if (drag) {
+        // Moving and reshaping drawing objects is not part of this build:
+        // a drag that starts on one says so rather than boxing around it.
+        MapLineVertex* v = nullptr;
+        MapLine* line = nullptr;
+        MapShape* shape = nullptr;
+        MapText* text = nullptr;
+        double point[3];
+        BYTE found = 0, corner = 0;
+        seiFindClosestMapShapeHandle(x, y, &shape, point, &found, &corner);
+        if (!found) seiFindClosestMapLineVertex(x, y, &v, &found, &line);
+        if (!found) seiFindMapLineAtPoint(x, y, &line, &found);
+        if (!found) seiFindMapTextAtPoint(x, y, &text, &found);
+        if (!found) seiFindMapShapeAtPoint(x, y, &shape, &found);
+        if (found) {
+            gsCommandNotBuilt();
+            return;
+        }
+    }
+    bool go = true;
+    if (go && mwLineList && mwShowLines) {
+        MapLineVertex* v = nullptr;
+        MapLine* line = nullptr;
+        BYTE found = 0;
+        seiFindClosestMapLineVertex(x, y, &v, &found, &line);
+        if (!found) seiFindMapLineAtPoint(x, y, &line, &found);
+        if (found) {
+            if (!shift) seClearSelectedMapLineVertices(0);
+            BYTE notFound = 1;
+            seClickSelectMapLineVertex(x, y, &notFound);
+            go = notFound != 0;
+            if (go) {
+                if (!shift) seClearSelectedMapLines(0);
+                seClickSelectMapLine(x, y, &notFound);
+                go = notFound != 0;
+                if (!go && doubleClick) mwLineAttributesDialog();
+            }
+        }
+    }
+    if (go && mwTextList && mwShowTexts) {
+        MapText* text = nullptr;
+        BYTE found = 0;
+        seiFindMapTextAtPoint(x, y, &text, &found);
+        if (found) {
+            if (!shift) seClearSelectedMapTexts(0);
+            BYTE notFound = 1;
+            seClickSelectMapText(x, y, &text, &notFound);
+            go = notFound != 0;
+            if (!go && doubleClick) {
+                BYTE cancelled = 0;
+                mwMapTextAttributesDialog(&cancelled);
+            }
+        }
+    }
+    if (go && mwShapeList && (mwShowRectangles || mwShowOvals)) {
+        MapShape* shape = nullptr;
+        double point[3];
+        BYTE found = 0, corner = 0;
+        seiFindClosestMapShapeHandle(x, y, &shape, point, &found, &corner);
+        if (!found) seiFindMapShapeAtPoint(x, y, &shape, &found);
+        if (found) {
+            if (!shift) seClearSelectedMapShapes(0);
+            BYTE notFound = 1;
+            seClickSelectMapShapeByHandle(x, y, &notFound);
+            if (notFound) seClickSelectMapShape(x, y, &notFound);
+            go = notFound != 0;
+            if (!go && doubleClick) mwRectangleOvalAttributesDialog();
+        }
+    }
+    if (go && drag) seBoxSelectDrawingObjects(x, y);
 }
 
 }  // namespace
@@ -776,7 +851,7 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
             else
                 tkBeep();
             break;
-        case 73: ewiToolNotBuilt(currentTool); break;
+        case 73: ewiDrawingObjectsTool(shift, doubleClick, x, y); break;
         case 77: mpStartingParticleTool(shift, doubleClick, x, y); break;
         // Feature objects of the map, made in plan view only: points, arcs
         // (the next arc starts where one ended on a point) and vertices.

@@ -160,6 +160,50 @@ void twoHexahedra() {
     }
 }
 
+// The grid's top moves from z 10 to 20: every section of the grid, cut
+// again along its own line, plane or axis, doubles in depth; the list keeps
+// its order and each section its visibility.
+TEST_F(ModelCut, GridSectionsAreCutAgainWhenTheGridMoves) {
+    BuiltGrid g(true, 1, 2, 3, {0, 10, 20, 30}, {0, 10, 20}, {0, 10});
+    ASSERT_TRUE(g.built());
+    xsComputeGridXSection(gmGet3DGridViewBox(), line({{-5, 5}, {25, 5}, {25, 25}}), 3);
+    xsComputeGridCrossSectionII(gmGet3DGridViewBox(), line({{-5, 5}, {35, 5}}), 2);
+    xsComputeCoordAxisGridXSection(15, 0);
+    ASSERT_EQ(xsectionCount, 3);
+    std::vector<const XSection*> order;
+    std::vector<double> before;
+    for (const XSection* x = xsectionList; x; x = x->next) {
+        order.push_back(x);
+        before.push_back(area(x));
+    }
+    xsectionList->next->visible = 0;
+
+    double xyz[3];
+    gdGet3DGridNodeXYZ(xyz, g.node(1, 1, 2)->id);
+    ASSERT_DOUBLE_EQ(xyz[2], 10.0);
+    geMove3DGridNode(g.node(1, 1, 2), xyz[0], xyz[1], 20.0);
+    xsUpdateGridXSections();
+
+    ASSERT_EQ(xsectionCount, 3);
+    std::size_t n = 0;
+    for (const XSection* x = xsectionList; x; x = x->next, ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, order.size());
+        EXPECT_EQ(x, order[n]);
+        EXPECT_EQ(x->kind, 2);
+        EXPECT_NEAR(area(x), 2 * before[n], 1e-6);
+        EXPECT_FALSE(sourceIds(x).empty());
+    }
+    EXPECT_EQ(xsectionList->next->visible, 0);
+
+    // A grid moved out of every section's way leaves them empty, not gone.
+    for (int i = 4; i >= 1; --i) geMove3DGridNode(g.node(i, 1, 1), 90.0 + 10 * i, 0, 0);
+    for (int j = 3; j >= 1; --j) geMove3DGridNode(g.node(1, j, 1), 100, 90.0 + 10 * j, 0);
+    xsUpdateGridXSections();
+    EXPECT_EQ(xsectionCount, 3);
+    for (const XSection* x = xsectionList; x; x = x->next) EXPECT_NEAR(area(x), 0.0, 1e-9);
+}
+
 TEST_F(ModelCut, MeshElementByElementAndByPlanes) {
     ASSERT_NE(mlMaterialList->first, nullptr);
     twoHexahedra();

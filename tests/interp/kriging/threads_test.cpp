@@ -161,27 +161,61 @@ TEST_F(Threads, AStopBetweenChunksEndsAThreadedRun) {
 
 // The sample variogram through its grid of cells: the same bits on one and
 // on four threads, and in every class the pairs a scan of all of them
-// counts, in 2D and 3D.
+// counts. The lattices put points on the cells' borders (cells are half the
+// reach wide) and, far from the origin, a rounding away from them;
+// duplicates give pairs at no distance.
 TEST_F(Threads, TheSampleVariogramIsTheSameOnOneAndOnFourThreads) {
-    for (bool is2D : {true, false}) {
-        SCOPED_TRACE(is2D ? "2D" : "3D");
+    enum class Layout { uniform, lattice, duplicates };
+    struct Case {
+        const char* name;
+        bool is2D;
+        Layout layout;
+        double offset;  // added to every coordinate
+    };
+    const int lags = 10;
+    const double separation = 25.0;
+    const double reach = (lags + 0.49999) * separation;
+    const Case cases[] = {
+        {"2D uniform", true, Layout::uniform, 0.0},
+        {"3D uniform", false, Layout::uniform, 0.0},
+        {"2D lattice on cell borders", true, Layout::lattice, 0.0},
+        {"2D lattice far from the origin", true, Layout::lattice, 4.5e6},
+        {"3D lattice far from the origin", false, Layout::lattice, 7.3e5},
+        {"2D duplicates", true, Layout::duplicates, 1000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::mt19937 random(7);
         std::uniform_real_distribution<double> pick(0.0, 1000.0);
-        const int n = 3000;
-        std::vector<double> x(n), y(n), z(n), value(n);
-        for (int i = 0; i < n; ++i) {
-            x[i] = pick(random);
-            y[i] = pick(random);
-            z[i] = is2D ? 0.0 : pick(random);
-            value[i] = pick(random) * 0.01;
+        std::vector<double> x, y, z, value;
+        auto add = [&](double px, double py, double pz) {
+            x.push_back(px + c.offset);
+            y.push_back(py + c.offset);
+            z.push_back(c.is2D ? 0.0 : pz + c.offset);
+            value.push_back(pick(random) * 0.01);
+        };
+        if (c.layout == Layout::uniform) {
+            for (int i = 0; i < 3000; ++i) add(pick(random), pick(random), pick(random));
+        } else if (c.layout == Layout::lattice) {
+            // Steps of a quarter and of a half of the reach.
+            const double step = reach / 4.0;
+            const int across = c.is2D ? 30 : 12;
+            for (int i = 0; i < across; ++i)
+                for (int j = 0; j < across; ++j)
+                    for (int k = 0; k < (c.is2D ? 1 : across); ++k) add(i * step, j * step, k * step);
+        } else {
+            for (int i = 0; i < 400; ++i) {
+                const double px = pick(random), py = pick(random);
+                add(px, py, 0.0);
+                add(px, py, 0.0);
+            }
         }
-        const int lags = 10;
-        const double separation = 25.0;
+        const int n = static_cast<int>(x.size());
         std::vector<double> bins[2][7];
         for (int t = 0; t < 2; ++t) {
             gnSetThreadCount(t == 0 ? 1 : 4);
             for (auto& b : bins[t]) b.assign(lags + 5, 0.0);
-            ASSERT_TRUE(ikiVariogramPairs(is2D, n, x.data(), y.data(), z.data(), value.data(), -1e15, 1e15, lags,
+            ASSERT_TRUE(ikiVariogramPairs(c.is2D, n, x.data(), y.data(), z.data(), value.data(), -1e15, 1e15, lags,
                                           separation, separation / 2, 0, 90, 1e9, 0, 90, 1e9, 1, bins[t][0].data(),
                                           bins[t][1].data(), bins[t][2].data(), bins[t][3].data(), bins[t][4].data(),
                                           bins[t][5].data(), bins[t][6].data()));
@@ -189,7 +223,6 @@ TEST_F(Threads, TheSampleVariogramIsTheSameOnOneAndOnFourThreads) {
         for (int a = 0; a < 7; ++a)
             EXPECT_EQ(std::memcmp(bins[0][a].data(), bins[1][a].data(), bins[0][a].size() * sizeof(double)), 0) << a;
         // Pairs reach half a class past the last lag, no further.
-        const double reach = (lags + 0.49999) * separation;
         std::vector<double> counted(lags + 5, 0.0);
         for (int i = 0; i < n; ++i)
             for (int j = i; j < n; ++j) {

@@ -94,14 +94,20 @@ TEST_F(VariogramTest, EightMeasuresEqualThePairReference) {
         bool is2D;
         double az, azTol, band;
     };
-    const Case cases[] = {{true, 0, 90, 1e9}, {true, 30, 20, 1e9}, {true, 120, 30, 60}, {false, 0, 90, 1e9}};
+    const Case cases[] = {{true, 0, 90, 1e9}, {true, 30, 20, 1e9}, {true, 120, 30, 60}, {false, 0, 90, 1e9}, {false, 30, 20, 150}};
     for (const Case& c : cases) {
         PointSet set;
         std::mt19937 random(5);
         std::uniform_real_distribution<double> at(0, 500), value(1, 40);
         std::vector<std::array<double, 4>> pts;
         for (int i = 0; i < 80; ++i) {
-            const std::array<double, 4> q = {at(random), at(random), c.is2D ? 0 : at(random), std::round(value(random))};
+            std::array<double, 4> q = {at(random), at(random), c.is2D ? 0 : at(random), std::round(value(random))};
+            // In 3D every other point stands above the one before: a pair
+            // with no plan length, whose tail is the later point.
+            if (!c.is2D && i % 2 == 1) {
+                q[0] = pts.back()[0];
+                q[1] = pts.back()[1];
+            }
             pts.push_back(q);
         }
         for (auto it = pts.rbegin(); it != pts.rend(); ++it) set.add((*it)[0], (*it)[1], (*it)[3], (*it)[2]);

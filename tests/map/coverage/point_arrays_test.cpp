@@ -233,6 +233,61 @@ TEST_F(SortById, ListsComeOutInIdOrder) {
     EXPECT_EQ(empty.head, nullptr);
 }
 
+// The sort reads the list from both ends when the back links agree with
+// the forward ones; whatever the ends, links and count it is given, every
+// record of the forward chain comes out once, in id order.
+TEST_F(SortById, EveryForwardRecordComesOutOnceWhateverTheEndsAndLinks) {
+    enum Damage { kNone, kNoTail, kStaleTail, kSkippingPrev, kNullPrev, kCountLow, kCountHigh };
+    struct Case {
+        Damage damage;
+        std::vector<int> ids;
+    };
+    std::vector<int> wide;  // ids across both 16-bit digits, some negative
+    for (int i = 0; i < 1000; ++i) wide.push_back((i * 7919) % 1000 * 131 - 50000);
+    std::vector<int> large;
+    for (int i = 0; i < 300; ++i) large.push_back(i % 2 ? 2147483647 - i : -2147483647 + i);
+    const Case cases[] = {
+        {kNone, {5, 1, 4, 2, 3}}, {kNone, {2, 1}},         {kNone, {8}},           {kNoTail, {3, 1, 2}},
+        {kStaleTail, {3, 1, 2, 6}}, {kSkippingPrev, {4, 9, 1, 7, 2, 5}}, {kNullPrev, {4, 9, 1, 7, 2}},
+        {kCountLow, {6, 2, 9, 4, 1, 3}}, {kCountHigh, {6, 2, 9, 4}}, {kNone, wide},  {kCountLow, wide},
+        {kNone, large},
+    };
+    for (const Case& c : cases) {
+        const std::size_t n = c.ids.size();
+        std::vector<FeatureArc> arcs(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            arcs[i].id = c.ids[i];
+            arcs[i].next = i + 1 < n ? &arcs[i + 1] : nullptr;
+            arcs[i].prev = i > 0 ? &arcs[i - 1] : nullptr;
+        }
+        FeatureArcList list{&arcs[0], &arcs[n - 1], static_cast<std::int32_t>(n), 0};
+        switch (c.damage) {
+            case kNone: break;
+            case kNoTail: list.tail = nullptr; break;
+            case kStaleTail: list.tail = &arcs[n / 2]; break;
+            case kSkippingPrev: arcs[n - 2].prev = &arcs[n - 4]; break;
+            case kNullPrev: arcs[2].prev = nullptr; break;
+            case kCountLow: list.count = static_cast<std::int32_t>(n / 2); break;
+            case kCountHigh: list.count = static_cast<std::int32_t>(n * 3); break;
+        }
+        feSortFeatureArcs(&list);
+        std::vector<int> sorted;
+        for (FeatureArc* a = list.head; a && sorted.size() <= n; a = a->next) {
+            if (a->next) {
+                EXPECT_EQ(a->next->prev, a);
+            }
+            sorted.push_back(a->id);
+        }
+        std::vector<int> expected = c.ids;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected) << "damage " << c.damage << ", " << n << " arcs";
+        EXPECT_EQ(list.count, static_cast<int>(n));
+        ASSERT_NE(list.tail, nullptr);
+        EXPECT_EQ(list.tail->id, expected.back());
+        EXPECT_EQ(list.head->prev, nullptr);
+    }
+}
+
 TEST_F(SortById, WithoutMemoryTheListStaysAsItWas) {
     FeaturePoint* a = node(0, 0);
     arc(a, a);

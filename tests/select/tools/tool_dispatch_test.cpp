@@ -157,7 +157,8 @@ TEST_F(Dispatching, ToolsWithoutButtonOrRoutine) {
     // No boreholes: the borehole tool beeps and says nothing more.
     steps = steps + useTool(MODULE_BOREHOLE, 12) + clickAt(somewhere) + settle() +
             Steps{step([&] { bellsAfterBorehole = bells(); })};
-    // Select Drawing Objects needs nothing first; its routine is missing.
+    // Select Drawing Objects needs nothing first: a click on empty space
+    // picks nothing, quietly.
     steps = steps + Steps{step([] { vwView.planView = 1; })} + useTool(MODULE_MAP, 73) + clickAt(somewhere) + settle() +
             Steps{step([&] { bellsAfterMap = bells(); })} + logOff();
     // Create Point in plan view makes a point of the current coverage.
@@ -170,8 +171,7 @@ TEST_F(Dispatching, ToolsWithoutButtonOrRoutine) {
     EXPECT_TRUE(afterEmpty.empty());
     EXPECT_EQ(bellsAfterBorehole, bellsAfterEmpty + 1);
     EXPECT_EQ(bellsAfterMap, bellsAfterBorehole);
-    ASSERT_EQ(seen_.size(), 1u);
-    EXPECT_EQ(seen_[0], "This command is not available in this version of ZUV.");
+    EXPECT_TRUE(seen_.empty());
     ASSERT_GE(pointsBefore, 0) << "the map has a current coverage";
     EXPECT_EQ(pointsAfter, pointsBefore + 1);
 }

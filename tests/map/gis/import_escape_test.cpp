@@ -1,0 +1,235 @@
+// Escape while an import builds arcs and polygons: the coverage must come
+// back exactly as it was, ids, places, links and list order.
+#include <functional>
+#include <string>
+
+#include "gis_fixture.h"
+#include "support/dialog_driver.h"
+#include "map/gis/gis_import.h"
+#include "map/topology/build_polygons.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using namespace gistest;
+
+// The pass at which Escape goes down, and what the import then returned.
+std::string escapeAt;
+
+void pressAtPass(const char* text) {
+    if (escapeAt == text) platform::wmInputSyncKey(VK_ESCAPE, true);
+}
+
+class ImportEscape : public GisTest {
+protected:
+    void SetUp() override {
+        GisTest::SetUp();
+        giiPassStarted = pressAtPass;
+    }
+    void TearDown() override {
+        giiPassStarted = nullptr;
+        escapeAt.clear();
+        GisTest::TearDown();
+    }
+
+    // Something there before: a node with a plain point, a closed arc with
+    // a polygon inside it, all away from what the files hold.
+    void existing() {
+        FeaturePoint* p = node(-50, -50, 'p');
+        (void)p;
+        FeatureArc* ring = square(-40, -40, 10, true);
+        if (!cov()->polys.head) feInitFeaturePolys(cov());
+        FeaturePoly* polygon = nullptr;
+        feNewFeaturePoly(cov(), &polygon);
+        polygon->id = 7;
+        feBuildPolygonFromArcs(cov(), polygon, &ring, 1);
+    }
+};
+
+// An n x n lattice of unit squares (clockwise rings) or of its unit lines.
+std::vector<Shape> lattice(int n, bool squares) {
+    std::vector<Shape> shapes;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = j, y = i;
+            if (squares) {
+                shapes.push_back({5, {{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}}}});
+            } else {
+                shapes.push_back({3, {{{x, y}, {x + 1, y}}}});
+                shapes.push_back({3, {{{x, y}, {x, y + 1}}}});
+            }
+        }
+    return shapes;
+}
+
+std::string generateSquares(int n) {
+    std::string s;
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            s += std::to_string(++id) + "\n";
+            const double x = j, y = i;
+            for (auto [px, py] : Ring{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}})
+                s += std::to_string(px) + " " + std::to_string(py) + "\n";
+            s += "END\n";
+        }
+    return s + "END\n";
+}
+
+// The body with the status strip up: the bar, and its Escape test, show
+// only then.
+bool withStrip(const std::function<void()>& body) {
+    bool shown = false;
+    zuvtest::runInToolkit([&] {
+        tkShowWindow(tkFindWindow(kStatusWindow, 1, 1));
+        tkDrainMessages();
+        shown = tkIsWindowShown(kStatusWindow);
+        if (shown) body();
+        platform::wmInputSyncKey(VK_ESCAPE, false);
+        tkCheckEscape();  // a press the import did not take
+    });
+    return shown;
+}
+
+TEST_F(ImportEscape, EscapeInEveryBuildPassLeavesTheCoverageAsItWas) {
+    struct Case {
+        const char* pass;
+        const char* file;
+        bool squares;
+        bool generate;
+    };
+    const Case cases[] = {
+        {"Generating Arcs", "lines.shp", false, false},
+        {"Generating Arcs for Polygons", "squares.shp", true, false},
+        {"Reducing Arcs for Polygons", "squares.shp", true, false},
+        {"Generating Polygons", "squares.shp", true, false},
+        {"Generating Polygons", "squares.gen", true, true},
+    };
+    if (!withStrip([&] {
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.pass) + " " + k.file);
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        existing();
+        const std::string before = dump(cov());
+        const std::int32_t lastId = lastNodeId;
+        // Long enough for the bar: more than 30000 bytes and 30 rings.
+        const std::string file = k.generate ? write(k.file, generateSquares(20))
+                                            : write(k.file, shapefile(lattice(20, k.squares)));
+        escapeAt = k.pass;
+        const bool ok = k.generate ? giImportPolygons(file.c_str()) : giImportShapefile(file.c_str());
+        platform::wmInputSyncKey(VK_ESCAPE, false);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(dump(cov()), before);
+        EXPECT_EQ(lastNodeId, lastId);
+        EXPECT_EQ(zuvtest::checkCoverages(), "");
+        // Nothing of the cancelled run is in the way of the next one.
+        escapeAt.clear();
+        tkCheckEscape();
+        EXPECT_TRUE(k.generate ? giImportPolygons(file.c_str()) : giImportShapefile(file.c_str()));
+        EXPECT_EQ(countPolygons(cov()), k.squares ? 401 : 1);
+    }
+        }))
+        GTEST_SKIP() << "no status strip";
+}
+
+TEST_F(ImportEscape, ALateEscapeAfterExistingArcsWereReachedLetsTheImportFinish) {
+    // The lattice's corner lies on the existing arc's node: once the repairs
+    // have split and merged there, the old coverage cannot be given back, so
+    // the import runs to its end rather than leave it half changed.
+    FeaturePoint* n = node(0, 0);
+    FeaturePoint* m = node(-5, 0);
+    arc(m, n);
+    const std::string file = write("squares.shp", shapefile(lattice(20, true)));
+    escapeAt = "Generating Polygons";
+    bool ok = false;
+    if (!withStrip([&] { ok = giImportShapefile(file.c_str()); })) GTEST_SKIP() << "no status strip";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(countPolygons(cov()), 400);
+    EXPECT_GT(countArcs(cov()), 400);
+}
+
+}  // namespace
+
+namespace {
+
+using gistest::GisTest;
+using SplitIndex = GisTest;
+
+// Arcs that run through nodes as vertices, some more than once, some
+// through the same node as others, made alike from a seed.
+void arcsThroughNodes(Coverage* c, unsigned seed) {
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    std::vector<FeaturePoint*> nodes;
+    for (int k = 0; k < 12; ++k) {
+        FeaturePoint* p = nullptr;
+        feNewFeaturePoint(c, &p, 'n');
+        p->x = k % 4, p->y = k / 4;
+        nodes.push_back(p);
+    }
+    for (int a = 0; a < 8; ++a) {
+        FeatureArc* arc = nullptr;
+        feNewFeatureArc(c, &arc);
+        arc->beginNode = nodes[next(12)];
+        arc->endNode = nodes[next(12)];
+        ArcVertex* last = nullptr;
+        const FeaturePoint* previous = arc->beginNode;
+        const int count = static_cast<int>(next(6));
+        for (int k = 0; k < count; ++k) {
+            FeaturePoint* p = nodes[next(12)];
+            if (p == previous) continue;
+            auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+            cell->vertex = p;
+            cell->prev = last;
+            (last ? last->next : arc->vertices) = cell;
+            last = cell;
+            previous = p;
+        }
+        feLinkArcToNodes(arc);
+    }
+}
+
+TEST_F(SplitIndex, TheRepairSplitsAsTheScanOfAllArcsDoes) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        // The scan over the whole list for each marked node.
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        arcsThroughNodes(cov(), seed);
+        giiMarkNodesUsedAsVertices(cov());
+        std::vector<FeaturePoint*> marked;
+        for (FeaturePoint* p = cov()->nodes.head; p; p = p->next)
+            if (p->nodeData && p->work == 1) marked.push_back(p);
+        for (FeaturePoint* p : marked) giiSplitArcsAtNode(cov(), p);
+        for (FeaturePoint* p = cov()->nodes.head; p; p = p->next) p->work = 0;
+        giDeleteDuplicateArcs(cov());
+        const std::string scanned = dump(cov());
+        ASSERT_EQ(zuvtest::checkCoverages(), "");
+
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        arcsThroughNodes(cov(), seed);
+        {
+            GisImport build(cov(), "seeded");
+            build.repairArcs();
+        }
+        for (FeaturePoint* p = cov()->nodes.head; p; p = p->next) p->work = 0;
+        EXPECT_EQ(dump(cov()), scanned);
+        EXPECT_EQ(zuvtest::checkCoverages(), "");
+    }
+}
+
+}  // namespace
