@@ -690,9 +690,10 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // Point.
         case 5:
             // Boreholes: the editor, Copy Boreholes, the lock, Auto Select, the
-            // TINs and scatter sets from contacts and water tables and
-            // Intersect With TINs.
-            if (menuIndex == 1) return item <= 2 || item == 4 || (item >= 6 && item <= 9) || item == 11 || item == 13;
+            // TINs and scatter sets from contacts and water tables, Intersect
+            // With TINs and the two sample-data dialogs.
+            if (menuIndex == 1)
+                return item <= 2 || item == 4 || (item >= 6 && item <= 9) || (item >= 11 && item <= 13) || item == 15;
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||

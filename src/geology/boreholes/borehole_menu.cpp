@@ -8,6 +8,7 @@
 #include "geology/boreholes/borehole_scatter.h"
 #include "geology/boreholes/borehole_tins.h"
 #include "geology/boreholes/borehole_tools.h"
+#include "geology/sampledata/sample_dialogs.h"
 #include "select/selection/borehole_selection.h"
 #include "select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
@@ -65,10 +66,12 @@ void gsiDoBoreholesMenu(int item) {
             bhMakeDataSetFromInterfaces();
             tkRequestRedraw(0);
             break;
+        case 12: bhSampleDataToScatterPoints(); break;
         case 13:
             bhMakeDataSetFromWatertable();
             tkRequestRedraw(0);
             break;
+        case 15: bhSampleDataToStratigraphy(); break;
         default: break;
     }
 }
