@@ -1,5 +1,6 @@
 // The program's main function: start-up in a fixed order, the one event
 // loop, and shut-down.
+#include "geology/boreholes/borehole_tools.h"
 #include "geology/solids/solid_commands.h"
 #include "datasets/material.h"
 #include <cstdio>
@@ -79,6 +80,7 @@ void gsiUpdateModuleMenus() {
         mpUpdateMenu();
         mtUpdateMenu();
     }
+    if (currentModule == MODULE_BOREHOLE) bhUpdateBoreholeMenu();
     if (currentModule == MODULE_SOLID) soUpdateMenu();
     if (currentModule == MODULE_MAP) {
         feUpdateMapMenus();

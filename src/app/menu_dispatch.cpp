@@ -20,6 +20,7 @@
 #include "map/topology/tin_boundary.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
+#include "geology/boreholes/borehole_tools.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/mesh_materials.h"
 #include "geology/solids/solid_commands.h"
@@ -65,7 +66,6 @@ BYTE autoRedraw = 1;
 #define ZUV_POPUP_NOT_BUILT(name) \
     void name(int) { gsCommandNotBuilt(); }
 
-ZUV_POPUP_NOT_BUILT(gsiDoBoreholesMenu)
 ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
 
 namespace {
@@ -689,6 +689,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item) {
         // the scatter modules, with Activate and Inactivate Selected and Find
         // Point.
         case 5:
+            // Boreholes: the editor, Copy Boreholes, the lock, Auto Select, the
+            // TINs and scatter sets from contacts and water tables, Intersect
+            // With TINs and the two sample-data dialogs.
+            if (menuIndex == 1)
+                return item <= 2 || item == 4 || (item >= 6 && item <= 9) || (item >= 11 && item <= 13) || item == 15;
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||

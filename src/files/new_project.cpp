@@ -11,6 +11,7 @@
 #include "foundation/pool.h"
 #include "foundation/tinlocate.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_tins.h"
 #include "geology/solids/solid.h"
 #include "geology/sections/xsection.h"
 #include "grid/display/grid_contours.h"
@@ -96,7 +97,7 @@ void daClearTins() {
     gmLastTriangle = nullptr;
     egClearEdgeHash();
     egFreeEdgePool();
-    daiCall(daDeleteHooks.bhFreeExtrapolationPolygon);
+    bhiEraseExtrapolationPolygon();
 }
 
 void daClearSolids() {

@@ -11,7 +11,6 @@
 // deleted here whatever the entries hold, so no scratch file outlives its
 // object.
 struct DaDeleteHooks {
-    void (*bhFreeExtrapolationPolygon)() = nullptr;
     // Grids
     void (*gdFreeGridDisplayLists)(int module) = nullptr;
     // Models

@@ -22,6 +22,7 @@
 #include "render/view/view_tools.h"
 #include "foundation/bbox.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_tools.h"
 #include "geology/sections/section_cut.h"
 #include "geology/solids/solid.h"
 #include "map/coverage/coverage.h"
@@ -712,18 +713,6 @@ void ewiDrawingObjectsTool(int shift, int doubleClick, int x, int y) {
     if (go && drag) seBoxSelectDrawingObjects(x, y);
 }
 
-// Tools whose own routine is not part of this build say so instead of
-// doing nothing; their availability beep comes first, as with every tool.
-void ewiToolNotBuilt(int tool) {
-    switch (tool) {
-        case 62:
-            if (!ewiBoreholesAvailable()) return;
-            break;
-        default: break;
-    }
-    gsCommandNotBuilt();
-}
-
 }  // namespace
 
 void ewDispatchToolClick(int code, int shift, int capsLock, int control, int doubleClick, int spare1, int spare2, int x,
@@ -852,8 +841,16 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
         case 67:
         case 75: ewiFeatureTool(currentTool, shift, control, doubleClick, x, y); break;
         case 59: fwCreateReachFromClicks(x, y); break;
-        case 61:
-        case 62: ewiToolNotBuilt(currentTool); break;
+        case 61: bhCreateBoreholeTool(x, y); break;
+        case 62:
+            // Insert Contact works on the hole under the click.
+            if (!ewiBoreholesAvailable()) return;
+            seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+            if (seClickSelectBorehole(x, y) && seSelectedBoreholes.first)
+                bhInsertContactTool(x, y);
+            else
+                tkBeep();
+            break;
         case 73: ewiDrawingObjectsTool(shift, doubleClick, x, y); break;
         case 77: mpStartingParticleTool(shift, doubleClick, x, y); break;
         // Feature objects of the map, made in plan view only: points, arcs

@@ -37,7 +37,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 5 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -91,7 +91,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(obHooks, displayAllPlots),
         ENTRY(feMeshHooks, myMapToMeshDialog),
         ENTRY(feMeshHooks, myConvertMapToMesh),
-        ENTRY(daDeleteHooks, bhFreeExtrapolationPolygon),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),

@@ -76,7 +76,6 @@ const char* const kNotYetBuilt[] = {
     "feMeshHooks.myMapToMeshDialog",
     "feMeshHooks.myConvertMapToMesh",
     // daDeleteHooks
-    "daDeleteHooks.bhFreeExtrapolationPolygon",
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.tmImageRegistered",

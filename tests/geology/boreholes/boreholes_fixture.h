@@ -16,6 +16,7 @@
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/sample_data.h"
 #include "geology/boreholes/sample_rewrite.h"
+#include "render/view/view.h"
 #include "select/selection/selection_lists.h"
 #include "support/dataset_scratch.h"
 #include "toolkit/services/messages.h"
@@ -108,6 +109,24 @@ protected:
     zuvtest::DataSetScratch scratch;
     GnMessagePresenter previous = nullptr;
     BoreholeDisplayOptions savedDisplay;
+};
+
+// For the commands that draw or frame the view: the view's matrices exist
+// and the view is put back afterwards.
+class ViewedBoreholeTest : public BoreholeTest {
+protected:
+    void SetUp() override {
+        BoreholeTest::SetUp();
+        savedView = vwView;
+        ASSERT_TRUE(vwAllocViewMatrices());
+        vwBuildViewMatrix();
+    }
+    void TearDown() override {
+        vwFreeViewMatrices();
+        vwView = savedView;
+        BoreholeTest::TearDown();
+    }
+    ViewState savedView{};
 };
 
 }  // namespace bhtest
