@@ -8,6 +8,7 @@
 #include "datasets/browser/browser.h"
 #include "datasets/dataset.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_editor.h"
 #include "geology/sampledata/sample_charts.h"
 #include "geology/sampledata/sample_dialogs.h"
 #include "interp/scatter/scatter_convert.h"
@@ -37,13 +38,11 @@ void setDataSetCaption(const DataSet* d) {
     tkSetLabel(kDialog, kDataSet, caption.c_str());
 }
 
-// The hole list belongs to the borehole editor's bhSetUpHoleNamesWindow,
-// which this build does not hold yet: the list says so and stays grey, and
-// the dialog works on the first hole.
-void fillHoleList() {
-    static const char rows[1][255] = {"Hole list not built (bhSetUpHoleNamesWindow)"};
-    tkFillListBox(kDialog, kHoles, 1, rows);
-    tkDisableControl(kDialog, kHoles);
+// Every hole's name, the list's selection bound to the shown hole's place.
+void fillHoleList(const Borehole* shown, int* position) {
+    *position = 0;
+    for (const Borehole* b = boreholeList; b && b != shown; b = b->next) ++*position;
+    bhSetUpHoleNamesWindow(position, kDialog, kHoles);
 }
 
 struct Profile {
@@ -224,7 +223,8 @@ void bhSampleDataToScatterPoints() {
     for (int id : {kAverageDown, kSkipDown, kAngleDown, kPercentDown}) tkSetIconBitmap(kDialog, id, 99, 0, 0, 0);
     setDataSetCaption(p.dataSet);
     setCount(kSampleCount, p.n);
-    fillHoleList();
+    int holePosition = 0;
+    fillHoleList(p.hole, &holePosition);
 
     PlotFrame plot;
     double vMin, vMax, eMin, eMax;

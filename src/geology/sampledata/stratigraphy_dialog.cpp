@@ -13,6 +13,7 @@
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_editor.h"
 #include "geology/boreholes/sample_data.h"
 #include "geology/sampledata/range_sets.h"
 #include "geology/sampledata/sample_charts.h"
@@ -55,6 +56,7 @@ struct Run {
     std::vector<double> elevations, values, xs, ys, fv, fe;
     int n = 0, k = 0;
     double lineValue = 0.0;
+    int holePosition = 0;  // the hole list's selection
     char name[255] = {};
     double vMin = 0.0, vMax = 1.0, eMin = 0.0, eMax = 1.0;
     std::int8_t angleOn = 1, percentOn = 1;
@@ -88,23 +90,14 @@ void valueRange(Run& r) {
     }
 }
 
-// The holes drawn beside the chart belong to the borehole editor's column
-// drawing (bhiDrawBoreholeColumn), which this build does not hold yet.
-void drawHoleColumn(int control) {
-    int w = 0, h = 0;
-    rdGetWindowCanvasSize(&w, &h, kDialog, control);
-    rdSelectCanvas(kDialog, control);
-    rdClearCanvas();
-    DisplayStyle style;
-    dpSetDisplayStyle(&style, dsText, 9, 1, 0, 0);
-    rdDrawStyledText("n/b", w / 2, h / 2, &style, 1);
-    rdFlush();
-}
+// The hole as a column of its material bands, as the borehole editor draws it.
+void drawHoleColumn(int control, const Borehole* hole) { bhiDrawBoreholeColumn(kDialog, control, hole); }
 
-void fillHoleList() {
-    static const char rows[1][255] = {"Hole list not built (bhSetUpHoleNamesWindow)"};
-    tkFillListBox(kDialog, kHoles, 1, rows);
-    tkDisableControl(kDialog, kHoles);
+// Every hole's name, the list's selection bound to the current hole's place.
+void fillHoleList(Run& r) {
+    r.holePosition = 0;
+    for (const Borehole* b = boreholeList; b && b != r.hole; b = b->next) ++r.holePosition;
+    bhSetUpHoleNamesWindow(&r.holePosition, kDialog, kHoles);
 }
 
 void showLine(Run& r) {
@@ -163,7 +156,7 @@ void rebuild(Run& r) {
     drawChart(r);
     rebuildContacts(r);
     if (s.mode == bhc1D) showLine(r);
-    drawHoleColumn(kHoleNow);
+    drawHoleColumn(kHoleNow, r.hole);
 }
 
 void setLimits(int n) {
@@ -247,7 +240,7 @@ void clickChart(Run& r, int px, int dbl) {
         tkSetReal(kDialog, kLineValue, r.lineValue, 3);
         drawChart(r);
         rebuildContacts(r);
-        drawHoleColumn(kHoleNow);
+        drawHoleColumn(kHoleNow, r.hole);
     }
 }
 
@@ -427,7 +420,7 @@ int bhSampleDataToStratigraphy() {
     readProfile(r);
     valueRange(r);
 
-    fillHoleList();
+    fillHoleList(r);
     tkBindSelection(kDialog, kMode, &s.mode);
     bindFilters(r);
     for (int id : {kAverageUp, kSkipUp, kAngleUp, kPercentUp}) tkSetIconBitmap(kDialog, id, 98, 0, 0, 0);
@@ -454,7 +447,7 @@ int bhSampleDataToStratigraphy() {
     }
     if (s.xDataSet) std::snprintf(s.plot2D.xTitle, sizeof s.plot2D.xTitle, "%s", s.xDataSet->name.c_str());
     if (s.yDataSet) std::snprintf(s.plot2D.yTitle, sizeof s.plot2D.yTitle, "%s", s.yDataSet->name.c_str());
-    drawHoleColumn(kHoleBefore);
+    drawHoleColumn(kHoleBefore, r.before);
     rebuild(r);
 
     FilterOptions& o = s.current;
@@ -498,8 +491,8 @@ int bhSampleDataToStratigraphy() {
                 bhiEnableStratigraphyControls(o, r.n);
                 drawChart(r);
                 if (s.mode == bhc1D) showLine(r);
-                drawHoleColumn(kHoleBefore);
-                drawHoleColumn(kHoleNow);
+                drawHoleColumn(kHoleBefore, r.before);
+                drawHoleColumn(kHoleNow, r.hole);
                 break;
             case 45:
             case 46:
@@ -532,7 +525,7 @@ int bhSampleDataToStratigraphy() {
                 if (!picked || picked == r.hole) break;
                 r.hole = picked;
                 r.before = copy;
-                drawHoleColumn(kHoleBefore);
+                drawHoleColumn(kHoleBefore, r.before);
                 readProfile(r);
                 if (r.n > 0 && picked->rangeSet) bhCurrentRangeSet = picked->rangeSet;
                 afterRangeChange(r);
