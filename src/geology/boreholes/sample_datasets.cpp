@@ -25,17 +25,18 @@ bool bhiReadSampleValues(const DataSet* dataSet, int length, std::vector<float>&
     return fnGetScalarDataFromBinaryFile(dataSet->fileName.c_str(), step->fileOffset, length, length, out, flags);
 }
 
-DataSet* bhiWriteSampleDataSet(DataSetList* list, const std::string& name, const std::vector<float>& values) {
+DataSet* bhiWriteSampleDataSet(DataSetList* list, const std::string& name, const std::vector<float>& values,
+                               int objectKind, int objectId) {
     DataSet* d = fnNewFunction(list);
     if (!d) return nullptr;
     d->name = name;
     const int n = static_cast<int>(values.size());
-    std::FILE* file = fnInitializeBinaryFile(3000, dokBorehole, d->fileName.c_str());
+    std::FILE* file = fnInitializeBinaryFile(3000, objectKind, d->fileName.c_str());
     if (!file) {
         fnDeleteFunction(list, &d);
         return nullptr;
     }
-    bool ok = fnWriteScalarInfoToBinaryFile(n, n, 0, name.c_str(), file) != 0;
+    bool ok = fnWriteScalarInfoToBinaryFile(n, n, objectId, name.c_str(), file) != 0;
     DataSetTimeStep* step = ok ? fniNewFunctionTimeStep(d) : nullptr;
     ok = ok && step;
     if (ok) {

@@ -32,6 +32,8 @@ bool bhiRebuildSampleDataSets(int count, int oldLength, const std::vector<std::s
 // message, out emptied.
 bool bhiReadSampleValues(const DataSet* dataSet, int length, std::vector<float>& out);
 
-// A one-step data set (version 3000, object kind 2, time 0, its range the
-// values' range) at the tail of list; null after the message, nothing left.
-DataSet* bhiWriteSampleDataSet(DataSetList* list, const std::string& name, const std::vector<float>& values);
+// A one-step data set (version 3000, time 0, its range the values' range)
+// at the tail of list, of the given object kind (2, a borehole's, unless
+// told) and object id; null after the message, nothing left.
+DataSet* bhiWriteSampleDataSet(DataSetList* list, const std::string& name, const std::vector<float>& values,
+                               int objectKind = 2, int objectId = 0);

@@ -217,47 +217,8 @@ namespace {
 // Writes one produced data set: a one-step file of the 3D scatter kind.
 bool writeFilteredDataSet(DataSetList* dst, const std::string& name, const std::vector<float>& values,
                           std::uint32_t scatterId, DataSet** made) {
-    DataSet* d = fnNewFunction(dst);
-    if (!d) return false;
-    d->name = name;
-    const int t = static_cast<int>(values.size());
-    std::FILE* file = fnInitializeBinaryFile(3000, dok3DScatter, d->fileName.c_str());
-    if (!file) {
-        fnDeleteFunction(dst, &d);
-        return false;
-    }
-    bool ok = fnWriteScalarInfoToBinaryFile(t, t, static_cast<int>(scatterId), name.c_str(), file) != 0;
-    DataSetTimeStep* step = ok ? fniNewFunctionTimeStep(d) : nullptr;
-    if (step) {
-        double lo = 1e37, hi = -1e37;
-        for (float v : values) {
-            lo = std::min(lo, static_cast<double>(v));
-            hi = std::max(hi, static_cast<double>(v));
-        }
-        if (values.empty()) lo = hi = 0.0;
-        step->time = 0.0;
-        step->min = d->min = lo;
-        step->max = d->max = hi;
-        step->fileOffset = fnWriteScalarTimeStepToBinaryFile(t, t, nullptr, values.data(), 0.0, file);
-        ok = step->fileOffset != 0;
-        d->activeTimeStep = step;
-    } else {
-        ok = false;
-    }
-    const bool closed = std::fclose(file) == 0;
-    if (ok && !closed) {
-        tkBeep();
-        gnMessage(mkStop, gnFormatText("Error writing to binary data set file %s. (Check permissions or disk space "
-                                       "on current device)",
-                                       d->fileName.c_str())
-                              .c_str());
-    }
-    if (!ok || !closed) {
-        fnDeleteFunction(dst, &d);
-        return false;
-    }
-    *made = d;
-    return true;
+    *made = bhiWriteSampleDataSet(dst, name, values, dok3DScatter, static_cast<int>(scatterId));
+    return *made != nullptr;
 }
 
 }  // namespace
