@@ -171,7 +171,7 @@ void storeArrays(const AreaDialog& d, const AreaPackageWork& work) {
     }
 }
 
-// One opening's dialog: the spec, its memory and working state.
+// One opening's dialog: the table row that configures it, its memory and working state.
 class AreaPackageDialog {
 public:
     AreaPackageDialog(const AreaDialog& d, AreaPackageWork* work) : d_(d), m_(*d.memory), w_(*work) {}
