@@ -87,37 +87,48 @@ Keyed<T>* collect(T* head, T* tail, int stored, int* found, const char* name, Ke
     return array;
 }
 
-// Sorts by key in two counting passes of 16 bits each when the keys span
-// less than 2^32, as ids do; false (nothing changed) when they do not or
-// the scratch array cannot be had, and the caller sorts by comparison.
-// Equal keys keep their list order.
+// Sorts by key in counting passes of at most 11 bits each when the keys
+// span less than 2^33, as ids do; false (nothing changed) when they do not
+// or the scratch array cannot be had, and the caller sorts by comparison.
+// Equal keys keep their list order. Small digits keep each pass's 2048
+// destinations in the caches: with 16-bit digits every scattered write
+// missed them.
 template <class T>
 bool radixSort(Keyed<T>* array, int n) {
     std::int64_t low = array[0].key, high = array[0].key;
     for (int i = 1; i < n; ++i) low = std::min(low, array[i].key), high = std::max(high, array[i].key);
-    if (static_cast<std::uint64_t>(high - low) > UINT32_MAX) return false;
+    const std::uint64_t span = static_cast<std::uint64_t>(high - low);
+    if (span >> 33) return false;
+    int bits = 1;
+    while (bits < 33 && (span >> bits)) ++bits;
+    constexpr int kMostDigitBits = 11;
+    const int passes = (bits + kMostDigitBits - 1) / kMostDigitBits;
+    const int digitBits = (bits + passes - 1) / passes;
+    const std::size_t radix = std::size_t{1} << digitBits;
     const std::size_t bytes = sizeof(Keyed<T>) * static_cast<std::size_t>(n);
     auto* scratch = static_cast<Keyed<T>*>(std::malloc(bytes));
     if (!scratch) return false;
     utAdviseLargePages(scratch, bytes);
-    const auto digit = [low](const Keyed<T>& k, int shift) {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(k.key - low) >> shift) & 0xFFFF);
+    const auto digit = [low, radix](const Keyed<T>& k, int shift) {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(k.key - low) >> shift) & (radix - 1));
     };
-    std::vector<std::uint32_t> counts(2 * 65536, 0);
-    for (int i = 0; i < n; ++i) ++counts[digit(array[i], 0)], ++counts[65536 + digit(array[i], 16)];
+    std::vector<std::uint32_t> counts(passes * radix, 0);
+    for (int i = 0; i < n; ++i)
+        for (int pass = 0; pass < passes; ++pass) ++counts[pass * radix + digit(array[i], pass * digitBits)];
     Keyed<T>* from = array;
     Keyed<T>* to = scratch;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::uint32_t* count = counts.data() + 65536 * pass;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::uint32_t* count = counts.data() + radix * pass;
+        const int shift = pass * digitBits;
         // A digit that every key shares moves nothing.
-        if (count[digit(from[0], 16 * pass)] == static_cast<std::uint32_t>(n)) continue;
+        if (count[digit(from[0], shift)] == static_cast<std::uint32_t>(n)) continue;
         std::uint32_t start = 0;
-        for (std::size_t d = 0; d < 65536; ++d) {
+        for (std::size_t d = 0; d < radix; ++d) {
             const std::uint32_t c = count[d];
             count[d] = start;
             start += c;
         }
-        for (int i = 0; i < n; ++i) to[count[digit(from[i], 16 * pass)]++] = from[i];
+        for (int i = 0; i < n; ++i) to[count[digit(from[i], shift)]++] = from[i];
         std::swap(from, to);
     }
     if (from != array) std::copy(from, from + n, array);
@@ -147,6 +158,7 @@ void sortById(List* list, int base, const char* name) {
     Keyed<T>* array = collect(list->head, list->tail, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
     if (!array) return;
     list->count = n;
+    list->gaplessTo = nullptr;
     if (n > 0) {
         sortAndRelink(array, n, &list->head);
         list->tail = array[n - 1].record;
