@@ -31,31 +31,6 @@ std::vector<Shape> crossingShapes() {
             {3, {{{2, 0}, {2, 2}}}}};
 }
 
-// A 2 x 2 lattice of unit squares, clockwise.
-std::vector<Shape> squareShapes() {
-    std::vector<Shape> shapes;
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-            const double x = j, y = i;
-            shapes.push_back({5, {{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}}}});
-        }
-    return shapes;
-}
-
-std::string squareGenerate() {
-    std::string s;
-    int id = 0;
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-            s += std::to_string(++id) + "\n";
-            const double x = j, y = i;
-            for (auto [px, py] : Ring{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}})
-                s += std::to_string(px) + " " + std::to_string(py) + "\n";
-            s += "END\n";
-        }
-    return s + "END\n";
-}
-
 bool isOutOfMemory(const std::string& text) { return text.find("not have enough memory") != std::string::npos; }
 
 TEST_F(ImportFailure, NoMemoryAtAnyPointOfTheBuildLeavesTheCoverageAsItWasAndSaysSoOnce) {
@@ -67,8 +42,8 @@ TEST_F(ImportFailure, NoMemoryAtAnyPointOfTheBuildLeavesTheCoverageAsItWasAndSay
     const Case cases[] = {
         {"generate arcs", write("lines.gen", kCrossingLines), giImportArcs},
         {"shapefile lines", write("lines.shp", shapefile(crossingShapes())), giImportShapefile},
-        {"shapefile squares", write("squares.shp", shapefile(squareShapes())), giImportShapefile},
-        {"generate polygons", write("squares.gen", squareGenerate()), giImportPolygons},
+        {"shapefile squares", write("squares.shp", shapefile(lattice(2, true))), giImportShapefile},
+        {"generate polygons", write("squares.gen", generateSquares(2)), giImportPolygons},
     };
     for (const Case& k : cases) {
         int failed = 0;
