@@ -1,6 +1,9 @@
 // Shared by the map sources that keep the coverage lists themselves.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "map/coverage/coverage.h"
 
 // The Warning a feature constructor shows before the program ends.
@@ -23,6 +26,15 @@ template <class T>
 T* feiNewRecord();
 template <class T>
 void feiDeleteRecord(T* record);
+// The arc records handed out by the blocks, live and freed, in the order of
+// memory, for a pass that reads them all faster than a list walk can: a
+// freed one has a null coverage. Empty under AddressSanitizer, and when
+// fewer than half the records handed out are live.
+struct FeiRecordRun {
+    char* begin;
+    char* end;
+};
+std::vector<FeiRecordRun> feiArcRecordRuns(std::size_t* stride, std::size_t* live);
 // The id rules of the sorted lists: where a new record goes and its id.
 // Returns the record after which it is put (null: at the head).
 template <class T, class List>

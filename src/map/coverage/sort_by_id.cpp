@@ -2,6 +2,9 @@
 // added records in the order its file gave them.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +13,7 @@
 #include "foundation/heap.h"
 #include "foundation/large_pages.h"
 #include "map/coverage/coverage.h"
+#include "map/coverage/coverage_internal.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -137,9 +141,60 @@ bool radixSort(Keyed<T>* array, int n) {
 }
 
 template <class T>
-void sortAndRelink(Keyed<T>* array, int n, T** head) {
+void sortByKey(Keyed<T>* array, int n) {
     if (n > 1 && !radixSort(array, n))
         std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
+}
+
+// Walking a long list in an order far from that of memory waits for one
+// record after another; the arc records' blocks are read in the order of
+// memory instead, every arc whose coverage list this is taken. That stands
+// for the walk only when they are exactly the list's records: as many as
+// it counts (a record outside it would make one too many). Null, for the
+// walk, when the list is short, holds under half of the arcs there are, or
+// the records found differ from its count.
+Keyed<FeatureArc>* collectArcsFromBlocks(const FeatureArcList* list, int* found) {
+    constexpr int kFewest = 1 << 16;
+    if (list->count < kFewest) return nullptr;
+    std::size_t stride = 0, live = 0;
+    const std::vector<FeiRecordRun> runs = feiArcRecordRuns(&stride, &live);
+    const auto capacity = static_cast<std::size_t>(list->count);
+    if (runs.empty() || capacity * 2 < live) return nullptr;
+    const std::size_t bytes = sizeof(Keyed<FeatureArc>) * capacity;
+    auto* array = static_cast<Keyed<FeatureArc>*>(std::malloc(bytes));
+    if (!array) return nullptr;
+    utAdviseLargePages(array, bytes);
+    std::size_t n = 0;
+    for (const FeiRecordRun& run : runs)
+        for (char* slot = run.begin; slot < run.end; slot += stride) {
+            Coverage* coverage = nullptr;
+            std::memcpy(&coverage, slot + offsetof(FeatureArc, coverage), sizeof coverage);
+            if (!coverage || &coverage->arcs != list) continue;
+            if (n == capacity) {
+                std::free(array);
+                return nullptr;
+            }
+            auto* arc = reinterpret_cast<FeatureArc*>(slot);
+            array[n++] = {arc->id, arc};
+        }
+    if (n != capacity) {
+        std::free(array);
+        return nullptr;
+    }
+    *found = static_cast<int>(n);
+    return array;
+}
+
+// Equal ids keep their list order, which only the walk knows.
+template <class T>
+bool hasEqualKeys(const Keyed<T>* sorted, int n) {
+    for (int i = 0; i + 1 < n; ++i)
+        if (sorted[i].key == sorted[i + 1].key) return true;
+    return false;
+}
+
+template <class T>
+void relink(Keyed<T>* array, int n, T** head) {
     *head = n > 0 ? array[0].record : nullptr;
     // The records lie anywhere in memory: asking for them a few steps ahead
     // lets the misses overlap instead of waiting for each in turn.
@@ -155,12 +210,24 @@ template <class List, class T>
 void sortById(List* list, int base, const char* name) {
     if (!list) return;
     int n = 0;
-    Keyed<T>* array = collect(list->head, list->tail, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
-    if (!array) return;
+    Keyed<T>* array = nullptr;
+    if constexpr (std::is_same_v<T, FeatureArc>) {
+        array = collectArcsFromBlocks(list, &n);
+        if (array) sortByKey(array, n);
+        if (array && hasEqualKeys(array, n)) {
+            std::free(array);
+            array = nullptr;
+        }
+    }
+    if (!array) {
+        array = collect(list->head, list->tail, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
+        if (!array) return;
+        sortByKey(array, n);
+    }
     list->count = n;
     list->gaplessTo = nullptr;
     if (n > 0) {
-        sortAndRelink(array, n, &list->head);
+        relink(array, n, &list->head);
         list->tail = array[n - 1].record;
         bool gap = false;
         for (int i = 0; i + 1 < n && !gap; ++i) gap = array[i + 1].key > array[i].key + 1;
@@ -180,7 +247,10 @@ void feSortFeaturePoints(FeaturePointList* list) {
     });
     if (!array) return;
     list->count = n;
-    if (n > 0) sortAndRelink(array, n, &list->head);
+    if (n > 0) {
+        sortByKey(array, n);
+        relink(array, n, &list->head);
+    }
     std::free(array);
 }
 
