@@ -1,7 +1,8 @@
 // A large coverage: a 1000 x 1000 lattice of nodes joined by two-node arcs
 // to their right and upper neighbours (about two million arcs) built, its
 // arcs sorted from a shuffled order, 10,000 arcs deleted one by one with
-// their free nodes, and the whole coverage deleted.
+// their free nodes, 20,000 gaps in its ids filled, and the whole coverage
+// deleted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -100,6 +101,29 @@ void BM_DeleteTenThousandArcsWithFreeNodes(benchmark::State& state) {
     feFreeAllCoverages();
 }
 BENCHMARK(BM_DeleteTenThousandArcsWithFreeNodes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Arcs placed in a coverage whose list has gaps all along it: one arc in
+// every hundred deleted, then as many new arcs, each taking the first gap.
+void BM_FillTwentyThousandGaps(benchmark::State& state) {
+    Coverage* c = fresh();
+    Lattice l;
+    build(c, l);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<FeatureArc*> arcs = arcsOf(c, SIZE_MAX);
+        std::size_t gaps = 0;
+        for (std::size_t i = 50; i < arcs.size() && gaps < 20000; i += 100, ++gaps) feDeleteFeatureArc(c, &arcs[i], 0);
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < gaps; ++i) {
+            FeatureArc* a = nullptr;
+            feNewFeatureArc(c, &a);
+            a->beginNode = l.nodes[0], a->endNode = l.nodes[1];
+            feLinkArcToNodes(a);
+        }
+    }
+    feFreeAllCoverages();
+}
+BENCHMARK(BM_FillTwentyThousandGaps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DeleteCoverage(benchmark::State& state) {
     for (auto _ : state) {

@@ -69,14 +69,10 @@ void setFixedHelpTexts() {
                   "Dialog.");
 }
 
-struct ArcDialog {
+struct ArcDialog : AttsDialogState {
     ArcAtts scratch;
     KindMarks marks[kKinds];
-    BYTE kindDiffers = 0;
-    std::int32_t beginLayer = 1, endLayer = 1;
-    BYTE beginDiffers = 0, endDiffers = 0;
     std::vector<FeatureArc*> arcs;
-    std::int32_t kind = 0;
     int shown = 0;
     bool streamFlowComputed = false;
     bool diversionLocked = false;
@@ -291,60 +287,49 @@ bool feDialogArcAtts() {
     feiEnableArcAttsControls(d, d.shown);
     feiDrawArcAttsSeries(d, d.shown);
 
-    auto redraw = [&] { feiDrawArcAttsSeries(d, d.shown); };
-    bool ok = false;
-    for (;;) {
-        ok = tkRunDialog(n, [&](int code) {
-            if (code == EV_DIALOG_REDRAW) {
-                redraw();
-            } else if (code >= kFirstKind && code <= kLastKind) {
-                d.kindDiffers = feiIsMixed(kDialog, kKindGroup) ? 1 : 0;
-                tkGetSelection(n, kKindGroup, &d.kind);
-                if (d.kind != d.shown) {
-                    feiShowArcAttsPanel(d, d.shown, d.kind);
-                    feiEnableArcAttsControls(d, d.shown);
-                    redraw();
-                }
-            } else if (code == 103 || code == 104 || ((code == 139 || code == 140) && d.shown == akStream)) {
-                feiStoreKindSlots(n, kControls, d.slots(d.shown));
-                feiEnableArcAttsControls(d, d.shown);
-                redraw();
-            } else if (code == 107 && d.shown > 0) {
-                const KindSlots s = d.slots(d.shown);
-                if (s.concSeries) feiClickSeriesCanvas(d.marks[d.shown].concSeries, s.concSeries, s.concList, s.concTitle);
-                redraw();
-            } else if (code == 142 && d.shown == akStream) {
-                const KindSlots s = d.slots(d.shown);
-                feiClickSeriesCanvas(d.marks[d.shown].mainSeries, s.mainSeries, s.mainList, s.mainTitle);
-                redraw();
-            } else if (code == 136 && d.shown == akStream) {
-                std::int8_t on = 0;
-                tkGetCheck(n, 136, &on);
-                d.scratch.stream->diversion = on ? 1 : 0;
-                d.streamFlowComputed = !on;
-                feiEnableArcAttsControls(d, d.shown);
-                redraw();
-            }
-        });
-        if (!ok) break;
+    AttsDialogSteps steps;
+    steps.redraw = [&] { feiDrawArcAttsSeries(d, d.shown); };
+    steps.kindChosen = [&] {
+        if (d.kind == d.shown) return;
+        feiShowArcAttsPanel(d, d.shown, d.kind);
+        feiEnableArcAttsControls(d, d.shown);
+        steps.redraw();
+    };
+    steps.event = [&](int code) {
+        if (code == 103 || code == 104 || ((code == 139 || code == 140) && d.shown == akStream)) {
+            feiStoreKindSlots(n, kControls, d.slots(d.shown));
+            feiEnableArcAttsControls(d, d.shown);
+            steps.redraw();
+        } else if (code == 107 && d.shown > 0) {
+            const KindSlots s = d.slots(d.shown);
+            if (s.concSeries) feiClickSeriesCanvas(d.marks[d.shown].concSeries, s.concSeries, s.concList, s.concTitle);
+            steps.redraw();
+        } else if (code == 142 && d.shown == akStream) {
+            const KindSlots s = d.slots(d.shown);
+            feiClickSeriesCanvas(d.marks[d.shown].mainSeries, s.mainSeries, s.mainList, s.mainTitle);
+            steps.redraw();
+        } else if (code == 136 && d.shown == akStream) {
+            std::int8_t on = 0;
+            tkGetCheck(n, 136, &on);
+            d.scratch.stream->diversion = on ? 1 : 0;
+            d.streamFlowComputed = !on;
+            feiEnableArcAttsControls(d, d.shown);
+            steps.redraw();
+        }
+    };
+    steps.accept = [&] {
         feiStoreKindSlots(n, kControls, d.slots(d.shown));
         computedFlow(d);
-        if (feiCheckArcAttsSeries(d, feArcKindPart(d.shown))) break;
-    }
-    if (!ok) {
-        closeDialog(d);
-        return false;
-    }
-    feiShowArcAttsPanel(d, d.shown, d.shown);
-    computedFlow(d);
-    const bool several = d.arcs.size() > 1;
-    feiReadKindAndLayers(n, several, &d.kindDiffers, &d.beginDiffers, &d.endDiffers, &d.beginLayer, &d.endLayer);
-    if (!several) {
-        applyOne(d, d.arcs.front());
-    } else {
-        applyMany(d);
-    }
-    closeDialog(d);
-    tkRequestRedraw(0);
-    return true;
+        return feiCheckArcAttsSeries(d, feArcKindPart(d.shown));
+    };
+    steps.leave = [&] {
+        feiShowArcAttsPanel(d, d.shown, d.shown);
+        computedFlow(d);
+    };
+    steps.apply = [&](bool several) {
+        if (several) applyMany(d);
+        else applyOne(d, d.arcs.front());
+    };
+    steps.close = [&] { closeDialog(d); };
+    return feiRunAttsDialog(n, kFirstKind, kLastKind, d, d.arcs.size(), steps);
 }

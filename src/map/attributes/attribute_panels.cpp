@@ -5,6 +5,7 @@
 #include "series/xy/xy_series.h"
 #include "series/xyplot/xy_plot.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/services/messages.h"
@@ -329,4 +330,35 @@ void feiEndAttsDialog(int n) {
     feRepairMissingAttSeries();
     drSelectCanvas(0, -1);
     tkCloseWindow(n);
+}
+
+bool feiRunAttsDialog(int n, int firstKind, int lastKind, AttsDialogState& state, std::size_t objects,
+                      const AttsDialogSteps& steps) {
+    constexpr int kKindGroup = 10;
+    bool ok = false;
+    do {
+        ok = tkRunDialog(n, [&](int code) {
+            if (code == EV_DIALOG_REDRAW) {
+                steps.redraw();
+            } else if (code >= firstKind && code <= lastKind) {
+                state.kindDiffers = feiIsMixed(n, kKindGroup) ? 1 : 0;
+                tkGetSelection(n, kKindGroup, &state.kind);
+                steps.kindChosen();
+            } else {
+                steps.event(code);
+            }
+        });
+    } while (ok && !steps.accept());
+    if (!ok) {
+        steps.close();
+        return false;
+    }
+    steps.leave();
+    const bool several = objects > 1;
+    feiReadKindAndLayers(n, several, &state.kindDiffers, &state.beginDiffers, &state.endDiffers, &state.beginLayer,
+                         &state.endLayer);
+    steps.apply(several);
+    steps.close();
+    tkRequestRedraw(0);
+    return true;
 }

@@ -4,7 +4,9 @@
 // the series canvases with their take-over rule.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "map/attributes/feature_attributes.h"
 
@@ -118,3 +120,37 @@ void feiReadKindAndLayers(int n, bool several, BYTE* kindDiffers, BYTE* beginDif
 // The end of an attribute dialog, OK or Cancel: series that vanished in the
 // editor leave no object naming them; the graphics canvas is current again.
 void feiEndAttsDialog(int n);
+
+// What the point, arc and polygon attribute dialogs hold alike: the kind
+// chosen in the kind group and the layers, each with its differs mark.
+struct AttsDialogState {
+    BYTE kindDiffers = 0;
+    std::int32_t kind = 0;
+    std::int32_t beginLayer = 1, endLayer = 1;
+    BYTE beginDiffers = 0, endDiffers = 0;
+};
+
+// What the shared dialog loop asks of each dialog.
+struct AttsDialogSteps {
+    // A kind button was pressed; the state's kind and kindDiffers are read.
+    std::function<void()> kindChosen;
+    // The series canvases drawn again.
+    std::function<void()> redraw;
+    // Any other control's event.
+    std::function<void(int code)> event;
+    // OK: the shown panel's values stored; true when they may be applied,
+    // else a Stop was shown and the dialog stays.
+    std::function<bool()> accept;
+    // After the accepted OK, before the layers are read: the panel left.
+    std::function<void()> leave;
+    // The values given to the one object or to the several.
+    std::function<void(bool several)> apply;
+    // The work records freed and the dialog closed, after OK or Cancel.
+    std::function<void()> close;
+};
+
+// Runs an opened attribute dialog (kind group 10 with its buttons firstKind
+// to lastKind) to its end: true when OK applied its values, false after
+// Cancel.
+bool feiRunAttsDialog(int n, int firstKind, int lastKind, AttsDialogState& state, std::size_t objects,
+                      const AttsDialogSteps& steps);

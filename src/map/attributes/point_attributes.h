@@ -14,17 +14,14 @@ struct FeaturePoint;
 
 constexpr int kKinds = 9;  // point kinds 0 (none) to 8 (well)
 
-struct FpointAttsEdit {
+// The state's kind is the chosen kind; -1 none.
+struct FpointAttsEdit : AttsDialogState {
     FpointAtts scratch;  // every part, created by the caller (mask 1023)
     KindMarks marks[kKinds];
     BYTE refineXDiffers = 0, refineYDiffers = 0;
     bool nodesSelected = false;
-    BYTE kindDiffers = 0;
     AttPartMask unionMask = 0;
-    std::int32_t beginLayer = 1, endLayer = 1;
-    BYTE beginDiffers = 0, endDiffers = 0;
     std::vector<FeaturePoint*> points;  // the selection in gathering order
-    std::int32_t kind = 0;              // the chosen kind; -1 none
     std::vector<int> rows;              // the kinds offered for editing
     std::int32_t row = 0;
     int shown = -1;  // the kind the panel shows

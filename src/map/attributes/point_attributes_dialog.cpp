@@ -426,65 +426,54 @@ bool feDialogFpointAtts() {
     tkBindSelection(n, kKindGroup, &d.kind);
     feiDrawFpointAttsSeries(d, d.shown);
 
-    auto redraw = [&] { feiDrawFpointAttsSeries(d, d.shown); };
-    bool ok = false;
-    for (;;) {
-        ok = tkRunDialog(n, [&](int code) {
-            if (code == EV_DIALOG_REDRAW) {
-                redraw();
-            } else if (code >= kFirstKind && code <= kLastKind) {
-                d.kindDiffers = feiIsMixed(n, kKindGroup) ? 1 : 0;
-                tkGetSelection(n, kKindGroup, &d.kind);
-                fillRows(d);
+    AttsDialogSteps steps;
+    steps.redraw = [&] { feiDrawFpointAttsSeries(d, d.shown); };
+    steps.kindChosen = [&] {
+        fillRows(d);
+        feiShowFpointAttsPanel(d, d.shown, rowKind(d));
+        fillList(d);
+        feiEnableFpointAttsControls(d, d.shown);
+        steps.redraw();
+    };
+    steps.event = [&](int code) {
+        if (code == kKindList) {
+            // The bound row may already hold the new choice: compare with
+            // the kind on show.
+            std::int32_t row = d.row;
+            tkGetSelection(n, kKindList, &row);
+            if (row >= 0 && row < static_cast<std::int32_t>(d.rows.size()) && d.rows[row] != d.shown) {
+                d.row = row;
                 feiShowFpointAttsPanel(d, d.shown, rowKind(d));
-                fillList(d);
                 feiEnableFpointAttsControls(d, d.shown);
-                redraw();
-            } else if (code == kKindList) {
-                // The bound row may already hold the new choice: compare with
-                // the kind on show.
-                std::int32_t row = d.row;
-                tkGetSelection(n, kKindList, &row);
-                if (row >= 0 && row < static_cast<std::int32_t>(d.rows.size()) && d.rows[row] != d.shown) {
-                    d.row = row;
-                    feiShowFpointAttsPanel(d, d.shown, rowKind(d));
-                    feiEnableFpointAttsControls(d, d.shown);
-                    redraw();
-                }
-            } else if (code == 93 || code == 94 || code == 103 || code == 104) {
-                feiStoreKindSlots(n, panelControls(d, d.shown), d.slots(d.shown));
-                feiEnableFpointAttsControls(d, d.shown);
-                redraw();
-            } else if (code == 97 || code == 107) {
-                const KindSlots s = d.slots(d.shown);
-                KindMarks& m = d.marks[d.shown];
-                if (code == 97 && s.mainSeries)
-                    feiClickSeriesCanvas(m.mainSeries, s.mainSeries, s.mainList, s.mainTitle);
-                else if (code == 107 && s.concSeries && !d.nodesSelected)
-                    feiClickSeriesCanvas(m.concSeries, s.concSeries, s.concList, s.concTitle);
-                redraw();
-            } else if (code == kRefine) {
-                feDialogRefinePoint(d.scratch.refine, &d.refineXDiffers, &d.refineYDiffers);
+                steps.redraw();
             }
-        });
-        if (!ok) break;
+        } else if (code == 93 || code == 94 || code == 103 || code == 104) {
+            feiStoreKindSlots(n, panelControls(d, d.shown), d.slots(d.shown));
+            feiEnableFpointAttsControls(d, d.shown);
+            steps.redraw();
+        } else if (code == 97 || code == 107) {
+            const KindSlots s = d.slots(d.shown);
+            KindMarks& m = d.marks[d.shown];
+            if (code == 97 && s.mainSeries)
+                feiClickSeriesCanvas(m.mainSeries, s.mainSeries, s.mainList, s.mainTitle);
+            else if (code == 107 && s.concSeries && !d.nodesSelected)
+                feiClickSeriesCanvas(m.concSeries, s.concSeries, s.concList, s.concTitle);
+            steps.redraw();
+        } else if (code == kRefine) {
+            feDialogRefinePoint(d.scratch.refine, &d.refineXDiffers, &d.refineYDiffers);
+        }
+    };
+    steps.accept = [&] {
         feiStoreKindSlots(n, panelControls(d, d.shown), d.slots(d.shown));
-        if (feiCheckFpointAttsSeries(d, offeredMask(d))) break;
-    }
-    if (!ok) {
-        closeDialog(d);
-        return false;
-    }
-    feiShowFpointAttsPanel(d, d.shown, 0);
-    const bool several = d.points.size() > 1;
-    feiReadKindAndLayers(n, several, &d.kindDiffers, &d.beginDiffers, &d.endDiffers, &d.beginLayer, &d.endLayer);
-    if (!several) {
-        feiApplyOneFpointAtts(d, c);
-    } else {
-        feiApplyManyFpointAtts(d);
-    }
-    closeDialog(d);
-    tkRequestRedraw(0);
+        return feiCheckFpointAttsSeries(d, offeredMask(d));
+    };
+    steps.leave = [&] { feiShowFpointAttsPanel(d, d.shown, 0); };
+    steps.apply = [&](bool several) {
+        if (several) feiApplyManyFpointAtts(d);
+        else feiApplyOneFpointAtts(d, c);
+    };
+    steps.close = [&] { closeDialog(d); };
+    feiRunAttsDialog(n, kFirstKind, kLastKind, d, d.points.size(), steps);
     // Callers ignore the outcome; the dialog answers false either way.
     return false;
 }

@@ -75,15 +75,11 @@ void setFixedHelpTexts() {
                   "Dialog.");
 }
 
-struct PolyDialog {
+struct PolyDialog : AttsDialogState {
     FpolyAtts scratch;
     KindMarks marks[kKinds];
-    BYTE kindDiffers = 0;
     AttPartMask unionMask = 0;
-    std::int32_t beginLayer = 1, endLayer = 1;
-    BYTE beginDiffers = 0, endDiffers = 0;
     std::vector<FeaturePoly*> polys;
-    std::int32_t kind = 0;
     int shown = 0;
 
     KindSlots slots(int k) { return feiPolyKindSlots(scratch, k); }
@@ -238,51 +234,38 @@ bool feDialogFpolyAtts() {
     tkBindSelection(n, kKindGroup, &d.kind);
     feiDrawFpolyAttsSeries(d, d.shown);
 
-    auto redraw = [&] { feiDrawFpolyAttsSeries(d, d.shown); };
-    bool ok = false;
-    for (;;) {
-        ok = tkRunDialog(n, [&](int code) {
-            if (code == EV_DIALOG_REDRAW) {
-                redraw();
-            } else if (code >= kFirstKind && code <= kLastKind) {
-                d.kindDiffers = feiIsMixed(kDialog, kKindGroup) ? 1 : 0;
-                tkGetSelection(n, kKindGroup, &d.kind);
-                if (d.kind != d.shown) {
-                    feiShowFpolyAttsPanel(d, d.shown, d.kind);
-                    feiEnableFpolyAttsControls(d, d.shown);
-                    redraw();
-                }
-            } else if (code == 93 || code == 94 || code == 103 || code == 104) {
-                feiStoreKindSlots(n, kControls, d.slots(d.shown));
-                feiEnableFpolyAttsControls(d, d.shown);
-                redraw();
-            } else if ((code == 97 || code == 107) && (d.shown == akSpecHead || d.shown == akGenHead)) {
-                const KindSlots s = d.slots(d.shown);
-                KindMarks& m = d.marks[d.shown];
-                if (code == 97)
-                    feiClickSeriesCanvas(m.mainSeries, s.mainSeries, s.mainList, s.mainTitle);
-                else
-                    feiClickSeriesCanvas(m.concSeries, s.concSeries, s.concList, s.concTitle);
-                redraw();
-            }
-        });
-        if (!ok) break;
+    AttsDialogSteps steps;
+    steps.redraw = [&] { feiDrawFpolyAttsSeries(d, d.shown); };
+    steps.kindChosen = [&] {
+        if (d.kind == d.shown) return;
+        feiShowFpolyAttsPanel(d, d.shown, d.kind);
+        feiEnableFpolyAttsControls(d, d.shown);
+        steps.redraw();
+    };
+    steps.event = [&](int code) {
+        if (code == 93 || code == 94 || code == 103 || code == 104) {
+            feiStoreKindSlots(n, kControls, d.slots(d.shown));
+            feiEnableFpolyAttsControls(d, d.shown);
+            steps.redraw();
+        } else if ((code == 97 || code == 107) && (d.shown == akSpecHead || d.shown == akGenHead)) {
+            const KindSlots s = d.slots(d.shown);
+            KindMarks& m = d.marks[d.shown];
+            if (code == 97)
+                feiClickSeriesCanvas(m.mainSeries, s.mainSeries, s.mainList, s.mainTitle);
+            else
+                feiClickSeriesCanvas(m.concSeries, s.concSeries, s.concList, s.concTitle);
+            steps.redraw();
+        }
+    };
+    steps.accept = [&] {
         feiStoreKindSlots(n, kControls, d.slots(d.shown));
-        if (feiCheckFpolyAttsSeries(d, d.offered())) break;
-    }
-    if (!ok) {
-        closeDialog(d);
-        return false;
-    }
-    feiShowFpolyAttsPanel(d, d.shown, d.shown);
-    const bool several = d.polys.size() > 1;
-    feiReadKindAndLayers(n, several, &d.kindDiffers, &d.beginDiffers, &d.endDiffers, &d.beginLayer, &d.endLayer);
-    if (!several) {
-        applyOne(d, d.polys.front());
-    } else {
-        applyMany(d);
-    }
-    closeDialog(d);
-    tkRequestRedraw(0);
-    return true;
+        return feiCheckFpolyAttsSeries(d, d.offered());
+    };
+    steps.leave = [&] { feiShowFpolyAttsPanel(d, d.shown, d.shown); };
+    steps.apply = [&](bool several) {
+        if (several) applyMany(d);
+        else applyOne(d, d.polys.front());
+    };
+    steps.close = [&] { closeDialog(d); };
+    return feiRunAttsDialog(n, kFirstKind, kLastKind, d, d.polys.size(), steps);
 }

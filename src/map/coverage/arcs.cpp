@@ -36,10 +36,9 @@ void deleteNodeIfFree(Coverage* coverage, FeaturePoint* node) {
 
 }  // namespace
 
-void feNewFeatureArc(Coverage* coverage, FeatureArc** out) {
-    if (!coverage || !out) return;
+FeatureArc* feiTryNewFeatureArc(Coverage* coverage) {
     auto* arc = feiNewRecord<FeatureArc>();
-    if (!arc) feiOutOfMemoryEnd("feNewFeatureArc");
+    if (!arc) return nullptr;
     arc->buildFlags = 1;
     feInitArcAtts(arc);
     arc->atts.kind = defaultAttKinds.arc;
@@ -47,8 +46,19 @@ void feNewFeatureArc(Coverage* coverage, FeatureArc** out) {
     arc->coverage = coverage;
     for (PolygonSide& side : arc->sides) side = {nullptr, arc, kSideUnused, nullptr};
     for (ArcEnd& end : arc->ends) end = {arc, nullptr};
-    if (coverage->type == ctObserve && !feCreateArcAtts(&arc->atts, apObservation)) feiOutOfMemoryEnd("feNewFeatureArc");
+    if (coverage->type == ctObserve && !feCreateArcAtts(&arc->atts, apObservation)) {
+        feFreeArcAtts(&arc->atts, kAllAttParts);
+        feiDeleteRecord(arc);
+        return nullptr;
+    }
     feiPlaceById(&coverage->arcs, arc, 1);
+    return arc;
+}
+
+void feNewFeatureArc(Coverage* coverage, FeatureArc** out) {
+    if (!coverage || !out) return;
+    FeatureArc* arc = feiTryNewFeatureArc(coverage);
+    if (!arc) feiOutOfMemoryEnd("feNewFeatureArc");
     *out = arc;
 }
 
@@ -103,6 +113,7 @@ void feDeleteFeatureArc(Coverage* coverage, FeatureArc** in, BYTE deleteFreeNode
     }
 
     FeatureArcList& arcs = coverage->arcs;
+    feiForgetGapless(&arcs, arc);
     if (arcs.tail == arc) arcs.tail = arc->prev;
     if (arc->next) arcs.idGaps = 1;
     if (arc->prev) arc->prev->next = arc->next;
@@ -136,7 +147,7 @@ void feDeleteFeatureArc(Coverage* coverage, FeatureArc** in, BYTE deleteFreeNode
 
 void feInitFeatureArcList(Coverage* coverage) {
     if (!coverage) return;
-    coverage->arcs = {nullptr, nullptr, 0, 0};
+    coverage->arcs = {nullptr, nullptr, 0, 0, nullptr};
 }
 
 void feDeleteFeatureArcList(Coverage* coverage) {

@@ -127,24 +127,49 @@ void feApplyCoverageElevation(Coverage* coverage) {
 
 // ---- Feature points ---------------------------------------------------------------------------
 
-void feNewFeaturePoint(Coverage* coverage, FeaturePoint** out, char kind) {
-    if (!coverage || !out) return;
+FeaturePoint* feiTryNewFeaturePoint(Coverage* coverage, char kind) {
     auto* point = feiNewRecord<FeaturePoint>();
-    if (!point) feiOutOfMemoryEnd("feNewFeaturePoint");
+    if (!point) return nullptr;
     point->shown = 1;
     point->coverage = coverage;
-    if (kind == 'p') {
-        feSetNodeOrVertex(&coverage->points, point, kind);
-        ++coverage->points.count;
-    } else if (kind == 'n') {
-        feSetNodeOrVertex(&coverage->nodes, point, kind);
-        ++coverage->nodes.count;
+    if (kind == 'p' || kind == 'n') {
+        FeaturePointList* list = kind == 'p' ? &coverage->points : &coverage->nodes;
+        if (!feiTrySetNode(list, point, kind)) {
+            feiDeleteRecord(point);
+            return nullptr;
+        }
+        ++list->count;
     } else {
         prependPoint(&coverage->nodes, point);
         ++coverage->nodes.count;
     }
     point->kind = kind;
+    return point;
+}
+
+void feNewFeaturePoint(Coverage* coverage, FeaturePoint** out, char kind) {
+    if (!coverage || !out) return;
+    FeaturePoint* point = feiTryNewFeaturePoint(coverage, kind);
+    if (!point) feiOutOfMemoryEnd("feNewFeaturePoint");
     *out = point;
+}
+
+bool feiTrySetNode(FeaturePointList* list, FeaturePoint* point, char kind) {
+    // Had before anything changes, so that a failure leaves the point as it was.
+    auto* data = feiNewRecord<NodeData>();
+    if (!data) return false;
+    point->kind = kind;
+    if (point->prev || point->next || list->head == point) unlinkPoint(list, point);
+    // A point that was a node already gets a fresh record too; its old one
+    // would otherwise be lost.
+    freeNodeData(point);
+    data->id = ++lastNodeId;
+    feInitFpointAtts(data);
+    data->atts.kind = defaultAttKinds.node;
+    data->arcEnds = nullptr;
+    point->nodeData = data;
+    prependPoint(list, point);
+    return true;
 }
 
 void feSetNodeOrVertex(FeaturePointList* list, FeaturePoint* point, char kind) {
@@ -154,19 +179,7 @@ void feSetNodeOrVertex(FeaturePointList* list, FeaturePoint* point, char kind) {
         freeNodeData(point);
         return;
     }
-    point->kind = kind;
-    if (point->prev || point->next || list->head == point) unlinkPoint(list, point);
-    // A point that was a node already gets a fresh record too; its old one
-    // would otherwise be lost.
-    freeNodeData(point);
-    auto* data = feiNewRecord<NodeData>();
-    if (!data) feiOutOfMemoryEnd("feNewFeaturePoint");
-    data->id = ++lastNodeId;
-    feInitFpointAtts(data);
-    data->atts.kind = defaultAttKinds.node;
-    data->arcEnds = nullptr;
-    point->nodeData = data;
-    prependPoint(list, point);
+    if (!feiTrySetNode(list, point, kind)) feiOutOfMemoryEnd("feNewFeaturePoint");
 }
 
 void feConvertPointToNode(Coverage* coverage, FeaturePoint** in) {

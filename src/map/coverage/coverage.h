@@ -140,6 +140,11 @@ struct FeatureArcList {
     FeatureArc* tail;
     std::int32_t count;
     BYTE idGaps;
+    // Where placement resumes its search for the first gap while idGaps is
+    // set: the ids run without a gap from the base id up to this record
+    // (null: search from the head). Without it a coverage with gaps walked
+    // its list for every new record.
+    FeatureArc* gaplessTo;
 };
 
 struct ArcGroupList {
@@ -153,6 +158,7 @@ struct FeaturePolyList {
     FeaturePoly* tail;
     std::int32_t count;
     BYTE idGaps;
+    FeaturePoly* gaplessTo;  // as in FeatureArcList
 };
 
 struct Coverage {

@@ -20,6 +20,7 @@ void resetSides(PolygonSide* side) {
 
 // Unlinks and frees one polygon without the list's gap flag.
 void freePolygon(FeaturePolyList& list, FeaturePoly* polygon) {
+    feiForgetGapless(&list, polygon);
     if (list.tail == polygon) list.tail = polygon->prev;
     if (polygon->next) list.idGaps = 1;
     if (polygon->prev) polygon->prev->next = polygon->next;
@@ -40,22 +41,29 @@ void freePolygon(FeaturePolyList& list, FeaturePoly* polygon) {
 
 }  // namespace
 
-void feNewFeaturePoly(Coverage* coverage, FeaturePoly** out) {
-    if (!coverage || !out) return;
+FeaturePoly* feiTryNewFeaturePoly(Coverage* coverage) {
     auto* polygon = utNew<FeaturePoly>();
-    if (!polygon) feiOutOfMemoryEnd("feNewFeaturePoly");
+    if (!polygon) return nullptr;
     polygon->coverage = coverage;
     feInitFpolyAtts(polygon);
     polygon->shown = 1;
     polygon->labelPoint = {-1.0, -1.0, -1.0};
     feiPlaceById(&coverage->polys, polygon, 0);
-    if (coverage->polys.idGaps && !feiHasIdGap(coverage->polys.head)) coverage->polys.idGaps = 0;
+    // No gap up to the new polygon: the search for one goes on from there.
+    if (coverage->polys.idGaps && !feiHasIdGap(polygon)) coverage->polys.idGaps = 0;
+    return polygon;
+}
+
+void feNewFeaturePoly(Coverage* coverage, FeaturePoly** out) {
+    if (!coverage || !out) return;
+    FeaturePoly* polygon = feiTryNewFeaturePoly(coverage);
+    if (!polygon) feiOutOfMemoryEnd("feNewFeaturePoly");
     *out = polygon;
 }
 
 void feInitFeaturePolys(Coverage* coverage) {
     if (!coverage) return;
-    coverage->polys = {nullptr, nullptr, 0, 0};
+    coverage->polys = {nullptr, nullptr, 0, 0, nullptr};
     FeaturePoly* universal = nullptr;
     feNewFeaturePoly(coverage, &universal);
 }
@@ -72,7 +80,7 @@ void feDeleteFeaturePoly(Coverage* coverage, FeaturePoly** in) {
 void feDeleteAllFeaturePolys(Coverage* coverage) {
     if (!coverage) return;
     while (coverage->polys.head) freePolygon(coverage->polys, coverage->polys.head);
-    coverage->polys = {nullptr, nullptr, 0, 0};
+    coverage->polys = {nullptr, nullptr, 0, 0, nullptr};
 }
 
 void feDeleteFeaturePolys(Coverage* coverage) {

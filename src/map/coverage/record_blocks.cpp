@@ -12,6 +12,8 @@
 // happens.
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <new>
 
 #include "foundation/heap_trial.h"
@@ -153,7 +155,29 @@ template <class T>
 void feiDeleteRecord(T* record) {
     if (!record) return;
     record->~T();
+    if constexpr (std::is_same_v<T, FeatureArc>) {
+        // Marks the slot free for feiArcRecordRuns.
+        Coverage* none = nullptr;
+        std::memcpy(reinterpret_cast<char*>(record) + offsetof(FeatureArc, coverage), &none, sizeof none);
+    }
     give(kindOf<T>(), record);
+}
+
+std::vector<FeiRecordRun> feiArcRecordRuns(std::size_t* stride, std::size_t* live) {
+    std::vector<FeiRecordRun> runs;
+    *stride = arcRecords.recordBytes;
+    *live = arcRecords.live;
+#ifndef ZUV_RECORDS_ON_HEAP
+    // The blocks' sizes as addBlock chose them.
+    std::size_t records = kFirstBlockRecords;
+    for (std::size_t b = 0; b < arcRecords.blockCount; ++b) {
+        const std::size_t bytes = records * arcRecords.recordBytes;
+        char* begin = static_cast<char*>(arcRecords.blocks[b]);
+        runs.push_back({begin, b + 1 == arcRecords.blockCount ? arcRecords.unused : begin + bytes});
+        if (bytes * 2 <= kLargestBlockBytes) records *= 2;
+    }
+#endif
+    return runs;
 }
 
 template FeaturePoint* feiNewRecord<FeaturePoint>();

@@ -2,6 +2,9 @@
 // added records in the order its file gave them.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +13,7 @@
 #include "foundation/heap.h"
 #include "foundation/large_pages.h"
 #include "map/coverage/coverage.h"
+#include "map/coverage/coverage_internal.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -87,37 +91,48 @@ Keyed<T>* collect(T* head, T* tail, int stored, int* found, const char* name, Ke
     return array;
 }
 
-// Sorts by key in two counting passes of 16 bits each when the keys span
-// less than 2^32, as ids do; false (nothing changed) when they do not or
-// the scratch array cannot be had, and the caller sorts by comparison.
-// Equal keys keep their list order.
+// Sorts by key in counting passes of at most 11 bits each when the keys
+// span less than 2^33, as ids do; false (nothing changed) when they do not
+// or the scratch array cannot be had, and the caller sorts by comparison.
+// Equal keys keep their list order. Small digits keep each pass's 2048
+// destinations in the caches: with 16-bit digits every scattered write
+// missed them.
 template <class T>
 bool radixSort(Keyed<T>* array, int n) {
     std::int64_t low = array[0].key, high = array[0].key;
     for (int i = 1; i < n; ++i) low = std::min(low, array[i].key), high = std::max(high, array[i].key);
-    if (static_cast<std::uint64_t>(high - low) > UINT32_MAX) return false;
+    const std::uint64_t span = static_cast<std::uint64_t>(high - low);
+    if (span >> 33) return false;
+    int bits = 1;
+    while (bits < 33 && (span >> bits)) ++bits;
+    constexpr int kMostDigitBits = 11;
+    const int passes = (bits + kMostDigitBits - 1) / kMostDigitBits;
+    const int digitBits = (bits + passes - 1) / passes;
+    const std::size_t radix = std::size_t{1} << digitBits;
     const std::size_t bytes = sizeof(Keyed<T>) * static_cast<std::size_t>(n);
     auto* scratch = static_cast<Keyed<T>*>(std::malloc(bytes));
     if (!scratch) return false;
     utAdviseLargePages(scratch, bytes);
-    const auto digit = [low](const Keyed<T>& k, int shift) {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(k.key - low) >> shift) & 0xFFFF);
+    const auto digit = [low, radix](const Keyed<T>& k, int shift) {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(k.key - low) >> shift) & (radix - 1));
     };
-    std::vector<std::uint32_t> counts(2 * 65536, 0);
-    for (int i = 0; i < n; ++i) ++counts[digit(array[i], 0)], ++counts[65536 + digit(array[i], 16)];
+    std::vector<std::uint32_t> counts(passes * radix, 0);
+    for (int i = 0; i < n; ++i)
+        for (int pass = 0; pass < passes; ++pass) ++counts[pass * radix + digit(array[i], pass * digitBits)];
     Keyed<T>* from = array;
     Keyed<T>* to = scratch;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::uint32_t* count = counts.data() + 65536 * pass;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::uint32_t* count = counts.data() + radix * pass;
+        const int shift = pass * digitBits;
         // A digit that every key shares moves nothing.
-        if (count[digit(from[0], 16 * pass)] == static_cast<std::uint32_t>(n)) continue;
+        if (count[digit(from[0], shift)] == static_cast<std::uint32_t>(n)) continue;
         std::uint32_t start = 0;
-        for (std::size_t d = 0; d < 65536; ++d) {
+        for (std::size_t d = 0; d < radix; ++d) {
             const std::uint32_t c = count[d];
             count[d] = start;
             start += c;
         }
-        for (int i = 0; i < n; ++i) to[count[digit(from[i], 16 * pass)]++] = from[i];
+        for (int i = 0; i < n; ++i) to[count[digit(from[i], shift)]++] = from[i];
         std::swap(from, to);
     }
     if (from != array) std::copy(from, from + n, array);
@@ -126,9 +141,60 @@ bool radixSort(Keyed<T>* array, int n) {
 }
 
 template <class T>
-void sortAndRelink(Keyed<T>* array, int n, T** head) {
+void sortByKey(Keyed<T>* array, int n) {
     if (n > 1 && !radixSort(array, n))
         std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
+}
+
+// Walking a long list in an order far from that of memory waits for one
+// record after another; the arc records' blocks are read in the order of
+// memory instead, every arc whose coverage list this is taken. That stands
+// for the walk only when they are exactly the list's records: as many as
+// it counts (a record outside it would make one too many). Null, for the
+// walk, when the list is short, holds under half of the arcs there are, or
+// the records found differ from its count.
+Keyed<FeatureArc>* collectArcsFromBlocks(const FeatureArcList* list, int* found) {
+    constexpr int kFewest = 1 << 16;
+    if (list->count < kFewest) return nullptr;
+    std::size_t stride = 0, live = 0;
+    const std::vector<FeiRecordRun> runs = feiArcRecordRuns(&stride, &live);
+    const auto capacity = static_cast<std::size_t>(list->count);
+    if (runs.empty() || capacity * 2 < live) return nullptr;
+    const std::size_t bytes = sizeof(Keyed<FeatureArc>) * capacity;
+    auto* array = static_cast<Keyed<FeatureArc>*>(std::malloc(bytes));
+    if (!array) return nullptr;
+    utAdviseLargePages(array, bytes);
+    std::size_t n = 0;
+    for (const FeiRecordRun& run : runs)
+        for (char* slot = run.begin; slot < run.end; slot += stride) {
+            Coverage* coverage = nullptr;
+            std::memcpy(&coverage, slot + offsetof(FeatureArc, coverage), sizeof coverage);
+            if (!coverage || &coverage->arcs != list) continue;
+            if (n == capacity) {
+                std::free(array);
+                return nullptr;
+            }
+            auto* arc = reinterpret_cast<FeatureArc*>(slot);
+            array[n++] = {arc->id, arc};
+        }
+    if (n != capacity) {
+        std::free(array);
+        return nullptr;
+    }
+    *found = static_cast<int>(n);
+    return array;
+}
+
+// Equal ids keep their list order, which only the walk knows.
+template <class T>
+bool hasEqualKeys(const Keyed<T>* sorted, int n) {
+    for (int i = 0; i + 1 < n; ++i)
+        if (sorted[i].key == sorted[i + 1].key) return true;
+    return false;
+}
+
+template <class T>
+void relink(Keyed<T>* array, int n, T** head) {
     *head = n > 0 ? array[0].record : nullptr;
     // The records lie anywhere in memory: asking for them a few steps ahead
     // lets the misses overlap instead of waiting for each in turn.
@@ -144,11 +210,24 @@ template <class List, class T>
 void sortById(List* list, int base, const char* name) {
     if (!list) return;
     int n = 0;
-    Keyed<T>* array = collect(list->head, list->tail, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
-    if (!array) return;
+    Keyed<T>* array = nullptr;
+    if constexpr (std::is_same_v<T, FeatureArc>) {
+        array = collectArcsFromBlocks(list, &n);
+        if (array) sortByKey(array, n);
+        if (array && hasEqualKeys(array, n)) {
+            std::free(array);
+            array = nullptr;
+        }
+    }
+    if (!array) {
+        array = collect(list->head, list->tail, list->count, &n, name, [](const T* r) { return std::int64_t{r->id}; });
+        if (!array) return;
+        sortByKey(array, n);
+    }
     list->count = n;
+    list->gaplessTo = nullptr;
     if (n > 0) {
-        sortAndRelink(array, n, &list->head);
+        relink(array, n, &list->head);
         list->tail = array[n - 1].record;
         bool gap = false;
         for (int i = 0; i + 1 < n && !gap; ++i) gap = array[i + 1].key > array[i].key + 1;
@@ -168,7 +247,10 @@ void feSortFeaturePoints(FeaturePointList* list) {
     });
     if (!array) return;
     list->count = n;
-    if (n > 0) sortAndRelink(array, n, &list->head);
+    if (n > 0) {
+        sortByKey(array, n);
+        relink(array, n, &list->head);
+    }
     std::free(array);
 }
 

@@ -165,7 +165,10 @@ bool giImportMapPoints(const char* path) {
         gnBusyCursor(0);
         return false;
     }
-    build.addPoints(points);
+    if (!build.addPoints(points)) {
+        gnBusyCursor(0);
+        return false;
+    }
     feSortFeaturePoints(&c->points);
     build.finish(0);
     gnBusyCursor(0);
@@ -190,10 +193,16 @@ bool giImportArcs(const char* path) {
             gnBusyCursor(0);
             return false;
         }
-        build.addLine(part.id, part.points.data(), static_cast<int>(part.points.size()));
+        if (!build.addLine(part.id, part.points.data(), static_cast<int>(part.points.size()))) {
+            gnBusyCursor(0);
+            return false;
+        }
     }
     build.endPass();
-    build.repairArcs();
+    if (!build.repairArcs()) {
+        gnBusyCursor(0);
+        return false;
+    }
     feSortFeaturePoints(&c->nodes);
     build.finish(0);
     gnBusyCursor(0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "foundation/heap.h"
 #include "map/coverage/coverage_internal.h"
 #include "map/coverage/point_arrays.h"
 #include "map/gis/gis_files.h"
@@ -31,6 +32,7 @@ void GisImport::addExtent(const Mpoint3& p) {
 
 bool GisImport::start(const char* owner, bool withTable) {
     if (!c_) return false;
+    owner_ = owner;
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) oldNodes_.push_back(p), oldWork_.push_back(p->work);
     for (FeaturePoint* p = c_->points.head; p; p = p->next) oldPoints_.push_back(p), oldWork_.push_back(p->work);
     for (FeatureArc* a = c_->arcs.head; a; a = a->next) oldArcs_.push_back(a);
@@ -118,6 +120,21 @@ bool GisImport::canUndo() const {
     return kept == oldArcs_.size();
 }
 
+bool GisImport::outOfMemory() {
+    endPass();
+    // Past the point where undo gives back the coverage there was, the
+    // constructors' rule holds: the program ends.
+    if (!canUndo()) feiOutOfMemoryEnd(owner_.c_str());
+    undo();
+    gnOutOfMemory(owner_.c_str());
+    return false;
+}
+
+void GisImport::appendAtTails() {
+    c_->arcs.idGaps = 0;
+    c_->polys.idGaps = 0;
+}
+
 void GisImport::undo() {
     endPass();
     std::vector<FeaturePoly*> polys;
@@ -174,6 +191,7 @@ void GisImport::undo() {
     c_->arcs.tail = lastArc;
     c_->arcs.count = static_cast<std::int32_t>(oldArcs_.size());
     c_->arcs.idGaps = oldArcGaps_;
+    c_->arcs.gaplessTo = nullptr;
     if (!polysInitialised_) {
         feDeleteAllFeaturePolys(c_);
     } else {
@@ -187,6 +205,7 @@ void GisImport::undo() {
         c_->polys.tail = lastPoly;
         c_->polys.count = static_cast<std::int32_t>(oldPolys_.size());
         c_->polys.idGaps = oldPolyGaps_;
+        c_->polys.gaplessTo = nullptr;
     }
     lastNodeId = oldLastNodeId_;
     touched_.clear();
@@ -207,12 +226,13 @@ FeaturePoint* GisImport::nodeAt(int index) {
         if (p && !p->nodeData) madeNodes_.push_back(p);
     }
     if (!p) {
-        feNewFeaturePoint(c_, &p, 'n');
+        p = feiTryNewFeaturePoint(c_, 'n');
+        if (!p) return nullptr;
         p->x = values_[index].x, p->y = values_[index].y, p->z = 0;
         nodeIds_.insert(p->nodeData->id);
         touched_.push_back(p);
     } else if (!p->nodeData) {
-        feSetNodeOrVertex(&c_->nodes, p, 'n');
+        if (!feiTrySetNode(&c_->nodes, p, 'n')) return nullptr;
         nodeIds_.insert(p->nodeData->id);
         touched_.push_back(p);
     } else if (p->work != -7) {
@@ -241,7 +261,7 @@ int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
 int GisImport::takeArcId(int wanted) { return takeId(arcIds_, maxArcId_, wanted); }
 int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygonId_, wanted); }
 
-void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
+bool GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
     // The ids kept are known first, so the fresh ones given to the others
     // come after all of them and never take one a later point keeps.
     nodeIds_.reserve(nodeIds_.size() + points.size());
@@ -254,13 +274,14 @@ void GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
         }
     }
     for (std::size_t k = 0; k < points.size(); ++k) {
-        FeaturePoint* p = nullptr;
-        feNewFeaturePoint(c_, &p, 'p');
+        FeaturePoint* p = feiTryNewFeaturePoint(c_, 'p');
+        if (!p) return outOfMemory();
         p->x = points[k].second.x, p->y = points[k].second.y, p->z = 0;
         if (keep[k]) p->nodeData->id = points[k].first;
         else ++renumbered_;
         nodeIds_.insert(p->nodeData->id);
     }
+    return true;
 }
 
 bool GisImport::repeatsAnArc(const std::vector<int>& index) const {
@@ -290,10 +311,10 @@ bool GisImport::repeatsAnArc(const std::vector<int>& index) const {
     return false;
 }
 
-void GisImport::addLine(int id, const Mpoint3* points, int count) {
+bool GisImport::addLine(int id, const Mpoint3* points, int count) {
     if (count < 2) {
         ++skipped_;
-        return;
+        return true;
     }
     std::vector<int>& index = index_;
     index.resize(static_cast<std::size_t>(count));
@@ -301,13 +322,17 @@ void GisImport::addLine(int id, const Mpoint3* points, int count) {
     // Every point in one place: nothing to draw.
     if (std::all_of(index.begin(), index.end(), [&](int i) { return i == index[0]; })) {
         ++skipped_;
-        return;
+        return true;
     }
-    if (repeatsAnArc(index)) return;
-    FeatureArc* arc = nullptr;
-    feNewFeatureArc(c_, &arc);
+    if (repeatsAnArc(index)) return true;
+    appendAtTails();
+    // Made in the list first: a failure further on leaves it to undo with
+    // what it holds by then.
+    FeatureArc* arc = feiTryNewFeatureArc(c_);
+    if (!arc) return outOfMemory();
     arc->id = takeArcId(id);
     arc->beginNode = nodeAt(index[0]);
+    if (!arc->beginNode) return outOfMemory();
     ArcVertex* last = nullptr;
     int previous = index[0];
     for (int k = 1; k + 1 < count; ++k) {
@@ -315,18 +340,16 @@ void GisImport::addLine(int id, const Mpoint3* points, int count) {
         if (i == previous) continue;
         FeaturePoint*& p = at_[static_cast<std::size_t>(i)];
         if (!p) {
-            feNewFeaturePoint(c_, &p, 'v');
+            p = feiTryNewFeaturePoint(c_, 'v');
+            if (!p) return outOfMemory();
             p->x = values_[i].x, p->y = values_[i].y, p->z = 0;
-        } else {
+        } else if (!nodeAt(i)) {
             // Shared with another arc (or met before on this one): a node at
             // which the repair splits every arc holding it.
-            nodeAt(i);
+            return outOfMemory();
         }
-        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-        if (!cell) {
-            gnOutOfMemory("giImportShapefile");
-            std::abort();
-        }
+        auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
+        if (!cell) return outOfMemory();
         cell->vertex = p;
         cell->prev = last;
         (last ? last->next : arc->vertices) = cell;
@@ -342,30 +365,27 @@ void GisImport::addLine(int id, const Mpoint3* points, int count) {
         (void)gone;
     }
     arc->endNode = nodeAt(end);
+    if (!arc->endNode) return outOfMemory();
     feLinkArcToNodes(arc);
+    return true;
 }
 
-void GisImport::repairArcs() {
+bool GisImport::repairArcs() {
     repaired_ = true;
     giiMarkNodesUsedAsVertices(c_);
     std::vector<FeaturePoint*> marked;
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next)
         if (p->nodeData && p->work == 1) marked.push_back(p);
-    splitAtNodes(marked);
+    const bool split = splitAtNodes(marked);
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
     for (FeaturePoint* p : touched_) p->work = -7;
+    if (!split) return outOfMemory();
     giDeleteDuplicateArcs(c_);
+    return true;
 }
 
-void GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
-    if (marked.empty()) return;
-    // A new arc takes the first free id, in the middle of the list, when the
-    // list has gaps: which arcs the scan of the whole list then meets
-    // depends on where it went, so that case keeps the scan.
-    if (c_->arcs.idGaps) {
-        for (FeaturePoint* p : marked) giiSplitArcsAtNode(c_, p);
-        return;
-    }
+bool GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
+    if (marked.empty()) return true;
     // The arcs holding each marked node, in list order: the same arcs the
     // scan of the whole list meets, without visiting the others. An arc
     // made by a split goes to the end of the list, where the scan meets it
@@ -394,9 +414,15 @@ void GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
             ArcVertex* cell = a->vertices;
             while (cell && cell->vertex != point) cell = cell->next;
             if (!cell) continue;  // an arc that held it before a split moved it on
+            appendAtTails();
+            FeatureArc* b = feiTryNewFeatureArc(c_);
+            if (!b) return false;
             feUnlinkArcFromNodes(a);
-            FeatureArc* b = nullptr;
-            feNewFeatureArc(c_, &b);
+            // The list is in file order here, its tail's id not the largest:
+            // the new arc's id comes after every id there is.
+            b->id = std::max(b->id, maxArcId_ + 1);
+            arcIds_.insert(b->id);
+            maxArcId_ = b->id;
             place[b] = next++;
             b->atts.kind = a->atts.kind;
             b->beginNode = point;
@@ -420,6 +446,7 @@ void GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
             }
         }
     }
+    return true;
 }
 
 namespace {
@@ -437,24 +464,21 @@ FeatureArc* straightArcBetween(const FeaturePoint* a, const FeaturePoint* b) {
 
 }  // namespace
 
-void GisImport::mergeAtNode(FeaturePoint* node) {
-    if (!node->nodeData) return;
+bool GisImport::mergeAtNode(FeaturePoint* node) {
+    if (!node->nodeData) return true;
     const ArcEnd* e = node->nodeData->arcEnds;
-    if (!e || !e->next || e->next->next) return;
+    if (!e || !e->next || e->next->next) return true;
     FeatureArc* a = e->arc;
     FeatureArc* b = e->next->arc;
-    if (a == b) return;
+    if (a == b) return true;
     for (const FeatureArc* x : {a, b})
-        if (x->sides[0].polygon || x->sides[1].polygon) return;
+        if (x->sides[0].polygon || x->sides[1].polygon) return true;
+    auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
+    if (!cell) return false;
     if (a->endNode != node) feReverseArc(a);
     if (b->beginNode != node) feReverseArc(b);
     feUnlinkArcFromNodes(a);
     feUnlinkArcFromNodes(b);
-    auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-    if (!cell) {
-        gnOutOfMemory("giImportShapefile");
-        std::abort();
-    }
     cell->vertex = node;
     ArcVertex* last = a->vertices;
     while (last && last->next) last = last->next;
@@ -468,10 +492,15 @@ void GisImport::mergeAtNode(FeaturePoint* node) {
     feDeleteFeatureArc(c_, &b, 0);
     feSetNodeOrVertex(&c_->nodes, node, 'v');
     feLinkArcToNodes(a);
+    return true;
 }
 
 bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
-    if (!c_->polys.head) feInitFeaturePolys(c_);
+    if (!c_->polys.head) {
+        // The universal polygon, as feInitFeaturePolys makes it.
+        c_->polys = {nullptr, nullptr, 0, 0, nullptr};
+        if (!feiTryNewFeaturePoly(c_)) return outOfMemory();
+    }
     std::unordered_set<const FeaturePoint*> kept;
     // A few rings go by too fast for a bar.
     const bool progress = progress_;
@@ -489,15 +518,17 @@ bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
             FeaturePoint* pa = at_[static_cast<std::size_t>(ia)];
             FeaturePoint* pb = at_[static_cast<std::size_t>(ib)];
             if (pa && pb && straightArcBetween(pa, pb)) continue;
-            FeatureArc* arc = nullptr;
-            feNewFeatureArc(c_, &arc);
+            appendAtTails();
+            FeatureArc* arc = feiTryNewFeatureArc(c_);
+            if (!arc) return outOfMemory();
             arc->id = takeArcId(0);
             arc->beginNode = nodeAt(ia);
-            arc->endNode = nodeAt(ib);
+            arc->endNode = arc->beginNode ? nodeAt(ib) : nullptr;
+            if (!arc->endNode) return outOfMemory();
             feLinkArcToNodes(arc);
         }
     }
-    repairArcs();
+    if (!repairArcs()) return false;
     if (options.keepDoubledPoints)
         for (const GisRing& r : rings) {
             if (r.count > 0) kept.insert(at_[static_cast<std::size_t>(look(r.points[0]))]);
@@ -510,7 +541,7 @@ bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
     done = 0;
     for (FeaturePoint* n : nodes) {
         if (!step(++done)) return false;
-        if (!kept.count(n)) mergeAtNode(n);
+        if (!kept.count(n) && !mergeAtNode(n)) return outOfMemory();
     }
     feSortFeatureArcs(&c_->arcs);
 
@@ -552,16 +583,17 @@ bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
             }
         }
         if (r.id >= 0) {
-            FeaturePoly* polygon = nullptr;
-            feNewFeaturePoly(c_, &polygon);
-            polygon->id = takePolygonId(r.id);
+            const int id = takePolygonId(r.id);
             if (list.empty()) {
                 ++skipped_;
-                polygonIds_.erase(polygon->id);
-                feDeleteFeaturePoly(c_, &polygon);
+                polygonIds_.erase(id);
                 open = nullptr;
                 continue;
             }
+            appendAtTails();
+            FeaturePoly* polygon = feiTryNewFeaturePoly(c_);
+            if (!polygon) return outOfMemory();
+            polygon->id = id;
             feBuildPolygonFromArcs(c_, polygon, list.data(), static_cast<int>(list.size()));
             if (r.labelX != 0 && r.labelY != 0) polygon->labelPoint.x = r.labelX, polygon->labelPoint.y = r.labelY;
             else feUpdatePolygonCentroid(polygon);

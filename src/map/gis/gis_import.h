@@ -50,16 +50,19 @@ public:
 
     // Room in the id bookkeeping for about this many more arcs.
     void reserveArcs(std::size_t n) { arcIds_.reserve(arcIds_.size() + n); }
+    // The calls that make records answer false when one could not be had:
+    // the import was then undone and the user told, once.
+
     // Plain points with the file's ids (id, place), in order.
-    void addPoints(const std::vector<std::pair<int, Mpoint3>>& points);
+    bool addPoints(const std::vector<std::pair<int, Mpoint3>>& points);
     // An arc through the points: consecutive repeats dropped, ends on nodes
     // (a vertex found there becomes a node), a shared middle point a node.
-    void addLine(int id, const Mpoint3* points, int count);
+    bool addLine(int id, const Mpoint3* points, int count);
     // Splits arcs at the nodes they hold as vertices, then deletes repeats.
-    void repairArcs();
+    bool repairArcs();
     // Polygons from closed rings (first point repeated at the end): one arc
-    // per stretch between junctions, shared edges one arc. False when the
-    // user pressed Escape and the import was undone.
+    // per stretch between junctions, shared edges one arc. False also when
+    // the user pressed Escape and the import was undone.
     bool addRings(const std::vector<GisRing>& rings, GisRingOptions options = {});
     // Arc label points, sorting, and the messages about renumbered ids and
     // skipped pieces.
@@ -80,18 +83,28 @@ public:
 
 private:
     int look(const Mpoint3& p);
+    // No memory for a record: undone and reported; false.
+    bool outOfMemory();
     // True when the points, all met before, are an existing arc's.
     bool repeatsAnArc(const std::vector<int>& index) const;
+    // Null when the node could not be had.
     FeaturePoint* nodeAt(int index);
     // The wanted id when it is free, else the next after the largest (a
     // wanted id that was taken counts as renumbered).
     int takeId(std::unordered_set<int>& used, int& largest, int wanted);
     int takeArcId(int wanted);
+    // The next new arc or polygon goes to the end of its list, where the
+    // repairs' scans meet it and nothing is walked to place it: the import
+    // gives its records their ids itself, the lists are in file order
+    // meanwhile, and finish sorts them and works out their gap flags.
+    void appendAtTails();
     int takePolygonId(int wanted);
-    void mergeAtNode(FeaturePoint* node);
+    // False, nothing changed, when the vertex cell could not be had.
+    bool mergeAtNode(FeaturePoint* node);
     // Splits every arc at each of the marked nodes it holds as a vertex,
     // node by node, as giiSplitArcsAtNode does over the whole arc list.
-    void splitAtNodes(const std::vector<FeaturePoint*>& marked);
+    // False when an arc could not be had (the arcs split so far stay split).
+    bool splitAtNodes(const std::vector<FeaturePoint*>& marked);
     // True while undo can give back exactly the coverage there was: before
     // the repairs, or when the import never reached an existing record and
     // every existing arc is still there.
@@ -99,6 +112,7 @@ private:
 
     Coverage* c_;
     std::string name_;
+    std::string owner_ = "giImport";  // named in the out-of-memory report
     Mpoint3 min_{1e300, 1e300, 0}, max_{-1e300, -1e300, 0};
     long long total_ = 0;
     HashTable* table_ = nullptr;

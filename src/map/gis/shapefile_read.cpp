@@ -225,7 +225,10 @@ bool giImportShapefile(const char* path) {
         gnBusyCursor(0);
         return false;
     }
-    in.addPoints(shapes.points);
+    if (!in.addPoints(shapes.points)) {
+        gnBusyCursor(0);
+        return false;
+    }
 
     in.allowProgress(fileSize > 30000);
     int nextId = shapes.lastRecord;
@@ -237,10 +240,16 @@ bool giImportShapefile(const char* path) {
             gnBusyCursor(0);
             return false;
         }
-        in.addLine(part.id > 0 ? part.id : ++nextId, shapes.lines.at(part), part.count);
+        if (!in.addLine(part.id > 0 ? part.id : ++nextId, shapes.lines.at(part), part.count)) {
+            gnBusyCursor(0);
+            return false;
+        }
     }
     in.endPass();
-    if (!shapes.lines.empty()) in.repairArcs();
+    if (!shapes.lines.empty() && !in.repairArcs()) {
+        gnBusyCursor(0);
+        return false;
+    }
     if (!shapes.rings.empty()) {
         std::vector<GisRing> rings;
         rings.reserve(shapes.rings.size());

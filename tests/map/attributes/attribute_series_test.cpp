@@ -208,8 +208,8 @@ struct HandCoverage {
         coverage.nodes = {&node, 2};
         coverage.points = {&point, 1};
         arc.beginNode = &node, arc.endNode = &end;
-        coverage.arcs = {&arc, &arc, 1, 0};
-        coverage.polys = {&poly, &poly, 1, 0};
+        coverage.arcs = {&arc, &arc, 1, 0, nullptr};
+        coverage.polys = {&poly, &poly, 1, 0, nullptr};
         coverages = &coverage;
     }
     ~HandCoverage() {

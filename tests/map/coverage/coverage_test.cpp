@@ -2,6 +2,7 @@
 // deletion, with the invariants checked after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -227,6 +228,96 @@ TEST_F(Coverages, PolygonIdsReuseGapsAndClearTheFlag) {
     EXPECT_EQ(cov()->polys.count, 0);
     feInitFeaturePolys(cov());
     check();
+}
+
+// The first-gap rule worked out on a plain set of ids, to hold the lists
+// to after every step of a long run of additions and deletions.
+struct IdModel {
+    int base;
+    bool polygons;  // polygons clear the flag when placing and deleting
+    std::vector<int> ids;  // ascending
+    bool gaps = false;
+
+    bool hasGap() const {
+        for (std::size_t i = 0; i + 1 < ids.size(); ++i)
+            if (ids[i + 1] > ids[i] + 1) return true;
+        return false;
+    }
+    int add() {
+        int id = ids.empty() ? base : ids.back() + 1;
+        if (gaps) {
+            id = base;
+            for (int taken : ids)
+                if (taken == id) ++id;
+        }
+        ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+        if (polygons && gaps && !hasGap()) gaps = false;
+        return id;
+    }
+    void remove(int id) {
+        const auto at = std::find(ids.begin(), ids.end(), id);
+        if (at + 1 != ids.end()) gaps = true;
+        ids.erase(at);
+        if (polygons) gaps = hasGap();
+    }
+};
+
+TEST_F(Coverages, NewIdsFillTheFirstGapThroughLongRunsOfAdditionsAndDeletions) {
+    // Deletions before, at and after the place where the last search for a
+    // gap stopped; runs of additions that fill several gaps in turn; a
+    // sort between. Seeds make the runs differ.
+    struct Case {
+        bool polygons;
+        unsigned seed;
+        int deleteOneIn;  // of every n steps, about one a deletion
+    };
+    const Case cases[] = {{false, 1, 2}, {false, 2, 3}, {false, 3, 5}, {true, 4, 2}, {true, 5, 3}, {true, 6, 5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << (k.polygons ? "polygons " : "arcs ") << k.seed);
+        feResetCoverages();
+        FeaturePoint* a = node(0, 0);
+        FeaturePoint* b = node(1, 0);
+        IdModel model{k.polygons ? 0 : 1, k.polygons, {}};
+        if (k.polygons) model.ids = {0};
+        std::vector<void*> made;  // the live records, in model order
+        auto listIds = [&] { return k.polygons ? polyIds(cov()) : arcIds(cov()); };
+        unsigned state = k.seed;
+        auto next = [&](unsigned n) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 8) % n;
+        };
+        for (int step = 0; step < 400; ++step) {
+            const std::size_t live = k.polygons ? model.ids.size() - 1 : model.ids.size();
+            if (live > 0 && next(static_cast<unsigned>(k.deleteOneIn)) == 0) {
+                // Any record but the universal polygon.
+                const std::size_t at = next(static_cast<unsigned>(live)) + (k.polygons ? 1 : 0);
+                const int id = model.ids[at];
+                if (k.polygons) {
+                    FeaturePoly* p = cov()->polys.head;
+                    while (p->id != id) p = p->next;
+                    feDeleteFeaturePoly(cov(), &p);
+                } else {
+                    FeatureArc* r = cov()->arcs.head;
+                    while (r->id != id) r = r->next;
+                    feDeleteFeatureArc(cov(), &r, 0);
+                }
+                model.remove(id);
+            } else {
+                const int id = k.polygons ? polygon()->id : arc(a, b)->id;
+                ASSERT_EQ(id, model.add()) << "step " << step;
+            }
+            if (step % 97 == 96) {
+                // A sort works the flag out afresh.
+                if (k.polygons) feSortFeaturePolys(&cov()->polys);
+                else feSortFeatureArcs(&cov()->arcs);
+                if (model.ids.size() > 1) model.gaps = model.hasGap();
+                else if (model.ids.size() == 1) model.gaps = model.ids.front() != model.base;
+            }
+            ASSERT_EQ(listIds(), model.ids) << "step " << step;
+            ASSERT_EQ(k.polygons ? cov()->polys.idGaps : cov()->arcs.idGaps, model.gaps ? 1 : 0) << "step " << step;
+        }
+        check();
+    }
 }
 
 TEST_F(Coverages, ArcEndQueries) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "foundation/geom2d.h"
@@ -227,7 +228,7 @@ TEST_F(SortById, ListsComeOutInIdOrder) {
     cov()->polys.idGaps = 1;
     feSortFeaturePolys(&cov()->polys);
     EXPECT_EQ(cov()->polys.idGaps, 0);
-    FeatureArcList empty{nullptr, nullptr, 5, 0};
+    FeatureArcList empty{nullptr, nullptr, 5, 0, nullptr};
     feSortFeatureArcs(&empty);
     EXPECT_EQ(empty.count, 0);
     EXPECT_EQ(empty.head, nullptr);
@@ -260,7 +261,7 @@ TEST_F(SortById, EveryForwardRecordComesOutOnceWhateverTheEndsAndLinks) {
             arcs[i].next = i + 1 < n ? &arcs[i + 1] : nullptr;
             arcs[i].prev = i > 0 ? &arcs[i - 1] : nullptr;
         }
-        FeatureArcList list{&arcs[0], &arcs[n - 1], static_cast<std::int32_t>(n), 0};
+        FeatureArcList list{&arcs[0], &arcs[n - 1], static_cast<std::int32_t>(n), 0, nullptr};
         switch (c.damage) {
             case kNone: break;
             case kNoTail: list.tail = nullptr; break;
@@ -285,6 +286,63 @@ TEST_F(SortById, EveryForwardRecordComesOutOnceWhateverTheEndsAndLinks) {
         ASSERT_NE(list.tail, nullptr);
         EXPECT_EQ(list.tail->id, expected.back());
         EXPECT_EQ(list.head->prev, nullptr);
+    }
+}
+
+// A long arc list is read out of the record blocks in the order of memory
+// instead of walked: the result is the walk's whatever stands beside it.
+TEST_F(SortById, ALongArcListSortsAsTheWalkWould) {
+    enum Twist { kShuffled, kEqualIds, kCountDrifted, kSecondCoverage };
+    const Twist cases[] = {kShuffled, kEqualIds, kCountDrifted, kSecondCoverage};
+    constexpr int kArcs = 70000;
+    for (Twist twist : cases) {
+        SCOPED_TRACE(static_cast<int>(twist));
+        feResetCoverages();
+        FeaturePoint* a = node(0, 0);
+        FeaturePoint* b = node(1, 0);
+        std::vector<FeatureArc*> made;
+        for (int i = 0; i < kArcs; ++i) made.push_back(arc(a, b));
+        Coverage* other = nullptr;
+        if (twist == kSecondCoverage) {
+            // Arcs of another coverage in the same blocks, fewer than half.
+            feNewFeatureCoverage(&other);
+            for (int i = 0; i < kArcs / 4; ++i) {
+                FeatureArc* r = nullptr;
+                feNewFeatureArc(other, &r);
+            }
+        }
+        // Equal ids: 500 and 501 both 500, in list order 501's record first.
+        if (twist == kEqualIds) made[500]->id = 500, made[499]->id = 500;
+        std::vector<FeatureArc*> order = made;
+        std::mt19937 random(7);
+        std::shuffle(order.begin(), order.end(), random);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i]->prev = i ? order[i - 1] : nullptr;
+            order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+        }
+        FeatureArcList& list = cov()->arcs;
+        list.head = order.front(), list.tail = order.back();
+        if (twist == kCountDrifted) list.count = kArcs - 3;
+        feSortFeatureArcs(&list);
+        EXPECT_EQ(list.count, kArcs);
+        std::vector<FeatureArc*> expected = order;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const FeatureArc* x, const FeatureArc* y) { return x->id < y->id; });
+        std::vector<FeatureArc*> sorted;
+        const FeatureArc* previous = nullptr;
+        for (FeatureArc* r = list.head; r; r = r->next) {
+            ASSERT_EQ(r->prev, previous);
+            sorted.push_back(r);
+            previous = r;
+        }
+        EXPECT_EQ(list.tail, previous);
+        EXPECT_TRUE(sorted == expected);
+        if (twist == kEqualIds) {
+            made[499]->id = 499;
+            feSortFeatureArcs(&list);
+        }
+        if (other) feDeleteCoverage(&other);
+        check();
     }
 }
 

@@ -161,6 +161,36 @@ inline int countPolygons(const Coverage* c) {
     return n;
 }
 
+// An n x n lattice of unit squares (clockwise rings) or of its unit lines.
+inline std::vector<Shape> lattice(int n, bool squares) {
+    std::vector<Shape> shapes;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = j, y = i;
+            if (squares) {
+                shapes.push_back({5, {{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}}}});
+            } else {
+                shapes.push_back({3, {{{x, y}, {x + 1, y}}}});
+                shapes.push_back({3, {{{x, y}, {x, y + 1}}}});
+            }
+        }
+    return shapes;
+}
+
+inline std::string generateSquares(int n) {
+    std::string s;
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            s += std::to_string(++id) + "\n";
+            const double x = j, y = i;
+            for (auto [px, py] : Ring{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}})
+                s += std::to_string(px) + " " + std::to_string(py) + "\n";
+            s += "END\n";
+        }
+    return s + "END\n";
+}
+
 class GisTest : public maptest::MapTest {
 protected:
     zuvtest::ScratchDir dir;

@@ -49,36 +49,6 @@ protected:
     }
 };
 
-// An n x n lattice of unit squares (clockwise rings) or of its unit lines.
-std::vector<Shape> lattice(int n, bool squares) {
-    std::vector<Shape> shapes;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const double x = j, y = i;
-            if (squares) {
-                shapes.push_back({5, {{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}}}});
-            } else {
-                shapes.push_back({3, {{{x, y}, {x + 1, y}}}});
-                shapes.push_back({3, {{{x, y}, {x, y + 1}}}});
-            }
-        }
-    return shapes;
-}
-
-std::string generateSquares(int n) {
-    std::string s;
-    int id = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            s += std::to_string(++id) + "\n";
-            const double x = j, y = i;
-            for (auto [px, py] : Ring{{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}, {x, y}})
-                s += std::to_string(px) + " " + std::to_string(py) + "\n";
-            s += "END\n";
-        }
-    return s + "END\n";
-}
-
 // The body with the status strip up: the bar, and its Escape test, show
 // only then.
 bool withStrip(const std::function<void()>& body) {
