@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/large_pages.h"
+
 class DelaunayArrays {
 public:
     struct Point {
@@ -34,7 +36,7 @@ public:
     // within the tolerance of it (the point is then left out).
     std::int32_t insert(std::int32_t i);
 
-    const std::vector<Triangle>& triangles() const { return triangles_; }
+    const UtLargeVector<Triangle>& triangles() const { return triangles_; }
     const std::vector<Point>& points() const { return points_; }
 
 private:
@@ -52,7 +54,7 @@ private:
     }
 
     std::vector<Point> points_;
-    std::vector<Triangle> triangles_;
+    UtLargeVector<Triangle> triangles_;  // two per point: large pages spare the first touches
     std::vector<std::int32_t> stack_;
     std::int32_t last_ = 0;  // the triangle the previous insertion ended in
     std::uint32_t walkSeed_ = 0x2545F491u;
