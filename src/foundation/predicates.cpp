@@ -160,11 +160,84 @@ Expansion determinant3(const Offset& a, const Offset& b, const Offset& c) {
     return add(det, multiply(c.z, cross(a.x, b.x, a.y, b.y)));
 }
 
+// The common exact case without the heap: when every coordinate
+// difference is exact (near points, lattices, points at map coordinates
+// whose differences are small), the determinants need only products and
+// sums of short expansions, which fit fixed arrays on the stack. Lattices
+// and cocircular data ask for the exact sign at nearly every test.
+
+inline bool exactDifference(double a, double b, double& difference) {
+    double error;
+    twoDiff(a, b, difference, error);
+    return error == 0.0;
+}
+
+// h = e + f, as add() does it; h holds elen + flen terms and is neither.
+int sumInto(const double* e, int elen, const double* f, int flen, double* h) {
+    int i = 0, j = 0, n = 0;
+    auto smaller = [&]() { return j >= flen || (i < elen && std::fabs(e[i]) < std::fabs(f[j])) ? e[i++] : f[j++]; };
+    if (elen + flen == 0) return 0;
+    double q = smaller();
+    while (i < elen || j < flen) {
+        double sum, error;
+        twoSum(q, smaller(), sum, error);
+        if (error != 0.0) h[n++] = error;
+        q = sum;
+    }
+    if (q != 0.0) h[n++] = q;
+    return n;
+}
+
+// h = e * b, as scale() does it; h holds 2 elen terms.
+int scaleInto(const double* e, int elen, double b, double* h) {
+    if (elen == 0 || b == 0.0) return 0;
+    int n = 0;
+    double q, error;
+    twoProduct(e[0], b, q, error);
+    if (error != 0.0) h[n++] = error;
+    for (int i = 1; i < elen; ++i) {
+        double high, low, sum;
+        twoProduct(e[i], b, high, low);
+        twoSum(q, low, sum, error);
+        if (error != 0.0) h[n++] = error;
+        fastTwoSum(high, sum, q, error);
+        if (error != 0.0) h[n++] = error;
+    }
+    if (q != 0.0) h[n++] = q;
+    return n;
+}
+
+// a d - b c of doubles into at most four terms.
+int crossInto(double a, double d, double b, double c, double* h) {
+    double p[2], q[2];
+    twoProduct(a, d, p[1], p[0]);
+    twoProduct(b, c, q[1], q[0]);
+    q[0] = -q[0];
+    q[1] = -q[1];
+    return sumInto(p, 2, q, 2, h);
+}
+
+// The lifted term (x^2 + y^2) * cross of the in-circle determinant.
+int liftedInto(const double* cross, int n, double x, double y, double* h) {
+    double once[8], xx[16], yy[16];
+    const int nx = scaleInto(once, scaleInto(cross, n, x, once), x, xx);
+    const int ny = scaleInto(once, scaleInto(cross, n, y, once), y, yy);
+    return sumInto(xx, nx, yy, ny, h);
+}
+
+inline int signOfTerms(const double* h, int n) { return n == 0 ? 0 : gmi::signOf(h[n - 1]); }
+
 }  // namespace
 
 namespace gmi {
 
 int orient2DExact(double ax, double ay, double bx, double by, double cx, double cy) {
+    double acx0, acy0, bcx0, bcy0;
+    if (exactDifference(ax, cx, acx0) && exactDifference(ay, cy, acy0) && exactDifference(bx, cx, bcx0) &&
+        exactDifference(by, cy, bcy0)) {
+        double h[4];
+        return signOfTerms(h, crossInto(acx0, bcy0, acy0, bcx0, h));
+    }
     const Expansion acx = difference(ax, cx), acy = difference(ay, cy);
     const Expansion bcx = difference(bx, cx), bcy = difference(by, cy);
     return sign(subtract(multiply(acx, bcy), multiply(acy, bcx)));
@@ -175,6 +248,15 @@ int orient3DExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mp
 }
 
 int inCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    double ax0, ay0, bx0, by0, cx0, cy0;
+    if (exactDifference(ax, dx, ax0) && exactDifference(ay, dy, ay0) && exactDifference(bx, dx, bx0) &&
+        exactDifference(by, dy, by0) && exactDifference(cx, dx, cx0) && exactDifference(cy, dy, cy0)) {
+        double bc[4], ca[4], ab[4], a[32], b[32], c[32], sum[64], det[96];
+        const int na = liftedInto(bc, crossInto(bx0, cy0, cx0, by0, bc), ax0, ay0, a);
+        const int nb = liftedInto(ca, crossInto(cx0, ay0, ax0, cy0, ca), bx0, by0, b);
+        const int nc = liftedInto(ab, crossInto(ax0, by0, bx0, ay0, ab), cx0, cy0, c);
+        return signOfTerms(det, sumInto(sum, sumInto(a, na, b, nb, sum), c, nc, det));
+    }
     const Expansion adx = difference(ax, dx), ady = difference(ay, dy);
     const Expansion bdx = difference(bx, dx), bdy = difference(by, dy);
     const Expansion cdx = difference(cx, dx), cdy = difference(cy, dy);

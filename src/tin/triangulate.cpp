@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "render/style/draw_calls.h"
 #include "render/scene/item_draw.h"
 #include "render/render_hooks.h"
+#include "tin/delaunay_arrays.h"
 #include "tin/tin.h"
 #include "tin/tin_check.h"
 #include "tin/tin_options.h"
@@ -484,10 +486,22 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
         const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
         keyed.push_back({round << 32 | hilbertKey(gx, gy), static_cast<std::uint32_t>(i)});
     }
-    // Equal keys keep the list order.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.key < b.key || (a.key == b.key && a.place < b.place);
-    });
+    // Equal keys keep the list order: a stable radix sort of the 37-bit
+    // keys (five bits of round, 32 of curve), 13 bits a pass.
+    {
+        constexpr int kBits = 13;
+        constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+        std::vector<Keyed> other(keyed.size());
+        std::vector<std::size_t> start(kBuckets);
+        for (int shift = 0; shift < 39; shift += kBits) {
+            std::fill(start.begin(), start.end(), 0);
+            for (const Keyed& k : keyed) ++start[(k.key >> shift) & (kBuckets - 1)];
+            std::size_t sum = 0;
+            for (std::size_t& s : start) sum += std::exchange(s, sum);
+            for (const Keyed& k : keyed) other[start[(k.key >> shift) & (kBuckets - 1)]++] = k;
+            keyed.swap(other);
+        }
+    }
     std::vector<TinVertex*> order(vertices.size());
     for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
     return order;
@@ -563,7 +577,8 @@ bool isEnclosing(const TinVertex* v) {
     return v == enclosingVertices[0] || v == enclosingVertices[1] || v == enclosingVertices[2];
 }
 
-bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
+// The corners of the triangle that holds every vertex, clockwise.
+void enclosingCorners(const VertexList* list, double corners[3][2]) {
     double xmin = list->first->x, xmax = xmin, ymin = list->first->y, ymax = ymin;
     for (const TinVertex* v = list->first; v; v = v->next) {
         xmin = std::min(xmin, v->x);
@@ -576,7 +591,17 @@ bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
     if (dy == 0.0) dy = 100.0;
     const double x0 = xmin - 0.2 * dx, x1 = xmin + 2.6 * dx;
     const double y0 = ymin - 0.2 * dy, y1 = ymin + 2.6 * dy;
-    const double corners[3][2] = {{x0, y1}, {x1, y0}, {x0, y0}};
+    corners[0][0] = x0;
+    corners[0][1] = y1;
+    corners[1][0] = x1;
+    corners[1][1] = y0;
+    corners[2][0] = x0;
+    corners[2][1] = y0;
+}
+
+bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
+    double corners[3][2];
+    enclosingCorners(list, corners);
     enclosingVertices[0] = enclosingVertices[1] = enclosingVertices[2] = nullptr;
     enclosingTriangle = nullptr;
     for (int k = 0; k < 3; ++k) {
@@ -626,6 +651,47 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
         }
         if (gnCheckAbort()) return Outcome::Cancelled;
         if (!progress.update(++done)) return Outcome::Cancelled;
+    }
+    return Outcome::Finished;
+}
+
+// The same insertions without the live drawing: the whole set goes into
+// flat arrays in the same order with the same enclosing triangle, and the
+// records are made once from the result, less the triangles that touch an
+// enclosing corner. The triangles are those the record-based insertion
+// followed by tniRemoveEnclosingTriangles leaves.
+Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles) {
+    std::vector<TinVertex*> order;
+    order.reserve(static_cast<std::size_t>(list->count));
+    for (TinVertex* v = list->first; v; v = v->next) order.push_back(v);
+    order = spatialOrder(std::move(order));
+    try {
+        std::vector<DelaunayArrays::Point> points;
+        points.reserve(order.size() + 3);
+        double corners[3][2];
+        enclosingCorners(list, corners);
+        for (const auto& c : corners) points.push_back({c[0], c[1]});
+        for (const TinVertex* v : order) points.push_back({v->x, v->y});
+        DelaunayArrays mesh(std::move(points));
+        Progress progress("Triangulating...", list->count + 3, 250, 0.05);
+        const auto n = static_cast<std::int32_t>(order.size());
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (mesh.insert(i + 3) >= 0) leftOut.push_back(order[static_cast<std::size_t>(i)]);
+            // Escape is looked at on the first insertion and every 256th.
+            if ((i & 255) == 0 && gnCheckAbort()) return Outcome::Cancelled;
+            if (!progress.update(i + 1)) return Outcome::Cancelled;
+        }
+        for (const DelaunayArrays::Triangle& t : mesh.triangles()) {
+            if (t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3) continue;
+            TinTriangle* r = newTriangle(triangles, order[static_cast<std::size_t>(t.corner[0] - 3)],
+                                         order[static_cast<std::size_t>(t.corner[1] - 3)],
+                                         order[static_cast<std::size_t>(t.corner[2] - 3)]);
+            if (!r) return Outcome::Failed;
+            trAttachToVertices(r);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("tnTriangulate");
+        return Outcome::Failed;
     }
     return Outcome::Finished;
 }
@@ -962,15 +1028,23 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         return false;
     }
     Outcome outcome = Outcome::Failed;
-    if (tniMakeEnclosingTriangle(list, triangles)) outcome = tniInsertAllVertices(list, triangles);
-    if (outcome != Outcome::Finished) {
-        dropTriangles(list, triangles);
-        deleteEnclosingVertices(list);
-        return true;
-    }
-    tniRemoveEnclosingTriangles(triangles);
-    if (drawList)
+    if (!drawList) {
+        enclosingVertices[0] = enclosingVertices[1] = enclosingVertices[2] = nullptr;
+        outcome = tniInsertAllVerticesAtOnce(list, triangles);
+        if (outcome != Outcome::Finished) {
+            dropTriangles(list, triangles);
+            return true;
+        }
+    } else {
+        if (tniMakeEnclosingTriangle(list, triangles)) outcome = tniInsertAllVertices(list, triangles);
+        if (outcome != Outcome::Finished) {
+            dropTriangles(list, triangles);
+            deleteEnclosingVertices(list);
+            return true;
+        }
+        tniRemoveEnclosingTriangles(triangles);
         for (const TinVertex* v : enclosingVertices) dpEraseTrianglesAtVertex(v);
+    }
     const std::vector<TinVertex*> bereft = verticesWithoutTriangles(list);
     deleteEnclosingVertices(list);
     if (method != 2) {

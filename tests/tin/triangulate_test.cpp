@@ -809,4 +809,61 @@ TEST_F(Triangulation, TheCheckNamesWhatIsBroken) {
     }
 }
 
+// Without the live drawing the enclosing methods insert the whole set in
+// flat arrays; with it they insert record by record. Both must give the
+// same triangles, result, messages and list order, on sets where ties,
+// near-collinear runs and rounding decide.
+TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
+    std::vector<Case> cases = nearDegenerateSets();
+    cases.push_back({"uniform", randomPoints(3000, 99)});
+    {
+        Case c{"uniform at map coordinates", randomPoints(3000, 98)};
+        for (auto& p : c.points) p = {512345.0 + p[0] * 1e-3, 4512345.0 + p[1] * 1e-3};
+        cases.push_back(c);
+    }
+    {
+        Case c{"shuffled unit lattice", lattice(40, 1.0, 0.0, 0.0, 0.0, 0)};
+        std::shuffle(c.points.begin(), c.points.end(), std::mt19937_64(3));
+        cases.push_back(c);
+    }
+    {
+        Case c{"a duplicate point", randomPoints(500, 97)};
+        c.points.push_back(c.points[123]);
+        cases.push_back(c);
+    }
+    {
+        Case c{"all on one line", {}};
+        for (int i = 0; i < 400; ++i) c.points.push_back({500000.0 + i * 0.5, 4500000.0 + i * 0.25});
+        cases.push_back(c);
+    }
+    for (const Case& c : cases)
+        for (int method : {1, 2}) {
+            SCOPED_TRACE(c.name + ", method " + std::to_string(method));
+            struct Run {
+                bool result;
+                std::set<std::array<int, 3>> triangles;
+                std::vector<std::pair<int, std::string>> messages;
+                std::vector<int> order;
+            };
+            std::vector<Run> runs;
+            for (std::uint8_t drawn : {0, 1}) {
+                tinOptions.displayTriangulationProgress = drawn;
+                Surface s;
+                s.add(c.points);
+                messages.clear();
+                const bool result = s.triangulate(method);
+                runs.push_back({result, s.triangleSet(), messages, s.order()});
+                EXPECT_EQ(s.vertices.count, static_cast<int>(c.points.size()));
+                if (!result) {
+                    EXPECT_EQ(check(s).unmatchedEdges, 0);
+                }
+            }
+            tinOptions.displayTriangulationProgress = 0;
+            EXPECT_EQ(runs[0].result, runs[1].result);
+            EXPECT_EQ(runs[0].triangles, runs[1].triangles);
+            EXPECT_EQ(runs[0].messages, runs[1].messages);
+            EXPECT_EQ(runs[0].order, runs[1].order);
+        }
+}
+
 }  // namespace
