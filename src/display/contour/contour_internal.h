@@ -22,6 +22,9 @@ struct ContourWalk {
 };
 
 ContourWalk cniTinWalk(int solidColor);
+// The values the walk would give from pieceMin, in order, with no colour
+// set and no level state changed.
+std::vector<double> cniWalkValues(const ContourWalk& w, double pieceMin);
 ContourWalk cniMeshWalk(int solidColor);
 
 // One contour segment between two world points in the line style (2 pixels

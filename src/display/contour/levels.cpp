@@ -3,8 +3,10 @@
 // labelled, and the colour it is drawn in.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "display/contour/contour.h"
+#include "display/contour/contour_internal.h"
 #include "display/contour_options.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
@@ -205,6 +207,25 @@ void meshLimits(double* upper, double* lower) {
 }
 
 }  // namespace
+
+std::vector<double> cniWalkValues(const ContourWalk& w, double pieceMin) {
+    // On a copy of the level state, without the colours, and with the bold
+    // flag put back: the walk that draws sets them again value by value.
+    ContourLevelState copy = w.mesh ? mcLevels : cnLevels;
+    const BYTE bold = contourOptions.currentBold;
+    double upper = w.upper, lower = w.lower;
+    if (w.mesh) meshLimits(&upper, &lower);
+    std::vector<double> values;
+    double value = 0.0;
+    BYTE done = 0;
+    firstValue(copy, &value, pieceMin, &done, upper, lower);
+    while (!done) {
+        values.push_back(value);
+        nextValue(copy, &value, &done, upper, lower);
+    }
+    contourOptions.currentBold = bold;
+    return values;
+}
 
 void cnInitContourIntervals(double dataMax, double dataMin) {
     ContourLevelState& s = cnLevels;

@@ -12,6 +12,7 @@
 #include "display/contour/contour_internal.h"
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
+#include "foundation/parallel.h"
 #include "foundation/tinlocate.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
@@ -25,12 +26,14 @@ namespace {
 
 // The visited marks of the value being traced: a mark equal to the current
 // generation means visited, so nothing is cleared between values.
+// Each worker of a threaded run has marks of its own.
 struct Walked {
     ContourTriangles& m;
+    ContourBuffer<std::uint32_t>& visited;
     std::uint32_t generation = 0;
 
-    bool isVisited(int t) const { return m.visited[std::size_t(t)] == generation; }
-    void mark(int t) { m.visited[std::size_t(t)] = generation; }
+    bool isVisited(int t) const { return visited[std::size_t(t)] == generation; }
+    void mark(int t) { visited[std::size_t(t)] = generation; }
     void nextValue() { ++generation; }
     int corner(int t, int k) const { return m.corners[std::size_t(t) * 3 + std::size_t(k)]; }
     int across(int t, int e) const { return m.across[std::size_t(t) * 3 + std::size_t(e)]; }
@@ -75,7 +78,7 @@ struct Tracer {
     // the shared edge other than v) returns true to stop the walk.
     template <class Fn>
     bool walkFan(int start, int v, Fn fn) {
-        const std::size_t count = m.m.visited.size();
+        const std::size_t count = m.visited.size();
         int t = start;
         for (std::size_t guard = 0; guard <= count; ++guard) {
             const int i = m.cornerOf(t, v);
@@ -293,9 +296,8 @@ public:
         }
     }
 
-    // The triangles for the value, in order; some may still miss it.
-    const ContourBuffer<std::int32_t>& near(double value, double tol) {
-        ContourBuffer<std::int32_t>& c = m_.candidates;
+    // The triangles for the value, in order, into c; some may still miss it.
+    const ContourBuffer<std::int32_t>& near(double value, double tol, ContourBuffer<std::int32_t>& c) const {
         c.clear();
         const int first = step(value - tol), last = step(value + tol);
         for (int b = first; b <= last; ++b)
@@ -443,44 +445,102 @@ bool cniDrawContourString(std::vector<ContourPoint>& pts, const ContourLevelStat
     return true;
 }
 
-void cniBuildContourStrings(ContourTriangles& triangles, ContourLevelState& s, const ContourWalk& w,
-                            ContourLabel** labels, bool mesh, BYTE* interrupted) {
-    Walked m{triangles};
-    Tracer tracer{m, s, 0.0, {}};
-    double value;
-    BYTE done;
-    w.first(&value, s.dataMin, &done);
-    ValueSteps steps(triangles);
+namespace {
+
+// One worker's tracing: its own marks and candidate list.
+struct TraceWork {
+    ContourBuffer<std::uint32_t> visited;
+    ContourBuffer<std::int32_t> candidates;
+    std::uint32_t generation = 0;
+};
+
+using TracedStrings = std::vector<std::vector<ContourPoint>>;
+
+// Every string of one value, in the order the drawing takes them: from the
+// boundary first, so that open ones run end to end, then the rest. Reads
+// the triangles and the level state only.
+void traceValue(ContourTriangles& triangles, const ContourLevelState& s, const ValueSteps& steps, TraceWork& work,
+                double value, TracedStrings* out) {
+    Walked m{triangles, work.visited, work.generation};
+    m.nextValue();
+    work.generation = m.generation;
+    Tracer tracer{m, s, value, {}};
     const float* low = triangles.low.data();
     const float* high = triangles.high.data();
     const std::uint8_t* flat = triangles.flat.data();
-    while (!done && !*interrupted) {
-        m.nextValue();
-        tracer.value = value;
-        const double tol = s.tolerance;
-        // Strings from the boundary first, so that open ones run end to end.
-        for (const int t : triangles.open) {
-            if (value < low[t] - tol || value > high[t] + tol) continue;  // no edge can enclose it
-            if (m.isVisited(t) || flat[t]) continue;
-            for (int e = 0; e < 3; ++e) {
-                if (m.across(t, e) >= 0) continue;
-                if (encloses(m.vertex(m.corner(t, e)), m.vertex(m.corner(t, (e + 1) % 3)), value, tol)) {
-                    tracer.trace(t, e);
-                    cniDrawContourString(tracer.points, s, value, labels, mesh);
-                }
+    const double tol = s.tolerance;
+    for (const int t : triangles.open) {
+        if (value < low[t] - tol || value > high[t] + tol) continue;  // no edge can enclose it
+        if (m.isVisited(t) || flat[t]) continue;
+        for (int e = 0; e < 3; ++e) {
+            if (m.across(t, e) >= 0) continue;
+            if (encloses(m.vertex(m.corner(t, e)), m.vertex(m.corner(t, (e + 1) % 3)), value, tol)) {
+                tracer.trace(t, e);
+                out->push_back(tracer.points);
+            }
+            break;
+        }
+    }
+    for (const int t : steps.near(value, tol, work.candidates)) {
+        if (value < low[t] - tol || value > high[t] + tol) continue;
+        if (m.isVisited(t) || flat[t]) continue;
+        for (int e = 0; e < 3; ++e)
+            if (encloses(m.vertex(m.corner(t, e)), m.vertex(m.corner(t, (e + 1) % 3)), value, tol)) {
+                tracer.trace(t, e);
+                out->push_back(tracer.points);
                 break;
             }
-        }
-        for (const int t : steps.near(value, tol)) {
-            if (value < low[t] - tol || value > high[t] + tol) continue;
-            if (m.isVisited(t) || flat[t]) continue;
-            for (int e = 0; e < 3; ++e)
-                if (encloses(m.vertex(m.corner(t, e)), m.vertex(m.corner(t, (e + 1) % 3)), value, tol)) {
-                    tracer.trace(t, e);
-                    cniDrawContourString(tracer.points, s, value, labels, mesh);
-                    break;
-                }
-        }
+    }
+}
+
+}  // namespace
+
+void cniBuildContourStrings(ContourTriangles& triangles, ContourLevelState& s, const ContourWalk& w,
+                            ContourLabel** labels, bool mesh, BYTE* interrupted) {
+    if (*interrupted) return;
+    // The values are independent: each is traced on a worker with marks of
+    // its own, and this thread then draws them in the walk's order, setting
+    // the colours and labels as the walk goes. Which worker traced a value
+    // changes nothing of its strings.
+    const std::vector<double> values = cniWalkValues(w, s.dataMin);
+    const ValueSteps steps(triangles);
+    const int count = static_cast<int>(values.size());
+    const int workers = std::max(1, std::min(gnThreadCount(), count));
+    std::vector<TraceWork> work(static_cast<std::size_t>(workers));
+    std::vector<TracedStrings> traced(values.size());
+    work[0].visited.swap(triangles.visited);
+    try {
+        for (std::size_t k = 1; k < work.size(); ++k) work[k].visited.assign(work[0].visited.size(), 0);
+    } catch (const std::bad_alloc&) {
+        work.resize(1);
+    }
+    const ContourLevelState& level = s;
+    const GnParallelResult result = gnRunParallel(
+        count, 1, static_cast<int>(work.size()),
+        [&](int worker, int begin, int end) {
+            try {
+                for (int i = begin; i < end; ++i)
+                    traceValue(triangles, level, steps, work[std::size_t(worker)], values[std::size_t(i)],
+                               &traced[std::size_t(i)]);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        },
+        [](double) { return rdCheckAbort() == 0; });
+    triangles.visited.swap(work[0].visited);
+    if (result == GnParallelResult::failed) throw std::bad_alloc();
+    // Escape while tracing, or before the first value is drawn (a short
+    // run may finish before it is asked): nothing drawn, no label made.
+    if (result == GnParallelResult::stopped || rdCheckAbort()) {
+        *interrupted = 1;
+        return;
+    }
+    double value;
+    BYTE done;
+    w.first(&value, s.dataMin, &done);
+    for (std::size_t i = 0; !done && !*interrupted && i < traced.size(); ++i) {
+        for (std::vector<ContourPoint>& points : traced[i]) cniDrawContourString(points, s, value, labels, mesh);
         w.next(&value, &done);
         if (rdCheckAbort()) *interrupted = 1;
     }

@@ -118,5 +118,7 @@ void gdContour3DGridThroughTin(BYTE* interrupt);
 
 // ---- 2D grid material lists ---------------------------------------------------------------
 
-void bdBuild2DGridMaterialTrilists();
+// Every zone's list, the zones on all cores; false when Escape stopped the
+// run (every list then stays as it was).
+bool bdBuild2DGridMaterialTrilists();
 TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone);

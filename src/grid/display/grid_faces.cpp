@@ -1,14 +1,17 @@
 // The 3D grid's visible cell faces, one triangle list per material zone
 // sharing one vertex array, and its shell of twelve box edges.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "datasets/material.h"
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
 #include "foundation/large_pages.h"
+#include "foundation/parallel.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
@@ -243,25 +246,71 @@ bool gdBuildAllGridBoundaryTrilists() {
         Material* material;
         long long faces;
     };
-    std::vector<ZoneCount> counts;
-    for (long long c = 0; c < n; ++c) {
-        const GridCell* cell = g.cells[c];
-        if (!cell || !cell->shown) continue;
-        Material* material = gdCellShowsScalars(gd3DGrid, cell) ? cell->material : nullptr;
-        ZoneCount* count = nullptr;
-        for (int d = 0; d < 6; ++d) {
-            if (!faceDrawn(cell, neighbor(cell, d))) continue;
-            if (!count || count->material != material) {
-                count = nullptr;
-                for (ZoneCount& z : counts)
-                    if (z.material == material) count = &z;
-                if (!count) {
-                    counts.push_back(ZoneCount{material, 0});
-                    count = &counts.back();
+    // The walk reads the grid only: its slices are counted on all cores
+    // and the sums are the same whoever counted what.
+    constexpr long long kSlice = 1 << 16;
+    const long long slices = (n - 1) / kSlice + 1;
+    std::vector<std::vector<ZoneCount>> sliceCounts;
+    try {
+        sliceCounts.resize(static_cast<std::size_t>(slices));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("gdBuildAllGridBoundaryTrilists");
+        gd3DGridDisplayValid = 0;
+        return false;
+    }
+    const auto countSlice = [&](long long slice) {
+        std::vector<ZoneCount>& counts = sliceCounts[static_cast<std::size_t>(slice)];
+        const long long end = std::min(n, (slice + 1) * kSlice);
+        for (long long c = slice * kSlice; c < end; ++c) {
+            const GridCell* cell = g.cells[c];
+            if (!cell || !cell->shown) continue;
+            Material* material = gdCellShowsScalars(gd3DGrid, cell) ? cell->material : nullptr;
+            ZoneCount* count = nullptr;
+            for (int d = 0; d < 6; ++d) {
+                if (!faceDrawn(cell, neighbor(cell, d))) continue;
+                if (!count || count->material != material) {
+                    count = nullptr;
+                    for (ZoneCount& z : counts)
+                        if (z.material == material) count = &z;
+                    if (!count) {
+                        counts.push_back(ZoneCount{material, 0});
+                        count = &counts.back();
+                    }
                 }
+                ++count->faces;
             }
-            ++count->faces;
         }
+    };
+    const int workers = static_cast<int>(std::min<long long>(gnThreadCount(), slices));
+    bool countsFailed = gnRunParallel(
+        static_cast<int>(slices), 1, workers,
+        [&](int, int begin, int end) {
+            try {
+                for (int slice = begin; slice < end; ++slice) countSlice(slice);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        },
+        nullptr) != GnParallelResult::done;
+    std::vector<ZoneCount> counts;
+    try {
+        for (const std::vector<ZoneCount>& slice : sliceCounts)
+            for (const ZoneCount& z : slice) {
+                auto at = std::find_if(counts.begin(), counts.end(),
+                                       [&z](const ZoneCount& c) { return c.material == z.material; });
+                if (at == counts.end())
+                    counts.push_back(z);
+                else
+                    at->faces += z.faces;
+            }
+    } catch (const std::bad_alloc&) {
+        countsFailed = true;
+    }
+    if (countsFailed) {
+        gnOutOfMemory("gdBuildAllGridBoundaryTrilists");
+        gd3DGridDisplayValid = 0;
+        return false;
     }
     const auto facesOf = [&](const Material* material) {
         for (const ZoneCount& z : counts)

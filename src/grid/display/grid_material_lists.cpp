@@ -1,17 +1,20 @@
 // The 2D grid as triangle lists for the shaded display: per material zone,
 // each cell split into four triangles round a vertex at its centre, so that
 // the centre can carry a value of its own.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "datasets/dataset.h"
 #include "datasets/material.h"
 #include "foundation/large_pages.h"
+#include "foundation/parallel.h"
 #include "grid/display/grid_contours_internal.h"
 #include "grid/display/grid_display.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "render/geometry/trilist.h"
+#include "render/render_hooks.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -37,7 +40,8 @@ std::vector<float> cellValues(int cells) {
     return values;
 }
 
-TriList* buildZoneList(MaterialZone* zone, const Gd2DGridPlacement& place) {
+// Reads only the grid and the values given: zones are built side by side.
+TriList* buildZoneList(const MaterialZone* zone, const Gd2DGridPlacement& place, const std::vector<float>& values) {
     int ni = 0, nj = 0;
     if (!zone || !gd2DGrid.cells || !gd2DGrid.nodes || !gdGet2DGridDimensions(&ni, &nj)) return nullptr;
     const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
@@ -68,9 +72,6 @@ TriList* buildZoneList(MaterialZone* zone, const Gd2DGridPlacement& place) {
             nodeTaken[n] = 0;
     }
     if (nodeCount == 0) return nullptr;
-
-    std::vector<float> values;
-    if (gd2DGrid.type == 1) values = cellValues(cells);
 
     TriList* list = soInitTriList();
     if (!list) return nullptr;
@@ -156,19 +157,58 @@ TriList* buildZoneList(MaterialZone* zone, const Gd2DGridPlacement& place) {
 
 }  // namespace
 
+namespace {
+
+std::vector<float> zoneValues() {
+    int ni = 0, nj = 0;
+    if (gd2DGrid.type != 1 || !gdGet2DGridDimensions(&ni, &nj)) return {};
+    return cellValues(ni * nj);
+}
+
+}  // namespace
+
 TriList* bdiBuild2DGridMaterialTrilist(MaterialZone* zone) {
     Gd2DGridPlacement place;
     place.build();
-    return buildZoneList(zone, place);
+    return buildZoneList(zone, place, zoneValues());
 }
 
-void bdBuild2DGridMaterialTrilists() {
-    // Every zone places its points from the same grid lines.
+bool bdBuild2DGridMaterialTrilists() {
+    // Every zone places its points from the same grid lines and takes the
+    // cell values read here, on the thread that may show a message.
     Gd2DGridPlacement place;
     place.build();
-    for (MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
-        soFreeTriList(&z->triangles);
-        z->triangles = buildZoneList(z, place);
+    const std::vector<float> values = zoneValues();
+    std::vector<MaterialZone*> zones;
+    for (MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) zones.push_back(z);
+    const int count = static_cast<int>(zones.size());
+    std::vector<TriList*> made(zones.size(), nullptr);
+    const int workers = std::max(1, std::min(gnThreadCount(), count));
+    // What a worker would say (out of memory) waits for this thread.
+    std::vector<std::vector<GnHeldMessage>> held(static_cast<std::size_t>(workers));
+    const GnParallelResult result = gnRunParallel(
+        count, 1, workers,
+        [&](int worker, int begin, int end) {
+            if (workers > 1) gnHoldMessages(&held[static_cast<std::size_t>(worker)]);
+            for (int i = begin; i < end; ++i)
+                made[static_cast<std::size_t>(i)] = buildZoneList(zones[static_cast<std::size_t>(i)], place, values);
+            return true;
+        },
+        [](double) { return rdCheckAbort() == 0; });
+    gnHoldMessages(nullptr);
+    std::vector<GnHeldMessage> all;
+    for (const std::vector<GnHeldMessage>& h : held) all.insert(all.end(), h.begin(), h.end());
+    gnShowHeldMessages(all);
+    // Escape while building, or before the lists are swapped in (a short
+    // run may finish before it is asked): the lists stay as they were.
+    if (result != GnParallelResult::done || rdCheckAbort()) {
+        for (TriList* list : made) soFreeTriList(&list);
+        return false;
+    }
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        soFreeTriList(&zones[i]->triangles);
+        zones[i]->triangles = made[i];
     }
     gd2DGridZoneListsValid = 1;
+    return true;
 }

@@ -7,11 +7,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
+#include "foundation/predicates.h"
 #include "interp/frame/interp_options.h"
 #include "interp/frame/interpolate.h"
 #include "interp/frame/interpolate_internal.h"
@@ -19,6 +21,7 @@
 #include "interp/scatter/interp_object.h"
 #include "mesh/tetra.h"
 #include "tin/tin.h"
+#include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -274,6 +277,222 @@ private:
     std::size_t currentStep_ = static_cast<std::size_t>(-1);
 };
 
+// Leaving one point out of linear interpolation changes the triangulation
+// only inside the point's star: the triangle of the others that holds the
+// point has three of its neighbours as corners. So the active points are
+// triangulated once, and each left-out point takes the triangle of its
+// neighbours that holds it strictly and whose circle holds none of the
+// others. That is the triangle a fresh triangulation without the point
+// finds wherever the answer does not hang on a tie: four points on one
+// circle about the star, the point on an edge, or the point on the hull;
+// there the caller prepares in full instead. Every test is exact.
+class LinearLeaveOneOut {
+public:
+    LinearLeaveOneOut() {
+        vrInitTempVertexList(&all_);
+        trInitTriangleList(&triangles_);
+    }
+    ~LinearLeaveOneOut() {
+        vrClearTriangleLinks(&all_);
+        trFreeTriangleList(&triangles_);
+        vrFreeVertexList(&all_);
+    }
+    LinearLeaveOneOut(const LinearLeaveOneOut&) = delete;
+    LinearLeaveOneOut& operator=(const LinearLeaveOneOut&) = delete;
+
+    static bool applies(const Interpolation2DOptions& o, int activeCount) {
+        return o.method == 0 && activeCount - 1 >= 3;
+    }
+
+    // The triangle of every active point of the set, or none where only the
+    // full preparation can say. False when the shortcut cannot stand in
+    // for it at all (nothing said then).
+    bool prepare(const ScatterSet* set, const std::vector<std::vector<float>>& stepValues) {
+        for (const TinVertex* p = set->vertices.first; p; p = p->next) {
+            if (!p->active) continue;
+            if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+            TinVertex* v = nullptr;
+            vrNewVertex(&all_, &v);
+            if (!v) return false;
+            v->x = p->x;
+            v->y = p->y;
+            v->z = p->z;
+            v->secondMark = static_cast<std::int32_t>(order_.size());
+            order_.push_back(v);
+            sourceIndex_.push_back(static_cast<std::size_t>(p->id - 1));
+        }
+        const int n = static_cast<int>(order_.size());
+        if (!applies(inOptions2D, n)) return false;
+        // What the triangulation would say (duplicates, say) the full
+        // preparation says in its own words.
+        std::vector<GnHeldMessage> held;
+        gnHoldMessages(&held);
+        const int saved = tinOptions.triangulationMethod;
+        tinOptions.triangulationMethod = n <= 200 ? 0 : 2;
+        const bool stopped = tnTriangulate(&all_, &triangles_);
+        tinOptions.triangulationMethod = saved;
+        gnHoldMessages(nullptr);
+        if (stopped || !held.empty()) return false;
+        for (const TinVertex* v : order_)
+            if (!v->triangles) return false;
+        if (!delaunay()) return false;
+        values_ = &stepValues;
+        corners_.assign(static_cast<std::size_t>(n) * 3, -1);
+        for (int i = 0; i < n; ++i) findTriangle(i);
+        return true;
+    }
+
+    // The value at the i-th active point interpolated linearly from the
+    // others in step k. False when only the full preparation can say.
+    bool leaveOut(int i, std::size_t k, double* value) const {
+        const int* c = &corners_[static_cast<std::size_t>(i) * 3];
+        if (c[0] < 0) return false;
+        TinVertex corner[3]{};
+        TinTriangle triangle{};
+        for (int q = 0; q < 3; ++q) {
+            const TinVertex* v = order_[static_cast<std::size_t>(c[q])];
+            const std::size_t source = sourceIndex_[static_cast<std::size_t>(c[q])];
+            corner[q].x = v->x;
+            corner[q].y = v->y;
+            corner[q].z = v->z;
+            corner[q].value = source < (*values_)[k].size() ? (*values_)[k][source] : 0.0f;
+            triangle.corners[q] = &corner[q];
+        }
+        const TinVertex* p = order_[static_cast<std::size_t>(i)];
+        double result = inComputeTriangleLinearValue(&triangle, p->x, p->y);
+        const Interpolation2DOptions& o = inOptions2D;
+        if (o.truncate) {
+            if (o.truncateMin > result) result = o.truncateMin;
+            if (o.truncateMax < result) result = o.truncateMax;
+        }
+        *value = result;
+        return true;
+    }
+
+private:
+    static int turn(const TinVertex* a, const TinVertex* b, const TinVertex* c) {
+        return gmOrient2D(a->x, a->y, b->x, b->y, c->x, c->y);
+    }
+    // +1 strictly inside the circle through a, b, c, -1 strictly outside.
+    static int inside(const TinVertex* a, const TinVertex* b, const TinVertex* c, const TinVertex* d) {
+        return gmInCircle(a->x, a->y, b->x, b->y, c->x, c->y, d->x, d->y) * turn(a, b, c);
+    }
+
+    // The triangle across the edge from a to b of a triangle that runs
+    // a, b: the one that holds b, a in its turn.
+    static const TinTriangle* across(const TinVertex* a, const TinVertex* b) {
+        for (const TriangleCornerLink* l = b->triangles; l; l = l->next) {
+            const TinTriangle* t = l->triangle;
+            const int k = trGetVertexIndex(t, b);
+            if (k >= 0 && t->corners[trNextIndex(k)] == a) return t;
+        }
+        return nullptr;
+    }
+
+    // Whether the triangulation is the Delaunay triangulation of the points
+    // (every edge locally Delaunay, ties allowed) over their convex hull.
+    bool delaunay() {
+        std::vector<std::pair<const TinVertex*, const TinVertex*>> boundary;
+        for (const TinTriangle* t = triangles_.first; t; t = t->next) {
+            if (turn(t->corners[0], t->corners[1], t->corners[2]) >= 0) return false;  // clockwise, not flat
+            for (int k = 0; k < 3; ++k) {
+                const TinVertex* a = t->corners[k];
+                const TinVertex* b = t->corners[trNextIndex(k)];
+                const TinTriangle* n = across(a, b);
+                if (!n) {
+                    boundary.push_back({a, b});
+                    continue;
+                }
+                const int far = 3 - trGetVertexIndex(n, a) - trGetVertexIndex(n, b);
+                if (far < 0 || far > 2) return false;
+                if (inside(t->corners[0], t->corners[1], t->corners[2], n->corners[far]) > 0) return false;
+            }
+        }
+        // A clockwise triangulation of a convex region has its hull running
+        // clockwise with no turn to the left at any corner.
+        std::sort(boundary.begin(), boundary.end());
+        for (const auto& e : boundary) {
+            auto next = std::lower_bound(boundary.begin(), boundary.end(),
+                                         std::make_pair(e.second, static_cast<const TinVertex*>(nullptr)));
+            if (next == boundary.end() || next->first != e.second) return false;
+            if (turn(e.first, e.second, next->second) > 0) return false;
+        }
+        return !boundary.empty();
+    }
+
+    // Sets the corners for point i when the answer is certain.
+    void findTriangle(int i) {
+        const TinVertex* p = order_[static_cast<std::size_t>(i)];
+        // The star's far edges, clockwise: each corner once at each end
+        // when the star closes round the point.
+        std::vector<std::pair<const TinVertex*, const TinVertex*>> rim;
+        for (const TriangleCornerLink* l = p->triangles; l; l = l->next) {
+            const TinTriangle* t = l->triangle;
+            const int k = trGetVertexIndex(t, p);
+            if (k < 0) return;
+            rim.push_back({t->corners[trNextIndex(k)], t->corners[trPrevIndex(k)]});
+        }
+        constexpr std::size_t kMostNeighbours = 32;
+        if (rim.size() < 3 || rim.size() > kMostNeighbours) return;
+        std::vector<const TinVertex*> ring;
+        ring.reserve(rim.size());
+        const TinVertex* at = rim.front().first;
+        for (std::size_t step = 0; step < rim.size(); ++step) {
+            const auto e = std::find_if(rim.begin(), rim.end(), [at](const auto& r) { return r.first == at; });
+            if (e == rim.end()) return;  // open: the point is on the hull
+            ring.push_back(at);
+            at = e->second;
+        }
+        if (at != ring.front()) return;
+        const std::size_t m = ring.size();
+        for (std::size_t q = 0; q < m; ++q) {
+            const TinVertex* a = ring[q];
+            const TinVertex* b = ring[(q + 1) % m];
+            const TinVertex* c = ring[(q + 2) % m];
+            // Spoke p-b: both its triangles on one circle is a tie.
+            if (inside(p, a, b, c) == 0) return;
+            // Rim a-b: likewise with the triangle beyond it.
+            if (const TinTriangle* beyond = across(a, b)) {
+                const int far = 3 - trGetVertexIndex(beyond, a) - trGetVertexIndex(beyond, b);
+                if (far < 0 || far > 2 || inside(p, a, b, beyond->corners[far]) >= 0) return;
+            }
+        }
+        int found[3] = {-1, -1, -1};
+        for (std::size_t a = 0; a < m; ++a)
+            for (std::size_t b = a + 1; b < m; ++b)
+                for (std::size_t c = b + 1; c < m; ++c) {
+                    const TinVertex *u = ring[a], *v = ring[b], *w = ring[c];
+                    const int o = turn(u, v, w);
+                    if (o == 0) continue;
+                    const int s0 = turn(u, v, p), s1 = turn(v, w, p), s2 = turn(w, u, p);
+                    if (s0 == -o || s1 == -o || s2 == -o) continue;  // the point lies outside
+                    if (s0 == 0 || s1 == 0 || s2 == 0) return;      // on an edge
+                    bool empty = true;
+                    for (std::size_t r = 0; r < m && empty; ++r) {
+                        if (r == a || r == b || r == c) continue;
+                        const int in = inside(u, v, w, ring[r]);
+                        if (in == 0) return;
+                        empty = in < 0;
+                    }
+                    if (!empty) continue;
+                    if (found[0] >= 0) return;
+                    // Clockwise, as the triangulation makes its triangles.
+                    found[0] = u->secondMark;
+                    found[1] = o > 0 ? w->secondMark : v->secondMark;
+                    found[2] = o > 0 ? v->secondMark : w->secondMark;
+                }
+        if (found[0] < 0) return;
+        std::copy(found, found + 3, &corners_[static_cast<std::size_t>(i) * 3]);
+    }
+
+    VertexList all_;
+    TriangleList triangles_;
+    std::vector<TinVertex*> order_;         // the active points in the set's order
+    std::vector<std::size_t> sourceIndex_;  // their index in the set's values
+    std::vector<int> corners_;              // three per point, -1 for none
+    const std::vector<std::vector<float>>* values_ = nullptr;
+};
+
 }  // namespace
 
 void scJackknife(bool fromScript) {
@@ -472,23 +691,28 @@ void scJackknife(bool fromScript) {
 
     int activeCount = 0;
     for (const TinVertex* p = set->vertices.first; p; p = p->next) activeCount += p->active ? 1 : 0;
-    std::unique_ptr<IdwLeaveOneOut> shortcut;
-    if (!failed && is2D && IdwLeaveOneOut::applies(inOptions2D, activeCount)) {
+    // A shortcut stands in for the full preparation only where it applies;
+    // the methods it serves ask only for a number of points.
+    auto prepareShortcut = [&](auto& made) {
+        using Shortcut = typename std::decay_t<decltype(made)>::element_type;
+        if (failed || !is2D || !Shortcut::applies(inOptions2D, activeCount)) return;
         try {
-            shortcut = std::make_unique<IdwLeaveOneOut>();
-            if (!shortcut->prepare(set, stepValues)) shortcut.reset();
+            made = std::make_unique<Shortcut>();
+            if (!made->prepare(set, stepValues)) made.reset();
         } catch (const std::bad_alloc&) {
-            shortcut.reset();
+            made.reset();
         }
-        if (shortcut) {
-            // Inverse distance weighting asks only for a number of points.
-            VertexList remaining;
-            vrInitVertexList(&remaining);
-            remaining.count = activeCount - 1;
-            checked = true;
-            if (!inCheckMinimumPoints2D(remaining)) failed = true;
-        }
-    }
+        if (!made) return;
+        VertexList remaining;
+        vrInitVertexList(&remaining);
+        remaining.count = activeCount - 1;
+        checked = true;
+        if (!inCheckMinimumPoints2D(remaining)) failed = true;
+    };
+    std::unique_ptr<IdwLeaveOneOut> shortcut;
+    prepareShortcut(shortcut);
+    std::unique_ptr<LinearLeaveOneOut> linear;
+    prepareShortcut(linear);
 
     int counted = 0;
     int activeIndex = 0;
@@ -497,6 +721,12 @@ void scJackknife(bool fromScript) {
         ++counted;
         if (p->active) {
             bool done = false;
+            if (linear) {
+                done = true;
+                for (std::size_t k = 0; k < steps.size() && done; ++k) done = linear->leaveOut(activeIndex, k, &quick[k]);
+                if (done)
+                    for (std::size_t k = 0; k < steps.size(); ++k) store(k, p, quick[k]);
+            }
             if (shortcut) {
                 done = true;
                 for (std::size_t k = 0; k < steps.size() && done; ++k) {
@@ -514,6 +744,7 @@ void scJackknife(bool fromScript) {
             failed = true;
     }
     shortcut.reset();
+    linear.reset();
     gnProgress(1.0, "Jackknifing", 2);
     if (is2D)
         inFreeInterpolate2D();

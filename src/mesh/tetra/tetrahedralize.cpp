@@ -148,10 +148,49 @@ struct Cavity {
 
 Cavity ttiCavity;
 
+bool ttiLexLess(const TinVertex* a, const TinVertex* b) {
+    if (a->x != b->x) return a->x < b->x;
+    if (a->y != b->y) return a->y < b->y;
+    return a->z < b->z;
+}
+
+// Whether the point lies in the tetrahedron's circumsphere, with ties on
+// the sphere broken as if every point's lifted height |p|^2 were raised by
+// an infinitesimal that grows by orders with the point's lexicographic
+// rank. The perturbed determinant is linear in each raise, so its sign is
+// that of the first non-zero cofactor in that rank: raising the point
+// itself puts it outside; raising corner i moves the sphere outward at the
+// point when the point lies on corner i's side of the opposite face. The
+// rule depends on the coordinates alone, so the tetrahedralisation of a
+// cospherical set (a lattice) is one and the same whatever order the
+// points go in; the point's own cofactor, the tetrahedron's volume, never
+// vanishes, so the rule always decides.
+bool ttiInConflict(const Tetra* t, const TinVertex* p) {
+    const TinVertex* const* v = t->vertices;
+    const int side = gmInSphere(ttiPoint(v[0]), ttiPoint(v[1]), ttiPoint(v[2]), ttiPoint(v[3]), ttiPoint(p));
+    if (side != 0) return side < 0;
+    const TinVertex* order[5] = {v[0], v[1], v[2], v[3], p};
+    std::sort(order, order + 5, [](const TinVertex* a, const TinVertex* b) { return ttiLexLess(b, a); });
+    for (const TinVertex* q : order) {
+        if (q == p) return false;
+        Mpoint3 corners[4] = {ttiPoint(v[0]), ttiPoint(v[1]), ttiPoint(v[2]), ttiPoint(v[3])};
+        for (int i = 0; i < 4; ++i)
+            if (v[i] == q) corners[i] = ttiPoint(p);
+        // Well oriented is a negative determinant: the point on the
+        // corner's side keeps that sign.
+        const int o = gmOrient3D(corners[0], corners[1], corners[2], corners[3]);
+        if (o != 0) return o < 0;
+    }
+    return false;
+}
+
+// A point in the plane of the hull face is judged by the tetrahedron
+// behind it: the cofactor of that tetrahedron's far corner vanishes, which
+// leaves the same perturbed in-circle test within the plane.
 bool ttiHullFaceHolds(const Tetra* t, int f, const TinVertex* p) {
     const int side = gmTetraFaceSide(t, f, ttiPoint(p));
     if (side != 0) return side < 0;
-    return gmPointStrictlyInCircumsphere(t, p);
+    return ttiInConflict(t, p);
 }
 
 // Grows the cavity of p from a tetrahedron that holds it (face -1) or a
@@ -169,7 +208,7 @@ bool ttiGrowCavity(Tetra* seed, int seedFace, const TinVertex* p) {
         auto tetraIn = [&](Tetra* t) {
             if (t->mark == in) return true;
             if (t->mark == out) return false;
-            const bool holds = gmPointStrictlyInCircumsphere(t, p);
+            const bool holds = ttiInConflict(t, p);
             t->mark = holds ? in : out;
             if (holds) {
                 c.tetras.push_back(t);
@@ -380,60 +419,11 @@ bool ttiFinish(VertexList* vertices, TetraList* tetras) {
     return false;
 }
 
-bool ttiRun(VertexList* vertices, TetraList* tetras, bool spatialOrder) {
+bool ttiRun(VertexList* vertices, TetraList* tetras) {
     ttiSetTolerances(vertices);
     ttiOrderCornerVertices(vertices);
     if (!ttiMakeInitialTetra(vertices, tetras)) return false;
-    if (!spatialOrder) {
-        ttiInsertPoints(vertices, tetras);
-        return ttiFinish(vertices, tetras);
-    }
-    std::vector<std::pair<std::uint64_t, TinVertex*>> order;
-    try {
-        order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("ttTetrahedralizePoints");
-        return false;
-    }
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    bool first = true;
-    for (TinVertex* v = vertices->first; v; v = v->next) {
-        const double c[3] = {v->x, v->y, v->z};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = first ? c[i] : std::min(lo[i], c[i]);
-            hi[i] = first ? c[i] : std::max(hi[i], c[i]);
-        }
-        first = false;
-    }
-    const double cells = static_cast<double>((1u << 21) - 1);
-    for (TinVertex* v = vertices->first; v; v = v->next) {
-        if (v->secondMark) continue;
-        const double c[3] = {v->x, v->y, v->z};
-        std::uint32_t q[3];
-        for (int i = 0; i < 3; ++i) {
-            const double span = hi[i] - lo[i];
-            // Clamped, so that no value (a non-finite one included) leaves
-            // the range of the conversion.
-            const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
-            q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
-        }
-        order.emplace_back(ttiHilbertKey(q[0], q[1], q[2]), v);
-    }
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    Tetra* cursor = tetras->first;
-    gnProgress(0.0, kProgressTitle, 0);
-    double shown = 0.0;
-    const double total = static_cast<double>(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const double fraction = static_cast<double>(k + 1) / total;
-        if (fraction - shown > 0.05) {
-            shown = fraction;
-            gnProgress(fraction, kProgressTitle, 1);
-        }
-        ttiInsertOne(vertices, tetras, &cursor, order[k].second);
-    }
-    gnProgress(1.0, kProgressTitle, 2);
+    if (!ttiInsertPoints(vertices, tetras)) return false;
     return ttiFinish(vertices, tetras);
 }
 
@@ -572,25 +562,66 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras) {
     return true;
 }
 
-void ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
+bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
+    // Along the curve every walk from the last point made is short; ties
+    // (points in one cell of the curve, repeated points) keep their list
+    // order, so that of two repeated points the one listed first stays.
+    struct Item {
+        std::uint64_t key;
+        std::int32_t rank;
+        TinVertex* vertex;
+    };
+    std::vector<Item> order;
+    try {
+        order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ttiInsertPoints");
+        return false;
+    }
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    bool first = true;
+    for (TinVertex* v = vertices->first; v; v = v->next) {
+        const double c[3] = {v->x, v->y, v->z};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = first ? c[i] : std::min(lo[i], c[i]);
+            hi[i] = first ? c[i] : std::max(hi[i], c[i]);
+        }
+        first = false;
+    }
+    const double cells = static_cast<double>((1u << 21) - 1);
+    std::int32_t rank = 0;
+    for (TinVertex* v = vertices->first; v; v = v->next, ++rank) {
+        if (v->secondMark) continue;
+        const double c[3] = {v->x, v->y, v->z};
+        std::uint32_t q[3];
+        for (int i = 0; i < 3; ++i) {
+            const double span = hi[i] - lo[i];
+            // Clamped, so that no value (a non-finite one included) leaves
+            // the range of the conversion.
+            const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
+            q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
+        }
+        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v});
+    }
+    std::sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+        return a.key != b.key ? a.key < b.key : a.rank < b.rank;
+    });
     Tetra* cursor = tetras->first;
     gnProgress(0.0, kProgressTitle, 0);
     double shown = 0.0;
-    int k = 0;
-    for (TinVertex* v = vertices->first; v;) {
-        TinVertex* next = v->next;
-        ++k;
-        const double fraction = vertices->count > 0 ? static_cast<double>(k) / vertices->count : 1.0;
+    const double total = static_cast<double>(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const double fraction = static_cast<double>(k + 1) / total;
         if (fraction - shown > 0.05) {
             shown = fraction;
             gnProgress(fraction, kProgressTitle, 1);
         }
-        if (!v->secondMark) ttiInsertOne(vertices, tetras, &cursor, v);
-        v = next;
+        ttiInsertOne(vertices, tetras, &cursor, order[k].vertex);
     }
     gnProgress(1.0, kProgressTitle, 2);
+    return true;
 }
 
-bool ttTesselateVertices(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras, false); }
+bool ttTesselateVertices(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras); }
 
-bool ttTetrahedralizePoints(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras, true); }
+bool ttTetrahedralizePoints(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras); }

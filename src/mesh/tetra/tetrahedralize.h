@@ -72,8 +72,9 @@ bool ttiInsertInteriorPoint(Tetra** cursor, TinVertex* vertex, TetraList* tetras
 void ttiOrderCornerVertices(VertexList* vertices);
 TinVertex* ttiNearestVertex(double x, double y, double z, VertexList* vertices);
 bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras);
-// Inserts every vertex not inserted yet, in list order.
-void ttiInsertPoints(VertexList* vertices, TetraList* tetras);
+// Inserts every vertex not inserted yet, along a space-filling curve (ties
+// in list order); false after the out-of-memory report.
+bool ttiInsertPoints(VertexList* vertices, TetraList* tetras);
 
 // What is wrong with the tetrahedra as a tetrahedralisation of the list,
 // or an empty string when they are sound: four distinct corners turning the
@@ -86,11 +87,14 @@ void ttiInsertPoints(VertexList* vertices, TetraList* tetras);
 std::string ttCheckTetrahedralization(const VertexList* vertices, const TetraList* tetras);
 
 // The tessellation driver: the tetra list must be empty. Duplicates leave
-// the vertex list. False after the co-planar Warning, or after a Stop that
-// names what is wrong when the result fails the check above (nothing is
-// kept then).
+// the vertex list (of repeated points the one listed first stays). False
+// after the co-planar Warning, or after a Stop that names what is wrong
+// when the result fails the check above (nothing is kept then).
+//
+// Ties on a circumsphere are broken by a symbolic perturbation that
+// depends on the coordinates alone, so the tetrahedra are the same set
+// whatever order the points take: both drivers insert along a
+// space-filling curve, which keeps every location walk short.
 bool ttTesselateVertices(VertexList* vertices, TetraList* tetras);
-// The same tetrahedralisation for natural neighbour interpolation: after
-// the extreme points the vertices go in along a space-filling curve, which
-// keeps every location walk short.
+// The same tetrahedralisation for natural neighbour interpolation.
 bool ttTetrahedralizePoints(VertexList* vertices, TetraList* tetras);

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <array>
+
 #include "contour_fixture.h"
+#include "foundation/parallel.h"
 #include "foundation/tinlocate.h"
 
 namespace {
@@ -273,3 +276,87 @@ TEST(ContourLabelTool, ClickPlacesAndShiftClickRemoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many closed and open strings per level.
+double bumps(double x, double y) {
+    return std::sin(x * 0.013) * std::cos(y * 0.011) * 3 + std::hypot(x - 300, y - 700) / 150.0;
+}
+
+struct DrawnContours {
+    std::vector<RecordedSegment> segments;
+    std::vector<std::array<double, 3>> labels;
+};
+
+DrawnContours drawWithThreads(int threads, int method, double labelSpacing) {
+    ContourScene scene;
+    FieldTin tin(40, 1000, bumps, 11);
+    scene.dataMin = -3.0;
+    scene.dataMax = 10.0;
+    labelEveryContour(labelSpacing);
+    contourOptions.contourInterval = 0.5;
+    contourOptions.contouringMethod = method;
+    gnSetThreadCount(threads);
+    BYTE interrupted = 0;
+    cnDisplayAllContours(tin.tin(), &interrupted);
+    gnSetThreadCount(0);
+    EXPECT_FALSE(interrupted);
+    DrawnContours out;
+    out.segments = scene.segments;
+    for (const ContourLabel* l = tin.tin()->contourLabels; l; l = l->next) out.labels.push_back({l->x, l->y, l->value});
+    return out;
+}
+
+bool same(const RecordedSegment& a, const RecordedSegment& b) {
+    return std::memcmp(&a.a, &b.a, sizeof a.a) == 0 && std::memcmp(&a.b, &b.b, sizeof a.b) == 0 &&
+           a.width == b.width && std::memcmp(&a.ramp, &b.ramp, sizeof a.ramp) == 0 && a.color == b.color;
+}
+
+}  // namespace
+
+TEST(TinStrings, EveryThreadCountDrawsTheSameStringsAndLabels) {
+    // The values are traced side by side and drawn in order: the pieces,
+    // their widths and colours, and the labels come out bit for bit as on
+    // one thread.
+    struct Case {
+        const char* name;
+        int method;
+        double spacing;
+    };
+    for (const Case c : {Case{"labelled lines", 0, 150.0}, Case{"curves", 2, 400.0}}) {
+        const DrawnContours one = drawWithThreads(1, c.method, c.spacing);
+        ASSERT_GT(one.segments.size(), 1000u) << c.name;
+        ASSERT_FALSE(one.labels.empty()) << c.name;
+        for (int threads : {2, 5}) {
+            const DrawnContours many = drawWithThreads(threads, c.method, c.spacing);
+            ASSERT_EQ(many.segments.size(), one.segments.size()) << c.name << ", " << threads << " threads";
+            for (std::size_t i = 0; i < one.segments.size(); ++i)
+                ASSERT_TRUE(same(many.segments[i], one.segments[i]))
+                    << c.name << ", " << threads << " threads, piece " << i;
+            EXPECT_EQ(many.labels, one.labels) << c.name << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST(TinStrings, EscapeStopsAThreadedRunBeforeAnythingIsDrawn) {
+    for (int threads : {1, 4}) {
+        ContourScene scene;
+        FieldTin tin(40, 1000, bumps, 11);
+        scene.dataMin = -3.0;
+        scene.dataMax = 10.0;
+        labelEveryContour(150.0);
+        contourOptions.contourInterval = 0.5;
+        contourOptions.contouringMethod = 2;
+        gnSetThreadCount(threads);
+        rdHooks.gnCheckAbort = [] { return -1; };
+        BYTE interrupted = 0;
+        cnDisplayAllContours(tin.tin(), &interrupted);
+        rdHooks.gnCheckAbort = nullptr;
+        gnSetThreadCount(0);
+        EXPECT_TRUE(interrupted) << threads;
+        EXPECT_TRUE(scene.segments.empty()) << threads;
+        EXPECT_EQ(tin.tin()->contourLabels, nullptr) << threads;
+        EXPECT_FALSE(tin.tin()->contoursCurrent) << threads;
+    }
+}

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "display_fixture.h"
+#include "foundation/parallel.h"
 
 using griddisp::Block;
 using griddisp::triangleCount;
@@ -332,3 +335,58 @@ TEST(FaceLists, FlatAndInactiveGridsAreDrawnWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BuiltFaces {
+    std::vector<std::vector<TriListTriangle>> triangles;
+    std::vector<std::vector<std::int32_t>> tags;
+    std::vector<Mpoint3> vertices;
+};
+
+BuiltFaces buildFaces(int threads) {
+    gnSetThreadCount(threads);
+    const bool built = gdBuildAllGridBoundaryTrilists();
+    gnSetThreadCount(0);
+    EXPECT_TRUE(built);
+    BuiltFaces out;
+    for (const MaterialZone* z = gd3DGrid.materialZones; z; z = z->next) {
+        const TriList* l = z->triangles;
+        if (!l) continue;
+        out.triangles.emplace_back(l->tris, l->tris + l->ntris);
+        out.tags.emplace_back(l->triTags, l->triTags + l->ntris);
+        if (out.vertices.empty()) out.vertices.assign(l->verts, l->verts + l->nverts);
+    }
+    return out;
+}
+
+}  // namespace
+
+// More cells than one slice of the counting walk, in several materials
+// with holes: the lists are the same whatever the number of threads.
+TEST(FaceLists, EveryThreadCountBuildsTheSameLists) {
+    static Material kinds[4]{};
+    Block b(50, 40, 40, &sand);
+    for (int c = 0; c < 50 * 40 * 40; ++c) {
+        GridCell* cell = gd3DGrid.cells[c];
+        cell->material = &kinds[(c * 2654435761u >> 7) % 4];
+        if (c % 11 == 0) cell->shown = 0;
+    }
+    const BuiltFaces one = buildFaces(1);
+    ASSERT_FALSE(one.triangles.empty());
+    for (int threads : {2, 6}) {
+        const BuiltFaces many = buildFaces(threads);
+        ASSERT_EQ(many.triangles.size(), one.triangles.size()) << threads;
+        for (std::size_t z = 0; z < one.triangles.size(); ++z) {
+            ASSERT_EQ(many.triangles[z].size(), one.triangles[z].size()) << threads << " threads, zone " << z;
+            EXPECT_EQ(std::memcmp(many.triangles[z].data(), one.triangles[z].data(),
+                                  one.triangles[z].size() * sizeof(TriListTriangle)),
+                      0)
+                << threads << " threads, zone " << z;
+            EXPECT_EQ(many.tags[z], one.tags[z]) << threads << " threads, zone " << z;
+        }
+        ASSERT_EQ(many.vertices.size(), one.vertices.size()) << threads;
+        EXPECT_EQ(std::memcmp(many.vertices.data(), one.vertices.data(), one.vertices.size() * sizeof(Mpoint3)), 0)
+            << threads;
+    }
+}

@@ -3,9 +3,16 @@
 // get no list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "display_fixture.h"
+#include "foundation/parallel.h"
+#include "render/geometry/trilist.h"
+#include "render/render_hooks.h"
 
 using griddisp::lines;
 
@@ -121,3 +128,89 @@ TEST(MaterialLists, AGridWithoutCellsGivesNoLists) {
 }
 
 }  // namespace
+
+namespace {
+
+Material materials[5]{};
+
+// A grid of a few thousand cells in five materials with some cells
+// inactive and hidden, and every zone's list made with the given threads.
+struct ManyZones {
+    ManyZones() : grid(false, 1, 2, 0, lines(60), lines(40), {}, 0, 0, 0, 0, 0) {
+        mlFreeMaterialzoneList(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount);
+        std::uint8_t created = 0;
+        mlNewMaterialzone(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount, nullptr, &created);
+        for (Material& m : materials)
+            mlNewMaterialzone(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount, &m, &created);
+        for (int c = 0; c < 60 * 40; ++c) {
+            GridCell* cell = gd2DGrid.cells[c];
+            cell->material = &materials[(c * 7 + c / 60) % 5];
+            if (c % 13 == 0) cell->active = 0;
+            if (c % 17 == 0) cell->shown = 0;
+        }
+        for (int n = 0; n < 61 * 41; ++n) gd2DGrid.nodes[n]->value = static_cast<float>(std::sin(n * 0.37) * 10);
+    }
+    ~ManyZones() { mlFreeMaterialzoneList(&gd2DGrid.materialZones, &gd2DGrid.materialZoneCount); }
+    BuiltGrid grid;
+};
+
+template <typename T>
+bool sameArray(const T* a, const T* b, int count) {
+    if (!a || !b) return a == b;
+    return count <= 0 || std::memcmp(a, b, sizeof(T) * static_cast<std::size_t>(count)) == 0;
+}
+
+}  // namespace
+
+TEST(MaterialLists, EveryThreadCountBuildsTheSameLists) {
+    ManyZones z;
+    gnSetThreadCount(1);
+    ASSERT_TRUE(bdBuild2DGridMaterialTrilists());
+    std::vector<TriList*> one;
+    for (MaterialZone* zone = gd2DGrid.materialZones; zone; zone = zone->next) {
+        one.push_back(zone->triangles);
+        zone->triangles = nullptr;  // kept for the comparison
+    }
+    ASSERT_EQ(one.size(), 6u);
+    for (int threads : {2, 4, 7}) {
+        gnSetThreadCount(threads);
+        ASSERT_TRUE(bdBuild2DGridMaterialTrilists()) << threads;
+        std::size_t i = 0;
+        for (MaterialZone* zone = gd2DGrid.materialZones; zone; zone = zone->next, ++i) {
+            const TriList* a = one[i];
+            const TriList* b = zone->triangles;
+            ASSERT_EQ(a == nullptr, b == nullptr) << threads << " threads, zone " << i;
+            if (!a) continue;
+            EXPECT_GT(a->ntris, 0);
+            EXPECT_EQ(b->ntris, a->ntris) << threads << " threads, zone " << i;
+            EXPECT_EQ(b->nverts, a->nverts) << threads << " threads, zone " << i;
+            EXPECT_EQ(b->nnormals, a->nnormals) << threads << " threads, zone " << i;
+            EXPECT_TRUE(sameArray(a->tris, b->tris, a->ntris)) << threads << " threads, zone " << i;
+            EXPECT_TRUE(sameArray(a->verts, b->verts, a->nverts)) << threads << " threads, zone " << i;
+            EXPECT_TRUE(sameArray(a->vertScalars, b->vertScalars, a->nverts)) << threads << " threads, zone " << i;
+            EXPECT_TRUE(sameArray(a->normals, b->normals, a->nnormals)) << threads << " threads, zone " << i;
+        }
+    }
+    gnSetThreadCount(0);
+    for (TriList* list : one) soFreeTriList(&list);
+}
+
+TEST(MaterialLists, EscapeKeepsTheListsThatWereThere) {
+    ManyZones z;
+    for (int threads : {1, 4}) {
+        gnSetThreadCount(0);
+        ASSERT_TRUE(bdBuild2DGridMaterialTrilists());
+        std::vector<const TriList*> before;
+        for (const MaterialZone* zone = gd2DGrid.materialZones; zone; zone = zone->next) before.push_back(zone->triangles);
+        gd2DGridZoneListsValid = 0;
+        gnSetThreadCount(threads);
+        rdHooks.gnCheckAbort = [] { return -1; };
+        EXPECT_FALSE(bdBuild2DGridMaterialTrilists()) << threads;
+        rdHooks.gnCheckAbort = nullptr;
+        gnSetThreadCount(0);
+        std::size_t i = 0;
+        for (const MaterialZone* zone = gd2DGrid.materialZones; zone; zone = zone->next, ++i)
+            EXPECT_EQ(zone->triangles, before[i]) << threads << " threads, zone " << i;
+        EXPECT_EQ(gd2DGridZoneListsValid, 0) << threads;
+    }
+}

@@ -33,6 +33,8 @@ TEST_F(JackknifeLeaveOneOut, EqualsAFreshInterpolationPerPoint) {
         {"random 24", 24, false, 0},
         {"random 45, every 7th inactive", 45, false, 7},
         {"lattice 7 x 7", 49, true, 0},
+        // Past 200 points the triangulation fills an enclosing triangle.
+        {"random 260, every 11th inactive", 260, false, 11},
     };
     const Options options[] = {
         {"default", 1, 1, 1, 1, 16, 16, false},

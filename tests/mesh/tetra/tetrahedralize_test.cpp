@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <array>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -294,6 +295,105 @@ TEST(Tetrahedralize, ExtremePointsGoFirst) {
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(two.vertices.count, 4);
+}
+
+TEST(Tetrahedralize, InsertionOrderDoesNotChangeTheTetrahedra) {
+    // Cospherical and coplanar sets have many Delaunay tetrahedralisations;
+    // the tie rule must pick the same one whichever order the list gives
+    // and whichever driver runs, or a tessellation would change with the
+    // order of its nodes.
+    using Points = std::vector<std::array<double, 3>>;
+    struct Case {
+        const char* name;
+        Points points;
+    };
+    std::vector<Case> cases;
+    {
+        Points lattice;
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                for (int k = 0; k < 5; ++k) lattice.push_back({i * 1.0, j * 1.0, k * 1.0});
+        cases.push_back({"lattice", lattice});
+    }
+    {
+        // Every integer point on the sphere of radius^2 50, and its centre.
+        Points sphere{{0, 0, 0}};
+        for (int x = -7; x <= 7; ++x)
+            for (int y = -7; y <= 7; ++y)
+                for (int z = -7; z <= 7; ++z)
+                    if (x * x + y * y + z * z == 50) sphere.push_back({double(x), double(y), double(z)});
+        cases.push_back({"integer points on a sphere", sphere});
+    }
+    {
+        Points planes;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) {
+                planes.push_back({double(i), double(j), 0.0});
+                planes.push_back({double(i), double(j), 2.0});
+            }
+        cases.push_back({"two square grids one above the other", planes});
+    }
+    {
+        Points mixed;
+        std::mt19937_64 rng(17);
+        std::uniform_real_distribution<double> u(0.0, 4.0);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k) mixed.push_back({double(i), double(j), double(k)});
+        for (int i = 0; i < 150; ++i) mixed.push_back({u(rng), u(rng), u(rng)});
+        cases.push_back({"random points inside a lattice", mixed});
+    }
+    using Result = std::set<std::array<int, 4>>;
+    auto tetrahedra = [](const Points& points, const std::vector<int>& order, TetraDriver driver, Result* out) {
+        TetraCloud cloud;
+        for (const int i : order) cloud.add(points[std::size_t(i)][0], points[std::size_t(i)][1], points[std::size_t(i)][2])->labelId = i;
+        if (!driver(&cloud.vertices, &cloud.tetras)) return false;
+        if (!tetracheck::check(cloud.vertices, cloud.tetras).empty()) return false;
+        for (const Tetra* t = cloud.tetras.first; t; t = t->next) {
+            std::array<int, 4> ids{};
+            for (int k = 0; k < 4; ++k) ids[std::size_t(k)] = t->vertices[k]->labelId;
+            std::sort(ids.begin(), ids.end());
+            out->insert(ids);
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        std::vector<int> made(c.points.size());
+        for (std::size_t i = 0; i < made.size(); ++i) made[i] = int(i);
+        std::vector<int> reversed(made.rbegin(), made.rend());
+        std::vector<int> shuffled = made;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937_64(5));
+        MessageRecorder messages;
+        Result reference;
+        ASSERT_TRUE(tetrahedra(c.points, made, ttTesselateVertices, &reference)) << c.name;
+        ASSERT_FALSE(reference.empty()) << c.name;
+        for (const TetraDriverCase& d : kTetraDrivers)
+            for (const auto* order : {&made, &reversed, &shuffled}) {
+                Result other;
+                ASSERT_TRUE(tetrahedra(c.points, *order, d.run, &other)) << c.name << ", " << d.name;
+                EXPECT_EQ(other, reference) << c.name << ", " << d.name;
+            }
+        EXPECT_TRUE(messages.silent()) << c.name;
+    }
+}
+
+TEST(Tetrahedralize, OfRepeatedPointsTheOneListedFirstStays) {
+    for (const TetraDriverCase& d : kTetraDrivers) {
+        TetraCloud cloud;
+        cloud.addRandom(200, 8, 10.0);
+        std::vector<TinVertex*> originals;
+        for (TinVertex* v = cloud.vertices.first; v; v = v->next) originals.push_back(v);
+        std::vector<TinVertex*> copies;
+        for (int i = 0; i < 20; ++i) {
+            const TinVertex* v = originals[std::size_t(i * 9)];
+            copies.push_back(cloud.add(v->x, v->y, v->z));
+        }
+        ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras)) << d.name;
+        std::set<const TinVertex*> left;
+        for (const TinVertex* v = cloud.vertices.first; v; v = v->next) left.insert(v);
+        for (const TinVertex* v : originals) EXPECT_EQ(left.count(v), 1u) << d.name;
+        EXPECT_EQ(cloud.vertices.count, 200) << d.name;
+    }
 }
 
 // ---- Records and index algebra --------------------------------------------
