@@ -28,6 +28,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "render/scene/scene.h"
+#include "render/scene/scene_extents.h"
 #include "render/style/colors.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
@@ -81,7 +82,9 @@ protected:
         for (const Hole& h : holes) {
             const double z = surfaceZ(h.x, h.y);
             Borehole* b = hole(("h" + std::to_string(++i)).c_str(), {z + 5, z, z - 5}, h.x, h.y);
-            if (h.data) ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
+            if (h.data) {
+                ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
+            }
         }
         extrapolationPolygon.points = outline;
         extrapolationPolygon.count = static_cast<int>(outline.size());
@@ -253,7 +256,9 @@ TEST_F(Extrapolation, TrimmingKeepsTheDataHolesCellsAsSeparateTins) {
         bhMakeTinWithAutoextrapolation(bhTinExtrapolateTrimmed, true, s.minDistance, &failed);
         ASSERT_FALSE(failed);
         const std::vector<Tin*> tins = allTins();
-        if (s.pieces) EXPECT_EQ(static_cast<int>(tins.size()), s.pieces);
+        if (s.pieces) {
+            EXPECT_EQ(static_cast<int>(tins.size()), s.pieces);
+        }
         double scale = 0.0;
         for (const Mpoint3& p : s.outline) scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)});
         const double tolerance = 1e-7 * scale;
@@ -301,8 +306,9 @@ TEST_F(Extrapolation, TrimmingKeepsTheDataHolesCellsAsSeparateTins) {
         IdwOracle oracle(s.holes);
         for (const Tin* tin : tins)
             for (const TinVertex* v = tin->vertices.first; v; v = v->next)
-                if (!v->locked && distanceToOutline(s.outline, v->x, v->y) < 1e-9)
+                if (!v->locked && distanceToOutline(s.outline, v->x, v->y) < 1e-9) {
                     EXPECT_NEAR(v->z, oracle.at(v->x, v->y), 1e-9) << v->x << ", " << v->y;
+                }
         // Each piece owns its vertices, each of them used.
         std::set<std::string> names;
         std::set<const TinVertex*> seen;
@@ -555,7 +561,9 @@ TEST_F(ExtrapolationCommand, ContactsToTinWithAnOutlineTrimsAndDrawsThePieces) {
     for (const Hole& h : holes) {
         const double z = surfaceZ(h.x / 100, h.y / 100);
         Borehole* b = hole(("h" + std::to_string(++i)).c_str(), {z + 5, z, z - 5}, h.x, h.y);
-        if (h.data) ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
+        if (h.data) {
+            ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
+        }
     }
     // The TIN takes the material of the selected contacts, the second of
     // each hole.
