@@ -53,6 +53,8 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace selsteps;
+using tooltest::once;
+using tooltest::shifted;
 using tooltest::useTool;
 
 struct P3 {
@@ -134,25 +136,6 @@ std::function<POINT()> worldPixel(double x, double y, double z) {
     return [x, y, z] { return screenOf(x, y, z); };
 }
 
-std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
-    return [at, dx, dy] {
-        POINT p = at();
-        p.x += dx;
-        p.y += dy;
-        return p;
-    };
-}
-
-// The pixel the function gives at its first call, kept: a drag's steps
-// ask for their start point again at every step while the object moves.
-std::function<POINT()> once(std::function<POINT()> at) {
-    auto kept = std::make_shared<std::optional<POINT>>();
-    return [at, kept] {
-        if (!*kept) *kept = at();
-        return **kept;
-    };
-}
-
 Steps answerWith(const char* title, UINT key) {
     return {[title, key] {
         if (!zuvtest::findWindow(nullptr, title)) return false;
@@ -182,6 +165,18 @@ Element* meshElement(Mesh& m, const std::vector<MeshNode*>& slots) {
 
 std::function<POINT()> nodePixel(MeshNode* const* n) {
     return [n] { return screenOf((*n)->x, (*n)->y, (*n)->z); };
+}
+
+// A hexahedron of the 3D mesh with corners 0 and 100 on each axis; its
+// nodes in x, then y, then z order.
+std::vector<MeshNode*> unitHexahedron() {
+    Mesh& m = me3DMesh;
+    std::vector<MeshNode*> n;
+    for (int k = 0; k <= 1; ++k)
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
+    meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+    return n;
 }
 
 P3 at(const TinVertex* v) { return {v->x, v->y, v->z}; }
@@ -452,14 +447,9 @@ TEST_F(Dragging, HexahedronCornerStopsAtItsPlaneAndAFreeNodeFollows) {
     MeshNode* loose = nullptr;
     P3 afterPlane{}, afterFree{};
     Steps steps = Steps{step([&] {
-                      Mesh& m = me3DMesh;
-                      std::vector<MeshNode*> n;
-                      for (int k = 0; k <= 1; ++k)
-                          for (int j = 0; j <= 1; ++j)
-                              for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
-                      meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+                      const std::vector<MeshNode*> n = unitHexahedron();
                       top = n[4];
-                      loose = meshNode(m, 300, 300, 0);
+                      loose = meshNode(me3DMesh, 300, 300, 0);
                       frame(true);
                   })} +
                   useTool(MODULE_3DMESH, 39) + settle();
@@ -488,17 +478,12 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
     std::vector<int> withWell, withoutWell;
     int background = -1;
     Steps steps = Steps{step([&] {
-                      Mesh& m = me3DMesh;
-                      std::vector<MeshNode*> n;
-                      for (int k = 0; k <= 1; ++k)
-                          for (int j = 0; j <= 1; ++j)
-                              for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
-                      meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+                      const std::vector<MeshNode*> n = unitHexahedron();
                       top = n[4];
                       other = n[7];
                       well.node = top;
                       well.flowRate = &rate;
-                      m.wells = &well;
+                      me3DMesh.wells = &well;
                       fwWellStyle.display = 1;
                       fwWellStyle.color = kWellColour;
                       background = backgroundColor;

@@ -30,6 +30,8 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace selsteps;
+using tooltest::once;
+using tooltest::shifted;
 using tooltest::useTool;
 
 struct P3 {
@@ -106,25 +108,6 @@ std::function<POINT()> insideText(const MapText* const* t) {
         POINT p = screenOf((*t)->x, (*t)->y, (*t)->z);
         p.x += 4;
         p.y -= 3;
-        return p;
-    };
-}
-
-// The pixel the function gives at its first call, kept: the objects under
-// the press move while the drag asks for its start again at every step.
-std::function<POINT()> once(std::function<POINT()> at) {
-    auto kept = std::make_shared<std::optional<POINT>>();
-    return [at, kept] {
-        if (!*kept) *kept = at();
-        return **kept;
-    };
-}
-
-std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
-    return [at, dx, dy] {
-        POINT p = at();
-        p.x += dx;
-        p.y += dy;
         return p;
     };
 }
