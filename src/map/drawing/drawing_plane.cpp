@@ -41,31 +41,58 @@ void mwComputeAutomaticDepth(double* depth) {
     }
 }
 
-void mwGetWorldPointAtDepth(int sx, int sy, double* point, double* depth) {
-    double d = mwDrawingDepth;
-    if (d == mwAutomaticDepth) mwComputeAutomaticDepth(&d);
+namespace {
+
+// The pixel on the plane that faces the viewer: in a plane view the
+// pixel's two view coordinates and the given third one (kept), else the
+// view ray's crossing with n . p + d = 0.
+void mwiPointOnFacingPlane(int sx, int sy, double kept, double d, double* point) {
     const ViewState& v = vwView;
     const double vx = (sx - v.xOffset) / v.xScale;
     const double vy = (sy - v.yOffset) / v.yScale;
     if (v.frontView) {
         point[0] = vx;
-        point[1] = d;
+        point[1] = kept;
         point[2] = vy / v.zMagnification;
     } else if (v.sideView) {
-        point[0] = d;
+        point[0] = kept;
         point[1] = vx;
         point[2] = vy / v.zMagnification;
     } else if (v.planView) {
         point[0] = vx;
         point[1] = vy;
-        point[2] = d;
+        point[2] = kept;
     } else {
         double n[3];
         mwGetViewingDirection(n);
         // The ray runs along n itself, so it always meets the plane.
         vwPickPointOnPlane(sx, sy, n[0], n[1], n[2], d, point);
     }
+}
+
+}  // namespace
+
+void mwGetWorldPointAtDepth(int sx, int sy, double* point, double* depth) {
+    double d = mwDrawingDepth;
+    if (d == mwAutomaticDepth) mwComputeAutomaticDepth(&d);
+    mwiPointOnFacingPlane(sx, sy, d, d, point);
     if (depth) *depth = d;
+}
+
+void mwGetWorldPointOnPlaneThrough(int sx, int sy, const double* through, double* point) {
+    const ViewState& v = vwView;
+    double kept = through[2];
+    double d = 0.0;
+    if (v.frontView) {
+        kept = through[1];
+    } else if (v.sideView) {
+        kept = through[0];
+    } else if (!v.planView) {
+        double n[3];
+        mwGetViewingDirection(n);
+        d = -(n[0] * through[0] + n[1] * through[1] + n[2] * through[2]);
+    }
+    mwiPointOnFacingPlane(sx, sy, kept, d, point);
 }
 
 void mwDrawingDepthDialog() {

@@ -12,6 +12,11 @@ constexpr double mwAutomaticDepth = -999.0;
 void mwGetViewingDirection(double* n);
 // The world point under the pixel on the drawing plane, and the depth used.
 void mwGetWorldPointAtDepth(int sx, int sy, double* point, double* depth);
+// The world point under the pixel on the plane facing the viewer through
+// `through`: in plan, front and side view the pixel gives two coordinates
+// and through gives the third. Moving and reshaping keep an object in its
+// own plane this way, whatever the drawing depth is now.
+void mwGetWorldPointOnPlaneThrough(int sx, int sy, const double* through, double* point);
 // The depth through the centre of the displayed scene in the current view.
 void mwComputeAutomaticDepth(double* depth);
 // The Drawing Depth dialog (dialog 215).

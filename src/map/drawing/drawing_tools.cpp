@@ -60,11 +60,17 @@ Px pixelOf(const MapPoint3& c) {
     return Px{drPixel(sx), drPixel(sy)};
 }
 
-void cornersFromFrame(MapShape* s, int left, int top, int right, int bottom) {
+// A new shape lies on the drawing plane; a reshaped one stays in the plane
+// it had (through its first corner), whatever the drawing depth is now.
+void cornersFromFrame(MapShape* s, int left, int top, int right, int bottom, bool ownPlane = false) {
     const Px frame[4] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+    const double through[3] = {s->corners[0].x, s->corners[0].y, s->corners[0].z};
     for (int k = 0; k < 4; ++k) {
         double p[3];
-        mwGetWorldPointAtDepth(frame[k].x, frame[k].y, p, nullptr);
+        if (ownPlane)
+            mwGetWorldPointOnPlaneThrough(frame[k].x, frame[k].y, through, p);
+        else
+            mwGetWorldPointAtDepth(frame[k].x, frame[k].y, p, nullptr);
         s->corners[k] = MapPoint3{p[0], p[1], p[2]};
     }
 }
@@ -77,6 +83,21 @@ void xorFrame(Px a, Px b) {
 bool cursor(Px* at) {
     int fx = 0, fy = 0;
     return tkGetCursorPosition(0, -1, &fx, &fy, &at->x, &at->y) == 0;
+}
+
+// Which of the four pixels is nearest to p (the first of equals).
+int nearestOf(const Px (&pixels)[4], Px p) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int k = 0; k < 4; ++k) {
+        const long dx = pixels[k].x - p.x, dy = pixels[k].y - p.y;
+        const long d = dx * dx + dy * dy;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void beginFrameDrag() {
@@ -281,13 +302,10 @@ void mwResizeShapeByCorner(double x, double y, double z, MapShape* shape, BYTE k
     Px c[4];
     for (int k = 0; k < 4; ++k) c[k] = pixelOf(shape->corners[k]);
     const Px picked = pixelOf(MapPoint3{x, y, z});
-    Px anchor = c[1];
-    if (picked == c[0])
-        anchor = c[2];
-    else if (picked == c[1])
-        anchor = c[3];
-    else if (picked == c[2])
-        anchor = c[0];
+    // The corner opposite the nearest one stays; the handle's own pixel may
+    // round differently from the corner's.
+    const int k = nearestOf(c, picked);
+    Px anchor = c[(k + 2) % 4];
     beginFrameDrag();
     Px from = c[0], to = c[2];
     xorFrame(from, to);
@@ -314,7 +332,7 @@ void mwResizeShapeByCorner(double x, double y, double z, MapShape* shape, BYTE k
     if (from != to) xorFrame(from, to);
     drSetDrawMode(0);
     cornersFromFrame(shape, std::min(anchor.x, moving.x), std::min(anchor.y, moving.y), std::max(anchor.x, moving.x),
-                     std::max(anchor.y, moving.y));
+                     std::max(anchor.y, moving.y), true);
 }
 
 void mwResizeShapeByEdge(double x, double y, double z, MapShape* shape) {
@@ -322,17 +340,25 @@ void mwResizeShapeByEdge(double x, double y, double z, MapShape* shape) {
     for (int k = 0; k < 4; ++k) c[k] = pixelOf(shape->corners[k]);
     const Px picked = pixelOf(MapPoint3{x, y, z});
     auto mid = [](Px a, Px b) { return Px{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    // The side whose midpoint is nearest the handle; the far corner of the
+    // opposite side stays.
+    const Px mids[4] = {mid(c[0], c[1]), mid(c[1], c[2]), mid(c[2], c[3]), mid(c[3], c[0])};
     enum { kLeft, kBottom, kRight, kTop } edge = kTop;
     Px anchor = c[1];
-    if (picked == mid(c[0], c[1])) {
+    switch (nearestOf(mids, picked)) {
+    case 0:
         edge = kLeft;
         anchor = c[2];
-    } else if (picked == mid(c[1], c[2])) {
+        break;
+    case 1:
         edge = kBottom;
         anchor = c[3];
-    } else if (picked == mid(c[2], c[3])) {
+        break;
+    case 2:
         edge = kRight;
         anchor = c[0];
+        break;
+    default: break;
     }
     beginFrameDrag();
     Px from = c[0], to = c[2];
@@ -371,7 +397,7 @@ void mwResizeShapeByEdge(double x, double y, double z, MapShape* shape) {
     case kTop: released = Px{c[3].x, last.y}; break;
     }
     cornersFromFrame(shape, std::min(anchor.x, released.x), std::min(anchor.y, released.y),
-                     std::max(anchor.x, released.x), std::max(anchor.y, released.y));
+                     std::max(anchor.x, released.x), std::max(anchor.y, released.y), true);
 }
 
 void mwDrawingToolClick(int tool, int x, int y) {

@@ -51,6 +51,11 @@ void mdDraw3DElementIds(ElementList* list, int method);
 void mdDrawFaceBCSymbols(BoundaryFace* faces);
 void mdDrawNodeBCSymbols(BoundaryNode* nodes);
 void mdDrawWellSymbols(FemwaterWell* wells);
+// One face's, boundary node's or well's condition symbols where shown;
+// erase draws them in the background colour.
+void mdDrawFaceBCSymbol(const BoundaryFace* face, bool erase);
+void mdDrawNodeBCSymbol(const BoundaryNode* node, bool erase);
+void mdDrawWellSymbol(const FemwaterWell* well, bool erase);
 
 // ---- Single objects ---------------------------------------------------------------------------
 void mdDrawNode(MeshNode* node);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "app/shell_options.h"
 #include "datasets/material.h"
 #include "foundation/types.h"
 #include "grid/grid_display_options.h"
@@ -438,68 +439,89 @@ void mdDraw3DElementIds(ElementList* list, int method) {
 
 // FEMWATER conditions hang on the boundary lists and the wells; each kind
 // is drawn with its style from the BC display options, and only where it
-// is shown.
-void mdDrawFaceBCSymbols(BoundaryFace* faces) {
-    const DisplayStyle* const flow[3] = {&fwVariableStyle, &fwFluxStyle, &fwGradFluxStyle};
-    const DisplayStyle* const transport[3] = {&fwVariableConcStyle, &fwFluxConcStyle, &fwGradFluxConcStyle};
+// is shown. A node drag erases them in the background colour and draws
+// them again where the node went.
+namespace {
+
+void mdiSymbol(double x, double y, double z, const DisplayStyle* style, bool erase) {
+    if (!erase) {
+        fwDrawBCSymbolAt(x, y, z, style);
+        return;
+    }
+    DisplayStyle background = *style;
+    background.color = backgroundColor;
+    fwDrawBCSymbolAt(x, y, z, &background);
+}
+
+}  // namespace
+
+void mdDrawFaceBCSymbol(const BoundaryFace* f, bool erase) {
+    static const DisplayStyle* const flow[3] = {&fwVariableStyle, &fwFluxStyle, &fwGradFluxStyle};
+    static const DisplayStyle* const transport[3] = {&fwVariableConcStyle, &fwFluxConcStyle, &fwGradFluxConcStyle};
     auto styleOf = [](const FemwaterBC* bc, const DisplayStyle* const* styles) -> const DisplayStyle* {
         if (!bc || bc->type < 0 || bc->type > 2) return nullptr;
         return styles[bc->type]->display ? styles[bc->type] : nullptr;
     };
-    for (const BoundaryFace* f = faces; f; f = f->next) {
-        if (!f->shown || !f->element) continue;
-        const DisplayStyle* a = styleOf(f->flowCondition, flow);
-        const DisplayStyle* b = styleOf(f->transportCondition, transport);
-        if (!a && !b) continue;
-        const int count = elGetFaceNodeCount(f->element, f->face);
-        double x = 0.0, y = 0.0, z = 0.0;
-        int used = 0;
-        for (int k = 0; k < count; ++k) {
-            const MeshNode* n = elGetFaceNode(f->element, f->face, k);
-            if (!n) continue;
-            x += n->x, y += n->y, z += n->z;
-            ++used;
-        }
-        if (used == 0) continue;
-        x /= used, y /= used, z /= used;
-        if (a) fwDrawBCSymbolAt(x, y, z, a);
-        if (b) fwDrawBCSymbolAt(x, y, z, b);
+    if (!f || !f->shown || !f->element) return;
+    const DisplayStyle* a = styleOf(f->flowCondition, flow);
+    const DisplayStyle* b = styleOf(f->transportCondition, transport);
+    if (!a && !b) return;
+    const int count = elGetFaceNodeCount(f->element, f->face);
+    double x = 0.0, y = 0.0, z = 0.0;
+    int used = 0;
+    for (int k = 0; k < count; ++k) {
+        const MeshNode* n = elGetFaceNode(f->element, f->face, k);
+        if (!n) continue;
+        x += n->x, y += n->y, z += n->z;
+        ++used;
+    }
+    if (used == 0) return;
+    x /= used, y /= used, z /= used;
+    if (a) mdiSymbol(x, y, z, a, erase);
+    if (b) mdiSymbol(x, y, z, b, erase);
+}
+
+void mdDrawFaceBCSymbols(BoundaryFace* faces) {
+    for (const BoundaryFace* f = faces; f; f = f->next) mdDrawFaceBCSymbol(f, false);
+}
+
+void mdDrawNodeBCSymbol(const BoundaryNode* b, bool erase) {
+    static const DisplayStyle* const gates[4] = {&fwInteriorGateStyle, &fwWeirStyle, &fwFluxGateStyle,
+                                                 &fwHeadGateStyle};
+    const MeshNode* n = b ? b->node : nullptr;
+    if (!n || !n->visible) return;
+    if (!b->headCondition && !b->headConcentrationCondition && !b->canal) return;
+    auto symbol = [n, erase](const DisplayStyle* style) {
+        if (style->display) mdiSymbol(n->x, n->y, n->z, style, erase);
+    };
+    if (b->headCondition) symbol(&fwHeadStyle);
+    if (b->headConcentrationCondition) symbol(&fwHeadConcStyle);
+    if (!fwShowCanals || !b->canal) return;
+    if (b->canal->type == fwCanalReachNodeKind && b->canal->reachNode) {
+        const CanalReachNode* rn = b->canal->reachNode;
+        if (rn->controlStructure && rn->gateType >= 0 && rn->gateType <= 3) symbol(gates[rn->gateType]);
+        if (rn->pumpingStation) symbol(&fwPumpingStationStyle);
+        if (rn->siphon) symbol(&fwSiphonStyle);
+        symbol(&fwReachNodeStyle);
+    } else if (b->canal->type == fwCanalReachVertexKind) {
+        symbol(&fwReachVertexStyle);
     }
 }
 
 void mdDrawNodeBCSymbols(BoundaryNode* nodes) {
-    static const DisplayStyle* const gates[4] = {&fwInteriorGateStyle, &fwWeirStyle, &fwFluxGateStyle,
-                                                 &fwHeadGateStyle};
-    for (const BoundaryNode* b = nodes; b; b = b->next) {
-        const MeshNode* n = b->node;
-        if (!n || !n->visible) continue;
-        if (!b->headCondition && !b->headConcentrationCondition && !b->canal) continue;
-        auto symbol = [n](const DisplayStyle* style) {
-            if (style->display) fwDrawBCSymbolAt(n->x, n->y, n->z, style);
-        };
-        if (b->headCondition) symbol(&fwHeadStyle);
-        if (b->headConcentrationCondition) symbol(&fwHeadConcStyle);
-        if (!fwShowCanals || !b->canal) continue;
-        if (b->canal->type == fwCanalReachNodeKind && b->canal->reachNode) {
-            const CanalReachNode* rn = b->canal->reachNode;
-            if (rn->controlStructure && rn->gateType >= 0 && rn->gateType <= 3) symbol(gates[rn->gateType]);
-            if (rn->pumpingStation) symbol(&fwPumpingStationStyle);
-            if (rn->siphon) symbol(&fwSiphonStyle);
-            symbol(&fwReachNodeStyle);
-        } else if (b->canal->type == fwCanalReachVertexKind) {
-            symbol(&fwReachVertexStyle);
-        }
-    }
+    for (const BoundaryNode* b = nodes; b; b = b->next) mdDrawNodeBCSymbol(b, false);
+}
+
+void mdDrawWellSymbol(const FemwaterWell* w, bool erase) {
+    const MeshNode* n = w ? w->node : nullptr;
+    if (!n || !n->visible) return;
+    if (w->flowRate && fwWellStyle.display) mdiSymbol(n->x, n->y, n->z, &fwWellStyle, erase);
+    if (w->concentration && fwWellConcStyle.display) mdiSymbol(n->x, n->y, n->z, &fwWellConcStyle, erase);
 }
 
 void mdDrawWellSymbols(FemwaterWell* wells) {
     if (!fwWellStyle.display && !fwWellConcStyle.display) return;
-    for (const FemwaterWell* w = wells; w; w = w->next) {
-        const MeshNode* n = w->node;
-        if (!n || !n->visible) continue;
-        if (w->flowRate && fwWellStyle.display) fwDrawBCSymbolAt(n->x, n->y, n->z, &fwWellStyle);
-        if (w->concentration && fwWellConcStyle.display) fwDrawBCSymbolAt(n->x, n->y, n->z, &fwWellConcStyle);
-    }
+    for (const FemwaterWell* w = wells; w; w = w->next) mdDrawWellSymbol(w, false);
 }
 
 // ---- Visibility after hide, show and isolate --------------------------------------------------

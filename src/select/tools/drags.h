@@ -1,7 +1,7 @@
 // Dragging objects with the selection tools: a TIN vertex or scatter point,
 // a 2D or 3D mesh node, a grid node (its grid lines follow), borehole
-// contacts, regions and whole boreholes, and feature points of the current
-// coverage. Each drag polls the mouse from the press until the left button
+// contacts, regions and whole boreholes, feature points of the current
+// coverage, and the map's drawing objects. Each drag polls the mouse from the press until the left button
 // comes up; the object follows the cursor in the plane of the view, every
 // position is tested before it is taken, and the edit strip shows where the
 // object is.
@@ -14,6 +14,9 @@ struct GridNode;
 struct NodeNeighbor;
 struct SelectionList;
 struct FeaturePoint;
+struct MapLine;
+struct MapLineVertex;
+struct MapShape;
 
 // ---- The cursor's position ---------------------------------------------------------------
 
@@ -88,6 +91,34 @@ void ewDragBoreholes(int x, int y, int control);
 // A point, node or arc vertex of the current coverage with the arc pieces
 // meeting it; left selected alone.
 void ewDragFeaturePoint(FeaturePoint* point, int control);
+
+// ---- Drawing objects of the map -------------------------------------------------------------
+
+// Select Drawing Objects pressed at x, y and dragged: a rectangle's or
+// oval's handle within 8 pixels resizes it, else a line vertex within 8
+// pixels reshapes its line, else a line, text or shape under the press
+// joins the selection and every selected drawing object moves. goOn comes
+// back true when nothing there could be dragged (the press goes on as a
+// selection).
+void ewDragDrawingObjects(int x, int y, int control, bool* goOn);
+// The vertex follows the cursor on the plane facing the viewer through it;
+// it is left the only selected drawing object.
+void ewiDragMapLineVertex(MapLineVertex* vertex, MapLine* line);
+// The one or two segments meeting the vertex with the arrow heads that
+// depend on it: in the line's attributes, erased in the background colour,
+// or in XOR with the rubber-band style.
+void ewiDrawMapLineVertexSegments(const MapLineVertex* vertex, const MapLine* line, bool erase, bool xorMode);
+// The selected objects of a kind moved by (dx, dy, dz), their XOR figure
+// taken from the old place (unless this is the first step) and drawn at the
+// new one.
+void ewiMoveSelectedMapLines(double dx, double dy, double dz, bool firstStep);
+void ewiMoveSelectedMapShapes(double dx, double dy, double dz, bool firstStep);
+void ewiMoveSelectedMapTexts(double dx, double dy, double dz, bool firstStep);
+// The shape, made the only selected drawing object, resized by a corner
+// handle (control keeps it square) or a side handle, in the view it was
+// made in; in another view the user may switch to that one instead (the
+// press ends there). True when the shape was resized.
+bool ewiResizeMapShape(MapShape* shape, const double handle[3], int control, bool cornerHandle);
 
 // ---- Feature points (also the edit strip's typed moves) ----------------------------------
 

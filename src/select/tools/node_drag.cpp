@@ -9,7 +9,9 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
+#include "models/femwater/femwater_records.h"
 #include "foundation/geom2d.h"
+#include "mesh/display/mesh_display.h"
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh.h"
@@ -96,6 +98,17 @@ void ewiXorNodeFigure(bool free, double x, double y, double z) {
         ewiDrawNodeNeighbourLines(editWindow.nodeNeighbours, x, y, z);
 }
 
+// The condition symbols that sit on a 3D mesh node or on the boundary faces
+// around it, and its well's: they follow the node at every step.
+void ewiDrawNodeSymbols(const MeshNode* node, bool erase) {
+    for (const FemwaterWell* w = me3DMesh.wells; w; w = w->next)
+        if (w->node == node) mdDrawWellSymbol(w, erase);
+    const BoundaryNode* b = node->boundaryNode;
+    if (!b) return;
+    mdDrawNodeBCSymbol(b, erase);
+    for (const BoundaryFaceLink* l = b->faces; l; l = l->next) mdDrawFaceBCSymbol(l->face, erase);
+}
+
 }  // namespace
 
 void ewiDrawNodeNeighbourLines(const NodeNeighbor* neighbours, double x, double y, double z) {
@@ -153,7 +166,9 @@ void ewDragNode(SelectionList* selection, MeshNode* node, int control) {
         ewiXorNodeFigure(free, shown[0], shown[1], shown[2]);
         if (!free) {
             drSetDrawMode(0);
+            if (threeD) ewiDrawNodeSymbols(node, true);
             ewiPlaceNode(threeD, node, p.x, p.y, p.z, true);
+            if (threeD) ewiDrawNodeSymbols(node, false);
             ewiBeginXor();
         }
         shown[0] = p.x;

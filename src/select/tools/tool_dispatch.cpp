@@ -635,32 +635,15 @@ void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, in
     seBoxSelectFeaturePoints(x, y, kind);
 }
 
-// Select Drawing Objects: line vertices, then lines, texts, rectangles and
-// ovals are tried in turn at the press; a press on empty space that drags
-// boxes.
-void ewiDrawingObjectsTool(int shift, int doubleClick, int x, int y) {
+// Select Drawing Objects: a drag from a handle, a line vertex or an object
+// resizes, reshapes or moves; otherwise line vertices, then lines, texts,
+// rectangles and ovals are tried in turn at the press, and a press on
+// empty space that drags boxes.
+void ewiDrawingObjectsTool(int shift, int control, int doubleClick, int x, int y) {
     if (!shift) seClearAllDrawingObjectSelections(0);
     const bool drag = iaIsDrag(0, -1, x, y);
-    if (drag) {
-        // Moving and reshaping drawing objects is not part of this build:
-        // a drag that starts on one says so rather than boxing around it.
-        MapLineVertex* v = nullptr;
-        MapLine* line = nullptr;
-        MapShape* shape = nullptr;
-        MapText* text = nullptr;
-        double point[3];
-        BYTE found = 0, corner = 0;
-        seiFindClosestMapShapeHandle(x, y, &shape, point, &found, &corner);
-        if (!found) seiFindClosestMapLineVertex(x, y, &v, &found, &line);
-        if (!found) seiFindMapLineAtPoint(x, y, &line, &found);
-        if (!found) seiFindMapTextAtPoint(x, y, &text, &found);
-        if (!found) seiFindMapShapeAtPoint(x, y, &shape, &found);
-        if (found) {
-            gsCommandNotBuilt();
-            return;
-        }
-    }
     bool go = true;
+    if (drag) ewDragDrawingObjects(x, y, control, &go);
     if (go && mwLineList && mwShowLines) {
         MapLineVertex* v = nullptr;
         MapLine* line = nullptr;
@@ -851,7 +834,7 @@ void ewDispatchToolClick(int code, int shift, int capsLock, int control, int dou
             else
                 tkBeep();
             break;
-        case 73: ewiDrawingObjectsTool(shift, doubleClick, x, y); break;
+        case 73: ewiDrawingObjectsTool(shift, control, doubleClick, x, y); break;
         case 77: mpStartingParticleTool(shift, doubleClick, x, y); break;
         // Feature objects of the map, made in plan view only: points, arcs
         // (the next arc starts where one ended on a point) and vertices.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/resource/resource.h"
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
+#include "app/shell_options.h"
 #include "datasets/material.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole.h"
@@ -28,6 +31,10 @@
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
 #include "mesh/mesh_options.h"
+#include "models/femwater/femwater_display_options.h"
+#include "models/femwater/femwater_records.h"
+#include "render/style/display_style.h"
+#include "render/style/draw_calls.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "select/selection/mesh_node_selection.h"
@@ -46,6 +53,8 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace selsteps;
+using tooltest::once;
+using tooltest::shifted;
 using tooltest::useTool;
 
 struct P3 {
@@ -59,6 +68,7 @@ protected:
         drawingGrid.snapToGrid = 0;
     }
     void TearDown() override {
+        rdDrawRecorder = nullptr;
         drawingGrid = DrawingGridOptions{};
         mesh2DOptions.lockNodes = 0;
         boreholesLocked = 0;
@@ -126,25 +136,6 @@ std::function<POINT()> worldPixel(double x, double y, double z) {
     return [x, y, z] { return screenOf(x, y, z); };
 }
 
-std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
-    return [at, dx, dy] {
-        POINT p = at();
-        p.x += dx;
-        p.y += dy;
-        return p;
-    };
-}
-
-// The pixel the function gives at its first call, kept: a drag's steps
-// ask for their start point again at every step while the object moves.
-std::function<POINT()> once(std::function<POINT()> at) {
-    auto kept = std::make_shared<std::optional<POINT>>();
-    return [at, kept] {
-        if (!*kept) *kept = at();
-        return **kept;
-    };
-}
-
 Steps answerWith(const char* title, UINT key) {
     return {[title, key] {
         if (!zuvtest::findWindow(nullptr, title)) return false;
@@ -176,6 +167,18 @@ std::function<POINT()> nodePixel(MeshNode* const* n) {
     return [n] { return screenOf((*n)->x, (*n)->y, (*n)->z); };
 }
 
+// A hexahedron of the 3D mesh with corners 0 and 100 on each axis; its
+// nodes in x, then y, then z order.
+std::vector<MeshNode*> unitHexahedron() {
+    Mesh& m = me3DMesh;
+    std::vector<MeshNode*> n;
+    for (int k = 0; k <= 1; ++k)
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
+    meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+    return n;
+}
+
 P3 at(const TinVertex* v) { return {v->x, v->y, v->z}; }
 P3 at(const MeshNode* n) { return {n->x, n->y, n->z}; }
 
@@ -189,6 +192,44 @@ bool allTrianglesUpright() {
         if (std::fabs(cross) < 1e-6) return false;
     }
     return true;
+}
+
+// What the scene draws through the render layer while a drag runs: its
+// line segments and the colours it sets, neither reaching the window.
+struct Recorded {
+    std::vector<std::array<double, 4>> segments;
+    std::vector<int> colours;
+    double penX = 0.0, penY = 0.0;
+};
+Recorded recorded;
+
+const RdDrawRecorder recordingTable = [] {
+    RdDrawRecorder t;
+    t.moveTo = [](double x, double y) {
+        recorded.penX = x;
+        recorded.penY = y;
+    };
+    t.lineTo = [](double x, double y) {
+        recorded.segments.push_back({recorded.penX, recorded.penY, x, y});
+        recorded.penX = x;
+        recorded.penY = y;
+    };
+    t.setColor = [](int n) { recorded.colours.push_back(n); };
+    return t;
+}();
+
+// A drag whose steps are recorded from the press until just before the
+// release (what the release itself draws is not).
+Steps recordedDrag(std::function<POINT()> from, std::function<POINT()> to) {
+    const Steps drag = dragFrom(from, to);
+    Steps out{step([] {
+        recorded = Recorded{};
+        rdDrawRecorder = &recordingTable;
+    })};
+    out.insert(out.end(), drag.begin(), drag.end() - 1);
+    out.push_back(step([] { rdDrawRecorder = nullptr; }));
+    out.push_back(drag.back());
+    return out;
 }
 
 }  // namespace
@@ -263,6 +304,35 @@ TEST_F(Dragging, TinVertexInAnObliqueViewMovesVerticallyOrWithCtrlAlongTheScreen
     EXPECT_GT(vertical.z, start.z);
     EXPECT_NE(parallel.x, vertical.x);
     EXPECT_NEAR(depthAfter, depthBefore, 1e-6 * (1 + std::fabs(depthBefore)));
+}
+
+// A vertex drag draws only the triangles around the vertex at each step:
+// every segment it draws lies in the box of the vertex's neighbours.
+TEST_F(Dragging, TinVertexDragRedrawsOnlyAroundThePoint) {
+    TinVertex* v = nullptr;
+    std::vector<std::array<double, 4>> segments;
+    POINT low{}, high{};
+    Steps steps = Steps{step([&] {
+                      gridTin();
+                      frame(true);
+                      v = vertexNear(200, 100);
+                      // The neighbours span 100..300 by 0..200.
+                      low = screenOf(100, 200, 0);
+                      high = screenOf(300, 0, 0);
+                  })} +
+                  useTool(MODULE_TIN, 0) + settle();
+    steps = steps + recordedDrag(once(pixelOf(&v)), worldPixel(230, 140, 7)) + settle() +
+            Steps{step([&] { segments = recorded.segments; })};
+    ASSERT_TRUE(run(steps));
+    ASSERT_FALSE(segments.empty()) << "the triangles are drawn during the drag";
+    for (const auto& s : segments) {
+        for (int k = 0; k < 4; k += 2) {
+            EXPECT_GE(s[k], low.x - 1.0);
+            EXPECT_LE(s[k], high.x + 1.0);
+            EXPECT_GE(s[k + 1], low.y - 1.0);
+            EXPECT_LE(s[k + 1], high.y + 1.0);
+        }
+    }
 }
 
 // A free vertex dropped inside the triangulation asks: Cancel leaves it
@@ -377,14 +447,9 @@ TEST_F(Dragging, HexahedronCornerStopsAtItsPlaneAndAFreeNodeFollows) {
     MeshNode* loose = nullptr;
     P3 afterPlane{}, afterFree{};
     Steps steps = Steps{step([&] {
-                      Mesh& m = me3DMesh;
-                      std::vector<MeshNode*> n;
-                      for (int k = 0; k <= 1; ++k)
-                          for (int j = 0; j <= 1; ++j)
-                              for (int i = 0; i <= 1; ++i) n.push_back(meshNode(m, 100.0 * i, 100.0 * j, 100.0 * k));
-                      meshElement(m, {n[0], n[1], n[3], n[2], n[4], n[5], n[7], n[6]});
+                      const std::vector<MeshNode*> n = unitHexahedron();
                       top = n[4];
-                      loose = meshNode(m, 300, 300, 0);
+                      loose = meshNode(me3DMesh, 300, 300, 0);
                       frame(true);
                   })} +
                   useTool(MODULE_3DMESH, 39) + settle();
@@ -398,6 +463,51 @@ TEST_F(Dragging, HexahedronCornerStopsAtItsPlaneAndAFreeNodeFollows) {
     EXPECT_EQ(afterPlane.z, 100.0);
     EXPECT_NEAR(afterFree.x, 250, 3);
     EXPECT_NEAR(afterFree.y, 260, 3);
+}
+
+// 3D mesh: the symbol of a well on a dragged node is taken from where the
+// node was and drawn where it goes, at every step; a node without
+// conditions draws no symbol.
+TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
+    MeshNode* top = nullptr;
+    MeshNode* other = nullptr;
+    FemwaterBC rate{};
+    FemwaterWell well{};
+    const DisplayStyle savedWell = fwWellStyle;
+    constexpr int kWellColour = 13;
+    std::vector<int> withWell, withoutWell;
+    int background = -1;
+    Steps steps = Steps{step([&] {
+                      const std::vector<MeshNode*> n = unitHexahedron();
+                      top = n[4];
+                      other = n[7];
+                      well.node = top;
+                      well.flowRate = &rate;
+                      me3DMesh.wells = &well;
+                      fwWellStyle.display = 1;
+                      fwWellStyle.color = kWellColour;
+                      background = backgroundColor;
+                      frame(true);
+                  })} +
+                  useTool(MODULE_3DMESH, 39) + settle();
+    auto symbolColours = [&](std::vector<int>* out) {
+        return Steps{step([&, out] {
+            for (int c : recorded.colours)
+                if (c == kWellColour || c == background) out->push_back(c);
+        })};
+    };
+    steps = steps + recordedDrag(once(nodePixel(&top)), worldPixel(60, 70, 100)) + settle() +
+            symbolColours(&withWell);
+    steps = steps + recordedDrag(once(nodePixel(&other)), worldPixel(90, 80, 100)) + settle() +
+            symbolColours(&withoutWell) + Steps{step([&] { me3DMesh.wells = nullptr; })};
+    ASSERT_TRUE(run(steps));
+    fwWellStyle = savedWell;
+    ASSERT_NE(background, kWellColour);
+    ASSERT_GE(withWell.size(), 2u);
+    for (std::size_t i = 0; i < withWell.size(); ++i)
+        EXPECT_EQ(withWell[i], i % 2 == 0 ? background : kWellColour) << "erased, then drawn, step by step";
+    EXPECT_EQ(withWell.size() % 2, 0u);
+    EXPECT_EQ(std::count(withoutWell.begin(), withoutWell.end(), kWellColour), 0);
 }
 
 namespace {
@@ -540,6 +650,54 @@ TEST_F(Dragging, ContactsStopShortOfTheirNeighboursAndBoreholesCarryTheirSamples
     EXPECT_NEAR(sampleZ[1], -60.0, 1e-9);
     EXPECT_EQ(lockedMiddle, middle);
     EXPECT_EQ(seen_, std::vector<std::string>{"Boreholes are locked.  Unlock boreholes to drag."});
+}
+
+// Boreholes > Lock Boreholes holds every borehole drag: the contact, the
+// region and the whole-hole tools each get the Stop and move nothing; once
+// unlocked from the menu the contact follows again.
+TEST_F(Dragging, LockedFromTheMenuNoBoreholeToolDrags) {
+    Borehole* hole = nullptr;
+    struct Case {
+        int tool;
+        P3 from, to;
+    };
+    const std::vector<Case> cases = {
+        {10, {50, 50, 60}, {50, 50, 80}},  // the middle contact
+        {11, {50, 50, 40}, {50, 50, 50}},  // the lower region
+        {12, {50, 50, 90}, {50, 50, 120}},  // the whole hole
+    };
+    std::vector<std::vector<double>> depths;
+    std::vector<std::vector<std::string>> messages;
+    auto note = [&] {
+        return Steps{step([&] {
+            std::vector<double> z;
+            for (const BoreholeContact* c = hole->contacts; c; c = c->next) z.push_back(c->z);
+            depths.push_back(z);
+            messages.push_back(seen_);
+            seen_.clear();
+        })};
+    };
+    Steps steps = Steps{step([&] {
+                      hole = boreholeAt(50, {100, 60, 20}, {});
+                      gsSwitchModule(MODULE_BOREHOLE);
+                      frameFront();
+                  })} +
+                  settle() + zuvtest::menu({"Boreholes", "Lock Boreholes"});
+    for (const Case& c : cases)
+        steps = steps + useTool(MODULE_BOREHOLE, c.tool) + settle() + logOn() +
+                dragFrom(worldPixel(c.from.x, c.from.y, c.from.z), worldPixel(c.to.x, c.to.y, c.to.z)) + settle() +
+                logOff() + note();
+    steps = steps + zuvtest::menu({"Boreholes", "Unlock Boreholes"}) + useTool(MODULE_BOREHOLE, 10) + settle() +
+            logOn() + dragFrom(worldPixel(50, 50, 60), worldPixel(50, 50, 80)) + settle() + logOff() + note();
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(depths.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(depths[i], (std::vector<double>{100, 60, 20})) << "tool " << cases[i].tool;
+        EXPECT_EQ(messages[i], std::vector<std::string>{"Boreholes are locked.  Unlock boreholes to drag."})
+            << "tool " << cases[i].tool;
+    }
+    EXPECT_NEAR(depths.back()[1], 80.0, 2.0);
+    EXPECT_TRUE(messages.back().empty());
 }
 
 // Map, plan view, Select Point/Node: a node dragged away carries its arc's

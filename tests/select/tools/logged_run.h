@@ -4,6 +4,8 @@
 // tool.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,26 @@ inline zuvtest::Steps useTool(int module, int tool) {
         gsSwitchModule(module);
         gsSelectTool(tool);
     })};
+}
+
+// A pixel moved by (dx, dy).
+inline std::function<POINT()> shifted(std::function<POINT()> at, int dx, int dy) {
+    return [at, dx, dy] {
+        POINT p = at();
+        p.x += dx;
+        p.y += dy;
+        return p;
+    };
+}
+
+// The pixel the function gives at its first call, kept: a drag's steps
+// ask for their start point again at every step while the object moves.
+inline std::function<POINT()> once(std::function<POINT()> at) {
+    auto kept = std::make_shared<std::optional<POINT>>();
+    return [at, kept] {
+        if (!*kept) *kept = at();
+        return **kept;
+    };
 }
 
 }  // namespace tooltest
