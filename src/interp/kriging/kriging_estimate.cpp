@@ -454,9 +454,11 @@ void search(KrigingState& s, double x, double y, double z) {
     // Without octants only the nearest maxPoints are taken; (distance,
     // index) pairs are all different, so ordering just those gives the same
     // list as ordering every candidate.
-    if (s.maxPerOctant <= 0 && s.maxPoints >= 0 && static_cast<std::size_t>(s.maxPoints) < s.candidates.size())
-        std::partial_sort(s.candidates.begin(), s.candidates.begin() + s.maxPoints, s.candidates.end());
-    else
+    if (s.maxPerOctant <= 0 && s.maxPoints >= 0 && static_cast<std::size_t>(s.maxPoints) < s.candidates.size()) {
+        const auto keep = s.candidates.begin() + s.maxPoints;
+        std::nth_element(s.candidates.begin(), keep, s.candidates.end());
+        std::sort(s.candidates.begin(), keep);
+    } else
         std::sort(s.candidates.begin(), s.candidates.end());
     int perOctant[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (const auto& c : s.candidates) {
@@ -543,10 +545,12 @@ void luSolve(int n, const double* a, const int* pivots, double* b, bool transpos
     if (!transposed) {
         for (int k = 0; k < n; ++k)
             if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
-        for (int i = 1; i < n; ++i) {
-            double v = b[i];
-            for (int j = 0; j < i; ++j) v -= at(i, j) * b[j];
-            b[i] = v;
+        // Column by column: each b[i] takes its terms in the same order as a
+        // row-by-row sum would, but the updates of different rows do not
+        // wait on one another.
+        for (int j = 0; j < n - 1; ++j) {
+            const double bj = b[j];
+            for (int i = j + 1; i < n; ++i) b[i] -= at(i, j) * bj;
         }
         for (int i = n - 1; i >= 0; --i) {
             double v = b[i];
@@ -555,10 +559,11 @@ void luSolve(int n, const double* a, const int* pivots, double* b, bool transpos
         }
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        double v = b[i];
-        for (int j = 0; j < i; ++j) v -= at(j, i) * b[j];
-        b[i] = v / at(i, i);
+    for (int j = 0; j < n; ++j) {
+        const double bj = b[j] / at(j, j);
+        b[j] = bj;
+        const double* row = &a[static_cast<std::size_t>(j) * n];
+        for (int i = j + 1; i < n; ++i) b[i] -= row[i] * bj;
     }
     for (int i = n - 2; i >= 0; --i) {
         double v = b[i];
