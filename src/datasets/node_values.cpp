@@ -311,12 +311,12 @@ void noLoad2DGridScalarValues() {
     if (cellCentred) {
         // Node values of a cell-centred 2D grid come from the cell gradients.
         gdCalc2DGridCellContourInfo(step.values.data());
+        std::vector<float> atNodes;
+        if (!gdInterpolateCellValuesAtNodes(step.values.data(), atNodes)) return;
         for (int n = 0; n < d.nodes; ++n) {
             GridNode* node = grid.nodes[n];
             if (!node || !node->active) continue;
-            const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
-            const float v = gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n + 1, step.values.data());
-            node->value = noiClamp(v, step.minimum, step.maximum);
+            node->value = noiClamp(atNodes[static_cast<std::size_t>(n)], step.minimum, step.maximum);
         }
     } else {
         noiActivateNodesOfActiveCells(grid, d, step.flags, 7);

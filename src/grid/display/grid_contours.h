@@ -57,6 +57,10 @@ void gdPopGridValueBuffers();
 // from the active step of the 2D grid's active data set when null.
 void gdCalc2DGridCellContourInfo(const float* values);
 float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, const float* values);
+// What gdInterpolateCellValuesAtPoint gives at every active node's own
+// position, by node id - 1 (0 at the others), worked out in one pass; false
+// (after the out-of-memory report, if any) when there is no grid or values.
+bool gdInterpolateCellValuesAtNodes(const float* values, std::vector<float>& out);
 float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,
                                int idB, double minimum, double maximum);
 void gdMidpoint3D(double x1, double y1, double z1, double x2, double y2, double z2, double* result);

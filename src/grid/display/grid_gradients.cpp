@@ -1,8 +1,11 @@
 // Cell gradients of a cell-centred 2D grid and the values built on them, the
 // arrays of the 3D grid's layer contour information, and what the grid
 // contour files share.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
@@ -83,15 +86,14 @@ void gdiSolveCellGradient(double centreU, double centreV, double cellValue, GdGr
 
 namespace {
 
-// The in-plane (u, v) of a point of the 2D grid's plane.
-void planeUV(const Mpoint3& p, double* u, double* v) {
-    const double xyz[3] = {p.x, p.y, p.z};
-    int au = 0, av = 1;
-    gdiPlaneAxes(gdiWorldAxis(gd2DGrid.codeI), gdiWorldAxis(gd2DGrid.codeJ), &au, &av);
-    if (au < 0) au = 0, av = 1;
-    *u = xyz[au];
-    *v = xyz[av];
+// The world axes (0 x, 1 y, 2 z) of the 2D grid's plane, u before v.
+void planeAxes(int* au, int* av) {
+    *au = 0, *av = 1;
+    gdiPlaneAxes(gdiWorldAxis(gd2DGrid.codeI), gdiWorldAxis(gd2DGrid.codeJ), au, av);
+    if (*au < 0) *au = 0, *av = 1;
 }
+
+double component(const Mpoint3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
 // Whether the cell takes part: it shows the active data set's values.
 bool cell2DActive(int id) {
@@ -103,13 +105,13 @@ float gradientOf(const std::vector<float>& g, int id) {
     return id >= 1 && static_cast<std::size_t>(id) <= g.size() ? g[static_cast<std::size_t>(id) - 1] : 0.0f;
 }
 
-// Inverse-square weighted blend of the planes of the cells at the point.
+// Inverse-square weighted blend of the planes of the cells at the point,
+// (au, av) the plane's axes.
 float blendCells(const int* ids, int count, const Mpoint3* centres, const float* values, double x, double y,
-                 double z) {
+                 double z, int au, int av) {
     if (count == 0) return 0.0f;
     const Mpoint3 p{x, y, z};
-    double pu, pv;
-    planeUV(p, &pu, &pv);
+    const double pu = component(p, au), pv = component(p, av);
     float weights[4];
     float total = 0.0f;
     for (int q = 0; q < count; ++q) {
@@ -122,13 +124,41 @@ float blendCells(const int* ids, int count, const Mpoint3* centres, const float*
     }
     double result = 0.0;
     for (int q = 0; q < count; ++q) {
-        double cu, cv;
-        planeUV(centres[q], &cu, &cv);
+        const double cu = component(centres[q], au), cv = component(centres[q], av);
         const double plane = values[ids[q] - 1] + gradientOf(gdCellGradients.cellGradientU, ids[q]) * (pu - cu) +
                              gradientOf(gdCellGradients.cellGradientV, ids[q]) * (pv - cv);
         result += (weights[q] / total) * plane;
     }
     return static_cast<float>(result);
+}
+
+// Every cell's centre and whether it shows the data set's values, found
+// once for a pass over the whole grid: the neighbour searches then look
+// them up instead of placing each cell again for every neighbour.
+struct CellTable {
+    std::vector<Mpoint3> centres;     // by cell id - 1
+    std::vector<std::uint8_t> shows;  // by cell id - 1
+};
+
+// False after the out-of-memory report.
+bool buildCellTable(int cells, const char* caller, CellTable* table) {
+    try {
+        table->centres.reserve(static_cast<std::size_t>(cells));
+        table->shows.reserve(static_cast<std::size_t>(cells));
+    } catch (const std::bad_alloc&) {
+        *table = CellTable{};
+        gnOutOfMemory(caller);
+        return false;
+    }
+    Gd2DGridPlacement place;
+    place.build();
+    for (int id = 1; id <= cells; ++id) {
+        // A missing record is left out, as a neighbour and as a cell.
+        const bool present = gd2DGrid.cells[id - 1] != nullptr;
+        table->centres.push_back(present ? place.cellCentre(id) : Mpoint3{});
+        table->shows.push_back(present && cell2DActive(id) ? 1 : 0);
+    }
+    return true;
 }
 
 }  // namespace
@@ -212,34 +242,30 @@ void gdCalc2DGridCellContourInfo(const float* values) {
         if (!gdiReadActiveGridValues(gd2DGrid, cells, read, flags)) return;
         values = read.data();
     }
-    // The in-plane centres, each found once.
-    std::vector<double> centres;
-    try {
-        centres.assign(static_cast<std::size_t>(cells) * 2, 0.0);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("gdCalc2DGridCellContourInfo");
-        return;
-    }
-    for (int id = 1; id <= cells; ++id)
-        planeUV(gdGet2DGridCellCenter(id), &centres[2 * (id - 1)], &centres[2 * (id - 1) + 1]);
+    CellTable table;
+    if (!buildCellTable(cells, "gdCalc2DGridCellContourInfo", &table)) return;
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
     const bool progress = cells > 2000 || nodes > 2000;
     if (progress) gnProgress(0.0, "Calculating cell contour information", 0);
     int shownPercent = -1;
     GdGradientNeighbour neighbours[25];
     for (int id = 1; id <= cells; ++id) {
         const GridCell* cell = gd2DGrid.cells[id - 1];
-        if (gdCellShowsScalars(gd2DGrid, cell)) {
-            const double cu = centres[2 * (id - 1)], cv = centres[2 * (id - 1) + 1];
+        if (table.shows[static_cast<std::size_t>(id) - 1]) {
+            const Mpoint3& centre = table.centres[static_cast<std::size_t>(id) - 1];
+            const double cu = component(centre, au), cv = component(centre, av);
             int count = 0;
-            for (int di = -2; di <= 2 && count < 25; ++di) {
-                for (int dj = -2; dj <= 2 && count < 25; ++dj) {
-                    const int i = cell->i + di, j = cell->j + dj;
-                    if ((di == 0 && dj == 0) || i < 1 || i > ni || j < 1 || j > nj) continue;
-                    const int other = gdGet2DGridCellId(i, j, gd2DGrid.codeI, gd2DGrid.codeJ);
-                    if (!cell2DActive(other)) continue;
+            // The neighbours in the order of the search: rows of i, then j.
+            for (int i = std::max(1, cell->i - 2); i <= std::min(ni, cell->i + 2); ++i) {
+                for (int j = std::max(1, cell->j - 2); j <= std::min(nj, cell->j + 2); ++j) {
+                    if (i == cell->i && j == cell->j) continue;
+                    const int other = (i - 1) * nj + j;
+                    if (!table.shows[static_cast<std::size_t>(other) - 1]) continue;
+                    const Mpoint3& at = table.centres[static_cast<std::size_t>(other) - 1];
                     GdGradientNeighbour& n = neighbours[count++];
-                    n.u = centres[2 * (other - 1)];
-                    n.v = centres[2 * (other - 1) + 1];
+                    n.u = component(at, au);
+                    n.v = component(at, av);
                     n.value = values[other - 1];
                     n.id = other;
                     n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);
@@ -278,7 +304,47 @@ float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, c
         ids[count] = id;
         centres[count++] = gdGet2DGridCellCenter(id);
     }
-    return blendCells(ids, count, centres, values, x, y, z);
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    return blendCells(ids, count, centres, values, x, y, z, au, av);
+}
+
+bool gdInterpolateCellValuesAtNodes(const float* values, std::vector<float>& out) {
+    out.clear();
+    int ni = 0, nj = 0;
+    if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.nodes || !gd2DGrid.cells) return false;
+    const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
+    CellTable table;
+    if (!buildCellTable(cells, "gdInterpolateCellValuesAtNodes", &table)) return false;
+    try {
+        out.resize(static_cast<std::size_t>(nodes));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("gdInterpolateCellValuesAtNodes");
+        return false;
+    }
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    Gd2DGridPlacement place;
+    place.build();
+    const int offsets[4][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
+    for (int id = 1; id <= nodes; ++id) {
+        const GridNode* node = gd2DGrid.nodes[id - 1];
+        if (!node || !node->active) continue;
+        int ids[4];
+        Mpoint3 centres[4];
+        int count = 0;
+        for (const auto& o : offsets) {
+            const int i = node->i + o[0], j = node->j + o[1];
+            if (i < 1 || i > ni || j < 1 || j > nj) continue;
+            const int cell = (i - 1) * nj + j;
+            if (!table.shows[static_cast<std::size_t>(cell) - 1]) continue;
+            ids[count] = cell;
+            centres[count++] = table.centres[static_cast<std::size_t>(cell) - 1];
+        }
+        const Mpoint3 p = place.node(id);
+        out[static_cast<std::size_t>(id) - 1] = blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av);
+    }
+    return true;
 }
 
 float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,
@@ -290,7 +356,9 @@ float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z
         centres[1] = gdGet2DGridCellCenter(idB);
         count = 2;
     }
-    float value = blendCells(ids, count, centres, values, x, y, z);
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    float value = blendCells(ids, count, centres, values, x, y, z, au, av);
     if (value < minimum) value = static_cast<float>(minimum);
     if (value > maximum) value = static_cast<float>(maximum);
     return value;

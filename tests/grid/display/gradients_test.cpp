@@ -2,7 +2,11 @@
 // and the arrays of the 3D grid's layer contour information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "contour_fixture.h"
@@ -158,6 +162,116 @@ TEST(CellGradients, PushSetsTheGradientsAsideAndPopBringsThemBack) {
     gdCalc2DGridCellContourInfo(w.data());
     EXPECT_EQ(gdCellGradients.cellGradientU[0], 0.0f);
     gdPopGridValueBuffers();
+}
+
+// The gradients of the plain search: every cell placed by the grid itself
+// and its neighbours looked up one at a time, in rows of i, then j.
+void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std::vector<float>& gv) {
+    int ni = 0, nj = 0;
+    gdGet2DGridDimensions(&ni, &nj);
+    const int a = std::abs(gd2DGrid.codeI) - 1, b = std::abs(gd2DGrid.codeJ) - 1;
+    const int au = std::min(a, b), av = std::max(a, b);
+    const auto uv = [&](int id) {
+        const Mpoint3 c = gdGet2DGridCellCenter(id);
+        const double xyz[3] = {c.x, c.y, c.z};
+        return std::pair<double, double>(xyz[au], xyz[av]);
+    };
+    const auto shows = [](int id) { return gdCellShowsScalars(gd2DGrid, gd2DGrid.cells[id - 1]); };
+    DoubleMatrix2D m = mxDoubleMatrix2D(1, 2, 1, 2);
+    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    gu.assign(static_cast<std::size_t>(ni * nj), 0.0f);
+    gv = gu;
+    for (int id = 1; id <= ni * nj; ++id) {
+        if (!shows(id)) continue;
+        const GridCell* cell = gd2DGrid.cells[id - 1];
+        const auto [cu, cv] = uv(id);
+        GdGradientNeighbour n[25];
+        int count = 0;
+        for (int di = -2; di <= 2; ++di)
+            for (int dj = -2; dj <= 2; ++dj) {
+                const int i = cell->i + di, j = cell->j + dj;
+                if ((di == 0 && dj == 0) || i < 1 || i > ni || j < 1 || j > nj) continue;
+                const int other = gdGet2DGridCellId(i, j, gd2DGrid.codeI, gd2DGrid.codeJ);
+                if (!shows(other)) continue;
+                const auto [u, w] = uv(other);
+                n[count++] = {v[other - 1], u, w, (u - cu) * (u - cu) + (w - cv) * (w - cv), other};
+            }
+        gdiSolveCellGradient(cu, cv, v[id - 1], n, count, m, rhs, x, &gu[id - 1], &gv[id - 1]);
+    }
+    mxFreeDoubleMatrix2D(m, 1, 2, 1, 2);
+    mxFreeDoubleVector(rhs, 1, 2);
+    mxFreeDoubleVector(x, 1, 2);
+}
+
+// The whole-grid passes look cells up in tables of their own: on rotated,
+// far-off, uneven, raised and standing grids, with cells off by their own
+// flag and by the data set's, they must give to the last bit what the grid
+// gives cell by cell and node by node.
+TEST(CellGradients, WholeGridPassesMatchTheCellByCellResultsExactly) {
+    struct Case {
+        const char* name;
+        int codeI, codeJ;
+        double ox, oy, oz, angle;
+        bool raised;  // nodes at elevations of their own
+    };
+    const Case cases[] = {
+        {"plan", 1, 2, 0, 0, 0, 0, false},
+        {"as imported", -2, 1, 500000.3, 4100000.7, 0, 0, false},
+        {"rotated and far", -2, 1, 512345.678, 4123456.789, 12.5, 33.3, false},
+        {"reversed j", 2, -1, -75.25, 18.5, 3, 290, false},
+        {"raised nodes", 1, 2, 1000.1, 2000.2, 7.5, 15, true},
+        {"standing in x-z", 1, -3, 40, 0, -12, 0, false},
+        {"standing in y-z", -3, 2, 5, -60, 0, 0, true},
+    };
+    const std::vector<double> uneven = {0, 3.3, 5.1, 10, 11.7, 17, 30.25, 31};
+    const std::vector<double> other = {0, 2, 6.6, 7, 12.9, 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridcont::SavedState saved;
+        const int a = std::abs(c.codeI), b = std::abs(c.codeJ);
+        std::vector<double> lines[3];
+        lines[a - 1] = uneven;
+        lines[b - 1] = other;
+        BuiltGrid g(false, c.codeI, c.codeJ, 0, lines[0], lines[1], lines[2], c.ox, c.oy, c.oz, c.angle, 1);
+        ASSERT_TRUE(g.built());
+        int ni = 0, nj = 0;
+        gdGet2DGridDimensions(&ni, &nj);
+        const int nodes = (ni + 1) * (nj + 1);
+        if (c.raised)
+            for (int n = 0; n < nodes; ++n) gd2DGrid.nodeElevations[n] = 0.37 * (n % 5) - 0.11 * (n % 3);
+        // Off by their own flag, and by the data set's flags.
+        g.cell(2, 3)->active = 0;
+        g.cell(ni, 1)->active = 0;
+        gd2DGrid.scalarCellFlags.assign(static_cast<std::size_t>(ni * nj), 1);
+        gd2DGrid.scalarCellFlags[static_cast<std::size_t>(g.cell(4, 2)->id - 1)] = 0;
+        gd2DGrid.scalarCellFlags[static_cast<std::size_t>(g.cell(1, nj)->id - 1)] = 0;
+        // A node with no cell around it that shows values is skipped.
+        g.node(1, nj + 1)->active = 0;
+        const std::vector<float> v = cellValues([](double x, double y, double z) {
+            return 40 + 3 * std::sin(0.3 * x) * std::cos(0.2 * y) + 0.7 * z + 1e-3 * x * y;
+        });
+
+        std::vector<float> gu, gv;
+        referenceGradients(v, gu, gv);
+        gdCalc2DGridCellContourInfo(v.data());
+        for (int id = 1; id <= ni * nj; ++id) {
+            EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << "cell " << id;
+            EXPECT_EQ(gdCellGradients.cellGradientV[id - 1], gv[id - 1]) << "cell " << id;
+        }
+
+        std::vector<float> atNodes;
+        ASSERT_TRUE(gdInterpolateCellValuesAtNodes(v.data(), atNodes));
+        ASSERT_EQ(atNodes.size(), static_cast<std::size_t>(nodes));
+        for (int n = 1; n <= nodes; ++n) {
+            if (!gd2DGrid.nodes[n - 1]->active) {
+                EXPECT_EQ(atNodes[n - 1], 0.0f) << "node " << n;
+                continue;
+            }
+            const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+            EXPECT_EQ(atNodes[n - 1], gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data())) << "node " << n;
+        }
+        gd2DGrid.scalarCellFlags.clear();
+    }
 }
 
 // ---- Layer contour arrays ----------------------------------------------------------------
