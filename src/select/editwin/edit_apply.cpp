@@ -536,17 +536,14 @@ void ewiApplyBorehole() {
     bool moved = false;
     switch (currentTool) {
         case 10:
-            if (any && seCountSelection(&seSelectedInterfaces) == 1 &&
-                !ewiMoveContact(static_cast<BoreholeContact*>(seSelectedInterfaces.first->item)))
-                ewiRefuse();
-            moved = any;
+        case 11: {
+            const SelectionList& list = currentTool == 10 ? seSelectedInterfaces : seSelectedBhRegions;
+            if (!any || seCountSelection(&list) != 1) break;
+            auto* contact = static_cast<BoreholeContact*>(list.first->item);
+            moved = currentTool == 10 ? ewiMoveContact(contact) : ewiMoveSegment(contact);
+            if (!moved) ewiRefuse();
             break;
-        case 11:
-            if (any && seCountSelection(&seSelectedBhRegions) == 1 &&
-                !ewiMoveSegment(static_cast<BoreholeContact*>(seSelectedBhRegions.first->item)))
-                ewiRefuse();
-            moved = any;
-            break;
+        }
         case 12: {
             const int count = seCountSelection(&seSelectedBoreholes);
             if (count == 1 && any) {

@@ -547,37 +547,24 @@ void ewiTakeUpContact(const BoreholeContact* c, const BoreholeContact* below) {
     ewEnableEditFields();
 }
 
-// Row 2 blank for a borehole item that is no longer the one selected. The
-// pointer goes too: the same item selected alone again is taken up anew.
-void ewiForgetBoreholeItem(BoreholeContact** current) {
-    *current = nullptr;
-    ewBlankEditFields();
-    ewClearIndexFields();
-}
-
-void ewiUpdateBoreholeContact() {
-    EditWindowState& w = editWindow;
-    const int count = seCountSelection(&seSelectedInterfaces);
+// A contact (Select Contact) or the top contact of a region (Select
+// Segment) selected alone is taken up; a region's top may come down to the
+// contact below its own bottom. When several or none are selected the row
+// is blank and the pointer goes too, so that the same item selected alone
+// again is taken up anew.
+void ewiUpdateBoreholeContact(const SelectionList& list, BoreholeContact** current, bool region) {
+    const int count = seCountSelection(&list);
     if (count == 1) {
-        auto* contact = static_cast<BoreholeContact*>(seSelectedInterfaces.first->item);
-        if (contact == w.currentContact) return;
-        w.currentContact = contact;
-        ewiTakeUpContact(contact, contact->next);
-    } else if (count >= 2 || w.currentContact) {
-        ewiForgetBoreholeItem(&w.currentContact);
-    }
-}
-
-void ewiUpdateBoreholeSegment() {
-    EditWindowState& w = editWindow;
-    const int count = seCountSelection(&seSelectedBhRegions);
-    if (count == 1) {
-        auto* top = static_cast<BoreholeContact*>(seSelectedBhRegions.first->item);
-        if (top == w.currentSegment) return;
-        w.currentSegment = top;
-        ewiTakeUpContact(top, top->next ? top->next->next : nullptr);
-    } else if (count >= 2 || w.currentSegment) {
-        ewiForgetBoreholeItem(&w.currentSegment);
+        auto* contact = static_cast<BoreholeContact*>(list.first->item);
+        if (contact == *current) return;
+        *current = contact;
+        const BoreholeContact* below = contact->next;
+        if (region && below) below = below->next;
+        ewiTakeUpContact(contact, below);
+    } else if (count >= 2 || *current) {
+        *current = nullptr;
+        ewBlankEditFields();
+        ewClearIndexFields();
     }
 }
 
@@ -624,8 +611,8 @@ void ewiUpdateBoreholes() {
 
 void ewiUpdateBorehole() {
     switch (currentTool) {
-        case 10: ewiUpdateBoreholeContact(); break;
-        case 11: ewiUpdateBoreholeSegment(); break;
+        case 10: ewiUpdateBoreholeContact(seSelectedInterfaces, &editWindow.currentContact, false); break;
+        case 11: ewiUpdateBoreholeContact(seSelectedBhRegions, &editWindow.currentSegment, true); break;
         case 12: ewiUpdateBoreholes(); break;
         default: break;
     }
