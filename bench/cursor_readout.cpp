@@ -3,14 +3,27 @@
 // along a wandering path, as the mouse gives them. The look-ups alone (walk
 // from the last hit, then the planes of z and of the value), and the whole
 // read-out from the pixel (here without the strip open, so no field is
-// written).
+// written). The grids' read-out over the same path: a 2D grid of a million
+// cells and a 3D grid of a million cells, each cell's value read from the
+// active data set's file as the cursor reaches it.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/shell.h"
+#include "datasets/dataset.h"
+#include "datasets/material.h"
+#include "files/temp_directory.h"
+#include "grid/grid.h"
+#include "grid/grid_create.h"
 #include "foundation/tinlocate.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
@@ -162,7 +175,7 @@ BENCHMARK(BM_MeshLookups);
 void readOut(benchmark::State& state, int module) {
     if (module == MODULE_TIN)
         bigTin();
-    else
+    else if (module == MODULE_2DMESH)
         bigMesh();
     vwAllocViewMatrices();
     vwSetIdentity(vwView.viewMatrix);
@@ -187,5 +200,75 @@ void BM_TinReadOut(benchmark::State& state) { readOut(state, MODULE_TIN); }
 BENCHMARK(BM_TinReadOut);
 void BM_MeshReadOut(benchmark::State& state) { readOut(state, MODULE_2DMESH); }
 BENCHMARK(BM_MeshReadOut);
+
+// A cell-centred grid over the path's square: the 2D grid 1000 x 1000 cells
+// in x and y, the 3D grid 100 x 100 x 100; its active data set holds one
+// value a cell in a file of the program's own format.
+struct BigGrid {
+    std::string dir;
+    std::vector<std::string> candidates;
+    bool twoD;
+
+    explicit BigGrid(bool twoD) : twoD(twoD) {
+        char pattern[] = "/tmp/zuv-bench-XXXXXX";
+        dir = mkdtemp(pattern) ? pattern : "/tmp";
+        candidates = {dir};
+        daiSetTempDirectoryCandidates(&candidates);
+        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        GridHeader& g = twoD ? gd2DGrid : gd3DGrid;
+        g = GridHeader{};
+        g.type = 1;
+        g.codeI = 1;
+        g.codeJ = 2;
+        g.codeK = twoD ? 0 : 3;
+        const int across = twoD ? 1000 : 100;
+        GridCreationParams p{};
+        p.biasX = p.biasY = p.biasZ = 1.0;
+        auto lines = [](int cells, double length) {
+            auto* at = static_cast<double*>(std::malloc((static_cast<std::size_t>(cells) + 1) * sizeof(double)));
+            for (int q = 0; q <= cells; ++q) at[q] = length * q / cells;
+            return at;
+        };
+        g.coordX = lines(across, kSquares);
+        g.coordY = lines(across, kSquares);
+        p.lengthX = p.lengthY = kSquares;
+        p.numCellsX = p.numCellsY = across;
+        if (!twoD) {
+            g.coordZ = lines(100, 100.0);
+            p.lengthZ = 100.0;
+            p.numCellsZ = 100;
+        }
+        if (!fdBuildGrid(&p, 1, nullptr, nullptr, nullptr, twoD)) std::abort();
+        int cells = 0, nodes = 0;
+        twoD ? gdGet2DGridCellAndNodeCounts(&cells, &nodes) : gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+        DataSet* d = fnNewFunction(&g.scalarDataSets);
+        if (!d) std::abort();
+        d->name = "heads";
+        std::FILE* f = fnInitializeBinaryFile(3000, twoD ? dok2DGrid : dok3DGrid, d->fileName.c_str());
+        if (!f) std::abort();
+        fnWriteScalarInfoToBinaryFile(cells, cells, 0, "heads", f);
+        std::vector<float> values(static_cast<std::size_t>(cells));
+        for (int i = 0; i < cells; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(i % 977) * 0.5f;
+        DataSetTimeStep* t = fniNewFunctionTimeStep(d);
+        t->fileOffset = fnWriteScalarTimeStepToBinaryFile(cells, 0, nullptr, values.data(), 0.0, f);
+        std::fclose(f);
+        d->activeTimeStep = t;
+        g.scalarDataSets.active = d;
+    }
+    ~BigGrid() {
+        gdiReleaseGridStorage(!twoD);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void gridReadOut(benchmark::State& state, bool twoD) {
+    BigGrid grid(twoD);
+    readOut(state, twoD ? MODULE_2DGRID : MODULE_3DGRID);
+}
+
+void BM_2DGridReadOut(benchmark::State& state) { gridReadOut(state, true); }
+BENCHMARK(BM_2DGridReadOut);
+void BM_3DGridReadOut(benchmark::State& state) { gridReadOut(state, false); }
+BENCHMARK(BM_3DGridReadOut);
 
 }  // namespace

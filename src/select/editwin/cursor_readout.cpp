@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/shell.h"
 #include "datasets/dataset.h"
@@ -24,6 +25,7 @@
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -39,6 +41,22 @@ struct TrackState {
     bool idShown = true;
 };
 TrackState track;
+
+// A data set file read for the cursor or the selected cell: a file that
+// cannot be read has no value to show, and saying so at every mouse move
+// would put a message under the cursor for as long as it moves. The
+// reader's messages are held and dropped; any of them means no value.
+class EwiQuietRead {
+public:
+    EwiQuietRead() { gnHoldMessages(&held_); }
+    ~EwiQuietRead() { gnHoldMessages(nullptr); }
+    EwiQuietRead(const EwiQuietRead&) = delete;
+    EwiQuietRead& operator=(const EwiQuietRead&) = delete;
+    bool failed() const { return !held_.empty(); }
+
+private:
+    std::vector<GnHeldMessage> held_;
+};
 
 // z on the plane a x + b y + c z + d = 0.
 double ewiOnPlane(double a, double b, double c, double d, double x, double y) {
@@ -135,9 +153,10 @@ bool ewiGridCellDataSetValue(bool twoD, const GridCell* cell, double* value) {
     int cells = 0, nodes = 0;
     twoD ? gdGet2DGridCellAndNodeCounts(&cells, &nodes) : gdGet3DGridCellAndNodeCounts(&cells, &nodes);
     std::uint8_t flag = 1;
+    EwiQuietRead quiet;
     const float v = fnGetScalarDatumFromBinaryFile(active->fileName.c_str(), active->activeTimeStep->fileOffset,
                                                    cell->id, &flag, cells);
-    if (!flag) return false;
+    if (quiet.failed() || !flag) return false;
     *value = v;
     return true;
 }
@@ -217,7 +236,9 @@ void ewi2DGridReadout(int offAxis, int sx, int sy, double w[3], bool* showOff, d
     if (gmGetCellTrianglePlane(cell, &p[0], &p[1], &p[2], &p[3], sx, sy) && ewiSolveOnPlane(p, w, offAxis, &w[offAxis]))
         *showOff = true;
     double off = 0.0;
-    if (gmGetCellTriangleDataPlane(cell, &p[0], &p[1], &p[2], &p[3], sx, sy) && ewiSolveOnPlane(p, w, offAxis, &off)) {
+    EwiQuietRead quiet;
+    if (gmGetCellTriangleDataPlane(cell, &p[0], &p[1], &p[2], &p[3], sx, sy) && !quiet.failed() &&
+        ewiSolveOnPlane(p, w, offAxis, &off)) {
         *value = off;
         *haveValue = true;
     }

@@ -24,7 +24,8 @@ bool ewiMeshValueAt(double wx, double wy, double* z, double* value, int* element
 struct GridCell;
 // A grid cell's value in its grid's active data set; false (nothing to
 // show) without a data set, for a value the file flags inactive, or one
-// the file does not hold (the reader has said why).
+// the file does not hold or cannot give: that is no news to the user at
+// every mouse move, so nothing is said.
 bool ewiGridCellDataSetValue(bool twoD, const GridCell* cell, double* value);
 // The layer-contour source (1 MODFLOW, 2 MODPATH, 3 MT3D) while the 3D
 // grid's layer contours are shown, else 0; and the value an active cell

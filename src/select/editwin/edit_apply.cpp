@@ -12,6 +12,8 @@
 #include "display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
+#include "geology/boreholes/borehole.h"
+#include "geology/boreholes/borehole_draw.h"
 #include "geology/sections/section_cut.h"
 #include "grid/grid.h"
 #include "map/coverage/coverage.h"
@@ -459,6 +461,113 @@ void ewiApply3DMesh() {
     tkRequestRedraw(0);
 }
 
+// ---- Boreholes --------------------------------------------------------------------------
+
+// A contact at a new place; the borehole's end points follow its end
+// contacts.
+void ewiPlaceContact(BoreholeContact* c, double x, double y, double z) {
+    c->x = x;
+    c->y = y;
+    c->z = z;
+    Borehole* b = c->borehole;
+    if (!b) return;
+    if (!c->prev) b->topPoint = Mpoint3{x, y, z};
+    if (!c->next) b->bottomPoint = Mpoint3{x, y, z};
+}
+
+void ewiShiftPoint(Mpoint3& p, double dx, double dy, double dz) {
+    p.x += dx;
+    p.y += dy;
+    p.z += dz;
+}
+
+// A whole hole by an offset: its contacts, end points and samples.
+void ewiShiftBorehole(Borehole* b, double dx, double dy, double dz) {
+    seToggleBoreholeMarker(b);
+    bhRedrawBorehole(b, true);
+    for (BoreholeContact* c = b->contacts; c; c = c->next) {
+        c->x += dx;
+        c->y += dy;
+        c->z += dz;
+    }
+    ewiShiftPoint(b->topPoint, dx, dy, dz);
+    ewiShiftPoint(b->bottomPoint, dx, dy, dz);
+    for (Mpoint3& s : b->samplePoints) ewiShiftPoint(s, dx, dy, dz);
+    bhRedrawBorehole(b, false);
+    seDrawBoreholeMarker(b);
+}
+
+// A contact keeps to its place in the column: strictly below the contact
+// above it and above the one below. A z outside is not taken, without a
+// word (the field's limits already stop most of them); the fields go back
+// to where the contact is, so that they never show a place it is not at.
+bool ewiMoveContact(BoreholeContact* c) {
+    const EditWindowState& w = editWindow;
+    if ((c->prev && !(w.z < c->prev->z)) || (c->next && !(w.z > c->next->z))) return false;
+    seToggleInterfaceMarker(c);
+    bhRedrawContact(c, true);
+    ewiPlaceContact(c, w.x, w.y, w.z);
+    bhRedrawContact(c, false);
+    seDrawInterfaceMarker(c);
+    return true;
+}
+
+// A region moves with both its contacts by the same offset, so its
+// thickness stays; neither may reach the contact beyond it.
+bool ewiMoveSegment(BoreholeContact* top) {
+    BoreholeContact* lower = top->next;
+    if (!lower) return false;
+    const EditWindowState& w = editWindow;
+    const double thickness = top->z - lower->z;
+    if ((top->prev && !(w.z < top->prev->z)) || (lower->next && !(w.z - thickness > lower->next->z))) return false;
+    const double dx = w.x - w.oldX, dy = w.y - w.oldY, dz = w.z - w.oldZ;
+    seToggleBhRegionMarker(top, lower);
+    bhRedrawRegion(top, true);
+    ewiPlaceContact(top, top->x + dx, top->y + dy, top->z + dz);
+    ewiPlaceContact(lower, lower->x + dx, lower->y + dy, lower->z + dz);
+    bhRedrawRegion(top, false);
+    seDrawBhRegionMarker(top, lower);
+    return true;
+}
+
+void ewiApplyBorehole() {
+    const EditWindowState& w = editWindow;
+    const bool any = w.x != w.oldX || w.y != w.oldY || w.z != w.oldZ;
+    bool moved = false;
+    switch (currentTool) {
+        case 10:
+        case 11: {
+            const SelectionList& list = currentTool == 10 ? seSelectedInterfaces : seSelectedBhRegions;
+            if (!any || seCountSelection(&list) != 1) break;
+            auto* contact = static_cast<BoreholeContact*>(list.first->item);
+            moved = currentTool == 10 ? ewiMoveContact(contact) : ewiMoveSegment(contact);
+            if (!moved) ewiRefuse();
+            break;
+        }
+        case 12: {
+            const int count = seCountSelection(&seSelectedBoreholes);
+            if (count == 1 && any) {
+                ewiShiftBorehole(static_cast<BoreholeContact*>(seSelectedBoreholes.first->item)->borehole,
+                                 w.x - w.oldX, w.y - w.oldY, w.z - w.oldZ);
+                moved = true;
+            } else if (count >= 2 && w.z != w.oldZ) {
+                // Several holes move in z only: their x and y are their own.
+                for (const SelectionCell* c = seSelectedBoreholes.first; c; c = c->next)
+                    ewiShiftBorehole(static_cast<BoreholeContact*>(c->item)->borehole, 0.0, 0.0, w.z - w.oldZ);
+                moved = true;
+            }
+            break;
+        }
+        default: break;
+    }
+    if (moved) {
+        drFlush();
+        // Erasing paints the background over whatever the hole crossed.
+        tkRequestRedraw(0);
+    }
+    ewiFinish(false);
+}
+
 // ---- Feature points -----------------------------------------------------------------------
 
 void ewiApplyMap() {
@@ -499,8 +608,8 @@ void ewApplyEditWindowValues() {
         case MODULE_3DSCAT: ewiApplyScatter(true); break;
         case MODULE_3DGRID: ewiApplyGrid(false); break;
         case MODULE_MAP: ewiApplyMap(); break;
-        // No other module takes up an item in this build (row 2 stays greyed
-        // there), so there is nothing typed to apply.
+        case MODULE_BOREHOLE: ewiApplyBorehole(); break;
+        // Solids take up no item, so there is nothing typed to apply.
         default: break;
     }
 }

@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
+#include "geology/boreholes/borehole.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/display/grid_contours.h"
@@ -512,6 +513,111 @@ void ewiUpdateMap() {
     tkSetFocusEdit(kStrip, -1);
 }
 
+// ---- Boreholes ----------------------------------------------------------------------------
+
+// The z step of every borehole item: a tenth of twice the fall from the
+// highest top to the lowest bottom over the project's holes (holes without
+// contacts stand nowhere and are passed over).
+double ewiBoreholeStep() {
+    bool any = false;
+    double top = 0.0, bottom = 0.0;
+    for (const Borehole* b = boreholeList; b; b = b->next) {
+        if (!b->contacts) continue;
+        top = any ? std::fmax(top, b->topPoint.z) : b->topPoint.z;
+        bottom = any ? std::fmin(bottom, b->bottomPoint.z) : b->bottomPoint.z;
+        any = true;
+    }
+    return any ? 2.0 * (top - bottom) / 10.0 : editWindow.zStep;
+}
+
+// A contact, or the top contact of a region, taken up: its place, z kept
+// between the contact above and the one `below` (null: none). Without a
+// contact above, the borehole-wide step; with one, the step stays.
+void ewiTakeUpContact(const BoreholeContact* c, const BoreholeContact* below) {
+    EditWindowState& w = editWindow;
+    w.x = w.oldX = c->x;
+    w.y = w.oldY = c->y;
+    w.z = w.oldZ = c->z;
+    ewiSetZLimits(below ? below->z : -kUnbounded, c->prev ? c->prev->z : kUnbounded);
+    if (!c->prev) w.zStep = ewiBoreholeStep();
+    // Several holes may have been edited together before this tool was
+    // chosen: a contact is edited alone, and its typed fields apply.
+    w.multiEdit = 0;
+    ewBindEditFields();
+    ewEnableEditFields();
+}
+
+// A contact (Select Contact) or the top contact of a region (Select
+// Segment) selected alone is taken up; a region's top may come down to the
+// contact below its own bottom. When several or none are selected the row
+// is blank and the pointer goes too, so that the same item selected alone
+// again is taken up anew.
+void ewiUpdateBoreholeContact(const SelectionList& list, BoreholeContact** current, bool region) {
+    const int count = seCountSelection(&list);
+    if (count == 1) {
+        auto* contact = static_cast<BoreholeContact*>(list.first->item);
+        if (contact == *current) return;
+        *current = contact;
+        const BoreholeContact* below = contact->next;
+        if (region && below) below = below->next;
+        ewiTakeUpContact(contact, below);
+    } else if (count >= 2 || *current) {
+        *current = nullptr;
+        ewBlankEditFields();
+        ewClearIndexFields();
+    }
+}
+
+void ewiUpdateBoreholes() {
+    EditWindowState& w = editWindow;
+    const SelectionList& list = seSelectedBoreholes;
+    const int count = seCountSelection(&list);
+    if (count == 0) {
+        if (!w.currentBorehole && !w.multiEdit) return;
+        w.currentBorehole = nullptr;
+        w.multiEdit = 0;
+        ewBlankEditFields();
+        ewClearIndexFields();
+        return;
+    }
+    if (count >= 2) {
+        if (w.multiEdit) return;
+        Borehole* last = static_cast<BoreholeContact*>(list.last->item)->borehole;
+        w.multiEdit = 1;
+        w.currentBorehole = last;
+        w.x = w.oldX = last->topPoint.x;
+        w.y = w.oldY = last->topPoint.y;
+        w.z = w.oldZ = last->topPoint.z;
+        w.zStep = ewiBoreholeStep();
+        ewiSetZLimits(-kUnbounded, kUnbounded);
+        ewBindEditFields();
+        ewBlankEditFields();
+        ewClearIndexFields();
+        for (int id : {22, 50, 51}) tkEnableControl(kStrip, id);
+        return;
+    }
+    Borehole* hole = static_cast<BoreholeContact*>(list.first->item)->borehole;
+    if (hole == w.currentBorehole && !w.multiEdit) return;
+    w.currentBorehole = hole;
+    w.x = w.oldX = hole->topPoint.x;
+    w.y = w.oldY = hole->topPoint.y;
+    w.z = w.oldZ = hole->topPoint.z;
+    w.zStep = ewiBoreholeStep();
+    ewiSetZLimits(-kUnbounded, kUnbounded);
+    ewBindEditFields();
+    w.multiEdit = 0;
+    ewEnableEditFields();
+}
+
+void ewiUpdateBorehole() {
+    switch (currentTool) {
+        case 10: ewiUpdateBoreholeContact(seSelectedInterfaces, &editWindow.currentContact, false); break;
+        case 11: ewiUpdateBoreholeContact(seSelectedBhRegions, &editWindow.currentSegment, true); break;
+        case 12: ewiUpdateBoreholes(); break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
@@ -525,8 +631,8 @@ void ewUpdateEditWindow(int cursorX, int cursorY, bool track) {
         case MODULE_3DSCAT: ewiUpdateScatter(true); break;
         case MODULE_3DGRID: ewiUpdateGrid(false); break;
         case MODULE_MAP: ewiUpdateMap(); break;
-        // The other modules' items are not taken up in this build: their row
-        // 2 stays blank and greyed, so nothing can be typed for them.
+        case MODULE_BOREHOLE: ewiUpdateBorehole(); break;
+        // Solids have no item to edit here: row 2 stays blank and greyed.
         default: break;
     }
     if (track) ewTrackCursor(true, cursorX, cursorY);

@@ -81,6 +81,9 @@ void ewResetEditWindow() {
     editWindow.currentMeshNode = nullptr;
     editWindow.currentGridNode = nullptr;
     editWindow.currentFeaturePoint = nullptr;
+    editWindow.currentContact = nullptr;
+    editWindow.currentSegment = nullptr;
+    editWindow.currentBorehole = nullptr;
     ewiFreeVertexNeighbours();
     meFreeNeighborList(&editWindow.nodeNeighbours);
 }

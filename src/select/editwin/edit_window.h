@@ -43,8 +43,8 @@ void ewInitEditWindow();
 // points have no z) to the entry fields with 4 digits.
 void ewBindEditFields();
 void ewEnableEditFields();
-// Forgets the current vertex, mesh node and grid node and frees both
-// neighbour lists (the 3D grid was deleted, or a new project began).
+// Forgets every current item and frees both neighbour lists (the 3D grid
+// was deleted, or a new project began).
 void ewResetEditWindow();
 // Puts the values and limits of the item as taken up back after a refused
 // edit, and rebinds.

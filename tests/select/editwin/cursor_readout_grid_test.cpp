@@ -146,3 +146,113 @@ TEST_F(GridReadOut, OrthoSliceAcrossIReadsAsI) {
     EXPECT_EQ(reads[1].i, "2   ");
     EXPECT_EQ(reads[1].j, "1   ");
 }
+
+#include <fstream>
+
+#include "datasets/dataset.h"
+#include "select/editwin/edit_window.h"
+#include "support/message_log.h"
+
+namespace {
+
+// The grid's active data set, its one step held in a file that is not
+// there, holds text, or stops inside its header.
+enum class BadFile { missing, text, shortHeader };
+
+void activateBadDataSet(GridHeader& grid, const std::string& path, BadFile kind) {
+    if (kind == BadFile::text) std::ofstream(path) << "not a data set file\n";
+    if (kind == BadFile::shortHeader) std::ofstream(path, std::ios::binary).write("\xB8\x0B\x00\x00\x05", 5);
+    DataSet* d = fnNewFunction(&grid.scalarDataSets);
+    ASSERT_NE(d, nullptr);
+    fnRemoveOwnFile(d);
+    d->fileName = path;
+    d->deleteFile = 0;
+    d->name = "heads";
+    DataSetTimeStep* t = fniNewFunctionTimeStep(d);
+    ASSERT_NE(t, nullptr);
+    t->fileOffset = 40;
+    d->activeTimeStep = t;
+    grid.scalarDataSets.active = d;
+}
+
+}  // namespace
+
+// A data set whose file cannot be read gives the cursor no value and the
+// selected cell "N/A", without a word or a beep at any move: the user is
+// moving the mouse, not asking for the file.
+TEST_F(GridReadOut, UnreadableDataSetFileIsQuiet) {
+    struct Case {
+        const char* what;
+        bool twoD;
+        BadFile file;
+    };
+    const std::vector<Case> cases = {
+        {"2D grid, no file", true, BadFile::missing},
+        {"2D grid, text", true, BadFile::text},
+        {"3D grid, no file", false, BadFile::missing},
+        {"3D grid, header cut short", false, BadFile::shortHeader},
+    };
+    struct Seen {
+        std::string cursorValue, cellValue;
+        std::vector<std::string> messages;
+        int bells;
+    };
+    std::vector<Seen> seen;
+    std::optional<BuiltGrid> grid;
+    std::optional<zuvtest::MessageLog> log;
+    int bellsBefore = 0;
+    Steps steps;
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case c = cases[n];
+        const std::string path = dir_ + "/bad" + std::to_string(n) + ".dat";
+        steps = steps + Steps{step([&grid, c, path] {
+                    if (c.twoD)
+                        grid.emplace(false, 1, 2, 0, std::vector<double>{0, 10, 20}, std::vector<double>{0, 10, 20},
+                                     std::vector<double>{});
+                    else
+                        grid.emplace(true, 1, 2, 3, std::vector<double>{0, 10, 20}, std::vector<double>{0, 10, 20},
+                                     std::vector<double>{0, 10});
+                    ASSERT_TRUE(grid->built());
+                    activateBadDataSet(grid->header(), path, c.file);
+                    gsSwitchModule(c.twoD ? MODULE_2DGRID : MODULE_3DGRID);
+                    gsSelectTool(c.twoD ? 26 : 42);
+                    vwSetPlanView();
+                    vwFrameImage();
+                    gsRedrawGraphicsWindow(0);
+                    // A number in the value field, so that "?" has to be written.
+                    const double shown = 1.0;
+                    ewShowCoordinates(0, 0, 0, &shown, true, true, true);
+                    ewForgetCursorPixel();
+                })} +
+                Steps{step([&] {
+                    log.emplace();
+                    bellsBefore = bells();
+                })};
+        steps = steps + moveTo([] { return screenOf(15, 5, 10); }) + moveTo([] { return screenOf(5, 15, 10); }) +
+                Steps{step([&seen] { seen.push_back({stripText(24), "", {}, 0}); })};
+        steps = steps + Steps{step([&grid, c] {
+                    if (c.twoD)
+                        grid->cell(1, 2)->selected = 1;
+                    else
+                        grid->cell(1, 2, 1)->selected = 1;
+                })} +
+                settle() + settle() + Steps{step([&] {
+                    seen.back().cellValue = stripText(24);
+                    seen.back().messages = log->texts();
+                    seen.back().bells = bells() - bellsBefore;
+                    log.reset();
+                    seClearAllSelections(0);
+                    gsSwitchModule(MODULE_TIN);
+                    grid.reset();
+                })};
+    }
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(seen.size(), cases.size());
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(cases[n].what);
+        EXPECT_EQ(seen[n].cursorValue, "?");
+        EXPECT_EQ(seen[n].cellValue, "N/A");
+        EXPECT_TRUE(seen[n].messages.empty()) << seen[n].messages.front();
+        EXPECT_EQ(seen[n].bells, 0);
+    }
+}
