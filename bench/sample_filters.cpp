@@ -1,8 +1,9 @@
 // Sample data filtering: bhFilterDatasetList over 1,000 holes of 500
 // samples with 10 data sets (deviation method, so every data set is
 // interpolated at the selected one's kept elevations), and the contacts of
-// every hole rebuilt from a range set of three lines (the work of the
-// stratigraphy dialog's OK).
+// every hole rebuilt from a range set of three lines; the stratigraphy
+// dialog's OK over the same holes (target 0.3 s each for the filtering and
+// the OK).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -20,6 +21,7 @@
 #include "geology/sampledata/range_sets.h"
 #include "geology/sampledata/sample_filters.h"
 #include "geology/sampledata/stratigraphy.h"
+#include "geology/sampledata/stratigraphy_state.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -116,6 +118,29 @@ void BM_ContactsFromRangeSets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContactsFromRangeSets)->Unit(benchmark::kMillisecond);
+
+// The stratigraphy dialog's OK: every hole's contacts rebuilt in the 1D
+// mode with the dialog's first filter settings, then the backup the opening
+// took (the holes with their ten data sets, the range sets) freed. The
+// backup is taken outside the timing, as the opening does.
+void BM_StratigraphyDialogOk(benchmark::State& state) {
+    Holes::get();
+    const FilterOptions o = bhDefaultFilterOptions();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BhStratigraphyBackup backup;
+        const bool taken = bhiTakeStratigraphyBackup(&backup);
+        state.ResumeTiming();
+        if (!taken) {
+            state.SkipWithError("the backup could not be taken");
+            break;
+        }
+        if (!bhiApplyStratigraphy(bhc1D, o, boreholeDataSets.first, nullptr, nullptr))
+            state.SkipWithError("the OK failed");
+        bhiFreeStratigraphyBackup(&backup);
+    }
+}
+BENCHMARK(BM_StratigraphyDialogOk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

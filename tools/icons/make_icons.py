@@ -377,6 +377,21 @@ def step_triangle(c, left):
 GLYPHS[68] = lambda c: step_triangle(c, True)
 GLYPHS[69] = lambda c: step_triangle(c, False)
 
+# The browse button of the file fields: a file folder.
+YELLOW, OLIVE = (255, 255, 0), (128, 128, 0)
+
+
+def folder(c):
+    c.box(5, 6, 10, 8, OLIVE)
+    c.box(4, 9, 19, 18, YELLOW)
+    c.poly([(4, 9), (19, 9), (19, 18), (4, 18)], BLACK)
+    c.line(5, 6, 10, 6, BLACK)
+    c.line(4, 7, 4, 9, BLACK)
+    c.line(11, 7, 11, 9, BLACK)
+
+
+GLYPHS[62] = folder
+
 # A series canvas that has no series yet: the bare axes of a plot.
 GLYPHS[226] = lambda c: (c.line(5, 4, 5, 19, DARK), c.line(5, 19, 20, 19, DARK))
 

@@ -428,6 +428,7 @@ int bhSampleDataToStratigraphy() {
     tkSetLabel(kDialog, kDataSet, caption(r.values1D).c_str());
     tkSetLabel(kDialog, kXData, caption(s.xDataSet).c_str());
     tkSetLabel(kDialog, kYData, caption(s.yDataSet).c_str());
+    tkSetIconBitmap(kDialog, kSoilFile, 62, 0, 0, 0);
     bhiFillRangeSetList(kDialog, kSetList, r.hole);
     showSetName(r);
     tkBindReal(kDialog, kLineValue, &r.lineValue, 3);

@@ -2,7 +2,12 @@
 // lines made in the dialog, a line dragged in the chart, OK over every hole
 // and Cancel putting everything back.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +16,18 @@
 #include "geology/sampledata/range_sets.h"
 #include "geology/sampledata/sample_dialogs.h"
 #include "geology/sampledata/stratigraphy_state.h"
+#include "platform/print/print.h"
+#include "platform/print/printer.h"
+#include "platform/system/profile.h"
 #include "platform/window/window.h"
 #include "select/selection/selection_lists.h"
 #include "series/plot/plot.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
+#include "support/scratch.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -190,6 +201,87 @@ TEST_F(StratigraphyDialogTest, OpensOnTheSelectedContactsHoleAndEmptiesTheSelect
     EXPECT_EQ(holeA, 3);  // as it was
     EXPECT_EQ(holeB, 3);  // rebuilt live: the line at 5 is crossed
     EXPECT_EQ(bhCountContacts(boreholeList->next), 2);  // Cancel
+}
+
+}  // namespace
+
+namespace {
+
+std::string gPrintedFile;
+
+// What a command prints on its standard output; empty when it fails.
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
+        if (pclose(pipe) != 0) out.clear();
+    }
+    return out;
+}
+
+// The environment variable as it was, put back at the end of the test.
+class KeptVariable {
+public:
+    explicit KeptVariable(const char* name) : name_(name) {
+        if (const char* v = getenv(name)) old_ = v;
+    }
+    ~KeptVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The soil file button shows its picture, and Print... sends the chart of
+// the mode to the printer: the file printer's PDF holds the chart with the
+// data set's name as its axis title.
+TEST_F(StratigraphyDialogTest, TheSoilFileButtonHasItsPictureAndPrintWritesTheChart) {
+    zuvtest::ScratchDir dir;
+    gPrintedFile = dir.file("chart.pdf");
+    KeptVariable config("XDG_CONFIG_HOME"), paper("PAPERSIZE");
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    setenv("PAPERSIZE", "a4", 1);
+    pnResetPrinting();
+    PlatformPrinter filePrinter;
+    ASSERT_TRUE(platformFindPrinter(PLATFORM_FILE_PRINTER, filePrinter));
+    WriteProfileStringA("windows", "device", platformPrinterEntry(filePrinter).c_str());
+    bool pictured = false;
+    zuvtest::runWithFrame([&] {
+        platformSetPrintFileChooser([](const std::string&, std::string& path) {
+            path = gPrintedFile;
+            return true;
+        });
+        zuvtest::IdleScript script({
+            zuvtest::whenShown(kDialog,
+                               [&] {
+                                   const ControlRecord* c = tkFindWindowControl(kDialog, 202, 0);
+                                   pictured = c && c->bitmap != nullptr;
+                                   zuvtest::clickItem(kDialog, 13);
+                               }),
+            zuvtest::whenShown(19, [] { zuvtest::clickItem(19, 1); }),
+            [] {
+                // Once the job has ended and the print dialog is gone.
+                if (!tkIsWindowShown(kDialog) || tkIsWindowShown(19) || pnPrinting()) return false;
+                zuvtest::clickItem(kDialog, 2);
+                return true;
+            },
+        });
+        bhSampleDataToStratigraphy();
+    });
+    pnResetPrinting();
+    EXPECT_TRUE(pictured);
+    std::ifstream in(gPrintedFile, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u) << "no PDF was written";
+    if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is missing (tools/install-deps)";
+    EXPECT_NE(commandOutput("pdftotext '" + gPrintedFile + "' -").find("qc"), std::string::npos);
 }
 
 }  // namespace

@@ -395,6 +395,7 @@ private:
                 break;
             case kSaveToFile: enableUnit(); break;
             case kSpConstant: {
+                if (!mfiOwnArrayEntry(shown(), static_cast<std::size_t>(m_.period) - 1)) break;
                 ArrayControl& array = shown()[static_cast<std::size_t>(m_.period) - 1];
                 const bool layer = w_.shownView == d_.layerView;
                 double value = 0.0;
@@ -459,7 +460,8 @@ private:
             if (all)
                 mfInterpolateDataSetToSPArrays(shown(), chosen, shownFlags());
             else
-                changed = mf2DGridDataSetToArrayValues(&shown()[static_cast<std::size_t>(m_.period) - 1], chosen,
+                changed = mfiOwnArrayEntry(shown(), static_cast<std::size_t>(m_.period) - 1) &&
+                          mf2DGridDataSetToArrayValues(&shown()[static_cast<std::size_t>(m_.period) - 1], chosen,
                                                        chosen->activeTimeStep);
             if (changed) refillDone();
         }

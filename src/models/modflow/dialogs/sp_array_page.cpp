@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "datasets/dataset.h"
 #include "datasets/values.h"
@@ -51,6 +52,27 @@ void takeValues(ArrayControl* array, const std::vector<float>& values, const Dim
             if (at >= 0) array->values[j - 1][i - 1] = static_cast<double>(values[static_cast<std::size_t>(at)]);
         }
     array->cnstnt = 1.0;
+}
+
+// Whether another entry of the copy holds the same value matrix.
+bool sharedMatrix(const std::vector<ArrayControl>& arrays, std::size_t p) {
+    const DoubleVector* rows = arrays[p].values.block();
+    if (!rows) return false;
+    for (std::size_t q = 0; q < arrays.size(); ++q)
+        if (q != p && arrays[q].values.block() == rows) return true;
+    return false;
+}
+
+// A new matrix of the same index ranges holding the values of `from`; a
+// null handle when memory ran out (the allocator has said so).
+DoubleMatrix2D copyOfMatrix(const ArrayControl& from) {
+    int rows = 0, columns = 0;
+    if (!mfArrayShape(from, &rows, &columns) || columns < 1) return DoubleMatrix2D();
+    const int rl = from.values.lo(), cl = from.values[rl].lo();
+    DoubleMatrix2D m = mxDoubleMatrix2D(rl, rl + rows - 1, cl, cl + columns - 1);
+    if (!m) return m;
+    for (int r = rl; r < rl + rows; ++r) std::copy_n(from.values[r].block(), columns, m[r].block());
+    return m;
 }
 
 const ModflowCellValues* flowOf(const GridCell* c) {
@@ -190,10 +212,25 @@ void mfCopyForwardArrayValues(std::vector<ArrayControl>& arrays, const std::vect
         if (!flags[p]) continue;
         const ArrayControl& from = arrays[p - 1];
         ArrayControl& to = arrays[p];
-        if (!fits(from, d) || !fits(to, d)) continue;
+        if (!fits(from, d) || !fits(to, d) || to.values.block() == from.values.block()) continue;
+        // A matrix other periods still hold keeps their values: the period
+        // takes the one of the period before instead.
+        if (sharedMatrix(arrays, p)) {
+            to.values = from.values;
+            continue;
+        }
         for (int j = 0; j < d.nj; ++j)
             std::memcpy(to.values[j].block(), from.values[j].block(), sizeof(double) * static_cast<std::size_t>(d.ni));
     }
+}
+
+bool mfiOwnArrayEntry(std::vector<ArrayControl>& arrays, std::size_t p) {
+    if (p >= arrays.size()) return false;
+    if (!sharedMatrix(arrays, p)) return true;
+    DoubleMatrix2D own = copyOfMatrix(arrays[p]);
+    if (!own) return false;
+    arrays[p].values = own;
+    return true;
 }
 
 bool mfInterpolateDataSetToSPArrays(std::vector<ArrayControl>& arrays, DataSet* dataSet, std::vector<BYTE>& flags) {
@@ -223,6 +260,7 @@ bool mfInterpolateDataSetToSPArrays(std::vector<ArrayControl>& arrays, DataSet* 
         ArrayControl& array = arrays[index];
         for (DataSetTimeStep* step = dataSet->timeSteps; step; step = step->next) {
             if (std::fabs(step->time - s) < 1e-5) {
+                if (!mfiOwnArrayEntry(arrays, index)) return true;
                 // A step that cannot be read leaves the period as it was.
                 if (mf2DGridDataSetToArrayValues(&array, dataSet, step)) flags[index] = 0;
                 break;
@@ -237,6 +275,7 @@ bool mfInterpolateDataSetToSPArrays(std::vector<ArrayControl>& arrays, DataSet* 
                     gnMessage(mkWarning, text);
                     return true;
                 }
+                if (!mfiOwnArrayEntry(arrays, index)) return true;
                 takeValues(&array, values, d);
                 flags[index] = 0;
                 break;
@@ -285,6 +324,9 @@ void mfiShowArrayValues(std::vector<ArrayControl>& arrays, std::int32_t* period,
     if (!period || n < 1) return;
     if (*period < 1 || *period > n) *period = 1;
     const int p = *period;
+    // The sheet edits the matrix it is bound to: an editable period gets
+    // its own first. Without memory for it the page stays read-only.
+    if (!usePrevious && !mfiOwnArrayEntry(arrays, static_cast<std::size_t>(p) - 1)) usePrevious = 1;
     ArrayControl& array = arrays[static_cast<std::size_t>(p) - 1];
 
     tkBindLong(dialog, kSpPeriodField, period);
@@ -317,34 +359,54 @@ void mfiShowArrayValues(std::vector<ArrayControl>& arrays, std::int32_t* period,
 }
 
 bool mfiMakeArrayCopy(int kind, std::vector<ArrayControl>* arrays, std::vector<BYTE>* flags, const char* name) {
-    mfGetSourceSinkArrayCopy(kind, arrays);
+    mfiFreeArrayCopy(arrays);
+    flags->clear();
     const Dimensions d;
     const std::size_t n = static_cast<std::size_t>(std::max(0, mfGetNumSP()));
-    bool whole = arrays->size() == n && n > 0;
-    for (const ArrayControl& a : *arrays) whole = whole && fits(a, d);
-    if (whole) {
-        try {
-            flags->assign(n, 0);
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory(name);
-            whole = false;
-        }
+    bool whole = n > 0;
+    try {
+        arrays->resize(n);
+        flags->assign(n, 0);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(name);
+        whole = false;
     }
-    if (!whole) {
+    std::size_t index = 0;
+    for (StressPeriod* p = mfStressPeriods; whole && p && index < n; p = p->next, ++index) {
+        const ArrayControl* from = mfiGetArealArray(p, kind);
+        const BYTE* usePrevious = mfiArrayUsePrevious(p, kind);
+        // Every period's record must hold a whole array, even one whose
+        // values the copy does not take: OK writes each back.
+        if (!from || !usePrevious || !fits(*from, d)) {
+            whole = false;
+            break;
+        }
+        ArrayControl& to = (*arrays)[index];
+        to = *from;
+        to.values = DoubleMatrix2D();
+        (*flags)[index] = index == 0 ? 0 : *usePrevious;
+        // A period that uses the previous one's array shows its values:
+        // it shares that matrix until something writes to either.
+        to.values = (*flags)[index] ? (*arrays)[index - 1].values : copyOfMatrix(*from);
+        if (!to.values) whole = false;
+    }
+    if (!whole || index != n) {
         mfiFreeArrayCopy(arrays);
         flags->clear();
         return false;
     }
-    std::size_t index = 0;
-    for (StressPeriod* p = mfStressPeriods; p && index < n; p = p->next, ++index)
-        if (BYTE* b = mfiArrayUsePrevious(p, kind)) (*flags)[index] = *b;
-    (*flags)[0] = 0;
-    mfCopyForwardArrayValues(*arrays, *flags);
     return true;
 }
 
 void mfiFreeArrayCopy(std::vector<ArrayControl>* arrays) {
-    for (ArrayControl& a : *arrays) mfFreeArrayValues(&a);
+    // A matrix several periods share is freed once.
+    std::unordered_set<const DoubleVector*> freed;
+    for (ArrayControl& a : *arrays) {
+        if (a.values && !freed.insert(a.values.block()).second)
+            a.values = DoubleMatrix2D();
+        else
+            mfFreeArrayValues(&a);
+    }
     arrays->clear();
     arrays->shrink_to_fit();
 }

@@ -1,16 +1,24 @@
 // The per-stress-period areal arrays of the recharge, evapotranspiration
 // and transport areal-source dialogs. Each dialog edits a working copy: one
 // ArrayControl per stress period that the flow model runs (entry p - 1 for
-// period p, its own value matrix of nj rows by ni columns, cell (i, j) at
+// period p, a value matrix of nj rows by ni columns, cell (i, j) at
 // [j-1][i-1]) and one use-previous byte per period. The operations here
 // fill, save and carry those copies forward and show one period on the
 // dialog page (controls 19-38 of the dialog).
+//
+// A copy made by mfiMakeArrayCopy does not copy what it would only carry
+// forward: a period that uses the previous one's array shares that period's
+// matrix (the same handle) until it is written. Whoever writes an entry's
+// values directly makes it its own first (mfiOwnArrayEntry); the operations
+// here that take the whole copy do so themselves, and a shared matrix is
+// freed once.
 //
 // Array kinds (SourceSinkArrayKind): 0 ET surface, 1 extinction depth, 2
 // maximum ET rate, 3 ET layer, 4 recharge flux, 5 recharge layer. Kinds 3
 // and 5 hold layer numbers and take no data set transfers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +46,8 @@ constexpr int kSpTime = 38;
 bool mfIsLayerIndicatorKind(int kind);
 
 // Every one of the ni x nj values becomes v; multiplier and print code stay.
+// The single-entry writers here write the matrix they are given: an entry
+// of a copy is made its own first (mfiOwnArrayEntry).
 void mfSetArrayValuesToConstant(ArrayControl* array, double value);
 // One step of a 2D grid data set into the array (2D cell (i, j) into
 // [j-1][i-1]) with the multiplier 1.0. False, with the array untouched,
@@ -49,7 +59,8 @@ bool mf2DGridDataSetToArrayValues(ArrayControl* array, DataSet* dataSet, DataSet
 void mfArrayValuesTo2DGridDataSet(ArrayControl* array, const char* name);
 // Periods whose flag is set take the values (only) of the period before,
 // in increasing order, so a run of flagged periods holds the values of the
-// last unflagged one before it.
+// last unflagged one before it. A flagged period whose matrix others still
+// hold takes the previous period's matrix instead of writing into it.
 void mfCopyForwardArrayValues(std::vector<ArrayControl>& arrays, const std::vector<BYTE>& flags);
 // Every period that starts on a step (within 1e-5) or between two steps of
 // a transient 2D grid data set takes its values at its start time, with
@@ -61,6 +72,7 @@ bool mfInterpolateDataSetToSPArrays(std::vector<ArrayControl>& arrays, DataSet* 
 // dialog `dialog`: navigation, time, multiplier, format caption, button
 // states, the sheet with its decimals and the shading by the package
 // option (0 top layer, 1 and 2 any layer; any other value shades nothing).
+// An editable period is made its own before the sheet is bound to it.
 void mfiShowArrayValues(std::vector<ArrayControl>& arrays, std::int32_t* period, int dialog, int kind, int option,
                         BYTE usePrevious);
 // The sheet's decimals for a period's array: 0 for the layer kinds, else
@@ -92,8 +104,13 @@ void mfiBindArraySheet(int dialog, int sheet, ArrayControl& array, int digits, b
                        bool (*active)(int i, int j, int option), int option);
 
 // A working copy of one kind with its flags (period 1's cleared) carried
-// forward; false, with both left empty, when either could not be made
-// whole (the out-of-memory report has been shown).
+// forward: unflagged periods copy their stored values, flagged ones share
+// the matrix of the period before. False, with both left empty, when a
+// period's record holds no whole array or memory ran out (reported).
 bool mfiMakeArrayCopy(int kind, std::vector<ArrayControl>* arrays, std::vector<BYTE>* flags, const char* name);
-// Frees every matrix of a copy and empties it.
+// Gives entry p a matrix of its own, holding the values it shows, when
+// another entry holds the same one. False when p is outside the copy or
+// memory ran out (reported); the entry then stays as it was.
+bool mfiOwnArrayEntry(std::vector<ArrayControl>& arrays, std::size_t p);
+// Frees every matrix of a copy (a shared one once) and empties it.
 void mfiFreeArrayCopy(std::vector<ArrayControl>* arrays);

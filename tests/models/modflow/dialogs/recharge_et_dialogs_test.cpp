@@ -188,6 +188,29 @@ TEST_F(RechargeETDialogs, RechargeFromTheMenuWithConstantDataSetAndUsePrevious) 
     EXPECT_EQ(mfDefaults.rechargeOption, 1);
 }
 
+// Later periods of a new package start on the first one's values without
+// a copy of their own: a period that stops using them and is edited must
+// leave the first alone, and the period after it follows the edit.
+TEST_F(RechargeETDialogs, EditingAPeriodThatUsedThePreviousOnesLeavesThatOneAlone) {
+    model(2, 2, 1, {1.0, 1.0, 1.0});
+    std::string firstAfter;
+    menu(21, Steps{whenShown(kRch, [] { clickItem(kRch, 21); }), act([] { zuvtest::toggleCheck(kRch, 22); })} +
+                 typeIntoCell(kRch, 1, 1, "4.5") +
+                 Steps{act([] { clickItem(kRch, 20); }),
+                       act([&] {
+                           firstAfter = cellOf(kRch, 1, 1).text;
+                           clickItem(kRch, 1);
+                       })});
+    EXPECT_EQ(firstAfter, "0.0000");
+    const struct {
+        int period, i, j;
+        double value;
+    } cases[] = {{1, 1, 1, 0.0}, {2, 1, 1, 4.5}, {2, 2, 2, 0.0}, {3, 1, 1, 4.5}, {3, 2, 1, 0.0}};
+    for (const auto& c : cases) EXPECT_EQ(storedAt(c.period, 4, c.i, c.j), c.value) << c.period << " " << c.i << "," << c.j;
+    EXPECT_EQ(mfStressPeriods->next->inrech, 0);
+    EXPECT_EQ(mfStressPeriods->next->next->inrech, 1);
+}
+
 TEST_F(RechargeETDialogs, OptionsDecideTheLayerViewAndItsClamp) {
     model(2, 2, 3, {1.0, 1.0});
     menu(21, Steps{whenShown(kRch, [] { zuvtest::chooseRadio(kRch, 6, 8, 7); }),

@@ -2,6 +2,7 @@
 // 2D grid pairing both ways, carrying values forward, interpolating a
 // transient data set to the periods, the page's number formats.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,65 @@ TEST_F(SpArrays, AnUnreadableStepStopsWithTheEarlierPeriodsFilled) {
     EXPECT_TRUE(uniform(4, 9.0));
     EXPECT_TRUE(uniform(5, 9.0));
     EXPECT_EQ(flags_, (std::vector<BYTE>{0, 0, 0, 1, 1}));
+}
+
+// A copy shares the matrix of a period with the flagged periods after it;
+// whatever writes one period must leave the others as they were.
+TEST_F(SpArrays, PeriodsSharingValuesStayApartWhenOneIsWritten) {
+    buildModel(2, 2, 1, {1.0, 1.0, 1.0, 1.0});
+    const BYTE storedFlags[] = {0, 1, 1, 0};
+    int p = 0;
+    for (StressPeriod* sp = mfStressPeriods; sp; sp = sp->next, ++p) {
+        mfSetArrayValuesToConstant(&sp->rech, 10.0 * (p + 1));
+        sp->inrech = storedFlags[p];
+    }
+    DataSet* d = uniformDataSet("rch", {{1.0, 3.0f}, {50.0, 3.0f}}, 4);
+    ASSERT_NE(d, nullptr);
+    const struct {
+        const char* what;
+        std::function<void(std::vector<ArrayControl>&, std::vector<BYTE>&)> act;
+        std::vector<double> values;
+    } cases[] = {
+        {"as made", [](auto&, auto&) {}, {10, 10, 10, 40}},
+        {"a constant into period 2",
+         [](auto& a, auto&) {
+             ASSERT_TRUE(mfiOwnArrayEntry(a, 1));
+             mfSetArrayValuesToConstant(&a[1], 7.0);
+         },
+         {10, 7, 10, 40}},
+        {"period 3 unflagged, period 1 edited and carried forward",
+         [](auto& a, auto& f) {
+             f[2] = 0;
+             ASSERT_TRUE(mfiOwnArrayEntry(a, 0));
+             mfSetArrayValuesToConstant(&a[0], 5.0);
+             mfCopyForwardArrayValues(a, f);
+         },
+         {5, 5, 10, 40}},
+        {"period 2 unflagged, period 1 edited and carried forward",
+         [](auto& a, auto& f) {
+             f[1] = 0;
+             ASSERT_TRUE(mfiOwnArrayEntry(a, 0));
+             mfSetArrayValuesToConstant(&a[0], 5.0);
+             mfCopyForwardArrayValues(a, f);
+         },
+         {5, 10, 10, 40}},
+        {"interpolated from period 2 on", [&](auto& a, auto& f) { EXPECT_FALSE(mfInterpolateDataSetToSPArrays(a, d, f)); },
+         {10, 3, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(mfiMakeArrayCopy(4, &arrays_, &flags_, "test")) << c.what;
+        EXPECT_EQ(flags_, (std::vector<BYTE>{0, 1, 1, 0})) << c.what;
+        c.act(arrays_, flags_);
+        std::vector<double> got;
+        for (int q = 1; q <= 4; ++q) {
+            EXPECT_TRUE(uniform(q, at(q, 1, 1))) << c.what << ": period " << q;
+            got.push_back(at(q, 1, 1));
+        }
+        EXPECT_EQ(got, c.values) << c.what;
+        // A shared matrix is freed once (the sanitizers see a second free).
+        mfiFreeArrayCopy(&arrays_);
+    }
+    for (int q = 1; q <= 4; ++q) EXPECT_EQ(mfGetStressPeriod(q)->rech.values[0][0], 10.0 * q) << "the periods stay";
 }
 
 TEST(SpArrayPage, MultiplierSwitchesToExponentFormOutsideItsRange) {

@@ -28,11 +28,12 @@ protected:
         ASSERT_EQ(mfInitializeET(), 1);
     }
     // A working copy of the recharge flux with every period holding `fill`
-    // times its multiplier `multiplier` and flagged as using the previous
-    // one's (period 1 excepted).
+    // times its multiplier `multiplier` in a matrix of its own, and flagged
+    // as using the previous one's (period 1 excepted).
     void makeCopy(double fill, double multiplier, int kind = 4) {
         ASSERT_TRUE(mfiMakeArrayCopy(kind, &arrays_, &flags_, "test"));
         for (std::size_t p = 0; p < arrays_.size(); ++p) {
+            ASSERT_TRUE(mfiOwnArrayEntry(arrays_, p));
             mfSetArrayValuesToConstant(&arrays_[p], fill);
             arrays_[p].cnstnt = multiplier;
             flags_[p] = p == 0 ? 0 : 1;
