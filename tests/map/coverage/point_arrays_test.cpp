@@ -311,8 +311,9 @@ TEST_F(SortById, ALongArcListSortsAsTheWalkWould) {
                 feNewFeatureArc(other, &r);
             }
         }
-        // Equal ids: 500 and 501 both 500, in list order 501's record first.
-        if (twist == kEqualIds) made[500]->id = 500, made[499]->id = 500;
+        // Equal ids: the 500th and 501st arcs (ids 500 and 501) both 500.
+        const int lastId = made[500]->id;
+        if (twist == kEqualIds) made[500]->id = made[499]->id;
         std::vector<FeatureArc*> order = made;
         std::mt19937 random(7);
         std::shuffle(order.begin(), order.end(), random);
@@ -338,7 +339,7 @@ TEST_F(SortById, ALongArcListSortsAsTheWalkWould) {
         EXPECT_EQ(list.tail, previous);
         EXPECT_TRUE(sorted == expected);
         if (twist == kEqualIds) {
-            made[499]->id = 499;
+            made[500]->id = lastId;
             feSortFeatureArcs(&list);
         }
         if (other) feDeleteCoverage(&other);

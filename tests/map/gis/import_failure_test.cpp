@@ -83,9 +83,9 @@ TEST_F(ImportFailure, NoMemoryAtAnyPointOfTheBuildLeavesTheCoverageAsItWasAndSay
                 ASSERT_EQ(texts.size(), 1u);
                 EXPECT_TRUE(isOutOfMemory(texts[0])) << texts[0];
             } else {
-                // Past the build: a derived array that could not be had is
-                // reported once and the import goes on.
-                EXPECT_LE(reports, 1);
+                // Past the build: each derived array that could not be had
+                // is reported by its routine (a polygon's after its arc's)
+                // and the import goes on.
                 passedTheEnd = reports == 0;
             }
         }

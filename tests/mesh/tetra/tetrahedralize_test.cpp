@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -388,10 +389,22 @@ TEST(Tetrahedralize, OfRepeatedPointsTheOneListedFirstStays) {
             const TinVertex* v = originals[std::size_t(i * 9)];
             copies.push_back(cloud.add(v->x, v->y, v->z));
         }
+        // New vertices go to the head of the list, so the copies are listed
+        // before their originals; the place each one holds decides.
+        std::map<const TinVertex*, int> place;
+        int at = 0;
+        for (const TinVertex* v = cloud.vertices.first; v; v = v->next) place[v] = at++;
         ASSERT_TRUE(d.run(&cloud.vertices, &cloud.tetras)) << d.name;
         std::set<const TinVertex*> left;
         for (const TinVertex* v = cloud.vertices.first; v; v = v->next) left.insert(v);
-        for (const TinVertex* v : originals) EXPECT_EQ(left.count(v), 1u) << d.name;
+        for (int i = 0; i < 20; ++i) {
+            const TinVertex* original = originals[std::size_t(i * 9)];
+            const TinVertex* copy = copies[std::size_t(i)];
+            const TinVertex* first = place[copy] < place[original] ? copy : original;
+            const TinVertex* second = first == copy ? original : copy;
+            EXPECT_EQ(left.count(first), 1u) << d.name;
+            EXPECT_EQ(left.count(second), 0u) << d.name;
+        }
         EXPECT_EQ(cloud.vertices.count, 200) << d.name;
     }
 }
