@@ -572,6 +572,10 @@ bool insertOrLeaveOut(VertexList* list, TriangleList* triangles, TinVertex* v, T
 
 TinVertex* enclosingVertices[3];
 TinTriangle* enclosingTriangle = nullptr;
+// The enclosing vertices live in a list of their own: made in the list
+// being triangulated they would count as new vertices of the TIN, and a new
+// vertex outside the scatter modules discards the list's data sets.
+VertexList enclosingList;
 
 bool isEnclosing(const TinVertex* v) {
     return v == enclosingVertices[0] || v == enclosingVertices[1] || v == enclosingVertices[2];
@@ -604,9 +608,10 @@ bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
     enclosingCorners(list, corners);
     enclosingVertices[0] = enclosingVertices[1] = enclosingVertices[2] = nullptr;
     enclosingTriangle = nullptr;
+    vrInitTempVertexList(&enclosingList);
     for (int k = 0; k < 3; ++k) {
         TinVertex* v = nullptr;
-        vrNewVertex(list, &v);
+        vrNewVertex(&enclosingList, &v);
         if (!v) return false;
         v->x = corners[k][0];
         v->y = corners[k][1];
@@ -620,11 +625,11 @@ bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
     return true;
 }
 
-void deleteEnclosingVertices(VertexList* list) {
+void deleteEnclosingVertices() {
     for (TinVertex*& v : enclosingVertices)
         if (v) {
             v->triangles = nullptr;
-            vrDeleteVertex(list, &v);
+            vrDeleteVertex(&enclosingList, &v);
         }
     enclosingTriangle = nullptr;
 }
@@ -1039,14 +1044,14 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         if (tniMakeEnclosingTriangle(list, triangles)) outcome = tniInsertAllVertices(list, triangles);
         if (outcome != Outcome::Finished) {
             dropTriangles(list, triangles);
-            deleteEnclosingVertices(list);
+            deleteEnclosingVertices();
             return true;
         }
         tniRemoveEnclosingTriangles(triangles);
         for (const TinVertex* v : enclosingVertices) dpEraseTrianglesAtVertex(v);
     }
     const std::vector<TinVertex*> bereft = verticesWithoutTriangles(list);
-    deleteEnclosingVertices(list);
+    deleteEnclosingVertices();
     if (method != 2) {
         // Without the fill, losing every triangle to the enclosing triangle
         // is what the method does near a hull of long thin triangles.

@@ -18,6 +18,7 @@
 #include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "foundation/geom2d.h"
+#include "render/view/view.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
@@ -115,6 +116,32 @@ TEST_F(ElevationDataSet, TriangulatingThenBuildingGivesOneElevationDataSetOfTheZ
     vrDeleteVertex(&tin->vertices, &first);
     EXPECT_EQ(sets.count, 0);
     EXPECT_EQ(tin->vertices.elevationStale, 1);
+}
+
+TEST_F(ElevationDataSet, RetriangulatingWithLiveDrawingKeepsTheDataSets) {
+    // The enclosing methods drawn as they go make three helper vertices;
+    // they are not vertices of the TIN and must not cost it its data sets.
+    ASSERT_TRUE(vwAllocViewMatrices());
+    vwSetIdentity(vwView.viewMatrix);
+    addPoints(60);
+    DataSetList& sets = tin->vertices.scalarDataSets;
+    for (int method : {1, 2})
+        for (std::uint8_t drawn : {0, 1}) {
+            SCOPED_TRACE("method " + std::to_string(method) + (drawn ? ", drawn" : ""));
+            vrClearTriangleLinks(&tin->vertices);
+            trFreeTriangleList(&tin->triangles);
+            vrBuildVertexElevationFunction(&tin->vertices);
+            ASSERT_EQ(sets.count, 1);
+            tinOptions.triangulationMethod = method;
+            tinOptions.displayTriangulationProgress = drawn;
+            ASSERT_FALSE(tnTriangulate(&tin->vertices, &tin->triangles));
+            EXPECT_EQ(sets.count, 1);
+            EXPECT_EQ(tin->vertices.count, 60);
+            EXPECT_EQ(tin->vertices.dataSetsCurrent, 1);
+            EXPECT_EQ(readBack(sets.first, tin->vertices.count), chainZ());
+        }
+    tinOptions.displayTriangulationProgress = 0;
+    vwFreeViewMatrices();
 }
 
 TEST_F(ElevationDataSet, EditedElevationsAreSavedOrLeftInPlace) {

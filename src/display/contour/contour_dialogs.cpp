@@ -275,7 +275,7 @@ BYTE cnContourOptionsDialog(int source) {
     };
     // A range that cannot be changed while the specified values are chosen
     // does not hold OK back.
-    auto rangeOk = [&c] { return !c.useSpecifiedRange || c.intervalOption == 2 || !(c.specifiedMin > c.specifiedMax); };
+    auto rangeOk = [&] { return !c.useSpecifiedRange || c.intervalOption == 2 || !(c.specifiedMin > c.specifiedMax); };
     bool ok;
     while ((ok = tkRunDialog(n, handle)) && !rangeOk())
         gnMessage(mkWarning, "Minimum contour elevation should be less than maximum contour elevation.");

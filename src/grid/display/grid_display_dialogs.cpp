@@ -459,7 +459,7 @@ void gd3DGridDisplayOptionsDialog(BYTE* cancelled) {
         greyIsoSurfaceItems();
     }
     enable3DControls();
-    const bool ok = dialog.run([&d](int code) {
+    const bool ok = dialog.run([&](int code) {
         if (code == 24 || code == 25 || code == 26 || code == 27 || code == 28 || code == 33) {
             if (code == 26 || code == 33) layerContoursValid = 0;
             enable3DControls();

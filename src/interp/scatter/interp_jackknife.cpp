@@ -48,6 +48,29 @@ struct ComputedStep {
 // give them; wherever a tie at the edge of a list would let the
 // triangulation's visiting order decide, or the triangulation of the
 // remaining points would complain, the caller prepares in full instead.
+// Copies the set's active points into `all` in their order: `order` holds the
+// copies (each copy's secondMark is its index there) and `sourceIndex` their
+// index in the set's values. False on a point without finite coordinates or
+// when a copy cannot be made; the shortcuts then leave the work to the full
+// preparation.
+bool copyActivePoints(const ScatterSet* set, VertexList* all, std::vector<TinVertex*>& order,
+                      std::vector<std::size_t>& sourceIndex) {
+    for (const TinVertex* p = set->vertices.first; p; p = p->next) {
+        if (!p->active) continue;
+        if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+        TinVertex* v = nullptr;
+        vrNewVertex(all, &v);
+        if (!v) return false;
+        v->x = p->x;
+        v->y = p->y;
+        v->z = p->z;
+        v->secondMark = static_cast<std::int32_t>(order.size());
+        order.push_back(v);
+        sourceIndex.push_back(static_cast<std::size_t>(p->id - 1));
+    }
+    return true;
+}
+
 class IdwLeaveOneOut {
 public:
     IdwLeaveOneOut() {
@@ -76,20 +99,8 @@ public:
     // cannot stand in for the full preparation.
     bool prepare(const ScatterSet* set, const std::vector<std::vector<float>>& stepValues) {
         const Interpolation2DOptions& o = inOptions2D;
-        for (const TinVertex* p = set->vertices.first; p; p = p->next) {
-            if (!p->active) continue;
-            if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
-            TinVertex* v = nullptr;
-            vrNewVertex(&all_, &v);
-            if (!v) return false;
-            v->x = p->x;
-            v->y = p->y;
-            v->z = p->z;
-            v->secondMark = static_cast<std::int32_t>(order_.size());
-            std::fill_n(inCoefficients(v), 5, 0.0);
-            order_.push_back(v);
-            sourceIndex_.push_back(static_cast<std::size_t>(p->id - 1));
-        }
+        if (!copyActivePoints(set, &all_, order_, sourceIndex_)) return false;
+        for (TinVertex* v : order_) std::fill_n(inCoefficients(v), 5, 0.0);
         const int n = static_cast<int>(order_.size());
         if (!applies(o, n)) return false;
         quadratic_ = o.idwNodalFunction == 2;
@@ -308,19 +319,7 @@ public:
     // full preparation can say. False when the shortcut cannot stand in
     // for it at all (nothing said then).
     bool prepare(const ScatterSet* set, const std::vector<std::vector<float>>& stepValues) {
-        for (const TinVertex* p = set->vertices.first; p; p = p->next) {
-            if (!p->active) continue;
-            if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
-            TinVertex* v = nullptr;
-            vrNewVertex(&all_, &v);
-            if (!v) return false;
-            v->x = p->x;
-            v->y = p->y;
-            v->z = p->z;
-            v->secondMark = static_cast<std::int32_t>(order_.size());
-            order_.push_back(v);
-            sourceIndex_.push_back(static_cast<std::size_t>(p->id - 1));
-        }
+        if (!copyActivePoints(set, &all_, order_, sourceIndex_)) return false;
         const int n = static_cast<int>(order_.size());
         if (!applies(inOptions2D, n)) return false;
         // What the triangulation would say (duplicates, say) the full
