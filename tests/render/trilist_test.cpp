@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr double kPi = 3.141592654;
+constexpr double kTrilistPi = 3.141592654;
 
 // Two triangles sharing the edge (0,0,0)-(1,0,0); the second turned about
 // that edge by the given angle.
 TriList* hinge(double degrees, int kind0 = 0, int kind1 = 0) {
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * kTrilistPi / 180.0;
     return makeList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -std::cos(a), std::sin(a)}},
                     {tri(0, 1, 2, kind0), tri(1, 0, 3, kind1)});
 }
@@ -120,7 +120,7 @@ TEST(TriListNormals, FacesMeetingAtLessThanSixtyDegreesAreSmoothed) {
         const Mpoint3& fa = normal(l, a.fnormal);
         const Mpoint3& fb = normal(l, b.fnormal);
         EXPECT_NEAR(std::sqrt(fa.x * fa.x + fa.y * fa.y + fa.z * fa.z), 1, 1e-12);
-        EXPECT_NEAR(fa.x * fb.x + fa.y * fb.y + fa.z * fb.z, std::cos(c.degrees * kPi / 180), 1e-9);
+        EXPECT_NEAR(fa.x * fb.x + fa.y * fb.y + fa.z * fb.z, std::cos(c.degrees * kTrilistPi / 180), 1e-9);
         // Corners 0 and 1 of the first triangle are the shared vertices.
         for (int corner = 0; corner < 2; ++corner) {
             const Mpoint3& n = normal(l, a.vnormal[corner]);

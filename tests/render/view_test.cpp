@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592654;
+constexpr double kViewPi = 3.141592654;
 
 struct ViewCase {
     const char* name;
@@ -34,7 +34,7 @@ const double kPoints[][3] = {{0, 0, 0}, {10.5, -3.25, 7}, {-250, 120, -40}, {1e3
 
 // The view-space position by the closed form of S(1,1,m) Rz(theta) Rx(90 - alpha).
 void closedForm(const ViewCase& v, const double* p, double* out) {
-    const double th = v.theta * kPi / 180.0, t = (90.0 - v.alpha) * kPi / 180.0;
+    const double th = v.theta * kViewPi / 180.0, t = (90.0 - v.alpha) * kViewPi / 180.0;
     const double x1 = p[0] * std::cos(th) + p[1] * std::sin(th);
     const double y1 = p[1] * std::cos(th) - p[0] * std::sin(th);
     const double z1 = v.zMagnification * p[2];
@@ -279,7 +279,7 @@ TEST(GridFrames, RotatedFrameRoundTripsAndTriListsMove) {
     gd2DGrid.originY = 50;
     gd2DGrid.originZ = -10;
     gd2DGrid.angle = 30;
-    const double a = 30 * kPi / 180;
+    const double a = 30 * kViewPi / 180;
     double gx, gy, gz;
     vwWorldToGridFrame(110, 60, 5, &gx, &gy, &gz, 0);
     EXPECT_NEAR(gx, 10 * std::cos(a) + 10 * std::sin(a), 1e-12);

@@ -24,7 +24,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
-constexpr int kDialog = 190;
+constexpr int kInfoDialog = 190;
 std::vector<std::string> warnings;
 
 TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
@@ -43,17 +43,17 @@ TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
             gnSetMessagePresenter([](int, const char* text) { warnings.push_back(text); });
         std::string picture;
         zuvtest::IdleScript script({
-            whenShown(kDialog, [] { clickItem(kDialog, 1); }),
-            whenShown(kDialog,
+            whenShown(kInfoDialog, [] { clickItem(kInfoDialog, 1); }),
+            whenShown(kInfoDialog,
                       [&] {
-                          picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "data-set-info-dialog");
-                          typeInto(kDialog, 80, "elevation");
-                          clickItem(kDialog, 1);
+                          picture = zuvtest::savePng(tkGetWindowHandle(kInfoDialog), "data-set-info-dialog");
+                          typeInto(kInfoDialog, 80, "elevation");
+                          clickItem(kInfoDialog, 1);
                       }),
-            whenShown(kDialog,
+            whenShown(kInfoDialog,
                       [] {
-                          typeInto(kDialog, 80, "heads");
-                          clickItem(kDialog, 1);
+                          typeInto(kInfoDialog, 80, "heads");
+                          clickItem(kInfoDialog, 1);
                       }),
         });
         EXPECT_TRUE(fniDataSetInfoDialog(reserved, 1000, 3, 3));
@@ -82,22 +82,22 @@ TEST(InfoDialog, HistogramControlsAndCancelGivesBackTheBarStyles) {
         ModuleCode = 6;
         std::string picture;
         zuvtest::IdleScript script({
-            whenShown(kDialog,
+            whenShown(kInfoDialog,
                       [&] {
-                          picture = zuvtest::savePng(tkGetWindowHandle(kDialog), "data-set-info-histogram");
+                          picture = zuvtest::savePng(tkGetWindowHandle(kInfoDialog), "data-set-info-histogram");
                           shownBreaks = h.breaks;
-                          clickItem(kDialog, 65);  // Specify intervals
+                          clickItem(kInfoDialog, 65);  // Specify intervals
                       }),
-            whenShown(kDialog,
+            whenShown(kInfoDialog,
                       [&] {
                           // Intervals... serves the specified cut-offs; the count is the automatic one's.
-                          EXPECT_TRUE(IsWindowEnabled(zuvtest::dialogItem(kDialog, 5)));
-                          EXPECT_FALSE(IsWindowEnabled(zuvtest::dialogItem(kDialog, 221)));
-                          clickItem(kDialog, 64);  // back to automatic
+                          EXPECT_TRUE(IsWindowEnabled(zuvtest::dialogItem(kInfoDialog, 5)));
+                          EXPECT_FALSE(IsWindowEnabled(zuvtest::dialogItem(kInfoDialog, 221)));
+                          clickItem(kInfoDialog, 64);  // back to automatic
                           h.fillColour = 3;        // as a pick in the colour picker leaves it
                           h.outline.color = 5;
                       }),
-            whenShown(kDialog, [] { clickItem(kDialog, 2); }),
+            whenShown(kInfoDialog, [] { clickItem(kInfoDialog, 2); }),
         });
         EXPECT_FALSE(fniDataSetInfoDialog(d, 1000, 8, 8));
         EXPECT_FALSE(picture.empty());

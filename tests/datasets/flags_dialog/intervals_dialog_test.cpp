@@ -16,7 +16,7 @@ namespace {
 using zuvtest::clickItem;
 using zuvtest::whenShown;
 
-constexpr int kDialog = 194;
+constexpr int kIntervalsDialog = 194;
 
 struct IntervalsRun {
     bool ok = false;
@@ -36,42 +36,42 @@ IntervalsRun runIntervals(std::vector<double> cutoffs, std::vector<std::function
 }
 
 TEST(IntervalsDialog, AddAboveTheFirstRow) {
-    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kDialog, [] { clickItem(kDialog, 3); }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 1); })});
+    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 3); }),
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 1); })});
     EXPECT_TRUE(run.ok);
     EXPECT_EQ(run.cutoffs, (std::vector<double>{5, 10, 20, 30}));
     EXPECT_EQ(run.count, 3);
 }
 
 TEST(IntervalsDialog, AddBelowTheLastRowAfterATypedCutoff) {
-    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kDialog,
+    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kIntervalsDialog,
                                                           [] {
                                                               const char* row[] = {"25"};
                                                               const char* const* columns[1] = {row};
-                                                              tkSetSheetStrings(kDialog, 6, 1, 1, 0, 1, columns);
-                                                              tkSetSheetCurrentCell(kDialog, 6, 0, 2);
-                                                              clickItem(kDialog, 4);
+                                                              tkSetSheetStrings(kIntervalsDialog, 6, 1, 1, 0, 1, columns);
+                                                              tkSetSheetCurrentCell(kIntervalsDialog, 6, 0, 2);
+                                                              clickItem(kIntervalsDialog, 4);
                                                           }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 1); })});
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 1); })});
     EXPECT_TRUE(run.ok);
     EXPECT_EQ(run.cutoffs, (std::vector<double>{10, 25, 30, 60}));
     EXPECT_EQ(run.count, 3);
 }
 
 TEST(IntervalsDialog, DeleteStopsAtTwoRows) {
-    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kDialog, [] { clickItem(kDialog, 5); }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 5); }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 1); })});
+    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 5); }),
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 5); }),
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 1); })});
     EXPECT_TRUE(run.ok);
     EXPECT_EQ(run.cutoffs, (std::vector<double>{20, 30}));
     EXPECT_EQ(run.count, 1);
 }
 
 TEST(IntervalsDialog, CancelLeavesTheCutoffsAsTheyWere) {
-    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kDialog, [] { clickItem(kDialog, 3); }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 4); }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 5); }),
-                                                whenShown(kDialog, [] { clickItem(kDialog, 2); })});
+    const IntervalsRun run = runIntervals({10, 20, 30}, {whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 3); }),
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 4); }),
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 5); }),
+                                                whenShown(kIntervalsDialog, [] { clickItem(kIntervalsDialog, 2); })});
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.cutoffs, (std::vector<double>{10, 20, 30}));
     EXPECT_EQ(run.count, 2);

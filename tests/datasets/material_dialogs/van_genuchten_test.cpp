@@ -28,7 +28,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
-constexpr int kFemwater = 73;
+constexpr int kVanGenuchtenFemwater = 73;
 constexpr int kGenerator = 80;
 
 // Three temporary lists as the dialog makes them, freed with the test.
@@ -184,7 +184,7 @@ TEST(VanGenuchten, ComputeTwiceThenOkGivesTheMaterialTheSecondSet) {
     std::string names[3], cancelLabel;
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({
-            whenShown(kFemwater, [] { clickItem(kFemwater, 80); }),
+            whenShown(kVanGenuchtenFemwater, [] { clickItem(kVanGenuchtenFemwater, 80); }),
             whenShown(kGenerator, [] { clickItem(kGenerator, 3); }),
             [&] {
                 if (std::string(zuvtest::text(zuvtest::dialogItem(kGenerator, 28))).empty()) return false;
@@ -206,9 +206,9 @@ TEST(VanGenuchten, ComputeTwiceThenOkGivesTheMaterialTheSecondSet) {
             },
             [&] {
                 if (tkIsWindowShown(kGenerator)) return false;
-                for (int k = 0; k < 3; ++k) names[k] = zuvtest::text(zuvtest::dialogItem(kFemwater, 33 + k));
-                cancelLabel = zuvtest::text(zuvtest::dialogItem(kFemwater, 2));
-                clickItem(kFemwater, 1);
+                for (int k = 0; k < 3; ++k) names[k] = zuvtest::text(zuvtest::dialogItem(kVanGenuchtenFemwater, 33 + k));
+                cancelLabel = zuvtest::text(zuvtest::dialogItem(kVanGenuchtenFemwater, 2));
+                clickItem(kVanGenuchtenFemwater, 1);
                 return true;
             },
         });

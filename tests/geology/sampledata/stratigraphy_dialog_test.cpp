@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr int kDialog = 157;
+constexpr int kStratigraphyDialog = 157;
 
-std::string text(int id) {
+std::string stratigraphyText(int id) {
     char buffer[256] = {};
-    GetWindowTextA(zuvtest::dialogItem(kDialog, id), buffer, sizeof buffer);
+    GetWindowTextA(zuvtest::dialogItem(kStratigraphyDialog, id), buffer, sizeof buffer);
     return buffer;
 }
 
@@ -72,35 +72,35 @@ TEST_F(StratigraphyDialogTest, ModesKeepTheirFiltersAndOkUsesTheContactLines) {
     bool deviationGreyIn2D = false;
     zuvtest::runWithFrame([&] {
         zuvtest::IdleScript script({
-            zuvtest::whenShown(kDialog, [&] { zuvtest::clickItem(kDialog, 53); }),
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog, [&] { zuvtest::clickItem(kStratigraphyDialog, 53); }),
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
-                                   average1D = text(52);
-                                   zuvtest::chooseRadio(kDialog, 45, 46, 46);
+                                   average1D = stratigraphyText(52);
+                                   zuvtest::chooseRadio(kStratigraphyDialog, 45, 46, 46);
                                }),
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
-                                   average2D = text(52);
-                                   deviationGreyIn2D = !zuvtest::enabled(zuvtest::dialogItem(kDialog, 43));
-                                   picture2D = zuvtest::savePng(tkGetWindowHandle(kDialog), "stratigraphy-2d");
-                                   zuvtest::chooseRadio(kDialog, 45, 46, 45);
+                                   average2D = stratigraphyText(52);
+                                   deviationGreyIn2D = !zuvtest::enabled(zuvtest::dialogItem(kStratigraphyDialog, 43));
+                                   picture2D = zuvtest::savePng(tkGetWindowHandle(kStratigraphyDialog), "stratigraphy-2d");
+                                   zuvtest::chooseRadio(kStratigraphyDialog, 45, 46, 45);
                                }),
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
-                                   averageBack = text(52);
-                                   zuvtest::clickItem(kDialog, 54);  // back to averaging by 1
-                                   zuvtest::clickItem(kDialog, 102);  // a range set
+                                   averageBack = stratigraphyText(52);
+                                   zuvtest::clickItem(kStratigraphyDialog, 54);  // back to averaging by 1
+                                   zuvtest::clickItem(kStratigraphyDialog, 102);  // a range set
                                }),
-            zuvtest::whenShown(kDialog, [&] { zuvtest::clickItem(kDialog, 110); }),  // a line mid-chart
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog, [&] { zuvtest::clickItem(kStratigraphyDialog, 110); }),  // a line mid-chart
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
-                                   zuvtest::typeInto(kDialog, 112, "5");
-                                   zuvtest::clickItem(kDialog, 12);  // Frame
+                                   zuvtest::typeInto(kStratigraphyDialog, 112, "5");
+                                   zuvtest::clickItem(kStratigraphyDialog, 12);  // Frame
                                }),
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
-                                   picture1D = zuvtest::savePng(tkGetWindowHandle(kDialog), "stratigraphy-1d");
-                                   zuvtest::clickItem(kDialog, 1);
+                                   picture1D = zuvtest::savePng(tkGetWindowHandle(kStratigraphyDialog), "stratigraphy-1d");
+                                   zuvtest::clickItem(kStratigraphyDialog, 1);
                                }),
         });
         EXPECT_EQ(bhSampleDataToStratigraphy(), 1);
@@ -132,9 +132,9 @@ TEST_F(StratigraphyDialogTest, DraggingALineMovesItAndCancelRestoresEverything) 
         // The press goes in from one step; the moves and the release are the
         // next steps, which the dialog's drag loop takes as it polls the button.
         int lx = 0, ly = 0, tx = 0, ty = 0;
-        auto chart = [] { return zuvtest::dialogItem(kDialog, 80); };
+        auto chart = [] { return zuvtest::dialogItem(kStratigraphyDialog, 80); };
         zuvtest::IdleScript script({
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
                                    const double midY = (plState.yAxisMin + plState.yAxisMax) / 2;
                                    plWorldToPlot(&lx, &ly, 5.0, midY);
@@ -145,14 +145,14 @@ TEST_F(StratigraphyDialogTest, DraggingALineMovesItAndCancelRestoresEverything) 
             [&] { return zuvtest::injectMove(chart(), (lx + tx) / 2, ly), true; },
             [&] { return zuvtest::injectMove(chart(), tx, ty), true; },
             [&] { return zuvtest::injectButton(chart(), tx, ty, zuvtest::kLeft, false), true; },
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
                                    draggedTo = kept->values[0];
                                    liveContacts = contactZ(boreholeList);
-                                   zuvtest::clickItem(kDialog, 102);
-                                   zuvtest::clickItem(kDialog, 111);
+                                   zuvtest::clickItem(kStratigraphyDialog, 102);
+                                   zuvtest::clickItem(kStratigraphyDialog, 111);
                                }),
-            zuvtest::whenShown(kDialog, [&] { zuvtest::clickItem(kDialog, 2); }),
+            zuvtest::whenShown(kStratigraphyDialog, [&] { zuvtest::clickItem(kStratigraphyDialog, 2); }),
         });
         bhSampleDataToStratigraphy();
     });
@@ -190,10 +190,10 @@ TEST_F(StratigraphyDialogTest, OpensOnTheSelectedContactsHoleAndEmptiesTheSelect
     ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
     int holeA = 0, holeB = 0;
     zuvtest::runWithFrame([&] {
-        zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(kStratigraphyDialog, [&] {
             holeA = bhCountContacts(boreholeList);
             holeB = bhCountContacts(boreholeList->next);
-            zuvtest::clickItem(kDialog, 2);
+            zuvtest::clickItem(kStratigraphyDialog, 2);
         })});
         bhSampleDataToStratigraphy();
     });
@@ -259,17 +259,17 @@ TEST_F(StratigraphyDialogTest, TheSoilFileButtonHasItsPictureAndPrintWritesTheCh
             return true;
         });
         zuvtest::IdleScript script({
-            zuvtest::whenShown(kDialog,
+            zuvtest::whenShown(kStratigraphyDialog,
                                [&] {
-                                   const ControlRecord* c = tkFindWindowControl(kDialog, 202, 0);
+                                   const ControlRecord* c = tkFindWindowControl(kStratigraphyDialog, 202, 0);
                                    pictured = c && c->bitmap != nullptr;
-                                   zuvtest::clickItem(kDialog, 13);
+                                   zuvtest::clickItem(kStratigraphyDialog, 13);
                                }),
             zuvtest::whenShown(19, [] { zuvtest::clickItem(19, 1); }),
             [] {
                 // Once the job has ended and the print dialog is gone.
-                if (!tkIsWindowShown(kDialog) || tkIsWindowShown(19) || pnPrinting()) return false;
-                zuvtest::clickItem(kDialog, 2);
+                if (!tkIsWindowShown(kStratigraphyDialog) || tkIsWindowShown(19) || pnPrinting()) return false;
+                zuvtest::clickItem(kStratigraphyDialog, 2);
                 return true;
             },
         });

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRealPrompt = 23;
+constexpr int kGridTo2dRealPrompt = 23;
 constexpr int kNamePrompt = 49;
 constexpr int kInquiry = 17;
 
@@ -115,10 +115,10 @@ TEST(GridTo2DGrid, ColumnsDecideActiveAndShownAndTheZPromptDefaultsToHalfTheHeig
             grid->cell(1, 2, k)->shown = 0;
         }
         std::string proposed;
-        zuvtest::IdleScript script({zuvtest::whenShown(kRealPrompt, [&] {
-            proposed = editText(kRealPrompt, 3);
-            zuvtest::typeInto(kRealPrompt, 3, "7.5");
-            zuvtest::clickItem(kRealPrompt, 1);
+        zuvtest::IdleScript script({zuvtest::whenShown(kGridTo2dRealPrompt, [&] {
+            proposed = editText(kGridTo2dRealPrompt, 3);
+            zuvtest::typeInto(kGridTo2dRealPrompt, 3, "7.5");
+            zuvtest::clickItem(kGridTo2dRealPrompt, 1);
         })});
         ASSERT_TRUE(fdConvert3DGridTo2DGrid());
         EXPECT_EQ(std::stod(proposed), 1.5);

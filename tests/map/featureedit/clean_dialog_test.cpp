@@ -17,7 +17,7 @@ namespace {
 
 using maptest::MapTest;
 
-constexpr int kDialog = 253;
+constexpr int kCleanDialog = 253;
 
 class CleanDialog : public MapTest {
 protected:
@@ -38,15 +38,15 @@ TEST_F(CleanDialog, OkRunsTheCheckedOperationsWithTheTypedValues) {
     segment(20, 0, 20, 0.5);  // a dangle of 0.5
     zuvtest::runInToolkit([&] {
         bool enabledAfter = true, labelEnabledAfter = true;
-        zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
-            zuvtest::savePng(tkGetWindowHandle(kDialog), "clean_options_dialog");
-            zuvtest::typeInto(kDialog, 11, "0.75");
-            zuvtest::toggleCheck(kDialog, 3);  // snap off: its value is disabled
+        zuvtest::IdleScript script({zuvtest::whenShown(kCleanDialog, [&] {
+            zuvtest::savePng(tkGetWindowHandle(kCleanDialog), "clean_options_dialog");
+            zuvtest::typeInto(kCleanDialog, 11, "0.75");
+            zuvtest::toggleCheck(kCleanDialog, 3);  // snap off: its value is disabled
         }),
-                                    zuvtest::whenShown(kDialog, [&] {
-            enabledAfter = IsWindowEnabled(zuvtest::dialogItem(kDialog, 10));
-            labelEnabledAfter = IsWindowEnabled(zuvtest::dialogItem(kDialog, 20));
-            zuvtest::clickItem(kDialog, 1);
+                                    zuvtest::whenShown(kCleanDialog, [&] {
+            enabledAfter = IsWindowEnabled(zuvtest::dialogItem(kCleanDialog, 10));
+            labelEnabledAfter = IsWindowEnabled(zuvtest::dialogItem(kCleanDialog, 20));
+            zuvtest::clickItem(kCleanDialog, 1);
         })});
         feDialogClean();
         EXPECT_TRUE(script.finished());
@@ -64,10 +64,10 @@ TEST_F(CleanDialog, CancelChangesNothing) {
     segment(0, 5, 10, 5);
     segment(5, 0, 5, 10);
     zuvtest::runInToolkit([&] {
-        zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [] {
-            zuvtest::typeInto(kDialog, 10, "3");
-            zuvtest::toggleCheck(kDialog, 4);
-            zuvtest::clickItem(kDialog, 2);
+        zuvtest::IdleScript script({zuvtest::whenShown(kCleanDialog, [] {
+            zuvtest::typeInto(kCleanDialog, 10, "3");
+            zuvtest::toggleCheck(kCleanDialog, 4);
+            zuvtest::clickItem(kCleanDialog, 2);
         })});
         feDialogClean();
         EXPECT_TRUE(script.finished());
@@ -87,9 +87,9 @@ TEST_F(CleanDialog, SelectedArcsAreIntersectedAlone) {
     a->selected = b->selected = 1;
     zuvtest::runInToolkit([&] {
         std::int8_t shown[3] = {9, 9, 9};
-        zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
-            for (int i = 0; i < 3; ++i) tkGetCheck(kDialog, 3 + i, &shown[i]);
-            zuvtest::clickItem(kDialog, 1);
+        zuvtest::IdleScript script({zuvtest::whenShown(kCleanDialog, [&] {
+            for (int i = 0; i < 3; ++i) tkGetCheck(kCleanDialog, 3 + i, &shown[i]);
+            zuvtest::clickItem(kCleanDialog, 1);
         })});
         feDialogClean();
         EXPECT_TRUE(script.finished());

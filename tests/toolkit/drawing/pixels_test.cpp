@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF;
 
-void selectSmallWindow() {
+void selectClearedSmallWindow() {
     ASSERT_NE(tkFindWindow(5, 0, 1), nullptr);
     ASSERT_EQ(drSelectCanvas(5, -1), 0);
     drSetWindowBackground(0, 5, -1);
@@ -43,7 +43,7 @@ struct Dib {
 
 TEST(Pixels, RowsCountFromTheBottomEdge) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         int w, h;
         drGetCanvasSize(&w, &h);
         std::vector<ShadeColor> row = rowOf(10, {1, 0, 0});
@@ -66,7 +66,7 @@ TEST(Pixels, RowsCountFromTheBottomEdge) {
 
 TEST(Pixels, RowColoursAsATable) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         int w, h;
         drGetCanvasSize(&w, &h);
         const struct {
@@ -106,7 +106,7 @@ TEST(Pixels, RowsLongerThanTheOldScanLine) {
 
 TEST(Pixels, RowsGoToThePrinterStretched) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         MirrorPage page(5, 3, 5, 3, 2, 600, 600);
         int w, h;
         drGetCanvasSize(&w, &h);
@@ -164,7 +164,7 @@ TEST(Pixels, TrueColourRowsAreNotDithered) {
 
 TEST(Pixels, RowsOnAPaletteDisplayUseTheColourCube) {
     runDrawing(8, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         int w, h;
         drGetCanvasSize(&w, &h);
         std::vector<ShadeColor> row = rowOf(40, {0.3, 0.6, 0.9});
@@ -191,7 +191,7 @@ TEST(Pixels, RowsOnAPaletteDisplayUseTheColourCube) {
 
 TEST(Pixels, BlocksArePlacedWithoutTheOrigin) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         drSetCanvasOrigin(5, 5, 5, -1);
         std::vector<ShadeColor> block = rowOf(8, {1, 0, 0});
         block[7] = {0, 0, 1};
@@ -210,7 +210,7 @@ TEST(Pixels, BlocksArePlacedWithoutTheOrigin) {
 
 TEST(Pixels, PaletteIndexRowsFillTheViewport) {
     runDrawing(8, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         int w, h;
         drGetCanvasSize(&w, &h);
         // Entry 25 is the cube's red; the rows run from the bottom up.
@@ -272,7 +272,7 @@ TEST(Pixels, PackedDibsOfABitmap) {
 
 TEST(Pixels, CapturedCanvasPixelsAreBlueGreenRed) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         drSetColor(9);
         drDrawFilledRectangle(0, 0, 4, 4);
         int count = -1, width = 0, height = 0;
@@ -295,7 +295,7 @@ TEST(Pixels, CapturedCanvasPixelsAreBlueGreenRed) {
 
 TEST(Pixels, CapturedPaletteCanvasHasAColourMap) {
     runDrawing(8, [] {
-        selectSmallWindow();
+        selectClearedSmallWindow();
         drSetColor(9);
         drDrawFilledRectangle(0, 0, 4, 4);
         int count = 0, width = 0, height = 0;

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF, kBlue = 0x0000FF;
+constexpr std::uint32_t kPrimitivesRed = 0xFF0000, kPrimitivesWhite = 0xFFFFFF, kBlue = 0x0000FF;
 
-void selectSmallWindow() {
+void selectPrimitivesWindow() {
     ASSERT_NE(tkFindWindow(5, 0, 1), nullptr);
     ASSERT_EQ(drSelectCanvas(5, -1), 0);
 }
@@ -99,20 +99,20 @@ std::vector<Primitive> primitives() {
 
 TEST(Primitives, EveryPrimitiveLandsOnOwnBackingAndPrinter) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         MirrorPage page(5, 2, 10, 2, 20, 200, 200);
         for (const Primitive& p : primitives()) {
             SCOPED_TRACE(p.name);
             whiteCanvas();
-            page.page.pixels.assign(page.page.pixels.size(), kWhite);
+            page.page.pixels.assign(page.page.pixels.size(), kPrimitivesWhite);
             p.draw();
-            EXPECT_GT(countIn(ownCanvas(5), 2, 2, 16, 16, kRed), 0);
-            EXPECT_GT(countIn(backingCanvas(5), 2, 2, 16, 16, kRed), 0);
+            EXPECT_GT(countIn(ownCanvas(5), 2, 2, 16, 16, kPrimitivesRed), 0);
+            EXPECT_GT(countIn(backingCanvas(5), 2, 2, 16, 16, kPrimitivesRed), 0);
             // Canvas (8, 8) is page (26, 36): the shapes lie around it, text
             // (at twice its size) starts there.
-            EXPECT_EQ(countIn(page.page, 12, 22, 40, 50, kRed) > 0, p.onMirror);
-            EXPECT_EQ(countIn(page.page, 0, 0, 10, 200, kRed), 0);
-            EXPECT_EQ(countIn(page.page, 0, 52, 200, 200, kRed), 0);
+            EXPECT_EQ(countIn(page.page, 12, 22, 40, 50, kPrimitivesRed) > 0, p.onMirror);
+            EXPECT_EQ(countIn(page.page, 0, 0, 10, 200, kPrimitivesRed), 0);
+            EXPECT_EQ(countIn(page.page, 0, 52, 200, 200, kPrimitivesRed), 0);
         }
     });
 }
@@ -131,8 +131,8 @@ TEST(Primitives, WithTheBackingNotDrawnOnlyRowsAndBlocksReachIt) {
             backingCanvas(5)->flags |= CF_BACKING_VALID;
             drSetColor(9);
             p.draw();
-            EXPECT_GT(countIn(ownCanvas(5), 2, 2, 16, 16, kRed), 0);
-            EXPECT_EQ(countIn(backingCanvas(5), 2, 2, 16, 16, kRed) > 0, p.backingInEveryMode);
+            EXPECT_GT(countIn(ownCanvas(5), 2, 2, 16, 16, kPrimitivesRed), 0);
+            EXPECT_EQ(countIn(backingCanvas(5), 2, 2, 16, 16, kPrimitivesRed) > 0, p.backingInEveryMode);
             EXPECT_FALSE(backingCanvas(5)->flags & CF_BACKING_VALID);
         }
     });
@@ -140,7 +140,7 @@ TEST(Primitives, WithTheBackingNotDrawnOnlyRowsAndBlocksReachIt) {
 
 TEST(Primitives, LinesRoundHalfUpAndClampToTheDeviceRange) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         const struct {
             double x, y;
             int px, py;
@@ -166,15 +166,15 @@ TEST(Primitives, LinesRoundHalfUpAndClampToTheDeviceRange) {
 
 TEST(Primitives, LinesIncludeTheirLastPoint) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drMoveTo(2, 2);
         drLineTo(8, 2);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 8, 2), kRed);
-        EXPECT_EQ(pixelAt(backingCanvas(5), 8, 2), kRed);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 9, 2), kWhite);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 8, 2), kPrimitivesRed);
+        EXPECT_EQ(pixelAt(backingCanvas(5), 8, 2), kPrimitivesRed);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 9, 2), kPrimitivesWhite);
         drLineToRelative(0, 3);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 8, 5), kRed);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 8, 5), kPrimitivesRed);
         const Mpoint2 unit{0, 0};
         drMoveToFraction(&unit);
         EXPECT_EQ(penPosition(ownCanvas(5)).x, 0);
@@ -183,20 +183,20 @@ TEST(Primitives, LinesIncludeTheirLastPoint) {
 
 TEST(Primitives, PolygonPointsTruncateAndOutlinesClose) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drSetLineStyle(0, 0);
         const Mpoint2 box[] = {{10.9, 3.2}, {20.9, 3.2}, {20.9, 13.2}, {10.9, 13.2}};
         drDrawPolygon(4, box);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 10, 3), kRed);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 9, 3), kWhite);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 10, 2), kWhite);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 10, 3), kPrimitivesRed);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 9, 3), kPrimitivesWhite);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 10, 2), kPrimitivesWhite);
 
         whiteCanvas();
         const Mpoint2 triangle[] = {{2, 20}, {12, 20}, {2, 30}};
         EXPECT_EQ(drDrawPolygonOutline(3, triangle), 0);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 2, 25), kRed) << "closed back to the first point";
-        EXPECT_EQ(pixelAt(ownCanvas(5), 5, 23), kWhite) << "not filled";
+        EXPECT_EQ(pixelAt(ownCanvas(5), 2, 25), kPrimitivesRed) << "closed back to the first point";
+        EXPECT_EQ(pixelAt(ownCanvas(5), 5, 23), kPrimitivesWhite) << "not filled";
         // A fraction polygon in a palette code's colour.
         whiteCanvas();
         const Mpoint2 half[] = {{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
@@ -208,7 +208,7 @@ TEST(Primitives, PolygonPointsTruncateAndOutlinesClose) {
 
 TEST(Primitives, LineStylesAndWidths) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         const struct {
             int code, width, style, penWidth;
         } cases[] = {{1, 1, PS_DASH, 1}, {2, 3, PS_DASHDOT, 3}, {3, 1, PS_DOT, 1}, {7, -4, PS_SOLID, 0}, {0, 2, PS_SOLID, 2}};
@@ -224,7 +224,7 @@ TEST(Primitives, LineStylesAndWidths) {
 
 TEST(Primitives, PatternFillsHaveNoOutlineAndFollowThePattern) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drSetFillPattern(9);  // "CUSTOMBRUSH2", a checkerboard
         drSetFillEnabled(1);
@@ -232,23 +232,23 @@ TEST(Primitives, PatternFillsHaveNoOutlineAndFollowThePattern) {
         GetObjectA(ownCanvas(5)->pen, sizeof pen, &pen);
         EXPECT_EQ(static_cast<int>(pen.lopnStyle), PS_NULL);
         drDrawFilledRectangle(0, 0, 20, 20);
-        const int red = countIn(ownCanvas(5), 2, 2, 10, 10, kRed);
+        const int red = countIn(ownCanvas(5), 2, 2, 10, 10, kPrimitivesRed);
         EXPECT_EQ(red, 32) << "half of an 8 x 8 tile";
         EXPECT_NE(pixelAt(ownCanvas(5), 2, 2), pixelAt(ownCanvas(5), 3, 2));
-        EXPECT_EQ(countIn(backingCanvas(5), 2, 2, 10, 10, kRed), 32);
+        EXPECT_EQ(countIn(backingCanvas(5), 2, 2, 10, 10, kPrimitivesRed), 32);
 
         whiteCanvas();
         drSetFillEnabled(0);
         GetObjectA(ownCanvas(5)->pen, sizeof pen, &pen);
         EXPECT_EQ(static_cast<int>(pen.lopnStyle), PS_SOLID);
         drDrawFilledRectangle(0, 0, 20, 20);
-        EXPECT_EQ(countIn(ownCanvas(5), 2, 2, 10, 10, kRed), 64) << "solid without fill";
+        EXPECT_EQ(countIn(ownCanvas(5), 2, 2, 10, 10, kPrimitivesRed), 64) << "solid without fill";
 
         whiteCanvas();
         drSetFillEnabled(1);
         drSetFillPattern(5);  // horizontal hatch
         drDrawFilledRectangle(0, 0, 20, 20);
-        const int hatched = countIn(ownCanvas(5), 2, 2, 10, 10, kRed);
+        const int hatched = countIn(ownCanvas(5), 2, 2, 10, 10, kPrimitivesRed);
         EXPECT_GT(hatched, 0);
         EXPECT_LT(hatched, 64);
     });
@@ -259,7 +259,7 @@ TEST(Primitives, SettersWithoutACanvas) {
         drSetFillPattern(9);
         drSetFillEnabled(1);
         drSetLineStyle(2, 3);
-        selectSmallWindow();
+        selectPrimitivesWindow();
         EXPECT_EQ(ownCanvas(5)->fillKind, 0) << "the fill kind was not stored";
         EXPECT_EQ(ownCanvas(5)->lineType, 0) << "the line style was not stored";
         drSetFillPattern(9);
@@ -271,63 +271,63 @@ TEST(Primitives, SettersWithoutACanvas) {
 
 TEST(Primitives, MarkersRoundAndStopAtTheDeviceRange) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drSetPointSize(0);
         drDrawPointMarker(5.4, 6.6, 0);
-        EXPECT_EQ(countIn(ownCanvas(5), 0, 0, 30, 30, kRed), 1);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 5, 7), kRed);
+        EXPECT_EQ(countIn(ownCanvas(5), 0, 0, 30, 30, kPrimitivesRed), 1);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 5, 7), kPrimitivesRed);
         drSetPointSize(3);
         drDrawPointMarker(40000, 5, 1);
         drDrawPointMarker(5, -33000, 0);
-        EXPECT_EQ(countIn(ownCanvas(5), 0, 0, 60, 60, kRed), 1);
+        EXPECT_EQ(countIn(ownCanvas(5), 0, 0, 60, 60, kPrimitivesRed), 1);
         drDrawPointMarker(20, 20, 0);
-        EXPECT_EQ(countIn(ownCanvas(5), 17, 17, 24, 24, kRed), 49) << "half-size 3: a 7 x 7 square";
+        EXPECT_EQ(countIn(ownCanvas(5), 17, 17, 24, 24, kPrimitivesRed), 49) << "half-size 3: a 7 x 7 square";
 
         whiteCanvas();
         drDrawMarkerOnCanvas(ownCanvas(5), 10, 10, 0, 2);
-        EXPECT_EQ(countIn(ownCanvas(5), 0, 0, 30, 30, kRed), 16) << "(x - h, y - h) to (x + h, y + h)";
-        EXPECT_EQ(countIn(backingCanvas(5), 0, 0, 30, 30, kRed), 0) << "no mirror rule";
+        EXPECT_EQ(countIn(ownCanvas(5), 0, 0, 30, 30, kPrimitivesRed), 16) << "(x - h, y - h) to (x + h, y + h)";
+        EXPECT_EQ(countIn(backingCanvas(5), 0, 0, 30, 30, kPrimitivesRed), 0) << "no mirror rule";
     });
 }
 
 TEST(Primitives, ArcsRunCounterClockwiseFromTheBottom) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drDrawArc(10, 10, 40, 40, 0, 90);
         // The quarter from the bottom point to the right-hand point.
-        EXPECT_GT(countIn(ownCanvas(5), 30, 30, 52, 52, kRed), 10);
-        EXPECT_EQ(countIn(ownCanvas(5), 8, 8, 30, 52, kRed), 0);
-        EXPECT_EQ(countIn(ownCanvas(5), 30, 8, 52, 28, kRed), 0);
+        EXPECT_GT(countIn(ownCanvas(5), 30, 30, 52, 52, kPrimitivesRed), 10);
+        EXPECT_EQ(countIn(ownCanvas(5), 8, 8, 30, 52, kPrimitivesRed), 0);
+        EXPECT_EQ(countIn(ownCanvas(5), 30, 8, 52, 28, kPrimitivesRed), 0);
 
         whiteCanvas();
         drDrawArc(10, 10, 40, 40, 0, 360);
         for (const RECT& q : {RECT{8, 8, 30, 30}, RECT{30, 8, 52, 30}, RECT{8, 30, 30, 52}, RECT{30, 30, 52, 52}})
-            EXPECT_GT(countIn(ownCanvas(5), q.left, q.top, q.right, q.bottom, kRed), 10);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 30, 30), kWhite) << "an outline, not filled";
+            EXPECT_GT(countIn(ownCanvas(5), q.left, q.top, q.right, q.bottom, kPrimitivesRed), 10);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 30, 30), kPrimitivesWhite) << "an outline, not filled";
 
         whiteCanvas();
         drDrawPie(10, 10, 40, 40, 0, 90);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 36, 36), kRed) << "a filled quarter";
-        EXPECT_EQ(pixelAt(ownCanvas(5), 24, 24), kWhite);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 36, 36), kPrimitivesRed) << "a filled quarter";
+        EXPECT_EQ(pixelAt(ownCanvas(5), 24, 24), kPrimitivesWhite);
     });
 }
 
 TEST(Primitives, OutlinedRectangleLeavesItsInside) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drDrawRectangle(2, 2, 10, 10);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 2, 6), kRed);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 6, 6), kWhite);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 2, 6), kPrimitivesRed);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 6, 6), kPrimitivesWhite);
         EXPECT_EQ(GetCurrentObject(ownCanvas(5)->dc, OBJ_BRUSH), ownCanvas(5)->brush) << "the brush is put back";
     });
 }
 
 TEST(Primitives, ExclusiveOrDrawingUndoesItself) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         drSetColor(15);
         drDrawFilledRectangle(0, 0, 10, 10);
@@ -337,11 +337,11 @@ TEST(Primitives, ExclusiveOrDrawingUndoesItself) {
         drLineTo(20, 5);
         EXPECT_EQ(GetROP2(ownCanvas(5)->dc), R2_XORPEN);
         EXPECT_EQ(GetROP2(backingCanvas(5)->dc), R2_XORPEN);
-        EXPECT_NE(pixelAt(ownCanvas(5), 15, 5), kWhite);
+        EXPECT_NE(pixelAt(ownCanvas(5), 15, 5), kPrimitivesWhite);
         drMoveTo(0, 5);
         drLineTo(20, 5);
         drSetDrawMode(0);
-        EXPECT_EQ(pixelAt(ownCanvas(5), 15, 5), kWhite);
+        EXPECT_EQ(pixelAt(ownCanvas(5), 15, 5), kPrimitivesWhite);
         EXPECT_EQ(pixelAt(ownCanvas(5), 5, 5), kBlue);
         EXPECT_EQ(pixelAt(backingCanvas(5), 5, 5), kBlue);
     });
@@ -355,7 +355,7 @@ TEST(Primitives, ExclusiveOrDrawingUndoesItself) {
 TEST(Primitives, ExclusiveOrDrawingUndoesItselfAtTwiceTheResolution) {
     const zuvtest::ScreenScale atTwo(2);
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         for (int row = 0; row < 3; ++row) drDrawTextInColor("WAVY 12.5", 1, 10 + 9 * row, 0, 0, 15);
         drMoveTo(0, 0);
@@ -394,7 +394,7 @@ TEST(Primitives, ExclusiveOrDrawingUndoesItselfAtTwiceTheResolution) {
 
 TEST(Primitives, PixelsAreSetAndReadBack) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         const double color[3] = {0.2, 0.4, 0.6};
         EXPECT_EQ(drSetPixelRGB(3, 4, color), 0);
@@ -413,7 +413,7 @@ TEST(Primitives, PixelsAreSetAndReadBack) {
 
 TEST(Primitives, TextFontsAlignmentAndColour) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         whiteCanvas();
         EXPECT_EQ(drDrawTextInColor("Wm", 10, 20, 0, 0, 15), 1);
         const int stock = countIn(ownCanvas(5), 0, 0, 60, 30, kBlue);
@@ -450,17 +450,17 @@ TEST(Primitives, TextFontsAlignmentAndColour) {
 
 TEST(Primitives, TextMapsTheShiftedPointWhereLinesMapTheCallersPoint) {
     runDrawing(32, [] {
-        selectSmallWindow();
+        selectPrimitivesWindow();
         drSetCanvasOrigin(10, 0, 5, -1);
         MirrorPage page(5, 1, 0, 1, 0, 200, 200);
         whiteCanvas();
         drMoveTo(2, 40);
         drLineTo(20, 40);
-        EXPECT_EQ(pagePixel(page.page, 3, 40), kRed) << "lines map the caller's coordinates";
-        EXPECT_EQ(pixelAt(ownCanvas(5), 13, 40), kRed);
-        page.page.pixels.assign(page.page.pixels.size(), kWhite);
+        EXPECT_EQ(pagePixel(page.page, 3, 40), kPrimitivesRed) << "lines map the caller's coordinates";
+        EXPECT_EQ(pixelAt(ownCanvas(5), 13, 40), kPrimitivesRed);
+        page.page.pixels.assign(page.page.pixels.size(), kPrimitivesWhite);
         drDrawTextInColor("MM", 0, 20, 0, 0, 9);
-        EXPECT_EQ(countIn(page.page, 0, 0, 10, 25, kRed), 0);
-        EXPECT_GT(countIn(page.page, 10, 0, 40, 25, kRed), 0) << "text maps the origin-shifted point";
+        EXPECT_EQ(countIn(page.page, 0, 0, 10, 25, kPrimitivesRed), 0);
+        EXPECT_GT(countIn(page.page, 10, 0, 40, 25, kPrimitivesRed), 0) << "text maps the origin-shifted point";
     });
 }

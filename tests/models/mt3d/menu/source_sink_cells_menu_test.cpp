@@ -28,7 +28,7 @@ void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace {
 
-constexpr int kMtMenu = 8, kPointItem = 7, kArealItem = 8;
+constexpr int kTransportMenu = 8, kPointItem = 7, kArealItem = 8;
 constexpr int kPoint = 178, kAreal = 177, kEditor = 57;
 constexpr int kWellCheck = 21, kWellEdit = 25, kWellPlot = 26, kRiverPlot = 36;
 constexpr double kScale = 40.0, kLeft = 100.0, kTop = 600.0;
@@ -40,9 +40,9 @@ std::function<bool()> act(std::function<void()> f) {
     };
 }
 
-void pick(int item) {
+void pickCellsItem(int item) {
     BYTE quit = 0;
-    gsiDo3DGridMenu(&quit, kMtMenu, item);
+    gsiDo3DGridMenu(&quit, kTransportMenu, item);
 }
 
 class SourceSinkMenuTest : public pkgtest::PackageFileTest {
@@ -119,11 +119,11 @@ TEST_F(SourceSinkMenuTest, PointSourcesFromTheMenu) {
     transport();
     inProgram([&] {
         mtUpdateMenu();
-        EXPECT_FALSE(gsMenuItemEnabled(kMtMenu, kPointItem));
+        EXPECT_FALSE(gsMenuItemEnabled(kTransportMenu, kPointItem));
         toolClick(1, 1);
         mtUpdateMenu();
-        EXPECT_TRUE(gsMenuItemEnabled(kMtMenu, kPointItem));
-        EXPECT_TRUE(gsMenuItemEnabled(kMtMenu, kArealItem));
+        EXPECT_TRUE(gsMenuItemEnabled(kTransportMenu, kPointItem));
+        EXPECT_TRUE(gsMenuItemEnabled(kTransportMenu, kArealItem));
         GridCell* a = gdGet3DGridCell(1, 1, 1);
         ASSERT_TRUE(a->selected);
         {
@@ -132,7 +132,7 @@ TEST_F(SourceSinkMenuTest, PointSourcesFromTheMenu) {
                                             zuvtest::typeInto(kPoint, kWellEdit, "2.5");
                                             zuvtest::clickItem(kPoint, 1);
                                         })});
-            pick(kPointItem);
+            pickCellsItem(kPointItem);
             EXPECT_TRUE(script.finished());
         }
         EXPECT_EQ(wellPeriods(a, 1), (std::vector<double>{2.5, 2.5, 2.5}));
@@ -157,7 +157,7 @@ TEST_F(SourceSinkMenuTest, PointSourcesFromTheMenu) {
                      zuvtest::keyUp(VK_SHIFT);
                  }),
                  act([] { zuvtest::clickItem(kPoint, 1); })});
-            pick(kPointItem);
+            pickCellsItem(kPointItem);
             EXPECT_TRUE(script.finished());
         }
         EXPECT_FALSE(png.empty());
@@ -182,7 +182,7 @@ TEST_F(SourceSinkMenuTest, ArealSeriesFromTheMenu) {
                                         zuvtest::clickItem(kEditor, 1);
                                     }),
                                     act([] { zuvtest::clickItem(kAreal, 1); })});
-        pick(kArealItem);
+        pickCellsItem(kArealItem);
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(title, "Recharge Fluxes");
     });

@@ -21,18 +21,18 @@ void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
 
 namespace {
 
-constexpr int kSeepMenu = 7;
+constexpr int kSeep2dMenu = 7;
 constexpr int kNodeBC = 256, kSave = 260, kReadSolution = 275, kRealInput = 23, kInquiry = 17;
 
-void pick(int item) {
+void pickMenuItem(int item) {
     BYTE quit = 0;
-    gsiDo2DMeshMenu(&quit, kSeepMenu, item);
+    gsiDo2DMeshMenu(&quit, kSeep2dMenu, item);
 }
 
 // The program's frame with the 2D mesh module's menus, and the view the
 // selection markers are drawn in.
 template <typename Body>
-void inProgram(Body body) {
+void inMenuProgram(Body body) {
     zuvtest::runWithFrame([&] {
         currentMenuIndex = 3;
         gsLoadModuleMenu(3);
@@ -49,12 +49,12 @@ void inProgram(Body body) {
 std::vector<int> enabledItems() {
     std::vector<int> out;
     for (int i = 0; i <= 13; ++i)
-        if (i != 6 && i != 9 && gsMenuItemEnabled(kSeepMenu, i)) out.push_back(i);
+        if (i != 6 && i != 9 && gsMenuItemEnabled(kSeep2dMenu, i)) out.push_back(i);
     return out;
 }
 
 TEST(Seep2DMenu, EnablesTheReadsOnAnEmptyMeshAndTheRestWithAMesh) {
-    inProgram([](seeptest::Seep2D& f) {
+    inMenuProgram([](seeptest::Seep2D& f) {
         spUpdateMenu();
         EXPECT_EQ(enabledItems(), (std::vector<int>{0, 5}));
         f.node(1, 0, 0);
@@ -78,7 +78,7 @@ TEST(Seep2DMenu, NodeBCGivesEverySelectedNodeTheChosenCondition) {
         {"flux node kept without a click", spFlux, 0, nullptr, 0, spFlux, 1.5},
     };
     for (const Case& c : cases) {
-        inProgram([&](seeptest::Seep2D& f) {
+        inMenuProgram([&](seeptest::Seep2D& f) {
             MeshNode* a = f.node(1, 0, 0);
             MeshNode* b = f.node(2, 1, 0);
             if (c.firstKind >= 0) spSetNodeBC(a, c.firstKind, 1.5);
@@ -95,7 +95,7 @@ TEST(Seep2DMenu, NodeBCGivesEverySelectedNodeTheChosenCondition) {
                 zuvtest::clickItem(kNodeBC, 1);
                 return true;
             }});
-            pick(11);
+            pickMenuItem(11);
             for (MeshNode* n : {a, b}) {
                 ASSERT_NE(n->seep2dBC, nullptr) << c.name;
                 EXPECT_EQ(n->seep2dBC->kind, c.kind) << c.name;
@@ -107,7 +107,7 @@ TEST(Seep2DMenu, NodeBCGivesEverySelectedNodeTheChosenCondition) {
 }
 
 TEST(Seep2DMenu, FluxBCMakesAReversedStringAndAMiddleNodeBreaksIt) {
-    inProgram([](seeptest::Seep2D& f) {
+    inMenuProgram([](seeptest::Seep2D& f) {
         MeshNode* n[4];
         for (int i = 0; i < 4; ++i) n[i] = f.node(i + 1, i, 0);
         seStartNodeString(&seSelectedNodeStrings, n[0]);
@@ -116,7 +116,7 @@ TEST(Seep2DMenu, FluxBCMakesAReversedStringAndAMiddleNodeBreaksIt) {
             zuvtest::typeInto(kRealInput, 3, "0.625");
             zuvtest::clickItem(kRealInput, 1);
         })});
-        pick(12);
+        pickMenuItem(12);
         EXPECT_EQ(seeptest::fluxIds(), (std::vector<std::vector<int>>{{4, 3, 2, 1}}));
         for (MeshNode* x : n) EXPECT_EQ(x->seep2dBC->kind, spFlux);
         EXPECT_DOUBLE_EQ(n[2]->seep2dBC->value, 0.625);
@@ -129,7 +129,7 @@ TEST(Seep2DMenu, FluxBCMakesAReversedStringAndAMiddleNodeBreaksIt) {
 }
 
 TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
-    inProgram([](seeptest::Seep2D& f) {
+    inMenuProgram([](seeptest::Seep2D& f) {
         MeshNode* a = f.node(1, 0, 0);
         MeshNode* b = f.node(2, 10, 0);
         MeshNode* c = f.node(3, 0, 10);
@@ -144,7 +144,7 @@ TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
             zuvtest::savePng(GetParent(zuvtest::dialogItem(kSave, 1)), "seep2d_save_simulation");
             zuvtest::clickItem(kSave, 1);
         })});
-        pick(1);
+        pickMenuItem(1);
         ASSERT_TRUE(std::filesystem::exists(folder + "dam.sps")) << ::testing::PrintToString(f.log.texts());
         EXPECT_EQ(seeptest::slurp(folder + "dam.sps"),
                   "SEEPSUPER\nSEEP\t\"dam.s2d\"\nODAT\t\"dam.out\"\nOGEO\t\"dam.geo\"\nDSET\t\"dam.sol\"\n");
@@ -152,14 +152,14 @@ TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
         zuvtest::IdleScript confirm({zuvtest::whenShown(kInquiry, [] { zuvtest::clickItem(kInquiry, 1); })});
         // The question is answered in its dialog, not by the recorder.
         const GnMessagePresenter recorder = gnSetMessagePresenter(nullptr);
-        pick(2);
+        pickMenuItem(2);
         gnSetMessagePresenter(recorder);
         EXPECT_TRUE(confirm.finished());
         EXPECT_EQ(me2DMesh.nodes.first, nullptr);
         // Read Simulation..., answered in its open dialog.
         std::string title;
         zuvtest::IdleScript open({filestest::answerFileDialog(folder + "dam.sps", &title)});
-        pick(0);
+        pickMenuItem(0);
         EXPECT_TRUE(open.finished());
         EXPECT_EQ(title, "Choose a Seep 2D file:");
         ASSERT_EQ(me2DMesh.nodes.count, 3);
@@ -185,7 +185,7 @@ TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
 }
 
 TEST(Seep2DMenu, ReadSolutionStaysOpenUntilSomethingIsRead) {
-    inProgram([](seeptest::Seep2D& f) {
+    inMenuProgram([](seeptest::Seep2D& f) {
         seep2dModel.unconfined = 1;
         seep2dModel.modelType = 0;
         std::snprintf(seep2dModel.outputGeometryFile, SP_NAME_SIZE, "%s",
@@ -207,7 +207,7 @@ TEST(Seep2DMenu, ReadSolutionStaysOpenUntilSomethingIsRead) {
                                         zuvtest::clickItem(kReadSolution, 2);
                                         return true;
                                     }});
-        pick(5);
+        pickMenuItem(5);
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(f.hasText("does not exist")) << ::testing::PrintToString(f.log.texts());
         EXPECT_TRUE(script.finished());
@@ -217,7 +217,7 @@ TEST(Seep2DMenu, ReadSolutionStaysOpenUntilSomethingIsRead) {
 // The deformed mesh read back becomes the 2D mesh, and the project knows it
 // by the chosen file's name: Save As offers that name for the 2D mesh.
 TEST(Seep2DMenu, ReadSolutionGeometryReplacesTheMeshAndNamesIt) {
-    inProgram([](seeptest::Seep2D& f) {
+    inMenuProgram([](seeptest::Seep2D& f) {
         MeshNode* a = f.node(1, 0, 0);
         MeshNode* b = f.node(2, 10, 0);
         MeshNode* c = f.node(3, 0, 10);
@@ -233,7 +233,7 @@ TEST(Seep2DMenu, ReadSolutionGeometryReplacesTheMeshAndNamesIt) {
             zuvtest::toggleCheck(kReadSolution, 10);  // solution off
             zuvtest::clickItem(kReadSolution, 1);
         })});
-        pick(5);
+        pickMenuItem(5);
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(me2DMesh.nodes.count, 3);
         EXPECT_EQ(daFileNames.components[pcMesh2D], "deformed.geo");
