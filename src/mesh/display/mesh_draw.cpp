@@ -201,7 +201,7 @@ void mdFillElementByMaterial(const Element* element) {
 void mdEraseElement(const Element* element) {
     dpScratchStyle = mesh2DDisplay.elements;
     dpScratchStyle.kind = dsLine;
-    dpScratchStyle.color = 0;  // the background colour
+    dpScratchStyle.color = backgroundColor;
     dpApplyDisplayStyle(&dpScratchStyle);
     mdFillElement(element);
 }

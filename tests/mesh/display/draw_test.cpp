@@ -14,6 +14,7 @@
 #include "../../render/view_fixture.h"
 #include "../mesh_fixture.h"
 #include "app/shell.h"
+#include "app/shell_options.h"
 #include "datasets/material.h"
 #include "media/dxf_color.h"
 #include "media/dxf_export.h"
@@ -102,6 +103,23 @@ TEST_F(Drawing, OutlinesAndFillsRunThroughEveryNodeInOrder) {
         EXPECT_EQ(view.recorder.only("polygon")[0].n, c.nodes + 1);
         EXPECT_EQ(view.recorder.only("color")[0].n, red.color);
     }
+}
+
+TEST_F(Drawing, AnErasedElementIsFilledInTheBackgroundColour) {
+    // The editors erase an element before they change it; in any other
+    // colour than the window's the erased place stays as a patch.
+    TestMesh m;
+    Element* e = m.element({m.node(10.0, 10.0), m.node(20.0, 10.0), m.node(15.0, 20.0)});
+    const std::int32_t saved = backgroundColor;
+    for (std::int32_t colour : {3, 7}) {
+        SCOPED_TRACE(colour);
+        backgroundColor = colour;
+        view.recorder.clear();
+        mdEraseElement(e);
+        ASSERT_EQ(view.recorder.count("polygon"), 1);
+        for (const DrawnCall& call : view.recorder.only("color")) EXPECT_EQ(call.n, colour);
+    }
+    backgroundColor = saved;
 }
 
 TEST_F(Drawing, FillsTakeTheMaterialOrTheInactiveStyle) {
