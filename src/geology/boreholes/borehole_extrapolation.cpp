@@ -265,21 +265,93 @@ bool buildCells(Run& run, int option) {
     return true;
 }
 
+// All points on one line within the tolerance, judged as the triangulation
+// judges it: from the first point and the one farthest from it.
+bool allOnOneLine(const VertexList& list) {
+    const TinVertex* a = list.first;
+    if (!a) return true;
+    const TinVertex* b = nullptr;
+    double far = -1.0;
+    for (const TinVertex* v = a->next; v; v = v->next)
+        if (const double d = std::hypot(v->x - a->x, v->y - a->y); d > far) {
+            far = d;
+            b = v;
+        }
+    if (!b) return true;
+    for (const TinVertex* v = list.first; v; v = v->next)
+        if (!gmPointOnVertexLine2D(a, b, v->x, v->y)) return false;
+    return true;
+}
+
+// Holes on one line have no triangles, yet their cells are plain: strips
+// between the bisectors of neighbours along the line. Each bisector is one
+// edge reaching beyond the polygon on both sides, shared by the two cells
+// it parts so that it cancels in the edge hash where both are taken.
+bool buildStripCells(Run& run, int option) {
+    run.cells.assign(static_cast<std::size_t>(run.points.count), nullptr);
+    vrRenumberVertices(&run.points);
+    egInitEdgeHash();
+    run.hash = true;
+    std::vector<TinVertex*> line;
+    for (TinVertex* v = run.points.first; v; v = v->next) line.push_back(v);
+    if (line.size() < 2) return true;
+    const TinVertex* a = line.front();
+    const TinVertex* b = line.front();
+    for (const TinVertex* v : line)
+        if (std::hypot(v->x - a->x, v->y - a->y) > std::hypot(b->x - a->x, b->y - a->y)) b = v;
+    const double length = std::hypot(b->x - a->x, b->y - a->y);
+    const double dx = (b->x - a->x) / length, dy = (b->y - a->y) / length;
+    auto along = [&](const TinVertex* v) { return (v->x - a->x) * dx + (v->y - a->y) * dy; };
+    std::stable_sort(line.begin(), line.end(), [&](const TinVertex* l, const TinVertex* r) { return along(l) < along(r); });
+    const std::vector<Mpoint3>& p = extrapolationPolygon.points;
+    double cx = 0.0, cy = 0.0;
+    for (const Mpoint3& pt : p) cx += pt.x, cy += pt.y;
+    cx /= static_cast<double>(p.size());
+    cy /= static_cast<double>(p.size());
+    auto taken = [&](TinVertex* v) { return option == bhTinExtrapolate || dataFlag(v) != 0; };
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        TinVertex* l = line[i];
+        TinVertex* r = line[i + 1];
+        if (!taken(l) && !taken(r)) continue;
+        const double mx = (l->x + r->x) / 2.0, my = (l->y + r->y) / 2.0;
+        const double reach = run.rayLength + std::hypot(mx - cx, my - cy);
+        TinVertex* e1 = newVertex(&run.extra, mx - reach * dy, my + reach * dx, 0.0);
+        TinVertex* e2 = e1 ? newVertex(&run.extra, mx + reach * dy, my - reach * dx, 0.0) : nullptr;
+        if (!e2) return false;
+        for (TinVertex* c : {l, r})
+            if (taken(c) && !addCellEdge(&run.cells[static_cast<std::size_t>(c->id - 1)], e1, e2)) return false;
+    }
+    for (TinVertex* c = run.points.first; c; c = c->next)
+        if (dataFlag(c)) run.dataCells.emplace_back(c, run.cells[static_cast<std::size_t>(c->id - 1)]);
+    return true;
+}
+
+// Where an edge meets the outline: its parameter along the edge and the point.
 struct Crossing {
     double x, y, u;
 };
 
+// An edge through a corner of the polygon meets both of the corner's
+// segments there: the segment's ends count, within a hair, and the point
+// is then the corner itself, so that the two meetings are one.
 bool bhiIntersectSegments(const TinVertex* p1, const TinVertex* p2, const TinVertex* q1, const TinVertex* q2,
                           double* x, double* y, double* u) {
+    constexpr double kEnd = 1e-12;
     const double dx = p2->x - p1->x, dy = p2->y - p1->y;
     const double ex = q2->x - q1->x, ey = q2->y - q1->y;
     const double denominator = dy * ex - ey * dx;
     if (denominator == 0.0) return false;
     *u = (dx * (q1->y - p1->y) - dy * (q1->x - p1->x)) / denominator;
     const double t = std::fabs(dx) < gmTolerance ? (ey * *u + q1->y - p1->y) / dy : (ex * *u + q1->x - p1->x) / dx;
-    if (!(t > 0.0 && t < 1.0 && *u > 0.0 && *u < 1.0)) return false;
-    *x = p1->x + t * dx;
-    *y = p1->y + t * dy;
+    if (!(t >= -kEnd && t <= 1.0 + kEnd && *u > 0.0 && *u < 1.0)) return false;
+    if (t <= kEnd) {
+        *x = p1->x, *y = p1->y;
+    } else if (t >= 1.0 - kEnd) {
+        *x = p2->x, *y = p2->y;
+    } else {
+        *x = p1->x + t * dx;
+        *y = p1->y + t * dy;
+    }
     return true;
 }
 
@@ -290,57 +362,65 @@ bool bhiTrimEdgesToPolygon(TinEdge** chain, VertexList* extra) {
     const int n = static_cast<int>(poly.size());
     auto inside = [&](double x, double y) { return gmPointInPolygon2D(poly.data(), n, x, y) > 0; };
     TinVertex p1{}, p2{};
-    std::vector<Crossing> crossings;
+    std::vector<Crossing> stops;
     for (TinEdge* e = *chain; e;) {
         TinEdge* next = e->next;
         TinVertex* a = e->first;
         TinVertex* b = e->second;
-        const bool inA = inside(a->x, a->y), inB = inside(b->x, b->y);
-        crossings.clear();
+        stops.clear();
+        stops.push_back({a->x, a->y, 0.0});
         for (int i = 0; i < n; ++i) {
             const Mpoint3& from = poly[static_cast<std::size_t>(i)];
             const Mpoint3& to = poly[static_cast<std::size_t>((i + 1) % n)];
             p1.x = from.x, p1.y = from.y, p2.x = to.x, p2.y = to.y;
             Crossing c{};
-            if (bhiIntersectSegments(&p1, &p2, a, b, &c.x, &c.y, &c.u)) crossings.push_back(c);
+            if (bhiIntersectSegments(&p1, &p2, a, b, &c.x, &c.y, &c.u)) stops.push_back(c);
         }
-        if (crossings.empty()) {
-            // Both ends on the outline: the middle tells which side it runs.
-            if (!inA && !inB && !inside((a->x + b->x) / 2, (a->y + b->y) / 2)) egRemoveEdgeFromChain(chain, &e);
-        } else if (crossings.size() == 1) {
-            TinVertex* x = newVertex(extra, crossings[0].x, crossings[0].y, 0.0);
-            if (!x) return false;
-            (inA ? e->second : e->first) = x;
-        } else {
-            std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.u < r.u; });
-            // A, X0, ..., Xk-1, B: pieces alternately inside and outside.
-            const std::size_t pieces = crossings.size() + 1;
-            bool first = true;
-            for (std::size_t j = inA ? 0 : 1; j < pieces; j += 2) {
-                TinVertex* from = a;
-                TinVertex* to = b;
-                if (j > 0) {
-                    from = newVertex(extra, crossings[j - 1].x, crossings[j - 1].y, 0.0);
-                    if (!from) return false;
-                }
-                if (j < crossings.size()) {
-                    to = newVertex(extra, crossings[j].x, crossings[j].y, 0.0);
-                    if (!to) return false;
-                }
-                if (first) {
-                    e->first = from;
-                    e->second = to;
-                    first = false;
-                    continue;
-                }
-                TinEdge* piece = nullptr;
-                egNewEdge(&piece);
-                if (!piece) return false;
-                piece->first = from;
-                piece->second = to;
-                piece->next = *chain;
-                *chain = piece;
+        stops.push_back({b->x, b->y, 1.0});
+        std::sort(stops.begin() + 1, stops.end() - 1, [](const Crossing& l, const Crossing& r) { return l.u < r.u; });
+        // A corner met from both its segments is one stop.
+        stops.erase(std::unique(stops.begin() + 1, stops.end() - 1,
+                                [](const Crossing& l, const Crossing& r) { return gmPointsEqual2D(l.x, l.y, r.x, r.y); }),
+                    stops.end() - 1);
+        // Between two stops the edge is wholly inside or wholly outside; its
+        // middle tells which. An edge that only touches the outline from
+        // inside stays in one piece.
+        std::vector<std::pair<std::size_t, std::size_t>> pieces;
+        for (std::size_t j = 0; j + 1 < stops.size(); ++j) {
+            const double u = (stops[j].u + stops[j + 1].u) / 2.0;
+            if (!inside(a->x + u * (b->x - a->x), a->y + u * (b->y - a->y))) continue;
+            if (!pieces.empty() && pieces.back().second == j)
+                pieces.back().second = j + 1;
+            else
+                pieces.emplace_back(j, j + 1);
+        }
+        if (pieces.empty()) {
+            egRemoveEdgeFromChain(chain, &e);
+            e = next;
+            continue;
+        }
+        const std::size_t last = stops.size() - 1;
+        auto end = [&](std::size_t j) -> TinVertex* {
+            if (j == 0) return a;
+            if (j == last) return b;
+            return newVertex(extra, stops[j].x, stops[j].y, 0.0);
+        };
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            TinVertex* from = end(pieces[k].first);
+            TinVertex* to = from ? end(pieces[k].second) : nullptr;
+            if (!to) return false;
+            if (k == 0) {
+                e->first = from;
+                e->second = to;
+                continue;
             }
+            TinEdge* piece = nullptr;
+            egNewEdge(&piece);
+            if (!piece) return false;
+            piece->first = from;
+            piece->second = to;
+            piece->next = *chain;
+            *chain = piece;
         }
         e = next;
     }
@@ -509,6 +589,76 @@ bool bhiSplitTinPieces() {
 
 namespace {
 
+// The two-point breaklines of the boundary, freed however the run ends.
+struct BreaklineStrings {
+    std::vector<TinVertexCell*> strings;
+    void add(TinVertex* a, TinVertex* b) {
+        strings.push_back(nullptr);
+        strings.back() = new TinVertexCell{a, new TinVertexCell{b, nullptr}};
+    }
+    BreaklineStrings() = default;
+    BreaklineStrings(const BreaklineStrings&) = delete;
+    BreaklineStrings& operator=(const BreaklineStrings&) = delete;
+    ~BreaklineStrings() {
+        for (TinVertexCell*& s : strings) vrFreeVertexCells(&s);
+    }
+};
+
+// Whether the segment from a to b is made of TIN edges: from a, each step
+// to a neighbour on the segment further along, until b.
+bool segmentIsEdges(const TinVertex* a, const TinVertex* b) {
+    const double dx = b->x - a->x, dy = b->y - a->y;
+    const double length2 = dx * dx + dy * dy;
+    const TinVertex* v = a;
+    double at = 0.0;
+    for (int guard = 0; v != b; ++guard) {
+        if (guard > 100000) return false;
+        const TinVertex* step = nullptr;
+        double stepAt = 2.0;
+        for (const TriangleCornerLink* l = v->triangles; l && step != b; l = l->next) {
+            const int k = trGetVertexIndex(l->triangle, v);
+            if (k < 0) continue;
+            for (const TinVertex* u : {l->triangle->corners[trNextIndex(k)], l->triangle->corners[trPrevIndex(k)]}) {
+                if (u == b) {
+                    step = b;
+                    break;
+                }
+                if (!gmPointOnVertexLine2D(a, b, u->x, u->y)) continue;
+                const double s = ((u->x - a->x) * dx + (u->y - a->y) * dy) / length2;
+                if (s > at && s < 1.0 && s < stepAt) {
+                    step = u;
+                    stepAt = s;
+                }
+            }
+        }
+        if (!step) return false;
+        v = step;
+        at = stepAt;
+    }
+    return true;
+}
+
+// The boundary forced into the TIN by the user's breakline method. Where
+// that method only adds vertices and lets the Delaunay swaps make the edge,
+// a vertex added for one segment may swap away the edge of another made
+// before it: those segments are forced again, until each one is edges.
+void forceBoundary(Tin* tin, BreaklineStrings& strings) {
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool again = false;
+        for (TinVertexCell* s : strings.strings) {
+            bool whole = true;
+            for (const TinVertexCell* c = s; c && c->next && whole; c = c->next)
+                whole = segmentIsEdges(c->vertex, c->next->vertex);
+            if (whole) continue;
+            again = true;
+            std::uint8_t error = 0;
+            bkProcessBreakline(&tin->vertices, &tin->triangles, s, &error);
+        }
+        if (!again) return;
+    }
+}
+
 // A run that stops once the TIN was emptied leaves no half-built TIN.
 void failRun(bool* failed) {
     *failed = true;
@@ -544,12 +694,30 @@ void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDis
     Run run;
     int dataCount = 0;
     if (!gatherPoints(run, fromContacts, &dataCount)) return failRun(failed);
-    const bool useGradients = dataCount >= 3;
-    if (tnTriangulate(&run.points, &run.pointTriangles)) return failRun(failed);
-    if (useGradients && tnTriangulate(&run.data, &run.dataTriangles)) return failRun(failed);
-    if (!makeCircumcentres(run)) return failRun(failed);
+    // Data on one line give no planes to take gradients from: they are
+    // extrapolated as fewer than three points are.
+    const bool useGradients = dataCount >= 3 && !allOnOneLine(run.data);
+    const bool oneLine = allOnOneLine(run.points);
     run.rayLength = rayLength();
-    if (!buildCells(run, option)) return failRun(failed);
+    if (oneLine) {
+        if (!buildStripCells(run, option)) return failRun(failed);
+    } else {
+        // The cells need the Delaunay triangulation of the whole hull: one
+        // that drops the long thin triangles along the hull would lose the
+        // cells of the holes there.
+        struct HullMethod {
+            std::int32_t saved = tinOptions.triangulationMethod;
+            HullMethod() { tinOptions.triangulationMethod = 0; }
+            ~HullMethod() { tinOptions.triangulationMethod = saved; }
+        };
+        {
+            HullMethod hull;
+            if (tnTriangulate(&run.points, &run.pointTriangles)) return failRun(failed);
+        }
+        if (!makeCircumcentres(run)) return failRun(failed);
+        if (!buildCells(run, option)) return failRun(failed);
+    }
+    if (useGradients && tnTriangulate(&run.data, &run.dataTriangles)) return failRun(failed);
     egCollectEdges(&run.boundary);
     if (!bhiTrimEdgesToPolygon(&run.boundary, &run.extra)) return failRun(failed);
 
@@ -610,6 +778,12 @@ void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDis
         gnMessage(mkStop, "The extrapolation polygon could not be triangulated; no TIN was made.");
         return failRun(failed);
     }
+    // The densified points of one side are on a line only up to rounding,
+    // so the clipping may cut them off as ears of no area. Such a sliver
+    // holds every point along its line within the tolerance and would take
+    // in the boundary's ends far from it: the swaps to the Delaunay
+    // triangulation of the polygon leave none.
+    tniSwapAllEdges(tin->triangles.first, tinOptions.displayTriangulationProgress);
 
     // The ends of the boundary pieces join the TIN with extrapolated
     // elevations. One that falls on a vertex already there is that vertex.
@@ -636,42 +810,38 @@ void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDis
         v = next;
     }
     // The data points keep their own elevations; one on a vertex already
-    // there gives that vertex its elevation.
-    for (TinVertex* v = run.points.first; v; v = v->next) {
-        if (!dataFlag(v)) continue;
-        TinTriangle* t = locate(tin, v->x, v->y);
-        if (!t || tnInsertVertex(&tin->vertices, &tin->triangles, v, t, 0)) continue;
-        if (TinVertex* corner = gmFindNearestCorner(t, v->x, v->y);
-            corner && gmPointsEqual2D(corner->x, corner->y, v->x, v->y)) {
-            corner->z = v->z;
-            corner->value = v->value;
-            corner->locked = 1;
+    // there gives that vertex its elevation. They join the TIN's list at
+    // once: the breaklines must see every vertex of the TIN.
+    for (TinVertex* v = run.points.first; v;) {
+        TinVertex* const next = v->next;
+        if (TinTriangle* t = dataFlag(v) ? locate(tin, v->x, v->y) : nullptr) {
+            if (tnInsertVertex(&tin->vertices, &tin->triangles, v, t, 0)) {
+                v->locked = 1;
+                vrMoveVertexToList(v, &run.points, &tin->vertices);
+            } else if (TinVertex* corner = gmFindNearestCorner(t, v->x, v->y);
+                       corner && gmPointsEqual2D(corner->x, corner->y, v->x, v->y)) {
+                corner->z = v->z;
+                corner->value = v->value;
+                corner->locked = 1;
+            }
         }
+        v = next;
     }
     if (option == bhTinExtrapolateTrimmed) {
         auto resolve = [&](TinVertex* v) {
             const auto it = sameAs.find(v);
             return it == sameAs.end() ? v : it->second;
         };
+        BreaklineStrings strings;
         for (TinEdge* e = run.boundary; e; e = e->next) {
             TinVertex* a = resolve(e->first);
             TinVertex* b = resolve(e->second);
             if (a == b || !a->triangles || !b->triangles || gmPointsEqual2D(a->x, a->y, b->x, b->y)) continue;
-            TinVertexCell* line = new TinVertexCell{a, new TinVertexCell{b, nullptr}};
-            std::uint8_t error = 0;
-            bkProcessBreakline(&tin->vertices, &tin->triangles, line, &error);
-            vrFreeVertexCells(&line);
+            strings.add(a, b);
         }
+        forceBoundary(tin, strings);
         for (TinTriangle* t = tin->triangles.first; t; t = t->next) t->workMark = 0;
         bhiMarkTrianglesInDataCells(&tin->triangles, run.dataCells);
-    }
-    for (TinVertex* v = run.points.first; v;) {
-        TinVertex* next = v->next;
-        if (dataFlag(v) && v->triangles) {
-            v->locked = 1;
-            vrMoveVertexToList(v, &run.points, &tin->vertices);
-        }
-        v = next;
     }
     if (option == bhTinExtrapolateTrimmed) {
         for (TinTriangle* t = tin->triangles.first; t;) {

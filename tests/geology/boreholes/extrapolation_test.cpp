@@ -35,6 +35,7 @@
 #include "support/headless.h"
 #include "tin/edge_hash.h"
 #include "tin/tin.h"
+#include "tin/tin_options.h"
 #include "tin/triangulate.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
@@ -68,7 +69,12 @@ double triangleArea(const TinTriangle* t) { return gmComputeTriangleArea2D(t); }
 
 class Extrapolation : public bhtest::ViewedBoreholeTest {
 protected:
+    void SetUp() override {
+        ViewedBoreholeTest::SetUp();
+        savedTinOptions = tinOptions;
+    }
     void TearDown() override {
+        tinOptions = savedTinOptions;
         seClearAllSelections(1);
         tnDeleteAllTins();
         gmLastTriangle = nullptr;
@@ -98,6 +104,7 @@ protected:
         bhDeleteAllBoreholes();
         bhiEraseExtrapolationPolygon();
     }
+    TinEditOptions savedTinOptions{};
 };
 
 // The nearest hole with data and the nearest without, by brute force.
@@ -139,7 +146,13 @@ public:
             ++n;
         }
         EXPECT_TRUE(inInitializeInterpolate2D());
-        if (n >= 3) {
+        // Data on one line have no planes: no gradients, as for two points.
+        bool oneLine = true;
+        const TinVertex* a = points_.first;
+        const TinVertex* b = a ? a->next : nullptr;
+        for (const TinVertex* v = points_.first; v && b; v = v->next)
+            if (std::fabs((b->x - a->x) * (v->y - a->y) - (b->y - a->y) * (v->x - a->x)) > 1e-9) oneLine = false;
+        if (n >= 3 && !oneLine) {
             EXPECT_FALSE(tnTriangulate(&points_, &triangles_));
             inComputeTinGradients(points_, triangles_);
         } else {
@@ -195,7 +208,64 @@ std::vector<Scene> scenes() {
         const double x = place(generator);
         random.holes.push_back({x, place(generator), i % 10 != 9});
     }
-    return {row, random};
+    std::vector<Scene> all = {row, random};
+    // Fewer holes, a third of them without data, so that the cells are
+    // large and cut the outline often.
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        Scene few{"40 random holes, seed " + std::to_string(seed), random.outline, 7.0, {}, 0};
+        std::mt19937 g(seed);
+        for (int i = 0; i < 40; ++i) {
+            const double x = place(g);
+            few.holes.push_back({x, place(g), i % 3 != 2});
+        }
+        all.push_back(few);
+    }
+    const std::vector<Mpoint3> square = {{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}};
+    // Holes on one line: strips across the square, and the bisector
+    // between the second and third hole runs through two corners.
+    all.push_back({"five holes on a diagonal",
+                   square,
+                   3.0,
+                   {{1, 1, true}, {2.5, 2.5, true}, {5.5, 5.5, false}, {7, 7, true}, {7.5, 7.5, false}},
+                   2});
+    // The same bisector through a corner, the holes not on one line.
+    all.push_back({"a bisector through a corner", square, 3.0, {{2, 2, true}, {6, 6, false}, {1, 7, true}}, 1});
+    // Holes without data on the outline: at a corner, on a side, and on a
+    // side's densified point.
+    all.push_back({"holes without data on the outline",
+                   {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+                   3.0,
+                   {{2, 3, true},
+                    {7, 2, true},
+                    {5, 8, true},
+                    {3, 6, true},
+                    {8, 7, true},
+                    {10, 5, false},
+                    {0, 0, false},
+                    {5, 0, false},
+                    {0, 7.5, false}},
+                   0});
+    // A grid: four holes on every circle through a cell's corners, cell
+    // corners where four cells meet, and pieces that touch at one point.
+    Scene grid{"a grid of holes", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 3.0, {}, 0};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) grid.holes.push_back({1.0 + 2 * i, 1.0 + 2 * j, (i + j) % 3 != 0});
+    all.push_back(grid);
+    return all;
+}
+
+// The edges of a TIN's triangles, by their ends' plan positions, each once.
+std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> edgesOf(const Tin* tin) {
+    std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> edges;
+    for (const TinTriangle* t = tin->triangles.first; t; t = t->next)
+        for (int k = 0; k < 3; ++k) {
+            const TinVertex* a = t->corners[k];
+            const TinVertex* b = t->corners[(k + 1) % 3];
+            std::pair<double, double> p{a->x, a->y}, q{b->x, b->y};
+            if (q < p) std::swap(p, q);
+            edges.insert({p, q});
+        }
+    return edges;
 }
 
 // Whole option: the TIN fills the polygon, its outline densified, the data
@@ -249,8 +319,15 @@ TEST_F(Extrapolation, WithoutTrimmingTheTinFillsThePolygon) {
 // Trimming: what stays is the part of the polygon nearest to a data hole,
 // cut along the bisectors, and each piece is a TIN of its own.
 TEST_F(Extrapolation, TrimmingKeepsTheDataHolesCellsAsSeparateTins) {
+    // Whatever way the user triangulates and forces breaklines.
+    const int methods[][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {1, 2}, {0, 1}, {2, 2}};
+    for (const auto& [triangulation, breaklines] : methods)
     for (const Scene& s : scenes()) {
-        SCOPED_TRACE(s.what);
+        SCOPED_TRACE(s.what + ", triangulation " + std::to_string(triangulation) + ", breaklines " +
+                     std::to_string(breaklines));
+        tinOptions.triangulationMethod = triangulation;
+        tinOptions.breaklineMethod = breaklines;
+        told().clear();
         setUp(s.holes, s.outline);
         bool failed = true;
         bhMakeTinWithAutoextrapolation(bhTinExtrapolateTrimmed, true, s.minDistance, &failed);
@@ -328,6 +405,14 @@ TEST_F(Extrapolation, TrimmingKeepsTheDataHolesCellsAsSeparateTins) {
         std::set<std::string> expected;
         for (std::size_t k = 1; k <= tins.size(); ++k) expected.insert(tins.size() > 1 ? "surface " + std::to_string(k) : "surface");
         EXPECT_EQ(names, expected);
+        // Each TIN is one piece, and no two share an edge: they would be
+        // one piece.
+        std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> edges;
+        for (Tin* tin : tins) {
+            EXPECT_FALSE(bhiTinHasSeveralPieces(tin)) << tin->name;
+            for (const auto& e : edgesOf(tin)) EXPECT_TRUE(edges.insert(e).second) << tin->name << ": an edge of two TINs";
+        }
+        EXPECT_TRUE(told().empty()) << told().front().second;
         tearDownRun();
     }
 }
@@ -363,6 +448,7 @@ TEST_F(Extrapolation, EdgesAreCutToThePartsInsideThePolygon) {
     }
     comb.push_back({0, 10, 0});
     const std::vector<Mpoint3> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    const std::vector<Mpoint3> ell = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {5, 5, 0}, {5, 10, 0}, {0, 10, 0}};
     std::vector<std::pair<double, double>> teeth;
     for (int tooth = 0; tooth < 30; ++tooth) teeth.push_back({2.0 * tooth + 0.5, 2.0 * tooth + 1.5});
     struct Case {
@@ -378,6 +464,13 @@ TEST_F(Extrapolation, EdgesAreCutToThePartsInsideThePolygon) {
         {"both outside, through the middle", square, {-3, 5, 0}, {13, 5, 0}, {{0, 10}}},
         {"both outside, missing", square, {-3, 15, 0}, {13, 15, 0}, {}},
         {"through every tooth of a comb", comb, {-1, 5, 0}, {61, 5, 0}, teeth},
+        // Met at a corner, the edge is cut there once.
+        {"through two corners", square, {-2, 12, 0}, {12, -2, 0}, {{0, 10}}},
+        {"in through a corner", square, {-2, 12, 0}, {5, 5, 0}, {{0, 5}}},
+        {"touching a corner from outside", square, {-5, 5, 0}, {5, 15, 0}, {}},
+        {"along a side", square, {-2, 0, 0}, {12, 0, 0}, {}},
+        {"through the inner corner of an L, inside on both sides", ell, {2, 8, 0}, {8, 2, 0}, {{2, 8}}},
+        {"out and in again at the inner corner of an L", ell, {2, 6, 0}, {8, 6, 0}, {{2, 5}}},
     };
     for (const Case& k : cases) {
         extrapolationPolygon.points = k.polygon;
@@ -397,7 +490,10 @@ TEST_F(Extrapolation, EdgesAreCutToThePartsInsideThePolygon) {
         ASSERT_TRUE(bhiTrimEdgesToPolygon(&chain, &extra)) << k.what;
         std::vector<std::pair<double, double>> kept;
         for (const TinEdge* e = chain; e; e = e->next) {
-            EXPECT_DOUBLE_EQ(e->first->y, k.a.y) << k.what;
+            for (const TinVertex* end : {e->first, e->second}) {
+                const double across = (k.b.x - k.a.x) * (end->y - k.a.y) - (k.b.y - k.a.y) * (end->x - k.a.x);
+                EXPECT_NEAR(across, 0.0, 1e-9) << k.what << ": a piece off the edge";
+            }
             kept.push_back({std::min(e->first->x, e->second->x), std::max(e->first->x, e->second->x)});
         }
         std::sort(kept.begin(), kept.end());
