@@ -20,6 +20,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "geology/boreholes/borehole_tins.h"
+#include "geology/boreholes/borehole_tools.h"
 #include "geology/boreholes/boundary_loops.h"
 #include "interp/frame/interpolate.h"
 #include "map/coverage/coverage.h"
@@ -622,11 +623,13 @@ protected:
         feInitCoverages();
         feInitFeatureData();
         savedBackground = backgroundColor;
+        savedTinDisplay = tinDisplay;
     }
     void TearDown() override {
         feFreeAllCoverages();
         feFreeFeatureData();
         backgroundColor = savedBackground;
+        tinDisplay = savedTinDisplay;
         Extrapolation::TearDown();
     }
     void outline(const std::vector<Mpoint3>& corners) {
@@ -648,6 +651,7 @@ protected:
         ASSERT_TRUE(feBuildPolygons());
     }
     int savedBackground = 0;
+    TinDisplayOptions savedTinDisplay{};
 };
 
 TEST_F(ExtrapolationCommand, ContactsToTinWithAnOutlineTrimsAndDrawsThePieces) {
@@ -690,7 +694,15 @@ TEST_F(ExtrapolationCommand, ContactsToTinWithAnOutlineTrimsAndDrawsThePieces) {
                                                            zuvtest::clickItem(35, 1);
                                                        }),
                                     zuvtest::whenShown(56, [] { zuvtest::clickItem(56, 1); })});
-        bhMakeTinFromContacts();
+        // Boreholes > Contacts -> TIN..., then the redraw the menu asks for:
+        // every piece, not only the one the command draws.
+        gsiDoBoreholesMenu(6);
+        // The pieces' triangles and, thicker, the edge of each piece.
+        tinDisplay.triangles.display = 1;
+        dpSetDisplayStyle(&tinDisplay.boundary, 1, 4, 0, 3, 0);
+        tinDisplay.boundary.display = 1;
+        drSelectCanvas(0, -1);
+        dpDrawScene();
         drFlush();
         picture = zuvtest::savePng(tkGetWindowHandle(0), "borehole-extrapolated-tin");
         const platform::Surface image = zuvtest::image(tkGetWindowHandle(0));
