@@ -10,6 +10,7 @@
 #include "datasets/material.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_tins.h"
+#include "render/view/view.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -23,6 +24,10 @@ struct Scene {
     double minDistance = 0.0;
     Scene() {
         gnSetMessagePresenter([](int, const char*) {});
+        // Forcing the breaklines draws what it changes, as it does in the
+        // graphics window.
+        vwAllocViewMatrices();
+        vwBuildViewMatrix();
         if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
         std::uint8_t created = 0;
         Material* sand = mlGetMaterialById(1, &created);
