@@ -175,6 +175,16 @@ bool makeCircumcentres(Run& run) {
     return true;
 }
 
+// A distance from (x, y) that takes any direction beyond the polygon.
+double beyondPolygon(const Run& run, double x, double y) {
+    const std::vector<Mpoint3>& p = extrapolationPolygon.points;
+    double cx = 0.0, cy = 0.0;
+    for (const Mpoint3& pt : p) cx += pt.x, cy += pt.y;
+    cx /= static_cast<double>(p.size());
+    cy /= static_cast<double>(p.size());
+    return run.rayLength + std::hypot(x - cx, y - cy);
+}
+
 // The far end of the Voronoi ray of a hull edge of q at c, drawn outward
 // from the circumcentre. It lies L times the hull edge's length away, and
 // always beyond the whole polygon: a short hull edge in small units must
@@ -187,12 +197,7 @@ TinVertex* rayEnd(Run& run, const TinTriangle* q, const TinVertex* c, const TinV
     const double length = std::hypot(dx, dy);
     double x = centre->x - run.rayLength * dy, y = centre->y + run.rayLength * dx;
     if (length > 0.0) {
-        const std::vector<Mpoint3>& p = extrapolationPolygon.points;
-        double mx = 0.0, my = 0.0;
-        for (const Mpoint3& pt : p) mx += pt.x, my += pt.y;
-        mx /= static_cast<double>(p.size());
-        my /= static_cast<double>(p.size());
-        const double reach = run.rayLength + std::hypot(centre->x - mx, centre->y - my);
+        const double reach = beyondPolygon(run, centre->x, centre->y);
         if (run.rayLength * length < reach) {
             x = centre->x - reach * dy / length;
             y = centre->y + reach * dx / length;
@@ -303,18 +308,13 @@ bool buildStripCells(Run& run, int option) {
     const double dx = (b->x - a->x) / length, dy = (b->y - a->y) / length;
     auto along = [&](const TinVertex* v) { return (v->x - a->x) * dx + (v->y - a->y) * dy; };
     std::stable_sort(line.begin(), line.end(), [&](const TinVertex* l, const TinVertex* r) { return along(l) < along(r); });
-    const std::vector<Mpoint3>& p = extrapolationPolygon.points;
-    double cx = 0.0, cy = 0.0;
-    for (const Mpoint3& pt : p) cx += pt.x, cy += pt.y;
-    cx /= static_cast<double>(p.size());
-    cy /= static_cast<double>(p.size());
     auto taken = [&](TinVertex* v) { return option == bhTinExtrapolate || dataFlag(v) != 0; };
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         TinVertex* l = line[i];
         TinVertex* r = line[i + 1];
         if (!taken(l) && !taken(r)) continue;
         const double mx = (l->x + r->x) / 2.0, my = (l->y + r->y) / 2.0;
-        const double reach = run.rayLength + std::hypot(mx - cx, my - cy);
+        const double reach = beyondPolygon(run, mx, my);
         TinVertex* e1 = newVertex(&run.extra, mx - reach * dy, my + reach * dx, 0.0);
         TinVertex* e2 = e1 ? newVertex(&run.extra, mx + reach * dy, my - reach * dx, 0.0) : nullptr;
         if (!e2) return false;
