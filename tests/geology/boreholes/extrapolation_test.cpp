@@ -231,6 +231,13 @@ std::vector<Scene> scenes() {
                    2});
     // The same bisector through a corner, the holes not on one line.
     all.push_back({"a bisector through a corner", square, 3.0, {{2, 2, true}, {6, 6, false}, {1, 7, true}}, 1});
+    // The bisector of the first two holes meets the bottom side exactly at
+    // a densified point.
+    all.push_back({"a bisector through a densified point",
+                   {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+                   3.0,
+                   {{3, 5, true}, {7, 5, false}, {2, 8, true}},
+                   1});
     // Holes without data on the outline: at a corner, on a side, and on a
     // side's densified point.
     all.push_back({"holes without data on the outline",
