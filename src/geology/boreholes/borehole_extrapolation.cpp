@@ -299,7 +299,12 @@ bool buildStripCells(Run& run, int option) {
     run.hash = true;
     std::vector<TinVertex*> line;
     for (TinVertex* v = run.points.first; v; v = v->next) line.push_back(v);
-    if (line.size() < 2) return true;
+    if (line.size() < 2) {
+        // A single point, all holes at one place: its cell is the plane.
+        for (TinVertex* c : line)
+            if (dataFlag(c)) run.dataCells.emplace_back(c, nullptr);
+        return true;
+    }
     const TinVertex* a = line.front();
     const TinVertex* b = line.front();
     for (const TinVertex* v : line)

@@ -426,19 +426,29 @@ TEST_F(Extrapolation, TrimmingKeepsTheDataHolesCellsAsSeparateTins) {
 }
 
 TEST_F(Extrapolation, TrimmingWithEveryHoleCarryingDataRemovesNothing) {
-    const std::vector<Hole> holes = {{1, 1, true}, {6, 2, true}, {3, 6, true}, {5, 5, true}};
     const std::vector<Mpoint3> outline = {{0, 0, 0}, {7, 0, 0}, {7, 7, 0}, {0, 7, 0}};
-    std::vector<int> triangleCounts;
-    for (int option : {bhTinExtrapolate, bhTinExtrapolateTrimmed}) {
-        setUp(holes, outline);
-        bool failed = true;
-        bhMakeTinWithAutoextrapolation(option, true, 2.0, &failed);
-        ASSERT_FALSE(failed);
-        ASSERT_EQ(allTins().size(), 1u);
-        triangleCounts.push_back(tnActiveTin->triangles.count);
-        tearDownRun();
+    const struct {
+        const char* what;
+        std::vector<Hole> holes;
+    } cases[] = {
+        {"holes spread out", {{1, 1, true}, {6, 2, true}, {3, 6, true}, {5, 5, true}}},
+        {"holes on one line", {{1, 1, true}, {3, 3, true}, {6, 6, true}}},
+        {"every hole at one place", {{3, 3, true}, {3, 3, true}, {3, 3, true}}},
+    };
+    for (const auto& k : cases) {
+        std::vector<int> triangleCounts;
+        for (int option : {bhTinExtrapolate, bhTinExtrapolateTrimmed}) {
+            setUp(k.holes, outline);
+            bool failed = true;
+            bhMakeTinWithAutoextrapolation(option, true, 2.0, &failed);
+            ASSERT_FALSE(failed) << k.what;
+            ASSERT_EQ(allTins().size(), 1u) << k.what;
+            triangleCounts.push_back(tnActiveTin->triangles.count);
+            tearDownRun();
+        }
+        EXPECT_GT(triangleCounts[0], 0) << k.what;
+        EXPECT_EQ(triangleCounts[0], triangleCounts[1]) << k.what;
     }
-    EXPECT_EQ(triangleCounts[0], triangleCounts[1]);
 }
 
 // Edges cut to a polygon: the crossings are not limited in number, and
