@@ -231,6 +231,26 @@ std::vector<Scene> scenes() {
                    2});
     // The same bisector through a corner, the holes not on one line.
     all.push_back({"a bisector through a corner", square, 3.0, {{2, 2, true}, {6, 6, false}, {1, 7, true}}, 1});
+    // The bench's kind of outline: a wobbly ring of 200 points, shorter
+    // sides than the holes are apart, and holes all round it.
+    Scene ring{"a ring of 200 points", {}, 0.0, {}, 0};
+    for (int i = 0; i < 200; ++i) {
+        const double a = -2.0 * M_PI * i / 200;
+        const double r = 42.0 + 4.0 * std::sin(5.0 * a);
+        ring.outline.push_back({50.0 + r * std::cos(a), 50.0 + r * std::sin(a), 0.0});
+    }
+    ring.minDistance = 1e300;
+    for (std::size_t i = 0; i < ring.outline.size(); ++i) {
+        const Mpoint3& p = ring.outline[i];
+        const Mpoint3& q = ring.outline[(i + 1) % ring.outline.size()];
+        ring.minDistance = std::min(ring.minDistance, std::hypot(q.x - p.x, q.y - p.y));
+    }
+    std::mt19937 g(1000);
+    for (int i = 0; i < 300; ++i) {
+        const double x = place(g);
+        ring.holes.push_back({x, place(g), i % 10 != 9});
+    }
+    all.push_back(ring);
     // The bisector of the first two holes meets the bottom side exactly at
     // a densified point.
     all.push_back({"a bisector through a densified point",
