@@ -158,14 +158,16 @@ int bhAutoExtrapolationDialog(int dialog, double* minDistance, bool* cancelled) 
     tkFindWindow(dialog, 1, 1);
     tkSetRealLimits(dialog, kDistance, 0.01, 1e37);
     if (outline) tkBindReal(dialog, kDistance, minDistance, 2);
-    // The 2D mesh conversion and trimming to the boreholes with data are not
-    // part of this build: their buttons stay grey and are never the default.
+    // The 2D mesh conversion is not part of this build: its button stays
+    // grey and is never the default.
     tkDisableControl(dialog, kFromMesh);
-    if (dialog == 35) tkDisableControl(dialog, kTrimmed);
-    if (outline)
-        tkEnableControl(dialog, kExtrapolate);
-    else
-        tkDisableControl(dialog, kExtrapolate);
+    for (int button : {kExtrapolate, kTrimmed}) {
+        if (button == kTrimmed && dialog != 35) continue;
+        if (outline)
+            tkEnableControl(dialog, button);
+        else
+            tkDisableControl(dialog, button);
+    }
     if (method == bhTinFrom2DMesh) method = bhTinSimple;
     tkBindSelection(dialog, kMethodGroup, &method);
     enableDistance(dialog, outline && method == bhTinExtrapolate);
@@ -371,153 +373,4 @@ void bhAddContactsToTin(bool waterTable) {
             tnAddVertexOutsideHull(&tin->vertices, &tin->triangles, v, 0);
     }
     if (!waterTable) seClearSelectedInterfaces(0);
-}
-
-namespace {
-
-// The working data of one run, released however it ends.
-struct ExtrapolationWork {
-    VertexList data{};
-    TriangleList dataTriangles{};
-    bool interpolating = false;
-    ExtrapolationWork() {
-        vrInitTempVertexList(&data);
-        trInitTriangleList(&dataTriangles);
-    }
-    ~ExtrapolationWork() {
-        if (interpolating) inFreeInterpolate2D();
-        vrClearTriangleLinks(&data);
-        trFreeTriangleList(&dataTriangles);
-        vrFreeVertexList(&data);
-    }
-};
-
-bool addDataPoint(VertexList* list, double x, double y, double z) {
-    for (const TinVertex* v = list->first; v; v = v->next)
-        if (v->x == x && v->y == y) return true;
-    TinVertex* v = nullptr;
-    vrNewVertex(list, &v);
-    if (!v) return false;
-    v->x = x;
-    v->y = y;
-    v->z = z;
-    v->value = static_cast<float>(z);
-    return true;
-}
-
-// The new vertices are first in the list: the chain back in making order.
-void makingOrder(VertexList* list) {
-    std::vector<TinVertex*> order;
-    for (TinVertex* v = list->first; v; v = v->next) order.push_back(v);
-    std::reverse(order.begin(), order.end());
-    tnRelinkVertices(list, order);
-}
-
-void failRun(bool* failed) {
-    *failed = true;
-    if (tnActiveTin) {
-        Tin* tin = tnActiveTin;
-        tnDeleteTin(&tin);
-    }
-}
-
-}  // namespace
-
-void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDistance, bool* failed) {
-    *failed = false;
-    Tin* tin = tnActiveTin;
-    if (!tin || tin->vertices.first || extrapolationPolygon.count < 3 || !(minDistance > 0.0)) {
-        *failed = true;
-        return;
-    }
-    if (bhCountBoreholes(boreholeList) < 3) {
-        tkBeep();
-        gnMessage(mkWarning, "Must have at least three boreholes");
-        failRun(failed);
-        return;
-    }
-    if (option != bhTinExtrapolate) {
-        gsCommandNotBuilt();
-        failRun(failed);
-        return;
-    }
-    ExtrapolationWork work;
-    if (fromContacts) {
-        for (const SelectionCell* cell = seSelectedInterfaces.first; cell; cell = cell->next) {
-            const BoreholeContact* c = contactOf(cell);
-            if (c && !addDataPoint(&work.data, c->x, c->y, c->z)) return failRun(failed);
-        }
-    } else {
-        for (const Borehole* b = boreholeList; b; b = b->next) {
-            if (!b->hasWaterTable) continue;
-            double x = 0.0, y = 0.0;
-            bhGetWaterTableXY(b, &x, &y);
-            if (!addDataPoint(&work.data, x, y, b->waterTableElevation)) return failRun(failed);
-        }
-    }
-    makingOrder(&work.data);
-    // Every hole's Voronoi cell takes part when nothing is trimmed, so the
-    // boundary between cells with and without data is empty and no point
-    // of it enters the TIN: the polygon and the data points make it.
-    if (!inInitializeInterpolate2D()) return failRun(failed);
-    work.interpolating = true;
-    if (work.data.count >= 3) {
-        if (tnTriangulate(&work.data, &work.dataTriangles)) return failRun(failed);
-        inComputeTinGradients(work.data, work.dataTriangles);
-    } else {
-        for (TinVertex* v = work.data.first; v; v = v->next) inGradX(v) = inGradY(v) = 0.0;
-    }
-    fnDeleteAllFunctions(&tin->vertices.scalarDataSets);
-    fnDeleteAllFunctions(&tin->vertices.vectorDataSets);
-    vrInitVertexListWithElevation(&tin->vertices);
-
-    auto elevation = [&](double x, double y, double* z) {
-        std::uint8_t bad = 0;
-        *z = inIdwGradient2D(work.dataTriangles, work.data, x, y, &bad);
-        return !bad && std::isfinite(*z);
-    };
-    const std::vector<Mpoint3>& ring = extrapolationPolygon.points;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Mpoint3& p = ring[i];
-        const Mpoint3& q = ring[(i + 1) % n];
-        const double length = std::hypot(q.x - p.x, q.y - p.y);
-        const double pieces = length / minDistance;
-        // A distance far below the edge lengths would make more points than
-        // memory holds: that is refused rather than attempted.
-        if (!std::isfinite(pieces) || pieces > 1e7) {
-            gnMessage(mkStop, "The minimum distance is too small for the extrapolation polygon.");
-            return failRun(failed);
-        }
-        const int k = static_cast<int>(pieces);
-        for (int j = 0; j <= k; ++j) {
-            const double f = static_cast<double>(j) / (k + 1);
-            const double x = p.x + f * (q.x - p.x), y = p.y + f * (q.y - p.y);
-            double z = 0.0;
-            if (!elevation(x, y, &z) || !addLockedVertex(tin, x, y, z)) return failRun(failed);
-            tin->vertices.first->locked = 0;
-        }
-    }
-    // The ear clipping takes the ring clockwise, as triangles are stored;
-    // a ring running the other way is turned.
-    std::vector<TinVertex*> order;
-    for (TinVertex* v = tin->vertices.first; v; v = v->next) order.push_back(v);
-    double area = 0.0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const TinVertex* a = order[i];
-        const TinVertex* b = order[(i + 1) % order.size()];
-        area += a->x * b->y - b->x * a->y;
-    }
-    if (area > 0.0) std::reverse(order.begin(), order.end());
-    tnRelinkVertices(&tin->vertices, order);
-    if (!tnTriangulatePolygon(&tin->vertices, &tin->triangles, tinOptions.displayTriangulationProgress)) return failRun(failed);
-
-    for (const TinVertex* d = work.data.first; d; d = d->next) {
-        TinTriangle* containing = nullptr;
-        std::uint8_t notFound = 0;
-        gmFindTriangleContainingPoint(&tin->triangles, &containing, d->x, d->y, &notFound);
-        if (notFound || !containing) continue;
-        if (!addLockedVertex(tin, d->x, d->y, d->z)) return failRun(failed);
-        tnInsertVertex(&tin->vertices, &tin->triangles, tin->vertices.first, containing, 0);
-    }
 }

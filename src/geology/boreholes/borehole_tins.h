@@ -8,6 +8,10 @@
 
 #include "foundation/types.h"
 
+struct Tin;
+struct TinEdge;
+struct VertexList;
+
 // The outline the extrapolation runs out to: an open ring (the closing
 // edge runs from the last point back to the first); only x and y count.
 // Empty means no polygon.
@@ -50,7 +54,22 @@ void bhiEraseExtrapolationPolygon();
 // polygon densified so that no piece is longer than minDistance, its points
 // given elevations by gradient-weighted inverse distance from the data
 // points (the selected contacts, or the water tables), and the data points
-// inside added and locked. Option 2 only: trimming to the boreholes that
-// carry data (option 3) is not in this build and reports so. *failed tells
-// the caller not to draw; a failed run leaves no half-built TIN.
+// inside added and locked. Option 3 also puts in the Voronoi boundary
+// between the holes with data and those without, as breaklines, and keeps
+// only the triangles inside the data holes' cells. The TIN is then split
+// into one TIN per piece. *failed tells the caller not to draw; a failed
+// run leaves no half-built TIN.
 void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDistance, bool* failed);
+
+// Cuts each edge of the chain to the parts inside extrapolationPolygon; the
+// crossing points are new vertices of `extra`. An edge crossing the outline
+// any number of times keeps every inside part. False when out of memory.
+bool bhiTrimEdgesToPolygon(TinEdge** chain, VertexList* extra);
+// True when the TIN's triangles fall into pieces joined by no edge; the
+// piece of the first boundary triangle is then marked (workMark).
+bool bhiTinHasSeveralPieces(Tin* tin);
+// Splits the active TIN until one piece is left in it: each other piece
+// becomes a new TIN, named after it with " 2", " 3", ..., and the active
+// one gets " 1". Every piece owns its vertices; a vertex where two pieces
+// touch is copied. False when out of memory.
+bool bhiSplitTinPieces();

@@ -254,7 +254,7 @@ TEST_F(ExtrapolatedTin, RefusedRunsLeaveNoTin) {
         std::string message;
     };
     for (const Case& k : {Case{2, bhTinExtrapolate, "Must have at least three boreholes"},
-                          Case{3, bhTinExtrapolateTrimmed, "This command is not available in this version of ZUV."}}) {
+                          Case{2, bhTinExtrapolateTrimmed, "Must have at least three boreholes"}}) {
         told().clear();
         squareAndTin();
         for (int i = 0; i < k.holes; ++i) {
