@@ -40,6 +40,7 @@
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/tin_selection.h"
 #include "support/dialog_driver.h"
+#include "../feature_world.h"
 #include "logged_run.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
@@ -52,14 +53,14 @@ namespace {
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
+using namespace featureworld;
 using namespace selsteps;
+using tooltest::frame;
 using tooltest::once;
+using tooltest::P3;
 using tooltest::shifted;
 using tooltest::useTool;
-
-struct P3 {
-    double x, y, z;
-};
+using tooltest::worldPixel;
 
 class Dragging : public tooltest::LoggedRunTest {
 protected:
@@ -72,9 +73,6 @@ protected:
         drawingGrid = DrawingGridOptions{};
         mesh2DOptions.lockNodes = 0;
         boreholesLocked = 0;
-        // The program is gone with its view: the markers cannot be flipped.
-        seClearAllSelections(1);
-        forgetProject();
         tooltest::LoggedRunTest::TearDown();
     }
 };
@@ -115,25 +113,8 @@ TinVertex* freeVertex(double x, double y, double z) {
     return v;
 }
 
-void frame(bool plan) {
-    if (plan) {
-        vwSetPlanView();
-    } else {
-        vwView.theta = 0.0;
-        vwView.alpha = 40.0;
-        vwSetObliqueView();
-    }
-    vwBuildViewMatrix();
-    vwFrameImage();
-    gsRedrawGraphicsWindow(0);
-}
-
 std::function<POINT()> pixelOf(const TinVertex* const* v) {
     return [v] { return screenOf((*v)->x, (*v)->y, (*v)->z); };
-}
-
-std::function<POINT()> worldPixel(double x, double y, double z) {
-    return [x, y, z] { return screenOf(x, y, z); };
 }
 
 Steps answerWith(const char* title, UINT key) {
@@ -198,8 +179,10 @@ bool allTrianglesUpright() {
 // line segments and the colours it sets, neither reaching the window.
 struct Recorded {
     std::vector<std::array<double, 4>> segments;
+    std::vector<int> segmentColours;  // the colour each segment was drawn in
     std::vector<int> colours;
     double penX = 0.0, penY = 0.0;
+    int colour = -1;
 };
 Recorded recorded;
 
@@ -211,10 +194,14 @@ const RdDrawRecorder recordingTable = [] {
     };
     t.lineTo = [](double x, double y) {
         recorded.segments.push_back({recorded.penX, recorded.penY, x, y});
+        recorded.segmentColours.push_back(recorded.colour);
         recorded.penX = x;
         recorded.penY = y;
     };
-    t.setColor = [](int n) { recorded.colours.push_back(n); };
+    t.setColor = [](int n) {
+        recorded.colours.push_back(n);
+        recorded.colour = n;
+    };
     return t;
 }();
 
@@ -490,10 +477,12 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
                       frame(true);
                   })} +
                   useTool(MODULE_3DMESH, 39) + settle();
+    // A run of one colour counts once: a step erases the element edges
+    // through the node in the background colour too.
     auto symbolColours = [&](std::vector<int>* out) {
         return Steps{step([&, out] {
             for (int c : recorded.colours)
-                if (c == kWellColour || c == background) out->push_back(c);
+                if ((c == kWellColour || c == background) && (out->empty() || out->back() != c)) out->push_back(c);
         })};
     };
     steps = steps + recordedDrag(once(nodePixel(&top)), worldPixel(60, 70, 100)) + settle() +
@@ -508,6 +497,57 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
         EXPECT_EQ(withWell[i], i % 2 == 0 ? background : kWellColour) << "erased, then drawn, step by step";
     EXPECT_EQ(withWell.size() % 2, 0u);
     EXPECT_EQ(std::count(withoutWell.begin(), withoutWell.end(), kWellColour), 0);
+}
+
+// 3D mesh: at every step the dragged node's elements are drawn again where
+// it is, halfway included, not only at the release; an element apart from
+// the node is not drawn during the drag.
+TEST_F(Dragging, ThreeDNodeRedrawsItsElementsAtEveryStep) {
+    constexpr int kNear = 14, kApart = 12;
+    Material nearMaterial{}, apartMaterial{};
+    nearMaterial.color = kNear;
+    apartMaterial.color = kApart;
+    MeshNode* top = nullptr;
+    Element* apart = nullptr;
+    POINT start{}, halfway{}, end{};
+    std::vector<std::array<double, 4>> nearSegments;
+    int apartSegments = 0;
+    Steps steps = Steps{step([&] {
+                      const std::vector<MeshNode*> n = unitHexahedron();
+                      top = n[4];
+                      top->elementLinks->element->material = &nearMaterial;
+                      std::vector<MeshNode*> m;
+                      for (int k = 0; k <= 1; ++k)
+                          for (int j = 0; j <= 1; ++j)
+                              for (int i = 0; i <= 1; ++i)
+                                  m.push_back(meshNode(me3DMesh, 300.0 + 100.0 * i, 100.0 * j, 100.0 * k));
+                      apart = meshElement(me3DMesh, {m[0], m[1], m[3], m[2], m[4], m[5], m[7], m[6]});
+                      apart->material = &apartMaterial;
+                      frame(true);
+                      start = screenOf(top->x, top->y, top->z);
+                      end = screenOf(30, 40, 100);
+                      // The cursor's second of four moves.
+                      halfway = POINT{start.x + (end.x - start.x) * 2 / 4, start.y + (end.y - start.y) * 2 / 4};
+                  })} +
+                  useTool(MODULE_3DMESH, 39) + settle();
+    steps = steps + recordedDrag(once(nodePixel(&top)), worldPixel(30, 40, 100)) + settle() + Steps{step([&] {
+                for (std::size_t i = 0; i < recorded.segments.size(); ++i) {
+                    if (recorded.segmentColours[i] == kNear) nearSegments.push_back(recorded.segments[i]);
+                    if (recorded.segmentColours[i] == kApart) ++apartSegments;
+                }
+                top->elementLinks->element->material = nullptr;
+                apart->material = nullptr;
+            })};
+    ASSERT_TRUE(run(steps));
+    auto touches = [&](POINT p) {
+        return std::any_of(nearSegments.begin(), nearSegments.end(), [p](const std::array<double, 4>& s) {
+            return (std::fabs(s[0] - p.x) <= 1.0 && std::fabs(s[1] - p.y) <= 1.0) ||
+                   (std::fabs(s[2] - p.x) <= 1.0 && std::fabs(s[3] - p.y) <= 1.0);
+        });
+    };
+    EXPECT_TRUE(touches(halfway)) << "drawn where the node was halfway";
+    EXPECT_TRUE(touches(end)) << "drawn where the node ends, before the release";
+    EXPECT_EQ(apartSegments, 0);
 }
 
 namespace {
@@ -708,20 +748,9 @@ TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
     FeaturePoint* node = nullptr;
     P3 moved{}, back{};
     Steps steps = Steps{step([&] {
-                      Coverage* c = currentCoverage;
-                      feNewFeaturePoint(c, &plain, 'p');
-                      plain->x = 100, plain->y = 100, plain->shown = 1;
-                      feNewFeaturePoint(c, &node, 'n');
-                      node->x = 300, node->y = 100, node->shown = 1;
-                      FeaturePoint* end = nullptr;
-                      feNewFeaturePoint(c, &end, 'n');
-                      end->x = 300, end->y = 300, end->shown = 1;
-                      FeatureArc* a = nullptr;
-                      feNewFeatureArc(c, &a);
-                      a->beginNode = node;
-                      a->endNode = end;
-                      a->shown = 1;
-                      feLinkArcToNodes(a);
+                      plain = featurePoint(100, 100, 0, 'p');
+                      node = featurePoint(300, 100);
+                      featureArc(node, featurePoint(300, 300));
                       frame(true);
                   })} +
                   useTool(MODULE_MAP, 64) + settle();
@@ -741,50 +770,6 @@ TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
     EXPECT_EQ(seen_, std::vector<std::string>{"Feature point already exists at that location."});
 }
 
-namespace {
-
-// A square closed arc from (x0, y0) round to itself, one type.
-FeatureArc* squareArc(double x0, double y0, double x1, double y1) {
-    Coverage* c = currentCoverage;
-    FeaturePoint* n = nullptr;
-    feNewFeaturePoint(c, &n, 'n');
-    n->x = x0, n->y = y0, n->shown = 1;
-    FeatureArc* a = nullptr;
-    feNewFeatureArc(c, &a);
-    a->beginNode = a->endNode = n;
-    a->shown = 1;
-    ArcVertex* last = nullptr;
-    for (auto [x, y] : {std::pair<double, double>{x0, y1}, {x1, y1}, {x1, y0}}) {
-        FeaturePoint* v = nullptr;
-        feNewFeaturePoint(c, &v, 'v');
-        v->x = x, v->y = y, v->shown = 1;
-        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-        cell->vertex = v;
-        cell->prev = last;
-        (last ? last->next : a->vertices) = cell;
-        last = cell;
-    }
-    feLinkArcToNodes(a);
-    return a;
-}
-
-// A polygon bounded by the arc on its side, with holes bounded by others.
-FeaturePoly* polygonOf(FeatureArc* outer, int side, std::vector<std::pair<FeatureArc*, int>> holes = {}) {
-    FeaturePoly* p = nullptr;
-    feNewFeaturePoly(currentCoverage, &p);
-    p->shown = 1;
-    outer->sides[side] = {p, outer, static_cast<BYTE>(side == 0), nullptr};
-    p->outer = &outer->sides[side];
-    for (auto [a, s] : holes) {
-        a->sides[s] = {p, a, static_cast<BYTE>(s == 0), nullptr};
-        auto* h = static_cast<PolygonHole*>(std::malloc(sizeof(PolygonHole)));
-        *h = {&a->sides[s], p->holes};
-        p->holes = h;
-    }
-    return p;
-}
-
-}  // namespace
 
 // Select Polygon in the running program: a click in a hole takes the
 // polygon that fills it, not the one around; a click inside two nested
@@ -807,10 +792,7 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
         })};
     };
     Steps steps = Steps{step([&] {
-                      if (!currentCoverage->polys.head) {
-                          FeaturePoly* universal = nullptr;
-                          feNewFeaturePoly(currentCoverage, &universal);
-                      }
+                      ensureUniversalPolygon();
                       FeatureArc* a = squareArc(0, 0, 400, 400);
                       FeatureArc* b = squareArc(100, 100, 300, 300);
                       outerWithHole = polygonOf(a, 1, {{b, 0}});
