@@ -20,6 +20,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
+#include "foundation/heap.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_draw.h"
@@ -842,4 +843,72 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
     EXPECT_EQ(rows, (std::vector<std::string>{"Polygon #" + std::to_string(bigId),
                                               "Polygon #" + std::to_string(innerId)}));
     (void)inner;
+}
+
+// Select Arc with Ctrl and Shift, dragged: the chains from the arcs in the
+// box toggle against the selection. When memory runs out at any point of
+// it, one report names the routine and the selection is the one before the
+// box, whichever chain it was in; each allocation in turn is the one that
+// fails until the box goes through.
+TEST_F(Dragging, ChainBoxWithoutMemoryLeavesTheSelectionAsItWas) {
+    constexpr int kTries = 40;
+    FeatureArc *a1 = nullptr, *a2 = nullptr, *b1 = nullptr, *b2 = nullptr, *kept = nullptr;
+    struct Try {
+        std::vector<int> flags;
+        std::vector<std::string> messages;
+    };
+    std::vector<Try> tries;
+    auto flags = [&] { return std::vector<int>{a1->selected, a2->selected, b1->selected, b2->selected, kept->selected}; };
+    Steps steps = Steps{step([&] {
+                      FeaturePoint* n = featurePoint(100, 0);
+                      a1 = featureArc(featurePoint(0, 0), n, {}, 1);
+                      a2 = featureArc(n, featurePoint(200, 100), {}, 1);
+                      FeaturePoint* m = featurePoint(100, 300);
+                      b1 = featureArc(featurePoint(0, 300), m, {}, 1);
+                      b2 = featureArc(m, featurePoint(200, 400), {}, 1);
+                      kept = featureArc(featurePoint(400, 0), featurePoint(500, 0), {}, 2);
+                      frame(true);
+                  })} +
+                  useTool(MODULE_MAP, 66) + settle();
+    for (int k = 0; k < kTries; ++k) {
+        steps = steps + Steps{step([&, k] {
+                    // The selection before: b2 of the second chain and an
+                    // arc of another type.
+                    for (FeatureArc* a : {a1, a2, b1, b2, kept}) a->selected = 0;
+                    b2->selected = 1;
+                    kept->selected = 1;
+                    log_.emplace();
+                    utFailAllocationAfter(k);
+                })} +
+                keyHeld(VK_SHIFT, true) + keyHeld(VK_CONTROL, true) +
+                dragFrom(worldPixel(-20, 330, 0), worldPixel(120, -20, 0)) + keyHeld(VK_CONTROL, false) +
+                keyHeld(VK_SHIFT, false) + settle() + Steps{step([&] {
+                    utFailAllocationAfter(-1);
+                    tries.push_back({flags(), log_->texts()});
+                    log_.reset();
+                })};
+    }
+    ASSERT_TRUE(run(steps));
+    const std::vector<int> before{0, 0, 0, 1, 1}, after{1, 1, 1, 0, 1};
+    const std::vector<std::string> routines = {"seBoxSelectConnectedFeatureArcs", "seSelectFeatureArcChain",
+                                               "seiGrowFeatureArcChain", "feGetOtherArcsAtNode"};
+    int failed = 0;
+    bool through = false;
+    for (std::size_t k = 0; k < tries.size() && !through; ++k) {
+        SCOPED_TRACE(testing::Message() << "failing after " << k);
+        const Try& t = tries[k];
+        if (t.messages.empty()) {
+            through = true;
+            EXPECT_EQ(t.flags, after);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(t.flags, before);
+        ASSERT_EQ(t.messages.size(), 1u);
+        EXPECT_TRUE(std::any_of(routines.begin(), routines.end(), [&](const std::string& r) {
+            return t.messages[0].find("(" + r + ")") != std::string::npos;
+        })) << t.messages[0];
+    }
+    EXPECT_GT(failed, 1);
+    EXPECT_TRUE(through);
 }
