@@ -1,8 +1,8 @@
 // Dragging a node of the 2D or the 3D mesh. A node with elements moves step
 // by step, each step tested (2D: no element turns over or loses its
 // convexity; 3D: the node stays inside the faces opposite it), and the
-// lines to its neighbours follow it in XOR; a 3D node's elements are drawn
-// again where it goes at every step, the whole mesh at the release. A node
+// lines to its neighbours follow it in XOR; its elements are drawn again
+// where it goes at every step, the whole mesh at the release. A node
 // without elements is shown moving and placed at the release.
 #include <cmath>
 
@@ -134,6 +134,16 @@ void ewiStep3DNode(MeshNode* node, double x, double y, double z) {
     ewiDrawNodeSymbols(node, false);
 }
 
+// One accepted step of a 2D node with elements: its elements are erased
+// where they were and drawn where they go, as the mesh editors do.
+void ewiStep2DNode(MeshNode* node, double x, double y, double z) {
+    drSetDrawMode(0);
+    for (const ElementLink* l = node->elementLinks; l; l = l->next)
+        if (l->element && l->element->visible) mdEraseElement(l->element);
+    ewiPlaceNode(false, node, x, y, z, true);
+    ewiRedrawNodeElements(node);
+}
+
 }  // namespace
 
 void ewiRedrawNodeElements(const MeshNode* node) {
@@ -200,12 +210,10 @@ void ewDragNode(SelectionList* selection, MeshNode* node, int control) {
         ewiSetDragCoordinates(p.x, p.y, p.z);
         ewiXorNodeFigure(free, shown[0], shown[1], shown[2]);
         if (!free) {
-            if (threeD) {
+            if (threeD)
                 ewiStep3DNode(node, p.x, p.y, p.z);
-            } else {
-                drSetDrawMode(0);
-                ewiPlaceNode(false, node, p.x, p.y, p.z, true);
-            }
+            else
+                ewiStep2DNode(node, p.x, p.y, p.z);
             ewiBeginXor();
         }
         shown[0] = p.x;

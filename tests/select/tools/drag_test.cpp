@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/resource/resource.h"
@@ -500,55 +501,90 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
     EXPECT_EQ(std::count(withoutWell.begin(), withoutWell.end(), kWellColour), 0);
 }
 
-// 3D mesh: at every step the dragged node's elements are drawn again where
-// it is, halfway included, not only at the release; an element apart from
-// the node is not drawn during the drag.
-TEST_F(Dragging, ThreeDNodeRedrawsItsElementsAtEveryStep) {
+// 2D and 3D mesh: at every step the dragged node's elements are drawn again
+// where it is, halfway included, not only at the release; an element apart
+// from the node is not drawn during the drag.
+TEST_F(Dragging, MeshNodeRedrawsItsElementsAtEveryStep) {
     constexpr int kNear = 14, kApart = 12;
-    Material nearMaterial{}, apartMaterial{};
-    nearMaterial.color = kNear;
-    apartMaterial.color = kApart;
-    MeshNode* top = nullptr;
-    Element* apart = nullptr;
-    POINT start{}, halfway{}, end{};
-    std::vector<std::array<double, 4>> nearSegments;
-    int apartSegments = 0;
-    Steps steps = Steps{step([&] {
-                      const std::vector<MeshNode*> n = unitHexahedron();
-                      top = n[4];
-                      top->elementLinks->element->material = &nearMaterial;
-                      std::vector<MeshNode*> m;
-                      for (int k = 0; k <= 1; ++k)
-                          for (int j = 0; j <= 1; ++j)
-                              for (int i = 0; i <= 1; ++i)
-                                  m.push_back(meshNode(me3DMesh, 300.0 + 100.0 * i, 100.0 * j, 100.0 * k));
-                      apart = meshElement(me3DMesh, {m[0], m[1], m[3], m[2], m[4], m[5], m[7], m[6]});
-                      apart->material = &apartMaterial;
-                      frame(true);
-                      start = screenOf(top->x, top->y, top->z);
-                      end = screenOf(30, 40, 100);
-                      // The cursor's second of four moves.
-                      halfway = POINT{start.x + (end.x - start.x) * 2 / 4, start.y + (end.y - start.y) * 2 / 4};
-                  })} +
-                  useTool(MODULE_3DMESH, 39) + settle();
-    steps = steps + recordedDrag(once(nodePixel(&top)), worldPixel(30, 40, 100)) + settle() + Steps{step([&] {
-                for (std::size_t i = 0; i < recorded.segments.size(); ++i) {
-                    if (recorded.segmentColours[i] == kNear) nearSegments.push_back(recorded.segments[i]);
-                    if (recorded.segmentColours[i] == kApart) ++apartSegments;
-                }
-                top->elementLinks->element->material = nullptr;
-                apart->material = nullptr;
-            })};
-    ASSERT_TRUE(run(steps));
-    auto touches = [&](POINT p) {
-        return std::any_of(nearSegments.begin(), nearSegments.end(), [p](const std::array<double, 4>& s) {
-            return (std::fabs(s[0] - p.x) <= 1.0 && std::fabs(s[1] - p.y) <= 1.0) ||
-                   (std::fabs(s[2] - p.x) <= 1.0 && std::fabs(s[3] - p.y) <= 1.0);
-        });
+    struct Case {
+        const char* name;
+        int module, tool;
+        P3 to;
+        // Makes the elements: the one at the dragged node and the one apart.
+        std::function<std::pair<MeshNode*, Element*>(Material*, Material*)> build;
     };
-    EXPECT_TRUE(touches(halfway)) << "drawn where the node was halfway";
-    EXPECT_TRUE(touches(end)) << "drawn where the node ends, before the release";
-    EXPECT_EQ(apartSegments, 0);
+    auto quadrilateral = [](double x0) {
+        Mesh& m = me2DMesh;
+        return meshElement(m, {meshNode(m, x0, 0, 0), meshNode(m, x0 + 100, 0, 0), meshNode(m, x0 + 100, 100, 0),
+                               meshNode(m, x0, 100, 0)});
+    };
+    const Case cases[] = {
+        {"2D mesh", MODULE_2DMESH, 16, {130, 140, 0},
+         [&](Material* nearMaterial, Material* apartMaterial) {
+             Element* near = quadrilateral(0);
+             near->material = nearMaterial;
+             Element* apart = quadrilateral(300);
+             apart->material = apartMaterial;
+             return std::pair{near->nodes[2], apart};
+         }},
+        {"3D mesh", MODULE_3DMESH, 39, {30, 40, 100},
+         [&](Material* nearMaterial, Material* apartMaterial) {
+             MeshNode* top = unitHexahedron()[4];
+             top->elementLinks->element->material = nearMaterial;
+             std::vector<MeshNode*> m;
+             for (int k = 0; k <= 1; ++k)
+                 for (int j = 0; j <= 1; ++j)
+                     for (int i = 0; i <= 1; ++i)
+                         m.push_back(meshNode(me3DMesh, 300.0 + 100.0 * i, 100.0 * j, 100.0 * k));
+             Element* apart = meshElement(me3DMesh, {m[0], m[1], m[3], m[2], m[4], m[5], m[7], m[6]});
+             apart->material = apartMaterial;
+             return std::pair{top, apart};
+         }},
+    };
+    const std::int32_t savedMethod = mesh2DDisplay.elementDisplayMethod;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Material nearMaterial{}, apartMaterial{};
+        nearMaterial.color = kNear;
+        apartMaterial.color = kApart;
+        MeshNode* dragged = nullptr;
+        Element* apart = nullptr;
+        POINT halfway{}, end{};
+        std::vector<std::array<double, 4>> nearSegments;
+        int apartSegments = 0;
+        Steps steps = Steps{step([&] {
+                          // The 2D mesh's edges in their material's colour.
+                          mesh2DDisplay.elementDisplayMethod = 1;
+                          std::tie(dragged, apart) = k.build(&nearMaterial, &apartMaterial);
+                          frame(true);
+                          const POINT start = screenOf(dragged->x, dragged->y, dragged->z);
+                          end = screenOf(k.to.x, k.to.y, k.to.z);
+                          // The cursor's second of four moves.
+                          halfway = POINT{start.x + (end.x - start.x) * 2 / 4, start.y + (end.y - start.y) * 2 / 4};
+                      })} +
+                      useTool(k.module, k.tool) + settle();
+        steps = steps + recordedDrag(once(nodePixel(&dragged)), worldPixel(k.to.x, k.to.y, k.to.z)) + settle() +
+                Steps{step([&] {
+                    for (std::size_t i = 0; i < recorded.segments.size(); ++i) {
+                        if (recorded.segmentColours[i] == kNear) nearSegments.push_back(recorded.segments[i]);
+                        if (recorded.segmentColours[i] == kApart) ++apartSegments;
+                    }
+                    for (const ElementLink* l = dragged->elementLinks; l; l = l->next) l->element->material = nullptr;
+                    apart->material = nullptr;
+                    mesh2DDisplay.elementDisplayMethod = savedMethod;
+                })};
+        ASSERT_TRUE(run(steps));
+        auto touches = [&](POINT p) {
+            return std::any_of(nearSegments.begin(), nearSegments.end(), [p](const std::array<double, 4>& s) {
+                return (std::fabs(s[0] - p.x) <= 1.0 && std::fabs(s[1] - p.y) <= 1.0) ||
+                       (std::fabs(s[2] - p.x) <= 1.0 && std::fabs(s[3] - p.y) <= 1.0);
+            });
+        };
+        EXPECT_TRUE(touches(halfway)) << "drawn where the node was halfway";
+        EXPECT_TRUE(touches(end)) << "drawn where the node ends, before the release";
+        EXPECT_EQ(apartSegments, 0);
+        forgetProject();
+    }
 }
 
 namespace {
