@@ -134,12 +134,20 @@ void ewiStep3DNode(MeshNode* node, double x, double y, double z) {
     ewiDrawNodeSymbols(node, false);
 }
 
-// One accepted step of a 2D node with elements: its elements are erased
-// where they were and drawn where they go, as the mesh editors do.
+// One accepted step of a 2D node with elements: its elements, filled, with
+// their edges and nodes, are painted over in the background colour where
+// they were and drawn where they go.
 void ewiStep2DNode(MeshNode* node, double x, double y, double z) {
     drSetDrawMode(0);
-    for (const ElementLink* l = node->elementLinks; l; l = l->next)
-        if (l->element && l->element->visible) mdEraseElement(l->element);
+    const DisplayStyle& edges = mesh2DDisplay.elements;
+    dpSetDisplayStyle(&dpScratchStyle, dsLine, backgroundColor, edges.u.line.style, edges.u.line.width, 0);
+    dpApplyDisplayStyle(&dpScratchStyle);
+    for (const ElementLink* l = node->elementLinks; l; l = l->next) {
+        if (!l->element || !l->element->visible) continue;
+        mdFillElement(l->element);
+        mdDrawElementEdges(l->element);
+        mdDrawElementNodes(l->element);
+    }
     ewiPlaceNode(false, node, x, y, z, true);
     ewiRedrawNodeElements(node);
 }

@@ -501,9 +501,10 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
     EXPECT_EQ(std::count(withoutWell.begin(), withoutWell.end(), kWellColour), 0);
 }
 
-// 2D and 3D mesh: at every step the dragged node's elements are drawn again
-// where it is, halfway included, not only at the release; an element apart
-// from the node is not drawn during the drag.
+// 2D and 3D mesh: at every step the dragged node's elements are painted
+// over in the background colour where it was and drawn again where it is,
+// halfway included, not only at the release; an element apart from the
+// node is not drawn during the drag.
 TEST_F(Dragging, MeshNodeRedrawsItsElementsAtEveryStep) {
     constexpr int kNear = 14, kApart = 12;
     struct Case {
@@ -549,15 +550,17 @@ TEST_F(Dragging, MeshNodeRedrawsItsElementsAtEveryStep) {
         apartMaterial.color = kApart;
         MeshNode* dragged = nullptr;
         Element* apart = nullptr;
-        POINT halfway{}, end{};
-        std::vector<std::array<double, 4>> nearSegments;
+        POINT start{}, halfway{}, end{};
+        int background = -1;
+        std::vector<std::array<double, 4>> nearSegments, erasing;
         int apartSegments = 0;
         Steps steps = Steps{step([&] {
                           // The 2D mesh's edges in their material's colour.
                           mesh2DDisplay.elementDisplayMethod = 1;
                           std::tie(dragged, apart) = k.build(&nearMaterial, &apartMaterial);
                           frame(true);
-                          const POINT start = screenOf(dragged->x, dragged->y, dragged->z);
+                          start = screenOf(dragged->x, dragged->y, dragged->z);
+                          background = backgroundColor;
                           end = screenOf(k.to.x, k.to.y, k.to.z);
                           // The cursor's second of four moves.
                           halfway = POINT{start.x + (end.x - start.x) * 2 / 4, start.y + (end.y - start.y) * 2 / 4};
@@ -567,6 +570,7 @@ TEST_F(Dragging, MeshNodeRedrawsItsElementsAtEveryStep) {
                 Steps{step([&] {
                     for (std::size_t i = 0; i < recorded.segments.size(); ++i) {
                         if (recorded.segmentColours[i] == kNear) nearSegments.push_back(recorded.segments[i]);
+                        if (recorded.segmentColours[i] == background) erasing.push_back(recorded.segments[i]);
                         if (recorded.segmentColours[i] == kApart) ++apartSegments;
                     }
                     for (const ElementLink* l = dragged->elementLinks; l; l = l->next) l->element->material = nullptr;
@@ -574,14 +578,15 @@ TEST_F(Dragging, MeshNodeRedrawsItsElementsAtEveryStep) {
                     mesh2DDisplay.elementDisplayMethod = savedMethod;
                 })};
         ASSERT_TRUE(run(steps));
-        auto touches = [&](POINT p) {
-            return std::any_of(nearSegments.begin(), nearSegments.end(), [p](const std::array<double, 4>& s) {
+        auto touches = [](const std::vector<std::array<double, 4>>& segments, POINT p) {
+            return std::any_of(segments.begin(), segments.end(), [p](const std::array<double, 4>& s) {
                 return (std::fabs(s[0] - p.x) <= 1.0 && std::fabs(s[1] - p.y) <= 1.0) ||
                        (std::fabs(s[2] - p.x) <= 1.0 && std::fabs(s[3] - p.y) <= 1.0);
             });
         };
-        EXPECT_TRUE(touches(halfway)) << "drawn where the node was halfway";
-        EXPECT_TRUE(touches(end)) << "drawn where the node ends, before the release";
+        EXPECT_TRUE(touches(erasing, start)) << "painted over where the node began";
+        EXPECT_TRUE(touches(nearSegments, halfway)) << "drawn where the node was halfway";
+        EXPECT_TRUE(touches(nearSegments, end)) << "drawn where the node ends, before the release";
         EXPECT_EQ(apartSegments, 0);
         forgetProject();
     }
