@@ -41,22 +41,28 @@ struct Canvas1080 {
     Canvas1080() { benchscene::useCanvas1080("BenchDragsCanvas"); }
 };
 
-// The TIN on a lattice of one unit, seen 20 pixels per unit in plan view
-// with the middle vertex at the middle of the canvas.
+// A plan view of 20 pixels per unit with the lattice's middle at the middle
+// of the canvas; each bench sets it up, so that either runs alone.
+void planView() {
+    gnSetMessagePresenter([](int, const char*) {});
+    if (!vwView.viewMatrix) vwAllocViewMatrices();
+    vwSetIdentity(vwView.viewMatrix);
+    vwView.planView = 1;
+    vwView.alpha = 90.0;
+    vwView.xScale = 20.0;
+    vwView.yScale = -20.0;
+    vwView.xOffset = 960.0 - 20.0 * (kSquares / 2);
+    vwView.yOffset = 540.0 + 20.0 * (kSquares / 2);
+}
+
+// The TIN on a lattice of one unit with the middle vertex at the middle of
+// the canvas.
 TinVertex* middleVertex = nullptr;
 
 Tin* bigTin() {
     static Tin* tin = [] {
-        gnSetMessagePresenter([](int, const char*) {});
+        planView();
         currentModule = MODULE_TIN;
-        vwAllocViewMatrices();
-        vwSetIdentity(vwView.viewMatrix);
-        vwView.planView = 1;
-        vwView.alpha = 90.0;
-        vwView.xScale = 20.0;
-        vwView.yScale = -20.0;
-        vwView.xOffset = 960.0 - 20.0 * (kSquares / 2);
-        vwView.yOffset = 540.0 + 20.0 * (kSquares / 2);
         // Diagonals alternate square by square, so that every other inner
         // vertex meets eight triangles.
         std::vector<TinVertex*> at;
@@ -71,6 +77,8 @@ Tin* bigTin() {
 void VertexDragSteps(benchmark::State& state) {
     static Canvas1080 canvas;
     Tin* tin = bigTin();
+    planView();
+    currentModule = MODULE_TIN;
     editWindow.zMin = -1e37;
     editWindow.zMax = 1e37;
     TinVertex* middle = middleVertex;
@@ -101,8 +109,10 @@ BENCHMARK(VertexDragSteps)->Unit(benchmark::kMillisecond);
 // 100,000 arcs of one type end to end: the chain from the first takes them
 // all (and the next iteration, toggling against them, takes them off).
 void ChainThroughHundredThousandArcs(benchmark::State& state) {
+    static Canvas1080 canvas;
+    planView();
+    currentModule = MODULE_MAP;
     static bool ready = [] {
-        gnSetMessagePresenter([](int, const char*) {});
         feInitCoverages();
         feInitFeatureData();
         FeaturePoint* previous = nullptr;

@@ -463,37 +463,10 @@ void ewiApply3DMesh() {
 
 // ---- Boreholes --------------------------------------------------------------------------
 
-// A contact at a new place; the borehole's end points follow its end
-// contacts.
-void ewiPlaceContact(BoreholeContact* c, double x, double y, double z) {
-    c->x = x;
-    c->y = y;
-    c->z = z;
-    Borehole* b = c->borehole;
-    if (!b) return;
-    if (!c->prev) b->topPoint = Mpoint3{x, y, z};
-    if (!c->next) b->bottomPoint = Mpoint3{x, y, z};
-}
-
-void ewiShiftPoint(Mpoint3& p, double dx, double dy, double dz) {
-    p.x += dx;
-    p.y += dy;
-    p.z += dz;
-}
-
-// A whole hole by an offset: its contacts, end points and samples.
-void ewiShiftBorehole(Borehole* b, double dx, double dy, double dz) {
+// A whole hole by an offset, its marker off while it moves.
+void ewiMoveBorehole(Borehole* b, double dx, double dy, double dz) {
     seToggleBoreholeMarker(b);
-    bhRedrawBorehole(b, true);
-    for (BoreholeContact* c = b->contacts; c; c = c->next) {
-        c->x += dx;
-        c->y += dy;
-        c->z += dz;
-    }
-    ewiShiftPoint(b->topPoint, dx, dy, dz);
-    ewiShiftPoint(b->bottomPoint, dx, dy, dz);
-    for (Mpoint3& s : b->samplePoints) ewiShiftPoint(s, dx, dy, dz);
-    bhRedrawBorehole(b, false);
+    ewiShiftBorehole(b, dx, dy, dz);
     seDrawBoreholeMarker(b);
 }
 
@@ -547,13 +520,13 @@ void ewiApplyBorehole() {
         case 12: {
             const int count = seCountSelection(&seSelectedBoreholes);
             if (count == 1 && any) {
-                ewiShiftBorehole(static_cast<BoreholeContact*>(seSelectedBoreholes.first->item)->borehole,
-                                 w.x - w.oldX, w.y - w.oldY, w.z - w.oldZ);
+                ewiMoveBorehole(static_cast<BoreholeContact*>(seSelectedBoreholes.first->item)->borehole,
+                                w.x - w.oldX, w.y - w.oldY, w.z - w.oldZ);
                 moved = true;
             } else if (count >= 2 && w.z != w.oldZ) {
                 // Several holes move in z only: their x and y are their own.
                 for (const SelectionCell* c = seSelectedBoreholes.first; c; c = c->next)
-                    ewiShiftBorehole(static_cast<BoreholeContact*>(c->item)->borehole, 0.0, 0.0, w.z - w.oldZ);
+                    ewiMoveBorehole(static_cast<BoreholeContact*>(c->item)->borehole, 0.0, 0.0, w.z - w.oldZ);
                 moved = true;
             }
             break;

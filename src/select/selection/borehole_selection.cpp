@@ -140,19 +140,19 @@ void seBoxSelectBoreholes(int px, int py) {
 }
 
 void sePolySelectInterfaces(InputPoint* points, int count) {
-    sesel::SelectionPolygon poly(points, count);
+    sesel::SelectionPolygon poly(points, count, __func__);
     if (poly.empty() || !boreholeList) return;
     selectContacts([&](Pixel p) { return poly.inside(p); });
 }
 
 void sePolySelectBhRegions(InputPoint* points, int count) {
-    sesel::SelectionPolygon poly(points, count);
+    sesel::SelectionPolygon poly(points, count, __func__);
     if (poly.empty() || !boreholeList) return;
     selectRegions([&](Pixel p) { return poly.inside(p); });
 }
 
 void sePolySelectBoreholes(InputPoint* points, int count) {
-    sesel::SelectionPolygon poly(points, count);
+    sesel::SelectionPolygon poly(points, count, __func__);
     if (poly.empty() || !boreholeList) return;
     selectBoreholes([&](Pixel p) { return poly.inside(p); });
 }

@@ -186,7 +186,7 @@ void seBoxSelectBoundaryNodes(int px, int py) {
 }
 
 void sePolySelectBoundaryNodes(InputPoint* points, int count) {
-    SelectionPolygon poly(points, count);
+    SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     for (BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
         if (nodeCandidate(b) && poly.inside(nodePixel(b->node))) seInsertBoundaryNodeIntoSelecteds(b, 0);
@@ -292,7 +292,7 @@ void seBoxSelectBoundaryFaces(int px, int py) {
 
 void sePolySelectBoundaryFaces(InputPoint* points, int count) {
     {
-        SelectionPolygon poly(points, count);
+        SelectionPolygon poly(points, count, __func__);
         if (poly.empty()) return;
         for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
             if (faceCandidate(f) && everyFaceNode(f, [&](Pixel p) { return poly.where(p) >= 0; }))
@@ -450,7 +450,7 @@ void seBoxSelectMaterialZones(int px, int py) {
 }
 
 void sePolySelectMaterialZones(InputPoint* points, int count) {
-    SelectionPolygon poly(points, count);
+    SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     for (MaterialZone* z = currentZones(); z; z = z->next)
         if (z->material && poly.inside(sesel::transformedPixel(z->labelX, z->labelY, z->labelZ)))
@@ -535,7 +535,7 @@ void seBoxSelectWells(int px, int py) {
 
 void sePolySelectWells(InputPoint* points, int count) {
     {
-        SelectionPolygon poly(points, count);
+        SelectionPolygon poly(points, count, __func__);
         if (poly.empty()) return;
         for (FemwaterWell* w = me3DMesh.wells; w; w = w->next)
             if (w->node && poly.inside(nodePixel(w->node))) seInsertWellIntoSelecteds(w, 0);

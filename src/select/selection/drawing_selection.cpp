@@ -318,7 +318,7 @@ void seBoxSelectDrawingObjects(int px, int py) {
 }
 
 void sePolySelectDrawingObjects(InputPoint* points, int count) {
-    const sesel::SelectionPolygon polygon(points, count);
+    const sesel::SelectionPolygon polygon(points, count, __func__);
     if (polygon.empty()) return;
     bool any = false;
     for (MapText* t = mwTextList; t; t = t->next)

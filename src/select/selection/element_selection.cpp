@@ -240,14 +240,14 @@ void seBoxSelect3DMeshElements(int px, int py) {
 }
 
 void sePolySelect2DMeshElements(InputPoint* points, int count) {
-    SelectionPolygon poly(points, count);
+    SelectionPolygon poly(points, count, __func__);
     if (poly.empty() || !me2DMesh.elements.first) return;
     for (Element* e = me2DMesh.elements.first; e; e = e->next)
         if (e->visible && everyNode(e, [&](Pixel p) { return poly.where(p) >= 0; })) seInsertElementIntoSelecteds(e, 0);
 }
 
 void sePolySelect3DMeshElements(InputPoint* points, int count) {
-    SelectionPolygon poly(points, count);
+    SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     for (Element* e = me3DMesh.elements.first; e; e = e->next)
         if (e->visible && poly.inside(centroidPixel(e))) seInsertElementIntoSelecteds(e, 0);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
+#include "foundation/heap.h"
+#include "foundation/trial_vector.h"
 #include "map/coverage/coverage.h"
 #include "map/coverage/point_arrays.h"
 #include "map/feature_display_options.h"
@@ -78,12 +80,26 @@ void forEachShownPoint(int kind, Fn&& fn) {
             if (p->shown && p->kind == 'v') fn(p);
 }
 
+// Memory ran out inside a routine that has said so itself.
+struct ReportedShortage {};
+
+// Whether the node holds an end of an arc other than this one.
+bool nodeHasOtherArcs(const FeaturePoint* node, const FeatureArc* arc) {
+    if (!node || !node->nodeData) return false;
+    for (const ArcEnd* e = node->nodeData->arcEnds; e; e = e->next)
+        if (e->arc != arc) return true;
+    return false;
+}
+
 // Grows the chain from one end of the arc: every unselected arc of the
 // same type at that end's node is selected and grown from its other end.
 // A work list instead of recursion: a chain may run through a hundred
-// thousand arcs.
-void growChain(FeatureArc* start, int startEnd) {
-    std::vector<std::pair<FeatureArc*, int>> pending{{start, startEnd}};
+// thousand arcs. Throws std::bad_alloc, or ReportedShortage when the arcs
+// at a node could not be listed; the arcs selected so far stay selected.
+void seiGrowFeatureArcChain(FeatureArc* start, int startEnd) {
+    UtVector<std::pair<FeatureArc*, int>> pending;
+    pending.emplace_back(start, startEnd);
+    UtVector<std::pair<FeatureArc*, int>> grown;
     while (!pending.empty()) {
         const auto [arc, end] = pending.back();
         pending.pop_back();
@@ -91,12 +107,13 @@ void growChain(FeatureArc* start, int startEnd) {
         if (!node) continue;
         FeatureArc** others = nullptr;
         const int n = feGetOtherArcsAtNode(arc, &others, node);
-        std::vector<FeatureArc*> next(others, others + (others ? n : 0));
-        std::free(others);
+        const std::unique_ptr<FeatureArc*, decltype(&std::free)> owned(others, &std::free);
+        if (!others && nodeHasOtherArcs(node, arc)) throw ReportedShortage{};
         // Reversed onto the stack so that the first attached arc grows
         // first, as a depth-first walk in attachment order would.
-        std::vector<std::pair<FeatureArc*, int>> grown;
-        for (FeatureArc* o : next) {
+        grown.clear();
+        for (int i = 0; others && i < n; ++i) {
+            FeatureArc* o = others[i];
             if (o->atts.kind != arc->atts.kind || o->selected) continue;
             const int at = feGetArcEndIndex(o, node);
             seInsertFeatureArcIntoSelected(o, 0);
@@ -104,6 +121,54 @@ void growChain(FeatureArc* start, int startEnd) {
         }
         for (auto g = grown.rbegin(); g != grown.rend(); ++g) pending.push_back(*g);
     }
+}
+
+// The selected arcs of the current coverage in list order; throws
+// std::bad_alloc.
+UtVector<FeatureArc*> selectedArcs() {
+    UtVector<FeatureArc*> out;
+    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
+        if (a->selected) out.push_back(a);
+    return out;
+}
+
+// Puts the arcs' selection back to the one listed (in list order, as
+// selectedArcs gave it), flipping the markers of the arcs that differ.
+// Allocates nothing: it runs when memory has run out.
+void restoreArcSelection(const UtVector<FeatureArc*>& before) {
+    std::size_t next = 0;
+    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) {
+        const bool was = next < before.size() && before[next] == a;
+        if (was) ++next;
+        if (was && !a->selected)
+            seInsertFeatureArcIntoSelected(a, 0);
+        else if (!was && a->selected)
+            seInsertFeatureArcIntoSelected(a, 1);
+    }
+}
+
+// The chain from the arc toggled against the selection listed in before
+// (the selection now). False when memory ran out: reported, and the
+// selection is before again.
+bool chainAgainst(FeatureArc* arc, const UtVector<FeatureArc*>& before) {
+    for (FeatureArc* a : before) {
+        a->selected = 0;
+        seToggleFeatureArcMarker(a);
+    }
+    seInsertFeatureArcIntoSelected(arc, 0);
+    try {
+        seiGrowFeatureArcChain(arc, 0);
+        seiGrowFeatureArcChain(arc, 1);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("seiGrowFeatureArcChain");
+        restoreArcSelection(before);
+        return false;
+    } catch (const ReportedShortage&) {
+        restoreArcSelection(before);
+        return false;
+    }
+    for (FeatureArc* a : before) seInsertFeatureArcIntoSelected(a, 1);
+    return true;
 }
 
 }  // namespace
@@ -232,7 +297,7 @@ void seBoxSelectFeaturePoints(int px, int py, int kind) {
 
 void sePolySelectFeaturePoints(int kind, InputPoint* points, int count) {
     {
-        sesel::SelectionPolygon poly(points, count);
+        sesel::SelectionPolygon poly(points, count, __func__);
         if (poly.empty()) return;
         forEachShownPoint(kind, [&](FeaturePoint* p) {
             if (poly.inside(projected(p))) seInsertFeaturePointIntoSelected(p, 0);
@@ -295,18 +360,14 @@ void seSelectConnectedFeatureArcs(int px, int py) {
 
 void seSelectFeatureArcChain(FeatureArc* arc) {
     if (!arc || !currentCoverage) return;
-    // The selection before, remembered in the arcs' scratch word.
-    std::vector<FeatureArc*> before;
-    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
-        if (a->selected) before.push_back(a);
-    for (FeatureArc* a : before) {
-        a->selected = 0;
-        seToggleFeatureArcMarker(a);
+    UtVector<FeatureArc*> before;
+    try {
+        before = selectedArcs();
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("seSelectFeatureArcChain");
+        return;
     }
-    seInsertFeatureArcIntoSelected(arc, 0);
-    growChain(arc, 0);
-    growChain(arc, 1);
-    for (FeatureArc* a : before) seInsertFeatureArcIntoSelected(a, 1);
+    chainAgainst(arc, before);
 }
 
 void seBoxSelectFeatureArcs(int px, int py) {
@@ -321,16 +382,36 @@ void seBoxSelectFeatureArcs(int px, int py) {
 void seBoxSelectConnectedFeatureArcs(int px, int py) {
     ScreenRect r{};
     if (!sesel::dragBox(px, py, &r) || !currentCoverage) return;
-    std::vector<FeatureArc*> taken;
-    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
-        if (a->shown && everyArcPoint(a, [&](const FeaturePoint* p) { return sesel::inBox(r, projected(p)); }))
-            taken.push_back(a);
-    for (FeatureArc* a : taken) seSelectFeatureArcChain(a);
+    // The selection before the box comes back whole when any chain runs
+    // out of memory.
+    UtVector<FeatureArc*> taken, beforeBox, before;
+    try {
+        for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
+            if (a->shown && everyArcPoint(a, [&](const FeaturePoint* p) { return sesel::inBox(r, projected(p)); }))
+                taken.push_back(a);
+        beforeBox = selectedArcs();
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("seBoxSelectConnectedFeatureArcs");
+        return;
+    }
+    for (FeatureArc* a : taken) {
+        try {
+            before = selectedArcs();
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("seSelectFeatureArcChain");
+            restoreArcSelection(beforeBox);
+            return;
+        }
+        if (!chainAgainst(a, before)) {
+            restoreArcSelection(beforeBox);
+            return;
+        }
+    }
 }
 
 void sePolySelectFeatureArcs(InputPoint* points, int count) {
     {
-        sesel::SelectionPolygon poly(points, count);
+        sesel::SelectionPolygon poly(points, count, __func__);
         if (poly.empty() || !currentCoverage) return;
         for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
             if (a->shown && everyArcPoint(a, [&](const FeaturePoint* p) { return poly.inside(projected(p)); }))
@@ -355,11 +436,11 @@ bool outerArcsPass(const FeaturePoly* polygon, Test&& test) {
 }
 
 // Whether a ring holds the click: in a plan view in world units, else on
-// the screen; 1 inside, 0 on it, -1 outside.
+// the screen; 1 inside, 0 on it, -1 outside. Throws std::bad_alloc.
 int ringHolds(const Mpoint3* ring, int n, int px, int py) {
     if (!ring || n < 3) return -1;
     if (vwView.planView) return gmPointInPolygon2D(ring, n, vwPixelToWorldX(px), vwPixelToWorldY(py));
-    std::vector<POINT> screen(static_cast<std::size_t>(n));
+    UtVector<POINT> screen(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         double sx = 0.0, sy = 0.0;
         const double at[3] = {ring[i].x, ring[i].y, ring[i].z};
@@ -369,42 +450,62 @@ int ringHolds(const Mpoint3* ring, int n, int px, int py) {
     return gmPointInScreenPolygon(screen.data(), n, px, py);
 }
 
+// Throws std::bad_alloc, or ReportedShortage when the polygon's rings
+// could not be had (the only way they come back null).
 bool polygonHolds(const FeaturePoly* polygon, int px, int py) {
     PolygonPointArrays* arrays = nullptr;
     feGetPolygonMpointArrays(polygon, &arrays);
-    if (!arrays) return false;
+    if (!arrays) throw ReportedShortage{};
+    const std::unique_ptr<PolygonPointArrays, void (*)(PolygonPointArrays*)> owned(
+        arrays, [](PolygonPointArrays* a) { feFreePolygonPointArrays(&a); });
     bool holds = ringHolds(arrays->outer, arrays->outerCount, px, py) >= 0;
     for (int h = 0; holds && h < arrays->holeCount; ++h)
         if (ringHolds(arrays->holes[h].points, arrays->holes[h].count, px, py) >= 0) holds = false;
-    feFreePolygonPointArrays(&arrays);
     return holds;
 }
 
 }  // namespace
 
-std::vector<FeaturePoly*> seiFindFeaturePolysAtPoint(int px, int py) {
-    std::vector<FeaturePoly*> found;
-    if (!currentCoverage || !currentCoverage->polys.head) return found;
-    for (FeaturePoly* p = currentCoverage->polys.head->next; p; p = p->next)
-        if (p->shown && polygonHolds(p, px, py)) found.push_back(p);
-    return found;
+bool seiFindFeaturePolysAtPoint(int px, int py, UtVector<FeaturePoly*>* found) {
+    found->clear();
+    if (!currentCoverage || !currentCoverage->polys.head) return true;
+    try {
+        for (FeaturePoly* p = currentCoverage->polys.head->next; p; p = p->next)
+            if (p->shown && polygonHolds(p, px, py)) found->push_back(p);
+    } catch (const std::bad_alloc&) {
+        found->clear();
+        gnOutOfMemory("seiFindFeaturePolysAtPoint");
+        return false;
+    } catch (const ReportedShortage&) {
+        found->clear();
+        return false;
+    }
+    return true;
 }
 
 void seClickSelectFeaturePoly(int px, int py) {
-    const std::vector<FeaturePoly*> found = seiFindFeaturePolysAtPoint(px, py);
-    if (found.empty())
+    UtVector<FeaturePoly*> found;
+    if (!seiFindFeaturePolysAtPoint(px, py, &found)) {
+        // Memory ran out (reported): nothing is selected.
+    } else if (found.empty()) {
         tkBeep();
-    else if (found.size() == 1)
+    } else if (found.size() == 1) {
         seInsertFeaturePolyIntoSelected(found.front(), 1);
-    else
+    } else {
         seiChooseFeaturePoly(found);
+    }
     gnShowSelectionInfo(siFeaturePolygon);
 }
 
-void seiChooseFeaturePoly(const std::vector<FeaturePoly*>& candidates) {
+void seiChooseFeaturePoly(const UtVector<FeaturePoly*>& candidates) {
     const int count = static_cast<int>(candidates.size());
     if (count == 0) return;
-    std::unique_ptr<char[][255]> rows(new char[static_cast<std::size_t>(count)][255]);
+    const std::unique_ptr<char[][255], decltype(&std::free)> rows(
+        static_cast<char(*)[255]>(utCalloc(static_cast<std::size_t>(count), 255)), &std::free);
+    if (!rows) {
+        gnOutOfMemory("seiChooseFeaturePoly");
+        return;
+    }
     std::int32_t chosen = 0;
     double smallest = 1e37;
     for (int i = 0; i < count; ++i) {
@@ -456,7 +557,7 @@ void seBoxSelectFeaturePolys(int px, int py) {
 
 void sePolySelectFeaturePolys(InputPoint* points, int count) {
     {
-        sesel::SelectionPolygon poly(points, count);
+        sesel::SelectionPolygon poly(points, count, __func__);
         if (poly.empty() || !currentCoverage) return;
         for (FeaturePoly* p = currentCoverage->polys.head; p; p = p->next)
             if (p->shown && p->id > 0 &&

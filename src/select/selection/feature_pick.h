@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "foundation/trial_vector.h"
 
 struct FeaturePoint;
 struct FeatureArc;
@@ -42,7 +43,8 @@ int seiFindFeatureArcAtPoint(int px, int py, FeatureArc** arc, std::uint8_t* fou
 void seClickSelectFeatureArc(int px, int py);
 void seSelectConnectedFeatureArcs(int px, int py);
 // The chain of same-type arcs connected to the arc, toggled as a whole
-// against the arcs selected before.
+// against the arcs selected before. When memory runs out on the way it is
+// reported once and the selection is the one before.
 void seSelectFeatureArcChain(FeatureArc* arc);
 void seBoxSelectFeatureArcs(int px, int py);
 void seBoxSelectConnectedFeatureArcs(int px, int py);
@@ -50,13 +52,13 @@ void sePolySelectFeatureArcs(InputPoint* points, int count);
 
 // The shown polygons (never the universal one) whose outer boundary holds
 // the click, on it included, and none of whose holes holds it, in list
-// order.
-std::vector<FeaturePoly*> seiFindFeaturePolysAtPoint(int px, int py);
+// order. False when memory ran out (reported; found comes back empty).
+bool seiFindFeaturePolysAtPoint(int px, int py, UtVector<FeaturePoly*>* found);
 // None: beep; one: toggled; more: the list of dialog 30 to choose from.
 void seClickSelectFeaturePoly(int px, int py);
 // Nested polygons in the list "Polygon #id", the smallest first chosen and
 // highlighted while it is chosen; OK toggles the chosen one.
-void seiChooseFeaturePoly(const std::vector<FeaturePoly*>& candidates);
+void seiChooseFeaturePoly(const UtVector<FeaturePoly*>& candidates);
 void seBoxSelectFeaturePolys(int px, int py);
 void sePolySelectFeaturePolys(InputPoint* points, int count);
 void seSelectAllFeaturePolys();

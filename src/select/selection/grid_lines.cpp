@@ -98,7 +98,7 @@ void boxLines(int px, int py, bool sameJ) {
 }
 
 void polyLines(InputPoint* points, int count, bool sameJ) {
-    SelectionPolygon poly(points, count);
+    SelectionPolygon poly(points, count, sameJ ? "sePolySelect2DGridSameJ" : "sePolySelect2DGridSameI");
     if (poly.empty()) return;
     selectPassingLines(sameJ, [&](int i, int j) {
         const Mpoint3 p = point2D(i, j);
@@ -313,7 +313,7 @@ void seBoxSelect3DGridSameComponent(int px, int py, int component) {
 }
 
 void sePolySelect3DGridSameComponent(InputPoint* points, int count, int component) {
-    SelectionPolygon poly(points, count);
+    SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     slabsOfExposed(component, [&](Pixel p) { return poly.inside(p); });
 }

@@ -604,7 +604,7 @@ void seiBoxSelect3DGridCells(const ScreenRect& r) {
 
 void sePolySelect2DGridCells(InputPoint* points, int count) {
     {
-        SelectionPolygon poly(points, count);
+        SelectionPolygon poly(points, count, __func__);
         if (poly.empty()) return;
         const int n = recordCount(false);
         for (int id = 1; id <= n; ++id) {
@@ -617,7 +617,7 @@ void sePolySelect2DGridCells(InputPoint* points, int count) {
 
 void sePolySelect3DGridCells(InputPoint* points, int count) {
     {
-        SelectionPolygon poly(points, count);
+        SelectionPolygon poly(points, count, __func__);
         if (poly.empty()) return;
         const int n = recordCount(true);
         for (int id = 1; id <= n; ++id) {

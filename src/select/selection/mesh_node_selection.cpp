@@ -157,7 +157,7 @@ void seBoxSelectMeshNodes(int px, int py) {
 
 void sePolySelectMeshNodes(InputPoint* points, int count) {
     {
-        sesel::SelectionPolygon poly(points, count);
+        sesel::SelectionPolygon poly(points, count, __func__);
         if (poly.empty()) return;
         SelectionList* list = currentSelection();
         for (MeshNode* n = currentNodes()->first; n; n = n->next)

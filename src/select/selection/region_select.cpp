@@ -142,7 +142,7 @@ void seBoxSelectScatterSets(int px, int py, ScatterSetList* list) {
 // ---- Polygons ---------------------------------------------------------------------------
 
 void sePolySelectVertices(VertexList* vertices, InputPoint* points, int count) {
-    const SelectionPolygon poly(points, count);
+    const SelectionPolygon poly(points, count, __func__);
     if (!vertices || poly.empty()) return;
     const bool fresh = seSelectedVertexList.first == nullptr;
     for (TinVertex* v = vertices->first; v; v = v->next)
@@ -150,7 +150,7 @@ void sePolySelectVertices(VertexList* vertices, InputPoint* points, int count) {
 }
 
 void sePolySelectTriangles(InputPoint* points, int count) {
-    const SelectionPolygon poly(points, count);
+    const SelectionPolygon poly(points, count, __func__);
     if (!activeTinHasTriangles() || poly.empty()) return;
     const bool fresh = seSelectedTriangleList.first == nullptr;
     for (TinTriangle* t = tnActiveTin->triangles.first; t; t = t->next)
@@ -158,7 +158,7 @@ void sePolySelectTriangles(InputPoint* points, int count) {
 }
 
 void sePolySelectTins(InputPoint* points, int count) {
-    const SelectionPolygon poly(points, count);
+    const SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     for (Tin* t = tnFirstTin; t; t = t->next)
         if (poly.inside(screenPixel(t->iconPoint[0], t->iconPoint[1], t->iconPoint[2])))
@@ -166,14 +166,14 @@ void sePolySelectTins(InputPoint* points, int count) {
 }
 
 void sePolySelectSolids(InputPoint* points, int count) {
-    const SelectionPolygon poly(points, count);
+    const SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     for (Solid* s = solidList; s; s = s->next)
         if (poly.inside(solidPixel(s))) seInsertSolidIntoSelectedSolids(s, 0);
 }
 
 void sePolySelectXSections(InputPoint* points, int count) {
-    const SelectionPolygon poly(points, count);
+    const SelectionPolygon poly(points, count, __func__);
     if (poly.empty()) return;
     forEachXSectionOfModule([&](XSection* s) {
         if (poly.inside(screenPixel(s->centre[0], s->centre[1], s->centre[2])))
@@ -182,7 +182,7 @@ void sePolySelectXSections(InputPoint* points, int count) {
 }
 
 void sePolySelectScatterSets(ScatterSetList* list, InputPoint* points, int count) {
-    const SelectionPolygon poly(points, count);
+    const SelectionPolygon poly(points, count, __func__);
     if (!list || !list->first) {
         tkBeep();
         return;

@@ -53,13 +53,14 @@ bool dragBox(int px, int py, ScreenRect* r) {
 
 bool inBox(const ScreenRect& r, Pixel p) { return gmPointInScreenRect(p.x, p.y, r.top, r.left, r.bottom, r.right); }
 
-SelectionPolygon::SelectionPolygon(InputPoint* points, int count) : points_(points), count_(count) {
+SelectionPolygon::SelectionPolygon(InputPoint* points, int count, const char* caller) : points_(points), count_(count) {
     gnBusyCursor(1);
     if (!points || count <= 0) return;
     try {
         for (int i = 1; i <= count; ++i) corners_.push_back(POINT{points[i].x, points[i].y});
     } catch (const std::bad_alloc&) {
         corners_.clear();
+        gnOutOfMemory(caller);
     }
 }
 

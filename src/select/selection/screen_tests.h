@@ -4,8 +4,7 @@
 // out.
 #pragma once
 
-#include <vector>
-
+#include "foundation/trial_vector.h"
 #include "platform/types.h"
 #include "toolkit/input/interactive_input.h"
 
@@ -35,10 +34,11 @@ bool inBox(const ScreenRect& r, Pixel p);
 
 // The polygon of Edit > Select With Poly (1-based points): the hourglass
 // while it lives; on destruction the rubber band is erased, the points
-// freed and the hourglass removed.
+// freed and the hourglass removed. Without memory for its corners it is
+// empty after a report naming the caller.
 class SelectionPolygon {
 public:
-    SelectionPolygon(InputPoint* points, int count);
+    SelectionPolygon(InputPoint* points, int count, const char* caller);
     ~SelectionPolygon();
     SelectionPolygon(const SelectionPolygon&) = delete;
     SelectionPolygon& operator=(const SelectionPolygon&) = delete;
@@ -50,7 +50,7 @@ public:
 private:
     InputPoint* points_;
     int count_;
-    std::vector<POINT> corners_;
+    UtVector<POINT> corners_;
 };
 
 // Whether face `face` of the element, its corners transformed into the

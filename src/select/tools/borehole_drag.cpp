@@ -57,17 +57,6 @@ bool ewiBetweenNeighbours(const BoreholeContact* c, double z) {
     return (!c->prev || z < c->prev->z) && (!c->next || z > c->next->z);
 }
 
-// The contact at p, the borehole's top or bottom point following it.
-void ewiPlaceContact(BoreholeContact* c, double x, double y, double z) {
-    c->x = x;
-    c->y = y;
-    c->z = z;
-    Borehole* b = c->borehole;
-    if (b && !c->prev) b->topPoint = Mpoint3{x, y, z};
-    if (b && !c->next) b->bottomPoint = Mpoint3{x, y, z};
-    bhiProjectContact(c);
-}
-
 // The world point of the segment from a to b whose projection is nearest
 // to the press point.
 Mpoint3 ewiGrabPoint(const Mpoint3& a, const Mpoint3& b, int px, int py) {
@@ -99,6 +88,29 @@ void ewiShift(Mpoint3& p, double dx, double dy, double dz) {
 }
 
 }  // namespace
+
+void ewiPlaceContact(BoreholeContact* c, double x, double y, double z) {
+    c->x = x;
+    c->y = y;
+    c->z = z;
+    Borehole* b = c->borehole;
+    if (b && !c->prev) b->topPoint = Mpoint3{x, y, z};
+    if (b && !c->next) b->bottomPoint = Mpoint3{x, y, z};
+    bhiProjectContact(c);
+}
+
+void ewiShiftBorehole(Borehole* b, double dx, double dy, double dz) {
+    bhRedrawBorehole(b, true);
+    for (BoreholeContact* k = b->contacts; k; k = k->next) {
+        k->x += dx;
+        k->y += dy;
+        k->z += dz;
+    }
+    ewiShift(b->topPoint, dx, dy, dz);
+    ewiShift(b->bottomPoint, dx, dy, dz);
+    for (Mpoint3& s : b->samplePoints) ewiShift(s, dx, dy, dz);
+    bhRedrawBorehole(b, false);
+}
 
 void ewDragInterface(int control) {
     if (ewiBoreholesLocked()) return;
@@ -177,17 +189,7 @@ void ewDragBoreholes(int x, int y, int control) {
         const double dx = p.x - at[0], dy = p.y - at[1], dz = p.z - at[2];
         for (const SelectionCell* c = seSelectedBoreholes.first; c; c = c->next) {
             Borehole* b = static_cast<BoreholeContact*>(c->item)->borehole;
-            if (!b) continue;
-            bhRedrawBorehole(b, true);
-            for (BoreholeContact* k = b->contacts; k; k = k->next) {
-                k->x += dx;
-                k->y += dy;
-                k->z += dz;
-            }
-            ewiShift(b->topPoint, dx, dy, dz);
-            ewiShift(b->bottomPoint, dx, dy, dz);
-            for (Mpoint3& s : b->samplePoints) ewiShift(s, dx, dy, dz);
-            bhRedrawBorehole(b, false);
+            if (b) ewiShiftBorehole(b, dx, dy, dz);
         }
         at[0] = p.x;
         at[1] = p.y;

@@ -17,6 +17,8 @@ struct FeaturePoint;
 struct MapLine;
 struct MapLineVertex;
 struct MapShape;
+struct Borehole;
+struct BoreholeContact;
 
 // ---- The cursor's position ---------------------------------------------------------------
 
@@ -69,6 +71,9 @@ void ewDragNode(SelectionList* selection, MeshNode* node, int control);
 // A line from (x, y, z) to every neighbour node in the current colour, and
 // in the 2D mesh a point marker at each neighbour.
 void ewiDrawNodeNeighbourLines(const NodeNeighbor* neighbours, double x, double y, double z);
+// Every element of the node drawn in its display (the 3D mesh's in the 3D
+// mesh module, else the 2D mesh's); drawing colour 1 after.
+void ewiRedrawNodeElements(const MeshNode* node);
 
 // ---- Grid nodes ---------------------------------------------------------------------------
 
@@ -85,6 +90,12 @@ void ewDragInterface(int control);
 void ewDragBhRegion(int x, int y, int control);
 // Every selected borehole with its contacts and samples; x, y is the press.
 void ewDragBoreholes(int x, int y, int control);
+// The contact at a new place, the hole's top or bottom point following an
+// end contact.
+void ewiPlaceContact(BoreholeContact* contact, double x, double y, double z);
+// A whole hole moved by an offset, its contacts, end points and samples
+// with it: erased where it was, drawn where it goes.
+void ewiShiftBorehole(Borehole* borehole, double dx, double dy, double dz);
 
 // ---- Feature points -------------------------------------------------------------------------
 

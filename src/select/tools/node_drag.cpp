@@ -1,12 +1,13 @@
 // Dragging a node of the 2D or the 3D mesh. A node with elements moves step
 // by step, each step tested (2D: no element turns over or loses its
 // convexity; 3D: the node stays inside the faces opposite it), and the
-// lines to its neighbours follow it in XOR; the mesh is drawn again at the
-// release. A node without elements is shown moving and placed at the
-// release.
+// lines to its neighbours follow it in XOR; its elements are drawn again
+// where it goes at every step, the whole mesh at the release. A node
+// without elements is shown moving and placed at the release.
 #include <cmath>
 
 #include "app/shell.h"
+#include "app/shell_options.h"
 #include "datasets/dataset.h"
 #include "datasets/values.h"
 #include "models/femwater/femwater_records.h"
@@ -15,6 +16,7 @@
 #include "mesh/edit/mesh_edit.h"
 #include "mesh/mesh_boundary.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_options.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/style/display_style.h"
@@ -109,7 +111,58 @@ void ewiDrawNodeSymbols(const MeshNode* node, bool erase) {
     for (const BoundaryFaceLink* l = b->faces; l; l = l->next) mdDrawFaceBCSymbol(l->face, erase);
 }
 
+// One accepted step of a 3D node with elements: its symbols, its marker
+// and the element edges through it are taken away where it was, and its
+// elements (their nodes with them) and symbols drawn where it goes (the
+// XOR figure is off).
+void ewiStep3DNode(MeshNode* node, double x, double y, double z) {
+    drSetDrawMode(0);
+    ewiDrawNodeSymbols(node, true);
+    if (mesh3DDisplay.nodes.display) {
+        DisplayStyle background = mesh3DDisplay.nodes;
+        background.color = backgroundColor;
+        dpApplyDisplayStyle(&background);
+        mdDrawNode(node);
+    }
+    rdSetLineStyle(0, 1);
+    if (mesh3DDisplay.displayElements) {
+        rdSetColor(backgroundColor);
+        ewiDrawNodeNeighbourLines(editWindow.nodeNeighbours, node->x, node->y, node->z);
+    }
+    ewiPlaceNode(true, node, x, y, z, true);
+    ewiRedrawNodeElements(node);
+    ewiDrawNodeSymbols(node, false);
+}
+
+// One accepted step of a 2D node with elements: its elements, filled, with
+// their edges and nodes, are painted over in the background colour where
+// they were and drawn where they go.
+void ewiStep2DNode(MeshNode* node, double x, double y, double z) {
+    drSetDrawMode(0);
+    const DisplayStyle& edges = mesh2DDisplay.elements;
+    dpSetDisplayStyle(&dpScratchStyle, dsLine, backgroundColor, edges.u.line.style, edges.u.line.width, 0);
+    dpApplyDisplayStyle(&dpScratchStyle);
+    for (const ElementLink* l = node->elementLinks; l; l = l->next) {
+        if (!l->element || !l->element->visible) continue;
+        mdFillElement(l->element);
+        mdDrawElementEdges(l->element);
+        mdDrawElementNodes(l->element);
+    }
+    ewiPlaceNode(false, node, x, y, z, true);
+    ewiRedrawNodeElements(node);
+}
+
 }  // namespace
+
+void ewiRedrawNodeElements(const MeshNode* node) {
+    const bool threeD = currentModule == MODULE_3DMESH;
+    for (const ElementLink* l = node ? node->elementLinks : nullptr; l; l = l->next) {
+        // Hidden elements stay hidden.
+        if (!l->element || !l->element->visible) continue;
+        threeD ? mdDraw3DElement(l->element) : mdDrawElement(l->element);
+    }
+    rdSetColor(1);
+}
 
 void ewiDrawNodeNeighbourLines(const NodeNeighbor* neighbours, double x, double y, double z) {
     const bool twoD = currentModule == MODULE_2DMESH;
@@ -165,10 +218,10 @@ void ewDragNode(SelectionList* selection, MeshNode* node, int control) {
         ewiSetDragCoordinates(p.x, p.y, p.z);
         ewiXorNodeFigure(free, shown[0], shown[1], shown[2]);
         if (!free) {
-            drSetDrawMode(0);
-            if (threeD) ewiDrawNodeSymbols(node, true);
-            ewiPlaceNode(threeD, node, p.x, p.y, p.z, true);
-            if (threeD) ewiDrawNodeSymbols(node, false);
+            if (threeD)
+                ewiStep3DNode(node, p.x, p.y, p.z);
+            else
+                ewiStep2DNode(node, p.x, p.y, p.z);
             ewiBeginXor();
         }
         shown[0] = p.x;

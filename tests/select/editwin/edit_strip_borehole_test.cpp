@@ -20,6 +20,7 @@
 #include "support/dialog_driver.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
+#include "strip_run.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -28,8 +29,7 @@ using namespace selsteps;
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
-
-bool stripEnabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(2, id)) != 0; }
+using striptest::stripEnabled;
 
 // A hole at (x, y) with contacts at the elevations, top first, and a
 // sample every 10 down from the top.
@@ -84,19 +84,8 @@ Place placeOf(const Borehole* b) {
     return p;
 }
 
-class BoreholeStrip : public zuvtest::ProgramRunTest {
+class BoreholeStrip : public striptest::StripRunTest {
 protected:
-    void SetUp() override {
-        zuvtest::ProgramRunTest::SetUp();
-        savedStep_ = editWindow.zStep;
-    }
-    void TearDown() override {
-        forgetProject();
-        editWindow.zStep = savedStep_;
-        zuvtest::ProgramRunTest::TearDown();
-    }
-    double savedStep_ = 1.0;
-
     // The module and tool, the holes seen from the front, framed.
     static Steps show(int tool) {
         return Steps{step([tool] {

@@ -19,6 +19,8 @@
 #include "support/dialog_driver.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
+#include "strip_run.h"
+#include "../feature_world.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -27,48 +29,9 @@ using namespace selsteps;
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
+using namespace featureworld;
 
-FeaturePoint* featurePoint(double x, double y, double z, char kind) {
-    FeaturePoint* p = nullptr;
-    feNewFeaturePoint(currentCoverage, &p, kind);
-    p->x = x;
-    p->y = y;
-    p->z = z;
-    p->shown = 1;
-    return p;
-}
-
-FeatureArc* featureArc(FeaturePoint* a, FeaturePoint* b, std::initializer_list<FeaturePoint*> vertices = {}) {
-    FeatureArc* r = nullptr;
-    feNewFeatureArc(currentCoverage, &r);
-    r->beginNode = a;
-    r->endNode = b;
-    r->shown = 1;
-    ArcVertex* last = nullptr;
-    for (FeaturePoint* v : vertices) {
-        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-        cell->vertex = v;
-        cell->prev = last;
-        (last ? last->next : r->vertices) = cell;
-        last = cell;
-    }
-    feLinkArcToNodes(r);
-    return r;
-}
-
-class MapStrip : public zuvtest::ProgramRunTest {
-protected:
-    void SetUp() override {
-        zuvtest::ProgramRunTest::SetUp();
-        savedStep_ = editWindow.zStep;
-    }
-    void TearDown() override {
-        forgetProject();
-        editWindow.zStep = savedStep_;
-        zuvtest::ProgramRunTest::TearDown();
-    }
-    double savedStep_ = 1.0;
-};
+class MapStrip : public striptest::StripRunTest {};
 
 struct Points {
     FeaturePoint *a, *b, *c, *lone, *vertex, *plain;
@@ -180,11 +143,7 @@ TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
 
 namespace {
 
-std::string stripText(int id) {
-    char text[128] = {};
-    GetWindowTextA(zuvtest::dialogItem(2, id), text, sizeof text);
-    return text;
-}
+using striptest::stripText;
 
 // The display and model switches the cell row reads, put back after.
 class GridCellStrip : public MapStrip {

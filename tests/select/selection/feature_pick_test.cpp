@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "../feature_world.h"
+#include "foundation/heap.h"
 
 #include "map/coverage/coverage.h"
 #include "map/coverage/map_menus.h"
@@ -17,6 +22,8 @@
 
 namespace {
 
+using seltest::figures;
+using seltest::messages;
 using seltest::SelectionTest;
 
 class FeaturePicking : public SelectionTest {
@@ -37,31 +44,13 @@ protected:
     }
     // World (x, y) shows at screen (x, 1000 - y) in the fixture's view.
     static FeaturePoint* point(double x, double y, char kind = 'n') {
-        FeaturePoint* p = nullptr;
-        feNewFeaturePoint(currentCoverage, &p, kind);
-        p->x = x;
-        p->y = y;
-        p->shown = 1;
-        return p;
+        return featureworld::featurePoint(x, y, 0.0, kind);
     }
     static FeatureArc* arc(FeaturePoint* a, FeaturePoint* b, int kind,
                            std::initializer_list<std::pair<double, double>> vertices = {}) {
-        FeatureArc* r = nullptr;
-        feNewFeatureArc(currentCoverage, &r);
-        r->beginNode = a;
-        r->endNode = b;
-        r->shown = 1;
-        r->atts.kind = static_cast<BYTE>(kind);
-        ArcVertex* last = nullptr;
-        for (auto [x, y] : vertices) {
-            auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-            cell->vertex = point(x, y, 'v');
-            cell->prev = last;
-            (last ? last->next : r->vertices) = cell;
-            last = cell;
-        }
-        feLinkArcToNodes(r);
-        return r;
+        std::vector<FeaturePoint*> through;
+        for (auto [x, y] : vertices) through.push_back(point(x, y, 'v'));
+        return featureworld::featureArc(a, b, through, kind);
     }
     static std::vector<FeatureArc*> selectedArcs() {
         std::vector<FeatureArc*> out;
@@ -71,6 +60,23 @@ protected:
     }
     FeatureDisplayOptions savedOptions_;
 };
+
+// The selected flags of every point, node, arc and polygon, in list order.
+std::vector<int> selectionFlags() {
+    std::vector<int> flags;
+    for (const FeaturePoint* p = currentCoverage->points.head; p; p = p->next) flags.push_back(p->selected);
+    for (const FeaturePoint* p = currentCoverage->nodes.head; p; p = p->next) flags.push_back(p->selected);
+    for (const FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) flags.push_back(a->selected);
+    for (const FeaturePoly* p = currentCoverage->polys.head; p; p = p->next) flags.push_back(p->selected);
+    return flags;
+}
+
+bool isOutOfMemoryReport(const std::string& text, const std::vector<std::string>& routines) {
+    if (text.rfind("This machine does not have enough memory", 0) != 0) return false;
+    for (const std::string& r : routines)
+        if (text.find("(" + r) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -148,4 +154,121 @@ TEST_F(FeaturePicking, PointsNodesAndVertices) {
     EXPECT_FALSE(node->selected);
     seClearSelectedFeaturePoints();
     EXPECT_FALSE(plain->selected);
+}
+
+// Memory running out anywhere in a chain selection, a polygon click (in a
+// plan view and in an oblique one) or a selection polygon around a point:
+// a report naming the routine, the
+// selection as it was before and every marker flipped back (an even number
+// of figures). Each allocation in turn is the one that fails, until the
+// pick goes through and selects what it should.
+TEST_F(FeaturePicking, WithoutMemoryAPickReportsOnceAndSelectsNothing) {
+    using namespace featureworld;
+    const std::vector<std::string> chainRoutines = {"seSelectFeatureArcChain", "seiGrowFeatureArcChain",
+                                                    "feGetOtherArcsAtNode"};
+    const std::vector<std::string> polygonRoutines = {"seiFindFeaturePolysAtPoint", "feGetPolygonMpointArrays",
+                                                      "feGetArcMpoints"};
+    FeatureArc *a = nullptr, *b = nullptr, *c = nullptr, *apart = nullptr;
+    FeaturePoly *outer = nullptr, *filling = nullptr;
+    FeaturePoint* plain = nullptr;
+    const std::vector<std::string> polySelectRoutines = {"sePolySelectFeaturePoints"};
+    // Arcs a, b, c of one type meet at a node; b and apart are selected.
+    auto arcs = [&] {
+        FeaturePoint* n1 = point(100, 500);
+        a = arc(point(0, 500), n1, 1);
+        b = arc(n1, point(200, 500), 1);
+        c = arc(point(100, 600), n1, 1);
+        apart = arc(point(0, 0), point(100, 0), 1);
+        b->selected = 1;
+        apart->selected = 1;
+    };
+    // A square with a hole filled by another polygon, which is selected.
+    auto polygons = [&] {
+        ensureUniversalPolygon();
+        FeatureArc* around = squareArc(0, 0, 400, 400);
+        FeatureArc* hole = squareArc(100, 100, 300, 300);
+        outer = polygonOf(around, 1, {{hole, 0}});
+        filling = polygonOf(hole, 1);
+        filling->selected = 1;
+    };
+    struct Case {
+        const char* name;
+        bool planView;
+        std::function<void()> build;
+        std::function<void()> pick;
+        const std::vector<std::string>* routines;
+        // The polygon's rings name the arc that failed and then themselves.
+        std::size_t reports;
+        std::function<bool()> pickedRight;
+    };
+    const Case cases[] = {
+        {"chain", true, arcs, [&] { seSelectFeatureArcChain(a); }, &chainRoutines, 1,
+         [&] { return a->selected && !b->selected && c->selected && apart->selected; }},
+        {"polygon, plan view", true, polygons, [&] { seClickSelectFeaturePoly(50, 950); }, &polygonRoutines, 2,
+         [&] { return outer->selected && filling->selected; }},
+        {"polygon, oblique view", false, polygons, [&] { seClickSelectFeaturePoly(50, 950); }, &polygonRoutines, 2,
+         [&] { return outer->selected && filling->selected; }},
+        {"points in a selection polygon", true,
+         [&] {
+             plain = point(100, 100, 'p');
+             point(400, 400)->selected = 1;
+         },
+         [&] {
+             auto* square = new InputPoint[5]{{0, 0}, {90, 890}, {110, 890}, {110, 910}, {90, 910}};
+             sePolySelectFeaturePoints(0, square, 4);
+         },
+         &polySelectRoutines, 1, [&] { return plain->selected != 0; }},
+    };
+    for (const Case& k : cases) {
+        int failed = 0;
+        bool through = false;
+        for (long succeed = 0; succeed < 200 && !through; ++succeed) {
+            SCOPED_TRACE(testing::Message() << k.name << ", failing after " << succeed);
+            feFreeAllCoverages();
+            feFreeFeatureData();
+            feInitCoverages();
+            feInitFeatureData();
+            vwView.planView = k.planView ? 1 : 0;
+            k.build();
+            const std::vector<int> before = selectionFlags();
+            messages().clear();
+            figures() = 0;
+
+            utFailAllocationAfter(succeed);
+            k.pick();
+            utFailAllocationAfter(-1);
+
+            if (messages().empty()) {
+                through = true;
+                EXPECT_TRUE(k.pickedRight());
+                continue;
+            }
+            ++failed;
+            ASSERT_LE(messages().size(), k.reports);
+            for (const std::string& m : messages()) EXPECT_TRUE(isOutOfMemoryReport(m, *k.routines)) << m;
+            EXPECT_EQ(selectionFlags(), before);
+            EXPECT_EQ(figures() % 2, 0) << "a marker left flipped";
+        }
+        EXPECT_GT(failed, 0) << k.name;
+        EXPECT_TRUE(through) << k.name;
+    }
+    vwView.planView = 1;
+}
+
+// Without room for the list's lines the chooser of nested polygons says so
+// and leaves the selection alone.
+TEST_F(FeaturePicking, WithoutMemoryTheNestedPolygonListIsNotOpened) {
+    using namespace featureworld;
+    ensureUniversalPolygon();
+    FeaturePoly* big = polygonOf(squareArc(0, 0, 400, 400), 1);
+    FeaturePoly* inner = polygonOf(squareArc(100, 100, 300, 300), 1);
+    UtVector<FeaturePoly*> both;
+    both.push_back(big);
+    both.push_back(inner);
+    utFailAllocationAfter(0);
+    seiChooseFeaturePoly(both);
+    utFailAllocationAfter(-1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(isOutOfMemoryReport(messages()[0], {"seiChooseFeaturePoly"})) << messages()[0];
+    EXPECT_FALSE(big->selected || inner->selected);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/resource/resource.h"
@@ -20,6 +21,7 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "datasets/material.h"
+#include "foundation/heap.h"
 #include "geology/borehole_options.h"
 #include "geology/boreholes/borehole.h"
 #include "geology/boreholes/borehole_draw.h"
@@ -40,6 +42,7 @@
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/tin_selection.h"
 #include "support/dialog_driver.h"
+#include "../feature_world.h"
 #include "logged_run.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
@@ -52,14 +55,14 @@ namespace {
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
+using namespace featureworld;
 using namespace selsteps;
+using tooltest::frame;
 using tooltest::once;
+using tooltest::P3;
 using tooltest::shifted;
 using tooltest::useTool;
-
-struct P3 {
-    double x, y, z;
-};
+using tooltest::worldPixel;
 
 class Dragging : public tooltest::LoggedRunTest {
 protected:
@@ -72,9 +75,6 @@ protected:
         drawingGrid = DrawingGridOptions{};
         mesh2DOptions.lockNodes = 0;
         boreholesLocked = 0;
-        // The program is gone with its view: the markers cannot be flipped.
-        seClearAllSelections(1);
-        forgetProject();
         tooltest::LoggedRunTest::TearDown();
     }
 };
@@ -115,25 +115,8 @@ TinVertex* freeVertex(double x, double y, double z) {
     return v;
 }
 
-void frame(bool plan) {
-    if (plan) {
-        vwSetPlanView();
-    } else {
-        vwView.theta = 0.0;
-        vwView.alpha = 40.0;
-        vwSetObliqueView();
-    }
-    vwBuildViewMatrix();
-    vwFrameImage();
-    gsRedrawGraphicsWindow(0);
-}
-
 std::function<POINT()> pixelOf(const TinVertex* const* v) {
     return [v] { return screenOf((*v)->x, (*v)->y, (*v)->z); };
-}
-
-std::function<POINT()> worldPixel(double x, double y, double z) {
-    return [x, y, z] { return screenOf(x, y, z); };
 }
 
 Steps answerWith(const char* title, UINT key) {
@@ -198,8 +181,10 @@ bool allTrianglesUpright() {
 // line segments and the colours it sets, neither reaching the window.
 struct Recorded {
     std::vector<std::array<double, 4>> segments;
+    std::vector<int> segmentColours;  // the colour each segment was drawn in
     std::vector<int> colours;
     double penX = 0.0, penY = 0.0;
+    int colour = -1;
 };
 Recorded recorded;
 
@@ -211,10 +196,14 @@ const RdDrawRecorder recordingTable = [] {
     };
     t.lineTo = [](double x, double y) {
         recorded.segments.push_back({recorded.penX, recorded.penY, x, y});
+        recorded.segmentColours.push_back(recorded.colour);
         recorded.penX = x;
         recorded.penY = y;
     };
-    t.setColor = [](int n) { recorded.colours.push_back(n); };
+    t.setColor = [](int n) {
+        recorded.colours.push_back(n);
+        recorded.colour = n;
+    };
     return t;
 }();
 
@@ -490,10 +479,12 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
                       frame(true);
                   })} +
                   useTool(MODULE_3DMESH, 39) + settle();
+    // A run of one colour counts once: a step erases the element edges
+    // through the node in the background colour too.
     auto symbolColours = [&](std::vector<int>* out) {
         return Steps{step([&, out] {
             for (int c : recorded.colours)
-                if (c == kWellColour || c == background) out->push_back(c);
+                if ((c == kWellColour || c == background) && (out->empty() || out->back() != c)) out->push_back(c);
         })};
     };
     steps = steps + recordedDrag(once(nodePixel(&top)), worldPixel(60, 70, 100)) + settle() +
@@ -508,6 +499,97 @@ TEST_F(Dragging, ThreeDNodeCarriesItsWellSymbolAtEveryStep) {
         EXPECT_EQ(withWell[i], i % 2 == 0 ? background : kWellColour) << "erased, then drawn, step by step";
     EXPECT_EQ(withWell.size() % 2, 0u);
     EXPECT_EQ(std::count(withoutWell.begin(), withoutWell.end(), kWellColour), 0);
+}
+
+// 2D and 3D mesh: at every step the dragged node's elements are painted
+// over in the background colour where it was and drawn again where it is,
+// halfway included, not only at the release; an element apart from the
+// node is not drawn during the drag.
+TEST_F(Dragging, MeshNodeRedrawsItsElementsAtEveryStep) {
+    constexpr int kNear = 14, kApart = 12;
+    struct Case {
+        const char* name;
+        int module, tool;
+        P3 to;
+        // Makes the elements: the one at the dragged node and the one apart.
+        std::function<std::pair<MeshNode*, Element*>(Material*, Material*)> build;
+    };
+    auto quadrilateral = [](double x0) {
+        Mesh& m = me2DMesh;
+        return meshElement(m, {meshNode(m, x0, 0, 0), meshNode(m, x0 + 100, 0, 0), meshNode(m, x0 + 100, 100, 0),
+                               meshNode(m, x0, 100, 0)});
+    };
+    const Case cases[] = {
+        {"2D mesh", MODULE_2DMESH, 16, {130, 140, 0},
+         [&](Material* nearMaterial, Material* apartMaterial) {
+             Element* near = quadrilateral(0);
+             near->material = nearMaterial;
+             Element* apart = quadrilateral(300);
+             apart->material = apartMaterial;
+             return std::pair{near->nodes[2], apart};
+         }},
+        {"3D mesh", MODULE_3DMESH, 39, {30, 40, 100},
+         [&](Material* nearMaterial, Material* apartMaterial) {
+             MeshNode* top = unitHexahedron()[4];
+             top->elementLinks->element->material = nearMaterial;
+             std::vector<MeshNode*> m;
+             for (int k = 0; k <= 1; ++k)
+                 for (int j = 0; j <= 1; ++j)
+                     for (int i = 0; i <= 1; ++i)
+                         m.push_back(meshNode(me3DMesh, 300.0 + 100.0 * i, 100.0 * j, 100.0 * k));
+             Element* apart = meshElement(me3DMesh, {m[0], m[1], m[3], m[2], m[4], m[5], m[7], m[6]});
+             apart->material = apartMaterial;
+             return std::pair{top, apart};
+         }},
+    };
+    const std::int32_t savedMethod = mesh2DDisplay.elementDisplayMethod;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Material nearMaterial{}, apartMaterial{};
+        nearMaterial.color = kNear;
+        apartMaterial.color = kApart;
+        MeshNode* dragged = nullptr;
+        Element* apart = nullptr;
+        POINT start{}, halfway{}, end{};
+        int background = -1;
+        std::vector<std::array<double, 4>> nearSegments, erasing;
+        int apartSegments = 0;
+        Steps steps = Steps{step([&] {
+                          // The 2D mesh's edges in their material's colour.
+                          mesh2DDisplay.elementDisplayMethod = 1;
+                          std::tie(dragged, apart) = k.build(&nearMaterial, &apartMaterial);
+                          frame(true);
+                          start = screenOf(dragged->x, dragged->y, dragged->z);
+                          background = backgroundColor;
+                          end = screenOf(k.to.x, k.to.y, k.to.z);
+                          // The cursor's second of four moves.
+                          halfway = POINT{start.x + (end.x - start.x) * 2 / 4, start.y + (end.y - start.y) * 2 / 4};
+                      })} +
+                      useTool(k.module, k.tool) + settle();
+        steps = steps + recordedDrag(once(nodePixel(&dragged)), worldPixel(k.to.x, k.to.y, k.to.z)) + settle() +
+                Steps{step([&] {
+                    for (std::size_t i = 0; i < recorded.segments.size(); ++i) {
+                        if (recorded.segmentColours[i] == kNear) nearSegments.push_back(recorded.segments[i]);
+                        if (recorded.segmentColours[i] == background) erasing.push_back(recorded.segments[i]);
+                        if (recorded.segmentColours[i] == kApart) ++apartSegments;
+                    }
+                    for (const ElementLink* l = dragged->elementLinks; l; l = l->next) l->element->material = nullptr;
+                    apart->material = nullptr;
+                    mesh2DDisplay.elementDisplayMethod = savedMethod;
+                })};
+        ASSERT_TRUE(run(steps));
+        auto touches = [](const std::vector<std::array<double, 4>>& segments, POINT p) {
+            return std::any_of(segments.begin(), segments.end(), [p](const std::array<double, 4>& s) {
+                return (std::fabs(s[0] - p.x) <= 1.0 && std::fabs(s[1] - p.y) <= 1.0) ||
+                       (std::fabs(s[2] - p.x) <= 1.0 && std::fabs(s[3] - p.y) <= 1.0);
+            });
+        };
+        EXPECT_TRUE(touches(erasing, start)) << "painted over where the node began";
+        EXPECT_TRUE(touches(nearSegments, halfway)) << "drawn where the node was halfway";
+        EXPECT_TRUE(touches(nearSegments, end)) << "drawn where the node ends, before the release";
+        EXPECT_EQ(apartSegments, 0);
+        forgetProject();
+    }
 }
 
 namespace {
@@ -708,20 +790,9 @@ TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
     FeaturePoint* node = nullptr;
     P3 moved{}, back{};
     Steps steps = Steps{step([&] {
-                      Coverage* c = currentCoverage;
-                      feNewFeaturePoint(c, &plain, 'p');
-                      plain->x = 100, plain->y = 100, plain->shown = 1;
-                      feNewFeaturePoint(c, &node, 'n');
-                      node->x = 300, node->y = 100, node->shown = 1;
-                      FeaturePoint* end = nullptr;
-                      feNewFeaturePoint(c, &end, 'n');
-                      end->x = 300, end->y = 300, end->shown = 1;
-                      FeatureArc* a = nullptr;
-                      feNewFeatureArc(c, &a);
-                      a->beginNode = node;
-                      a->endNode = end;
-                      a->shown = 1;
-                      feLinkArcToNodes(a);
+                      plain = featurePoint(100, 100, 0, 'p');
+                      node = featurePoint(300, 100);
+                      featureArc(node, featurePoint(300, 300));
                       frame(true);
                   })} +
                   useTool(MODULE_MAP, 64) + settle();
@@ -741,50 +812,6 @@ TEST_F(Dragging, FeatureNodeFollowsAndGoesBackFromAnotherPoint) {
     EXPECT_EQ(seen_, std::vector<std::string>{"Feature point already exists at that location."});
 }
 
-namespace {
-
-// A square closed arc from (x0, y0) round to itself, one type.
-FeatureArc* squareArc(double x0, double y0, double x1, double y1) {
-    Coverage* c = currentCoverage;
-    FeaturePoint* n = nullptr;
-    feNewFeaturePoint(c, &n, 'n');
-    n->x = x0, n->y = y0, n->shown = 1;
-    FeatureArc* a = nullptr;
-    feNewFeatureArc(c, &a);
-    a->beginNode = a->endNode = n;
-    a->shown = 1;
-    ArcVertex* last = nullptr;
-    for (auto [x, y] : {std::pair<double, double>{x0, y1}, {x1, y1}, {x1, y0}}) {
-        FeaturePoint* v = nullptr;
-        feNewFeaturePoint(c, &v, 'v');
-        v->x = x, v->y = y, v->shown = 1;
-        auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
-        cell->vertex = v;
-        cell->prev = last;
-        (last ? last->next : a->vertices) = cell;
-        last = cell;
-    }
-    feLinkArcToNodes(a);
-    return a;
-}
-
-// A polygon bounded by the arc on its side, with holes bounded by others.
-FeaturePoly* polygonOf(FeatureArc* outer, int side, std::vector<std::pair<FeatureArc*, int>> holes = {}) {
-    FeaturePoly* p = nullptr;
-    feNewFeaturePoly(currentCoverage, &p);
-    p->shown = 1;
-    outer->sides[side] = {p, outer, static_cast<BYTE>(side == 0), nullptr};
-    p->outer = &outer->sides[side];
-    for (auto [a, s] : holes) {
-        a->sides[s] = {p, a, static_cast<BYTE>(s == 0), nullptr};
-        auto* h = static_cast<PolygonHole*>(std::malloc(sizeof(PolygonHole)));
-        *h = {&a->sides[s], p->holes};
-        p->holes = h;
-    }
-    return p;
-}
-
-}  // namespace
 
 // Select Polygon in the running program: a click in a hole takes the
 // polygon that fills it, not the one around; a click inside two nested
@@ -807,10 +834,7 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
         })};
     };
     Steps steps = Steps{step([&] {
-                      if (!currentCoverage->polys.head) {
-                          FeaturePoly* universal = nullptr;
-                          feNewFeaturePoly(currentCoverage, &universal);
-                      }
+                      ensureUniversalPolygon();
                       FeatureArc* a = squareArc(0, 0, 400, 400);
                       FeatureArc* b = squareArc(100, 100, 300, 300);
                       outerWithHole = polygonOf(a, 1, {{b, 0}});
@@ -860,4 +884,72 @@ TEST_F(Dragging, PolygonClicksSkipHolesAndOfferNestedOnes) {
     EXPECT_EQ(rows, (std::vector<std::string>{"Polygon #" + std::to_string(bigId),
                                               "Polygon #" + std::to_string(innerId)}));
     (void)inner;
+}
+
+// Select Arc with Ctrl and Shift, dragged: the chains from the arcs in the
+// box toggle against the selection. When memory runs out at any point of
+// it, one report names the routine and the selection is the one before the
+// box, whichever chain it was in; each allocation in turn is the one that
+// fails until the box goes through.
+TEST_F(Dragging, ChainBoxWithoutMemoryLeavesTheSelectionAsItWas) {
+    constexpr int kTries = 40;
+    FeatureArc *a1 = nullptr, *a2 = nullptr, *b1 = nullptr, *b2 = nullptr, *kept = nullptr;
+    struct Try {
+        std::vector<int> flags;
+        std::vector<std::string> messages;
+    };
+    std::vector<Try> tries;
+    auto flags = [&] { return std::vector<int>{a1->selected, a2->selected, b1->selected, b2->selected, kept->selected}; };
+    Steps steps = Steps{step([&] {
+                      FeaturePoint* n = featurePoint(100, 0);
+                      a1 = featureArc(featurePoint(0, 0), n, {}, 1);
+                      a2 = featureArc(n, featurePoint(200, 100), {}, 1);
+                      FeaturePoint* m = featurePoint(100, 300);
+                      b1 = featureArc(featurePoint(0, 300), m, {}, 1);
+                      b2 = featureArc(m, featurePoint(200, 400), {}, 1);
+                      kept = featureArc(featurePoint(400, 0), featurePoint(500, 0), {}, 2);
+                      frame(true);
+                  })} +
+                  useTool(MODULE_MAP, 66) + settle();
+    for (int k = 0; k < kTries; ++k) {
+        steps = steps + Steps{step([&, k] {
+                    // The selection before: b2 of the second chain and an
+                    // arc of another type.
+                    for (FeatureArc* a : {a1, a2, b1, b2, kept}) a->selected = 0;
+                    b2->selected = 1;
+                    kept->selected = 1;
+                    log_.emplace();
+                    utFailAllocationAfter(k);
+                })} +
+                keyHeld(VK_SHIFT, true) + keyHeld(VK_CONTROL, true) +
+                dragFrom(worldPixel(-20, 330, 0), worldPixel(120, -20, 0)) + keyHeld(VK_CONTROL, false) +
+                keyHeld(VK_SHIFT, false) + settle() + Steps{step([&] {
+                    utFailAllocationAfter(-1);
+                    tries.push_back({flags(), log_->texts()});
+                    log_.reset();
+                })};
+    }
+    ASSERT_TRUE(run(steps));
+    const std::vector<int> before{0, 0, 0, 1, 1}, after{1, 1, 1, 0, 1};
+    const std::vector<std::string> routines = {"seBoxSelectConnectedFeatureArcs", "seSelectFeatureArcChain",
+                                               "seiGrowFeatureArcChain", "feGetOtherArcsAtNode"};
+    int failed = 0;
+    bool through = false;
+    for (std::size_t k = 0; k < tries.size() && !through; ++k) {
+        SCOPED_TRACE(testing::Message() << "failing after " << k);
+        const Try& t = tries[k];
+        if (t.messages.empty()) {
+            through = true;
+            EXPECT_EQ(t.flags, after);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(t.flags, before);
+        ASSERT_EQ(t.messages.size(), 1u);
+        EXPECT_TRUE(std::any_of(routines.begin(), routines.end(), [&](const std::string& r) {
+            return t.messages[0].find("(" + r + ")") != std::string::npos;
+        })) << t.messages[0];
+    }
+    EXPECT_GT(failed, 1);
+    EXPECT_TRUE(through);
 }

@@ -31,19 +31,15 @@ using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace selsteps;
 using tooltest::once;
+using tooltest::P3;
 using tooltest::shifted;
 using tooltest::useTool;
-
-struct P3 {
-    double x, y, z;
-};
+using tooltest::worldPixel;
 
 class DrawingDragging : public tooltest::LoggedRunTest {
 protected:
     void TearDown() override {
         mwDrawingDepth = mwAutomaticDepth;
-        seClearAllSelections(1);
-        forgetProject();
         tooltest::LoggedRunTest::TearDown();
     }
 };
@@ -91,17 +87,6 @@ MapText* addText(double x, double y, double z) {
     return t;
 }
 
-void framePlan() {
-    vwSetPlanView();
-    vwBuildViewMatrix();
-    vwFrameImage();
-    gsRedrawGraphicsWindow(0);
-}
-
-std::function<POINT()> worldPixel(double x, double y, double z = 0.0) {
-    return [x, y, z] { return screenOf(x, y, z); };
-}
-
 // A few pixels into a text's box from its anchor (the baseline's left end).
 std::function<POINT()> insideText(const MapText* const* t) {
     return [t] {
@@ -140,7 +125,7 @@ TEST_F(DrawingDragging, LineVertexReshapesAndObjectsMoveTogether) {
                       line = addLine({{100, 100}, {300, 100}, {300, 300}}, 7.0);
                       text = addText(100, 500, 7.0);
                       box = addRectangle(600, 100, 800, 300, 7.0);
-                      framePlan();
+                      tooltest::frame(true);
                       pixel = pixelSize();
                       box->selected = 1;
                   })} +
@@ -224,7 +209,7 @@ TEST_F(DrawingDragging, RectangleHandlesResizeInTheirOwnPlane) {
     Steps steps = Steps{step([&] {
                       box = addRectangle(200, 200, 400, 300, 5.0);
                       addLine({{0, 0}, {600, 500}}, 5.0);
-                      framePlan();
+                      tooltest::frame(true);
                       pixel = pixelSize();
                       mwDrawingDepth = 40.0;
                   })} +
@@ -309,7 +294,7 @@ TEST_F(DrawingDragging, PressOnEmptySpaceBoxes) {
     Steps steps = Steps{step([&] {
                       line = addLine({{100, 100}, {300, 100}}, 0.0);
                       other = addLine({{100, 400}, {300, 400}}, 0.0);
-                      framePlan();
+                      tooltest::frame(true);
                       before = lineVertices(line);
                   })} +
                   useTool(MODULE_MAP, 73) + settle();

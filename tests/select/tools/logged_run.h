@@ -1,7 +1,8 @@
 // What the tool tests in the running program share: a run whose messages
 // between logOn and logOff are recorded instead of shown (the exit's own
-// question must still reach its box), and the step that picks a module's
-// tool.
+// question must still reach its box) and whose selections and project are
+// dropped after it, the step that picks a module's tool, the framing of
+// the view and the pixels of world points.
 #pragma once
 
 #include <functional>
@@ -10,14 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
+#include "render/scene/scene_extents.h"
+#include "render/view/view.h"
+#include "select/selection/selection_lists.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
 
 namespace tooltest {
 
+struct P3 {
+    double x, y, z;
+};
+
 class LoggedRunTest : public zuvtest::ProgramRunTest {
 protected:
+    void TearDown() override {
+        // The program is gone with its view: the markers cannot be flipped.
+        seClearAllSelections(1);
+        forgetProject();
+        zuvtest::ProgramRunTest::TearDown();
+    }
     std::optional<zuvtest::MessageLog> log_;
     std::vector<std::string> seen_;
     zuvtest::Steps logOn() {
@@ -30,6 +45,25 @@ protected:
         })};
     }
 };
+
+// Plan view, or an oblique one (alpha 40), framed and drawn.
+inline void frame(bool plan) {
+    if (plan) {
+        vwSetPlanView();
+    } else {
+        vwView.theta = 0.0;
+        vwView.alpha = 40.0;
+        vwSetObliqueView();
+    }
+    vwBuildViewMatrix();
+    vwFrameImage();
+    gsRedrawGraphicsWindow(0);
+}
+
+// The pixel of a world point, asked when the step runs.
+inline std::function<POINT()> worldPixel(double x, double y, double z = 0.0) {
+    return [x, y, z] { return selsteps::screenOf(x, y, z); };
+}
 
 inline zuvtest::Steps useTool(int module, int tool) {
     return {zuvtest::step([module, tool] {

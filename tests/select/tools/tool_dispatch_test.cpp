@@ -33,13 +33,7 @@ using zuvtest::operator+;
 using namespace selsteps;
 using tooltest::useTool;
 
-class Dispatching : public tooltest::LoggedRunTest {
-protected:
-    void TearDown() override {
-        forgetProject();
-        tooltest::LoggedRunTest::TearDown();
-    }
-};
+class Dispatching : public tooltest::LoggedRunTest {};
 
 // A unit cube of solid, seen from above, filling the middle of the window.
 void cubeInView() {
