@@ -20,6 +20,7 @@
 #include "mesh/mesh_locate.h"
 #include "select/editwin/cursor_readout.h"
 #include "tin/tin.h"
+#include "../../foundation/tinbuilder.h"
 
 namespace {
 
@@ -93,51 +94,44 @@ std::vector<Probe> probes(std::mt19937& random, const Lattice& lattice,
 
 // ---- TIN ------------------------------------------------------------------------------------
 
+// The lattice's cells as pairs of clockwise triangles, either diagonal, in
+// the active TIN.
 struct LatticeTin {
-    std::vector<TinVertex> vertices;
+    TinBuilder builder;
     Tin tin{};
     Tin* saved = tnActiveTin;
 
-    explicit LatticeTin(const Lattice& lattice, std::mt19937& random) : vertices(lattice.x.size()) {
-        for (std::size_t n = 0; n < vertices.size(); ++n) {
-            TinVertex& v = vertices[n];
-            v = {};
-            v.x = lattice.x[n];
-            v.y = lattice.y[n];
-            v.z = 0.5 * v.x - 0.25 * v.y + std::sin(v.x * v.y);
-            v.value = static_cast<float>(std::cos(v.x) * 10.0 + v.y);
-            v.active = v.visible = 1;
+    LatticeTin(const Lattice& lattice, std::mt19937& random) {
+        std::vector<TinVertex*> at;
+        for (std::size_t n = 0; n < lattice.x.size(); ++n) {
+            const double x = lattice.x[n], y = lattice.y[n];
+            at.push_back(builder.vertex(x, y, 0.5 * x - 0.25 * y + std::sin(x * y),
+                                        static_cast<float>(std::cos(x) * 10.0 + y)));
         }
+        auto v = [&](int i, int j) { return at[static_cast<std::size_t>(Lattice::at(i, j))]; };
         std::bernoulli_distribution flip(0.5);
-        auto at = [&](int i, int j) { return &vertices[static_cast<std::size_t>(Lattice::at(i, j))]; };
         for (int j = 0; j < kCells; ++j)
             for (int i = 0; i < kCells; ++i) {
                 if (lattice.cellMissing(i, j)) continue;
-                // Clockwise seen from above.
                 if (flip(random)) {
-                    add(at(i, j), at(i + 1, j + 1), at(i + 1, j));
-                    add(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+                    builder.triangle(v(i, j), v(i + 1, j + 1), v(i + 1, j));
+                    builder.triangle(v(i, j), v(i, j + 1), v(i + 1, j + 1));
                 } else {
-                    add(at(i, j), at(i, j + 1), at(i + 1, j));
-                    add(at(i + 1, j), at(i, j + 1), at(i + 1, j + 1));
+                    builder.triangle(v(i, j), v(i, j + 1), v(i + 1, j));
+                    builder.triangle(v(i + 1, j), v(i, j + 1), v(i + 1, j + 1));
                 }
             }
+        tin.triangles = *builder.triangles();
         tnActiveTin = &tin;
         gmLastTriangle = nullptr;
     }
     ~LatticeTin() {
         tnActiveTin = saved;
         gmLastTriangle = nullptr;
-        trFreeTriangleList(&tin.triangles);
     }
-    void add(TinVertex* a, TinVertex* b, TinVertex* c) {
-        TinTriangle* t = nullptr;
-        trNewTriangle(&tin.triangles, &t);
-        t->corners[0] = a;
-        t->corners[1] = b;
-        t->corners[2] = c;
-        trAttachToVertices(t);
-    }
+    LatticeTin(const LatticeTin&) = delete;
+    LatticeTin& operator=(const LatticeTin&) = delete;
+
     std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> edges() const {
         std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> out;
         for (const TinTriangle* t = tin.triangles.first; t; t = t->next)
