@@ -25,6 +25,41 @@ void meiPlane(Mpoint3 p1, Mpoint3 p2, Mpoint3 p3, double* a, double* b, double* 
     *d = -(*a * p1.x + *b * p1.y + *c * p1.z);
 }
 
+// The neighbour across the element edge from node i to node j of e: the
+// element holding the edge from j to i, named by the index of node j in it
+// (its sub-triangle of that index, whose edge 0 the edge is, or the
+// triangle whose edge of that index it is), as elGetSubTriangleNeighbor
+// names it. A conforming mesh has one element on the other side, in the
+// chains of both nodes. This is where a walk over a large mesh waits for
+// memory, so the two chains are searched in step: their misses overlap,
+// and the nearer of its two places ends the search.
+SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
+    const MeshNode* p = e->nodes[i];
+    const MeshNode* q = e->nodes[j];
+    const ElementLink* lq = q->elementLinks;
+    const ElementLink* lp = p->elementLinks;
+    while (lq || lp) {
+        if (lq) {
+            Element* other = lq->element;
+            const int n = other->nodeCount;
+            const int k = elGetNodeIndex(other, q);
+            if (other != e && k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) return SubTriangle{other, k};
+            lq = lq->next;
+        }
+        if (lp) {
+            Element* other = lp->element;
+            const int n = other->nodeCount;
+            const int k = elGetNodeIndex(other, p);
+            if (other != e && k < n) {
+                const int before = k == 0 ? n - 1 : k - 1;
+                if (other->nodes[before] == q) return SubTriangle{other, before};
+            }
+            lp = lp->next;
+        }
+    }
+    return SubTriangle{nullptr, 0};
+}
+
 }  // namespace
 
 Mpoint3 meComputeMidpoint(Mpoint3 p, Mpoint3 q) {
@@ -201,7 +236,13 @@ void meWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, 
             }
         }
         if (exitEdge < 0) return;
-        const SubTriangle next = elGetSubTriangleNeighbor(e, subTriangle->index, exitEdge);
+        SubTriangle next;
+        if (e->nodeCount == 3)
+            next = meiNeighborAcross(e, exitEdge, exitEdge == 2 ? 0 : exitEdge + 1);
+        else if (exitEdge == 0)
+            next = meiNeighborAcross(e, subTriangle->index, (subTriangle->index + 1) % e->nodeCount);
+        else
+            next = elGetSubTriangleNeighbor(e, subTriangle->index, exitEdge);
         if (!next.element) {
             const bool held = meIsOnSameSide(c[0], c[1], c[2], p) && meIsOnSameSide(c[1], c[2], c[0], p) &&
                               meIsOnSameSide(c[2], c[0], c[1], p);
