@@ -169,9 +169,8 @@ void BM_MeshLookups(benchmark::State& state) {
 BENCHMARK(BM_MeshLookups);
 
 // The whole read-out from the pixel, about three pixels a world unit, the
-// pixel grid off the lattice and its diagonals (as a real view almost always
-// is: the mesh walk takes a point exactly on an element edge for outside
-// and falls back on a scan of every element).
+// pixel grid off the lattice and its diagonals, as a real view almost always
+// is.
 void readOut(benchmark::State& state, int module) {
     if (module == MODULE_TIN)
         bigTin();

@@ -26,9 +26,13 @@ int gmiEdgeBeyond(const TinTriangle* t, double px, double py) {
 
 // The first edge k (in the order 0, 1, 2) that has the point strictly
 // beyond it by the exact side test, or -1 when the triangle holds it. A
-// triangle runs clockwise, so beyond an edge means to its left.
-int gmiEdgeStrictlyBeyond(const TinTriangle* t, double px, double py) {
+// triangle runs clockwise, so beyond an edge means to its left. The edge
+// `known` (-1 for none) is the one the walk came in by: the point lies
+// strictly on this side of it (the side test is exactly antisymmetric), so
+// leaving it out changes no answer and saves a test a step.
+int gmiEdgeStrictlyBeyond(const TinTriangle* t, double px, double py, int known) {
     for (int k = 0; k < 3; ++k) {
+        if (k == known) continue;
         const TinVertex* a = gmiCorner(t, k);
         const TinVertex* b = gmiCorner(t, k + 1);
         if (gmOrient2D(a->x, a->y, b->x, b->y, px, py) > 0) return k;
@@ -156,14 +160,18 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
     // Inside the triangulation the sides are decided exactly, so the walk
     // ends in a triangle that truly holds the point (on its boundary at
     // worst).
+    int entry = -1;
     for (;; ++steps) {
-        const int k = gmiEdgeStrictlyBeyond(t, px, py);
+        const int k = gmiEdgeStrictlyBeyond(t, px, py, entry);
         if (k < 0) {
             *current = t;
             return;
         }
         TinTriangle* next = trGetAdjacentTriangle(t, k);
         if (!next) break;
+        // The neighbour runs the edge the other way round, from the end of
+        // edge k.
+        entry = trGetVertexIndex(next, t->corners[trNextIndex(k)]);
         if (steps >= limit) {
             *failed = 1;
             *current = t;

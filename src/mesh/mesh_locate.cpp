@@ -25,6 +25,41 @@ void meiPlane(Mpoint3 p1, Mpoint3 p2, Mpoint3 p3, double* a, double* b, double* 
     *d = -(*a * p1.x + *b * p1.y + *c * p1.z);
 }
 
+// The neighbour across the element edge from node i to node j of e: the
+// element holding the edge from j to i, named by the index of node j in it
+// (its sub-triangle of that index, whose edge 0 the edge is, or the
+// triangle whose edge of that index it is), as elGetSubTriangleNeighbor
+// names it. A conforming mesh has one element on the other side, in the
+// chains of both nodes. This is where a walk over a large mesh waits for
+// memory, so the two chains are searched in step: their misses overlap,
+// and the nearer of its two places ends the search.
+SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
+    const MeshNode* p = e->nodes[i];
+    const MeshNode* q = e->nodes[j];
+    const ElementLink* lq = q->elementLinks;
+    const ElementLink* lp = p->elementLinks;
+    while (lq || lp) {
+        if (lq) {
+            Element* other = lq->element;
+            const int n = other->nodeCount;
+            const int k = elGetNodeIndex(other, q);
+            if (other != e && k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) return SubTriangle{other, k};
+            lq = lq->next;
+        }
+        if (lp) {
+            Element* other = lp->element;
+            const int n = other->nodeCount;
+            const int k = elGetNodeIndex(other, p);
+            if (other != e && k < n) {
+                const int before = k == 0 ? n - 1 : k - 1;
+                if (other->nodes[before] == q) return SubTriangle{other, before};
+            }
+            lp = lp->next;
+        }
+    }
+    return SubTriangle{nullptr, 0};
+}
+
 }  // namespace
 
 Mpoint3 meComputeMidpoint(Mpoint3 p, Mpoint3 q) {
@@ -174,28 +209,55 @@ void meWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, 
     if (!subTriangle->element) *subTriangle = elFirstSubTriangle(list);
     const Mpoint3 p{x, y, 0.0};
     // Inside the mesh the sides are decided exactly: the walk leaves across
-    // an edge only when the point lies strictly beyond it, so it ends in a
-    // sub-triangle that truly holds the point. A point beyond the boundary
-    // but within the tolerance of the boundary triangle the walk leaves by
-    // is held by that one.
+    // an edge only when the point lies strictly beyond it (on the other side
+    // from the opposite corner), so it ends in a sub-triangle that truly
+    // holds the point. A point beyond the boundary but within the tolerance
+    // of the boundary triangle the walk leaves by is held by that one.
+    //
+    // The point's side of the edge the walk came in by is already known: the
+    // neighbour runs that edge the other way round through the same corners,
+    // and the side test is exactly antisymmetric. So each step takes the
+    // turn of its corners and the point's side of the two other edges.
+    int entry = -1, entrySide = 0;
     for (int step = 0; step < kMaxWalkSteps; ++step) {
+        const Element* e = subTriangle->element;
         Mpoint3 c[3];
-        elGetSubTriangleCoords(subTriangle->element, subTriangle->index, c);
-        int exitEdge = -1;
-        for (int k = 0; k < 3 && exitEdge < 0; ++k) {
+        elGetSubTriangleCoords(e, subTriangle->index, c);
+        const int turn = gmOrient2D(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y);
+        int exitEdge = -1, exitSide = 0;
+        for (int k = 0; k < 3; ++k) {
             const Mpoint3& a = c[k];
-            const Mpoint3& b = c[(k + 1) % 3];
-            const Mpoint3& o = c[(k + 2) % 3];
-            if (gmOrient2D(a.x, a.y, b.x, b.y, x, y) * gmOrient2D(a.x, a.y, b.x, b.y, o.x, o.y) < 0) exitEdge = k;
+            const Mpoint3& b = c[k == 2 ? 0 : k + 1];
+            const int side = k == entry ? entrySide : gmOrient2D(a.x, a.y, b.x, b.y, x, y);
+            if (side * turn < 0) {
+                exitEdge = k;
+                exitSide = side;
+                break;
+            }
         }
         if (exitEdge < 0) return;
-        const SubTriangle next = elGetSubTriangleNeighbor(subTriangle->element, subTriangle->index, exitEdge);
+        SubTriangle next;
+        if (e->nodeCount == 3)
+            next = meiNeighborAcross(e, exitEdge, exitEdge == 2 ? 0 : exitEdge + 1);
+        else if (exitEdge == 0)
+            next = meiNeighborAcross(e, subTriangle->index, (subTriangle->index + 1) % e->nodeCount);
+        else
+            next = elGetSubTriangleNeighbor(e, subTriangle->index, exitEdge);
         if (!next.element) {
             const bool held = meIsOnSameSide(c[0], c[1], c[2], p) && meIsOnSameSide(c[1], c[2], c[0], p) &&
                               meIsOnSameSide(c[2], c[0], c[1], p);
             if (!held) *outside = 1;
             return;
         }
+        // The edge crossed, as the neighbour has it: an element edge is edge
+        // `index` of a triangle and edge 0 of a sub-triangle; the spokes to
+        // the centre of one element are edges 1 and 2 of neighbouring
+        // sub-triangles.
+        if (next.element != e)
+            entry = next.element->nodeCount == 3 ? next.index : 0;
+        else
+            entry = exitEdge == 1 ? 2 : 1;
+        entrySide = -exitSide;
         *subTriangle = next;
     }
     // A walk that never arrives (a cycle through a fold, or a very long
