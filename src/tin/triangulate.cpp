@@ -428,20 +428,39 @@ namespace {
 // ---- Insertion order ----------------------------------------------------
 
 // The position of (x, y) along a Hilbert curve through a 65536 x 65536 grid.
-std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
-    constexpr std::uint32_t n = 1u << 16;
-    std::uint64_t d = 0;
-    for (std::uint32_t s = n / 2; s > 0; s /= 2) {
-        const std::uint32_t rx = (x & s) ? 1 : 0;
-        const std::uint32_t ry = (y & s) ? 1 : 0;
-        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
+// The curve is a walk through four states (which of the two axes leads,
+// and whether both run backwards); a table takes four bits of each
+// coordinate and one state to eight bits of position and the next state,
+// so a key costs four look-ups and no branches.
+struct HilbertTable {
+    // Bits 0-7 the position's next eight bits, bits 8-9 the next state.
+    std::uint16_t step[4][256];
+    constexpr HilbertTable() : step{} {
+        for (unsigned state = 0; state < 4; ++state)
+            for (unsigned xy = 0; xy < 256; ++xy) {
+                unsigned swapped = state & 1u, reversed = state >> 1, d = 0;
+                for (int bit = 3; bit >= 0; --bit) {
+                    const unsigned xb = (xy >> (4 + bit)) & 1u, yb = (xy >> bit) & 1u;
+                    const unsigned rx = (swapped ? yb : xb) ^ reversed;
+                    const unsigned ry = (swapped ? xb : yb) ^ reversed;
+                    d = (d << 2) | ((3 * rx) ^ ry);
+                    if (ry == 0) {
+                        if (rx == 1) reversed ^= 1u;
+                        swapped ^= 1u;
+                    }
+                }
+                step[state][xy] = static_cast<std::uint16_t>(d | (swapped | reversed << 1) << 8);
             }
-            std::swap(x, y);
-        }
+    }
+};
+constexpr HilbertTable kHilbert;
+
+std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t d = 0, state = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const std::uint32_t step = kHilbert.step[state][((x >> shift) & 15u) << 4 | ((y >> shift) & 15u)];
+        d = d << 8 | (step & 255u);
+        state = step >> 8;
     }
     return d;
 }
@@ -681,11 +700,21 @@ Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles) {
             if ((i & 255) == 0 && gnCheckAbort()) return Outcome::Cancelled;
             if (!progress.update(i + 1)) return Outcome::Cancelled;
         }
-        for (const DelaunayArrays::Triangle& t : mesh.triangles()) {
+        // The corners' vertex records lie all over memory, in list order:
+        // those of a triangle some way ahead are asked for early, so that
+        // linking waits for few of them.
+        const auto& made = mesh.triangles();
+        constexpr std::size_t kAhead = 16;
+        auto vertexAt = [&](std::int32_t corner) { return order[static_cast<std::size_t>(corner - 3)]; };
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (i + kAhead < made.size()) {
+                const DelaunayArrays::Triangle& ahead = made[i + kAhead];
+                for (const std::int32_t c : ahead.corner)
+                    if (c >= 3) __builtin_prefetch(&vertexAt(c)->triangles, 1);
+            }
+            const DelaunayArrays::Triangle& t = made[i];
             if (t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3) continue;
-            TinTriangle* r = newTriangle(triangles, order[static_cast<std::size_t>(t.corner[0] - 3)],
-                                         order[static_cast<std::size_t>(t.corner[1] - 3)],
-                                         order[static_cast<std::size_t>(t.corner[2] - 3)]);
+            TinTriangle* r = newTriangle(triangles, vertexAt(t.corner[0]), vertexAt(t.corner[1]), vertexAt(t.corner[2]));
             if (!r) return Outcome::Failed;
             trAttachToVertices(r);
         }
