@@ -674,24 +674,38 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
     return Outcome::Finished;
 }
 
+// The whole set in the order of insertion, and its coordinates after the
+// enclosing triangle's corners, as the flat-array insertion takes them.
+struct WholeSet {
+    std::vector<TinVertex*> order;
+    std::vector<DelaunayArrays::Point> points;
+};
+
+// Throws std::bad_alloc.
+void prepareWholeSet(const VertexList* list, WholeSet* set) {
+    set->order.clear();
+    set->order.reserve(static_cast<std::size_t>(list->count));
+    for (TinVertex* v = list->first; v; v = v->next) set->order.push_back(v);
+    set->order = spatialOrder(std::move(set->order));
+    set->points.clear();
+    set->points.reserve(set->order.size() + 3);
+    double corners[3][2];
+    enclosingCorners(list, corners);
+    for (const auto& c : corners) set->points.push_back({c[0], c[1]});
+    for (const TinVertex* v : set->order) set->points.push_back({v->x, v->y});
+}
+
 // The same insertions without the live drawing: the whole set goes into
 // flat arrays in the same order with the same enclosing triangle, and the
 // records are made once from the result, less the triangles that touch an
 // enclosing corner. The triangles are those the record-based insertion
-// followed by tniRemoveEnclosingTriangles leaves.
-Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles) {
-    std::vector<TinVertex*> order;
-    order.reserve(static_cast<std::size_t>(list->count));
-    for (TinVertex* v = list->first; v; v = v->next) order.push_back(v);
-    order = spatialOrder(std::move(order));
+// followed by tniRemoveEnclosingTriangles leaves. The set is prepared here
+// unless the caller did it.
+Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, WholeSet* set) {
     try {
-        std::vector<DelaunayArrays::Point> points;
-        points.reserve(order.size() + 3);
-        double corners[3][2];
-        enclosingCorners(list, corners);
-        for (const auto& c : corners) points.push_back({c[0], c[1]});
-        for (const TinVertex* v : order) points.push_back({v->x, v->y});
-        DelaunayArrays mesh(std::move(points));
+        if (set->points.empty()) prepareWholeSet(list, set);
+        const std::vector<TinVertex*> order = std::move(set->order);
+        DelaunayArrays mesh(std::move(set->points));
         Progress progress("Triangulating...", list->count + 3, 250, 0.05);
         const auto n = static_cast<std::int32_t>(order.size());
         for (std::int32_t i = 0; i < n; ++i) {
@@ -1040,7 +1054,7 @@ bool insertLeftBehind(VertexList* list, TriangleList* triangles, const std::vect
     return true;
 }
 
-bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method) {
+bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method, WholeSet* set) {
     if (list->count == 3) {
         TinVertex* a = list->first;
         TinVertex* b = a->next;
@@ -1059,7 +1073,7 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
     Outcome outcome = Outcome::Failed;
     if (!drawList) {
         enclosingVertices[0] = enclosingVertices[1] = enclosingVertices[2] = nullptr;
-        outcome = tniInsertAllVerticesAtOnce(list, triangles);
+        outcome = tniInsertAllVerticesAtOnce(list, triangles, set);
         if (outcome != Outcome::Finished) {
             dropTriangles(list, triangles);
             return true;
@@ -1245,7 +1259,17 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
     return complete;
 }
 
-int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
+namespace {
+
+// etCountDuplicateVertices over the set's coordinates in their order of
+// insertion when given one (plan only). Whether any vertex has a duplicate
+// does not depend on the order: of two vertices within the tolerance, the
+// later one finds the earlier, or the earlier was itself found. How many
+// are counted can, where near vertices form a chain. Along the curve each
+// lookup finds its bucket and chain near those of the point before, where
+// the list order (uniform data in no order) sends every lookup to a cold
+// part of a table of many megabytes.
+int countDuplicates(const VertexList* vertices, int planOnly, const WholeSet* set) {
     if (!vertices->first) {
         gnMessage(mkWarning, "No vertices to check.");
         return -1;
@@ -1275,22 +1299,33 @@ int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
     if (table && !values) gnOutOfMemory("etCountDuplicateVertices");
     if (values) {
         count = 0;
-        for (const TinVertex* v = vertices->first; v; v = v->next) {
+        auto lookUp = [&](double x, double y, double z) {
             int found = 0;
-            const double z = planOnly ? 1.0 : v->z;
-            const int index = utFindOrAddMpoint3(table, &values, v->x, v->y, z, hi[0] - lo[0], hi[1] - lo[1],
-                                                 rangeZ, lo[0], lo[1], lo[2], &found);
-            if (index < 0) {
-                count = -1;
-                break;
-            }
+            const int index = utFindOrAddMpoint3(table, &values, x, y, z, hi[0] - lo[0], hi[1] - lo[1], rangeZ,
+                                                 lo[0], lo[1], lo[2], &found);
             if (found) ++count;
+            return index >= 0;
+        };
+        bool stored = true;
+        if (set && planOnly) {
+            for (std::size_t i = 3; i < set->points.size() && stored; ++i)
+                stored = lookUp(set->points[i].x, set->points[i].y, 1.0);
+        } else {
+            for (const TinVertex* v = vertices->first; v && stored; v = v->next)
+                stored = lookUp(v->x, v->y, planOnly ? 1.0 : v->z);
         }
+        if (!stored) count = -1;
     }
     std::free(values);
     if (table) utFreeHashTable(table);
     gnBusyCursor(0);
     return count;
+}
+
+}  // namespace
+
+int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
+    return countDuplicates(vertices, planOnly, nullptr);
 }
 
 bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
@@ -1309,7 +1344,19 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
             return true;
         }
     }
-    const int duplicates = etCountDuplicateVertices(vertices, 1);
+    const int method = tinOptions.triangulationMethod;
+    const bool enclosing = method == 1 || method == 2;
+    // The flat-array insertion's order and coordinates serve the duplicate
+    // count first.
+    WholeSet wholeSet;
+    if (enclosing && !tinOptions.displayTriangulationProgress && vertices->count > 3) {
+        try {
+            prepareWholeSet(vertices, &wholeSet);
+        } catch (const std::bad_alloc&) {
+            wholeSet = WholeSet();  // the count walks the list; the insertion reports the shortage
+        }
+    }
+    const int duplicates = countDuplicates(vertices, 1, wholeSet.points.empty() ? nullptr : &wholeSet);
     if (duplicates >= 1) {
         gnMessage(mkInformation, "Please remove duplicate vertices.");
         return true;
@@ -1317,8 +1364,6 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     if (duplicates < 0 && vertices->count >= 2) return true;  // the count itself failed
     if (vertices->count <= 2) return false;
 
-    const int method = tinOptions.triangulationMethod;
-    const bool enclosing = method == 1 || method == 2;
     if (!(enclosing && vertices->count == 3) && allCollinear(vertices)) {
         gnMessage(mkStop, "Cannot triangulate: all the vertices lie on one line.");
         return true;
@@ -1330,7 +1375,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     leftOut.clear();
     drawList = tinOptions.displayTriangulationProgress ? vertices : nullptr;
     keepHullExact = true;
-    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method)
+    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method, &wholeSet)
                             : tniTriangulateByConvexHull(vertices, triangles);
     drawList = nullptr;
     if (!result) {

@@ -850,6 +850,13 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
         cases.push_back(c);
     }
     {
+        // Within the duplicate tolerance of a point listed long before it,
+        // where the insertion order puts the two far apart.
+        Case c{"a near duplicate point", randomPoints(500, 96)};
+        c.points.insert(c.points.begin(), {c.points[321][0] + 1e-9, c.points[321][1] - 1e-9});
+        cases.push_back(c);
+    }
+    {
         Case c{"all on one line", {}};
         for (int i = 0; i < 400; ++i) c.points.push_back({500000.0 + i * 0.5, 4500000.0 + i * 0.25});
         cases.push_back(c);
@@ -882,6 +889,11 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
             EXPECT_EQ(runs[0].triangles, runs[1].triangles);
             EXPECT_EQ(runs[0].messages, runs[1].messages);
             EXPECT_EQ(runs[0].order, runs[1].order);
+            if (c.name.find("duplicate") != std::string::npos) {
+                EXPECT_TRUE(runs[0].result);
+                ASSERT_EQ(runs[0].messages.size(), 1u);
+                EXPECT_EQ(runs[0].messages[0].second, "Please remove duplicate vertices.");
+            }
         }
 }
 
