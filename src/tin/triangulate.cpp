@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -485,12 +486,22 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
     constexpr int kRounds = 24;
+    // Each vertex's round and curve position (37 bits) above its place in
+    // the list: one word a vertex while places fit in the 27 bits below.
+    // Equal keys keep the list order: a stable radix sort of the key bits,
+    // 13 a pass.
+    constexpr int kPlaceBits = 27;
+    const bool packed = vertices.size() < (std::size_t{1} << kPlaceBits);
     struct Keyed {
         std::uint64_t key;
         std::uint32_t place;
     };
+    std::vector<std::uint64_t> words;
     std::vector<Keyed> keyed;
-    keyed.reserve(vertices.size());
+    if (packed)
+        words.reserve(vertices.size());
+    else
+        keyed.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const TinVertex* v = vertices[i];
         const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
@@ -503,26 +514,35 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
         h ^= h >> 31;
         const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
         const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
-        keyed.push_back({round << 32 | hilbertKey(gx, gy), static_cast<std::uint32_t>(i)});
+        const std::uint64_t key = round << 32 | hilbertKey(gx, gy);
+        if (packed)
+            words.push_back(key << kPlaceBits | i);
+        else
+            keyed.push_back({key, static_cast<std::uint32_t>(i)});
     }
-    // Equal keys keep the list order: a stable radix sort of the 37-bit
-    // keys (five bits of round, 32 of curve), 13 bits a pass.
-    {
+    auto radixSort = [](auto& items, auto keyOf, int lowest) {
         constexpr int kBits = 13;
         constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-        std::vector<Keyed> other(keyed.size());
+        std::remove_reference_t<decltype(items)> other(items.size());
         std::vector<std::size_t> start(kBuckets);
-        for (int shift = 0; shift < 39; shift += kBits) {
+        for (int shift = lowest; shift < lowest + 39; shift += kBits) {
             std::fill(start.begin(), start.end(), 0);
-            for (const Keyed& k : keyed) ++start[(k.key >> shift) & (kBuckets - 1)];
+            for (const auto& k : items) ++start[(keyOf(k) >> shift) & (kBuckets - 1)];
             std::size_t sum = 0;
             for (std::size_t& s : start) sum += std::exchange(s, sum);
-            for (const Keyed& k : keyed) other[start[(k.key >> shift) & (kBuckets - 1)]++] = k;
-            keyed.swap(other);
+            for (const auto& k : items) other[start[(keyOf(k) >> shift) & (kBuckets - 1)]++] = k;
+            items.swap(other);
         }
-    }
+    };
     std::vector<TinVertex*> order(vertices.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
+    if (packed) {
+        radixSort(words, [](std::uint64_t w) { return w; }, kPlaceBits);
+        constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+        for (std::size_t i = 0; i < words.size(); ++i) order[i] = vertices[words[i] & kPlaceMask];
+    } else {
+        radixSort(keyed, [](const Keyed& k) { return k.key; }, 0);
+        for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
+    }
     return order;
 }
 
