@@ -817,6 +817,75 @@ bool insideOrOn(const TinVertex* a, const TinVertex* b, const TinVertex* c, cons
     return turn(a, b, q) <= 0 && turn(b, c, q) <= 0 && turn(c, a, q) <= 0;
 }
 
+// The places of a ring's vertices by cell of a grid over its extents, about
+// one a cell: the fill asks for the vertices in an ear's bounding box,
+// where going round the whole ring for each ear made the fill of a long
+// boundary (thousands of points along two near-straight lines) cost the
+// square of its length.
+class RingGrid {
+public:
+    explicit RingGrid(const std::vector<TinVertex*>& ring) {
+        x0_ = x1_ = ring[0]->x;
+        y0_ = y1_ = ring[0]->y;
+        for (const TinVertex* v : ring) {
+            x0_ = std::min(x0_, v->x);
+            x1_ = std::max(x1_, v->x);
+            y0_ = std::min(y0_, v->y);
+            y1_ = std::max(y1_, v->y);
+        }
+        // Square cells as far as the extents allow, as many as vertices.
+        const double m = static_cast<double>(ring.size());
+        const double w = x1_ - x0_, h = y1_ - y0_;
+        double nx = 1.0, ny = 1.0;
+        if (w > 0.0 && h > 0.0) {
+            const double side = std::sqrt(w * h / m);
+            nx = std::clamp(std::ceil(w / side), 1.0, m);
+            ny = std::clamp(std::ceil(h / side), 1.0, m);
+        } else if (w > 0.0) {
+            nx = m;
+        } else if (h > 0.0) {
+            ny = m;
+        }
+        nx_ = static_cast<std::size_t>(nx);
+        ny_ = static_cast<std::size_t>(ny);
+        sx_ = w > 0.0 ? static_cast<double>(nx_) / w : 0.0;
+        sy_ = h > 0.0 ? static_cast<double>(ny_) / h : 0.0;
+        start_.assign(nx_ * ny_ + 1, 0);
+        for (const TinVertex* v : ring) ++start_[cell(v->x, v->y) + 1];
+        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        places_.resize(ring.size());
+        std::vector<std::size_t> at(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < ring.size(); ++i) places_[at[cell(ring[i]->x, ring[i]->y)]++] = i;
+    }
+    // Whether test(place) holds for a vertex whose cell meets the box.
+    template <typename Test>
+    bool any(double x0, double x1, double y0, double y1, Test test) const {
+        const std::size_t i0 = column(x0), i1 = column(x1), j0 = row(y0), j1 = row(y1);
+        for (std::size_t j = j0; j <= j1; ++j)
+            for (std::size_t i = i0; i <= i1; ++i) {
+                const std::size_t c = j * nx_ + i;
+                for (std::size_t k = start_[c]; k < start_[c + 1]; ++k)
+                    if (test(places_[k])) return true;
+            }
+        return false;
+    }
+
+private:
+    // Monotone in the coordinate, so a box's cells hold every vertex in it.
+    static std::size_t index(double c, double origin, double scale, std::size_t n) {
+        const double q = (c - origin) * scale;
+        if (!(q > 0.0)) return 0;
+        return std::min(static_cast<std::size_t>(std::min(q, static_cast<double>(n - 1))), n - 1);
+    }
+    std::size_t column(double x) const { return index(x, x0_, sx_, nx_); }
+    std::size_t row(double y) const { return index(y, y0_, sy_, ny_); }
+    std::size_t cell(double x, double y) const { return row(y) * nx_ + column(x); }
+
+    double x0_, x1_, y0_, y1_, sx_, sy_;
+    std::size_t nx_, ny_;
+    std::vector<std::size_t> start_, places_;
+};
+
 void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
     // The lowest vertex that has a triangle (smaller x on equal y): after
     // the enclosing triangles are gone the lowest vertex may have none.
@@ -838,6 +907,7 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
         next[i] = (i + 1) % m;
     }
     std::vector<char> gone(m, 0);
+    const RingGrid grid(ring);
     TriangleList made;
     trInitTriangleList(&made);
     bool added = true;
@@ -850,15 +920,15 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
             if (tniIsStrictlyCounterClockwise(ring[c], ring[b], ring[a])) {
                 // A pocket that holds another boundary vertex would overlap
                 // the triangulation: it is left as it is.
-                bool clear = true;
                 const TinVertex *pa = ring[a], *pb = ring[b], *pc = ring[c];
                 const double x0 = std::min({pa->x, pb->x, pc->x}), x1 = std::max({pa->x, pb->x, pc->x});
                 const double y0 = std::min({pa->y, pb->y, pc->y}), y1 = std::max({pa->y, pb->y, pc->y});
-                for (std::size_t q = next[a]; q != c && clear; q = next[q]) {
+                const bool clear = !grid.any(x0, x1, y0, y1, [&](std::size_t q) {
+                    if (q == a || q == b || q == c || gone[q]) return false;
                     const TinVertex* v = ring[q];
-                    if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1) continue;
-                    if (insideOrOn(pa, pb, pc, v)) clear = false;
-                }
+                    if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1) return false;
+                    return insideOrOn(pa, pb, pc, v);
+                });
                 if (clear) {
                     TinTriangle* t = newTriangle(&made, ring[a], ring[b], ring[c]);
                     if (!t) {
