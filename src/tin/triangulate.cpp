@@ -712,7 +712,15 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
     double corners[3][2];
     enclosingCorners(list, corners);
     for (const auto& c : corners) set->points.push_back({c[0], c[1]});
-    for (const TinVertex* v : set->order) set->points.push_back({v->x, v->y});
+    // The records in insertion order lie all over memory: those some way
+    // ahead are asked for early.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = set->order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&set->order[i + kAhead]->x);
+        const TinVertex* v = set->order[i];
+        set->points.push_back({v->x, v->y});
+    }
 }
 
 // The same insertions without the live drawing: the whole set goes into
