@@ -227,6 +227,13 @@ int liftedInto(const double* cross, int n, double x, double y, double* h) {
 
 inline int signOfTerms(const double* h, int n) { return n == 0 ? 0 : gmi::signOf(h[n - 1]); }
 
+// Whole numbers of magnitude below 2^bits. Differences like that, from
+// lattices with whole-unit spacing (also at map coordinates), make every
+// product and sum of the plain determinant a whole number that a double
+// holds exactly, so its sign is exact without expansions: the common case
+// of cocircular lattice cells and of points on lattice lines.
+inline bool smallWhole(double v, double limit) { return std::fabs(v) < limit && v == std::trunc(v); }
+
 }  // namespace
 
 namespace gmi {
@@ -235,6 +242,11 @@ int orient2DExact(double ax, double ay, double bx, double by, double cx, double 
     double acx0, acy0, bcx0, bcy0;
     if (exactDifference(ax, cx, acx0) && exactDifference(ay, cy, acy0) && exactDifference(bx, cx, bcx0) &&
         exactDifference(by, cy, bcy0)) {
+        // Products below 2^52, their difference below 2^53.
+        constexpr double kLimit = 0x1p26;
+        if (smallWhole(acx0, kLimit) && smallWhole(acy0, kLimit) && smallWhole(bcx0, kLimit) &&
+            smallWhole(bcy0, kLimit))
+            return gmi::signOf(acx0 * bcy0 - acy0 * bcx0);
         double h[4];
         return signOfTerms(h, crossInto(acx0, bcy0, acy0, bcx0, h));
     }
@@ -251,6 +263,17 @@ int inCircleExact(double ax, double ay, double bx, double by, double cx, double 
     double ax0, ay0, bx0, by0, cx0, cy0;
     if (exactDifference(ax, dx, ax0) && exactDifference(ay, dy, ay0) && exactDifference(bx, dx, bx0) &&
         exactDifference(by, dy, by0) && exactDifference(cx, dx, cx0) && exactDifference(cy, dy, cy0)) {
+        // Products of two below 2^24, crosses and lifts below 2^25, each
+        // term below 2^50 and their sum below 2^52.
+        constexpr double kLimit = 0x1p12;
+        if (smallWhole(ax0, kLimit) && smallWhole(ay0, kLimit) && smallWhole(bx0, kLimit) && smallWhole(by0, kLimit) &&
+            smallWhole(cx0, kLimit) && smallWhole(cy0, kLimit)) {
+            const double alift = ax0 * ax0 + ay0 * ay0;
+            const double blift = bx0 * bx0 + by0 * by0;
+            const double clift = cx0 * cx0 + cy0 * cy0;
+            return gmi::signOf(alift * (bx0 * cy0 - cx0 * by0) + blift * (cx0 * ay0 - ax0 * cy0) +
+                               clift * (ax0 * by0 - bx0 * ay0));
+        }
         double bc[4], ca[4], ab[4], a[32], b[32], c[32], sum[64], det[96];
         const int na = liftedInto(bc, crossInto(bx0, cy0, cx0, by0, bc), ax0, ay0, a);
         const int nb = liftedInto(ca, crossInto(cx0, ay0, ax0, cy0, ca), bx0, by0, b);

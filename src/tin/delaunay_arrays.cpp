@@ -40,8 +40,10 @@ void DelaunayArrays::link(std::int32_t neighbour, std::int32_t from, std::int32_
 
 // A walk that crosses, from each triangle, an edge p lies beyond, trying
 // the edges from a varying start so that cocircular runs cannot hold it in
-// a cycle. The edge it came in by is never beyond.
-std::int32_t DelaunayArrays::locate(const Point& p) {
+// a cycle. The edge it came in by is never beyond: p lies strictly on its
+// inner side (the exact turn is antisymmetric), so the side of p against
+// every edge of the triangle it ends in is known without asking again.
+std::int32_t DelaunayArrays::locate(const Point& p, int side[3]) {
     std::int32_t t = last_;
     std::int32_t from = -1;
     for (;;) {
@@ -55,10 +57,14 @@ std::int32_t DelaunayArrays::locate(const Point& p) {
             int k = start + j;
             if (k >= 3) k -= 3;
             const std::int32_t n = tr.neighbour[k];
-            if (n == from && from >= 0) continue;
+            if (n == from && from >= 0) {
+                side[k] = -1;
+                continue;
+            }
             const Point& a = points_[at(tr.corner[k])];
             const Point& b = points_[at(tr.corner[k == 2 ? 0 : k + 1])];
-            if (turn(a, b, p) > 0) {
+            side[k] = turn(a, b, p);
+            if (side[k] > 0) {
                 next = n;
                 break;
             }
@@ -114,7 +120,8 @@ void DelaunayArrays::legalize(std::int32_t p) {
 
 std::int32_t DelaunayArrays::insert(std::int32_t i) {
     const Point p = points_[at(i)];
-    const std::int32_t t = locate(p);
+    int side[3];
+    const std::int32_t t = locate(p, side);
     const Triangle T = triangles_[at(t)];
     for (std::int32_t c : T.corner) {
         const Point& q = points_[at(c)];
@@ -123,8 +130,6 @@ std::int32_t DelaunayArrays::insert(std::int32_t i) {
             return c;
         }
     }
-    int side[3];
-    for (int k = 0; k < 3; ++k) side[k] = turn(points_[at(T.corner[k])], points_[at(T.corner[(k + 1) % 3])], p);
     int on = -1;
     for (int k = 0; k < 3; ++k)
         if (side[k] == 0) on = k;

@@ -40,7 +40,9 @@ public:
     const std::vector<Point>& points() const { return points_; }
 
 private:
-    std::int32_t locate(const Point& p);
+    // The triangle that holds p, and the sign of p's turn against each of
+    // its edges (none positive).
+    std::int32_t locate(const Point& p, int side[3]);
     void link(std::int32_t neighbour, std::int32_t from, std::int32_t to);
     std::int32_t newTriangle();
     // Restores the Delaunay property across the edges opposite point p

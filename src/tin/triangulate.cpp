@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -428,20 +429,39 @@ namespace {
 // ---- Insertion order ----------------------------------------------------
 
 // The position of (x, y) along a Hilbert curve through a 65536 x 65536 grid.
-std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
-    constexpr std::uint32_t n = 1u << 16;
-    std::uint64_t d = 0;
-    for (std::uint32_t s = n / 2; s > 0; s /= 2) {
-        const std::uint32_t rx = (x & s) ? 1 : 0;
-        const std::uint32_t ry = (y & s) ? 1 : 0;
-        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
+// The curve is a walk through four states (which of the two axes leads,
+// and whether both run backwards); a table takes four bits of each
+// coordinate and one state to eight bits of position and the next state,
+// so a key costs four look-ups and no branches.
+struct HilbertTable {
+    // Bits 0-7 the position's next eight bits, bits 8-9 the next state.
+    std::uint16_t step[4][256];
+    constexpr HilbertTable() : step{} {
+        for (unsigned state = 0; state < 4; ++state)
+            for (unsigned xy = 0; xy < 256; ++xy) {
+                unsigned swapped = state & 1u, reversed = state >> 1, d = 0;
+                for (int bit = 3; bit >= 0; --bit) {
+                    const unsigned xb = (xy >> (4 + bit)) & 1u, yb = (xy >> bit) & 1u;
+                    const unsigned rx = (swapped ? yb : xb) ^ reversed;
+                    const unsigned ry = (swapped ? xb : yb) ^ reversed;
+                    d = (d << 2) | ((3 * rx) ^ ry);
+                    if (ry == 0) {
+                        if (rx == 1) reversed ^= 1u;
+                        swapped ^= 1u;
+                    }
+                }
+                step[state][xy] = static_cast<std::uint16_t>(d | (swapped | reversed << 1) << 8);
             }
-            std::swap(x, y);
-        }
+    }
+};
+constexpr HilbertTable kHilbert;
+
+std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t d = 0, state = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const std::uint32_t step = kHilbert.step[state][((x >> shift) & 15u) << 4 | ((y >> shift) & 15u)];
+        d = d << 8 | (step & 255u);
+        state = step >> 8;
     }
     return d;
 }
@@ -466,12 +486,22 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
     constexpr int kRounds = 24;
+    // Each vertex's round and curve position (37 bits) above its place in
+    // the list: one word a vertex while places fit in the 27 bits below.
+    // Equal keys keep the list order: a stable radix sort of the key bits,
+    // 13 a pass.
+    constexpr int kPlaceBits = 27;
+    const bool packed = vertices.size() < (std::size_t{1} << kPlaceBits);
     struct Keyed {
         std::uint64_t key;
         std::uint32_t place;
     };
+    std::vector<std::uint64_t> words;
     std::vector<Keyed> keyed;
-    keyed.reserve(vertices.size());
+    if (packed)
+        words.reserve(vertices.size());
+    else
+        keyed.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const TinVertex* v = vertices[i];
         const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
@@ -484,26 +514,35 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
         h ^= h >> 31;
         const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
         const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
-        keyed.push_back({round << 32 | hilbertKey(gx, gy), static_cast<std::uint32_t>(i)});
+        const std::uint64_t key = round << 32 | hilbertKey(gx, gy);
+        if (packed)
+            words.push_back(key << kPlaceBits | i);
+        else
+            keyed.push_back({key, static_cast<std::uint32_t>(i)});
     }
-    // Equal keys keep the list order: a stable radix sort of the 37-bit
-    // keys (five bits of round, 32 of curve), 13 bits a pass.
-    {
+    auto radixSort = [](auto& items, auto keyOf, int lowest) {
         constexpr int kBits = 13;
         constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-        std::vector<Keyed> other(keyed.size());
+        std::remove_reference_t<decltype(items)> other(items.size());
         std::vector<std::size_t> start(kBuckets);
-        for (int shift = 0; shift < 39; shift += kBits) {
+        for (int shift = lowest; shift < lowest + 39; shift += kBits) {
             std::fill(start.begin(), start.end(), 0);
-            for (const Keyed& k : keyed) ++start[(k.key >> shift) & (kBuckets - 1)];
+            for (const auto& k : items) ++start[(keyOf(k) >> shift) & (kBuckets - 1)];
             std::size_t sum = 0;
             for (std::size_t& s : start) sum += std::exchange(s, sum);
-            for (const Keyed& k : keyed) other[start[(k.key >> shift) & (kBuckets - 1)]++] = k;
-            keyed.swap(other);
+            for (const auto& k : items) other[start[(keyOf(k) >> shift) & (kBuckets - 1)]++] = k;
+            items.swap(other);
         }
-    }
+    };
     std::vector<TinVertex*> order(vertices.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
+    if (packed) {
+        radixSort(words, [](std::uint64_t w) { return w; }, kPlaceBits);
+        constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+        for (std::size_t i = 0; i < words.size(); ++i) order[i] = vertices[words[i] & kPlaceMask];
+    } else {
+        radixSort(keyed, [](const Keyed& k) { return k.key; }, 0);
+        for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = vertices[keyed[i].place];
+    }
     return order;
 }
 
@@ -660,24 +699,46 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
     return Outcome::Finished;
 }
 
+// The whole set in the order of insertion, and its coordinates after the
+// enclosing triangle's corners, as the flat-array insertion takes them.
+struct WholeSet {
+    std::vector<TinVertex*> order;
+    std::vector<DelaunayArrays::Point> points;
+};
+
+// Throws std::bad_alloc.
+void prepareWholeSet(const VertexList* list, WholeSet* set) {
+    set->order.clear();
+    set->order.reserve(static_cast<std::size_t>(list->count));
+    for (TinVertex* v = list->first; v; v = v->next) set->order.push_back(v);
+    set->order = spatialOrder(std::move(set->order));
+    set->points.clear();
+    set->points.reserve(set->order.size() + 3);
+    double corners[3][2];
+    enclosingCorners(list, corners);
+    for (const auto& c : corners) set->points.push_back({c[0], c[1]});
+    // The records in insertion order lie all over memory: those some way
+    // ahead are asked for early.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = set->order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&set->order[i + kAhead]->x);
+        const TinVertex* v = set->order[i];
+        set->points.push_back({v->x, v->y});
+    }
+}
+
 // The same insertions without the live drawing: the whole set goes into
 // flat arrays in the same order with the same enclosing triangle, and the
 // records are made once from the result, less the triangles that touch an
 // enclosing corner. The triangles are those the record-based insertion
-// followed by tniRemoveEnclosingTriangles leaves.
-Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles) {
-    std::vector<TinVertex*> order;
-    order.reserve(static_cast<std::size_t>(list->count));
-    for (TinVertex* v = list->first; v; v = v->next) order.push_back(v);
-    order = spatialOrder(std::move(order));
+// followed by tniRemoveEnclosingTriangles leaves. The set is prepared here
+// unless the caller did it.
+Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, WholeSet* set) {
     try {
-        std::vector<DelaunayArrays::Point> points;
-        points.reserve(order.size() + 3);
-        double corners[3][2];
-        enclosingCorners(list, corners);
-        for (const auto& c : corners) points.push_back({c[0], c[1]});
-        for (const TinVertex* v : order) points.push_back({v->x, v->y});
-        DelaunayArrays mesh(std::move(points));
+        if (set->points.empty()) prepareWholeSet(list, set);
+        const std::vector<TinVertex*> order = std::move(set->order);
+        DelaunayArrays mesh(std::move(set->points));
         Progress progress("Triangulating...", list->count + 3, 250, 0.05);
         const auto n = static_cast<std::int32_t>(order.size());
         for (std::int32_t i = 0; i < n; ++i) {
@@ -686,11 +747,21 @@ Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles) {
             if ((i & 255) == 0 && gnCheckAbort()) return Outcome::Cancelled;
             if (!progress.update(i + 1)) return Outcome::Cancelled;
         }
-        for (const DelaunayArrays::Triangle& t : mesh.triangles()) {
+        // The corners' vertex records lie all over memory, in list order:
+        // those of a triangle some way ahead are asked for early, so that
+        // linking waits for few of them.
+        const auto& made = mesh.triangles();
+        constexpr std::size_t kAhead = 16;
+        auto vertexAt = [&](std::int32_t corner) { return order[static_cast<std::size_t>(corner - 3)]; };
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (i + kAhead < made.size()) {
+                const DelaunayArrays::Triangle& ahead = made[i + kAhead];
+                for (const std::int32_t c : ahead.corner)
+                    if (c >= 3) __builtin_prefetch(&vertexAt(c)->triangles, 1);
+            }
+            const DelaunayArrays::Triangle& t = made[i];
             if (t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3) continue;
-            TinTriangle* r = newTriangle(triangles, order[static_cast<std::size_t>(t.corner[0] - 3)],
-                                         order[static_cast<std::size_t>(t.corner[1] - 3)],
-                                         order[static_cast<std::size_t>(t.corner[2] - 3)]);
+            TinTriangle* r = newTriangle(triangles, vertexAt(t.corner[0]), vertexAt(t.corner[1]), vertexAt(t.corner[2]));
             if (!r) return Outcome::Failed;
             trAttachToVertices(r);
         }
@@ -759,6 +830,75 @@ bool insideOrOn(const TinVertex* a, const TinVertex* b, const TinVertex* c, cons
     return turn(a, b, q) <= 0 && turn(b, c, q) <= 0 && turn(c, a, q) <= 0;
 }
 
+// The places of a ring's vertices by cell of a grid over its extents, about
+// one a cell: the fill asks for the vertices in an ear's bounding box,
+// where going round the whole ring for each ear made the fill of a long
+// boundary (thousands of points along two near-straight lines) cost the
+// square of its length.
+class RingGrid {
+public:
+    explicit RingGrid(const std::vector<TinVertex*>& ring) {
+        x0_ = x1_ = ring[0]->x;
+        y0_ = y1_ = ring[0]->y;
+        for (const TinVertex* v : ring) {
+            x0_ = std::min(x0_, v->x);
+            x1_ = std::max(x1_, v->x);
+            y0_ = std::min(y0_, v->y);
+            y1_ = std::max(y1_, v->y);
+        }
+        // Square cells as far as the extents allow, as many as vertices.
+        const double m = static_cast<double>(ring.size());
+        const double w = x1_ - x0_, h = y1_ - y0_;
+        double nx = 1.0, ny = 1.0;
+        if (w > 0.0 && h > 0.0) {
+            const double side = std::sqrt(w * h / m);
+            nx = std::clamp(std::ceil(w / side), 1.0, m);
+            ny = std::clamp(std::ceil(h / side), 1.0, m);
+        } else if (w > 0.0) {
+            nx = m;
+        } else if (h > 0.0) {
+            ny = m;
+        }
+        nx_ = static_cast<std::size_t>(nx);
+        ny_ = static_cast<std::size_t>(ny);
+        sx_ = w > 0.0 ? static_cast<double>(nx_) / w : 0.0;
+        sy_ = h > 0.0 ? static_cast<double>(ny_) / h : 0.0;
+        start_.assign(nx_ * ny_ + 1, 0);
+        for (const TinVertex* v : ring) ++start_[cell(v->x, v->y) + 1];
+        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        places_.resize(ring.size());
+        std::vector<std::size_t> at(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < ring.size(); ++i) places_[at[cell(ring[i]->x, ring[i]->y)]++] = i;
+    }
+    // Whether test(place) holds for a vertex whose cell meets the box.
+    template <typename Test>
+    bool any(double x0, double x1, double y0, double y1, Test test) const {
+        const std::size_t i0 = column(x0), i1 = column(x1), j0 = row(y0), j1 = row(y1);
+        for (std::size_t j = j0; j <= j1; ++j)
+            for (std::size_t i = i0; i <= i1; ++i) {
+                const std::size_t c = j * nx_ + i;
+                for (std::size_t k = start_[c]; k < start_[c + 1]; ++k)
+                    if (test(places_[k])) return true;
+            }
+        return false;
+    }
+
+private:
+    // Monotone in the coordinate, so a box's cells hold every vertex in it.
+    static std::size_t index(double c, double origin, double scale, std::size_t n) {
+        const double q = (c - origin) * scale;
+        if (!(q > 0.0)) return 0;
+        return std::min(static_cast<std::size_t>(std::min(q, static_cast<double>(n - 1))), n - 1);
+    }
+    std::size_t column(double x) const { return index(x, x0_, sx_, nx_); }
+    std::size_t row(double y) const { return index(y, y0_, sy_, ny_); }
+    std::size_t cell(double x, double y) const { return row(y) * nx_ + column(x); }
+
+    double x0_, x1_, y0_, y1_, sx_, sy_;
+    std::size_t nx_, ny_;
+    std::vector<std::size_t> start_, places_;
+};
+
 void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
     // The lowest vertex that has a triangle (smaller x on equal y): after
     // the enclosing triangles are gone the lowest vertex may have none.
@@ -780,6 +920,7 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
         next[i] = (i + 1) % m;
     }
     std::vector<char> gone(m, 0);
+    const RingGrid grid(ring);
     TriangleList made;
     trInitTriangleList(&made);
     bool added = true;
@@ -792,15 +933,15 @@ void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
             if (tniIsStrictlyCounterClockwise(ring[c], ring[b], ring[a])) {
                 // A pocket that holds another boundary vertex would overlap
                 // the triangulation: it is left as it is.
-                bool clear = true;
                 const TinVertex *pa = ring[a], *pb = ring[b], *pc = ring[c];
                 const double x0 = std::min({pa->x, pb->x, pc->x}), x1 = std::max({pa->x, pb->x, pc->x});
                 const double y0 = std::min({pa->y, pb->y, pc->y}), y1 = std::max({pa->y, pb->y, pc->y});
-                for (std::size_t q = next[a]; q != c && clear; q = next[q]) {
+                const bool clear = !grid.any(x0, x1, y0, y1, [&](std::size_t q) {
+                    if (q == a || q == b || q == c || gone[q]) return false;
                     const TinVertex* v = ring[q];
-                    if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1) continue;
-                    if (insideOrOn(pa, pb, pc, v)) clear = false;
-                }
+                    if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1) return false;
+                    return insideOrOn(pa, pb, pc, v);
+                });
                 if (clear) {
                     TinTriangle* t = newTriangle(&made, ring[a], ring[b], ring[c]);
                     if (!t) {
@@ -1016,7 +1157,7 @@ bool insertLeftBehind(VertexList* list, TriangleList* triangles, const std::vect
     return true;
 }
 
-bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method) {
+bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method, WholeSet* set) {
     if (list->count == 3) {
         TinVertex* a = list->first;
         TinVertex* b = a->next;
@@ -1035,7 +1176,7 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
     Outcome outcome = Outcome::Failed;
     if (!drawList) {
         enclosingVertices[0] = enclosingVertices[1] = enclosingVertices[2] = nullptr;
-        outcome = tniInsertAllVerticesAtOnce(list, triangles);
+        outcome = tniInsertAllVerticesAtOnce(list, triangles, set);
         if (outcome != Outcome::Finished) {
             dropTriangles(list, triangles);
             return true;
@@ -1221,7 +1362,17 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
     return complete;
 }
 
-int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
+namespace {
+
+// etCountDuplicateVertices over the set's coordinates in their order of
+// insertion when given one (plan only). Whether any vertex has a duplicate
+// does not depend on the order: of two vertices within the tolerance, the
+// later one finds the earlier, or the earlier was itself found. How many
+// are counted can, where near vertices form a chain. Along the curve each
+// lookup finds its bucket and chain near those of the point before, where
+// the list order (uniform data in no order) sends every lookup to a cold
+// part of a table of many megabytes.
+int countDuplicates(const VertexList* vertices, int planOnly, const WholeSet* set) {
     if (!vertices->first) {
         gnMessage(mkWarning, "No vertices to check.");
         return -1;
@@ -1251,22 +1402,33 @@ int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
     if (table && !values) gnOutOfMemory("etCountDuplicateVertices");
     if (values) {
         count = 0;
-        for (const TinVertex* v = vertices->first; v; v = v->next) {
+        auto lookUp = [&](double x, double y, double z) {
             int found = 0;
-            const double z = planOnly ? 1.0 : v->z;
-            const int index = utFindOrAddMpoint3(table, &values, v->x, v->y, z, hi[0] - lo[0], hi[1] - lo[1],
-                                                 rangeZ, lo[0], lo[1], lo[2], &found);
-            if (index < 0) {
-                count = -1;
-                break;
-            }
+            const int index = utFindOrAddMpoint3(table, &values, x, y, z, hi[0] - lo[0], hi[1] - lo[1], rangeZ,
+                                                 lo[0], lo[1], lo[2], &found);
             if (found) ++count;
+            return index >= 0;
+        };
+        bool stored = true;
+        if (set && planOnly) {
+            for (std::size_t i = 3; i < set->points.size() && stored; ++i)
+                stored = lookUp(set->points[i].x, set->points[i].y, 1.0);
+        } else {
+            for (const TinVertex* v = vertices->first; v && stored; v = v->next)
+                stored = lookUp(v->x, v->y, planOnly ? 1.0 : v->z);
         }
+        if (!stored) count = -1;
     }
     std::free(values);
     if (table) utFreeHashTable(table);
     gnBusyCursor(0);
     return count;
+}
+
+}  // namespace
+
+int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
+    return countDuplicates(vertices, planOnly, nullptr);
 }
 
 bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
@@ -1285,7 +1447,19 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
             return true;
         }
     }
-    const int duplicates = etCountDuplicateVertices(vertices, 1);
+    const int method = tinOptions.triangulationMethod;
+    const bool enclosing = method == 1 || method == 2;
+    // The flat-array insertion's order and coordinates serve the duplicate
+    // count first.
+    WholeSet wholeSet;
+    if (enclosing && !tinOptions.displayTriangulationProgress && vertices->count > 3) {
+        try {
+            prepareWholeSet(vertices, &wholeSet);
+        } catch (const std::bad_alloc&) {
+            wholeSet = WholeSet();  // the count walks the list; the insertion reports the shortage
+        }
+    }
+    const int duplicates = countDuplicates(vertices, 1, wholeSet.points.empty() ? nullptr : &wholeSet);
     if (duplicates >= 1) {
         gnMessage(mkInformation, "Please remove duplicate vertices.");
         return true;
@@ -1293,8 +1467,6 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     if (duplicates < 0 && vertices->count >= 2) return true;  // the count itself failed
     if (vertices->count <= 2) return false;
 
-    const int method = tinOptions.triangulationMethod;
-    const bool enclosing = method == 1 || method == 2;
     if (!(enclosing && vertices->count == 3) && allCollinear(vertices)) {
         gnMessage(mkStop, "Cannot triangulate: all the vertices lie on one line.");
         return true;
@@ -1306,7 +1478,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     leftOut.clear();
     drawList = tinOptions.displayTriangulationProgress ? vertices : nullptr;
     keepHullExact = true;
-    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method)
+    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method, &wholeSet)
                             : tniTriangulateByConvexHull(vertices, triangles);
     drawList = nullptr;
     if (!result) {

@@ -130,6 +130,41 @@ TEST(Predicates, InCircleMatchesExactReference) {
     }
 }
 
+// Whole-number differences, as on lattices of whole-unit spacing, on both
+// sides of the sizes up to which the plain determinant is exact: circles
+// through lattice points scaled to reach differences just below and just
+// above 4096, lines through lattice points with differences around 2^26,
+// at the origin and at map coordinates, each last point moved by whole
+// units.
+TEST(Predicates, WholeNumberLatticesMatchExactReference) {
+    const double offsets[][2] = {{0.0, 0.0}, {500000.0, 4500000.0}, {-3.0, 0x1p40}};
+    const double circle[][2] = {{5, 0}, {3, 4}, {0, 5}, {-4, 3}, {-5, 0}, {-3, -4}, {4, -3}};
+    for (const auto& o : offsets) {
+        for (double k : {1.0, 2.0, 409.0, 410.0, 820.0, 1e6}) {
+            auto x = [&](int i) { return o[0] + circle[i][0] * k; };
+            auto y = [&](int i) { return o[1] + circle[i][1] * k; };
+            for (int d = 3; d < 7; ++d)
+                for (double nx : {-1.0, 0.0, 1.0})
+                    for (double ny : {-1.0, 0.0, 1.0}) {
+                        const double px = x(d) + nx, py = y(d) + ny;
+                        const int expected = exactref::incircle(x(0), y(0), x(1), y(1), x(2), y(2), px, py);
+                        ASSERT_EQ(gmInCircle(x(0), y(0), x(1), y(1), x(2), y(2), px, py), expected)
+                            << "offset " << o[0] << " scale " << k << " point " << d << " move " << nx << "," << ny;
+                        ASSERT_EQ(gmInCircle(x(1), y(1), x(0), y(0), x(2), y(2), px, py), -expected);
+                    }
+        }
+        for (double k : {1.0, 0x1p24, 0x1p25 - 1.0, 0x1p25, 0x1p26}) {
+            for (double n : {-1.0, 0.0, 1.0}) {
+                const double ax = o[0], ay = o[1], bx = o[0] + k, by = o[1] + 2 * k;
+                const double cx = o[0] + 2 * k, cy = o[1] + 4 * k + n;
+                const int expected = exactref::orient2d(ax, ay, bx, by, cx, cy);
+                ASSERT_EQ(gmOrient2D(ax, ay, bx, by, cx, cy), expected) << "offset " << o[0] << " scale " << k;
+                ASSERT_EQ(gmOrient2D(bx, by, ax, ay, cx, cy), -expected);
+            }
+        }
+    }
+}
+
 // Points within ulps of a plane through far-apart points, and cospherical
 // points (lattice corners of a box, and points of 1-2-2-3 spheres) at map
 // offsets, each nudged by ulps.

@@ -827,8 +827,33 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
         cases.push_back(c);
     }
     {
+        // Tight clusters of very different sizes far apart: long walks
+        // between them, short ones inside.
+        Case c{"clusters", {}};
+        std::mt19937_64 random(11);
+        std::normal_distribution<double> spread(0.0, 1.0);
+        const double centres[4][3] = {{0, 0, 0.5}, {900, 40, 5.0}, {450, 800, 2.0}, {2, 3, 50.0}};
+        for (const auto& centre : centres)
+            for (int i = 0; i < 500; ++i)
+                c.points.push_back({centre[0] + centre[2] * spread(random), centre[1] + centre[2] * spread(random)});
+        cases.push_back(c);
+    }
+    {
+        Case c{"a line and one point off it", {}};
+        for (int i = 0; i < 500; ++i) c.points.push_back({500000.0 + i * 0.5, 4500000.0 + i * 0.25});
+        c.points.push_back({500100.0, 4500100.0});
+        cases.push_back(c);
+    }
+    {
         Case c{"a duplicate point", randomPoints(500, 97)};
         c.points.push_back(c.points[123]);
+        cases.push_back(c);
+    }
+    {
+        // Within the duplicate tolerance of a point listed long before it,
+        // where the insertion order puts the two far apart.
+        Case c{"a near duplicate point", randomPoints(500, 96)};
+        c.points.insert(c.points.begin(), {c.points[321][0] + 1e-9, c.points[321][1] - 1e-9});
         cases.push_back(c);
     }
     {
@@ -856,6 +881,7 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
                 EXPECT_EQ(s.vertices.count, static_cast<int>(c.points.size()));
                 if (!result) {
                     EXPECT_EQ(check(s).unmatchedEdges, 0);
+                    EXPECT_EQ(notDelaunay(s.triangles), 0);
                 }
             }
             tinOptions.displayTriangulationProgress = 0;
@@ -863,6 +889,11 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
             EXPECT_EQ(runs[0].triangles, runs[1].triangles);
             EXPECT_EQ(runs[0].messages, runs[1].messages);
             EXPECT_EQ(runs[0].order, runs[1].order);
+            if (c.name.find("duplicate") != std::string::npos) {
+                EXPECT_TRUE(runs[0].result);
+                ASSERT_EQ(runs[0].messages.size(), 1u);
+                EXPECT_EQ(runs[0].messages[0].second, "Please remove duplicate vertices.");
+            }
         }
 }
 
