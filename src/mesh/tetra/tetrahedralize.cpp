@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/predicates.h"
 #include "foundation/tetrageom.h"
 #include "interp/frame/interp_options.h"
+#include "mesh/tetra/tetra_arrays.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
@@ -344,38 +347,6 @@ void ttiSetTolerances(const VertexList* vertices) {
     ttSphereTolerance = g / 1e10;
 }
 
-// Locates the vertex from the cursor and inserts it, or drops it from the
-// list when it repeats (within the plane tolerance) a corner of the
-// tetrahedron that holds it or, outside the hull, a vertex next to the hull
-// tetrahedron the walk ended at.
-void ttiInsertOne(VertexList* vertices, TetraList* tetras, Tetra** cursor, TinVertex* v) {
-    int face = -1;
-    // A point the walk or the insertion cannot place stays out: the check
-    // at the end of the run names it.
-    if (!gmWalkToTetraExactly(tetras, cursor, ttiPoint(v), &face)) return;
-    Tetra* t = *cursor;
-    if (!t) return;
-    auto repeats = [&](const TinVertex* corner) {
-        return gmPointsEqual3DTol(v->x, v->y, v->z, corner->x, corner->y, corner->z, ttPlaneTolerance);
-    };
-    for (const TinVertex* corner : t->vertices) {
-        if (repeats(corner)) {
-            vrDeleteVertex(vertices, &v);
-            return;
-        }
-    }
-    if (face >= 0) {
-        for (const TinVertex* corner : t->vertices)
-            for (const TetraVertexLink* l = corner->tetrahedra; l; l = l->next)
-                for (const TinVertex* w : l->tetra->vertices)
-                    if (repeats(w)) {
-                        vrDeleteVertex(vertices, &v);
-                        return;
-                    }
-    }
-    if (ttiInsertFrom(cursor, face, v, false, tetras)) v->secondMark = 1;
-}
-
 // Position along a 3D Hilbert curve of 21 bits per axis (Skilling's
 // transform of the axes to the transposed index, then bit interleaving).
 std::uint64_t ttiHilbertKey(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
@@ -404,6 +375,128 @@ std::uint64_t ttiHilbertKey(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     for (int bit = kBits - 1; bit >= 0; --bit)
         for (int i = 0; i < 3; ++i) key = (key << 1) | ((a[i] >> bit) & 1u);
     return key;
+}
+
+// A vertex waiting for insertion: its place along the space-filling curve,
+// and its place in the list for ties.
+struct TtiCurveItem {
+    std::uint64_t key;
+    std::int32_t rank;
+    TinVertex* vertex;
+};
+
+// Inserts the vertices in the given order into the tetrahedralisation the
+// list holds, in flat arrays, and makes the records of the result: the
+// tetrahedra that survive keep their records, the others are deleted and
+// the new ones get records linked to their corners and neighbours. A vertex
+// that repeats one inserted leaves the list; one that cannot be placed
+// stays out of every tetrahedron (the check names it).
+bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vector<TtiCurveItem>& order) {
+    std::vector<Tetra*> startRecords;
+    std::vector<TinVertex*> byIndex;
+    std::vector<TinVertex*> repeated;
+    std::vector<Tetra*> records;
+    try {
+        std::unordered_map<const TinVertex*, std::int32_t> indexOf;
+        std::unordered_map<const Tetra*, std::int32_t> tetraIndex;
+        std::vector<TetraArrays::Point> points;
+        for (Tetra* t = tetras->first; t; t = t->next) {
+            tetraIndex.emplace(t, static_cast<std::int32_t>(startRecords.size()));
+            startRecords.push_back(t);
+            for (TinVertex* v : t->vertices)
+                if (indexOf.emplace(v, static_cast<std::int32_t>(byIndex.size())).second) {
+                    byIndex.push_back(v);
+                    points.push_back({v->x, v->y, v->z});
+                }
+        }
+        std::vector<TetraArrays::Tet> start;
+        start.reserve(startRecords.size());
+        for (const Tetra* t : startRecords) {
+            TetraArrays::Tet s{};
+            for (int i = 0; i < 4; ++i) {
+                s.corner[i] = indexOf.at(t->vertices[i]);
+                const Tetra* n = t->neighbors[i];
+                s.neighbour[i] = -1;
+                if (!n) continue;
+                const auto at = tetraIndex.find(n);
+                int back = 0;
+                while (back < 4 && n->neighbors[back] != t) ++back;
+                // A link outside the list or one way only is left open: the
+                // check at the end names what it breaks.
+                if (at != tetraIndex.end() && back < 4) s.neighbour[i] = 4 * at->second + back;
+            }
+            start.push_back(s);
+        }
+        const std::size_t first = byIndex.size();
+        byIndex.reserve(first + order.size());
+        points.reserve(first + order.size());
+        for (const TtiCurveItem& item : order) {
+            if (indexOf.count(item.vertex)) continue;
+            byIndex.push_back(item.vertex);
+            points.push_back({item.vertex->x, item.vertex->y, item.vertex->z});
+        }
+        TetraArrays arrays(std::move(points), start);
+
+        gnProgress(0.0, kProgressTitle, 0);
+        double shown = 0.0;
+        const double total = static_cast<double>(byIndex.size() - first);
+        for (std::size_t k = first; k < byIndex.size(); ++k) {
+            const double fraction = static_cast<double>(k - first + 1) / total;
+            if (fraction - shown > 0.05) {
+                shown = fraction;
+                gnProgress(fraction, kProgressTitle, 1);
+            }
+            switch (arrays.insert(static_cast<std::int32_t>(k), ttPlaneTolerance)) {
+                case TetraArrays::Insertion::kInserted:
+                    byIndex[k]->secondMark = 1;
+                    break;
+                case TetraArrays::Insertion::kRepeats:
+                    repeated.push_back(byIndex[k]);
+                    break;
+                case TetraArrays::Insertion::kFailed:
+                    break;
+            }
+        }
+        gnProgress(1.0, kProgressTitle, 2);
+
+        // The records. A slot that still holds its starting corners, in
+        // order, holds the same tetrahedron: removed ones never come back.
+        const auto& tets = arrays.tets();
+        records.assign(tets.size(), nullptr);
+        for (std::size_t s = 0; s < startRecords.size(); ++s) {
+            Tetra* t = startRecords[s];
+            bool same = arrays.isFinite(static_cast<std::int32_t>(s));
+            for (int i = 0; same && i < 4; ++i) same = byIndex[static_cast<std::size_t>(tets[s].corner[i])] == t->vertices[i];
+            if (same)
+                records[s] = t;
+            else
+                taDeleteTetra(tetras, &t);
+        }
+        for (std::size_t s = 0; s < tets.size(); ++s) {
+            if (records[s] || !arrays.isFinite(static_cast<std::int32_t>(s))) continue;
+            Tetra* t;
+            taNewTetra(tetras, &t);
+            if (!t) {
+                taFreeTetraList(tetras);
+                vrClearTetraLinks(vertices);
+                return false;
+            }
+            for (int i = 0; i < 4; ++i) t->vertices[i] = byIndex[static_cast<std::size_t>(tets[s].corner[i])];
+            ttiCircumsphere(t);
+            taLinkTetraToVertices(t);
+            records[s] = t;
+        }
+        for (std::size_t s = 0; s < tets.size(); ++s) {
+            Tetra* t = records[s];
+            if (!t) continue;
+            for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(tets[s].neighbour[i] >> 2)];
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ttiInsertPoints");
+        return false;
+    }
+    for (TinVertex* v : repeated) vrDeleteVertex(vertices, &v);
+    return true;
 }
 
 // A broken result is a failure, never a tetrahedralisation: reported once,
@@ -566,12 +659,7 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
     // Along the curve every walk from the last point made is short; ties
     // (points in one cell of the curve, repeated points) keep their list
     // order, so that of two repeated points the one listed first stays.
-    struct Item {
-        std::uint64_t key;
-        std::int32_t rank;
-        TinVertex* vertex;
-    };
-    std::vector<Item> order;
+    std::vector<TtiCurveItem> order;
     try {
         order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
     } catch (const std::bad_alloc&) {
@@ -603,23 +691,10 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
         }
         order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v});
     }
-    std::sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+    std::sort(order.begin(), order.end(), [](const TtiCurveItem& a, const TtiCurveItem& b) {
         return a.key != b.key ? a.key < b.key : a.rank < b.rank;
     });
-    Tetra* cursor = tetras->first;
-    gnProgress(0.0, kProgressTitle, 0);
-    double shown = 0.0;
-    const double total = static_cast<double>(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const double fraction = static_cast<double>(k + 1) / total;
-        if (fraction - shown > 0.05) {
-            shown = fraction;
-            gnProgress(fraction, kProgressTitle, 1);
-        }
-        ttiInsertOne(vertices, tetras, &cursor, order[k].vertex);
-    }
-    gnProgress(1.0, kProgressTitle, 2);
-    return true;
+    return ttiInsertInArrays(vertices, tetras, order);
 }
 
 bool ttTesselateVertices(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras); }
