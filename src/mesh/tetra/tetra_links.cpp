@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include <unistd.h>
+
 #include "foundation/large_pages.h"
 #include "mesh/tetra.h"
 #include "toolkit/services/messages.h"
@@ -23,8 +25,16 @@ std::vector<void*> taiBlocks;
 long taiLiveTetras = 0;
 constexpr std::size_t kBlockBytes = std::size_t{4} << 20;  // a whole number of 2 MB pages
 
-bool taiAddBlock() {
+constexpr std::size_t kBlockRecords = kBlockBytes / sizeof(Tetra);
+
+void* taiAllocateBlock() {
     void* block = std::aligned_alloc(std::size_t{2} << 20, kBlockBytes);
+    if (block) utAdviseLargePages(block, kBlockBytes);
+    return block;
+}
+
+// Chains a block's records into the free list, first record first out.
+bool taiAddBlock(void* block = taiAllocateBlock()) {
     if (!block) return false;
     try {
         taiBlocks.push_back(block);
@@ -32,10 +42,8 @@ bool taiAddBlock() {
         std::free(block);
         return false;
     }
-    utAdviseLargePages(block, kBlockBytes);
     Tetra* records = static_cast<Tetra*>(block);
-    const std::size_t n = kBlockBytes / sizeof(Tetra);
-    for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t i = kBlockRecords; i-- > 0;) {
         records[i].next = taiFreeTetras;
         taiFreeTetras = &records[i];
     }
@@ -98,6 +106,36 @@ int taiFaceQuiet(const Tetra* t, const TinVertex* a, const TinVertex* b, const T
 }
 
 }  // namespace
+
+std::size_t taFreeTetraRecords() {
+    const long free = static_cast<long>(taiBlocks.size() * kBlockRecords) - taiLiveTetras;
+    return free > 0 ? static_cast<std::size_t>(free) : 0;
+}
+
+std::vector<void*> taPrepareTetraBlocks(std::size_t count) {
+    std::vector<void*> blocks;
+    try {
+        blocks.reserve((count + kBlockRecords - 1) / kBlockRecords);
+        const long queried = ::sysconf(_SC_PAGESIZE);
+        const std::size_t page = queried > 0 ? static_cast<std::size_t>(queried) : 4096u;
+        for (std::size_t made = 0; made < count; made += kBlockRecords) {
+            void* block = taiAllocateBlock();
+            if (!block) break;
+            blocks.push_back(block);
+            // A write per page makes the kernel supply and clear it now.
+            volatile unsigned char* bytes = static_cast<unsigned char*>(block);
+            for (std::size_t at = 0; at < kBlockBytes; at += page) bytes[at] = 0;
+        }
+    } catch (const std::bad_alloc&) {
+        // Fewer blocks: the pool makes the rest when they are needed.
+    }
+    return blocks;
+}
+
+void taAdoptTetraBlocks(std::vector<void*>* blocks) {
+    for (std::size_t i = blocks->size(); i-- > 0;) taiAddBlock((*blocks)[i]);
+    blocks->clear();
+}
 
 void taInitTetraList(TetraList* list) {
     list->count = 0;

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -352,24 +355,22 @@ void ttiSetTolerances(const VertexList* vertices) {
 std::uint64_t ttiHilbertKey(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     constexpr int kBits = 21;
     std::uint32_t a[3] = {x, y, z};
-    const std::uint32_t top = 1u << (kBits - 1);
-    for (std::uint32_t q = top; q > 1; q >>= 1) {
-        const std::uint32_t p = q - 1;
+    // Without branches: the bit tested is as good as random, and a
+    // mispredicted branch at each of the 60 steps would cost more than the
+    // arithmetic of both ways.
+    for (int bit = kBits - 1; bit > 0; --bit) {
+        const std::uint32_t p = (1u << bit) - 1;
         for (int i = 0; i < 3; ++i) {
-            if (a[i] & q) {
-                a[0] ^= p;
-            } else {
-                const std::uint32_t t = (a[0] ^ a[i]) & p;
-                a[0] ^= t;
-                a[i] ^= t;
-            }
+            const std::uint32_t set = 0u - ((a[i] >> bit) & 1u);
+            const std::uint32_t t = (a[0] ^ a[i]) & p & ~set;
+            a[0] ^= (p & set) | t;
+            a[i] ^= t;
         }
     }
     a[1] ^= a[0];
     a[2] ^= a[1];
     std::uint32_t t = 0;
-    for (std::uint32_t q = top; q > 1; q >>= 1)
-        if (a[2] & q) t ^= q - 1;
+    for (int bit = kBits - 1; bit > 0; --bit) t ^= ((1u << bit) - 1) & (0u - ((a[2] >> bit) & 1u));
     for (auto& c : a) c ^= t;
     std::uint64_t key = 0;
     for (int bit = kBits - 1; bit >= 0; --bit)
@@ -383,6 +384,30 @@ struct TtiCurveItem {
     std::uint64_t key;
     std::int32_t rank;
     TinVertex* vertex;
+    double x, y, z;  // read in list order: the vertices lie all over memory
+};
+
+// Memory for the records made while the insertions run, on a thread of
+// its own: supplying a page costs about what filling it does, and
+// the result does not depend on it. Joined before anything leaves.
+struct TtiRecordMemory {
+    std::vector<void*> blocks;
+    std::thread worker;
+    void prepare(std::size_t count) {
+        try {
+            worker = std::thread([this, count] { blocks = taPrepareTetraBlocks(count); });
+        } catch (const std::system_error&) {
+            // No thread: the pool supplies its pages as it goes.
+        }
+    }
+    void adopt() {
+        if (worker.joinable()) worker.join();
+        taAdoptTetraBlocks(&blocks);
+    }
+    ~TtiRecordMemory() {
+        if (worker.joinable()) worker.join();
+        for (void* block : blocks) std::free(block);
+    }
 };
 
 // Inserts the vertices in the given order into the tetrahedralisation the
@@ -392,8 +417,14 @@ struct TtiCurveItem {
 // that repeats one inserted leaves the list; one that cannot be placed
 // stays out of every tetrahedron (the check names it).
 bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vector<TtiCurveItem>& order) {
+    // About six and a half tetrahedra a point, fewer on lattices and flat
+    // sets; what is missing comes from the pool as usual.
+    TtiRecordMemory memory;
+    const std::size_t expected = order.size() / 2 * 13, ready = taFreeTetraRecords();
+    if (order.size() >= 10000 && expected > ready) memory.prepare(expected - ready);
     std::vector<Tetra*> startRecords;
     std::vector<TinVertex*> byIndex;
+    std::vector<std::uint8_t> insertedByRank;
     std::vector<TinVertex*> repeated;
     std::vector<Tetra*> records;
     try {
@@ -433,9 +464,16 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
         for (const TtiCurveItem& item : order) {
             if (indexOf.count(item.vertex)) continue;
             byIndex.push_back(item.vertex);
-            points.push_back({item.vertex->x, item.vertex->y, item.vertex->z});
+            points.push_back({item.x, item.y, item.z});
         }
         TetraArrays arrays(std::move(points), start);
+        std::int32_t ranks = 0;
+        for (const TtiCurveItem& item : order) ranks = std::max(ranks, item.rank + 1);
+        insertedByRank.assign(static_cast<std::size_t>(ranks), 0);
+        std::vector<std::int32_t> rankOf;
+        rankOf.reserve(byIndex.size() - first);
+        for (const TtiCurveItem& item : order)
+            if (!indexOf.count(item.vertex)) rankOf.push_back(item.rank);
 
         gnProgress(0.0, kProgressTitle, 0);
         double shown = 0.0;
@@ -448,7 +486,7 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
             }
             switch (arrays.insert(static_cast<std::int32_t>(k), ttPlaneTolerance)) {
                 case TetraArrays::Insertion::kInserted:
-                    byIndex[k]->secondMark = 1;
+                    insertedByRank[static_cast<std::size_t>(rankOf[k - first])] = 1;
                     break;
                 case TetraArrays::Insertion::kRepeats:
                     repeated.push_back(byIndex[k]);
@@ -463,6 +501,7 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
         // order, holds the same tetrahedron: removed ones never come back.
         const auto& tets = arrays.tets();
         records.assign(tets.size(), nullptr);
+        memory.adopt();
         for (std::size_t s = 0; s < startRecords.size(); ++s) {
             Tetra* t = startRecords[s];
             bool same = arrays.isFinite(static_cast<std::int32_t>(s));
@@ -495,6 +534,9 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
         gnOutOfMemory("ttiInsertPoints");
         return false;
     }
+    std::size_t rank = 0;
+    for (TinVertex* v = vertices->first; v && rank < insertedByRank.size(); v = v->next, ++rank)
+        if (insertedByRank[rank]) v->secondMark = 1;
     for (TinVertex* v : repeated) vrDeleteVertex(vertices, &v);
     return true;
 }
@@ -689,7 +731,7 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
             const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
             q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
         }
-        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v});
+        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v, c[0], c[1], c[2]});
     }
     std::sort(order.begin(), order.end(), [](const TtiCurveItem& a, const TtiCurveItem& b) {
         return a.key != b.key ? a.key < b.key : a.rank < b.rank;
