@@ -18,10 +18,15 @@ namespace {
 // Recycled records, chained through next. Records come in large blocks:
 // a tetrahedralisation of a million points makes millions of them, and
 // one heap allocation (and first-touch page fault) each would cost more
-// than the insertions. The blocks go back to the heap when no record is in
-// use any more.
+// than the insertions. A block's records are handed out front to back
+// when the free list is empty, so nothing walks a new block to chain it.
+// The blocks go back to the heap when no record is in use any more.
 Tetra* taiFreeTetras = nullptr;
 std::vector<void*> taiBlocks;
+std::vector<void*> taiFreshBlocks;  // not yet started, taken from the front
+std::size_t taiFreshNext = 0;
+Tetra* taiBumpNext = nullptr;  // the unused rest of the block being handed out
+Tetra* taiBumpEnd = nullptr;
 long taiLiveTetras = 0;
 constexpr std::size_t kBlockBytes = std::size_t{4} << 20;  // a whole number of 2 MB pages
 
@@ -33,21 +38,33 @@ void* taiAllocateBlock() {
     return block;
 }
 
-// Chains a block's records into the free list, first record first out.
-bool taiAddBlock(void* block = taiAllocateBlock()) {
+// Takes ownership of a block and queues it to be handed out.
+bool taiAddBlock(void* block) {
     if (!block) return false;
     try {
-        taiBlocks.push_back(block);
+        taiBlocks.reserve(taiBlocks.size() + 1);
+        taiFreshBlocks.push_back(block);
     } catch (const std::bad_alloc&) {
         std::free(block);
         return false;
     }
-    Tetra* records = static_cast<Tetra*>(block);
-    for (std::size_t i = kBlockRecords; i-- > 0;) {
-        records[i].next = taiFreeTetras;
-        taiFreeTetras = &records[i];
-    }
+    taiBlocks.push_back(block);
     return true;
+}
+
+// A record never used, or null when no block can be had.
+Tetra* taiFreshRecord() {
+    if (taiBumpNext == taiBumpEnd) {
+        if (taiFreshNext == taiFreshBlocks.size() && !taiAddBlock(taiAllocateBlock())) return nullptr;
+        Tetra* records = static_cast<Tetra*>(taiFreshBlocks[taiFreshNext++]);
+        if (taiFreshNext == taiFreshBlocks.size()) {
+            taiFreshBlocks.clear();
+            taiFreshNext = 0;
+        }
+        taiBumpNext = records;
+        taiBumpEnd = records + kBlockRecords;
+    }
+    return taiBumpNext++;
 }
 
 void taiReleaseBlocksWhenUnused() {
@@ -55,6 +72,10 @@ void taiReleaseBlocksWhenUnused() {
     for (void* block : taiBlocks) std::free(block);
     taiBlocks.clear();
     taiBlocks.shrink_to_fit();
+    taiFreshBlocks.clear();
+    taiFreshBlocks.shrink_to_fit();
+    taiFreshNext = 0;
+    taiBumpNext = taiBumpEnd = nullptr;
     taiFreeTetras = nullptr;
     taiLiveTetras = 0;
 }
@@ -133,7 +154,7 @@ std::vector<void*> taPrepareTetraBlocks(std::size_t count) {
 }
 
 void taAdoptTetraBlocks(std::vector<void*>* blocks) {
-    for (std::size_t i = blocks->size(); i-- > 0;) taiAddBlock((*blocks)[i]);
+    for (void* block : *blocks) taiAddBlock(block);
     blocks->clear();
 }
 
@@ -159,13 +180,16 @@ void taFreeTetraList(TetraList* list) {
 }
 
 void taNewTetra(TetraList* list, Tetra** tetra) {
-    if (!taiFreeTetras && !taiAddBlock()) {
+    Tetra* t = taiFreeTetras;
+    if (t)
+        taiFreeTetras = t->next;
+    else
+        t = taiFreshRecord();
+    if (!t) {
         gnOutOfMemory("taNewTetra");
         *tetra = nullptr;
         return;
     }
-    Tetra* t = taiFreeTetras;
-    taiFreeTetras = t->next;
     ++taiLiveTetras;
     taiClear(t);
     t->id = taiNextTetraId++;
