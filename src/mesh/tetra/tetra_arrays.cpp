@@ -360,6 +360,8 @@ TetraArrays::Insertion TetraArrays::insert(std::int32_t i, double tolerance) {
     if (!growCavity(t, i)) return Insertion::kFailed;
     // Room for the whole change first, so that nothing throws halfway.
     const std::size_t need = boundary_.size(), reusable = free_.size() + cavity_.size();
+    // A neighbour code holds four times the index in 32 bits.
+    if (need > reusable && tets_.size() + (need - reusable) > kMaxTets) throw std::bad_alloc();
     if (need > reusable) {
         ensureCapacity(&tets_, tets_.size() + need - reusable);
         ensureCapacity(&marks_, marks_.size() + need - reusable);

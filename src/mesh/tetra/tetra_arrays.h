@@ -17,6 +17,7 @@
 // tetrahedra whatever the insertion order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     };
     static constexpr std::int32_t kInfinite = -1;
     static constexpr std::int32_t kDead = -2;
+    static constexpr std::size_t kMaxTets = std::size_t{1} << 29;
 
     enum class Insertion { kInserted, kRepeats, kFailed };
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/tetrageom.h"
 #include "interp/frame/interp_options.h"
@@ -521,15 +522,26 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
                 return false;
             }
             for (int i = 0; i < 4; ++i) t->vertices[i] = byIndex[static_cast<std::size_t>(tets[s].corner[i])];
-            ttiCircumsphere(t);
             taLinkTetraToVertices(t);
             records[s] = t;
         }
-        for (std::size_t s = 0; s < tets.size(); ++s) {
-            Tetra* t = records[s];
-            if (!t) continue;
-            for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(tets[s].neighbour[i] >> 2)];
-        }
+        // Neighbours and spheres touch each record alone: every core.
+        const std::size_t kept = startRecords.size();
+        gnRunParallel(
+            static_cast<int>(tets.size()), 1 << 14, gnThreadCount(),
+            [&](int, int begin, int end) {
+                for (int s = begin; s < end; ++s) {
+                    Tetra* t = records[static_cast<std::size_t>(s)];
+                    if (!t) continue;
+                    const TetraArrays::Tet& a = tets[static_cast<std::size_t>(s)];
+                    for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+                    // A starting tetrahedron that stays keeps its sphere.
+                    if (static_cast<std::size_t>(s) >= kept || t != startRecords[static_cast<std::size_t>(s)])
+                        ttiCircumsphere(t);
+                }
+                return true;
+            },
+            {});
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
