@@ -657,12 +657,24 @@ void ttiOrderCornerVertices(VertexList* vertices) {
     vrGetVertexListExtents(&x0, &y0, &z0, &v0, &x1, &y1, &z1, &v1, vertices, nbOptions.windowPercent);
     const double corners[8][3] = {{x0, y0, z0}, {x0, y0, z1}, {x1, y0, z0}, {x1, y1, z1},
                                   {x0, y1, z0}, {x1, y1, z0}, {x0, y1, z1}, {x1, y0, z1}};
+    // The nearest vertex to each corner, all eight in one pass over the
+    // list (each as ttiNearestVertex finds it: the first listed of equals).
+    TinVertex* best[8] = {};
+    double bestDistance[8];
+    std::fill(bestDistance, bestDistance + 8, 1e37);
+    for (TinVertex* v = vertices->first; v; v = v->next)
+        for (int k = 0; k < 8; ++k) {
+            const double dx = v->x - corners[k][0], dy = v->y - corners[k][1], dz = v->z - corners[k][2];
+            const double d = dx * dx + dy * dy + dz * dz;
+            if (d < bestDistance[k]) {
+                bestDistance[k] = d;
+                best[k] = v;
+            }
+        }
     TinVertex* nearest[8];
     int n = 0;
-    for (const auto& c : corners) {
-        TinVertex* v = ttiNearestVertex(c[0], c[1], c[2], vertices);
+    for (TinVertex* v : best)
         if (v && std::find(nearest, nearest + n, v) == nearest + n) nearest[n++] = v;
-    }
     for (int i = 0; i < n; ++i)
         if (vertices->first != nearest[i]) vrMoveVertexToList(nearest[i], vertices, vertices);
 }
