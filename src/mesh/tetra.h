@@ -6,7 +6,9 @@
 // clockwise on a well-oriented tetrahedron.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tin/tin.h"
 
@@ -48,6 +50,16 @@ struct TetraList {
 extern Tetra* taLastFoundTetra;
 
 // ---- Records and links -------------------------------------------------
+
+// Records the pool holds ready for taNewTetra.
+std::size_t taFreeTetraRecords();
+// Memory for at least `count` records with every page already supplied by
+// the kernel, touching no global, so that a worker thread can prepare it
+// while the caller computes what the records will hold; the caller hands
+// the blocks to the pool with taAdoptTetraBlocks (which takes them all
+// and leaves the vector empty) from the thread that makes records.
+std::vector<void*> taPrepareTetraBlocks(std::size_t count);
+void taAdoptTetraBlocks(std::vector<void*>* blocks);
 
 void taInitTetraList(TetraList* list);
 // Gives every record back to the pool, whose memory returns to the heap

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include <unistd.h>
+
 #include "foundation/large_pages.h"
 #include "mesh/tetra.h"
 #include "toolkit/services/messages.h"
@@ -16,30 +18,53 @@ namespace {
 // Recycled records, chained through next. Records come in large blocks:
 // a tetrahedralisation of a million points makes millions of them, and
 // one heap allocation (and first-touch page fault) each would cost more
-// than the insertions. The blocks go back to the heap when no record is in
-// use any more.
+// than the insertions. A block's records are handed out front to back
+// when the free list is empty, so nothing walks a new block to chain it.
+// The blocks go back to the heap when no record is in use any more.
 Tetra* taiFreeTetras = nullptr;
 std::vector<void*> taiBlocks;
+std::vector<void*> taiFreshBlocks;  // not yet started, taken from the front
+std::size_t taiFreshNext = 0;
+Tetra* taiBumpNext = nullptr;  // the unused rest of the block being handed out
+Tetra* taiBumpEnd = nullptr;
 long taiLiveTetras = 0;
 constexpr std::size_t kBlockBytes = std::size_t{4} << 20;  // a whole number of 2 MB pages
 
-bool taiAddBlock() {
+constexpr std::size_t kBlockRecords = kBlockBytes / sizeof(Tetra);
+
+void* taiAllocateBlock() {
     void* block = std::aligned_alloc(std::size_t{2} << 20, kBlockBytes);
+    if (block) utAdviseLargePages(block, kBlockBytes);
+    return block;
+}
+
+// Takes ownership of a block and queues it to be handed out.
+bool taiAddBlock(void* block) {
     if (!block) return false;
     try {
-        taiBlocks.push_back(block);
+        taiBlocks.reserve(taiBlocks.size() + 1);
+        taiFreshBlocks.push_back(block);
     } catch (const std::bad_alloc&) {
         std::free(block);
         return false;
     }
-    utAdviseLargePages(block, kBlockBytes);
-    Tetra* records = static_cast<Tetra*>(block);
-    const std::size_t n = kBlockBytes / sizeof(Tetra);
-    for (std::size_t i = n; i-- > 0;) {
-        records[i].next = taiFreeTetras;
-        taiFreeTetras = &records[i];
-    }
+    taiBlocks.push_back(block);
     return true;
+}
+
+// A record never used, or null when no block can be had.
+Tetra* taiFreshRecord() {
+    if (taiBumpNext == taiBumpEnd) {
+        if (taiFreshNext == taiFreshBlocks.size() && !taiAddBlock(taiAllocateBlock())) return nullptr;
+        Tetra* records = static_cast<Tetra*>(taiFreshBlocks[taiFreshNext++]);
+        if (taiFreshNext == taiFreshBlocks.size()) {
+            taiFreshBlocks.clear();
+            taiFreshNext = 0;
+        }
+        taiBumpNext = records;
+        taiBumpEnd = records + kBlockRecords;
+    }
+    return taiBumpNext++;
 }
 
 void taiReleaseBlocksWhenUnused() {
@@ -47,6 +72,10 @@ void taiReleaseBlocksWhenUnused() {
     for (void* block : taiBlocks) std::free(block);
     taiBlocks.clear();
     taiBlocks.shrink_to_fit();
+    taiFreshBlocks.clear();
+    taiFreshBlocks.shrink_to_fit();
+    taiFreshNext = 0;
+    taiBumpNext = taiBumpEnd = nullptr;
     taiFreeTetras = nullptr;
     taiLiveTetras = 0;
 }
@@ -99,6 +128,36 @@ int taiFaceQuiet(const Tetra* t, const TinVertex* a, const TinVertex* b, const T
 
 }  // namespace
 
+std::size_t taFreeTetraRecords() {
+    const long free = static_cast<long>(taiBlocks.size() * kBlockRecords) - taiLiveTetras;
+    return free > 0 ? static_cast<std::size_t>(free) : 0;
+}
+
+std::vector<void*> taPrepareTetraBlocks(std::size_t count) {
+    std::vector<void*> blocks;
+    try {
+        blocks.reserve((count + kBlockRecords - 1) / kBlockRecords);
+        const long queried = ::sysconf(_SC_PAGESIZE);
+        const std::size_t page = queried > 0 ? static_cast<std::size_t>(queried) : 4096u;
+        for (std::size_t made = 0; made < count; made += kBlockRecords) {
+            void* block = taiAllocateBlock();
+            if (!block) break;
+            blocks.push_back(block);
+            // A write per page makes the kernel supply and clear it now.
+            volatile unsigned char* bytes = static_cast<unsigned char*>(block);
+            for (std::size_t at = 0; at < kBlockBytes; at += page) bytes[at] = 0;
+        }
+    } catch (const std::bad_alloc&) {
+        // Fewer blocks: the pool makes the rest when they are needed.
+    }
+    return blocks;
+}
+
+void taAdoptTetraBlocks(std::vector<void*>* blocks) {
+    for (void* block : *blocks) taiAddBlock(block);
+    blocks->clear();
+}
+
 void taInitTetraList(TetraList* list) {
     list->count = 0;
     list->first = nullptr;
@@ -121,13 +180,16 @@ void taFreeTetraList(TetraList* list) {
 }
 
 void taNewTetra(TetraList* list, Tetra** tetra) {
-    if (!taiFreeTetras && !taiAddBlock()) {
+    Tetra* t = taiFreeTetras;
+    if (t)
+        taiFreeTetras = t->next;
+    else
+        t = taiFreshRecord();
+    if (!t) {
         gnOutOfMemory("taNewTetra");
         *tetra = nullptr;
         return;
     }
-    Tetra* t = taiFreeTetras;
-    taiFreeTetras = t->next;
     ++taiLiveTetras;
     taiClear(t);
     t->id = taiNextTetraId++;

@@ -4,14 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/tetrageom.h"
 #include "interp/frame/interp_options.h"
+#include "mesh/tetra/tetra_arrays.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/status.h"
@@ -344,66 +351,206 @@ void ttiSetTolerances(const VertexList* vertices) {
     ttSphereTolerance = g / 1e10;
 }
 
-// Locates the vertex from the cursor and inserts it, or drops it from the
-// list when it repeats (within the plane tolerance) a corner of the
-// tetrahedron that holds it or, outside the hull, a vertex next to the hull
-// tetrahedron the walk ended at.
-void ttiInsertOne(VertexList* vertices, TetraList* tetras, Tetra** cursor, TinVertex* v) {
-    int face = -1;
-    // A point the walk or the insertion cannot place stays out: the check
-    // at the end of the run names it.
-    if (!gmWalkToTetraExactly(tetras, cursor, ttiPoint(v), &face)) return;
-    Tetra* t = *cursor;
-    if (!t) return;
-    auto repeats = [&](const TinVertex* corner) {
-        return gmPointsEqual3DTol(v->x, v->y, v->z, corner->x, corner->y, corner->z, ttPlaneTolerance);
-    };
-    for (const TinVertex* corner : t->vertices) {
-        if (repeats(corner)) {
-            vrDeleteVertex(vertices, &v);
-            return;
-        }
-    }
-    if (face >= 0) {
-        for (const TinVertex* corner : t->vertices)
-            for (const TetraVertexLink* l = corner->tetrahedra; l; l = l->next)
-                for (const TinVertex* w : l->tetra->vertices)
-                    if (repeats(w)) {
-                        vrDeleteVertex(vertices, &v);
-                        return;
-                    }
-    }
-    if (ttiInsertFrom(cursor, face, v, false, tetras)) v->secondMark = 1;
-}
-
 // Position along a 3D Hilbert curve of 21 bits per axis (Skilling's
 // transform of the axes to the transposed index, then bit interleaving).
 std::uint64_t ttiHilbertKey(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     constexpr int kBits = 21;
     std::uint32_t a[3] = {x, y, z};
-    const std::uint32_t top = 1u << (kBits - 1);
-    for (std::uint32_t q = top; q > 1; q >>= 1) {
-        const std::uint32_t p = q - 1;
+    // Without branches: the bit tested is as good as random, and a
+    // mispredicted branch at each of the 60 steps would cost more than the
+    // arithmetic of both ways.
+    for (int bit = kBits - 1; bit > 0; --bit) {
+        const std::uint32_t p = (1u << bit) - 1;
         for (int i = 0; i < 3; ++i) {
-            if (a[i] & q) {
-                a[0] ^= p;
-            } else {
-                const std::uint32_t t = (a[0] ^ a[i]) & p;
-                a[0] ^= t;
-                a[i] ^= t;
-            }
+            const std::uint32_t set = 0u - ((a[i] >> bit) & 1u);
+            const std::uint32_t t = (a[0] ^ a[i]) & p & ~set;
+            a[0] ^= (p & set) | t;
+            a[i] ^= t;
         }
     }
     a[1] ^= a[0];
     a[2] ^= a[1];
     std::uint32_t t = 0;
-    for (std::uint32_t q = top; q > 1; q >>= 1)
-        if (a[2] & q) t ^= q - 1;
+    for (int bit = kBits - 1; bit > 0; --bit) t ^= ((1u << bit) - 1) & (0u - ((a[2] >> bit) & 1u));
     for (auto& c : a) c ^= t;
     std::uint64_t key = 0;
     for (int bit = kBits - 1; bit >= 0; --bit)
         for (int i = 0; i < 3; ++i) key = (key << 1) | ((a[i] >> bit) & 1u);
     return key;
+}
+
+// A vertex waiting for insertion: its place along the space-filling curve,
+// and its place in the list for ties.
+struct TtiCurveItem {
+    std::uint64_t key;
+    std::int32_t rank;
+    TinVertex* vertex;
+    double x, y, z;  // read in list order: the vertices lie all over memory
+};
+
+// Memory for the records made while the insertions run, on a thread of
+// its own: supplying a page costs about what filling it does, and
+// the result does not depend on it. Joined before anything leaves.
+struct TtiRecordMemory {
+    std::vector<void*> blocks;
+    std::thread worker;
+    void prepare(std::size_t count) {
+        try {
+            worker = std::thread([this, count] { blocks = taPrepareTetraBlocks(count); });
+        } catch (const std::system_error&) {
+            // No thread: the pool supplies its pages as it goes.
+        }
+    }
+    void adopt() {
+        if (worker.joinable()) worker.join();
+        taAdoptTetraBlocks(&blocks);
+    }
+    ~TtiRecordMemory() {
+        if (worker.joinable()) worker.join();
+        for (void* block : blocks) std::free(block);
+    }
+};
+
+// Inserts the vertices in the given order into the tetrahedralisation the
+// list holds, in flat arrays, and makes the records of the result: the
+// tetrahedra that survive keep their records, the others are deleted and
+// the new ones get records linked to their corners and neighbours. A vertex
+// that repeats one inserted leaves the list; one that cannot be placed
+// stays out of every tetrahedron (the check names it).
+bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vector<TtiCurveItem>& order) {
+    // About six and a half tetrahedra a point, fewer on lattices and flat
+    // sets; what is missing comes from the pool as usual.
+    TtiRecordMemory memory;
+    const std::size_t expected = order.size() / 2 * 13, ready = taFreeTetraRecords();
+    if (order.size() >= 10000 && expected > ready) memory.prepare(expected - ready);
+    std::vector<Tetra*> startRecords;
+    std::vector<TinVertex*> byIndex;
+    std::vector<std::uint8_t> insertedByRank;
+    std::vector<TinVertex*> repeated;
+    std::vector<Tetra*> records;
+    try {
+        std::unordered_map<const TinVertex*, std::int32_t> indexOf;
+        std::unordered_map<const Tetra*, std::int32_t> tetraIndex;
+        std::vector<TetraArrays::Point> points;
+        for (Tetra* t = tetras->first; t; t = t->next) {
+            tetraIndex.emplace(t, static_cast<std::int32_t>(startRecords.size()));
+            startRecords.push_back(t);
+            for (TinVertex* v : t->vertices)
+                if (indexOf.emplace(v, static_cast<std::int32_t>(byIndex.size())).second) {
+                    byIndex.push_back(v);
+                    points.push_back({v->x, v->y, v->z});
+                }
+        }
+        std::vector<TetraArrays::Tet> start;
+        start.reserve(startRecords.size());
+        for (const Tetra* t : startRecords) {
+            TetraArrays::Tet s{};
+            for (int i = 0; i < 4; ++i) {
+                s.corner[i] = indexOf.at(t->vertices[i]);
+                const Tetra* n = t->neighbors[i];
+                s.neighbour[i] = -1;
+                if (!n) continue;
+                const auto at = tetraIndex.find(n);
+                int back = 0;
+                while (back < 4 && n->neighbors[back] != t) ++back;
+                // A link outside the list or one way only is left open: the
+                // check at the end names what it breaks.
+                if (at != tetraIndex.end() && back < 4) s.neighbour[i] = 4 * at->second + back;
+            }
+            start.push_back(s);
+        }
+        const std::size_t first = byIndex.size();
+        byIndex.reserve(first + order.size());
+        points.reserve(first + order.size());
+        for (const TtiCurveItem& item : order) {
+            if (indexOf.count(item.vertex)) continue;
+            byIndex.push_back(item.vertex);
+            points.push_back({item.x, item.y, item.z});
+        }
+        TetraArrays arrays(std::move(points), start);
+        std::int32_t ranks = 0;
+        for (const TtiCurveItem& item : order) ranks = std::max(ranks, item.rank + 1);
+        insertedByRank.assign(static_cast<std::size_t>(ranks), 0);
+        std::vector<std::int32_t> rankOf;
+        rankOf.reserve(byIndex.size() - first);
+        for (const TtiCurveItem& item : order)
+            if (!indexOf.count(item.vertex)) rankOf.push_back(item.rank);
+
+        gnProgress(0.0, kProgressTitle, 0);
+        double shown = 0.0;
+        const double total = static_cast<double>(byIndex.size() - first);
+        for (std::size_t k = first; k < byIndex.size(); ++k) {
+            const double fraction = static_cast<double>(k - first + 1) / total;
+            if (fraction - shown > 0.05) {
+                shown = fraction;
+                gnProgress(fraction, kProgressTitle, 1);
+            }
+            switch (arrays.insert(static_cast<std::int32_t>(k), ttPlaneTolerance)) {
+                case TetraArrays::Insertion::kInserted:
+                    insertedByRank[static_cast<std::size_t>(rankOf[k - first])] = 1;
+                    break;
+                case TetraArrays::Insertion::kRepeats:
+                    repeated.push_back(byIndex[k]);
+                    break;
+                case TetraArrays::Insertion::kFailed:
+                    break;
+            }
+        }
+        gnProgress(1.0, kProgressTitle, 2);
+
+        // The records. A slot that still holds its starting corners, in
+        // order, holds the same tetrahedron: removed ones never come back.
+        const auto& tets = arrays.tets();
+        records.assign(tets.size(), nullptr);
+        memory.adopt();
+        for (std::size_t s = 0; s < startRecords.size(); ++s) {
+            Tetra* t = startRecords[s];
+            bool same = arrays.isFinite(static_cast<std::int32_t>(s));
+            for (int i = 0; same && i < 4; ++i) same = byIndex[static_cast<std::size_t>(tets[s].corner[i])] == t->vertices[i];
+            if (same)
+                records[s] = t;
+            else
+                taDeleteTetra(tetras, &t);
+        }
+        for (std::size_t s = 0; s < tets.size(); ++s) {
+            if (records[s] || !arrays.isFinite(static_cast<std::int32_t>(s))) continue;
+            Tetra* t;
+            taNewTetra(tetras, &t);
+            if (!t) {
+                taFreeTetraList(tetras);
+                vrClearTetraLinks(vertices);
+                return false;
+            }
+            for (int i = 0; i < 4; ++i) t->vertices[i] = byIndex[static_cast<std::size_t>(tets[s].corner[i])];
+            taLinkTetraToVertices(t);
+            records[s] = t;
+        }
+        // Neighbours and spheres touch each record alone: every core.
+        const std::size_t kept = startRecords.size();
+        gnRunParallel(
+            static_cast<int>(tets.size()), 1 << 14, gnThreadCount(),
+            [&](int, int begin, int end) {
+                for (int s = begin; s < end; ++s) {
+                    Tetra* t = records[static_cast<std::size_t>(s)];
+                    if (!t) continue;
+                    const TetraArrays::Tet& a = tets[static_cast<std::size_t>(s)];
+                    for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+                    // A starting tetrahedron that stays keeps its sphere.
+                    if (static_cast<std::size_t>(s) >= kept || t != startRecords[static_cast<std::size_t>(s)])
+                        ttiCircumsphere(t);
+                }
+                return true;
+            },
+            {});
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("ttiInsertPoints");
+        return false;
+    }
+    std::size_t rank = 0;
+    for (TinVertex* v = vertices->first; v && rank < insertedByRank.size(); v = v->next, ++rank)
+        if (insertedByRank[rank]) v->secondMark = 1;
+    for (TinVertex* v : repeated) vrDeleteVertex(vertices, &v);
+    return true;
 }
 
 // A broken result is a failure, never a tetrahedralisation: reported once,
@@ -510,12 +657,24 @@ void ttiOrderCornerVertices(VertexList* vertices) {
     vrGetVertexListExtents(&x0, &y0, &z0, &v0, &x1, &y1, &z1, &v1, vertices, nbOptions.windowPercent);
     const double corners[8][3] = {{x0, y0, z0}, {x0, y0, z1}, {x1, y0, z0}, {x1, y1, z1},
                                   {x0, y1, z0}, {x1, y1, z0}, {x0, y1, z1}, {x1, y0, z1}};
+    // The nearest vertex to each corner, all eight in one pass over the
+    // list (each as ttiNearestVertex finds it: the first listed of equals).
+    TinVertex* best[8] = {};
+    double bestDistance[8];
+    std::fill(bestDistance, bestDistance + 8, 1e37);
+    for (TinVertex* v = vertices->first; v; v = v->next)
+        for (int k = 0; k < 8; ++k) {
+            const double dx = v->x - corners[k][0], dy = v->y - corners[k][1], dz = v->z - corners[k][2];
+            const double d = dx * dx + dy * dy + dz * dz;
+            if (d < bestDistance[k]) {
+                bestDistance[k] = d;
+                best[k] = v;
+            }
+        }
     TinVertex* nearest[8];
     int n = 0;
-    for (const auto& c : corners) {
-        TinVertex* v = ttiNearestVertex(c[0], c[1], c[2], vertices);
+    for (TinVertex* v : best)
         if (v && std::find(nearest, nearest + n, v) == nearest + n) nearest[n++] = v;
-    }
     for (int i = 0; i < n; ++i)
         if (vertices->first != nearest[i]) vrMoveVertexToList(nearest[i], vertices, vertices);
 }
@@ -566,12 +725,7 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
     // Along the curve every walk from the last point made is short; ties
     // (points in one cell of the curve, repeated points) keep their list
     // order, so that of two repeated points the one listed first stays.
-    struct Item {
-        std::uint64_t key;
-        std::int32_t rank;
-        TinVertex* vertex;
-    };
-    std::vector<Item> order;
+    std::vector<TtiCurveItem> order;
     try {
         order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
     } catch (const std::bad_alloc&) {
@@ -601,25 +755,12 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
             const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
             q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
         }
-        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v});
+        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v, c[0], c[1], c[2]});
     }
-    std::sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+    std::sort(order.begin(), order.end(), [](const TtiCurveItem& a, const TtiCurveItem& b) {
         return a.key != b.key ? a.key < b.key : a.rank < b.rank;
     });
-    Tetra* cursor = tetras->first;
-    gnProgress(0.0, kProgressTitle, 0);
-    double shown = 0.0;
-    const double total = static_cast<double>(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const double fraction = static_cast<double>(k + 1) / total;
-        if (fraction - shown > 0.05) {
-            shown = fraction;
-            gnProgress(fraction, kProgressTitle, 1);
-        }
-        ttiInsertOne(vertices, tetras, &cursor, order[k].vertex);
-    }
-    gnProgress(1.0, kProgressTitle, 2);
-    return true;
+    return ttiInsertInArrays(vertices, tetras, order);
 }
 
 bool ttTesselateVertices(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras); }

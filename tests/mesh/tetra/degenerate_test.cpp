@@ -13,8 +13,10 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/recorder.h"
 #include "foundation/tetrageom.h"
@@ -217,6 +219,50 @@ TEST(TetrahedralizeDegenerate, TheCheckNamesWhatIsBroken) {
         const std::string problem = ttCheckTetrahedralization(&cloud.vertices, &cloud.tetras);
         EXPECT_NE(problem.find(b.says), std::string::npos) << b.name << ": " << problem;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The check runs over the list in chunks on every core; whatever the number
+// of threads, it names the first broken tetrahedron in list order.
+TEST(TetrahedralizeDegenerate, TheCheckNamesTheFirstFaultOnAnyNumberOfThreads) {
+    TetraCloud cloud;
+    cloud.addRandom(15000, 31);
+    ASSERT_TRUE(ttTetrahedralizePoints(&cloud.vertices, &cloud.tetras));
+    ASSERT_GT(cloud.tetras.count, 90000);  // several chunks of the check
+    std::vector<Tetra*> list;
+    for (Tetra* t = cloud.tetras.first; t; t = t->next) list.push_back(t);
+    auto turnOver = [](Tetra* t) {
+        taUnlinkTetraFromVertices(t);
+        std::swap(t->vertices[0], t->vertices[1]);
+        taLinkTetraToVertices(t);
+    };
+    turnOver(list[85000]);
+    turnOver(list[40000]);
+    // On one thread the list is read in order: the answer every other
+    // number of threads must give.
+    gnSetThreadCount(1);
+    const std::string first = ttCheckTetrahedralization(&cloud.vertices, &cloud.tetras);
+    // The earlier of the two, or a neighbour found not to meet it.
+    EXPECT_NE(first.find(" " + std::to_string(list[40000]->id) + " "), std::string::npos) << first;
+    for (const int threads : {2, 3, 8}) {
+        gnSetThreadCount(threads);
+        EXPECT_EQ(ttCheckTetrahedralization(&cloud.vertices, &cloud.tetras), first) << threads << " threads";
+    }
+    // Sound again but for a vertex with no tetrahedron: the chains' check
+    // names it on any number of threads too.
+    turnOver(list[85000]);
+    turnOver(list[40000]);
+    const TinVertex* lone = cloud.add(0.5, 0.5, 7.0);
+    for (const int threads : {1, 3, 8}) {
+        gnSetThreadCount(threads);
+        EXPECT_EQ(ttCheckTetrahedralization(&cloud.vertices, &cloud.tetras),
+                  "vertex " + std::to_string(lone->id) + " is in no tetrahedron")
+            << threads << " threads";
+    }
+    gnSetThreadCount(0);
 }
 
 }  // namespace

@@ -594,3 +594,125 @@ TEST(ExteriorPoint, GrownListHoldsTheCavityBoundaryWithTheTetrahedraBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The drivers against one-at-a-time insertion into the records ----------
+
+using LabelledTetrahedra = std::set<std::array<int, 4>>;
+
+LabelledTetrahedra labelledTetrahedra(const TetraList& tetras) {
+    LabelledTetrahedra out;
+    for (const Tetra* t = tetras.first; t; t = t->next) {
+        std::array<int, 4> ids{};
+        for (int k = 0; k < 4; ++k) ids[std::size_t(k)] = t->vertices[k]->labelId;
+        std::sort(ids.begin(), ids.end());
+        out.insert(ids);
+    }
+    return out;
+}
+
+// The tetrahedralisation made point by point through the record-based
+// insertion (walk, then the interior or exterior insertion), in list
+// order, exact repeats of a corner left out.
+bool insertOneByOne(TetraCloud* cloud) {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const TinVertex* v = cloud->vertices.first; v; v = v->next) {
+        const double c[3] = {v->x, v->y, v->z};
+        for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
+    }
+    double g = 0.0;
+    for (int i = 0; i < 3; ++i) g += (hi[i] - lo[i]) * (hi[i] - lo[i]);
+    ttPlaneTolerance = std::sqrt(g) / 1e10;
+    ttSphereTolerance = g / 1e10;
+    ttiOrderCornerVertices(&cloud->vertices);
+    if (!ttiMakeInitialTetra(&cloud->vertices, &cloud->tetras)) return false;
+    std::vector<TinVertex*> pending;
+    for (TinVertex* v = cloud->vertices.first; v; v = v->next)
+        if (!v->secondMark) pending.push_back(v);
+    for (TinVertex* v : pending) {
+        Tetra* cursor = cloud->tetras.first;
+        // The walk starts afresh each time: it must not matter where.
+        int face = -1;
+        if (!gmWalkToTetraExactly(&cloud->tetras, &cursor, Mpoint3{v->x, v->y, v->z}, &face)) return false;
+        bool repeats = false;
+        for (const TinVertex* c : cursor->vertices) repeats |= c->x == v->x && c->y == v->y && c->z == v->z;
+        if (repeats) {
+            vrDeleteVertex(&cloud->vertices, &v);
+            continue;
+        }
+        const bool done = face < 0 ? ttiInsertInteriorPoint(&cursor, v, &cloud->tetras)
+                                   : ttInsertExteriorPoint(&cursor, v, false, &cloud->tetras);
+        if (!done) return false;
+    }
+    return true;
+}
+
+TEST(Tetrahedralize, DriversMatchInsertionIntoTheRecords) {
+    // The drivers insert in flat arrays with their own exact tests; the
+    // records' insertion is a second, independent implementation of the
+    // same rule. On sets full of ties they must pick the same tetrahedra.
+    using Points = std::vector<std::array<double, 3>>;
+    struct Case {
+        const char* name;
+        Points points;
+    };
+    std::vector<Case> cases;
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    {
+        Points random;
+        for (int i = 0; i < 600; ++i) random.push_back({u(rng), u(rng), u(rng)});
+        cases.push_back({"random", random});
+    }
+    {
+        Points lattice;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 5; ++j)
+                for (int k = 0; k < 3; ++k) lattice.push_back({i * 0.5, j * 0.5, k * 0.5});
+        cases.push_back({"lattice", lattice});
+    }
+    {
+        // A square grid in one plane and a single point off it: every
+        // tetrahedron reaches the apex, and the grid's squares are
+        // cocircular ties within the plane of the hull.
+        Points apex;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) apex.push_back({double(i), double(j), 0.0});
+        apex.push_back({2.5, 2.5, 3.0});
+        cases.push_back({"coplanar grid with one point off", apex});
+    }
+    {
+        // Points inside the grid's plane added after the apex, and points
+        // beyond every face of the growing hull.
+        Points beyond;
+        beyond.push_back({0, 0, 0});
+        beyond.push_back({1, 0, 0});
+        beyond.push_back({0, 1, 0});
+        beyond.push_back({0, 0, 1});
+        for (int i = 0; i < 40; ++i) beyond.push_back({u(rng) * 4.0 - 1.5, u(rng) * 4.0 - 1.5, std::floor(u(rng) * 3.0)});
+        cases.push_back({"points in three planes and beyond the hull", beyond});
+    }
+    {
+        Points repeated;
+        for (int i = 0; i < 200; ++i) repeated.push_back({u(rng), u(rng), u(rng)});
+        for (int i = 0; i < 30; ++i) repeated.push_back(repeated[std::size_t(i * 5)]);
+        cases.push_back({"repeated points", repeated});
+    }
+    for (const Case& c : cases) {
+        MessageRecorder messages;
+        TetraCloud reference;
+        TetraCloud driven;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            reference.add(c.points[i][0], c.points[i][1], c.points[i][2])->labelId = int(i);
+            driven.add(c.points[i][0], c.points[i][1], c.points[i][2])->labelId = int(i);
+        }
+        ASSERT_TRUE(insertOneByOne(&reference)) << c.name;
+        ASSERT_EQ(ttCheckTetrahedralization(&reference.vertices, &reference.tetras), "") << c.name;
+        ASSERT_TRUE(ttTetrahedralizePoints(&driven.vertices, &driven.tetras)) << c.name;
+        EXPECT_EQ(labelledTetrahedra(driven.tetras), labelledTetrahedra(reference.tetras)) << c.name;
+        EXPECT_TRUE(messages.silent()) << c.name << ": " << messages.texts().front();
+    }
+}
+
+}  // namespace
