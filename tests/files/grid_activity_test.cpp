@@ -22,6 +22,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 
+namespace grid_activity_test {
 namespace {
 
 using gridimport::told;
@@ -188,3 +189,4 @@ TEST_F(GridActivity, OpenSaveAsAndReopenKeepTheGridsOwnActivityAndTheDataSetsFla
 }
 
 }  // namespace
+}  // namespace grid_activity_test

@@ -21,6 +21,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
 
+namespace import_export_test {
 namespace {
 
 using gridimport::told;
@@ -162,3 +163,4 @@ TEST_F(ImportExport, ExportWithoutWriterSaysSoAndWritesNothing) {
 }
 
 }  // namespace
+}  // namespace import_export_test

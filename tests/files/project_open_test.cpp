@@ -43,6 +43,7 @@
 #include "tin/tin_file.h"
 #include "toolkit/services/messages.h"
 
+namespace project_open_test {
 namespace {
 
 using Told = std::vector<std::pair<int, std::string>>;
@@ -547,3 +548,4 @@ TEST_F(ProjectOpen, FileNewPutsTheNamesBackButKeepsTheDataSetFiles) {
 }
 
 }  // namespace
+}  // namespace project_open_test

@@ -29,6 +29,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 
+namespace project_picture_test {
 namespace {
 
 std::vector<std::pair<int, std::string>> told;
@@ -196,3 +197,4 @@ TEST(ProjectPicture, TwoScatterSetsWithTheirSymbolsAndLegend) {
 }
 
 }  // namespace
+}  // namespace project_picture_test

@@ -44,6 +44,7 @@
 #include "tin/tin_file.h"
 #include "toolkit/services/messages.h"
 
+namespace save_failure_test {
 namespace {
 
 using gridimport::record;
@@ -275,3 +276,4 @@ TEST_F(SaveFailure, AFileDataSetsReadInPlaceSurvivesAFailedSave) {
 }
 
 }  // namespace
+}  // namespace save_failure_test

@@ -17,6 +17,7 @@
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
 
+namespace surfer_grid_test {
 namespace {
 
 using gridimport::told;
@@ -170,3 +171,4 @@ TEST_F(SurferGrid, UnusableExtentsAndValuesNameTheirLine) {
 }
 
 }  // namespace
+}  // namespace surfer_grid_test

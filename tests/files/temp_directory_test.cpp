@@ -18,6 +18,7 @@
 #include "support/headless.h"
 #include "toolkit/services/messages.h"
 
+namespace temp_directory_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -211,3 +212,4 @@ TEST_F(TempDirectory, ScratchPathsAreNewFilesThatDiffer) {
 }
 
 }  // namespace
+}  // namespace temp_directory_test

@@ -8,6 +8,7 @@
 #include "files_fixture.h"
 #include "interp/kriging/kriging.h"
 
+namespace variogram_block_test {
 namespace {
 
 using filestest::Scratch;
@@ -160,3 +161,4 @@ TEST_F(VariogramBlocks, SwappedBinaryBlock) {
 }
 
 }  // namespace
+}  // namespace variogram_block_test

@@ -15,6 +15,7 @@
 #include "tin/tin_file.h"
 #include "toolkit/services/messages.h"
 
+namespace tin_file_test {
 namespace {
 
 std::vector<std::string> messages;
@@ -346,3 +347,4 @@ TEST_F(TinFile, AFileThatCannotBeCreatedSetsTheErrorFlag) {
 }
 
 }  // namespace
+}  // namespace tin_file_test

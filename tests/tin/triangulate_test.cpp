@@ -26,6 +26,7 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
+namespace triangulate_test {
 namespace {
 
 std::vector<std::pair<int, std::string>> messages;
@@ -898,3 +899,4 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
 }
 
 }  // namespace
+}  // namespace triangulate_test

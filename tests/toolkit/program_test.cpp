@@ -10,6 +10,7 @@
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 
+namespace program_test {
 namespace {
 
 int waitAll(int accept, std::vector<int> dialogs, std::vector<int> windows, int* dialog = nullptr,
@@ -329,3 +330,4 @@ TEST(Program, AWaitListingWindowZeroTakesMenuEventsEvenWhenMenusAreRefused) {
         EXPECT_EQ(tkCurrentEvent.control, 103);
     });
 }
+}  // namespace program_test

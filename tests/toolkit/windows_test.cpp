@@ -13,6 +13,7 @@
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/toolkit.h"
 
+namespace windows_test {
 namespace {
 
 RECT placeInFrame(HWND hwnd) {
@@ -323,3 +324,4 @@ TEST(FatalDeathTest, AChainWithAnUnknownControlKindEndsTheProgram) {
     EXPECT_EXIT(fatalDuring([] { tkFindWindow(31, 1, 1); }), ::testing::ExitedWithCode(255),
                 "Fatal Pelisk Error[^A-Za-z]*Finding Resource 12, 60");
 }
+}  // namespace windows_test

@@ -23,6 +23,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
+namespace boreholes_popup_test {
 namespace {
 
 using zuvtest::clickItem;
@@ -197,3 +198,4 @@ TEST_F(BoreholesPopup, EditorHoleIsDrawnAfterOk) {
 }
 
 }  // namespace
+}  // namespace boreholes_popup_test

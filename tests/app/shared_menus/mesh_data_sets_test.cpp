@@ -21,6 +21,7 @@
 // The Modify Mesh popup's handler (reached through the popup table).
 void gsiDoModifyMeshMenu(int item);
 
+namespace mesh_data_sets_test {
 namespace {
 
 std::function<bool()> answer(int button) {
@@ -77,3 +78,4 @@ TEST(MeshDataSets, ACommandCancelledAtItsOwnQuestionKeepsThem) {
 }
 
 }  // namespace
+}  // namespace mesh_data_sets_test

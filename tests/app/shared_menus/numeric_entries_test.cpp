@@ -24,6 +24,7 @@
 #include "toolkit/toolkit_internal.h"
 #include "view_dialogs_fixture.h"
 
+namespace numeric_entries_test {
 namespace {
 
 std::vector<std::string> messages;
@@ -130,3 +131,4 @@ TEST(NumericEntries, RefusedTextsKeepTheValueAndSayWhy) {
         vwFreeViewMatrices();
     });
 }
+}  // namespace numeric_entries_test

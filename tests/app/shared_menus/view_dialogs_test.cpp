@@ -26,6 +26,7 @@
 #include "toolkit/toolkit_internal.h"
 #include "view_dialogs_fixture.h"
 
+namespace view_dialogs_test {
 namespace {
 
 std::vector<std::string> messages;
@@ -420,3 +421,4 @@ TEST(DrawingGridDialog, CancelRestoresEveryOptionAndTheColour) {
 }
 
 }  // namespace
+}  // namespace view_dialogs_test

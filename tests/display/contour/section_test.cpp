@@ -9,6 +9,7 @@
 #include "contour_fixture.h"
 #include "render/geometry/trilist.h"
 
+namespace section_test {
 namespace {
 
 double field(double x, double y) { return 0.01 * x + 0.004 * y + 0.3; }
@@ -113,3 +114,4 @@ TEST(SectionContours, FillOfTwoLayersIsOnePassInDepthOrder) {
 }
 
 }  // namespace
+}  // namespace section_test

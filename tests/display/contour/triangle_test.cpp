@@ -9,6 +9,7 @@
 
 #include "contour_fixture.h"
 
+namespace triangle_test {
 namespace {
 
 const double P1[3] = {0, 0, 0}, P2[3] = {0, 100, 0}, P3[3] = {100, 0, 0};
@@ -202,3 +203,4 @@ TEST(TinContours, BandsOfALinearFieldCoverTheirAreasInTheUpperValuesColour) {
 }
 
 }  // namespace
+}  // namespace triangle_test

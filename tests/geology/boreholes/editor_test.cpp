@@ -17,6 +17,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
+namespace editor_test {
 namespace {
 
 using bhtest::told;
@@ -236,3 +237,4 @@ TEST_F(BoreholeEditor, TheColumnShowsOneBandPerIntervalAndNoneForAFlatHole) {
 }
 
 }  // namespace
+}  // namespace editor_test

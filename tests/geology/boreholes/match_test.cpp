@@ -12,6 +12,7 @@
 #include "tin/triangulate.h"
 #include "toolkit/toolkit.h"
 
+namespace match_test {
 namespace {
 
 using bhtest::BoreholeTest;
@@ -144,3 +145,4 @@ TEST_F(AutoSelect, IntersectWithoutATriangulatedTinOrHolesWarns) {
 }
 
 }  // namespace
+}  // namespace match_test

@@ -12,6 +12,7 @@
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 
+namespace tools_test {
 namespace {
 
 using bhtest::told;
@@ -171,3 +172,4 @@ TEST_F(BoreholeTools, CopiesOfTwoHolesByTheDefaultOffsetAndOfOneToTypedCoordinat
 }
 
 }  // namespace
+}  // namespace tools_test

@@ -16,6 +16,7 @@
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
 
+namespace setops_test {
 namespace {
 
 using solidtest::box;
@@ -241,3 +242,4 @@ TEST(SetOperations, CrossSectionKeepsThePartInside) {
 }
 
 }  // namespace
+}  // namespace setops_test

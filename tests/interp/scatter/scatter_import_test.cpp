@@ -12,6 +12,7 @@
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
 
+namespace scatter_import_test {
 namespace {
 
 std::vector<std::string>& told() {
@@ -251,3 +252,4 @@ TEST_F(TabularImport, UnusableCoordinatesAndValuesAreRefusedByField) {
 }
 
 }  // namespace
+}  // namespace scatter_import_test

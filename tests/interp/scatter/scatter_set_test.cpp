@@ -10,6 +10,7 @@
 #include "interp/scatter/scatter.h"
 #include "toolkit/services/messages.h"
 
+namespace scatter_set_test {
 namespace {
 
 std::vector<std::string>& told() {
@@ -154,3 +155,4 @@ TEST_F(ScatterSets, MakeSetActiveTakesTheSelectedSetOfTheCurrentModule) {
 }
 
 }  // namespace
+}  // namespace scatter_set_test

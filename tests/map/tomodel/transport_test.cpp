@@ -9,6 +9,7 @@
 #include "models/mt3d/species.h"
 #include "tomodel_fixture.h"
 
+namespace transport_test {
 namespace {
 
 using tomodeltest::Ring;
@@ -164,3 +165,4 @@ TEST_F(Transport, DuplicateSourcesAreMerged) {
 }
 
 }  // namespace
+}  // namespace transport_test

@@ -9,6 +9,7 @@ using edittest::Mesh2D;
 using edittest::told;
 using edittest::valid;
 
+namespace renumber_test {
 namespace {
 
 void string(std::initializer_list<MeshNode*> nodes) {
@@ -89,3 +90,4 @@ TEST(Renumber, WavesFromTheStringThenTheDisjointPart) {
         EXPECT_TRUE(seSelectedNodeStrings == nullptr);
     }
 }
+}  // namespace renumber_test

@@ -20,6 +20,7 @@
 
 void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
 
+namespace node_dialogs_test {
 namespace {
 
 constexpr int kNodeOptions = 61;
@@ -145,3 +146,4 @@ TEST(NodeDialogs, InterpolationShowsTheDistanceAndRunsOnOk) {
         mesh2DOptions = Mesh2DEditOptions{};
     });
 }
+}  // namespace node_dialogs_test

@@ -23,6 +23,7 @@
 #include "support/scratch.h"
 #include "../../grid/grid_fixture.h"
 
+namespace packages_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -452,3 +453,4 @@ TEST(ModflowPackages, DeletingTheModelHandsCellActivityToTheTransportModel) {
         }
     }
 }
+}  // namespace packages_test

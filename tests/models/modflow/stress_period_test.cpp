@@ -9,6 +9,7 @@
 #include "models/mt3d/species.h"
 #include "../../grid/grid_fixture.h"
 
+namespace stress_period_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -119,3 +120,4 @@ TEST(StressPeriods, TheListIsKeptWhileTheOtherModelNeedsIt) {
     EXPECT_EQ(mfStressPeriods, nullptr);
     modflowPresent = 0;
 }
+}  // namespace stress_period_test

@@ -16,6 +16,7 @@
 #include "toolkit/services/messages.h"
 #include "../../grid/grid_fixture.h"
 
+namespace stress_period_times_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -415,3 +416,4 @@ TEST(InsertPeriod, CopyingBoundaryConditionsAndArealArrays) {
     mfGetSourceSinkCellValues(&values, 4, 0, 1);
     EXPECT_EQ(values, (std::vector<double>{9.0, 8.0}));
 }
+}  // namespace stress_period_times_test

@@ -10,6 +10,7 @@
 #include "modpath_fixture.h"
 #include "models/modpath/starting_particles.h"
 
+namespace starting_particles_test {
 namespace {
 
 using mptest::ModpathTest;
@@ -201,3 +202,4 @@ TEST_F(ModpathTest, MergeDuplicateOutsideAGenerationSearchesTheList) {
 }
 
 }  // namespace
+}  // namespace starting_particles_test

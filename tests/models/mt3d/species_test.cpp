@@ -7,6 +7,7 @@
 #include "models/modflow/cell_data.h"
 #include "transport_fixture.h"
 
+namespace species_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -202,3 +203,4 @@ TEST_F(TransportTest, ParameterArraysReachTheCellsByPositionWhateverTheIds) {
     ASSERT_EQ(mfFillArrayFromCellData(&read, 36, 1, 4), 1);
     mfFreeArrayValues(&read);
 }
+}  // namespace species_test

@@ -9,6 +9,7 @@
 #include "support/point_sources_check.h"
 #include "transport_fixture.h"
 
+namespace ssm_from_modflow_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -125,3 +126,4 @@ TEST_F(FromModflow, AppendingGrowsEveryPeriodAlikeAndASecondRunFindsNothing) {
     EXPECT_EQ(mtiNumberNonInitializedFromModflow(&found, kPointWell), 0);
     EXPECT_TRUE(found.empty());
 }
+}  // namespace ssm_from_modflow_test

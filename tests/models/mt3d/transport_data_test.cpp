@@ -10,6 +10,7 @@
 #include "models/mt3d/unit_files.h"
 #include "transport_fixture.h"
 
+namespace transport_data_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -198,3 +199,4 @@ TEST_F(TransportTest, PointSourceCountOfTheFlowModel) {
     EXPECT_EQ(mtSourceSink->fwel, 1);
     EXPECT_EQ(mtSourceSink->friv, 0);
 }
+}  // namespace transport_data_test

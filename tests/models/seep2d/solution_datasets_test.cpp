@@ -17,6 +17,7 @@
 #include "seep2d_fixture.h"
 #include "toolkit/services/file_dialogs.h"
 
+namespace solution_datasets_test {
 namespace {
 
 // The SEEP2D fixture with the 2D mesh reachable as the data set readers'
@@ -431,3 +432,4 @@ TEST(Seep2DSolutionDataSets, TheFlowRateFollowsTheMeshDataSetPairedWithIt) {
 }
 
 }  // namespace
+}  // namespace solution_datasets_test

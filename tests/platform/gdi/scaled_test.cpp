@@ -15,6 +15,7 @@
 #include "platform/gdi/window_dc.h"
 #include "support/headless.h"
 
+namespace scaled_test {
 namespace {
 
 // A window DC over a surface of scale k (as the window manager makes for a
@@ -404,3 +405,4 @@ TEST(ScaledSurface, XorDrawingUndoesItselfExactly) {
         }
     }
 }
+}  // namespace scaled_test

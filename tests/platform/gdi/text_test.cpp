@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 
+namespace text_test {
 namespace {
 
 struct Box {
@@ -305,3 +306,4 @@ TEST(Text, ManyFontSizesStayUsable) {
             DeleteObject(f);
         }
 }
+}  // namespace text_test

@@ -13,6 +13,7 @@
 #include "platform/resource/resource_table.h"
 #include "platform/resource/templates.h"
 
+namespace resource_test {
 namespace {
 
 std::vector<unsigned char> bytesOf(LPCSTR name, LPCSTR type) {
@@ -349,3 +350,4 @@ TEST(ResourceImages, BitmapsCursorsAndIconsArePngBytes) {
 }
 
 }  // namespace
+}  // namespace resource_test

@@ -17,6 +17,7 @@ using seltest::screenX;
 using seltest::screenY;
 using seltest::SelectionTest;
 
+namespace grid_selection_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -331,3 +332,4 @@ TEST_F(GridSelection, LongTextsAreCutAndPlaneCellsShowTheirSizes) {
     EXPECT_EQ(gnBuildSelectionInfo(si2DGridCell, &found),
               "ID: " + std::to_string(p.cell(2, 1)->id) + ". delx: 10, dely: 10. ");
 }
+}  // namespace grid_selection_test

@@ -10,6 +10,7 @@
 #include "series/xy/xy_series.h"
 #include "support/message_log.h"
 
+namespace xy_series_test {
 namespace {
 
 struct List {
@@ -317,3 +318,4 @@ TEST(XySeries, PlotRange) {
 }
 
 }  // namespace
+}  // namespace xy_series_test

@@ -6,6 +6,7 @@
 
 #include "series/xy/xy_series.h"
 
+namespace xy_values_test {
 namespace {
 
 struct List {
@@ -74,3 +75,4 @@ TEST(XyValues, BlendNamesCutLongNames) {
 }
 
 }  // namespace
+}  // namespace xy_values_test

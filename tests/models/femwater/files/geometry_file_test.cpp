@@ -12,6 +12,7 @@
 #include "models/femwater/files/geometry_file.h"
 #include "series/xy/xy_series.h"
 
+namespace geometry_file_test {
 namespace {
 
 std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
@@ -184,3 +185,4 @@ TEST_F(GeometryFile, FailedReadLeavesNoMeshAndAFreshModel) {
 }
 
 }  // namespace
+}  // namespace geometry_file_test

@@ -16,6 +16,7 @@
 #include "models/femwater/files/super_file.h"
 #include "series/xy/xy_series.h"
 
+namespace super_file_test {
 namespace {
 
 std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
@@ -293,3 +294,4 @@ TEST_F(SuperFile, SavedNamesStayInTheSaveFolder) {
 }
 
 }  // namespace
+}  // namespace super_file_test

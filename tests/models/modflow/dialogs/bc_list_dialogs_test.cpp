@@ -14,6 +14,7 @@ using namespace bclist;
 using zuvtest::clickItem;
 using zuvtest::whenShown;
 
+namespace bc_list_dialogs_test {
 namespace {
 
 constexpr int kRiver = 120;
@@ -425,3 +426,4 @@ TEST_F(BCListDialogs, APeriodTypedIntoTheFieldIsShown) {
     EXPECT_FALSE(nextOn);
     EXPECT_TRUE(previousOn);
 }
+}  // namespace bc_list_dialogs_test

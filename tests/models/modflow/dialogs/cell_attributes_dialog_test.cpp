@@ -22,6 +22,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace cell_attributes_dialog_test {
 namespace {
 
 constexpr int kDialog = 145;
@@ -254,3 +255,4 @@ TEST_F(CellAttributes, TheMenuCommandTakesTheCellOutOfTheShell) {
     EXPECT_EQ(cell(1, 1, 1)->active, 1);
     EXPECT_EQ(gdShellCurrent, 0);
 }
+}  // namespace cell_attributes_dialog_test

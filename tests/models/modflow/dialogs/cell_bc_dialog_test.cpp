@@ -21,6 +21,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace cell_bc_dialog_test {
 namespace {
 
 constexpr int kDialog = 131;
@@ -505,3 +506,4 @@ TEST_F(CellBCDialog, AMixedKindWithoutEntriesEditsItsSharedZeroSeries) {
     EXPECT_EQ(records(0, 2, 1), (std::vector<double>{3, 5, 6}));
     EXPECT_EQ(records(0, 2, 2), (std::vector<double>{0, 5, 6}));
 }
+}  // namespace cell_bc_dialog_test

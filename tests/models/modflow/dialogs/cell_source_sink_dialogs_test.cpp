@@ -26,6 +26,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace cell_source_sink_dialogs_test {
 namespace {
 
 constexpr int kDialog = 133, kSteady = 134, kEditor = 57;
@@ -364,3 +365,4 @@ TEST_F(ArealSourceSink, TheMenuOpensTheDialogOfTheSimulation) {
                                       })});
     EXPECT_EQ(at(1, kRech, 1), 4);
 }
+}  // namespace cell_source_sink_dialogs_test

@@ -16,6 +16,7 @@ using zuvtest::toggleCheck;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace check_options_dialog_test {
 namespace {
 
 constexpr int kDialog = 166;
@@ -159,3 +160,4 @@ TEST_F(CheckOptions, OptionsGoThroughTheSettingsFile) {
     EXPECT_EQ(o.repeatedErrorMode, builtIn.repeatedErrorMode);
     EXPECT_EQ(o.maxRepeatedErrors, 5);
 }
+}  // namespace check_options_dialog_test

@@ -18,6 +18,7 @@
 #include "toolkit/toolkit.h"
 #include "layer_fixture.h"
 
+namespace layer_array_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -607,3 +608,4 @@ TEST_F(LayerDialog, IboundActivityFromADataSetStaysAfterCancel) {
         EXPECT_EQ(m->ibound, 1);
     });
 }
+}  // namespace layer_array_dialog_test

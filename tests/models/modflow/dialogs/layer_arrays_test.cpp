@@ -8,6 +8,7 @@
 #include "models/modflow/dialogs/layer_transfers.h"
 #include "layer_fixture.h"
 
+namespace layer_arrays_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -238,3 +239,4 @@ TEST(LayerDataSetNames, EachCodeHasItsDefault) {
                           {53, "botelev"}, {54, "topelev"}};
     for (const Case& c : cases) EXPECT_STREQ(mfiLayerDataSetDefaultName(c.code), c.name) << c.code;
 }
+}  // namespace layer_arrays_test

@@ -25,6 +25,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace material_properties_dialog_test {
 namespace {
 
 constexpr int kDialog = 210, kList = 3, kAssign = 8, kInUse = 39, kHighlighted = 6, kAllCells = 7;
@@ -240,3 +241,4 @@ TEST_F(FlowMaterialDialog, TheMenuCommandAssignsAndDoneKeepsTheValues) {
     EXPECT_EQ(flow(1, 1, 2)->bot, 0);
     EXPECT_EQ(zeta_->properties.bottomElevation, -20);
 }
+}  // namespace material_properties_dialog_test

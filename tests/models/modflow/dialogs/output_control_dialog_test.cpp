@@ -17,6 +17,7 @@ using zuvtest::clickItem;
 using zuvtest::toggleCheck;
 using zuvtest::whenShown;
 
+namespace output_control_dialog_test {
 namespace {
 
 constexpr int kDialog = 119;
@@ -425,3 +426,4 @@ TEST_F(OutputControlDialog, AFailedImportLeavesDefaultsAndNamesTheFile) {
         if (text.find("broken.oc") != std::string::npos) named = true;
     EXPECT_TRUE(named);
 }
+}  // namespace output_control_dialog_test

@@ -21,6 +21,7 @@
 #include "toolkit/toolkit.h"
 #include "sp_arrays_fixture.h"
 
+namespace recharge_et_dialogs_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -518,3 +519,4 @@ TEST_F(RechargeETDialogs, FormatAndArrayToDataSetActOnTheShownPeriod) {
     read(made, 15, &values, &flags);
     EXPECT_EQ(values[(3 - 1) * 5 + 5 - 1], 2.5f) << "value times the period's multiplier";
 }
+}  // namespace recharge_et_dialogs_test

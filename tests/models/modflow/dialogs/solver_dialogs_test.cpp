@@ -18,6 +18,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace solver_dialogs_test {
 namespace {
 
 constexpr int kSIP = 128;
@@ -405,3 +406,4 @@ TEST_F(SolverDialogs, EachSolverChosenInThePackagesDialogIsEditedFromItsMenuItem
     EXPECT_EQ(mfSSOR->mxiter, 77);
     EXPECT_EQ(mfSSOR->isDefault, 0);
 }
+}  // namespace solver_dialogs_test

@@ -10,6 +10,7 @@
 #include "models/modflow/dialogs/sp_array_page.h"
 #include "sp_arrays_fixture.h"
 
+namespace sp_array_page_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -285,3 +286,4 @@ TEST_F(SpArrays, TheTwoDGridMustMatchTheThreeDGrid) {
     ASSERT_TRUE(grid2_->built());
     EXPECT_TRUE(mfiCheck2DGridMatches());
 }
+}  // namespace sp_array_page_test

@@ -12,6 +12,7 @@ using zuvtest::clickItem;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
+namespace steady_point_dialog_test {
 namespace {
 
 constexpr int kDialog = 132;
@@ -301,3 +302,4 @@ TEST_F(SteadyPointDialog, ASteadySimulationsLaterPeriodsKeepParallelLists) {
     for (RiverCell* r = mfGetStressPeriod(2)->rivers; r; r = r->next) second.push_back(r->cell);
     EXPECT_EQ(first, second);
 }
+}  // namespace steady_point_dialog_test

@@ -16,6 +16,7 @@ using namespace bclist;
 using zuvtest::clickItem;
 using zuvtest::whenShown;
 
+namespace stream_dialog_test {
 namespace {
 
 constexpr int kStream = 270;
@@ -291,3 +292,4 @@ TEST_F(StreamDialog, APeriodTypedIntoTheFieldIsShown) {
     EXPECT_EQ(stage, "221.000");
     EXPECT_EQ(flow, "7.000");
 }
+}  // namespace stream_dialog_test

@@ -18,6 +18,7 @@
 #include "toolkit/toolkit.h"
 #include "layer_fixture.h"
 
+namespace stress_periods_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -494,3 +495,4 @@ TEST_F(SPGraph, ClicksPickWithStrictBounds) {
         EXPECT_EQ(currentPeriodIndex, p.expected) << p.x << " from " << p.start;
     }
 }
+}  // namespace stress_periods_dialog_test

@@ -15,6 +15,7 @@
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
+namespace basic_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -314,3 +315,4 @@ TEST_F(BasicFile, QuestionsAnsweredOkAndEscape) {
     EXPECT_EQ(results[2], 1);
     EXPECT_DOUBLE_EQ(values(100, 100, 1)->startingHead, 5.0);
 }
+}  // namespace basic_file_test

@@ -12,6 +12,7 @@
 #include "models/modflow/files/grid_lines.h"
 #include "package_files_fixture.h"
 
+namespace bcf_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -263,3 +264,4 @@ TEST_F(BcfFile, WritersThatCannotWriteSaySo) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-unit.bcf")));
 }
+}  // namespace bcf_file_test

@@ -5,6 +5,7 @@
 #include "models/modflow/files/output_control_file.h"
 #include "package_files_fixture.h"
 
+namespace output_control_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -128,3 +129,4 @@ TEST_F(OutputControlFile, BrokenFilesNameTheirLineAndKeepWhatWasRead) {
             for (const TimeStepOutput& s : p->steps) EXPECT_EQ(s.icbcfl, n++ < c.stepsRead ? 1 : 0) << n;
     }
 }
+}  // namespace output_control_file_test

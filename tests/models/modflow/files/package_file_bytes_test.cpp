@@ -12,6 +12,7 @@
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
+namespace package_file_bytes_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -90,3 +91,4 @@ TEST(PackageFileBytes, DamagedFilesEndTheReadCleanly) {
         mfFreePCG2();
     }
 }
+}  // namespace package_file_bytes_test

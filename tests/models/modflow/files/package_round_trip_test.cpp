@@ -17,6 +17,7 @@
 #include "package_files_fixture.h"
 #include "package_reader_support.h"
 
+namespace package_round_trip_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -282,3 +283,4 @@ TEST_F(PackageRoundTrip, RandomSimulationsComeBackWhole) {
                 << ext;
     }
 }
+}  // namespace package_round_trip_test

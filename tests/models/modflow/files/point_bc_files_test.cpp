@@ -16,6 +16,7 @@
 
 using namespace mfbc;
 
+namespace point_bc_files_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -871,3 +872,4 @@ TEST(PointBcFiles, EscapeInTheProgressDisplayFailsTheReadWithoutAMessage) {
     EXPECT_TRUE(read[2]);
     EXPECT_EQ(messages, 0u);
 }
+}  // namespace point_bc_files_test

@@ -9,6 +9,7 @@
 #include "models/modflow/files/output_control_file.h"
 #include "package_files_fixture.h"
 
+namespace published_files_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -137,3 +138,4 @@ TEST_F(PublishedFiles, ATransientLayerAndAnIunitSlotWithoutAPackage) {
     EXPECT_DOUBLE_EQ(gd3DGrid.coordX[12], 1200.0);
     roundTrip(true);
 }
+}  // namespace published_files_test

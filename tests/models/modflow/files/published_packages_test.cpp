@@ -12,6 +12,7 @@
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
+namespace published_packages_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -194,3 +195,4 @@ TEST_F(PublishedPackages, SolversOfThreeExamples) {
     mfFreeSIP();
     mfFreePCG2();
 }
+}  // namespace published_packages_test

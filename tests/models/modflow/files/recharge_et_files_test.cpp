@@ -12,6 +12,7 @@
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
+namespace recharge_et_files_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -331,3 +332,4 @@ TEST_F(ArealFiles, RandomPackagesComeBackInBothForms) {
 #endif
     }
 }
+}  // namespace recharge_et_files_test

@@ -10,6 +10,7 @@
 #include "support/scratch.h"
 #include "../../../grid/grid_fixture.h"
 
+namespace solver_files_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -192,3 +193,4 @@ TEST_F(SolverFiles, RandomRecordsComeBackAndWriteTheSameBytes) {
 #endif
     }
 }
+}  // namespace solver_files_test

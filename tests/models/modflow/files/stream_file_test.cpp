@@ -14,6 +14,7 @@
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 
+namespace stream_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -456,3 +457,4 @@ TEST_F(StreamFile, RandomPackagesComeBackInBothForms) {
 #endif
     }
 }
+}  // namespace stream_file_test

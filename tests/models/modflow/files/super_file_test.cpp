@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 
+namespace super_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -492,3 +493,4 @@ TEST_F(SuperFile, NamesWithFoldersSaveIntoTheSaveFolder) {
     EXPECT_FALSE(fs::exists(dir.path() / "outside" / "far.wel"));
     EXPECT_FALSE(fs::exists("/tmp/elsewhere/far.bas"));
 }
+}  // namespace super_file_test

@@ -16,6 +16,7 @@
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
 
+namespace unit_fields_test {
 namespace {
 
 std::vector<std::pair<int, std::string>>& told() {
@@ -231,3 +232,4 @@ TEST(UnitFiles, AUnitIsAskedForOnceAndReopenedAfterClosing) {
         EXPECT_TRUE(mfUnitFiles.empty());
     });
 }
+}  // namespace unit_fields_test

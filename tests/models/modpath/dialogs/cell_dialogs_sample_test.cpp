@@ -13,6 +13,7 @@
 #include "models/modpath/files/response_file.h"
 #include "toolkit/services/file_dialogs.h"
 
+namespace cell_dialogs_sample_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -128,3 +129,4 @@ TEST_F(SampleDialogs, TheSteadySampleInEachDialog) {
 }
 
 }  // namespace
+}  // namespace cell_dialogs_sample_test

@@ -17,6 +17,7 @@
 #include "support/dialog_driver.h"
 #include "toolkit/toolkit.h"
 
+namespace display_options_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -178,3 +179,4 @@ TEST_F(DisplayOptionsTest, AsDrawn) {
 }
 
 }  // namespace
+}  // namespace display_options_dialog_test

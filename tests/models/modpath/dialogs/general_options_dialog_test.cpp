@@ -28,6 +28,7 @@
 
 void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
+namespace general_options_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -545,3 +546,4 @@ TEST_F(GeneralOptionsTest, ThePublishedSampleShowsItsOptionsAndOkKeepsThem) {
 }
 
 }  // namespace
+}  // namespace general_options_dialog_test

@@ -24,6 +24,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
+namespace generate_particles_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -542,3 +543,4 @@ TEST_F(GeneratePreview, FaceLegendNamesEveryFaceAndAxis) {
 }
 
 }  // namespace
+}  // namespace generate_particles_dialog_test

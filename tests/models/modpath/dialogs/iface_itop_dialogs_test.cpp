@@ -13,6 +13,7 @@
 #include "cell_dialogs_fixture.h"
 #include "models/modpath/dialogs/iface_itop_dialogs.h"
 
+namespace iface_itop_dialogs_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -366,3 +367,4 @@ TEST_F(ItopDialog, EachDefinedPackageIsEditedAndNeitherGivesTheWarning) {
 }
 
 }  // namespace
+}  // namespace iface_itop_dialogs_test

@@ -10,6 +10,7 @@
 #include "cell_dialogs_fixture.h"
 #include "models/modpath/dialogs/layer_data_dialog.h"
 
+namespace layer_data_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -213,3 +214,4 @@ TEST_F(LayerDataDialog, EachArrayButtonOpensItsArrayAtItsLayer) {
 }
 
 }  // namespace
+}  // namespace layer_data_dialog_test

@@ -26,6 +26,7 @@
 
 void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
+namespace modpath_menu_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -290,3 +291,4 @@ TEST_F(ModpathMenuTest, UnitDialogsEditTheUnitsAndCancelRestoresThem) {
 }
 
 }  // namespace
+}  // namespace modpath_menu_test

@@ -18,6 +18,7 @@
 
 void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
+namespace option_dialogs_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -220,3 +221,4 @@ TEST_F(OptionDialogsTest, BothDialogsAsDrawn) {
 }
 
 }  // namespace
+}  // namespace option_dialogs_test

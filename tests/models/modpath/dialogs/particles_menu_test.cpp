@@ -20,6 +20,7 @@
 
 void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
+namespace particles_menu_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -97,3 +98,4 @@ TEST_F(ParticlesMenu, ImportFillsTheDialogAndOkRedraws) {
 }
 
 }  // namespace
+}  // namespace particles_menu_test

@@ -16,6 +16,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
+namespace release_times_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -219,3 +220,4 @@ TEST_F(ReleaseTimesTest, AsDrawn) {
 }
 
 }  // namespace
+}  // namespace release_times_dialog_test

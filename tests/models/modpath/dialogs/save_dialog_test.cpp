@@ -14,6 +14,7 @@
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
 
+namespace save_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -172,3 +173,4 @@ TEST_F(SaveDialogTest, ThePictureButtonChoosesTheResponseFileFolderAndName) {
 }
 
 }  // namespace
+}  // namespace save_dialog_test

@@ -22,6 +22,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
+namespace starting_pictures_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -90,3 +91,4 @@ TEST_F(StartingPictures, ParticlesOverZonesWithTheLegend) {
 }
 
 }  // namespace
+}  // namespace starting_pictures_test

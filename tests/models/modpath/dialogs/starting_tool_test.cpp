@@ -18,6 +18,7 @@
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/toolkit.h"
 
+namespace starting_tool_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -145,3 +146,4 @@ TEST_F(StartingToolTest, DoubleClickOpensReleaseTimesOnlyWhenTrackingForward) {
 }
 
 }  // namespace
+}  // namespace starting_tool_test

@@ -12,6 +12,7 @@
 #include "models/modpath/display/layer_resize.h"
 #include "models/modpath/modpath_layer_data.h"
 
+namespace layer_resize_test {
 namespace {
 
 using mptest::ModpathTest;
@@ -106,3 +107,4 @@ TEST_F(LayerResize, WithoutLayerDataTheGridStays) {
 }
 
 }  // namespace
+}  // namespace layer_resize_test

@@ -16,6 +16,7 @@
 #include "render/view/view.h"
 #include "select/marks/markers.h"
 
+namespace starting_display_test {
 namespace {
 
 using mptest::ModpathTest;
@@ -111,3 +112,4 @@ TEST_F(StartingDisplay, HiddenOrEmptyIsNotShown) {
 }
 
 }  // namespace
+}  // namespace starting_display_test

@@ -13,6 +13,7 @@
 #include "models/modpath/display/zone_materials.h"
 #include "../../../render/geometry/canvas_recorder.h"
 
+namespace zone_materials_test {
 namespace {
 
 using mptest::ModpathTest;
@@ -180,3 +181,4 @@ TEST_F(ZoneMaterials, LegendOnlyWhileZonesAreShown) {
 }
 
 }  // namespace
+}  // namespace zone_materials_test

@@ -20,6 +20,7 @@
 #include "models/modpath/files/main_data_file.h"
 #include "models/modpath/files/name_file.h"
 
+namespace main_data_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -387,3 +388,4 @@ TEST_F(MainDataFile, AFortranReaderReadsEveryItem) {
 #endif
 
 }  // namespace
+}  // namespace main_data_file_test

@@ -12,6 +12,7 @@
 #include "models/modpath/files/main_data_file.h"
 #include "models/modpath/files/name_file.h"
 
+namespace name_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -219,3 +220,4 @@ TEST_F(NameFile, ExternalUnitsRefuseTheSimulationsOwn) {
 }
 
 }  // namespace
+}  // namespace name_file_test

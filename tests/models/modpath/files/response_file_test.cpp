@@ -22,6 +22,7 @@
 #include "models/modpath/files/response_file.h"
 #include "select/selection/grid_selection.h"
 
+namespace response_file_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -724,3 +725,4 @@ TEST_F(Samples, ReadSaveReadKeepsTheSimulation) {
 }
 
 }  // namespace
+}  // namespace response_file_test

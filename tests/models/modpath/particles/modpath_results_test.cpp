@@ -15,6 +15,7 @@
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 
+namespace modpath_results_test {
 namespace {
 
 ::testing::Environment* const gridScratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -452,3 +453,4 @@ TEST_F(ResultFiles, ImportCommandReadsAResultFile) {
 }
 
 }  // namespace
+}  // namespace modpath_results_test

@@ -28,6 +28,7 @@
 #include "render/style/colors.h"
 #include "toolkit/services/messages.h"
 
+namespace pathline_display_test {
 namespace {
 
 using particletest::addSet;
@@ -699,3 +700,4 @@ TEST_F(PathlineDisplay, ShadeColoursFollowTheLightAndKeepGreysGrey) {
 }
 
 }  // namespace
+}  // namespace pathline_display_test

@@ -16,6 +16,7 @@
 
 void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
+namespace basic_package_menu_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -118,3 +119,4 @@ TEST_F(BasicPackageMenuTest, ART3DModelMadeThroughEveryDialogEnablesThePackageIt
 }
 
 }  // namespace
+}  // namespace basic_package_menu_test

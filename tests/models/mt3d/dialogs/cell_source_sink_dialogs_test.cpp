@@ -20,6 +20,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace cell_source_sink_dialogs_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -663,3 +664,4 @@ TEST_F(CellSourceSinkTest, PointGroupsOpenOnConstantWhereTheFirstSpeciesIsFlat) 
 }
 
 }  // namespace
+}  // namespace cell_source_sink_dialogs_test

@@ -12,6 +12,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace chemical_reaction_dialog_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -234,3 +235,4 @@ TEST_F(ReactionDialogTest, TheBenchmarkInputThroughImportAndExport) {
 }
 
 }  // namespace
+}  // namespace chemical_reaction_dialog_test

@@ -12,6 +12,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace define_parameters_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -224,3 +225,4 @@ TEST_F(DefineParametersTest, OkRebuildsTheSpatialDataAndCellValuesStayAddressabl
 }
 
 }  // namespace
+}  // namespace define_parameters_test

@@ -9,6 +9,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace define_species_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -215,3 +216,4 @@ TEST_F(DefineSpeciesTest, ImportReplacesTheSpeciesAtOnceAndCancelKeepsThem) {
 }
 
 }  // namespace
+}  // namespace define_species_test

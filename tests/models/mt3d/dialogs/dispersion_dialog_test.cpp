@@ -12,6 +12,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace dispersion_dialog_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -216,3 +217,4 @@ TEST_F(DispersionDialogTest, TheBenchmarkInputThroughImportAndExport) {
 }
 
 }  // namespace
+}  // namespace dispersion_dialog_test

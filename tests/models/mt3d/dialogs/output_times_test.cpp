@@ -12,6 +12,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
+namespace output_times_test {
 namespace {
 
 using zuvtest::clickItem;
@@ -200,3 +201,4 @@ TEST(MtOutputTimesDialog, CancelledInitializeKeepsItsValues) {
 }
 
 }  // namespace
+}  // namespace output_times_test

@@ -10,6 +10,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace package_dialogs_test {
 namespace {
 
 using mtdialogtest::comboCount;
@@ -238,3 +239,4 @@ TEST_F(OutputControlTest, PlainCancelChangesNothing) {
 }
 
 }  // namespace
+}  // namespace package_dialogs_test

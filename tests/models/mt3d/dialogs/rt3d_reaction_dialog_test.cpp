@@ -14,6 +14,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace rt3d_reaction_dialog_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -357,3 +358,4 @@ TEST_F(Rt3dDialogTest, ExportImportExportGivesTheSameBytes) {
 }
 
 }  // namespace
+}  // namespace rt3d_reaction_dialog_test

@@ -22,6 +22,7 @@ using zuvtest::clickItem;
 using zuvtest::dialogItem;
 using zuvtest::whenShown;
 
+namespace ssm_mixing_dialog_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
@@ -464,3 +465,4 @@ TEST_F(MixingDialog, TypedCellsStayInsideTheGrid) {
     ASSERT_NE(mfStressPeriods->transportPoints, nullptr);
     EXPECT_EQ(mfStressPeriods->transportPoints->cell, gdGet3DGridCell(2, 1, 1)) << "taken to the grid's edge";
 }
+}  // namespace ssm_mixing_dialog_test

@@ -17,6 +17,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace transport_cell_attributes_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -320,3 +321,4 @@ TEST_F(TransportCellAttributesTest, ParameterValuesFollowTheListAfterADeletion) 
 }
 
 }  // namespace
+}  // namespace transport_cell_attributes_test

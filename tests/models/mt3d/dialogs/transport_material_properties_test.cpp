@@ -12,6 +12,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
+namespace transport_material_properties_test {
 namespace {
 
 using mtdialogtest::enabledItem;
@@ -242,3 +243,4 @@ TEST_F(TransportMaterialsTest, AssignmentReachesTheCellsAtOnceAndOkTheMaterials)
 }
 
 }  // namespace
+}  // namespace transport_material_properties_test

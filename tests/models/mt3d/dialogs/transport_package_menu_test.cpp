@@ -18,6 +18,7 @@
 
 void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
+namespace transport_package_menu_test {
 namespace {
 
 using zuvtest::clickItem;
@@ -242,3 +243,4 @@ TEST_F(TransportPackageMenuTest, CellAttributesAndMaterialPropertiesReachTheCell
 }
 
 }  // namespace
+}  // namespace transport_package_menu_test

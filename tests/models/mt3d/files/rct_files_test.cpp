@@ -12,6 +12,7 @@
 
 using pkgtest::PackageFileTest;
 
+namespace rct_files_test {
 namespace {
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -305,3 +306,4 @@ TEST_F(PackageFileTest, TheBenchmarkReactionInputs) {
         EXPECT_EQ(mtChemical->rc1, c.rc1);
     }
 }
+}  // namespace rct_files_test

@@ -20,6 +20,7 @@
 
 using pkgtest::PackageFileTest;
 
+namespace ssm_file_test {
 namespace {
 
 std::function<bool()> answer(bool ok) {
@@ -289,3 +290,4 @@ TEST_F(PackageFileTest, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(texts, std::vector<std::string>{"Error writing file: " + file});
     EXPECT_EQ(zuvtest::readWholeFile(file), "old\n");
 }
+}  // namespace ssm_file_test

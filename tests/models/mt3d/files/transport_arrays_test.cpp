@@ -13,6 +13,7 @@
 
 using btntest::BtnTest;
 
+namespace transport_arrays_test {
 namespace {
 
 std::string written(const std::function<bool(std::FILE*)>& write, bool* ok = nullptr) {
@@ -198,3 +199,4 @@ TEST_F(BtnTest, EachPackageFileReadsItsOwnUnitAndRefusesTheOthers) {
         cellValues(1, 2, 1)->porosity = 0.0;
     }
 }
+}  // namespace transport_arrays_test
