@@ -140,9 +140,19 @@ bool radixSort(Keyed<T>* array, int n) {
     return true;
 }
 
+// Keys that never go down need no pass at all: a list sorted before, or
+// arcs read out of their blocks, which the constructor fills in id order.
+template <class T>
+bool inKeyOrder(const Keyed<T>* array, int n) {
+    for (int i = 0; i + 1 < n; ++i)
+        if (array[i + 1].key < array[i].key) return false;
+    return true;
+}
+
 template <class T>
 void sortByKey(Keyed<T>* array, int n) {
-    if (n > 1 && !radixSort(array, n))
+    if (n < 2 || inKeyOrder(array, n)) return;
+    if (!radixSort(array, n))
         std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
 }
 
