@@ -349,8 +349,9 @@ TEST_F(SortById, ALongArcListSortsAsTheWalkWould) {
 
 // Equal ids keep the order the list had, whichever way the sort goes: the
 // short walk, or the long list read out of the record blocks (which has to
-// notice the ties and leave them to the walk).
-TEST_F(SortById, EqualIdsKeepTheirListOrder) {
+// notice the ties and leave them to the walk), whether the ids rise in the
+// order the arcs were made or not.
+TEST_F(SortById, IdOrderWithEqualIdsInListOrder) {
     constexpr int kLong = 70000;
     struct Case {
         const char* name;
@@ -368,6 +369,10 @@ TEST_F(SortById, EqualIdsKeepTheirListOrder) {
         {"last two equal", kLong, {}, [](int i) { return i == kLong - 1 ? kLong - 1 : i + 1; }},
         {"one id for all", kLong, {}, [](int) { return 7; }},
         {"pairs far apart", kLong, {}, [](int i) { return i / 2 * 1000; }},
+        {"ids against the order made", kLong, {}, [](int i) { return kLong - i; }},
+        {"ids scattered", kLong, {}, [](int i) { return i * 7919 % kLong + 1; }},
+        {"ids rising but for the last", kLong, {}, [](int i) { return i == kLong - 1 ? 0 : i + 1; }},
+        {"ids rising with gaps", kLong, {}, [](int i) { return i * 2 + 5; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
