@@ -248,11 +248,17 @@ private:
     // The arc in the slot when it is live and of this list; a freed slot
     // has a null coverage (read as bytes: its record has ended).
     FeatureArc* member(char* slot) const {
+        // Asked for a few records ahead (an address past the block is only
+        // a hint): the hardware's own prefetch stops at each small page.
+        const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(slot) + kAhead * stride_;
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(FeatureArc, coverage)));
         Coverage* coverage = nullptr;
         std::memcpy(&coverage, slot + offsetof(FeatureArc, coverage), sizeof coverage);
         return coverage && &coverage->arcs == list_ ? reinterpret_cast<FeatureArc*>(slot) : nullptr;
     }
 
+    static constexpr std::size_t kAhead = 16;
     FeatureArcList* list_;
     std::vector<FeiRecordRun> runs_;
     std::size_t stride_ = 0;
