@@ -34,9 +34,10 @@ void deleteNodeIfFree(Coverage* coverage, FeaturePoint* node) {
     feiFreeFeaturePoint(&coverage->nodes, node);
 }
 
-}  // namespace
-
-FeatureArc* feiTryNewFeatureArc(Coverage* coverage) {
+// The body of both arc constructors, inlined into each: a lattice or an
+// import makes millions of arcs, and a call between them cost a few
+// percent of the whole build.
+[[gnu::always_inline]] inline FeatureArc* newArc(Coverage* coverage) {
     auto* arc = feiNewRecord<FeatureArc>();
     if (!arc) return nullptr;
     arc->buildFlags = 1;
@@ -55,9 +56,13 @@ FeatureArc* feiTryNewFeatureArc(Coverage* coverage) {
     return arc;
 }
 
+}  // namespace
+
+FeatureArc* feiTryNewFeatureArc(Coverage* coverage) { return newArc(coverage); }
+
 void feNewFeatureArc(Coverage* coverage, FeatureArc** out) {
     if (!coverage || !out) return;
-    FeatureArc* arc = feiTryNewFeatureArc(coverage);
+    FeatureArc* arc = newArc(coverage);
     if (!arc) feiOutOfMemoryEnd("feNewFeatureArc");
     *out = arc;
 }

@@ -127,34 +127,12 @@ void feApplyCoverageElevation(Coverage* coverage) {
 
 // ---- Feature points ---------------------------------------------------------------------------
 
-FeaturePoint* feiTryNewFeaturePoint(Coverage* coverage, char kind) {
-    auto* point = feiNewRecord<FeaturePoint>();
-    if (!point) return nullptr;
-    point->shown = 1;
-    point->coverage = coverage;
-    if (kind == 'p' || kind == 'n') {
-        FeaturePointList* list = kind == 'p' ? &coverage->points : &coverage->nodes;
-        if (!feiTrySetNode(list, point, kind)) {
-            feiDeleteRecord(point);
-            return nullptr;
-        }
-        ++list->count;
-    } else {
-        prependPoint(&coverage->nodes, point);
-        ++coverage->nodes.count;
-    }
-    point->kind = kind;
-    return point;
-}
+namespace {
 
-void feNewFeaturePoint(Coverage* coverage, FeaturePoint** out, char kind) {
-    if (!coverage || !out) return;
-    FeaturePoint* point = feiTryNewFeaturePoint(coverage, kind);
-    if (!point) feiOutOfMemoryEnd("feNewFeaturePoint");
-    *out = point;
-}
-
-bool feiTrySetNode(FeaturePointList* list, FeaturePoint* point, char kind) {
+// The bodies of the point constructors, inlined into each: a lattice or an
+// import makes millions of nodes, and the calls between them cost a few
+// percent of the whole build.
+[[gnu::always_inline]] inline bool setNode(FeaturePointList* list, FeaturePoint* point, char kind) {
     // Had before anything changes, so that a failure leaves the point as it was.
     auto* data = feiNewRecord<NodeData>();
     if (!data) return false;
@@ -172,6 +150,39 @@ bool feiTrySetNode(FeaturePointList* list, FeaturePoint* point, char kind) {
     return true;
 }
 
+[[gnu::always_inline]] inline FeaturePoint* newPoint(Coverage* coverage, char kind) {
+    auto* point = feiNewRecord<FeaturePoint>();
+    if (!point) return nullptr;
+    point->shown = 1;
+    point->coverage = coverage;
+    if (kind == 'p' || kind == 'n') {
+        FeaturePointList* list = kind == 'p' ? &coverage->points : &coverage->nodes;
+        if (!setNode(list, point, kind)) {
+            feiDeleteRecord(point);
+            return nullptr;
+        }
+        ++list->count;
+    } else {
+        prependPoint(&coverage->nodes, point);
+        ++coverage->nodes.count;
+    }
+    point->kind = kind;
+    return point;
+}
+
+}  // namespace
+
+FeaturePoint* feiTryNewFeaturePoint(Coverage* coverage, char kind) { return newPoint(coverage, kind); }
+
+void feNewFeaturePoint(Coverage* coverage, FeaturePoint** out, char kind) {
+    if (!coverage || !out) return;
+    FeaturePoint* point = newPoint(coverage, kind);
+    if (!point) feiOutOfMemoryEnd("feNewFeaturePoint");
+    *out = point;
+}
+
+bool feiTrySetNode(FeaturePointList* list, FeaturePoint* point, char kind) { return setNode(list, point, kind); }
+
 void feSetNodeOrVertex(FeaturePointList* list, FeaturePoint* point, char kind) {
     if (!list || !point) return;
     if (kind != 'n' && kind != 'p') {
@@ -179,7 +190,7 @@ void feSetNodeOrVertex(FeaturePointList* list, FeaturePoint* point, char kind) {
         freeNodeData(point);
         return;
     }
-    if (!feiTrySetNode(list, point, kind)) feiOutOfMemoryEnd("feNewFeaturePoint");
+    if (!setNode(list, point, kind)) feiOutOfMemoryEnd("feNewFeaturePoint");
 }
 
 void feConvertPointToNode(Coverage* coverage, FeaturePoint** in) {

@@ -49,14 +49,19 @@ struct RecordKind {
 #endif
 };
 
-constexpr std::size_t roundedSize(std::size_t bytes) {
-    const std::size_t align = alignof(std::max_align_t);
-    return (bytes + align - 1) / align * align;
+// Records lie back to back at their own size, which keeps their alignment
+// and that of the free chain's link: rounding each up to the heap's 16
+// bytes made every arc 8 bytes longer, 16 MB more memory to fault in for a
+// large lattice.
+template <class T>
+constexpr std::size_t recordSize() {
+    static_assert(sizeof(T) >= sizeof(void*) && alignof(T) % alignof(void*) == 0);
+    return sizeof(T);
 }
 
-RecordKind pointRecords{roundedSize(sizeof(FeaturePoint))};
-RecordKind nodeDataRecords{roundedSize(sizeof(NodeData))};
-RecordKind arcRecords{roundedSize(sizeof(FeatureArc))};
+RecordKind pointRecords{recordSize<FeaturePoint>()};
+RecordKind nodeDataRecords{recordSize<NodeData>()};
+RecordKind arcRecords{recordSize<FeatureArc>()};
 
 #ifndef ZUV_RECORDS_ON_HEAP
 

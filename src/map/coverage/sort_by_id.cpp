@@ -140,9 +140,19 @@ bool radixSort(Keyed<T>* array, int n) {
     return true;
 }
 
+// Keys that never go down need no pass at all: a list sorted before, or
+// arcs read out of their blocks, which the constructor fills in id order.
+template <class T>
+bool inKeyOrder(const Keyed<T>* array, int n) {
+    for (int i = 0; i + 1 < n; ++i)
+        if (array[i + 1].key < array[i].key) return false;
+    return true;
+}
+
 template <class T>
 void sortByKey(Keyed<T>* array, int n) {
-    if (n > 1 && !radixSort(array, n))
+    if (n < 2 || inKeyOrder(array, n)) return;
+    if (!radixSort(array, n))
         std::sort(array, array + n, [](const Keyed<T>& a, const Keyed<T>& b) { return a.key < b.key; });
 }
 
@@ -150,40 +160,109 @@ void sortByKey(Keyed<T>* array, int n) {
 // record after another; the arc records' blocks are read in the order of
 // memory instead, every arc whose coverage list this is taken. That stands
 // for the walk only when they are exactly the list's records: as many as
-// it counts (a record outside it would make one too many). Null, for the
-// walk, when the list is short, holds under half of the arcs there are, or
-// the records found differ from its count.
-Keyed<FeatureArc>* collectArcsFromBlocks(const FeatureArcList* list, int* found) {
-    constexpr int kFewest = 1 << 16;
-    if (list->count < kFewest) return nullptr;
-    std::size_t stride = 0, live = 0;
-    const std::vector<FeiRecordRun> runs = feiArcRecordRuns(&stride, &live);
-    const auto capacity = static_cast<std::size_t>(list->count);
-    if (runs.empty() || capacity * 2 < live) return nullptr;
-    const std::size_t bytes = sizeof(Keyed<FeatureArc>) * capacity;
-    auto* array = static_cast<Keyed<FeatureArc>*>(std::malloc(bytes));
-    if (!array) return nullptr;
-    utAdviseLargePages(array, bytes);
-    std::size_t n = 0;
-    for (const FeiRecordRun& run : runs)
-        for (char* slot = run.begin; slot < run.end; slot += stride) {
-            Coverage* coverage = nullptr;
-            std::memcpy(&coverage, slot + offsetof(FeatureArc, coverage), sizeof coverage);
-            if (!coverage || &coverage->arcs != list) continue;
-            if (n == capacity) {
-                std::free(array);
-                return nullptr;
-            }
-            auto* arc = reinterpret_cast<FeatureArc*>(slot);
-            array[n++] = {arc->id, arc};
-        }
-    if (n != capacity) {
-        std::free(array);
-        return nullptr;
+// it counts (a record outside it would make one too many), and no two with
+// one id, as equal ids keep their list order, which only the walk knows.
+class ArcBlocks {
+public:
+    // Nothing to read when the list is short or holds under half of the
+    // arcs there are: the walk costs less then.
+    explicit ArcBlocks(FeatureArcList* list) : list_(list) {
+        constexpr int kFewest = 1 << 16;
+        if (list->count < kFewest) return;
+        std::size_t live = 0;
+        runs_ = feiArcRecordRuns(&stride_, &live);
+        if (static_cast<std::size_t>(list->count) * 2 < live) runs_.clear();
     }
-    *found = static_cast<int>(n);
-    return array;
-}
+
+    enum Order { kUnusable, kUnordered, kRising };
+
+    // One pass that only reads: kRising when the list's arcs, as many as it
+    // counts, have ids rising strictly in the order of memory, as the
+    // constructor gives them; kUnordered when an id falls, kUnusable on an
+    // equal id or a wrong number of arcs. Sets gaps for kRising.
+    Order order(bool* gaps) const {
+        if (runs_.empty()) return kUnusable;
+        std::size_t n = 0;
+        std::int64_t last = 0;
+        bool gap = false;
+        for (const FeiRecordRun& run : runs_)
+            for (char* slot = run.begin; slot < run.end; slot += stride_) {
+                const FeatureArc* arc = member(slot);
+                if (!arc) continue;
+                if (n > 0 && arc->id <= last) return arc->id == last ? kUnusable : kUnordered;
+                if (n > 0 && arc->id > last + 1) gap = true;
+                last = arc->id;
+                if (++n > static_cast<std::size_t>(list_->count)) return kUnusable;
+            }
+        if (n != static_cast<std::size_t>(list_->count)) return kUnusable;
+        *gaps = gap;
+        return kRising;
+    }
+
+    // After kRising: the list linked in the order of memory. This needs no
+    // array of keys, whose fresh pages cost more than the relinking.
+    void relinkInOrder() const {
+        FeatureArc* previous = nullptr;
+        for (const FeiRecordRun& run : runs_)
+            for (char* slot = run.begin; slot < run.end; slot += stride_) {
+                FeatureArc* arc = member(slot);
+                if (!arc) continue;
+                arc->prev = previous;
+                (previous ? previous->next : list_->head) = arc;
+                previous = arc;
+            }
+        previous->next = nullptr;
+        list_->tail = previous;
+    }
+
+    // The list's arcs with their ids, in the order of memory, in a new array
+    // (std::free); null when they are not as many as the list counts or no
+    // memory could be had, and the caller walks the list.
+    Keyed<FeatureArc>* collect(int* found) const {
+        if (runs_.empty()) return nullptr;
+        const auto capacity = static_cast<std::size_t>(list_->count);
+        const std::size_t bytes = sizeof(Keyed<FeatureArc>) * capacity;
+        auto* array = static_cast<Keyed<FeatureArc>*>(std::malloc(bytes));
+        if (!array) return nullptr;
+        utAdviseLargePages(array, bytes);
+        std::size_t n = 0;
+        for (const FeiRecordRun& run : runs_)
+            for (char* slot = run.begin; slot < run.end; slot += stride_) {
+                FeatureArc* arc = member(slot);
+                if (!arc) continue;
+                if (n == capacity) {
+                    std::free(array);
+                    return nullptr;
+                }
+                array[n++] = {arc->id, arc};
+            }
+        if (n != capacity) {
+            std::free(array);
+            return nullptr;
+        }
+        *found = static_cast<int>(n);
+        return array;
+    }
+
+private:
+    // The arc in the slot when it is live and of this list; a freed slot
+    // has a null coverage (read as bytes: its record has ended).
+    FeatureArc* member(char* slot) const {
+        // Asked for a few records ahead (an address past the block is only
+        // a hint): the hardware's own prefetch stops at each small page.
+        const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(slot) + kAhead * stride_;
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(FeatureArc, coverage)));
+        Coverage* coverage = nullptr;
+        std::memcpy(&coverage, slot + offsetof(FeatureArc, coverage), sizeof coverage);
+        return coverage && &coverage->arcs == list_ ? reinterpret_cast<FeatureArc*>(slot) : nullptr;
+    }
+
+    static constexpr std::size_t kAhead = 16;
+    FeatureArcList* list_;
+    std::vector<FeiRecordRun> runs_;
+    std::size_t stride_ = 0;
+};
 
 // Equal ids keep their list order, which only the walk knows.
 template <class T>
@@ -212,7 +291,16 @@ void sortById(List* list, int base, const char* name) {
     int n = 0;
     Keyed<T>* array = nullptr;
     if constexpr (std::is_same_v<T, FeatureArc>) {
-        array = collectArcsFromBlocks(list, &n);
+        const ArcBlocks blocks(list);
+        bool gaps = false;
+        const ArcBlocks::Order order = blocks.order(&gaps);
+        if (order == ArcBlocks::kRising) {
+            blocks.relinkInOrder();
+            list->gaplessTo = nullptr;
+            list->idGaps = gaps;
+            return;
+        }
+        if (order == ArcBlocks::kUnordered) array = blocks.collect(&n);
         if (array) sortByKey(array, n);
         if (array && hasEqualKeys(array, n)) {
             std::free(array);

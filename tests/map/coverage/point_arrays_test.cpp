@@ -347,6 +347,107 @@ TEST_F(SortById, ALongArcListSortsAsTheWalkWould) {
     }
 }
 
+// Equal ids keep the order the list had, whichever way the sort goes: the
+// short walk, or the long list read out of the record blocks (which has to
+// notice the ties and leave them to the walk), whether the ids rise in the
+// order the arcs were made or not.
+TEST_F(SortById, IdOrderWithEqualIdsInListOrder) {
+    constexpr int kLong = 70000;
+    struct Case {
+        const char* name;
+        int n;                 // records made, ids 1..n in the order made
+        std::vector<int> ids;  // short lists: the ids in list order
+        int (*longId)(int i);  // long lists: the id of the i-th record made
+    };
+    const Case cases[] = {
+        {"two pairs", 5, {3, 1, 3, 2, 1}, nullptr},
+        {"all equal", 4, {5, 5, 5, 5}, nullptr},
+        {"negative pairs", 5, {-1, 0, -1, 2, 0}, nullptr},
+        {"equal neighbours around a gap", 4, {9, 2, 9, 2}, nullptr},
+        {"every id twice", kLong, {}, [](int i) { return i / 2 + 1; }},
+        {"first two equal", kLong, {}, [](int i) { return i == 0 ? 2 : i + 1; }},
+        {"last two equal", kLong, {}, [](int i) { return i == kLong - 1 ? kLong - 1 : i + 1; }},
+        {"one id for all", kLong, {}, [](int) { return 7; }},
+        {"pairs far apart", kLong, {}, [](int i) { return i / 2 * 1000; }},
+        {"ids against the order made", kLong, {}, [](int i) { return kLong - i; }},
+        {"ids scattered", kLong, {}, [](int i) { return i * 7919 % kLong + 1; }},
+        {"ids rising but for the last", kLong, {}, [](int i) { return i == kLong - 1 ? 0 : i + 1; }},
+        {"ids rising with gaps", kLong, {}, [](int i) { return i * 2 + 5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feResetCoverages();
+        FeaturePoint* a = node(0, 0);
+        FeaturePoint* b = node(1, 0);
+        std::vector<FeatureArc*> made;
+        for (int i = 0; i < c.n; ++i) made.push_back(arc(a, b));
+        for (int i = 0; i < c.n; ++i) made[i]->id = c.longId ? c.longId(i) : c.ids[i];
+        std::vector<FeatureArc*> order = made;
+        if (c.longId) std::shuffle(order.begin(), order.end(), std::mt19937(11));
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i]->prev = i ? order[i - 1] : nullptr;
+            order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+        }
+        FeatureArcList& list = cov()->arcs;
+        list.head = order.front(), list.tail = order.back();
+        feSortFeatureArcs(&list);
+        std::vector<FeatureArc*> expected = order;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const FeatureArc* x, const FeatureArc* y) { return x->id < y->id; });
+        std::vector<FeatureArc*> sorted;
+        const FeatureArc* previous = nullptr;
+        for (FeatureArc* r = list.head; r && sorted.size() <= order.size(); r = r->next) {
+            ASSERT_EQ(r->prev, previous);
+            sorted.push_back(r);
+            previous = r;
+        }
+        EXPECT_TRUE(sorted == expected);
+        EXPECT_EQ(list.tail, previous);
+        EXPECT_EQ(list.count, c.n);
+        bool gap = false;
+        for (std::size_t i = 0; i + 1 < expected.size(); ++i) gap = gap || expected[i + 1]->id > expected[i]->id + 1;
+        EXPECT_EQ(list.idGaps, gap ? 1 : 0);
+        // Distinct ids again for the checker.
+        for (int i = 0; i < c.n; ++i) made[i]->id = i + 1;
+        feSortFeatureArcs(&list);
+        check();
+    }
+
+    // Polygons and points by the same rule; vertices keep their order too.
+    std::vector<FeaturePoly> polys(5);
+    const int polyIds[] = {4, 0, 4, 0, 1};
+    for (std::size_t i = 0; i < polys.size(); ++i) {
+        polys[i].id = polyIds[i];
+        polys[i].next = i + 1 < polys.size() ? &polys[i + 1] : nullptr;
+        polys[i].prev = i ? &polys[i - 1] : nullptr;
+    }
+    FeaturePolyList polyList{&polys[0], &polys[4], 5, 0, nullptr};
+    feSortFeaturePolys(&polyList);
+    std::vector<const FeaturePoly*> polyOrder;
+    for (const FeaturePoly* p = polyList.head; p; p = p->next) polyOrder.push_back(p);
+    EXPECT_EQ(polyOrder, (std::vector<const FeaturePoly*>{&polys[1], &polys[3], &polys[4], &polys[0], &polys[2]}));
+    EXPECT_EQ(polyList.tail, &polys[2]);
+    EXPECT_EQ(polyList.idGaps, 1);
+
+    std::vector<FeaturePoint> points(6);
+    std::vector<NodeData> data(4);
+    const int pointIds[] = {-1, 4, 2, -1, 4, 2};  // -1: a vertex
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (pointIds[i] >= 0) {
+            data[used].id = pointIds[i];
+            points[i].nodeData = &data[used++];
+        }
+        points[i].next = i + 1 < points.size() ? &points[i + 1] : nullptr;
+        points[i].prev = i ? &points[i - 1] : nullptr;
+    }
+    FeaturePointList pointList{&points[0], 6};
+    feSortFeaturePoints(&pointList);
+    std::vector<const FeaturePoint*> pointOrder;
+    for (const FeaturePoint* p = pointList.head; p; p = p->next) pointOrder.push_back(p);
+    EXPECT_EQ(pointOrder, (std::vector<const FeaturePoint*>{&points[2], &points[5], &points[1], &points[4], &points[0], &points[3]}));
+}
+
 TEST_F(SortById, WithoutMemoryTheListStaysAsItWas) {
     FeaturePoint* a = node(0, 0);
     arc(a, a);
