@@ -120,6 +120,8 @@ TEST_F(Legends, WithTheLegendOptionOffOnlySymbolLegendsAreDrawn) {
     ContouredTin tin("Head");
     // A coverage holding one well: the map's symbol legend frames its row.
     const FeatureDisplayOptions savedMap = featureDisplayOptions;
+    feFreeAllCoverages();  // an earlier test may have left the start-up coverage
+    feFreeFeatureData();
     feInitCoverages();
     feInitFeatureData();
     FeaturePoint* well = nullptr;
