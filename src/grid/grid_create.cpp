@@ -334,9 +334,16 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
             node->j = static_cast<std::int16_t>(j);
             node->k = 1;
             node->id = gdGet2DGridNodeId(i, j, g.codeI, g.codeJ);
-            double world[3];
-            gdGet2DGridNodeXYZFromIJ(&world[0], &world[1], &world[2], i, j);
-            node->value = static_cast<float>(world[out - 1]);
+            if (out == 3) {
+                // The rotation is about z: a grid in the x-y plane puts every
+                // node at its elevation above the origin, as the placement does.
+                const double elevation = g.nodeElevations ? g.nodeElevations[node->id - 1] : 0.0;
+                node->value = static_cast<float>(elevation + g.originZ);
+            } else {
+                double world[3];
+                gdGet2DGridNodeXYZFromIJ(&world[0], &world[1], &world[2], i, j);
+                node->value = static_cast<float>(world[out - 1]);
+            }
             g.nodes[node->id - 1] = node;
         }
     addZone(g, mlCurrentMaterial);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "foundation/matrix.h"
@@ -12,6 +13,7 @@
 #include "platform/types.h"
 
 struct GridCell;
+struct GridNode;
 struct Tin;
 struct TriangleList;
 struct VertexList;
@@ -61,6 +63,12 @@ float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, c
 // position, by node id - 1 (0 at the others), worked out in one pass; false
 // (after the out-of-memory report, if any) when there is no grid or values.
 bool gdInterpolateCellValuesAtNodes(const float* values, std::vector<float>& out);
+// Both at once, for a data set just made active: the gradients of
+// gdCalc2DGridCellContourInfo (when the buffers fit the grid) and the value
+// gdInterpolateCellValuesAtNodes gives each active node, handed to store
+// with the node's id as soon as the cells about it are solved. False
+// (after the out-of-memory report, if any) when there is no grid or values.
+bool gdCalc2DGridCellAndNodeValues(const float* values, const std::function<void(GridNode*, int, float)>& store);
 float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,
                                int idB, double minimum, double maximum);
 void gdMidpoint3D(double x1, double y1, double z1, double x2, double y2, double z2, double* result);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -132,32 +133,163 @@ float blendCells(const int* ids, int count, const Mpoint3* centres, const float*
     return static_cast<float>(result);
 }
 
-// Every cell's centre and whether it shows the data set's values, found
-// once for a pass over the whole grid: the neighbour searches then look
-// them up instead of placing each cell again for every neighbour.
-struct CellTable {
-    std::vector<Mpoint3> centres;     // by cell id - 1
-    std::vector<std::uint8_t> shows;  // by cell id - 1
+// The rows of cells about the one being solved, with their centres and
+// whether they show the data set's values, and the rows of nodes they are
+// placed from. A pass over the whole grid sweeps down the rows of cells
+// (ids run along j within a row of i) and keeps kRows rows of each, found
+// once: the neighbour searches look them up instead of placing each cell
+// again for every neighbour, and no table of the whole grid has to be
+// filled, which costs more than the pass itself on a large grid.
+class RowWindow {
+public:
+    // Rows in the ring: a power of two above the five rows of cells a
+    // gradient reads and the four rows of nodes placed ahead of them.
+    static constexpr int kRows = 8;
+
+    // False after the out-of-memory report.
+    bool start(int ni, int nj, const char* caller) {
+        ni_ = ni, nj_ = nj;
+        inPlane_ = place_.buildRows();
+        try {
+            centres_.resize(static_cast<std::size_t>(kRows) * static_cast<std::size_t>(nj));
+            shows_.resize(centres_.size());
+            if (inPlane_) nodeXY_.resize(static_cast<std::size_t>(kRows) * (static_cast<std::size_t>(nj) + 1) * 2);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory(caller);
+            return false;
+        }
+        return true;
+    }
+
+    // The rows of cells up to `row` entered, and the rows of nodes they are
+    // placed from; rows are asked for in order, at most kRows - 3 ahead of
+    // the lowest still read.
+    void reach(int row) {
+        if (inPlane_)
+            while (nodeRows_ < std::min(row, ni_) + 1) {
+                ++nodeRows_;
+                place_.placeRow(nodeRows_, &nodeXY_[slot(nodeRows_) * (static_cast<std::size_t>(nj_) + 1) * 2]);
+            }
+        while (cellRows_ < std::min(row, ni_)) enterCellRow(++cellRows_);
+    }
+
+    bool shows(int i, int j) const { return shows_[at(i, j)] != 0; }
+    const Mpoint3& centre(int i, int j) const { return centres_[at(i, j)]; }
+
+    // Node (i, j), whose id is given, where the grid puts it.
+    Mpoint3 node(int i, int j, int id) const {
+        if (!inPlane_) return gdGet2DGridNodeXYZ(id);
+        return place_.nodeAt(&nodeXY_[(slot(i) * (static_cast<std::size_t>(nj_) + 1) + static_cast<std::size_t>(j) - 1) * 2],
+                             id);
+    }
+
+private:
+    static std::size_t slot(int row) { return static_cast<std::size_t>(row - 1) & (kRows - 1); }
+    std::size_t at(int i, int j) const { return slot(i) * static_cast<std::size_t>(nj_) + static_cast<std::size_t>(j) - 1; }
+
+    void enterCellRow(int i) {
+        for (int j = 1; j <= nj_; ++j) {
+            const int id = (i - 1) * nj_ + j;
+            // A missing record is left out, as a neighbour and as a cell.
+            const bool present = gd2DGrid.cells[id - 1] != nullptr;
+            const bool showing = present && cell2DActive(id);
+            shows_[at(i, j)] = showing ? 1 : 0;
+            if (!showing) continue;
+            centres_[at(i, j)] =
+                inPlane_ ? place_.centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j), node(i + 1, j + 1, i * (nj_ + 1) + j + 1),
+                                             i, j)
+                         : gdGet2DGridCellCenter(id);
+        }
+    }
+
+    Gd2DGridPlacement place_;
+    bool inPlane_ = false;
+    int ni_ = 0, nj_ = 0;
+    int cellRows_ = 0, nodeRows_ = 0;  // rows entered so far
+    std::vector<Mpoint3> centres_;     // by slot of row i, then j - 1
+    std::vector<std::uint8_t> shows_;
+    std::vector<double> nodeXY_;  // by slot of row i, then j - 1: x, y
 };
 
-// False after the out-of-memory report.
-bool buildCellTable(int cells, const char* caller, CellTable* table) {
-    try {
-        table->centres.reserve(static_cast<std::size_t>(cells));
-        table->shows.reserve(static_cast<std::size_t>(cells));
-    } catch (const std::bad_alloc&) {
-        *table = CellTable{};
-        gnOutOfMemory(caller);
-        return false;
+constexpr const char* kGradientTitle = "Calculating cell contour information";
+
+// The sweep of the whole grid: with `solve` the gradient of every cell that
+// shows values, with `store` the value of every active node blended from
+// the planes of the cells about it (store(node, id, value)), each node row
+// once the gradients of both cell rows it touches are known. False (after
+// the out-of-memory report, if any) when there is no grid.
+template <class Store>
+bool sweep2DGrid(const float* values, bool solve, const Store* store, const char* caller) {
+    CellGradientBuffers& b = gdCellGradients;
+    int ni = 0, nj = 0;
+    if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || (store && !gd2DGrid.nodes)) return false;
+    const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
+    RowWindow window;
+    if (!window.start(ni, nj, caller)) return false;
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    const bool progress = solve && (cells > 2000 || nodes > 2000);
+    if (progress) gnProgress(0.0, kGradientTitle, 0);
+    int shownPercent = -1;
+    GdGradientNeighbour neighbours[25];
+    const auto solveRow = [&](int r) {
+        for (int j = 1; j <= nj; ++j) {
+            if (!window.shows(r, j)) continue;
+            const int id = (r - 1) * nj + j;
+            const Mpoint3& centre = window.centre(r, j);
+            const double cu = component(centre, au), cv = component(centre, av);
+            int count = 0;
+            // The neighbours in the order of the search: rows of i, then j.
+            for (int i = std::max(1, r - 2); i <= std::min(ni, r + 2); ++i) {
+                for (int jj = std::max(1, j - 2); jj <= std::min(nj, j + 2); ++jj) {
+                    if ((i == r && jj == j) || !window.shows(i, jj)) continue;
+                    const Mpoint3& at = window.centre(i, jj);
+                    GdGradientNeighbour& n = neighbours[count++];
+                    n.u = component(at, au);
+                    n.v = component(at, av);
+                    n.id = (i - 1) * nj + jj;
+                    n.value = values[n.id - 1];
+                    n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);
+                }
+            }
+            gdiSolveCellGradient(cu, cv, values[id - 1], neighbours, count, b.matrix, b.rightHandSide, b.solution,
+                                 &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
+        }
+    };
+    const int offsets[4][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
+    const auto blendRow = [&](int r) {
+        for (int j = 1; j <= nj + 1; ++j) {
+            const int id = (r - 1) * (nj + 1) + j;
+            GridNode* node = gd2DGrid.nodes[id - 1];
+            if (!node || !node->active) continue;
+            int ids[4];
+            Mpoint3 centres[4];
+            int count = 0;
+            for (const auto& o : offsets) {
+                const int i = r + o[0], jj = j + o[1];
+                if (i < 1 || i > ni || jj < 1 || jj > nj || !window.shows(i, jj)) continue;
+                ids[count] = (i - 1) * nj + jj;
+                centres[count++] = window.centre(i, jj);
+            }
+            const Mpoint3 p = window.node(r, j, id);
+            (*store)(node, id, blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av));
+        }
+    };
+    for (int r = 1; r <= ni; ++r) {
+        window.reach(r + 2);
+        if (solve) solveRow(r);
+        if (store) blendRow(r);
+        if (progress) {
+            const int percent = static_cast<int>(100.0 * r / ni);
+            if (percent / 5 != shownPercent) {
+                shownPercent = percent / 5;
+                gnProgress(static_cast<double>(r) / ni, kGradientTitle, 1);
+            }
+        }
     }
-    Gd2DGridPlacement place;
-    place.build();
-    for (int id = 1; id <= cells; ++id) {
-        // A missing record is left out, as a neighbour and as a cell.
-        const bool present = gd2DGrid.cells[id - 1] != nullptr;
-        table->centres.push_back(present ? place.cellCentre(id) : Mpoint3{});
-        table->shows.push_back(present && cell2DActive(id) ? 1 : 0);
-    }
+    window.reach(ni);
+    if (store) blendRow(ni + 1);
+    if (progress) gnProgress(1.0, kGradientTitle, 2);
     return true;
 }
 
@@ -226,63 +358,37 @@ void gdPopGridValueBuffers() {
     std::vector<float>().swap(b.savedGradientV);
 }
 
-void gdCalc2DGridCellContourInfo(const float* values) {
-    CellGradientBuffers& b = gdCellGradients;
+namespace {
+
+// Whether the gradient buffers were made for the 2D grid as it is: only
+// such buffers are filled.
+bool gradientBuffersFit() {
+    const CellGradientBuffers& b = gdCellGradients;
     int ni = 0, nj = 0;
-    if (!gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells) return;
-    const int cells = ni * nj;
-    const int nodes = (ni + 1) * (nj + 1);
-    // Gradients only for buffers made for this grid.
-    if (b.cellGradientU.size() != static_cast<std::size_t>(cells) ||
-        b.cellGradientV.size() != static_cast<std::size_t>(cells) || !b.matrix)
-        return;
+    if (!gdGet2DGridDimensions(&ni, &nj)) return false;
+    const std::size_t cells = static_cast<std::size_t>(ni) * static_cast<std::size_t>(nj);
+    return b.cellGradientU.size() == cells && b.cellGradientV.size() == cells && b.matrix;
+}
+
+using NodeStore = std::function<void(GridNode*, int, float)>;
+
+}  // namespace
+
+void gdCalc2DGridCellContourInfo(const float* values) {
+    int ni = 0, nj = 0;
+    if (!gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || !gradientBuffersFit()) return;
     std::vector<float> read;
     std::vector<std::uint8_t> flags;
     if (!values) {
-        if (!gdiReadActiveGridValues(gd2DGrid, cells, read, flags)) return;
+        if (!gdiReadActiveGridValues(gd2DGrid, ni * nj, read, flags)) return;
         values = read.data();
     }
-    CellTable table;
-    if (!buildCellTable(cells, "gdCalc2DGridCellContourInfo", &table)) return;
-    int au = 0, av = 1;
-    planeAxes(&au, &av);
-    const bool progress = cells > 2000 || nodes > 2000;
-    if (progress) gnProgress(0.0, "Calculating cell contour information", 0);
-    int shownPercent = -1;
-    GdGradientNeighbour neighbours[25];
-    for (int id = 1; id <= cells; ++id) {
-        const GridCell* cell = gd2DGrid.cells[id - 1];
-        if (table.shows[static_cast<std::size_t>(id) - 1]) {
-            const Mpoint3& centre = table.centres[static_cast<std::size_t>(id) - 1];
-            const double cu = component(centre, au), cv = component(centre, av);
-            int count = 0;
-            // The neighbours in the order of the search: rows of i, then j.
-            for (int i = std::max(1, cell->i - 2); i <= std::min(ni, cell->i + 2); ++i) {
-                for (int j = std::max(1, cell->j - 2); j <= std::min(nj, cell->j + 2); ++j) {
-                    if (i == cell->i && j == cell->j) continue;
-                    const int other = (i - 1) * nj + j;
-                    if (!table.shows[static_cast<std::size_t>(other) - 1]) continue;
-                    const Mpoint3& at = table.centres[static_cast<std::size_t>(other) - 1];
-                    GdGradientNeighbour& n = neighbours[count++];
-                    n.u = component(at, au);
-                    n.v = component(at, av);
-                    n.value = values[other - 1];
-                    n.id = other;
-                    n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);
-                }
-            }
-            gdiSolveCellGradient(cu, cv, values[id - 1], neighbours, count, b.matrix, b.rightHandSide, b.solution,
-                                 &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
-        }
-        if (progress) {
-            const int percent = static_cast<int>(100.0 * id / cells);
-            if (percent % 5 == 0 && percent != shownPercent) {
-                shownPercent = percent;
-                gnProgress(static_cast<double>(id) / cells, "Calculating cell contour information", 1);
-            }
-        }
-    }
-    if (progress) gnProgress(1.0, "Calculating cell contour information", 2);
+    sweep2DGrid<NodeStore>(values, true, nullptr, "gdCalc2DGridCellContourInfo");
+}
+
+bool gdCalc2DGridCellAndNodeValues(const float* values, const NodeStore& store) {
+    if (!values || !gd2DGrid.nodes) return false;
+    return sweep2DGrid(values, gradientBuffersFit(), &store, "gdCalc2DGridCellAndNodeValues");
 }
 
 float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, const float* values) {
@@ -313,38 +419,14 @@ bool gdInterpolateCellValuesAtNodes(const float* values, std::vector<float>& out
     out.clear();
     int ni = 0, nj = 0;
     if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.nodes || !gd2DGrid.cells) return false;
-    const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
-    CellTable table;
-    if (!buildCellTable(cells, "gdInterpolateCellValuesAtNodes", &table)) return false;
     try {
-        out.resize(static_cast<std::size_t>(nodes));
+        out.resize(static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1));
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("gdInterpolateCellValuesAtNodes");
         return false;
     }
-    int au = 0, av = 1;
-    planeAxes(&au, &av);
-    Gd2DGridPlacement place;
-    place.build();
-    const int offsets[4][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
-    for (int id = 1; id <= nodes; ++id) {
-        const GridNode* node = gd2DGrid.nodes[id - 1];
-        if (!node || !node->active) continue;
-        int ids[4];
-        Mpoint3 centres[4];
-        int count = 0;
-        for (const auto& o : offsets) {
-            const int i = node->i + o[0], j = node->j + o[1];
-            if (i < 1 || i > ni || j < 1 || j > nj) continue;
-            const int cell = (i - 1) * nj + j;
-            if (!table.shows[static_cast<std::size_t>(cell) - 1]) continue;
-            ids[count] = cell;
-            centres[count++] = table.centres[static_cast<std::size_t>(cell) - 1];
-        }
-        const Mpoint3 p = place.node(id);
-        out[static_cast<std::size_t>(id) - 1] = blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av);
-    }
-    return true;
+    const NodeStore store = [&out](GridNode*, int id, float value) { out[static_cast<std::size_t>(id) - 1] = value; };
+    return sweep2DGrid(values, false, &store, "gdInterpolateCellValuesAtNodes");
 }
 
 float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,

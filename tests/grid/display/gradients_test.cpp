@@ -274,6 +274,92 @@ TEST(CellGradients, WholeGridPassesMatchTheCellByCellResultsExactly) {
     }
 }
 
+// The sweep keeps only a few rows of cells and nodes at a time: grids of
+// one row or column, and grids with many more rows than it keeps (with
+// cells off, a missing cell record and a missing node record far from the
+// first rows), must still give the gradients of the plain search and, at
+// every active node, what the grid gives node by node; the gradients and
+// node values at once must equal the two passes apart.
+TEST(CellGradients, TheRowSweepMatchesTheCellByCellResultsOnAnyShape) {
+    struct Case {
+        const char* name;
+        int ni, nj, codeI, codeJ;
+        double angle;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"one cell", 1, 1, 1, 2, 0, false},
+        {"one row", 1, 9, -2, 1, 20, false},
+        {"one column", 23, 1, -2, 1, 0, true},
+        {"two by three", 2, 3, 2, -1, 0, false},
+        {"many rows, rotated", 31, 6, -2, 1, 41.5, true},
+        {"many rows, standing", 19, 4, 1, -3, 0, false},
+        {"many columns", 3, 40, 1, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridcont::SavedState saved;
+        std::vector<double> alongI, alongJ;
+        for (int q = 0; q <= c.ni; ++q) alongI.push_back(q * 2.5 + 0.1 * (q % 3));
+        for (int q = 0; q <= c.nj; ++q) alongJ.push_back(q * 1.5 + 0.2 * (q % 2));
+        std::vector<double> lines[3];
+        lines[std::abs(c.codeI) - 1] = alongI;
+        lines[std::abs(c.codeJ) - 1] = alongJ;
+        BuiltGrid g(false, c.codeI, c.codeJ, 0, lines[0], lines[1], lines[2], 1000.5, -250.25, 4, c.angle, 1);
+        ASSERT_TRUE(g.built());
+        const int cells = c.ni * c.nj, nodes = (c.ni + 1) * (c.nj + 1);
+        if (c.raised)
+            for (int n = 0; n < nodes; ++n) gd2DGrid.nodeElevations[n] = 0.5 * (n % 7) - 0.13 * (n % 4);
+        if (cells > 4) {
+            g.cell(c.ni, c.nj)->active = 0;
+            gd2DGrid.scalarCellFlags.assign(static_cast<std::size_t>(cells), 1);
+            gd2DGrid.scalarCellFlags[static_cast<std::size_t>(g.cell((c.ni + 1) / 2, 1)->id - 1)] = 0;
+        }
+        const std::vector<float> v = cellValues([](double x, double y, double z) {
+            return 12 + 2 * std::sin(0.21 * x) * std::cos(0.17 * y) - 0.4 * z + 2e-3 * x * y;
+        });
+        // A cell and a node without records, late in the sweep.
+        const int lostCell = cells > 4 ? g.cell(c.ni - 1 > 0 ? c.ni - 1 : 1, 1)->id : 0;
+        const int lostNode = nodes > 8 ? g.node(c.ni, c.nj + 1)->id : 0;
+        GridCell* keptCell = lostCell ? std::exchange(gd2DGrid.cells[lostCell - 1], nullptr) : nullptr;
+        GridNode* keptNode = lostNode ? std::exchange(gd2DGrid.nodes[lostNode - 1], nullptr) : nullptr;
+
+        std::vector<float> gu, gv;
+        referenceGradients(v, gu, gv);
+        std::vector<float> expected(static_cast<std::size_t>(nodes), 0.0f);
+        std::vector<int> visited(static_cast<std::size_t>(nodes), 0);
+        const auto store = [&](GridNode* node, int id, float value) {
+            EXPECT_EQ(node, gd2DGrid.nodes[id - 1]);
+            ++visited[static_cast<std::size_t>(id) - 1];
+            expected[static_cast<std::size_t>(id) - 1] = value;
+        };
+        ASSERT_TRUE(gdCalc2DGridCellAndNodeValues(v.data(), store));
+        for (int id = 1; id <= cells; ++id) {
+            EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << "cell " << id;
+            EXPECT_EQ(gdCellGradients.cellGradientV[id - 1], gv[id - 1]) << "cell " << id;
+        }
+        std::vector<float> apart;
+        ASSERT_TRUE(gdInterpolateCellValuesAtNodes(v.data(), apart));
+        for (int n = 1; n <= nodes; ++n) {
+            const GridNode* node = gd2DGrid.nodes[n - 1];
+            const bool wanted = node && node->active;
+            EXPECT_EQ(visited[n - 1], wanted ? 1 : 0) << "node " << n;
+            EXPECT_EQ(apart[n - 1], expected[n - 1]) << "node " << n;
+            if (!wanted) continue;
+            const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+            EXPECT_EQ(expected[n - 1], gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data())) << "node " << n;
+        }
+        // The gradients pass alone gives the same gradients again.
+        std::fill(gdCellGradients.cellGradientU.begin(), gdCellGradients.cellGradientU.end(), 0.0f);
+        gdCalc2DGridCellContourInfo(v.data());
+        for (int id = 1; id <= cells; ++id) EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << id;
+
+        if (keptCell) gd2DGrid.cells[lostCell - 1] = keptCell;
+        if (keptNode) gd2DGrid.nodes[lostNode - 1] = keptNode;
+        gd2DGrid.scalarCellFlags.clear();
+    }
+}
+
 // ---- Layer contour arrays ----------------------------------------------------------------
 
 TEST(LayerContourArrays, SizesFollowModeOrientationAndOrthoAxis) {
