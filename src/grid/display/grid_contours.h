@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/matrix.h"
 #include "foundation/types.h"
 #include "platform/types.h"
@@ -39,10 +40,10 @@ BYTE gdGetMT3DContourRange(double* maximum, double* minimum);
 // ---- Cell gradients of a cell-centred 2D grid -------------------------------------------------
 
 struct CellGradientBuffers {
-    std::vector<float> cellGradientU;  // by cell id - 1; empty when not made
-    std::vector<float> cellGradientV;
-    std::vector<float> savedGradientU;  // set aside by the last push
-    std::vector<float> savedGradientV;
+    UtLargeVector<float> cellGradientU;  // by cell id - 1; empty when not made
+    UtLargeVector<float> cellGradientV;
+    UtLargeVector<float> savedGradientU;  // set aside by the last push
+    UtLargeVector<float> savedGradientV;
     // The 2 x 2 normal equations (band storage), reused for every cell.
     DoubleMatrix2D matrix;
     DoubleVector rightHandSide;

@@ -102,7 +102,7 @@ bool cell2DActive(int id) {
     return gdCellShowsScalars(gd2DGrid, c);
 }
 
-float gradientOf(const std::vector<float>& g, int id) {
+float gradientOf(const UtLargeVector<float>& g, int id) {
     return id >= 1 && static_cast<std::size_t>(id) <= g.size() ? g[static_cast<std::size_t>(id) - 1] : 0.0f;
 }
 
@@ -309,8 +309,8 @@ void gdFreeGridValueBuffers() {
     b.matrix = DoubleMatrix2D{};
     b.rightHandSide = DoubleVector{};
     b.solution = DoubleVector{};
-    std::vector<float>().swap(b.cellGradientU);
-    std::vector<float>().swap(b.cellGradientV);
+    UtLargeVector<float>().swap(b.cellGradientU);
+    UtLargeVector<float>().swap(b.cellGradientV);
 }
 
 bool gdAllocGridValueBuffers(int cellCount, int /*nodeCount*/) {
@@ -354,8 +354,8 @@ void gdPopGridValueBuffers() {
     CellGradientBuffers& b = gdCellGradients;
     b.cellGradientU = std::move(b.savedGradientU);
     b.cellGradientV = std::move(b.savedGradientV);
-    std::vector<float>().swap(b.savedGradientU);
-    std::vector<float>().swap(b.savedGradientV);
+    UtLargeVector<float>().swap(b.savedGradientU);
+    UtLargeVector<float>().swap(b.savedGradientV);
 }
 
 namespace {
