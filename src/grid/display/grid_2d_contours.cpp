@@ -9,6 +9,7 @@
 #include "datasets/values.h"
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
+#include "foundation/transform.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_contours_internal.h"
 #include "grid/grid.h"
@@ -92,11 +93,16 @@ void Gd2DGridPlacement::build() {
 }
 
 void Gd2DGridPlacement::placeRow(int i, double* xy) const {
+    // Each node as vwGridFrameToWorld places it, with the rotation worked
+    // out once for the row instead of once for every node.
+    GridHeader& g = gd2DGrid;
+    fdComputeGridToWorldMatrix(&g);
     const double fi = fi_[static_cast<std::size_t>(i) - 1];
     for (std::size_t j = 0; j < fj_.size(); ++j) {
-        const double fx = a_ == 1 ? fi : fj_[j], fy = a_ == 1 ? fj_[j] : fi;
-        double z = 0.0;
-        vwGridFrameToWorld(fx, fy, 0.0, &xy[2 * j], &xy[2 * j + 1], &z, 0);
+        double v[4] = {a_ == 1 ? fi : fj_[j], a_ == 1 ? fj_[j] : fi, 0.0, 0.0};
+        utMtxTransformVector4(v, g.gridToWorld);
+        xy[2 * j] = v[0] + g.originX;
+        xy[2 * j + 1] = v[1] + g.originY;
     }
 }
 

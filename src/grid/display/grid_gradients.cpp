@@ -8,6 +8,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
 #include "grid/display/grid_contours.h"
@@ -44,6 +48,33 @@ bool gdiReadActiveGridValues(GridHeader& grid, int count, std::vector<float>& va
     return values.size() >= static_cast<std::size_t>(count);
 }
 
+namespace {
+
+// The inverse-distance weight of a neighbour within the reach of the
+// farthest one.
+double weightOf(double reach, double distanceSquared) {
+    const double d = std::sqrt(distanceSquared);
+    const double t = (reach - d) / (reach * d);
+    return t * t;
+}
+
+// weightOf of two neighbours at once: each lane rounds every step as the
+// scalar expression does, so the pair gives the same bits. The square root
+// and the division are most of a gradient's time.
+void weightPair(double reach, double first, double second, double w[2]) {
+#if defined(__SSE2__)
+    const __m128d r = _mm_set1_pd(reach);
+    const __m128d d = _mm_sqrt_pd(_mm_set_pd(second, first));
+    const __m128d t = _mm_div_pd(_mm_sub_pd(r, d), _mm_mul_pd(r, d));
+    _mm_storeu_pd(w, _mm_mul_pd(t, t));
+#else
+    w[0] = weightOf(reach, first);
+    w[1] = weightOf(reach, second);
+#endif
+}
+
+}  // namespace
+
 void gdiSolveCellGradient(double centreU, double centreV, double cellValue, GdGradientNeighbour* n, int count,
                           DoubleMatrix2D a, DoubleVector rhs, DoubleVector solution, float* gu, float* gv) {
     if (count < 2) {
@@ -57,21 +88,25 @@ void gdiSolveCellGradient(double centreU, double centreV, double cellValue, GdGr
     const int used = count == 2 ? 2 : count - 1;
     const double reach = std::sqrt(n[count - 1].distanceSquared);
     double a11 = 0, a12 = 0, a22 = 0, r1 = 0, r2 = 0;
-    for (int q = 0; q < used; ++q) {
-        double w = 1.0;
-        if (count != 2) {
-            const double d = std::sqrt(n[q].distanceSquared);
-            const double t = (reach - d) / (reach * d);
-            w = t * t;
-        }
-        const double du = n[q].u - centreU, dv = n[q].v - centreV;
-        const double df = static_cast<double>(n[q].value) - cellValue;
+    const auto add = [&](const GdGradientNeighbour& m, double w) {
+        const double du = m.u - centreU, dv = m.v - centreV;
+        const double df = static_cast<double>(m.value) - cellValue;
         a11 += w * du * du;
         a12 += w * du * dv;
         a22 += w * dv * dv;
         r1 += w * df * du;
         r2 += w * df * dv;
-    }
+    };
+    // The weights two at a time, the sums one neighbour at a time in order.
+    int q = 0;
+    if (count != 2)
+        for (; q + 1 < used; q += 2) {
+            double w[2];
+            weightPair(reach, n[q].distanceSquared, n[q + 1].distanceSquared, w);
+            add(n[q], w[0]);
+            add(n[q + 1], w[1]);
+        }
+    for (; q < used; ++q) add(n[q], count == 2 ? 1.0 : weightOf(reach, n[q].distanceSquared));
     a[1][1] = a11, a[1][2] = a12, a[2][1] = a22, a[2][2] = 0.0;
     rhs[1] = r1, rhs[2] = r2;
     solution[1] = solution[2] = 0.0;
@@ -146,13 +181,24 @@ public:
     // gradient reads and the four rows of nodes placed ahead of them.
     static constexpr int kRows = 8;
 
+    // One row of cells as entered: by j - 1.
+    struct CellRow {
+        const std::uint8_t* shows;
+        const Mpoint3* centres;
+        const double* u;  // the centres' coordinates along the plane's axes
+        const double* v;
+    };
+
     // False after the out-of-memory report.
-    bool start(int ni, int nj, const char* caller) {
-        ni_ = ni, nj_ = nj;
+    bool start(int ni, int nj, int au, int av, const char* caller) {
+        ni_ = ni, nj_ = nj, au_ = au, av_ = av;
         inPlane_ = place_.buildRows();
         try {
-            centres_.resize(static_cast<std::size_t>(kRows) * static_cast<std::size_t>(nj));
-            shows_.resize(centres_.size());
+            const std::size_t cells = static_cast<std::size_t>(kRows) * static_cast<std::size_t>(nj);
+            centres_.resize(cells);
+            u_.resize(cells);
+            v_.resize(cells);
+            shows_.resize(cells);
             if (inPlane_) nodeXY_.resize(static_cast<std::size_t>(kRows) * (static_cast<std::size_t>(nj) + 1) * 2);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory(caller);
@@ -168,45 +214,52 @@ public:
         if (inPlane_)
             while (nodeRows_ < std::min(row, ni_) + 1) {
                 ++nodeRows_;
-                place_.placeRow(nodeRows_, &nodeXY_[slot(nodeRows_) * (static_cast<std::size_t>(nj_) + 1) * 2]);
+                place_.placeRow(nodeRows_, nodeRow(nodeRows_));
             }
         while (cellRows_ < std::min(row, ni_)) enterCellRow(++cellRows_);
     }
 
-    bool shows(int i, int j) const { return shows_[at(i, j)] != 0; }
-    const Mpoint3& centre(int i, int j) const { return centres_[at(i, j)]; }
+    CellRow cellRow(int i) const {
+        const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
+        return {&shows_[at], &centres_[at], &u_[at], &v_[at]};
+    }
 
     // Node (i, j), whose id is given, where the grid puts it.
     Mpoint3 node(int i, int j, int id) const {
         if (!inPlane_) return gdGet2DGridNodeXYZ(id);
-        return place_.nodeAt(&nodeXY_[(slot(i) * (static_cast<std::size_t>(nj_) + 1) + static_cast<std::size_t>(j) - 1) * 2],
-                             id);
+        return place_.nodeAt(nodeRow(i) + (static_cast<std::size_t>(j) - 1) * 2, id);
     }
 
 private:
     static std::size_t slot(int row) { return static_cast<std::size_t>(row - 1) & (kRows - 1); }
-    std::size_t at(int i, int j) const { return slot(i) * static_cast<std::size_t>(nj_) + static_cast<std::size_t>(j) - 1; }
+    double* nodeRow(int i) { return &nodeXY_[slot(i) * (static_cast<std::size_t>(nj_) + 1) * 2]; }
+    const double* nodeRow(int i) const { return &nodeXY_[slot(i) * (static_cast<std::size_t>(nj_) + 1) * 2]; }
 
     void enterCellRow(int i) {
+        const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
         for (int j = 1; j <= nj_; ++j) {
+            const std::size_t k = at + static_cast<std::size_t>(j) - 1;
             const int id = (i - 1) * nj_ + j;
             // A missing record is left out, as a neighbour and as a cell.
             const bool present = gd2DGrid.cells[id - 1] != nullptr;
             const bool showing = present && cell2DActive(id);
-            shows_[at(i, j)] = showing ? 1 : 0;
+            shows_[k] = showing ? 1 : 0;
             if (!showing) continue;
-            centres_[at(i, j)] =
-                inPlane_ ? place_.centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j), node(i + 1, j + 1, i * (nj_ + 1) + j + 1),
-                                             i, j)
-                         : gdGet2DGridCellCenter(id);
+            const Mpoint3 c = inPlane_ ? place_.centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j),
+                                                           node(i + 1, j + 1, i * (nj_ + 1) + j + 1), i, j)
+                                       : gdGet2DGridCellCenter(id);
+            centres_[k] = c;
+            u_[k] = component(c, au_);
+            v_[k] = component(c, av_);
         }
     }
 
     Gd2DGridPlacement place_;
     bool inPlane_ = false;
-    int ni_ = 0, nj_ = 0;
+    int ni_ = 0, nj_ = 0, au_ = 0, av_ = 1;
     int cellRows_ = 0, nodeRows_ = 0;  // rows entered so far
     std::vector<Mpoint3> centres_;     // by slot of row i, then j - 1
+    std::vector<double> u_, v_;
     std::vector<std::uint8_t> shows_;
     std::vector<double> nodeXY_;  // by slot of row i, then j - 1: x, y
 };
@@ -224,29 +277,34 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
     int ni = 0, nj = 0;
     if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || (store && !gd2DGrid.nodes)) return false;
     const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
-    RowWindow window;
-    if (!window.start(ni, nj, caller)) return false;
     int au = 0, av = 1;
     planeAxes(&au, &av);
+    RowWindow window;
+    if (!window.start(ni, nj, au, av, caller)) return false;
     const bool progress = solve && (cells > 2000 || nodes > 2000);
     if (progress) gnProgress(0.0, kGradientTitle, 0);
     int shownPercent = -1;
     GdGradientNeighbour neighbours[25];
     const auto solveRow = [&](int r) {
+        // The rows within reach, nearest first in i as the search goes.
+        const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
+        RowWindow::CellRow rows[5];
+        for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
+        const RowWindow::CellRow& own = rows[r - first];
         for (int j = 1; j <= nj; ++j) {
-            if (!window.shows(r, j)) continue;
+            if (!own.shows[j - 1]) continue;
             const int id = (r - 1) * nj + j;
-            const Mpoint3& centre = window.centre(r, j);
-            const double cu = component(centre, au), cv = component(centre, av);
+            const double cu = own.u[j - 1], cv = own.v[j - 1];
+            const int from = std::max(1, j - 2), to = std::min(nj, j + 2);
             int count = 0;
             // The neighbours in the order of the search: rows of i, then j.
-            for (int i = std::max(1, r - 2); i <= std::min(ni, r + 2); ++i) {
-                for (int jj = std::max(1, j - 2); jj <= std::min(nj, j + 2); ++jj) {
-                    if ((i == r && jj == j) || !window.shows(i, jj)) continue;
-                    const Mpoint3& at = window.centre(i, jj);
+            for (int i = first; i <= last; ++i) {
+                const RowWindow::CellRow& row = rows[i - first];
+                for (int jj = from; jj <= to; ++jj) {
+                    if ((i == r && jj == j) || !row.shows[jj - 1]) continue;
                     GdGradientNeighbour& n = neighbours[count++];
-                    n.u = component(at, au);
-                    n.v = component(at, av);
+                    n.u = row.u[jj - 1];
+                    n.v = row.v[jj - 1];
                     n.id = (i - 1) * nj + jj;
                     n.value = values[n.id - 1];
                     n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);
@@ -256,8 +314,11 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
                                  &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
         }
     };
-    const int offsets[4][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
     const auto blendRow = [&](int r) {
+        // The cells about node (r, j): (r - 1, j - 1), (r - 1, j), (r, j - 1), (r, j).
+        const bool above = r > 1, below = r <= ni;
+        const RowWindow::CellRow up = above ? window.cellRow(r - 1) : RowWindow::CellRow{};
+        const RowWindow::CellRow down = below ? window.cellRow(r) : RowWindow::CellRow{};
         for (int j = 1; j <= nj + 1; ++j) {
             const int id = (r - 1) * (nj + 1) + j;
             GridNode* node = gd2DGrid.nodes[id - 1];
@@ -265,11 +326,18 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
             int ids[4];
             Mpoint3 centres[4];
             int count = 0;
-            for (const auto& o : offsets) {
-                const int i = r + o[0], jj = j + o[1];
-                if (i < 1 || i > ni || jj < 1 || jj > nj || !window.shows(i, jj)) continue;
+            const auto take = [&](const RowWindow::CellRow& row, int i, int jj) {
+                if (jj < 1 || jj > nj || !row.shows[jj - 1]) return;
                 ids[count] = (i - 1) * nj + jj;
-                centres[count++] = window.centre(i, jj);
+                centres[count++] = row.centres[jj - 1];
+            };
+            if (above) {
+                take(up, r - 1, j - 1);
+                take(up, r - 1, j);
+            }
+            if (below) {
+                take(down, r, j - 1);
+                take(down, r, j);
             }
             const Mpoint3 p = window.node(r, j, id);
             (*store)(node, id, blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av));

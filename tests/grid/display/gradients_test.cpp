@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -272,6 +273,102 @@ TEST(CellGradients, WholeGridPassesMatchTheCellByCellResultsExactly) {
         }
         gd2DGrid.scalarCellFlags.clear();
     }
+}
+
+// The plane through a cell and its neighbours, one neighbour at a time as
+// the weights were first worked out.
+void referenceSolve(double cu, double cv, double value, std::vector<GdGradientNeighbour> n, float* gu, float* gv) {
+    const int count = static_cast<int>(n.size());
+    if (count < 2) {
+        *gu = *gv = 1e-20f;
+        return;
+    }
+    int farthest = 0;
+    for (int q = 1; q < count; ++q)
+        if (n[q].distanceSquared > n[farthest].distanceSquared) farthest = q;
+    std::swap(n[farthest], n[count - 1]);
+    const int used = count == 2 ? 2 : count - 1;
+    const double reach = std::sqrt(n[count - 1].distanceSquared);
+    double a11 = 0, a12 = 0, a22 = 0, r1 = 0, r2 = 0;
+    for (int q = 0; q < used; ++q) {
+        double w = 1.0;
+        if (count != 2) {
+            const double d = std::sqrt(n[q].distanceSquared);
+            const double t = (reach - d) / (reach * d);
+            w = t * t;
+        }
+        const double du = n[q].u - cu, dv = n[q].v - cv;
+        const double df = static_cast<double>(n[q].value) - value;
+        a11 += w * du * du;
+        a12 += w * du * dv;
+        a22 += w * dv * dv;
+        r1 += w * df * du;
+        r2 += w * df * dv;
+    }
+    DoubleMatrix2D a = mxDoubleMatrix2D(1, 2, 1, 2);
+    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    a[1][1] = a11, a[1][2] = a12, a[2][1] = a22, a[2][2] = 0.0;
+    rhs[1] = r1, rhs[2] = r2;
+    x[1] = x[2] = 0.0;
+    if (mxSolveBandSystem(a, x, rhs, 2, 2)) {
+        *gu = static_cast<float>(x[1]);
+        *gv = static_cast<float>(x[2]);
+    } else {
+        *gu = *gv = 0.0f;
+    }
+    mxFreeDoubleMatrix2D(a, 1, 2, 1, 2);
+    mxFreeDoubleVector(rhs, 1, 2);
+    mxFreeDoubleVector(x, 1, 2);
+}
+
+// The weights are worked out two neighbours at a time: with an odd or even
+// number of them, the farthest anywhere in the list, centres far from the
+// origin and neighbours at the same distance, the gradient must be the one
+// the neighbours give one at a time, to the last bit.
+TEST(CellGradients, WeightsInPairsGiveTheBitsOfOneAtATime) {
+    std::mt19937 random(76);
+    std::uniform_real_distribution<double> offset(-75.0, 75.0), level(-20.0, 40.0);
+    struct Case {
+        int count;
+        double centreU, centreV;
+        bool lattice;  // neighbours on a regular lattice: many equal distances
+    };
+    const Case cases[] = {
+        {2, 0, 0, false},          {3, 10, -4, false},          {4, 500000.5, 4100000.25, false},
+        {5, 1e-3, 2e-3, false},    {8, 500015, 4100015, true},  {15, -300.75, 88.5, false},
+        {24, 500045, 4100045, true}, {24, 3.25, -7.5, false},   {25, 12345.678, -9876.5, false},
+    };
+    DoubleMatrix2D a = mxDoubleMatrix2D(1, 2, 1, 2);
+    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<GdGradientNeighbour> n;
+            for (int q = 0; q < c.count; ++q) {
+                GdGradientNeighbour m{};
+                if (c.lattice) {
+                    const int di = q / 5 - 2, dj = q % 5 - 2;
+                    m.u = c.centreU + 30.0 * (di == 0 && dj == 0 ? 3 : di);
+                    m.v = c.centreV + 30.0 * dj;
+                } else {
+                    m.u = c.centreU + offset(random);
+                    m.v = c.centreV + offset(random);
+                }
+                m.value = static_cast<float>(level(random));
+                m.id = q + 1;
+                m.distanceSquared = (m.u - c.centreU) * (m.u - c.centreU) + (m.v - c.centreV) * (m.v - c.centreV);
+                n.push_back(m);
+            }
+            const double value = level(random);
+            float expectU = 0, expectV = 0, gotU = 0, gotV = 0;
+            referenceSolve(c.centreU, c.centreV, value, n, &expectU, &expectV);
+            gdiSolveCellGradient(c.centreU, c.centreV, value, n.data(), c.count, a, rhs, x, &gotU, &gotV);
+            EXPECT_EQ(gotU, expectU) << c.count << " neighbours, round " << round;
+            EXPECT_EQ(gotV, expectV) << c.count << " neighbours, round " << round;
+        }
+    }
+    mxFreeDoubleMatrix2D(a, 1, 2, 1, 2);
+    mxFreeDoubleVector(rhs, 1, 2);
+    mxFreeDoubleVector(x, 1, 2);
 }
 
 // The sweep keeps only a few rows of cells and nodes at a time: grids of
