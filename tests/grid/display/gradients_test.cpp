@@ -165,6 +165,20 @@ TEST(CellGradients, PushSetsTheGradientsAsideAndPopBringsThemBack) {
     gdPopGridValueBuffers();
 }
 
+// The 2 x 2 band system a gradient is solved in, freed with the holder.
+struct BandSystem {
+    DoubleMatrix2D a = mxDoubleMatrix2D(1, 2, 1, 2);
+    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    BandSystem() = default;
+    BandSystem(const BandSystem&) = delete;
+    BandSystem& operator=(const BandSystem&) = delete;
+    ~BandSystem() {
+        mxFreeDoubleMatrix2D(a, 1, 2, 1, 2);
+        mxFreeDoubleVector(rhs, 1, 2);
+        mxFreeDoubleVector(x, 1, 2);
+    }
+};
+
 // The gradients of the plain search: every cell placed by the grid itself
 // and its neighbours looked up one at a time, in rows of i, then j.
 void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std::vector<float>& gv) {
@@ -178,8 +192,7 @@ void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std
         return std::pair<double, double>(xyz[au], xyz[av]);
     };
     const auto shows = [](int id) { return gdCellShowsScalars(gd2DGrid, gd2DGrid.cells[id - 1]); };
-    DoubleMatrix2D m = mxDoubleMatrix2D(1, 2, 1, 2);
-    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    BandSystem band;
     gu.assign(static_cast<std::size_t>(ni * nj), 0.0f);
     gv = gu;
     for (int id = 1; id <= ni * nj; ++id) {
@@ -197,11 +210,8 @@ void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std
                 const auto [u, w] = uv(other);
                 n[count++] = {v[other - 1], u, w, (u - cu) * (u - cu) + (w - cv) * (w - cv), other};
             }
-        gdiSolveCellGradient(cu, cv, v[id - 1], n, count, m, rhs, x, &gu[id - 1], &gv[id - 1]);
+        gdiSolveCellGradient(cu, cv, v[id - 1], n, count, band.a, band.rhs, band.x, &gu[id - 1], &gv[id - 1]);
     }
-    mxFreeDoubleMatrix2D(m, 1, 2, 1, 2);
-    mxFreeDoubleVector(rhs, 1, 2);
-    mxFreeDoubleVector(x, 1, 2);
 }
 
 // The whole-grid passes look cells up in tables of their own: on rotated,
@@ -305,20 +315,16 @@ void referenceSolve(double cu, double cv, double value, std::vector<GdGradientNe
         r1 += w * df * du;
         r2 += w * df * dv;
     }
-    DoubleMatrix2D a = mxDoubleMatrix2D(1, 2, 1, 2);
-    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
-    a[1][1] = a11, a[1][2] = a12, a[2][1] = a22, a[2][2] = 0.0;
-    rhs[1] = r1, rhs[2] = r2;
-    x[1] = x[2] = 0.0;
-    if (mxSolveBandSystem(a, x, rhs, 2, 2)) {
-        *gu = static_cast<float>(x[1]);
-        *gv = static_cast<float>(x[2]);
+    BandSystem band;
+    band.a[1][1] = a11, band.a[1][2] = a12, band.a[2][1] = a22, band.a[2][2] = 0.0;
+    band.rhs[1] = r1, band.rhs[2] = r2;
+    band.x[1] = band.x[2] = 0.0;
+    if (mxSolveBandSystem(band.a, band.x, band.rhs, 2, 2)) {
+        *gu = static_cast<float>(band.x[1]);
+        *gv = static_cast<float>(band.x[2]);
     } else {
         *gu = *gv = 0.0f;
     }
-    mxFreeDoubleMatrix2D(a, 1, 2, 1, 2);
-    mxFreeDoubleVector(rhs, 1, 2);
-    mxFreeDoubleVector(x, 1, 2);
 }
 
 // The weights are worked out two neighbours at a time: with an odd or even
@@ -338,8 +344,7 @@ TEST(CellGradients, WeightsInPairsGiveTheBitsOfOneAtATime) {
         {5, 1e-3, 2e-3, false},    {8, 500015, 4100015, true},  {15, -300.75, 88.5, false},
         {24, 500045, 4100045, true}, {24, 3.25, -7.5, false},   {25, 12345.678, -9876.5, false},
     };
-    DoubleMatrix2D a = mxDoubleMatrix2D(1, 2, 1, 2);
-    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    BandSystem band;
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
             std::vector<GdGradientNeighbour> n;
@@ -361,14 +366,12 @@ TEST(CellGradients, WeightsInPairsGiveTheBitsOfOneAtATime) {
             const double value = level(random);
             float expectU = 0, expectV = 0, gotU = 0, gotV = 0;
             referenceSolve(c.centreU, c.centreV, value, n, &expectU, &expectV);
-            gdiSolveCellGradient(c.centreU, c.centreV, value, n.data(), c.count, a, rhs, x, &gotU, &gotV);
+            gdiSolveCellGradient(c.centreU, c.centreV, value, n.data(), c.count, band.a, band.rhs, band.x, &gotU,
+                                 &gotV);
             EXPECT_EQ(gotU, expectU) << c.count << " neighbours, round " << round;
             EXPECT_EQ(gotV, expectV) << c.count << " neighbours, round " << round;
         }
     }
-    mxFreeDoubleMatrix2D(a, 1, 2, 1, 2);
-    mxFreeDoubleVector(rhs, 1, 2);
-    mxFreeDoubleVector(x, 1, 2);
 }
 
 // The sweep keeps only a few rows of cells and nodes at a time: grids of
