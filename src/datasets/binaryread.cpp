@@ -18,6 +18,7 @@
 
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
+#include "foundation/large_pages.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -343,6 +344,9 @@ std::int64_t daiReadStep(std::FILE* file, float* time, std::vector<float>& value
             daiStop(header.sizefloat == 8 ? texts.doubleValuesFailed : texts.valuesFailed);
             return 0;
         }
+        // A step of a large grid or mesh fills a block of many megabytes.
+        values.reserve(count);
+        utAdviseLargePages(values.data(), values.capacity() * sizeof(float));
         values.resize(count);
     } catch (const std::bad_alloc&) {
         flags.clear();

@@ -15,6 +15,7 @@
 
 #include "datasets/dataset.h"
 #include "datasets/open_file.h"
+#include "foundation/large_pages.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/display/mesh_display.h"
@@ -302,12 +303,17 @@ bool noBuildGridNodeElevationFunction(GridHeader* grid, int module) {
     std::vector<float> values;
     try {
         if (twoD) {
+            // Arrays of a whole grid, untouched until here: on large pages
+            // the first writes and reads fault once every 2 MB.
+            values.reserve(static_cast<std::size_t>(counts.values));
+            utAdviseLargePages(values.data(), values.capacity() * sizeof(float));
             values.assign(static_cast<std::size_t>(counts.values), static_cast<float>(grid->defaultThirdCoordinate));
             // Every node lies in the plane: relative elevation 0.
             // The grid's arrays are malloc'd: the grid code frees them.
-            grid->nodeElevations =
-                static_cast<double*>(std::calloc(static_cast<std::size_t>(std::max(nodeCount, 1)), sizeof(double)));
+            const std::size_t elevations = static_cast<std::size_t>(std::max(nodeCount, 1));
+            grid->nodeElevations = static_cast<double*>(std::calloc(elevations, sizeof(double)));
             if (!grid->nodeElevations) throw std::bad_alloc();
+            utAdviseLargePages(grid->nodeElevations, elevations * sizeof(double));
         } else {
             gnBusyCursor(1);
             gdi3DElevations(values);

@@ -310,14 +310,9 @@ void noLoad2DGridScalarValues() {
     noiKeepCellFlags(grid, false, d, step.flags);
     if (cellCentred) {
         // Node values of a cell-centred 2D grid come from the cell gradients.
-        gdCalc2DGridCellContourInfo(step.values.data());
-        std::vector<float> atNodes;
-        if (!gdInterpolateCellValuesAtNodes(step.values.data(), atNodes)) return;
-        for (int n = 0; n < d.nodes; ++n) {
-            GridNode* node = grid.nodes[n];
-            if (!node || !node->active) continue;
-            node->value = noiClamp(atNodes[static_cast<std::size_t>(n)], step.minimum, step.maximum);
-        }
+        gdCalc2DGridCellAndNodeValues(step.values.data(), [&step](GridNode* node, int, float value) {
+            node->value = noiClamp(value, step.minimum, step.maximum);
+        });
     } else {
         noiActivateNodesOfActiveCells(grid, d, step.flags, 7);
         for (int n = 0; n < d.nodes; ++n)

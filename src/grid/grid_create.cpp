@@ -12,6 +12,7 @@
 
 #include "app/settings/settings.h"
 #include "datasets/material.h"
+#include "foundation/large_pages.h"
 #include "foundation/pool.h"
 #include "geology/sections/xsection.h"
 #include "display/vector/arrows.h"
@@ -89,6 +90,15 @@ void abandon(GridHeader& g, bool is3D, std::size_t nodes, std::size_t cells) {
 }
 
 char axisLetter(int axis) { return static_cast<char>('X' + axis - 1); }
+
+// A zeroed array of a whole grid's records, freed with std::free. A fresh
+// block from calloc is not yet touched: advised now, filling it costs a few
+// large-page faults instead of one for every small page.
+void* callocLargePages(std::size_t count, std::size_t size) {
+    void* block = std::calloc(count, size);
+    if (block) utAdviseLargePages(block, count * size);
+    return block;
+}
 
 // The records of a grid, less those that the grid it replaces gives back.
 bool reserveRecords(std::size_t cells, std::size_t nodes, std::size_t oldCells, std::size_t oldNodes) {
@@ -316,7 +326,7 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
     if (g.type == 1) {
         gdAllocGridValueBuffers(static_cast<int>(cellCount), static_cast<int>(nodeCount));
     }
-    g.nodes = static_cast<GridNode**>(std::calloc(nodeCount, sizeof(GridNode*)));
+    g.nodes = static_cast<GridNode**>(callocLargePages(nodeCount, sizeof(GridNode*)));
     if (!g.nodes) {
         gnOutOfMemory("fdiBuild2DGrid");
         abandon(g, false, 0, 0);
@@ -334,15 +344,22 @@ bool fdiBuild2DGrid(GridCreationParams* p, int materialId, const std::int32_t* m
             node->j = static_cast<std::int16_t>(j);
             node->k = 1;
             node->id = gdGet2DGridNodeId(i, j, g.codeI, g.codeJ);
-            double world[3];
-            gdGet2DGridNodeXYZFromIJ(&world[0], &world[1], &world[2], i, j);
-            node->value = static_cast<float>(world[out - 1]);
+            if (out == 3) {
+                // The rotation is about z: a grid in the x-y plane puts every
+                // node at its elevation above the origin, as the placement does.
+                const double elevation = g.nodeElevations ? g.nodeElevations[node->id - 1] : 0.0;
+                node->value = static_cast<float>(elevation + g.originZ);
+            } else {
+                double world[3];
+                gdGet2DGridNodeXYZFromIJ(&world[0], &world[1], &world[2], i, j);
+                node->value = static_cast<float>(world[out - 1]);
+            }
             g.nodes[node->id - 1] = node;
         }
     addZone(g, mlCurrentMaterial);
     Material* given = materials ? nullptr : materialById(materialId);
     if (!materials) addZone(g, given);
-    g.cells = static_cast<GridCell**>(std::calloc(cellCount ? cellCount : 1, sizeof(GridCell*)));
+    g.cells = static_cast<GridCell**>(callocLargePages(cellCount ? cellCount : 1, sizeof(GridCell*)));
     if (!g.cells) {
         gnOutOfMemory("fdiBuild2DGrid");
         abandon(g, false, nodeCount, 0);

@@ -13,6 +13,7 @@
 #include "models/model_flags.h"
 #include "models/modflow/modflow_values.h"
 #include "files/temp_directory.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "mesh/mesh.h"
 #include "scratch.h"
@@ -218,6 +219,52 @@ TEST_F(ValuesTest, MeshCentredGridFlagsSwitchNodesOnButNeverOff) {
     EXPECT_EQ(g2.cell(1, 1)->active, 1);
     EXPECT_FALSE(gdCellShowsScalars(gd2DGrid, g2.cell(1, 1)));
     EXPECT_EQ(g2.node(3, 1)->value, static_cast<float>(g2.node(3, 1)->id));
+    fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
+}
+
+// A cell-centred 2D grid of more rows than the node pass keeps at a time:
+// each active node takes the blend of the planes of the cells about it,
+// held in the step's range (a lone peak and a lone pit in two corners
+// extrapolate beyond it); an inactive node keeps its value, and a cell the
+// step's flags switch off takes no part.
+TEST_F(ValuesTest, CellCentred2DNodesTakeTheCellPlanesHeldInTheStepRange) {
+    std::vector<double> xs, ys;
+    for (int q = 0; q <= 6; ++q) xs.push_back(500000 + 30.0 * q);
+    for (int q = 0; q <= 11; ++q) ys.push_back(4100000 + 30.0 * q);
+    BuiltGrid g(false, -2, 1, 0, xs, ys, {}, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(g.built());
+    int ni = 0, nj = 0;
+    gdGet2DGridDimensions(&ni, &nj);
+    ASSERT_EQ(ni, 11);
+    const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
+    std::vector<float> values(static_cast<std::size_t>(cells));
+    for (int id = 1; id <= cells; ++id) {
+        const Mpoint3 c = gdGet2DGridCellCenter(id);
+        values[static_cast<std::size_t>(id) - 1] = static_cast<float>(1e-3 * (c.x - 500000) + 2e-3 * (c.y - 4100000));
+    }
+    values[static_cast<std::size_t>(g.cell(1, 1)->id) - 1] = 100;
+    values[static_cast<std::size_t>(g.cell(ni, nj)->id) - 1] = -50;
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(cells), 1);
+    flags[static_cast<std::size_t>(g.cell(6, 3)->id) - 1] = 0;
+    g.node(9, 4)->active = 0;
+    g.node(9, 4)->value = 1234;
+    gd2DGrid.scalarDataSets.active =
+        makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, values, flags}}, 0, dok2DGrid);
+    noLoad2DGridScalarValues();
+    EXPECT_FALSE(gdCellShowsScalars(gd2DGrid, g.cell(6, 3)));
+    EXPECT_EQ(g.node(9, 4)->value, 1234.0f);
+    int above = 0, below = 0;
+    for (int n = 1; n <= nodes; ++n) {
+        const GridNode* node = gd2DGrid.nodes[n - 1];
+        if (!node->active) continue;
+        const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+        float expected = gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, values.data());
+        if (expected > 100) expected = 100, ++above;
+        if (expected < -50) expected = -50, ++below;
+        EXPECT_EQ(node->value, expected) << "node " << n;
+    }
+    EXPECT_GT(above, 0);
+    EXPECT_GT(below, 0);
     fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
 }
 

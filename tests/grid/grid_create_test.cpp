@@ -201,4 +201,36 @@ TEST(GridCreation, UnitGridAndPerCellArrays) {
     BuiltGrid::release(false);
 }
 
+// A 2D grid's node value is the world coordinate across its plane; a grid
+// in the x-y plane takes it without placing each node, so rotated, raised
+// and standing grids must all agree with the node's own placement.
+TEST(GridCreation, ANodeValueIsItsWorldCoordinateAcrossThePlane) {
+    struct Case {
+        int codeI, codeJ;
+        double ox, oy, oz, angle;
+        int across;  // world axis across the plane: 0 x, 1 y, 2 z
+    };
+    const Case cases[] = {
+        {-2, 1, 500000.5, 4100000.25, 0, 0, 2},
+        {1, 2, -30, 12, 817.125, 33.5, 2},
+        {2, -1, 3, 4, -0.1, 300, 2},
+        {1, -3, 40, 7.75, -12, 25, 1},
+        {-3, 2, 5.5, -60, 2, 70, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codeI << "," << c.codeJ << " at " << c.angle);
+        const std::vector<double> a = {0, 1.5, 4, 4.5}, b = {0, 2, 3};
+        std::vector<double> lines[3];
+        lines[std::abs(c.codeI) - 1] = a;
+        lines[std::abs(c.codeJ) - 1] = b;
+        BuiltGrid g(false, c.codeI, c.codeJ, 0, lines[0], lines[1], lines[2], c.ox, c.oy, c.oz, c.angle, 1);
+        ASSERT_TRUE(g.built());
+        for (int n = 1; n <= 4 * 3; ++n) {
+            const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+            const double world[3] = {p.x, p.y, p.z};
+            EXPECT_EQ(gd2DGrid.nodes[n - 1]->value, static_cast<float>(world[c.across])) << "node " << n;
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "datasets/values.h"
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
+#include "foundation/transform.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_contours_internal.h"
 #include "grid/grid.h"
@@ -50,60 +51,88 @@ double halfway(double a, double b) { return (std::fmin(a, b) + std::fmax(a, b)) 
 
 }  // namespace
 
-void Gd2DGridPlacement::build() {
+bool Gd2DGridPlacement::buildRows() {
     ready_ = false;
+    xy_ = {};
     int ni = 0, nj = 0;
     const int a = std::abs(gd2DGrid.codeI), b = std::abs(gd2DGrid.codeJ);
-    if (!gdGet2DGridDimensions(&ni, &nj) || a + b != 3 || !gd2DGrid.nodes) return;
+    if (!gdGet2DGridDimensions(&ni, &nj) || a + b != 3 || !gd2DGrid.nodes) return false;
     const double* lines[2] = {gd2DGrid.coordX, gd2DGrid.coordY};
-    // The frame coordinate of each index along I and along J.
-    auto along = [&](int code, int n) {
-        std::vector<double> frame(static_cast<std::size_t>(n) + 1);
+    auto along = [&](int code, int n, std::vector<double>& frame) {
+        frame.resize(static_cast<std::size_t>(n) + 1);
         const double* coordinates = lines[std::abs(code) - 1];
         for (int index = 1; index <= n + 1; ++index) {
             const int position = code > 0 ? index - 1 : n + 1 - index;
             frame[static_cast<std::size_t>(index) - 1] = coordinates ? coordinates[position] : 0.0;
         }
-        return frame;
     };
     try {
-        const std::vector<double> fi = along(gd2DGrid.codeI, ni), fj = along(gd2DGrid.codeJ, nj);
-        xy_.resize(fi.size() * fj.size() * 2);
-        for (std::size_t i = 0; i < fi.size(); ++i)
-            for (std::size_t j = 0; j < fj.size(); ++j) {
-                const double fx = a == 1 ? fi[i] : fj[j], fy = a == 1 ? fj[j] : fi[i];
-                double z = 0.0;
-                double* p = &xy_[(i * fj.size() + j) * 2];
-                vwGridFrameToWorld(fx, fy, 0.0, &p[0], &p[1], &z, 0);
-            }
+        along(gd2DGrid.codeI, ni, fi_);
+        along(gd2DGrid.codeJ, nj, fj_);
     } catch (const std::bad_alloc&) {
-        xy_ = {};
-        return;
+        fi_ = {};
+        fj_ = {};
+        return false;
     }
+    a_ = a;
     nj_ = nj;
     ready_ = true;
+    return true;
+}
+
+void Gd2DGridPlacement::build() {
+    if (!buildRows()) return;
+    try {
+        const std::size_t row = fj_.size() * 2;
+        xy_.resize(fi_.size() * row);
+        for (std::size_t i = 0; i < fi_.size(); ++i) placeRow(static_cast<int>(i) + 1, &xy_[i * row]);
+    } catch (const std::bad_alloc&) {
+        xy_ = {};
+        ready_ = false;
+    }
+}
+
+void Gd2DGridPlacement::placeRow(int i, double* xy) const {
+    // Each node as vwGridFrameToWorld places it, with the rotation worked
+    // out once for the row instead of once for every node.
+    GridHeader& g = gd2DGrid;
+    fdComputeGridToWorldMatrix(&g);
+    const double fi = fi_[static_cast<std::size_t>(i) - 1];
+    for (std::size_t j = 0; j < fj_.size(); ++j) {
+        double v[4] = {a_ == 1 ? fi : fj_[j], a_ == 1 ? fj_[j] : fi, 0.0, 0.0};
+        utMtxTransformVector4(v, g.gridToWorld);
+        xy[2 * j] = v[0] + g.originX;
+        xy[2 * j + 1] = v[1] + g.originY;
+    }
+}
+
+Mpoint3 Gd2DGridPlacement::nodeAt(const double* p, int id) const {
+    const double elevation = gd2DGrid.nodeElevations ? gd2DGrid.nodeElevations[id - 1] : 0.0;
+    return {p[0], p[1], elevation + gd2DGrid.originZ};
 }
 
 Mpoint3 Gd2DGridPlacement::node(int id) const {
     if (!ready_) return gdGet2DGridNodeXYZ(id);
-    const double* p = &xy_[static_cast<std::size_t>(id - 1) * 2];
-    const double elevation = gd2DGrid.nodeElevations ? gd2DGrid.nodeElevations[id - 1] : 0.0;
-    return {p[0], p[1], elevation + gd2DGrid.originZ};
+    return nodeAt(&xy_[static_cast<std::size_t>(id - 1) * 2], id);
+}
+
+Mpoint3 Gd2DGridPlacement::centreFrom(const Mpoint3& a, const Mpoint3& b, int i, int j) const {
+    Mpoint3 c{halfway(a.x, b.x), halfway(a.y, b.y), halfway(a.z, b.z)};
+    if (const double* e = gd2DGrid.nodeElevations) {
+        const int first = (i - 1) * (nj_ + 1) + j, last = i * (nj_ + 1) + j + 1;
+        const int ids[4] = {first, i * (nj_ + 1) + j, last, (i - 1) * (nj_ + 1) + j + 1};
+        double sum = 0.0;
+        for (int n : ids) sum += e[n - 1];
+        c.z = sum / 4.0 + gd2DGrid.originZ;
+    }
+    return c;
 }
 
 Mpoint3 Gd2DGridPlacement::cellCentre(int id) const {
     if (!ready_) return gdGet2DGridCellCenter(id);
     const GridCell* cell = gd2DGrid.cells[id - 1];
     const int first = (cell->i - 1) * (nj_ + 1) + cell->j, last = cell->i * (nj_ + 1) + cell->j + 1;
-    const Mpoint3 a = node(first), b = node(last);
-    Mpoint3 c{halfway(a.x, b.x), halfway(a.y, b.y), halfway(a.z, b.z)};
-    if (const double* e = gd2DGrid.nodeElevations) {
-        const int ids[4] = {first, cell->i * (nj_ + 1) + cell->j, last, (cell->i - 1) * (nj_ + 1) + cell->j + 1};
-        double sum = 0.0;
-        for (int n : ids) sum += e[n - 1];
-        c.z = sum / 4.0 + gd2DGrid.originZ;
-    }
-    return c;
+    return centreFrom(node(first), node(last), cell->i, cell->j);
 }
 
 namespace {

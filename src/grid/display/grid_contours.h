@@ -5,13 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/matrix.h"
 #include "foundation/types.h"
 #include "platform/types.h"
 
 struct GridCell;
+struct GridNode;
 struct Tin;
 struct TriangleList;
 struct VertexList;
@@ -37,10 +40,10 @@ BYTE gdGetMT3DContourRange(double* maximum, double* minimum);
 // ---- Cell gradients of a cell-centred 2D grid -------------------------------------------------
 
 struct CellGradientBuffers {
-    std::vector<float> cellGradientU;  // by cell id - 1; empty when not made
-    std::vector<float> cellGradientV;
-    std::vector<float> savedGradientU;  // set aside by the last push
-    std::vector<float> savedGradientV;
+    UtLargeVector<float> cellGradientU;  // by cell id - 1; empty when not made
+    UtLargeVector<float> cellGradientV;
+    UtLargeVector<float> savedGradientU;  // set aside by the last push
+    UtLargeVector<float> savedGradientV;
     // The 2 x 2 normal equations (band storage), reused for every cell.
     DoubleMatrix2D matrix;
     DoubleVector rightHandSide;
@@ -61,6 +64,12 @@ float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, c
 // position, by node id - 1 (0 at the others), worked out in one pass; false
 // (after the out-of-memory report, if any) when there is no grid or values.
 bool gdInterpolateCellValuesAtNodes(const float* values, std::vector<float>& out);
+// Both at once, for a data set just made active: the gradients of
+// gdCalc2DGridCellContourInfo (when the buffers fit the grid) and the value
+// gdInterpolateCellValuesAtNodes gives each active node, handed to store
+// with the node's id as soon as the cells about it are solved. False
+// (after the out-of-memory report, if any) when there is no grid or values.
+bool gdCalc2DGridCellAndNodeValues(const float* values, const std::function<void(GridNode*, int, float)>& store);
 float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,
                                int idB, double minimum, double maximum);
 void gdMidpoint3D(double x1, double y1, double z1, double x2, double y2, double z2, double* result);

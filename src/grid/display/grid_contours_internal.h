@@ -42,13 +42,26 @@ class Gd2DGridPlacement {
 public:
     // Without room for the table each point comes from the grid.
     void build();
+    // Only what places one row of nodes at a time (placeRow), for a pass
+    // that keeps a few rows instead of the whole table; false for a grid
+    // standing in another plane, whose points the grid places itself.
+    bool buildRows();
     Mpoint3 node(int id) const;
     Mpoint3 cellCentre(int id) const;
+    // After buildRows or build: the x and y of the nodes of row i (nj + 1
+    // pairs from j = 1), as the table holds them.
+    void placeRow(int i, double* xy) const;
+    // Node id at the x and y placeRow gave it.
+    Mpoint3 nodeAt(const double* xy, int id) const;
+    // The centre of cell (i, j) from its corners (i, j) and (i + 1, j + 1).
+    Mpoint3 centreFrom(const Mpoint3& first, const Mpoint3& last, int i, int j) const;
 
 private:
     bool ready_ = false;
+    int a_ = 0;  // the axis of the grid's I direction
     int nj_ = 0;
-    std::vector<double> xy_;  // per node id - 1
+    std::vector<double> fi_, fj_;  // frame coordinate of each index along I and J
+    std::vector<double> xy_;       // per node id - 1
 };
 
 // The active step of the grid's active scalar data set, count values; false

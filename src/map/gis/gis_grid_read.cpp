@@ -275,6 +275,7 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
     values.clear();
     // A value takes two bytes at least: a short file cannot claim more.
     values.reserve(std::min(count, (file.text.size() - std::min(file.at, file.text.size())) / 2 + 1));
+    utAdviseLargePages(values.data(), values.capacity() * sizeof(float));
     const std::string& t = file.text;
     const char* const end = t.data() + t.size();
     const char* p = t.data() + std::min(file.at, t.size());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,20 @@ TEST(CellGradients, PushSetsTheGradientsAsideAndPopBringsThemBack) {
     gdPopGridValueBuffers();
 }
 
+// The 2 x 2 band system a gradient is solved in, freed with the holder.
+struct BandSystem {
+    DoubleMatrix2D a = mxDoubleMatrix2D(1, 2, 1, 2);
+    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    BandSystem() = default;
+    BandSystem(const BandSystem&) = delete;
+    BandSystem& operator=(const BandSystem&) = delete;
+    ~BandSystem() {
+        mxFreeDoubleMatrix2D(a, 1, 2, 1, 2);
+        mxFreeDoubleVector(rhs, 1, 2);
+        mxFreeDoubleVector(x, 1, 2);
+    }
+};
+
 // The gradients of the plain search: every cell placed by the grid itself
 // and its neighbours looked up one at a time, in rows of i, then j.
 void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std::vector<float>& gv) {
@@ -177,8 +192,7 @@ void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std
         return std::pair<double, double>(xyz[au], xyz[av]);
     };
     const auto shows = [](int id) { return gdCellShowsScalars(gd2DGrid, gd2DGrid.cells[id - 1]); };
-    DoubleMatrix2D m = mxDoubleMatrix2D(1, 2, 1, 2);
-    DoubleVector rhs = mxDoubleVector(1, 2), x = mxDoubleVector(1, 2);
+    BandSystem band;
     gu.assign(static_cast<std::size_t>(ni * nj), 0.0f);
     gv = gu;
     for (int id = 1; id <= ni * nj; ++id) {
@@ -196,11 +210,8 @@ void referenceGradients(const std::vector<float>& v, std::vector<float>& gu, std
                 const auto [u, w] = uv(other);
                 n[count++] = {v[other - 1], u, w, (u - cu) * (u - cu) + (w - cv) * (w - cv), other};
             }
-        gdiSolveCellGradient(cu, cv, v[id - 1], n, count, m, rhs, x, &gu[id - 1], &gv[id - 1]);
+        gdiSolveCellGradient(cu, cv, v[id - 1], n, count, band.a, band.rhs, band.x, &gu[id - 1], &gv[id - 1]);
     }
-    mxFreeDoubleMatrix2D(m, 1, 2, 1, 2);
-    mxFreeDoubleVector(rhs, 1, 2);
-    mxFreeDoubleVector(x, 1, 2);
 }
 
 // The whole-grid passes look cells up in tables of their own: on rotated,
@@ -270,6 +281,181 @@ TEST(CellGradients, WholeGridPassesMatchTheCellByCellResultsExactly) {
             const Mpoint3 p = gdGet2DGridNodeXYZ(n);
             EXPECT_EQ(atNodes[n - 1], gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data())) << "node " << n;
         }
+        gd2DGrid.scalarCellFlags.clear();
+    }
+}
+
+// The plane through a cell and its neighbours, one neighbour at a time as
+// the weights were first worked out.
+void referenceSolve(double cu, double cv, double value, std::vector<GdGradientNeighbour> n, float* gu, float* gv) {
+    const int count = static_cast<int>(n.size());
+    if (count < 2) {
+        *gu = *gv = 1e-20f;
+        return;
+    }
+    int farthest = 0;
+    for (int q = 1; q < count; ++q)
+        if (n[q].distanceSquared > n[farthest].distanceSquared) farthest = q;
+    std::swap(n[farthest], n[count - 1]);
+    const int used = count == 2 ? 2 : count - 1;
+    const double reach = std::sqrt(n[count - 1].distanceSquared);
+    double a11 = 0, a12 = 0, a22 = 0, r1 = 0, r2 = 0;
+    for (int q = 0; q < used; ++q) {
+        double w = 1.0;
+        if (count != 2) {
+            const double d = std::sqrt(n[q].distanceSquared);
+            const double t = (reach - d) / (reach * d);
+            w = t * t;
+        }
+        const double du = n[q].u - cu, dv = n[q].v - cv;
+        const double df = static_cast<double>(n[q].value) - value;
+        a11 += w * du * du;
+        a12 += w * du * dv;
+        a22 += w * dv * dv;
+        r1 += w * df * du;
+        r2 += w * df * dv;
+    }
+    BandSystem band;
+    band.a[1][1] = a11, band.a[1][2] = a12, band.a[2][1] = a22, band.a[2][2] = 0.0;
+    band.rhs[1] = r1, band.rhs[2] = r2;
+    band.x[1] = band.x[2] = 0.0;
+    if (mxSolveBandSystem(band.a, band.x, band.rhs, 2, 2)) {
+        *gu = static_cast<float>(band.x[1]);
+        *gv = static_cast<float>(band.x[2]);
+    } else {
+        *gu = *gv = 0.0f;
+    }
+}
+
+// The weights are worked out two neighbours at a time: with an odd or even
+// number of them, the farthest anywhere in the list, centres far from the
+// origin and neighbours at the same distance, the gradient must be the one
+// the neighbours give one at a time, to the last bit.
+TEST(CellGradients, WeightsInPairsGiveTheBitsOfOneAtATime) {
+    std::mt19937 random(76);
+    std::uniform_real_distribution<double> offset(-75.0, 75.0), level(-20.0, 40.0);
+    struct Case {
+        int count;
+        double centreU, centreV;
+        bool lattice;  // neighbours on a regular lattice: many equal distances
+    };
+    const Case cases[] = {
+        {2, 0, 0, false},          {3, 10, -4, false},          {4, 500000.5, 4100000.25, false},
+        {5, 1e-3, 2e-3, false},    {8, 500015, 4100015, true},  {15, -300.75, 88.5, false},
+        {24, 500045, 4100045, true}, {24, 3.25, -7.5, false},   {25, 12345.678, -9876.5, false},
+    };
+    BandSystem band;
+    for (const Case& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<GdGradientNeighbour> n;
+            for (int q = 0; q < c.count; ++q) {
+                GdGradientNeighbour m{};
+                if (c.lattice) {
+                    const int di = q / 5 - 2, dj = q % 5 - 2;
+                    m.u = c.centreU + 30.0 * (di == 0 && dj == 0 ? 3 : di);
+                    m.v = c.centreV + 30.0 * dj;
+                } else {
+                    m.u = c.centreU + offset(random);
+                    m.v = c.centreV + offset(random);
+                }
+                m.value = static_cast<float>(level(random));
+                m.id = q + 1;
+                m.distanceSquared = (m.u - c.centreU) * (m.u - c.centreU) + (m.v - c.centreV) * (m.v - c.centreV);
+                n.push_back(m);
+            }
+            const double value = level(random);
+            float expectU = 0, expectV = 0, gotU = 0, gotV = 0;
+            referenceSolve(c.centreU, c.centreV, value, n, &expectU, &expectV);
+            gdiSolveCellGradient(c.centreU, c.centreV, value, n.data(), c.count, band.a, band.rhs, band.x, &gotU,
+                                 &gotV);
+            EXPECT_EQ(gotU, expectU) << c.count << " neighbours, round " << round;
+            EXPECT_EQ(gotV, expectV) << c.count << " neighbours, round " << round;
+        }
+    }
+}
+
+// The sweep keeps only a few rows of cells and nodes at a time: grids of
+// one row or column, and grids with many more rows than it keeps (with
+// cells off, a missing cell record and a missing node record far from the
+// first rows), must still give the gradients of the plain search and, at
+// every active node, what the grid gives node by node; the gradients and
+// node values at once must equal the two passes apart.
+TEST(CellGradients, TheRowSweepMatchesTheCellByCellResultsOnAnyShape) {
+    struct Case {
+        const char* name;
+        int ni, nj, codeI, codeJ;
+        double angle;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"one cell", 1, 1, 1, 2, 0, false},
+        {"one row", 1, 9, -2, 1, 20, false},
+        {"one column", 23, 1, -2, 1, 0, true},
+        {"two by three", 2, 3, 2, -1, 0, false},
+        {"many rows, rotated", 31, 6, -2, 1, 41.5, true},
+        {"many rows, standing", 19, 4, 1, -3, 0, false},
+        {"many columns", 3, 40, 1, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridcont::SavedState saved;
+        std::vector<double> alongI, alongJ;
+        for (int q = 0; q <= c.ni; ++q) alongI.push_back(q * 2.5 + 0.1 * (q % 3));
+        for (int q = 0; q <= c.nj; ++q) alongJ.push_back(q * 1.5 + 0.2 * (q % 2));
+        std::vector<double> lines[3];
+        lines[std::abs(c.codeI) - 1] = alongI;
+        lines[std::abs(c.codeJ) - 1] = alongJ;
+        BuiltGrid g(false, c.codeI, c.codeJ, 0, lines[0], lines[1], lines[2], 1000.5, -250.25, 4, c.angle, 1);
+        ASSERT_TRUE(g.built());
+        const int cells = c.ni * c.nj, nodes = (c.ni + 1) * (c.nj + 1);
+        if (c.raised)
+            for (int n = 0; n < nodes; ++n) gd2DGrid.nodeElevations[n] = 0.5 * (n % 7) - 0.13 * (n % 4);
+        if (cells > 4) {
+            g.cell(c.ni, c.nj)->active = 0;
+            gd2DGrid.scalarCellFlags.assign(static_cast<std::size_t>(cells), 1);
+            gd2DGrid.scalarCellFlags[static_cast<std::size_t>(g.cell((c.ni + 1) / 2, 1)->id - 1)] = 0;
+        }
+        const std::vector<float> v = cellValues([](double x, double y, double z) {
+            return 12 + 2 * std::sin(0.21 * x) * std::cos(0.17 * y) - 0.4 * z + 2e-3 * x * y;
+        });
+        // A cell and a node without records, late in the sweep.
+        const int lostCell = cells > 4 ? g.cell(c.ni - 1 > 0 ? c.ni - 1 : 1, 1)->id : 0;
+        const int lostNode = nodes > 8 ? g.node(c.ni, c.nj + 1)->id : 0;
+        GridCell* keptCell = lostCell ? std::exchange(gd2DGrid.cells[lostCell - 1], nullptr) : nullptr;
+        GridNode* keptNode = lostNode ? std::exchange(gd2DGrid.nodes[lostNode - 1], nullptr) : nullptr;
+
+        std::vector<float> gu, gv;
+        referenceGradients(v, gu, gv);
+        std::vector<float> expected(static_cast<std::size_t>(nodes), 0.0f);
+        std::vector<int> visited(static_cast<std::size_t>(nodes), 0);
+        const auto store = [&](GridNode* node, int id, float value) {
+            EXPECT_EQ(node, gd2DGrid.nodes[id - 1]);
+            ++visited[static_cast<std::size_t>(id) - 1];
+            expected[static_cast<std::size_t>(id) - 1] = value;
+        };
+        ASSERT_TRUE(gdCalc2DGridCellAndNodeValues(v.data(), store));
+        for (int id = 1; id <= cells; ++id) {
+            EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << "cell " << id;
+            EXPECT_EQ(gdCellGradients.cellGradientV[id - 1], gv[id - 1]) << "cell " << id;
+        }
+        std::vector<float> apart;
+        ASSERT_TRUE(gdInterpolateCellValuesAtNodes(v.data(), apart));
+        for (int n = 1; n <= nodes; ++n) {
+            const GridNode* node = gd2DGrid.nodes[n - 1];
+            const bool wanted = node && node->active;
+            EXPECT_EQ(visited[n - 1], wanted ? 1 : 0) << "node " << n;
+            EXPECT_EQ(apart[n - 1], expected[n - 1]) << "node " << n;
+            if (!wanted) continue;
+            const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+            EXPECT_EQ(expected[n - 1], gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data())) << "node " << n;
+        }
+        // The gradients pass alone gives the same gradients again.
+        std::fill(gdCellGradients.cellGradientU.begin(), gdCellGradients.cellGradientU.end(), 0.0f);
+        gdCalc2DGridCellContourInfo(v.data());
+        for (int id = 1; id <= cells; ++id) EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << id;
+
+        if (keptCell) gd2DGrid.cells[lostCell - 1] = keptCell;
+        if (keptNode) gd2DGrid.nodes[lostNode - 1] = keptNode;
         gd2DGrid.scalarCellFlags.clear();
     }
 }
