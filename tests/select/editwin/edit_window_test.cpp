@@ -461,19 +461,10 @@ TEST_F(TypedEdits, TwoDScatterPointHasNoZ) {
 
 namespace {
 
-// 5 x 4 vertices 100 apart, z = 0.03 x + 0.01 y, with the cells of
-// [100, 300] x [100, 200] left out: a hole with TIN all round it.
+// gridTin with the cells of [100, 300] x [100, 200] left out: a hole with
+// TIN all round it.
 void tinWithHole() {
-    Tin* tin = tnNewTin();
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 5; ++i) {
-            TinVertex* v = nullptr;
-            vrNewVertex(&tin->vertices, &v);
-            v->x = 100.0 * i;
-            v->y = 100.0 * j;
-            v->z = 0.03 * v->x + 0.01 * v->y;
-        }
-    tnTriangulate(&tin->vertices, &tin->triangles);
+    Tin* tin = gridTin();
     for (TinTriangle* t = tin->triangles.first; t;) {
         TinTriangle* next = t->next;
         double cx = 0, cy = 0;
@@ -481,8 +472,6 @@ void tinWithHole() {
         if (cx > 100 && cx < 300 && cy > 100 && cy < 200) trDeleteTriangleAndLinks(&tin->triangles, &t);
         t = next;
     }
-    vrBuildVertexElevationFunction(&tin->vertices);
-    tnSetActiveTin(tin);
 }
 
 }  // namespace
