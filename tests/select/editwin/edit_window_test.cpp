@@ -519,3 +519,48 @@ TEST_F(TypedEdits, CursorReadOutAcrossAHoleAndBeyond) {
         EXPECT_NEAR(std::stod(seen[n].x), x[n], 2.0);  // within a pixel or two
     }
 }
+
+// The same over a 2D mesh bent round a notch: a walk from one arm towards
+// the other stops at the notch, yet each arm reads its z (and the right
+// arm its element); in the notch only x and y.
+TEST_F(TypedEdits, CursorReadOutAcrossAMeshNotch) {
+    std::vector<std::string> z, id;
+    int rightArm = 0;
+    auto moveTo = [](double x, double y) {
+        return Steps{[x, y] {
+                   const POINT p = screenOf(x, y);
+                   return zuvtest::injectMove(graphics(), p.x, p.y);
+               }} +
+               Steps{step([] { zuvtest::pumpUntilIdle(); })};
+    };
+    auto read = [&] { return Steps{step([&] { z.push_back(stripText(12)), id.push_back(stripText(40)); })}; };
+    Steps steps = Steps{step([&] {
+        // Nodes 10 apart on a 4 x 3 lattice, z = x / 10; the cell of
+        // [10, 20] x [10, 20] is left out.
+        MeshNode* at[4][3] = {};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 3; ++j) {
+                at[i][j] = node2D(10.0 * i, 10.0 * j);
+                at[i][j]->z = i;
+            }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                if (i == 1 && j == 1) continue;
+                Element* e = element2D({at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]});
+                if (i == 2 && j == 1) rightArm = e->id;
+            }
+        gsSwitchModule(MODULE_2DMESH);
+        vwSetPlanView();
+        vwFrameImage();
+        gsRedrawGraphicsWindow(0);
+        ewForgetCursorPixel();
+    })};
+    steps = steps + moveTo(5, 15) + read() + moveTo(26, 14) + read() + moveTo(15, 15) + read() + moveTo(26, 14) +
+            read();
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(z, (std::vector<std::string>{"0.50   ", "2.60   ", "?", "2.60   "}));
+    const std::string right = std::to_string(rightArm) + "   ";
+    ASSERT_EQ(id.size(), 4u);
+    EXPECT_EQ(id[1], right);
+    EXPECT_EQ(id[3], right);
+}
