@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -152,15 +153,20 @@ bool ewiEventWaiting() {
 // program's loop looks at what came.
 void ewiWaitForMessage() {
     platform::IdleHook previous = platform::setIdleHook(nullptr);
-    if (previous) {
-        platform::setIdleHook([previous] {
-            const bool acted = previous();
-            if (acted) PostMessageA(tkGetWindowHandle(kStrip), WM_NULL, 0, 0);
-            return acted;
-        });
+    if (!previous) {
+        WaitMessage();
+        return;
     }
+    auto wake = [previous] {
+        const bool acted = previous();
+        if (acted) PostMessageA(tkGetWindowHandle(kStrip), WM_NULL, 0, 0);
+        return acted;
+    };
+    platform::setIdleHook(wake);
     WaitMessage();
-    platform::setIdleHook(previous);
+    // A hook that put another in its place meanwhile keeps it.
+    platform::IdleHook now = platform::setIdleHook(previous);
+    if (now && !now.target<decltype(wake)>()) platform::setIdleHook(std::move(now));
 }
 
 // Follows the cursor beyond the TIN or the mesh: shows where it is (x and
