@@ -30,6 +30,7 @@
 #include "render/view/view.h"
 #include "select/editwin/cursor_readout.h"
 #include "tin/tin.h"
+#include "tin/tin_cursor.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ struct BigTin {
                 v->z = 0.01 * i + 0.02 * j;
                 v->value = static_cast<float>(i - j);
                 v->active = v->visible = 1;
+                v->next = tin.vertices.first;
+                tin.vertices.first = v;
+                ++tin.vertices.count;
             }
         for (int j = 0; j < kSquares; ++j)
             for (int i = 0; i < kSquares; ++i) {
@@ -167,6 +171,24 @@ void BM_MeshLookups(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MeshLookups);
+
+// The cursor beyond the TIN's hull, followed no further: the nearest vertex
+// (a scan of the vertex list) and the triangles around it, at every move.
+void BM_TinOutsideTracking(benchmark::State& state) {
+    const BigTin& big = bigTin();
+    const auto& p = positions();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto& q = p[n++ % p.size()];
+        double x = -1.0 - q.first, y = q.second;
+        TinTriangle* t = nullptr;
+        int outside = 0;
+        tnTrackCursorOutsideHull(&big.tin, &x, &y, [](double*, double*) { return false; }, &t, &outside);
+        benchmark::DoNotOptimize(outside);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TinOutsideTracking);
 
 // The whole read-out from the pixel, about three pixels a world unit, the
 // pixel grid off the lattice and its diagonals, as a real view almost always

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -15,7 +16,10 @@
 #include "interp/frame/interpolate.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_cursor.h"
 #include "mesh/mesh_locate.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "render/view/view.h"
 #include "select/editwin/edit_window.h"
 #include "select/selection/boundary_selection.h"
@@ -24,6 +28,7 @@
 #include "select/selection/mesh_node_selection.h"
 #include "select/selection/selection_lists.h"
 #include "tin/tin.h"
+#include "tin/tin_cursor.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
@@ -115,34 +120,152 @@ void ewShowCellIndices(int i, int j, int k, bool iKnown, bool jKnown, bool kKnow
     }
 }
 
-bool ewiTinValueAt(double wx, double wy, double* z, double* value) {
-    const Tin* tin = tnActiveTin;
-    if (!tin || !tin->triangles.first) return false;
-    std::uint8_t failed = 1;
-    TinTriangle* t = gmLastTriangle;
-    gmWalkToTriangleContainingPoint(&tin->triangles, &t, wx, wy, &failed);
-    // Where the walk stopped is the next one's start, found or not: a walk
-    // cut short by its step limit goes on from there at the next move.
-    if (t) gmLastTriangle = t;
-    if (failed || !t) return false;
+namespace {
+
+// z and the value of the active TIN on a triangle that holds (wx, wy).
+void ewiTinValueOn(const TinTriangle* t, double wx, double wy, double* z, double* value) {
     *z = inComputeTriangleElevation(t, wx, wy);
     *value = inComputeTriangleLinearValue(t, wx, wy);
-    return true;
 }
 
-bool ewiMeshValueAt(double wx, double wy, double* z, double* value, int* elementId) {
-    if (!me2DMesh.elements.first) return false;
-    SubTriangle s = meLastHitSubTriangle.element ? meLastHitSubTriangle : elFirstSubTriangle(&me2DMesh.elements);
-    int outside = 1;
-    meWalkToPoint(&me2DMesh.elements, &s, wx, wy, &outside);
-    if (s.element) meLastHitSubTriangle = s;
-    if (outside || !s.element) return false;
+void ewiMeshValueOn(SubTriangle s, double wx, double wy, double* z, double* value, int* elementId) {
     double a = 0, b = 0, c = 0, d = 0;
     elInterpolateZInSubTriangle(s, &a, &b, &c, &d);
     *z = ewiOnPlane(a, b, c, d, wx, wy);
     elInterpolateScalarInSubTriangle(s, &a, &b, &c, &d);
     *value = ewiOnPlane(a, b, c, d, wx, wy);
     *elementId = s.element->id;
+}
+
+// An event for the program waits: input, a command, a message posted to a
+// window, one the toolkit has already queued, or a window to paint (the
+// program's own loop paints). A due timer alone is not.
+bool ewiEventWaiting() {
+    if (tkQueueHead()) return true;
+    MSG m;
+    return PeekMessageA(&m, nullptr, 0, WM_TIMER - 1, PM_NOREMOVE) ||
+           PeekMessageA(&m, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_NOREMOVE);
+}
+
+// Waits for a message. An idle hook (a headless driver) may act without
+// leaving a message the pump sees, filling the toolkit's queue through its
+// own pumping: a null message to the strip then ends the wait, so that the
+// program's loop looks at what came.
+void ewiWaitForMessage() {
+    platform::IdleHook previous = platform::setIdleHook(nullptr);
+    if (!previous) {
+        WaitMessage();
+        return;
+    }
+    auto wake = [previous] {
+        const bool acted = previous();
+        if (acted) PostMessageA(tkGetWindowHandle(kStrip), WM_NULL, 0, 0);
+        return acted;
+    };
+    platform::setIdleHook(wake);
+    WaitMessage();
+    // A hook that put another in its place meanwhile keeps it.
+    platform::IdleHook now = platform::setIdleHook(previous);
+    if (now && !now.target<decltype(wake)>()) platform::setIdleHook(std::move(now));
+}
+
+// Follows the cursor beyond the TIN or the mesh: shows where it is (x and
+// y, nothing under it, painted at once), then waits until it moves to
+// another pixel (true, with the world point there) or an event waits
+// (false). Waiting in the message pump keeps an idle machine idle and lets
+// a headless driver act.
+bool ewiFollowCursor(double* x, double* y) {
+    ewShowCoordinates(*x, *y, 0.0, nullptr, true, true, false);
+    if (HWND strip = tkGetWindowHandle(kStrip))
+        RedrawWindow(strip, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int round = 0;; ++round) {
+        if (ewiEventWaiting()) return false;
+        int px = 0, py = 0;
+        if (tkGetCursorPosition(0, -1, nullptr, nullptr, &px, &py) == 0 && (px != track.x || py != track.y)) {
+            track.x = px;
+            track.y = py;
+            double w[3] = {0.0, 0.0, 0.0};
+            vwScreenToWorld(px, py, w);
+            *x = w[0];
+            *y = w[1];
+            return true;
+        }
+        // The pump woke for something only the program's own loop serves
+        // (a timer): that loop takes over, and the next event brings the
+        // cursor back here.
+        if (round > 0) return false;
+        ewiWaitForMessage();
+    }
+}
+
+// The walk from the cached triangle; where it stopped is the next one's
+// start, found or not: a walk cut short by its step limit goes on from
+// there at the next move.
+TinTriangle* ewiWalkTin(const Tin* tin, double wx, double wy) {
+    std::uint8_t failed = 1;
+    TinTriangle* t = gmLastTriangle;
+    gmWalkToTriangleContainingPoint(&tin->triangles, &t, wx, wy, &failed);
+    if (t) gmLastTriangle = t;
+    return failed ? nullptr : t;
+}
+
+bool ewiWalkMesh(double wx, double wy, SubTriangle* s) {
+    *s = meLastHitSubTriangle.element ? meLastHitSubTriangle : elFirstSubTriangle(&me2DMesh.elements);
+    int outside = 1;
+    meWalkToPoint(&me2DMesh.elements, s, wx, wy, &outside);
+    if (s->element) meLastHitSubTriangle = *s;
+    return !outside && s->element;
+}
+
+// The TIN's z and value under the cursor at w; with searchOutside, a point
+// the walk cannot reach is followed until the cursor is over the TIN (w
+// then the point there) or an event waits.
+bool ewiTinReadout(bool searchOutside, double w[3], double* value) {
+    const Tin* tin = tnActiveTin;
+    if (!tin || !tin->triangles.first) return false;
+    TinTriangle* t = ewiWalkTin(tin, w[0], w[1]);
+    if (!t && searchOutside) {
+        int outside = 1;
+        tnTrackCursorOutsideHull(tin, &w[0], &w[1], ewiFollowCursor, &t, &outside);
+        if (outside) t = nullptr;
+        else gmLastTriangle = t;
+    }
+    if (!t) return false;
+    ewiTinValueOn(t, w[0], w[1], &w[2], value);
+    return true;
+}
+
+bool ewiMeshReadout(bool searchOutside, double w[3], double* value, int* elementId) {
+    if (!me2DMesh.elements.first) return false;
+    SubTriangle s{nullptr, 0};
+    bool inside = ewiWalkMesh(w[0], w[1], &s);
+    if (!inside && searchOutside) {
+        int outside = 1;
+        meTrackCursorOutsideMesh(&me2DMesh.nodes, &w[0], &w[1], ewiFollowCursor, &s, &outside);
+        inside = !outside && s.element;
+        if (inside) meLastHitSubTriangle = s;
+    }
+    if (!inside) return false;
+    ewiMeshValueOn(s, w[0], w[1], &w[2], value, elementId);
+    return true;
+}
+
+}  // namespace
+
+bool ewiTinValueAt(double wx, double wy, double* z, double* value) {
+    const Tin* tin = tnActiveTin;
+    if (!tin || !tin->triangles.first) return false;
+    const TinTriangle* t = ewiWalkTin(tin, wx, wy);
+    if (!t) return false;
+    ewiTinValueOn(t, wx, wy, z, value);
+    return true;
+}
+
+bool ewiMeshValueAt(double wx, double wy, double* z, double* value, int* elementId) {
+    if (!me2DMesh.elements.first) return false;
+    SubTriangle s{nullptr, 0};
+    if (!ewiWalkMesh(wx, wy, &s)) return false;
+    ewiMeshValueOn(s, wx, wy, z, value, elementId);
     return true;
 }
 
@@ -316,7 +439,7 @@ void ewiObliqueGrid(bool twoD) {
 
 }  // namespace
 
-void ewTrackCursor(bool, int x, int y) {
+void ewTrackCursor(bool searchOutside, int x, int y) {
     if (track.known && track.x == x && track.y == y) return;
     track.known = true;
     track.x = x;
@@ -328,10 +451,10 @@ void ewTrackCursor(bool, int x, int y) {
     double value = 0.0;
     bool haveValue = false;
     if (v.planView && currentModule == MODULE_TIN) {
-        if (ewiTinValueAt(w[0], w[1], &w[2], &value)) showZ = haveValue = true;
+        if (ewiTinReadout(searchOutside, w, &value)) showZ = haveValue = true;
     } else if (currentModule == MODULE_2DMESH) {
         int elementId = 0;
-        const bool inside = v.planView && ewiMeshValueAt(w[0], w[1], &w[2], &value, &elementId);
+        const bool inside = v.planView && ewiMeshReadout(searchOutside, w, &value, &elementId);
         if (inside) showZ = haveValue = true;
         // The id is the one selected node's, else the element's.
         int id = 0;

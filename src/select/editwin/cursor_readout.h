@@ -4,7 +4,11 @@
 #pragma once
 
 // Fills row 1 (and the free value field) for the cursor pixel (x, y); a
-// call at the pixel of the previous call does nothing.
+// call at the pixel of the previous call does nothing. With searchOutside,
+// a cursor in plan view beyond the reach of the walk over the TIN or the
+// 2D mesh (outside it, or across a hole or a notch) is followed in the
+// message pump until it is over a triangle or element again or an event
+// waits.
 void ewTrackCursor(bool searchOutside, int x, int y);
 // "%d   " of the id in field 40 (fields 38 and 40 enabled); null shows
 // "###" greyed.

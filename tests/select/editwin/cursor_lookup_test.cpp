@@ -2,7 +2,9 @@
 // element found, then the planes of z and of the value) against a search of
 // every triangle with exact side tests: random points strictly inside, on
 // edges, on vertices, outside the hull and in a hole, in random order so
-// that each walk starts wherever the previous one ended.
+// that each walk starts wherever the previous one ended. Where the walk
+// cannot reach the point, following the cursor finds it exactly when a
+// triangle (element) around the nearest vertex (node) holds it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +19,11 @@
 #include "interp/frame/interpolate.h"
 #include "mesh/element_topology.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_cursor.h"
 #include "mesh/mesh_locate.h"
 #include "select/editwin/cursor_readout.h"
 #include "tin/tin.h"
+#include "tin/tin_cursor.h"
 #include "../../foundation/tinbuilder.h"
 
 namespace {
@@ -122,6 +126,7 @@ struct LatticeTin {
                 }
             }
         tin.triangles = *builder.triangles();
+        tin.vertices = *builder.vertices();
         tnActiveTin = &tin;
         gmLastTriangle = nullptr;
     }
@@ -155,6 +160,21 @@ bool tinHolds(const TinTriangle* t, double x, double y) {
 const TinTriangle* tinSearch(const Tin& tin, double x, double y) {
     for (const TinTriangle* t = tin.triangles.first; t; t = t->next)
         if (tinHolds(t, x, y)) return t;
+    return nullptr;
+}
+
+// A triangle around the vertex nearest in plan (the first of equal
+// distances) that holds the point: what following the cursor beyond the
+// walk's reach finds.
+const TinTriangle* tinAroundNearest(const Tin& tin, double x, double y) {
+    const TinVertex* best = nullptr;
+    double bestDistance = 0;
+    for (const TinVertex* v = tin.vertices.first; v; v = v->next) {
+        const double d = (v->x - x) * (v->x - x) + (v->y - y) * (v->y - y);
+        if (!best || d < bestDistance) best = v, bestDistance = d;
+    }
+    for (const TriangleCornerLink* l = best ? best->triangles : nullptr; l; l = l->next)
+        if (tinHolds(l->triangle, x, y)) return l->triangle;
     return nullptr;
 }
 
@@ -193,10 +213,43 @@ TEST(CursorLookup, TinLookupsAgreeWithASearchOfEveryTriangle) {
                 ASSERT_TRUE(hole);
                 ASSERT_TRUE(gmLastTriangle);
                 EXPECT_TRUE(tinBlocked(gmLastTriangle, p.x, p.y));
+                // Followed beyond the walk's reach, the point is found when
+                // a triangle around its nearest vertex holds it; else the
+                // cursor is followed until an event waits.
+                const TinTriangle* around = tinAroundNearest(fixture.tin, p.x, p.y);
+                double x = p.x, y = p.y;
+                TinTriangle* t = nullptr;
+                int outside = 0, follows = 0;
+                tnTrackCursorOutsideHull(&fixture.tin, &x, &y, [&](double*, double*) { return ++follows, false; }, &t,
+                                         &outside);
+                EXPECT_EQ(outside, around ? 0 : 1);
+                EXPECT_EQ(follows, around ? 0 : 1);
+                if (around) {
+                    EXPECT_TRUE(tinHolds(t, p.x, p.y));
+                }
                 // From a triangle next to the point it is found.
                 gmLastTriangle = const_cast<TinTriangle*>(expected);
                 ASSERT_TRUE(ewiTinValueAt(p.x, p.y, &z, &value));
                 EXPECT_TRUE(tinHolds(gmLastTriangle, p.x, p.y));
+            } else {
+                // Nothing holds the point: the cursor is followed, here to
+                // a vertex of the lattice, where it is found.
+                const double vx = lattice.x[Lattice::at(1, 1)], vy = lattice.y[Lattice::at(1, 1)];
+                double x = p.x, y = p.y;
+                TinTriangle* t = nullptr;
+                int outside = 1, follows = 0;
+                tnTrackCursorOutsideHull(
+                    &fixture.tin, &x, &y,
+                    [&](double* nx, double* ny) {
+                        *nx = vx, *ny = vy;
+                        return ++follows == 1;
+                    },
+                    &t, &outside);
+                EXPECT_EQ(outside, 0);
+                EXPECT_EQ(follows, 1);
+                EXPECT_EQ(x, vx);
+                ASSERT_TRUE(t);
+                EXPECT_TRUE(tinHolds(t, vx, vy));
             }
         }
     }
@@ -287,6 +340,22 @@ double onPlane(SubTriangle s, bool value, double x, double y) {
     return -(a * x + b * y + d) / c;
 }
 
+// An element of the node nearest in plan holds the point.
+bool meshAroundNearest(double x, double y) {
+    const MeshNode* best = nullptr;
+    double bestDistance = 0;
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
+        const double d = (n->x - x) * (n->x - x) + (n->y - y) * (n->y - y);
+        if (!best || d < bestDistance) best = n, bestDistance = d;
+    }
+    for (const ElementLink* l = best ? best->elementLinks : nullptr; l; l = l->next) {
+        const int count = l->element->nodeCount == 3 ? 1 : l->element->nodeCount;
+        for (int k = 0; k < count; ++k)
+            if (meshHolds(SubTriangle{l->element, k}, x, y)) return true;
+    }
+    return false;
+}
+
 bool meshBlocked(SubTriangle s, double x, double y) {
     Mpoint3 c[3];
     elGetSubTriangleCoords(s.element, s.index, c);
@@ -320,6 +389,17 @@ TEST(CursorLookup, MeshLookupsAgreeWithASearchOfEverySubTriangle) {
                 ASSERT_TRUE(hole);
                 ASSERT_TRUE(meLastHitSubTriangle.element);
                 EXPECT_TRUE(meshBlocked(meLastHitSubTriangle, p.x, p.y));
+                double x = p.x, y = p.y;
+                SubTriangle s{nullptr, 0};
+                int outside = 0, follows = 0;
+                meTrackCursorOutsideMesh(&me2DMesh.nodes, &x, &y, [&](double*, double*) { return ++follows, false; },
+                                         &s, &outside);
+                const bool around = meshAroundNearest(p.x, p.y);
+                EXPECT_EQ(outside, around ? 0 : 1);
+                EXPECT_EQ(follows, around ? 0 : 1);
+                if (around) {
+                    EXPECT_TRUE(meshHolds(s, p.x, p.y));
+                }
                 meLastHitSubTriangle = expected;
                 ASSERT_TRUE(ewiMeshValueAt(p.x, p.y, &z, &value, &id));
                 EXPECT_TRUE(meshHolds(meLastHitSubTriangle, p.x, p.y));

@@ -458,3 +458,109 @@ TEST_F(TypedEdits, TwoDScatterPointHasNoZ) {
     EXPECT_TRUE(xEnabled);
     EXPECT_EQ(xAfter, 12.5);
 }
+
+namespace {
+
+// gridTin with the cells of [100, 300] x [100, 200] left out: a hole with
+// TIN all round it.
+void tinWithHole() {
+    Tin* tin = gridTin();
+    for (TinTriangle* t = tin->triangles.first; t;) {
+        TinTriangle* next = t->next;
+        double cx = 0, cy = 0;
+        for (const TinVertex* c : t->corners) cx += c->x / 3, cy += c->y / 3;
+        if (cx > 100 && cx < 300 && cy > 100 && cy < 200) trDeleteTriangleAndLinks(&tin->triangles, &t);
+        t = next;
+    }
+}
+
+}  // namespace
+
+// The read-out over a TIN with a hole: the cursor on the far side of the
+// hole from the last triangle found still reads the TIN there; beyond the
+// TIN or in the hole it reads x and y only, and while it rests there the
+// program waits for the next event, which ends the wait.
+TEST_F(TypedEdits, CursorReadOutAcrossAHoleAndBeyond) {
+    struct Seen {
+        std::string x, z;
+    };
+    std::vector<Seen> seen;
+    auto read = [&seen] { return Steps{step([&seen] { seen.push_back({stripText(6), stripText(12)}); })}; };
+    auto moveTo = [](double x, double y) {
+        return Steps{[x, y] {
+                   const POINT p = screenOf(x, y);
+                   return zuvtest::injectMove(graphics(), p.x, p.y);
+               }} +
+               Steps{step([] { zuvtest::pumpUntilIdle(); })};
+    };
+    Steps steps = Steps{step([] {
+        tinWithHole();
+        gsSwitchModule(MODULE_TIN);
+        vwSetPlanView();
+        vwFrameImage();
+        gsRedrawGraphicsWindow(0);
+        ewForgetCursorPixel();
+    })};
+    // West of the hole, then east of it: the walk from the west stops at
+    // the hole's rim.
+    steps = steps + moveTo(50, 150) + read() + moveTo(360, 140) + read();
+    // Beyond the TIN, and in the hole: the read-out waits there; the move back is the
+    // event that ends the wait, and the TIN is read again.
+    steps = steps + moveTo(-15, 150) + read() + moveTo(360, 140) + read();
+    // Inside the hole: nothing under the cursor.
+    steps = steps + moveTo(200, 150) + read() + moveTo(50, 150) + read();
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(seen.size(), 6u);
+    const std::vector<std::string> z = {"3.00   ", "12.20   ", "?", "12.20   ", "?", "3.00   "};
+    const std::vector<double> x = {50, 360, -15, 360, 200, 50};
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(seen[n].z, z[n]);
+        EXPECT_NEAR(std::stod(seen[n].x), x[n], 2.0);  // within a pixel or two
+    }
+}
+
+// The same over a 2D mesh bent round a notch: a walk from one arm towards
+// the other stops at the notch, yet each arm reads its z (and the right
+// arm its element); in the notch only x and y.
+TEST_F(TypedEdits, CursorReadOutAcrossAMeshNotch) {
+    std::vector<std::string> z, id;
+    int rightArm = 0;
+    auto moveTo = [](double x, double y) {
+        return Steps{[x, y] {
+                   const POINT p = screenOf(x, y);
+                   return zuvtest::injectMove(graphics(), p.x, p.y);
+               }} +
+               Steps{step([] { zuvtest::pumpUntilIdle(); })};
+    };
+    auto read = [&] { return Steps{step([&] { z.push_back(stripText(12)), id.push_back(stripText(40)); })}; };
+    Steps steps = Steps{step([&] {
+        // Nodes 10 apart on a 4 x 3 lattice, z = x / 10; the cell of
+        // [10, 20] x [10, 20] is left out.
+        MeshNode* at[4][3] = {};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 3; ++j) {
+                at[i][j] = node2D(10.0 * i, 10.0 * j);
+                at[i][j]->z = i;
+            }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                if (i == 1 && j == 1) continue;
+                Element* e = element2D({at[i][j], at[i + 1][j], at[i + 1][j + 1], at[i][j + 1]});
+                if (i == 2 && j == 1) rightArm = e->id;
+            }
+        gsSwitchModule(MODULE_2DMESH);
+        vwSetPlanView();
+        vwFrameImage();
+        gsRedrawGraphicsWindow(0);
+        ewForgetCursorPixel();
+    })};
+    steps = steps + moveTo(5, 15) + read() + moveTo(26, 14) + read() + moveTo(15, 15) + read() + moveTo(26, 14) +
+            read();
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(z, (std::vector<std::string>{"0.50   ", "2.60   ", "?", "2.60   "}));
+    const std::string right = std::to_string(rightArm) + "   ";
+    ASSERT_EQ(id.size(), 4u);
+    EXPECT_EQ(id[1], right);
+    EXPECT_EQ(id[3], right);
+}
