@@ -133,11 +133,7 @@ bool gatherPoints(Run& run, bool fromContacts, int* dataCount) {
         for (const Borehole* b = boreholeList; b; b = b->next) {
             if (!b->hasWaterTable) continue;
             double x = 0.0, y = 0.0;
-            bhGetWaterTableXY(b, &x, &y);
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(b->waterTableElevation)) {
-                gnMessage(mkStop, gnFormatText("The water table of \"%s\" is not a number.", b->name).c_str());
-                return false;
-            }
+            if (!bhiWaterTablePoint(b, &x, &y)) return false;
             if (!addPoint(run, x, y, b->waterTableElevation, true, dataCount)) return false;
         }
     }

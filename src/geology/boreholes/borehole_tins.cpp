@@ -268,6 +268,13 @@ void bhMakeTinFromContacts() {
     seClearSelectedInterfaces(1);
 }
 
+bool bhiWaterTablePoint(const Borehole* borehole, double* x, double* y) {
+    bhGetWaterTableXY(borehole, x, y);
+    if (std::isfinite(*x) && std::isfinite(*y) && std::isfinite(borehole->waterTableElevation)) return true;
+    gnMessage(mkStop, gnFormatText("The water table of \"%s\" is not a number.", borehole->name).c_str());
+    return false;
+}
+
 void bhMakeTinAtWatertable() {
     if (!boreholeList) {
         gnMessage(mkWarning, "Boreholes must exist to create a TIN at the watertable.");
@@ -300,11 +307,7 @@ void bhMakeTinAtWatertable() {
     for (const Borehole* b = boreholeList; b; b = b->next) {
         if (!b->hasWaterTable) continue;
         double x = 0.0, y = 0.0;
-        bhGetWaterTableXY(b, &x, &y);
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(b->waterTableElevation)) {
-            gnMessage(mkStop, gnFormatText("The water table of \"%s\" is not a number.", b->name).c_str());
-            return;
-        }
+        if (!bhiWaterTablePoint(b, &x, &y)) return;
         if (!addLockedVertex(tin, x, y, b->waterTableElevation)) return;
         order.push_back(tin->vertices.first);
     }

@@ -8,6 +8,7 @@
 
 #include "foundation/types.h"
 
+struct Borehole;
 struct Tin;
 struct TinEdge;
 struct VertexList;
@@ -39,6 +40,10 @@ int bhAutoExtrapolationDialog(int dialog, double* minDistance, bool* cancelled);
 // True, after one Stop per place, when two of the first `count` selected
 // contacts lie at the same x and y.
 bool bhCheckDuplicateContactLocations(int count);
+
+// Where the hole's water table is; false, after a Stop naming the hole, when
+// it or its elevation is not a number.
+bool bhiWaterTablePoint(const Borehole* borehole, double* x, double* y);
 // The selected contacts (or, for the water table, every hole's water
 // table) put into the active TIN: a vertex at the same plan position takes
 // the new z and is locked; other points become new locked vertices.
