@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kDialog = 33;
-constexpr int kMatchAbove = 4, kMatchBelow = 5, kFromTop = 9, kFromBottom = 10, kDirection = 12, kSample = 13,
+constexpr int kMatchAbove = 4, kMatchBelow = 5, kDirection = 12, kSample = 13,
               kAppend = 15;
 
 BoreholeContact* referenceContact() {

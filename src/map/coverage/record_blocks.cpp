@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr std::size_t kFirstBlockRecords = 64;
-constexpr std::size_t kLargestBlockBytes = std::size_t(16) << 20;
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
+[[maybe_unused]] constexpr std::size_t kFirstBlockRecords = 64;
+[[maybe_unused]] constexpr std::size_t kLargestBlockBytes = std::size_t(16) << 20;
+[[maybe_unused]] constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 struct RecordKind {
     std::size_t recordBytes;

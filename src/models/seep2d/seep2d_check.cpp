@@ -207,7 +207,7 @@ constexpr int kModelTypeGroup = 25, kModelTypeFirst = 26, kModelTypeLast = 28;
 constexpr int kAquiferGroup = 33, kConfinedButton = 34, kUnconfinedButton = 35;
 
 constexpr int kOptionsDialog = 259;
-constexpr int kMaximumEdit = 3, kRepeatGroup = 14, kSpecifiedMaximum = 16;
+[[maybe_unused]] constexpr int kMaximumEdit = 3, kRepeatGroup = 14, kSpecifiedMaximum = 16;
 
 void spiEnableModelType(bool unconfined) {
     for (int id = kModelTypeFirst; id <= kModelTypeLast; ++id) tkSetControlEnabled(kAnalysisDialog, id, unconfined);

@@ -197,7 +197,7 @@ void fwRunOptionsDialog() {
     // Coupling flow to transport needs a transient flow solution.
     if (m.simulationType == kCoupled) tkSetSelection(n, 30, 1);
     fwiEnableRunOptions();
-    const bool ok = tkRunDialog(n, [n](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 28 || code == 29) tkSetSelection(n, 30, 1);
         if (code >= 27 && code <= 29) fwiEnableRunOptions();
     });
@@ -268,7 +268,7 @@ void fwTimeControlDialog() {
     tkSetControlEnabled(n, kConstantStep, m.variableTimeStep != 1);
     tkSetControlEnabled(n, kVariableTimes, m.variableTimeStep == 1);
     tkSetFocusEdit(n, kMaxTime);
-    const bool ok = tkRunDialog(n, [&m](int code) {
+    const bool ok = tkRunDialog(n, [&](int code) {
         if (code == 10) {
             tkDisableControl(n, kVariableTimes);
             tkEnableControl(n, kConstantStep);

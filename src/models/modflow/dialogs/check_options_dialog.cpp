@@ -107,7 +107,7 @@ void mfModflowCheckOptionsDialog() {
     tkBindSelection(n, kRepeatGroup, &work.repeatedErrorMode);
     tkBindLong(n, kMaximumEdit, &work.maxRepeatedErrors);
     tkSetLongLimits(n, kMaximumEdit, 1, 1000);
-    auto enableMaximum = [n] {
+    auto enableMaximum = [&] {
         std::int32_t choice = 0;
         tkGetSelection(n, kRepeatGroup, &choice);
         tkSetControlEnabled(n, kMaximumEdit, choice == 1);

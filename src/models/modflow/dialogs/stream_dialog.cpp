@@ -381,10 +381,10 @@ void mfiShowStreamValues(int s, int r, int p) {
     gdGet3DGridDimensions(&ni, &nj, &nk);
     const std::int32_t limits[3] = {ni, nj, nk};
     const bool computed = mfStream->icalc != 0;
-    auto bindLong = [d](int sheet, int column, int row, std::int32_t* v) {
+    auto bindLong = [&](int sheet, int column, int row, std::int32_t* v) {
         tkBindSheetLongs(d, sheet, 1, 1, column, row, &v);
     };
-    auto bindReal = [d](int sheet, int column, int row, double* v) {
+    auto bindReal = [&](int sheet, int column, int row, double* v) {
         tkBindSheetReals(d, sheet, 1, 1, column, row, &v, 3);
     };
     for (int e = 0; e < r; ++e) {

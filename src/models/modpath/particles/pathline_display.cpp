@@ -39,7 +39,7 @@ namespace {
 
 constexpr int kRebuild = 1;
 constexpr int kReloadValues = 8;
-constexpr int kAllPaths = 1;
+[[maybe_unused]] constexpr int kAllPaths = 1;
 constexpr int kVisibleCells = 2;
 constexpr int kAtStart = 4;
 constexpr int kAtFinal = 8;

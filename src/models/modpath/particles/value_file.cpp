@@ -8,7 +8,7 @@
 
 namespace {
 
-void putLE64(unsigned char* out, double value) {
+[[maybe_unused]] void putLE64(unsigned char* out, double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     for (int k = 0; k < 8; ++k) out[k] = static_cast<unsigned char>(bits >> (8 * k));

@@ -29,7 +29,7 @@ constexpr int kCancel = 2, kTrackingButton = 3, kParticlesButton = 4, kScheme = 
 // Dialog 173.
 constexpr int kTrackOption = 4, kWdScroll = 9, kWdEdit = 10;
 // Dialog 174.
-constexpr int kPercel = 3, kMxpart = 7, kDceps = 10, kPlacement = 12, kRandom = 13, kFixed = 14, kNplane = 16,
+[[maybe_unused]] constexpr int kPercel = 3, kMxpart = 7, kDceps = 10, kPlacement = 12, kRandom = 13, kFixed = 14, kNplane = 16,
               kNpl = 19, kNph = 22, kNpmin = 26, kNpmax = 28, kSrmult = 29, kSinkPlacement = 34, kSinkRandom = 35,
               kSinkFixed = 36, kNlsink = 37, kPlaneUp = 39, kPlaneDown = 40, kSinkUp = 41, kSinkDown = 42,
               kDchmoc = 44, kNpsink = 47;
