@@ -580,17 +580,20 @@ void ewiUpdateBoreholes() {
         ewClearIndexFields();
         return;
     }
-    if (count >= 2) {
-        if (w.multiEdit) return;
-        Borehole* last = static_cast<BoreholeContact*>(list.last->item)->borehole;
-        w.multiEdit = 1;
-        w.currentBorehole = last;
-        w.x = w.oldX = last->topPoint.x;
-        w.y = w.oldY = last->topPoint.y;
-        w.z = w.oldZ = last->topPoint.z;
+    // The strip holds a hole by its top point, free in z.
+    auto takeUp = [&](Borehole* hole) {
+        w.currentBorehole = hole;
+        w.x = w.oldX = hole->topPoint.x;
+        w.y = w.oldY = hole->topPoint.y;
+        w.z = w.oldZ = hole->topPoint.z;
         w.zStep = ewiBoreholeStep();
         ewiSetZLimits(-kUnbounded, kUnbounded);
         ewBindEditFields();
+    };
+    if (count >= 2) {
+        if (w.multiEdit) return;
+        w.multiEdit = 1;
+        takeUp(static_cast<BoreholeContact*>(list.last->item)->borehole);
         ewBlankEditFields();
         ewClearIndexFields();
         for (int id : {22, 50, 51}) tkEnableControl(kStrip, id);
@@ -598,13 +601,7 @@ void ewiUpdateBoreholes() {
     }
     Borehole* hole = static_cast<BoreholeContact*>(list.first->item)->borehole;
     if (hole == w.currentBorehole && !w.multiEdit) return;
-    w.currentBorehole = hole;
-    w.x = w.oldX = hole->topPoint.x;
-    w.y = w.oldY = hole->topPoint.y;
-    w.z = w.oldZ = hole->topPoint.z;
-    w.zStep = ewiBoreholeStep();
-    ewiSetZLimits(-kUnbounded, kUnbounded);
-    ewBindEditFields();
+    takeUp(hole);
     w.multiEdit = 0;
     ewEnableEditFields();
 }
