@@ -16,6 +16,7 @@ using griddisp::triangleCount;
 using griddisp::zoneCount;
 using griddisp::zoneOf;
 
+namespace faces_test {
 namespace {
 
 Material sand{}, clay{};
@@ -390,3 +391,4 @@ TEST(FaceLists, EveryThreadCountBuildsTheSameLists) {
             << threads;
     }
 }
+}  // namespace faces_test

@@ -16,6 +16,7 @@
 
 using griddisp::Block;
 
+namespace gradients_test {
 namespace {
 
 Material sand{};
@@ -556,3 +557,4 @@ TEST(LayerContourArrays, MidsideEntriesOfEachSideFollowTheSliceLayout) {
 }
 
 }  // namespace
+}  // namespace gradients_test

@@ -9,6 +9,7 @@
 
 using griddisp::Block;
 
+namespace layer_boundary_test {
 namespace {
 
 Material sand{}, clay{};
@@ -183,3 +184,4 @@ TEST_F(LayerBoundary, TheListIsDrawnFromTheRebuildFlagAndItsExtentsFollowIt) {
 }
 
 }  // namespace
+}  // namespace layer_boundary_test

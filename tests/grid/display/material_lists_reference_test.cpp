@@ -15,6 +15,7 @@
 #include "foundation/geom3d.h"
 #include "support/normal_numbering.h"
 
+namespace material_lists_reference_test {
 namespace {
 
 Material kinds[3]{};
@@ -194,3 +195,4 @@ TEST(MaterialListsReference, EveryTriangleVertexValueAndNormalAsTheWalkOverTheGr
 }
 
 }  // namespace
+}  // namespace material_lists_reference_test

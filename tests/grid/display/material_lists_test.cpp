@@ -16,6 +16,7 @@
 
 using griddisp::lines;
 
+namespace material_lists_test {
 namespace {
 
 Material sand{}, clay{};
@@ -214,3 +215,4 @@ TEST(MaterialLists, EscapeKeepsTheListsThatWereThere) {
         EXPECT_EQ(gd2DGridZoneListsValid, 0) << threads;
     }
 }
+}  // namespace material_lists_test

@@ -18,6 +18,7 @@
 
 using griddisp::Block;
 
+namespace model_values_test {
 namespace {
 
 Material sand{};
@@ -260,3 +261,4 @@ TEST_F(ModelValues, RangesCoverTheActiveCellsThatHaveTheValue) {
 }
 
 }  // namespace
+}  // namespace model_values_test

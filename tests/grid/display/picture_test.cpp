@@ -29,6 +29,7 @@
 using griddisp::Block;
 using griddisp::lines;
 
+namespace picture_test {
 namespace {
 
 // The pixels of the canvas the drawing goes to.
@@ -243,3 +244,4 @@ TEST(GridPicture, EveryDragOutlineDrawnTwiceInXorLeavesTheCanvasAsItWas) {
 }
 
 }  // namespace
+}  // namespace picture_test

@@ -23,6 +23,7 @@
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
 
+namespace gis_export_test {
 namespace {
 
 using gridimport::told;
@@ -252,3 +253,4 @@ TEST_F(GisGridExport, FileExportReachesTheWriters) {
 }
 
 }  // namespace
+}  // namespace gis_export_test

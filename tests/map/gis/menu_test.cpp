@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
 
+namespace menu_test {
 namespace {
 
 using namespace gistest;
@@ -85,3 +86,4 @@ TEST_F(GisMenus, ImportAndExportReachTheReadersAndWriters) {
 }
 
 }  // namespace
+}  // namespace menu_test

@@ -1,1 +1,0 @@
-// The object that carries the precompiled GoogleTest header every test program reuses.
