@@ -1,6 +1,8 @@
 #include "foundation/tinlocate.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
@@ -38,6 +40,63 @@ int gmiEdgeStrictlyBeyond(const TinTriangle* t, double px, double py, int known)
         if (gmOrient2D(a->x, a->y, b->x, b->y, px, py) > 0) return k;
     }
     return -1;
+}
+
+// A walk over a large TIN spends its time waiting for memory: every step
+// reads records nobody has touched for a while. A record's fields that a
+// step reads lie on two or three cache lines, which arrive one after the
+// other when each is read only as it is needed. So as soon as a record's
+// address is known, the lines of all its fields that the walk will read are
+// asked for at once; they arrive together. A hint only: it never faults.
+inline void gmiFetch(const void* at) { __builtin_prefetch(at); }
+
+// A vertex's place, incidence chain and z and value.
+inline void gmiFetchVertex(const TinVertex* v) {
+    gmiFetch(&v->x);
+    gmiFetch(&v->triangles);
+    gmiFetch(&v->value);
+}
+
+// The corners of the triangle that holds a chain link: they lie before the
+// link in the record, at most this many bytes.
+constexpr std::size_t kCornersBeforeLink =
+    offsetof(TinTriangle, cornerLinks) + 2 * sizeof(TriangleCornerLink) - offsetof(TinTriangle, corners);
+
+inline void gmiFetchLink(const TriangleCornerLink* link) {
+    if (!link) return;
+    gmiFetch(link);
+    gmiFetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(link) - kCornersBeforeLink));
+}
+
+// The triangle across edge k, as trGetAdjacentTriangle finds it (the two
+// chains read in step); null on the hull. Each chain link's record is asked
+// for whole as soon as its address is known.
+TinTriangle* gmiNeighborAcross(const TinTriangle* t, int k) {
+    const TinVertex* a = t->corners[k];
+    const TinVertex* b = t->corners[trNextIndex(k)];
+    const TriangleCornerLink* la = a->triangles;
+    const TriangleCornerLink* lb = b->triangles;
+    gmiFetchLink(la);
+    gmiFetchLink(lb);
+    while (la && lb) {
+        const TriangleCornerLink* nextA = la->next;
+        const TriangleCornerLink* nextB = lb->next;
+        gmiFetchLink(nextA);
+        gmiFetchLink(nextB);
+        TinTriangle* other = lb->triangle;
+        if (other != t) {
+            const int j = trGetVertexIndex(other, b);
+            if (j >= 0 && other->corners[trNextIndex(j)] == a) return other;
+        }
+        other = la->triangle;
+        if (other != t) {
+            const int j = trGetVertexIndex(other, a);
+            if (j >= 0 && other->corners[trPrevIndex(j)] == b) return other;
+        }
+        la = nextA;
+        lb = nextB;
+    }
+    return nullptr;
 }
 
 int gmiIncidentCount(const TinVertex* v) {
@@ -167,11 +226,13 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
             *current = t;
             return;
         }
-        TinTriangle* next = trGetAdjacentTriangle(t, k);
+        TinTriangle* next = gmiNeighborAcross(t, k);
         if (!next) break;
         // The neighbour runs the edge the other way round, from the end of
         // edge k.
         entry = trGetVertexIndex(next, t->corners[trNextIndex(k)]);
+        // Its corner off the edge is the one new to the walk.
+        if (entry >= 0) gmiFetchVertex(next->corners[trPrevIndex(entry)]);
         if (steps >= limit) {
             *failed = 1;
             *current = t;
