@@ -1,8 +1,6 @@
 #include "foundation/tinlocate.h"
 
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
 #include "datasets/dataset.h"
 #include "foundation/geom2d.h"
@@ -43,60 +41,15 @@ int gmiEdgeStrictlyBeyond(const TinTriangle* t, double px, double py, int known)
 }
 
 // A walk over a large TIN spends its time waiting for memory: every step
-// reads records nobody has touched for a while. A record's fields that a
-// step reads lie on two or three cache lines, which arrive one after the
-// other when each is read only as it is needed. So as soon as a record's
-// address is known, the lines of all its fields that the walk will read are
-// asked for at once; they arrive together. A hint only: it never faults.
-inline void gmiFetch(const void* at) { __builtin_prefetch(at); }
-
-// A vertex's place, incidence chain and z and value.
+// reaches a vertex nobody has touched for a while, and the fields the walk
+// and the planes after it read (place, incidence chain, z and value) lie
+// on two or three cache lines, which would arrive one after the other as
+// each is read. They are asked for at once, as soon as the vertex is known.
+// A hint only: it never faults.
 inline void gmiFetchVertex(const TinVertex* v) {
-    gmiFetch(&v->x);
-    gmiFetch(&v->triangles);
-    gmiFetch(&v->value);
-}
-
-// The corners of the triangle that holds a chain link: they lie before the
-// link in the record, at most this many bytes.
-constexpr std::size_t kCornersBeforeLink =
-    offsetof(TinTriangle, cornerLinks) + 2 * sizeof(TriangleCornerLink) - offsetof(TinTriangle, corners);
-
-inline void gmiFetchLink(const TriangleCornerLink* link) {
-    if (!link) return;
-    gmiFetch(link);
-    gmiFetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(link) - kCornersBeforeLink));
-}
-
-// The triangle across edge k, as trGetAdjacentTriangle finds it (the two
-// chains read in step); null on the hull. Each chain link's record is asked
-// for whole as soon as its address is known.
-TinTriangle* gmiNeighborAcross(const TinTriangle* t, int k) {
-    const TinVertex* a = t->corners[k];
-    const TinVertex* b = t->corners[trNextIndex(k)];
-    const TriangleCornerLink* la = a->triangles;
-    const TriangleCornerLink* lb = b->triangles;
-    gmiFetchLink(la);
-    gmiFetchLink(lb);
-    while (la && lb) {
-        const TriangleCornerLink* nextA = la->next;
-        const TriangleCornerLink* nextB = lb->next;
-        gmiFetchLink(nextA);
-        gmiFetchLink(nextB);
-        TinTriangle* other = lb->triangle;
-        if (other != t) {
-            const int j = trGetVertexIndex(other, b);
-            if (j >= 0 && other->corners[trNextIndex(j)] == a) return other;
-        }
-        other = la->triangle;
-        if (other != t) {
-            const int j = trGetVertexIndex(other, a);
-            if (j >= 0 && other->corners[trPrevIndex(j)] == b) return other;
-        }
-        la = nextA;
-        lb = nextB;
-    }
-    return nullptr;
+    __builtin_prefetch(&v->x);
+    __builtin_prefetch(&v->triangles);
+    __builtin_prefetch(&v->value);
 }
 
 int gmiIncidentCount(const TinVertex* v) {
@@ -226,7 +179,7 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
             *current = t;
             return;
         }
-        TinTriangle* next = gmiNeighborAcross(t, k);
+        TinTriangle* next = trGetAdjacentTriangle(t, k);
         if (!next) break;
         // The neighbour runs the edge the other way round, from the end of
         // edge k.

@@ -194,25 +194,28 @@ bool tinBlocked(const TinTriangle* t, double x, double y) {
     return false;
 }
 
+// The lattices of the look-up tests: with and without a hole, their
+// triangles or elements made row by row or in random order (so that the
+// chains round a vertex or node hold them in another order).
 struct LatticeCase {
     const char* name;
     bool hole, shuffled;
-    unsigned seed;
+    unsigned tinSeed, meshSeed;
+};
+constexpr LatticeCase kLatticeCases[] = {
+    {"convex", false, false, 16, 26},
+    {"with a hole", true, false, 61, 62},
+    {"convex, made in random order", false, true, 160, 260},
+    {"with a hole, made in random order", true, true, 610, 620},
 };
 
 TEST(CursorLookup, TinLookupsAgreeWithASearchOfEveryTriangle) {
     const double savedTolerance = gmTolerance;
     gmTolerance = 1e-9;
-    static const LatticeCase kCases[] = {
-        {"convex", false, false, 16},
-        {"with a hole", true, false, 61},
-        {"convex, triangles made in random order", false, true, 160},
-        {"with a hole, triangles made in random order", true, true, 610},
-    };
-    for (const LatticeCase& c : kCases) {
+    for (const LatticeCase& c : kLatticeCases) {
         SCOPED_TRACE(c.name);
         const bool hole = c.hole;
-        std::mt19937 random(c.seed);
+        std::mt19937 random(c.tinSeed);
         const Lattice lattice(random, hole);
         LatticeTin fixture(lattice, random, c.shuffled);
         for (const Probe& p : probes(random, lattice, fixture.edges())) {
@@ -390,16 +393,10 @@ bool meshBlocked(SubTriangle s, double x, double y) {
 }
 
 TEST(CursorLookup, MeshLookupsAgreeWithASearchOfEverySubTriangle) {
-    static const LatticeCase kCases[] = {
-        {"convex", false, false, 26},
-        {"with a hole", true, false, 62},
-        {"convex, elements made in random order", false, true, 260},
-        {"with a hole, elements made in random order", true, true, 620},
-    };
-    for (const LatticeCase& c : kCases) {
+    for (const LatticeCase& c : kLatticeCases) {
         SCOPED_TRACE(c.name);
         const bool hole = c.hole;
-        std::mt19937 random(c.seed);
+        std::mt19937 random(c.meshSeed);
         const Lattice lattice(random, hole);
         LatticeMesh fixture(lattice, random, c.shuffled);
         for (const Probe& p : probes(random, lattice, LatticeMesh::edges())) {
