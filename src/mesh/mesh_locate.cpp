@@ -51,43 +51,84 @@ inline void meiFetchLinkElement(const ElementLink* link) {
     if (link) meiFetchElement(link->element);
 }
 
+// One node's element chain read as two streams: from its head, and from
+// the walked element's own link onwards. The second runs ahead only a few
+// links until the first has met that link, which proves it part of the
+// chain; from then on the two together are the whole chain. Each stream
+// asks for the element of its next link while its current one is tested.
+struct MeiChainSearch {
+    static constexpr int kAhead = 4;
+    const ElementLink* head;
+    const ElementLink* own;
+    const ElementLink* after;
+    bool met = false;
+    int ahead = 0;
+
+    MeiChainSearch(const MeshNode* node, const ElementLink* ownLink)
+        : head(node->elementLinks), own(ownLink), after(ownLink->next) {
+        meiFetchLinkElement(head);
+        meiFetchLinkElement(after);
+    }
+    bool through() const { return met ? !after : !head; }
+    const ElementLink* nextFromHead() {
+        if (met || !head) return nullptr;
+        if (head == own) {
+            met = true;
+            return nullptr;
+        }
+        const ElementLink* link = head;
+        head = head->next;
+        if (head != own) meiFetchLinkElement(head);
+        return link;
+    }
+    const ElementLink* nextFromOwn() {
+        if (!after || (!met && ahead >= kAhead)) return nullptr;
+        ++ahead;
+        const ElementLink* link = after;
+        after = after->next;
+        meiFetchLinkElement(after);
+        return link;
+    }
+};
+
 // The neighbour across the element edge from node i to node j of e: the
 // element holding the edge from j to i, named by the index of node j in it
 // (its sub-triangle of that index, whose edge 0 the edge is, or the
 // triangle whose edge of that index it is), as elGetSubTriangleNeighbor
 // names it. A conforming mesh has one element on the other side, in the
-// chains of both nodes; the two are read in step, so that their misses
-// overlap and the nearer of its two places ends the search.
+// chains of both nodes, and either chain read whole finds it. The walk
+// waits here for the chains' links, each naming the next; so each chain is
+// read from its head and from e's own place in it at once: four streams
+// whose misses overlap, and an element made next to e, often linked next
+// to it, comes at once.
 SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
     const MeshNode* p = e->nodes[i];
     const MeshNode* q = e->nodes[j];
-    const ElementLink* lq = q->elementLinks;
-    const ElementLink* lp = p->elementLinks;
-    meiFetchLinkElement(lq);
-    meiFetchLinkElement(lp);
-    while (lq || lp) {
-        if (lq) {
-            const ElementLink* after = lq->next;
-            meiFetchLinkElement(after);
-            Element* other = lq->element;
-            const int n = other->nodeCount;
-            const int k = elGetNodeIndex(other, q);
-            if (other != e && k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) return SubTriangle{other, k};
-            lq = after;
+    MeiChainSearch inP(p, &e->links[i]), inQ(q, &e->links[j]);
+    SubTriangle found{nullptr, 0};
+    auto fromQ = [&](const ElementLink* link) {
+        if (!link || link->element == e) return false;
+        Element* other = link->element;
+        const int n = other->nodeCount;
+        const int k = elGetNodeIndex(other, q);
+        if (k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) found = SubTriangle{other, k};
+        return found.element != nullptr;
+    };
+    auto fromP = [&](const ElementLink* link) {
+        if (!link || link->element == e) return false;
+        Element* other = link->element;
+        const int n = other->nodeCount;
+        const int k = elGetNodeIndex(other, p);
+        if (k < n) {
+            const int before = k == 0 ? n - 1 : k - 1;
+            if (other->nodes[before] == q) found = SubTriangle{other, before};
         }
-        if (lp) {
-            const ElementLink* after = lp->next;
-            meiFetchLinkElement(after);
-            Element* other = lp->element;
-            const int n = other->nodeCount;
-            const int k = elGetNodeIndex(other, p);
-            if (other != e && k < n) {
-                const int before = k == 0 ? n - 1 : k - 1;
-                if (other->nodes[before] == q) return SubTriangle{other, before};
-            }
-            lp = after;
-        }
-    }
+        return found.element != nullptr;
+    };
+    while (!inP.through() && !inQ.through())
+        if (fromQ(inQ.nextFromHead()) || fromP(inP.nextFromHead()) || fromQ(inQ.nextFromOwn()) ||
+            fromP(inP.nextFromOwn()))
+            return found;
     return SubTriangle{nullptr, 0};
 }
 
