@@ -1,8 +1,11 @@
 #include "foundation/tinlocate.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "datasets/dataset.h"
+#include "foundation/chain_streams.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "foundation/predicates.h"
@@ -50,6 +53,51 @@ inline void gmiFetchVertex(const TinVertex* v) {
     __builtin_prefetch(&v->x);
     __builtin_prefetch(&v->triangles);
     __builtin_prefetch(&v->value);
+}
+
+// The corners of the triangle that holds a chain link lie before the link
+// in the record, at most this many bytes.
+constexpr std::size_t kCornersBeforeLink =
+    offsetof(TinTriangle, cornerLinks) + 2 * sizeof(TriangleCornerLink) - offsetof(TinTriangle, corners);
+
+// A chain link and its triangle's corners, often on two cache lines, asked
+// for at once as soon as the link's address is known. A hint only: it
+// never faults.
+void gmiFetchLink(const TriangleCornerLink* link) {
+    if (!link) return;
+    __builtin_prefetch(link);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(link) - kCornersBeforeLink));
+}
+
+// The triangle across edge k of t, trGetAdjacentTriangle's in a sound TIN: the
+// one that runs the edge from b = corner k + 1 back to a = corner k, in
+// both corners' chains, so either read whole finds it. Each chain is read
+// as two streams (foundation/chain_streams.h): four whose misses overlap.
+TinTriangle* gmiNeighborAcross(const TinTriangle* t, int k) {
+    const int kb = trNextIndex(k);
+    const TinVertex* a = t->corners[k];
+    const TinVertex* b = t->corners[kb];
+    GmChainStreams<TriangleCornerLink, gmiFetchLink> inA(a->triangles, &t->cornerLinks[k]);
+    GmChainStreams<TriangleCornerLink, gmiFetchLink> inB(b->triangles, &t->cornerLinks[kb]);
+    auto fromA = [&](const TriangleCornerLink* link) -> TinTriangle* {
+        TinTriangle* other = link ? link->triangle : nullptr;
+        if (!other || other == t) return nullptr;
+        const int j = trGetVertexIndex(other, a);
+        return j >= 0 && other->corners[trPrevIndex(j)] == b ? other : nullptr;
+    };
+    auto fromB = [&](const TriangleCornerLink* link) -> TinTriangle* {
+        TinTriangle* other = link ? link->triangle : nullptr;
+        if (!other || other == t) return nullptr;
+        const int j = trGetVertexIndex(other, b);
+        return j >= 0 && other->corners[trNextIndex(j)] == a ? other : nullptr;
+    };
+    while (!inA.through() && !inB.through()) {
+        if (TinTriangle* n = fromB(inB.nextFromHead())) return n;
+        if (TinTriangle* n = fromA(inA.nextFromHead())) return n;
+        if (TinTriangle* n = fromB(inB.nextFromOwn())) return n;
+        if (TinTriangle* n = fromA(inA.nextFromOwn())) return n;
+    }
+    return nullptr;
 }
 
 int gmiIncidentCount(const TinVertex* v) {
@@ -179,7 +227,7 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
             *current = t;
             return;
         }
-        TinTriangle* next = trGetAdjacentTriangle(t, k);
+        TinTriangle* next = gmiNeighborAcross(t, k);
         if (!next) break;
         // The neighbour runs the edge the other way round, from the end of
         // edge k.

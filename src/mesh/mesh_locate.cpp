@@ -1,6 +1,7 @@
 // Point location in the 2D and 3D meshes.
 #include <cmath>
 
+#include "foundation/chain_streams.h"
 #include "foundation/geom2d.h"
 #include "foundation/predicates.h"
 #include "mesh/element_topology.h"
@@ -47,64 +48,23 @@ inline void meiFetchNode(const MeshNode* n) {
 
 // The element a chain link belongs to, asked for one link ahead of the
 // search: its record is on the way while the link before is tested.
-inline void meiFetchLinkElement(const ElementLink* link) {
+void meiFetchLinkElement(const ElementLink* link) {
     if (link) meiFetchElement(link->element);
 }
-
-// One node's element chain read as two streams: from its head, and from
-// the walked element's own link onwards. The second runs ahead only a few
-// links until the first has met that link, which proves it part of the
-// chain; from then on the two together are the whole chain. Each stream
-// asks for the element of its next link while its current one is tested.
-struct MeiChainSearch {
-    static constexpr int kAhead = 4;
-    const ElementLink* head;
-    const ElementLink* own;
-    const ElementLink* after;
-    bool met = false;
-    int ahead = 0;
-
-    MeiChainSearch(const MeshNode* node, const ElementLink* ownLink)
-        : head(node->elementLinks), own(ownLink), after(ownLink->next) {
-        meiFetchLinkElement(head);
-        meiFetchLinkElement(after);
-    }
-    bool through() const { return met ? !after : !head; }
-    const ElementLink* nextFromHead() {
-        if (met || !head) return nullptr;
-        if (head == own) {
-            met = true;
-            return nullptr;
-        }
-        const ElementLink* link = head;
-        head = head->next;
-        if (head != own) meiFetchLinkElement(head);
-        return link;
-    }
-    const ElementLink* nextFromOwn() {
-        if (!after || (!met && ahead >= kAhead)) return nullptr;
-        ++ahead;
-        const ElementLink* link = after;
-        after = after->next;
-        meiFetchLinkElement(after);
-        return link;
-    }
-};
 
 // The neighbour across the element edge from node i to node j of e: the
 // element holding the edge from j to i, named by the index of node j in it
 // (its sub-triangle of that index, whose edge 0 the edge is, or the
 // triangle whose edge of that index it is), as elGetSubTriangleNeighbor
 // names it. A conforming mesh has one element on the other side, in the
-// chains of both nodes, and either chain read whole finds it. The walk
-// waits here for the chains' links, each naming the next; so each chain is
-// read from its head and from e's own place in it at once: four streams
-// whose misses overlap, and an element made next to e, often linked next
-// to it, comes at once.
+// chains of both nodes, and either chain read whole finds it. Each chain is
+// read as two streams (foundation/chain_streams.h): four whose misses
+// overlap.
 SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
     const MeshNode* p = e->nodes[i];
     const MeshNode* q = e->nodes[j];
-    MeiChainSearch inP(p, &e->links[i]), inQ(q, &e->links[j]);
+    GmChainStreams<ElementLink, meiFetchLinkElement> inP(p->elementLinks, &e->links[i]);
+    GmChainStreams<ElementLink, meiFetchLinkElement> inQ(q->elementLinks, &e->links[j]);
     SubTriangle found{nullptr, 0};
     auto fromQ = [&](const ElementLink* link) {
         if (!link || link->element == e) return false;

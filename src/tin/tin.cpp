@@ -1,8 +1,5 @@
 #include "tin/tin.h"
 
-#include <cstddef>
-#include <cstdint>
-
 #include "foundation/tinlocate.h"
 #include "tin/record_blocks.h"
 #include "toolkit/services/messages.h"
@@ -17,25 +14,6 @@ int trGetVertexIndex(const TinTriangle* triangle, const TinVertex* vertex) {
     return -1;
 }
 
-namespace {
-
-// The corners of the triangle that holds a chain link lie before the link
-// in the record, at most this many bytes.
-constexpr std::size_t kCornersBeforeLink =
-    offsetof(TinTriangle, cornerLinks) + 2 * sizeof(TriangleCornerLink) - offsetof(TinTriangle, corners);
-
-// Over a large TIN the chain records are rarely in the cache, and a link
-// and its triangle's corners are often on two cache lines, which would
-// arrive one after the other: both are asked for as soon as the link's
-// address is known. A hint only: it never faults.
-inline void triFetchLink(const TriangleCornerLink* link) {
-    if (!link) return;
-    __builtin_prefetch(link);
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(link) - kCornersBeforeLink));
-}
-
-}  // namespace
-
 TinTriangle* trGetAdjacentTriangle(const TinTriangle* triangle, int k) {
     const TinVertex* a = triangle->corners[k];
     const TinVertex* b = triangle->corners[trNextIndex(k)];
@@ -45,13 +23,7 @@ TinTriangle* trGetAdjacentTriangle(const TinTriangle* triangle, int k) {
     // than its partner's.
     const TriangleCornerLink* la = a->triangles;
     const TriangleCornerLink* lb = b->triangles;
-    triFetchLink(la);
-    triFetchLink(lb);
     while (la && lb) {
-        const TriangleCornerLink* nextA = la->next;
-        const TriangleCornerLink* nextB = lb->next;
-        triFetchLink(nextA);
-        triFetchLink(nextB);
         TinTriangle* other = lb->triangle;
         if (other != triangle) {
             const int j = trGetVertexIndex(other, b);
@@ -62,8 +34,8 @@ TinTriangle* trGetAdjacentTriangle(const TinTriangle* triangle, int k) {
             const int j = trGetVertexIndex(other, a);
             if (j >= 0 && other->corners[trPrevIndex(j)] == b) return other;
         }
-        la = nextA;
-        lb = nextB;
+        la = la->next;
+        lb = lb->next;
     }
     return nullptr;
 }
