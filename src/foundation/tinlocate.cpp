@@ -1,8 +1,11 @@
 #include "foundation/tinlocate.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "datasets/dataset.h"
+#include "foundation/chain_streams.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "foundation/predicates.h"
@@ -38,6 +41,63 @@ int gmiEdgeStrictlyBeyond(const TinTriangle* t, double px, double py, int known)
         if (gmOrient2D(a->x, a->y, b->x, b->y, px, py) > 0) return k;
     }
     return -1;
+}
+
+// A walk over a large TIN spends its time waiting for memory: every step
+// reaches a vertex nobody has touched for a while, and the fields the walk
+// and the planes after it read (place, incidence chain, z and value) lie
+// on two or three cache lines, which would arrive one after the other as
+// each is read. They are asked for at once, as soon as the vertex is known.
+// A hint only: it never faults.
+inline void gmiFetchVertex(const TinVertex* v) {
+    __builtin_prefetch(&v->x);
+    __builtin_prefetch(&v->triangles);
+    __builtin_prefetch(&v->value);
+}
+
+// The corners of the triangle that holds a chain link lie before the link
+// in the record, at most this many bytes.
+constexpr std::size_t kCornersBeforeLink =
+    offsetof(TinTriangle, cornerLinks) + 2 * sizeof(TriangleCornerLink) - offsetof(TinTriangle, corners);
+
+// A chain link and its triangle's corners, often on two cache lines, asked
+// for at once as soon as the link's address is known. A hint only: it
+// never faults.
+void gmiFetchLink(const TriangleCornerLink* link) {
+    if (!link) return;
+    __builtin_prefetch(link);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(link) - kCornersBeforeLink));
+}
+
+// The triangle across edge k of t, trGetAdjacentTriangle's in a sound TIN: the
+// one that runs the edge from b = corner k + 1 back to a = corner k, in
+// both corners' chains, so either read whole finds it. Each chain is read
+// as two streams (foundation/chain_streams.h): four whose misses overlap.
+TinTriangle* gmiNeighborAcross(const TinTriangle* t, int k) {
+    const int kb = trNextIndex(k);
+    const TinVertex* a = t->corners[k];
+    const TinVertex* b = t->corners[kb];
+    GmChainStreams<TriangleCornerLink, gmiFetchLink> inA(a->triangles, &t->cornerLinks[k]);
+    GmChainStreams<TriangleCornerLink, gmiFetchLink> inB(b->triangles, &t->cornerLinks[kb]);
+    auto fromA = [&](const TriangleCornerLink* link) -> TinTriangle* {
+        TinTriangle* other = link ? link->triangle : nullptr;
+        if (!other || other == t) return nullptr;
+        const int j = trGetVertexIndex(other, a);
+        return j >= 0 && other->corners[trPrevIndex(j)] == b ? other : nullptr;
+    };
+    auto fromB = [&](const TriangleCornerLink* link) -> TinTriangle* {
+        TinTriangle* other = link ? link->triangle : nullptr;
+        if (!other || other == t) return nullptr;
+        const int j = trGetVertexIndex(other, b);
+        return j >= 0 && other->corners[trNextIndex(j)] == a ? other : nullptr;
+    };
+    while (!inA.through() && !inB.through()) {
+        if (TinTriangle* n = fromB(inB.nextFromHead())) return n;
+        if (TinTriangle* n = fromA(inA.nextFromHead())) return n;
+        if (TinTriangle* n = fromB(inB.nextFromOwn())) return n;
+        if (TinTriangle* n = fromA(inA.nextFromOwn())) return n;
+    }
+    return nullptr;
 }
 
 int gmiIncidentCount(const TinVertex* v) {
@@ -167,11 +227,13 @@ void gmWalkToTriangleContainingPoint(const TriangleList* list, TinTriangle** cur
             *current = t;
             return;
         }
-        TinTriangle* next = trGetAdjacentTriangle(t, k);
+        TinTriangle* next = gmiNeighborAcross(t, k);
         if (!next) break;
         // The neighbour runs the edge the other way round, from the end of
         // edge k.
         entry = trGetVertexIndex(next, t->corners[trNextIndex(k)]);
+        // Its corner off the edge is the one new to the walk.
+        if (entry >= 0) gmiFetchVertex(next->corners[trPrevIndex(entry)]);
         if (steps >= limit) {
             *failed = 1;
             *current = t;

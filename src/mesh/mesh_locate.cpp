@@ -1,6 +1,7 @@
 // Point location in the 2D and 3D meshes.
 #include <cmath>
 
+#include "foundation/chain_streams.h"
 #include "foundation/geom2d.h"
 #include "foundation/predicates.h"
 #include "mesh/element_topology.h"
@@ -25,38 +26,69 @@ void meiPlane(Mpoint3 p1, Mpoint3 p2, Mpoint3 p3, double* a, double* b, double* 
     *d = -(*a * p1.x + *b * p1.y + *c * p1.z);
 }
 
+// A walk over a large mesh spends its time waiting for memory: every step
+// reads records nobody has touched for a while, and each record read names
+// the next one to read. The fields a step reads of one record lie on one
+// or two cache lines, which arrive one after the other when each is read
+// only as it is needed; so as soon as a record's address is known, all of
+// them are asked for at once. A hint only: it never faults.
+inline void meiFetch(const void* at) { __builtin_prefetch(at); }
+
+// An element's node count and node array, and the links of its chains.
+inline void meiFetchElement(const Element* e) {
+    meiFetch(e);
+    meiFetch(&e->nodes);
+}
+
+// A node's value, place and element chain.
+inline void meiFetchNode(const MeshNode* n) {
+    meiFetch(&n->value);
+    meiFetch(&n->elementLinks);
+}
+
+// The element a chain link belongs to, asked for one link ahead of the
+// search: its record is on the way while the link before is tested.
+void meiFetchLinkElement(const ElementLink* link) {
+    if (link) meiFetchElement(link->element);
+}
+
 // The neighbour across the element edge from node i to node j of e: the
 // element holding the edge from j to i, named by the index of node j in it
 // (its sub-triangle of that index, whose edge 0 the edge is, or the
 // triangle whose edge of that index it is), as elGetSubTriangleNeighbor
 // names it. A conforming mesh has one element on the other side, in the
-// chains of both nodes. This is where a walk over a large mesh waits for
-// memory, so the two chains are searched in step: their misses overlap,
-// and the nearer of its two places ends the search.
+// chains of both nodes, and either chain read whole finds it. Each chain is
+// read as two streams (foundation/chain_streams.h): four whose misses
+// overlap.
 SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
     const MeshNode* p = e->nodes[i];
     const MeshNode* q = e->nodes[j];
-    const ElementLink* lq = q->elementLinks;
-    const ElementLink* lp = p->elementLinks;
-    while (lq || lp) {
-        if (lq) {
-            Element* other = lq->element;
-            const int n = other->nodeCount;
-            const int k = elGetNodeIndex(other, q);
-            if (other != e && k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) return SubTriangle{other, k};
-            lq = lq->next;
+    GmChainStreams<ElementLink, meiFetchLinkElement> inP(p->elementLinks, &e->links[i]);
+    GmChainStreams<ElementLink, meiFetchLinkElement> inQ(q->elementLinks, &e->links[j]);
+    SubTriangle found{nullptr, 0};
+    auto fromQ = [&](const ElementLink* link) {
+        if (!link || link->element == e) return false;
+        Element* other = link->element;
+        const int n = other->nodeCount;
+        const int k = elGetNodeIndex(other, q);
+        if (k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) found = SubTriangle{other, k};
+        return found.element != nullptr;
+    };
+    auto fromP = [&](const ElementLink* link) {
+        if (!link || link->element == e) return false;
+        Element* other = link->element;
+        const int n = other->nodeCount;
+        const int k = elGetNodeIndex(other, p);
+        if (k < n) {
+            const int before = k == 0 ? n - 1 : k - 1;
+            if (other->nodes[before] == q) found = SubTriangle{other, before};
         }
-        if (lp) {
-            Element* other = lp->element;
-            const int n = other->nodeCount;
-            const int k = elGetNodeIndex(other, p);
-            if (other != e && k < n) {
-                const int before = k == 0 ? n - 1 : k - 1;
-                if (other->nodes[before] == q) return SubTriangle{other, before};
-            }
-            lp = lp->next;
-        }
-    }
+        return found.element != nullptr;
+    };
+    while (!inP.through() && !inQ.through())
+        if (fromQ(inQ.nextFromHead()) || fromP(inP.nextFromHead()) || fromQ(inQ.nextFromOwn()) ||
+            fromP(inP.nextFromOwn()))
+            return found;
     return SubTriangle{nullptr, 0};
 }
 
@@ -253,10 +285,13 @@ void meWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, 
         // `index` of a triangle and edge 0 of a sub-triangle; the spokes to
         // the centre of one element are edges 1 and 2 of neighbouring
         // sub-triangles.
-        if (next.element != e)
+        if (next.element != e) {
             entry = next.element->nodeCount == 3 ? next.index : 0;
-        else
+            // A triangle's corner off the edge is the node new to the walk.
+            if (next.element->nodeCount == 3) meiFetchNode(next.element->nodes[next.index == 0 ? 2 : next.index - 1]);
+        } else {
             entry = exitEdge == 1 ? 2 : 1;
+        }
         entrySide = -exitSide;
         *subTriangle = next;
     }

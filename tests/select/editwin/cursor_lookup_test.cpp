@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -105,7 +106,7 @@ struct LatticeTin {
     Tin tin{};
     Tin* saved = tnActiveTin;
 
-    LatticeTin(const Lattice& lattice, std::mt19937& random) {
+    LatticeTin(const Lattice& lattice, std::mt19937& random, bool shuffled = false) {
         std::vector<TinVertex*> at;
         for (std::size_t n = 0; n < lattice.x.size(); ++n) {
             const double x = lattice.x[n], y = lattice.y[n];
@@ -114,17 +115,22 @@ struct LatticeTin {
         }
         auto v = [&](int i, int j) { return at[static_cast<std::size_t>(Lattice::at(i, j))]; };
         std::bernoulli_distribution flip(0.5);
+        std::vector<std::array<TinVertex*, 3>> made;
         for (int j = 0; j < kCells; ++j)
             for (int i = 0; i < kCells; ++i) {
                 if (lattice.cellMissing(i, j)) continue;
                 if (flip(random)) {
-                    builder.triangle(v(i, j), v(i + 1, j + 1), v(i + 1, j));
-                    builder.triangle(v(i, j), v(i, j + 1), v(i + 1, j + 1));
+                    made.push_back({v(i, j), v(i + 1, j + 1), v(i + 1, j)});
+                    made.push_back({v(i, j), v(i, j + 1), v(i + 1, j + 1)});
                 } else {
-                    builder.triangle(v(i, j), v(i, j + 1), v(i + 1, j));
-                    builder.triangle(v(i + 1, j), v(i, j + 1), v(i + 1, j + 1));
+                    made.push_back({v(i, j), v(i, j + 1), v(i + 1, j)});
+                    made.push_back({v(i + 1, j), v(i, j + 1), v(i + 1, j + 1)});
                 }
             }
+        // Made in another order, the triangles around a vertex lie in its
+        // chain in another order.
+        if (shuffled) std::shuffle(made.begin(), made.end(), random);
+        for (const auto& c : made) builder.triangle(c[0], c[1], c[2]);
         tin.triangles = *builder.triangles();
         tin.vertices = *builder.vertices();
         tnActiveTin = &tin;
@@ -188,14 +194,30 @@ bool tinBlocked(const TinTriangle* t, double x, double y) {
     return false;
 }
 
+// The lattices of the look-up tests: with and without a hole, their
+// triangles or elements made row by row or in random order (so that the
+// chains round a vertex or node hold them in another order).
+struct LatticeCase {
+    const char* name;
+    bool hole, shuffled;
+    unsigned tinSeed, meshSeed;
+};
+constexpr LatticeCase kLatticeCases[] = {
+    {"convex", false, false, 16, 26},
+    {"with a hole", true, false, 61, 62},
+    {"convex, made in random order", false, true, 160, 260},
+    {"with a hole, made in random order", true, true, 610, 620},
+};
+
 TEST(CursorLookup, TinLookupsAgreeWithASearchOfEveryTriangle) {
     const double savedTolerance = gmTolerance;
     gmTolerance = 1e-9;
-    for (const bool hole : {false, true}) {
-        SCOPED_TRACE(hole ? "with a hole" : "convex");
-        std::mt19937 random(hole ? 61 : 16);
+    for (const LatticeCase& c : kLatticeCases) {
+        SCOPED_TRACE(c.name);
+        const bool hole = c.hole;
+        std::mt19937 random(c.tinSeed);
         const Lattice lattice(random, hole);
-        LatticeTin fixture(lattice, random);
+        LatticeTin fixture(lattice, random, c.shuffled);
         for (const Probe& p : probes(random, lattice, fixture.edges())) {
             SCOPED_TRACE(describe(p));
             const TinTriangle* expected = tinSearch(fixture.tin, p.x, p.y);
@@ -263,7 +285,7 @@ TEST(CursorLookup, TinLookupsAgreeWithASearchOfEveryTriangle) {
 struct LatticeMesh {
     std::vector<MeshNode*> nodes;
 
-    LatticeMesh(const Lattice& lattice, std::mt19937& random) {
+    LatticeMesh(const Lattice& lattice, std::mt19937& random, bool shuffled = false) {
         for (std::size_t n = 0; n < lattice.x.size(); ++n) {
             MeshNode* node = nullptr;
             noNewNode(&me2DMesh.nodes, &node);
@@ -275,21 +297,24 @@ struct LatticeMesh {
         }
         std::uniform_int_distribution<int> kind(0, 2);
         auto at = [&](int i, int j) { return nodes[static_cast<std::size_t>(Lattice::at(i, j))]; };
+        std::vector<std::vector<MeshNode*>> made;
         for (int j = 0; j < kCells; ++j)
             for (int i = 0; i < kCells; ++i) {
                 if (lattice.cellMissing(i, j)) continue;
                 switch (kind(random)) {
-                    case 0: element({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}); break;
+                    case 0: made.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}); break;
                     case 1:
-                        element({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-                        element({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+                        made.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+                        made.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
                         break;
                     default:
-                        element({at(i, j), at(i + 1, j), at(i, j + 1)});
-                        element({at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+                        made.push_back({at(i, j), at(i + 1, j), at(i, j + 1)});
+                        made.push_back({at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
                         break;
                 }
             }
+        if (shuffled) std::shuffle(made.begin(), made.end(), random);
+        for (const auto& slots : made) element(slots);
         meLastHitSubTriangle = SubTriangle{nullptr, 0};
     }
     ~LatticeMesh() {
@@ -340,7 +365,8 @@ double onPlane(SubTriangle s, bool value, double x, double y) {
     return -(a * x + b * y + d) / c;
 }
 
-// An element of the node nearest in plan holds the point.
+// An element of the node nearest in plan holds the point, within the
+// mesh's tolerance.
 bool meshAroundNearest(double x, double y) {
     const MeshNode* best = nullptr;
     double bestDistance = 0;
@@ -351,7 +377,7 @@ bool meshAroundNearest(double x, double y) {
     for (const ElementLink* l = best ? best->elementLinks : nullptr; l; l = l->next) {
         const int count = l->element->nodeCount == 3 ? 1 : l->element->nodeCount;
         for (int k = 0; k < count; ++k)
-            if (meshHolds(SubTriangle{l->element, k}, x, y)) return true;
+            if (elIsPointInSubTriangle(SubTriangle{l->element, k}, x, y)) return true;
     }
     return false;
 }
@@ -367,11 +393,12 @@ bool meshBlocked(SubTriangle s, double x, double y) {
 }
 
 TEST(CursorLookup, MeshLookupsAgreeWithASearchOfEverySubTriangle) {
-    for (const bool hole : {false, true}) {
-        SCOPED_TRACE(hole ? "with a hole" : "convex");
-        std::mt19937 random(hole ? 62 : 26);
+    for (const LatticeCase& c : kLatticeCases) {
+        SCOPED_TRACE(c.name);
+        const bool hole = c.hole;
+        std::mt19937 random(c.meshSeed);
         const Lattice lattice(random, hole);
-        LatticeMesh fixture(lattice, random);
+        LatticeMesh fixture(lattice, random, c.shuffled);
         for (const Probe& p : probes(random, lattice, LatticeMesh::edges())) {
             SCOPED_TRACE(describe(p));
             const SubTriangle expected = meshSearch(p.x, p.y);
@@ -397,8 +424,11 @@ TEST(CursorLookup, MeshLookupsAgreeWithASearchOfEverySubTriangle) {
                 const bool around = meshAroundNearest(p.x, p.y);
                 EXPECT_EQ(outside, around ? 0 : 1);
                 EXPECT_EQ(follows, around ? 0 : 1);
+                // The elements around a node are tested with the mesh's
+                // tolerance: an element next to the one that holds the
+                // point may hold it within that.
                 if (around) {
-                    EXPECT_TRUE(meshHolds(s, p.x, p.y));
+                    EXPECT_TRUE(elIsPointInSubTriangle(s, p.x, p.y));
                 }
                 meLastHitSubTriangle = expected;
                 ASSERT_TRUE(ewiMeshValueAt(p.x, p.y, &z, &value, &id));
@@ -406,6 +436,111 @@ TEST(CursorLookup, MeshLookupsAgreeWithASearchOfEverySubTriangle) {
             }
         }
     }
+}
+
+// ---- A hub ------------------------------------------------------------------------------------
+
+// A fan of kSpokes triangles round a centre, made in random order: the
+// centre's chain is long, and the triangle or element a walk leaves lies
+// anywhere in it.
+constexpr int kSpokes = 64;
+
+struct HubPoint {
+    double x, y;
+    bool inside;
+};
+
+std::vector<HubPoint> hubPoints(std::mt19937& random) {
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586), radius(0.0, 9.9), beyond(10.5, 14.0);
+    std::vector<HubPoint> out;
+    for (int n = 0; n < 400; ++n) {
+        const bool inside = n % 8 != 0;
+        const double a = angle(random), r = inside ? radius(random) : beyond(random);
+        out.push_back({r * std::cos(a), r * std::sin(a), inside});
+    }
+    return out;
+}
+
+std::vector<int> shuffledSpokes(std::mt19937& random) {
+    std::vector<int> order(kSpokes);
+    for (int k = 0; k < kSpokes; ++k) order[static_cast<std::size_t>(k)] = k;
+    std::shuffle(order.begin(), order.end(), random);
+    return order;
+}
+
+TEST(CursorLookup, TinLookupsRoundAHubOfManyTriangles) {
+    std::mt19937 random(64);
+    TinBuilder builder;
+    TinVertex* centre = builder.vertex(0.0, 0.0, 1.0, 2.0f);
+    std::vector<TinVertex*> ring;
+    for (int k = 0; k < kSpokes; ++k) {
+        const double a = 6.283185307179586 * k / kSpokes;
+        ring.push_back(builder.vertex(10.0 * std::cos(a), 10.0 * std::sin(a), std::cos(3 * a), static_cast<float>(k)));
+    }
+    for (const int k : shuffledSpokes(random))
+        builder.triangle(centre, ring[static_cast<std::size_t>((k + 1) % kSpokes)], ring[static_cast<std::size_t>(k)]);
+    Tin tin{};
+    tin.triangles = *builder.triangles();
+    tin.vertices = *builder.vertices();
+    Tin* saved = tnActiveTin;
+    tnActiveTin = &tin;
+    gmLastTriangle = nullptr;
+    for (const HubPoint& p : hubPoints(random)) {
+        SCOPED_TRACE("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        const TinTriangle* expected = tinSearch(tin, p.x, p.y);
+        ASSERT_EQ(expected != nullptr, p.inside);
+        double z = 0, value = 0;
+        ASSERT_EQ(ewiTinValueAt(p.x, p.y, &z, &value), p.inside);
+        ASSERT_TRUE(gmLastTriangle);
+        if (p.inside) {
+            EXPECT_TRUE(tinHolds(gmLastTriangle, p.x, p.y));
+            EXPECT_NEAR(z, inComputeTriangleElevation(expected, p.x, p.y), 1e-9);
+        } else {
+            EXPECT_TRUE(tinBlocked(gmLastTriangle, p.x, p.y));
+        }
+    }
+    tnActiveTin = saved;
+    gmLastTriangle = nullptr;
+}
+
+TEST(CursorLookup, MeshLookupsRoundAHubOfManyElements) {
+    std::mt19937 random(46);
+    std::vector<MeshNode*> ring;
+    MeshNode* centre = nullptr;
+    noNewNode(&me2DMesh.nodes, &centre);
+    centre->z = 1.0;
+    for (int k = 0; k < kSpokes; ++k) {
+        const double a = 6.283185307179586 * k / kSpokes;
+        MeshNode* n = nullptr;
+        noNewNode(&me2DMesh.nodes, &n);
+        n->x = 10.0 * std::cos(a);
+        n->y = 10.0 * std::sin(a);
+        n->z = std::cos(3 * a);
+        n->value = static_cast<float>(k);
+        ring.push_back(n);
+    }
+    for (const int k : shuffledSpokes(random))
+        LatticeMesh::element({centre, ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>((k + 1) % kSpokes)]});
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    for (const HubPoint& p : hubPoints(random)) {
+        SCOPED_TRACE("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        const SubTriangle expected = meshSearch(p.x, p.y);
+        ASSERT_EQ(expected.element != nullptr, p.inside);
+        double z = 0, value = 0;
+        int id = 0;
+        ASSERT_EQ(ewiMeshValueAt(p.x, p.y, &z, &value, &id), p.inside);
+        ASSERT_TRUE(meLastHitSubTriangle.element);
+        if (p.inside) {
+            EXPECT_TRUE(meshHolds(meLastHitSubTriangle, p.x, p.y));
+            EXPECT_NEAR(z, onPlane(expected, false, p.x, p.y), 1e-9);
+        } else {
+            EXPECT_TRUE(meshBlocked(meLastHitSubTriangle, p.x, p.y));
+        }
+    }
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    noClearNodeElementLinks(&me2DMesh.nodes);
+    elFreeElementList(&me2DMesh.elements);
+    noFreeNodeList(&me2DMesh.nodes);
 }
 
 }  // namespace
