@@ -21,6 +21,7 @@
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
+#include "strip_run.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 
-std::string stripText(int id) {
-    char text[128] = {};
-    GetWindowTextA(zuvtest::dialogItem(2, id), text, sizeof text);
-    return text;
-}
+using striptest::stripText;
 
 Steps moveTo(std::function<POINT()> at) {
     return Steps{[at] {

@@ -13,6 +13,7 @@
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
+#include "strip_run.h"
 
 namespace {
 
@@ -20,13 +21,9 @@ using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
 
-std::string stripText(int id) {
-    char text[128] = {};
-    GetWindowTextA(zuvtest::dialogItem(2, id), text, sizeof text);
-    return text;
-}
+using striptest::stripText;
 
-bool stripEnabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(2, id)) != 0; }
+using striptest::stripEnabled;
 
 // The z step and the default z last shown outlive a program run: each test
 // sets and puts back its own.
