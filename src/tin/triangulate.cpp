@@ -884,6 +884,7 @@ bool makeRecords(const DelaunayArrays& mesh, const std::vector<TinVertex*>& orde
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t p = place[at(i)];
         if (p < 0) continue;
+        if (at(p) + 8 < records.size()) __builtin_prefetch(&records[at(p) + 8]->cornerLinks, 1);
         const Triangle& t = made[at(i)];
         TinTriangle* r = records[at(p)];
         for (int k = 0; k < 3; ++k) {
@@ -1614,7 +1615,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     const int method = tinOptions.triangulationMethod;
     const bool enclosing = method == 1 || method == 2;
     // The flat-array insertion's order and coordinates serve the duplicate
-    // count first.
+    // count too.
     WholeSet wholeSet;
     if (enclosing && !tinOptions.displayTriangulationProgress && vertices->count > 3) {
         try {
