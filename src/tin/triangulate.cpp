@@ -480,12 +480,36 @@ std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
 // of their length. The curve keeps each walk short.
 std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     if (vertices.size() < 64) return vertices;
-    double xmin = vertices[0]->x, xmax = xmin, ymin = vertices[0]->y, ymax = ymin;
-    for (const TinVertex* v : vertices) {
-        xmin = std::min(xmin, v->x);
-        xmax = std::max(xmax, v->x);
-        ymin = std::min(ymin, v->y);
-        ymax = std::max(ymax, v->y);
+    // The extents and the keys on every core: each vertex on its own, and
+    // the smallest and largest of the chunks' are those of the whole.
+    const int n = static_cast<int>(vertices.size());
+    constexpr int kChunk = 1 << 15;
+    struct Extents {
+        double xmin, xmax, ymin, ymax;
+    };
+    std::vector<Extents> extents(static_cast<std::size_t>((n + kChunk - 1) / kChunk));
+    gnRunParallel(
+        n, kChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            const TinVertex* first = vertices[static_cast<std::size_t>(begin)];
+            Extents e{first->x, first->x, first->y, first->y};
+            for (int i = begin; i < end; ++i) {
+                const TinVertex* v = vertices[static_cast<std::size_t>(i)];
+                e.xmin = std::min(e.xmin, v->x);
+                e.xmax = std::max(e.xmax, v->x);
+                e.ymin = std::min(e.ymin, v->y);
+                e.ymax = std::max(e.ymax, v->y);
+            }
+            extents[static_cast<std::size_t>(begin / kChunk)] = e;
+            return true;
+        },
+        {});
+    double xmin = extents[0].xmin, xmax = extents[0].xmax, ymin = extents[0].ymin, ymax = extents[0].ymax;
+    for (const Extents& e : extents) {
+        xmin = std::min(xmin, e.xmin);
+        xmax = std::max(xmax, e.xmax);
+        ymin = std::min(ymin, e.ymin);
+        ymax = std::max(ymax, e.ymax);
     }
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
@@ -503,27 +527,33 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     std::vector<std::uint64_t> words;
     std::vector<Keyed> keyed;
     if (packed)
-        words.reserve(vertices.size());
+        words.resize(vertices.size());
     else
-        keyed.reserve(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const TinVertex* v = vertices[i];
-        const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
-        const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
-        // A mix of the place's bits (splitmix64): its trailing zeros are
-        // the round counted back from the last.
-        std::uint64_t h = (i + 1) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
-        const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
-        const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
-        const std::uint64_t key = round << 32 | hilbertKey(gx, gy);
-        if (packed)
-            words.push_back(key << kPlaceBits | i);
-        else
-            keyed.push_back({key, static_cast<std::uint32_t>(i)});
-    }
+        keyed.resize(vertices.size());
+    gnRunParallel(
+        n, kChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            for (std::size_t i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                const TinVertex* v = vertices[i];
+                const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
+                const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
+                // A mix of the place's bits (splitmix64): its trailing
+                // zeros are the round counted back from the last.
+                std::uint64_t h = (i + 1) * 0x9E3779B97F4A7C15ull;
+                h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+                h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+                h ^= h >> 31;
+                const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
+                const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
+                const std::uint64_t key = round << 32 | hilbertKey(gx, gy);
+                if (packed)
+                    words[i] = key << kPlaceBits | i;
+                else
+                    keyed[i] = {key, static_cast<std::uint32_t>(i)};
+            }
+            return true;
+        },
+        {});
     auto radixSort = [](auto& items, auto keyOf, int lowest) {
         constexpr int kBits = 13;
         constexpr std::size_t kBuckets = std::size_t{1} << kBits;
@@ -636,17 +666,12 @@ public:
         if (table_) utFreeHashTable(table_);
     }
 
-    // The table for the list's points, in the extents of the list. False
-    // when it could not be made (reported).
-    bool prepare(const VertexList* list, std::size_t points) {
-        const TinVertex* first = list->first;
-        lo_[0] = hi_[0] = first->x;
-        lo_[1] = hi_[1] = first->y;
-        for (const TinVertex* v = first; v; v = v->next) {
-            lo_[0] = std::min(lo_[0], v->x);
-            hi_[0] = std::max(hi_[0], v->x);
-            lo_[1] = std::min(lo_[1], v->y);
-            hi_[1] = std::max(hi_[1], v->y);
+    // The table for the list's points within the list's plan extents.
+    // False when it could not be made (reported).
+    bool prepare(const VertexList* list, std::size_t points, const double lo[2], const double hi[2]) {
+        for (int a = 0; a < 2; ++a) {
+            lo_[a] = lo[a];
+            hi_[a] = hi[a];
         }
         table_ = utHashTableInitWithRoom(list->count, static_cast<int>(points));
         if (!table_) return false;
@@ -722,14 +747,7 @@ bool isEnclosing(const TinVertex* v) {
 }
 
 // The corners of the triangle that holds every vertex, clockwise.
-void enclosingCorners(const VertexList* list, double corners[3][2]) {
-    double xmin = list->first->x, xmax = xmin, ymin = list->first->y, ymax = ymin;
-    for (const TinVertex* v = list->first; v; v = v->next) {
-        xmin = std::min(xmin, v->x);
-        xmax = std::max(xmax, v->x);
-        ymin = std::min(ymin, v->y);
-        ymax = std::max(ymax, v->y);
-    }
+void enclosingCornersOf(double xmin, double xmax, double ymin, double ymax, double corners[3][2]) {
     double dx = xmax - xmin, dy = ymax - ymin;
     if (dx == 0.0) dx = 100.0;
     if (dy == 0.0) dy = 100.0;
@@ -741,6 +759,17 @@ void enclosingCorners(const VertexList* list, double corners[3][2]) {
     corners[1][1] = y0;
     corners[2][0] = x0;
     corners[2][1] = y0;
+}
+
+void enclosingCorners(const VertexList* list, double corners[3][2]) {
+    double xmin = list->first->x, xmax = xmin, ymin = list->first->y, ymax = ymin;
+    for (const TinVertex* v = list->first; v; v = v->next) {
+        xmin = std::min(xmin, v->x);
+        xmax = std::max(xmax, v->x);
+        ymin = std::min(ymin, v->y);
+        ymax = std::max(ymax, v->y);
+    }
+    enclosingCornersOf(xmin, xmax, ymin, ymax, corners);
 }
 
 bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
@@ -805,6 +834,7 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
 struct WholeSet {
     std::vector<TinVertex*> order;
     std::vector<DelaunayArrays::Point> points;
+    double lo[2] = {}, hi[2] = {};  // the plan extents
 };
 
 // Throws std::bad_alloc.
@@ -813,20 +843,35 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
     set->order.reserve(static_cast<std::size_t>(list->count));
     for (TinVertex* v = list->first; v; v = v->next) set->order.push_back(v);
     set->order = spatialOrder(std::move(set->order));
-    set->points.clear();
-    set->points.reserve(set->order.size() + 3);
-    double corners[3][2];
-    enclosingCorners(list, corners);
-    for (const auto& c : corners) set->points.push_back({c[0], c[1]});
-    // The records in insertion order lie all over memory: those some way
-    // ahead are asked for early.
-    constexpr std::size_t kAhead = 16;
-    const std::size_t n = set->order.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&set->order[i + kAhead]->x);
-        const TinVertex* v = set->order[i];
-        set->points.push_back({v->x, v->y});
+    const auto n = static_cast<int>(set->order.size());
+    set->points.resize(set->order.size() + 3);
+    // The records in insertion order lie all over memory: they are read on
+    // every core, those some way ahead asked for early.
+    gnRunParallel(
+        n, 1 << 15, gnThreadCount(),
+        [&](int, int begin, int end) {
+            constexpr int kAhead = 16;
+            for (int i = begin; i < end; ++i) {
+                if (i + kAhead < end) __builtin_prefetch(&set->order[static_cast<std::size_t>(i + kAhead)]->x);
+                const TinVertex* v = set->order[static_cast<std::size_t>(i)];
+                set->points[static_cast<std::size_t>(i) + 3] = {v->x, v->y};
+            }
+            return true;
+        },
+        {});
+    const DelaunayArrays::Point& first = set->points[3];
+    set->lo[0] = set->hi[0] = first.x;
+    set->lo[1] = set->hi[1] = first.y;
+    for (std::size_t i = 3; i < set->points.size(); ++i) {
+        const DelaunayArrays::Point& p = set->points[i];
+        set->lo[0] = std::min(set->lo[0], p.x);
+        set->hi[0] = std::max(set->hi[0], p.x);
+        set->lo[1] = std::min(set->lo[1], p.y);
+        set->hi[1] = std::max(set->hi[1], p.y);
     }
+    double corners[3][2];
+    enclosingCornersOf(set->lo[0], set->hi[0], set->lo[1], set->hi[1], corners);
+    for (int k = 0; k < 3; ++k) set->points[static_cast<std::size_t>(k)] = {corners[k][0], corners[k][1]};
 }
 
 // The records of the finished arrays, less the triangles at an enclosing
@@ -1635,7 +1680,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
         return duplicates < 0 && vertices->count >= 2;  // the count itself failed
     };
     if (!wholeSet.points.empty()) {
-        if (!scan.prepare(vertices, wholeSet.points.size() - 3)) return true;
+        if (!scan.prepare(vertices, wholeSet.points.size() - 3, wholeSet.lo, wholeSet.hi)) return true;
     } else if (refused(etCountDuplicateVertices(vertices, 1))) {
         return true;
     }
