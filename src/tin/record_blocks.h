@@ -1,12 +1,17 @@
 // Records of one kind taken from large blocks and given back to a free
-// stack threaded through their `next`: a triangulation or subdivision makes
-// millions of triangles and vertices at once, and one heap allocation each
-// would cost more than the work itself. A block is 4 MB on a 2 MB boundary,
+// stack: a triangulation or subdivision makes millions of triangles and
+// vertices at once, and one heap allocation each would cost more than the
+// work itself. The free stack is an array of their addresses rather than a
+// chain through the records, so taking a million of them back does not
+// wait for a million records to come in from memory one after another; it
+// has room for every record of every block, so giving one back never
+// allocates. A block is 4 MB on a 2 MB boundary,
 // offered to the kernel as huge pages, so that filling it costs two page
 // faults rather than a thousand. Blocks are kept for the life of the
 // program.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -23,9 +28,9 @@ class RecordBlocks {
 public:
     // A record with unset fields, or null when no block could be made.
     Record* take() {
-        if (free_) {
-            Record* r = free_;
-            free_ = r->next;
+        if (!free_.empty()) {
+            Record* r = free_.back();
+            free_.pop_back();
             return r;
         }
         if (next_ == end_) {
@@ -34,29 +39,32 @@ public:
             utAdviseLargePages(memory, kBytes);
             auto* block = static_cast<Record*>(memory);
             try {
+                const std::size_t room = (blocks_.size() + 1) * kPerBlock;
+                if (free_.capacity() < room) free_.reserve(std::max(room, 2 * free_.capacity()));
                 blocks_.emplace_back(block);
             } catch (const std::bad_alloc&) {
                 std::free(memory);
                 return nullptr;
             }
             next_ = block;
-            end_ = block + kBytes / sizeof(Record);
+            end_ = block + kPerBlock;
         }
         return next_++;
     }
     void give(Record* r) {
-        r->next = free_;
-        free_ = r;
+        // Within the room taken with its block: no allocation.
+        if (free_.size() < free_.capacity()) free_.push_back(r);
     }
 
 private:
     static constexpr std::size_t kBytes = 4u << 20;
     static constexpr std::size_t kAlignment = 2u << 20;
+    static constexpr std::size_t kPerBlock = kBytes / sizeof(Record);
     struct BlockFree {
         void operator()(Record* block) const { std::free(block); }
     };
     std::vector<std::unique_ptr<Record, BlockFree>> blocks_;
-    Record* free_ = nullptr;
+    std::vector<Record*> free_;
     Record* next_ = nullptr;  // unused part of the newest block
     Record* end_ = nullptr;
 };

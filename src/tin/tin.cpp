@@ -1,7 +1,10 @@
 #include "tin/tin.h"
 
+#include <new>
+
 #include "foundation/tinlocate.h"
 #include "tin/record_blocks.h"
+#include "tin/triangle_records.h"
 #include "toolkit/services/messages.h"
 
 Tin* tnFirstTin = nullptr;
@@ -213,6 +216,29 @@ int trNewTriangle(TriangleList* list, TinTriangle** triangle) {
     t->id = list->count;
     *triangle = t;
     return list->count;
+}
+
+bool triTakeTriangleRecords(std::size_t count, std::vector<TinTriangle*>* records) {
+    const std::size_t before = records->size();
+    try {
+        records->reserve(before + count);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("trNewTriangle");
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        TinTriangle* t = takeTriangle();
+        if (!t) {
+            while (records->size() > before) {
+                triangleBlocks.give(records->back());
+                records->pop_back();
+            }
+            gnOutOfMemory("trNewTriangle");
+            return false;
+        }
+        records->push_back(t);
+    }
+    return true;
 }
 
 void trAttachToVertices(TinTriangle* triangle) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "foundation/fancheck.h"
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "tin/tin.h"
 #include "toolkit/services/messages.h"
@@ -76,49 +79,99 @@ std::string checkConvexLoop(std::vector<Edge>& boundary) {
     return std::string();
 }
 
-}  // namespace
+// The first thing wrong found in a chunk of a list, named on the calling
+// thread once every chunk is done: the chunks are cut by list position
+// alone and each stops at its first fault, so the earliest in list order
+// wins, as it would one item after another on one thread.
+struct CheckFault {
+    enum Kind { kNone, kCorners, kTurned, kChainEndless, kForeignChain, kUnused, kRepeatedEdge, kOpenBoundary, kOverlap };
+    Kind kind = kNone;
+    const TinTriangle* triangle = nullptr;
+    const TinVertex* vertex = nullptr;
+};
 
-std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
-                                 const TinCheckOptions& options) {
-    const long triangleCount = triangles->count;
-    long seen = 0;
-    // The corners of the triangle some way down the list are asked for
-    // early: vertices lie all over memory.
-    const TinTriangle* ahead = triangles->first;
-    for (int i = 0; i < 8 && ahead; ++i) ahead = ahead->next;
-    for (TinTriangle* t = triangles->first; t; t = t->next) {
-        if (++seen > triangleCount) return "the triangle list is longer than its count";
-        if (ahead) {
-            for (const TinVertex* c : ahead->corners) __builtin_prefetch(c);
-            ahead = ahead->next;
-        }
+std::string describe(const CheckFault& f) {
+    switch (f.kind) {
+    case CheckFault::kCorners:
+        return gnFormatText("triangle %d does not have three distinct corners", f.triangle->id);
+    case CheckFault::kTurned: {
+        const TinVertex* const* c = f.triangle->corners;
+        return gnFormatText("triangle %d (vertices %d, %d, %d) is flat or turned over", f.triangle->id, idOf(c[0]),
+                            idOf(c[1]), idOf(c[2]));
+    }
+    case CheckFault::kChainEndless:
+        return gnFormatText("the triangle chain of vertex %d does not end", idOf(f.vertex));
+    case CheckFault::kForeignChain:
+        return gnFormatText("the triangle chain of vertex %d holds a triangle it is no corner of", idOf(f.vertex));
+    case CheckFault::kUnused: return gnFormatText("vertex %d is in no triangle", idOf(f.vertex));
+    case CheckFault::kRepeatedEdge:
+        return gnFormatText("an edge at vertex %d belongs to two triangles on the same side", idOf(f.vertex));
+    case CheckFault::kOpenBoundary: return gnFormatText("the boundary at vertex %d does not close", idOf(f.vertex));
+    case CheckFault::kOverlap: return gnFormatText("the triangles round vertex %d overlap", idOf(f.vertex));
+    case CheckFault::kNone: break;
+    }
+    return std::string();
+}
+
+constexpr int kTriangleChunk = 1 << 15;
+// Fans are gathered a batch of vertices at a time; a chunk holds whole
+// batches, so what a chunk finds does not depend on where it runs.
+constexpr int kBatch = 16;
+constexpr int kVertexChunk = kBatch << 9;
+
+// Each triangle alone: three distinct corners turning clockwise. Its work
+// mark gets, in bit k, whether corner k covers +x counter-clockwise from
+// the corner before it: the corners are at hand here, where the fans would
+// fetch them from all over memory.
+void checkTriangles(const std::vector<TinTriangle*>& list, int begin, int end, CheckFault* fault) {
+    for (int i = begin; i < end; ++i) {
+        // The records a few places on, and their corners, are asked for
+        // early: the corners lie all over memory.
+        if (i + 16 < end) __builtin_prefetch(list[static_cast<std::size_t>(i + 16)]);
+        if (i + 8 < end)
+            for (const TinVertex* c : list[static_cast<std::size_t>(i + 8)]->corners) __builtin_prefetch(c);
+        TinTriangle* t = list[static_cast<std::size_t>(i)];
         const TinVertex* a = t->corners[0];
         const TinVertex* b = t->corners[1];
         const TinVertex* c = t->corners[2];
-        if (!a || !b || !c || a == b || b == c || c == a)
-            return gnFormatText("triangle %d does not have three distinct corners", t->id);
+        if (!a || !b || !c || a == b || b == c || c == a) {
+            *fault = {CheckFault::kCorners, t, nullptr};
+            return;
+        }
         // Clockwise seen from above: the exact turn is negative.
-        if (turn(a, b, c) >= 0)
-            return gnFormatText("triangle %d (vertices %d, %d, %d) is flat or turned over", t->id, idOf(a), idOf(b),
-                                idOf(c));
-        // Whether each corner covers +x, counter-clockwise from the corner
-        // before it (bit k for corner k), read again round each vertex:
-        // the corners are at hand here, where the fans would fetch them
-        // from all over memory.
+        if (turn(a, b, c) >= 0) {
+            *fault = {CheckFault::kTurned, t, nullptr};
+            return;
+        }
         const TinVertex* corner[3] = {a, b, c};
-        t->workMark = 0;
+        std::uint8_t east = 0;
         for (int k = 0; k < 3; ++k)
             if (gmFanCoversEast(corner[k]->y, corner[trPrevIndex(k)]->y, corner[trNextIndex(k)]->y))
-                t->workMark |= static_cast<std::uint8_t>(1u << k);
+                east = static_cast<std::uint8_t>(east | (1u << k));
+        t->workMark = east;
     }
-    if (seen != triangleCount) return "the triangle list is shorter than its count";
+}
 
-    std::vector<const TinVertex*> aside(options.setAside.begin(), options.setAside.end());
-    std::sort(aside.begin(), aside.end());
-    // The fans are gathered for a batch of vertices at a time, their chains
-    // walked side by side: links lie all over memory, and fetching several
-    // chains' links together overlaps the waits for them.
-    constexpr int kBatch = 16;
+struct VertexChunk {
+    CheckFault fault;
+    long links = 0, used = 0;
+    std::vector<Edge> boundary;
+};
+
+struct FanSettings {
+    long linkLimit;
+    const std::vector<const TinVertex*>* aside;
+    const TinCheckOptions* options;
+};
+
+// The fan round each vertex of [begin, end), from its chain. The work
+// marks are only read here: a triangle is in three chains, which other
+// threads may be walking.
+void checkFans(const std::vector<const TinVertex*>& list, int begin, int end, const FanSettings& settings,
+               VertexChunk* chunk) {
+    // The chains of a batch are walked side by side: links lie all over
+    // memory, and fetching several chains' links together overlaps the
+    // waits for them.
     struct Fan {
         const TinVertex* vertex;
         const TriangleCornerLink* link;
@@ -126,16 +179,15 @@ std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* trian
     };
     std::array<Fan, kBatch> fans{};
     std::vector<const void*> leaving;
-    std::vector<Edge> boundary;
-    long links = 0, listed = 0, used = 0;
-    for (const TinVertex* next = vertices->first; next;) {
-        int batch = 0;
-        for (; batch < kBatch && next; ++batch, next = next->next) {
-            if (++listed > vertices->count) return "the vertex list is longer than its count";
-            fans[batch].vertex = next;
-            fans[batch].link = next->triangles;
-            fans[batch].triangles.clear();
-            if (next->triangles) __builtin_prefetch(next->triangles);
+    const bool hull = settings.options->convexHull;
+    for (int at = begin; at < end; at += kBatch) {
+        const int batch = std::min(kBatch, end - at);
+        for (int i = 0; i < batch; ++i) {
+            const TinVertex* v = list[static_cast<std::size_t>(at + i)];
+            fans[i].vertex = v;
+            fans[i].link = v->triangles;
+            fans[i].triangles.clear();
+            if (v->triangles) __builtin_prefetch(v->triangles);
         }
         for (bool more = true; more;) {
             more = false;
@@ -143,17 +195,19 @@ std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* trian
                 Fan& f = fans[i];
                 const TriangleCornerLink* link = f.link;
                 if (!link) continue;
-                if (++links > 3 * triangleCount)
-                    return gnFormatText("the triangle chain of vertex %d does not end", idOf(f.vertex));
+                if (++chunk->links > settings.linkLimit) {
+                    chunk->fault = {CheckFault::kChainEndless, nullptr, f.vertex};
+                    return;
+                }
                 const int k = linkIndex(link);
-                if (k < 0 || link->triangle->corners[k] != f.vertex)
-                    return gnFormatText("the triangle chain of vertex %d holds a triangle it is no corner of",
-                                        idOf(f.vertex));
+                if (k < 0 || link->triangle->corners[k] != f.vertex) {
+                    chunk->fault = {CheckFault::kForeignChain, nullptr, f.vertex};
+                    return;
+                }
                 // Clockwise the triangle runs v, next, prev: counter-clockwise
                 // v, prev, next.
-                TinTriangle* t = link->triangle;
+                const TinTriangle* t = link->triangle;
                 const bool east = (t->workMark >> k) & 1u;
-                t->workMark = static_cast<std::uint8_t>(t->workMark & ~(1u << k));
                 f.triangles.push_back({t->corners[trPrevIndex(k)], t->corners[trNextIndex(k)], east});
                 f.link = link->next;
                 if (f.link) {
@@ -165,26 +219,97 @@ std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* trian
         for (int i = 0; i < batch; ++i) {
             const TinVertex* v = fans[i].vertex;
             if (fans[i].triangles.empty()) {
-                if (options.everyVertexUsed && !std::binary_search(aside.begin(), aside.end(), v))
-                    return gnFormatText("vertex %d is in no triangle", idOf(v));
+                if (settings.options->everyVertexUsed &&
+                    !std::binary_search(settings.aside->begin(), settings.aside->end(), v)) {
+                    chunk->fault = {CheckFault::kUnused, nullptr, v};
+                    return;
+                }
                 continue;
             }
-            ++used;
+            ++chunk->used;
             leaving.clear();
             bool interior = false;
-            switch (gmCheckFan(fans[i].triangles, &interior, options.convexHull ? &leaving : nullptr)) {
+            CheckFault::Kind kind = CheckFault::kNone;
+            switch (gmCheckFan(fans[i].triangles, &interior, hull ? &leaving : nullptr)) {
             case GmFanFault::none: break;
-            case GmFanFault::repeatedEdge:
-                return gnFormatText("an edge at vertex %d belongs to two triangles on the same side", idOf(v));
-            case GmFanFault::openBoundary: return gnFormatText("the boundary at vertex %d does not close", idOf(v));
-            case GmFanFault::overlap: return gnFormatText("the triangles round vertex %d overlap", idOf(v));
+            case GmFanFault::repeatedEdge: kind = CheckFault::kRepeatedEdge; break;
+            case GmFanFault::openBoundary: kind = CheckFault::kOpenBoundary; break;
+            case GmFanFault::overlap: kind = CheckFault::kOverlap; break;
+            }
+            if (kind != CheckFault::kNone) {
+                chunk->fault = {kind, nullptr, v};
+                return;
             }
             // A boundary edge runs from v to the corner after it, the
             // triangle on its right.
-            for (const void* to : leaving) boundary.emplace_back(v, static_cast<const TinVertex*>(to));
+            for (const void* to : leaving) chunk->boundary.emplace_back(v, static_cast<const TinVertex*>(to));
         }
     }
-    if (listed != vertices->count) return "the vertex list is shorter than its count";
+}
+
+// A list in its own order, read once, at most `count` + 1 records: one
+// past the count says it is longer than its count.
+template <class Record>
+std::vector<Record*> listed(Record* first, long count) {
+    std::vector<Record*> out;
+    out.reserve(static_cast<std::size_t>(std::max(count, 0L)) + 1);
+    for (Record* r = first; r && static_cast<long>(out.size()) <= count; r = r->next) out.push_back(r);
+    return out;
+}
+
+std::string checkOnCores(const VertexList* vertices, TriangleList* triangles, const TinCheckOptions& options) {
+    const long triangleCount = triangles->count;
+    // The triangles first, each on its own, on every core.
+    std::vector<TinTriangle*> list = listed(triangles->first, triangleCount);
+    const bool longer = static_cast<long>(list.size()) > triangleCount;
+    if (longer) list.pop_back();
+    const int n = static_cast<int>(list.size());
+    std::vector<CheckFault> faults(static_cast<std::size_t>((n + kTriangleChunk - 1) / kTriangleChunk));
+    gnRunParallel(
+        n, kTriangleChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            checkTriangles(list, begin, end, &faults[static_cast<std::size_t>(begin / kTriangleChunk)]);
+            return true;
+        },
+        {});
+    for (const CheckFault& f : faults)
+        if (f.kind != CheckFault::kNone) return describe(f);
+    if (longer) return "the triangle list is longer than its count";
+    if (n != triangleCount) return "the triangle list is shorter than its count";
+
+    // Then the fan round every vertex, vertices on every core.
+    std::vector<const TinVertex*> aside(options.setAside.begin(), options.setAside.end());
+    std::sort(aside.begin(), aside.end());
+    std::vector<const TinVertex*> round = listed<const TinVertex>(vertices->first, vertices->count);
+    const bool moreVertices = static_cast<long>(round.size()) > vertices->count;
+    if (moreVertices) round.pop_back();
+    const int m = static_cast<int>(round.size());
+    std::vector<VertexChunk> chunks(static_cast<std::size_t>((m + kVertexChunk - 1) / kVertexChunk));
+    const FanSettings settings{3 * triangleCount, &aside, &options};
+    const GnParallelResult fans = gnRunParallel(
+        m, kVertexChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            try {
+                checkFans(round, begin, end, settings, &chunks[static_cast<std::size_t>(begin / kVertexChunk)]);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        },
+        {});
+    if (fans != GnParallelResult::done) throw std::bad_alloc();
+    for (const VertexChunk& c : chunks)
+        if (c.fault.kind != CheckFault::kNone) return describe(c.fault);
+    if (moreVertices) return "the vertex list is longer than its count";
+    if (m != vertices->count) return "the vertex list is shorter than its count";
+    long links = 0, used = 0;
+    std::vector<Edge> boundary;
+    for (VertexChunk& c : chunks) {
+        links += c.links;
+        used += c.used;
+        boundary.insert(boundary.end(), c.boundary.begin(), c.boundary.end());
+    }
+    chunks.clear();
     if (links != 3 * triangleCount) return "a triangle has a corner outside the vertex list or outside its chain";
     if (options.convexHull) {
         std::string problem = checkConvexLoop(boundary);
@@ -194,5 +319,25 @@ std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* trian
         const long edges = (3 * triangleCount + static_cast<long>(boundary.size())) / 2;
         if (used - edges + triangleCount != 1) return "the triangles do not form one piece without holes";
     }
+    // Nothing wrong: the work marks are 0 again, each triangle cleared by
+    // the one thread that owns its place in the list.
+    gnRunParallel(
+        n, kTriangleChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            for (int i = begin; i < end; ++i) list[static_cast<std::size_t>(i)]->workMark = 0;
+            return true;
+        },
+        {});
     return std::string();
+}
+
+}  // namespace
+
+std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
+                                 const TinCheckOptions& options) {
+    try {
+        return checkOnCores(vertices, triangles, options);
+    } catch (const std::bad_alloc&) {
+        return "there is not enough memory to check it";
+    }
 }

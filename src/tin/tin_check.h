@@ -28,7 +28,8 @@ struct TinCheckOptions {
 // triangles round an interior vertex wind round it exactly once and those
 // round a boundary vertex at most once (nothing folds over); and what the
 // options ask. Linear in the size of the triangulation, with a sort per
-// vertex fan; it uses the triangles' work marks (0 again when it finds
-// nothing wrong).
+// vertex fan, spread over every core; the fault named is the first in list
+// order whatever the number of threads. It uses the triangles' work marks
+// (0 again when it finds nothing wrong).
 std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
                                  const TinCheckOptions& options = {});

@@ -24,12 +24,15 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "foundation/geom2d.h"
 #include "foundation/hash.h"
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/tinlocate.h"
 #include "render/style/draw_calls.h"
@@ -39,6 +42,7 @@
 #include "tin/tin.h"
 #include "tin/tin_check.h"
 #include "tin/tin_options.h"
+#include "tin/triangle_records.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
@@ -476,12 +480,36 @@ std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
 // of their length. The curve keeps each walk short.
 std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     if (vertices.size() < 64) return vertices;
-    double xmin = vertices[0]->x, xmax = xmin, ymin = vertices[0]->y, ymax = ymin;
-    for (const TinVertex* v : vertices) {
-        xmin = std::min(xmin, v->x);
-        xmax = std::max(xmax, v->x);
-        ymin = std::min(ymin, v->y);
-        ymax = std::max(ymax, v->y);
+    // The extents and the keys on every core: each vertex on its own, and
+    // the smallest and largest of the chunks' are those of the whole.
+    const int n = static_cast<int>(vertices.size());
+    constexpr int kChunk = 1 << 15;
+    struct Extents {
+        double xmin, xmax, ymin, ymax;
+    };
+    std::vector<Extents> extents(static_cast<std::size_t>((n + kChunk - 1) / kChunk));
+    gnRunParallel(
+        n, kChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            const TinVertex* first = vertices[static_cast<std::size_t>(begin)];
+            Extents e{first->x, first->x, first->y, first->y};
+            for (int i = begin; i < end; ++i) {
+                const TinVertex* v = vertices[static_cast<std::size_t>(i)];
+                e.xmin = std::min(e.xmin, v->x);
+                e.xmax = std::max(e.xmax, v->x);
+                e.ymin = std::min(e.ymin, v->y);
+                e.ymax = std::max(e.ymax, v->y);
+            }
+            extents[static_cast<std::size_t>(begin / kChunk)] = e;
+            return true;
+        },
+        {});
+    double xmin = extents[0].xmin, xmax = extents[0].xmax, ymin = extents[0].ymin, ymax = extents[0].ymax;
+    for (const Extents& e : extents) {
+        xmin = std::min(xmin, e.xmin);
+        xmax = std::max(xmax, e.xmax);
+        ymin = std::min(ymin, e.ymin);
+        ymax = std::max(ymax, e.ymax);
     }
     const double sx = xmax > xmin ? 65535.0 / (xmax - xmin) : 0.0;
     const double sy = ymax > ymin ? 65535.0 / (ymax - ymin) : 0.0;
@@ -499,27 +527,33 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
     std::vector<std::uint64_t> words;
     std::vector<Keyed> keyed;
     if (packed)
-        words.reserve(vertices.size());
+        words.resize(vertices.size());
     else
-        keyed.reserve(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const TinVertex* v = vertices[i];
-        const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
-        const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
-        // A mix of the place's bits (splitmix64): its trailing zeros are
-        // the round counted back from the last.
-        std::uint64_t h = (i + 1) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
-        const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
-        const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
-        const std::uint64_t key = round << 32 | hilbertKey(gx, gy);
-        if (packed)
-            words.push_back(key << kPlaceBits | i);
-        else
-            keyed.push_back({key, static_cast<std::uint32_t>(i)});
-    }
+        keyed.resize(vertices.size());
+    gnRunParallel(
+        n, kChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            for (std::size_t i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                const TinVertex* v = vertices[i];
+                const auto gx = static_cast<std::uint32_t>((v->x - xmin) * sx);
+                const auto gy = static_cast<std::uint32_t>((v->y - ymin) * sy);
+                // A mix of the place's bits (splitmix64): its trailing
+                // zeros are the round counted back from the last.
+                std::uint64_t h = (i + 1) * 0x9E3779B97F4A7C15ull;
+                h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+                h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+                h ^= h >> 31;
+                const int back = std::min(std::countr_zero(h | (std::uint64_t{1} << (kRounds - 1))), kRounds - 1);
+                const std::uint64_t round = static_cast<std::uint64_t>(kRounds - 1 - back);
+                const std::uint64_t key = round << 32 | hilbertKey(gx, gy);
+                if (packed)
+                    words[i] = key << kPlaceBits | i;
+                else
+                    keyed[i] = {key, static_cast<std::uint32_t>(i)};
+            }
+            return true;
+        },
+        {});
     auto radixSort = [](auto& items, auto keyOf, int lowest) {
         constexpr int kBits = 13;
         constexpr std::size_t kBuckets = std::size_t{1} << kBits;
@@ -607,6 +641,98 @@ bool insertOrLeaveOut(VertexList* list, TriangleList* triangles, TinVertex* v, T
     return true;
 }
 
+// ---- Duplicates beside the insertion ------------------------------------
+
+// The plan-only duplicate count of a whole set, run on a thread of its own
+// beside the flat-array insertion, which does not depend on it: nothing
+// the insertion makes is kept or reported before the count is in, so the
+// outcome and the messages are those of counting first. The table is made
+// on the calling thread (a shortage is reported there) with room for a
+// value a point, so the lookups never grow it and the worker never calls
+// the toolkit. The points are taken in their order of insertion: whether
+// any has a duplicate does not depend on the order (of two within the
+// tolerance, the later one finds the earlier, or the earlier was itself
+// found), and along the curve each lookup finds its bucket and chain near
+// those of the point before, where the list order sends every lookup to a
+// cold part of a table of many megabytes.
+class DuplicateScan {
+public:
+    DuplicateScan() = default;
+    DuplicateScan(const DuplicateScan&) = delete;
+    DuplicateScan& operator=(const DuplicateScan&) = delete;
+    ~DuplicateScan() {
+        join();
+        std::free(values_);
+        if (table_) utFreeHashTable(table_);
+    }
+
+    // The table for the list's points within the list's plan extents.
+    // False when it could not be made (reported).
+    bool prepare(const VertexList* list, std::size_t points, const double lo[2], const double hi[2]) {
+        for (int a = 0; a < 2; ++a) {
+            lo_[a] = lo[a];
+            hi_[a] = hi[a];
+        }
+        table_ = utHashTableInitWithRoom(list->count, static_cast<int>(points));
+        if (!table_) return false;
+        values_ = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
+        if (!values_) {
+            gnOutOfMemory("etCountDuplicateVertices");
+            return false;
+        }
+        return true;
+    }
+    bool prepared() const { return values_ != nullptr; }
+    bool started() const { return started_; }
+
+    // Counts the points on a thread of their own (here, when no thread can
+    // be had); they must stay unchanged until wait().
+    void start(const DelaunayArrays::Point* points, std::size_t n) {
+        started_ = true;
+        try {
+            worker_ = std::thread([this, points, n] { count(points, n); });
+        } catch (const std::system_error&) {
+            count(points, n);
+        }
+    }
+    // The duplicates found, or -1 when a value could not be stored.
+    int wait() {
+        join();
+        return found_;
+    }
+
+private:
+    void count(const DelaunayArrays::Point* points, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            int found = 0;
+            if (utFindOrAddMpoint3(table_, &values_, points[i].x, points[i].y, 1.0, hi_[0] - lo_[0], hi_[1] - lo_[1],
+                                   1.0, lo_[0], lo_[1], 1.0, &found) < 0) {
+                found_ = -1;
+                return;
+            }
+            if (found) ++found_;
+        }
+    }
+    void join() {
+        if (worker_.joinable()) worker_.join();
+    }
+
+    HashTable* table_ = nullptr;
+    Mpoint3* values_ = nullptr;
+    double lo_[2] = {}, hi_[2] = {};
+    std::thread worker_;
+    bool started_ = false;
+    int found_ = 0;
+};
+
+// Waits for the scan when the insertion's arrays are about to go.
+struct ScanWait {
+    DuplicateScan* scan;
+    ~ScanWait() {
+        if (scan) scan->wait();
+    }
+};
+
 // ---- Enclosing triangle methods ----------------------------------------
 
 TinVertex* enclosingVertices[3];
@@ -621,14 +747,7 @@ bool isEnclosing(const TinVertex* v) {
 }
 
 // The corners of the triangle that holds every vertex, clockwise.
-void enclosingCorners(const VertexList* list, double corners[3][2]) {
-    double xmin = list->first->x, xmax = xmin, ymin = list->first->y, ymax = ymin;
-    for (const TinVertex* v = list->first; v; v = v->next) {
-        xmin = std::min(xmin, v->x);
-        xmax = std::max(xmax, v->x);
-        ymin = std::min(ymin, v->y);
-        ymax = std::max(ymax, v->y);
-    }
+void enclosingCornersOf(double xmin, double xmax, double ymin, double ymax, double corners[3][2]) {
     double dx = xmax - xmin, dy = ymax - ymin;
     if (dx == 0.0) dx = 100.0;
     if (dy == 0.0) dy = 100.0;
@@ -640,6 +759,17 @@ void enclosingCorners(const VertexList* list, double corners[3][2]) {
     corners[1][1] = y0;
     corners[2][0] = x0;
     corners[2][1] = y0;
+}
+
+void enclosingCorners(const VertexList* list, double corners[3][2]) {
+    double xmin = list->first->x, xmax = xmin, ymin = list->first->y, ymax = ymin;
+    for (const TinVertex* v = list->first; v; v = v->next) {
+        xmin = std::min(xmin, v->x);
+        xmax = std::max(xmax, v->x);
+        ymin = std::min(ymin, v->y);
+        ymax = std::max(ymax, v->y);
+    }
+    enclosingCornersOf(xmin, xmax, ymin, ymax, corners);
 }
 
 bool tniMakeEnclosingTriangle(VertexList* list, TriangleList* triangles) {
@@ -704,6 +834,7 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
 struct WholeSet {
     std::vector<TinVertex*> order;
     std::vector<DelaunayArrays::Point> points;
+    double lo[2] = {}, hi[2] = {};  // the plan extents
 };
 
 // Throws std::bad_alloc.
@@ -712,20 +843,127 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
     set->order.reserve(static_cast<std::size_t>(list->count));
     for (TinVertex* v = list->first; v; v = v->next) set->order.push_back(v);
     set->order = spatialOrder(std::move(set->order));
-    set->points.clear();
-    set->points.reserve(set->order.size() + 3);
-    double corners[3][2];
-    enclosingCorners(list, corners);
-    for (const auto& c : corners) set->points.push_back({c[0], c[1]});
-    // The records in insertion order lie all over memory: those some way
-    // ahead are asked for early.
-    constexpr std::size_t kAhead = 16;
-    const std::size_t n = set->order.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&set->order[i + kAhead]->x);
-        const TinVertex* v = set->order[i];
-        set->points.push_back({v->x, v->y});
+    const auto n = static_cast<int>(set->order.size());
+    set->points.resize(set->order.size() + 3);
+    // The records in insertion order lie all over memory: they are read on
+    // every core, those some way ahead asked for early.
+    gnRunParallel(
+        n, 1 << 15, gnThreadCount(),
+        [&](int, int begin, int end) {
+            constexpr int kAhead = 16;
+            for (int i = begin; i < end; ++i) {
+                if (i + kAhead < end) __builtin_prefetch(&set->order[static_cast<std::size_t>(i + kAhead)]->x);
+                const TinVertex* v = set->order[static_cast<std::size_t>(i)];
+                set->points[static_cast<std::size_t>(i) + 3] = {v->x, v->y};
+            }
+            return true;
+        },
+        {});
+    const DelaunayArrays::Point& first = set->points[3];
+    set->lo[0] = set->hi[0] = first.x;
+    set->lo[1] = set->hi[1] = first.y;
+    for (std::size_t i = 3; i < set->points.size(); ++i) {
+        const DelaunayArrays::Point& p = set->points[i];
+        set->lo[0] = std::min(set->lo[0], p.x);
+        set->hi[0] = std::max(set->hi[0], p.x);
+        set->lo[1] = std::min(set->lo[1], p.y);
+        set->hi[1] = std::max(set->hi[1], p.y);
     }
+    double corners[3][2];
+    enclosingCornersOf(set->lo[0], set->hi[0], set->lo[1], set->hi[1], corners);
+    for (int k = 0; k < 3; ++k) set->points[static_cast<std::size_t>(k)] = {corners[k][0], corners[k][1]};
+}
+
+// The records of the finished arrays, less the triangles at an enclosing
+// corner, as making them one at a time in the arrays' order leaves them:
+// each the newest of the list so far, and each vertex's chain newest
+// first. The fields are filled on every core, each record by one thread.
+// False when memory ran out (reported).
+bool makeRecords(const DelaunayArrays& mesh, const std::vector<TinVertex*>& order, TriangleList* triangles) {
+    using Triangle = DelaunayArrays::Triangle;
+    const auto& made = mesh.triangles();
+    const auto count = static_cast<std::int32_t>(made.size());
+    const auto points = static_cast<std::int32_t>(mesh.points().size());
+    auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
+    // Each kept triangle's place among the records.
+    std::vector<std::int32_t> place(at(count));
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Triangle& t = made[at(i)];
+        place[at(i)] = t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3 ? -1 : kept++;
+    }
+    std::vector<TinTriangle*> records;
+    if (!triTakeTriangleRecords(at(kept), &records)) return false;
+    TinTriangle* const earlier = triangles->first;
+    const std::int32_t base = triangles->count;
+    auto vertexAt = [&](std::int32_t corner) { return order[at(corner - 3)]; };
+    constexpr int kChunk = 1 << 14;
+    const GnParallelResult filled = gnRunParallel(
+        count, kChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            for (std::int32_t i = begin; i < end; ++i) {
+                const std::int32_t p = place[at(i)];
+                if (p < 0) continue;
+                const Triangle& t = made[at(i)];
+                TinTriangle* r = records[at(p)];
+                r->next = p > 0 ? records[at(p - 1)] : earlier;
+                for (int k = 0; k < 3; ++k) {
+                    r->corners[k] = vertexAt(t.corner[k]);
+                    r->cornerLinks[k].triangle = r;
+                }
+                r->id = base + p + 1;
+                r->workMark = 0;
+                r->visible = 1;
+                r->circumX = r->circumY = r->circumRadiusSquared = 0.0;
+            }
+            return true;
+        },
+        {});
+    // The chains, in the order of making as one at a time would thread
+    // them: each link's next is the link made before it at its corner.
+    // The newest link of each point is kept in an array in the order of
+    // insertion, where the points of nearby triangles lie close together;
+    // the vertex records lie all over memory and are written once each
+    // afterwards, on every core.
+    std::vector<TriangleCornerLink*> last(at(points), nullptr);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t p = place[at(i)];
+        if (p < 0) continue;
+        if (at(p) + 8 < records.size()) __builtin_prefetch(&records[at(p) + 8]->cornerLinks, 1);
+        const Triangle& t = made[at(i)];
+        TinTriangle* r = records[at(p)];
+        for (int k = 0; k < 3; ++k) {
+            TriangleCornerLink*& newestLink = last[at(t.corner[k])];
+            r->cornerLinks[k].next = newestLink;
+            newestLink = &r->cornerLinks[k];
+        }
+    }
+    const GnParallelResult chained = gnRunParallel(
+        points - 3, kChunk, gnThreadCount(),
+        [&](int, int begin, int end) {
+            for (std::int32_t q = begin + 3; q < end + 3; ++q) {
+                if (q + 16 < end + 3) __builtin_prefetch(&vertexAt(q + 16)->triangles, 1);
+                TriangleCornerLink* newestLink = last[at(q)];
+                if (!newestLink) continue;  // left out
+                // A chain the vertex had goes after its oldest new link.
+                TinVertex* v = vertexAt(q);
+                if (v->triangles) {
+                    TriangleCornerLink* oldest = newestLink;
+                    while (oldest->next) oldest = oldest->next;
+                    oldest->next = v->triangles;
+                }
+                v->triangles = newestLink;
+            }
+            return true;
+        },
+        {});
+    // Every record is filled and linked: the list takes them.
+    if (kept > 0) {
+        triangles->first = records.back();
+        triangles->count = base + kept;
+    }
+    if (filled != GnParallelResult::done || chained != GnParallelResult::done) throw std::bad_alloc();
+    return true;
 }
 
 // The same insertions without the live drawing: the whole set goes into
@@ -734,11 +972,18 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
 // enclosing corner. The triangles are those the record-based insertion
 // followed by tniRemoveEnclosingTriangles leaves. The set is prepared here
 // unless the caller did it.
-Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, WholeSet* set) {
+Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, WholeSet* set, DuplicateScan* scan) {
     try {
         if (set->points.empty()) prepareWholeSet(list, set);
         const std::vector<TinVertex*> order = std::move(set->order);
         DelaunayArrays mesh(std::move(set->points));
+        // The duplicates are counted beside the insertion, over the same
+        // coordinates, and waited for before the arrays go.
+        ScanWait waitForScan{nullptr};
+        if (scan && scan->prepared()) {
+            scan->start(mesh.points().data() + 3, mesh.points().size() - 3);
+            waitForScan.scan = scan;
+        }
         Progress progress("Triangulating...", list->count + 3, 250, 0.05);
         const auto n = static_cast<std::int32_t>(order.size());
         for (std::int32_t i = 0; i < n; ++i) {
@@ -747,25 +992,10 @@ Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, Wh
             if ((i & 255) == 0 && gnCheckAbort()) return Outcome::Cancelled;
             if (!progress.update(i + 1)) return Outcome::Cancelled;
         }
-        // The corners' vertex records lie all over memory, in list order:
-        // those of a triangle some way ahead are asked for early, so that
-        // linking waits for few of them.
-        const auto& made = mesh.triangles();
-        constexpr std::size_t kAhead = 16;
-        auto vertexAt = [&](std::int32_t corner) { return order[static_cast<std::size_t>(corner - 3)]; };
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            if (i + kAhead < made.size()) {
-                const DelaunayArrays::Triangle& ahead = made[i + kAhead];
-                for (const std::int32_t c : ahead.corner)
-                    if (c >= 3) __builtin_prefetch(&vertexAt(c)->triangles, 1);
-            }
-            const DelaunayArrays::Triangle& t = made[i];
-            if (t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3) continue;
-            TinTriangle* r = newTriangle(triangles, vertexAt(t.corner[0]), vertexAt(t.corner[1]), vertexAt(t.corner[2]));
-            if (!r) return Outcome::Failed;
-            trAttachToVertices(r);
-        }
+        if (waitForScan.scan && waitForScan.scan->wait() != 0) return Outcome::Failed;  // the caller tells why
+        if (!makeRecords(mesh, order, triangles)) return Outcome::Failed;
     } catch (const std::bad_alloc&) {
+        if (scan && scan->started() && scan->wait() != 0) return Outcome::Failed;
         gnOutOfMemory("tnTriangulate");
         return Outcome::Failed;
     }
@@ -1157,7 +1387,8 @@ bool insertLeftBehind(VertexList* list, TriangleList* triangles, const std::vect
     return true;
 }
 
-bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method, WholeSet* set) {
+bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles, int method, WholeSet* set,
+                                       DuplicateScan* scan) {
     if (list->count == 3) {
         TinVertex* a = list->first;
         TinVertex* b = a->next;
@@ -1176,7 +1407,7 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
     Outcome outcome = Outcome::Failed;
     if (!drawList) {
         enclosingVertices[0] = enclosingVertices[1] = enclosingVertices[2] = nullptr;
-        outcome = tniInsertAllVerticesAtOnce(list, triangles, set);
+        outcome = tniInsertAllVerticesAtOnce(list, triangles, set, scan);
         if (outcome != Outcome::Finished) {
             dropTriangles(list, triangles);
             return true;
@@ -1362,17 +1593,7 @@ bool tnTriangulatePolygon(VertexList* ring, TriangleList* triangles, int draw) {
     return complete;
 }
 
-namespace {
-
-// etCountDuplicateVertices over the set's coordinates in their order of
-// insertion when given one (plan only). Whether any vertex has a duplicate
-// does not depend on the order: of two vertices within the tolerance, the
-// later one finds the earlier, or the earlier was itself found. How many
-// are counted can, where near vertices form a chain. Along the curve each
-// lookup finds its bucket and chain near those of the point before, where
-// the list order (uniform data in no order) sends every lookup to a cold
-// part of a table of many megabytes.
-int countDuplicates(const VertexList* vertices, int planOnly, const WholeSet* set) {
+int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
     if (!vertices->first) {
         gnMessage(mkWarning, "No vertices to check.");
         return -1;
@@ -1410,25 +1631,14 @@ int countDuplicates(const VertexList* vertices, int planOnly, const WholeSet* se
             return index >= 0;
         };
         bool stored = true;
-        if (set && planOnly) {
-            for (std::size_t i = 3; i < set->points.size() && stored; ++i)
-                stored = lookUp(set->points[i].x, set->points[i].y, 1.0);
-        } else {
-            for (const TinVertex* v = vertices->first; v && stored; v = v->next)
-                stored = lookUp(v->x, v->y, planOnly ? 1.0 : v->z);
-        }
+        for (const TinVertex* v = vertices->first; v && stored; v = v->next)
+            stored = lookUp(v->x, v->y, planOnly ? 1.0 : v->z);
         if (!stored) count = -1;
     }
     std::free(values);
     if (table) utFreeHashTable(table);
     gnBusyCursor(0);
     return count;
-}
-
-}  // namespace
-
-int etCountDuplicateVertices(const VertexList* vertices, int planOnly) {
-    return countDuplicates(vertices, planOnly, nullptr);
 }
 
 bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
@@ -1450,7 +1660,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     const int method = tinOptions.triangulationMethod;
     const bool enclosing = method == 1 || method == 2;
     // The flat-array insertion's order and coordinates serve the duplicate
-    // count first.
+    // count too.
     WholeSet wholeSet;
     if (enclosing && !tinOptions.displayTriangulationProgress && vertices->count > 3) {
         try {
@@ -1459,15 +1669,28 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
             wholeSet = WholeSet();  // the count walks the list; the insertion reports the shortage
         }
     }
-    const int duplicates = countDuplicates(vertices, 1, wholeSet.points.empty() ? nullptr : &wholeSet);
-    if (duplicates >= 1) {
-        gnMessage(mkInformation, "Please remove duplicate vertices.");
+    // With the whole set prepared the duplicates are counted beside its
+    // insertion; the answer is in before anything is kept or reported.
+    DuplicateScan scan;
+    auto refused = [&](int duplicates) {
+        if (duplicates >= 1) {
+            gnMessage(mkInformation, "Please remove duplicate vertices.");
+            return true;
+        }
+        return duplicates < 0 && vertices->count >= 2;  // the count itself failed
+    };
+    if (!wholeSet.points.empty()) {
+        if (!scan.prepare(vertices, wholeSet.points.size() - 3, wholeSet.lo, wholeSet.hi)) return true;
+    } else if (refused(etCountDuplicateVertices(vertices, 1))) {
         return true;
     }
-    if (duplicates < 0 && vertices->count >= 2) return true;  // the count itself failed
     if (vertices->count <= 2) return false;
 
     if (!(enclosing && vertices->count == 3) && allCollinear(vertices)) {
+        if (scan.prepared()) {
+            scan.start(wholeSet.points.data() + 3, wholeSet.points.size() - 3);
+            if (refused(scan.wait())) return true;
+        }
         gnMessage(mkStop, "Cannot triangulate: all the vertices lie on one line.");
         return true;
     }
@@ -1478,9 +1701,23 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     leftOut.clear();
     drawList = tinOptions.displayTriangulationProgress ? vertices : nullptr;
     keepHullExact = true;
-    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method, &wholeSet)
+    bool result = enclosing ? tniTriangulateByEnclosingTriangle(vertices, triangles, method, &wholeSet, &scan)
                             : tniTriangulateByConvexHull(vertices, triangles);
     drawList = nullptr;
+    if (scan.prepared()) {
+        // The insertion that was to count them beside it stopped first:
+        // counted here, on the list.
+        const int duplicates = scan.started() ? scan.wait() : etCountDuplicateVertices(vertices, 1);
+        if (duplicates != 0) {
+            if (!result) dropTriangles(vertices, triangles);
+            result = true;
+            keepHullExact = false;
+            leftOut.clear();
+            gnBusyCursor(0);
+            refused(duplicates);
+            return result;
+        }
+    }
     if (!result) {
         // A broken triangulation is a failure, never a result.
         TinCheckOptions options;

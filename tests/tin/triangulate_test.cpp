@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "../foundation/tinbuilder.h"
 #include "foundation/geom2d.h"
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/tinlocate.h"
 #include "render/view/view.h"
@@ -810,6 +812,154 @@ TEST_F(Triangulation, TheCheckNamesWhatIsBroken) {
     }
 }
 
+// The check runs on every core; whatever the number of threads it names
+// the same fault, the first in list order, on a triangulation large enough
+// to be cut into many chunks, broken in one or two places far apart.
+TEST_F(Triangulation, TheCheckNamesTheSameFirstFaultOnAnyNumberOfThreads) {
+    Surface s;
+    s.add(randomPoints(60000, 55));
+    ASSERT_FALSE(s.triangulate(2));
+    std::vector<TinTriangle*> tri;
+    for (TinTriangle* t = s.triangles.first; t; t = t->next) tri.push_back(t);
+    std::vector<TinVertex*> vert;
+    for (TinVertex* v = s.vertices.first; v; v = v->next) vert.push_back(v);
+    ASSERT_GT(tri.size(), 100000u);
+    auto id = [](const auto* record) { return std::to_string(record->id); };
+    // A link of some triangle that is not at v.
+    auto foreignLink = [&](const TinVertex* v) {
+        for (TinTriangle* t : tri)
+            if (trGetVertexIndex(t, v) < 0) return &t->cornerLinks[0];
+        return static_cast<TriangleCornerLink*>(nullptr);
+    };
+    using Undo = std::function<void()>;
+    auto turnOver = [&](TinTriangle* t) -> Undo {
+        std::swap(t->corners[0], t->corners[1]);
+        return [t] { std::swap(t->corners[0], t->corners[1]); };
+    };
+    auto repeatCorner = [&](TinTriangle* t) -> Undo {
+        TinVertex* was = t->corners[1];
+        t->corners[1] = t->corners[0];
+        return [t, was] { t->corners[1] = was; };
+    };
+    auto setHead = [&](TinVertex* v, TriangleCornerLink* head) -> Undo {
+        TriangleCornerLink* was = v->triangles;
+        v->triangles = head;
+        return [v, was] { v->triangles = was; };
+    };
+    auto endless = [&](TinVertex* v) -> Undo {
+        TriangleCornerLink* last = v->triangles;
+        while (last->next) last = last->next;
+        last->next = v->triangles;
+        return [last] { last->next = nullptr; };
+    };
+    auto recount = [&](std::int32_t* count, int by) -> Undo {
+        *count += by;
+        return [count, by] { *count -= by; };
+    };
+    auto unlist = [&](std::size_t i) -> Undo {
+        tri[i - 1]->next = tri[i]->next;
+        --s.triangles.count;
+        return [&, i] {
+            tri[i - 1]->next = tri[i];
+            ++s.triangles.count;
+        };
+    };
+    struct Broken {
+        const char* name;
+        std::function<std::vector<Undo>()> apply;
+        std::string says;
+    };
+    const Broken cases[] = {
+        {"sound", [] { return std::vector<Undo>{}; }, ""},
+        {"turned over late and early", [&] { return std::vector<Undo>{turnOver(tri[100000]), turnOver(tri[5000])}; },
+         "triangle " + id(tri[5000]) + " ("},
+        {"a repeated corner before a turned triangle",
+         [&] { return std::vector<Undo>{turnOver(tri[70000]), repeatCorner(tri[3000])}; },
+         "triangle " + id(tri[3000]) + " does not have three distinct corners"},
+        {"an endless chain before a foreign one",
+         [&] { return std::vector<Undo>{setHead(vert[50000], foreignLink(vert[50000])), endless(vert[7000])}; },
+         "the triangle chain of vertex " + id(vert[7000]) + " does not end"},
+        {"a foreign chain before an endless one",
+         [&] { return std::vector<Undo>{endless(vert[50000]), setHead(vert[7000], foreignLink(vert[7000]))}; },
+         "the triangle chain of vertex " + id(vert[7000]) + " holds a triangle it is no corner of"},
+        {"a vertex without triangles before a foreign chain",
+         [&] { return std::vector<Undo>{setHead(vert[59000], foreignLink(vert[59000])), setHead(vert[30000], nullptr)}; },
+         "vertex " + id(vert[30000]) + " is in no triangle"},
+        {"a turned triangle before a vertex without triangles",
+         [&] { return std::vector<Undo>{setHead(vert[10], nullptr), turnOver(tri[110000])}; },
+         "triangle " + id(tri[110000]) + " ("},
+        {"a triangle list longer than its count",
+         [&] { return std::vector<Undo>{recount(&s.triangles.count, -1)}; }, "the triangle list is longer than its count"},
+        {"a triangle list shorter than its count",
+         [&] { return std::vector<Undo>{recount(&s.triangles.count, 1)}; }, "the triangle list is shorter than its count"},
+        {"a vertex list shorter than its count", [&] { return std::vector<Undo>{recount(&s.vertices.count, 1)}; },
+         "the vertex list is shorter than its count"},
+        // Its corners' fans still hold it, with a work mark the check did
+        // not set: some fault, whichever comes first.
+        {"a triangle left out of the list but not its chains", [&] { return std::vector<Undo>{unlist(65000)}; },
+         "*"},
+    };
+    TinCheckOptions options;
+    options.convexHull = true;
+    for (const Broken& b : cases) {
+        SCOPED_TRACE(b.name);
+        std::vector<Undo> undo = b.apply();
+        gnSetThreadCount(1);
+        const std::string one = tnCheckTriangulation(&s.vertices, &s.triangles, options);
+        gnSetThreadCount(4);
+        const std::string four = tnCheckTriangulation(&s.vertices, &s.triangles, options);
+        gnSetThreadCount(0);
+        EXPECT_EQ(one, four);
+        if (b.says.empty()) {
+            EXPECT_EQ(one, "");
+            EXPECT_TRUE(std::all_of(tri.begin(), tri.end(), [](const TinTriangle* t) { return t->workMark == 0; }));
+        } else if (b.says == "*") {
+            EXPECT_NE(one, "");
+        } else {
+            EXPECT_NE(one.find(b.says), std::string::npos) << one;
+        }
+        for (auto u = undo.rbegin(); u != undo.rend(); ++u) (*u)();
+        EXPECT_EQ(tnCheckTriangulation(&s.vertices, &s.triangles, options), "") << "not undone";
+    }
+}
+
+// The records of a whole-set run are made on every core: the list, the
+// ids and every vertex's chain come out as on one thread.
+TEST_F(Triangulation, RecordsMadeOnManyThreadsAreThoseOfOne) {
+    struct Made {
+        std::vector<std::array<int, 4>> triangles;  // id, corner ids, in list order
+        std::vector<std::vector<int>> chains;       // triangle ids of each vertex's chain
+    };
+    auto make = [](const std::vector<std::array<double, 2>>& points, int method, int threads) {
+        gnSetThreadCount(threads);
+        Surface s;
+        s.add(points);
+        EXPECT_FALSE(s.triangulate(method));
+        gnSetThreadCount(0);
+        Made m;
+        for (const TinTriangle* t = s.triangles.first; t; t = t->next)
+            m.triangles.push_back({t->id, t->corners[0]->id, t->corners[1]->id, t->corners[2]->id});
+        for (const TinVertex* v = s.vertices.first; v; v = v->next) {
+            m.chains.emplace_back();
+            for (const TriangleCornerLink* l = v->triangles; l; l = l->next) m.chains.back().push_back(l->triangle->id);
+            // The fill's swaps move links about; without it every chain
+            // runs newest first.
+            if (method == 1) {
+                EXPECT_TRUE(std::is_sorted(m.chains.back().rbegin(), m.chains.back().rend())) << "vertex " << v->id;
+            }
+        }
+        return m;
+    };
+    for (int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        for (const auto& points : {randomPoints(70000, 5), lattice(200, 1.0, 0.0, 0.0, 0.0, 0)}) {
+            const Made one = make(points, method, 1), many = make(points, method, 4);
+            EXPECT_EQ(one.triangles, many.triangles);
+            EXPECT_EQ(one.chains, many.chains);
+        }
+    }
+}
+
 // Without the live drawing the enclosing methods insert the whole set in
 // flat arrays; with it they insert record by record. Both must give the
 // same triangles, result, messages and list order, on sets where ties,
@@ -860,6 +1010,9 @@ TEST_F(Triangulation, DrawnAndUndrawnRunsGiveTheSameTriangles) {
     {
         Case c{"all on one line", {}};
         for (int i = 0; i < 400; ++i) c.points.push_back({500000.0 + i * 0.5, 4500000.0 + i * 0.25});
+        cases.push_back(c);
+        c.name = "all on one line with a duplicate point";
+        c.points.push_back(c.points[200]);
         cases.push_back(c);
     }
     for (const Case& c : cases)
