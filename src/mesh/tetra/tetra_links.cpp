@@ -158,6 +158,52 @@ void taAdoptTetraBlocks(std::vector<void*>* blocks) {
     blocks->clear();
 }
 
+bool taNewTetras(TetraList* list, std::size_t count, TaNewTetras* made) {
+    made->records.clear();
+    made->below = list->first;
+    made->firstId = taiNextTetraId;
+    if (count == 0) return true;
+    // Enough blocks for every record first, so that a failure takes none.
+    std::size_t recycled = 0;
+    for (const Tetra* t = taiFreeTetras; t && recycled < count; t = t->next) ++recycled;
+    std::size_t fresh = static_cast<std::size_t>(taiBumpEnd - taiBumpNext) +
+                        (taiFreshBlocks.size() - taiFreshNext) * kBlockRecords;
+    try {
+        made->records.reserve(count);
+        while (recycled + fresh < count) {
+            if (!taiAddBlock(taiAllocateBlock())) throw std::bad_alloc();
+            fresh += kBlockRecords;
+        }
+    } catch (const std::bad_alloc&) {
+        made->records.clear();
+        gnOutOfMemory("taNewTetra");
+        return false;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        Tetra* t = taiFreeTetras;
+        if (t)
+            taiFreeTetras = t->next;
+        else
+            t = taiFreshRecord();
+        made->records.push_back(t);
+    }
+    taiLiveTetras += static_cast<long>(count);
+    // Ids run on as taNewTetra's would, wrapping the same way.
+    taiNextTetraId = static_cast<std::int32_t>(static_cast<std::uint32_t>(taiNextTetraId) + static_cast<std::uint32_t>(count));
+    if (list->first) list->first->prev = made->records.front();
+    list->first = made->records.back();
+    list->count += static_cast<std::int32_t>(count);
+    return true;
+}
+
+void taStartNewTetra(const TaNewTetras& made, std::size_t k) {
+    Tetra* t = made.records[k];
+    taiClear(t);
+    t->id = static_cast<std::int32_t>(static_cast<std::uint32_t>(made.firstId) + static_cast<std::uint32_t>(k));
+    t->next = k > 0 ? made.records[k - 1] : made.below;
+    t->prev = k + 1 < made.records.size() ? made.records[k + 1] : nullptr;
+}
+
 void taInitTetraList(TetraList* list) {
     list->count = 0;
     list->first = nullptr;

@@ -3,6 +3,7 @@
 #include "mesh/tetra/tetrahedralize.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -411,6 +412,197 @@ struct TtiRecordMemory {
     }
 };
 
+// A buffer of many megabytes whose items are all written before they are
+// read: nothing is spent clearing it, and large pages spare most of the
+// page faults of its first touch.
+template <class T>
+class TtiBuffer {
+public:
+    explicit TtiBuffer(std::size_t n) : size_(n), items_(n ? UtLargePageAllocator<T>().allocate(n) : nullptr) {}
+    ~TtiBuffer() {
+        if (items_) UtLargePageAllocator<T>().deallocate(items_, size_);
+    }
+    TtiBuffer(const TtiBuffer&) = delete;
+    TtiBuffer& operator=(const TtiBuffer&) = delete;
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T* get() { return items_; }
+
+private:
+    std::size_t size_;
+    T* items_;
+};
+
+// The records of the finished arrays. A slot that still holds its
+// starting corners, in order, holds the same tetrahedron (removed ones
+// never come back) and keeps its record; every other finite slot gets a
+// new one. The records, their list and the vertices' chains come out as
+// making them one after another in slot order with taNewTetra and
+// taLinkTetraToVertices would leave them, but each record is written once,
+// whole, on one of every core: a million points make a gigabyte and a half
+// of records, and touching it first from one thread cost a fifth of the
+// run. False after the out-of-memory report, with nothing of the result
+// kept.
+bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& arrays,
+                    const std::vector<TinVertex*>& byIndex, const std::vector<Tetra*>& startRecords,
+                    TtiRecordMemory* memory) {
+    const auto& tets = arrays.tets();
+    const std::size_t slots = tets.size();
+    const std::size_t kept = startRecords.size();
+    constexpr int kChunk = 1 << 14;
+    const int threads = gnThreadCount();
+    const int slotCount = static_cast<int>(slots);  // at most 2^29
+    const std::size_t chunks = (slots + kChunk - 1) / kChunk;
+    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // Slots past the starting ones are set before they are read.
+    TtiBuffer<Tetra*> records(slots);
+    // A deleted starting record goes back to the pool and may come out
+    // again as a new one in any slot, its own included: only this says
+    // which slots kept theirs.
+    std::vector<std::uint8_t> keeps(kept, 0);
+    memory->adopt();
+    for (std::size_t s = 0; s < kept; ++s) {
+        Tetra* t = startRecords[s];
+        bool same = arrays.isFinite(static_cast<std::int32_t>(s));
+        for (int i = 0; same && i < 4; ++i) same = byIndex[static_cast<std::size_t>(tets[s].corner[i])] == t->vertices[i];
+        records[s] = same ? t : nullptr;
+        keeps[s] = same;
+        if (!same) taDeleteTetra(tetras, &t);
+    }
+    auto isKept = [&](std::size_t s) { return s < kept && keeps[s]; };
+    auto isNew = [&](std::size_t s) { return !isKept(s) && arrays.isFinite(static_cast<std::int32_t>(s)); };
+
+    // Where each chunk's new records start in the making order.
+    std::vector<std::size_t> before(chunks + 1, 0);
+    gnRunParallel(
+        slotCount, kChunk, threads,
+        [&](int, int begin, int end) {
+            std::size_t n = 0;
+            for (int s = begin; s < end; ++s) n += isNew(static_cast<std::size_t>(s));
+            before[static_cast<std::size_t>(begin / kChunk) + 1] = n;
+            return true;
+        },
+        {});
+    for (std::size_t c = 0; c < chunks; ++c) before[c + 1] += before[c];
+    const std::size_t made = before[chunks];
+
+    // Everything the workers need is allocated before the records are
+    // taken: from there on nothing can fail halfway.
+    const std::size_t vertexCount = byIndex.size();
+    std::vector<std::uint32_t> start(vertexCount + 1, 0);  // each vertex's place in `incidence`
+    std::vector<std::uint32_t> fill;
+    // Codes 4 * slot + corner (below 2^31: there are at most 2^29 slots),
+    // grouped by vertex.
+    TtiBuffer<std::uint32_t> incidence(4 * made);
+    // The incidence of the same vertex made just before and just after
+    // (the chain's next link and the link whose next this one is); only
+    // those of new records are set and read.
+    TtiBuffer<std::uint32_t> earlier(4 * slots), later(4 * slots);
+    std::vector<TetraVertexLink*> oldHeads(vertexCount);
+    TaNewTetras batch;
+    if (!taNewTetras(tetras, made, &batch)) {
+        taFreeTetraList(tetras);
+        vrClearTetraLinks(vertices);
+        return false;
+    }
+    try {
+        gnRunParallel(
+            slotCount, kChunk, threads,
+            [&](int, int begin, int end) {
+                std::size_t k = before[static_cast<std::size_t>(begin / kChunk)];
+                for (int s = begin; s < end; ++s) {
+                    const std::size_t at = static_cast<std::size_t>(s);
+                    const bool fresh = isNew(at);
+                    records[at] = fresh ? batch.records[k++] : (isKept(at) ? records[at] : nullptr);
+                    if (!fresh) continue;
+                    for (const std::int32_t v : tets[at].corner)
+                        std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(v) + 1])
+                            .fetch_add(1, std::memory_order_relaxed);
+                }
+                return true;
+            },
+            {});
+        for (std::size_t j = 0; j < vertexCount; ++j) start[j + 1] += start[j];
+        fill.assign(start.begin(), start.end() - 1);
+        gnRunParallel(
+            slotCount, kChunk, threads,
+            [&](int, int begin, int end) {
+                for (int s = begin; s < end; ++s) {
+                    const std::size_t at = static_cast<std::size_t>(s);
+                    if (!records[at] || isKept(at)) continue;
+                    for (int i = 0; i < 4; ++i) {
+                        const std::size_t v = static_cast<std::size_t>(tets[at].corner[i]);
+                        const std::uint32_t slot =
+                            std::atomic_ref<std::uint32_t>(fill[v]).fetch_add(1, std::memory_order_relaxed);
+                        incidence[slot] = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
+                    }
+                }
+                return true;
+            },
+            {});
+        // Each vertex's links in making order, joined in front of the
+        // chain it had.
+        gnRunParallel(
+            static_cast<int>(vertexCount), kChunk, threads,
+            [&](int, int begin, int end) {
+                for (int j = begin; j < end; ++j) {
+                    const std::size_t v = static_cast<std::size_t>(j);
+                    std::uint32_t* first = incidence.get() + start[v];
+                    std::uint32_t* last = incidence.get() + start[v + 1];
+                    TinVertex* vertex = byIndex[v];
+                    oldHeads[v] = vertex->tetrahedra;
+                    if (first == last) continue;
+                    std::sort(first, last);
+                    for (std::uint32_t* m = first; m != last; ++m) {
+                        earlier[*m] = m == first ? kNone : m[-1];
+                        later[*m] = m + 1 == last ? kNone : m[1];
+                    }
+                    auto link = [&](std::uint32_t code) { return &records[code >> 2]->vertexLinks[code & 3]; };
+                    if (oldHeads[v]) oldHeads[v]->at = &link(*first)->next;
+                    vertex->tetrahedra = link(last[-1]);
+                }
+                return true;
+            },
+            {});
+        // Every record whole: corners, links, neighbours and sphere. A starting
+        // tetrahedron that stays keeps its sphere and its links.
+        gnRunParallel(
+            slotCount, kChunk, threads,
+            [&](int, int begin, int end) {
+                std::size_t k = before[static_cast<std::size_t>(begin / kChunk)];
+                for (int s = begin; s < end; ++s) {
+                    const std::size_t at = static_cast<std::size_t>(s);
+                    Tetra* t = records[at];
+                    if (!t) continue;
+                    const TetraArrays::Tet& a = tets[at];
+                    if (!isKept(at)) {
+                        taStartNewTetra(batch, k++);
+                        for (int i = 0; i < 4; ++i) {
+                            const std::size_t v = static_cast<std::size_t>(a.corner[i]);
+                            t->vertices[i] = byIndex[v];
+                            const std::uint32_t code = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
+                            const std::uint32_t e = earlier[code], l = later[code];
+                            TetraVertexLink& link = t->vertexLinks[i];
+                            link.next = e == kNone ? oldHeads[v] : &records[e >> 2]->vertexLinks[e & 3];
+                            link.at = l == kNone ? &byIndex[v]->tetrahedra : &records[l >> 2]->vertexLinks[l & 3].next;
+                        }
+                        ttiCircumsphere(t);
+                    }
+                    for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+                }
+                return true;
+            },
+            {});
+    } catch (...) {
+        for (std::size_t k = 0; k < made; ++k) taStartNewTetra(batch, k);
+        taFreeTetraList(tetras);
+        vrClearTetraLinks(vertices);
+        throw;
+    }
+    return true;
+}
+
 // Inserts the vertices in the given order into the tetrahedralisation the
 // list holds, in flat arrays, and makes the records of the result: the
 // tetrahedra that survive keep their records, the others are deleted and
@@ -427,7 +619,6 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
     std::vector<TinVertex*> byIndex;
     std::vector<std::uint8_t> insertedByRank;
     std::vector<TinVertex*> repeated;
-    std::vector<Tetra*> records;
     try {
         std::unordered_map<const TinVertex*, std::int32_t> indexOf;
         std::unordered_map<const Tetra*, std::int32_t> tetraIndex;
@@ -498,50 +689,7 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
         }
         gnProgress(1.0, kProgressTitle, 2);
 
-        // The records. A slot that still holds its starting corners, in
-        // order, holds the same tetrahedron: removed ones never come back.
-        const auto& tets = arrays.tets();
-        records.assign(tets.size(), nullptr);
-        memory.adopt();
-        for (std::size_t s = 0; s < startRecords.size(); ++s) {
-            Tetra* t = startRecords[s];
-            bool same = arrays.isFinite(static_cast<std::int32_t>(s));
-            for (int i = 0; same && i < 4; ++i) same = byIndex[static_cast<std::size_t>(tets[s].corner[i])] == t->vertices[i];
-            if (same)
-                records[s] = t;
-            else
-                taDeleteTetra(tetras, &t);
-        }
-        for (std::size_t s = 0; s < tets.size(); ++s) {
-            if (records[s] || !arrays.isFinite(static_cast<std::int32_t>(s))) continue;
-            Tetra* t;
-            taNewTetra(tetras, &t);
-            if (!t) {
-                taFreeTetraList(tetras);
-                vrClearTetraLinks(vertices);
-                return false;
-            }
-            for (int i = 0; i < 4; ++i) t->vertices[i] = byIndex[static_cast<std::size_t>(tets[s].corner[i])];
-            taLinkTetraToVertices(t);
-            records[s] = t;
-        }
-        // Neighbours and spheres touch each record alone: every core.
-        const std::size_t kept = startRecords.size();
-        gnRunParallel(
-            static_cast<int>(tets.size()), 1 << 14, gnThreadCount(),
-            [&](int, int begin, int end) {
-                for (int s = begin; s < end; ++s) {
-                    Tetra* t = records[static_cast<std::size_t>(s)];
-                    if (!t) continue;
-                    const TetraArrays::Tet& a = tets[static_cast<std::size_t>(s)];
-                    for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
-                    // A starting tetrahedron that stays keeps its sphere.
-                    if (static_cast<std::size_t>(s) >= kept || t != startRecords[static_cast<std::size_t>(s)])
-                        ttiCircumsphere(t);
-                }
-                return true;
-            },
-            {});
+        if (!ttiMakeRecords(vertices, tetras, arrays, byIndex, startRecords, &memory)) return false;
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
@@ -721,6 +869,59 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras) {
     return true;
 }
 
+namespace {
+
+bool ttiCurveLess(const TtiCurveItem& a, const TtiCurveItem& b) {
+    return a.key != b.key ? a.key < b.key : a.rank < b.rank;
+}
+
+// Sorts along the curve on every core: pieces sorted side by side, then
+// merged pairwise. Key and rank together are unique, so the order is the
+// one a single sort gives. Throws std::bad_alloc.
+void ttiSortAlongCurve(std::vector<TtiCurveItem>* items) {
+    const std::size_t n = items->size();
+    const int threads = gnThreadCount();
+    if (threads < 2 || n < (std::size_t{1} << 16)) {
+        std::sort(items->begin(), items->end(), ttiCurveLess);
+        return;
+    }
+    int pieces = 1;
+    while (pieces < threads && pieces < 64) pieces *= 2;
+    const std::size_t piece = (n + static_cast<std::size_t>(pieces) - 1) / static_cast<std::size_t>(pieces);
+    auto bound = [&](std::size_t k) { return std::min(n, k * piece); };
+    std::vector<TtiCurveItem> other(n);
+    gnRunParallel(
+        pieces, 1, threads,
+        [&](int, int begin, int) {
+            const std::size_t k = static_cast<std::size_t>(begin);
+            std::sort(items->begin() + static_cast<std::ptrdiff_t>(bound(k)),
+                      items->begin() + static_cast<std::ptrdiff_t>(bound(k + 1)), ttiCurveLess);
+            return true;
+        },
+        {});
+    std::vector<TtiCurveItem>* from = items;
+    std::vector<TtiCurveItem>* to = &other;
+    for (std::size_t width = 1; width < static_cast<std::size_t>(pieces); width *= 2) {
+        const int pairs = static_cast<int>(static_cast<std::size_t>(pieces) / (2 * width));
+        gnRunParallel(
+            pairs, 1, threads,
+            [&](int, int begin, int) {
+                const std::size_t a = bound(2 * width * static_cast<std::size_t>(begin));
+                const std::size_t m = bound((2 * static_cast<std::size_t>(begin) + 1) * width);
+                const std::size_t b = bound(2 * width * (static_cast<std::size_t>(begin) + 1));
+                std::merge(from->begin() + static_cast<std::ptrdiff_t>(a), from->begin() + static_cast<std::ptrdiff_t>(m),
+                           from->begin() + static_cast<std::ptrdiff_t>(m), from->begin() + static_cast<std::ptrdiff_t>(b),
+                           to->begin() + static_cast<std::ptrdiff_t>(a), ttiCurveLess);
+                return true;
+            },
+            {});
+        std::swap(from, to);
+    }
+    if (from != items) items->swap(*from);
+}
+
+}  // namespace
+
 bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
     // Along the curve every walk from the last point made is short; ties
     // (points in one cell of the curve, repeated points) keep their list
@@ -728,38 +929,44 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
     std::vector<TtiCurveItem> order;
     try {
         order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        bool first = true;
+        std::int32_t rank = 0;
+        for (TinVertex* v = vertices->first; v; v = v->next, ++rank) {
+            const double c[3] = {v->x, v->y, v->z};
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = first ? c[i] : std::min(lo[i], c[i]);
+                hi[i] = first ? c[i] : std::max(hi[i], c[i]);
+            }
+            first = false;
+            if (!v->secondMark) order.push_back({0, rank, v, c[0], c[1], c[2]});
+        }
+        // The keys on every core: each item's alone.
+        const double cells = static_cast<double>((1u << 21) - 1);
+        gnRunParallel(
+            static_cast<int>(order.size()), 1 << 14, gnThreadCount(),
+            [&](int, int begin, int end) {
+                for (int k = begin; k < end; ++k) {
+                    TtiCurveItem& item = order[static_cast<std::size_t>(k)];
+                    const double c[3] = {item.x, item.y, item.z};
+                    std::uint32_t q[3];
+                    for (int i = 0; i < 3; ++i) {
+                        const double span = hi[i] - lo[i];
+                        // Clamped, so that no value (a non-finite one
+                        // included) leaves the range of the conversion.
+                        const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
+                        q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
+                    }
+                    item.key = ttiHilbertKey(q[0], q[1], q[2]);
+                }
+                return true;
+            },
+            {});
+        ttiSortAlongCurve(&order);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
     }
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    bool first = true;
-    for (TinVertex* v = vertices->first; v; v = v->next) {
-        const double c[3] = {v->x, v->y, v->z};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = first ? c[i] : std::min(lo[i], c[i]);
-            hi[i] = first ? c[i] : std::max(hi[i], c[i]);
-        }
-        first = false;
-    }
-    const double cells = static_cast<double>((1u << 21) - 1);
-    std::int32_t rank = 0;
-    for (TinVertex* v = vertices->first; v; v = v->next, ++rank) {
-        if (v->secondMark) continue;
-        const double c[3] = {v->x, v->y, v->z};
-        std::uint32_t q[3];
-        for (int i = 0; i < 3; ++i) {
-            const double span = hi[i] - lo[i];
-            // Clamped, so that no value (a non-finite one included) leaves
-            // the range of the conversion.
-            const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
-            q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
-        }
-        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v, c[0], c[1], c[2]});
-    }
-    std::sort(order.begin(), order.end(), [](const TtiCurveItem& a, const TtiCurveItem& b) {
-        return a.key != b.key ? a.key < b.key : a.rank < b.rank;
-    });
     return ttiInsertInArrays(vertices, tetras, order);
 }
 
