@@ -70,11 +70,18 @@ void taAdoptTetraBlocks(std::vector<void*>* blocks);
 // and chain each one (record k on any thread) before anything reads it.
 // False, with nothing taken, after the out-of-memory report.
 struct TaNewTetras {
-    std::vector<Tetra*> records;
+    std::size_t count = 0;
+    std::vector<Tetra*> recycled;  // the first ones, from the free list
+    // Then runs of fresh records side by side in a block: run r starts
+    // with record runStart[r] of the batch at runFirst[r].
+    std::vector<Tetra*> runFirst;
+    std::vector<std::size_t> runStart;
     Tetra* below = nullptr;  // the list's first record before them
     std::int32_t firstId = 0;
 };
 bool taNewTetras(TetraList* list, std::size_t count, TaNewTetras* made);
+// Record k of the batch.
+Tetra* taBatchTetra(const TaNewTetras& made, std::size_t k);
 // Record k of the batch as taNewTetra leaves a record: cleared, its id
 // given and chained into the list.
 void taStartNewTetra(const TaNewTetras& made, std::size_t k);

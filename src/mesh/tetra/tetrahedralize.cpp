@@ -453,7 +453,6 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
     const int threads = gnThreadCount();
     const int slotCount = static_cast<int>(slots);  // at most 2^29
     const std::size_t chunks = (slots + kChunk - 1) / kChunk;
-    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     // Slots past the starting ones are set before they are read.
     TtiBuffer<Tetra*> records(slots);
@@ -495,11 +494,6 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
     // Codes 4 * slot + corner (below 2^31: there are at most 2^29 slots),
     // grouped by vertex.
     TtiBuffer<std::uint32_t> incidence(4 * made);
-    // The incidence of the same vertex made just before and just after
-    // (the chain's next link and the link whose next this one is); only
-    // those of new records are set and read.
-    TtiBuffer<std::uint32_t> earlier(4 * slots), later(4 * slots);
-    std::vector<TetraVertexLink*> oldHeads(vertexCount);
     TaNewTetras batch;
     if (!taNewTetras(tetras, made, &batch)) {
         taFreeTetraList(tetras);
@@ -514,7 +508,7 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
                 for (int s = begin; s < end; ++s) {
                     const std::size_t at = static_cast<std::size_t>(s);
                     const bool fresh = isNew(at);
-                    records[at] = fresh ? batch.records[k++] : (isKept(at) ? records[at] : nullptr);
+                    records[at] = fresh ? taBatchTetra(batch, k++) : (isKept(at) ? records[at] : nullptr);
                     if (!fresh) continue;
                     for (const std::int32_t v : tets[at].corner)
                         std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(v) + 1])
@@ -525,47 +519,8 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
             {});
         for (std::size_t j = 0; j < vertexCount; ++j) start[j + 1] += start[j];
         fill.assign(start.begin(), start.end() - 1);
-        gnRunParallel(
-            slotCount, kChunk, threads,
-            [&](int, int begin, int end) {
-                for (int s = begin; s < end; ++s) {
-                    const std::size_t at = static_cast<std::size_t>(s);
-                    if (!records[at] || isKept(at)) continue;
-                    for (int i = 0; i < 4; ++i) {
-                        const std::size_t v = static_cast<std::size_t>(tets[at].corner[i]);
-                        const std::uint32_t slot =
-                            std::atomic_ref<std::uint32_t>(fill[v]).fetch_add(1, std::memory_order_relaxed);
-                        incidence[slot] = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
-                    }
-                }
-                return true;
-            },
-            {});
-        // Each vertex's links in making order, joined in front of the
-        // chain it had.
-        gnRunParallel(
-            static_cast<int>(vertexCount), kChunk, threads,
-            [&](int, int begin, int end) {
-                for (int j = begin; j < end; ++j) {
-                    const std::size_t v = static_cast<std::size_t>(j);
-                    std::uint32_t* first = incidence.get() + start[v];
-                    std::uint32_t* last = incidence.get() + start[v + 1];
-                    TinVertex* vertex = byIndex[v];
-                    oldHeads[v] = vertex->tetrahedra;
-                    if (first == last) continue;
-                    std::sort(first, last);
-                    for (std::uint32_t* m = first; m != last; ++m) {
-                        earlier[*m] = m == first ? kNone : m[-1];
-                        later[*m] = m + 1 == last ? kNone : m[1];
-                    }
-                    auto link = [&](std::uint32_t code) { return &records[code >> 2]->vertexLinks[code & 3]; };
-                    if (oldHeads[v]) oldHeads[v]->at = &link(*first)->next;
-                    vertex->tetrahedra = link(last[-1]);
-                }
-                return true;
-            },
-            {});
-        // Every record whole: corners, links, neighbours and sphere. A starting
+        // Every record whole but its place in the chains: corners,
+        // neighbours and sphere; and its links listed by vertex. A starting
         // tetrahedron that stays keeps its sphere and its links.
         gnRunParallel(
             slotCount, kChunk, threads,
@@ -581,15 +536,39 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
                         for (int i = 0; i < 4; ++i) {
                             const std::size_t v = static_cast<std::size_t>(a.corner[i]);
                             t->vertices[i] = byIndex[v];
-                            const std::uint32_t code = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
-                            const std::uint32_t e = earlier[code], l = later[code];
-                            TetraVertexLink& link = t->vertexLinks[i];
-                            link.next = e == kNone ? oldHeads[v] : &records[e >> 2]->vertexLinks[e & 3];
-                            link.at = l == kNone ? &byIndex[v]->tetrahedra : &records[l >> 2]->vertexLinks[l & 3].next;
+                            const std::uint32_t place =
+                                std::atomic_ref<std::uint32_t>(fill[v]).fetch_add(1, std::memory_order_relaxed);
+                            incidence[place] = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
                         }
                         ttiCircumsphere(t);
                     }
                     for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+                }
+                return true;
+            },
+            {});
+        // Each vertex's links in making order, the newest first, joined in
+        // front of the chain it had.
+        gnRunParallel(
+            static_cast<int>(vertexCount), kChunk, threads,
+            [&](int, int begin, int end) {
+                for (int j = begin; j < end; ++j) {
+                    const std::size_t v = static_cast<std::size_t>(j);
+                    std::uint32_t* first = incidence.get() + start[v];
+                    std::uint32_t* last = incidence.get() + start[v + 1];
+                    if (first == last) continue;
+                    std::sort(first, last);
+                    auto link = [&](std::uint32_t code) { return &records[code >> 2]->vertexLinks[code & 3]; };
+                    TinVertex* vertex = byIndex[v];
+                    TetraVertexLink* older = vertex->tetrahedra;
+                    if (older) older->at = &link(*first)->next;
+                    for (std::uint32_t* m = first; m != last; ++m) {
+                        TetraVertexLink* l = link(*m);
+                        l->next = older;
+                        l->at = m + 1 == last ? &vertex->tetrahedra : &link(m[1])->next;
+                        older = l;
+                    }
+                    vertex->tetrahedra = older;
                 }
                 return true;
             },
@@ -875,51 +854,6 @@ bool ttiCurveLess(const TtiCurveItem& a, const TtiCurveItem& b) {
     return a.key != b.key ? a.key < b.key : a.rank < b.rank;
 }
 
-// Sorts along the curve on every core: pieces sorted side by side, then
-// merged pairwise. Key and rank together are unique, so the order is the
-// one a single sort gives. Throws std::bad_alloc.
-void ttiSortAlongCurve(std::vector<TtiCurveItem>* items) {
-    const std::size_t n = items->size();
-    const int threads = gnThreadCount();
-    if (threads < 2 || n < (std::size_t{1} << 16)) {
-        std::sort(items->begin(), items->end(), ttiCurveLess);
-        return;
-    }
-    int pieces = 1;
-    while (pieces < threads && pieces < 64) pieces *= 2;
-    const std::size_t piece = (n + static_cast<std::size_t>(pieces) - 1) / static_cast<std::size_t>(pieces);
-    auto bound = [&](std::size_t k) { return std::min(n, k * piece); };
-    std::vector<TtiCurveItem> other(n);
-    gnRunParallel(
-        pieces, 1, threads,
-        [&](int, int begin, int) {
-            const std::size_t k = static_cast<std::size_t>(begin);
-            std::sort(items->begin() + static_cast<std::ptrdiff_t>(bound(k)),
-                      items->begin() + static_cast<std::ptrdiff_t>(bound(k + 1)), ttiCurveLess);
-            return true;
-        },
-        {});
-    std::vector<TtiCurveItem>* from = items;
-    std::vector<TtiCurveItem>* to = &other;
-    for (std::size_t width = 1; width < static_cast<std::size_t>(pieces); width *= 2) {
-        const int pairs = static_cast<int>(static_cast<std::size_t>(pieces) / (2 * width));
-        gnRunParallel(
-            pairs, 1, threads,
-            [&](int, int begin, int) {
-                const std::size_t a = bound(2 * width * static_cast<std::size_t>(begin));
-                const std::size_t m = bound((2 * static_cast<std::size_t>(begin) + 1) * width);
-                const std::size_t b = bound(2 * width * (static_cast<std::size_t>(begin) + 1));
-                std::merge(from->begin() + static_cast<std::ptrdiff_t>(a), from->begin() + static_cast<std::ptrdiff_t>(m),
-                           from->begin() + static_cast<std::ptrdiff_t>(m), from->begin() + static_cast<std::ptrdiff_t>(b),
-                           to->begin() + static_cast<std::ptrdiff_t>(a), ttiCurveLess);
-                return true;
-            },
-            {});
-        std::swap(from, to);
-    }
-    if (from != items) items->swap(*from);
-}
-
 }  // namespace
 
 bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
@@ -962,7 +896,7 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
                 return true;
             },
             {});
-        ttiSortAlongCurve(&order);
+        std::sort(order.begin(), order.end(), ttiCurveLess);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;

@@ -856,16 +856,18 @@ TEST(TetraPool, BatchesTakeWhatOneAtATimeWould) {
         for (const int i : {2, 5, 7}) taiRecycleTetra(&keep, &held[std::size_t(i)]);
         TaNewTetras batch;
         ASSERT_TRUE(taNewTetras(&list, count, &batch));
-        ASSERT_EQ(batch.records.size(), count);
+        ASSERT_EQ(batch.count, count);
+        std::vector<Tetra*> records;
+        for (std::size_t k = 0; k < count; ++k) records.push_back(taBatchTetra(batch, k));
         for (std::size_t k = 0; k < count; ++k) taStartNewTetra(batch, k);
         EXPECT_EQ(list.count, static_cast<std::int32_t>(count) + 1);
         for (std::size_t k = 0; k < count; ++k) {
             if (k < freed.size())
-                EXPECT_EQ(batch.records[k], freed[k]) << count << " records, record " << k;
+                EXPECT_EQ(records[k], freed[k]) << count << " records, record " << k;
             else
-                EXPECT_EQ(std::count(held.begin(), held.end(), batch.records[k]), 0) << count << " records, record " << k;
+                EXPECT_EQ(std::count(held.begin(), held.end(), records[k]), 0) << count << " records, record " << k;
         }
-        std::set<const Tetra*> distinct(batch.records.begin(), batch.records.end());
+        std::set<const Tetra*> distinct(records.begin(), records.end());
         EXPECT_EQ(distinct.size(), count);
         // The list runs newest first, ids falling by one, down to the record
         // that was there before.
@@ -879,7 +881,7 @@ TEST(TetraPool, BatchesTakeWhatOneAtATimeWould) {
                 EXPECT_EQ(t, below);
                 break;
             }
-            EXPECT_EQ(t, batch.records[--k]);
+            EXPECT_EQ(t, records[--k]);
             EXPECT_EQ(t->id, id);
             EXPECT_EQ(t->mark, INT32_MIN);
             EXPECT_EQ(t->vertices[0], nullptr);
