@@ -500,53 +500,47 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
         vrClearTetraLinks(vertices);
         return false;
     }
-    try {
+    // Calls visit(slot, k) for every slot, on every core; k counts the new
+    // records in making order and is the visit's to advance.
+    auto overSlots = [&](auto visit) {
         gnRunParallel(
             slotCount, kChunk, threads,
             [&](int, int begin, int end) {
                 std::size_t k = before[static_cast<std::size_t>(begin / kChunk)];
-                for (int s = begin; s < end; ++s) {
-                    const std::size_t at = static_cast<std::size_t>(s);
-                    const bool fresh = isNew(at);
-                    records[at] = fresh ? taBatchTetra(batch, k++) : (isKept(at) ? records[at] : nullptr);
-                    if (!fresh) continue;
-                    for (const std::int32_t v : tets[at].corner)
-                        std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(v) + 1])
-                            .fetch_add(1, std::memory_order_relaxed);
-                }
+                for (int s = begin; s < end; ++s) visit(static_cast<std::size_t>(s), k);
                 return true;
             },
             {});
+    };
+    try {
+        overSlots([&](std::size_t at, std::size_t& k) {
+            const bool fresh = isNew(at);
+            records[at] = fresh ? taBatchTetra(batch, k++) : (isKept(at) ? records[at] : nullptr);
+            if (!fresh) return;
+            for (const std::int32_t v : tets[at].corner)
+                std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(v) + 1]).fetch_add(1, std::memory_order_relaxed);
+        });
         for (std::size_t j = 0; j < vertexCount; ++j) start[j + 1] += start[j];
         fill.assign(start.begin(), start.end() - 1);
         // Every record whole but its place in the chains: corners,
         // neighbours and sphere; and its links listed by vertex. A starting
         // tetrahedron that stays keeps its sphere and its links.
-        gnRunParallel(
-            slotCount, kChunk, threads,
-            [&](int, int begin, int end) {
-                std::size_t k = before[static_cast<std::size_t>(begin / kChunk)];
-                for (int s = begin; s < end; ++s) {
-                    const std::size_t at = static_cast<std::size_t>(s);
-                    Tetra* t = records[at];
-                    if (!t) continue;
-                    const TetraArrays::Tet& a = tets[at];
-                    if (!isKept(at)) {
-                        taStartNewTetra(batch, k++);
-                        for (int i = 0; i < 4; ++i) {
-                            const std::size_t v = static_cast<std::size_t>(a.corner[i]);
-                            t->vertices[i] = byIndex[v];
-                            const std::uint32_t place =
-                                std::atomic_ref<std::uint32_t>(fill[v]).fetch_add(1, std::memory_order_relaxed);
-                            incidence[place] = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
-                        }
-                        ttiCircumsphere(t);
-                    }
-                    for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+        overSlots([&](std::size_t at, std::size_t& k) {
+            Tetra* t = records[at];
+            if (!t) return;
+            const TetraArrays::Tet& a = tets[at];
+            if (!isKept(at)) {
+                taStartNewTetra(batch, k++);
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t v = static_cast<std::size_t>(a.corner[i]);
+                    t->vertices[i] = byIndex[v];
+                    const std::uint32_t place = std::atomic_ref<std::uint32_t>(fill[v]).fetch_add(1, std::memory_order_relaxed);
+                    incidence[place] = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
                 }
-                return true;
-            },
-            {});
+                ttiCircumsphere(t);
+            }
+            for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+        });
         // Each vertex's links in making order, the newest first, joined in
         // front of the chain it had.
         gnRunParallel(
