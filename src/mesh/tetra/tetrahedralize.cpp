@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/tetrageom.h"
@@ -582,7 +583,7 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
 // the new ones get records linked to their corners and neighbours. A vertex
 // that repeats one inserted leaves the list; one that cannot be placed
 // stays out of every tetrahedron (the check names it).
-bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vector<TtiCurveItem>& order) {
+bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const UtLargeVector<TtiCurveItem>& order) {
     // About six and a half tetrahedra a point, fewer on lattices and flat
     // sets; what is missing comes from the pool as usual.
     TtiRecordMemory memory;
@@ -595,7 +596,7 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
     try {
         std::unordered_map<const TinVertex*, std::int32_t> indexOf;
         std::unordered_map<const Tetra*, std::int32_t> tetraIndex;
-        std::vector<TetraArrays::Point> points;
+        UtLargeVector<TetraArrays::Point> points;
         for (Tetra* t = tetras->first; t; t = t->next) {
             tetraIndex.emplace(t, static_cast<std::int32_t>(startRecords.size()));
             startRecords.push_back(t);
@@ -854,7 +855,7 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
     // Along the curve every walk from the last point made is short; ties
     // (points in one cell of the curve, repeated points) keep their list
     // order, so that of two repeated points the one listed first stays.
-    std::vector<TtiCurveItem> order;
+    UtLargeVector<TtiCurveItem> order;
     try {
         order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
         double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
