@@ -61,6 +61,31 @@ std::size_t taFreeTetraRecords();
 std::vector<void*> taPrepareTetraBlocks(std::size_t count);
 void taAdoptTetraBlocks(std::vector<void*>* blocks);
 
+// Records for a caller that fills millions of them on several threads:
+// the `count` records that as many calls of taNewTetra would make, in the
+// order they would make them, with the ids they would get, already counted
+// in the list and put in front of it as they would be (the last one
+// first). Nothing of the records is written here, so that their memory is
+// first touched by the threads that fill them: taStartNewTetra must clear
+// and chain each one (record k on any thread) before anything reads it.
+// False, with nothing taken, after the out-of-memory report.
+struct TaNewTetras {
+    std::size_t count = 0;
+    std::vector<Tetra*> recycled;  // the first ones, from the free list
+    // Then runs of fresh records side by side in a block: run r starts
+    // with record runStart[r] of the batch at runFirst[r].
+    std::vector<Tetra*> runFirst;
+    std::vector<std::size_t> runStart;
+    Tetra* below = nullptr;  // the list's first record before them
+    std::int32_t firstId = 0;
+};
+bool taNewTetras(TetraList* list, std::size_t count, TaNewTetras* made);
+// Record k of the batch.
+Tetra* taBatchTetra(const TaNewTetras& made, std::size_t k);
+// Record k of the batch as taNewTetra leaves a record: cleared, its id
+// given and chained into the list.
+void taStartNewTetra(const TaNewTetras& made, std::size_t k);
+
 void taInitTetraList(TetraList* list);
 // Gives every record back to the pool, whose memory returns to the heap
 // once no tetrahedron is in use; neighbour and vertex links are not touched

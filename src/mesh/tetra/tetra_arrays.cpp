@@ -27,7 +27,7 @@ std::uint64_t edgeHash(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15ull)
 
 }  // namespace
 
-TetraArrays::TetraArrays(std::vector<Point> points, const std::vector<Tet>& start) : points_(std::move(points)) {
+TetraArrays::TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& start) : points_(std::move(points)) {
     if (!points_.empty()) {
         Point lo = points_[0], hi = points_[0];
         for (const Point& p : points_) {

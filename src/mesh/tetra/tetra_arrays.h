@@ -41,7 +41,7 @@ public:
     // The tetrahedra of a starting tetrahedralisation over points indexed
     // into `points`: corners well oriented, neighbours as codes with -1 on
     // the hull. The hull is closed here. Throws std::bad_alloc.
-    TetraArrays(std::vector<Point> points, const std::vector<Tet>& start);
+    TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& start);
 
     // Inserts point i (not yet a corner). kRepeats when it lies within the
     // tolerance, in every axis, of a corner of the tetrahedron that holds
@@ -89,7 +89,7 @@ private:
     void fillCavity(std::int32_t p);
     std::int32_t newTet();
 
-    std::vector<Point> points_;
+    UtLargeVector<Point> points_;
     UtLargeVector<Tet> tets_;
     UtLargeVector<std::uint32_t> marks_;  // per tetrahedron, against stamp_
     std::vector<std::int32_t> free_;

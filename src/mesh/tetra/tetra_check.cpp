@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "mesh/tetra/tetrahedralize.h"
@@ -106,7 +107,7 @@ void checkTetra(const Tetra* t, long at, TetraChunk* chunk) {
 // Each vertex's chain holds only tetrahedra it is a corner of, by their
 // own link for it; several chains are walked side by side, since their
 // links lie all over memory and fetching them together overlaps the waits.
-void checkChains(const std::vector<const TinVertex*>& list, long begin, long end, long limit, VertexChunk* chunk) {
+void checkChains(const UtLargeVector<const TinVertex*>& list, long begin, long end, long limit, VertexChunk* chunk) {
     constexpr int kBatch = 16;
     for (long at = begin; at < end; at += kBatch) {
         const long stop = std::min(end, at + kBatch);
@@ -187,7 +188,9 @@ std::string checkOnCores(const VertexList* vertices, const TetraList* tetras) {
     const long count = tetras->count;
     // The list's own order, read once: the tetrahedra are then checked on
     // every core, each on its own, and the chains of the vertices likewise.
-    std::vector<const Tetra*> list;
+    // Large pages: a million points make seven million records, and the
+    // small-page faults of this list cost more than walking the records.
+    UtLargeVector<const Tetra*> list;
     list.reserve(static_cast<std::size_t>(std::max(count, 0L)));
     for (const Tetra* t = tetras->first; t && static_cast<long>(list.size()) <= count; t = t->next) list.push_back(t);
     const bool longer = static_cast<long>(list.size()) > count;
@@ -239,7 +242,7 @@ std::string checkOnCores(const VertexList* vertices, const TetraList* tetras) {
             return gnFormatText("the hull is open at the edge from vertex %d to vertex %d", idOf(e.first),
                                 idOf(e.second));
 
-    std::vector<const TinVertex*> listed;
+    UtLargeVector<const TinVertex*> listed;
     listed.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
     for (const TinVertex* v = vertices->first; v && static_cast<long>(listed.size()) <= vertices->count; v = v->next)
         listed.push_back(v);

@@ -1,6 +1,7 @@
 // Tetrahedron records: the pool that recycles them, the lists that own
 // them, and the links to their vertices and neighbours.
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -52,18 +53,22 @@ bool taiAddBlock(void* block) {
     return true;
 }
 
+// Starts handing out the next fresh block; false when no block can be had.
+bool taiStartFreshBlock() {
+    if (taiFreshNext == taiFreshBlocks.size() && !taiAddBlock(taiAllocateBlock())) return false;
+    Tetra* records = static_cast<Tetra*>(taiFreshBlocks[taiFreshNext++]);
+    if (taiFreshNext == taiFreshBlocks.size()) {
+        taiFreshBlocks.clear();
+        taiFreshNext = 0;
+    }
+    taiBumpNext = records;
+    taiBumpEnd = records + kBlockRecords;
+    return true;
+}
+
 // A record never used, or null when no block can be had.
 Tetra* taiFreshRecord() {
-    if (taiBumpNext == taiBumpEnd) {
-        if (taiFreshNext == taiFreshBlocks.size() && !taiAddBlock(taiAllocateBlock())) return nullptr;
-        Tetra* records = static_cast<Tetra*>(taiFreshBlocks[taiFreshNext++]);
-        if (taiFreshNext == taiFreshBlocks.size()) {
-            taiFreshBlocks.clear();
-            taiFreshNext = 0;
-        }
-        taiBumpNext = records;
-        taiBumpEnd = records + kBlockRecords;
-    }
+    if (taiBumpNext == taiBumpEnd && !taiStartFreshBlock()) return nullptr;
     return taiBumpNext++;
 }
 
@@ -156,6 +161,67 @@ std::vector<void*> taPrepareTetraBlocks(std::size_t count) {
 void taAdoptTetraBlocks(std::vector<void*>* blocks) {
     for (void* block : *blocks) taiAddBlock(block);
     blocks->clear();
+}
+
+bool taNewTetras(TetraList* list, std::size_t count, TaNewTetras* made) {
+    *made = TaNewTetras{};
+    made->below = list->first;
+    made->firstId = taiNextTetraId;
+    if (count == 0) return true;
+    // Enough blocks for every record first, so that a failure takes none.
+    std::size_t recycled = 0;
+    for (const Tetra* t = taiFreeTetras; t && recycled < count; t = t->next) ++recycled;
+    std::size_t fresh = static_cast<std::size_t>(taiBumpEnd - taiBumpNext) +
+                        (taiFreshBlocks.size() - taiFreshNext) * kBlockRecords;
+    try {
+        made->recycled.reserve(recycled);
+        const std::size_t runs = (count - recycled) / kBlockRecords + 2;
+        made->runFirst.reserve(runs);
+        made->runStart.reserve(runs);
+        while (recycled + fresh < count) {
+            if (!taiAddBlock(taiAllocateBlock())) throw std::bad_alloc();
+            fresh += kBlockRecords;
+        }
+    } catch (const std::bad_alloc&) {
+        *made = TaNewTetras{};
+        gnOutOfMemory("taNewTetra");
+        return false;
+    }
+    while (made->recycled.size() < recycled) {
+        made->recycled.push_back(taiFreeTetras);
+        taiFreeTetras = taiFreeTetras->next;
+    }
+    for (std::size_t k = recycled; k < count;) {
+        if (taiBumpNext == taiBumpEnd) taiStartFreshBlock();  // there is one: counted above
+        const std::size_t n = std::min(count - k, static_cast<std::size_t>(taiBumpEnd - taiBumpNext));
+        made->runFirst.push_back(taiBumpNext);
+        made->runStart.push_back(k);
+        taiBumpNext += n;
+        k += n;
+    }
+    made->count = count;
+    taiLiveTetras += static_cast<long>(count);
+    // Ids run on as taNewTetra's would, wrapping the same way.
+    taiNextTetraId = static_cast<std::int32_t>(static_cast<std::uint32_t>(taiNextTetraId) + static_cast<std::uint32_t>(count));
+    if (list->first) list->first->prev = taBatchTetra(*made, 0);
+    list->first = taBatchTetra(*made, count - 1);
+    list->count += static_cast<std::int32_t>(count);
+    return true;
+}
+
+Tetra* taBatchTetra(const TaNewTetras& made, std::size_t k) {
+    if (k < made.recycled.size()) return made.recycled[k];
+    const auto run = std::upper_bound(made.runStart.begin(), made.runStart.end(), k) - 1;
+    const std::size_t r = static_cast<std::size_t>(run - made.runStart.begin());
+    return made.runFirst[r] + (k - *run);
+}
+
+void taStartNewTetra(const TaNewTetras& made, std::size_t k) {
+    Tetra* t = taBatchTetra(made, k);
+    taiClear(t);
+    t->id = static_cast<std::int32_t>(static_cast<std::uint32_t>(made.firstId) + static_cast<std::uint32_t>(k));
+    t->next = k > 0 ? taBatchTetra(made, k - 1) : made.below;
+    t->prev = k + 1 < made.count ? taBatchTetra(made, k + 1) : nullptr;
 }
 
 void taInitTetraList(TetraList* list) {

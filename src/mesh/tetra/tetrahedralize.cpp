@@ -3,6 +3,7 @@
 #include "mesh/tetra/tetrahedralize.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/tetrageom.h"
@@ -411,13 +413,177 @@ struct TtiRecordMemory {
     }
 };
 
+// A buffer of many megabytes whose items are all written before they are
+// read: nothing is spent clearing it, and large pages spare most of the
+// page faults of its first touch.
+template <class T>
+class TtiBuffer {
+public:
+    explicit TtiBuffer(std::size_t n) : size_(n), items_(n ? UtLargePageAllocator<T>().allocate(n) : nullptr) {}
+    ~TtiBuffer() {
+        if (items_) UtLargePageAllocator<T>().deallocate(items_, size_);
+    }
+    TtiBuffer(const TtiBuffer&) = delete;
+    TtiBuffer& operator=(const TtiBuffer&) = delete;
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T* get() { return items_; }
+
+private:
+    std::size_t size_;
+    T* items_;
+};
+
+// The records of the finished arrays. A slot that still holds its
+// starting corners, in order, holds the same tetrahedron (removed ones
+// never come back) and keeps its record; every other finite slot gets a
+// new one. The records, their list and the vertices' chains come out as
+// making them one after another in slot order with taNewTetra and
+// taLinkTetraToVertices would leave them, but each record is written once,
+// whole, on one of every core: a million points make a gigabyte and a half
+// of records, and touching it first from one thread cost a fifth of the
+// run. False after the out-of-memory report, with nothing of the result
+// kept.
+bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& arrays,
+                    const std::vector<TinVertex*>& byIndex, const std::vector<Tetra*>& startRecords,
+                    TtiRecordMemory* memory) {
+    const auto& tets = arrays.tets();
+    const std::size_t slots = tets.size();
+    const std::size_t kept = startRecords.size();
+    constexpr int kChunk = 1 << 14;
+    const int threads = gnThreadCount();
+    const int slotCount = static_cast<int>(slots);  // at most 2^29
+    const std::size_t chunks = (slots + kChunk - 1) / kChunk;
+
+    // Slots past the starting ones are set before they are read.
+    TtiBuffer<Tetra*> records(slots);
+    // A deleted starting record goes back to the pool and may come out
+    // again as a new one in any slot, its own included: only this says
+    // which slots kept theirs.
+    std::vector<std::uint8_t> keeps(kept, 0);
+    memory->adopt();
+    for (std::size_t s = 0; s < kept; ++s) {
+        Tetra* t = startRecords[s];
+        bool same = arrays.isFinite(static_cast<std::int32_t>(s));
+        for (int i = 0; same && i < 4; ++i) same = byIndex[static_cast<std::size_t>(tets[s].corner[i])] == t->vertices[i];
+        records[s] = same ? t : nullptr;
+        keeps[s] = same;
+        if (!same) taDeleteTetra(tetras, &t);
+    }
+    auto isKept = [&](std::size_t s) { return s < kept && keeps[s]; };
+    auto isNew = [&](std::size_t s) { return !isKept(s) && arrays.isFinite(static_cast<std::int32_t>(s)); };
+
+    // Where each chunk's new records start in the making order.
+    std::vector<std::size_t> before(chunks + 1, 0);
+    gnRunParallel(
+        slotCount, kChunk, threads,
+        [&](int, int begin, int end) {
+            std::size_t n = 0;
+            for (int s = begin; s < end; ++s) n += isNew(static_cast<std::size_t>(s));
+            before[static_cast<std::size_t>(begin / kChunk) + 1] = n;
+            return true;
+        },
+        {});
+    for (std::size_t c = 0; c < chunks; ++c) before[c + 1] += before[c];
+    const std::size_t made = before[chunks];
+
+    // Everything the workers need is allocated before the records are
+    // taken: from there on nothing can fail halfway.
+    const std::size_t vertexCount = byIndex.size();
+    std::vector<std::uint32_t> start(vertexCount + 1, 0);  // each vertex's place in `incidence`
+    std::vector<std::uint32_t> fill;
+    // Codes 4 * slot + corner (below 2^31: there are at most 2^29 slots),
+    // grouped by vertex.
+    TtiBuffer<std::uint32_t> incidence(4 * made);
+    TaNewTetras batch;
+    if (!taNewTetras(tetras, made, &batch)) {
+        taFreeTetraList(tetras);
+        vrClearTetraLinks(vertices);
+        return false;
+    }
+    // Calls visit(slot, k) for every slot, on every core; k counts the new
+    // records in making order and is the visit's to advance.
+    auto overSlots = [&](auto visit) {
+        gnRunParallel(
+            slotCount, kChunk, threads,
+            [&](int, int begin, int end) {
+                std::size_t k = before[static_cast<std::size_t>(begin / kChunk)];
+                for (int s = begin; s < end; ++s) visit(static_cast<std::size_t>(s), k);
+                return true;
+            },
+            {});
+    };
+    try {
+        overSlots([&](std::size_t at, std::size_t& k) {
+            const bool fresh = isNew(at);
+            records[at] = fresh ? taBatchTetra(batch, k++) : (isKept(at) ? records[at] : nullptr);
+            if (!fresh) return;
+            for (const std::int32_t v : tets[at].corner)
+                std::atomic_ref<std::uint32_t>(start[static_cast<std::size_t>(v) + 1]).fetch_add(1, std::memory_order_relaxed);
+        });
+        for (std::size_t j = 0; j < vertexCount; ++j) start[j + 1] += start[j];
+        fill.assign(start.begin(), start.end() - 1);
+        // Every record whole but its place in the chains: corners,
+        // neighbours and sphere; and its links listed by vertex. A starting
+        // tetrahedron that stays keeps its sphere and its links.
+        overSlots([&](std::size_t at, std::size_t& k) {
+            Tetra* t = records[at];
+            if (!t) return;
+            const TetraArrays::Tet& a = tets[at];
+            if (!isKept(at)) {
+                taStartNewTetra(batch, k++);
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t v = static_cast<std::size_t>(a.corner[i]);
+                    t->vertices[i] = byIndex[v];
+                    const std::uint32_t place = std::atomic_ref<std::uint32_t>(fill[v]).fetch_add(1, std::memory_order_relaxed);
+                    incidence[place] = static_cast<std::uint32_t>(4 * at) + static_cast<std::uint32_t>(i);
+                }
+                ttiCircumsphere(t);
+            }
+            for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
+        });
+        // Each vertex's links in making order, the newest first, joined in
+        // front of the chain it had.
+        gnRunParallel(
+            static_cast<int>(vertexCount), kChunk, threads,
+            [&](int, int begin, int end) {
+                for (int j = begin; j < end; ++j) {
+                    const std::size_t v = static_cast<std::size_t>(j);
+                    std::uint32_t* first = incidence.get() + start[v];
+                    std::uint32_t* last = incidence.get() + start[v + 1];
+                    if (first == last) continue;
+                    std::sort(first, last);
+                    auto link = [&](std::uint32_t code) { return &records[code >> 2]->vertexLinks[code & 3]; };
+                    TinVertex* vertex = byIndex[v];
+                    TetraVertexLink* older = vertex->tetrahedra;
+                    if (older) older->at = &link(*first)->next;
+                    for (std::uint32_t* m = first; m != last; ++m) {
+                        TetraVertexLink* l = link(*m);
+                        l->next = older;
+                        l->at = m + 1 == last ? &vertex->tetrahedra : &link(m[1])->next;
+                        older = l;
+                    }
+                    vertex->tetrahedra = older;
+                }
+                return true;
+            },
+            {});
+    } catch (...) {
+        for (std::size_t k = 0; k < made; ++k) taStartNewTetra(batch, k);
+        taFreeTetraList(tetras);
+        vrClearTetraLinks(vertices);
+        throw;
+    }
+    return true;
+}
+
 // Inserts the vertices in the given order into the tetrahedralisation the
 // list holds, in flat arrays, and makes the records of the result: the
 // tetrahedra that survive keep their records, the others are deleted and
 // the new ones get records linked to their corners and neighbours. A vertex
 // that repeats one inserted leaves the list; one that cannot be placed
 // stays out of every tetrahedron (the check names it).
-bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vector<TtiCurveItem>& order) {
+bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const UtLargeVector<TtiCurveItem>& order) {
     // About six and a half tetrahedra a point, fewer on lattices and flat
     // sets; what is missing comes from the pool as usual.
     TtiRecordMemory memory;
@@ -427,11 +593,10 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
     std::vector<TinVertex*> byIndex;
     std::vector<std::uint8_t> insertedByRank;
     std::vector<TinVertex*> repeated;
-    std::vector<Tetra*> records;
     try {
         std::unordered_map<const TinVertex*, std::int32_t> indexOf;
         std::unordered_map<const Tetra*, std::int32_t> tetraIndex;
-        std::vector<TetraArrays::Point> points;
+        UtLargeVector<TetraArrays::Point> points;
         for (Tetra* t = tetras->first; t; t = t->next) {
             tetraIndex.emplace(t, static_cast<std::int32_t>(startRecords.size()));
             startRecords.push_back(t);
@@ -498,50 +663,7 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const std::vecto
         }
         gnProgress(1.0, kProgressTitle, 2);
 
-        // The records. A slot that still holds its starting corners, in
-        // order, holds the same tetrahedron: removed ones never come back.
-        const auto& tets = arrays.tets();
-        records.assign(tets.size(), nullptr);
-        memory.adopt();
-        for (std::size_t s = 0; s < startRecords.size(); ++s) {
-            Tetra* t = startRecords[s];
-            bool same = arrays.isFinite(static_cast<std::int32_t>(s));
-            for (int i = 0; same && i < 4; ++i) same = byIndex[static_cast<std::size_t>(tets[s].corner[i])] == t->vertices[i];
-            if (same)
-                records[s] = t;
-            else
-                taDeleteTetra(tetras, &t);
-        }
-        for (std::size_t s = 0; s < tets.size(); ++s) {
-            if (records[s] || !arrays.isFinite(static_cast<std::int32_t>(s))) continue;
-            Tetra* t;
-            taNewTetra(tetras, &t);
-            if (!t) {
-                taFreeTetraList(tetras);
-                vrClearTetraLinks(vertices);
-                return false;
-            }
-            for (int i = 0; i < 4; ++i) t->vertices[i] = byIndex[static_cast<std::size_t>(tets[s].corner[i])];
-            taLinkTetraToVertices(t);
-            records[s] = t;
-        }
-        // Neighbours and spheres touch each record alone: every core.
-        const std::size_t kept = startRecords.size();
-        gnRunParallel(
-            static_cast<int>(tets.size()), 1 << 14, gnThreadCount(),
-            [&](int, int begin, int end) {
-                for (int s = begin; s < end; ++s) {
-                    Tetra* t = records[static_cast<std::size_t>(s)];
-                    if (!t) continue;
-                    const TetraArrays::Tet& a = tets[static_cast<std::size_t>(s)];
-                    for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
-                    // A starting tetrahedron that stays keeps its sphere.
-                    if (static_cast<std::size_t>(s) >= kept || t != startRecords[static_cast<std::size_t>(s)])
-                        ttiCircumsphere(t);
-                }
-                return true;
-            },
-            {});
+        if (!ttiMakeRecords(vertices, tetras, arrays, byIndex, startRecords, &memory)) return false;
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
@@ -721,45 +843,59 @@ bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras) {
     return true;
 }
 
+namespace {
+
+bool ttiCurveLess(const TtiCurveItem& a, const TtiCurveItem& b) {
+    return a.key != b.key ? a.key < b.key : a.rank < b.rank;
+}
+
+}  // namespace
+
 bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
     // Along the curve every walk from the last point made is short; ties
     // (points in one cell of the curve, repeated points) keep their list
     // order, so that of two repeated points the one listed first stays.
-    std::vector<TtiCurveItem> order;
+    UtLargeVector<TtiCurveItem> order;
     try {
         order.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        bool first = true;
+        std::int32_t rank = 0;
+        for (TinVertex* v = vertices->first; v; v = v->next, ++rank) {
+            const double c[3] = {v->x, v->y, v->z};
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = first ? c[i] : std::min(lo[i], c[i]);
+                hi[i] = first ? c[i] : std::max(hi[i], c[i]);
+            }
+            first = false;
+            if (!v->secondMark) order.push_back({0, rank, v, c[0], c[1], c[2]});
+        }
+        // The keys on every core: each item's alone.
+        const double cells = static_cast<double>((1u << 21) - 1);
+        gnRunParallel(
+            static_cast<int>(order.size()), 1 << 14, gnThreadCount(),
+            [&](int, int begin, int end) {
+                for (int k = begin; k < end; ++k) {
+                    TtiCurveItem& item = order[static_cast<std::size_t>(k)];
+                    const double c[3] = {item.x, item.y, item.z};
+                    std::uint32_t q[3];
+                    for (int i = 0; i < 3; ++i) {
+                        const double span = hi[i] - lo[i];
+                        // Clamped, so that no value (a non-finite one
+                        // included) leaves the range of the conversion.
+                        const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
+                        q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
+                    }
+                    item.key = ttiHilbertKey(q[0], q[1], q[2]);
+                }
+                return true;
+            },
+            {});
+        std::sort(order.begin(), order.end(), ttiCurveLess);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
     }
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    bool first = true;
-    for (TinVertex* v = vertices->first; v; v = v->next) {
-        const double c[3] = {v->x, v->y, v->z};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = first ? c[i] : std::min(lo[i], c[i]);
-            hi[i] = first ? c[i] : std::max(hi[i], c[i]);
-        }
-        first = false;
-    }
-    const double cells = static_cast<double>((1u << 21) - 1);
-    std::int32_t rank = 0;
-    for (TinVertex* v = vertices->first; v; v = v->next, ++rank) {
-        if (v->secondMark) continue;
-        const double c[3] = {v->x, v->y, v->z};
-        std::uint32_t q[3];
-        for (int i = 0; i < 3; ++i) {
-            const double span = hi[i] - lo[i];
-            // Clamped, so that no value (a non-finite one included) leaves
-            // the range of the conversion.
-            const double f = span > 0.0 ? (c[i] - lo[i]) / span * cells : 0.0;
-            q[i] = f >= cells ? static_cast<std::uint32_t>(cells) : (f > 0.0 ? static_cast<std::uint32_t>(f) : 0u);
-        }
-        order.push_back({ttiHilbertKey(q[0], q[1], q[2]), rank, v, c[0], c[1], c[2]});
-    }
-    std::sort(order.begin(), order.end(), [](const TtiCurveItem& a, const TtiCurveItem& b) {
-        return a.key != b.key ? a.key < b.key : a.rank < b.rank;
-    });
     return ttiInsertInArrays(vertices, tetras, order);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <array>
 #include <random>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/parallel.h"
 #include "foundation/recorder.h"
 #include "foundation/tetrageom.h"
 #include "mesh/tetra.h"
@@ -716,3 +718,179 @@ TEST(Tetrahedralize, DriversMatchInsertionIntoTheRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a run leaves in the records, by list position and label
+// rather than address and id, so that two runs compare: each record's
+// corners, neighbours and sphere, and each vertex's chain. Along with it,
+// the faults found in the records' own bookkeeping: the list's back links
+// and ids (taken in the order made, the newest first), each link's place
+// in its chain, and a sphere through the four corners.
+struct RecordPicture {
+    std::vector<std::string> lines;
+    std::string fault;
+};
+
+RecordPicture pictureRecords(const TetraCloud& cloud) {
+    RecordPicture p;
+    std::map<const Tetra*, int> position;
+    int at = 0;
+    const Tetra* previous = nullptr;
+    for (const Tetra* t = cloud.tetras.first; t; previous = t, t = t->next) {
+        position[t] = at++;
+        if (t->prev != previous && p.fault.empty()) p.fault = "a record's prev is not the record before it";
+        if (previous && t->id >= previous->id && p.fault.empty()) p.fault = "ids do not fall along the list";
+    }
+    for (const Tetra* t = cloud.tetras.first; t; t = t->next) {
+        std::string line = "tetra";
+        double r2[4];
+        for (int i = 0; i < 4; ++i) {
+            const TinVertex* v = t->vertices[i];
+            line += " " + std::to_string(v->labelId);
+            const Tetra* n = t->neighbors[i];
+            line += "/" + std::to_string(n ? position.at(n) : -1);
+            const double dx = v->x - t->centerX, dy = v->y - t->centerY, dz = v->z - t->centerZ;
+            r2[i] = dx * dx + dy * dy + dz * dz;
+        }
+        char sphere[128];
+        std::snprintf(sphere, sizeof sphere, " (%a %a %a) %a", t->centerX, t->centerY, t->centerZ, t->radiusSquared);
+        line += sphere;
+        for (const double d : r2)
+            if (!(std::fabs(d - t->radiusSquared) <= 1e-9 * t->radiusSquared) && p.fault.empty())
+                p.fault = "tetrahedron at " + std::to_string(position.at(t)) + " does not hold its circumsphere";
+        p.lines.push_back(line);
+    }
+    for (const TinVertex* v = cloud.vertices.first; v; v = v->next) {
+        std::string line = "vertex " + std::to_string(v->labelId) + ":";
+        TetraVertexLink* const* from = &v->tetrahedra;
+        const Tetra* newer = nullptr;
+        for (const TetraVertexLink* l = v->tetrahedra; l; from = &l->next, l = l->next) {
+            const Tetra* t = l->tetra;
+            const int k = static_cast<int>(l - t->vertexLinks);
+            if ((k < 0 || k > 3 || t->vertices[k] != v || l->at != from) && p.fault.empty())
+                p.fault = "vertex " + std::to_string(v->labelId) + "'s chain is broken";
+            if (newer && t->id >= newer->id && p.fault.empty())
+                p.fault = "vertex " + std::to_string(v->labelId) + "'s chain is not newest first";
+            newer = t;
+            line += " " + std::to_string(position.at(t));
+        }
+        p.lines.push_back(line);
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST(Tetrahedralize, RecordsComeOutWholeAndAlikeOnAnyNumberOfThreads) {
+    // The records are made on every core; they must be what making them
+    // one at a time leaves, whatever the thread count, and whatever the
+    // pool hands out (recycled records first when a list was freed while
+    // another stays).
+    using Points = std::vector<std::array<double, 3>>;
+    struct Case {
+        const char* name;
+        Points points;
+        bool recycled;  // records freed into the pool before the run
+    };
+    std::vector<Case> cases;
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    Points random;
+    for (int i = 0; i < 40000; ++i) random.push_back({u(rng), u(rng), u(rng)});
+    cases.push_back({"random", random, false});
+    cases.push_back({"random, records recycled", random, true});
+    Points lattice;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j)
+            for (int k = 0; k < 7; ++k) lattice.push_back({double(i), double(j), double(k)});
+    cases.push_back({"lattice", lattice, true});
+    // The first tetrahedron is Delaunay and outlives the run.
+    cases.push_back({"a tetrahedron and a point beyond one face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 2, 2}}, true});
+    for (const Case& c : cases) {
+        std::vector<std::string> reference;
+        for (const int threads : {1, 3, 8}) {
+            gnSetThreadCount(threads);
+            MessageRecorder messages;
+            TetraCloud other;
+            if (c.recycled) {
+                other.addRandom(300, 3);
+                ASSERT_TRUE(ttTetrahedralizePoints(&other.vertices, &other.tetras));
+            }
+            TetraCloud cloud;
+            for (std::size_t i = 0; i < c.points.size(); ++i)
+                cloud.add(c.points[i][0], c.points[i][1], c.points[i][2])->labelId = int(i);
+            if (c.recycled) {
+                // Freed while the other list lives: its blocks stay, its
+                // records wait on the free list.
+                TetraCloud freed;
+                freed.addRandom(200, 4);
+                ASSERT_TRUE(ttTetrahedralizePoints(&freed.vertices, &freed.tetras));
+            }
+            ASSERT_TRUE(ttTetrahedralizePoints(&cloud.vertices, &cloud.tetras)) << c.name;
+            EXPECT_EQ(ttCheckTetrahedralization(&cloud.vertices, &cloud.tetras), "") << c.name;
+            const RecordPicture picture = pictureRecords(cloud);
+            EXPECT_EQ(picture.fault, "") << c.name << ", " << threads << " threads";
+            if (reference.empty())
+                reference = picture.lines;
+            else
+                EXPECT_TRUE(picture.lines == reference) << c.name << ", " << threads << " threads";
+            EXPECT_TRUE(messages.silent()) << c.name;
+        }
+    }
+    gnSetThreadCount(0);
+}
+
+TEST(TetraPool, BatchesTakeWhatOneAtATimeWould) {
+    // Recycled records first, the last freed first, then fresh ones across
+    // block ends; ids and list places as taNewTetra gives them.
+    for (const std::size_t count : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{50000}}) {
+        TetraList keep, list;
+        taInitTetraList(&keep);
+        taInitTetraList(&list);
+        std::vector<Tetra*> held(10);
+        for (Tetra*& t : held) taNewTetra(&keep, &t);
+        Tetra* below;
+        taNewTetra(&list, &below);
+        const std::vector<Tetra*> freed = {held[7], held[5], held[2]};
+        for (const int i : {2, 5, 7}) taiRecycleTetra(&keep, &held[std::size_t(i)]);
+        TaNewTetras batch;
+        ASSERT_TRUE(taNewTetras(&list, count, &batch));
+        ASSERT_EQ(batch.count, count);
+        std::vector<Tetra*> records;
+        for (std::size_t k = 0; k < count; ++k) records.push_back(taBatchTetra(batch, k));
+        for (std::size_t k = 0; k < count; ++k) taStartNewTetra(batch, k);
+        EXPECT_EQ(list.count, static_cast<std::int32_t>(count) + 1);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k < freed.size())
+                EXPECT_EQ(records[k], freed[k]) << count << " records, record " << k;
+            else
+                EXPECT_EQ(std::count(held.begin(), held.end(), records[k]), 0) << count << " records, record " << k;
+        }
+        std::set<const Tetra*> distinct(records.begin(), records.end());
+        EXPECT_EQ(distinct.size(), count);
+        // The list runs newest first, ids falling by one, down to the record
+        // that was there before.
+        std::int32_t id = below->id + static_cast<std::int32_t>(count) + 1;
+        const Tetra* previous = nullptr;
+        std::size_t k = count;
+        for (const Tetra* t = list.first; t; previous = t, t = t->next) {
+            --id;
+            EXPECT_EQ(t->prev, previous);
+            if (k == 0) {
+                EXPECT_EQ(t, below);
+                break;
+            }
+            EXPECT_EQ(t, records[--k]);
+            EXPECT_EQ(t->id, id);
+            EXPECT_EQ(t->mark, INT32_MIN);
+            EXPECT_EQ(t->vertices[0], nullptr);
+        }
+        // A later record continues the ids.
+        Tetra* after;
+        taNewTetra(&list, &after);
+        EXPECT_EQ(after->id, below->id + static_cast<std::int32_t>(count) + 1);
+        taFreeTetraList(&list);
+        taFreeTetraList(&keep);
+    }
+}
