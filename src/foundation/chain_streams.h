@@ -10,11 +10,12 @@
 #pragma once
 
 // Fetch asks for the memory that testing a link will read (a hint; null
-// asks for nothing); a template argument, so that it is inlined.
+// asks for nothing); a template argument, so that it is inlined. A record
+// not linked into chains (own null) is read from the head alone.
 template <class Link, void (*Fetch)(const Link*)>
 class GmChainStreams {
 public:
-    GmChainStreams(const Link* head, const Link* own) : head_(head), own_(own), after_(own->next) {
+    GmChainStreams(const Link* head, const Link* own) : head_(head), own_(own), after_(own ? own->next : nullptr) {
         Fetch(head_);
         Fetch(after_);
     }

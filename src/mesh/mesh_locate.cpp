@@ -63,8 +63,9 @@ void meiFetchLinkElement(const ElementLink* link) {
 SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
     const MeshNode* p = e->nodes[i];
     const MeshNode* q = e->nodes[j];
-    GmChainStreams<ElementLink, meiFetchLinkElement> inP(p->elementLinks, &e->links[i]);
-    GmChainStreams<ElementLink, meiFetchLinkElement> inQ(q->elementLinks, &e->links[j]);
+    // An element made without links to its nodes has no place in their chains.
+    GmChainStreams<ElementLink, meiFetchLinkElement> inP(p->elementLinks, e->links ? &e->links[i] : nullptr);
+    GmChainStreams<ElementLink, meiFetchLinkElement> inQ(q->elementLinks, e->links ? &e->links[j] : nullptr);
     SubTriangle found{nullptr, 0};
     auto fromQ = [&](const ElementLink* link) {
         if (!link || link->element == e) return false;
