@@ -34,11 +34,13 @@ struct Pt {
 };
 
 // A directed edge of a cavity boundary, with the cavity triangle that holds
-// it (null for the edges of an exterior insertion).
+// it (null for the edges of an exterior insertion) and the triangle beyond
+// it (null on the hull and for an exterior insertion).
 struct BoundaryEdge {
     TinVertex* a;
     TinVertex* b;
     TinTriangle* triangle;
+    TinTriangle* across;
 };
 
 struct HullEdge {
@@ -55,6 +57,8 @@ struct Nb2DState {
     std::vector<HullEdge> hull;           // the hull ring, insertion mode
     std::vector<Pt> polygon, clipped;     // cell clipping
     std::vector<Pt> cell;                 // stolen-area polygons
+    std::vector<Pt> centres;              // circumcentres of an insertion's new triangles
+    std::vector<double> areas;            // cells of the boundary vertices after an insertion
     std::vector<double> weights;
     std::vector<double> values;
     std::vector<NbRawWeight> raw;
@@ -67,6 +71,8 @@ struct Nb2DState {
     double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
     TinVertex temporary{};  // the inserted query point; never in a vertex list
     double tolerance = 1e-9;  // gmTolerance while a set-up or an evaluation of this run works
+    bool inPlace = true;      // insertion mode without temporary triangles where it gives the same
+    long insertedInPlace = 0; // evaluations of this run that took that way
 };
 
 Nb2DState S;
@@ -295,7 +301,7 @@ bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y
                 if (n && circleHolds(n, x, y)) {
                     S.listed.push_back(n);
                 } else {
-                    S.scratch.push_back(BoundaryEdge{t->corners[k], t->corners[trNextIndex(k)], t});
+                    S.scratch.push_back(BoundaryEdge{t->corners[k], t->corners[trNextIndex(k)], t, n});
                 }
             }
         }
@@ -485,6 +491,98 @@ double insertInside(double x, double y, TriangleList* triangles, bool* ok) {
     return result;
 }
 
+// The cell of boundary vertex i once the point is in, as the temporary
+// triangles would give it: the point list of nbiClosedThiessenArea started
+// at the head of the vertex's chain (the newer of its two new triangles)
+// and turning before the vertex, relative to the vertex. The fan outside the
+// cavity is walked on the triangulation as it stands. False where that
+// cell would not be closed and inside the window (the clipped cell follows
+// the chain's order, which only the temporary triangles give).
+bool cellAfterInsertion(std::size_t i) {
+    const std::size_t n = S.boundary.size();
+    const std::size_t before = (i + n - 1) % n;
+    TinVertex* v = S.boundary[i].a;
+    const Pt own = S.centres[i];
+    const Pt previous = S.centres[before];
+    std::vector<Pt>& p = S.cell;
+    p.clear();
+    // The first boundary vertex's newer triangle is the last one made.
+    if (i != 0) p.push_back(Pt{own.x - v->x, own.y - v->y});
+    p.push_back(Pt{previous.x - v->x, previous.y - v->y});
+    TinTriangle* t = S.boundary[before].across;
+    TinTriangle* const last = S.boundary[i].across;
+    if (!t || !last) return false;
+    for (long guard = 0;; ++guard) {
+        if (t->circumRadiusSquared < 0.0 || !insideWindow(t->circumX, t->circumY) || isListed(t)) return false;
+        p.push_back(Pt{t->circumX - v->x, t->circumY - v->y});
+        if (t == last) break;
+        if (guard > 100000) return false;
+        t = trGetNeighborBeforeVertex(t, v);
+        if (!t) return false;
+    }
+    if (i == 0) p.push_back(Pt{own.x - v->x, own.y - v->y});
+    return true;
+}
+
+// insertInside without making the temporary triangles: their circumcentres
+// come from the boundary edges, every cell is summed in the order the
+// temporary triangles give it, and the cavity's triangles end up at the
+// head of their corners' chains as insertInside leaves them, so values,
+// weights and later evaluations are the same to the bit. False, with
+// nothing changed, where that order is not certain: a vertex twice on the
+// boundary, a flat new triangle, a cell open or leaving the window.
+bool insertInPlace(double x, double y, double* result, bool* ok) {
+    const std::size_t n = S.boundary.size();
+    if (n < 3) return false;
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (S.boundary[i].a == S.boundary[j].a) return false;
+    S.centres.clear();
+    for (const BoundaryEdge& e : S.boundary) {
+        const TinVertex* a = e.a;
+        double ux, uy;
+        if (!circumcentreAtOrigin(e.b->x - a->x, e.b->y - a->y, x - a->x, y - a->y, &ux, &uy)) return false;
+        const Pt c{a->x + ux, a->y + uy};
+        if (!insideWindow(c.x, c.y)) return false;
+        S.centres.push_back(c);
+    }
+    // The point's own cell starts at the last new triangle made.
+    std::vector<Pt>& own = S.polygon;
+    own.clear();
+    own.push_back(Pt{S.centres[n - 1].x - x, S.centres[n - 1].y - y});
+    for (std::size_t i = 0; i + 1 < n; ++i) own.push_back(Pt{S.centres[i].x - x, S.centres[i].y - y});
+    const double areaOfP = std::max(std::fabs(shoelace(own)), 1e-20);
+    S.areas.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!cellAfterInsertion(i)) return false;
+        S.areas.push_back(std::fabs(shoelace(S.cell)));
+    }
+
+    resetTemporary(x, y);
+    for (TinTriangle* t : S.listed) trDetachFromVertices(t);
+    for (TinTriangle* t : S.listed) trAttachToVertices(t);
+    *ok = false;
+    *result = 0.0;
+    S.raw.clear();
+    if (!(areaOfP > 0.0) || !std::isfinite(areaOfP)) return true;
+    const int stamp = nbNextVertexFlag();
+    auto take = [&](std::size_t i) {
+        TinVertex* v = S.boundary[i].a;
+        if (inVisitStamp(v) == stamp) return;
+        inVisitStamp(v) = stamp;
+        S.raw.push_back(NbRawWeight{v, (inThiessenArea(v) - S.areas[i]) / areaOfP});
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        take(i);
+        take((i + 1) % n);
+    }
+    ++S.insertedInPlace;
+    if (S.raw.empty()) return true;
+    *result = blendRaw(x, y);
+    *ok = true;
+    return true;
+}
+
 double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
     const double fallback = inOptions2D.defaultExtrapolationValue;
     // Outside the window the point's clipped cell is empty.
@@ -497,7 +595,7 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
         // The hull edges the point sees: strictly beyond them, exactly.
         for (const HullEdge& h : S.hull)
             if (gmOrient2D(h.a->x, h.a->y, h.b->x, h.b->y, x, y) > 0)
-                S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr});
+                S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr, nullptr});
         for (std::size_t i = 0; i < S.boundary.size(); ++i) {
             for (long guard = 0; guard < 1000000; ++guard) {
                 TinVertex* a = S.boundary[i].a;
@@ -509,7 +607,7 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
                 trDetachFromVertices(t);
                 S.remembered.push_back(t);
                 S.boundary[i].b = o;
-                S.boundary.push_back(BoundaryEdge{o, b, nullptr});
+                S.boundary.push_back(BoundaryEdge{o, b, nullptr, nullptr});
             }
         }
     } catch (const std::bad_alloc&) {
@@ -825,6 +923,7 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
 
 bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* triangles, int target) {
     S.last = nullptr;
+    S.insertedInPlace = 0;
     S.watsonWarned = false;
     S.hull.clear();
     flat = FlatPoints{};  // the values may have changed since the last run
@@ -974,7 +1073,8 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
             if (result == Watson::hullEdge) return hullEdgeValue(*edge, px, py, fx, fy);
         } else {
             bool ok = false;
-            const double value = insertInside(px, py, triangles, &ok);
+            double value = 0.0;
+            if (!S.inPlace || !insertInPlace(px, py, &value, &ok)) value = insertInside(px, py, triangles, &ok);
             if (ok) return value;
         }
     }
@@ -998,6 +1098,10 @@ void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     S.neighbours.shrink_to_fit();
     S.last = nullptr;
 }
+
+void nbiSetInsertionInPlace(bool on) { S.inPlace = on; }
+
+long nbiInsertionsInPlace() { return S.insertedInPlace; }
 
 void nbiLastQueryPoint(double* x, double* y) {
     *x = S.queryX;
