@@ -50,6 +50,7 @@ struct HullEdge {
 
 struct Nb2DState {
     std::vector<TinTriangle*> listed;     // triangles whose circumcircles hold the point
+    std::vector<int> entries;             // the edge by which each listed triangle was reached
     std::vector<BoundaryEdge> boundary;   // the cavity boundary, ordered
     std::vector<BoundaryEdge> scratch;
     std::vector<TinTriangle*> made;       // triangles of a temporary insertion
@@ -133,9 +134,8 @@ bool circleHolds(const TinTriangle* t, double x, double y) {
     return gmInCircle(a->x, a->y, b->x, b->y, c->x, c->y, x, y) < 0;
 }
 
-double shoelace(const std::vector<Pt>& p) {
+double shoelace(const Pt* p, std::size_t n) {
     double sum = 0.0;
-    const std::size_t n = p.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Pt& a = p[i];
         const Pt& b = p[(i + 1) % n];
@@ -143,6 +143,8 @@ double shoelace(const std::vector<Pt>& p) {
     }
     return 0.5 * sum;
 }
+
+double shoelace(const std::vector<Pt>& p) { return shoelace(p.data(), p.size()); }
 
 // Keeps the part of the convex polygon where n.p <= c.
 void clipHalfPlane(std::vector<Pt>& poly, std::vector<Pt>& out, double nx, double ny, double c) {
@@ -290,16 +292,23 @@ bool isListed(const TinTriangle* t) {
 // from start, with the boundary edges of their union in S.scratch.
 bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y) {
     S.listed.clear();
+    S.entries.clear();
     S.scratch.clear();
     try {
         S.listed.push_back(start);
+        S.entries.push_back(-1);
         for (std::size_t i = 0; i < S.listed.size(); ++i) {
             TinTriangle* t = S.listed[i];
+            const int entry = S.entries[i];
             for (int k = 0; k < 3; ++k) {
+                // Across the edge it was reached by lies the listed triangle
+                // it was reached from.
+                if (k == entry) continue;
                 TinTriangle* n = trGetAdjacentTriangle(t, k);
                 if (n && isListed(n)) continue;
                 if (n && circleHolds(n, x, y)) {
                     S.listed.push_back(n);
+                    S.entries.push_back(trGetVertexIndex(n, t->corners[trNextIndex(k)]));
                 } else {
                     S.scratch.push_back(BoundaryEdge{t->corners[k], t->corners[trNextIndex(k)], t, n});
                 }
@@ -491,36 +500,70 @@ double insertInside(double x, double y, TriangleList* triangles, bool* ok) {
     return result;
 }
 
-// The cell of boundary vertex i once the point is in, as the temporary
-// triangles would give it: the point list of nbiClosedThiessenArea started
-// at the head of the vertex's chain (the newer of its two new triangles)
-// and turning before the vertex, relative to the vertex. The fan outside the
-// cavity is walked on the triangulation as it stands. False where that
-// cell would not be closed and inside the window (the clipped cell follows
-// the chain's order, which only the temporary triangles give).
-bool cellAfterInsertion(std::size_t i) {
+// The most triangles round one vertex the in-place insertion takes; a
+// busier vertex goes the way of the temporary triangles.
+constexpr std::size_t kFanLimit = 64;
+
+// The area of boundary vertex i's cell once the point is in, as the
+// temporary triangles would give it: the point list of
+// nbiClosedThiessenArea started at the head of the vertex's chain (the
+// newer of its two new triangles) and turning before the vertex, relative
+// to the vertex. The fan outside the cavity comes from the vertex's chain
+// as it stands; with the vertex once on the boundary it runs from the
+// triangle beyond the edge into the vertex to the one beyond the edge out
+// of it. False where that cell would not be closed and inside the window
+// (the clipped cell follows the chain's order, which only the temporary
+// triangles give) or the fan is not plain.
+bool cellAfterInsertion(std::size_t i, double* area) {
     const std::size_t n = S.boundary.size();
     const std::size_t before = (i + n - 1) % n;
-    TinVertex* v = S.boundary[i].a;
+    const TinVertex* v = S.boundary[i].a;
+    const TinTriangle* first = S.boundary[before].across;
+    const TinTriangle* const last = S.boundary[i].across;
+    if (!first || !last) return false;
+    // The fan: each triangle with its corners before and after the vertex.
+    struct Corner {
+        const TinTriangle* triangle;
+        const TinVertex* before;
+        const TinVertex* after;
+    };
+    Corner fan[kFanLimit];
+    std::size_t size = 0, at = kFanLimit;
+    for (const TriangleCornerLink* link = v->triangles; link; link = link->next) {
+        const TinTriangle* t = link->triangle;
+        const int k = trGetVertexIndex(t, v);
+        if (k < 0 || size == kFanLimit) return false;
+        if (t == first) at = size;
+        fan[size++] = Corner{t, t->corners[trPrevIndex(k)], t->corners[trNextIndex(k)]};
+    }
+    if (at == kFanLimit) return false;
+    Pt p[kFanLimit + 2];
+    std::size_t m = 0;
     const Pt own = S.centres[i];
     const Pt previous = S.centres[before];
-    std::vector<Pt>& p = S.cell;
-    p.clear();
     // The first boundary vertex's newer triangle is the last one made.
-    if (i != 0) p.push_back(Pt{own.x - v->x, own.y - v->y});
-    p.push_back(Pt{previous.x - v->x, previous.y - v->y});
-    TinTriangle* t = S.boundary[before].across;
-    TinTriangle* const last = S.boundary[i].across;
-    if (!t || !last) return false;
-    for (long guard = 0;; ++guard) {
-        if (t->circumRadiusSquared < 0.0 || !insideWindow(t->circumX, t->circumY) || isListed(t)) return false;
-        p.push_back(Pt{t->circumX - v->x, t->circumY - v->y});
+    if (i != 0) p[m++] = Pt{own.x - v->x, own.y - v->y};
+    p[m++] = Pt{previous.x - v->x, previous.y - v->y};
+    for (std::size_t steps = 0;; ++steps) {
+        const TinTriangle* t = fan[at].triangle;
+        if (t->circumRadiusSquared < 0.0 || !insideWindow(t->circumX, t->circumY)) return false;
+        p[m++] = Pt{t->circumX - v->x, t->circumY - v->y};
         if (t == last) break;
-        if (guard > 100000) return false;
-        t = trGetNeighborBeforeVertex(t, v);
-        if (!t) return false;
+        if (steps + 1 >= size) return false;
+        // The neighbour across the edge into the vertex runs that edge out
+        // of it; exactly one may.
+        const TinVertex* w = fan[at].before;
+        std::size_t next = kFanLimit;
+        for (std::size_t j = 0; j < size; ++j) {
+            if (fan[j].after != w) continue;
+            if (next != kFanLimit) return false;
+            next = j;
+        }
+        if (next == kFanLimit) return false;
+        at = next;
     }
-    if (i == 0) p.push_back(Pt{own.x - v->x, own.y - v->y});
+    if (i == 0) p[m++] = Pt{own.x - v->x, own.y - v->y};
+    *area = std::fabs(shoelace(p, m));
     return true;
 }
 
@@ -554,8 +597,9 @@ bool insertInPlace(double x, double y, double* result, bool* ok) {
     const double areaOfP = std::max(std::fabs(shoelace(own)), 1e-20);
     S.areas.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!cellAfterInsertion(i)) return false;
-        S.areas.push_back(std::fabs(shoelace(S.cell)));
+        double area;
+        if (!cellAfterInsertion(i, &area)) return false;
+        S.areas.push_back(area);
     }
 
     resetTemporary(x, y);
