@@ -138,7 +138,7 @@ double shoelace(const Pt* p, std::size_t n) {
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const Pt& a = p[i];
-        const Pt& b = p[(i + 1) % n];
+        const Pt& b = p[i + 1 < n ? i + 1 : 0];
         sum += a.x * b.y - a.y * b.x;
     }
     return 0.5 * sum;
