@@ -531,10 +531,17 @@ bool cellAfterInsertion(std::size_t i, double* area) {
     std::size_t size = 0, at = kFanLimit;
     for (const TriangleCornerLink* link = v->triangles; link; link = link->next) {
         const TinTriangle* t = link->triangle;
-        const int k = trGetVertexIndex(t, v);
-        if (k < 0 || size == kFanLimit) return false;
+        if (size == kFanLimit) return false;
         if (t == first) at = size;
-        fan[size++] = Corner{t, t->corners[trPrevIndex(k)], t->corners[trNextIndex(k)]};
+        const TinVertex* const* c = t->corners;
+        if (c[0] == v)
+            fan[size++] = Corner{t, c[2], c[1]};
+        else if (c[1] == v)
+            fan[size++] = Corner{t, c[0], c[2]};
+        else if (c[2] == v)
+            fan[size++] = Corner{t, c[1], c[0]};
+        else
+            return false;
     }
     if (at == kFanLimit) return false;
     Pt p[kFanLimit + 2];
