@@ -34,11 +34,13 @@ struct Pt {
 };
 
 // A directed edge of a cavity boundary, with the cavity triangle that holds
-// it (null for the edges of an exterior insertion).
+// it (null for the edges of an exterior insertion) and the triangle beyond
+// it (null on the hull and for an exterior insertion).
 struct BoundaryEdge {
     TinVertex* a;
     TinVertex* b;
     TinTriangle* triangle;
+    TinTriangle* across;
 };
 
 struct HullEdge {
@@ -48,6 +50,7 @@ struct HullEdge {
 
 struct Nb2DState {
     std::vector<TinTriangle*> listed;     // triangles whose circumcircles hold the point
+    std::vector<int> entries;             // the edge by which each listed triangle was reached
     std::vector<BoundaryEdge> boundary;   // the cavity boundary, ordered
     std::vector<BoundaryEdge> scratch;
     std::vector<TinTriangle*> made;       // triangles of a temporary insertion
@@ -55,6 +58,8 @@ struct Nb2DState {
     std::vector<HullEdge> hull;           // the hull ring, insertion mode
     std::vector<Pt> polygon, clipped;     // cell clipping
     std::vector<Pt> cell;                 // stolen-area polygons
+    std::vector<Pt> centres;              // circumcentres of an insertion's new triangles
+    std::vector<double> areas;            // cells of the boundary vertices after an insertion
     std::vector<double> weights;
     std::vector<double> values;
     std::vector<NbRawWeight> raw;
@@ -67,6 +72,8 @@ struct Nb2DState {
     double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
     TinVertex temporary{};  // the inserted query point; never in a vertex list
     double tolerance = 1e-9;  // gmTolerance while a set-up or an evaluation of this run works
+    bool inPlace = true;      // insertion mode without temporary triangles where it gives the same
+    long insertedInPlace = 0; // evaluations of this run that took that way
 };
 
 Nb2DState S;
@@ -127,16 +134,17 @@ bool circleHolds(const TinTriangle* t, double x, double y) {
     return gmInCircle(a->x, a->y, b->x, b->y, c->x, c->y, x, y) < 0;
 }
 
-double shoelace(const std::vector<Pt>& p) {
+double shoelace(const Pt* p, std::size_t n) {
     double sum = 0.0;
-    const std::size_t n = p.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Pt& a = p[i];
-        const Pt& b = p[(i + 1) % n];
+        const Pt& b = p[i + 1 < n ? i + 1 : 0];
         sum += a.x * b.y - a.y * b.x;
     }
     return 0.5 * sum;
 }
+
+double shoelace(const std::vector<Pt>& p) { return shoelace(p.data(), p.size()); }
 
 // Keeps the part of the convex polygon where n.p <= c.
 void clipHalfPlane(std::vector<Pt>& poly, std::vector<Pt>& out, double nx, double ny, double c) {
@@ -284,18 +292,25 @@ bool isListed(const TinTriangle* t) {
 // from start, with the boundary edges of their union in S.scratch.
 bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y) {
     S.listed.clear();
+    S.entries.clear();
     S.scratch.clear();
     try {
         S.listed.push_back(start);
+        S.entries.push_back(-1);
         for (std::size_t i = 0; i < S.listed.size(); ++i) {
             TinTriangle* t = S.listed[i];
+            const int entry = S.entries[i];
             for (int k = 0; k < 3; ++k) {
+                // Across the edge it was reached by lies the listed triangle
+                // it was reached from.
+                if (k == entry) continue;
                 TinTriangle* n = trGetAdjacentTriangle(t, k);
                 if (n && isListed(n)) continue;
                 if (n && circleHolds(n, x, y)) {
                     S.listed.push_back(n);
+                    S.entries.push_back(trGetVertexIndex(n, t->corners[trNextIndex(k)]));
                 } else {
-                    S.scratch.push_back(BoundaryEdge{t->corners[k], t->corners[trNextIndex(k)], t});
+                    S.scratch.push_back(BoundaryEdge{t->corners[k], t->corners[trNextIndex(k)], t, n});
                 }
             }
         }
@@ -485,6 +500,140 @@ double insertInside(double x, double y, TriangleList* triangles, bool* ok) {
     return result;
 }
 
+// The most triangles round one vertex the in-place insertion takes; a
+// busier vertex goes the way of the temporary triangles.
+constexpr std::size_t kFanLimit = 64;
+
+// The area of boundary vertex i's cell once the point is in, as the
+// temporary triangles would give it: the point list of
+// nbiClosedThiessenArea started at the head of the vertex's chain (the
+// newer of its two new triangles) and turning before the vertex, relative
+// to the vertex. The fan outside the cavity comes from the vertex's chain
+// as it stands; with the vertex once on the boundary it runs from the
+// triangle beyond the edge into the vertex to the one beyond the edge out
+// of it. False where that cell would not be closed and inside the window
+// (the clipped cell follows the chain's order, which only the temporary
+// triangles give) or the fan is not plain.
+bool cellAfterInsertion(std::size_t i, double* area) {
+    const std::size_t n = S.boundary.size();
+    const std::size_t before = (i + n - 1) % n;
+    const TinVertex* v = S.boundary[i].a;
+    const TinTriangle* first = S.boundary[before].across;
+    const TinTriangle* const last = S.boundary[i].across;
+    if (!first || !last) return false;
+    // The fan: each triangle with its corners before and after the vertex.
+    struct Corner {
+        const TinTriangle* triangle;
+        const TinVertex* before;
+        const TinVertex* after;
+    };
+    Corner fan[kFanLimit];
+    std::size_t size = 0, at = kFanLimit;
+    for (const TriangleCornerLink* link = v->triangles; link; link = link->next) {
+        const TinTriangle* t = link->triangle;
+        if (size == kFanLimit) return false;
+        if (t == first) at = size;
+        const TinVertex* const* c = t->corners;
+        if (c[0] == v)
+            fan[size++] = Corner{t, c[2], c[1]};
+        else if (c[1] == v)
+            fan[size++] = Corner{t, c[0], c[2]};
+        else if (c[2] == v)
+            fan[size++] = Corner{t, c[1], c[0]};
+        else
+            return false;
+    }
+    if (at == kFanLimit) return false;
+    Pt p[kFanLimit + 2];
+    std::size_t m = 0;
+    const Pt own = S.centres[i];
+    const Pt previous = S.centres[before];
+    // The first boundary vertex's newer triangle is the last one made.
+    if (i != 0) p[m++] = Pt{own.x - v->x, own.y - v->y};
+    p[m++] = Pt{previous.x - v->x, previous.y - v->y};
+    for (std::size_t steps = 0;; ++steps) {
+        const TinTriangle* t = fan[at].triangle;
+        if (t->circumRadiusSquared < 0.0 || !insideWindow(t->circumX, t->circumY)) return false;
+        p[m++] = Pt{t->circumX - v->x, t->circumY - v->y};
+        if (t == last) break;
+        if (steps + 1 >= size) return false;
+        // The neighbour across the edge into the vertex runs that edge out
+        // of it; exactly one may.
+        const TinVertex* w = fan[at].before;
+        std::size_t next = kFanLimit;
+        for (std::size_t j = 0; j < size; ++j) {
+            if (fan[j].after != w) continue;
+            if (next != kFanLimit) return false;
+            next = j;
+        }
+        if (next == kFanLimit) return false;
+        at = next;
+    }
+    if (i == 0) p[m++] = Pt{own.x - v->x, own.y - v->y};
+    *area = std::fabs(shoelace(p, m));
+    return true;
+}
+
+// insertInside without making the temporary triangles: their circumcentres
+// come from the boundary edges, every cell is summed in the order the
+// temporary triangles give it, and the cavity's triangles end up at the
+// head of their corners' chains as insertInside leaves them, so values,
+// weights and later evaluations are the same to the bit. False, with
+// nothing changed, where that order is not certain: a vertex twice on the
+// boundary, a flat new triangle, a cell open or leaving the window.
+bool insertInPlace(double x, double y, double* result, bool* ok) {
+    const std::size_t n = S.boundary.size();
+    if (n < 3) return false;
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (S.boundary[i].a == S.boundary[j].a) return false;
+    S.centres.clear();
+    for (const BoundaryEdge& e : S.boundary) {
+        const TinVertex* a = e.a;
+        double ux, uy;
+        if (!circumcentreAtOrigin(e.b->x - a->x, e.b->y - a->y, x - a->x, y - a->y, &ux, &uy)) return false;
+        const Pt c{a->x + ux, a->y + uy};
+        if (!insideWindow(c.x, c.y)) return false;
+        S.centres.push_back(c);
+    }
+    // The point's own cell starts at the last new triangle made.
+    std::vector<Pt>& own = S.polygon;
+    own.clear();
+    own.push_back(Pt{S.centres[n - 1].x - x, S.centres[n - 1].y - y});
+    for (std::size_t i = 0; i + 1 < n; ++i) own.push_back(Pt{S.centres[i].x - x, S.centres[i].y - y});
+    const double areaOfP = std::max(std::fabs(shoelace(own)), 1e-20);
+    S.areas.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        double area;
+        if (!cellAfterInsertion(i, &area)) return false;
+        S.areas.push_back(area);
+    }
+
+    resetTemporary(x, y);
+    for (TinTriangle* t : S.listed) trDetachFromVertices(t);
+    for (TinTriangle* t : S.listed) trAttachToVertices(t);
+    *ok = false;
+    *result = 0.0;
+    S.raw.clear();
+    if (!(areaOfP > 0.0) || !std::isfinite(areaOfP)) return true;
+    const int stamp = nbNextVertexFlag();
+    auto take = [&](std::size_t i) {
+        TinVertex* v = S.boundary[i].a;
+        if (inVisitStamp(v) == stamp) return;
+        inVisitStamp(v) = stamp;
+        S.raw.push_back(NbRawWeight{v, (inThiessenArea(v) - S.areas[i]) / areaOfP});
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        take(i);
+        take((i + 1) % n);
+    }
+    ++S.insertedInPlace;
+    if (S.raw.empty()) return true;
+    *result = blendRaw(x, y);
+    *ok = true;
+    return true;
+}
+
 double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
     const double fallback = inOptions2D.defaultExtrapolationValue;
     // Outside the window the point's clipped cell is empty.
@@ -497,7 +646,7 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
         // The hull edges the point sees: strictly beyond them, exactly.
         for (const HullEdge& h : S.hull)
             if (gmOrient2D(h.a->x, h.a->y, h.b->x, h.b->y, x, y) > 0)
-                S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr});
+                S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr, nullptr});
         for (std::size_t i = 0; i < S.boundary.size(); ++i) {
             for (long guard = 0; guard < 1000000; ++guard) {
                 TinVertex* a = S.boundary[i].a;
@@ -509,7 +658,7 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
                 trDetachFromVertices(t);
                 S.remembered.push_back(t);
                 S.boundary[i].b = o;
-                S.boundary.push_back(BoundaryEdge{o, b, nullptr});
+                S.boundary.push_back(BoundaryEdge{o, b, nullptr, nullptr});
             }
         }
     } catch (const std::bad_alloc&) {
@@ -825,6 +974,7 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
 
 bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* triangles, int target) {
     S.last = nullptr;
+    S.insertedInPlace = 0;
     S.watsonWarned = false;
     S.hull.clear();
     flat = FlatPoints{};  // the values may have changed since the last run
@@ -974,7 +1124,8 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
             if (result == Watson::hullEdge) return hullEdgeValue(*edge, px, py, fx, fy);
         } else {
             bool ok = false;
-            const double value = insertInside(px, py, triangles, &ok);
+            double value = 0.0;
+            if (!S.inPlace || !insertInPlace(px, py, &value, &ok)) value = insertInside(px, py, triangles, &ok);
             if (ok) return value;
         }
     }
@@ -998,6 +1149,10 @@ void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     S.neighbours.shrink_to_fit();
     S.last = nullptr;
 }
+
+void nbiSetInsertionInPlace(bool on) { S.inPlace = on; }
+
+long nbiInsertionsInPlace() { return S.insertedInPlace; }
 
 void nbiLastQueryPoint(double* x, double* y) {
     *x = S.queryX;

@@ -13,3 +13,9 @@ bool nbiGradient2D(TinVertex* v, VertexList* points);
 bool nbiQuadratic2D(TinVertex* v, VertexList* points);
 // The gradient from the weighted sums Sxx, Sxy, Syy, Sxz, Syz.
 bool nbiSolveGradient(TinVertex* v, const double s[5]);
+// Insertion mode works out the point's insertion on the triangulation as it
+// stands (on, the default) or always through temporary triangles (off): the
+// values are the same to the bit.
+void nbiSetInsertionInPlace(bool on);
+// The evaluations since the last set-up that took the in-place way.
+long nbiInsertionsInPlace();

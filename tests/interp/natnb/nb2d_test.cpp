@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -598,6 +600,119 @@ TEST_F(NaturalNeighbor2D, TheGlobalToleranceIsLeftAsItWas) {
         EXPECT_EQ(gmTolerance, 0.125);
     }
     gmTolerance = 1e-9;
+}
+
+}  // namespace
+
+namespace {
+
+// Insertion mode worked out on the triangulation as it stands gives what
+// the temporary triangles give, to the bit: every value, every raw weight in
+// its order, and the order of every vertex's triangle chain left behind
+// (which later cells are summed in). The targets run row by row from beyond
+// the window over the hull to the inside, and then hit every data point and
+// the middle of every triangle edge.
+struct InsertionRun {
+    std::vector<std::uint64_t> values;
+    std::vector<std::vector<std::pair<int, std::uint64_t>>> raw;
+    std::vector<std::vector<std::array<int, 3>>> chains;
+    long inPlace = 0;
+};
+
+TEST_F(NaturalNeighbor2D, InsertionInPlaceGivesTheTemporaryTrianglesValuesToTheBit) {
+    struct Case {
+        const char* name;
+        int nodal;
+        int extrapolate;
+        double ox, oy, lo, hi;
+        std::function<void(PointSet&)> fill;
+    };
+    const Field2 field = [](double x, double y) { return x * y + std::sin(x); };
+    const Case cases[] = {
+        {"uniform, gradients", 1, 1, 0, 0, 0, 10, [&](PointSet& s) { fillRandom(s, 300, 5, field); }},
+        {"map coordinates", 1, 1, 512345.25, 4123456.5, 0, 10,
+         [&](PointSet& s) { fillRandom(s, 300, 6, field, 512345.25, 4123456.5); }},
+        {"uniform, no extrapolation", 0, 0, 0, 0, 0, 10, [&](PointSet& s) { fillRandom(s, 200, 8, field); }},
+        {"eighth lattice, quadratics", 2, 1, 0, 0, 0, 10,
+         [](PointSet& s) { fillLattice2D(s, 200, 3, quadraticField); }},
+        {"square lattice (cocircular)", 0, 1, 0, 0, 0, 7,
+         [](PointSet& s) {
+             for (int i = 0; i <= 7; ++i)
+                 for (int j = 0; j <= 7; ++j) s.add(i, j, std::sin(i * 1.3) + j);
+         }},
+        {"two clusters and a sparse ring", 1, 1, 0, 0, 0, 10,
+         [](PointSet& s) {
+             std::mt19937 random(4);
+             std::normal_distribution<double> near(0.0, 0.3);
+             for (int k = 0; k < 60; ++k) s.add(3 + near(random), 3 + near(random), k % 7);
+             for (int k = 0; k < 60; ++k) s.add(7 + near(random), 6 + near(random), k % 5);
+             for (int k = 0; k < 24; ++k) s.add(5 + 5 * std::cos(k * 0.2618), 5 + 5 * std::sin(k * 0.2618), k);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](bool inPlace) {
+            InsertionRun out;
+            nbOptions = NaturalNeighborOptions{};
+            nbOptions.weightMode = 1;
+            nbOptions.nodalFunction = c.nodal;
+            nbOptions.extrapolate = static_cast<std::uint8_t>(c.extrapolate);
+            PointSet set;
+            c.fill(set);
+            std::map<const TinVertex*, int> index;
+            for (std::size_t i = 0; i < set.inOrder.size(); ++i) index[set.inOrder[i]] = static_cast<int>(i);
+            nbiSetInsertionInPlace(inPlace);
+            if (!prepare(set)) {
+                ADD_FAILURE() << "set-up failed";
+                nbiSetInsertionInPlace(true);
+                return out;
+            }
+            std::vector<std::pair<double, double>> targets;
+            const double span = c.hi - c.lo;
+            for (int j = 0; j <= 40; ++j)
+                for (int i = 0; i <= 40; ++i)
+                    targets.push_back({c.ox + c.lo - 0.15 * span + i * 1.3 * span / 40,
+                                       c.oy + c.lo - 0.15 * span + j * 1.3 * span / 40});
+            for (const TinVertex* v : set.inOrder) targets.push_back({v->x, v->y});
+            for (const TinTriangle* t = set.triangles.first; t; t = t->next)
+                for (int k = 0; k < 3; ++k) {
+                    const TinVertex* a = t->corners[k];
+                    const TinVertex* b = t->corners[(k + 1) % 3];
+                    targets.push_back({0.5 * (a->x + b->x), 0.5 * (a->y + b->y)});
+                }
+            for (const auto& p : targets) {
+                out.values.push_back(std::bit_cast<std::uint64_t>(at(set, p.first, p.second)));
+                const NbRawWeight* w = nullptr;
+                const int n = nbiLastRawWeights(&w);
+                std::vector<std::pair<int, std::uint64_t>> raw;
+                for (int i = 0; i < n; ++i) raw.push_back({index.at(w[i].vertex), std::bit_cast<std::uint64_t>(w[i].weight)});
+                out.raw.push_back(raw);
+            }
+            for (const TinVertex* v : set.inOrder) {
+                std::vector<std::array<int, 3>> chain;
+                for (const TriangleCornerLink* l = v->triangles; l; l = l->next) {
+                    const TinTriangle* t = l->triangle;
+                    chain.push_back({index.at(t->corners[0]), index.at(t->corners[1]), index.at(t->corners[2])});
+                }
+                out.chains.push_back(chain);
+            }
+            out.inPlace = nbiInsertionsInPlace();
+            finish(set);
+            nbiSetInsertionInPlace(true);
+            return out;
+        };
+        const InsertionRun temporary = run(false);
+        const InsertionRun inPlace = run(true);
+        EXPECT_EQ(temporary.inPlace, 0);
+        // Most targets lie well inside, where the in-place way applies.
+        EXPECT_GT(inPlace.inPlace, static_cast<long>(inPlace.values.size() / 4));
+        ASSERT_EQ(inPlace.values.size(), temporary.values.size());
+        for (std::size_t i = 0; i < inPlace.values.size(); ++i) {
+            EXPECT_EQ(inPlace.values[i], temporary.values[i]) << "target " << i;
+            EXPECT_EQ(inPlace.raw[i], temporary.raw[i]) << "target " << i;
+        }
+        EXPECT_EQ(inPlace.chains, temporary.chains);
+    }
 }
 
 }  // namespace
