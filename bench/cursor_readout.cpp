@@ -278,6 +278,9 @@ struct BigGrid {
     }
     ~BigGrid() {
         gdiReleaseGridStorage(!twoD);
+        // Forgotten before it goes, or the next use would warn that it was lost.
+        daiSetTempDirectoryCandidates(nullptr);
+        daiForgetTempDirectory();
         std::filesystem::remove_all(dir);
     }
 };

@@ -19,7 +19,7 @@ constexpr int kValues = 1000000;
 DataSet* transient(DataSetList* list, const char* name, double firstTime, int steps) {
     DataSet* d = fnNewFunction(list);
     if (!d) return nullptr;
-    d->name = std::string(name);  // assigning the pointer trips a false -Wrestrict in GCC 12 at -O3
+    d->name = name;
     std::FILE* f = fnInitializeBinaryFile(3000, dok2DScatter, d->fileName.c_str());
     if (!f) return nullptr;
     fnWriteScalarInfoToBinaryFile(kValues, kValues, 0, name, f);
