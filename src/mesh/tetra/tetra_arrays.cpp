@@ -7,8 +7,12 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "foundation/predicates.h"
 
@@ -87,8 +91,42 @@ TetraArrays::TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& st
                 hullEdges.erase(match);
             }
         }
+    marks_.reserve(tets_.capacity());
     marks_.assign(tets_.size(), 0);
     last_ = 0;
+    prepareRoom();
+}
+
+void TetraArrays::prepareRoom() {
+#ifdef MADV_POPULATE_WRITE
+    // A million points fill a few hundred megabytes here one new page at a
+    // time, and each first touch stops the insertions while the kernel
+    // clears the page. Asking for every page at once, beside the
+    // insertions, takes that off them: the advice only maps pages, it
+    // never changes what they hold, so the insertions may write into the
+    // same pages meanwhile.
+    const long queried = ::sysconf(_SC_PAGESIZE);
+    const std::uintptr_t page = queried > 0 ? static_cast<std::uintptr_t>(queried) : 4096u;
+    struct Range {
+        std::uintptr_t begin, end;
+    };
+    auto whole = [page](const void* data, std::size_t bytes) {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data);
+        return Range{(at + page - 1) & ~(page - 1), (at + bytes) & ~(page - 1)};
+    };
+    const Range ranges[2] = {whole(tets_.data(), tets_.capacity() * sizeof(Tet)),
+                             whole(marks_.data(), marks_.capacity() * sizeof(std::uint32_t))};
+    constexpr std::uintptr_t kWorthIt = std::uintptr_t{8} << 20;
+    if (ranges[0].end < ranges[0].begin + kWorthIt) return;
+    try {
+        supplier_ = std::thread([ranges] {
+            for (const Range& r : ranges)
+                if (r.end > r.begin) ::madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_POPULATE_WRITE);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the pages come as the insertions first touch them.
+    }
+#endif
 }
 
 int TetraArrays::orient(const Point& a, const Point& b, const Point& c, const Point& d) const {
@@ -363,7 +401,9 @@ TetraArrays::Insertion TetraArrays::insert(std::int32_t i, double tolerance) {
     // A neighbour code holds four times the index in 32 bits.
     if (need > reusable && tets_.size() + (need - reusable) > kMaxTets) throw std::bad_alloc();
     if (need > reusable) {
-        ensureCapacity(&tets_, tets_.size() + need - reusable);
+        const std::size_t size = tets_.size() + need - reusable;
+        if (size > tets_.capacity() || size > marks_.capacity()) settle();
+        ensureCapacity(&tets_, size);
         ensureCapacity(&marks_, marks_.size() + need - reusable);
     }
     ensureCapacity(&made_, need);
