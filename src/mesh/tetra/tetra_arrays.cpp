@@ -331,9 +331,14 @@ void TetraArrays::fillCavity(std::int32_t p) {
     }
     // Each new tetrahedron is (p, a, b, c) on the boundary face (a, b, c),
     // which is its face 0; its faces through p meet the other new ones
-    // across the boundary's edges, found by the edge each lists after p.
+    // across the boundary's edges. Every face through p is listed first by
+    // the edge it holds after p, and then joined to the face listing that
+    // edge the other way round: each face finds its partner in the same
+    // insertion, so no branch depends on which of the two came first.
     const std::uint32_t stamp = ++stamp_;
     const std::size_t mask = edges_.size() - 1;
+    // Face i of (p, a, b, c) lists p and then these two of a, b, c.
+    constexpr int kAfterP[4][2] = {{0, 0}, {2, 3}, {3, 1}, {1, 2}};
     made_.clear();
     for (const BoundaryFace& f : boundary_) {
         const std::int32_t t = newTet();
@@ -347,28 +352,21 @@ void TetraArrays::fillCavity(std::int32_t p) {
         tet(f.outside >> 2).neighbour[f.outside & 3] = 4 * t;
         marks_[static_cast<std::size_t>(t)] = 0;
         for (int i = 1; i < 4; ++i) {
-            // Face i lists p and then the edge (a, b) in the face's turn.
-            const int* face = kFace[i];
-            int at = 0;
-            while (face[at] != 0) ++at;
-            const std::int32_t a = s.corner[face[(at + 1) % 3]], b = s.corner[face[(at + 2) % 3]];
-            const std::uint64_t key = edgeKey(b, a);
+            const std::uint64_t key = edgeKey(s.corner[kAfterP[i][0]], s.corner[kAfterP[i][1]]);
             std::size_t h = edgeHash(key) & mask;
-            bool linked = false;
-            for (; edges_[h].stamp == stamp; h = (h + 1) & mask) {
-                if (edges_[h].key != key) continue;
-                const std::int32_t other = edges_[h].code;
-                s.neighbour[i] = other;
-                tet(other >> 2).neighbour[other & 3] = 4 * t + i;
-                edges_[h].key = ~std::uint64_t{0};  // matched; the slot stays to keep the probe chain
-                linked = true;
-                break;
-            }
-            if (linked) continue;
-            const std::uint64_t own = edgeKey(a, b);
-            h = edgeHash(own) & mask;
             while (edges_[h].stamp == stamp) h = (h + 1) & mask;
-            edges_[h] = EdgeSlot{own, 4 * t + i, stamp};
+            edges_[h] = EdgeSlot{key, 4 * t + i, stamp};
+        }
+    }
+    for (const std::int32_t t : made_) {
+        Tet& s = tet(t);
+        for (int i = 1; i < 4; ++i) {
+            const std::uint64_t key = edgeKey(s.corner[kAfterP[i][1]], s.corner[kAfterP[i][0]]);
+            for (std::size_t h = edgeHash(key) & mask; edges_[h].stamp == stamp; h = (h + 1) & mask)
+                if (edges_[h].key == key) {
+                    s.neighbour[i] = edges_[h].code;
+                    break;
+                }
         }
     }
     last_ = made_.back();
@@ -408,9 +406,10 @@ TetraArrays::Insertion TetraArrays::insert(std::int32_t i, double tolerance) {
     }
     ensureCapacity(&made_, need);
     ensureCapacity(&free_, reusable);
-    if (edges_.size() < need * 8) {
+    // Three faces a new tetrahedron, at most a fifth of the slots full.
+    if (edges_.size() < need * 16) {
         std::size_t size = 64;
-        while (size < need * 8) size *= 2;
+        while (size < need * 16) size *= 2;
         edges_.assign(size, EdgeSlot{0, 0, 0});
     }
     fillCavity(i);
