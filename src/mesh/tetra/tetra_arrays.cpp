@@ -282,8 +282,17 @@ bool TetraArrays::growCavity(std::int32_t seed, std::int32_t p) {
     boundary_.clear();
     const std::uint32_t in = ++stamp_;
     const std::uint32_t out = ++stamp_;
+    // A tetrahedron joins the cavity well before its neighbours are
+    // tested: they, and their marks, are asked for as soon as it does.
+    auto askForNeighbours = [this](std::int32_t t) {
+        for (const std::int32_t code : tet(t).neighbour) {
+            __builtin_prefetch(&tet(code >> 2));
+            __builtin_prefetch(&marks_[static_cast<std::size_t>(code >> 2)]);
+        }
+    };
     marks_[static_cast<std::size_t>(seed)] = in;
     cavity_.push_back(seed);
+    askForNeighbours(seed);
     for (std::size_t q = 0; q < cavity_.size(); ++q) {
         const std::int32_t t = cavity_[q];
         for (int j = 0; j < 4; ++j) {
@@ -292,10 +301,10 @@ bool TetraArrays::growCavity(std::int32_t seed, std::int32_t p) {
             std::uint32_t& mark = marks_[static_cast<std::size_t>(n)];
             if (mark == in) continue;
             if (mark != out) {
-                __builtin_prefetch(&tet(n));
                 if (inConflict(n, p)) {
                     mark = in;
                     cavity_.push_back(n);
+                    askForNeighbours(n);
                     continue;
                 }
                 mark = out;
