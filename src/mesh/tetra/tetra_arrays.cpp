@@ -7,8 +7,12 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "foundation/predicates.h"
 
@@ -87,8 +91,42 @@ TetraArrays::TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& st
                 hullEdges.erase(match);
             }
         }
+    marks_.reserve(tets_.capacity());
     marks_.assign(tets_.size(), 0);
     last_ = 0;
+    prepareRoom();
+}
+
+void TetraArrays::prepareRoom() {
+#ifdef MADV_POPULATE_WRITE
+    // A million points fill a few hundred megabytes here one new page at a
+    // time, and each first touch stops the insertions while the kernel
+    // clears the page. Asking for every page at once, beside the
+    // insertions, takes that off them: the advice only maps pages, it
+    // never changes what they hold, so the insertions may write into the
+    // same pages meanwhile.
+    const long queried = ::sysconf(_SC_PAGESIZE);
+    const std::uintptr_t page = queried > 0 ? static_cast<std::uintptr_t>(queried) : 4096u;
+    struct Range {
+        std::uintptr_t begin, end;
+    };
+    auto whole = [page](const void* data, std::size_t bytes) {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data);
+        return Range{(at + page - 1) & ~(page - 1), (at + bytes) & ~(page - 1)};
+    };
+    const Range ranges[2] = {whole(tets_.data(), tets_.capacity() * sizeof(Tet)),
+                             whole(marks_.data(), marks_.capacity() * sizeof(std::uint32_t))};
+    constexpr std::uintptr_t kWorthIt = std::uintptr_t{8} << 20;
+    if (ranges[0].end < ranges[0].begin + kWorthIt) return;
+    try {
+        supplier_ = std::thread([ranges] {
+            for (const Range& r : ranges)
+                if (r.end > r.begin) ::madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_POPULATE_WRITE);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the pages come as the insertions first touch them.
+    }
+#endif
 }
 
 int TetraArrays::orient(const Point& a, const Point& b, const Point& c, const Point& d) const {
@@ -244,8 +282,17 @@ bool TetraArrays::growCavity(std::int32_t seed, std::int32_t p) {
     boundary_.clear();
     const std::uint32_t in = ++stamp_;
     const std::uint32_t out = ++stamp_;
+    // A tetrahedron joins the cavity well before its neighbours are
+    // tested: they, and their marks, are asked for as soon as it does.
+    auto askForNeighbours = [this](std::int32_t t) {
+        for (const std::int32_t code : tet(t).neighbour) {
+            __builtin_prefetch(&tet(code >> 2));
+            __builtin_prefetch(&marks_[static_cast<std::size_t>(code >> 2)]);
+        }
+    };
     marks_[static_cast<std::size_t>(seed)] = in;
     cavity_.push_back(seed);
+    askForNeighbours(seed);
     for (std::size_t q = 0; q < cavity_.size(); ++q) {
         const std::int32_t t = cavity_[q];
         for (int j = 0; j < 4; ++j) {
@@ -254,10 +301,10 @@ bool TetraArrays::growCavity(std::int32_t seed, std::int32_t p) {
             std::uint32_t& mark = marks_[static_cast<std::size_t>(n)];
             if (mark == in) continue;
             if (mark != out) {
-                __builtin_prefetch(&tet(n));
                 if (inConflict(n, p)) {
                     mark = in;
                     cavity_.push_back(n);
+                    askForNeighbours(n);
                     continue;
                 }
                 mark = out;
@@ -293,9 +340,14 @@ void TetraArrays::fillCavity(std::int32_t p) {
     }
     // Each new tetrahedron is (p, a, b, c) on the boundary face (a, b, c),
     // which is its face 0; its faces through p meet the other new ones
-    // across the boundary's edges, found by the edge each lists after p.
+    // across the boundary's edges. Every face through p is listed first by
+    // the edge it holds after p, and then joined to the face listing that
+    // edge the other way round: each face finds its partner in the same
+    // insertion, so no branch depends on which of the two came first.
     const std::uint32_t stamp = ++stamp_;
     const std::size_t mask = edges_.size() - 1;
+    // Face i of (p, a, b, c) lists p and then these two of a, b, c.
+    constexpr int kAfterP[4][2] = {{0, 0}, {2, 3}, {3, 1}, {1, 2}};
     made_.clear();
     for (const BoundaryFace& f : boundary_) {
         const std::int32_t t = newTet();
@@ -309,28 +361,21 @@ void TetraArrays::fillCavity(std::int32_t p) {
         tet(f.outside >> 2).neighbour[f.outside & 3] = 4 * t;
         marks_[static_cast<std::size_t>(t)] = 0;
         for (int i = 1; i < 4; ++i) {
-            // Face i lists p and then the edge (a, b) in the face's turn.
-            const int* face = kFace[i];
-            int at = 0;
-            while (face[at] != 0) ++at;
-            const std::int32_t a = s.corner[face[(at + 1) % 3]], b = s.corner[face[(at + 2) % 3]];
-            const std::uint64_t key = edgeKey(b, a);
+            const std::uint64_t key = edgeKey(s.corner[kAfterP[i][0]], s.corner[kAfterP[i][1]]);
             std::size_t h = edgeHash(key) & mask;
-            bool linked = false;
-            for (; edges_[h].stamp == stamp; h = (h + 1) & mask) {
-                if (edges_[h].key != key) continue;
-                const std::int32_t other = edges_[h].code;
-                s.neighbour[i] = other;
-                tet(other >> 2).neighbour[other & 3] = 4 * t + i;
-                edges_[h].key = ~std::uint64_t{0};  // matched; the slot stays to keep the probe chain
-                linked = true;
-                break;
-            }
-            if (linked) continue;
-            const std::uint64_t own = edgeKey(a, b);
-            h = edgeHash(own) & mask;
             while (edges_[h].stamp == stamp) h = (h + 1) & mask;
-            edges_[h] = EdgeSlot{own, 4 * t + i, stamp};
+            edges_[h] = EdgeSlot{key, 4 * t + i, stamp};
+        }
+    }
+    for (const std::int32_t t : made_) {
+        Tet& s = tet(t);
+        for (int i = 1; i < 4; ++i) {
+            const std::uint64_t key = edgeKey(s.corner[kAfterP[i][1]], s.corner[kAfterP[i][0]]);
+            for (std::size_t h = edgeHash(key) & mask; edges_[h].stamp == stamp; h = (h + 1) & mask)
+                if (edges_[h].key == key) {
+                    s.neighbour[i] = edges_[h].code;
+                    break;
+                }
         }
     }
     last_ = made_.back();
@@ -363,14 +408,17 @@ TetraArrays::Insertion TetraArrays::insert(std::int32_t i, double tolerance) {
     // A neighbour code holds four times the index in 32 bits.
     if (need > reusable && tets_.size() + (need - reusable) > kMaxTets) throw std::bad_alloc();
     if (need > reusable) {
-        ensureCapacity(&tets_, tets_.size() + need - reusable);
+        const std::size_t size = tets_.size() + need - reusable;
+        if (size > tets_.capacity() || size > marks_.capacity()) settle();
+        ensureCapacity(&tets_, size);
         ensureCapacity(&marks_, marks_.size() + need - reusable);
     }
     ensureCapacity(&made_, need);
     ensureCapacity(&free_, reusable);
-    if (edges_.size() < need * 8) {
+    // Three faces a new tetrahedron, at most a fifth of the slots full.
+    if (edges_.size() < need * 16) {
         std::size_t size = 64;
-        while (size < need * 8) size *= 2;
+        while (size < need * 16) size *= 2;
         edges_.assign(size, EdgeSlot{0, 0, 0});
     }
     fillCavity(i);

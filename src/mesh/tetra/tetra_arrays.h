@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "foundation/large_pages.h"
@@ -42,6 +43,9 @@ public:
     // into `points`: corners well oriented, neighbours as codes with -1 on
     // the hull. The hull is closed here. Throws std::bad_alloc.
     TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& start);
+    ~TetraArrays() { settle(); }
+    TetraArrays(const TetraArrays&) = delete;
+    TetraArrays& operator=(const TetraArrays&) = delete;
 
     // Inserts point i (not yet a corner). kRepeats when it lies within the
     // tolerance, in every axis, of a corner of the tetrahedron that holds
@@ -88,6 +92,13 @@ private:
     bool growCavity(std::int32_t seed, std::int32_t p);
     void fillCavity(std::int32_t p);
     std::int32_t newTet();
+    // Has the kernel supply, on a thread of its own, the pages the
+    // tetrahedra and their marks will fill; settle() waits for it, and
+    // must before either array moves.
+    void prepareRoom();
+    void settle() {
+        if (supplier_.joinable()) supplier_.join();
+    }
 
     UtLargeVector<Point> points_;
     UtLargeVector<Tet> tets_;
@@ -106,4 +117,5 @@ private:
     // exact test.
     double orientBound_ = 0.0;
     double sphereBound_ = 0.0;
+    std::thread supplier_;
 };
